@@ -1,0 +1,441 @@
+#include "foundation/database.h"
+
+#include <QAtomicInt>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "foundation/db_texts.h"
+
+// ---------------------------------------------------------------- ConnectionInfo
+
+std::optional<ConnectionInfo> ConnectionInfo::parse(const QString& raw, QString* error) {
+  const QString text = raw.trimmed();
+  if (text.isEmpty()) {
+    if (error) *error = QStringLiteral("empty connection string");
+    return std::nullopt;
+  }
+  if (text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"))) {
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+      if (error) *error = QStringLiteral("invalid server address: %1").arg(url.errorString());
+      return std::nullopt;
+    }
+    ConnectionInfo info;
+    info.engine = Engine::PostgreSQL;
+    info.host = url.host();
+    info.port = url.port(5432);
+    info.user = url.userName(QUrl::FullyDecoded);
+    info.password = url.password(QUrl::FullyDecoded);
+    info.database = url.path(QUrl::FullyDecoded).mid(1);
+    if (info.database.isEmpty() || info.database.contains(QLatin1Char('/'))) {
+      if (error) *error = QStringLiteral("the database name is missing");
+      return std::nullopt;
+    }
+    QStringList options;
+    const QUrlQuery q(url);
+    for (const auto& item : q.queryItems(QUrl::FullyDecoded)) {
+      if (item.first == QLatin1String("connect_timeout") || item.first == QLatin1String("sslmode") ||
+          item.first == QLatin1String("application_name"))
+        options << item.first + QLatin1Char('=') + item.second;
+    }
+    info.options = options.join(QLatin1Char(';'));
+    return info;
+  }
+  QString path = text;
+  if (path.startsWith(QLatin1String("sqlite:"))) path = path.mid(7);
+  if (path.startsWith(QLatin1String("//"))) path = path.mid(2);
+  if (path.isEmpty()) {
+    if (error) *error = QStringLiteral("the database file is missing");
+    return std::nullopt;
+  }
+  return sqliteFile(path);
+}
+
+ConnectionInfo ConnectionInfo::sqliteFile(const QString& path) {
+  ConnectionInfo info;
+  info.engine = Engine::SQLite;
+  info.path = path;
+  return info;
+}
+
+QString ConnectionInfo::toString() const {
+  if (engine == Engine::SQLite) return QStringLiteral("sqlite:") + path;
+  QUrl url;
+  url.setScheme(QStringLiteral("postgresql"));
+  url.setHost(host);
+  url.setPort(port);
+  if (!user.isEmpty()) url.setUserName(user);
+  if (!password.isEmpty()) url.setPassword(password);
+  url.setPath(QLatin1Char('/') + database);
+  return url.toString();
+}
+
+QString ConnectionInfo::display() const {
+  if (engine == Engine::SQLite) return path;
+  ConnectionInfo copy = *this;
+  copy.password.clear();
+  return copy.toString();
+}
+
+// ---------------------------------------------------------------- errors
+
+DbError::DbError(const QString& text, Kind kind, const QString& sql)
+    : std::runtime_error(text.toStdString()), text_(text), kind_(kind), sql_(sql) {}
+
+AppError::AppError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+
+namespace {
+
+DbError::Kind classify(const QSqlError& e, Engine engine) {
+  const QString code = e.nativeErrorCode();
+  const QString text = e.databaseText() + QLatin1Char(' ') + e.driverText();
+  if (engine == Engine::PostgreSQL) {
+    if (code == QLatin1String("23505")) return DbError::Kind::UniqueViolation;
+    if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03"))
+      return DbError::Kind::Busy;
+    if (code.startsWith(QLatin1String("08")) || e.type() == QSqlError::ConnectionError)
+      return DbError::Kind::Connection;
+    if (text.contains(QLatin1String("duplicate key value"))) return DbError::Kind::UniqueViolation;
+    return DbError::Kind::Other;
+  }
+  if (text.contains(QLatin1String("UNIQUE constraint failed")) ||
+      text.contains(QLatin1String("PRIMARY KEY constraint failed")) || code == QLatin1String("2067") ||
+      code == QLatin1String("1555"))
+    return DbError::Kind::UniqueViolation;
+  if (text.contains(QLatin1String("database is locked")) || code == QLatin1String("5") ||
+      code == QLatin1String("6"))
+    return DbError::Kind::Busy;
+  if (e.type() == QSqlError::ConnectionError) return DbError::Kind::Connection;
+  return DbError::Kind::Other;
+}
+
+QString errorText(const QSqlError& e) {
+  QString t = e.databaseText().trimmed();
+  const QString d = e.driverText().trimmed();
+  if (t.isEmpty()) return d;
+  if (!d.isEmpty() && !t.contains(d)) t = d + QStringLiteral(": ") + t;
+  return t;
+}
+
+QAtomicInt g_connectionSeq;
+
+}  // namespace
+
+// ---------------------------------------------------------------- Database
+
+Database::Database(const ConnectionInfo& info, const QString& name)
+    : info_(info), dialect_(info.engine), name_(name) {}
+
+Database::~Database() {
+  if (depth_ > 0 && db_.isOpen()) {
+    QSqlQuery q(db_);
+    q.exec(QStringLiteral("ROLLBACK"));
+  }
+  for (QSqlQuery* q : std::as_const(cache_)) delete q;
+  cache_.clear();
+  if (db_.isValid()) db_.close();
+  db_ = QSqlDatabase();
+  QSqlDatabase::removeDatabase(name_);
+}
+
+std::unique_ptr<Database> Database::open(const ConnectionInfo& info) {
+  const QString name = QStringLiteral("daftar-%1").arg(g_connectionSeq.fetchAndAddRelaxed(1));
+  std::unique_ptr<Database> d(new Database(info, name));
+  if (info.engine == Engine::SQLite) {
+    d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    d->db_.setDatabaseName(info.path);
+    d->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+  } else {
+    d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    d->db_.setHostName(info.host);
+    d->db_.setPort(info.port);
+    d->db_.setUserName(info.user);
+    d->db_.setPassword(info.password);
+    d->db_.setDatabaseName(info.database);
+    QString options = info.options;
+    if (!options.contains(QLatin1String("connect_timeout")))
+      options += (options.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("connect_timeout=5");
+    d->db_.setConnectOptions(options);
+  }
+  if (!d->db_.isValid())
+    throw DbError(QStringLiteral("database driver missing for %1").arg(engineName(info.engine)),
+                  DbError::Kind::Connection);
+  // Amounts come back as doubles on both engines.
+  d->db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+  if (!d->db_.open()) {
+    const QString text = errorText(d->db_.lastError());
+    throw DbError(text, DbError::Kind::Connection);
+  }
+  if (info.engine == Engine::SQLite) {
+    d->execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
+    QSqlQuery q(d->db_);
+    // A live file shared by several processes: readers never block the writer.
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+      throw DbError(errorText(q.lastError()), DbError::Kind::Connection);
+    d->execRaw(QStringLiteral("PRAGMA synchronous=FULL"));
+  } else {
+    d->execRaw(QStringLiteral("SET client_min_messages TO ERROR"));
+  }
+  return d;
+}
+
+void Database::fail(const QSqlQuery& q, const QString& sql) {
+  const QSqlError e = q.lastError();
+  throw DbError(errorText(e), classify(e, engine()), sql);
+}
+
+QSqlQuery& Database::prepared(const QString& sql) {
+  auto it = cache_.find(sql);
+  if (it != cache_.end()) return **it;
+  auto* q = new QSqlQuery(db_);
+  if (!q->prepare(sql)) {
+    QSqlQuery copy = *q;
+    delete q;
+    fail(copy, sql);
+  }
+  cache_.insert(sql, q);
+  return *q;
+}
+
+void Database::clearStatementCache() {
+  for (QSqlQuery* q : std::as_const(cache_)) delete q;
+  cache_.clear();
+}
+
+int Database::exec(const QString& sql, const QVariantList& values) {
+  QSqlQuery& q = prepared(sql);
+  for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+  if (!q.exec()) {
+    QSqlQuery copy = q;
+    q.finish();
+    fail(copy, sql);
+  }
+  const int n = q.numRowsAffected();
+  q.finish();
+  return n;
+}
+
+void Database::execOne(const QString& sql, const QVariantList& values) {
+  const int n = exec(sql, values);
+  if (n != 1) throw DbError(dbtext::rowChangedByOthers(), DbError::Kind::RowChanged, sql);
+}
+
+bool Database::tryExec(const QString& sql, const QVariantList& values, QString* error) {
+  QString sp;
+  if (depth_ > 0) {
+    sp = QStringLiteral("sp_try_%1").arg(++savepointSeq_);
+    execRaw(QStringLiteral("SAVEPOINT ") + sp);
+  }
+  try {
+    QSqlQuery q(db_);
+    if (!q.prepare(sql)) fail(q, sql);
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    if (!q.exec()) fail(q, sql);
+  } catch (const DbError& e) {
+    if (error) *error = e.text();
+    if (!sp.isEmpty()) {
+      execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+      execRaw(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+    }
+    return false;
+  }
+  if (!sp.isEmpty()) execRaw(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+  return true;
+}
+
+QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
+  QSqlQuery q(db_);
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) fail(q, sql);
+  for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+  if (!q.exec()) fail(q, sql);
+  return q;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& values) {
+  QSqlQuery q = query(sql, values);
+  if (q.next()) return q.value(0);
+  return QVariant();
+}
+
+void Database::execRaw(const QString& sql) {
+  QSqlQuery q(db_);
+  if (!q.exec(sql)) fail(q, sql);
+}
+
+qint64 Database::insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn) {
+  if (isPostgres()) {
+    const QString text = sql + QStringLiteral(" RETURNING ") + keyColumn;
+    QSqlQuery& q = prepared(text);
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    if (!q.exec() || !q.next()) {
+      QSqlQuery copy = q;
+      q.finish();
+      fail(copy, text);
+    }
+    const qint64 key = q.value(0).toLongLong();
+    q.finish();
+    return key;
+  }
+  QSqlQuery& q = prepared(sql);
+  for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+  if (!q.exec()) {
+    QSqlQuery copy = q;
+    q.finish();
+    fail(copy, sql);
+  }
+  const qint64 key = q.lastInsertId().toLongLong();
+  q.finish();
+  return key;
+}
+
+void Database::begin() {
+  execRaw(dialect_.beginTransaction());
+  depth_ = 1;
+}
+
+void Database::commit() {
+  try {
+    execRaw(QStringLiteral("COMMIT"));
+  } catch (...) {
+    QSqlQuery q(db_);
+    q.exec(QStringLiteral("ROLLBACK"));
+    depth_ = 0;
+    throw;
+  }
+  depth_ = 0;
+}
+
+void Database::rollback() {
+  QSqlQuery q(db_);
+  q.exec(QStringLiteral("ROLLBACK"));
+  depth_ = 0;
+}
+
+bool Database::tableExists(const QString& table) {
+  if (isSQLite())
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') AND lower(name)=lower(?)"),
+                  {table})
+               .toInt() > 0;
+  return scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema=current_schema() "
+                               "AND table_name=lower(?)"),
+                {table})
+             .toInt() > 0;
+}
+
+bool Database::columnExists(const QString& table, const QString& column) {
+  if (isSQLite()) {
+    QSqlQuery q = query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    while (q.next())
+      if (q.value(0).toString().compare(column, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  }
+  return scalar(QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema=current_schema() "
+                               "AND table_name=lower(?) AND column_name=lower(?)"),
+                {table, column})
+             .toInt() > 0;
+}
+
+QStringList Database::tables() {
+  QStringList out;
+  QSqlQuery q = isSQLite()
+                    ? query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))
+                    : query(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema=current_schema() "
+                                           "AND table_type='BASE TABLE' ORDER BY table_name"));
+  while (q.next()) out << q.value(0).toString();
+  return out;
+}
+
+QStringList Database::views() {
+  QStringList out;
+  QSqlQuery q = isSQLite()
+                    ? query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='view' ORDER BY name"))
+                    : query(QStringLiteral("SELECT table_name FROM information_schema.views WHERE table_schema=current_schema() "
+                                           "ORDER BY table_name"));
+  while (q.next()) out << q.value(0).toString();
+  return out;
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& db) : db_(db) {
+  if (db_.depth_ > 0) {
+    savepoint_ = QStringLiteral("sp_tx_%1").arg(++db_.savepointSeq_);
+    db_.execRaw(QStringLiteral("SAVEPOINT ") + savepoint_);
+    ++db_.depth_;
+  } else {
+    // A transaction left open on the connection by a failed writer is never
+    // committed: whatever it held is rolled back before a new one starts.
+    if (db_.db_.isOpen()) {
+      QSqlQuery probe(db_.db_);
+      if (db_.isPostgres() || db_.isSQLite()) probe.exec(QStringLiteral("ROLLBACK"));
+    }
+    db_.begin();
+  }
+  active_ = true;
+}
+
+Transaction::~Transaction() {
+  if (active_) {
+    try {
+      rollback();
+    } catch (...) {
+    }
+  }
+}
+
+void Transaction::commit() {
+  if (!active_) return;
+  active_ = false;
+  if (!savepoint_.isEmpty()) {
+    --db_.depth_;
+    db_.execRaw(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
+  } else {
+    db_.commit();
+  }
+}
+
+void Transaction::rollback() {
+  if (!active_) return;
+  active_ = false;
+  if (!savepoint_.isEmpty()) {
+    --db_.depth_;
+    db_.execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint_);
+    db_.execRaw(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
+  } else {
+    db_.rollback();
+  }
+}
+
+// ---------------------------------------------------------------- error texts
+
+QString adoErrorText(const QString& text) {
+  if (text.contains(QLatin1String("Row cannot be located for updating. Some values may have been changed since it was last read")) ||
+      text.contains(dbtext::rowChangedMarker()))
+    return dbtext::changedByOthers() + text;
+  if (text.contains(QLatin1String("Could not update; currently locked")) ||
+      text.contains(QLatin1String("database is locked")) || text.contains(QLatin1String("could not obtain lock")) ||
+      text.contains(QLatin1String("could not serialize access")))
+    return dbtext::lockedByOthers() + text;
+  if (text.contains(QLatin1String("The changes you requested to the table were not successful because they would create duplicate values ")) ||
+      text.contains(QLatin1String("UNIQUE constraint failed")) || text.contains(QLatin1String("duplicate key value")))
+    return dbtext::duplicateData() + text;
+  return text;
+}
+
+QString adoErrorText(const DbError& error) {
+  switch (error.kind()) {
+    case DbError::Kind::RowChanged:
+      return error.text().startsWith(dbtext::changedByOthers().trimmed()) ? error.text()
+                                                                           : dbtext::changedByOthers() + error.text();
+    case DbError::Kind::Busy:
+      return dbtext::lockedByOthers() + error.text();
+    case DbError::Kind::UniqueViolation:
+      return dbtext::duplicateData() + error.text();
+    default:
+      return adoErrorText(error.text());
+  }
+}

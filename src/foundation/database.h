@@ -1,0 +1,163 @@
+#pragma once
+// The main, settings and users connections, on SQLite or PostgreSQL, with the
+// transaction guard that every multi-table write goes through.
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "foundation/dialect.h"
+
+// Where a database lives: an SQLite file, or a PostgreSQL database given as
+// postgresql://user:password@host:port/name.
+struct ConnectionInfo {
+  Engine engine = Engine::SQLite;
+  QString path;  // SQLite file
+  QString host;
+  int port = 5432;
+  QString user;
+  QString password;
+  QString database;
+  QString options;  // extra connect options of the driver
+
+  // Parses our connection string. A plain path, or "sqlite:" + path, is an
+  // SQLite file; "postgresql://" or "postgres://" a server database.
+  static std::optional<ConnectionInfo> parse(const QString& text, QString* error = nullptr);
+  static ConnectionInfo sqliteFile(const QString& path);
+  QString toString() const;
+  // The same with the password left out, for messages and logs.
+  QString display() const;
+};
+
+// A database error raised to the caller, whose transaction then rolls back.
+class DbError : public std::runtime_error {
+ public:
+  enum class Kind {
+    Other,
+    UniqueViolation,
+    Busy,  // locked by another writer
+    RowChanged,  // a write that had to change one row changed none
+    Connection,
+  };
+  DbError(const QString& text, Kind kind = Kind::Other, const QString& sql = QString());
+  const QString& text() const { return text_; }
+  Kind kind() const { return kind_; }
+  const QString& sql() const { return sql_; }
+
+ private:
+  QString text_;
+  Kind kind_;
+  QString sql_;
+};
+
+// An error of our own logic (a refusal with the system's message), raised to the
+// caller so that its transaction rolls back. The text is shown as it stands.
+class AppError : public std::runtime_error {
+ public:
+  explicit AppError(const QString& text);
+  const QString& text() const { return text_; }
+
+ private:
+  QString text_;
+};
+
+class Database {
+ public:
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Opens a connection. Throws DbError (kind Connection) when the database
+  // cannot be reached. The database must exist; see openOrCreate().
+  static std::unique_ptr<Database> open(const ConnectionInfo& info);
+
+  const ConnectionInfo& info() const { return info_; }
+  const Dialect& dialect() const { return dialect_; }
+  Engine engine() const { return dialect_.engine(); }
+  bool isSQLite() const { return dialect_.isSQLite(); }
+  bool isPostgres() const { return dialect_.isPostgres(); }
+  QSqlDatabase& sql() { return db_; }
+  QString connectionName() const { return name_; }
+
+  // Runs a statement with bound values (positional "?" placeholders) and gives
+  // the number of rows it changed. Statements are prepared once and reused.
+  int exec(const QString& sql, const QVariantList& values = {});
+  // The same, but the statement must change exactly one row; otherwise the
+  // system's "changed by another user" error is raised.
+  void execOne(const QString& sql, const QVariantList& values = {});
+  // Runs a statement whose failure is expected and harmless (a default row
+  // that is already there). Inside a transaction it runs under a savepoint, so
+  // the failure does not abort the transaction. Gives whether it succeeded.
+  bool tryExec(const QString& sql, const QVariantList& values = {}, QString* error = nullptr);
+  // Runs a query and gives it positioned before its first row.
+  QSqlQuery query(const QString& sql, const QVariantList& values = {});
+  // The first column of the first row, or an invalid value when there is none.
+  QVariant scalar(const QString& sql, const QVariantList& values = {});
+  // Runs a statement text without parameters (DDL, pragmas).
+  void execRaw(const QString& sql);
+  // Inserts a row and gives the key the database filled in `keyColumn`.
+  qint64 insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn);
+
+  // Transactions. Use the Transaction guard rather than these.
+  bool inTransaction() const { return depth_ > 0; }
+  int transactionDepth() const { return depth_; }
+
+  bool tableExists(const QString& table);
+  bool columnExists(const QString& table, const QString& column);
+  QStringList tables();
+  QStringList views();
+
+  // Drops the cached prepared statements (after a schema change).
+  void clearStatementCache();
+
+ private:
+  friend class Transaction;
+  Database(const ConnectionInfo& info, const QString& name);
+  void begin();
+  void commit();
+  void rollback();
+  QSqlQuery& prepared(const QString& sql);
+  [[noreturn]] void fail(const QSqlQuery& q, const QString& sql);
+
+  ConnectionInfo info_;
+  Dialect dialect_;
+  QString name_;
+  QSqlDatabase db_;
+  QHash<QString, QSqlQuery*> cache_;
+  int depth_ = 0;
+  int savepointSeq_ = 0;
+};
+
+// A transaction on a connection. Goes out of scope without commit(): rolls back.
+// Inside another guard it becomes a savepoint of the outer transaction.
+class Transaction {
+ public:
+  explicit Transaction(Database& db);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void commit();
+  void rollback();
+  bool active() const { return active_; }
+
+ private:
+  Database& db_;
+  bool active_ = false;
+  QString savepoint_;
+};
+
+// The Persian explanation of a database error followed by its text.
+QString adoErrorText(const QString& text);
+QString adoErrorText(const DbError& error);
+
+// Bound values of a statement.
+template <typename... Args>
+QVariantList binds(Args&&... args) {
+  return QVariantList{QVariant::fromValue(std::forward<Args>(args))...};
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The system's texts of the data layer.
+
+#include <QString>
+
+namespace dbtext {
+inline QString changedByOthers() { return QStringLiteral("اطلاعات توسط کاربران دیگر تغییر کرده است\r\n"); }
+inline QString lockedByOthers() {
+  return QStringLiteral("اطلاعات توسط کاربران دیگر در حال ویرایش می باشد،مجددا سعی کنید\r\n");
+}
+inline QString duplicateData() { return QStringLiteral("اطلاعات تکراری وارد برنامه کرده اید\r\n"); }
+inline QString alreadyDeleted() { return QStringLiteral("اطلاعات مورد نظر قبلا حذف شده اند\r"); }
+inline QString processError() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\n"); }
+inline QString badInvoiceNumber() { return QStringLiteral("شماره فاکتور صحیح نمی باشد"); }
+// Marker of a write that had to change one row and changed none.
+inline QString rowChangedMarker() { return QStringLiteral("row changed or deleted by another user"); }
+inline QString rowChangedByOthers() { return changedByOthers() + rowChangedMarker(); }
+inline QString connectError() {
+  return QStringLiteral("خطای اتصال به پایگاه داده\r\nبه صورت دستی بایستی \r\n به پایگاه داده متصل شوید\r\n");
+}
+}  // namespace dbtext

@@ -1,0 +1,66 @@
+#pragma once
+// The one place where the two database engines differ: column types, rounding,
+// text functions, explicit key inserts and how a write transaction starts.
+
+#include <QString>
+
+enum class Engine { SQLite, PostgreSQL };
+
+QString engineName(Engine engine);
+
+// Column type words of the schema.
+enum class ColType {
+  AutoNumber,  // integer key filled by the database
+  Integer,
+  SmallInt,
+  BigInt,
+  Decimal,  // decimal(precision, scale)
+  Money,
+  Float,
+  Text,  // text(size); size 0 means 255
+  FixedText,  // char(size)
+  Memo,
+  Bit,
+  Guid,
+};
+
+class Dialect {
+ public:
+  explicit Dialect(Engine engine) : engine_(engine) {}
+  Engine engine() const { return engine_; }
+  bool isSQLite() const { return engine_ == Engine::SQLite; }
+  bool isPostgres() const { return engine_ == Engine::PostgreSQL; }
+
+  // The column type in DDL. An autonumber that is the table's key carries the
+  // key clause itself; `primaryKey` false gives a plain auto-filled column.
+  QString columnType(ColType type, int size = 0, int precision = 0, int scale = 0,
+                     bool primaryKey = true) const;
+
+  // Rounds a stored quantity or amount expression to `decimals` places.
+  QString round(const QString& expr, int decimals = 3) const;
+  // The first `n` characters of a text expression.
+  QString left(const QString& expr, int n) const;
+  // Text concatenation of two expressions.
+  QString concat(const QString& a, const QString& b) const;
+  // Expression casting a number expression to text.
+  QString toText(const QString& expr) const;
+
+  // Statement that opens a write transaction. SQLite takes the write lock at
+  // once, so two writers wait for each other instead of failing half-way.
+  QString beginTransaction() const;
+
+  // After an insert that wrote its own key into an autonumber column: moves the
+  // key generator past it so that keys are never reused. Empty when nothing
+  // is needed.
+  QString afterExplicitKey(const QString& table, const QString& column) const;
+
+  // The LIKE operator with its escape clause; pair it with likePattern().
+  QString like() const { return QStringLiteral("LIKE ? ESCAPE '\\'"); }
+
+ private:
+  Engine engine_;
+};
+
+// Escapes %, _ and the escape character itself so that a user's text matches
+// itself inside a LIKE pattern; `prefix` and `suffix` are added unescaped.
+QString likePattern(const QString& text, bool anyPrefix = true, bool anySuffix = true);

@@ -1,0 +1,105 @@
+#pragma once
+// The single way logic informs the user or asks something. The program backs
+// these routines with the real dialogs (foundation/ui); tests back them with
+// scripted answers (tests/support/scripted_messages.h).
+
+#include <QString>
+#include <optional>
+
+// Button bits of both message dialogs.
+enum MsgButtons : int {
+  MB_OK = 1,
+  MB_CANCEL = 2,
+  MB_YES = 4,
+  MB_NO = 8,
+  MB_RETRY = 16,
+  MB_ALL = 32,
+  MB_YESNO = MB_YES | MB_NO,
+};
+
+// Modal results, as the platform's codes.
+enum ModalResult : int {
+  MR_NONE = 0,
+  MR_OK = 1,
+  MR_CANCEL = 2,
+  MR_RETRY = 4,
+  MR_YES = 6,
+  MR_NO = 7,
+  MR_ALL = 8,
+};
+
+// Entry formats of the shared input box.
+enum sedtformat : int {
+  stext = 0,
+  snum_sprator = 1,
+  snum = 2,
+  starikh = 3,
+  sengtext = 4,
+  spasswprdtext = 5,
+};
+
+struct MsgBoxRequest {
+  QChar kind;  // 'e' error, 'i' information, 'w' warning
+  QString caption;
+  QString text;
+  int fontSize = 10;
+  int buttons = MB_OK;
+  int dy = 0;
+  int dx = 0;
+  bool noAsDefault = false;
+};
+
+struct DlgRequest {
+  int kind = 1;  // 0 error, 1 information, 2 question
+  QString caption;
+  QString text;
+  int buttons = MB_OK;
+  int fontSize = 10;
+  QString fontName = QStringLiteral("Tahoma");
+  int fontStyle = 0;  // bit 1 bold, 2 italic, 4 underline
+  bool noAsDefault = false;
+  int direction = 1;  // 0 left-to-right, 1 right-to-left
+};
+
+struct InputBoxRequest {
+  QString caption;
+  QString prompt;
+  int maxDigits = 255;
+  QString decimalsFlag;  // allow_ashary
+  int format = stext;
+  QString defaultText;
+  int dy = 0;
+  int dx = 0;
+  double percentBase = 0;
+  bool quickMode = false;
+  bool acceptEmpty = false;
+};
+
+class MessageHandler {
+ public:
+  virtual ~MessageHandler() = default;
+  virtual int msgBox(const MsgBoxRequest& request) = 0;
+  virtual int dlg(const DlgRequest& request) = 0;
+  // The typed text after OK; an empty text after Cancel.
+  virtual QString input(const InputBoxRequest& request) = 0;
+};
+
+// Installs the handler every message routine goes through. Without one, the
+// routines answer as a user pressing Enter would: the first button, and the
+// default text of an input box; the text is written to the log.
+void setMessageHandler(MessageHandler* handler);
+MessageHandler* messageHandler();
+
+int showMsgBox(QChar kind, const QString& caption, const QString& text, int fontSize = 10,
+               int buttons = MB_OK, int dy = 0, int dx = 0, bool noAsDefault = false);
+int showDlg(int kind, const QString& caption, const QString& text, int buttons = MB_OK,
+            int fontSize = 10, const QString& fontName = QStringLiteral("Tahoma"),
+            int fontStyle = 0, bool noAsDefault = false, int direction = 1);
+int showDlg(const DlgRequest& request);
+QString inputBox(const InputBoxRequest& request);
+
+// Shorthands for the common boxes.
+void showError(const QString& text, const QString& caption = QString());
+void showInfo(const QString& text, const QString& caption = QString());
+void showWarning(const QString& text, const QString& caption = QString());
+bool askYesNo(const QString& text, const QString& caption = QString(), bool noAsDefault = false);

@@ -1,0 +1,138 @@
+#include "foundation/schema.h"
+
+#include <QSqlQuery>
+
+#include "foundation/database.h"
+
+namespace {
+
+const ColumnDef* autoNumberColumn(const TableDef& t) {
+  for (const ColumnDef& c : t.columns)
+    if (c.type == ColType::AutoNumber) return &c;
+  return nullptr;
+}
+
+bool samePk(const QStringList& a, const QString& b) {
+  return a.size() == 1 && a.first().compare(b, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+QStringList createTableSql(const TableDef& t, const Dialect& d) {
+  QStringList out;
+  QStringList parts;
+  const ColumnDef* autoCol = autoNumberColumn(t);
+  // SQLite fills only an INTEGER PRIMARY KEY by itself, so there an autonumber
+  // that is part of a wider key becomes the key, and the wider key a unique
+  // index of the same name. The column lists stay the same on both engines.
+  const bool autoIsWholeKey = autoCol && (t.primaryKey.isEmpty() || samePk(t.primaryKey, autoCol->name));
+  const bool sqliteAutoKey = autoCol && d.isSQLite() && !autoIsWholeKey;
+
+  for (const ColumnDef& c : t.columns) {
+    QString line = c.name + QLatin1Char(' ');
+    if (c.type == ColType::AutoNumber) {
+      const bool isKey = autoIsWholeKey || sqliteAutoKey;
+      line += d.columnType(ColType::AutoNumber, 0, 0, 0, isKey);
+    } else {
+      line += d.columnType(c.type, c.size, c.precision, c.scale);
+      if (c.notNull) line += QStringLiteral(" NOT NULL");
+      if (!c.defaultValue.isEmpty()) line += QStringLiteral(" DEFAULT ") + c.defaultValue;
+    }
+    parts << line;
+  }
+  if (!t.primaryKey.isEmpty() && !autoIsWholeKey && !sqliteAutoKey) {
+    QString pk = QStringLiteral("PRIMARY KEY (") + t.primaryKey.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (!t.primaryKeyName.isEmpty()) pk = QStringLiteral("CONSTRAINT ") + t.primaryKeyName + QLatin1Char(' ') + pk;
+    parts << pk;
+  }
+  for (const ForeignKeyDef& fk : t.foreignKeys) {
+    QString line = QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3)")
+                       .arg(fk.columns.join(QLatin1Char(',')), fk.refTable, fk.refColumns.join(QLatin1Char(',')));
+    if (fk.cascade) line += QStringLiteral(" ON DELETE CASCADE ON UPDATE CASCADE");
+    parts << line;
+  }
+  out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(t.name, parts.join(QStringLiteral(",\n  ")));
+  if (sqliteAutoKey && !t.primaryKey.isEmpty()) {
+    const QString name = t.primaryKeyName.isEmpty() ? t.name + QStringLiteral("_pk") : t.primaryKeyName;
+    out << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(name, t.name, t.primaryKey.join(QLatin1Char(',')));
+  }
+  return out;
+}
+
+QString createIndexSql(const IndexDef& i, const Dialect&) {
+  return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+      .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name, i.table, i.columns.join(QLatin1Char(',')));
+}
+
+QString createViewSql(const ViewDef& v, const Dialect& d) {
+  return QStringLiteral("CREATE VIEW %1 AS %2").arg(v.name, v.select(d));
+}
+
+const TableDef* findTable(const QString& name) {
+  for (const TableDef& t : schemaTables())
+    if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+  return nullptr;
+}
+
+bool schemaIsEmpty(Database& db) {
+  for (const TableDef& t : schemaTables())
+    if (db.tableExists(t.name)) return false;
+  return true;
+}
+
+void createSchema(Database& db) {
+  const Dialect& d = db.dialect();
+  Transaction tx(db);
+  for (const TableDef& t : schemaTables()) {
+    if (db.tableExists(t.name)) continue;
+    for (const QString& sql : createTableSql(t, d)) db.execRaw(sql);
+  }
+  const Catalogue have = readCatalogue(db);
+  for (const IndexDef& i : schemaIndexes()) {
+    if (have.indexes.contains(i.name.toLower())) continue;
+    db.execRaw(createIndexSql(i, d));
+  }
+  for (const ViewDef& v : schemaViews()) {
+    if (db.tableExists(v.name)) continue;
+    db.execRaw(createViewSql(v, d));
+  }
+  tx.commit();
+  db.clearStatementCache();
+}
+
+Catalogue readCatalogue(Database& db) {
+  Catalogue c;
+  if (db.isSQLite()) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT name, type FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' "
+                                          "AND type IN ('table','view','index') ORDER BY name"));
+    QStringList tables;
+    while (q.next()) {
+      const QString name = q.value(0).toString().toLower();
+      const QString type = q.value(1).toString();
+      if (type == QLatin1String("table")) tables << name;
+      else if (type == QLatin1String("view")) c.views << name;
+      else c.indexes << name;
+    }
+    for (const QString& t : tables) {
+      QSqlQuery cols = db.query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {t});
+      QStringList names;
+      while (cols.next()) names << cols.value(0).toString().toLower();
+      c.columns.insert(t, names);
+    }
+  } else {
+    QSqlQuery q = db.query(QStringLiteral(
+        "SELECT c.table_name, c.column_name FROM information_schema.columns c "
+        "JOIN information_schema.tables t ON t.table_name=c.table_name AND t.table_schema=c.table_schema "
+        "WHERE c.table_schema=current_schema() AND t.table_type='BASE TABLE' "
+        "ORDER BY c.table_name, c.ordinal_position"));
+    while (q.next()) c.columns[q.value(0).toString().toLower()] << q.value(1).toString().toLower();
+    QSqlQuery v = db.query(QStringLiteral(
+        "SELECT table_name FROM information_schema.views WHERE table_schema=current_schema() ORDER BY table_name"));
+    while (v.next()) c.views << v.value(0).toString().toLower();
+    // Named indexes, including those that back a key constraint.
+    QSqlQuery i = db.query(QStringLiteral(
+        "SELECT indexname FROM pg_indexes WHERE schemaname=current_schema() ORDER BY indexname"));
+    while (i.next()) c.indexes << i.value(0).toString().toLower();
+  }
+  return c;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The main database's schema, declared once in code and created on either
+// engine through the dialect.
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "foundation/dialect.h"
+
+class Database;
+
+struct ColumnDef {
+  QString name;
+  ColType type = ColType::Integer;
+  int size = 0;  // text width
+  int precision = 0;  // decimal
+  int scale = 0;
+  bool notNull = false;
+  QString defaultValue;  // an SQL literal ("0", "''"), empty for none
+};
+
+struct ForeignKeyDef {
+  QStringList columns;
+  QString refTable;
+  QStringList refColumns;
+  bool cascade = true;  // on delete and update
+};
+
+struct TableDef {
+  QString name;
+  QList<ColumnDef> columns;
+  // Key columns. A table whose autonumber column is not its whole key keeps
+  // that column filled by the database all the same.
+  QStringList primaryKey;
+  QString primaryKeyName;  // the name the key's index carries, where one is given
+  QList<ForeignKeyDef> foreignKeys;
+};
+
+struct IndexDef {
+  QString name;
+  QString table;
+  QStringList columns;
+  bool unique = false;
+};
+
+struct ViewDef {
+  QString name;
+  // The select the view stands for, in the given dialect.
+  std::function<QString(const Dialect&)> select;
+};
+
+// The whole schema, in creation order (referenced tables first).
+const QList<TableDef>& schemaTables();
+const QList<IndexDef>& schemaIndexes();
+const QList<ViewDef>& schemaViews();
+const TableDef* findTable(const QString& name);
+
+// DDL of one table, its indexes and a view, in a dialect.
+QStringList createTableSql(const TableDef& table, const Dialect& dialect);
+QString createIndexSql(const IndexDef& index, const Dialect& dialect);
+QString createViewSql(const ViewDef& view, const Dialect& dialect);
+
+// Creates every table, index and view that is missing, in one transaction.
+void createSchema(Database& db);
+// True when the database holds no table of the schema yet.
+bool schemaIsEmpty(Database& db);
+
+// Catalogue of a live database, for comparisons: table -> lower-case column
+// names in order, and the index and view names.
+struct Catalogue {
+  QMap<QString, QStringList> columns;  // key: lower-case table name
+  QStringList views;  // lower-case
+  QStringList indexes;  // lower-case, named indexes only
+};
+Catalogue readCatalogue(Database& db);

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets everything up, builds, and runs every test on SQLite and on a throwaway
+# PostgreSQL server.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/setup.sh
+BUILD_DIR=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAFTAR_BUILD_TESTS=ON >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)"
+
+source scripts/pg_test_server.sh
+trap pg_test_stop EXIT
+pg_test_start
+
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure --timeout 900 "$@"

@@ -1,0 +1,52 @@
+#include "support/scripted_messages.h"
+
+#include <gtest/gtest.h>
+
+ScriptedMessages::ScriptedMessages() : previous_(messageHandler()) { setMessageHandler(this); }
+
+ScriptedMessages::~ScriptedMessages() {
+  setMessageHandler(previous_);
+  for (const Expect& e : expects_)
+    ADD_FAILURE() << "expected question never asked: " << e.part.toStdString();
+}
+
+void ScriptedMessages::expect(const QString& textPart, int answer) { expects_.push_back({textPart, answer, {}, false}); }
+
+void ScriptedMessages::expectInput(const QString& promptPart, const QString& answer) {
+  expects_.push_back({promptPart, 0, answer, true});
+}
+
+bool ScriptedMessages::wasShown(const QString& part) const {
+  for (const QString& s : shown_)
+    if (s.contains(part)) return true;
+  return false;
+}
+
+int ScriptedMessages::answer(const QString& caption, const QString& text, int buttons) {
+  shown_ << text;
+  if (!expects_.empty() && !expects_.front().isInput &&
+      (text.contains(expects_.front().part) || caption.contains(expects_.front().part))) {
+    const int a = expects_.front().answer;
+    expects_.pop_front();
+    return a;
+  }
+  if (buttons == MB_OK || buttons == 0) return MR_OK;
+  ADD_FAILURE() << "unexpected question: " << text.toStdString();
+  return MR_CANCEL;
+}
+
+int ScriptedMessages::msgBox(const MsgBoxRequest& r) { return answer(r.caption, r.text, r.buttons); }
+
+int ScriptedMessages::dlg(const DlgRequest& r) { return answer(r.caption, r.text, r.buttons); }
+
+QString ScriptedMessages::input(const InputBoxRequest& r) {
+  shown_ << r.prompt;
+  if (!expects_.empty() && expects_.front().isInput &&
+      (r.prompt.contains(expects_.front().part) || r.caption.contains(expects_.front().part))) {
+    const QString a = expects_.front().text;
+    expects_.pop_front();
+    return a;
+  }
+  ADD_FAILURE() << "unexpected input box: " << r.prompt.toStdString();
+  return QString();
+}

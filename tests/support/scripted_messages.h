@@ -1,0 +1,43 @@
+#pragma once
+// Message routines backed by scripted answers. A question that no expectation
+// answers fails the test; information boxes (OK only) are recorded.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "foundation/messages.h"
+
+class ScriptedMessages : public MessageHandler {
+ public:
+  // Installs itself; the previous handler comes back on destruction.
+  ScriptedMessages();
+  ~ScriptedMessages() override;
+
+  // The next box or dialog whose text contains `textPart` is answered with `answer`.
+  void expect(const QString& textPart, int answer);
+  // The next input box whose prompt or caption contains `promptPart` gets `answer`.
+  void expectInput(const QString& promptPart, const QString& answer);
+
+  int msgBox(const MsgBoxRequest& r) override;
+  int dlg(const DlgRequest& r) override;
+  QString input(const InputBoxRequest& r) override;
+
+  // Every text shown so far, in order.
+  const QStringList& shown() const { return shown_; }
+  QString last() const { return shown_.isEmpty() ? QString() : shown_.last(); }
+  bool wasShown(const QString& part) const;
+  void clear() { shown_.clear(); }
+
+ private:
+  int answer(const QString& caption, const QString& text, int buttons);
+  struct Expect {
+    QString part;
+    int answer = 0;
+    QString text;
+    bool isInput = false;
+  };
+  std::deque<Expect> expects_;
+  QStringList shown_;
+  MessageHandler* previous_ = nullptr;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// Data-layer tests run once per engine: a fresh main database (full schema and
+// default rows) for every test, an SQLite file in a temporary folder or a
+// PostgreSQL database on the server that test.sh starts (DAFTAR_TEST_PG).
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "foundation/database.h"
+
+// The server address tests use, or empty when none is configured.
+QString testPostgresUrl();
+
+// A fresh database with the whole schema and default rows.
+class FreshDatabase {
+ public:
+  explicit FreshDatabase(Engine engine);
+  ~FreshDatabase();
+  Database& db() { return *db_; }
+  const ConnectionInfo& info() const { return info_; }
+  // Another connection to the same database, as a second computer would have.
+  std::unique_ptr<Database> openAnother() const;
+  QString dir() const { return tmp_.path(); }
+
+ private:
+  Engine engine_;
+  QTemporaryDir tmp_;
+  ConnectionInfo info_;
+  std::unique_ptr<Database> db_;
+};
+
+class EngineTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  Database& db() { return fresh_->db(); }
+  FreshDatabase& fresh() { return *fresh_; }
+  std::unique_ptr<Database> openAnother() { return fresh_->openAnother(); }
+
+ private:
+  std::unique_ptr<FreshDatabase> fresh_;
+};
+
+std::string engineParamName(const ::testing::TestParamInfo<Engine>& info);
+
+#define INSTANTIATE_ENGINES(Suite)                                                                   \
+  INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(Engine::SQLite, Engine::PostgreSQL), \
+                           engineParamName)
