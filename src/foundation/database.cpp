@@ -122,6 +122,18 @@ QString errorText(const QSqlError& e) {
 
 QAtomicInt g_connectionSeq;
 
+// A null QString would reach the database as NULL, and "esm = NULL" matches
+// nothing: texts always bind as texts. A NULL is bound with an empty QVariant.
+void bindAll(QSqlQuery& q, const QVariantList& values) {
+  for (int i = 0; i < values.size(); ++i) {
+    const QVariant& v = values.at(i);
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+      q.bindValue(i, QString(QLatin1String("")));
+    else
+      q.bindValue(i, v);
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Database
@@ -207,7 +219,7 @@ void Database::clearStatementCache() {
 
 int Database::exec(const QString& sql, const QVariantList& values) {
   QSqlQuery& q = prepared(sql);
-  for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+  bindAll(q, values);
   if (!q.exec()) {
     QSqlQuery copy = q;
     q.finish();
@@ -232,7 +244,7 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
   try {
     QSqlQuery q(db_);
     if (!q.prepare(sql)) fail(q, sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    bindAll(q, values);
     if (!q.exec()) fail(q, sql);
   } catch (const DbError& e) {
     if (error) *error = e.text();
@@ -250,7 +262,7 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
   QSqlQuery q(db_);
   q.setForwardOnly(true);
   if (!q.prepare(sql)) fail(q, sql);
-  for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+  bindAll(q, values);
   if (!q.exec()) fail(q, sql);
   return q;
 }
@@ -270,7 +282,7 @@ qint64 Database::insertReturningKey(const QString& sql, const QVariantList& valu
   if (isPostgres()) {
     const QString text = sql + QStringLiteral(" RETURNING ") + keyColumn;
     QSqlQuery& q = prepared(text);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    bindAll(q, values);
     if (!q.exec() || !q.next()) {
       QSqlQuery copy = q;
       q.finish();
@@ -281,7 +293,7 @@ qint64 Database::insertReturningKey(const QString& sql, const QVariantList& valu
     return key;
   }
   QSqlQuery& q = prepared(sql);
-  for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+  bindAll(q, values);
   if (!q.exec()) {
     QSqlQuery copy = q;
     q.finish();

@@ -1,0 +1,114 @@
+#include "foundation/keys.h"
+
+#include <QThread>
+
+#include "foundation/database.h"
+#include "foundation/db_texts.h"
+#include "foundation/messages.h"
+
+namespace {
+
+QString keyText(qint64 key) { return QString::number(key); }
+
+// A bounded number of new attempts after another computer held the counter.
+constexpr int kCounterAttempts = 8;
+
+}  // namespace
+
+QString nextAshkhasKey(Database& db) {
+  return keyText(db.insertReturningKey(QStringLiteral("INSERT INTO WAshkhasKeys DEFAULT VALUES"), {}, QStringLiteral("AKey")));
+}
+
+QString nextFakID(Database& db) {
+  return keyText(db.insertReturningKey(QStringLiteral("INSERT INTO WNextFakID DEFAULT VALUES"), {}, QStringLiteral("AKey")));
+}
+
+QString nextHazinehID(Database& db) {
+  return QStringLiteral("-") +
+         keyText(db.insertReturningKey(QStringLiteral("INSERT INTO WNextHazinehID DEFAULT VALUES"), {}, QStringLiteral("AKey")));
+}
+
+QString shNameCode(Database& db, const QString& personName) {
+  return keyText(db.insertReturningKey(QStringLiteral("INSERT INTO WSHNames (shname) VALUES (?)"), {personName},
+                                       QStringLiteral("shcode")));
+}
+
+QString invoiceCounterColumn(InvoiceCounter counter) {
+  switch (counter) {
+    case InvoiceCounter::Kharid:
+      return QStringLiteral("kharid");
+    case InvoiceCounter::Foorosh:
+      return QStringLiteral("foorosh");
+    case InvoiceCounter::Marjooeas:
+      return QStringLiteral("marjooeas");
+    case InvoiceCounter::Marjooebe:
+      return QStringLiteral("marjooebe");
+  }
+  return QStringLiteral("foorosh");
+}
+
+bool invoiceCounterForKind(const QString& kind, InvoiceCounter* counter) {
+  // The stored kind words of invoices, in counter order.
+  static const QString kinds[] = {QStringLiteral("خرید"), QStringLiteral("فروش"), QStringLiteral("مرجوعی از"),
+                                  QStringLiteral("مرجوعی به")};
+  for (int i = 0; i < 4; ++i) {
+    if (kind == kinds[i]) {
+      if (counter) *counter = static_cast<InvoiceCounter>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+QString nextInvoiceNumber(Database& db, InvoiceCounter counter) {
+  const QString col = invoiceCounterColumn(counter);
+  const QString update =
+      QStringLiteral("UPDATE WFakNums SET %1 = COALESCE(%1,0) + 1 WHERE akey=1").arg(col);
+  const QString read = QStringLiteral("SELECT %1 FROM WFakNums WHERE akey=1").arg(col);
+  for (int attempt = 1;; ++attempt) {
+    try {
+      // The relative update takes the row for this transaction: another
+      // computer's update waits for it, then counts on from our number.
+      Transaction tx(db);
+      db.execOne(update);
+      const QVariant v = db.scalar(read);
+      tx.commit();
+      return QString::number(static_cast<qint64>(v.toDouble()));
+    } catch (const DbError& e) {
+      if (e.kind() == DbError::Kind::Busy && attempt < kCounterAttempts) {
+        QThread::msleep(20 * attempt);
+        continue;
+      }
+      throw DbError(dbtext::processError() + e.text(), e.kind(), e.sql());
+    }
+  }
+}
+
+QString peekInvoiceNumber(Database& db, InvoiceCounter counter) {
+  const QString col = invoiceCounterColumn(counter);
+  try {
+    const QVariant v = db.scalar(QStringLiteral("SELECT %1 FROM WFakNums WHERE akey=1").arg(col));
+    bool ok = false;
+    const double stored = v.isNull() ? 0 : v.toString().toDouble(&ok);
+    if (ok && !v.isNull() && stored >= 0 && stored < 9e15) return QString::number(static_cast<qint64>(stored) + 1);
+  } catch (const DbError&) {
+  }
+  showMsgBox(QLatin1Char('e'), QStringLiteral("خطا"), dbtext::badInvoiceNumber(), 10, MB_OK);
+  return QStringLiteral("1");
+}
+
+void logDeletedRecord(Database& db, const QString& table, const QString& key, const QString& secondKey,
+                      const QString& fourth) {
+  try {
+    db.exec(QStringLiteral("INSERT INTO WDeletedRecords VALUES (?,?,?,?)"), {table, key, secondKey, fourth});
+  } catch (const DbError& e) {
+    // Only the log's own uniqueness means that another user deleted the row
+    // first; anything else is a database error and travels as such.
+    if (e.kind() == DbError::Kind::UniqueViolation) throw AppError(dbtext::alreadyDeleted() + e.text());
+    throw;
+  }
+}
+
+void forgetDeletedRecord(Database& db, const QString& table, const QString& key, const QString& secondKey) {
+  db.exec(QStringLiteral("DELETE FROM WDeletedRecords WHERE tblName=? AND FKey=? AND SKey=?"), {table, key, secondKey});
+}

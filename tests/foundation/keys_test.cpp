@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+#include "foundation/database.h"
+#include "foundation/keys.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+class KeysTest : public EngineTest {};
+
+TEST_P(KeysTest, KeysComeFromTheKeyTables) {
+  const QString a = nextAshkhasKey(db());
+  const QString b = nextAshkhasKey(db());
+  EXPECT_GT(b.toLongLong(), a.toLongLong());
+  EXPECT_GT(nextFakID(db()).toLongLong(), 0);
+
+  const QString h = nextHazinehID(db());
+  ASSERT_TRUE(h.startsWith(QLatin1Char('-')));
+  const qint64 stored = db().scalar(QStringLiteral("SELECT max(AKey) FROM WNextHazinehID")).toLongLong();
+  EXPECT_EQ(h, QStringLiteral("-%1").arg(stored));
+
+  const QString code = shNameCode(db(), QStringLiteral("علی"));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT shname FROM WSHNames WHERE shcode=?"), {code.toInt()}).toString(),
+            QStringLiteral("علی"));
+}
+
+TEST_P(KeysTest, InvoiceNumberTakesOnlyItsOwnColumn) {
+  db().exec(QStringLiteral("UPDATE WFakNums SET kharid=5, foorosh=41, marjooeas=7, marjooebe=9 WHERE akey=1"));
+  EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Foorosh), QStringLiteral("42"));
+  EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Foorosh), QStringLiteral("42"));  // nothing taken
+  EXPECT_EQ(nextInvoiceNumber(db(), InvoiceCounter::Foorosh), QStringLiteral("42"));
+  QSqlQuery q = db().query(QStringLiteral("SELECT kharid, foorosh, marjooeas, marjooebe FROM WFakNums WHERE akey=1"));
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toInt(), 5);
+  EXPECT_EQ(q.value(1).toInt(), 42);
+  EXPECT_EQ(q.value(2).toInt(), 7);
+  EXPECT_EQ(q.value(3).toInt(), 9);
+}
+
+TEST_P(KeysTest, NumberTakenInsideARolledBackSaveIsGivenBack) {
+  {
+    Transaction tx(db());
+    EXPECT_EQ(nextInvoiceNumber(db(), InvoiceCounter::Kharid), QStringLiteral("1"));
+  }
+  EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Kharid), QStringLiteral("1"));
+  {
+    Transaction tx(db());
+    EXPECT_EQ(nextInvoiceNumber(db(), InvoiceCounter::Kharid), QStringLiteral("1"));
+    tx.commit();
+  }
+  EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Kharid), QStringLiteral("2"));
+}
+
+TEST_P(KeysTest, PeekOfAnUnreadableCounterSaysSoAndGivesOne) {
+  ScriptedMessages messages;
+  db().exec(QStringLiteral("UPDATE WFakNums SET marjooebe=NULL WHERE akey=1"));
+  EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Marjooebe), QStringLiteral("1"));
+  EXPECT_TRUE(messages.wasShown(QStringLiteral("شماره فاکتور صحیح نمی باشد")));
+  db().exec(QStringLiteral("DELETE FROM WFakNums"));
+  EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Foorosh), QStringLiteral("1"));
+}
+
+// Several computers take keys and numbers at once: every one is distinct.
+TEST_P(KeysTest, ConcurrentConnectionsNeverShareAKeyOrNumber) {
+  constexpr int kThreads = 4;
+  constexpr int kEach = 15;
+  std::vector<QStringList> keys(kThreads), numbers(kThreads), hazineh(kThreads);
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  const ConnectionInfo info = fresh().info();
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      try {
+        auto conn = Database::open(info);
+        for (int i = 0; i < kEach; ++i) {
+          Transaction tx(*conn);
+          keys[t] << nextAshkhasKey(*conn);
+          hazineh[t] << nextHazinehID(*conn);
+          numbers[t] << nextInvoiceNumber(*conn, InvoiceCounter::Foorosh);
+          tx.commit();
+        }
+      } catch (const std::exception& e) {
+        ++failures;
+        ADD_FAILURE() << e.what();
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  ASSERT_EQ(failures.load(), 0);
+  QSet<QString> k, n, h;
+  for (int t = 0; t < kThreads; ++t) {
+    for (const QString& s : keys[t]) k.insert(s);
+    for (const QString& s : numbers[t]) n.insert(s);
+    for (const QString& s : hazineh[t]) h.insert(s);
+  }
+  EXPECT_EQ(k.size(), kThreads * kEach);
+  EXPECT_EQ(h.size(), kThreads * kEach);
+  EXPECT_EQ(n.size(), kThreads * kEach);
+  EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Foorosh), QString::number(kThreads * kEach + 1));
+}
+
+// The same row deleted from two computers: the second is refused and its
+// whole delete rolls back.
+TEST_P(KeysTest, SecondDeleteOfTheSameRowIsRefusedAndRolledBack) {
+  db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('a','1')"));
+  db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('b','2')"));
+  {
+    Transaction tx(db());
+    logDeletedRecord(db(), QStringLiteral("Pref_Mng"), QStringLiteral("a"));
+    db().exec(QStringLiteral("DELETE FROM Pref_Mng WHERE akey='a'"));
+    tx.commit();
+  }
+  auto other = openAnother();
+  try {
+    Transaction tx(*other);
+    other->exec(QStringLiteral("DELETE FROM Pref_Mng WHERE akey='b'"));
+    logDeletedRecord(*other, QStringLiteral("Pref_Mng"), QStringLiteral("a"));
+    FAIL() << "the second delete was not refused";
+  } catch (const AppError& e) {
+    const QStringList lines = e.text().split(QLatin1Char('\r'));
+    EXPECT_EQ(lines.first(), QStringLiteral("اطلاعات مورد نظر قبلا حذف شده اند"));
+    EXPECT_GE(lines.size(), 2);
+    EXPECT_FALSE(lines.value(1).trimmed().isEmpty());  // the database's own text
+  }
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey='b'")).toInt(), 1);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM WDeletedRecords")).toInt(), 1);
+
+  // An opening-stock line forgotten in the log can be deleted again.
+  forgetDeletedRecord(db(), QStringLiteral("Pref_Mng"), QStringLiteral("a"), QString());
+  EXPECT_NO_THROW(logDeletedRecord(db(), QStringLiteral("Pref_Mng"), QStringLiteral("a")));
+}
+
+TEST_P(KeysTest, OtherLogFailuresAreDatabaseErrors) {
+  db().execRaw(QStringLiteral("DROP TABLE WDeletedRecords"));
+  db().clearStatementCache();
+  EXPECT_THROW(logDeletedRecord(db(), QStringLiteral("x"), QStringLiteral("1")), DbError);
+}
+
+INSTANTIATE_ENGINES(KeysTest);
+
+struct ErrorTextCase {
+  const char* name;
+  QString text;
+  QString prefix;
+};
+
+class AdoErrorTextTest : public ::testing::TestWithParam<ErrorTextCase> {};
+
+TEST_P(AdoErrorTextTest, ExplainsConcurrentUserErrors) {
+  const auto& c = GetParam();
+  EXPECT_EQ(adoErrorText(c.text), c.prefix + c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AdoErrorTextTest,
+    ::testing::Values(
+        ErrorTextCase{"changed", QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
+                      QStringLiteral("اطلاعات توسط کاربران دیگر تغییر کرده است\r\n")},
+        ErrorTextCase{"locked", QStringLiteral("x Could not update; currently locked y"),
+                      QStringLiteral("اطلاعات توسط کاربران دیگر در حال ویرایش می باشد،مجددا سعی کنید\r\n")},
+        ErrorTextCase{"sqliteLocked", QStringLiteral("database is locked"),
+                      QStringLiteral("اطلاعات توسط کاربران دیگر در حال ویرایش می باشد،مجددا سعی کنید\r\n")},
+        ErrorTextCase{"duplicate", QStringLiteral("UNIQUE constraint failed: mashkhas.esm"),
+                      QStringLiteral("اطلاعات تکراری وارد برنامه کرده اید\r\n")},
+        ErrorTextCase{"pgDuplicate", QStringLiteral("ERROR: duplicate key value violates unique constraint"),
+                      QStringLiteral("اطلاعات تکراری وارد برنامه کرده اید\r\n")},
+        ErrorTextCase{"unrelated", QStringLiteral("disk I/O error"), QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
