@@ -1,6 +1,7 @@
 #include "foundation/database.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -168,30 +169,57 @@ std::unique_ptr<Database> Database::open(const ConnectionInfo& info) {
     d->db_.setPassword(info.password);
     d->db_.setDatabaseName(info.database);
     QString options = info.options;
+    if (!options.contains(QLatin1String("application_name")))
+      options += (options.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("application_name=") +
+                 Database::applicationName();
     if (!options.contains(QLatin1String("connect_timeout")))
       options += (options.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("connect_timeout=5");
     d->db_.setConnectOptions(options);
   }
-  if (!d->db_.isValid())
-    throw DbError(QStringLiteral("database driver missing for %1").arg(engineName(info.engine)),
+  d->connect();
+  return d;
+}
+
+void Database::connect() {
+  if (!db_.isValid())
+    throw DbError(QStringLiteral("database driver missing for %1").arg(engineName(info_.engine)),
                   DbError::Kind::Connection);
   // Amounts come back as doubles on both engines.
-  d->db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-  if (!d->db_.open()) {
-    const QString text = errorText(d->db_.lastError());
+  db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+  if (!db_.open()) {
+    const QString text = errorText(db_.lastError());
     throw DbError(text, DbError::Kind::Connection);
   }
-  if (info.engine == Engine::SQLite) {
-    d->execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
-    QSqlQuery q(d->db_);
+  if (info_.engine == Engine::SQLite) {
+    execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
+    QSqlQuery q(db_);
     // A live file shared by several processes: readers never block the writer.
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
       throw DbError(errorText(q.lastError()), DbError::Kind::Connection);
-    d->execRaw(QStringLiteral("PRAGMA synchronous=FULL"));
+    execRaw(QStringLiteral("PRAGMA synchronous=FULL"));
   } else {
-    d->execRaw(QStringLiteral("SET client_min_messages TO ERROR"));
+    execRaw(QStringLiteral("SET client_min_messages TO ERROR"));
   }
-  return d;
+}
+
+void Database::reconnect(const std::function<void()>& whileClosed) {
+  if (depth_ > 0) throw DbError(QStringLiteral("reconnect inside a transaction"));
+  clearStatementCache();
+  db_.close();
+  struct Reopen {
+    Database* self;
+    ~Reopen() {
+      try {
+        self->connect();
+      } catch (...) {
+      }
+    }
+  } reopen{this};
+  whileClosed();
+}
+
+QString Database::applicationName() {
+  return QStringLiteral("daftar-%1").arg(QCoreApplication::applicationPid());
 }
 
 void Database::fail(const QSqlQuery& q, const QString& sql) {

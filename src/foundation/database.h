@@ -3,6 +3,7 @@
 // transaction guard that every multi-table write goes through.
 
 #include <QHash>
+#include <functional>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -116,9 +117,18 @@ class Database {
   // Drops the cached prepared statements (after a schema change).
   void clearStatementCache();
 
+  // Closes the connection, runs `whileClosed`, and opens it again (also when
+  // `whileClosed` raises). Refused inside a transaction.
+  void reconnect(const std::function<void()>& whileClosed);
+
+  // The name every PostgreSQL session of this process carries, so that the
+  // program can tell its own sessions from other computers'.
+  static QString applicationName();
+
  private:
   friend class Transaction;
   Database(const ConnectionInfo& info, const QString& name);
+  void connect();
   void begin();
   void commit();
   void rollback();
