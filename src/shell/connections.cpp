@@ -1,0 +1,23 @@
+#include "shell/connections.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "foundation/data_folder.h"
+#include "foundation/main_database.h"
+
+QString settingsDatabaseFile() { return dataPath(QStringLiteral("pref.db")); }
+QString usersDatabaseFile() { return dataPath(QStringLiteral("pref_u.db")); }
+
+std::unique_ptr<Database> openLocalDatabase(const QString& path) {
+  createDatabaseIfMissing(ConnectionInfo::sqliteFile(path));
+  auto db = Database::open(ConnectionInfo::sqliteFile(path));
+  // The users database holds password hashes and rights: this user's eyes only.
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  return db;
+}
+
+void openLocalConnections(AppConnections& connections) {
+  connections.adc_pref = openLocalDatabase(settingsDatabaseFile());
+  connections.adc_users = openLocalDatabase(usersDatabaseFile());
+}
