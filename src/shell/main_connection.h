@@ -1,0 +1,19 @@
+#pragma once
+// Connecting the main database from our connection string (the first line of
+// DataBase.txt): an SQLite file path, or a PostgreSQL address.
+
+#include <memory>
+
+#include "foundation/database.h"
+
+struct MainConnectResult {
+  std::unique_ptr<Database> db;
+  QString error;  // the system's message with the cause, when db is null
+};
+
+// Opens the main database, creating it with its schema and default rows when
+// missing. Never leaves a half-created database behind.
+MainConnectResult connectMainDatabase(const QString& connectionString);
+
+// The message for a data folder that cannot be written.
+QString dataFolderError(const QString& folder);
