@@ -1,9 +1,115 @@
 #include "foundation/default_rows.h"
 
 #include "foundation/database.h"
+#include "foundation/messages.h"
+#include "foundation/stored_words.h"
+
+QString rebuildDoneMessage() { return QStringLiteral("عملیات بازسازی اطلاعات به پایان رسید"); }
+
+namespace {
+
+bool hasRows(Database& db, const QString& table) {
+  return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong() > 0;
+}
+
+// A default row that carries its own key. On PostgreSQL the key generator is
+// moved past it afterwards, so that later rows never take a key again.
+bool insertWithKey(Database& db, const QString& table, const QString& keyColumn, const QString& sql,
+                   const QVariantList& values) {
+  const bool inserted = db.tryExec(sql, values);
+  const QString after = db.dialect().afterExplicitKey(table, keyColumn);
+  if (!after.isEmpty()) db.execRaw(after);
+  return inserted;
+}
+
+// The default person "0" lives in two tables: its key row in WSHNames and its
+// account in mashkhas. Whichever of the two is missing is inserted; the pair
+// is committed only when both rows are then there and agree, so a rebuild
+// never leaves one half of a new pair behind.
+void ensureDefaultPerson(Database& db) {
+  const QString name = words::personDefault();
+  Transaction tx(db);
+  insertWithKey(db, QStringLiteral("WSHNames"), QStringLiteral("shcode"),
+                QStringLiteral("INSERT INTO WSHNames (shcode,shname) VALUES (1,?)"), {name});
+  db.tryExec(QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,phone,address,gooroh,tozihat,ezamen,tozihatzamen,"
+                            "saghf,tarikh) VALUES (1,?,0,'','',?,'','','',0,?)"),
+             {name, words::groupAll(), words::defaultPersonDateTime()});
+  const bool keyRow =
+      db.scalar(QStringLiteral("SELECT count(*) FROM WSHNames WHERE shcode=1 AND shname=?"), {name}).toInt() == 1;
+  const bool account =
+      db.scalar(QStringLiteral("SELECT count(*) FROM mashkhas WHERE code=1 AND esm=?"), {name}).toInt() == 1;
+  if (keyRow && account) tx.commit();
+}
+
+void insertDefaultTaxLocation(Database& db) {
+  db.tryExec(QStringLiteral("INSERT INTO Province (provinceId,proviceName) VALUES (17,?)"),
+             {words::defaultProvinceName()});
+  db.tryExec(QStringLiteral("INSERT INTO City (CityId,provinceId,CityName) VALUES (1701000,17,?)"),
+             {words::defaultCityName()});
+  db.tryExec(QStringLiteral("INSERT INTO mainOffices (EdareKolCode,EdareKolName,ostanCode) VALUES (17,?,17)"),
+             {words::defaultProvinceName()});
+}
+
+bool hasTaxLocations(Database& db) {
+  return hasRows(db, QStringLiteral("Province")) && hasRows(db, QStringLiteral("City")) &&
+         hasRows(db, QStringLiteral("mainOffices"));
+}
+
+}  // namespace
 
 void rebuildDefaultRows(Database& db, const DefaultRowsOptions& options) {
-  db.tryExec(QStringLiteral("INSERT INTO WFakNums (akey,kharid,foorosh,marjooeas,marjooebe) VALUES (1,0,0,0,0)"));
-  const QString after = db.dialect().afterExplicitKey(QStringLiteral("WFakNums"), QStringLiteral("akey"));
-  if (!after.isEmpty()) db.execRaw(after);
+  // 1. Documents and ledger rows always name a person.
+  for (const char* table : {"ashkhas", "bashkhas", "faktor01", "bfaktor01"})
+    db.exec(QStringLiteral("UPDATE %1 SET esmcode=? WHERE esmcode IS NULL OR esmcode=''").arg(QLatin1String(table)),
+            {words::emptyNameFill()});
+
+  // 2. Photo-studio articles; the rebuild goes on whatever happens there.
+  if (options.photoStudioMode && options.ensurePhotoStudioDefaults) {
+    try {
+      options.ensurePhotoStudioDefaults(db);
+    } catch (const std::exception&) {
+    }
+  }
+
+  // 3. Each default row on its own: a row that is already there is refused
+  // by its key or unique index, and the next one follows.
+  insertWithKey(db, QStringLiteral("anums"), QStringLiteral("akey"),
+                QStringLiteral("INSERT INTO anums (akey,ghabznum,faknums) VALUES (1,'0','0')"), {});
+  insertWithKey(db, QStringLiteral("asandooghs"), QStringLiteral("akey"),
+                QStringLiteral("INSERT INTO asandooghs (akey,sanname,sanMj) VALUES (1,?,0)"),
+                {words::defaultCashBoxName()});
+  const QList<std::pair<QString, QString>> groups = {
+      {words::groupGoods(), words::groupAll()},         {words::groupPersons(), words::groupAll()},
+      {words::groupExpense(), words::expenseDiscount()}, {words::groupExpense(), words::expenseBank()},
+      {words::groupGoods(), words::goodsServices()},    {words::groupGoods(), words::goodsIncome()},
+      {words::groupExpense(), words::expenseRowDiscount()}};
+  for (int i = 0; i < groups.size(); ++i)
+    insertWithKey(db, QStringLiteral("gooroh"), QStringLiteral("code"),
+                  QStringLiteral("INSERT INTO gooroh (code,kind,esm) VALUES (?,?,?)"),
+                  {i + 1, groups[i].first, groups[i].second});
+  db.tryExec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"),
+             {words::groupExpense(), words::expenseMarketer()});
+  ensureDefaultPerson(db);
+  insertWithKey(db, QStringLiteral("unos"), QStringLiteral("kno"),
+                QStringLiteral("INSERT INTO unos (kno,czamin,chazineh,cmasaleh,cvahed) VALUES (1,0,0,0,0)"), {});
+  insertWithKey(db, QStringLiteral("WFakNums"), QStringLiteral("akey"),
+                QStringLiteral("INSERT INTO WFakNums (akey,kharid,foorosh,marjooeas,marjooebe) VALUES (1,0,0,0,0)"),
+                {});
+  for (const QString& bank : words::defaultBankNames())
+    db.tryExec(QStringLiteral("INSERT INTO obank (esm,bank,shoomarehch,shhesab) VALUES (?,?,'0','0')"),
+               {words::personDefault(), bank});
+
+  // 4. Tax locations: the routine reports its own failures; the default
+  // location stands in where the tables are still empty.
+  const bool hadTaxLocations = hasTaxLocations(db);
+  if (options.taxLocations) {
+    try {
+      options.taxLocations(db);
+    } catch (const std::exception&) {
+    }
+  }
+  if (!hadTaxLocations && !hasTaxLocations(db)) insertDefaultTaxLocation(db);
+
+  // 5. The rebuild is over.
+  if (options.showDoneMessage) showMsgBox(QLatin1Char('i'), QString(), rebuildDoneMessage());
 }

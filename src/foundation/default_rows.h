@@ -1,6 +1,7 @@
 #pragma once
 // The rows every main database must hold, and their rebuild.
 
+#include <QString>
 #include <functional>
 
 class Database;
@@ -17,5 +18,11 @@ struct DefaultRowsOptions {
 };
 
 // Fills empty person names, then inserts each missing default row on its own,
-// leaving rows that are already there untouched.
+// leaving rows that are already there untouched. The default person "0" is
+// inserted as a pair (WSHNames and mashkhas) or not at all. Where the
+// province, city and tax-office tables are still empty afterwards, the
+// default tax location goes in.
 void rebuildDefaultRows(Database& db, const DefaultRowsOptions& options);
+
+// The closing message of the rebuild.
+QString rebuildDoneMessage();

@@ -129,9 +129,11 @@ Catalogue readCatalogue(Database& db) {
     QSqlQuery v = db.query(QStringLiteral(
         "SELECT table_name FROM information_schema.views WHERE table_schema=current_schema() ORDER BY table_name"));
     while (v.next()) c.views << v.value(0).toString().toLower();
-    // Named indexes, including those that back a key constraint.
+    // Named indexes, including those that back a named key constraint; the
+    // server's own names of unnamed keys (table_pkey) have no SQLite twin.
     QSqlQuery i = db.query(QStringLiteral(
-        "SELECT indexname FROM pg_indexes WHERE schemaname=current_schema() ORDER BY indexname"));
+        "SELECT indexname FROM pg_indexes WHERE schemaname=current_schema() "
+        "AND indexname <> tablename || '_pkey' ORDER BY indexname"));
     while (i.next()) c.indexes << i.value(0).toString().toLower();
   }
   return c;
