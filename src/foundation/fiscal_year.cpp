@@ -1,0 +1,331 @@
+#include "foundation/fiscal_year.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QTime>
+#include <cmath>
+
+#include "foundation/database.h"
+#include "foundation/messages.h"
+#include "foundation/settings_new_pref.h"
+#include "foundation/stored_words.h"
+
+namespace {
+
+namespace text {
+inline QString noActiveAmongYears() { return QStringLiteral("در میان سال های مالی، سال مالی جاری یافت نشد"); }
+inline QString noActiveYear() { return QStringLiteral("سال مالی جاری یافت نشد"); }
+inline QString duplicateYearName() {
+  return QStringLiteral("نام سال مالی تکراری می باشد.\r\nنام سال مالی را تغییر دهید.");
+}
+inline QString cannotInsert() {
+  return QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان ثبت وجود ندارد");
+}
+inline QString cannotDelete() {
+  return QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان حذف وجود ندارد");
+}
+inline QString negativeBanks() {
+  return QStringLiteral("موجودی بانک ها منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید.");
+}
+inline QString negativeCash() {
+  return QStringLiteral("موجودی صندوق منفی می باشد.\r\nلطفا ابتدا این مشکل را رفع نمایید.");
+}
+inline QString negativeStock() {
+  return QStringLiteral("موجودی کالاهای انبار منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید.");
+}
+inline QString yearAfterDocs() { return QStringLiteral("شما نمی توانید در این تاریخ سال مالی ایجاد نمایید."); }
+inline QString because() { return QStringLiteral("زیرا"); }
+inline QString after() { return QStringLiteral(" بعد از "); }
+inline QString in() { return QStringLiteral(" در "); }
+inline QString exists() { return QStringLiteral(" وجود دارد."); }
+inline QString yearCreationDate() { return QStringLiteral("تاریخ ایجاد سال مالی"); }
+}  // namespace text
+
+const QString kFirstYearStart = QStringLiteral("0000/00/00-00:00:00");
+const QString kLastYearEnd = QStringLiteral("9999/99/99-23:59:59");
+
+// Document tables whose dates stand in the way of a new year, in the order
+// they are asked, with the kind word and the place of the message.
+struct DocTable {
+  const char* table;
+  QString kind;
+  QString place;
+};
+const QList<DocTable>& docTables() {
+  static const QList<DocTable> tables = {
+      {"faktor01", QStringLiteral("فاکتوری"), QStringLiteral("لیست فاکتورها")},
+      {"bfaktor01", QStringLiteral("فاکتوری"), QStringLiteral("بایگانی فاکتورها")},
+      {"hazineh", QStringLiteral("هزینه/درآمدی"), QStringLiteral("لیست هزینه ها")},
+      {"bhazineh", QStringLiteral("هزینه/درآمدی"), QStringLiteral("بایگانی هزینه ها")},
+      {"ashkhas", QStringLiteral("اطلاعاتی"), QStringLiteral("حساب اشخاص")},
+      {"bashkhas", QStringLiteral("اطلاعاتی"), QStringLiteral("بایگانی حساب اشخاص")},
+      {"ashkhas2", QStringLiteral("اطلاعاتی"), QStringLiteral("حساب سرمایه")},
+      {"bashkhas2", QStringLiteral("اطلاعاتی"), QStringLiteral("بایگانی حساب سرمایه")},
+  };
+  return tables;
+}
+
+void showCheckMessage(const QString& message) {
+  showDlg(1, QString(), message, MB_OK, 8, QStringLiteral("tahoma"));
+}
+
+bool toKey(const QString& yearId, qint64* key) {
+  bool ok = false;
+  *key = yearId.trimmed().toLongLong(&ok);
+  return ok;
+}
+
+// ---- a private Solar Hijri "today" until the program sets its own clock.
+// The 33-year arithmetic with its break years (the widely used conversion).
+int floorDiv(int a, int b) { return int(std::floor(double(a) / b)); }
+int floorMod(int a, int b) { return a - floorDiv(a, b) * b; }
+
+void jalCal(int jy, int* leap, int* gy, int* march) {
+  static const int breaks[] = {-61, 9, 38, 199, 426, 686, 756, 818, 1111, 1181,
+                               1210, 1635, 2060, 2097, 2192, 2262, 2324, 2394, 2456, 3178};
+  *gy = jy + 621;
+  int leapJ = -14;
+  int jp = breaks[0];
+  int jump = 0;
+  for (size_t i = 1; i < sizeof(breaks) / sizeof(breaks[0]); ++i) {
+    const int jm = breaks[i];
+    jump = jm - jp;
+    if (jy < jm) break;
+    leapJ += floorDiv(jump, 33) * 8 + floorDiv(floorMod(jump, 33), 4);
+    jp = jm;
+  }
+  int n = jy - jp;
+  leapJ += floorDiv(n, 33) * 8 + floorDiv(floorMod(n, 33) + 3, 4);
+  if (floorMod(jump, 33) == 4 && jump - n == 4) leapJ += 1;
+  const int leapG = floorDiv(*gy, 4) - floorDiv((floorDiv(*gy, 100) + 1) * 3, 4) - 150;
+  *march = 20 + leapJ - leapG;
+  if (jump - n < 6) n = n - jump + floorDiv(jump + 4, 33) * 33;
+  *leap = floorMod(floorMod(n + 1, 33) - 1, 4);
+  if (*leap == -1) *leap = 4;
+}
+
+QString solarHijri(const QDate& date) {
+  int jy = date.year() - 621;
+  int leap = 0, gy = 0, march = 0;
+  jalCal(jy, &leap, &gy, &march);
+  qint64 k = date.toJulianDay() - QDate(gy, 3, march).toJulianDay();
+  int jm = 0, jd = 0;
+  if (k >= 0 && k <= 185) {
+    jm = 1 + int(k / 31);
+    jd = int(k % 31) + 1;
+  } else {
+    if (k >= 0) {
+      k -= 186;
+    } else {
+      jy -= 1;
+      k += 179;
+      if (leap == 1) k += 1;
+    }
+    jm = 7 + int(k / 30);
+    jd = int(k % 30) + 1;
+  }
+  return QStringLiteral("%1/%2/%3").arg(jy, 4, 10, QLatin1Char('0')).arg(jm, 2, 10, QLatin1Char('0')).arg(jd, 2, 10, QLatin1Char('0'));
+}
+
+TNY_Lib::TextClock g_today = [] { return solarHijri(QDate::currentDate()); };
+TNY_Lib::TextClock g_nowTime = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); };
+std::function<void()> g_hintWindow;
+
+}  // namespace
+
+// ---------------------------------------------------------------- clock
+
+void TNY_Lib::setClock(TextClock today, TextClock nowTime) {
+  if (today) g_today = std::move(today);
+  if (nowTime) g_nowTime = std::move(nowTime);
+}
+
+QString TNY_Lib::today() { return g_today(); }
+QString TNY_Lib::nowTime() { return g_nowTime(); }
+
+// ---------------------------------------------------------------- years
+
+QString TNY_Lib::createYear(Database& db, const QString& yearName, const QString& startDateTime,
+                            const QString& activeFlag) {
+  Transaction tx(db);
+  const qint64 key = db.insertReturningKey(
+      QStringLiteral("INSERT INTO NYYearInfo (yearName, startDate, isActive) VALUES (?, ?, ?)"),
+      {yearName, startDateTime, activeFlag.trimmed().toInt()}, QStringLiteral("aKey"));
+  if (startDateTime.left(4) == QLatin1String("0000"))
+    db.exec(QStringLiteral("INSERT INTO NYFirstLogIn (loginDate) VALUES (?)"),
+            {today() + QLatin1Char('-') + nowTime()});
+  tx.commit();
+  return QString::number(key);
+}
+
+QString TNY_Lib::getActiveYearId(Database& db) {
+  const QVariant key = db.scalar(QStringLiteral("SELECT aKey FROM NYYearInfo WHERE isActive = 1 ORDER BY aKey"));
+  if (key.isValid() && !key.isNull()) return QString::number(key.toLongLong());
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM NYYearInfo")).toLongLong() == 0) return QStringLiteral("-1");
+  throw AppError(text::noActiveAmongYears());
+}
+
+QString TNY_Lib::getActiveYearName(Database& db) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT yearName FROM NYYearInfo WHERE isActive = 1 ORDER BY aKey"));
+  if (!q.next()) throw AppError(text::noActiveYear());
+  return q.value(0).toString();
+}
+
+QString TNY_Lib::getCurrentYearStart(Database& db) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT startDate FROM NYYearInfo WHERE isActive = 1 ORDER BY aKey"));
+  if (!q.next()) throw AppError(text::noActiveYear());
+  return q.value(0).toString();
+}
+
+QString TNY_Lib::getStartDate(Database& db, const QString& yearId) {
+  qint64 key = 0;
+  if (!toKey(yearId, &key)) return QString();
+  QSqlQuery q = db.query(QStringLiteral("SELECT startDate FROM NYYearInfo WHERE aKey = ?"), {key});
+  return q.next() ? q.value(0).toString() : QString();
+}
+
+QString TNY_Lib::getEndDate(Database& db, const QString& yearId) {
+  const QString next = nextYearId(db, yearId);
+  if (next == QLatin1String("-1")) return kLastYearEnd;
+  return getStartDate(db, next);
+}
+
+bool TNY_Lib::isActive(Database& db, const QString& yearId) {
+  qint64 key = 0;
+  if (!toKey(yearId, &key)) return false;
+  return db.scalar(QStringLiteral("SELECT isActive FROM NYYearInfo WHERE aKey = ?"), {key}).toInt() == 1;
+}
+
+QString TNY_Lib::nextYearId(Database& db, const QString& yearId) {
+  qint64 key = 0;
+  if (!toKey(yearId, &key)) return QStringLiteral("-1");
+  const QVariant v = db.scalar(QStringLiteral("SELECT min(aKey) FROM NYYearInfo WHERE aKey > ?"), {key});
+  return v.isNull() || !v.isValid() ? QStringLiteral("-1") : QString::number(v.toLongLong());
+}
+
+QString TNY_Lib::preYearId(Database& db, const QString& yearId) {
+  qint64 key = 0;
+  if (!toKey(yearId, &key)) return QStringLiteral("-1");
+  const QVariant v = db.scalar(QStringLiteral("SELECT max(aKey) FROM NYYearInfo WHERE aKey < ?"), {key});
+  return v.isNull() || !v.isValid() ? QStringLiteral("-1") : QString::number(v.toLongLong());
+}
+
+bool TNY_Lib::isFirstYearActive(Database& db) {
+  return db
+      .scalar(QStringLiteral("SELECT count(*) FROM NYYearInfo WHERE isActive = 1 "
+                             "AND aKey = (SELECT min(aKey) FROM NYYearInfo)"))
+      .toLongLong() > 0;
+}
+
+bool TNY_Lib::isDuplicateYearName(Database& db, const QString& yearName) {
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM NYYearInfo WHERE yearName = ?"), {yearName}).toLongLong() == 0)
+    return false;
+  showCheckMessage(text::duplicateYearName());
+  return true;
+}
+
+QString TNY_Lib::getFirstLoginDate(Database& db) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT loginDate FROM NYFirstLogIn ORDER BY 1"));
+  return q.next() ? q.value(0).toString() : QString();
+}
+
+// ---------------------------------------------------------------- guards
+
+namespace {
+
+// Whether the date-time lies inside the active year: from its start up to the
+// start of the year after it. Raises "no current fiscal year" without one.
+bool insideActiveYear(Database& db, const QString& dateTime) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT aKey, startDate FROM NYYearInfo WHERE isActive = 1 ORDER BY aKey"));
+  if (!q.next()) throw AppError(text::noActiveYear());
+  const QString key = QString::number(q.value(0).toLongLong());
+  const QString start = q.value(1).toString();
+  if (dateTime < start) return false;
+  return dateTime < TNY_Lib::getEndDate(db, key);
+}
+
+}  // namespace
+
+void TNY_Lib::canInsert_Edit(Database& db, const QString& dateText) {
+  QString d = dateText.trimmed();
+  if (d.size() <= 10) d += QLatin1Char('-') + nowTime();
+  if (!insideActiveYear(db, d)) throw AppError(text::cannotInsert());
+}
+
+void TNY_Lib::canDelete(Database& db, const QString& dateText) {
+  QString d = dateText.trimmed();
+  if (d.size() <= 8) d += QLatin1Char('-') + nowTime();
+  if (!insideActiveYear(db, d)) throw AppError(text::cannotDelete());
+}
+
+bool TNY_Lib::isBeforeActiveYear(Database& db, const QString& date) {
+  return date < getCurrentYearStart(db).left(10);
+}
+
+bool TNY_Lib::isBeforeOrEqualActiveYear(Database& db, const QString& date) {
+  return date <= getCurrentYearStart(db).left(10);
+}
+
+// ---------------------------------------------------------------- checks before a new year
+
+bool TNY_Lib::isNegBank(Database& db) {
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM bank WHERE moojodi < 0")).toLongLong() == 0) return false;
+  showCheckMessage(text::negativeBanks());
+  return true;
+}
+
+bool TNY_Lib::isNegHolder(Database& db) {
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM aSandooghs WHERE sanMj < 0")).toLongLong() == 0) return false;
+  showCheckMessage(text::negativeCash());
+  return true;
+}
+
+bool TNY_Lib::isNegInven(Database& db) {
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad < 0 AND gooroh <> ? AND gooroh <> ?"),
+                {words::goodsServices(), words::goodsIncome()})
+          .toLongLong() == 0)
+    return false;
+  showCheckMessage(text::negativeStock());
+  return true;
+}
+
+bool TNY_Lib::existsOnOrAfter(Database& db, const QString& dateTime, const QString& table, const QString& column) {
+  // Table and column become part of the statement: only the known ones pass.
+  bool known = column.compare(QLatin1String("tarikh"), Qt::CaseInsensitive) == 0;
+  if (known) {
+    known = false;
+    for (const DocTable& t : docTables())
+      if (table.compare(QLatin1String(t.table), Qt::CaseInsensitive) == 0) known = true;
+  }
+  if (!known) throw AppError(QStringLiteral("existsOnOrAfter: unknown table %1.%2").arg(table, column));
+  return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE tarikh >= ?").arg(table.toLower()), {dateTime})
+             .toLongLong() > 0;
+}
+
+bool TNY_Lib::isDocExcistAfter(Database& db, const QString& dateTime) {
+  for (const DocTable& t : docTables()) {
+    if (!existsOnOrAfter(db, dateTime, QLatin1String(t.table), QStringLiteral("tarikh"))) continue;
+    showCheckMessage(text::yearAfterDocs() + QStringLiteral("\r\n") + text::because() + QLatin1Char(' ') + t.kind +
+                     text::after() + QLatin1Char('"') + text::yearCreationDate() + QLatin1Char('"') + text::in() +
+                     t.place + text::exists());
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- new-year reminder
+
+bool TNY_Lib::isOneYearPassed(Database& db) {
+  if (!getShowNewYearHint()) return false;
+  const QString reference = isFirstYearActive(db) ? getFirstLoginDate(db) : getCurrentYearStart(db);
+  bool okRef = false, okToday = false;
+  const int refYear = reference.left(4).toInt(&okRef);
+  const int thisYear = today().left(4).toInt(&okToday);
+  return okRef && okToday && thisYear > refYear;
+}
+
+void TNY_Lib::showNewYearHint() {
+  if (g_hintWindow) g_hintWindow();
+}
+
+void TNY_Lib::setNewYearHintWindow(std::function<void()> show) { g_hintWindow = std::move(show); }

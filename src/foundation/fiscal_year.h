@@ -1,0 +1,91 @@
+#pragma once
+// The fiscal years (`NYYearInfo`, `NYFirstLogIn`) and the guard every document
+// save and delete asks first. Everything is read from the main database at
+// every call; nothing is kept here.
+//
+// Dates are Solar Hijri texts ("1403/01/15", "1403/01/15-10:20:30") compared
+// as text. A year runs from its `startDate` to the start of the next year by
+// `aKey`; the last year ends at "9999/99/99-23:59:59" and the first year of an
+// installation starts at "0000/00/00-00:00:00". Year keys travel as decimal
+// texts, "-1" meaning no year.
+
+#include <QString>
+#include <functional>
+
+class Database;
+
+class TNY_Lib {
+ public:
+  TNY_Lib() = delete;
+
+  // ---- years
+  // Adds a year and gives its key. A first year (start "0000...") also records
+  // the moment of the first login in `NYFirstLogIn`.
+  static QString createYear(Database& db, const QString& yearName, const QString& startDateTime,
+                            const QString& activeFlag);
+  // The active year's key; "-1" when there is no year at all. Years without an
+  // active one raise AppError.
+  static QString getActiveYearId(Database& db);
+  // Name and start of the active year; AppError when there is none.
+  static QString getActiveYearName(Database& db);
+  static QString getCurrentYearStart(Database& db);
+  // Start of the year, or an empty text for a key without a row.
+  static QString getStartDate(Database& db, const QString& yearId);
+  // Start of the next year, or "9999/99/99-23:59:59" for the last one.
+  static QString getEndDate(Database& db, const QString& yearId);
+  static bool isActive(Database& db, const QString& yearId);
+  static QString nextYearId(Database& db, const QString& yearId);
+  static QString preYearId(Database& db, const QString& yearId);
+  // Opening balances, initial stock and the like are allowed only then.
+  static bool isFirstYearActive(Database& db);
+  // Shows the system's message and gives true when the name is taken.
+  static bool isDuplicateYearName(Database& db, const QString& yearName);
+  // `loginDate` of the first row of `NYFirstLogIn`; empty when there is none.
+  static QString getFirstLoginDate(Database& db);
+
+  // ---- document guards
+  // Callers pass the document's full date-time "YYYY/MM/DD-hh:mm:ss": the
+  // stored one for a change or delete, the date and the current time for a new
+  // document. A document may be saved, changed or deleted only while its
+  // date-time lies inside the active year, from its start up to the start of
+  // the next year; anything else raises AppError with the system's message
+  // (a year that is closed refuses everything). Without an active year both
+  // raise "no current fiscal year".
+  // canInsert_Edit completes a bare date (10 characters or fewer) with the
+  // current time; canDelete compares a bare date as it stands, so a bare date
+  // of the first day of a year that starts later that day is refused.
+  static void canInsert_Edit(Database& db, const QString& dateText);
+  static void canDelete(Database& db, const QString& dateText);
+  // Whether a date lies before (or before or on) the active year's first day.
+  static bool isBeforeActiveYear(Database& db, const QString& date);
+  static bool isBeforeOrEqualActiveYear(Database& db, const QString& date);
+
+  // ---- checks before a new year: each shows its message and gives true when
+  // something stands in the way, false without a message when all is well.
+  static bool isNegBank(Database& db);
+  static bool isNegHolder(Database& db);
+  // Negative stock of goods outside the services and income groups.
+  static bool isNegInven(Database& db);
+  // Invoices, expenses or ledger rows (live or archived) at or after the date-time.
+  static bool isDocExcistAfter(Database& db, const QString& dateTime);
+  // Whether a row of one of the document tables above has `column` at or
+  // after the date-time. Throws AppError for a table that is not one of them.
+  static bool existsOnOrAfter(Database& db, const QString& dateTime, const QString& table, const QString& column);
+
+  // ---- new-year reminder
+  // The hint option is on and today's year is past the reference year (the
+  // first login while the first year is active, else the active year's start).
+  static bool isOneYearPassed(Database& db);
+  // Shows the new-year reminder window, which the windows layer registers.
+  static void showNewYearHint();
+  static void setNewYearHintWindow(std::function<void()> show);
+
+  // ---- clock
+  // Today's Solar Hijri date and the time of day ("hh:mm:ss"; "23:59:59" while
+  // a working date is fixed). The program points these at its date routines;
+  // tests fix them.
+  using TextClock = std::function<QString()>;
+  static void setClock(TextClock today, TextClock nowTime);
+  static QString today();
+  static QString nowTime();
+};

@@ -1,0 +1,32 @@
+#include "foundation/settings_pref_db.h"
+
+#include <QSqlQuery>
+
+#include "foundation/data_folder.h"
+#include "foundation/database.h"
+
+QString settingsDatabasePath() { return dataPath(QStringLiteral("pref.db")); }
+
+std::unique_ptr<Database> openSettingsDatabase(const QString& path, bool* created) {
+  auto db = Database::open(ConnectionInfo::sqliteFile(path));
+  const bool isNew = !db->tableExists(QStringLiteral("tbl_Pref"));
+  if (isNew) {
+    db->execRaw(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS tbl_Pref (id INTEGER PRIMARY KEY AUTOINCREMENT, fileName TEXT NOT NULL, "
+        "recNO INTEGER NOT NULL, val TEXT, UNIQUE (fileName, recNO))"));
+  }
+  if (created) *created = isNew;
+  return db;
+}
+
+QString readPref(Database& prefDb, const QString& group, int number) {
+  QSqlQuery q = prefDb.query(QStringLiteral("SELECT val FROM tbl_Pref WHERE fileName = ? AND recNO = ?"), {group, number});
+  if (!q.next()) return QStringLiteral("0");
+  return q.value(0).toString();
+}
+
+void writePref(Database& prefDb, const QString& value, const QString& group, int number) {
+  if (prefDb.exec(QStringLiteral("UPDATE tbl_Pref SET val = ? WHERE fileName = ? AND recNO = ?"), {value, group, number}) > 0)
+    return;
+  prefDb.exec(QStringLiteral("INSERT INTO tbl_Pref (fileName, recNO, val) VALUES (?, ?, ?)"), {group, number, value});
+}

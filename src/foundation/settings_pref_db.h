@@ -1,0 +1,23 @@
+#pragma once
+// The settings database of this computer: a small SQLite file in the data
+// folder holding `tbl_Pref`, numbered values in named groups ("pref",
+// "prnpref" and the last choices of each list's filter dialog). Booleans are
+// stored as "-1" and "0". Every read runs a query.
+
+#include <QString>
+#include <memory>
+
+class Database;
+
+// The settings database file of the data folder.
+QString settingsDatabasePath();
+
+// Opens the settings database, creating the file and its table when missing.
+// `created` tells whether the table was new (an empty store).
+std::unique_ptr<Database> openSettingsDatabase(const QString& path, bool* created = nullptr);
+
+// `val` of the group's number, or "0" when there is no such row (a missing row
+// and a stored "0" read alike).
+QString readPref(Database& prefDb, const QString& group, int number);
+// Stores the value, adding the row when there is none; one row per pair.
+void writePref(Database& prefDb, const QString& value, const QString& group, int number);

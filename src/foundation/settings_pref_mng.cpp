@@ -1,0 +1,73 @@
+#include "foundation/settings_pref_mng.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <memory>
+
+#include "foundation/database.h"
+#include "foundation/ini_file.h"
+
+bool settingTextToBool(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+  if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+  bool ok = false;
+  const double v = QLocale::c().toDouble(t, &ok);
+  if (ok) return v != 0;
+  int i = 0;
+  if (IniFile::parseInt(t, &i)) return i != 0;
+  throw AppError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+}
+
+int settingTextToInt(const QString& text) {
+  int v = 0;
+  if (!IniFile::parseInt(text, &v)) throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  return v;
+}
+
+QString settingBoolText(bool value) { return value ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+namespace {
+Database* g_main = nullptr;
+std::unique_ptr<TPrefMngTbl> g_instance;
+}  // namespace
+
+TPrefMngTbl::TPrefMngTbl(Database& db) : db_(db) {}
+
+void TPrefMngTbl::setMainConnection(Database* db) {
+  g_instance.reset();
+  g_main = db;
+}
+
+TPrefMngTbl& TPrefMngTbl::getInstance() {
+  if (!g_instance) {
+    if (!g_main) throw AppError(QStringLiteral("Pref_Mng: the main connection is not open"));
+    g_instance = std::make_unique<TPrefMngTbl>(*g_main);
+  }
+  return *g_instance;
+}
+
+void TPrefMngTbl::freeMemories() { g_instance.reset(); }
+
+QString TPrefMngTbl::readString(const QString& key, const QString& def) const {
+  QSqlQuery q = db_.query(QStringLiteral("SELECT aValue FROM Pref_Mng WHERE akey = ?"), {key});
+  if (!q.next()) return def;
+  return q.value(0).toString();
+}
+
+bool TPrefMngTbl::readBoolean(const QString& key, bool def) const {
+  return settingTextToBool(readString(key, settingBoolText(def)));
+}
+
+int TPrefMngTbl::readInt(const QString& key, int def) const {
+  return settingTextToInt(readString(key, QString::number(def)));
+}
+
+void TPrefMngTbl::writeString(const QString& key, const QString& value) {
+  if (db_.exec(QStringLiteral("UPDATE Pref_Mng SET aValue = ? WHERE akey = ?"), {value, key}) > 0) return;
+  db_.exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES (?, ?)"), {key, value});
+}
+
+void TPrefMngTbl::writeBoolean(const QString& key, bool value) { writeString(key, settingBoolText(value)); }
+
+void TPrefMngTbl::writeInt(const QString& key, int value) { writeString(key, QString::number(value)); }
