@@ -5,6 +5,7 @@
 #include "foundation/database.h"
 #include "foundation/db_texts.h"
 #include "foundation/messages.h"
+#include "foundation/stored_words.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ QString invoiceCounterColumn(InvoiceCounter counter) {
 
 bool invoiceCounterForKind(const QString& kind, InvoiceCounter* counter) {
   // The stored kind words of invoices, in counter order.
-  static const QString kinds[] = {QStringLiteral("خرید"), QStringLiteral("فروش"), QStringLiteral("مرجوعی از"),
-                                  QStringLiteral("مرجوعی به")};
+  const QString kinds[] = {words::invoicePurchase(), words::invoiceSale(), words::invoiceSalesReturn(),
+                           words::invoicePurchaseReturn()};
   for (int i = 0; i < 4; ++i) {
     if (kind == kinds[i]) {
       if (counter) *counter = static_cast<InvoiceCounter>(i);
