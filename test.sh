@@ -14,4 +14,5 @@ trap pg_test_stop EXIT
 pg_test_start
 
 export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure --timeout 900 "$@"

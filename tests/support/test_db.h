@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 
 #include "foundation/database.h"
 
@@ -42,6 +43,9 @@ class EngineTest : public ::testing::TestWithParam<Engine> {
  private:
   std::unique_ptr<FreshDatabase> fresh_;
 };
+
+// Test names show the engine by name.
+inline void PrintTo(Engine engine, std::ostream* os) { *os << engineName(engine).toStdString(); }
 
 std::string engineParamName(const ::testing::TestParamInfo<Engine>& info);
 
