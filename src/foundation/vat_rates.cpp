@@ -1,0 +1,315 @@
+#include "foundation/vat_rates.h"
+
+#include <QSqlQuery>
+#include <cmath>
+#include <optional>
+
+#include "foundation/database.h"
+#include "foundation/fiscal_year.h"
+#include "foundation/messages.h"
+#include "foundation/stored_words.h"
+
+namespace {
+
+namespace text {
+inline QString vatMenuName() { return QStringLiteral("فعالسازی ارزش افزوده"); }
+inline QString confirmLineStart() { return QStringLiteral("*حتما از طریق منوی "); }
+inline QString confirmLineEnd() { return QStringLiteral(" آنها را تایید یا اصلاح نمایید*"); }
+inline QString carriedStart() { return QStringLiteral("درصدهای ارزش افزوده سال "); }
+inline QString carriedTo() { return QStringLiteral(" به سال "); }
+inline QString carriedEnd() { return QStringLiteral(" منتقل شدند."); }
+inline QString notConfirmedStart() { return QStringLiteral("هنوز درصدهای ارزش افزوده برای سال "); }
+inline QString notConfirmedEnd() { return QStringLiteral(" تایید نشده اند"); }
+inline QString readFailed() { return QStringLiteral("لطفا مجددا ارزش افزوده را فعال نمایید"); }
+inline QString carryFailed() {
+  return QStringLiteral("خطا در انتقال پارامترهای ارزش افزوده\r\n***درصد های ارزش افزوده را بررسی نمایید***");
+}
+inline QString totalCarryFailed() { return QStringLiteral("خطا در بازیابی مقادیر ارزش افزوده\r\n001"); }
+inline QString totalReadFailed() { return QStringLiteral("خطا در بازیابی مقادیر ارزش افزوده\r\n002"); }
+inline QString limitFailed() {
+  return QStringLiteral("مبلغ حد نصاب تنظیم نشده است\r\nآنرا مجددا از منوی «فعالسازی ارزش افزوده» تنظیم نمایید");
+}
+inline QString yearNotFound() { return QStringLiteral("سال شمسی مورد نظر یافت نشد"); }
+inline QString zeroRatesThisYear() {
+  return QStringLiteral("درصدهای ارزش افزوده و عوارض برای سال فعلی صفر می باشند\r\n***مالیات بر ارزش افزوده و گزارش TTMS غیر فعال شدند***\r\nمجددا آنها را فعال نمایید");
+}
+// R: the line that sends the user to the VAT activation menu.
+QString confirmLine() {
+  return confirmLineStart() + QLatin1Char('"') + vatMenuName() + QLatin1Char('"') + confirmLineEnd();
+}
+// C(P, Y): the rates of P were carried into Y.
+QString carried(const QString& from, const QString& to) {
+  return carriedStart() + from + carriedTo() + to + carriedEnd() + QStringLiteral("\r\n") + confirmLine();
+}
+}  // namespace text
+
+const QString kFirstYearStart = QStringLiteral("0000/00/00-00:00:00");
+
+void showVatMessage(int kind, const QString& message) {
+  showDlg(kind, QString(), message, MB_OK, 8, QStringLiteral("tahoma"));
+}
+
+struct Row {
+  qint64 id = 0;
+  QString year;
+  double vat = 0;
+  double muni = 0;
+  double limit = 0;
+  int confirmed = 0;
+};
+
+// The row of the year last read, per connection.
+struct Cache {
+  QString connection;
+  QString year;
+  std::optional<Row> row;
+  bool valid = false;
+};
+Cache g_cache;
+
+std::optional<Row> readRow(Database& db, const QString& year) {
+  QSqlQuery q = db.query(
+      QStringLiteral("SELECT id, vYear, vVAT, vMuni, vLimit, vConfirmed FROM VATInfo WHERE vYear = ? ORDER BY id"), {year});
+  if (!q.next()) return std::nullopt;
+  Row r;
+  r.id = q.value(0).toLongLong();
+  r.year = q.value(1).toString();
+  r.vat = q.value(2).toDouble();
+  r.muni = q.value(3).toDouble();
+  r.limit = q.value(4).toDouble();
+  r.confirmed = q.value(5).toInt();
+  return r;
+}
+
+std::optional<Row> rowOf(Database& db, const QString& year) {
+  if (g_cache.valid && g_cache.connection == db.connectionName() && g_cache.year == year) return g_cache.row;
+  g_cache.valid = false;
+  std::optional<Row> r = readRow(db, year);
+  g_cache = Cache{db.connectionName(), year, r, true};
+  return r;
+}
+
+// The year a lookup date stands for.
+QString yearOf(Database& db, const QString& date) {
+  QString d = date.trimmed();
+  if (d == kFirstYearStart) {
+    d = TNY_Lib::getFirstLoginDate(db);
+    if (d.isEmpty()) throw AppError(QStringLiteral("NYFirstLogIn: no first login date"));
+  }
+  const QString year = d.left(4);
+  bool ok = false;
+  year.toInt(&ok);
+  if (!ok || year.size() != 4) throw AppError(QStringLiteral("'%1' is not a valid date").arg(date));
+  return year;
+}
+
+QString causeOf(const std::exception& e) {
+  if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->text();
+  if (const auto* app = dynamic_cast<const AppError*>(&e)) return app->text();
+  return QString::fromLocal8Bit(e.what());
+}
+
+[[noreturn]] void fail(const QString& message, const std::exception& e) {
+  throw AppError(message + QStringLiteral("\r\n") + causeOf(e));
+}
+
+// The year has no row: the previous year's row, when there is one, is stored
+// for the year as not confirmed and told to the user. Gives the row the year
+// now uses, or nothing when neither year has rates.
+std::optional<Row> carryVATInfoForward(Database& db, const QString& year) {
+  const QString previous = QString::number(year.toInt() - 1);
+  const std::optional<Row> p = rowOf(db, previous);
+  if (!p) return std::nullopt;
+  // Another computer may carry the same year at the same moment: the unique
+  // year then refuses the second row, and the row that won is used.
+  const bool added = db.tryExec(
+      QStringLiteral("INSERT INTO VATInfo (vYear, vVAT, vMuni, vLimit, vConfirmed) VALUES (?, ?, ?, ?, 0)"),
+      {year, p->vat, p->muni, p->limit});
+  forgetVATInfoCache();
+  std::optional<Row> stored = rowOf(db, year);
+  if (!stored) throw AppError(QStringLiteral("VATInfo: the row of %1 was not stored").arg(year));
+  if (added) showVatMessage(1, text::carried(previous, year));
+  else warnVATNotConfirmed(stored->confirmed, year);
+  return stored;
+}
+
+enum class Column { VAT, Muni };
+
+double valueOf(const Row& r, Column c) { return c == Column::VAT ? r.vat : r.muni; }
+
+double getVATInfoValue(Database& db, const QString& date, Column column) {
+  QString year;
+  std::optional<Row> row;
+  try {
+    year = yearOf(db, date);
+    row = rowOf(db, year);
+  } catch (const std::exception& e) {
+    fail(text::readFailed(), e);
+  }
+  if (row) {
+    warnVATNotConfirmed(row->confirmed, year);
+    return valueOf(*row, column);
+  }
+  try {
+    row = carryVATInfoForward(db, year);
+  } catch (const std::exception& e) {
+    fail(text::carryFailed(), e);
+  }
+  return row ? valueOf(*row, column) : 0.0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TTblVATInfo
+
+TTblVATInfo::TTblVATInfo(Database& db, qint64 id, const QString& year, double vat, double muni, double limit,
+                         int confirmed)
+    : db_(db), id_(id), year_(year), vat_(vat), muni_(muni), limit_(limit), confirmed_(confirmed) {}
+
+std::unique_ptr<TTblVATInfo> TTblVATInfo::createVATInfo(Database& db, const QString& yearOrDate) {
+  try {
+    const std::optional<Row> r = readRow(db, yearOrDate.left(4));
+    if (!r) return nullptr;
+    return std::make_unique<TTblVATInfo>(db, r->id, r->year, r->vat, r->muni, r->limit, r->confirmed);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+void TTblVATInfo::insertRow() {
+  forgetVATInfoCache();
+  if (db_.exec(QStringLiteral("UPDATE VATInfo SET vVAT = ?, vMuni = ?, vLimit = ?, vConfirmed = ? WHERE vYear = ?"),
+               {vat_, muni_, limit_, confirmed_, year_}) > 0)
+    return;
+  db_.exec(QStringLiteral("INSERT INTO VATInfo (vYear, vVAT, vMuni, vLimit, vConfirmed) VALUES (?, ?, ?, ?, ?)"),
+           {year_, vat_, muni_, limit_, confirmed_});
+}
+
+void TTblVATInfo::deleteRow(Database& db, const QString& year) {
+  forgetVATInfoCache();
+  if (db.exec(QStringLiteral("DELETE FROM VATInfo WHERE vYear = ?"), {year}) == 0)
+    throw AppError(text::yearNotFound());
+}
+
+// ---------------------------------------------------------------- lookups
+
+void forgetVATInfoCache() { g_cache = Cache{}; }
+
+void warnVATNotConfirmed(int confirmed, const QString& year) {
+  if (confirmed == 1) return;
+  showVatMessage(1, text::notConfirmedStart() + year + text::notConfirmedEnd() + QStringLiteral("\r\n") +
+                        text::confirmLine());
+}
+
+double getVATPercent(Database& db, const QString& date) { return getVATInfoValue(db, date, Column::VAT); }
+
+double getMuniPercent(Database& db, const QString& date) { return getVATInfoValue(db, date, Column::Muni); }
+
+double getTotalVATPercent(Database& db, const QString& date) {
+  QString year;
+  std::optional<Row> row;
+  try {
+    year = yearOf(db, date);
+    row = rowOf(db, year);
+  } catch (const std::exception& e) {
+    fail(text::totalReadFailed(), e);
+  }
+  if (row) {
+    warnVATNotConfirmed(row->confirmed, year);
+    return row->vat + row->muni;
+  }
+  try {
+    row = carryVATInfoForward(db, year);
+  } catch (const std::exception& e) {
+    fail(text::totalCarryFailed(), e);
+  }
+  return row ? row->vat + row->muni : 0.0;
+}
+
+double getVATLimit(Database& db, const QString& date) {
+  QString year;
+  std::optional<Row> row;
+  try {
+    year = yearOf(db, date);
+    row = rowOf(db, year);
+  } catch (const std::exception& e) {
+    fail(text::limitFailed(), e);
+  }
+  warnVATNotConfirmed(row ? row->confirmed : 0, year);
+  return row ? row->limit : 0.0;
+}
+
+// ---------------------------------------------------------------- totals
+
+namespace {
+
+// VAT types of goods (anbar.VATType).
+constexpr int kVatExempt = 0;
+constexpr int kVatIncluded = 1;
+constexpr int kVatAdded = 2;
+
+double sumOfRows(Database& db, const QString& rowKind, TVAT_Calc::View view, const QString& from, const QString& to,
+                 const SqlCondition& group, const SqlCondition& name, int vatType) {
+  const QString table = view == TVAT_Calc::View::SalesReturn ? QStringLiteral("vFaktorlTotalSR")
+                                                             : QStringLiteral("vFaktorlTotalB_S_BR");
+  QString sql = QStringLiteral("SELECT sum(totalPrice) FROM %1 WHERE tarikh >= ? AND tarikh <= ? AND kala <> ? AND kind = ?")
+                    .arg(table);
+  QVariantList values{from, to, words::articleVat(), rowKind};
+  if (!group.sql.trimmed().isEmpty()) {
+    sql += QStringLiteral(" AND (") + group.sql + QLatin1Char(')');
+    values += group.values;
+  }
+  // Purchases are never filtered by name.
+  if (rowKind != words::invoicePurchase() && !name.sql.trimmed().isEmpty()) {
+    sql += QStringLiteral(" AND (") + name.sql + QLatin1Char(')');
+    values += name.values;
+  }
+  sql += QStringLiteral(" AND kalacode IN (SELECT cod FROM anbar WHERE VATType = ?)");
+  values << vatType;
+  const QVariant v = db.scalar(sql, values);
+  return v.isNull() ? 0.0 : v.toDouble();
+}
+
+double roundHalfEven(double v) { return std::nearbyint(v); }
+
+}  // namespace
+
+VATTotals TVAT_Calc::getTotal(Database& db, const QString& rowKind, View view, const QString& from, const QString& to,
+                              const SqlCondition& groupCondition, const SqlCondition& nameCondition) {
+  const double v = getVATPercent(db, from) / 100;
+  const double m = getMuniPercent(db, from) / 100;
+  const double t = getTotalVATPercent(db, from) / 100;
+  const double added = sumOfRows(db, rowKind, view, from, to, groupCondition, nameCondition, kVatAdded);
+  const double included = sumOfRows(db, rowKind, view, from, to, groupCondition, nameCondition, kVatIncluded);
+  const double net = included / (1 + t);
+  VATTotals r;
+  r.totalPrice = roundHalfEven(added + net);
+  r.vat = roundHalfEven(added * v + net * v);
+  r.muni = roundHalfEven(added * m + net * m);
+  r.finalPrice = roundHalfEven(added * t + added + included);
+  return r;
+}
+
+double TVAT_Calc::getTotalFree(Database& db, const QString& rowKind, View view, const QString& from, const QString& to,
+                               const SqlCondition& groupCondition, const SqlCondition& nameCondition) {
+  return roundHalfEven(sumOfRows(db, rowKind, view, from, to, groupCondition, nameCondition, kVatExempt));
+}
+
+// ---------------------------------------------------------------- set-up test
+
+bool checkVATReady(Database& db, const QString& today, const std::function<void()>& disableVAT) {
+  const QVariant cod = db.scalar(QStringLiteral("SELECT cod FROM anbar WHERE kala = ? ORDER BY cod"), {words::articleVat()});
+  if (!cod.isValid() || cod.isNull()) return false;
+  bool listed = true;
+  for (const char* table : {"NAutoRowBuy", "NAutoRowSell", "NAutoRowRevBuy", "NAutoRowRevSell"})
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Kalakey = ?").arg(QLatin1String(table)), {cod})
+            .toLongLong() == 0)
+      listed = false;
+  if (!listed) return false;
+  if (getVATPercent(db, today) == 0) {
+    if (disableVAT) disableVAT();
+    showVatMessage(1, text::zeroRatesThisYear());
+    return false;
+  }
+  return true;
+}
