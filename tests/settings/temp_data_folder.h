@@ -1,0 +1,31 @@
+#pragma once
+// A fresh, empty data folder for one test; the previous folder comes back afterwards.
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "foundation/data_folder.h"
+
+class TempDataFolder {
+ public:
+  TempDataFolder() : previous_(dataFolder()) { setDataFolder(dir_.path()); }
+  ~TempDataFolder() {
+    if (!previous_.isEmpty()) setDataFolder(previous_);
+  }
+  QString path(const QString& name) const { return dataPath(name); }
+  void writeFile(const QString& name, const QString& content) const {
+    QFile f(dataPath(name));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(content.toUtf8());
+  }
+  QString readFile(const QString& name) const {
+    QFile f(dataPath(name));
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll());
+  }
+
+ private:
+  QString previous_;
+  QTemporaryDir dir_;
+};
