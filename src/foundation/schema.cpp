@@ -136,5 +136,8 @@ Catalogue readCatalogue(Database& db) {
         "AND indexname <> tablename || '_pkey' ORDER BY indexname"));
     while (i.next()) c.indexes << i.value(0).toString().toLower();
   }
+  // Sorted after folding, so that both engines list names alike.
+  c.views.sort();
+  c.indexes.sort();
   return c;
 }

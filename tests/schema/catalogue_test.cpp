@@ -1,0 +1,277 @@
+// The schema as the engines build it: both engines alike, every declared piece
+// present, archive twins shaped as their live tables, reserved-looking column
+// names usable without quotes.
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "foundation/schema.h"
+#include "schema_test_support.h"
+
+namespace {
+
+QStringList declaredColumns(const TableDef& t) {
+  QStringList names;
+  for (const ColumnDef& c : t.columns) names << c.name.toLower();
+  return names;
+}
+
+// Column name, type and width as the engine reports them.
+QStringList columnShapes(Database& db, const QString& table) {
+  QStringList out;
+  if (db.isSQLite()) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?) ORDER BY cid"),
+                           {table.toLower()});
+    while (q.next())
+      out << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString().toLower(), q.value(1).toString(),
+                                               q.value(2).toString(), q.value(3).toString());
+  } else {
+    QSqlQuery q = db.query(QStringLiteral(
+                               "SELECT column_name, data_type, character_maximum_length, numeric_precision, "
+                               "numeric_scale, is_nullable, column_default FROM information_schema.columns "
+                               "WHERE table_schema=current_schema() AND table_name=? ORDER BY ordinal_position"),
+                           {table.toLower()});
+    while (q.next()) {
+      QStringList parts;
+      for (int i = 0; i < 7; ++i) parts << q.value(i).toString();
+      out << parts.join(QLatin1Char(' '));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// Both engines must build the same tables (columns in order), views (result
+// columns in order) and named indexes; a change made for one engine only
+// fails here.
+TEST(SchemaCatalogue, BothEnginesBuildTheSameCatalogue) {
+  if (skipEngine(Engine::PostgreSQL)) GTEST_SKIP() << "no PostgreSQL server: run the tests through ./test.sh";
+  FreshDatabase lite(Engine::SQLite);
+  FreshDatabase pg(Engine::PostgreSQL);
+  const Catalogue a = readCatalogue(lite.db());
+  const Catalogue b = readCatalogue(pg.db());
+
+  EXPECT_EQ(a.columns.keys(), b.columns.keys());
+  for (auto it = a.columns.begin(); it != a.columns.end(); ++it)
+    EXPECT_EQ(it.value(), b.columns.value(it.key())) << "table " << it.key().toStdString();
+  EXPECT_EQ(a.views, b.views);
+  for (const QString& v : a.views)
+    EXPECT_EQ(resultColumns(lite.db(), v), resultColumns(pg.db(), v)) << "view " << v.toStdString();
+  EXPECT_EQ(a.indexes, b.indexes);
+}
+
+class SchemaTest : public EngineTest {};
+
+TEST_P(SchemaTest, NewDatabaseHoldsExactlyTheDeclaredSchema) {
+  const Catalogue have = readCatalogue(db());
+  QStringList declaredTables;
+  for (const TableDef& t : schemaTables()) {
+    declaredTables << t.name.toLower();
+    EXPECT_EQ(have.columns.value(t.name.toLower()), declaredColumns(t)) << "table " << t.name.toStdString();
+  }
+  std::sort(declaredTables.begin(), declaredTables.end());
+  EXPECT_EQ(have.columns.keys(), declaredTables);
+
+  QStringList declaredViews;
+  for (const ViewDef& v : schemaViews()) declaredViews << v.name.toLower();
+  std::sort(declaredViews.begin(), declaredViews.end());
+  EXPECT_EQ(have.views, declaredViews);
+
+  for (const IndexDef& i : schemaIndexes())
+    EXPECT_TRUE(have.indexes.contains(i.name.toLower())) << "index " << i.name.toStdString();
+  for (const TableDef& t : schemaTables())
+    if (!t.primaryKeyName.isEmpty())
+      EXPECT_TRUE(have.indexes.contains(t.primaryKeyName.toLower())) << "key " << t.primaryKeyName.toStdString();
+}
+
+// Rows move between a live table and its twin with "insert ... select *", so
+// the twin must have the same columns, types and widths. Only the keys that
+// are autonumbers on the live table and travel with their rows differ.
+TEST_P(SchemaTest, ArchiveTwinsHaveTheShapeOfTheirLiveTables) {
+  const QStringList plainKeysOnTwin = {QStringLiteral("code"), QStringLiteral("keylid")};
+  for (const char* live : {"faktor01", "faktorl", "checkk", "hazineh", "ashkhas", "ashkhas2", "sandoogh"}) {
+    const QString name = QString::fromLatin1(live);
+    QStringList a = columnShapes(db(), name);
+    QStringList b = columnShapes(db(), QStringLiteral("b") + name);
+    ASSERT_FALSE(a.isEmpty()) << live;
+    ASSERT_EQ(a.size(), b.size()) << live;
+    for (int i = 0; i < a.size(); ++i) {
+      const QString column = a[i].section(QLatin1Char(' '), 0, 0);
+      if ((name == QLatin1String("checkk") || name == QLatin1String("sandoogh")) && plainKeysOnTwin.contains(column))
+        continue;
+      EXPECT_EQ(a[i], b[i]) << live;
+    }
+  }
+}
+
+TEST_P(SchemaTest, ArchivedRowsComeBackWithTheirKeysAndKeysAreNotReused) {
+  Database& d = db();
+  // A cheque and a journal row go to the archive and back.
+  const qint64 cheque = d.insertReturningKey(
+      QStringLiteral("INSERT INTO checkk (esmcode,kind,mablaghch,status) VALUES (?,?,?,?)"),
+      {QStringLiteral("a"), QStringLiteral("k"), 10, QStringLiteral("s")}, QStringLiteral("code"));
+  const qint64 journal = d.insertReturningKey(QStringLiteral("INSERT INTO sandoogh (amal,Bestankar_bdehkar) VALUES (?,?)"),
+                                              {QStringLiteral("x"), 5}, QStringLiteral("keylid"));
+  for (const auto& [table, key, value] : {std::tuple{QStringLiteral("checkk"), QStringLiteral("code"), cheque},
+                                          std::tuple{QStringLiteral("sandoogh"), QStringLiteral("keylid"), journal}}) {
+    Transaction tx(d);
+    d.exec(QStringLiteral("INSERT INTO b%1 SELECT * FROM %1 WHERE %2=?").arg(table, key), {value});
+    d.exec(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table, key), {value});
+    // The archive's placeholder key lives in the twin too.
+    d.exec(QStringLiteral("INSERT INTO b%1 (%2) VALUES (-1)").arg(table, key));
+    tx.commit();
+    Transaction back(d);
+    d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM b%1 WHERE %2=?").arg(table, key), {value});
+    const QString after = d.dialect().afterExplicitKey(table, key);
+    if (!after.isEmpty()) d.execRaw(after);
+    back.commit();
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2=?").arg(table, key), {value}).toInt(), 1);
+  }
+  // The highest cheque is deleted: its key is not handed out again.
+  d.exec(QStringLiteral("DELETE FROM checkk WHERE code=?"), {cheque});
+  const qint64 next = d.insertReturningKey(QStringLiteral("INSERT INTO checkk (esmcode) VALUES (?)"),
+                                           {QStringLiteral("b")}, QStringLiteral("code"));
+  EXPECT_GT(next, cheque);
+
+  // Invoice rows are archived without their row order key, which the twin
+  // fills itself.
+  d.exec(QStringLiteral("INSERT INTO faktorl (fakcode,kind,kala,tedad,ghymat_2,vahed,kalacode) VALUES (7,'k','a',1,2,'u',3)"));
+  d.exec(QStringLiteral("INSERT INTO bfaktorl (fakcode,kind,kala,tedad,ghymat_2,vahed,kalacode) "
+                        "SELECT fakcode,kind,kala,tedad,ghymat_2,vahed,kalacode FROM faktorl WHERE fakcode=7"));
+  EXPECT_FALSE(d.scalar(QStringLiteral("SELECT mrowid FROM bfaktorl WHERE fakcode=7")).isNull());
+  EXPECT_EQ(d.scalar(QStringLiteral("SELECT rowDiscount FROM bfaktorl WHERE fakcode=7")).toDouble(), 0.0);
+}
+
+// Column names that are key words somewhere work without quotes on both
+// engines.
+TEST_P(SchemaTest, ReservedLookingColumnNamesWorkUnquoted) {
+  Database& d = db();
+  d.exec(QStringLiteral("INSERT INTO mes (tarikh,message,su) VALUES (?,?,?)"),
+         {QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("m"), QStringLiteral("u")});
+  EXPECT_EQ(d.scalar(QStringLiteral("SELECT message FROM mes WHERE key=(SELECT max(key) FROM mes)")).toString(),
+            QStringLiteral("m"));
+  d.exec(QStringLiteral("UPDATE mes SET message=? WHERE key>?"), {QStringLiteral("n"), 0});
+
+  d.exec(QStringLiteral("INSERT INTO M_Marketer_Percent (articleId,marketerId,percent,amount,theDate) VALUES (1,2,?,?,?)"),
+         {2.5, 100, QStringLiteral("1403/01/01-10:00:00")});
+  EXPECT_DOUBLE_EQ(d.scalar(QStringLiteral("SELECT percent FROM M_Marketer_Percent WHERE percent=?"), {2.5}).toDouble(), 2.5);
+
+  d.exec(QStringLiteral("INSERT INTO tghest (fakid,shid,tarikh,mablagh,state,nov) VALUES (1,1,?,10,0,?)"),
+         {QStringLiteral("1403/01/01"), QStringLiteral("n")});
+  d.exec(QStringLiteral("UPDATE tghest SET state=1 WHERE state=0"));
+  EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM tghest WHERE state=1")).toInt(), 1);
+
+  d.exec(QStringLiteral("INSERT INTO NPerAccounts (pkey,bankname) VALUES (1,?)"), {QStringLiteral("b")});
+  EXPECT_GT(d.scalar(QStringLiteral("SELECT key FROM NPerAccounts ORDER BY key")).toInt(), 0);
+  d.exec(QStringLiteral("INSERT INTO uhazineh (name,num) VALUES (?,1.5)"), {QStringLiteral("x")});
+  EXPECT_EQ(d.scalar(QStringLiteral("SELECT name FROM uhazineh WHERE num=1.5")).toString(), QStringLiteral("x"));
+}
+
+INSTANTIATE_ENGINES(SchemaTest);
+
+// ------------------------------------------------------------ unique indexes
+
+struct UniqueCase {
+  std::string name;
+  QString insert;  // run twice: the second must be refused
+};
+
+class UniqueIndexTest : public EngineCaseTest<UniqueCase> {};
+
+TEST_P(UniqueIndexTest, SecondCopyIsRefused) {
+  db().exec(param().insert);
+  try {
+    db().exec(param().insert);
+    FAIL() << "the second copy was accepted";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.kind(), DbError::Kind::UniqueViolation) << e.text().toStdString();
+  }
+}
+
+const std::vector<UniqueCase> kUniqueCases = {
+    {"goodsRowPerWarehouse", QStringLiteral("INSERT INTO anbar (kala,anbarnum) VALUES ('a','w')")},
+    {"personName", QStringLiteral("INSERT INTO mashkhas (code,esm) VALUES ((SELECT max(code)+1 FROM mashkhas),'p')")},
+    {"capitalName", QStringLiteral("INSERT INTO mashkhas2 (code,esm) VALUES ((SELECT coalesce(max(code),0)+1 FROM mashkhas2),'p')")},
+    {"bankName", QStringLiteral("INSERT INTO bank (Esmbank) VALUES ('b')")},
+    {"groupKindAndName", QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES ('k','g')")},
+    {"bankOfPerson", QStringLiteral("INSERT INTO obank (esm,bank) VALUES ('p','b')")},
+    {"deletedRecordLog", QStringLiteral("INSERT INTO WDeletedRecords VALUES ('t','1','','')")},
+    {"settingsKey", QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('k','v')")},
+    {"invoiceIdentity", QStringLiteral("INSERT INTO faktor01 (fakcode,invIden) VALUES (5,5)")},
+    {"vatYear", QStringLiteral("INSERT INTO VATInfo (vYear) VALUES ('1403')")},
+    {"fiscalYearName", QStringLiteral("INSERT INTO NYYearInfo (yearName) VALUES ('1403')")},
+    {"taxSubmissionId",
+     QStringLiteral("INSERT INTO TaxTable (invoiceIden,uuqid) VALUES (1,'6f1c2a3b-0000-4000-8000-000000000001')")},
+    {"returnOfOneSale",
+     QStringLiteral("INSERT INTO TaxReturnInvoice VALUES ((SELECT coalesce(max(invoiceIdenReturn),0)+1 FROM TaxReturnInvoice),9)")},
+    {"receiptIdentity", QStringLiteral("INSERT INTO AFish (FNum,invIden) VALUES ('1',5)")},
+    {"marketerPercent", QStringLiteral("INSERT INTO M_Marketer_Percent (articleId,marketerId) VALUES (1,2)")},
+    {"convertedDocument", QStringLiteral("INSERT INTO ConvertorDocs (DocID,Kind) VALUES (1,'k')")},
+    {"visitor", QStringLiteral("INSERT INTO VisitorList (VisitorID) VALUES (3)")},
+};
+
+INSTANTIATE_ENGINE_CASES(UniqueIndexTest, UniqueCase, kUniqueCases);
+
+// ------------------------------------------------------- cascading deletes
+
+struct CascadeCase {
+  std::string name;
+  QStringList setup;
+  QString remove;
+  QStringList emptied;  // tables left without rows
+};
+
+class CascadeTest : public EngineCaseTest<CascadeCase> {};
+
+TEST_P(CascadeTest, DeletingTheParentDeletesItsRows) {
+  for (const QString& sql : param().setup) db().exec(sql);
+  for (const QString& t : param().emptied)
+    ASSERT_GT(db().scalar(QStringLiteral("SELECT count(*) FROM ") + t).toInt(), 0) << t.toStdString();
+  db().exec(param().remove);
+  for (const QString& t : param().emptied)
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM ") + t).toInt(), 0) << t.toStdString();
+}
+
+const std::vector<CascadeCase> kCascadeCases = {
+    {"fiscalYear",
+     {QStringLiteral("INSERT INTO NYYearInfo (aKey,yearName,startDate,isActive) VALUES (50,'1403','1403/01/01-00:00:00',1)"),
+      QStringLiteral("INSERT INTO anbar (cod,kala,anbarnum) VALUES (60,'a','w')"),
+      QStringLiteral("INSERT INTO bank (code,Esmbank) VALUES (70,'b')"),
+      QStringLiteral("INSERT INTO NYInvenVal (yearId,kalaId,theCount,avgBuyPrice) VALUES (50,60,1,2)"),
+      QStringLiteral("INSERT INTO NYCashHolders (yearId,holderId,amount) VALUES (50,1,3)"),
+      QStringLiteral("INSERT INTO NYBanks (yearId,bankId,amount) VALUES (50,70,4)"),
+      QStringLiteral("INSERT INTO NYOldTotals (yearId,sell) VALUES (50,5)")},
+     QStringLiteral("DELETE FROM NYYearInfo WHERE aKey=50"),
+     {QStringLiteral("NYInvenVal"), QStringLiteral("NYCashHolders"), QStringLiteral("NYBanks"),
+      QStringLiteral("NYOldTotals")}},
+    {"goodsRow",
+     {QStringLiteral("INSERT INTO NYYearInfo (aKey,yearName) VALUES (50,'1403')"),
+      QStringLiteral("INSERT INTO anbar (cod,kala,anbarnum) VALUES (60,'a','w')"),
+      QStringLiteral("INSERT INTO NYInvenVal (yearId,kalaId) VALUES (50,60)")},
+     QStringLiteral("DELETE FROM anbar WHERE cod=60"),
+     {QStringLiteral("NYInvenVal")}},
+    {"journalRowOfBankChange",
+     {QStringLiteral("INSERT INTO sandoogh (keylid,amal) VALUES (80,'x')"),
+      QStringLiteral("INSERT INTO BankBalanceChg (sandooghId,originId,otherId,ince_dec,docNum) VALUES (80,1,2,1,'d')")},
+     QStringLiteral("DELETE FROM sandoogh WHERE keylid=80"),
+     {QStringLiteral("BankBalanceChg")}},
+    {"personTaxIdentity",
+     {QStringLiteral("INSERT INTO mashkhas (code,esm) VALUES (90,'p')"),
+      QStringLiteral("INSERT INTO PersonExtraInfo (personId,cityId) VALUES (90,1701000)")},
+     QStringLiteral("DELETE FROM mashkhas WHERE code=90"),
+     {QStringLiteral("PersonExtraInfo")}},
+    {"smsList",
+     {QStringLiteral("INSERT INTO SList (aKey,theName) VALUES (5,'l')"),
+      QStringLiteral("INSERT INTO SMembers (listKey,memName) VALUES (5,'m')")},
+     QStringLiteral("DELETE FROM SList WHERE aKey=5"),
+     {QStringLiteral("SMembers")}},
+    {"province",
+     {QStringLiteral("DELETE FROM City"), QStringLiteral("INSERT INTO Province VALUES (30,'p')"),
+      QStringLiteral("INSERT INTO City VALUES (3000,30,'c')")},
+     QStringLiteral("DELETE FROM Province WHERE provinceId=30"),
+     {QStringLiteral("City")}},
+};
+
+INSTANTIATE_ENGINE_CASES(CascadeTest, CascadeCase, kCascadeCases);
