@@ -1,0 +1,377 @@
+#include "foundation/schema_upgrade.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include "foundation/database.h"
+#include "foundation/schema.h"
+#include "foundation/settings_pref_mng.h"
+
+// The upgrade's data scripts are compiled into the program.
+static void initSchemaScripts() { Q_INIT_RESOURCE(schema_scripts); }
+
+QString schemaVersionKey() { return QStringLiteral("SchemaVersion"); }
+
+int recordedSchemaVersion(Database& db) {
+  if (!db.tableExists(QStringLiteral("Pref_Mng"))) return 0;
+  const QVariant v = db.scalar(QStringLiteral("SELECT aValue FROM Pref_Mng WHERE akey = ?"), {schemaVersionKey()});
+  bool ok = false;
+  const int n = v.toString().trimmed().toInt(&ok);
+  return ok ? n : 0;
+}
+
+void writeCompatibilityKeys(Database& db) {
+  TPrefMngTbl prefs(db);
+  prefs.writeInt(QStringLiteral("COMP_W2M"), 100);
+  prefs.writeInt(QStringLiteral("COMP_M2W"), 201);
+  prefs.writeInt(QStringLiteral("COMPMOADIAN"), 20003);
+}
+
+namespace {
+
+// Date columns whose values once had a two-digit year: a column found two
+// characters narrower than this width gets the century in front of the values
+// of that old length.
+struct DateColumn {
+  const char* table;
+  const char* column;
+  int width;
+};
+constexpr DateColumn kDateColumns[] = {
+    {"NYFirstLogin", "loginDate", 19}, {"MAshkhas", "tarikh", 19},   {"MAshkhas2", "tarikh", 19},
+    {"Sandoogh", "tarikh", 19},        {"bsandoogh", "tarikh", 19},  {"Ashkhas", "tarikh", 19},
+    {"Ashkhas", "st", 10},             {"Ashkhas2", "tarikh", 19},   {"Ashkhas2", "st", 10},
+    {"bashkhas", "tarikh", 19},        {"bashkhas", "st", 10},       {"bashkhas2", "tarikh", 19},
+    {"bashkhas2", "st", 10},           {"bon", "tarikhvoorod", 19},  {"NYYearInfo", "startDate", 19},
+    {"checkk", "tarikhvoorod", 19},    {"checkk", "tarikh", 10},     {"bcheckk", "tarikhvoorod", 19},
+    {"bcheckk", "tarikh", 10},         {"Hazineh", "tarikh", 19},    {"bhazineh", "tarikh", 19},
+    {"Faktor01", "tarikh", 19},        {"bfaktor01", "tarikh", 19},  {"Faktorl", "tarikh", 19},
+    {"bfaktorl", "tarikh", 19},        {"mes", "tarikh", 19},        {"TGhest", "tarikh", 10},
+    {"RTrans", "tarikh", 10},          {"RZaye", "tarikh", 10},      {"AMasraf", "tarikh", 10},
+    {"AFish", "tarikhv", 10},          {"AFish", "tarikht", 10},     {"AFish", "tanjam", 10},
+    {"VATInfo", "vYear", 4},           {"PersonExtraInfo", "nationalCodeInDate", 19},
+    {"SMembers", "birthdate", 10},     {"SMembers", "maryDate", 10}, {"UHazineh", "tarikh", 10},
+    {"UHazineh", "tarikhv", 19},       {"UMasaleh", "tarikh", 10},   {"UMasaleh", "tarikhv", 19},
+    {"UMsList", "tarikh", 10},         {"UMsList", "tarikhv", 19},   {"UPrj", "tarikh", 10},
+    {"UTrans", "tarikh", 10},          {"UTrans", "tarikhv", 19},    {"UVHFak", "tarikh", 10},
+    {"UVHFak", "tarikhv", 19},         {"UZamin", "tarikh", 10},     {"UZamin", "tarikhv", 19},
+};
+
+bool isDateColumn(const QString& table, const QString& column, int width) {
+  for (const DateColumn& d : kDateColumns)
+    if (table.compare(QLatin1String(d.table), Qt::CaseInsensitive) == 0 &&
+        column.compare(QLatin1String(d.column), Qt::CaseInsensitive) == 0 && d.width == width)
+      return true;
+  return false;
+}
+
+bool isTextType(ColType t) { return t == ColType::Text || t == ColType::FixedText; }
+int schemaWidth(const ColumnDef& c) { return c.size > 0 ? c.size : 255; }
+
+// Declared widths of the text columns of one table: lower-case name -> width
+// (0 where the type has none).
+QHash<QString, int> textWidths(Database& db, const QString& table) {
+  QHash<QString, int> out;
+  if (db.isSQLite()) {
+    static const QRegularExpression re(QStringLiteral("\\((\\d+)\\)"));
+    QSqlQuery q = db.query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
+    while (q.next()) {
+      const auto m = re.match(q.value(1).toString());
+      out.insert(q.value(0).toString().toLower(), m.hasMatch() ? m.captured(1).toInt() : 0);
+    }
+  } else {
+    QSqlQuery q = db.query(QStringLiteral("SELECT column_name, character_maximum_length FROM information_schema.columns "
+                                          "WHERE table_schema = current_schema() AND table_name = lower(?)"),
+                           {table});
+    while (q.next()) out.insert(q.value(0).toString().toLower(), q.value(1).isNull() ? 0 : q.value(1).toInt());
+  }
+  return out;
+}
+
+// Columns of the named row key (or unique index standing for it), lower case
+// in order; empty when there is none.
+QStringList keyColumns(Database& db, const TableDef& t) {
+  QStringList cols;
+  if (db.isSQLite()) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {t.primaryKeyName});
+    while (q.next()) cols << q.value(0).toString().toLower();
+  } else {
+    QSqlQuery q = db.query(QStringLiteral("SELECT a.attname FROM pg_constraint c "
+                                          "JOIN pg_class r ON r.oid = c.conrelid "
+                                          "JOIN pg_namespace n ON n.oid = r.relnamespace AND n.nspname = current_schema() "
+                                          "CROSS JOIN LATERAL unnest(c.conkey) WITH ORDINALITY AS k(attnum, ord) "
+                                          "JOIN pg_attribute a ON a.attrelid = r.oid AND a.attnum = k.attnum "
+                                          "WHERE r.relname = lower(?) AND c.contype = 'p' ORDER BY k.ord"),
+                           {t.name});
+    while (q.next()) cols << q.value(0).toString().toLower();
+  }
+  return cols;
+}
+
+QString pgKeyConstraint(Database& db, const QString& table) {
+  return db
+      .scalar(QStringLiteral("SELECT c.conname FROM pg_constraint c JOIN pg_class r ON r.oid = c.conrelid "
+                             "JOIN pg_namespace n ON n.oid = r.relnamespace AND n.nspname = current_schema() "
+                             "WHERE r.relname = lower(?) AND c.contype = 'p'"),
+              {table})
+      .toString();
+}
+
+QStringList lower(const QStringList& in) {
+  QStringList out;
+  for (const QString& s : in) out << s.toLower();
+  return out;
+}
+
+// Column DDL for ALTER TABLE ADD COLUMN.
+QString addColumnSql(const TableDef& t, const ColumnDef& c, const Dialect& d) {
+  QString type = d.columnType(c.type, c.size, c.precision, c.scale, false);
+  QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.name, c.name, type);
+  if (!c.defaultValue.isEmpty()) sql += QStringLiteral(" DEFAULT ") + c.defaultValue;
+  if (c.notNull) {
+    // A column added to a table with rows needs a value for them.
+    if (c.defaultValue.isEmpty() && d.isSQLite()) sql += QStringLiteral(" DEFAULT 0");
+    sql += QStringLiteral(" NOT NULL");
+  }
+  return sql;
+}
+
+class Upgrader {
+ public:
+  Upgrader(Database& db, SchemaUpgradeResult& result) : db_(db), d_(db.dialect()), result_(result) {}
+
+  void run() {
+    const Catalogue have = readCatalogue(db_);
+    const bool tablesChange = tablesNeedWork(have);
+    // PostgreSQL refuses to change a column that a view reads, so the views
+    // step aside while tables change and come back from the code afterwards.
+    if (tablesChange || viewsDiffer(have)) dropSchemaViews(have);
+    createMissingTables(have);
+    addMissingColumns(have);
+    widenTextColumns();
+    rebuildRowKeys();
+    createMissingIndexes();
+    createMissingViews();
+    step(QStringLiteral("data"), [&] { runScriptFile(db_, QStringLiteral(":/schema/upgrade_data.sql")); });
+    step(QStringLiteral("compatibility keys"), [&] { writeCompatibilityKeys(db_); });
+    step(QStringLiteral("version"), [&] { TPrefMngTbl(db_).writeInt(schemaVersionKey(), kSchemaVersion); });
+  }
+
+ private:
+  template <typename F>
+  void step(const QString& name, F&& body) {
+    current_ = name;
+    body();
+  }
+  void exec(const QString& what, const QString& sql) {
+    current_ = what;
+    db_.execRaw(sql);
+    result_.changes << what;
+  }
+
+ public:
+  QString current_;
+
+ private:
+  bool tablesNeedWork(const Catalogue& have) {
+    for (const TableDef& t : schemaTables()) {
+      const auto it = have.columns.constFind(t.name.toLower());
+      if (it == have.columns.constEnd()) return true;
+      for (const ColumnDef& c : t.columns)
+        if (!it->contains(c.name.toLower())) return true;
+      if (db_.isPostgres()) {
+        const QHash<QString, int> widths = textWidths(db_, t.name);
+        for (const ColumnDef& c : t.columns)
+          if (isTextType(c.type) && widths.value(c.name.toLower()) > 0 &&
+              widths.value(c.name.toLower()) < schemaWidth(c))
+            return true;
+      }
+      if (!t.primaryKeyName.isEmpty() && keyColumns(db_, t) != lower(t.primaryKey)) return true;
+    }
+    return false;
+  }
+
+  // On SQLite the stored text of each view can be compared with the code's;
+  // a view of an older program is renewed.
+  bool viewsDiffer(const Catalogue& have) {
+    if (!db_.isSQLite()) return false;
+    for (const ViewDef& v : schemaViews()) {
+      if (!have.views.contains(v.name.toLower())) continue;
+      const QString stored =
+          db_.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND lower(name) = lower(?)"),
+                     {v.name})
+              .toString();
+      if (stored != createViewSql(v, d_)) return true;
+    }
+    return false;
+  }
+
+  void dropSchemaViews(const Catalogue& have) {
+    const QList<ViewDef>& views = schemaViews();
+    // Later views read earlier ones: drop from the end.
+    for (auto it = views.crbegin(); it != views.crend(); ++it)
+      if (have.views.contains(it->name.toLower()))
+        exec(QStringLiteral("drop view ") + it->name, QStringLiteral("DROP VIEW ") + it->name);
+  }
+
+  void createMissingTables(const Catalogue& have) {
+    for (const TableDef& t : schemaTables()) {
+      if (have.columns.contains(t.name.toLower())) continue;
+      current_ = QStringLiteral("create table ") + t.name;
+      for (const QString& sql : createTableSql(t, d_)) db_.execRaw(sql);
+      result_.changes << current_;
+    }
+  }
+
+  void addMissingColumns(const Catalogue& have) {
+    for (const TableDef& t : schemaTables()) {
+      const auto it = have.columns.constFind(t.name.toLower());
+      if (it == have.columns.constEnd()) continue;  // created whole above
+      for (const ColumnDef& c : t.columns) {
+        if (it->contains(c.name.toLower())) continue;
+        if (c.type == ColType::AutoNumber && d_.isSQLite())
+          throw DbError(QStringLiteral("the autonumber column %1.%2 cannot be added").arg(t.name, c.name));
+        exec(QStringLiteral("add column %1.%2").arg(t.name, c.name), addColumnSql(t, c, d_));
+      }
+    }
+  }
+
+  void widenTextColumns() {
+    for (const TableDef& t : schemaTables()) {
+      const QHash<QString, int> widths = textWidths(db_, t.name);
+      for (const ColumnDef& c : t.columns) {
+        if (!isTextType(c.type)) continue;
+        const int target = schemaWidth(c);
+        const int now = widths.value(c.name.toLower());
+        if (now <= 0 || now >= target) continue;
+        const bool twoDigitYear = isDateColumn(t.name, c.name, target) && now == target - 2;
+        if (db_.isPostgres()) {
+          exec(QStringLiteral("widen %1.%2 to %3").arg(t.name, c.name).arg(target),
+               QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
+                   .arg(t.name, c.name, d_.columnType(c.type, c.size)));
+        }
+        if (twoDigitYear) centuryInFront(t.name, c.name, target);
+      }
+    }
+  }
+
+  // A date of the old two-digit-year length gets "13" in front; an empty
+  // mask that this turned into "13__/__/__" is the mask again.
+  void centuryInFront(const QString& table, const QString& column, int width) {
+    current_ = QStringLiteral("years of %1.%2").arg(table, column);
+    const int n = db_.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE length(%2) = ?")
+                               .arg(table, column, d_.concat(QStringLiteral("'13'"), column)),
+                           {width - 2});
+    db_.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column),
+             {QStringLiteral("____/__/__"), QStringLiteral("13__/__/__")});
+    if (n > 0) result_.changes << current_;
+  }
+
+  void rebuildRowKeys() {
+    for (const TableDef& t : schemaTables()) {
+      if (t.primaryKeyName.isEmpty()) continue;
+      const QStringList have = keyColumns(db_, t);
+      if (have == lower(t.primaryKey)) continue;
+      const QString what = QStringLiteral("row key of ") + t.name;
+      const QString cols = t.primaryKey.join(QLatin1Char(','));
+      if (db_.isSQLite()) {
+        if (!have.isEmpty()) exec(what, QStringLiteral("DROP INDEX ") + t.primaryKeyName);
+        exec(what, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(t.primaryKeyName, t.name, cols));
+      } else {
+        const QString old = pgKeyConstraint(db_, t.name);
+        if (!old.isEmpty()) exec(what, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(t.name, old));
+        exec(what, QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)").arg(t.name, t.primaryKeyName, cols));
+      }
+    }
+  }
+
+  void createMissingIndexes() {
+    const Catalogue have = readCatalogue(db_);
+    for (const IndexDef& i : schemaIndexes())
+      if (!have.indexes.contains(i.name.toLower())) exec(QStringLiteral("create index ") + i.name, createIndexSql(i, d_));
+  }
+
+  void createMissingViews() {
+    const Catalogue have = readCatalogue(db_);
+    for (const ViewDef& v : schemaViews())
+      if (!have.views.contains(v.name.toLower())) exec(QStringLiteral("create view ") + v.name, createViewSql(v, d_));
+  }
+
+  Database& db_;
+  const Dialect& d_;
+  SchemaUpgradeResult& result_;
+};
+
+}  // namespace
+
+SchemaUpgradeResult upgradeSchema(Database& db, const SchemaUpgradeOptions& options) {
+  SchemaUpgradeResult result;
+  db.clearStatementCache();
+  if (db.isSQLite()) db.execRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(options.lockWaitMs));
+  Upgrader up(db, result);
+  try {
+    Transaction tx(db);
+    if (db.isPostgres()) db.execRaw(QStringLiteral("SET LOCAL lock_timeout = %1").arg(options.lockWaitMs));
+    up.run();
+    up.current_ = QStringLiteral("commit");
+    tx.commit();
+    result.ok = true;
+  } catch (const DbError& e) {
+    result.error = e.text();
+    result.failedStep = up.current_;
+  } catch (const AppError& e) {
+    result.error = e.text();
+    result.failedStep = up.current_;
+  }
+  if (!result.ok) result.changes.clear();  // rolled back: nothing of it stayed
+  db.clearStatementCache();
+  if (db.isSQLite()) {
+    try {
+      db.execRaw(QStringLiteral("PRAGMA busy_timeout = 15000"));
+    } catch (const DbError&) {
+    }
+  }
+  return result;
+}
+
+void runScriptFile(Database& db, const QString& resourcePath) {
+  initSchemaScripts();
+  if (!resourcePath.startsWith(QLatin1String(":/")))
+    throw AppError(QStringLiteral("script refused (not part of the program): ") + resourcePath);
+  QFile f(resourcePath);
+  if (!f.open(QIODevice::ReadOnly)) throw AppError(QStringLiteral("script missing: ") + resourcePath);
+  const QString text = QString::fromUtf8(f.readAll());
+  QString statement;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(QLatin1String("--")) && statement.trimmed().isEmpty()) continue;
+    statement += line + QLatin1Char('\n');
+    if (trimmed.endsWith(QLatin1Char(';'))) {
+      statement = statement.trimmed();
+      statement.chop(1);
+      db.execRaw(statement);
+      statement.clear();
+    }
+  }
+  if (!statement.trimmed().isEmpty()) db.execRaw(statement.trimmed());
+}
+
+int rebuildBraces(Database& db) {
+  Transaction tx(db);
+  QList<QPair<qint64, QString>> rows;
+  {
+    QSqlQuery q = db.query(QStringLiteral("SELECT sn, referenceNO FROM TaxTable WHERE referenceNO LIKE ? ESCAPE '\\'"),
+                           {QStringLiteral("{%")});
+    while (q.next()) rows.append({q.value(0).toLongLong(), q.value(1).toString()});
+  }
+  int changed = 0;
+  for (const auto& [sn, ref] : rows) {
+    if (ref.size() < 2 || !ref.endsWith(QLatin1Char('}'))) continue;
+    db.execOne(QStringLiteral("UPDATE TaxTable SET referenceNO = ? WHERE sn = ? AND referenceNO = ?"),
+               {ref.mid(1, ref.size() - 2), sn, ref});
+    ++changed;
+  }
+  tx.commit();
+  return changed;
+}

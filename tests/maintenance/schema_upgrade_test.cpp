@@ -1,0 +1,155 @@
+// The structure upgrade, from the starting layout to the current one.
+
+#include <gtest/gtest.h>
+
+#include "foundation/schema.h"
+#include "foundation/schema_upgrade.h"
+#include "foundation/settings_pref_mng.h"
+#include "maintenance/starting_database.h"
+#include "schema/schema_test_support.h"
+#include "support/test_db.h"
+
+namespace {
+
+class SchemaUpgradeTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override {
+    if (skipEngine(GetParam())) GTEST_SKIP() << "no PostgreSQL server";
+    old_ = std::make_unique<ScratchDatabase>(GetParam(), true);
+  }
+  Database& db() { return old_->db(); }
+
+  // A few rows of an earlier version's data.
+  void fillOldRows() {
+    db().exec("INSERT INTO anbar (kala, tedad, gooroh, anbarnum) VALUES (?, 5, ?, '0')", {QStringLiteral("قند"), QStringLiteral("خوراکی")});
+    db().exec("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh) VALUES (5, ?, 1, 'x', '1402/01/01-10:00:00')",
+              {QStringLiteral("فروش")});
+    db().exec("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
+              "VALUES (5, 1, ?, 'a', 1, 10, 12, 'u', 1)",
+              {QStringLiteral("فروش")});
+    db().exec("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 1, '99/01/15', 100, 'x')");
+    db().exec("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 1, '__/__/__', 100, 'x')");
+  }
+
+  std::unique_ptr<ScratchDatabase> old_;
+};
+
+TEST_P(SchemaUpgradeTest, StartingDatabaseBecomesTheCurrentLayoutOnce) {
+  fillOldRows();
+  EXPECT_EQ(recordedSchemaVersion(db()), 0);
+
+  const SchemaUpgradeResult first = upgradeSchema(db());
+  ASSERT_TRUE(first.ok) << first.failedStep.toStdString() << ": " << first.error.toStdString();
+  EXPECT_FALSE(first.changes.isEmpty());
+  EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
+  EXPECT_EQ(TPrefMngTbl(db()).readInt("COMPMOADIAN", 0), 20003);
+
+  FreshDatabase fresh(GetParam());
+  const Catalogue want = readCatalogue(fresh.db());
+  const Catalogue got = readCatalogue(db());
+  EXPECT_EQ(got.columns, want.columns);
+  EXPECT_EQ(got.indexes, want.indexes);
+  EXPECT_EQ(got.views, want.views);
+  EXPECT_EQ(indexColumns(db()), indexColumns(fresh.db()));
+  // SQLite keeps the declared type it was created with and enforces no width;
+  // the server must have every type and width of a new database.
+  if (GetParam() == Engine::PostgreSQL) EXPECT_EQ(columnTypes(db()), columnTypes(fresh.db()));
+
+  // The old rows carry the new columns' values.
+  EXPECT_EQ(db().scalar("SELECT invIden FROM faktor01 WHERE fakcode = 5").toInt(), 5);
+  EXPECT_EQ(db().scalar("SELECT VATVal FROM faktorl WHERE fakcode = 5").toDouble(), 0.0);
+  EXPECT_EQ(tableRows(db(), "tghest").join('\n').count("1399/01/15"), 1);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM tghest WHERE tarikh = '____/__/__'").toInt(), 1);
+  // Two rows of the same article, price and unit in one invoice: the row key
+  // now holds the row number that tells them apart.
+  db().exec("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
+            "VALUES (5, 1, ?, 'a', 1, 10, 12, 'u', 1)",
+            {QStringLiteral("فروش")});
+
+  // A second run finds nothing to do and changes no row.
+  QMap<QString, QStringList> before;
+  for (const QString& t : {"tghest", "faktor01", "faktorl", "anbar", "Pref_Mng"}) before[t] = tableRows(db(), t);
+  const SchemaUpgradeResult second = upgradeSchema(db());
+  ASSERT_TRUE(second.ok) << second.error.toStdString();
+  EXPECT_TRUE(second.changes.isEmpty()) << second.changes.join(", ").toStdString();
+  for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(tableRows(db(), it.key()), it.value()) << it.key().toStdString();
+  EXPECT_EQ(readCatalogue(db()).columns, want.columns);
+
+  // A new database is already current.
+  const SchemaUpgradeResult onFresh = upgradeSchema(fresh.db());
+  ASSERT_TRUE(onFresh.ok) << onFresh.error.toStdString();
+  EXPECT_TRUE(onFresh.changes.isEmpty()) << onFresh.changes.join(", ").toStdString();
+}
+
+TEST_P(SchemaUpgradeTest, ScriptsComeOnlyFromTheProgram) {
+  EXPECT_THROW(runScriptFile(db(), "/tmp/upgrade_data.sql"), AppError);
+  EXPECT_THROW(runScriptFile(db(), "upgrade_data.sql"), AppError);
+}
+
+INSTANTIATE_ENGINES(SchemaUpgradeTest);
+
+// A real failure stops the upgrade: nothing of it stays and no version is
+// recorded; once the cause is gone the upgrade completes.
+struct FailureCase {
+  std::string name;
+  // Makes the database refuse the upgrade; gives what puts it right.
+  std::function<std::function<void()>(ScratchDatabase&)> cause;
+};
+
+std::function<void()> lockedByAnother(ScratchDatabase& s) {
+  std::shared_ptr<Database> other = s.openAnother();
+  if (other->isSQLite()) {
+    other->execRaw("BEGIN IMMEDIATE");
+  } else {
+    other->execRaw("BEGIN");
+    other->execRaw("LOCK TABLE anbar IN ACCESS EXCLUSIVE MODE");
+  }
+  return [other] { other->execRaw("ROLLBACK"); };
+}
+
+// SQLite: the file may not grow (a full disk); the server: the session may
+// only read (a read-only database).
+std::function<void()> cannotWrite(ScratchDatabase& s) {
+  Database& db = s.db();
+  if (db.isSQLite()) {
+    const int pages = db.scalar("PRAGMA page_count").toInt();
+    db.execRaw(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    return [&db] { db.execRaw("PRAGMA max_page_count = 1073741823"); };
+  }
+  db.execRaw("SET default_transaction_read_only = on");
+  return [&db] { db.execRaw("SET default_transaction_read_only = off"); };
+}
+
+const std::vector<FailureCase> kFailures = {{"locked", lockedByAnother}, {"cannot_write", cannotWrite}};
+
+class SchemaUpgradeFailureTest : public ::testing::TestWithParam<std::tuple<Engine, FailureCase>> {};
+
+TEST_P(SchemaUpgradeFailureTest, StopsReportsAndRecordsNothing) {
+  const Engine engine = std::get<0>(GetParam());
+  if (skipEngine(engine)) GTEST_SKIP() << "no PostgreSQL server";
+  ScratchDatabase s(engine, true);
+  const Catalogue before = readCatalogue(s.db());
+
+  const auto undo = std::get<1>(GetParam()).cause(s);
+  const SchemaUpgradeResult failed = upgradeSchema(s.db(), SchemaUpgradeOptions{300});
+  undo();
+  EXPECT_FALSE(failed.ok);
+  EXPECT_FALSE(failed.error.isEmpty());
+  EXPECT_TRUE(failed.changes.isEmpty());
+  EXPECT_EQ(recordedSchemaVersion(s.db()), 0);
+  EXPECT_EQ(readCatalogue(s.db()).columns, before.columns);
+
+  const SchemaUpgradeResult retried = upgradeSchema(s.db());
+  ASSERT_TRUE(retried.ok) << retried.error.toStdString();
+  EXPECT_EQ(recordedSchemaVersion(s.db()), kSchemaVersion);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaUpgradeFailureTest,
+                         ::testing::Combine(::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                                            ::testing::ValuesIn(kFailures)),
+                         [](const auto& info) {
+                           return engineName(std::get<0>(info.param)).toStdString() + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+}  // namespace
