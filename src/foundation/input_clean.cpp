@@ -1,0 +1,75 @@
+#include "foundation/input_clean.h"
+
+#include <cmath>
+
+#include "foundation/dates.h"
+#include "foundation/digits.h"
+#include "foundation/values.h"
+
+namespace {
+const QString kEmptyCaption = QStringLiteral("اطلاعات وارد نشده");
+const QString kEmptyText = QStringLiteral(" هیچ اطلاعاتی وارد نشده");
+const QString kPercentAbove = QStringLiteral("درصد وارد شده بیشتر از 100 می باشد");
+const QString kPercentBelow = QStringLiteral("درصد وارد شده كوچكتر از یا مساوی با 0 می باشد");
+const QString kGoOn = QStringLiteral("آیا ادامه می دهید؟");
+const QString kOk = QStringLiteral("تايي&د");
+const QString kCancel = QStringLiteral("ان&صراف");
+
+bool isNumberFormat(int format) { return format == snum_sprator || format == snum; }
+}  // namespace
+
+QString sanitizeInputText(const QString& text, int maxLength) {
+  QString s = text;
+  for (QChar& c : s) {
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) c = QLatin1Char('~');
+    else if (c == QLatin1Char('[')) c = QLatin1Char('(');
+    else if (c == QLatin1Char(']')) c = QLatin1Char(')');
+  }
+  s = latinDigits(s).trimmed();
+  if (maxLength >= 0 && s.size() > maxLength) s.truncate(maxLength);
+  return s.trimmed();
+}
+
+bool confirmInputText(const InputBoxRequest& request, QString& text) {
+  // A password is compared as typed: no character of it may change.
+  if (request.format != spasswprdtext) text = sanitizeInputText(text, 255);
+  if (text.isEmpty() && !request.acceptEmpty) {
+    showMsgBox(QLatin1Char('w'), kEmptyCaption, kEmptyText, 12, MB_OK);
+    return false;
+  }
+  if (request.format == starikh && !(text.isEmpty() && request.acceptEmpty)) return validateShamsiDate(text, false);
+  return true;
+}
+
+QString inputBoxResult(const InputBoxRequest& request, const QString& text) {
+  if (isNumberFormat(request.format)) {
+    try {
+      return toFloat(text) != 0 ? text : QStringLiteral("0");
+    } catch (const ConversionError&) {
+      return QStringLiteral("0");
+    }
+  }
+  if (request.acceptEmpty && text.isEmpty()) return QStringLiteral("\"");
+  return text;
+}
+
+std::optional<QString> percentEntry(double base, const QString& typed, const QString& caption) {
+  double p = 0;
+  try {
+    p = toFloat(typed);
+  } catch (const ConversionError&) {
+    return std::nullopt;
+  }
+  if (p > 100 || p <= 0) {
+    const QString text = (p > 100 ? kPercentAbove : kPercentBelow) + QLatin1Char('\r') + kGoOn;
+    if (showMsgBox(QLatin1Char('i'), caption, text, 9, MB_YESNO) != MR_YES) return std::nullopt;
+  }
+  const double value = base * p / 100;
+  QString digits = absAmountText(value);
+  digits.remove(QLatin1Char('.'));
+  if (digits.size() > 15) return QString();
+  return formatAmount(std::nearbyint(value));
+}
+
+QString inputOkCaption() { return kOk; }
+QString inputCancelCaption() { return kCancel; }

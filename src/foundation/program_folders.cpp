@@ -1,0 +1,48 @@
+#include "foundation/program_folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "foundation/data_folder.h"
+#include "foundation/database.h"
+#include "foundation/ini_file.h"
+#include "foundation/messages.h"
+
+QString appFolder() {
+  QString folder = dataFolder();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+QString stripExtension(const QString& fileName) {
+  // Only a dot of the file name itself counts, not one of a folder above it.
+  const int slash = qMax(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+  const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+  if (dot <= slash) return fileName;
+  return fileName.left(dot);
+}
+
+QString sharedConfigPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/daftar/shared.ini");
+}
+
+bool writeSharedAppFolder() {
+  const QString path = sharedConfigPath();
+  QString error;
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    error = QFileInfo(path).absolutePath();
+  } else {
+    try {
+      IniFile ini(path);
+      ini.writeString(QStringLiteral("gen"), QStringLiteral("app_folder"), appFolder());
+      ini.save();
+      return true;
+    } catch (const AppError& e) {
+      error = e.text();
+    }
+  }
+  showError(QStringLiteral("خطا\r\n") + error);
+  return false;
+}

@@ -1,0 +1,246 @@
+#include "foundation/values.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "foundation/database.h"
+#include "foundation/digits.h"
+#include "foundation/messages.h"
+
+namespace {
+const QString kQuoteRejected = QStringLiteral("متن وارد شده صحیح نمی باشد");
+const QString kQuoteUse = QStringLiteral("امكان استفاده از علامت ");
+const QString kQuoteTail = QStringLiteral(" یا ؛  وجود ندارد");
+const QString kQuoteCaption = QStringLiteral("حرف غیر مجاز");
+const QString kAmountZero = QStringLiteral("مبلغ وارد شده،مساوی با صفر می باشد");
+const QString kAmountNegative = QStringLiteral("مبلغ وارد شده،كوچكتر از صفر می باشد");
+const QString kGoOn = QStringLiteral("آیا ادامه می دهید؟");
+
+bool isSign(QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('+'); }
+
+// "," every three digits from the right of an integer part.
+QString groupThousands(const QString& digits) {
+  QString out = digits;
+  for (int n = out.size() - 3; n > 0; n -= 3) out.insert(n, QLatin1Char(','));
+  return out;
+}
+
+QString toCharsFixed(double value, int precision = -1) {
+  char buf[400];
+  const auto r = precision < 0 ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
+                               : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
+  return QString::fromLatin1(buf, int(r.ptr - buf));
+}
+}  // namespace
+
+ConversionError::ConversionError(const QString& text) : std::runtime_error(text.toStdString()) {}
+
+QString cleanNumber(const QString& text) {
+  QString s = asciiDigits(text);
+  const int percent = s.indexOf(QLatin1Char('%'));
+  if (percent >= 0) s.remove(percent, 1);
+  s.remove(QLatin1Char(','));
+  if (s.isEmpty() || (s.size() == 1 && isSign(s[0])) || (s.size() == 2 && isSign(s[1]))) return QStringLiteral("0");
+  return s;
+}
+
+double toFloat(const QString& text) {
+  if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+")) return 0;
+  const QString s = cleanNumber(text).trimmed();
+  // Only plain decimal texts: no exponent, no "inf" or "nan".
+  bool plain = !s.isEmpty();
+  int digits = 0;
+  for (int i = 0; i < s.size() && plain; ++i) {
+    const QChar c = s[i];
+    if (c.isDigit() && c.unicode() < 128) ++digits;
+    else if (!(c == QLatin1Char('.') || (i == 0 && isSign(c)))) plain = false;
+  }
+  bool ok = false;
+  const double v = plain && digits > 0 ? s.toDouble(&ok) : 0;
+  if (!ok || !std::isfinite(v)) throw ConversionError(QStringLiteral("'%1' is not a valid number").arg(text));
+  return v;
+}
+
+qint64 toInt64(const QString& text) {
+  const QString s = cleanNumber(text).trimmed();
+  bool ok = false;
+  const int v = s.toInt(&ok);
+  if (!ok) throw ConversionError(QStringLiteral("'%1' is not a valid integer").arg(text));
+  return v;
+}
+
+std::optional<QString> addAmounts(const QString& first, const QString& second, QChar op) {
+  if (op == QLatin1Char('+')) return shortestDecimal(toFloat(first) + toFloat(second));
+  if (op == QLatin1Char('-')) return shortestDecimal(toFloat(first) - toFloat(second));
+  return std::nullopt;
+}
+
+QString shortestDecimal(double value) {
+  if (value == 0) value = 0;  // no "-0"
+  return toCharsFixed(value);
+}
+
+QString formatAmount(double value) {
+  // Beyond 15 integer digits a double holds no fraction worth rounding, and
+  // scaling it by 1000 would lose its last digits; such values show with three
+  // fixed decimals.
+  const bool large = !(std::fabs(value) < 1e15);
+  double v = large ? value : std::nearbyint(value * 1000.0) / 1000.0;  // ties to even
+  if (v == 0) v = 0;
+  QString s = large ? toCharsFixed(v, 3) : toCharsFixed(v);
+  QString sign;
+  if (s.startsWith(QLatin1Char('-'))) {
+    sign = QStringLiteral("-");
+    s.remove(0, 1);
+  }
+  QString fraction;
+  const int dot = s.indexOf(QLatin1Char('.'));
+  if (dot >= 0) {
+    fraction = s.mid(dot);
+    s.truncate(dot);
+  }
+  return sign + groupThousands(s) + fraction;
+}
+
+QString formatAmountText(const QString& text) {
+  if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+")) return QStringLiteral("0");
+  return formatAmount(toFloat(text));
+}
+
+int absInt(int value) { return value < 0 ? -value : value; }
+
+QString absAmountText(double value) { return shortestDecimal(std::fabs(value)); }
+
+QString boolToDigit(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+int boolToInt(bool value) { return value ? 1 : 0; }
+bool intToBool(int value) { return value == 1; }
+bool digitToBool(const QString& text) { return text == QLatin1String("1"); }
+
+bool isDigits(const QString& text) {
+  const QString s = latinDigits(text);
+  if (s.isEmpty()) return false;
+  for (QChar c : s)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+int lastIndexOfChar(QChar c, const QString& text) { return text.lastIndexOf(c) + 1; }
+
+void raiseIf(const QString& message, bool flag) {
+  if (flag) throw AppError(message);
+}
+
+bool noOp() { return false; }
+
+bool confirmAmount(const QString& amountText, const QString& caption) {
+  const double v = toFloat(amountText);
+  if (v > 0) return true;
+  const QString text = (v == 0 ? kAmountZero : kAmountNegative) + QLatin1Char('\r') + kGoOn;
+  const int answer = showMsgBox(QLatin1Char('w'), caption, text, 10, MB_YESNO);
+  return answer != MR_NO && answer != MR_CANCEL;
+}
+
+QString quoteRejectionText(bool withLineFeed) {
+  return kQuoteRejected + (withLineFeed ? QStringLiteral("\r\n") : QStringLiteral("\r")) + kQuoteUse +
+         QLatin1Char('"') + kQuoteTail;
+}
+
+QString quoteRejectionCaption() { return kQuoteCaption; }
+
+// ---- key rules -------------------------------------------------------------
+
+AmountKeyDecision amountKeyFilter(const EditState& state, AmountKey key, int maxDigits, const QString& decimalsFlag) {
+  const QString& text = state.text;
+  const int caret = qBound(0, state.caret, int(text.size()));
+  const bool selected = state.selectionLength > 0;
+  const bool hasSign = text.contains(QLatin1Char('-')) || text.contains(QLatin1Char('+'));
+  AmountKeyDecision d{false, caret};
+
+  switch (key) {
+    case AmountKey::Backspace:
+      if (text.isEmpty()) return d;
+      if (!selected && caret > 0 && text[caret - 1] == QLatin1Char(',')) d.caret = caret - 1;
+      d.accept = true;
+      return d;
+    case AmountKey::Delete:
+      if (text.isEmpty()) return d;
+      if (!selected && caret < text.size() && text[caret] == QLatin1Char(',')) d.caret = caret + 1;
+      d.accept = true;
+      return d;
+    case AmountKey::Sign:
+      d.accept = caret == 0 && (!hasSign || selected);
+      return d;
+    case AmountKey::Point: {
+      if (text.contains(QLatin1Char('.'))) return d;
+      const int limit = text.contains(QLatin1Char(',')) ? 4 : 3;
+      if (text.size() - caret > limit) return d;
+      if (decimalsFlag.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) return d;
+      d.accept = true;
+      return d;
+    }
+    case AmountKey::Digit: {
+      QString digits = text;
+      digits.remove(QLatin1Char(','));
+      int sign = digits.indexOf(QLatin1Char('-'));
+      if (sign < 0) sign = digits.indexOf(QLatin1Char('+'));
+      if (sign >= 0) digits.remove(sign, 1);
+      const int dot = digits.indexOf(QLatin1Char('.'));
+      if (dot >= 0) digits.remove(dot, 1);
+      if (digits.size() >= maxDigits) {
+        const QString sel = state.selectedText();
+        const bool onlyMark = sel == QLatin1String(",") || sel == QLatin1String(".") || sel == QLatin1String("+") ||
+                              sel == QLatin1String("-");
+        if (!selected || onlyMark) return d;
+      }
+      if (hasSign && caret == 0 && !selected) return d;
+      const int point = text.indexOf(QLatin1Char('.'));
+      if (point < 0) {
+        d.accept = true;
+        return d;
+      }
+      const bool threeDecimals = text.size() - point - 1 == 3;
+      d.accept = !(threeDecimals && caret > point && !selected);
+      return d;
+    }
+    case AmountKey::Other:
+      return d;
+  }
+  return d;
+}
+
+ReformatResult reformatAmountText(const QString& text, int caret) {
+  if (text.isEmpty()) return {text, caret};
+  caret = qBound(0, caret, int(text.size()));
+  QString body = text;
+  QString sign;
+  bool beforeSign = false;
+  if (isSign(body[0])) {
+    beforeSign = caret == 0;
+    sign = body.left(1);
+    body.remove(0, 1);
+    caret = qMax(0, caret - 1);
+  }
+  // The caret's place counted in characters other than ",".
+  int kept = 0;
+  for (int i = 0; i < caret && i < body.size(); ++i)
+    if (body[i] != QLatin1Char(',')) ++kept;
+  body.remove(QLatin1Char(','));
+  QString fraction;
+  const int dot = body.indexOf(QLatin1Char('.'));
+  if (dot >= 0) {
+    fraction = body.mid(dot);
+    body.truncate(dot);
+  }
+  const QString grouped = groupThousands(body);
+  const QString out = sign + grouped + fraction;
+  // Walk the new text to the same count of characters other than ",".
+  int pos = sign.size();
+  int seen = 0;
+  const QString rest = grouped + fraction;
+  while (seen < kept && pos - sign.size() < rest.size()) {
+    if (rest[pos - sign.size()] != QLatin1Char(',')) ++seen;
+    ++pos;
+  }
+  if (beforeSign) pos = 0;
+  return {out, pos};
+}

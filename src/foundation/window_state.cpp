@@ -1,0 +1,34 @@
+#include "foundation/window_state.h"
+
+#include "foundation/data_folder.h"
+#include "foundation/database.h"
+#include "foundation/ini_file.h"
+
+namespace {
+bool keepsHeight(const QString& section) { return section.compare(QLatin1String("form2"), Qt::CaseInsensitive) == 0; }
+}  // namespace
+
+QString formsPosPath() { return dataPath(QStringLiteral("formspos.ini")); }
+
+void storeFormPos(const QString& section, const QRect& geometry) {
+  IniFile ini(formsPosPath());
+  ini.writeInt(section, QStringLiteral("top"), geometry.top());
+  ini.writeInt(section, QStringLiteral("left"), geometry.left());
+  ini.writeInt(section, QStringLiteral("w"), geometry.width());
+  if (keepsHeight(section)) ini.writeInt(section, QStringLiteral("h"), geometry.height());
+  try {
+    ini.save();
+  } catch (const AppError&) {
+    // A window that cannot keep its place opens at the default one next time.
+  }
+}
+
+QRect restoreFormPos(const QString& section, const QRect& current, bool withPosition) {
+  const IniFile ini(formsPosPath());
+  QRect r = current;
+  r.setWidth(ini.readInt(section, QStringLiteral("w"), current.width()));
+  if (keepsHeight(section)) r.setHeight(ini.readInt(section, QStringLiteral("h"), current.height()));
+  if (withPosition)
+    r.moveTo(ini.readInt(section, QStringLiteral("left"), 0), ini.readInt(section, QStringLiteral("top"), 0));
+  return r;
+}
