@@ -169,6 +169,18 @@ TEST_P(SchemaTest, ReservedLookingColumnNamesWorkUnquoted) {
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT name FROM uhazineh WHERE num=1.5")).toString(), QStringLiteral("x"));
 }
 
+// Flags (settled installments, a member's sex) are whole numbers 0 and 1 on
+// both engines, as the flag columns of the original engines were; writers
+// bind them as numbers.
+TEST_P(SchemaTest, BitColumnsHoldZeroAndOne) {
+  db().exec(QStringLiteral("INSERT INTO tghest (fakid,state) VALUES (1,?)"), {1});
+  db().exec(QStringLiteral("INSERT INTO tghest (fakid,state) VALUES (2,0)"));
+  db().exec(QStringLiteral("INSERT INTO SMembers (listKey,sex) VALUES (NULL,?)"), {1});
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT fakid FROM tghest WHERE state=?"), {1}).toInt(), 1);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT state FROM tghest WHERE fakid=2")).toInt(), 0);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM SMembers WHERE sex=1")).toInt(), 1);
+}
+
 INSTANTIATE_ENGINES(SchemaTest);
 
 // ------------------------------------------------------------ unique indexes
