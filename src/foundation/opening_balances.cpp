@@ -1,0 +1,339 @@
+#include "foundation/opening_balances.h"
+
+#include <QSqlQuery>
+
+#include "foundation/database.h"
+#include "foundation/invoice_writers.h"
+#include "foundation/keys.h"
+#include "foundation/messages.h"
+#include "foundation/money_postings.h"
+#include "foundation/sql_builders.h"
+#include "foundation/stored_words.h"
+
+namespace {
+
+QString capitalCreatedSharh() { return QStringLiteral("ایجاد شخص: سرمایه"); }
+QString previousBalanceSharh() { return QStringLiteral("مانده از قبل-"); }
+QString previousBalanceLedgerSharh() { return QStringLiteral("_مانده از قبل_"); }
+QString previousBalanceCapitalSharh() { return QStringLiteral("مانده از قبل "); }
+QString initialStockDescription() { return QStringLiteral("تراز موجودی اولیه انبار"); }
+QString stockChangedByOthersText() {
+  return QStringLiteral("موجودی اولیه این کالا توسط کاربران دیگر تغییر کرده است\r\nپنچره تغییر کالا را ببندید و مجددا سعی نمایید");
+}
+QString purchaseInvoiceSharh() { return QStringLiteral("فاكتور خرید"); }
+QString changingWord() { return QStringLiteral("- تغییر دادن "); }
+QString codeWord() { return QStringLiteral("-كد"); }
+QString initialStockWord() { return QStringLiteral(" موجودی اولیه"); }
+QString initialStockLedgerSharh() { return QStringLiteral("موجودی اولیه "); }
+QString initialStockChangeSharh() { return QStringLiteral("تغییر موجودی اولیه "); }
+QString initialCashPrompt() { return QStringLiteral("موجودی اولیه جدید را وارد نمایید"); }
+QString initialCashNegativeText() { return QStringLiteral("موجودی اولیه صندوق نمی تواند منفی باشد"); }
+QString initialCashSharh() { return QStringLiteral("موجودی اولیه صندوق"); }
+QString bankInitialSharh() { return QStringLiteral("موجودی اولیه بانک"); }
+QString bankInitialCapitalSharh() { return QStringLiteral("موجودی اولیه بانک -تنظیم سرمایه"); }
+QString bankInitialChangeSharh() { return QStringLiteral("تغییر موجودی اولیه بانک "); }
+QString bankDeletedSharh() { return QStringLiteral("حذف بانک - موجودی اولیه بانک "); }
+
+qint64 newLedgerKey(Database& db) { return nextAshkhasKey(db).toLongLong(); }
+
+// A ledger row of the capital account.
+void capitalLedgerRow(const PostingContext& ctx, qint64 key, const QString& kind, const QString& tarikh,
+                      const QString& sharh, double amount) {
+  LedgerRow row;
+  row.fchcode = key;
+  row.kind = kind;
+  row.esmcode = words::personCapital();
+  row.tarikh = tarikh;
+  row.sharh = sharh;
+  row.amount = amount;
+  insertLedgerRow(ctx.db, words::ledgerCapital(), row);
+}
+
+void journal(const PostingContext& ctx, const QString& tarikh, const QString& amal, const QString& sharh,
+             double amount, const QString& nov, const QString& karkard, const QString& other = QString()) {
+  insertCashRow(ctx.db, {tarikh, amal, sharh, amount, nov, karkard, ctx.user, other});
+}
+
+// Parses an amount typed into the input box: Persian and Arabic-Indic digits
+// become Latin, thousands separators go.
+bool parseTypedAmount(const QString& text, double* value) {
+  QString latin;
+  for (QChar c : text) {
+    const ushort u = c.unicode();
+    if (u >= 0x06F0 && u <= 0x06F9)
+      latin += QChar(u'0' + (u - 0x06F0));
+    else if (u >= 0x0660 && u <= 0x0669)
+      latin += QChar(u'0' + (u - 0x0660));
+    else if (c != QLatin1Char(',') && c != QChar(0x066C) && !c.isSpace())
+      latin += c;
+  }
+  bool ok = false;
+  *value = latin.toDouble(&ok);
+  return ok;
+}
+
+QString plainAmount(double v) {
+  QString s = QString::number(v, 'f', 3);
+  while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) s.chop(1);
+  return s;
+}
+
+// The day-book rows of one opening-stock value: the invoice, the cash it
+// passes through and the capital account. `factor` -1 reverses.
+void initialStockRows(const PostingContext& ctx, const QString& tarikh, qint64 faknum, double value, int factor,
+                      bool withCapitalInBetween) {
+  const QString n = QString::number(faknum);
+  const bool reversing = factor < 0;
+  const QString amal = reversing ? words::opDelete() : words::opAdd();
+  const QString firstSharh =
+      purchaseInvoiceSharh() + n + (reversing ? changingWord() : QStringLiteral("-")) + words::personOpeningStock() +
+      codeWord() + QStringLiteral("-1");
+  journal(ctx, tarikh, amal, firstSharh, factor * value, words::bookInvoice(),
+          reversing ? words::paid() : words::received());
+  journal(ctx, tarikh, amal, purchaseInvoiceSharh() + n, -factor * value, words::bookCash(),
+          reversing ? words::received() : words::paid());
+  if (withCapitalInBetween) ensureCapitalPerson(ctx, tarikh);
+  const QString third = purchaseInvoiceSharh() + n + initialStockWord();
+  journal(ctx, tarikh, amal, third, factor * value, words::bookCash(), reversing ? words::paid() : words::received());
+  journal(ctx, tarikh, amal, third, -factor * value, words::bookCapital(), words::noDirection());
+}
+
+}  // namespace
+
+void ensureCapitalPerson(const PostingContext& ctx, const QString& dateTime) {
+  const QVariant found =
+      ctx.db.scalar(QStringLiteral("SELECT code FROM mashkhas2 WHERE esm=?"), {words::personCapital()});
+  if (found.isValid()) return;
+  PersonRow capital;
+  capital.esm = words::personCapital();
+  capital.gooroh = words::groupAll();
+  capital.tarikh = dateTime;
+  insertPerson(ctx.db, QStringLiteral("mashkhas2"), capital);
+  journal(ctx, dateTime, words::opAdd(), capitalCreatedSharh(), 0, words::bookCapital(), words::noDirection());
+}
+
+void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, double amount, bool creditor) {
+  const int s = creditor ? -1 : 1;
+  const int o = -s;
+  const QString w1 = creditor ? words::received() : words::paid();
+  const QString w2 = creditor ? words::paid() : words::received();
+  const QString d = ctx.nowDateTime();
+  const qint64 key = newLedgerKey(ctx.db);
+  const QString sharh = previousBalanceSharh() + person;
+  const QString add = words::opAdd();
+
+  journal(ctx, d, add, sharh, o * amount, words::bookMisc(), w1);
+  journal(ctx, d, add, sharh, s * amount, words::bookPersons(), words::noDirection());
+  updateBalance(ctx.db, QStringLiteral("mashkhas"), person, s * amount, d);
+  LedgerRow row;
+  row.fchcode = key;
+  row.kind = QStringLiteral("u");
+  row.esmcode = person;
+  row.tarikh = d;
+  row.sharh = previousBalanceLedgerSharh();
+  row.amount = s * amount;
+  insertLedgerRow(ctx.db, words::ledgerPersons(), row);
+  ensureCapitalPerson(ctx, d);
+  journal(ctx, d, add, sharh, s * amount, words::bookMisc(), w2);
+  journal(ctx, d, add, sharh, o * amount, words::bookCapital(), words::noDirection());
+  updateBalance(ctx.db, QStringLiteral("mashkhas2"), words::personCapital(), o * amount, d);
+  capitalLedgerRow(ctx, key, QStringLiteral("u"), d, previousBalanceCapitalSharh() + person, o * amount);
+}
+
+InitialStockInvoice getInitialStockInvoice(const PostingContext& ctx, const QString& dateTime) {
+  Database& db = ctx.db;
+  QSqlQuery q = db.query(QStringLiteral("SELECT faknum,'' AS tblPrefix,fakcode FROM faktor01 WHERE esmcode=? "
+                                        "UNION ALL SELECT faknum,'b' AS tblPrefix,fakcode FROM bfaktor01 WHERE esmcode=?"),
+                         {words::personOpeningStock(), words::personOpeningStock()});
+  if (q.next()) {
+    InitialStockInvoice inv{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong()};
+    q.finish();
+    return inv;
+  }
+  q.finish();
+  InitialStockInvoice inv;
+  inv.fakcode = nextFakID(db).toLongLong();
+  inv.faknum = nextInvoiceNumber(db, InvoiceCounter::Kharid).toLongLong();
+  InvoiceHeader h;
+  h.fakcode = inv.fakcode;
+  h.kind = words::invoicePurchase();
+  h.faknum = inv.faknum;
+  h.esmcode = words::personOpeningStock();
+  h.tarikh = dateTime;
+  h.tozihat = initialStockDescription();
+  h.taxStatus = -1;
+  h.billType = -1;
+  insertInvoiceHeader(db, QStringLiteral("faktor01"), h);
+  return inv;
+}
+
+void setGoodInitialStock(const PostingContext& ctx, const GoodInitialStock& g) {
+  Database& db = ctx.db;
+  const double value = g.quantity * g.price;
+  const QString d = ctx.nowDateTime();
+  const InitialStockInvoice inv = getInitialStockInvoice(ctx, d);
+  const QString header = inv.tablePrefix + QStringLiteral("faktor01");
+
+  if (g.changedGood) {
+    QString table = QStringLiteral("faktorl");
+    auto findRow = [&](const QString& t) {
+      return db.query(QStringLiteral("SELECT mrowid,tedad,ghymat_2,VATVal FROM ") + t +
+                          QStringLiteral(" WHERE kalacode=? AND esm=?"),
+                      {g.kalacode, words::personOpeningStock()});
+    };
+    QSqlQuery q = findRow(table);
+    bool found = q.next();
+    if (!found) {
+      q.finish();
+      table = QStringLiteral("bfaktorl");
+      q = findRow(table);
+      found = q.next();
+    }
+    if (found) {
+      const QString rowId = q.value(0).toString();
+      // What the row posted: its net value and the VAT taken out of an
+      // inclusive price, together the value the header and capital received.
+      const double oldValue = q.value(2).toDouble() * q.value(1).toDouble() + q.value(3).toDouble();
+      q.finish();
+      if (rowId != g.oldRowId || table.compare(g.oldTable, Qt::CaseInsensitive) != 0)
+        throw AppError(stockChangedByOthersText());
+      updateWhere(db, header, {addTo(QStringLiteral("ghymatkolyfkh"), -oldValue), addTo(QStringLiteral("naghd"), -oldValue)},
+                  {eq(QStringLiteral("fakcode"), inv.fakcode)}, true);
+      execExactlyOne(db, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE mrowid=?"), {rowId.toLongLong()},
+                     QStringLiteral("DELETE"));
+      if (table == QLatin1String("bfaktorl")) {
+        const int left = db.scalar(QStringLiteral("SELECT count(fakcode) FROM bfaktorl")).toInt();
+        if (left > 0)
+          updateWhere(db, QStringLiteral("faktorl"),
+                      {addTo(QStringLiteral("ghymat"), -oldValue), addTo(QStringLiteral("ghymat_2"), -oldValue)},
+                      {eq(QStringLiteral("fakcode"), -1)}, false);
+        else
+          deleteWhere(db, QStringLiteral("faktorl"), {eq(QStringLiteral("fakcode"), -1)}, false);
+      }
+      initialStockRows(ctx, d, inv.faknum, oldValue, -1, false);
+      updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), oldValue, d);
+      capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("n"), d, initialStockChangeSharh() + g.kala, oldValue);
+    } else {
+      q.finish();
+      if (g.oldRowId != QLatin1String("-3")) throw AppError(stockChangedByOthersText());
+    }
+  }
+
+  if (g.quantity != 0) {
+    updateWhere(db, header, {addTo(QStringLiteral("ghymatkolyfkh"), value), addTo(QStringLiteral("naghd"), value)},
+                {eq(QStringLiteral("fakcode"), inv.fakcode)}, true);
+    InvoiceRow row;
+    row.fakcode = inv.fakcode;
+    row.faknum = inv.faknum;
+    row.kind = words::invoicePurchase();
+    row.kala = g.kala;
+    row.tedad = g.quantity;
+    row.ghymat = g.price;
+    row.ghymat_2 = g.price;
+    row.tarikh = d;
+    row.joz = 1;
+    row.vahed = g.vahed;
+    row.anbarnum = g.anbarnum;
+    row.kalacode = g.kalacode;
+    row.esm = words::personOpeningStock();
+    row.gooroh = g.gooroh;
+    row.vatPercent = g.vatPercent;
+    row.vatIncluded = g.vatIncluded ? 1 : 0;
+    insertInvoiceRow(db, QStringLiteral("faktorl"), row, true);
+    initialStockRows(ctx, d, inv.faknum, value, 1, true);
+    updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), -value, d);
+    capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("n"), d, initialStockLedgerSharh() + g.kala, -value);
+  }
+}
+
+void setInitialCash(const PostingContext& ctx) {
+  const double old = ctx.db
+                         .scalar(QStringLiteral("SELECT initBalance FROM asandooghs WHERE sanName=?"),
+                                 {words::defaultCashBoxName()})
+                         .toDouble();
+  InputBoxRequest ask;
+  ask.prompt = initialCashPrompt();
+  ask.format = snum_sprator;
+  ask.decimalsFlag = QStringLiteral("allow_ashary");
+  ask.defaultText = plainAmount(old);
+  const QString answer = inputBox(ask);
+  if (answer.trimmed().isEmpty()) return;
+  double amount = 0;
+  if (!parseTypedAmount(answer, &amount)) return;
+  postInitialCash(ctx, amount);
+}
+
+bool postInitialCash(const PostingContext& ctx, double amount) {
+  Database& db = ctx.db;
+  if (amount < 0) {
+    showDlg(1, QString(), initialCashNegativeText());
+    return false;
+  }
+  const double old =
+      db.scalar(QStringLiteral("SELECT initBalance FROM asandooghs WHERE sanName=?"), {words::defaultCashBoxName()})
+          .toDouble();
+  if (amount == old) return false;
+  const QString d = ctx.nowDateTime();
+  const QString add = words::opAdd();
+  const QString sharh = initialCashSharh();
+  Transaction tx(db);
+  execExactlyOne(db, QStringLiteral("UPDATE asandooghs SET initBalance=? WHERE sanName=?"),
+                 {amount, words::defaultCashBoxName()}, QStringLiteral("UPDATE"));
+  ensureCapitalPerson(ctx, d);
+  addCashBalance(db, amount - old);
+  if (old != 0) {
+    journal(ctx, d, add, sharh, -old, words::bookCash(), words::paid());
+    journal(ctx, d, add, sharh, old, words::bookCapital(), words::noDirection());
+    updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), old, d);
+    capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("n"), d, sharh, old);
+  }
+  journal(ctx, d, add, sharh, amount, words::bookCash(), words::received());
+  journal(ctx, d, add, sharh, -amount, words::bookCapital(), words::noDirection());
+  updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), -amount, d);
+  capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("n"), d, sharh, -amount);
+  tx.commit();
+  return true;
+}
+
+void setBankInitialBalance(const PostingContext& ctx, const QString& bank, double newBalance) {
+  Database& db = ctx.db;
+  const QVariant oldValue = db.scalar(QStringLiteral("SELECT initBalance FROM bank WHERE esmbank=?"), {bank});
+  if (!oldValue.isValid()) throw DbError(rowChangedText(QStringLiteral("UPDATE")), DbError::Kind::RowChanged);
+  const double old = oldValue.toDouble();
+  if (old == newBalance) return;
+  const QString d = ctx.nowDateTime();
+  updateWhere(db, QStringLiteral("bank"),
+              {setTo(QStringLiteral("initBalance"), newBalance), addTo(QStringLiteral("moojodi"), newBalance - old)},
+              {eq(QStringLiteral("esmbank"), bank)}, true);
+  ensureCapitalPerson(ctx, d);
+  const QString miscSharh = bankInitialSharh() + QLatin1Char(' ') + bank;
+  if (old != 0) {
+    const QString del = words::opDelete();
+    journal(ctx, d, del, bankInitialSharh(), -old, words::bookBank(), words::received(), bank);
+    journal(ctx, d, del, miscSharh, old, words::bookMisc(), words::paid());
+    journal(ctx, d, del, bankInitialCapitalSharh(), -old, words::bookMisc(), words::received());
+    journal(ctx, d, del, bankInitialCapitalSharh(), old, words::bookCapital(), words::noDirection());
+    updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), old, d);
+    capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("u"), d, bankInitialChangeSharh() + bank, old);
+  }
+  const QString add = words::opAdd();
+  journal(ctx, d, add, bankInitialSharh(), newBalance, words::bookBank(), words::received(), bank);
+  journal(ctx, d, add, miscSharh, -newBalance, words::bookMisc(), words::paid());
+  journal(ctx, d, add, bankInitialCapitalSharh(), newBalance, words::bookMisc(), words::received());
+  journal(ctx, d, add, bankInitialCapitalSharh(), -newBalance, words::bookCapital(), words::noDirection());
+  updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), -newBalance, d);
+  capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("u"), d, bankInitialSharh() + QLatin1Char(' ') + bank,
+                   -newBalance);
+}
+
+void deleteBankInitialBalance(const PostingContext& ctx, const QString& bank) {
+  Database& db = ctx.db;
+  const double amount = db.scalar(QStringLiteral("SELECT initBalance FROM bank WHERE esmbank=?"), {bank}).toDouble();
+  if (amount == 0) return;
+  const QString d = ctx.nowDateTime();
+  const QString del = words::opDelete();
+  journal(ctx, d, del, bankInitialCapitalSharh(), -amount, words::bookMisc(), words::received());
+  journal(ctx, d, del, bankInitialCapitalSharh(), amount, words::bookCapital(), words::noDirection());
+  updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), amount, d);
+  capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("u"), d, bankDeletedSharh() + bank, amount);
+}

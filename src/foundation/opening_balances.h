@@ -1,0 +1,59 @@
+#pragma once
+// Opening balances posted against the capital account (the person "سرمایه"
+// of `mashkhas2`): persons' previous balances, goods' opening stock (rows of
+// the one initial-stock invoice), the opening cash and the banks' opening
+// balances. All but setInitialCash run inside the caller's transaction.
+
+#include <QString>
+
+#include "foundation/postings.h"
+
+// Creates the capital account when it is missing (with a day-book row of 0).
+void ensureCapitalPerson(const PostingContext& ctx, const QString& dateTime);
+
+// Posts a person's previous balance: debtor (`creditor` false) means the
+// person owes `amount`. The person's ledger row and the capital account's
+// share one key.
+void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, double amount, bool creditor);
+
+struct InitialStockInvoice {
+  qint64 faknum = 0;
+  QString tablePrefix;  // "" live, "b" archived
+  qint64 fakcode = 0;
+};
+// The initial-stock invoice, created (number taken, header written) when
+// there is none.
+InitialStockInvoice getInitialStockInvoice(const PostingContext& ctx, const QString& dateTime);
+
+struct GoodInitialStock {
+  QString kala;
+  qint64 kalacode = 0;
+  QString vahed;
+  double quantity = 0;
+  double price = 0;
+  QString anbarnum;
+  QString gooroh;
+  bool changedGood = false;  // false: a new good; true: a good that already existed
+  // What the goods dialog saw when it opened: the table of the good's opening
+  // row ("faktorl"/"bfaktorl") and its row id, "-3" when it had none.
+  QString oldTable;
+  QString oldRowId = QStringLiteral("-3");
+  double vatPercent = 0;
+  bool vatIncluded = false;
+};
+// Writes, changes or removes a good's opening-stock row with its postings. A
+// change reverses exactly what the old row posted (its net value plus its
+// VAT). Raises when another computer changed the row since the dialog opened.
+void setGoodInitialStock(const PostingContext& ctx, const GoodInitialStock& stock);
+
+// Asks the new opening cash (before any transaction) and posts the change in
+// a transaction of its own.
+void setInitialCash(const PostingContext& ctx);
+// Posts the opening cash `newAmount` without asking; false when it is negative
+// (the refusal is shown) or unchanged.
+bool postInitialCash(const PostingContext& ctx, double newAmount);
+
+// Sets or changes a bank account's opening balance (bank found by its name).
+void setBankInitialBalance(const PostingContext& ctx, const QString& bank, double newBalance);
+// Reverses a bank account's opening balance before the caller deletes it.
+void deleteBankInitialBalance(const PostingContext& ctx, const QString& bank);

@@ -1,0 +1,187 @@
+#pragma once
+// The writers every document saves through: the day book (`sandoogh`), the
+// person ledgers and balances, persons, banks, groups, expenses, vouchers and
+// cheques. They run inside the caller's transaction and raise their errors
+// (DbError, AppError) to it, so that the whole document rolls back.
+//
+// Amounts are signed numbers computed by the caller: a positive ledger amount
+// or balance means the person owes the business; a positive day-book amount is
+// a debit of the book.
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <exception>
+
+class Database;
+
+// What the writers need of the running program besides the connection: the
+// logged-in user (`code_karbar` of day-book rows), the working date the
+// administrator may fix, and the settings that change postings. The start-up
+// code fills one and hands it to the document saves.
+struct PostingContext {
+  Database& db;
+  QString user;
+  // A fixed working date ("1403/01/15"); empty for the calendar's today.
+  QString workingDate;
+  // vBuyRowDiscountAsIncome: row discounts of purchases are posted as income.
+  bool buyRowDiscountAsIncome = false;
+
+  // Today's date text, the working date when one is fixed.
+  QString today() const;
+  // Today's date, "-" and the current time: the date-time of a posting.
+  QString nowDateTime() const;
+};
+
+// ---------------------------------------------------------------- runners
+
+// Runs a statement with bound values. Errors are raised unchanged; the caller
+// rolls back and then reports them with showQueryError.
+int execMainQuery(Database& db, const QString& sql, const QVariantList& values = {});
+// Opens a select with bound values, positioned before its first row.
+QSqlQuery openMainQuery(Database& db, const QString& sql, const QVariantList& values = {});
+QSqlQuery openClQuery(Database& db, const QString& sql, const QVariantList& values = {});
+
+enum class QueryRunner { Exec, Select, ClientSelect };
+// The two error boxes of a failed statement, shown by the caller once its
+// transaction has rolled back (never while it holds the database).
+void showQueryError(const std::exception& error, QueryRunner runner = QueryRunner::Exec);
+
+// Raises AppError unless `name` is a plain SQL identifier. Table and column
+// names are the program's own; this keeps a wrong one from becoming SQL.
+const QString& checkedIdentifier(const QString& name);
+
+// ---------------------------------------------------------------- signs
+
+// +1 for "+", -1 for "-": the direction of a posting; its reverse is the
+// negation. Any other character gives 0 (no direction).
+int signFactor(QChar sign);
+
+// ---------------------------------------------------------------- aggregates
+
+// The aggregate (max, min, sum, count) of `column` over `table`, optionally
+// filtered by `filterColumn` = `filterValue`. With a second table, both are
+// read in one select: "max" gives the larger of the two results, any other
+// function the smaller. No row (or only nulls) gives 0.
+double selectAggregate(Database& db, const QString& table, const QString& column, const QString& function,
+                       const QString& filterColumn = QString(), const QVariant& filterValue = QVariant(),
+                       const QString& secondTable = QString());
+
+// ---------------------------------------------------------------- day book
+
+// One day-book row.
+struct CashRow {
+  QString tarikh;  // date-time, 19 characters
+  QString amal;  // "اضافه", "تغییر", "حذف"
+  QString sharh;
+  double amount = 0;  // signed
+  QString nov;  // book
+  QString karkard;  // "دریافتی", "پرداختی", "ـــ"
+  QString user;  // code_karbar
+  QString other;  // B_darsad_other: on bank rows the bank
+};
+
+void insertCashRow(Database& db, const CashRow& row);
+// The same, giving the new row's `keylid`.
+qint64 insertCashRowGetId(Database& db, const CashRow& row);
+// Copies a row between `sandoogh` and `bsandoogh` keeping its key, or writes an
+// archive carry-forward row (keys -1 to -10).
+void insertCashRowWithKey(Database& db, const QString& table, qint64 keylid, double moojodi, const CashRow& row);
+
+// ---------------------------------------------------------------- ledgers
+
+struct LedgerRow {
+  qint64 fchcode = 0;  // from nextAshkhasKey; an invoice's row uses the invoice key
+  QString kind;  // entry-kind letter
+  QString esmcode;  // person name
+  QString tarikh;
+  QString sharh;
+  double amount = 0;  // signed: > 0 the person owes
+  qint64 pid = -1;  // construction project, -1 none
+  QString pk = QStringLiteral("o");
+  QString st;  // date part; empty: the first 10 characters of tarikh
+};
+
+void insertLedgerRow(Database& db, const QString& table, const LedgerRow& row);
+
+// Adds `signedAmount` to the running balance of the person `name` in the
+// master table (`mashkhas`, `mashkhas2`) and stamps its date. The person must
+// exist: no row changed raises the "changed by another user" error.
+void updateBalance(Database& db, const QString& table, const QString& name, double signedAmount,
+                   const QString& tarikh);
+
+// ---------------------------------------------------------------- persons, banks, groups
+
+struct PersonRow {
+  QString esm;
+  QString phone;
+  QString address;
+  QString gooroh;
+  QString tozihat;
+  QString ezamen;  // guarantor
+  QString tozihatzamen;  // note on the guarantor
+  double saghf = 0;  // credit ceiling
+  QString tarikh;
+};
+
+// A new person with balance 0 in `mashkhas` or `mashkhas2`; gives its code.
+QString insertPerson(Database& db, const QString& table, const PersonRow& person);
+
+void insertBank(Database& db, const QString& table, const QString& bankName, const QString& accountNumber,
+                double balance, const QString& lastChequeNumber);
+void insertOtherBank(Database& db, const QString& person, const QString& bank, const QString& chequeNumber,
+                     const QString& accountNumber);
+void insertGroup(Database& db, const QString& table, const QString& kind, const QString& name);
+
+// ---------------------------------------------------------------- expenses, vouchers, cheques
+
+struct ExpenseRow {
+  qint64 code = 0;  // negative, from nextHazinehID
+  QString kind;
+  qint64 fakcode = 0;
+  double naghd = 0;
+  double mablagh = 0;
+  QString tarikh;
+  QString sharh;
+  double gn = 0;
+  QString pardar;
+};
+void insertExpenseRow(Database& db, const QString& table, const ExpenseRow& row);
+
+struct VoucherRow {
+  qint64 fakcode = 0;
+  qint64 hcode = 0;
+  QString person;
+  QString direction;  // "دریافتی" or "پرداختی"
+  double amount = 0;
+  double percent = 0;
+  double finalAmount = 0;
+  QString tarikhvoorod;
+};
+// Gives the new voucher's code.
+QString insertVoucher(Database& db, const QString& table, const VoucherRow& row);
+
+struct ChequeRow {
+  qint64 fakcode = 0;
+  qint64 faknum = 0;
+  QString esmcode;
+  QString kind;  // "دریافتی" or "پرداختی"
+  QString shoomarehch;
+  QString bank;
+  QString tarikh;  // due date
+  QString sharh;
+  QString shhesab;
+  double mablaghch = 0;
+  QString tarikhvoorod;
+  QString bankhesab;
+  QString status;
+  QString ashkhasTable;  // "ashkhas" or "ashkhas2"
+  QString fAshkhasTable;  // "اشخاص" or "سرمایه"
+  qint64 kfakcode = 0;
+};
+// A new row of `checkk`; gives its code.
+QString insertChequeRecord(Database& db, const ChequeRow& row);
+// Copies a cheque between `checkk` and `bcheckk` keeping its code, or writes
+// the archive placeholder (code -1).
+void insertChequeRowWithCode(Database& db, const QString& table, qint64 code, const ChequeRow& row);

@@ -1,0 +1,108 @@
+#include "foundation/sql_builders.h"
+
+#include "foundation/database.h"
+#include "foundation/postings.h"
+#include "foundation/stored_words.h"
+
+namespace {
+
+QString sqlOperator(const QString& op) {
+  static const QStringList plain{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"), QStringLiteral(">"),
+                                 QStringLiteral("<="), QStringLiteral(">=")};
+  if (plain.contains(op)) return op;
+  throw AppError(QStringLiteral("invalid SQL operator: ") + op);
+}
+
+bool isChequeTable(const QString& table) {
+  const QString t = table.toLower();
+  return t == QLatin1String("checkk") || t == QLatin1String("bcheckk");
+}
+
+QString deletedFirstText() { return QStringLiteral("رکورد مورد نظر حذف شده است"); }
+
+}  // namespace
+
+QString rowChangedText(const QString& tag) {
+  return QStringLiteral("اطلاعات مورد نظر تغییر کرده اند یا حذف شده اند") + QStringLiteral("\r\n") + tag;
+}
+
+void execExactlyOne(Database& db, const QString& sql, const QVariantList& values, const QString& tag) {
+  if (db.exec(sql, values) != 1) throw DbError(rowChangedText(tag), DbError::Kind::RowChanged, sql);
+}
+
+QString whereClause(Database& db, const QList<Condition>& conditions, QVariantList& values) {
+  QStringList parts;
+  for (const Condition& c : conditions) {
+    const QString column = checkedIdentifier(c.column);
+    if (c.op.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0)
+      parts << column + QLatin1Char(' ') + db.dialect().like();
+    else
+      parts << column + sqlOperator(c.op) + QLatin1Char('?');
+    values << c.value;
+  }
+  return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+QSqlQuery selectWhere(Database& db, const QString& table, const QList<Condition>& conditions,
+                      const QString& orderColumn, bool descending) {
+  QVariantList values;
+  QString sql = QStringLiteral("SELECT * FROM ") + checkedIdentifier(table) + whereClause(db, conditions, values);
+  if (!orderColumn.isEmpty())
+    sql += QStringLiteral(" ORDER BY ") + checkedIdentifier(orderColumn) +
+           (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+  return db.query(sql, values);
+}
+
+int updateWhere(Database& db, const QString& table, const QList<Assignment>& assignments,
+                const QList<Condition>& conditions, bool mustChangeOne) {
+  if (assignments.isEmpty()) throw AppError(QStringLiteral("update without a column to set"));
+  if (conditions.isEmpty()) throw AppError(QStringLiteral("update of every row of ") + table + QStringLiteral(" refused"));
+  QStringList sets;
+  QVariantList values;
+  for (const Assignment& a : assignments) {
+    const QString column = checkedIdentifier(a.column);
+    sets << (a.relative ? column + QLatin1Char('=') + column + QStringLiteral("+?") : column + QStringLiteral("=?"));
+    values << a.value;
+  }
+  const QString sql = QStringLiteral("UPDATE ") + checkedIdentifier(table) + QStringLiteral(" SET ") +
+                      sets.join(QLatin1Char(',')) + whereClause(db, conditions, values);
+  if (mustChangeOne) {
+    execExactlyOne(db, sql, values, QStringLiteral("UPDATE"));
+    return 1;
+  }
+  return db.exec(sql, values);
+}
+
+int deleteWhere(Database& db, const QString& table, const QList<Condition>& conditions, bool mustExist) {
+  QVariantList values;
+  const QString where = whereClause(db, conditions, values);
+  int deleted = 0;
+  if (isChequeTable(table)) {
+    // A cheque that has moved on (deposited, passed, spent, voided) keeps its
+    // postings elsewhere: deleting it here would leave them orphaned.
+    QSqlQuery q = db.query(QStringLiteral("SELECT code,status,bank,tarikh FROM ") + checkedIdentifier(table) + where +
+                               QStringLiteral(" ORDER BY code"),
+                           values);
+    struct Row {
+      qint64 code;
+      QString status;
+    };
+    QList<Row> rows;
+    while (q.next()) {
+      const QString status = q.value(1).toString();
+      if (status != words::chequeTransfer() && status != words::chequeNotPassed())
+        throw AppError(QStringLiteral("چک زیر قبلا ") + status + QStringLiteral(" شده است") + QLatin1Char('\r') +
+                       q.value(2).toString() + q.value(3).toString());
+      rows.append({q.value(0).toLongLong(), status});
+    }
+    q.finish();
+    for (const Row& r : rows)
+      execExactlyOne(db, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE code=? AND status=?"),
+                     {r.code, r.status}, QStringLiteral("DELETE"));
+    deleted = static_cast<int>(rows.size());
+  } else {
+    deleted = db.exec(QStringLiteral("DELETE FROM ") + checkedIdentifier(table) + where, values);
+  }
+  if (mustExist && deleted == 0) throw AppError(deletedFirstText());
+  return deleted;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Generic select, update and delete of the rows of one table by a list of
+// conditions. Every value is bound; column and table names are the program's
+// own and are checked to be plain names. They run inside the caller's
+// transaction and raise their refusals to it.
+
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+class Database;
+
+// One condition: column, operator and a bound value. Operators: "=", "<>",
+// "<", ">", "<=", ">=" and "like" (for the user's search filters only: pair
+// the value with likePattern(); the escape clause is added here).
+struct Condition {
+  QString column;
+  QString op;
+  QVariant value;
+};
+inline Condition eq(const QString& column, const QVariant& value) { return {column, QStringLiteral("="), value}; }
+inline Condition like(const QString& column, const QString& pattern) {
+  return {column, QStringLiteral("like"), pattern};
+}
+
+// One column to set: to a value, or relative (column = column + value, the
+// value a signed amount).
+struct Assignment {
+  QString column;
+  QVariant value;
+  bool relative = false;
+};
+inline Assignment setTo(const QString& column, const QVariant& value) { return {column, value, false}; }
+inline Assignment addTo(const QString& column, double signedAmount) { return {column, signedAmount, true}; }
+
+// The WHERE clause (with its leading blank) of the conditions, appending their
+// values to `values`; empty for no condition.
+QString whereClause(Database& db, const QList<Condition>& conditions, QVariantList& values);
+
+// The rows of `table` matching every condition, ordered by `orderColumn` when
+// one is given.
+QSqlQuery selectWhere(Database& db, const QString& table, const QList<Condition>& conditions,
+                      const QString& orderColumn = QString(), bool descending = false);
+
+// Sets columns of the matching rows; gives the number of rows changed. At
+// least one condition is required (an update of a whole table is refused).
+// With `mustChangeOne`, anything but exactly one changed row raises the
+// "changed or deleted" error ("UPDATE") and the caller's document rolls back.
+int updateWhere(Database& db, const QString& table, const QList<Assignment>& assignments,
+                const QList<Condition>& conditions, bool mustChangeOne);
+
+// Deletes the matching rows; gives their number. With `mustExist`, no row
+// raises "رکورد مورد نظر حذف شده است" (another user deleted it first). In the
+// cheque tables a cheque that was deposited, passed, spent or voided is not
+// deleted: the first one found raises the refusal that names its status.
+int deleteWhere(Database& db, const QString& table, const QList<Condition>& conditions, bool mustExist);
+
+// The system's text of a write that found its row changed or gone, with the
+// tag of the writer ("UPDATE", "ANBAR_UPDATE").
+QString rowChangedText(const QString& tag);
+// Runs a statement that must change exactly one row; otherwise raises
+// DbError (kind RowChanged) with rowChangedText(tag).
+void execExactlyOne(Database& db, const QString& sql, const QVariantList& values, const QString& tag);
