@@ -1,0 +1,217 @@
+#include "foundation/yeh_kaf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlQuery>
+
+#include "foundation/database.h"
+#include "foundation/maintenance_texts.h"
+#include "foundation/messages.h"
+#include "foundation/settings_pref_mng.h"
+
+namespace {
+
+const QChar kArabicYeh(0x064A);
+const QChar kPersianYeh(0x06CC);
+const QChar kArabicKaf(0x0643);
+const QChar kPersianKaf(0x06A9);
+
+QString arabicYeh() { return QString(kArabicYeh); }
+QString persianYehLetter() { return QString(kPersianYeh); }
+QString withYeh() { return QStringLiteral("%") + arabicYeh() + QStringLiteral("%"); }
+
+QString filesMarker() { return QStringLiteral("YUpdated_FILES"); }
+QString databaseMarker() { return QStringLiteral("YUpdated"); }
+
+// Names from the catalogue still go into SQL text only when they are plain.
+const QString& plainName(const QString& name) {
+  static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  if (!ok.match(name).hasMatch()) throw AppError(QStringLiteral("unexpected name in the catalogue: ") + name);
+  return name;
+}
+
+// Appends one entry to the conversion log of the data folder.
+void logEntry(const QString& folder, const QString& text) {
+  const QString path = QDir(folder).filePath(QStringLiteral("_logK.txt"));
+  QByteArray content;
+  QFile old(path);
+  if (old.exists()) {
+    if (old.open(QIODevice::ReadOnly)) content = old.readAll();
+  }
+  content += (text + QStringLiteral("\r\n---------\r\n")).toUtf8();
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
+    showDlg(0, QString(), mtext::yehLogError() + out.errorString());
+}
+
+// Rewrites one file with both letters converted, through a temporary file.
+void convertFile(const QString& path) {
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) throw AppError(path + QStringLiteral(": ") + in.errorString());
+  const QString text = QString::fromUtf8(in.readAll());
+  in.close();
+  const QByteArray converted = persianYehKaf(text).toUtf8();
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(converted) != converted.size() || !out.commit())
+    throw AppError(path + QStringLiteral(": ") + out.errorString());
+}
+
+QStringList textColumns(Database& db, const QString& table) {
+  QStringList cols;
+  if (db.isSQLite()) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
+    while (q.next()) {
+      const QString type = q.value(1).toString().toUpper();
+      if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT")) ||
+          type.contains(QLatin1String("CLOB")))
+        cols << q.value(0).toString();
+    }
+  } else {
+    QSqlQuery q = db.query(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                          "WHERE table_schema = current_schema() AND table_name = ? "
+                                          "AND data_type IN ('character varying', 'character', 'text') "
+                                          "ORDER BY ordinal_position"),
+                           {table});
+    while (q.next()) cols << q.value(0).toString();
+  }
+  return cols;
+}
+
+// Two person accounts whose names differ only by the Yeh become one: the
+// account with the higher code goes and its balance is added to the other, so
+// that no balance is lost. Their ledger rows already meet under one name once
+// the names are converted.
+void mergePersons(Database& db, const QString& table) {
+  struct Pair {
+    qint64 kept, removed;
+    double removedBalance;
+  };
+  QList<Pair> pairs;
+  {
+    QSqlQuery q = db.query(QStringLiteral("SELECT a.code, a.mondeh, b.code, b.mondeh FROM %1 a JOIN %1 b "
+                                          "ON b.esm = replace(a.esm, ?, ?) AND b.code <> a.code WHERE a.esm LIKE ?")
+                               .arg(table),
+                           {arabicYeh(), persianYehLetter(), withYeh()});
+    while (q.next()) {
+      const qint64 a = q.value(0).toLongLong(), b = q.value(2).toLongLong();
+      if (a < b) pairs.append({a, b, q.value(3).toDouble()});
+      else pairs.append({b, a, q.value(1).toDouble()});
+    }
+  }
+  for (const Pair& p : pairs) {
+    db.execOne(QStringLiteral("UPDATE %1 SET mondeh = mondeh + ? WHERE code = ?").arg(table), {p.removedBalance, p.kept});
+    if (table == QLatin1String("mashkhas")) {
+      // Rows that name the person by number follow it to the kept account.
+      db.exec(QStringLiteral("UPDATE tghest SET shid = ? WHERE shid = ?"), {p.kept, p.removed});
+      db.exec(QStringLiteral("UPDATE NPerAccounts SET pkey = ? WHERE pkey = ?"), {p.kept, p.removed});
+      db.exec(QStringLiteral("UPDATE ushoraka SET shid = ? WHERE shid = ?"), {p.kept, p.removed});
+      db.exec(QStringLiteral("UPDATE M_Invoice_Marketer SET marketerId = ? WHERE marketerId = ?"), {p.kept, p.removed});
+      db.exec(QStringLiteral("UPDATE PersonExtraInfo SET personId = ? WHERE personId = ? AND NOT EXISTS "
+                             "(SELECT 1 FROM PersonExtraInfo k WHERE k.personId = ?)"),
+              {p.kept, p.removed, p.kept});
+    }
+    db.execOne(QStringLiteral("DELETE FROM %1 WHERE code = ?").arg(table), {p.removed});
+  }
+}
+
+// Rows that the conversion would make into copies of others are removed
+// first; each keeps the row already written with the Persian letter (or the
+// lower key).
+void removeWouldBeDuplicates(Database& db) {
+  const QVariantList yeh = {arabicYeh(), persianYehLetter()};
+  db.exec(QStringLiteral("DELETE FROM obank WHERE (esm LIKE ? OR bank LIKE ?) AND EXISTS (SELECT 1 FROM obank o "
+                         "WHERE o.esm = replace(obank.esm, ?, ?) AND o.bank = replace(obank.bank, ?, ?) "
+                         "AND NOT (o.esm = obank.esm AND o.bank = obank.bank))"),
+          {withYeh(), withYeh(), yeh[0], yeh[1], yeh[0], yeh[1]});
+  db.exec(QStringLiteral("DELETE FROM gooroh WHERE esm LIKE ? AND EXISTS (SELECT 1 FROM gooroh g "
+                         "WHERE g.kind = gooroh.kind AND g.esm = replace(gooroh.esm, ?, ?) AND g.code <> gooroh.code)"),
+          {withYeh(), yeh[0], yeh[1]});
+  mergePersons(db, QStringLiteral("mashkhas2"));
+  mergePersons(db, QStringLiteral("mashkhas"));
+  db.exec(QStringLiteral("DELETE FROM WSHNames WHERE EXISTS (SELECT 1 FROM WSHNames w "
+                         "WHERE replace(w.shname, ?, ?) = replace(WSHNames.shname, ?, ?) AND w.shcode < WSHNames.shcode "
+                         "AND (w.shname LIKE ? OR WSHNames.shname LIKE ?))"),
+          {yeh[0], yeh[1], yeh[0], yeh[1], withYeh(), withYeh()});
+}
+
+}  // namespace
+
+QString persianYeh(const QString& text) {
+  QString s = text;
+  s.replace(kArabicYeh, kPersianYeh);
+  return s;
+}
+
+QString persianYehKaf(const QString& text) {
+  QString s = persianYeh(text);
+  s.replace(kArabicKaf, kPersianKaf);
+  return s;
+}
+
+QStringList yehKafFiles() {
+  return {QStringLiteral("BU/Bakhsh.itm"), QStringLiteral("BU/Khadamat.itm"), QStringLiteral("BU/Masaleh.itm"),
+          QStringLiteral("BU/ZaminV.itm"), QStringLiteral("lstAnbars.lst")};
+}
+
+YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOptions& options) {
+  YehKafResult result;
+  TPrefMngTbl prefs(db);
+
+  // 1. The item-list files; a failure here does not keep the database back.
+  if (options.forceRepeat || !prefs.readBoolean(filesMarker(), false)) {
+    try {
+      for (const QString& name : yehKafFiles()) {
+        const QString path = QDir(folder).filePath(name);
+        if (QFile::exists(path)) convertFile(path);
+      }
+      prefs.writeBoolean(filesMarker(), true);
+      result.filesConverted = true;
+    } catch (const std::exception& e) {
+      const QString text = dynamic_cast<const AppError*>(&e) ? static_cast<const AppError&>(e).text()
+                           : dynamic_cast<const DbError*>(&e) ? static_cast<const DbError&>(e).text()
+                                                              : QString::fromStdString(e.what());
+      showDlg(0, QString(), mtext::yehFilesError() + text);
+    }
+  }
+
+  // 2. The database, once.
+  if (!options.forceRepeat && prefs.readBoolean(databaseMarker(), false)) {
+    result.ok = true;
+    return result;
+  }
+
+  QString table;
+  try {
+    Transaction tx(db);
+    removeWouldBeDuplicates(db);
+    const QStringList tables = db.tables();
+    for (int i = 0; i < tables.size(); ++i) {
+      table = tables.at(i);
+      const QStringList cols = textColumns(db, table);
+      if (cols.isEmpty()) continue;
+      if (options.progress) options.progress(mtext::yehConverting() + table, i, tables.size());
+      for (const QString& col : cols)
+        result.rowsChanged += db.exec(
+            QStringLiteral("UPDATE %1 SET %2 = replace(%2, ?, ?) WHERE %2 LIKE ?").arg(plainName(table), plainName(col)),
+            {arabicYeh(), persianYehLetter(), withYeh()});
+      if (options.progress) options.progress(mtext::yehTableDone() + table, i + 1, tables.size());
+    }
+    table.clear();
+    prefs.writeBoolean(databaseMarker(), true);
+    tx.commit();
+    result.ok = true;
+    result.databaseConverted = true;
+    if (options.progress) options.progress(mtext::yehAllDone(), tables.size(), tables.size());
+  } catch (const std::exception& e) {
+    result.error = dynamic_cast<const DbError*>(&e)   ? static_cast<const DbError&>(e).text()
+                   : dynamic_cast<const AppError*>(&e) ? static_cast<const AppError&>(e).text()
+                                                       : QString::fromStdString(e.what());
+    result.failedTable = table;
+    result.rowsChanged = 0;
+    logEntry(folder, result.error + QStringLiteral("\r\n") + table);
+    showDlg(0, QString(), mtext::yehDbError() + result.error + QStringLiteral("\r\n") + table);
+  }
+  return result;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Turning the Arabic letters Yeh "ي" and Kaf "ك" into the Persian "ی" and "ک".
+//
+// In the database only the Yeh is converted: several stored words carry the
+// Arabic Kaf on purpose and are matched as they stand. The few item-list
+// files of the data folder get both letters converted. Markers in `Pref_Mng`
+// (`YUpdated_FILES`, `YUpdated`) keep each part from running twice unless
+// the user asks for it again.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Database;
+
+// The text with the Arabic Yeh (and, with `kaf`, the Arabic Kaf) in Persian.
+QString persianYeh(const QString& text);
+QString persianYehKaf(const QString& text);
+
+// Files of the data folder converted, relative to it.
+QStringList yehKafFiles();
+
+struct YehKafOptions {
+  // Run from the menu: every step again, whatever the markers say.
+  bool forceRepeat = false;
+  // Called before each table and after it ("در حال انتقال " / "اتمام انتقال "
+  // + table), with the table's number and the count of tables.
+  std::function<void(const QString& status, int done, int total)> progress;
+};
+
+struct YehKafResult {
+  bool ok = false;
+  bool filesConverted = false;
+  bool databaseConverted = false;  // false also when the marker said it was done
+  int rowsChanged = 0;
+  QString error;  // the database error that stopped the run
+  QString failedTable;
+};
+
+// Converts the files, then (unless already done) the database in one
+// transaction: rows that would become duplicates are merged first (a person
+// account's balance is added to the account it merges into), then every text
+// column of every table. Errors are shown through the message routines and
+// logged in `_logK.txt`; a database error rolls everything back and leaves
+// `YUpdated` false so that the next structure update tries again.
+YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOptions& options = {});

@@ -1,0 +1,115 @@
+// The Yeh/Kaf conversion of the database and the item-list files.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/settings_pref_mng.h"
+#include "foundation/stored_words.h"
+#include "foundation/yeh_kaf.h"
+#include "schema/schema_test_support.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+namespace {
+
+const QString kA = QString(QChar(0x064A));  // Arabic Yeh
+const QString kP = QString(QChar(0x06CC));  // Persian Yeh
+const QString kK = QString(QChar(0x0643));  // Arabic Kaf
+
+QString readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void writeFile(const QString& path, const QString& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text.toUtf8());
+}
+
+class YehKafTest : public EngineTest {
+ protected:
+  int arabicYehRows(const QString& table, const QString& column) {
+    return db().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 LIKE ?").arg(table, column),
+                       {"%" + kA + "%"}).toInt();
+  }
+  QTemporaryDir folder_;
+};
+
+TEST_P(YehKafTest, ConvertsOnceAndMergesAccountsWithoutLosingBalances) {
+  ScriptedMessages messages;
+  const QString capital = words::personCapital();
+  const QString capitalArabic = QString(capital).replace(kP, kA);
+  ASSERT_NE(capital, capitalArabic);
+  db().exec("INSERT INTO mashkhas2 (code, esm, mondeh) VALUES (10, ?, 100)", {capital});
+  db().exec("INSERT INTO mashkhas2 (code, esm, mondeh) VALUES (11, ?, -30)", {capitalArabic});
+  db().exec("INSERT INTO ashkhas2 (fchcode, kind, esmcode, mondehf) VALUES (1, 'a', ?, 100)", {capital});
+  db().exec("INSERT INTO ashkhas2 (fchcode, kind, esmcode, mondehf) VALUES (2, 'a', ?, -30)", {capitalArabic});
+  db().exec("INSERT INTO WSHNames (shname) VALUES (?)", {capital});
+  db().exec("INSERT INTO WSHNames (shname) VALUES (?)", {capitalArabic});
+  const QString marketerArabic = QString(words::expenseMarketer()).replace(kP, kA);
+  db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {words::groupExpense(), marketerArabic});
+  // An article with both Arabic letters: the Kaf stays in the database.
+  db().exec("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {kK + kA + kK});
+  writeFile(folder_.filePath("BU/Khadamat.itm"), kK + kA + "\n");
+  writeFile(folder_.filePath("lstAnbars.lst"), "0\n" + kA);
+
+  const YehKafResult r = convertYehKaf(db(), folder_.path());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_TRUE(r.filesConverted);
+  EXPECT_TRUE(r.databaseConverted);
+
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM mashkhas2 WHERE esm = ?", {capital}).toInt(), 1);
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT mondeh FROM mashkhas2 WHERE esm = ?", {capital}).toDouble(), 70.0);
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT sum(mondehf) FROM ashkhas2 WHERE esmcode = ?", {capital}).toDouble(), 70.0);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM WSHNames WHERE shname = ?", {capital}).toInt(), 1);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM gooroh WHERE esm = ?", {words::expenseMarketer()}).toInt(), 1);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM anbar WHERE kala = ?", {kK + kP + kK}).toInt(), 1);
+  for (const auto& [t, c] : {std::pair{"mashkhas2", "esm"}, {"ashkhas2", "esmcode"}, {"gooroh", "esm"}, {"anbar", "kala"}})
+    EXPECT_EQ(arabicYehRows(t, c), 0) << t;
+  EXPECT_EQ(readFile(folder_.filePath("BU/Khadamat.itm")), QString(QChar(0x06A9)) + kP + "\n");
+  EXPECT_EQ(readFile(folder_.filePath("lstAnbars.lst")), "0\n" + kP);
+  EXPECT_TRUE(TPrefMngTbl(db()).readBoolean("YUpdated", false));
+
+  // Once done, a second run leaves new Arabic letters alone; the menu's
+  // repeated run converts them.
+  db().exec("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"x" + kA});
+  writeFile(folder_.filePath("lstAnbars.lst"), kA);
+  const YehKafResult again = convertYehKaf(db(), folder_.path());
+  EXPECT_TRUE(again.ok);
+  EXPECT_FALSE(again.databaseConverted);
+  EXPECT_EQ(arabicYehRows("anbar", "kala"), 1);
+  EXPECT_EQ(readFile(folder_.filePath("lstAnbars.lst")), kA);
+  const YehKafResult forced = convertYehKaf(db(), folder_.path(), YehKafOptions{true, {}});
+  EXPECT_TRUE(forced.databaseConverted);
+  EXPECT_EQ(arabicYehRows("anbar", "kala"), 0);
+  EXPECT_EQ(readFile(folder_.filePath("lstAnbars.lst")), kP);
+  EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('\n').toStdString();
+}
+
+TEST_P(YehKafTest, ACollisionRollsEverythingBackAndIsReported) {
+  ScriptedMessages messages;
+  // Two articles of one warehouse that differ only by the Yeh cannot both
+  // keep their names; nothing is converted and the user is told.
+  db().exec("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"a" + kA});
+  db().exec("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"a" + kP});
+  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (50, ?, 0)", {"b" + kA});
+  messages.expect(QStringLiteral("تماس"), MR_OK);
+
+  const YehKafResult r = convertYehKaf(db(), folder_.path());
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.error.isEmpty());
+  EXPECT_EQ(r.failedTable.toLower(), "anbar");
+  EXPECT_EQ(arabicYehRows("anbar", "kala"), 1);
+  EXPECT_EQ(arabicYehRows("mashkhas", "esm"), 1);
+  EXPECT_FALSE(TPrefMngTbl(db()).readBoolean("YUpdated", false));
+  EXPECT_TRUE(readFile(folder_.filePath("_logK.txt")).contains("anbar", Qt::CaseInsensitive));
+}
+
+INSTANTIATE_ENGINES(YehKafTest);
+
+}  // namespace
