@@ -1,11 +1,9 @@
 #include "foundation/fiscal_year.h"
 
-#include <QDate>
 #include <QSqlQuery>
-#include <QTime>
-#include <cmath>
 
 #include "foundation/database.h"
+#include "foundation/dates.h"
 #include "foundation/messages.h"
 #include "foundation/settings_new_pref.h"
 #include "foundation/stored_words.h"
@@ -75,60 +73,9 @@ bool toKey(const QString& yearId, qint64* key) {
   return ok;
 }
 
-// ---- a private Solar Hijri "today" until the program sets its own clock.
-// The 33-year arithmetic with its break years (the widely used conversion).
-int floorDiv(int a, int b) { return int(std::floor(double(a) / b)); }
-int floorMod(int a, int b) { return a - floorDiv(a, b) * b; }
-
-void jalCal(int jy, int* leap, int* gy, int* march) {
-  static const int breaks[] = {-61, 9, 38, 199, 426, 686, 756, 818, 1111, 1181,
-                               1210, 1635, 2060, 2097, 2192, 2262, 2324, 2394, 2456, 3178};
-  *gy = jy + 621;
-  int leapJ = -14;
-  int jp = breaks[0];
-  int jump = 0;
-  for (size_t i = 1; i < sizeof(breaks) / sizeof(breaks[0]); ++i) {
-    const int jm = breaks[i];
-    jump = jm - jp;
-    if (jy < jm) break;
-    leapJ += floorDiv(jump, 33) * 8 + floorDiv(floorMod(jump, 33), 4);
-    jp = jm;
-  }
-  int n = jy - jp;
-  leapJ += floorDiv(n, 33) * 8 + floorDiv(floorMod(n, 33) + 3, 4);
-  if (floorMod(jump, 33) == 4 && jump - n == 4) leapJ += 1;
-  const int leapG = floorDiv(*gy, 4) - floorDiv((floorDiv(*gy, 100) + 1) * 3, 4) - 150;
-  *march = 20 + leapJ - leapG;
-  if (jump - n < 6) n = n - jump + floorDiv(jump + 4, 33) * 33;
-  *leap = floorMod(floorMod(n + 1, 33) - 1, 4);
-  if (*leap == -1) *leap = 4;
-}
-
-QString solarHijri(const QDate& date) {
-  int jy = date.year() - 621;
-  int leap = 0, gy = 0, march = 0;
-  jalCal(jy, &leap, &gy, &march);
-  qint64 k = date.toJulianDay() - QDate(gy, 3, march).toJulianDay();
-  int jm = 0, jd = 0;
-  if (k >= 0 && k <= 185) {
-    jm = 1 + int(k / 31);
-    jd = int(k % 31) + 1;
-  } else {
-    if (k >= 0) {
-      k -= 186;
-    } else {
-      jy -= 1;
-      k += 179;
-      if (leap == 1) k += 1;
-    }
-    jm = 7 + int(k / 30);
-    jd = int(k % 30) + 1;
-  }
-  return QStringLiteral("%1/%2/%3").arg(jy, 4, 10, QLatin1Char('0')).arg(jm, 2, 10, QLatin1Char('0')).arg(jd, 2, 10, QLatin1Char('0'));
-}
-
-TNY_Lib::TextClock g_today = [] { return solarHijri(QDate::currentDate()); };
-TNY_Lib::TextClock g_nowTime = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); };
+// The program's own date routines, which honour the working date.
+TNY_Lib::TextClock g_today = [] { return todayShamsi(); };
+TNY_Lib::TextClock g_nowTime = [] { return ::nowTime(); };
 std::function<void()> g_hintWindow;
 
 }  // namespace
@@ -138,6 +85,11 @@ std::function<void()> g_hintWindow;
 void TNY_Lib::setClock(TextClock today, TextClock nowTime) {
   if (today) g_today = std::move(today);
   if (nowTime) g_nowTime = std::move(nowTime);
+}
+
+void TNY_Lib::resetClock() {
+  g_today = [] { return todayShamsi(); };
+  g_nowTime = [] { return ::nowTime(); };
 }
 
 QString TNY_Lib::today() { return g_today(); }

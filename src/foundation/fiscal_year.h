@@ -82,10 +82,11 @@ class TNY_Lib {
 
   // ---- clock
   // Today's Solar Hijri date and the time of day ("hh:mm:ss"; "23:59:59" while
-  // a working date is fixed). The program points these at its date routines;
-  // tests fix them.
+  // a working date is fixed): todayShamsi() and nowTime() unless tests fix them.
   using TextClock = std::function<QString()>;
   static void setClock(TextClock today, TextClock nowTime);
+  // Back to todayShamsi() and nowTime().
+  static void resetClock();
   static QString today();
   static QString nowTime();
 };

@@ -2,19 +2,19 @@
 
 #include <QSqlQuery>
 
-#include "foundation/data_folder.h"
 #include "foundation/database.h"
 
-QString settingsDatabasePath() { return dataPath(QStringLiteral("pref.db")); }
+bool createPrefTableIfMissing(Database& prefDb) {
+  if (prefDb.tableExists(QStringLiteral("tbl_Pref"))) return false;
+  prefDb.execRaw(QStringLiteral(
+      "CREATE TABLE IF NOT EXISTS tbl_Pref (id INTEGER PRIMARY KEY AUTOINCREMENT, fileName TEXT NOT NULL, "
+      "recNO INTEGER NOT NULL, val TEXT, UNIQUE (fileName, recNO))"));
+  return true;
+}
 
 std::unique_ptr<Database> openSettingsDatabase(const QString& path, bool* created) {
   auto db = Database::open(ConnectionInfo::sqliteFile(path));
-  const bool isNew = !db->tableExists(QStringLiteral("tbl_Pref"));
-  if (isNew) {
-    db->execRaw(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS tbl_Pref (id INTEGER PRIMARY KEY AUTOINCREMENT, fileName TEXT NOT NULL, "
-        "recNO INTEGER NOT NULL, val TEXT, UNIQUE (fileName, recNO))"));
-  }
+  const bool isNew = createPrefTableIfMissing(*db);
   if (created) *created = isNew;
   return db;
 }

@@ -9,8 +9,9 @@
 
 class Database;
 
-// The settings database file of the data folder.
-QString settingsDatabasePath();
+// Creates `tbl_Pref` on an open settings connection when it is missing; gives
+// true when it was created (an empty store).
+bool createPrefTableIfMissing(Database& prefDb);
 
 // Opens the settings database, creating the file and its table when missing.
 // `created` tells whether the table was new (an empty store).

@@ -28,6 +28,10 @@ class FiscalYearTest : public EngineTest {
     EngineTest::SetUp();
     TNY_Lib::setClock([this] { return today_; }, [this] { return time_; });
   }
+  void TearDown() override {
+    TNY_Lib::resetClock();
+    EngineTest::TearDown();
+  }
   QString addYear(const QString& name, const QString& start, bool active) {
     return TNY_Lib::createYear(db(), name, start, active ? QStringLiteral("1") : QStringLiteral("0"));
   }
@@ -76,6 +80,10 @@ class FiscalGuardCases : public EngineTest {
     TNY_Lib::createYear(db(), QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("0"));
     TNY_Lib::createYear(db(), QStringLiteral("1403"), QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("1"));
     TNY_Lib::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-08:00:00"), QStringLiteral("0"));
+  }
+  void TearDown() override {
+    TNY_Lib::resetClock();
+    EngineTest::TearDown();
   }
   QString clock_;
 };

@@ -20,6 +20,7 @@ class VatRatesTest : public EngineTest {
   }
   void TearDown() override {
     forgetVATInfoCache();
+    TNY_Lib::resetClock();
     EngineTest::TearDown();
   }
   void store(const QString& year, double vat, double muni, double limit, int confirmed) {
