@@ -7,8 +7,8 @@
 #include <QSaveFile>
 #include <QStandardItemModel>
 
-#include "foundation/query_routines.h"
 #include "foundation/stored_words.h"
+#include "foundation/values.h"
 
 bool isNonStockGroup(const QString& group) {
   return group.isEmpty() || group == words::goodsServices() || group == words::goodsDeductions() ||
@@ -21,12 +21,11 @@ double cellAmount(const QVariant& value) {
     const double d = value.toDouble(&ok);
     return ok ? d : 0;
   }
-  QString text = latinDigits(value.toString());
-  text.remove(QLatin1Char(','));
-  text.remove(QChar(0x066C));
-  bool ok = false;
-  const double d = text.trimmed().toDouble(&ok);
-  return ok ? d : 0;
+  try {
+    return toFloat(value.toString().trimmed());
+  } catch (const ConversionError&) {
+    return 0;
+  }
 }
 
 double sumModelColumn(const QAbstractItemModel& model, int column) {

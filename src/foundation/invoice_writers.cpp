@@ -8,31 +8,11 @@
 #include "foundation/postings.h"
 #include "foundation/sql_builders.h"
 #include "foundation/stored_words.h"
+#include "foundation/values.h"
 
 namespace {
 
-// A number as plain decimal text, without trailing zeros.
-QString plainNumber(double v) {
-  QString s = QString::number(v, 'f', 3);
-  if (s.contains(QLatin1Char('.'))) {
-    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-  }
-  if (s == QLatin1String("-0")) s = QStringLiteral("0");
-  return s;
-}
-
-// An amount with "," thousands separators, as amounts are shown.
-QString formatAmount(double v) {
-  const QString plain = plainNumber(v);
-  const bool negative = plain.startsWith(QLatin1Char('-'));
-  QString digits = negative ? plain.mid(1) : plain;
-  const int dot = digits.indexOf(QLatin1Char('.'));
-  QString whole = dot < 0 ? digits : digits.left(dot);
-  const QString fraction = dot < 0 ? QString() : digits.mid(dot);
-  for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char(','));
-  return (negative ? QStringLiteral("-") : QString()) + whole + fraction;
-}
+QString plainNumber(double v) { return shortestDecimal(v); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "foundation/money_postings.h"
 #include "foundation/sql_builders.h"
 #include "foundation/stored_words.h"
+#include "foundation/values.h"
 
 namespace {
 
@@ -52,30 +53,6 @@ void capitalLedgerRow(const PostingContext& ctx, qint64 key, const QString& kind
 void journal(const PostingContext& ctx, const QString& tarikh, const QString& amal, const QString& sharh,
              double amount, const QString& nov, const QString& karkard, const QString& other = QString()) {
   insertCashRow(ctx.db, {tarikh, amal, sharh, amount, nov, karkard, ctx.user, other});
-}
-
-// Parses an amount typed into the input box: Persian and Arabic-Indic digits
-// become Latin, thousands separators go.
-bool parseTypedAmount(const QString& text, double* value) {
-  QString latin;
-  for (QChar c : text) {
-    const ushort u = c.unicode();
-    if (u >= 0x06F0 && u <= 0x06F9)
-      latin += QChar(u'0' + (u - 0x06F0));
-    else if (u >= 0x0660 && u <= 0x0669)
-      latin += QChar(u'0' + (u - 0x0660));
-    else if (c != QLatin1Char(',') && c != QChar(0x066C) && !c.isSpace())
-      latin += c;
-  }
-  bool ok = false;
-  *value = latin.toDouble(&ok);
-  return ok;
-}
-
-QString plainAmount(double v) {
-  QString s = QString::number(v, 'f', 3);
-  while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) s.chop(1);
-  return s;
 }
 
 // The day-book rows of one opening-stock value: the invoice, the cash it
@@ -255,11 +232,15 @@ void setInitialCash(const PostingContext& ctx) {
   ask.prompt = initialCashPrompt();
   ask.format = snum_sprator;
   ask.decimalsFlag = QStringLiteral("allow_ashary");
-  ask.defaultText = plainAmount(old);
+  ask.defaultText = formatAmount(old);
   const QString answer = inputBox(ask);
   if (answer.trimmed().isEmpty()) return;
   double amount = 0;
-  if (!parseTypedAmount(answer, &amount)) return;
+  try {
+    amount = toFloat(answer);
+  } catch (const ConversionError&) {
+    return;  // the input box lets only amounts through
+  }
   postInitialCash(ctx, amount);
 }
 

@@ -1,14 +1,12 @@
 #include "foundation/postings.h"
 
-#include <QCalendar>
-#include <QDate>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlRecord>
-#include <QTime>
 
 #include "foundation/database.h"
+#include "foundation/dates.h"
 #include "foundation/keys.h"
 #include "foundation/messages.h"
 
@@ -17,15 +15,6 @@ namespace {
 QString processErrorText() {
   return QStringLiteral("خطایی در روند برنامه پیش آمد") + QLatin1Char('\r') +
          QStringLiteral("برای مشاهده جزییات ، دكمه  تایید را بزنید");
-}
-
-QString solarToday() {
-  const QCalendar jalali(QCalendar::System::Jalali);
-  const QCalendar::YearMonthDay d = jalali.partsFromDate(QDate::currentDate());
-  return QStringLiteral("%1/%2/%3")
-      .arg(d.year, 4, 10, QLatin1Char('0'))
-      .arg(d.month, 2, 10, QLatin1Char('0'))
-      .arg(d.day, 2, 10, QLatin1Char('0'));
 }
 
 // The first 10 characters of a date-time: its date.
@@ -77,11 +66,9 @@ QVariantList chequeValues(const ChequeRow& r) {
 
 // ---------------------------------------------------------------- context
 
-QString PostingContext::today() const { return workingDate.isEmpty() ? solarToday() : workingDate; }
+QString PostingContext::today() const { return workingDate.isEmpty() ? todayShamsi() : workingDate; }
 
-QString PostingContext::nowDateTime() const {
-  return today() + QLatin1Char('-') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-}
+QString PostingContext::nowDateTime() const { return today() + QLatin1Char('-') + nowTime(); }
 
 // ---------------------------------------------------------------- runners
 

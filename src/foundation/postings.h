@@ -23,7 +23,8 @@ class Database;
 struct PostingContext {
   Database& db;
   QString user;
-  // A fixed working date ("1403/01/15"); empty for the calendar's today.
+  // A date to post on ("1403/01/15"); empty for the program's today
+  // (todayShamsi: the working date when the administrator fixed one).
   QString workingDate;
   // vBuyRowDiscountAsIncome: row discounts of purchases are posted as income.
   bool buyRowDiscountAsIncome = false;

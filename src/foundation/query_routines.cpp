@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 
 #include "foundation/database.h"
+#include "foundation/digits.h"
+#include "foundation/values.h"
 
 namespace {
 
@@ -12,12 +14,7 @@ const QString& checkedField(const QString& field) {
   return field;
 }
 
-bool isDigitsOnly(const QString& text) {
-  if (text.isEmpty()) return false;
-  for (QChar c : text)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  return true;
-}
+bool isDigitsOnly(const QString& text) { return isDigits(text); }
 
 }  // namespace
 
@@ -71,18 +68,6 @@ QSqlQuery SqlFilter::open(Database& db) const { return db.query(sql_, values_); 
 QString removeOrderBy(const QString& sql) {
   const int at = static_cast<int>(sql.indexOf(QLatin1String("order by")));
   return at < 0 ? sql : sql.left(at);
-}
-
-QString latinDigits(const QString& text) {
-  QString out = text;
-  for (QChar& c : out) {
-    const char16_t u = c.unicode();
-    if (u >= 0x06F0 && u <= 0x06F9)
-      c = QChar(u'0' + (u - 0x06F0));
-    else if (u >= 0x0660 && u <= 0x0669)
-      c = QChar(u'0' + (u - 0x0660));
-  }
-  return out;
 }
 
 // ---------------------------------------------------------------- GridSearchFilter

@@ -56,9 +56,6 @@ class SqlFilter {
 // The text up to (not including) the first "order by"; unchanged without one.
 QString removeOrderBy(const QString& sql);
 
-// Persian and Arabic-Indic digits become Latin digits.
-QString latinDigits(const QString& text);
-
 // Filters the rows of a grid's model as the user types, without reloading
 // them. Text columns match when they contain the text (any case); other
 // columns take part only when the text is made of digits, shorter than 10
