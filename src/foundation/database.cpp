@@ -130,6 +130,8 @@ void bindAll(QSqlQuery& q, const QVariantList& values) {
     const QVariant& v = values.at(i);
     if (v.typeId() == QMetaType::QString && v.toString().isNull())
       q.bindValue(i, QString(QLatin1String("")));
+    else if (v.typeId() == QMetaType::Bool)
+      q.bindValue(i, v.toBool() ? 1 : 0);  // flag columns are small integers
     else
       q.bindValue(i, v);
   }
@@ -269,19 +271,23 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
     sp = QStringLiteral("sp_try_%1").arg(++savepointSeq_);
     execRaw(QStringLiteral("SAVEPOINT ") + sp);
   }
-  try {
-    QSqlQuery q(db_);
-    if (!q.prepare(sql)) fail(q, sql);
+  // The statement lives until after the rollback to the savepoint: PostgreSQL
+  // cannot free a prepared statement inside an aborted transaction.
+  QSqlQuery q(db_);
+  bool ok = q.prepare(sql);
+  if (ok) {
     bindAll(q, values);
-    if (!q.exec()) fail(q, sql);
-  } catch (const DbError& e) {
-    if (error) *error = e.text();
+    ok = q.exec();
+  }
+  if (!ok) {
+    if (error) *error = errorText(q.lastError());
     if (!sp.isEmpty()) {
       execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
       execRaw(QStringLiteral("RELEASE SAVEPOINT ") + sp);
     }
     return false;
   }
+  q.finish();
   if (!sp.isEmpty()) execRaw(QStringLiteral("RELEASE SAVEPOINT ") + sp);
   return true;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include "foundation/database.h"
 #include "foundation/exclusive_access.h"
 #include "support/scripted_messages.h"
@@ -53,7 +55,13 @@ TEST_P(ExclusiveAccessTest, AnotherComputerConnectedIsRefused) {
   }
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
   other.reset();
-  EXPECT_FALSE(othersConnected(db()));
+  // The server ends a closed session's process a moment later.
+  bool alone = false;
+  for (int i = 0; i < 50 && !alone; ++i) {
+    alone = !othersConnected(db());
+    if (!alone) QThread::msleep(100);
+  }
+  EXPECT_TRUE(alone);
 }
 
 INSTANTIATE_ENGINES(ExclusiveAccessTest);
