@@ -1,0 +1,104 @@
+#include "foundation/ui/wait_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "foundation/messages.h"
+
+namespace {
+QPointer<Tfrmwait> g_wait;
+
+// The window to disable: an MDI child disables the main window in its place.
+QWidget* disabledWindow(QWidget* form) {
+  if (!form) return nullptr;
+  for (QWidget* w = form; w; w = w->parentWidget())
+    if (qobject_cast<QMdiSubWindow*>(w)) return w->window();
+  return form->window();
+}
+
+Tfrmwait* open(QWidget* form, int maximum, bool withGauge, bool withCancel, Qt::Orientation orientation) {
+  if (g_wait) {
+    g_wait->setTag(1);
+    g_wait->close();
+  }
+  // No parent: a disabled owner would disable the cancel button with it.
+  auto* w = new Tfrmwait(nullptr);
+  w->gauge()->setVisible(withGauge);
+  w->gauge()->setOrientation(orientation);
+  w->gauge()->setRange(0, qMax(0, maximum));
+  w->gauge()->setValue(0);
+  if (orientation == Qt::Vertical) w->gauge()->setFixedSize(14, 78);
+  w->cancelButton()->setVisible(withCancel);
+  g_wait = w;
+  if (QWidget* d = disabledWindow(form)) d->setEnabled(false);
+  if (form) {
+    const QPoint centre = form->mapToGlobal(form->rect().center());
+    w->adjustSize();
+    w->move(centre - QPoint(w->width() / 2, w->height() / 2));
+  }
+  w->show();
+  QApplication::processEvents();
+  return w;
+}
+}  // namespace
+
+Tfrmwait::Tfrmwait(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint),
+      label_(new QLabel(waitText(), this)),
+      gauge_(new QProgressBar(this)),
+      cancel_(new QPushButton(cancelText(), this)) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setLayoutDirection(Qt::RightToLeft);
+  setWindowTitle(waitCaption());
+  setToolTip(waitCaption());
+  setWindowOpacity(200.0 / 255.0);
+  setCursor(Qt::WaitCursor);
+  label_->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+  label_->move(90, 6);
+  gauge_->setGeometry(6, 27, 310, 17);
+  gauge_->hide();
+  cancel_->setGeometry(241, 49, 75, 32);
+  cancel_->setCursor(Qt::ArrowCursor);
+  connect(cancel_, &QPushButton::clicked, this, &Tfrmwait::askCancel);
+  setFixedSize(322, 90);
+}
+
+void Tfrmwait::askCancel() {
+  if (showMsgBox(QLatin1Char('w'), cancelCaption(), cancelQuestion(), 12, MB_YESNO) == MR_YES) tag_ = 1;
+}
+
+void Tfrmwait::closeEvent(QCloseEvent* event) {
+  // Only the caller's endWait closes the window.
+  if (tag_ == 0) event->ignore();
+  else event->accept();
+}
+
+void Tfrmwait::keyPressEvent(QKeyEvent*) {}
+
+Tfrmwait* beginWaitGauge(int maximum, QWidget* form) { return open(form, maximum, true, true, Qt::Horizontal); }
+Tfrmwait* beginWaitProgress(int maximum, QWidget* form) { return open(form, maximum, true, true, Qt::Vertical); }
+Tfrmwait* beginWait(QWidget* form) { return open(form, 0, false, false, Qt::Horizontal); }
+
+void endWait(QWidget* form) {
+  if (g_wait) {
+    g_wait->setTag(1);
+    g_wait->close();
+  }
+  g_wait = nullptr;
+  if (QWidget* d = disabledWindow(form)) d->setEnabled(true);
+}
+
+Tfrmwait* currentWait() { return g_wait; }
+
+bool waitStep(int position) {
+  if (g_wait) g_wait->gauge()->setValue(position);
+  QApplication::processEvents();
+  return !waitCancelled();
+}
+
+bool waitCancelled() { return g_wait && g_wait->tag() == 1; }

@@ -1,0 +1,54 @@
+#include "shell/login.h"
+
+#include "foundation/database.h"
+#include "foundation/dates.h"
+#include "foundation/messages.h"
+#include "foundation/postings.h"
+#include "foundation/stored_words.h"
+#include "shell/session.h"
+#include "shell/shell_texts.h"
+
+using namespace shelltext;
+
+namespace {
+void retryBox(const QString& text) {
+  showMsgBox(QLatin1Char('i'), programCaption(), text, 12, MB_RETRY);
+}
+}  // namespace
+
+LoginCheck::Outcome LoginCheck::tryClose(const QString& chosenUser, bool chosenHasPassword, bool passwordShown,
+                                         const QString& typed) {
+  if (chosenUser.isEmpty() || (chosenHasPassword && !passwordShown)) {
+    retryBox(selectUser());
+    return Outcome::ChooseUser;
+  }
+  if (!store_.find(chosenUser)) {
+    // Nobody logs in as a user whose row has gone.
+    Session::instance().reset();
+    showMsgBox(QLatin1Char('e'), programCaption(), userNameWrong());
+    return Outcome::UserMissing;
+  }
+  if (!store_.checkPassword(chosenUser, typed)) {
+    retryBox(wrongPassword());
+    ++wrong_;
+    return wrong_ >= kMaxWrong ? Outcome::TooManyWrong : Outcome::WrongPassword;
+  }
+  return Session::instance().applyUserRights(store_, chosenUser) ? Outcome::LoggedIn : Outcome::UserMissing;
+}
+
+namespace {
+void writeUserRow(Database& db, const QString& prefix, const QString& user) {
+  CashRow row;
+  row.tarikh = todayShamsi() + QLatin1Char('-') + nowTime();
+  row.amal = words::opAdd();
+  row.sharh = prefix + user;
+  row.amount = 0;
+  row.nov = words::bookGroup();
+  row.karkard = words::noDirection();
+  row.user = user;
+  insertCashRow(db, row);
+}
+}  // namespace
+
+void writeLoginRow(Database& mainDb, const QString& user) { writeUserRow(mainDb, userLoginPrefix(), user); }
+void writeLogoutRow(Database& mainDb, const QString& user) { writeUserRow(mainDb, userLogoutPrefix(), user); }

@@ -1,0 +1,99 @@
+#include "shell/session.h"
+
+#include "foundation/database.h"
+#include "foundation/dates.h"
+#include "foundation/messages.h"
+#include "shell/action_table.h"
+#include "shell/shell_texts.h"
+
+using namespace shelltext;
+
+Session& Session::instance() {
+  static Session session;
+  return session;
+}
+
+bool Session::isAdministratorName(const QString& name) { return name == administrator(); }
+
+bool Session::isAdministrator() const { return isAdministratorName(user_); }
+
+bool Session::hasRight(const QString& column) const {
+  for (auto it = rights_.cbegin(); it != rights_.cend(); ++it)
+    if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
+  return false;
+}
+
+void Session::reset() {
+  user_.clear();
+  rights_ = noRights();
+  notify();
+}
+
+void Session::logIn(const QString& name, const Rights& rights) {
+  rights_ = noRights();
+  if (isAdministratorName(name)) {
+    rights_ = fullRights();
+  } else {
+    for (auto it = rights.cbegin(); it != rights.cend(); ++it)
+      if (rights_.contains(it.key())) rights_[it.key()] = it.value();
+  }
+  user_ = name;
+  notify();
+}
+
+bool Session::applyUserRights(UsersStore& store, const QString& name) {
+  rights_ = noRights();
+  const auto row = store.find(name);
+  if (!row) {
+    user_.clear();
+    notify();
+    showMsgBox(QLatin1Char('e'), programCaption(), userNameWrong());
+    return false;
+  }
+  logIn(row->name, row->rights);
+  return true;
+}
+
+void Session::requireChangeDelete() const {
+  if (!mayChangeDelete()) throw AppError(changeDeleteRefused());
+}
+
+bool Session::actionAllowed(const QString& action) const {
+  const QString column = rightColumnOfAction(action);
+  return column.isEmpty() || hasRight(column);
+}
+
+bool Session::requireAdministrator() const {
+  if (isAdministrator()) return true;
+  showMsgBox(QLatin1Char('i'), programCaption(), onlyAdminAction());
+  return false;
+}
+
+bool Session::setWorkingDate(const QString& date) {
+  if (!isAdministrator()) {
+    showDlg(1, programCaption(), onlyAdminDate());
+    return false;
+  }
+  workingDate_ = date;
+  ::setWorkingDate(date);
+  notify();
+  return true;
+}
+
+bool Session::clearWorkingDate() {
+  if (!isAdministrator()) {
+    showDlg(1, programCaption(), onlyAdminDate());
+    return false;
+  }
+  workingDate_.clear();
+  ::setWorkingDate(QString());
+  notify();
+  return true;
+}
+
+void Session::addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+void Session::clearListeners() { listeners_.clear(); }
+
+void Session::notify() {
+  for (const auto& l : listeners_) l();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The logged-in user and that user's rights, held for the whole process. The
+// login fills it; the main window mirrors it in its actions; and the services
+// that change or delete data ask it themselves (requireChangeDelete), so a
+// refused user is refused whichever window or tool calls them.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "shell/users.h"
+
+class Session {
+ public:
+  static Session& instance();
+
+  const QString& currentUser() const { return user_; }
+  bool loggedIn() const { return !user_.isEmpty(); }
+  bool isAdministrator() const;
+  static bool isAdministratorName(const QString& name);
+
+  const Rights& rights() const { return rights_; }
+  bool hasRight(const QString& column) const;
+
+  // Forgets the user and every right.
+  void reset();
+  // Every right is reset before the new user's are applied; the administrator
+  // holds every right whatever the row says.
+  void logIn(const QString& name, const Rights& rights);
+  // Reads the user's row and logs in with its rights. A missing row logs no
+  // one in: the system's message, and false.
+  bool applyUserRights(UsersStore& store, const QString& name);
+
+  // The right to change and delete documents (`bactdelall`).
+  bool mayChangeDelete() const { return hasRight(QStringLiteral("bactdelall")); }
+  // Raises AppError with the system's refusal when the right is missing.
+  void requireChangeDelete() const;
+  bool userMaySendSms() const { return hasRight(QStringLiteral("b1")); }
+  bool userPriceLocked() const { return hasRight(QStringLiteral("b2")); }
+  bool userSeesProfit() const { return hasRight(QStringLiteral("profitInInvoice")); }
+  bool userMayChangeMarketerCalc() const { return hasRight(QStringLiteral("b9")); }
+  // The enabled state the user's rights give the named main-window action;
+  // true for an action no right governs.
+  bool actionAllowed(const QString& action) const;
+
+  // The administrator rule of maintenance actions: false after the system's
+  // message for anyone else.
+  bool requireAdministrator() const;
+
+  // The fixed working date. Only the administrator sets or clears it; anyone
+  // else gets the system's message and nothing changes. Gives whether it changed.
+  bool setWorkingDate(const QString& date);
+  bool clearWorkingDate();
+  const QString& workingDate() const { return workingDate_; }
+
+  // Called after every login, logout and change of the working date.
+  void addListener(std::function<void()> listener);
+  void clearListeners();
+
+ private:
+  void notify();
+  QString user_;
+  Rights rights_;
+  QString workingDate_;
+  std::vector<std::function<void()>> listeners_;
+};

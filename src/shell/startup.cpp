@@ -1,0 +1,297 @@
+#include "shell/startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTextStream>
+#include <cmath>
+
+#include "foundation/database.h"
+#include "foundation/fiscal_year.h"
+#include "foundation/ini_file.h"
+#include "foundation/messages.h"
+#include "foundation/settings_pref_db.h"
+#include "foundation/settings_pref_mng.h"
+#include "foundation/values.h"
+#include "shell/shell_texts.h"
+
+using namespace shelltext;
+
+namespace startup {
+
+int versionNumber(double version) { return static_cast<int>(std::lround(version * 10000.0)); }
+int programVersionNumber() { return versionNumber(kProgramVersion); }
+QString programVersionText() { return QString::number(kProgramVersion, 'f', 2); }
+
+// ---------------------------------------------------------------- files
+
+namespace {
+QString inFolder(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
+
+void restoreFromPending(const QString& folder, const QString& name, const QString& pending) {
+  const QString target = inFolder(folder, name);
+  if (QFile::exists(target)) return;
+  QFile::rename(inFolder(folder, pending), target);  // a failed move is ignored
+}
+}  // namespace
+
+void restoreHeaderFooterFiles(const QString& folder) {
+  restoreFromPending(folder, QStringLiteral("FFOOTER_U.SAD"), QStringLiteral("FFOOTER_U_.SAD"));
+  restoreFromPending(folder, QStringLiteral("FHEADER_U.SAD"), QStringLiteral("FHEADER_U_.SAD"));
+}
+
+QString versionMarkerName() { return QStringLiteral("v") + programVersionText() + QStringLiteral(".sad"); }
+
+bool versionMarkerOk(const QString& programFolder) {
+  const QDir dir(programFolder);
+  const QStringList markers = dir.entryList({QStringLiteral("v*.sad")}, QDir::Files);
+  return markers.isEmpty() || markers.contains(versionMarkerName(), Qt::CaseInsensitive);
+}
+
+// ---------------------------------------------------------------- fonts
+
+QString PersianFonts::install() {
+  struct Face {
+    const char* regular;
+    const char* bold;
+  };
+  static const Face faces[] = {
+      {"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf",
+       "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Bold.ttf"},
+      {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+       "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf"},
+      {"/usr/share/fonts/truetype/farsiweb/nazli.ttf", "/usr/share/fonts/truetype/farsiweb/nazlib.ttf"},
+  };
+  for (const Face& f : faces) {
+    if (!QFile::exists(QLatin1String(f.regular))) continue;
+    const int id = QFontDatabase::addApplicationFont(QLatin1String(f.regular));
+    if (id < 0) continue;
+    ids_ << id;
+    const int bold = QFontDatabase::addApplicationFont(QLatin1String(f.bold));
+    if (bold >= 0) ids_ << bold;
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+  }
+  return QString();
+}
+
+void PersianFonts::remove() {
+  for (int id : std::as_const(ids_)) QFontDatabase::removeApplicationFont(id);
+  ids_.clear();
+}
+
+// ---------------------------------------------------------------- update
+
+QString updaterProgramPath(const QString& programFolder) {
+  return QDir(programFolder).filePath(QStringLiteral("daftar-updater"));
+}
+
+bool updateWaiting(const QString& dataFolder, const QString& programFolder) {
+  const IniFile ini(inFolder(dataFolder, QStringLiteral("updateInfo.ini")));
+  double downloaded = 0;
+  try {
+    downloaded = toFloat(ini.readString(QStringLiteral("gen"), QStringLiteral("lastDownloadedVersion"), QStringLiteral("0")));
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (versionNumber(downloaded) <= programVersionNumber()) return false;
+  // Offered only when the unpacked update and the program that installs it
+  // are both really there.
+  const QString folder = ini.readString(QStringLiteral("gen"), QStringLiteral("lastFolderName"));
+  if (folder.isEmpty()) return false;
+  const QFileInfo unpacked(QDir::isAbsolutePath(folder) ? folder : inFolder(dataFolder, folder));
+  if (!unpacked.isDir()) return false;
+  return QFileInfo(updaterProgramPath(programFolder)).isExecutable();
+}
+
+bool confirmInstallUpdate() {
+  return showDlg(2, installUpdateCaption(), installUpdateText(), MB_YESNO) == MR_YES;
+}
+
+bool startUpdater(const QString& programFolder) {
+  const QString program = updaterProgramPath(programFolder);
+  if (QProcess::startDetached(program, {}, programFolder)) return true;
+  showMsgBox(QLatin1Char('e'), programCaption(), updaterFailed() + QStringLiteral("cannot start ") + program);
+  return false;
+}
+
+// ---------------------------------------------------------------- DataBase.txt
+
+QString connectionFilePath(const QString& dataFolder) { return inFolder(dataFolder, QStringLiteral("DataBase.txt")); }
+
+QString defaultConnectionString(const QString& dataFolder) { return inFolder(dataFolder, QStringLiteral("daftar.db")); }
+
+QString readConnectionString(const QString& dataFolder, bool isClient) {
+  const QString path = connectionFilePath(dataFolder);
+  QString text;
+  if (QFile::exists(path)) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+      showMsgBox(QLatin1Char('e'), programCaption(), connectError() + QLatin1Char('\r') + f.errorString());
+      return QString();
+    }
+    QTextStream in(&f);
+    text = in.readLine().trimmed();
+  } else {
+    text = defaultConnectionString(dataFolder);
+  }
+  if (!isClient) {
+    if (text.isEmpty()) showMsgBox(QLatin1Char('e'), programCaption(), connectError() + QLatin1Char('\r') + path);
+    return text;
+  }
+  if (showMsgBox(QLatin1Char('i'), programCaption(), askConnectionRight() + text, 10, MB_YESNO) == MR_YES &&
+      !text.isEmpty())
+    return text;
+  InputBoxRequest r;
+  r.caption = connectCaption();
+  r.prompt = connectPrompt();
+  r.defaultText = text;
+  r.format = sengtext;
+  r.maxDigits = 255;
+  const QString typed = inputBox(r).trimmed();
+  if (typed.isEmpty()) return QString();
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Text) || out.write(typed.toUtf8() + '\n') < 0 || !out.commit()) {
+    showMsgBox(QLatin1Char('e'), programCaption(), connectError() + QLatin1Char('\r') + out.errorString());
+    return QString();
+  }
+  return typed;
+}
+
+// ---------------------------------------------------------------- version gates
+
+QString dataVersionKey() { return QStringLiteral("DATA_VERSION"); }
+
+int readDataVersion(Database& mainDb) { return TPrefMngTbl(mainDb).readInt(dataVersionKey(), 0); }
+
+void recordDataVersion(Database& mainDb, int version) {
+  if (readDataVersion(mainDb) >= version) return;
+  TPrefMngTbl(mainDb).writeInt(dataVersionKey(), version);
+}
+
+namespace {
+// Sets a counter text of `anums` to at least `floor`; a higher counter stays.
+void raiseCounter(Database& db, const QString& column, int floor) {
+  const QVariant v = db.scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM anums WHERE akey = 1"));
+  if (!v.isValid()) return;
+  bool ok = false;
+  const qint64 now = v.toString().trimmed().toLongLong(&ok);
+  if (ok && now >= floor) return;
+  // Matched on the text read, so a counter another computer moved meanwhile stays.
+  db.exec(QStringLiteral("UPDATE anums SET ") + column + QStringLiteral(" = ? WHERE akey = 1 AND ") + column +
+              QStringLiteral(" = ?"),
+          {QString::number(floor), v.toString()});
+}
+}  // namespace
+
+GateResult runVersionGates(Database& mainDb, const QString& folder, const std::function<void()>& structureUpdate) {
+  GateResult r;
+  const int v = readDataVersion(mainDb);
+  r.dataVersion = v;
+  if (v <= 96300) QFile::remove(inFolder(folder, QStringLiteral("frmsearchKala_grid")));
+  r.taxLocationsOutdated = v < 98100;
+  if (v <= 103900) QFile::remove(inFolder(folder, QStringLiteral("GSize/gF2Gardesh")));
+  if (v <= 111200) {
+    raiseCounter(mainDb, QStringLiteral("ghabznum"), 99);
+    raiseCounter(mainDb, QStringLiteral("faknums"), 499);
+  }
+  if (v <= 112700) QFile::remove(inFolder(folder, QStringLiteral("GSize/repfish")));
+  if (v < programVersionNumber()) {
+    r.structureUpdateOffered = true;
+    if (structureUpdate) structureUpdate();
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------- fiscal year
+
+void createFirstYear(Database& mainDb) {
+  try {
+    if (TNY_Lib::getActiveYearId(mainDb) == QLatin1String("-1"))
+      TNY_Lib::createYear(mainDb, TNY_Lib::today().left(4), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+  } catch (const DbError& e) {
+    showDlg(0, programCaption(), firstYearError() + e.text());
+  } catch (const AppError& e) {
+    showDlg(0, programCaption(), firstYearError() + e.text());
+  } catch (const std::exception& e) {
+    showDlg(0, programCaption(), firstYearError() + QString::fromUtf8(e.what()));
+  }
+}
+
+// ---------------------------------------------------------------- legacy settings
+
+QStringList legacySettingsGroups() {
+  return {QStringLiteral("allchecks"), QStringLiteral("ANBAR"),    QStringLiteral("ASHKHAS"),   QStringLiteral("CHECKKH"),
+          QStringLiteral("CHECKP"),    QStringLiteral("CHECKS"),   QStringLiteral("FAKTOR"),    QStringLiteral("Havalehd"),
+          QStringLiteral("Havalehp"),  QStringLiteral("HAZINEH"),  QStringLiteral("KALALIST"),  QStringLiteral("KOL"),
+          QStringLiteral("MASHKHAS"),  QStringLiteral("PREF"),     QStringLiteral("PRNPREF"),   QStringLiteral("rooznameh")};
+}
+
+namespace {
+// The file of a group, whatever the case of its name on disk.
+QString legacyFile(const QString& folder, const QString& group) {
+  const QString wanted = group + QStringLiteral(".sad");
+  const QStringList found = QDir(folder).entryList({QStringLiteral("*.sad")}, QDir::Files);
+  for (const QString& f : found)
+    if (f.compare(wanted, Qt::CaseInsensitive) == 0) return inFolder(folder, f);
+  return inFolder(folder, wanted);
+}
+
+QString decodeAnsi(const QByteArray& bytes) {
+  // The legacy files were written in the Persian Windows code page.
+  QStringDecoder decoder("windows-1256");
+  if (decoder.isValid()) return decoder.decode(bytes);
+  return QString::fromLatin1(bytes);
+}
+}  // namespace
+
+bool copyOldSettings(Database& prefDb, const QString& folder, bool announce, bool onlyWhenPresent) {
+  const QStringList groups = legacySettingsGroups();
+  if (onlyWhenPresent) {
+    bool any = false;
+    for (const QString& g : groups) any = any || QFile::exists(legacyFile(folder, g));
+    if (!any) return true;
+  }
+  try {
+    for (const QString& group : groups) {
+      QFile f(legacyFile(folder, group));
+      if (!f.open(QIODevice::ReadOnly)) throw AppError(f.fileName() + QStringLiteral(": ") + f.errorString());
+      const QByteArray data = f.readAll();
+      constexpr int kRecord = 27;
+      for (int i = 0; (i + 1) * kRecord <= data.size(); ++i) {
+        const QByteArray rec = data.mid(i * kRecord, kRecord);
+        const int len = qMin<int>(static_cast<unsigned char>(rec.at(0)), kRecord - 1);
+        writePref(prefDb, decodeAnsi(rec.mid(1, len)), group, i);
+      }
+    }
+  } catch (const DbError& e) {
+    showDlg(0, programCaption(), oldSettingsCopyError() + e.text());
+    return false;
+  } catch (const AppError& e) {
+    showDlg(0, programCaption(), oldSettingsCopyError() + e.text());
+    return false;
+  }
+  if (announce) showDlg(1, programCaption(), oldSettingsCopied());
+  return true;
+}
+
+// ---------------------------------------------------------------- closing
+
+bool rollbackLeftOpenTransaction(std::unique_ptr<Database>& mainDb) {
+  if (!mainDb || !mainDb->inTransaction()) return false;
+  showMsgBox(QLatin1Char('e'), programCaption(), transactionLeftOpen());
+  const ConnectionInfo info = mainDb->info();
+  mainDb.reset();  // closing the connection rolls the open transaction back
+  try {
+    mainDb = Database::open(info);
+  } catch (const DbError&) {
+    mainDb.reset();
+  }
+  return true;
+}
+
+}  // namespace startup

@@ -1,0 +1,339 @@
+#include "shell/ui/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "foundation/data_folder.h"
+#include "foundation/database.h"
+#include "foundation/dates.h"
+#include "foundation/default_rows.h"
+#include "foundation/fiscal_year.h"
+#include "foundation/messages.h"
+#include "foundation/schema.h"
+#include "foundation/settings_pref_mng.h"
+#include "shell/action_table.h"
+#include "shell/login.h"
+#include "shell/session.h"
+#include "shell/shell_texts.h"
+#include "shell/startup.h"
+#include "shell/ui/login_dialog.h"
+#include "shell/ui/users_tab.h"
+
+using namespace shelltext;
+
+TForm1::TForm1(AppConnections& connections, UsersStore& users, QWidget* parent)
+    : QMainWindow(parent), connections_(connections), users_(users) {
+  setObjectName(QStringLiteral("Form1"));
+  setLayoutDirection(Qt::RightToLeft);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  // The bar shown while a working date is fixed.
+  pnlWarnDateTop_ = new QWidget(central);
+  pnlWarnDateTop_->setObjectName(QStringLiteral("pnlWarnDateTop"));
+  pnlWarnDateTop_->setStyleSheet(QStringLiteral("#pnlWarnDateTop { background: #fff3b0; }"));
+  auto* bar = new QHBoxLayout(pnlWarnDateTop_);
+  lblWarntop_ = new QLabel(pnlWarnDateTop_);
+  lblWarntop_->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+  auto* realButton = new QPushButton(backToRealDate(), pnlWarnDateTop_);
+  auto* againButton = new QPushButton(changeDateAgain(), pnlWarnDateTop_);
+  bar->addWidget(lblWarntop_, 1);
+  bar->addWidget(realButton);
+  bar->addWidget(againButton);
+  pnlWarnDateTop_->hide();
+  connect(realButton, &QPushButton::clicked, this, [this] { actRealDateExecute(); });
+  connect(againButton, &QPushButton::clicked, this, [this] { actvirtualdateExecute(); });
+
+  mdi_ = new QMdiArea(central);
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  layout->addWidget(pnlWarnDateTop_);
+  layout->addWidget(mdi_, 1);
+  setCentralWidget(central);
+
+  toolBar_ = new QToolBar(this);
+  toolBar_->setObjectName(QStringLiteral("CoolBar3"));
+  toolBar_->setOrientation(Qt::Vertical);
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toolBar_->setMovable(false);
+  addToolBar(Qt::RightToolBarArea, toolBar_);
+
+  hintPanel_ = new QLabel(this);
+  versionPanel_ = new QLabel(this);
+  versionPanel_->setFixedWidth(150);
+  statusBar()->addWidget(hintPanel_, 1);
+  statusBar()->addPermanentWidget(versionPanel_);
+
+  buildMenus();
+  Session::instance().addListener([this] { onSessionChanged(); });
+  applyRights();
+}
+
+TForm1::~TForm1() { Session::instance().clearListeners(); }
+
+QAction* TForm1::action(const QString& name) {
+  if (QAction* a = actions_.value(name)) return a;
+  auto* a = new QAction(this);
+  a->setObjectName(name);
+  if (const ActionSpec* spec = findActionSpec(name)) {
+    a->setText(spec->caption);
+    if (*spec->shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(spec->shortcut)));
+  } else {
+    a->setText(name);
+  }
+  a->setShortcutContext(Qt::ApplicationShortcut);
+  addAction(a);  // shortcuts work also for actions in no menu
+  a->setEnabled(Session::instance().actionAllowed(name));
+  actions_.insert(name, a);
+  return a;
+}
+
+void TForm1::bindAction(const QString& name, std::function<void()> handler) {
+  QAction* a = action(name);
+  disconnect(a, &QAction::triggered, nullptr, nullptr);
+  connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+}
+
+QMenu* TForm1::menu(const QString& caption) {
+  if (QMenu* m = menus_.value(caption)) return m;
+  QMenu* m = menuBar()->addMenu(caption);
+  menus_.insert(caption, m);
+  return m;
+}
+
+void TForm1::applyRights() {
+  const Session& s = Session::instance();
+  for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) it.value()->setEnabled(s.actionAllowed(it.key()));
+}
+
+bool TForm1::isEmbeddedDatabase() const { return !connections_.adc || connections_.adc->isSQLite(); }
+
+void TForm1::buildMenus() {
+  // File
+  bindAction(QStringLiteral("actchguser"), [this] { actchguserExecute(); });
+  bindAction(QStringLiteral("actexit"), [this] { close(); });
+  QMenu* file = menu(fileMenu());
+  file->addAction(action(QStringLiteral("actchguser")));
+  file->addSeparator();
+  file->addAction(action(QStringLiteral("actexit")));
+
+  // Settings
+  bindAction(QStringLiteral("actpref"), [this] {
+    if (!closedWindowsRule(settingsCaption())) return;
+    UsersRightsDialog dialog(users_, connections_.adc.get(), this);
+    dialog.exec();
+  });
+  bindAction(QStringLiteral("actvirtualdate"), [this] { actvirtualdateExecute(); });
+  bindAction(QStringLiteral("actRealDate"), [this] { actRealDateExecute(); });
+  QMenu* settings = menu(settingsMenu());
+  settings->addAction(action(QStringLiteral("actpref")));
+  settings->addSeparator();
+  settings->addAction(action(QStringLiteral("actvirtualdate")));
+  settings->addAction(action(QStringLiteral("actRealDate")));
+
+  // Maintenance of the data: the administrator only.
+  bindAction(QStringLiteral("Action7"), [this] {
+    maintenance([this] {
+      Database& db = *connections_.adc;
+      createSchema(db);
+      DefaultRowsOptions options;
+      options.showDoneMessage = true;
+      rebuildDefaultRows(db, options);
+      startup::recordDataVersion(db, startup::programVersionNumber());
+    });
+  });
+  bindAction(QStringLiteral("Action6"), [this] {
+    maintenance([this] {
+      DefaultRowsOptions options;
+      options.showDoneMessage = true;
+      rebuildDefaultRows(*connections_.adc, options);
+    });
+  });
+  bindAction(QStringLiteral("Action28"), [this] {
+    maintenance([this] { startup::copyOldSettings(*connections_.adc_pref, dataFolder(), true); });
+  });
+  QMenu* update = menu(updateMenu());
+  update->addAction(action(QStringLiteral("Action7")));
+  update->addAction(action(QStringLiteral("Action6")));
+  update->addAction(action(QStringLiteral("Action28")));
+
+  bindAction(QStringLiteral("actsortwndow"), [this] { mdi_->cascadeSubWindows(); });
+  // Carries the right to change and delete documents; it does nothing itself.
+  action(QStringLiteral("actdelall"));
+
+  // The general edition's toolbar: the buttons of the windows that exist.
+  toolBar_->addAction(action(QStringLiteral("actpref")));
+  toolBar_->addAction(action(QStringLiteral("actexit")));
+  setToolBarCaption(QStringLiteral("actpref"), settingsMenu());
+  setToolBarCaption(QStringLiteral("actexit"), exitCaption());
+}
+
+void TForm1::setToolBarCaption(const QString& actionName, const QString& caption) {
+  if (QWidget* w = toolBar_->widgetForAction(action(actionName)))
+    if (auto* b = qobject_cast<QToolButton*>(w)) b->setText(caption);
+}
+
+void TForm1::maintenance(const std::function<void()>& work) {
+  if (!Session::instance().requireAdministrator()) return;
+  try {
+    work();
+  } catch (const DbError& e) {
+    showMsgBox(QLatin1Char('e'), programCaption(), adoErrorText(e));
+  } catch (const AppError& e) {
+    showMsgBox(QLatin1Char('e'), programCaption(), e.text());
+  }
+}
+
+void TForm1::showVersionInStatusBar() {
+  versionPanel_->setText(editionWord() + startup::programVersionText() +
+                         (isEmbeddedDatabase() ? QStringLiteral("A") : QStringLiteral("S")));
+}
+
+void TForm1::titleRefresh() {
+  setWindowTitle(captionPrefix() + todayShamsi() + QStringLiteral("  -  ") + Session::instance().currentUser());
+}
+
+void TForm1::setCaptionWorkingDate() {
+  setWindowTitle(captionPrefixDate() + todayShamsi() + QStringLiteral("  -  ") + Session::instance().currentUser());
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  showVersionInStatusBar();
+}
+
+void TForm1::onSessionChanged() {
+  applyRights();
+  const QString date = Session::instance().workingDate();
+  if (!date.isEmpty()) {
+    lblWarntop_->setText(softwareDatePrefix() + date + QLatin1Char(' ') + softwareDateSuffix());
+    pnlWarnDateTop_->show();
+  } else {
+    pnlWarnDateTop_->hide();
+  }
+}
+
+bool TForm1::closedWindowsRule(const QString& caption) {
+  if (mdi_->subWindowList().isEmpty()) return true;
+  showMsgBox(QLatin1Char('i'), caption, closedWindowsText(), 10, MB_RETRY);
+  return false;
+}
+
+bool TForm1::runLogin() {
+  loggedIn_ = false;
+  Tfrmusers login(users_, dataPath(QStringLiteral("user_pictures")), this);
+  if (autoLogin_) {
+    QMetaObject::invokeMethod(
+        &login,
+        [&login, this] {
+          emit loginShown(&login);
+          if (login.userList()->count() >= 1) {
+            login.userList()->setCurrentRow(0);
+            login.clickUser(0);
+          }
+        },
+        Qt::QueuedConnection);
+  }
+  login.exec();
+  if (login.result() != QDialog::Accepted || login.endProgram()) return false;
+  loggedIn_ = true;
+  return true;
+}
+
+bool TForm1::formShow() {
+  showVersionInStatusBar();
+  titleRefresh();
+  if (!runLogin()) return false;
+  titleRefresh();
+  if (connections_.adc) {
+    try {
+      writeLoginRow(*connections_.adc, Session::instance().currentUser());
+      if (TNY_Lib::isOneYearPassed(*connections_.adc)) TNY_Lib::showNewYearHint();
+    } catch (const DbError& e) {
+      showMsgBox(QLatin1Char('e'), programCaption(), adoErrorText(e));
+    } catch (const AppError& e) {
+      showMsgBox(QLatin1Char('e'), programCaption(), e.text());
+    }
+  }
+  return true;
+}
+
+void TForm1::actchguserExecute() {
+  const QString previous = Session::instance().currentUser();
+  if (connections_.adc && !previous.isEmpty()) {
+    try {
+      writeLogoutRow(*connections_.adc, previous);
+    } catch (const DbError& e) {
+      showMsgBox(QLatin1Char('e'), programCaption(), adoErrorText(e));
+    }
+  }
+  // Nothing of the previous user stays while the login window is open.
+  Session::instance().reset();
+  if (!runLogin()) {
+    closing_ = true;
+    close();
+    return;
+  }
+  titleRefresh();
+  if (connections_.adc) {
+    try {
+      writeLoginRow(*connections_.adc, Session::instance().currentUser());
+    } catch (const DbError& e) {
+      showMsgBox(QLatin1Char('e'), programCaption(), adoErrorText(e));
+    }
+  }
+}
+
+void TForm1::actvirtualdateExecute() {
+  if (!Session::instance().isAdministrator()) {
+    Session::instance().setWorkingDate(QString());  // shows the refusal
+    return;
+  }
+  InputBoxRequest r;
+  r.caption = dateCaption();
+  r.prompt = datePrompt();
+  r.format = starikh;
+  r.defaultText = emptyDateMask();
+  const QString date = inputBox(r);
+  if (date.isEmpty() || date == emptyDateMask()) return;
+  if (Session::instance().setWorkingDate(date)) setCaptionWorkingDate();
+}
+
+void TForm1::actRealDateExecute() {
+  if (Session::instance().clearWorkingDate()) setCaptionWorkingDate();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  mdi_->closeAllSubWindows();
+  if (!mdi_->subWindowList().isEmpty()) {
+    event->ignore();
+    return;
+  }
+  if (connections_.adc) {
+    startup::rollbackLeftOpenTransaction(connections_.adc);
+    const QString user = Session::instance().currentUser();
+    if (connections_.adc && loggedIn_ && !user.isEmpty()) {
+      try {
+        writeLogoutRow(*connections_.adc, user);
+      } catch (const DbError& e) {
+        showMsgBox(QLatin1Char('e'), programCaption(), adoErrorText(e));
+      }
+    }
+  }
+  TPrefMngTbl::freeMemories();
+  loggedIn_ = false;
+  event->accept();
+}

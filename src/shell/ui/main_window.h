@@ -1,0 +1,99 @@
+#pragma once
+// TForm1: the main window, a right-to-left frame of MDI child windows with
+// the program's menus, toolbar, status bar and named actions. It owns the
+// three connections for as long as the program runs.
+//
+// Actions are created by name from the action table (shell/action_table.h)
+// the first time anyone asks for them, so that a subsystem can bind its
+// handler and place its action in a menu whenever its windows exist; the
+// user's rights are applied to every action, also to those made later.
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+#include "shell/connections.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class QWidget;
+class UsersStore;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  TForm1(AppConnections& connections, UsersStore& users, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // ---- actions
+  QAction* action(const QString& name);
+  void bindAction(const QString& name, std::function<void()> handler);
+  // A menu of the menu bar by its caption, created (in call order) when new.
+  QMenu* menu(const QString& caption);
+  QToolBar* toolBar() const { return toolBar_; }
+  // The toolbar's own short caption of an action's button.
+  void setToolBarCaption(const QString& actionName, const QString& caption);
+  // Sets every action's enabled state from the logged-in user's rights.
+  void applyRights();
+
+  QMdiArea* mdiArea() const { return mdi_; }
+  AppConnections& connections() { return connections_; }
+
+  // ---- life cycle
+  // Menus, status bar, caption, login, login row and the new-year hint. False
+  // when the login ended the program.
+  bool formShow();
+  bool loggedIn() const { return loggedIn_; }
+  // The login window; false when the user left or failed four times.
+  bool runLogin();
+
+  void showVersionInStatusBar();
+  void titleRefresh();
+  // The main connection is SQLite (the embedded database).
+  bool isEmbeddedDatabase() const;
+
+  // ---- actions of this window
+  void actchguserExecute();
+  void actvirtualdateExecute();
+  void actRealDateExecute();
+  // Lists, statements and documents must all be closed first.
+  bool closedWindowsRule(const QString& caption);
+
+  QWidget* warningBar() const { return pnlWarnDateTop_; }
+  QLabel* warningLabel() const { return lblWarntop_; }
+  QLabel* versionPanel() const { return versionPanel_; }
+
+  // Used by --screenshot: a login that needs no typing (a user without a
+  // password) logs in by itself.
+  void setAutoLoginForScreenshot(bool on) { autoLogin_ = on; }
+
+ signals:
+  void loginShown(QWidget* dialog);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void buildMenus();
+  void setCaptionWorkingDate();
+  void onSessionChanged();
+  void maintenance(const std::function<void()>& work);
+
+  AppConnections& connections_;
+  UsersStore& users_;
+  QMdiArea* mdi_;
+  QToolBar* toolBar_;
+  QWidget* pnlWarnDateTop_;
+  QLabel* lblWarntop_;
+  QLabel* hintPanel_;
+  QLabel* versionPanel_;
+  QHash<QString, QAction*> actions_;
+  QHash<QString, QMenu*> menus_;
+  bool loggedIn_ = false;
+  bool autoLogin_ = false;
+  bool closing_ = false;
+};

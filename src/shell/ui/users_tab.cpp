@@ -1,0 +1,195 @@
+#include "shell/ui/users_tab.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "foundation/data_folder.h"
+#include "foundation/database.h"
+#include "shell/session.h"
+#include "shell/shell_texts.h"
+
+using namespace shelltext;
+
+namespace {
+QString picturesFolder() { return dataPath(QStringLiteral("user_pictures")); }
+
+QString plainCaption(const QString& caption) {
+  QString c = caption;
+  return c.remove(QLatin1Char('&'));
+}
+}  // namespace
+
+UsersRightsTab::UsersRightsTab(UsersStore& store, Database* mainDb, QWidget* parent)
+    : QWidget(parent), store_(store), main_(mainDb) {
+  setLayoutDirection(Qt::RightToLeft);
+  setWindowTitle(usersTabCaption());
+
+  edtUserName_ = new QComboBox(this);
+  edtUserName_->setEditable(true);
+  edtpass1_ = new QLineEdit(this);
+  edtpass2_ = new QLineEdit(this);
+  for (QLineEdit* e : {edtpass1_, edtpass2_}) {
+    e->setEchoMode(QLineEdit::Password);
+    e->setMaxLength(25);
+    e->setLayoutDirection(Qt::LeftToRight);
+  }
+  image_ = new QLabel(this);
+  image_->setFixedSize(64, 64);
+  image_->setFrameShape(QFrame::Box);
+
+  auto* create = new QPushButton(createUserButton(), this);
+  auto* clear = new QPushButton(clearButton(), this);
+  auto* picture = new QPushButton(choosePictureButton(), this);
+  auto* change = new QPushButton(changePasswordButton(), this);
+  connect(create, &QPushButton::clicked, this, &UsersRightsTab::createClicked);
+  connect(clear, &QPushButton::clicked, this, &UsersRightsTab::clearClicked);
+  connect(picture, &QPushButton::clicked, this, &UsersRightsTab::choosePictureClicked);
+  connect(change, &QPushButton::clicked, this, &UsersRightsTab::changePasswordClicked);
+
+  auto* entry = new QGroupBox(this);
+  auto* form = new QFormLayout;
+  // "نام كاربر" is the start of the system's own "نام كاربر وارد نشده".
+  const QString nameLabel = noUserName().section(QLatin1Char(' '), 0, 1);
+  form->addRow(nameLabel, edtUserName_);
+  form->addRow(plainCaption(passwordLabel()) + QStringLiteral(" 1"), edtpass1_);
+  form->addRow(plainCaption(passwordLabel()) + QStringLiteral(" 2"), edtpass2_);
+  auto* entryLayout = new QHBoxLayout(entry);
+  entryLayout->addLayout(form, 1);
+  entryLayout->addWidget(image_);
+  auto* entryButtons = new QVBoxLayout;
+  for (QPushButton* b : {create, change, picture, clear}) entryButtons->addWidget(b);
+  entryLayout->addLayout(entryButtons);
+
+  cmbusers_ = new QComboBox(this);
+  connect(cmbusers_, &QComboBox::activated, this, &UsersRightsTab::userChosen);
+  auto* del = new QPushButton(deleteUserButton(), this);
+  auto* setRights = new QPushButton(setRightsButton(), this);
+  auto* full = new QPushButton(fullRightsButton(), this);
+  connect(del, &QPushButton::clicked, this, &UsersRightsTab::deleteClicked);
+  connect(setRights, &QPushButton::clicked, this, &UsersRightsTab::setRightsClicked);
+  connect(full, &QPushButton::clicked, this, &UsersRightsTab::fullRightsClicked);
+
+  auto* rightsBox = new QGroupBox(this);
+  auto* grid = new QGridLayout(rightsBox);
+  int i = 0;
+  for (const RightColumn& c : rightColumns()) {
+    auto* box = new QCheckBox(plainCaption(c.caption), rightsBox);
+    box->setObjectName(c.checkBox);
+    if (c.column == QLatin1String("bactdefault")) box->setEnabled(false);
+    checks_.insert(c.column, box);
+    grid->addWidget(box, i / 3, i % 3);
+    ++i;
+  }
+  auto* userRow = new QHBoxLayout;
+  userRow->addWidget(cmbusers_, 1);
+  userRow->addWidget(del);
+  userRow->addWidget(setRights);
+  userRow->addWidget(full);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(entry);
+  layout->addLayout(userRow);
+  layout->addWidget(rightsBox, 1);
+  fillLists();
+}
+
+UsersAdmin UsersRightsTab::admin() const {
+  return UsersAdmin(store_, main_, Session::instance().currentUser(), picturesFolder());
+}
+
+void UsersRightsTab::fillLists() {
+  const QStringList names = store_.names();
+  cmbusers_->clear();
+  cmbusers_->addItems(names);
+  cmbusers_->setCurrentIndex(-1);
+  edtUserName_->clear();
+  edtUserName_->addItems(names);
+  edtUserName_->setCurrentIndex(-1);
+  edtUserName_->setEditText(QString());
+  picture_ = QImage(admin().picturePath(QStringLiteral("1")));
+  image_->setPixmap(picture_.isNull() ? QPixmap() : QPixmap::fromImage(picture_).scaled(64, 64));
+}
+
+Rights UsersRightsTab::checkedRights() const {
+  Rights r;
+  for (auto it = checks_.cbegin(); it != checks_.cend(); ++it) r.insert(it.key(), it.value()->isChecked());
+  return r;
+}
+
+void UsersRightsTab::showRights(const Rights& rights) {
+  for (auto it = checks_.cbegin(); it != checks_.cend(); ++it) it.value()->setChecked(rights.value(it.key(), false));
+}
+
+void UsersRightsTab::createClicked() {
+  if (admin().createUser(edtUserName_->currentText(), edtpass1_->text(), edtpass2_->text(), picture_)) {
+    fillLists();
+    clearClicked();
+  }
+}
+
+void UsersRightsTab::clearClicked() {
+  edtUserName_->setEditText(QString());
+  edtpass1_->clear();
+  edtpass2_->clear();
+  edtUserName_->setFocus();
+}
+
+void UsersRightsTab::changePasswordClicked() {
+  if (admin().changePassword(edtUserName_->currentText(), edtpass1_->text(), edtpass2_->text())) {
+    edtpass1_->clear();
+    edtpass2_->clear();
+  }
+}
+
+void UsersRightsTab::deleteClicked() {
+  if (admin().deleteUser(cmbusers_->currentText())) {
+    fillLists();
+    showRights(noRights());
+  }
+}
+
+void UsersRightsTab::setRightsClicked() { admin().setRestrictions(cmbusers_->currentText(), checkedRights()); }
+
+void UsersRightsTab::fullRightsClicked() {
+  if (admin().giveFullRights(cmbusers_->currentText())) userChosen();
+}
+
+void UsersRightsTab::choosePictureClicked() {
+  const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                    QStringLiteral("Bitmaps (*.bmp);;Images (*.png *.jpg *.bmp)"));
+  if (file.isEmpty()) return;
+  const QImage image(file);
+  if (image.isNull()) return;
+  picture_ = image;
+  image_->setPixmap(QPixmap::fromImage(image).scaled(64, 64));
+}
+
+void UsersRightsTab::userChosen() {
+  if (cmbusers_->currentIndex() < 0) {
+    showRights(noRights());
+    return;
+  }
+  if (auto rights = admin().rightsOf(cmbusers_->currentText())) showRights(*rights);
+}
+
+UsersRightsDialog::UsersRightsDialog(UsersStore& store, Database* mainDb, QWidget* parent) : QDialog(parent) {
+  setLayoutDirection(Qt::RightToLeft);
+  setWindowTitle(usersTabCaption());
+  tab_ = new UsersRightsTab(store, mainDb, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tab_);
+  layout->addWidget(buttons);
+  resize(720, 520);
+}

@@ -1,0 +1,399 @@
+#include "shell/users.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "foundation/database.h"
+#include "foundation/dates.h"
+#include "foundation/messages.h"
+#include "foundation/postings.h"
+#include "foundation/settings_password.h"
+#include "foundation/stored_words.h"
+#include "shell/session.h"
+#include "shell/shell_texts.h"
+
+using namespace shelltext;
+
+const std::vector<RightColumn>& rightColumns() {
+  static const std::vector<RightColumn> columns = {
+      {QStringLiteral("bactkharid"), QStringLiteral("chkkharid"), QStringLiteral("&خريد"), QStringLiteral("قبض خرید")},
+      {QStringLiteral("bactsave"), QStringLiteral("chksave"), QStringLiteral("ذخ&يره  اطلاعات"), QString()},
+      {QStringLiteral("bactload"), QStringLiteral("chkload"), QStringLiteral("بازيابي اطلاعات"), QString()},
+      {QStringLiteral("bactfoorosh"), QStringLiteral("chkfoorosh"), QStringLiteral("&فروش"), QStringLiteral("قبض فروش")},
+      {QStringLiteral("bactmarjoeeas"), QStringLiteral("chkmarjoeeas"), QStringLiteral("برگشت فروش"), QString()},
+      {QStringLiteral("bactmarjoeebe"), QStringLiteral("chkmarjoeebe"), QStringLiteral("برگشت خريد"), QString()},
+      {QStringLiteral("bactshazineh"), QStringLiteral("chkhazineh"), QStringLiteral("&هزينه/درآمد"), QString()},
+      {QStringLiteral("bactashkhas_daraee"), QStringLiteral("chkashkhas"), QStringLiteral("ا&شخاص"), QString()},
+      {QStringLiteral("bactbank"), QStringLiteral("chkbank"), QStringLiteral("بانك"), QString()},
+      {QStringLiteral("bactscheck"), QStringLiteral("chkcheck"), QStringLiteral("&چك"), QString()},
+      {QStringLiteral("bactdelall"), QStringLiteral("chkdelall"), QStringLiteral("تغيير و حذف اطلاعات"), QString()},
+      {QStringLiteral("bactsfaktor"), QStringLiteral("chkfaktors"), QStringLiteral("فاكتو&رها"), QStringLiteral("گزارش قبض ها")},
+      {QStringLiteral("bactanbar"), QStringLiteral("chkanbar"), QStringLiteral("&انبار"), QString()},
+      {QStringLiteral("bactsdaftar"), QStringLiteral("chkdaftar"), QStringLiteral("&دفترها"), QString()},
+      {QStringLiteral("bactquery"), QStringLiteral("chkquery"), QStringLiteral("برنامه هاي جديد"), QString()},
+      {QStringLiteral("bactdefault"), QStringLiteral("chkdefault"), QStringLiteral("ا&طلاعات پيش فرض"), QString()},
+      {QStringLiteral("bacttanzimat"), QStringLiteral("chkpref"), QStringLiteral("تن&ظيمات"), QString()},
+      {QStringLiteral("RMasrafi"), QStringLiteral("ChkRMasrafi"), QStringLiteral("مواد مصرفي"), QString()},
+      {QStringLiteral("Rzaye"), QStringLiteral("ChkRzaye"), QStringLiteral("ضايعات"), QString()},
+      {QStringLiteral("RRepFish"), QStringLiteral("ChkRFish"), QStringLiteral("گزارش از انتقالي ها"), QString()},
+      {QStringLiteral("RRepSood"), QStringLiteral("ChkRSood"), QStringLiteral("گزارش سود و زيان"), QString()},
+      {QStringLiteral("profitInInvoice"), QStringLiteral("chkInvoiceProfit"), QStringLiteral("سود و زيان و نمودار"), QString()},
+      {QStringLiteral("investment"), QStringLiteral("chkInvestment"), QStringLiteral("سرمايه"), QString()},
+      {QStringLiteral("b1"), QStringLiteral("chkSMS"), QStringLiteral("ارسال پيامک"), QString()},
+      {QStringLiteral("b2"), QStringLiteral("chkNoPriceChange"), QStringLiteral("تغيير ندادن قيمت فاکتور"), QString()},
+      {QStringLiteral("b3"), QStringLiteral("chkFinanceDep"), QStringLiteral("گزارشات دارايي"), QString()},
+      {QStringLiteral("b4"), QStringLiteral("chkCash"), QStringLiteral("صندوق"), QString()},
+      {QStringLiteral("b5"), QStringLiteral("chkConsume"), QStringLiteral("اقلام مصرفي"), QString()},
+      {QStringLiteral("b6"), QStringLiteral("chkPersoneli"), QStringLiteral("قبض پرسنلي"), QString()},
+      {QStringLiteral("b7"), QStringLiteral("chkMarketerRep"), QStringLiteral("گزارشات بازاياب"), QString()},
+      {QStringLiteral("b8"), QStringLiteral("chkMarketerPref"), QStringLiteral("تنظيمات بازارياب"), QString()},
+      {QStringLiteral("b9"), QStringLiteral("chkMarketerCalc"), QStringLiteral("تعيين محاسبه پورسانت"), QString()},
+  };
+  return columns;
+}
+
+Rights fullRights() {
+  Rights r;
+  for (const RightColumn& c : rightColumns()) r.insert(c.column, c.column != QLatin1String("b2"));
+  return r;
+}
+
+Rights noRights() {
+  Rights r;
+  for (const RightColumn& c : rightColumns()) r.insert(c.column, false);
+  return r;
+}
+
+QString passwordDigits(const QString& text) {
+  QString out = text;
+  for (QChar& c : out) {
+    const char16_t u = c.unicode();
+    if (u >= 0x06F0 && u <= 0x06F9) c = QChar(u'0' + (u - 0x06F0));
+    else if (u >= 0x0660 && u <= 0x0669) c = QChar(u'0' + (u - 0x0660));
+  }
+  return out;
+}
+
+namespace {
+
+// A stored password record: empty for no password, else a hash record.
+QString passwordRecord(const QString& password) {
+  const QString p = passwordDigits(password);
+  return p.isEmpty() ? QString() : hashSecret(p);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- UsersStore
+
+UsersStore::UsersStore(Database& usersDb) : db_(usersDb) {}
+
+void UsersStore::upgradeUsersTable() {
+  if (!db_.tableExists(QStringLiteral("TUNames"))) {
+    QString ddl = QStringLiteral(
+        "CREATE TABLE TUNames (uid INTEGER PRIMARY KEY AUTOINCREMENT, Esm TEXT NOT NULL UNIQUE, "
+        "passw TEXT NOT NULL DEFAULT '', photo TEXT NOT NULL DEFAULT '1', encrypted INTEGER NOT NULL DEFAULT 0");
+    for (const RightColumn& c : rightColumns())
+      ddl += QStringLiteral(", ") + c.column + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
+    ddl += QLatin1Char(')');
+    db_.execRaw(ddl);
+  } else {
+    if (!db_.columnExists(QStringLiteral("TUNames"), QStringLiteral("encrypted")))
+      db_.execRaw(QStringLiteral("ALTER TABLE TUNames ADD encrypted INTEGER NOT NULL DEFAULT 0"));
+    for (const RightColumn& c : rightColumns())
+      if (!db_.columnExists(QStringLiteral("TUNames"), c.column))
+        db_.execRaw(QStringLiteral("ALTER TABLE TUNames ADD ") + c.column + QStringLiteral(" INTEGER NOT NULL DEFAULT 0"));
+  }
+  db_.clearStatementCache();
+
+  // Rows of an older version keep a plain password: hash it, then forget it.
+  QList<QPair<qint64, QString>> plain;
+  {
+    QSqlQuery q = db_.query(QStringLiteral("SELECT uid, passw FROM TUNames WHERE encrypted = 0"));
+    while (q.next()) plain.append({q.value(0).toLongLong(), q.value(1).toString()});
+  }
+  for (const auto& [uid, passw] : plain)
+    db_.execOne(QStringLiteral("UPDATE TUNames SET passw = ?, encrypted = 1 WHERE uid = ?"),
+                {passwordRecord(passw), uid});
+
+  if (!find(administrator())) {
+    insertUser(administrator(), QString(), QStringLiteral("1"));
+    setRights(administrator(), fullRights());
+  }
+}
+
+namespace {
+UserRow readRow(const QSqlQuery& q) {
+  UserRow row;
+  const QSqlRecord rec = q.record();
+  row.uid = q.value(rec.indexOf(QStringLiteral("uid"))).toLongLong();
+  row.name = q.value(rec.indexOf(QStringLiteral("Esm"))).toString();
+  row.photo = q.value(rec.indexOf(QStringLiteral("photo"))).toString();
+  row.hasPassword = !q.value(rec.indexOf(QStringLiteral("passw"))).toString().isEmpty();
+  for (const RightColumn& c : rightColumns()) {
+    const int i = rec.indexOf(c.column);
+    row.rights.insert(c.column, i >= 0 && q.value(i).toInt() != 0);
+  }
+  return row;
+}
+}  // namespace
+
+QList<UserRow> UsersStore::users() {
+  QList<UserRow> out;
+  QSqlQuery q = db_.query(QStringLiteral("SELECT * FROM TUNames ORDER BY uid"));
+  while (q.next()) out.append(readRow(q));
+  return out;
+}
+
+QStringList UsersStore::names() {
+  QStringList out;
+  QSqlQuery q = db_.query(QStringLiteral("SELECT Esm FROM TUNames ORDER BY uid"));
+  while (q.next()) out << q.value(0).toString();
+  return out;
+}
+
+std::optional<UserRow> UsersStore::find(const QString& name) {
+  QSqlQuery q = db_.query(QStringLiteral("SELECT * FROM TUNames WHERE Esm = ?"), {name});
+  if (!q.next()) return std::nullopt;
+  return readRow(q);
+}
+
+bool UsersStore::checkPassword(const QString& name, const QString& typed) {
+  const QVariant record = db_.scalar(QStringLiteral("SELECT passw FROM TUNames WHERE Esm = ?"), {name});
+  if (!record.isValid()) return false;
+  const QString stored = record.toString();
+  const QString p = passwordDigits(typed);
+  if (stored.isEmpty()) return p.isEmpty();
+  return verifySecret(p, stored);
+}
+
+void UsersStore::insertUser(const QString& name, const QString& password, const QString& photo) {
+  db_.exec(QStringLiteral("INSERT INTO TUNames (Esm, passw, photo, encrypted) VALUES (?, ?, ?, 1)"),
+           {name, passwordRecord(password), photo});
+}
+
+void UsersStore::setPassword(const QString& name, const QString& password) {
+  db_.execOne(QStringLiteral("UPDATE TUNames SET passw = ?, encrypted = 1 WHERE Esm = ?"),
+              {passwordRecord(password), name});
+}
+
+void UsersStore::setRights(const QString& name, const Rights& rights) {
+  QString sql = QStringLiteral("UPDATE TUNames SET ");
+  QVariantList values;
+  bool first = true;
+  for (const RightColumn& c : rightColumns()) {
+    if (!first) sql += QStringLiteral(", ");
+    first = false;
+    sql += c.column + QStringLiteral(" = ?");
+    values << (rights.value(c.column, false) ? 1 : 0);
+  }
+  sql += QStringLiteral(" WHERE Esm = ?");
+  values << name;
+  db_.execOne(sql, values);
+}
+
+void UsersStore::removeUser(const QString& name) {
+  db_.execOne(QStringLiteral("DELETE FROM TUNames WHERE Esm = ?"), {name});
+}
+
+// ---------------------------------------------------------------- UsersAdmin
+
+UsersAdmin::UsersAdmin(UsersStore& store, Database* mainDb, QString actor, QString picturesFolder)
+    : store_(store), main_(mainDb), actor_(std::move(actor)), pictures_(std::move(picturesFolder)) {}
+
+bool UsersAdmin::isAdmin() const { return Session::isAdministratorName(actor_); }
+
+QString UsersAdmin::picturePath(const QString& photo) const {
+  return QDir(pictures_).filePath(QStringLiteral("su") + photo + QStringLiteral(".bmp"));
+}
+
+namespace {
+void warn(const QString& text, const QString& caption = usersTabCaption()) {
+  showMsgBox(QLatin1Char('w'), caption, text);
+}
+}  // namespace
+
+bool UsersAdmin::checkNameAndPasswords(const QString& name, const QString& p1, const QString& p2) {
+  if (name.trimmed().isEmpty()) {
+    warn(noUserName());
+    return false;
+  }
+  if (p1.isEmpty() && p2.isEmpty()) {
+    if (showMsgBox(QLatin1Char('w'), usersTabCaption(), noPasswordAsk(), 10, MB_YESNO) != MR_YES) return false;
+  }
+  if (p1 != p2) {
+    warn(passwordsDiffer());
+    return false;
+  }
+  return true;
+}
+
+void UsersAdmin::journal(const QString& operation, const QString& text) {
+  if (!main_) return;
+  CashRow row;
+  row.tarikh = todayShamsi() + QLatin1Char('-') + nowTime();
+  row.amal = operation;
+  row.sharh = text;
+  row.amount = 0;
+  row.nov = words::bookGroup();
+  row.karkard = words::noDirection();
+  row.user = actor_;
+  insertCashRow(*main_, row);
+}
+
+bool UsersAdmin::createUser(const QString& nameIn, const QString& password1, const QString& password2,
+                            const QImage& picture) {
+  const QString name = nameIn.trimmed();
+  const QString p1 = passwordDigits(password1), p2 = passwordDigits(password2);
+  if (!isAdmin()) {
+    warn(createOnlyAdmin());
+    return false;
+  }
+  if (store_.names().contains(name)) {
+    warn(userExistsPrefix() + name + QStringLiteral("»") + QLatin1Char('\r') + userExistsMiddle() + QLatin1Char('\r') +
+         userExistsSuffix());
+    return false;
+  }
+  if (!checkNameAndPasswords(name, p1, p2)) return false;
+  try {
+    int n = 3;
+    while (QFile::exists(picturePath(QString::number(n)))) ++n;
+    if (!picture.isNull()) {
+      QDir().mkpath(pictures_);
+      picture.save(picturePath(QString::number(n)), "BMP");
+    }
+    store_.insertUser(name, p1, QString::number(n));
+    journal(words::opAdd(), createUserJournal() + name);
+  } catch (const std::exception& e) {
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    showMsgBox(QLatin1Char('e'), usersTabCaption(),
+               userOpError() + (db ? db->text() : QString::fromUtf8(e.what())));
+    return false;
+  }
+  showMsgBox(QLatin1Char('i'), usersTabCaption(), userCreated());
+  return true;
+}
+
+bool UsersAdmin::changePassword(const QString& nameIn, const QString& password1, const QString& password2) {
+  const QString name = nameIn.trimmed();
+  const QString p1 = passwordDigits(password1), p2 = passwordDigits(password2);
+  if (!isAdmin()) {
+    warn(changeOnlyAdmin());
+    return false;
+  }
+  if (!checkNameAndPasswords(name, p1, p2)) return false;
+  const auto row = store_.find(name);
+  if (!row) {
+    warn(userExistsPrefix() + name + QStringLiteral("»") + QLatin1Char('\r') + userMissingMiddle() + QLatin1Char('\r') +
+         userMissingSuffix());
+    return false;
+  }
+  if (row->hasPassword) {
+    InputBoxRequest r;
+    r.caption = changeUserCaption();
+    r.prompt = oldPasswordPrompt();
+    r.format = spasswprdtext;
+    const QString old = inputBox(r);
+    if (!store_.checkPassword(name, old)) {
+      showMsgBox(QLatin1Char('e'), changeUserCaption(), backupWrongPassword());
+      return false;
+    }
+  }
+  store_.setPassword(name, p1);
+  showMsgBox(QLatin1Char('i'), changeUserCaption(), changesDone());
+  return true;
+}
+
+bool UsersAdmin::deleteUser(const QString& name) {
+  if (Session::isAdministratorName(name)) {
+    warn(adminNotDeletable());
+    return false;
+  }
+  if (!isAdmin()) {
+    warn(deleteOnlyAdmin());
+    return false;
+  }
+  if (name.isEmpty()) {
+    warn(chooseUser());
+    return false;
+  }
+  if (showMsgBox(QLatin1Char('w'), deleteCaption(), askDeleteUser() + name + QStringLiteral("»"), 10, MB_YESNO) != MR_YES)
+    return false;
+  const auto row = store_.find(name);
+  if (!row) {
+    showMsgBox(QLatin1Char('e'), usersTabCaption(), userNotFoundOnDelete());
+    return false;
+  }
+  const QString picture = picturePath(row->photo);
+  if (main_) {
+    // The row and its journal line go together: the journal lives in the main
+    // database, so the users row goes only once the journal row is written.
+    Transaction t(*main_);
+    journal(words::opDelete(), deleteUserJournal() + name);
+    store_.removeUser(name);
+    t.commit();
+  } else {
+    store_.removeUser(name);
+  }
+  showMsgBox(QLatin1Char('i'), usersTabCaption(), userDeleted());
+  // The default picture and pictures other users still name stay.
+  bool shared = row->photo == QLatin1String("1");
+  for (const UserRow& u : store_.users()) shared = shared || u.photo == row->photo;
+  if (!shared) QFile::remove(picture);
+  return true;
+}
+
+namespace {
+bool rightsChecks(const QString& actor, const QString& name) {
+  if (!Session::isAdministratorName(actor)) {
+    warn(rightsOnlyAdmin());
+    return false;
+  }
+  if (Session::isAdministratorName(name)) {
+    warn(notForAdmin());
+    return false;
+  }
+  if (name.isEmpty()) {
+    warn(chooseUser());
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool UsersAdmin::setRestrictions(const QString& name, const Rights& rights) {
+  if (!rightsChecks(actor_, name)) return false;
+  if (showMsgBox(QLatin1Char('w'), usersTabCaption(), askSetRights() + name + QStringLiteral("»"), 10, MB_YESNO) != MR_YES)
+    return false;
+  if (!store_.find(name)) {
+    showMsgBox(QLatin1Char('e'), usersTabCaption(), userNameWrong());
+    return false;
+  }
+  store_.setRights(name, rights);
+  showMsgBox(QLatin1Char('i'), usersTabCaption(), rightsSet());
+  return true;
+}
+
+bool UsersAdmin::giveFullRights(const QString& name) {
+  if (!rightsChecks(actor_, name)) return false;
+  if (showMsgBox(QLatin1Char('w'), usersTabCaption(), askFullRights() + name + QStringLiteral("»"), 10, MB_YESNO) != MR_YES)
+    return false;
+  if (!store_.find(name)) {
+    showMsgBox(QLatin1Char('e'), usersTabCaption(), userNameWrong());
+    return false;
+  }
+  store_.setRights(name, fullRights());
+  showMsgBox(QLatin1Char('i'), usersTabCaption(), fullRightsSet());
+  return true;
+}
+
+std::optional<Rights> UsersAdmin::rightsOf(const QString& name) {
+  const auto row = store_.find(name);
+  if (!row) {
+    showMsgBox(QLatin1Char('e'), usersTabCaption(), userNameWrong());
+    return std::nullopt;
+  }
+  return row->rights;
+}
