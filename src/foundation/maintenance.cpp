@@ -1,0 +1,184 @@
+#include "foundation/maintenance.h"
+
+#include "foundation/database.h"
+#include "foundation/ini_file.h"
+#include "foundation/maintenance_texts.h"
+#include "foundation/messages.h"
+#include "foundation/photo_defaults.h"
+#include "foundation/schema.h"
+#include "foundation/schema_upgrade.h"
+#include "foundation/settings_files.h"
+#include "foundation/settings_new_pref.h"
+#include "foundation/settings_password.h"
+#include "foundation/settings_pref_mng.h"
+#include "foundation/tax_locations.h"
+
+namespace {
+
+QString errorText(const std::exception& e) {
+  if (auto* d = dynamic_cast<const DbError*>(&e)) return d->text();
+  if (auto* a = dynamic_cast<const AppError*>(&e)) return a->text();
+  return QString::fromStdString(e.what());
+}
+
+bool refuseUnlessAdministrator(const MaintenanceContext& ctx) {
+  if (isAdministrator(ctx.currentUser)) return false;
+  showMsgBox(QLatin1Char('i'), QString(), mtext::adminOnly());
+  return true;
+}
+
+// Equal texts in a time that does not depend on where they differ.
+bool sameInConstantTime(const QByteArray& a, const QByteArray& b) {
+  unsigned char diff = a.size() == b.size() ? 0 : 1;
+  const QByteArray& other = a.size() == b.size() ? b : a;
+  for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ other[i]);
+  return diff == 0;
+}
+
+}  // namespace
+
+bool isAdministrator(const QString& user) { return user == mtext::administrator(); }
+
+QString deleteAllPasswordKey() { return QStringLiteral("DelAllPass"); }
+QString defaultDeleteAllPassword() { return QStringLiteral("590726461597"); }
+
+void setDeleteAllPassword(Database& db, const QString& password) {
+  if (password.isEmpty()) throw AppError(QStringLiteral("the delete-all password cannot be empty"));
+  TPrefMngTbl(db).writeString(deleteAllPasswordKey(), hashSecret(password));
+}
+
+bool checkDeleteAllPassword(Database& db, const QString& typed) {
+  if (typed.isEmpty()) return false;
+  const QString record = TPrefMngTbl(db).readString(deleteAllPasswordKey(), QString());
+  if (isSecretHash(record)) return verifySecret(typed, record);
+  return sameInConstantTime(typed.toUtf8(), defaultDeleteAllPassword().toUtf8());
+}
+
+DefaultRowsOptions standardDefaultRowsOptions(bool photoStudioMode, bool taxLocationsOutdated, bool showDoneMessage) {
+  DefaultRowsOptions o;
+  o.photoStudioMode = photoStudioMode;
+  o.ensurePhotoStudioDefaults = [](Database& db) { ensurePhotoStudioDefaults(db); };
+  o.taxLocations = [taxLocationsOutdated](Database& db) { rebuildTaxLocations(db, taxLocationsOutdated); };
+  o.showDoneMessage = showDoneMessage;
+  return o;
+}
+
+void deleteAllData(Database& db, const DefaultRowsOptions& rows) {
+  // Tables of no current layout go first.
+  for (const char* obsolete : {"cheque", "chequeItems"})
+    if (db.tableExists(QLatin1String(obsolete))) db.execRaw(QStringLiteral("DROP TABLE ") + QLatin1String(obsolete));
+
+  {
+    Transaction tx(db);
+    const QString password = db.tableExists(QStringLiteral("Pref_Mng"))
+                                 ? TPrefMngTbl(db).readString(deleteAllPasswordKey(), QString())
+                                 : QString();
+    const QList<TableDef>& tables = schemaTables();
+    if (db.isPostgres()) {
+      QStringList names;
+      for (const TableDef& t : tables) names << t.name;
+      db.execRaw(QStringLiteral("TRUNCATE TABLE %1 RESTART IDENTITY CASCADE").arg(names.join(QStringLiteral(", "))));
+    } else {
+      // Tables that others refer to come first in the schema: empty them last.
+      for (auto it = tables.crbegin(); it != tables.crend(); ++it) db.exec(QStringLiteral("DELETE FROM ") + it->name);
+      db.exec(QStringLiteral("DELETE FROM sqlite_sequence"));
+    }
+    if (!password.isEmpty()) TPrefMngTbl(db).writeString(deleteAllPasswordKey(), password);
+    tx.commit();
+  }
+  db.clearStatementCache();
+  // The emptied data has no VAT switch and no seasonal report.
+  setTTMSRepEnabled(false);
+
+  showMsgBox(QLatin1Char('i'), mtext::deleteCaption(), mtext::allDeleted());
+  showMsgBox(QLatin1Char('i'), QString(), mtext::rowsWillBeRebuilt());
+  rebuildDefaultRows(db, rows);
+}
+
+bool runDeleteAllCommand(const MaintenanceContext& ctx) {
+  if (refuseUnlessAdministrator(ctx)) return false;
+  if (ctx.childWindowsOpen) {
+    showMsgBox(QLatin1Char('i'), mtext::deleteCaption(), mtext::closeAllWindows());
+    return false;
+  }
+  const QString caption = mtext::deleteDataCaption();
+  if (showMsgBox(QLatin1Char('w'), caption, mtext::deleteAllQuestion(), 10, MB_YESNO) != MR_YES) return false;
+
+  InputBoxRequest ask;
+  ask.caption = caption;
+  ask.prompt = mtext::typePassword();
+  ask.format = spasswprdtext;
+  const QString typed = inputBox(ask);
+  if (typed.isEmpty()) return false;
+  if (!checkDeleteAllPassword(ctx.db, typed)) {
+    showMsgBox(QLatin1Char('e'), caption, mtext::wrongPassword());
+    return false;
+  }
+  if (showMsgBox(QLatin1Char('e'), caption, mtext::deleteAllQuestion(), 10, MB_YESNO) != MR_YES) return false;
+  if (showDlg(0, caption, mtext::deleteAllQuestion(), MB_YESNO, 10, QStringLiteral("tahoma")) != MR_YES) return false;
+
+  try {
+    deleteAllData(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
+  } catch (const std::exception& e) {
+    showMsgBox(QLatin1Char('e'), mtext::deleteCaption(), mtext::processError());
+    showMsgBox(QLatin1Char('e'), QString(), errorText(e));
+    return false;
+  }
+  return true;
+}
+
+QString programVersion() { return QStringLiteral("12.64"); }
+
+bool structureUpdateDue() {
+  const double recorded = IniFile(programIniPath()).readFloat(QStringLiteral("gen"), QStringLiteral("version"), 0);
+  return recorded + 1e-9 < programVersion().toDouble();
+}
+
+bool runStructureUpdate(const MaintenanceContext& ctx) {
+  const SchemaUpgradeResult r = upgradeSchema(ctx.db);
+  if (!r.ok) {
+    showMsgBox(QLatin1Char('e'), mtext::structureCommand(),
+               mtext::processError() + QStringLiteral("\r\n") + r.failedStep + QStringLiteral("\r\n") + r.error);
+    return false;
+  }
+  // The letters: reports its own failures, which do not undo the upgrade.
+  convertYehKaf(ctx.db, ctx.dataFolder, YehKafOptions{false, ctx.yehProgress});
+
+  showMsgBox(QLatin1Char('i'), QString(), mtext::rowsWillBeRebuilt());
+  rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
+  showDlg(1, QString(), mtext::operationDone());
+  try {
+    IniFile::write(programIniPath(), QStringLiteral("gen"), QStringLiteral("version"), programVersion());
+  } catch (const AppError& e) {
+    showMsgBox(QLatin1Char('e'), QString(), e.text());
+  }
+  return true;
+}
+
+bool runStructureCommand(const MaintenanceContext& ctx) {
+  if (refuseUnlessAdministrator(ctx)) return false;
+  return runStructureUpdate(ctx);
+}
+
+bool runRebuildRowsCommand(const MaintenanceContext& ctx) {
+  if (refuseUnlessAdministrator(ctx)) return false;
+  try {
+    rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
+  } catch (const std::exception& e) {
+    showMsgBox(QLatin1Char('e'), QString(), mtext::processError() + errorText(e));
+    return false;
+  }
+  return true;
+}
+
+bool runRebuildBracesCommand(const MaintenanceContext& ctx) {
+  if (refuseUnlessAdministrator(ctx)) return false;
+  try {
+    rebuildBraces(ctx.db);
+  } catch (const std::exception& e) {
+    showMsgBox(QLatin1Char('e'), QString(), QStringLiteral("removing {}: ") + errorText(e));
+    return false;
+  }
+  showDlg(1, QString(), mtext::operationDone());
+  return true;
+}

@@ -1,0 +1,84 @@
+#include "foundation/photo_defaults.h"
+
+#include "foundation/database.h"
+#include "foundation/maintenance_texts.h"
+#include "foundation/messages.h"
+#include "foundation/stored_words.h"
+
+namespace {
+
+struct Article {
+  QString name;
+  QString unit2;
+  int joz;
+};
+
+bool articleExists(Database& db, const QString& name) {
+  return db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE kala = ?"), {name}).toInt() > 0;
+}
+
+// An article of the group "خدمات" in warehouse "0", prices and stock 0.
+void insertArticle(Database& db, const Article& a, bool withCodeOne) {
+  const QVariantList values = {a.name, mtext::unitCount(), a.unit2, a.joz, words::goodsServices()};
+  if (withCodeOne) {
+    db.exec(QStringLiteral("INSERT INTO anbar (cod, kala, tedad, ghymat, vahed1, vahed2, joz, kharab, saghf, gooroh, "
+                           "ghymatf, anbarnum, barcode, p2, p3, p4) VALUES (1, ?, 0, 0, ?, ?, ?, 0, 0, ?, 0, '0', '', 0, 0, 0)"),
+            values);
+    const QString after = db.dialect().afterExplicitKey(QStringLiteral("anbar"), QStringLiteral("cod"));
+    if (!after.isEmpty()) db.execRaw(after);
+  } else {
+    db.exec(QStringLiteral("INSERT INTO anbar (kala, tedad, ghymat, vahed1, vahed2, joz, kharab, saghf, gooroh, "
+                           "ghymatf, anbarnum, barcode, p2, p3, p4) VALUES (?, 0, 0, ?, ?, ?, 0, 0, ?, 0, '0', '', 0, 0, 0)"),
+            values);
+  }
+}
+
+}  // namespace
+
+QString photoCodeOneTakenText(const QString& article) {
+  return QStringLiteral("کد ۱ انبار به کالای \"%1\" تعلق دارد؛ این کالا حفظ شد و \"%2\" ساخته نشد.")
+      .arg(article, words::articlePersonnelService());
+}
+
+PhotoDefaultsResult ensurePhotoStudioDefaults(Database& db) {
+  PhotoDefaultsResult result;
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM anbar")).toInt() >= 4) return result;
+  result.ran = true;
+  QString takenBy;
+  {
+    Transaction tx(db);
+    if (!articleExists(db, words::articlePersonnelService())) {
+      const QVariant holder = db.scalar(QStringLiteral("SELECT kala FROM anbar WHERE cod = 1"));
+      if (holder.isValid()) {
+        result.codeOneTaken = true;
+        takenBy = holder.toString();
+      } else {
+        insertArticle(db, {words::articlePersonnelService(), mtext::unitSeries(), 6}, true);
+        ++result.articlesAdded;
+      }
+    }
+    for (const QString& name : {mtext::photoPrint(), mtext::photoPrintOnBoard(), mtext::filming()}) {
+      if (articleExists(db, name)) continue;
+      insertArticle(db, {name, QString(), 1}, false);
+      ++result.articlesAdded;
+    }
+    const QList<std::pair<QString, QString>> kinds = {
+        {QStringLiteral("زمینه سفید"), QStringLiteral("2*3")}, {QStringLiteral("مات"), QStringLiteral("3*4")},
+        {QStringLiteral("براق"), QStringLiteral("4*6")},       {QStringLiteral("با کرین"), QStringLiteral("10*15")},
+        {QStringLiteral("بدون کرین"), QStringLiteral("13*18")}, {QString(), QStringLiteral("30*40")},
+        {QString(), QStringLiteral("دو دوربین")}};
+    // The default list is written once, not again at every rebuild.
+    for (const auto& [kind, size] : kinds) {
+      if (db.scalar(QStringLiteral("SELECT count(*) FROM ANovAn WHERE kalaid = -1 AND nov = ? AND andazeh = ?"),
+                    {kind, size})
+              .toInt() > 0)
+        continue;
+      db.exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (-1, ?, ?, 0, 0)"),
+              {kind, size});
+      ++result.printKindsAdded;
+    }
+    tx.commit();
+  }
+  if (result.codeOneTaken) showMsgBox(QLatin1Char('w'), QString(), photoCodeOneTakenText(takenBy));
+  return result;
+}

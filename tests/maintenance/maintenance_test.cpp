@@ -1,0 +1,213 @@
+// Delete-all, the default-row rebuild, photo-studio defaults and tax locations.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "foundation/data_folder.h"
+#include "foundation/maintenance.h"
+#include "foundation/maintenance_texts.h"
+#include "foundation/photo_defaults.h"
+#include "foundation/stored_words.h"
+#include "foundation/tax_locations.h"
+#include "schema/schema_test_support.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+namespace {
+
+class DataFolderScope {
+ public:
+  DataFolderScope() { setDataFolder(dir_.path()); }
+  QString path() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+int count(Database& db, const QString& table) { return db.scalar("SELECT count(*) FROM " + table).toInt(); }
+
+// ------------------------------------------------------------ delete-all
+
+// Every way the command stops before it deletes anything.
+struct Refusal {
+  std::string name;
+  QString user = mtext::administrator();
+  bool windowsOpen = false;
+  std::function<void(ScriptedMessages&)> answers;
+  QString shown;  // a text that must have been shown
+};
+
+const std::vector<Refusal> kRefusals = {
+    {"not_administrator", "ali", false, [](ScriptedMessages&) {}, mtext::adminOnly()},
+    {"windows_open", mtext::administrator(), true, [](ScriptedMessages&) {}, mtext::closeAllWindows()},
+    {"no_at_first", mtext::administrator(), false,
+     [](ScriptedMessages& m) { m.expect(mtext::continueQuestion(), MR_NO); }, QString()},
+    {"empty_password", mtext::administrator(), false,
+     [](ScriptedMessages& m) {
+       m.expect(mtext::continueQuestion(), MR_YES);
+       m.expectInput(mtext::typePassword(), QString());
+     },
+     QString()},
+    {"wrong_password", mtext::administrator(), false,
+     [](ScriptedMessages& m) {
+       m.expect(mtext::continueQuestion(), MR_YES);
+       m.expectInput(mtext::typePassword(), "590726461598");
+     },
+     mtext::wrongPassword()},
+    {"no_at_third", mtext::administrator(), false,
+     [](ScriptedMessages& m) {
+       m.expect(mtext::continueQuestion(), MR_YES);
+       m.expectInput(mtext::typePassword(), "590726461597");
+       m.expect(mtext::continueQuestion(), MR_YES);
+       m.expect(mtext::continueQuestion(), MR_NO);
+     },
+     QString()},
+};
+
+class DeleteAllRefusalTest : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(DeleteAllRefusalTest, ChangesNothing) {
+  FreshDatabase fresh(Engine::SQLite);
+  DataFolderScope folder;
+  fresh.db().exec("INSERT INTO anbar (kala, anbarnum) VALUES ('a', '0')");
+  ScriptedMessages messages;
+  GetParam().answers(messages);
+  const MaintenanceContext ctx{fresh.db(), GetParam().user, folder.path(), GetParam().windowsOpen};
+  EXPECT_FALSE(runDeleteAllCommand(ctx));
+  EXPECT_EQ(count(fresh.db(), "anbar"), 1);
+  if (!GetParam().shown.isEmpty()) EXPECT_TRUE(messages.wasShown(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteAllRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return info.param.name; });
+
+class MaintenanceTest : public EngineTest {
+ protected:
+  DataFolderScope folder_;
+};
+
+TEST_P(MaintenanceTest, DeleteAllEmptiesRestartsKeysAndKeepsThePassword) {
+  db().exec("INSERT INTO anbar (kala, anbarnum) VALUES ('a', '0')");
+  db().exec("INSERT INTO WNextFakID DEFAULT VALUES");
+  db().exec("INSERT INTO WNextFakID DEFAULT VALUES");
+  db().exec("INSERT INTO faktor01 (fakcode, kind) VALUES (2, ?)", {words::invoiceSale()});
+  setDeleteAllPassword(db(), "secret");
+  EXPECT_FALSE(checkDeleteAllPassword(db(), defaultDeleteAllPassword()));
+
+  ScriptedMessages messages;
+  messages.expect(mtext::continueQuestion(), MR_YES);
+  messages.expectInput(mtext::typePassword(), "secret");
+  messages.expect(mtext::continueQuestion(), MR_YES);
+  messages.expect(mtext::continueQuestion(), MR_YES);
+  ASSERT_TRUE(runDeleteAllCommand({db(), mtext::administrator(), folder_.path()}));
+  EXPECT_TRUE(messages.wasShown(mtext::allDeleted()));
+
+  EXPECT_EQ(count(db(), "anbar"), 0);
+  EXPECT_EQ(count(db(), "faktor01"), 0);
+  // The default rows are back, once each.
+  EXPECT_EQ(count(db(), "gooroh"), 8);
+  EXPECT_EQ(db().scalar("SELECT esm FROM mashkhas WHERE code = 1").toString(), words::personDefault());
+  EXPECT_EQ(count(db(), "asandooghs"), 1);
+  // Keys start again from the beginning.
+  EXPECT_EQ(db().insertReturningKey("INSERT INTO WNextFakID DEFAULT VALUES", {}, "AKey"), 1);
+  EXPECT_EQ(db().insertReturningKey("INSERT INTO anbar (kala, anbarnum) VALUES ('b', '0')", {}, "cod"), 1);
+  EXPECT_TRUE(checkDeleteAllPassword(db(), "secret"));
+  EXPECT_FALSE(checkDeleteAllPassword(db(), "Secret"));
+}
+
+TEST_P(MaintenanceTest, RebuildOfDefaultRowsIsForTheAdministrator) {
+  db().exec("DELETE FROM asandooghs WHERE akey = 1");
+  ScriptedMessages messages;
+  EXPECT_FALSE(runRebuildRowsCommand({db(), "ali", folder_.path()}));
+  EXPECT_TRUE(messages.wasShown(mtext::adminOnly()));
+  EXPECT_EQ(count(db(), "asandooghs"), 0);
+
+  EXPECT_TRUE(runRebuildRowsCommand({db(), mtext::administrator(), folder_.path()}));
+  EXPECT_EQ(db().scalar("SELECT sanname FROM asandooghs WHERE akey = 1").toString(), words::defaultCashBoxName());
+}
+
+// ------------------------------------------------------------ photo studio
+
+TEST_P(MaintenanceTest, PhotoDefaultsGoIntoAnEmptyWarehouseOnce) {
+  const PhotoDefaultsResult first = ensurePhotoStudioDefaults(db());
+  EXPECT_TRUE(first.ran);
+  EXPECT_EQ(first.articlesAdded, 4);
+  EXPECT_EQ(first.printKindsAdded, 7);
+  EXPECT_EQ(db().scalar("SELECT kala FROM anbar WHERE cod = 1").toString(), words::articlePersonnelService());
+  EXPECT_EQ(db().scalar("SELECT joz FROM anbar WHERE cod = 1").toInt(), 6);
+
+  const PhotoDefaultsResult second = ensurePhotoStudioDefaults(db());
+  EXPECT_FALSE(second.ran);  // four goods now
+  db().exec("DELETE FROM anbar WHERE cod <> 1");
+  const PhotoDefaultsResult third = ensurePhotoStudioDefaults(db());
+  EXPECT_EQ(third.articlesAdded, 3);
+  EXPECT_EQ(third.printKindsAdded, 0);
+  EXPECT_EQ(count(db(), "ANovAn"), 7);
+}
+
+TEST_P(MaintenanceTest, PhotoDefaultsNeverTakeAUsersArticle) {
+  db().exec("INSERT INTO anbar (cod, kala, anbarnum, tedad) VALUES (1, ?, '0', 12)", {QStringLiteral("قند")});
+  const QString after = db().dialect().afterExplicitKey("anbar", "cod");
+  if (!after.isEmpty()) db().execRaw(after);
+  ScriptedMessages messages;
+  const PhotoDefaultsResult r = ensurePhotoStudioDefaults(db());
+  EXPECT_TRUE(r.codeOneTaken);
+  EXPECT_TRUE(messages.wasShown(photoCodeOneTakenText(QStringLiteral("قند"))));
+  EXPECT_EQ(db().scalar("SELECT kala FROM anbar WHERE cod = 1").toString(), QStringLiteral("قند"));
+  EXPECT_EQ(db().scalar("SELECT tedad FROM anbar WHERE cod = 1").toInt(), 12);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM anbar WHERE kala = ?", {words::articlePersonnelService()}).toInt(), 0);
+  EXPECT_EQ(count(db(), "anbar"), 4);
+}
+
+// ------------------------------------------------------------ tax locations
+
+TEST_P(MaintenanceTest, TaxLocationsAddOnlyWhatIsMissing) {
+  // A new database holds the default location only; a user's own city stays.
+  db().exec("INSERT INTO City (CityId, provinceId, CityName) VALUES (1702000, 17, 'x')");
+  db().exec("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (5, 'p', 0, ?)", {QString(300, 'a').left(255)});
+  const int before = count(db(), "Province");
+  const TaxLocationImport first = importTaxLocations(db());
+  EXPECT_TRUE(first.errors.isEmpty()) << first.errors.join('\n').toStdString();
+  EXPECT_EQ(count(db(), "Province"), 31);
+  EXPECT_EQ(first.added, (31 - before) * 3);
+  EXPECT_EQ(db().scalar("SELECT CityName FROM City WHERE CityId = 1702000").toString(), "x");
+  EXPECT_EQ(db().scalar("SELECT CityName FROM City WHERE CityId = ?", {kDefaultCityId}).toString(),
+            words::defaultCityName());
+  EXPECT_EQ(importTaxLocations(db()).added, 0);
+
+  EXPECT_EQ(fillDefaultTaxLocation(db()), 2);  // the default person "0" and p
+  EXPECT_EQ(db().scalar("SELECT cityId FROM PersonExtraInfo WHERE personId = 5").toInt(), kDefaultCityId);
+  EXPECT_EQ(db().scalar("SELECT buyerKind FROM PersonExtraInfo WHERE personId = 5").toInt(), 1);
+  EXPECT_EQ(fillDefaultTaxLocation(db()), 0);
+}
+
+INSTANTIATE_ENGINES(MaintenanceTest);
+
+TEST(TaxLocationList, HoldsEveryProvinceWithItsCentreAndTheDefault) {
+  QSet<int> provinces, cityProvinces, offices;
+  for (const TaxLocationRow& r : shippedTaxLocations()) {
+    if (r.kind == 'P') provinces << r.id;
+    if (r.kind == 'C') cityProvinces << r.provinceId;
+    if (r.kind == 'O') offices << r.provinceId;
+    if (r.kind == 'P' && r.id == kDefaultProvinceId) EXPECT_EQ(r.name, words::defaultProvinceName());
+    if (r.kind == 'C' && r.id == kDefaultCityId) EXPECT_EQ(r.name, words::defaultCityName());
+    EXPECT_FALSE(r.name.contains(QChar(0x064A)) || r.name.contains(QChar(0x0643))) << r.name.toStdString();
+  }
+  EXPECT_EQ(provinces.size(), 31);
+  EXPECT_EQ(cityProvinces, provinces);
+  EXPECT_EQ(offices, provinces);
+}
+
+TEST(TaxLocationImportErrors, AreReportedInOneBox) {
+  FreshDatabase fresh(Engine::SQLite);
+  fresh.db().execRaw("CREATE TRIGGER no_cities BEFORE INSERT ON City BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  ScriptedMessages messages;
+  const TaxLocationImport r = importTaxLocations(fresh.db());
+  EXPECT_EQ(r.errors.size(), 30);
+  EXPECT_EQ(messages.shown().size(), 1);
+  EXPECT_EQ(count(fresh.db(), "Province"), 31);
+  EXPECT_EQ(count(fresh.db(), "mainOffices"), 31);
+}
+
+}  // namespace
