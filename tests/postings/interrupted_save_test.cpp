@@ -39,6 +39,9 @@ TEST(InterruptedSaveChild, DISABLED_SaveLoop) {
     books::Sale s = books::makeSale(QStringLiteral("مشتری"), personCode, goods, bankCode, i);
     Transaction tx(*db);
     books::postSale(ctx, s);
+    // Hold the written document open a moment, so that most kills land while
+    // a transaction holds uncommitted rows.
+    QThread::msleep(3);
     tx.commit();
   }
 }
@@ -55,7 +58,7 @@ TEST_P(InterruptedSaveTest, KilledMidDocumentLeavesNoPartOfIt) {
   }
   const QString target = fresh().info().toString();
   int lastCount = 0;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

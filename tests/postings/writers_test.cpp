@@ -95,6 +95,33 @@ TEST_P(WritersTest, AggregateOverTwoTablesTakesTheLargerMaximum) {
                AppError);
 }
 
+TEST_P(WritersTest, RowsCopiedWithTheirKeysNeverHandTheirKeysOutAgain) {
+  const CashRow row{books::dateTime(), words::opAdd(), QStringLiteral("بایگانی"), 10, words::bookCash(),
+                    words::received(), kUser, {}};
+  // A journal row and a cheque come back from the archive with their keys.
+  insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 40, 0, row);
+  insertCashRowWithKey(db(), QStringLiteral("sandoogh"), 41, 0, row);
+  insertCashRowWithKey(db(), QStringLiteral("sandoogh"), -3, 0, row);  // a carry-forward row
+  EXPECT_GT(insertCashRowGetId(db(), row), 41);
+  ChequeRow cheque;
+  cheque.status = words::chequeNotPassed();
+  insertChequeRowWithCode(db(), QStringLiteral("checkk"), 55, cheque);
+  EXPECT_GT(insertChequeRecord(db(), cheque).toLongLong(), 55);
+
+  VoucherRow v;
+  v.fakcode = 9;
+  v.person = QStringLiteral("رضا");
+  v.direction = words::received();
+  v.amount = 1000;
+  v.percent = -5;
+  v.finalAmount = 950;
+  const QString code = insertVoucher(db(), QStringLiteral("bon"), v);
+  QSqlQuery q = db().query(QStringLiteral("SELECT * FROM bon WHERE code=?"), {code.toLongLong()});
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(3).toString(), QStringLiteral("رضا"));
+  EXPECT_DOUBLE_EQ(q.value(7).toDouble(), 950);
+}
+
 TEST_P(WritersTest, ChequesThatMovedOnAreNotDeleted) {
   struct Case {
     QString status;
