@@ -5,6 +5,7 @@
 
 #include "foundation/data_folder.h"
 #include "foundation/main_database.h"
+#include "foundation/settings_pref_db.h"
 
 QString settingsDatabaseFile() { return dataPath(QStringLiteral("pref.db")); }
 QString usersDatabaseFile() { return dataPath(QStringLiteral("pref_u.db")); }
@@ -19,5 +20,6 @@ std::unique_ptr<Database> openLocalDatabase(const QString& path) {
 
 void openLocalConnections(AppConnections& connections) {
   connections.adc_pref = openLocalDatabase(settingsDatabaseFile());
+  connections.prefCreated = createPrefTableIfMissing(*connections.adc_pref);
   connections.adc_users = openLocalDatabase(usersDatabaseFile());
 }

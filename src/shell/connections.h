@@ -11,6 +11,7 @@ struct AppConnections {
   std::unique_ptr<Database> adc;
   std::unique_ptr<Database> adc_pref;
   std::unique_ptr<Database> adc_users;
+  bool prefCreated = false;  // the settings store was new at this start
 };
 
 // File names of the two local databases in the data folder.
