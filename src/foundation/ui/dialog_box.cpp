@@ -1,0 +1,67 @@
+#include "foundation/ui/dialog_box.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextEdit>
+
+#include "foundation/ui/dialog_buttons.h"
+
+namespace {
+constexpr int kWidth = 413;
+constexpr int kHeight = 158;
+}  // namespace
+
+Tfrm_dlg::Tfrm_dlg(const DlgRequest& request, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("Tfrm_dlg"));
+  setLayoutDirection(Qt::RightToLeft);
+  setWindowTitle(request.caption);
+  setModal(true);
+  setFixedSize(kWidth, kHeight);
+
+  picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("picture"));
+  picture->setGeometry(8, 8, 90, 100);
+  picture->setAlignment(Qt::AlignCenter);
+  const QStyle::StandardPixmap icons[] = {QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxInformation,
+                                          QStyle::SP_MessageBoxQuestion};
+  if (request.kind >= 0 && request.kind <= 2) picture->setPixmap(style()->standardIcon(icons[request.kind]).pixmap(48, 48));
+
+  memmess = new QTextEdit(this);
+  memmess->setObjectName(QStringLiteral("memmess"));
+  memmess->setGeometry(104, 3, 310, 105);
+  memmess->setFrameShape(QFrame::NoFrame);
+  memmess->setReadOnly(true);
+  memmess->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QPalette pal = memmess->palette();
+  pal.setColor(QPalette::Base, QColor(222, 233, 250));
+  memmess->setPalette(pal);
+  QFont f(request.fontName);
+  f.setPointSize(qMax(10, request.fontSize));
+  f.setBold(request.fontStyle & 1);
+  f.setItalic(request.fontStyle & 2);
+  f.setUnderline(request.fontStyle & 4);
+  memmess->setFont(f);
+  const Qt::LayoutDirection dir = request.direction == 0 ? Qt::LeftToRight : Qt::RightToLeft;
+  memmess->setLayoutDirection(dir);
+  QTextOption option = memmess->document()->defaultTextOption();
+  option.setTextDirection(dir);
+  option.setAlignment(Qt::AlignHCenter);
+  memmess->document()->setDefaultTextOption(option);
+  QString text = request.text;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  memmess->setPlainText(text);
+  memmess->setFocusPolicy(Qt::NoFocus);
+
+  buttons_ = createDialogButtons(this, request.buttons, {8, 120, 7}, request.noAsDefault);
+}
+
+void Tfrm_dlg::reject() { done(MR_CANCEL); }
+
+int Tfrm_dlg::execute(const DlgRequest& request) {
+  Tfrm_dlg dlg(request, QApplication::activeWindow());
+  return dlg.exec();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Tfrm_dlg — the second message dialog: a picture of its kind (0 error,
+// 1 information, 2 question), the message in a scrolling read-only memo with
+// the caller's font and direction, and the same Persian buttons.
+
+#include <QDialog>
+#include <vector>
+
+#include "foundation/messages.h"
+
+class QLabel;
+class QPushButton;
+class QTextEdit;
+
+class Tfrm_dlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Tfrm_dlg(const DlgRequest& request, QWidget* parent = nullptr);
+
+  static int execute(const DlgRequest& request);
+
+  QTextEdit* memmess = nullptr;
+  QLabel* picture = nullptr;
+  const std::vector<QPushButton*>& buttons() const { return buttons_; }
+
+ public slots:
+  void reject() override;
+
+ private:
+  std::vector<QPushButton*> buttons_;
+};

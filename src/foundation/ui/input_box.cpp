@@ -1,0 +1,184 @@
+#include "foundation/ui/input_box.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "foundation/dates.h"
+#include "foundation/digits.h"
+#include "foundation/input_clean.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
+#include "foundation/ui/window_helpers.h"
+
+namespace {
+constexpr int kWidth = 460;
+constexpr int kHeight = 104;
+
+bool isNumberFormat(int format) { return format == snum_sprator || format == snum; }
+bool exactlyShift(const QKeyEvent* e) {
+  return (e->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+}
+bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+}  // namespace
+
+Tfrminputbox::Tfrminputbox(const InputBoxRequest& request, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      request_(request) {
+  setObjectName(QStringLiteral("Tfrminputbox"));
+  setLayoutDirection(Qt::RightToLeft);
+  setWindowTitle(request.caption);
+  setModal(true);
+  setFixedSize(kWidth, kHeight);
+
+  Lbltext = new QLabel(request.prompt, this);
+  Lbltext->setObjectName(QStringLiteral("Lbltext"));
+  Lbltext->setGeometry(kWidth - 445 - 9, 9, 445, 18);
+
+  const int format = request.format;
+  if (format == starikh) {
+    auto* date = new DateEdit(this, false);
+    date->setDate(request.defaultText);
+    edttext = date;
+  } else if (isNumberFormat(format)) {
+    auto* amount = new AmountEdit(this);
+    amount->setMaxDigits(request.maxDigits);
+    amount->setDecimalsFlag(request.decimalsFlag);
+    amount->setText(request.defaultText);
+    edttext = amount;
+  } else {
+    edttext = new QLineEdit(request.defaultText, this);
+    edttext->setMaxLength(255);
+    if (format == sengtext) {
+      edttext->setLayoutDirection(Qt::LeftToRight);
+    }
+    if (format == spasswprdtext) {
+      // A password is taken exactly as typed: no lower case, no cleaning.
+      edttext->setEchoMode(QLineEdit::Password);
+    } else {
+      // Letters are shown in lower case, as the box always did for texts.
+      connect(edttext, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString lower = t.toLower();
+        if (lower == t) return;
+        const int pos = edttext->cursorPosition();
+        edttext->setText(lower);
+        edttext->setCursorPosition(pos);
+      });
+    }
+  }
+  edttext->setObjectName(QStringLiteral("edttext"));
+  edttext->setGeometry(kWidth - 440 - 9, 30, 440, 30);
+  QFont f = edttext->font();
+  f.setPixelSize(16);
+  edttext->setFont(f);
+  edttext->installEventFilter(this);
+  installSelectAllOnce(edttext);
+  // Leading blanks go as they are typed; trailing ones when the edit is left.
+  if (format != spasswprdtext) {
+    connect(edttext, &QLineEdit::textChanged, this, [this](const QString& t) {
+      int n = 0;
+      while (n < t.size() && t[n] == QLatin1Char(' ')) ++n;
+      if (n > 0) edttext->setText(t.mid(n));
+    });
+  }
+
+  BitBtn1 = new QPushButton(inputOkCaption(), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setGeometry(kWidth - 9 - 90, 66, 90, 32);
+  BitBtn2 = new QPushButton(inputCancelCaption(), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  BitBtn2->setGeometry(kWidth - 9 - 90 - 6 - 90, 66, 90, 32);
+  for (QPushButton* b : {BitBtn1, BitBtn2}) {
+    b->setAutoDefault(true);
+    b->installEventFilter(this);
+  }
+  connect(BitBtn1, &QPushButton::clicked, this, &Tfrminputbox::okClicked);
+  connect(BitBtn2, &QPushButton::clicked, this, &Tfrminputbox::reject);
+  setTabOrder(edttext, BitBtn1);
+  setTabOrder(BitBtn1, BitBtn2);
+  edttext->setFocus();
+
+  tmrAlpha = new QTimer(this);
+  tmrAlpha->setObjectName(QStringLiteral("tmrAlpha"));
+  tmrAlpha->setInterval(30);
+  connect(tmrAlpha, &QTimer::timeout, this, [this] { fadeInStep(this, tmrAlpha); });
+  startFadeIn(this, tmrAlpha);
+}
+
+void Tfrminputbox::reject() {
+  result_.clear();
+  done(MR_CANCEL);
+}
+
+void Tfrminputbox::okClicked() {
+  if (request_.format != spasswprdtext) normalizeFormDigits(this);
+  QString text = edttext->text();
+  const bool ok = confirmInputText(request_, text);
+  if (text != edttext->text()) edttext->setText(text);
+  if (!ok) {
+    edttext->setFocus();
+    return;
+  }
+  result_ = inputBoxResult(request_, edttext->text());
+  done(MR_OK);
+}
+
+void Tfrminputbox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (placed_) return;
+  placed_ = true;
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center() + QPoint(request_.dx, request_.dy));
+}
+
+bool Tfrminputbox::editKey(QKeyEvent* e) {
+  if (isEnter(e)) {
+    if (exactlyShift(e)) BitBtn2->setFocus();
+    else if (request_.quickMode && BitBtn1->isEnabled() && BitBtn1->isVisible()) BitBtn1->click();
+    else BitBtn1->setFocus();
+    return true;
+  }
+  const QString t = e->text();
+  if ((request_.format == stext || request_.format == sengtext) && t.contains(QLatin1Char('"'))) return true;
+  if (isNumberFormat(request_.format) && request_.percentBase != 0) {
+    const bool percent = t == QLatin1String("%") || t == QStringLiteral("\u066A") || t == QStringLiteral("\u06CC") ||
+                         (e->key() == Qt::Key_D && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+    if (percent) {
+      if (const auto v = percentEntry(request_.percentBase, edttext->text(), request_.caption)) {
+        edttext->setText(*v);
+        edttext->setCursorPosition(int(edttext->text().size()));
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Tfrminputbox::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* e = static_cast<QKeyEvent*>(event);
+    if (watched == edttext) return editKey(e);
+    if (isEnter(e) && exactlyShift(e)) {
+      // Shift+Enter walks backwards: OK to the edit, Cancel to OK.
+      if (watched == BitBtn1) edttext->setFocus();
+      else if (watched == BitBtn2) BitBtn1->setFocus();
+      return true;
+    }
+  } else if (event->type() == QEvent::FocusOut && watched == edttext && request_.format != spasswprdtext) {
+    QString t = edttext->text();
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    if (t != edttext->text()) edttext->setText(t);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+QString Tfrminputbox::execute(const InputBoxRequest& request) {
+  Tfrminputbox box(request, QApplication::activeWindow());
+  box.exec();
+  return box.resultText();
+}

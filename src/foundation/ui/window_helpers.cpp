@@ -1,0 +1,201 @@
+#include "foundation/ui/window_helpers.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "foundation/database.h"
+#include "foundation/digits.h"
+#include "foundation/entry_aids.h"
+#include "foundation/ini_file.h"
+#include "foundation/messages.h"
+#include "foundation/values.h"
+#include "foundation/window_state.h"
+
+namespace {
+const char* kAlpha = "daftarFadeAlpha";
+const char* kFading = "daftarFading";
+
+QString sectionOf(QWidget* window, const QString& section) {
+  return section.isEmpty() ? window->objectName() : section;
+}
+
+class QuoteGuard : public QObject {
+ public:
+  QuoteGuard(QObject* parent, bool singleToo) : QObject(parent), singleToo_(singleToo) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const QString t = static_cast<QKeyEvent*>(event)->text();
+    return t.contains(QLatin1Char('"')) || (singleToo_ && t.contains(QLatin1Char('\'')));
+  }
+
+ private:
+  bool singleToo_;
+};
+
+class ComboQuoteGuard : public QObject {
+ public:
+  explicit ComboQuoteGuard(QComboBox* combo) : QObject(combo), combo_(combo) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    if (!static_cast<QKeyEvent*>(event)->text().contains(QLatin1Char('"'))) return false;
+    showMsgBox(QLatin1Char('e'), quoteRejectionCaption(), quoteRejectionText(), 10, MB_OK);
+    combo_->setEditText(QString());
+    return true;
+  }
+
+ private:
+  QComboBox* combo_;
+};
+
+class SelectAllOnce : public QObject {
+ public:
+  explicit SelectAllOnce(QLineEdit* edit) : QObject(edit), edit_(edit) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) {
+      done_ = false;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      if (!edit_->hasSelectedText() && !done_) {
+        // After the edit has placed its caret for the click.
+        QTimer::singleShot(0, edit_, [e = edit_] { e->selectAll(); });
+      }
+      done_ = true;
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* edit_;
+  bool done_ = false;
+};
+}  // namespace
+
+void saveFormPos(QWidget* window, const QString& section) {
+  if (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  storeFormPos(sectionOf(window, section), QRect(window->pos(), window->size()));
+}
+
+void loadFormPos(QWidget* window, const QString& section, bool withPosition) {
+  const QRect r = restoreFormPos(sectionOf(window, section), QRect(window->pos(), window->size()), withPosition);
+  window->resize(r.size());
+  if (withPosition) window->move(r.topLeft());
+}
+
+void savePanelSettings(const QString& iniPath, const QString& section, QWidget* panel) {
+  IniFile ini(iniPath);
+  for (QObject* child : panel->children()) {
+    if (auto* check = qobject_cast<QCheckBox*>(child)) ini.writeBool(section, check->objectName(), check->isChecked());
+    else if (auto* edit = qobject_cast<QLineEdit*>(child)) ini.writeString(section, edit->objectName(), edit->text());
+  }
+  try {
+    ini.save();
+  } catch (const AppError&) {
+    // Panel states are a convenience; the window goes on without them.
+  }
+}
+
+void loadPanelSettings(const QString& iniPath, const QString& section, QWidget* panel) {
+  const IniFile ini(iniPath);
+  bool present = false;
+  for (const QString& s : ini.sections()) present = present || s.compare(section, Qt::CaseInsensitive) == 0;
+  if (!present) return;
+  for (QObject* child : panel->children()) {
+    if (auto* check = qobject_cast<QCheckBox*>(child))
+      check->setChecked(ini.readBool(section, check->objectName(), true));
+    else if (auto* edit = qobject_cast<QLineEdit*>(child))
+      edit->setText(ini.readString(section, edit->objectName(), QStringLiteral("0")));
+  }
+}
+
+void startFadeIn(QWidget* window, QTimer* timer) {
+  window->setProperty(kAlpha, kFadeStart);
+  window->setProperty(kFading, true);
+  window->setWindowOpacity(kFadeStart / 255.0);
+  timer->start();
+}
+
+void fadeInStep(QWidget* window, QTimer* timer) {
+  const FadeStep step = fadeInNext(windowAlpha(window));
+  window->setProperty(kAlpha, step.alpha);
+  if (step.done) {
+    timer->stop();
+    window->setProperty(kFading, false);
+    window->setWindowOpacity(1.0);
+  } else {
+    window->setWindowOpacity(step.alpha / 255.0);
+  }
+}
+
+int windowAlpha(const QWidget* window) {
+  const QVariant v = window->property(kAlpha);
+  return v.isValid() ? v.toInt() : 255;
+}
+
+bool isFading(const QWidget* window) { return window->property(kFading).toBool(); }
+
+bool enterToNext(QWidget* window, QKeyEvent* event) {
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+  QWidget* current = QApplication::focusWidget();
+  if (!current || current->window() != window->window()) return false;
+  for (QWidget* w = current->nextInFocusChain(); w && w != current; w = w->nextInFocusChain()) {
+    if (w->window() == current->window() && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) &&
+        !w->focusProxy()) {
+      w->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
+void repaintOnAltKey(int key, QWidget* window) {
+  if (key != Qt::Key_Alt) return;
+  window->update();
+  for (QWidget* w : window->findChildren<QWidget*>()) w->update();
+}
+
+void normalizeControlDigits(QWidget* control, DigitPass& pass) {
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    // A password keeps every character as typed; a combo box's own edit goes
+    // with the combo box.
+    if (edit->echoMode() != QLineEdit::Normal || qobject_cast<QComboBox*>(edit->parentWidget())) return;
+    const QString t = pass.warnPersianDigits(edit->text());
+    if (t != edit->text()) edit->setText(t);
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+    const QString t = pass.warnPersianDigits(memo->toPlainText());
+    if (t != memo->toPlainText()) memo->setPlainText(t);
+  } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
+    if (rich->isReadOnly()) return;
+    const QString t = pass.warnPersianDigits(rich->toPlainText());
+    if (t != rich->toPlainText()) rich->setPlainText(t);
+  } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    if (!combo->isEditable()) return;  // a drop-down list keeps its items
+    const QString t = pass.warnPersianDigits(combo->currentText());
+    if (t != combo->currentText()) combo->setEditText(t);
+  }
+}
+
+void normalizeFormDigits(QWidget* window) {
+  DigitPass pass;
+  try {
+    for (QWidget* w : window->findChildren<QWidget*>()) normalizeControlDigits(w, pass);
+  } catch (const std::exception&) {
+    showDlg(0, QString(), digitConversionErrorText(), MB_OK);
+  }
+}
+
+bool isComboNumeric(const QComboBox* combo) { return isDigits(combo->currentText()); }
+
+void installQuoteGuard(QWidget* edit, bool singleToo) { edit->installEventFilter(new QuoteGuard(edit, singleToo)); }
+
+void installComboQuoteGuard(QComboBox* combo) {
+  auto* guard = new ComboQuoteGuard(combo);
+  combo->installEventFilter(guard);
+  if (combo->lineEdit()) combo->lineEdit()->installEventFilter(guard);
+}
+
+void installSelectAllOnce(QLineEdit* edit) { edit->installEventFilter(new SelectAllOnce(edit)); }

@@ -1,0 +1,55 @@
+#pragma once
+// Services every window uses: its place and size kept across restarts, the
+// check boxes and edits of a settings panel kept in an ini file, the fade-in,
+// Enter moving to the next control, Persian digits made Latin before the typed
+// values are used, and guards that keep quotes out of text fields.
+
+#include <QString>
+
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+class QTimer;
+class QWidget;
+class DigitPass;
+
+// Section: the given name, else the window's object name.
+// Kept only in the normal state (not minimised, maximised or full screen).
+void saveFormPos(QWidget* window, const QString& section = QString());
+// The stored width (and height for "form2"); with `withPosition` also the
+// place, the top left corner when none is stored.
+void loadFormPos(QWidget* window, const QString& section = QString(), bool withPosition = true);
+
+// Every check box (its state) and edit (its text) directly on the panel, keyed
+// by object name.
+void savePanelSettings(const QString& iniPath, const QString& section, QWidget* panel);
+// Only when the section exists: check boxes from their keys (on when missing),
+// edits from theirs ("0" when missing).
+void loadPanelSettings(const QString& iniPath, const QString& section, QWidget* panel);
+
+// The fade-in of a window: opacity from 150/255 up by 5 a tick of the timer.
+void startFadeIn(QWidget* window, QTimer* timer);
+void fadeInStep(QWidget* window, QTimer* timer);
+// The window's alpha while it fades in (255 once done) and whether it still fades.
+int windowAlpha(const QWidget* window);
+bool isFading(const QWidget* window);
+
+// Enter moves the focus to the next control in tab order; true when it did.
+bool enterToNext(QWidget* window, QKeyEvent* event);
+// Alt repaints the window so that the access keys show.
+void repaintOnAltKey(int key, QWidget* window);
+
+// Persian digits of every edit, memo and editable combo box of the window made
+// Latin (password edits are left as typed); the first three of every ten passes
+// that meet them warn the user.
+void normalizeFormDigits(QWidget* window);
+void normalizeControlDigits(QWidget* control, DigitPass& pass);
+// A typed code rather than a name.
+bool isComboNumeric(const QComboBox* combo);
+
+// Text fields never take a double quote (and with `singleToo` no single quote).
+void installQuoteGuard(QWidget* edit, bool singleToo = false);
+// A combo box refuses a typed double quote with a message and clears its text.
+void installComboQuoteGuard(QComboBox* combo);
+// The first click after entering the edit selects its whole text.
+void installSelectAllOnce(QLineEdit* edit);

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include "foundation/dates.h"
+#include "foundation/messages.h"
+#include "foundation/ui/date_edit.h"
+#include "foundation/ui/date_range_dialog.h"
+#include "foundation/ui/dialog_box.h"
+#include "foundation/ui/dialog_buttons.h"
+#include "foundation/ui/dialog_message_handler.h"
+#include "foundation/ui/input_box.h"
+#include "foundation/ui/message_box.h"
+#include "support/scripted_messages.h"
+#include "widget_test_helper.h"
+
+namespace {
+
+QPushButton* button(QWidget* dialog, const char* name) { return dialog->findChild<QPushButton*>(QLatin1String(name)); }
+
+// ---- the message box and the dialog ---------------------------------------
+
+TEST(MessageBox, ButtonsStandInOrderAndTouch) {
+  MsgBoxRequest r{QLatin1Char('w'), QStringLiteral("cap"), QStringLiteral("text"), 8, MB_CANCEL | MB_YES | MB_NO};
+  TMessagem box(r);
+  EXPECT_EQ(box.windowTitle(), QStringLiteral("cap"));
+  EXPECT_EQ(box.Lblmess->text(), QStringLiteral("text"));
+  EXPECT_EQ(box.Lblmess->font().pointSize(), 10);
+  EXPECT_EQ(box.layoutDirection(), Qt::RightToLeft);
+  EXPECT_FALSE(box.Animate1->pixmap().isNull());
+  QPushButton* yes = button(&box, "btnYes");
+  QPushButton* no = button(&box, "btnNo");
+  QPushButton* cancel = button(&box, "btnCancel");
+  ASSERT_TRUE(yes && no && cancel);
+  EXPECT_EQ(box.buttons().size(), 3u);
+  EXPECT_EQ(yes->x(), 8);
+  EXPECT_EQ(no->x(), yes->x() + yes->width());
+  EXPECT_EQ(cancel->x(), no->x() + no->width());
+  EXPECT_EQ(yes->text(), dialogButtonCaption(MB_YES));
+  EXPECT_EQ(yes->y(), 120);
+
+  TMessagem retry({QLatin1Char('x'), QString(), QStringLiteral("t"), 14, MB_OK | MB_RETRY});
+  EXPECT_EQ(button(&retry, "btnRetry")->width(), button(&retry, "btnOk")->width() + 18);
+  EXPECT_EQ(retry.Lblmess->font().pointSize(), 14);
+  EXPECT_TRUE(retry.Animate1->pixmap().isNull());  // an unknown kind has no picture
+}
+
+struct CloseCase {
+  const char* name;
+  int buttons;
+  bool noAsDefault;
+  int key;  // pressed on the focused control
+  int expected;
+};
+
+class MessageBoxClose : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(MessageBoxClose, ResultOfTheKey) {
+  const CloseCase& c = GetParam();
+  TMessagem box({QLatin1Char('i'), QStringLiteral("c"), QStringLiteral("t"), 10, c.buttons, 0, 0, c.noAsDefault});
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_TRUE(focus);
+  pressKey(focus, c.key);
+  EXPECT_EQ(box.result(), c.expected);
+  EXPECT_FALSE(box.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MessageBoxClose,
+                         ::testing::Values(CloseCase{"enter_takes_yes", MB_YESNO, false, Qt::Key_Return, MR_YES},
+                                           CloseCase{"no_as_default", MB_YESNO, true, Qt::Key_Return, MR_NO},
+                                           CloseCase{"escape_is_cancel_not_no", MB_YESNO, false, Qt::Key_Escape, MR_CANCEL},
+                                           CloseCase{"escape_on_ok_box", MB_OK, false, Qt::Key_Escape, MR_CANCEL},
+                                           CloseCase{"space_on_retry_first", MB_RETRY | MB_CANCEL, false, Qt::Key_Space,
+                                                     MR_RETRY}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MessageBox, ClosingTheWindowGivesCancel) {
+  TMessagem box({QLatin1Char('e'), QString(), QStringLiteral("t"), 10, MB_YESNO});
+  box.show();
+  box.close();
+  EXPECT_EQ(box.result(), MR_CANCEL);
+}
+
+TEST(MessageBox, LongMessageMakesTheBoxTaller) {
+  QString text;
+  for (int i = 0; i < 40; ++i) text += QStringLiteral("line %1\r\n").arg(i);
+  TMessagem box({QLatin1Char('i'), QString(), text, 10, MB_OK});
+  QPushButton* ok = button(&box, "btnOk");
+  EXPECT_GT(box.height(), 159);
+  EXPECT_GE(ok->y(), box.Lblmess->geometry().bottom());
+  EXPECT_EQ(box.Lblmess->toolTip(), box.Lblmess->text());
+}
+
+TEST(Dialog, ButtonsGapFontAndDirection) {
+  DlgRequest r;
+  r.kind = 2;
+  r.caption = QStringLiteral("cap");
+  r.text = QStringLiteral("a\r\nb");
+  r.buttons = MB_YESNO;
+  r.fontSize = 8;
+  r.fontStyle = 1 | 4;
+  r.direction = 0;
+  Tfrm_dlg dlg(r);
+  QPushButton* yes = button(&dlg, "btnYes");
+  QPushButton* no = button(&dlg, "btnNo");
+  EXPECT_EQ(yes->x(), 8);
+  EXPECT_EQ(no->x(), 8 + yes->width() + 7);
+  EXPECT_EQ(dlg.memmess->toPlainText(), QStringLiteral("a\nb"));
+  EXPECT_TRUE(dlg.memmess->isReadOnly());
+  EXPECT_EQ(dlg.memmess->font().pointSize(), 10);
+  EXPECT_TRUE(dlg.memmess->font().bold());
+  EXPECT_TRUE(dlg.memmess->font().underline());
+  EXPECT_FALSE(dlg.memmess->font().italic());
+  EXPECT_EQ(dlg.memmess->layoutDirection(), Qt::LeftToRight);
+  EXPECT_EQ(dlg.memmess->palette().color(QPalette::Base), QColor(222, 233, 250));
+  EXPECT_FALSE(dlg.picture->pixmap().isNull());
+  QTest::mouseClick(no, Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), MR_NO);
+}
+
+// ---- the program's handler runs the real dialogs ----------------------------------
+
+// Clicks the named button of the modal dialog once it is up.
+void clickWhenShown(const char* name) {
+  QTimer::singleShot(0, [name] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_TRUE(modal);
+    QTest::mouseClick(modal->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+  });
+}
+
+TEST(DialogMessageHandler, RoutinesReachTheRealDialogs) {
+  DialogMessageHandler handler;
+  MessageHandler* previous = messageHandler();
+  setMessageHandler(&handler);
+
+  clickWhenShown("btnNo");
+  EXPECT_EQ(showMsgBox(QLatin1Char('w'), QStringLiteral("c"), QStringLiteral("t"), 10, MB_YESNO), MR_NO);
+  clickWhenShown("btnAll");
+  EXPECT_EQ(showDlg(2, QStringLiteral("c"), QStringLiteral("t"), MB_OK | MB_ALL), MR_ALL);
+
+  // A password comes back with its case and every character.
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<Tfrminputbox*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(box);
+    typeText(box->edttext, QStringLiteral("PaSs'\"[۱] x"));
+    QTest::mouseClick(box->BitBtn1, Qt::LeftButton);
+  });
+  InputBoxRequest r;
+  r.caption = QStringLiteral("c");
+  r.format = spasswprdtext;
+  EXPECT_EQ(inputBox(r), QStringLiteral("PaSs'\"[۱] x"));
+
+  setMessageHandler(previous);
+}
+
+// ---- the input box --------------------------------------------------------------
+
+class InputBox : public DataFolderFixture {
+ protected:
+  InputBoxRequest request(int format) {
+    InputBoxRequest r;
+    r.caption = QStringLiteral("cap");
+    r.prompt = QStringLiteral("prompt");
+    r.format = format;
+    r.maxDigits = 15;
+    r.decimalsFlag = QStringLiteral("TRUE");
+    return r;
+  }
+  void ok(Tfrminputbox& box) { QTest::mouseClick(box.BitBtn1, Qt::LeftButton); }
+  ScriptedMessages messages_;
+};
+
+TEST_F(InputBox, NumberZeroAcceptedEmptyAndCancel) {
+  {
+    Tfrminputbox box(request(snum));
+    typeText(box.edttext, QStringLiteral("0"));
+    ok(box);
+    EXPECT_EQ(box.result(), MR_OK);
+    EXPECT_EQ(box.resultText(), QStringLiteral("0"));
+  }
+  {
+    InputBoxRequest r = request(stext);
+    r.acceptEmpty = true;
+    Tfrminputbox box(r);
+    ok(box);
+    EXPECT_EQ(box.resultText(), QStringLiteral("\""));
+  }
+  {
+    Tfrminputbox box(request(stext));
+    typeText(box.edttext, QStringLiteral("abc"));
+    QTest::mouseClick(box.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(box.result(), MR_CANCEL);
+    EXPECT_EQ(box.resultText(), QString());
+  }
+  EXPECT_TRUE(messages_.shown().isEmpty());
+}
+
+TEST_F(InputBox, EmptyTextKeepsTheBoxOpen) {
+  Tfrminputbox box(request(stext));
+  box.show();
+  ok(box);
+  EXPECT_TRUE(box.isVisible());
+  EXPECT_EQ(messages_.last(), QStringLiteral(" هیچ اطلاعاتی وارد نشده"));
+}
+
+TEST_F(InputBox, TextIsTrimmedCleanedAndLowerCased) {
+  Tfrminputbox box(request(stext));
+  EXPECT_EQ(box.edttext->layoutDirection(), Qt::RightToLeft);
+  typeText(box.edttext, QStringLiteral("  AbC\" ۱۲  "));
+  EXPECT_EQ(box.edttext->text(), QStringLiteral("abc ۱۲  "));  // no quote, no leading blanks
+  box.edttext->setText(box.edttext->text() + QStringLiteral("'x[y]"));  // as a paste would
+  ok(box);
+  EXPECT_EQ(box.resultText(), QStringLiteral("abc 12  ~x(y)"));
+}
+
+TEST_F(InputBox, PercentOfTheBaseAmount) {
+  InputBoxRequest r = request(snum_sprator);
+  r.percentBase = 200000;
+  Tfrminputbox box(r);
+  typeText(box.edttext, QStringLiteral("15"));
+  typeChar(box.edttext, QLatin1Char('%'), Qt::ShiftModifier);
+  EXPECT_EQ(box.edttext->text(), QStringLiteral("30,000"));
+  box.edttext->setText(QStringLiteral("150"));
+  messages_.expect(QStringLiteral("درصد وارد شده بیشتر از 100 می باشد"), MR_NO);
+  typeChar(box.edttext, QLatin1Char('d'));
+  EXPECT_EQ(box.edttext->text(), QStringLiteral("150"));
+  ok(box);
+  EXPECT_EQ(box.resultText(), QStringLiteral("150"));
+}
+
+TEST_F(InputBox, DateFormatTypesIntoTheMask) {
+  setWorkingDate(QStringLiteral("1403/05/10"));
+  Tfrminputbox box(request(starikh));
+  box.show();
+  EXPECT_EQ(box.edttext->text(), emptyDateMask());
+  EXPECT_EQ(box.edttext->layoutDirection(), Qt::LeftToRight);
+  box.edttext->selectAll();
+  typeText(box.edttext, QStringLiteral("3012"));  // day 30, month 12, no year
+  ok(box);
+  EXPECT_TRUE(box.isVisible());
+  EXPECT_EQ(messages_.last(), QStringLiteral("تاریخ وارد شده درست نمی باشد"));
+  typeChar(box.edttext, QLatin1Char('w'));  // five days back
+  ok(box);
+  EXPECT_EQ(box.resultText(), QStringLiteral("1403/05/05"));
+  setWorkingDate(QString());
+}
+
+TEST_F(InputBox, EnterWalksBetweenEditAndButtons) {
+  Tfrminputbox box(request(stext));
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  typeText(box.edttext, QStringLiteral("x"));
+  pressKey(box.edttext, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_TRUE(box.BitBtn2->hasFocus());
+  pressKey(box.BitBtn2, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_TRUE(box.BitBtn1->hasFocus());
+  pressKey(box.BitBtn1, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_TRUE(box.edttext->hasFocus());
+  pressKey(box.edttext, Qt::Key_Return);
+  EXPECT_TRUE(box.BitBtn1->hasFocus());
+  EXPECT_TRUE(box.isVisible());
+
+  InputBoxRequest quick = request(stext);
+  quick.quickMode = true;
+  Tfrminputbox fast(quick);
+  fast.show();
+  typeText(fast.edttext, QStringLiteral("y"));
+  pressKey(fast.edttext, Qt::Key_Return);
+  EXPECT_EQ(fast.result(), MR_OK);
+  EXPECT_EQ(fast.resultText(), QStringLiteral("y"));
+}
+
+// ---- the date-range dialog -------------------------------------------------------
+
+class DateRange : public DataFolderFixture {
+ protected:
+  void SetUp() override {
+    DataFolderFixture::SetUp();
+    setWorkingDate(QStringLiteral("1404/01/20"));
+  }
+  void TearDown() override { setWorkingDate(QString()); }
+  ScriptedMessages messages_;
+};
+
+TEST_F(DateRange, PresetRangeAndChosenDates) {
+  Tfrmtarikh dlg(true);
+  dlg.show();
+  EXPECT_EQ(dlg.edtt1->text(), QStringLiteral("1403/12/10"));  // 40 days back over the leap day
+  EXPECT_EQ(dlg.edtt2->text(), QStringLiteral("1404/01/20"));
+  typeChar(dlg.edtt1, QLatin1Char('f'));
+  EXPECT_EQ(dlg.edtt1->text(), QStringLiteral("1403/12/20"));
+  QTest::mouseClick(dlg.ud2->upButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.edtt2->text(), QStringLiteral("1404/01/21"));
+  QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), kDateRangeChosen);
+}
+
+TEST_F(DateRange, NoRangeCancelAndBadDate) {
+  {
+    Tfrmtarikh dlg(false);
+    dlg.setRange(QStringLiteral("1404/12/30"), QStringLiteral("1405/01/01"));
+    dlg.show();
+    QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());  // 1404 has no 30 Esfand
+    EXPECT_EQ(messages_.last(), QStringLiteral("روز وارد شده درست نمی باشد"));
+    QTest::mouseClick(dlg.CheckBox1, Qt::LeftButton);
+    EXPECT_FALSE(dlg.edtt1->isEnabled());
+    EXPECT_FALSE(dlg.ud2->isEnabled());
+    EXPECT_FALSE(dlg.Label1->isEnabled());
+    QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), kDateRangeNone);
+  }
+  {
+    Tfrmtarikh dlg(true);
+    dlg.show();
+    pressKey(dlg.edtt1, Qt::Key_Escape);
+    EXPECT_EQ(dlg.result(), kDateRangeCancelled);
+  }
+}
+
+TEST_F(DateRange, EnterMovesToTheNextDate) {
+  Tfrmtarikh dlg(true);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  dlg.edtt1->setFocus();
+  pressKey(dlg.edtt1, Qt::Key_Return);
+  EXPECT_TRUE(dlg.edtt2->hasFocus());
+  EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(DateRange, OutTextsOnlyForARange) {
+  QString from = QStringLiteral("keep"), to = QStringLiteral("keep");
+  clickWhenShown("BitBtn1");
+  EXPECT_EQ(getDateRangeFrom(from, to, QStringLiteral("1404/01/01"), QStringLiteral("1404/01/05")), kDateRangeChosen);
+  EXPECT_EQ(from, QStringLiteral("1404/01/01"));
+  EXPECT_EQ(to, QStringLiteral("1404/01/05"));
+  from = to = QStringLiteral("keep");
+  clickWhenShown("BitBtn2");
+  EXPECT_EQ(getDateRange(from, to), kDateRangeCancelled);
+  EXPECT_EQ(from, QStringLiteral("keep"));
+}
+
+}  // namespace
