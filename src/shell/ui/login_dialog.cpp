@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "foundation/dates.h"
-#include "foundation/persian_font.h"
 #include "shell/shell_texts.h"
 
 using namespace shelltext;
@@ -25,7 +24,9 @@ Tfrmusers::Tfrmusers(UsersStore& store, const QString& picturesFolder, QWidget* 
   list_ = new QListWidget(this);
   list_->setIconSize(QSize(48, 48));
   list_->setSpacing(4);
-  QFont nameFont(persianFontFamily(), 18, QFont::Bold);
+  QFont nameFont = font();
+  nameFont.setPointSize(18);
+  nameFont.setBold(true);
   list_->setFont(nameFont);
   list_->setMouseTracking(true);
   for (const UserRow& u : users_) {

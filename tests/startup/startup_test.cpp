@@ -1,0 +1,242 @@
+// The start-up steps against real files and real databases.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/database.h"
+#include "foundation/fiscal_year.h"
+#include "foundation/ini_file.h"
+#include "foundation/list_routines.h"
+#include "foundation/settings_pref_db.h"
+#include "foundation/settings_pref_mng.h"
+#include "shell/shell_texts.h"
+#include "shell/startup.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+using namespace shelltext;
+
+namespace {
+void writeFile(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+QString firstLine(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.readLine()).trimmed();
+}
+}  // namespace
+
+TEST(Startup, UpdateIsOfferedOnlyWhenOneIsReallyWaiting) {
+  QTemporaryDir data, program;
+  const QString ini = data.filePath(QStringLiteral("updateInfo.ini"));
+  auto record = [&](const QString& version) {
+    IniFile f(ini);
+    f.writeString(QStringLiteral("gen"), QStringLiteral("lastDownloadedVersion"), version);
+    f.writeString(QStringLiteral("gen"), QStringLiteral("lastFolderName"), QStringLiteral("updates/u1"));
+    f.save();
+  };
+  EXPECT_FALSE(startup::updateWaiting(data.path(), program.path()));  // nothing downloaded
+  QDir().mkpath(data.filePath(QStringLiteral("updates/u1")));
+  writeFile(startup::updaterProgramPath(program.path()), "#!/bin/sh\n");
+  QFile::setPermissions(startup::updaterProgramPath(program.path()), QFile::ReadOwner | QFile::ExeOwner);
+  record(QStringLiteral("12.64"));
+  EXPECT_FALSE(startup::updateWaiting(data.path(), program.path()));  // 126400 is not newer
+  record(QStringLiteral("12.65"));
+  EXPECT_TRUE(startup::updateWaiting(data.path(), program.path()));
+  QFile::remove(startup::updaterProgramPath(program.path()));
+  EXPECT_FALSE(startup::updateWaiting(data.path(), program.path()));  // no updater to install it
+}
+
+TEST(Startup, MarkerAndPendingFiles) {
+  QTemporaryDir dir;
+  EXPECT_TRUE(startup::versionMarkerOk(dir.path()));  // an installation without markers
+  writeFile(dir.filePath(QStringLiteral("v12.63.sad")), "");
+  EXPECT_FALSE(startup::versionMarkerOk(dir.path()));  // an update stopped half way
+  writeFile(dir.filePath(startup::versionMarkerName()), "");
+  EXPECT_TRUE(startup::versionMarkerOk(dir.path()));
+
+  writeFile(dir.filePath(QStringLiteral("FHEADER_U_.SAD")), "new header");
+  writeFile(dir.filePath(QStringLiteral("FFOOTER_U.SAD")), "kept footer");
+  writeFile(dir.filePath(QStringLiteral("FFOOTER_U_.SAD")), "pending footer");
+  startup::restoreHeaderFooterFiles(dir.path());
+  EXPECT_EQ(firstLine(dir.filePath(QStringLiteral("FHEADER_U.SAD"))), QStringLiteral("new header"));
+  EXPECT_EQ(firstLine(dir.filePath(QStringLiteral("FFOOTER_U.SAD"))), QStringLiteral("kept footer"));
+}
+
+TEST(Startup, ConnectionStringOfAClientIsConfirmedOrTyped) {
+  QTemporaryDir dir;
+  ScriptedMessages messages;
+  // Missing file: the embedded database of the data folder, no question.
+  EXPECT_EQ(startup::readConnectionString(dir.path(), false), startup::defaultConnectionString(dir.path()));
+  writeFile(startup::connectionFilePath(dir.path()), "postgresql://u@old/books\nsecond line\n");
+  EXPECT_EQ(startup::readConnectionString(dir.path(), false), QStringLiteral("postgresql://u@old/books"));
+
+  messages.expect(askConnectionRight(), MR_YES);
+  EXPECT_EQ(startup::readConnectionString(dir.path(), true), QStringLiteral("postgresql://u@old/books"));
+
+  messages.expect(askConnectionRight(), MR_NO);
+  messages.expectInput(connectPrompt(), QStringLiteral("postgresql://u@server/books"));
+  EXPECT_EQ(startup::readConnectionString(dir.path(), true), QStringLiteral("postgresql://u@server/books"));
+  QFile f(startup::connectionFilePath(dir.path()));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("postgresql://u@server/books\n"));
+  f.close();
+
+  messages.expect(askConnectionRight(), MR_NO);
+  messages.expectInput(connectPrompt(), QString());  // cancelled: the program ends
+  EXPECT_TRUE(startup::readConnectionString(dir.path(), true).isEmpty());
+}
+
+TEST(Startup, LegacySettingsRecordsAreCopiedIntoTheSettingsDatabase) {
+  QTemporaryDir dir;
+  auto pref = openSettingsDatabase(dir.filePath(QStringLiteral("pref.db")));
+  ScriptedMessages messages;
+  // A new installation has no legacy file: nothing happens, nothing is said.
+  EXPECT_TRUE(startup::copyOldSettings(*pref, dir.path(), true, true));
+  EXPECT_TRUE(messages.shown().isEmpty());
+
+  for (const QString& g : startup::legacySettingsGroups()) {
+    QByteArray data(27 * 2, '\0');
+    data[0] = 4;
+    data.replace(1, 4, "TRUE");
+    data[27] = 2;
+    data[28] = char(0xC8);  // "ب" in the Persian Windows code page
+    data[29] = char(0xE1);  // "ل"
+    writeFile(dir.filePath(g + QStringLiteral(".sad")), data);
+  }
+  EXPECT_TRUE(startup::copyOldSettings(*pref, dir.path(), true));
+  EXPECT_TRUE(messages.wasShown(oldSettingsCopied()));
+  EXPECT_EQ(readPref(*pref, QStringLiteral("PREF"), 0), QStringLiteral("TRUE"));
+  EXPECT_EQ(readPref(*pref, QStringLiteral("rooznameh"), 1), QString::fromUtf8("بل"));
+
+  QFile::remove(dir.filePath(QStringLiteral("KOL.sad")));
+  EXPECT_FALSE(startup::copyOldSettings(*pref, dir.path(), false));
+  EXPECT_TRUE(messages.wasShown(oldSettingsCopyError()));
+}
+
+// ---------------------------------------------------------------- on both engines
+
+class StartupDbTest : public EngineTest {};
+
+TEST_P(StartupDbTest, VersionGatesKeepTheVersionInTheDatabaseAndNeverLowerACounter) {
+  QTemporaryDir dir;
+  writeFile(dir.filePath(QStringLiteral("GSize/repfish")), "old layout");
+  db().exec(QStringLiteral("UPDATE anums SET ghabznum = '250', faknums = '7' WHERE akey = 1"));
+  int offered = 0;
+  auto r = startup::runVersionGates(db(), dir.path(), [&] { ++offered; });
+  EXPECT_TRUE(r.taxLocationsOutdated);
+  EXPECT_EQ(offered, 1);
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("GSize/repfish"))));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT ghabznum FROM anums WHERE akey = 1")).toString(), QStringLiteral("250"));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT faknums FROM anums WHERE akey = 1")).toString(), QStringLiteral("499"));
+
+  // Once the data is at this version, a newly installed computer changes nothing shared.
+  startup::recordDataVersion(db(), startup::programVersionNumber());
+  startup::recordDataVersion(db(), 100);  // never goes down
+  EXPECT_EQ(startup::readDataVersion(db()), 126400);
+  db().exec(QStringLiteral("UPDATE anums SET faknums = '5' WHERE akey = 1"));
+  auto other = openAnother();
+  r = startup::runVersionGates(*other, dir.path(), [&] { ++offered; });
+  EXPECT_FALSE(r.taxLocationsOutdated);
+  EXPECT_EQ(offered, 1);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT faknums FROM anums WHERE akey = 1")).toString(), QStringLiteral("5"));
+}
+
+TEST_P(StartupDbTest, FirstYearIsCreatedOnceNamedAfterThisYear) {
+  TNY_Lib::setClock([] { return QStringLiteral("1404/02/10"); }, [] { return QStringLiteral("10:00:00"); });
+  db().exec(QStringLiteral("DELETE FROM NYYearInfo"));
+  startup::createFirstYear(db());
+  startup::createFirstYear(db());
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM NYYearInfo")).toInt(), 1);
+  EXPECT_EQ(TNY_Lib::getActiveYearName(db()), QStringLiteral("1404"));
+  EXPECT_EQ(TNY_Lib::getCurrentYearStart(db()), QStringLiteral("0000/00/00-00:00:00"));
+}
+
+TEST_P(StartupDbTest, TransactionLeftOpenAtClosingIsRolledBackNotCommitted) {
+  ScriptedMessages messages;
+  auto conn = openAnother();
+  // A writer that never closed its guard (it stays in this buffer, never destroyed).
+  alignas(Transaction) unsigned char buffer[sizeof(Transaction)];
+  new (buffer) Transaction(*conn);
+  conn->exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('LEFT_OPEN', '1')"));
+  EXPECT_TRUE(startup::rollbackLeftOpenTransaction(conn));
+  EXPECT_TRUE(messages.wasShown(transactionLeftOpen()));
+  ASSERT_TRUE(conn);
+  EXPECT_FALSE(conn->inTransaction());
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey = 'LEFT_OPEN'")).toInt(), 0);
+  EXPECT_FALSE(startup::rollbackLeftOpenTransaction(conn));
+}
+
+INSTANTIATE_ENGINES(StartupDbTest);
+
+// ---------------------------------------------------------------- open lists
+
+namespace {
+struct FakeList : ListWindow {
+  FakeList(ListKind k, int rows, int selected, bool active) : kind(k), rows(rows), selected(selected), active(active) {
+    OpenLists::add(this);
+  }
+  ListKind listKind() const override { return kind; }
+  int listRowCount() const override { return rows; }
+  int listSelectedRow() const override { return selected; }
+  bool isActiveList() const override { return active; }
+  void activateList() override {
+    ++reloads;
+    lvindex = -1;
+  }
+  ListKind kind;
+  int rows, selected;
+  bool active;
+  int reloads = 0;
+};
+}  // namespace
+
+TEST(ListRoutines, RefreshMarksOpenListsOfTheAffectedKinds) {
+  FakeList statement(ListKind::PersonStatement, 12, -1, false);
+  FakeList persons(ListKind::PersonsList, 5, 3, true);
+  FakeList banks(ListKind::Banks, 2, 1, false);
+  int goodsReopened = 0;
+  setGoodsSearchReopen([&] { ++goodsReopened; });
+
+  setAutoRefreshLists(false);
+  refreshOpenLists({.personsList = true, .personStatement = true, .goods = true});
+  EXPECT_EQ(goodsReopened, 1);
+  EXPECT_EQ(statement.lvindex, -1);
+  EXPECT_EQ(persons.reloads, 0);
+
+  setAutoRefreshLists(true);
+  refreshOpenLists({.keepLastRow = true, .personsList = true, .personStatement = true});
+  EXPECT_EQ(statement.lvindex, 12);  // the last row, selected after its next activation
+  EXPECT_EQ(persons.reloads, 1);  // the active one reloads at once
+  EXPECT_EQ(persons.lvindex, -1);
+  EXPECT_EQ(banks.lvindex, -1);
+  EXPECT_FALSE(banks.update);
+  refreshOpenLists({.banks = true});
+  EXPECT_EQ(banks.lvindex, 1);
+  EXPECT_TRUE(banks.update);
+  setGoodsSearchReopen({});
+
+  EXPECT_EQ(clampListIndex(50, 10), 9);
+  EXPECT_EQ(clampListIndex(-3, 10), 0);
+  EXPECT_EQ(clampListIndex(0, 0), -1);
+}
+
+TEST(ListRoutines, WidthFilesKeepOtherRecordsAndPadWithZero) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("lvsizes.sad"));
+  ASSERT_TRUE(writeWidthFile(path, 0, {10, 20, 30}, true));
+  ASSERT_TRUE(writeWidthFile(path, 5, {7, 8}, false));
+  QList<int> w;
+  ASSERT_TRUE(readWidthFile(path, 0, 3, &w));
+  EXPECT_EQ(w, (QList<int>{10, 20, 30}));
+  ASSERT_TRUE(readWidthFile(path, 5, 4, &w));
+  EXPECT_EQ(w, (QList<int>{7, 8, 0, 0}));
+  EXPECT_FALSE(readWidthFile(dir.filePath(QStringLiteral("none")), 0, 1, &w));
+}
