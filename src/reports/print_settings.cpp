@@ -1,0 +1,53 @@
+#include "reports/print_settings.h"
+
+#include "foundation/messages.h"
+#include "foundation/persian_font.h"
+#include "reports/print_texts.h"
+
+namespace {
+double pixelsToMm(int px) { return std::max(0, px) * 25.4 / 300.0; }
+}  // namespace
+
+QString PrintSettings::namePrefixText() const {
+  return namePrefix.isEmpty() ? ptext::kNamePrefixDefault() : namePrefix;
+}
+
+QString PrintSettings::currencyText() const {
+  return currencyWord.isEmpty() ? ptext::kCurrencyDefault() : currencyWord;
+}
+
+QFont PrintSettings::printFont() const {
+  QFont f(printFontName.isEmpty() ? persianFontFamily() : printFontName);
+  f.setPointSizeF(printFontSize > 0 ? printFontSize : 10);
+  f.setBold(printFontBold);
+  f.setItalic(printFontItalic);
+  f.setUnderline(printFontUnderline);
+  f.setStrikeOut(printFontStrikeOut);
+  return f;
+}
+
+PageSetup PrintSettings::pageSetup() const {
+  PageSetup p;
+  if (customPaperWidth > 0) p.widthMm = customPaperWidth / 10.0;
+  if (customPaperLength > 0) p.heightMm = customPaperLength / 10.0;
+  p.orientation = customPaperOrientation;
+  p.topMm = pixelsToMm(printTopMargin);
+  p.bottomMm = pixelsToMm(printBottomMargin);
+  p.leftMm = pixelsToMm(printLeftMargin);
+  p.rightMm = pixelsToMm(printRightMargin);
+  return p;
+}
+
+int askPrintCopies(const PrintSettings& settings) {
+  if (settings.printCopies > 0) return settings.printCopies;
+  InputBoxRequest r;
+  r.caption = ptext::kPrintCaption();
+  r.prompt = ptext::kCopiesPrompt();
+  r.defaultText = QStringLiteral("1");
+  r.format = snum;
+  r.maxDigits = 3;
+  const QString answer = inputBox(r).trimmed();
+  bool ok = false;
+  const int copies = answer.toInt(&ok);
+  return ok && copies > 0 ? copies : 1;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The print settings every printout reads (margins, fonts, paper, preview,
+// copies and the invoice options), with the defaults of a new installation.
+// The start-up code fills one from the settings stores; the print routines
+// take it as an argument.
+
+#include <QFont>
+#include <QPageLayout>
+#include <QString>
+
+#include "reports/report_model.h"
+
+struct PrintSettings {
+  // Margins in printer pixels of a 300 dpi printer.
+  int printTopMargin = 50;
+  int printBottomMargin = 50;
+  int printLeftMargin = 50;
+  int printRightMargin = 50;
+  QString printFontName;  // empty: the Persian font
+  int printFontSize = 10;
+  bool printFontBold = false;
+  bool printFontItalic = false;
+  bool printFontUnderline = false;
+  bool printFontStrikeOut = false;
+  bool printPreview = false;
+  int printCopies = 0;  // 0 or less: ask at every print
+  bool askPaperEachPrint = false;
+  int customPaperWidth = 2100;  // tenths of a millimetre
+  int customPaperLength = 2970;
+  QPageLayout::Orientation customPaperOrientation = QPageLayout::Portrait;
+  QString reportTitle;  // a line above every list title
+  bool printTime = false;  // the time after printed dates
+
+  // Invoices
+  bool printPersonCode = false;
+  bool printEconomicCode = false;
+  QString economicCode = QStringLiteral("0");
+  QString namePrefix;  // empty: "آقای/شرکت"
+  QString currencyWord;  // empty: "ریال"
+  bool printInstallments = true;
+  bool printTotalQuantity = false;
+  bool printAmountInWords = false;
+  int paymentPrintStyle = 0;  // 0 plain sum, 1 the amount payable with the discounts
+  bool printSettlement = true;
+  bool printBalanceOnInvoice = true;
+  bool printMarketer = false;
+  bool changeInvoiceDateOnPrint = false;  // ask for the printed date
+  bool shadeColumnHeader = true;
+  QString headerFontName;  // empty: the Persian font
+  int headerFontSize = 10;
+  bool headerFontBold = true;
+  int firstHeaderLineScale = 8;  // points added to the first header line
+  QString footerFontName;
+  int footerFontSize = 8;
+  bool footerFontBold = false;
+  int footerAlignment = 2;  // 0 right, 1 left, 2 centre
+  QString middleFontName;  // the balance lines
+  int middleFontSize = 10;
+  bool middleFontBold = true;
+
+  QString namePrefixText() const;
+  QString currencyText() const;
+  QFont printFont() const;
+  // The page of every print: the custom paper, the orientation and margins.
+  PageSetup pageSetup() const;
+};
+
+// How many copies to print: `printCopies`, or when it is 0 or less the answer
+// to the question (caption "چاپ"); an empty answer counts as one.
+int askPrintCopies(const PrintSettings& settings);

@@ -1,0 +1,66 @@
+#pragma once
+// Texts of printing, previews and the Excel export, as the user sees them.
+// Copied letter for letter: several carry the Arabic Kaf or Yeh on purpose.
+
+#include <QString>
+#include <QStringList>
+
+namespace ptext {
+
+inline QString kColumnChooserLabel() { return QStringLiteral("انتخاب قابل رويت بودن ستون ها"); }
+inline QString kOkButton() { return QStringLiteral("&تاييد"); }
+inline QString kCancelButton() { return QStringLiteral("ان&صراف"); }
+inline QString kExcelCaption() { return QStringLiteral("خروجي اکسل"); }
+inline QString kExcelAllRows() { return QStringLiteral("ايجاد خروجي اکسل براي تمامي رديف ها"); }
+inline QString kExcelSelectedRows() { return QStringLiteral("ايجاد خروجي اکسل براي رديف هاي انتخاب شده"); }
+inline QString kExcelExportButton() { return QStringLiteral("ايجاد خروجي اکسل"); }
+inline QString kExcelPleaseWait() { return QStringLiteral("در حال ايجاد خروجي اکسل، لطفا صبر نماييد ..."); }
+inline QString kExcelFilesWord() { return QStringLiteral("فايل هاي اکسل"); }
+inline QString kOverwriteQuestion() { return QStringLiteral("فایلی با این نام وجود دارد، آیا رونویسی شود؟"); }
+inline QString kPrintCaption() { return QStringLiteral("چاپ"); }
+inline QString kCopiesPrompt() { return QStringLiteral("تعداد دفعات چاپ را وارد كنید"); }
+inline QString kNoPrinter() { return QStringLiteral("هیچ چاپگری نصب نشده"); }
+inline QString kDateWord() { return QStringLiteral("تاریخ"); }
+inline QString kAskDatePrompt() { return QStringLiteral("لطفا تاریخ مورد نظر را وارد نمایید"); }
+inline QString kPrintCancelled() { return QStringLiteral("عملیات چاپ لغو شد"); }
+inline QString kMarketerLead() { return QStringLiteral("بازاریاب: "); }
+inline QString kDebtor() { return QStringLiteral("بدهكار"); }
+inline QString kCreditor() { return QStringLiteral("بستانكار"); }
+inline QString kBalanceBefore() { return QStringLiteral("مانده حساب شما از قبل "); }
+inline QString kBalanceNow() { return QStringLiteral("مانده حساب شما "); }
+inline QString kBalanceNowTail() { return QStringLiteral(" می باشد"); }
+inline QString kBalanceWithout() { return QStringLiteral("مانده حساب شما بدون احتساب این فاكتور "); }
+inline QString kBalanceWith() { return QStringLiteral("مانده حساب شما با احتساب این فاكتور "); }
+inline QString kNumberLead() { return QStringLiteral("شماره : "); }
+inline QString kEconomicCodeLead() { return QStringLiteral("كد اقتصادی فروشنده:"); }
+inline QString kCustomerLead() { return QStringLiteral("نام مشتری:  "); }
+inline QString kCodeLead() { return QStringLiteral("كد:"); }
+inline QString kDescriptionLead() { return QStringLiteral("توضیحات:"); }
+inline QString kAddressLead() { return QStringLiteral("آدرس:"); }
+inline QString kTotalItemsLead() { return QStringLiteral("جمع اقلام: "); }
+inline QString kSumLead() { return QStringLiteral("مجموع: "); }
+inline QString kGrandTotal() { return QStringLiteral("مجموع کل"); }
+inline QString kWithoutDiscount() { return QStringLiteral("(بدون تخفیف)"); }
+inline QString kRowDiscountsLead() { return QStringLiteral("مجموع تخفیفات ردیفی: "); }
+inline QString kDiscountLead() { return QStringLiteral("تخفیف: "); }
+inline QString kPayableLead() { return QStringLiteral("قابل پرداخت: "); }
+inline QString kPayableLeadSpaced() { return QStringLiteral("قابل پرداخت : "); }
+inline QString kDiscountWord() { return QStringLiteral("تخفیف"); }
+inline QString kCash() { return QStringLiteral("نقد"); }
+inline QString kNonCash() { return QStringLiteral("غیر نقدی"); }
+inline QString kChequeLead() { return QStringLiteral("چك-بانك "); }
+inline QString kTransferLead() { return QStringLiteral("حواله "); }
+inline QString kTransferLeadNoBank() { return QStringLiteral("حواله-"); }
+inline QString kOnAccountLead() { return QStringLiteral("به حساب "); }
+inline QString kNamePrefixDefault() { return QStringLiteral("آقای/شرکت"); }
+inline QString kCurrencyDefault() { return QStringLiteral("ریال"); }
+inline QString kPageWord() { return QStringLiteral("صفحه "); }
+inline QString kOfWord() { return QStringLiteral(" از "); }
+inline QString kAskAllRows() { return QStringLiteral("آیا تمامی ردیف ها چاپ شوند؟\r\n\r\nبله: تمام ردیف ها چاپ می شوند\r\nخیر: فقط ردیف های انتخاب شده چاپ می شوند"); }
+inline QString kPrintError() { return QStringLiteral("خطایی هنگام چاپ پیش آمد\r\n"); }
+inline QString kInstallmentsLead() { return QStringLiteral("سررسید قسط ها:\r\n"); }
+inline QStringList kInvoiceColumnCaptions() {
+  return {QStringLiteral("a"), QStringLiteral("قيمت كل"), QStringLiteral("مالیات"), QStringLiteral("تخفيف"), QStringLiteral("قيمت"), QStringLiteral("انبار"), QStringLiteral("جز"), QStringLiteral("واحد"), QStringLiteral("تعداد"), QStringLiteral("توضيحات"), QStringLiteral("درصد پورسانت"), QStringLiteral("مبلغ پورسانت"), QStringLiteral("اسم كالا"), QStringLiteral("كد"), QStringLiteral("رديف"), QStringLiteral("ghymat2"), QStringLiteral("gooroh"), QStringLiteral("شامل مالیات"), QStringLiteral("درصد مالیات")};
+}
+
+}  // namespace ptext

@@ -1,0 +1,358 @@
+#include "reports/report_render.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include "foundation/database.h"
+#include "foundation/persian_font.h"
+#include "reports/print_texts.h"
+
+namespace {
+
+// Lengths of the text layout (borders, padding, margins) are in 1/96 inch;
+// the layout scales them to the device.
+constexpr double kBorder = 1;
+constexpr double kPadding = 2.5;
+const QColor kShade(0xE1, 0xE1, 0xE1);
+const QColor kGroupShade(0xF2, 0xF2, 0xF2);
+
+QString plainBreaks(QString text) {
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+QFont reportFont(const ReportSpec& spec) {
+  QFont f = spec.font;
+  const QString family = f.family();
+  if (family.isEmpty() || !QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+    f.setFamily(persianFontFamily());
+  if (f.pointSizeF() <= 0) f.setPointSizeF(10);
+  return f;
+}
+
+class Writer {
+ public:
+  Writer(QTextDocument& doc, const ReportSpec& spec) : doc_(doc), spec_(spec), cursor_(&doc) {
+    base_ = reportFont(spec);
+  }
+
+  QTextCharFormat charFormat(double sizeDelta, bool bold, const QString& family = QString()) const {
+    QTextCharFormat cf;
+    QFont f = base_;
+    if (!family.isEmpty() && QFontDatabase::families().contains(family, Qt::CaseInsensitive)) f.setFamily(family);
+    f.setPointSizeF(std::max(4.0, base_.pointSizeF() + sizeDelta));
+    if (bold) f.setBold(true);
+    cf.setFont(f);
+    return cf;
+  }
+
+  QTextBlockFormat blockFormat(Qt::Alignment align, Qt::LayoutDirection dir) const {
+    QTextBlockFormat bf;
+    bf.setAlignment(align);
+    bf.setLayoutDirection(dir);
+    return bf;
+  }
+
+  // A new paragraph in the root frame (the empty one after a table or at the
+  // start is reused).
+  void paragraph(const QString& text, const QTextBlockFormat& bf, const QTextCharFormat& cf) {
+    cursor_.movePosition(QTextCursor::End);
+    if (fresh_) {
+      cursor_.setBlockFormat(bf);
+      cursor_.setBlockCharFormat(cf);
+      cursor_.setCharFormat(cf);
+    } else {
+      cursor_.insertBlock(bf, cf);
+    }
+    cursor_.insertText(text, cf);
+    fresh_ = false;
+  }
+
+  // Lines into a table cell, each its own paragraph.
+  static void cellLines(QTextTableCell cell, const QString& text, const QTextBlockFormat& bf,
+                        const QTextCharFormat& cf) {
+    QTextCursor c = cell.firstCursorPosition();
+    c.setBlockFormat(bf);
+    c.setBlockCharFormat(cf);
+    const QStringList lines = plainBreaks(text).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+      if (i > 0) c.insertBlock(bf, cf);
+      c.insertText(lines[i], cf);
+    }
+  }
+
+  QTextTable* table(int rows, int cols, QTextTableFormat tf) {
+    cursor_.movePosition(QTextCursor::End);
+    if (!fresh_) {
+      // A table inserted after a paragraph needs a block of its own to follow.
+      cursor_.insertBlock(blockFormat(Qt::AlignLeading, spec_.direction), charFormat(-6, false));
+    }
+    QTextTable* t = cursor_.insertTable(rows, cols, tf);
+    cursor_.movePosition(QTextCursor::End);
+    fresh_ = true;
+    return t;
+  }
+
+  void text(const ReportText& t) {
+    const QTextCharFormat cf = charFormat(t.sizeDelta, t.bold, t.family);
+    const QString body = plainBreaks(t.text);
+    const Qt::LayoutDirection dir = t.leftToRight ? Qt::LeftToRight : spec_.direction;
+    const Qt::Alignment align = t.leftToRight ? (Qt::AlignLeft | Qt::AlignAbsolute) : t.align;
+    if (t.endText.isEmpty() && !t.framed) {
+      for (const QString& line : body.split(QLatin1Char('\n'))) paragraph(line, blockFormat(align, dir), cf);
+      return;
+    }
+    // A line with text at both ends, or a framed block: a one-row table. A
+    // centred text gets an empty cell on its other side as wide as the end
+    // text's, so it stays in the middle of the page.
+    const bool centred = !t.endText.isEmpty() && (align & Qt::AlignHCenter);
+    const int cols = t.endText.isEmpty() ? 1 : (centred ? 3 : 2);
+    QTextTableFormat tf;
+    tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    if (cols == 3)
+      tf.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 22),
+                                    QTextLength(QTextLength::PercentageLength, 56),
+                                    QTextLength(QTextLength::PercentageLength, 22)});
+    else if (cols == 2)
+      tf.setColumnWidthConstraints(
+          {QTextLength(QTextLength::PercentageLength, 62), QTextLength(QTextLength::PercentageLength, 38)});
+    tf.setLayoutDirection(dir);
+    tf.setBorder(t.framed ? kBorder : 0);
+    tf.setBorderBrush(Qt::black);
+    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tf.setBorderCollapse(true);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(t.framed ? kPadding * 2 : 0);
+    QTextTable* tbl = table(1, cols, tf);
+    cellLines(tbl->cellAt(0, cols == 3 ? 1 : 0), body, blockFormat(align, dir), cf);
+    if (cols > 1)
+      cellLines(tbl->cellAt(0, cols - 1), plainBreaks(t.endText), blockFormat(Qt::AlignTrailing, dir),
+                charFormat(t.sizeDelta, false, t.family));
+  }
+
+  void mainTable() {
+    const int n = spec_.columns.size();
+    if (n == 0) return;
+    const QList<ReportSpec::PrintedRow> printed = spec_.printedRows();
+
+    double total = 0;
+    for (const ReportColumn& c : spec_.columns) total += std::max(0.0, c.width);
+    QList<QTextLength> widths;
+    for (const ReportColumn& c : spec_.columns)
+      widths << QTextLength(QTextLength::PercentageLength,
+                            total > 0 ? 100.0 * std::max(0.0, c.width) / total : 100.0 / n);
+
+    QTextTableFormat tf;
+    tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    tf.setColumnWidthConstraints(widths);
+    tf.setHeaderRowCount(1);
+    tf.setLayoutDirection(spec_.direction);
+    tf.setBorder(kBorder);
+    tf.setBorderBrush(Qt::black);
+    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tf.setBorderCollapse(true);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(kPadding);
+    tf.setTopMargin(4);
+    tf.setBottomMargin(4);
+    QTextTable* tbl = table(1 + printed.size(), n, tf);
+
+    const QTextCharFormat captionChars = charFormat(spec_.captionSizeDelta, true);
+    const QTextCharFormat plainChars = charFormat(0, false);
+    const QTextCharFormat boldChars = charFormat(0, true);
+    const QTextBlockFormat leadingBlock = blockFormat(Qt::AlignLeading, spec_.direction);
+    const QTextBlockFormat centreBlock = blockFormat(Qt::AlignHCenter, spec_.direction);
+    const QTextBlockFormat numberBlock = blockFormat(Qt::AlignLeft | Qt::AlignAbsolute, Qt::LeftToRight);
+    const QTextBlockFormat dateBlock = blockFormat(Qt::AlignRight | Qt::AlignAbsolute, Qt::LeftToRight);
+
+    auto borders = [&](QTextTableCellFormat& f, bool all) {
+      const double v = (all || spec_.verticalLines) ? kBorder : 0;
+      const double h = (all || spec_.horizontalLines) ? kBorder : 0;
+      f.setLeftBorder(v);
+      f.setRightBorder(v);
+      f.setTopBorder(h);
+      f.setBottomBorder(h);
+      f.setBorderBrush(Qt::black);
+      f.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+      f.setRightBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+      f.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+      f.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+      f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    };
+
+    for (int c = 0; c < n; ++c) {
+      QTextTableCell cell = tbl->cellAt(0, c);
+      QTextTableCellFormat f = cell.format().toTableCellFormat();
+      borders(f, true);
+      if (spec_.shadeColumnHeader) f.setBackground(kShade);
+      cell.setFormat(f);
+      cellLines(cell, spec_.columns[c].caption, centreBlock, captionChars);
+    }
+
+    for (int r = 0; r < printed.size(); ++r) {
+      const ReportSpec::PrintedRow& row = printed[r];
+      const int tr = r + 1;
+      if (row.kind == ReportSpec::RowKind::GroupHeading) {
+        tbl->mergeCells(tr, 0, 1, n);
+        QTextTableCell cell = tbl->cellAt(tr, 0);
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        borders(f, true);
+        f.setBackground(kGroupShade);
+        cell.setFormat(f);
+        cellLines(cell, row.cells.value(0), leadingBlock, boldChars);
+        continue;
+      }
+      const bool isTotal = row.kind != ReportSpec::RowKind::Detail;
+      for (int c = 0; c < n; ++c) {
+        QTextTableCell cell = tbl->cellAt(tr, c);
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        borders(f, isTotal);
+        cell.setFormat(f);
+        // Numbers read left to right from the column's left edge; dates left
+        // to right from its right edge.
+        const bool numeric = spec_.columns[c].numeric || (isTotal && spec_.columns[c].summed);
+        const QTextBlockFormat& bf =
+            numeric ? numberBlock : (spec_.columns[c].maxChars > 0 ? dateBlock : leadingBlock);
+        cellLines(cell, row.cells.value(c), bf, isTotal ? boldChars : plainChars);
+      }
+    }
+  }
+
+ private:
+  QTextDocument& doc_;
+  const ReportSpec& spec_;
+  QTextCursor cursor_;
+  QFont base_;
+  bool fresh_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> buildReportDocument(const ReportSpec& spec, QPagedPaintDevice* device,
+                                                   const QSizeF& body) {
+  auto doc = std::make_unique<QTextDocument>();
+  doc->setUndoRedoEnabled(false);
+  doc->setDefaultFont(reportFont(spec));
+  doc->setDocumentMargin(0);
+  QTextOption option = doc->defaultTextOption();
+  option.setTextDirection(spec.direction);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  doc->setDefaultTextOption(option);
+
+  // The whole content goes in as one edit, and the layout for the device and
+  // page comes after it: laying out after every cell would take quadratic time.
+  QTextCursor editBlock(doc.get());
+  editBlock.beginEditBlock();
+  Writer w(*doc, spec);
+  for (const ReportText& t : spec.header) w.text(t);
+  w.mainTable();
+  for (const ReportText& t : spec.footer) w.text(t);
+  if (!spec.sumCaption.isEmpty()) {
+    int summed = -1;
+    for (int c = 0; c < spec.columns.size() && summed < 0; ++c)
+      if (spec.columns[c].summed) summed = c;
+    w.text(ReportText::centred(spec.sumCaption + (summed >= 0 ? reportAmount(spec.columnTotal(summed)) : QString())));
+  }
+  editBlock.endEditBlock();
+  doc->documentLayout()->setPaintDevice(device);
+  doc->setPageSize(body);
+  return doc;
+}
+
+ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPagedPaintDevice* device) {
+  const QPageSize size(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter, QString(),
+                       QPageSize::ExactMatch);
+  device->setPageLayout(QPageLayout(size, page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+
+  QPainter painter;
+  if (!painter.begin(device)) throw AppError(QStringLiteral("The printer could not be started."));
+  const double dpiX = device->logicalDpiX();
+  const double dpiY = device->logicalDpiY();
+  const QRectF paper = device->pageLayout().fullRectPixels(int(dpiY));
+  auto mmX = [&](double mm) { return mm * dpiX / 25.4; };
+  auto mmY = [&](double mm) { return mm * dpiY / 25.4; };
+
+  QFont small = reportFont(spec);
+  small.setPointSizeF(std::max(5.0, small.pointSizeF() - 2));
+  const double lineHeight = QFontMetricsF(small, device).height();
+  const double headReserve = spec.pageHeader.isEmpty() ? 0 : lineHeight * 1.6;
+  const double footReserve = spec.pageNumbers ? lineHeight * 1.6 : 0;
+  const QRectF body(mmX(page.leftMm), mmY(page.topMm) + headReserve,
+                    paper.width() - mmX(page.leftMm) - mmX(page.rightMm),
+                    paper.height() - mmY(page.topMm) - mmY(page.bottomMm) - headReserve - footReserve);
+  if (body.width() < mmX(20) || body.height() < mmY(20)) {
+    painter.end();
+    throw AppError(QStringLiteral("The margins leave no room on the paper."));
+  }
+
+  std::unique_ptr<QTextDocument> doc = buildReportDocument(spec, device, body.size());
+  const int pages = std::max(1, doc->pageCount());
+  QTextOption pageTextOption(Qt::AlignHCenter | Qt::AlignVCenter);
+  pageTextOption.setTextDirection(spec.direction);
+
+  for (int i = 0; i < pages; ++i) {
+    if (i > 0 && !device->newPage()) {
+      painter.end();
+      throw AppError(QStringLiteral("The printer refused a new page."));
+    }
+    painter.save();
+    painter.translate(body.left(), body.top() - i * body.height());
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = QRectF(0, i * body.height(), body.width(), body.height());
+    painter.setClipRect(ctx.clip);
+    doc->documentLayout()->draw(&painter, ctx);
+    painter.restore();
+
+    painter.setFont(small);
+    if (!spec.pageHeader.isEmpty())
+      painter.drawText(QRectF(body.left(), mmY(page.topMm), body.width(), headReserve), plainBreaks(spec.pageHeader),
+                       pageTextOption);
+    if (spec.pageNumbers)
+      painter.drawText(QRectF(body.left(), body.bottom(), body.width(), footReserve),
+                       ptext::kPageWord() + QString::number(i + 1) + ptext::kOfWord() + QString::number(pages),
+                       pageTextOption);
+  }
+  painter.end();
+
+  ReportPaintResult result;
+  result.pages = pages;
+  result.lastPageEnd = body.top() + doc->documentLayout()->documentSize().height() - (pages - 1) * body.height();
+  return result;
+}
+
+bool writeReportPdf(const ReportSpec& spec, const PageSetup& page, const QString& path, QString* error,
+                    ReportPaintResult* result) {
+  try {
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("daftar"));
+    const ReportPaintResult r = paintReport(spec, page, &writer);
+    if (result) *result = r;
+    return true;
+  } catch (const AppError& e) {
+    if (error) *error = e.text();
+    return false;
+  }
+}
+
+ExcelTable reportExcelTable(const ReportSpec& spec, const QString& sheetName) {
+  ExcelTable t;
+  t.sheetName = sheetName;
+  t.rightToLeft = spec.direction == Qt::RightToLeft;
+  for (const ReportColumn& c : spec.columns) {
+    t.headers << c.caption;
+    t.numeric << (c.numeric || c.summed);
+  }
+  for (const ReportSpec::PrintedRow& r : spec.printedRows()) t.rows << r.cells;
+  return t;
+}

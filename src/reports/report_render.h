@@ -1,0 +1,37 @@
+#pragma once
+// Lays a report out as a right-to-left QTextDocument (tables paginate and
+// repeat their caption row on every page) and paints it page by page on any
+// paged device: a printer, a PDF file, a preview.
+
+#include <QString>
+#include <memory>
+
+#include "foundation/excel_export.h"
+#include "reports/report_model.h"
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+struct ReportPaintResult {
+  int pages = 0;
+  // Where the last page's content ends, in device pixels from the paper's top.
+  double lastPageEnd = 0;
+};
+
+// The report laid out for `device`, whose page width and height in device
+// pixels is `body`. Exposed for tests and the later report windows.
+std::unique_ptr<QTextDocument> buildReportDocument(const ReportSpec& spec, QPagedPaintDevice* device,
+                                                   const QSizeF& body);
+
+// Sets the device's page to the paper of `page` and paints every page of the
+// report on it (the painter is begun and ended here). Throws AppError when the
+// device cannot be painted on or the margins leave no room.
+ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPagedPaintDevice* device);
+
+// The report as a PDF file. Gives false with the reason in `error`.
+bool writeReportPdf(const ReportSpec& spec, const PageSetup& page, const QString& path, QString* error = nullptr,
+                    ReportPaintResult* result = nullptr);
+
+// The report's table as a workbook table: captions, then the printed rows
+// (group headings and totals included); numeric columns stay numbers.
+ExcelTable reportExcelTable(const ReportSpec& spec, const QString& sheetName = QString());

@@ -1,0 +1,145 @@
+// Lists, grids and texts printed to PDF and read back as text.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include "printing_helper.h"
+#include "reports/list_print.h"
+#include "reports/report_render.h"
+
+namespace {
+
+int rowsToPrint() { return qEnvironmentVariableIntValue("ROWS") ? qEnvironmentVariableIntValue("ROWS") : 300; }
+QString key(int i) { return QStringLiteral("K%1X").arg(i, 4, 10, QLatin1Char('0')); }
+
+ListPrintSource goodsList(int rows) {
+  ListPrintSource s;
+  s.captions = {QStringLiteral("کد"), QStringLiteral("نام کالا"), QStringLiteral("تاریخ"), QStringLiteral("مبلغ")};
+  s.widths = {60, 200, 90, 100};
+  for (int i = 1; i <= rows; ++i)
+    s.rows << QStringList{key(i), QStringLiteral("کالای شماره %1").arg(i), QStringLiteral("1403/02/11-10:20:30"),
+                          QStringLiteral("1,000")};
+  return s;
+}
+
+class ListPrint : public ::testing::Test {
+ protected:
+  // PRINT_TEST_KEEP=1 keeps the PDFs to be looked at.
+  void SetUp() override { dir_.setAutoRemove(!qEnvironmentVariableIsSet("PRINT_TEST_KEEP")); }
+  void TearDown() override {
+    if (!dir_.autoRemove()) std::printf("PDFs kept in %s\n", qPrintable(dir_.path()));
+  }
+  QString pdf(const ReportSpec& spec, ReportPaintResult* result = nullptr) {
+    const QString path = dir_.filePath(QStringLiteral("out%1.pdf").arg(++n_));
+    QString error;
+    EXPECT_TRUE(writeReportPdf(spec, PageSetup{}, path, &error, result)) << error.toStdString();
+    return path;
+  }
+  QTemporaryDir dir_;
+  int n_ = 0;
+};
+
+TEST_F(ListPrint, LongListKeepsEveryRowOnceWithCaptionsOnEveryPageAndTheSum) {
+  ListPrintOptions o;
+  o.title = QStringLiteral("فهرست کالاها");
+  o.reportTitle = QStringLiteral("فروشگاه نمونه");
+  o.printedAt = QStringLiteral("1403/02/11-10:20:30");
+  o.dateColumn = 2;
+  o.numericColumns = {3};
+  o.sumColumn = 3;
+  o.sumCaption = QStringLiteral("جمع مبلغ: ");
+  o.footer = QStringLiteral("پایان فهرست");
+  const ReportSpec spec = listReport(goodsList(rowsToPrint()), o);
+  ReportPaintResult r;
+  const QString text = pdfText(pdf(spec, &r));
+  ASSERT_FALSE(text.isEmpty());
+  ASSERT_GT(r.pages, 3);
+  for (int i = 1; i <= 300; ++i) EXPECT_EQ(occurrences(text, key(i)), 1) << key(i).toStdString();
+  EXPECT_EQ(occurrences(text, QStringLiteral("نام کالا")), r.pages);  // repeated caption row
+  EXPECT_TRUE(text.contains(QStringLiteral("300,000")));
+  EXPECT_TRUE(text.contains(QStringLiteral("جمع مبلغ")));
+  EXPECT_TRUE(text.contains(QStringLiteral("پایان فهرست")));
+  EXPECT_TRUE(text.contains(QStringLiteral("فروشگاه نمونه")));
+  // The date column prints the date without its time.
+  EXPECT_FALSE(text.contains(QStringLiteral("10:20:30")) && occurrences(text, QStringLiteral("10:20:30")) > 1);
+  EXPECT_EQ(occurrences(text, QStringLiteral("1403/02/11")), 301);  // 300 rows and the print date
+}
+
+TEST_F(ListPrint, RowTallerThanAPageIsSplitAcrossPages) {
+  ListPrintSource s = goodsList(3);
+  QStringList lines;
+  for (int i = 1; i <= 160; ++i) lines << QStringLiteral("L%1Z").arg(i, 3, 10, QLatin1Char('0'));
+  s.rows[1][1] = lines.join(QLatin1Char('\n'));
+  ListPrintOptions o;
+  o.title = QStringLiteral("ردیف بلند");
+  ReportPaintResult r;
+  const QString text = pdfText(pdf(listReport(s, o), &r));
+  EXPECT_GE(r.pages, 2);
+  for (const QString& l : lines) EXPECT_EQ(occurrences(text, l), 1) << l.toStdString();
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(occurrences(text, key(i)), 1);
+}
+
+// Narrow and wide grids fill the width between the margins at any resolution.
+TEST_F(ListPrint, ColumnWidthsScaleToThePageAtAnyResolution) {
+  const QList<QList<double>> widthSets = {{16}, {16, 17}, {4000, 3000, 20}};
+  for (int dpi : {72, 300, 1200}) {
+    for (const QList<double>& widths : widthSets) {
+      ListPrintSource s;
+      for (int c = 0; c < widths.size(); ++c) s.captions << QStringLiteral("ستون %1").arg(c);
+      s.widths = widths;
+      s.rows << QStringList(s.captions);
+      const ReportSpec spec = gridRowsReport(s, QStringLiteral("عنوان"), QString(), QString(), QString(), false, {});
+      QPdfWriter writer(dir_.filePath(QStringLiteral("w.pdf")));
+      writer.setResolution(dpi);
+      const QSizeF body(dpi * 7.0, dpi * 10.0);
+      auto doc = buildReportDocument(spec, &writer, body);
+      QTextTable* table = nullptr;
+      for (QTextFrame* f : doc->rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f); t && t->columns() == widths.size()) table = t;
+      ASSERT_NE(table, nullptr);
+      const QRectF box = doc->documentLayout()->frameBoundingRect(table);
+      EXPECT_NEAR(box.width(), body.width(), body.width() * 0.01) << dpi << " dpi, " << widths.size() << " columns";
+    }
+  }
+}
+
+struct DateCase {
+  const char* name;
+  bool printTime;
+  QString shown;
+  QString hidden;
+};
+
+class GridDates : public ListPrint, public ::testing::WithParamInterface<DateCase> {};
+
+TEST_P(GridDates, DateColumnPrintsTheDateOrDateAndTime) {
+  ListPrintSource s;
+  s.captions = {QStringLiteral("تاریخ سند"), QStringLiteral("شرح")};
+  s.widths = {120, 200};
+  s.rows << QStringList{QStringLiteral("1403/05/09-14:25:59"), QStringLiteral("D1")};
+  const QString text = pdfText(
+      pdf(gridRowsReport(s, QStringLiteral("دفتر"), QString(), QString(), QString(), GetParam().printTime, {})));
+  EXPECT_TRUE(text.contains(GetParam().shown)) << text.toStdString();
+  EXPECT_FALSE(text.contains(GetParam().hidden));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridDates,
+                         ::testing::Values(DateCase{"WithoutTime", false, QStringLiteral("1403/05/09"),
+                                                    QStringLiteral("14:2")},
+                                           DateCase{"WithTime", true, QStringLiteral("1403/05/09-14:"),
+                                                    QStringLiteral("14:25")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListPrint, PlainTextPrintsEachLineOnce) {
+  const QString sql = QStringLiteral("select esm, mondeh\nfrom mashkhas\nwhere mondeh > 0");
+  const QString text = pdfText(pdf(plainTextReport(QStringLiteral("پرس و جو"), sql, {})));
+  for (const QString& line : sql.split(QLatin1Char('\n'))) EXPECT_EQ(occurrences(text, line), 1);
+}
+
+}  // namespace

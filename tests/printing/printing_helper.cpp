@@ -1,0 +1,46 @@
+#include "printing_helper.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+QString run(const QString& program, const QStringList& args, bool* ok) {
+  QProcess p;
+  p.start(program, args);
+  *ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+QString pdfText(const QString& pdfPath) {
+  bool ok = false;
+  const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath,
+                                                         QStringLiteral("-")}, &ok);
+  if (!ok) return QString();
+  // pdftotext marks the direction of runs with bidi controls; they are no text.
+  static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+  return text.normalized(QString::NormalizationForm_KC).remove(controls);
+}
+
+int occurrences(const QString& haystack, const QString& needle) {
+  if (needle.isEmpty()) return 0;
+  return int(haystack.count(needle));
+}
+
+int pdfPages(const QString& pdfPath) {
+  bool ok = false;
+  const QString info = run(QStringLiteral("pdfinfo"), {pdfPath}, &ok);
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+  return ok && m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+bool pdfToPng(const QString& pdfPath, const QString& pngPrefix) {
+  bool ok = false;
+  run(QStringLiteral("pdftoppm"),
+      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("1"),
+       QStringLiteral("-l"), QStringLiteral("1"), pdfPath, pngPrefix},
+      &ok);
+  return ok;
+}
