@@ -1,0 +1,172 @@
+#include "foundation/groups.h"
+
+#include <QSqlQuery>
+
+#include "foundation/database.h"
+#include "foundation/keys.h"
+#include "foundation/maintenance_texts.h"
+#include "foundation/messages.h"
+#include "foundation/postings.h"
+#include "foundation/stored_words.h"
+
+namespace {
+
+QStringList memberTables(GroupKind kind) {
+  if (kind == GroupKind::Goods) return {QStringLiteral("anbar"), QStringLiteral("faktorl"), QStringLiteral("bfaktorl")};
+  return {QStringLiteral("mashkhas"), QStringLiteral("mashkhas2")};
+}
+
+bool groupExists(Database& db, GroupKind kind, const QString& name) {
+  return db.scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE kind = ? AND esm = ?"), {groupKindWord(kind), name})
+             .toInt() > 0;
+}
+
+void journal(PostingContext& ctx, const QString& op, const QString& text) {
+  CashRow row;
+  row.tarikh = ctx.nowDateTime();
+  row.amal = op;
+  row.sharh = text;
+  row.amount = 0;
+  row.nov = words::bookGroup();
+  row.karkard = words::noDirection();
+  row.user = ctx.user;
+  insertCashRow(ctx.db, row);
+}
+
+QString errorText(const std::exception& e) {
+  if (auto* d = dynamic_cast<const DbError*>(&e)) return adoErrorText(*d);
+  if (auto* a = dynamic_cast<const AppError*>(&e)) return a->text();
+  return QString::fromStdString(e.what());
+}
+
+QString askName(const QString& caption, const QString& defaultText) {
+  InputBoxRequest r;
+  r.caption = caption;
+  r.prompt = mtext::groupNamePrompt();
+  r.maxDigits = kGroupNameLength;
+  r.defaultText = defaultText;
+  return inputBox(r).left(kGroupNameLength);
+}
+
+// Refuses a name that is already a group of the kind, with the caption of the
+// command; gives true when it refused.
+bool refuseExisting(PostingContext& ctx, GroupKind kind, const QString& name, const QString& caption) {
+  if (!groupExists(ctx.db, kind, name)) return false;
+  showMsgBox(QLatin1Char('w'), caption,
+             mtext::groupWord() + QLatin1Char('"') + name + QLatin1Char('"') + mtext::groupExistsTail() +
+                 QLatin1Char('\r') + mtext::cannotCreateAgain() + QLatin1Char('\r') + mtext::notSaved());
+  return true;
+}
+
+bool refuseWithoutRight(bool mayChangeDelete) {
+  if (mayChangeDelete) return false;
+  showMsgBox(QLatin1Char('w'), QString(), mtext::noChangeRight());
+  return true;
+}
+
+}  // namespace
+
+QString groupKindWord(GroupKind kind) {
+  return kind == GroupKind::Goods ? words::groupGoods() : words::groupPersons();
+}
+
+QList<GroupRow> listGroups(PostingContext& ctx, GroupKind kind) {
+  QList<GroupRow> rows;
+  QSqlQuery q = ctx.db.query(QStringLiteral("SELECT code, esm FROM gooroh WHERE kind = ? ORDER BY esm"),
+                             {groupKindWord(kind)});
+  while (q.next()) rows.append({q.value(0).toLongLong(), q.value(1).toString()});
+  return rows;
+}
+
+bool isProtectedGroup(GroupKind kind, const QString& name) {
+  if (name.isEmpty() || name == words::groupAll()) return true;
+  return kind == GroupKind::Goods &&
+         (name == words::goodsServices() || name == words::goodsDeductions() || name == words::goodsIncome());
+}
+
+bool newGroup(PostingContext& ctx, GroupKind kind) {
+  const QString caption = mtext::newGroupCaption();
+  const QString name = askName(caption, QString());
+  if (refuseExisting(ctx, kind, name, caption)) return false;
+  if (name.isEmpty()) return false;
+  try {
+    Transaction tx(ctx.db);
+    insertGroup(ctx.db, QStringLiteral("gooroh"), groupKindWord(kind), name);
+    journal(ctx, words::opAdd(), mtext::createWord() + groupKindWord(kind) + QLatin1Char(':') + name);
+    tx.commit();
+  } catch (const std::exception& e) {
+    showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), mtext::processErrorNotSaved() + QLatin1Char('\r') + errorText(e));
+    return false;
+  }
+  return true;
+}
+
+bool renameGroup(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, const QList<GroupRow>& selected) {
+  if (refuseWithoutRight(mayChangeDelete)) return false;
+  if (selected.isEmpty()) {
+    showMsgBox(QLatin1Char('w'), QString(), mtext::noGroupSelected());
+    return false;
+  }
+  if (selected.size() > 1) {
+    showMsgBox(QLatin1Char('w'), QString(), mtext::manyGroupsSelected());
+    return false;
+  }
+  const QString old = selected.first().name;
+  if (isProtectedGroup(kind, old)) {
+    showMsgBox(QLatin1Char('w'), QString(), mtext::cannotRenameGroup());
+    return false;
+  }
+  const QString caption = mtext::renameGroupCaption();
+  const QString name = askName(caption, old);
+  if (name.isEmpty()) return false;
+  // A group without stock is never made out of one with stock.
+  if (isProtectedGroup(kind, name)) {
+    showMsgBox(QLatin1Char('w'), caption, mtext::cannotRenameGroup());
+    return false;
+  }
+  if (refuseExisting(ctx, kind, name, caption)) return false;
+  try {
+    Transaction tx(ctx.db);
+    ctx.db.execOne(QStringLiteral("UPDATE gooroh SET esm = ? WHERE kind = ? AND esm = ?"),
+                   {name, groupKindWord(kind), old});
+    for (const QString& table : memberTables(kind))
+      ctx.db.exec(QStringLiteral("UPDATE %1 SET gooroh = ? WHERE gooroh = ?").arg(table), {name, old});
+    journal(ctx, words::opChange(),
+            mtext::changeWord() + groupKindWord(kind) + QLatin1Char(':') + old + mtext::toWord() + name);
+    tx.commit();
+  } catch (const std::exception& e) {
+    showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), mtext::processErrorNotSaved() + QLatin1Char('\r') + errorText(e));
+    return false;
+  }
+  return true;
+}
+
+int deleteGroups(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, const QList<GroupRow>& selected) {
+  if (refuseWithoutRight(mayChangeDelete)) return 0;
+  if (selected.isEmpty()) {
+    showMsgBox(QLatin1Char('w'), QString(), mtext::noGroupSelected());
+    return 0;
+  }
+  if (showMsgBox(QLatin1Char('w'), mtext::deleteGroupsCaption(), mtext::deleteGroupsQuestion(), 10, MB_YESNO) != MR_YES)
+    return 0;
+  int deleted = 0;
+  for (const GroupRow& g : selected) {
+    if (isProtectedGroup(kind, g.name)) {
+      showMsgBox(QLatin1Char('w'), QString(), mtext::cannotDeleteGroup());
+      continue;
+    }
+    try {
+      Transaction tx(ctx.db);
+      logDeletedRecord(ctx.db, QStringLiteral("gooroh"), QString::number(g.code));
+      ctx.db.execOne(QStringLiteral("DELETE FROM gooroh WHERE code = ? AND kind = ?"), {g.code, groupKindWord(kind)});
+      for (const QString& table : memberTables(kind))
+        ctx.db.exec(QStringLiteral("UPDATE %1 SET gooroh = ? WHERE gooroh = ?").arg(table), {words::groupAll(), g.name});
+      journal(ctx, words::opDelete(), mtext::deleteWord() + groupKindWord(kind) + QLatin1Char(':') + g.name);
+      tx.commit();
+      ++deleted;
+    } catch (const std::exception& e) {
+      showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), mtext::processErrorCr() + errorText(e));
+    }
+  }
+  return deleted;
+}

@@ -1,0 +1,151 @@
+// Groups of goods and persons: create, rename through every table, delete.
+
+#include <gtest/gtest.h>
+
+#include "foundation/groups.h"
+#include "foundation/maintenance_texts.h"
+#include "foundation/postings.h"
+#include "foundation/stored_words.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+namespace {
+
+class GroupsTest : public EngineTest {
+ protected:
+  PostingContext ctx() { return PostingContext{db(), QStringLiteral("u1"), QString()}; }
+  GroupRow group(GroupKind kind, const QString& name) {
+    return {db().scalar("SELECT code FROM gooroh WHERE kind = ? AND esm = ?", {groupKindWord(kind), name}).toLongLong(),
+            name};
+  }
+  int journalRows(const QString& text) {
+    return db().scalar("SELECT count(*) FROM sandoogh WHERE nov = ? AND sharh = ? AND code_karbar = 'u1'",
+                       {words::bookGroup(), text}).toInt();
+  }
+  int count(const QString& sql, const QVariantList& v = {}) { return db().scalar(sql, v).toInt(); }
+};
+
+TEST_P(GroupsTest, NewGroupIsUniqueWithinItsKind) {
+  ScriptedMessages m;
+  auto c = ctx();
+  m.expectInput(mtext::groupNamePrompt(), "tools");
+  EXPECT_TRUE(newGroup(c, GroupKind::Goods));
+  EXPECT_EQ(journalRows(mtext::createWord() + words::groupGoods() + ":tools"), 1);
+
+  m.expectInput(mtext::groupNamePrompt(), "tools");
+  EXPECT_FALSE(newGroup(c, GroupKind::Goods));
+  EXPECT_TRUE(m.wasShown(mtext::groupExistsTail()));
+  m.expectInput(mtext::groupNamePrompt(), "tools");
+  EXPECT_TRUE(newGroup(c, GroupKind::Persons));
+  m.expectInput(mtext::groupNamePrompt(), "");
+  EXPECT_FALSE(newGroup(c, GroupKind::Persons));
+  EXPECT_EQ(count("SELECT count(*) FROM gooroh WHERE esm = 'tools'"), 2);
+}
+
+TEST_P(GroupsTest, RenameRewritesEveryMemberTableByExactName) {
+  db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'g_1')", {words::groupGoods()});
+  db().exec("INSERT INTO anbar (kala, anbarnum, gooroh) VALUES ('a', '0', 'g_1')");
+  db().exec("INSERT INTO anbar (kala, anbarnum, gooroh) VALUES ('b', '0', 'gx1')");  // not a match of g_1
+  for (const char* t : {"faktorl", "bfaktorl"})
+    db().exec(QStringLiteral("INSERT INTO %1 (fakcode, ghymat_2, vahed, kalacode, gooroh) VALUES (1, 1, 'u', 1, 'g_1')").arg(t));
+  db().exec("INSERT INTO mashkhas (code, esm, mondeh, gooroh) VALUES (7, 'p', 0, 'g_1')");
+
+  ScriptedMessages m;
+  auto c = ctx();
+  m.expectInput(mtext::groupNamePrompt(), "g2");
+  ASSERT_TRUE(renameGroup(c, GroupKind::Goods, true, {group(GroupKind::Goods, "g_1")}));
+  EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE gooroh = 'g2'"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE gooroh = 'gx1'"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM faktorl WHERE gooroh = 'g2'"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM bfaktorl WHERE gooroh = 'g2'"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM mashkhas WHERE gooroh = 'g_1'"), 1);  // persons untouched
+  EXPECT_EQ(journalRows(mtext::changeWord() + words::groupGoods() + ":g_1" + mtext::toWord() + "g2"), 1);
+
+  // The unchanged name counts as existing.
+  m.expectInput(mtext::groupNamePrompt(), "g2");
+  EXPECT_FALSE(renameGroup(c, GroupKind::Goods, true, {group(GroupKind::Goods, "g2")}));
+  EXPECT_TRUE(m.wasShown(mtext::groupExistsTail()));
+}
+
+// Renames that are refused, whatever is typed.
+struct RenameRefusal {
+  std::string name;
+  GroupKind kind;
+  QString from;  // empty: nothing selected; "*": two selected
+  QString to;  // typed, when asked
+  bool right = true;
+  QString message;
+};
+
+const std::vector<RenameRefusal> kRenameRefusals = {
+    {"no_right", GroupKind::Goods, "g", "h", false, mtext::noChangeRight()},
+    {"nothing_selected", GroupKind::Goods, "", "h", true, mtext::noGroupSelected()},
+    {"two_selected", GroupKind::Goods, "*", "h", true, mtext::manyGroupsSelected()},
+    {"catch_all", GroupKind::Persons, words::groupAll(), "h", true, mtext::cannotRenameGroup()},
+    {"services", GroupKind::Goods, words::goodsServices(), "h", true, mtext::cannotRenameGroup()},
+    {"income", GroupKind::Goods, words::goodsIncome(), "h", true, mtext::cannotRenameGroup()},
+    {"into_deductions", GroupKind::Goods, "g", words::goodsDeductions(), true, mtext::cannotRenameGroup()},
+    {"into_services", GroupKind::Goods, "g", words::goodsServices(), true, mtext::cannotRenameGroup()},
+};
+
+class GroupRenameRefusalTest : public ::testing::TestWithParam<RenameRefusal> {};
+
+TEST_P(GroupRenameRefusalTest, ChangesNothing) {
+  FreshDatabase fresh(Engine::SQLite);
+  Database& db = fresh.db();
+  const RenameRefusal& r = GetParam();
+  for (const char* name : {"g", "k"}) db.exec("INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {groupKindWord(r.kind), name});
+  db.exec("INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {words::groupGoods(), words::goodsDeductions()});
+  QList<GroupRow> selected;
+  if (r.from == "*") selected = {{1, "g"}, {2, "k"}};
+  else if (!r.from.isEmpty()) selected = {{0, r.from}};
+  const QStringList before = [&] {
+    QStringList rows;
+    QSqlQuery q = db.query("SELECT kind, esm FROM gooroh ORDER BY code");
+    while (q.next()) rows << q.value(0).toString() + q.value(1).toString();
+    return rows;
+  }();
+
+  ScriptedMessages m;
+  if (r.message == mtext::cannotRenameGroup() && r.to != "h") m.expectInput(mtext::groupNamePrompt(), r.to);
+  PostingContext c{db, "u1", QString()};
+  EXPECT_FALSE(renameGroup(c, r.kind, r.right, selected));
+  EXPECT_TRUE(m.wasShown(r.message));
+  QStringList after;
+  QSqlQuery q = db.query("SELECT kind, esm FROM gooroh ORDER BY code");
+  while (q.next()) after << q.value(0).toString() + q.value(1).toString();
+  EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GroupRenameRefusalTest, ::testing::ValuesIn(kRenameRefusals),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(GroupsTest, DeleteMovesMembersToTheCatchAllAndSkipsProtectedGroups) {
+  for (const char* name : {"p1", "p2"}) db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {words::groupPersons(), name});
+  db().exec("INSERT INTO mashkhas (code, esm, mondeh, gooroh) VALUES (7, 'a', 0, 'p1')");
+  db().exec("INSERT INTO mashkhas2 (code, esm, mondeh, gooroh) VALUES (8, 'b', 0, 'p2')");
+
+  ScriptedMessages m;
+  auto c = ctx();
+  m.expect(mtext::deleteGroupsQuestion(), MR_YES);
+  const int n = deleteGroups(c, GroupKind::Persons, true,
+                             {group(GroupKind::Persons, "p1"), group(GroupKind::Persons, words::groupAll()),
+                              group(GroupKind::Persons, "p2")});
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(m.shown().count(mtext::cannotDeleteGroup()), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM gooroh WHERE kind = ?", {words::groupPersons()}), 1);
+  EXPECT_EQ(db().scalar("SELECT gooroh FROM mashkhas WHERE code = 7").toString(), words::groupAll());
+  EXPECT_EQ(db().scalar("SELECT gooroh FROM mashkhas2 WHERE code = 8").toString(), words::groupAll());
+  EXPECT_EQ(count("SELECT count(*) FROM WDeletedRecords WHERE tblName = 'gooroh'"), 2);
+
+  // Services stay, whoever asks; without the right nothing is asked at all.
+  m.expect(mtext::deleteGroupsQuestion(), MR_YES);
+  EXPECT_EQ(deleteGroups(c, GroupKind::Goods, true, {group(GroupKind::Goods, words::goodsServices())}), 0);
+  EXPECT_EQ(deleteGroups(c, GroupKind::Goods, false, {group(GroupKind::Goods, words::goodsServices())}), 0);
+  EXPECT_TRUE(m.wasShown(mtext::noChangeRight()));
+  EXPECT_EQ(count("SELECT count(*) FROM gooroh WHERE esm = ?", {words::goodsServices()}), 1);
+}
+
+INSTANTIATE_ENGINES(GroupsTest);
+
+}  // namespace
