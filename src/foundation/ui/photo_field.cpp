@@ -1,0 +1,50 @@
+#include "foundation/ui/photo_field.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+#include <QSqlRecord>
+
+#include "foundation/messages.h"
+
+namespace {
+const QString kSaveError = QStringLiteral("خطایی هنگام ذخیره کردن عکس پیش آمد");
+const QString kLoadError = QStringLiteral("خطا در بازیابی تصویر");
+const QString kMissing = QStringLiteral("عکس مورد نظر یافت نشد\r\n");
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+}  // namespace
+
+bool savePhotoPath(QSqlRecord& record, const QString& fieldName, const QString& path) {
+  if (record.indexOf(fieldName) < 0) {
+    showDlg(0, QString(), kSaveError, MB_OK);
+    return false;
+  }
+  record.setValue(fieldName, path);
+  return true;
+}
+
+QString loadPhotoFromField(const QString& storedPath, QLabel* image, bool silent, bool show) {
+  WaitCursor wait;
+  // Never leave the previous record's picture in place.
+  image->clear();
+  if (!show || storedPath.isEmpty()) return storedPath;
+  if (!QFileInfo::exists(storedPath)) {
+    if (!silent) showDlg(0, QString(), kMissing + storedPath, MB_OK);
+    return storedPath;
+  }
+  QImageReader reader(storedPath);
+  const QImage picture = reader.read();
+  if (picture.isNull()) {
+    if (!silent) showDlg(0, QString(), kLoadError, MB_OK);
+    return storedPath;
+  }
+  image->setPixmap(QPixmap::fromImage(picture));
+  return storedPath;
+}
