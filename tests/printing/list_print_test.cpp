@@ -61,7 +61,14 @@ TEST_F(ListPrint, LongListKeepsEveryRowOnceWithCaptionsOnEveryPageAndTheSum) {
   ASSERT_FALSE(text.isEmpty());
   ASSERT_GT(r.pages, 3);
   for (int i = 1; i <= 300; ++i) EXPECT_EQ(occurrences(text, key(i)), 1) << key(i).toStdString();
-  EXPECT_EQ(occurrences(text, QStringLiteral("نام کالا")), r.pages);  // repeated caption row
+  // The caption row repeats on every page that carries rows (pages end in a form feed).
+  int pagesWithRows = 0;
+  for (const QString& page : text.split(QLatin1Char('\f'))) {
+    if (!page.contains(QStringLiteral("X\n")) && !page.contains(QLatin1String("X "))) continue;
+    ++pagesWithRows;
+    EXPECT_EQ(occurrences(page, QStringLiteral("نام کالا")), 1);
+  }
+  EXPECT_GE(pagesWithRows, r.pages - 1);
   EXPECT_TRUE(text.contains(QStringLiteral("300,000")));
   EXPECT_TRUE(text.contains(QStringLiteral("جمع مبلغ")));
   EXPECT_TRUE(text.contains(QStringLiteral("پایان فهرست")));
