@@ -1,0 +1,164 @@
+// The main window, the login window and the wait window, offscreen, on real
+// databases.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "foundation/database.h"
+#include "foundation/dates.h"
+#include "foundation/ui/wait_window.h"
+#include "shell/connections.h"
+#include "shell/session.h"
+#include "shell/shell_texts.h"
+#include "shell/ui/login_dialog.h"
+#include "shell/ui/main_window.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+using namespace shelltext;
+
+class MainWindowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    connections.adc = openAnother();
+    connections.adc_users = openLocalDatabase(dir.filePath(QStringLiteral("pref_u.db")));
+    users = std::make_unique<UsersStore>(*connections.adc_users);
+    users->upgradeUsersTable();
+    Session::instance().reset();
+  }
+  void TearDown() override {
+    form.reset();
+    users.reset();
+    connections = AppConnections();
+    Session::instance().reset();
+    EngineTest::TearDown();
+  }
+  int journal(const QString& text) {
+    return db().scalar(QStringLiteral("SELECT count(*) FROM sandoogh WHERE sharh = ?"), {text}).toInt();
+  }
+  QTemporaryDir dir;
+  AppConnections connections;
+  std::unique_ptr<UsersStore> users;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_P(MainWindowTest, ActionsMirrorTheRightsAlsoWhenMadeLater) {
+  Rights some = noRights();
+  some[QStringLiteral("bactbank")] = true;
+  users->insertUser(QStringLiteral("reza"), QString(), QStringLiteral("3"));
+  users->setRights(QStringLiteral("reza"), some);
+  form = std::make_unique<TForm1>(connections, *users);
+  ASSERT_TRUE(Session::instance().applyUserRights(*users, QStringLiteral("reza")));
+  EXPECT_FALSE(form->action(QStringLiteral("actdelall"))->isEnabled());
+  EXPECT_FALSE(form->action(QStringLiteral("actpref"))->isEnabled());
+  EXPECT_TRUE(form->action(QStringLiteral("actchguser"))->isEnabled());
+  EXPECT_TRUE(form->action(QStringLiteral("actbank"))->isEnabled());  // made after the login
+  EXPECT_FALSE(form->action(QStringLiteral("actkharid"))->isEnabled());
+  EXPECT_EQ(form->action(QStringLiteral("actkharid"))->shortcut(), QKeySequence(QStringLiteral("F2")));
+  ASSERT_TRUE(Session::instance().applyUserRights(*users, administrator()));
+  EXPECT_TRUE(form->action(QStringLiteral("actdelall"))->isEnabled());
+  EXPECT_TRUE(form->action(QStringLiteral("actkharid"))->isEnabled());
+}
+
+TEST_P(MainWindowTest, LoginAndClosingWriteTheirRowsAndAnOpenTransactionIsRolledBack) {
+  ScriptedMessages messages;
+  form = std::make_unique<TForm1>(connections, *users);
+  form->setAutoLoginForScreenshot(true);  // the administrator of a new file has no password
+  form->show();
+  ASSERT_TRUE(form->formShow());
+  EXPECT_TRUE(form->loggedIn());
+  EXPECT_EQ(Session::instance().currentUser(), administrator());
+  EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("  -  ") + administrator()));
+  EXPECT_EQ(journal(userLoginPrefix() + administrator()), 1);
+  EXPECT_TRUE(form->versionPanel()->text().startsWith(editionWord() + QStringLiteral("12.64")));
+
+  alignas(Transaction) unsigned char buffer[sizeof(Transaction)];
+  new (buffer) Transaction(*form->connections().adc);  // a writer that never closed its guard
+  form->connections().adc->exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('LEFT_OPEN', '1')"));
+  form->close();
+  EXPECT_TRUE(messages.wasShown(transactionLeftOpen()));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey = 'LEFT_OPEN'")).toInt(), 0);
+  EXPECT_EQ(journal(userLogoutPrefix() + administrator()), 1);
+}
+
+TEST_P(MainWindowTest, WorkingDateBarFollowsTheAdministratorsDate) {
+  ScriptedMessages messages;
+  form = std::make_unique<TForm1>(connections, *users);
+  form->show();
+  Session::instance().logIn(QStringLiteral("reza"), fullRights());
+  form->actvirtualdateExecute();
+  EXPECT_TRUE(messages.wasShown(onlyAdminDate()));
+  EXPECT_TRUE(form->warningBar()->isHidden());
+
+  Session::instance().logIn(administrator(), noRights());
+  messages.expectInput(datePrompt(), QStringLiteral("1403/12/29"));
+  form->actvirtualdateExecute();
+  EXPECT_FALSE(form->warningBar()->isHidden());
+  EXPECT_TRUE(form->warningLabel()->text().contains(QStringLiteral("1403/12/29")));
+  EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("1403/12/29")));
+  EXPECT_EQ(nowTime(), QStringLiteral("23:59:59"));
+  form->actRealDateExecute();
+  EXPECT_TRUE(form->warningBar()->isHidden());
+  EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("1403/12/29")));
+}
+
+INSTANTIATE_ENGINES(MainWindowTest);
+
+TEST(LoginWindow, PasswordPanelAndWrongPasswords) {
+  QTemporaryDir dir;
+  auto db = openLocalDatabase(dir.filePath(QStringLiteral("pref_u.db")));
+  UsersStore store(*db);
+  store.upgradeUsersTable();
+  store.insertUser(QStringLiteral("ali"), QStringLiteral("Pw1"), QStringLiteral("3"));
+  ScriptedMessages messages;
+  Tfrmusers login(store, dir.path());
+  ASSERT_EQ(login.userList()->count(), 2);
+  // Two users: Enter without a choice asks to choose.
+  messages.expect(selectUser(), MR_RETRY);
+  login.enterClicked();
+  EXPECT_FALSE(login.passwordPanelShown());
+  login.clickUser(1);
+  EXPECT_TRUE(login.passwordPanelShown());
+  EXPECT_TRUE(login.userList()->item(0)->isHidden());
+  messages.expect(wrongPassword(), MR_RETRY);
+  QTest::keyClicks(login.passwordBox(), QStringLiteral("pw1"));  // the case counts
+  login.enterClicked();
+  EXPECT_EQ(login.result(), QDialog::Rejected);
+  EXPECT_FALSE(login.endProgram());
+  login.passwordBox()->setText(QStringLiteral("Pw۱"));  // Persian digits match
+  login.enterClicked();
+  EXPECT_EQ(login.result(), QDialog::Accepted);
+  EXPECT_EQ(Session::instance().currentUser(), QStringLiteral("ali"));
+  Session::instance().reset();
+}
+
+TEST(WaitWindow, CancelAsksAndOnlyEndWaitCloses) {
+  ScriptedMessages messages;
+  QWidget owner;
+  owner.show();
+  Tfrmwait* wait = beginWaitGauge(10, &owner);
+  ASSERT_TRUE(wait);
+  EXPECT_FALSE(owner.isEnabled());
+  EXPECT_TRUE(waitStep(3));
+  EXPECT_EQ(wait->gauge()->value(), 3);
+  EXPECT_FALSE(wait->close());  // the user cannot close it
+  messages.expect(Tfrmwait::cancelQuestion(), MR_NO);
+  wait->cancelButton()->click();
+  EXPECT_FALSE(waitCancelled());
+  messages.expect(Tfrmwait::cancelQuestion(), MR_YES);
+  wait->cancelButton()->click();
+  EXPECT_TRUE(waitCancelled());
+  EXPECT_FALSE(waitStep(4));
+  endWait(&owner);
+  EXPECT_TRUE(owner.isEnabled());
+  EXPECT_EQ(currentWait(), nullptr);
+}
