@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "foundation/data_folder.h"
@@ -182,8 +181,8 @@ void TForm1::buildMenus() {
 }
 
 void TForm1::setToolBarCaption(const QString& actionName, const QString& caption) {
-  if (QWidget* w = toolBar_->widgetForAction(action(actionName)))
-    if (auto* b = qobject_cast<QToolButton*>(w)) b->setText(caption);
+  // A text-only tool button shows the action's icon text; menus show its text.
+  action(actionName)->setIconText(caption);
 }
 
 void TForm1::maintenance(const std::function<void()>& work) {
