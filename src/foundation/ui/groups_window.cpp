@@ -1,0 +1,123 @@
+#include "foundation/ui/groups_window.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "foundation/maintenance_texts.h"
+#include "foundation/stored_words.h"
+
+TFrmgooroh::TFrmgooroh(PostingContext ctx, GroupKind kind, bool mayChangeDelete, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), mayChangeDelete_(mayChangeDelete) {
+  setLayoutDirection(Qt::RightToLeft);
+  kind_ = new QComboBox(this);
+  // The two kinds, sorted by their words.
+  QList<GroupKind> kinds = {GroupKind::Goods, GroupKind::Persons};
+  std::sort(kinds.begin(), kinds.end(), [](GroupKind a, GroupKind b) { return groupKindWord(a) < groupKindWord(b); });
+  for (GroupKind k : kinds) kind_->addItem(groupKindWord(k), static_cast<int>(k));
+
+  list_ = new QTreeWidget(this);
+  list_->setColumnCount(4);
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setRootIsDecorated(false);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setColumnHidden(0, true);
+
+  new_ = new QPushButton(mtext::newGroupButton(), this);
+  rename_ = new QPushButton(mtext::renameGroupButton(), this);
+  delete_ = new QPushButton(mtext::deleteGroupsButton(), this);
+  back_ = new QPushButton(mtext::backButton(), this);
+
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {new_, rename_, delete_, back_}) buttons->addWidget(b);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(kind_);
+  layout->addWidget(list_);
+  layout->addLayout(buttons);
+
+  connect(new_, &QPushButton::clicked, this, &TFrmgooroh::onNew);
+  connect(rename_, &QPushButton::clicked, this, &TFrmgooroh::onRename);
+  connect(delete_, &QPushButton::clicked, this, &TFrmgooroh::onDelete);
+  connect(back_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, &TFrmgooroh::onRename);
+  connect(kind_, &QComboBox::currentIndexChanged, this, &TFrmgooroh::fill);
+  setKind(kind);
+  fill();
+  resize(460, 420);
+}
+
+GroupKind TFrmgooroh::kind() const { return static_cast<GroupKind>(kind_->currentData().toInt()); }
+
+void TFrmgooroh::setKind(GroupKind kind) { kind_->setCurrentIndex(kind_->findData(static_cast<int>(kind))); }
+
+void TFrmgooroh::fill() {
+  const QString word = groupKindWord(kind());
+  setWindowTitle(mtext::groupsCaption() + QLatin1Char(' ') + word);
+  list_->setHeaderLabels({QString(), mtext::codeColumn(), word, mtext::rowColumn()});
+  list_->clear();
+  int row = 0;
+  for (const GroupRow& g : listGroups(ctx_, kind())) {
+    auto* item = new QTreeWidgetItem(list_, {QString(), QString::number(g.code), g.name, QString::number(++row)});
+    item->setData(0, Qt::UserRole, g.code);
+  }
+  if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
+}
+
+QStringList TFrmgooroh::listedNames() const {
+  QStringList names;
+  for (int i = 0; i < list_->topLevelItemCount(); ++i) names << list_->topLevelItem(i)->text(2);
+  return names;
+}
+
+void TFrmgooroh::selectNames(const QStringList& names) {
+  list_->clearSelection();
+  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = list_->topLevelItem(i);
+    item->setSelected(names.contains(item->text(2)));
+  }
+}
+
+QList<GroupRow> TFrmgooroh::selection() const {
+  QList<GroupRow> rows;
+  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = list_->topLevelItem(i);
+    if (item->isSelected()) rows.append({item->data(0, Qt::UserRole).toLongLong(), item->text(2)});
+  }
+  return rows;
+}
+
+void TFrmgooroh::onNew() {
+  newGroup(ctx_, kind());
+  fill();
+}
+
+void TFrmgooroh::onRename() {
+  renameGroup(ctx_, kind(), mayChangeDelete_, selection());
+  fill();
+}
+
+void TFrmgooroh::onDelete() {
+  deleteGroups(ctx_, kind(), mayChangeDelete_, selection());
+  fill();
+}
+
+void TFrmgooroh::keyPressEvent(QKeyEvent* event) {
+  if (list_->hasFocus() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    onRename();
+    return;
+  }
+  if (list_->hasFocus() && event->key() == Qt::Key_Delete) {
+    onDelete();
+    return;
+  }
+  if (event->key() == Qt::Key_Question && (event->modifiers() & Qt::ControlModifier)) {
+    list_->setFocus();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
