@@ -47,16 +47,15 @@ QString cleanNumber(const QString& text) {
 double toFloat(const QString& text) {
   if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+")) return 0;
   const QString s = cleanNumber(text).trimmed();
-  // Only plain decimal texts: no exponent, no "inf" or "nan".
+  // Decimal texts only (an exponent as numbers print it is allowed): no "inf",
+  // no "nan", no hexadecimal.
   bool plain = !s.isEmpty();
-  int digits = 0;
-  for (int i = 0; i < s.size() && plain; ++i) {
-    const QChar c = s[i];
-    if (c.isDigit() && c.unicode() < 128) ++digits;
-    else if (!(c == QLatin1Char('.') || (i == 0 && isSign(c)))) plain = false;
-  }
+  for (QChar c : s)
+    if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || isSign(c) ||
+          c == QLatin1Char('e') || c == QLatin1Char('E')))
+      plain = false;
   bool ok = false;
-  const double v = plain && digits > 0 ? s.toDouble(&ok) : 0;
+  const double v = plain ? s.toDouble(&ok) : 0;
   if (!ok || !std::isfinite(v)) throw ConversionError(QStringLiteral("'%1' is not a valid number").arg(text));
   return v;
 }

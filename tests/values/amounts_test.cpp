@@ -51,9 +51,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, CleanNumber,
 
 TEST(AmountConversion, BadTextRaisesInsteadOfGuessing) {
   for (const QString& bad : {QStringLiteral("abc"), QStringLiteral("1.2.3"), QStringLiteral("12a"),
-                             QStringLiteral("1e5"), QStringLiteral("inf"), QStringLiteral("."), QStringLiteral("--5")})
+                             QStringLiteral("0x10"), QStringLiteral("inf"), QStringLiteral("nan"), QStringLiteral("."), QStringLiteral("--5")})
     EXPECT_THROW(toFloat(bad), ConversionError) << bad.toStdString();
   EXPECT_DOUBLE_EQ(toFloat(QStringLiteral("+")), 0);
+  EXPECT_DOUBLE_EQ(toFloat(QStringLiteral("1e+20")), 1e20);  // as a stored double may print
   EXPECT_DOUBLE_EQ(toFloat(QString()), 0);
 }
 

@@ -16,6 +16,9 @@ TEST(AmountEdit, SeparatorsFollowTheTypingInEveryDigitForm) {
   AmountEdit edit;
   edit.setValue(-1234.5);
   EXPECT_EQ(edit.text(), QStringLiteral("-1,234.5"));
+  edit.clear();
+  typeText(&edit, QStringLiteral("۱۲۳۴٫۵"));  // the Persian decimal separator
+  EXPECT_EQ(edit.text(), QStringLiteral("1,234.5"));
 }
 
 struct KeyCase {

@@ -57,7 +57,9 @@ void AmountEdit::keyPressEvent(QKeyEvent* event) {
   else if (event->key() == Qt::Key_Delete) key = AmountKey::Delete;
   else if (!command && typed.size() == 1 && isAnyDigit(typed[0], &digit)) key = AmountKey::Digit;
   else if (!command && (typed == QLatin1String("+") || typed == QLatin1String("-"))) key = AmountKey::Sign;
-  else if (!command && typed == QLatin1String(".")) key = AmountKey::Point;
+  else if (!command && (typed == QLatin1String(".") || typed == QStringLiteral("\u066B") ||
+                        (event->key() == Qt::Key_Period && (event->modifiers() & Qt::KeypadModifier))))
+    key = AmountKey::Point;
 
   EditState state;
   state.text = text();
@@ -79,8 +81,10 @@ void AmountEdit::keyPressEvent(QKeyEvent* event) {
       insert(QString(QChar(u'0' + digit)));
       break;
     case AmountKey::Sign:
-    case AmountKey::Point:
       insert(typed);
+      break;
+    case AmountKey::Point:
+      insert(QStringLiteral("."));
       break;
     case AmountKey::Other:
       break;
