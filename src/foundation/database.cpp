@@ -1,5 +1,8 @@
 #include "foundation/database.h"
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QSqlDriver>
@@ -338,6 +341,25 @@ qint64 Database::insertReturningKey(const QString& sql, const QVariantList& valu
   return key;
 }
 
+bool Database::connectionInTransaction() {
+  if (!db_.isOpen()) return false;
+  if (isPostgres()) {
+    const QVariant handle = db_.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0) {
+      PGconn* conn = *static_cast<PGconn* const*>(handle.data());
+      const PGTransactionStatusType status = conn ? PQtransactionStatus(conn) : PQTRANS_IDLE;
+      return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+    }
+    return true;  // unknown: rolling back an idle connection is harmless
+  }
+  const QVariant handle = db_.driver()->handle();
+  if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+    sqlite3* conn = *static_cast<sqlite3* const*>(handle.data());
+    return conn && sqlite3_get_autocommit(conn) == 0;
+  }
+  return true;
+}
+
 void Database::begin() {
   execRaw(dialect_.beginTransaction());
   depth_ = 1;
@@ -413,12 +435,9 @@ Transaction::Transaction(Database& db) : db_(db) {
     db_.execRaw(QStringLiteral("SAVEPOINT ") + savepoint_);
     ++db_.depth_;
   } else {
-    // A transaction left open on the connection by a failed writer is never
-    // committed: whatever it held is rolled back before a new one starts.
-    if (db_.db_.isOpen()) {
-      QSqlQuery probe(db_.db_);
-      if (db_.isPostgres() || db_.isSQLite()) probe.exec(QStringLiteral("ROLLBACK"));
-    }
+    // A transaction left open on the connection is never committed: whatever
+    // it held is rolled back before a new one starts.
+    if (db_.connectionInTransaction()) db_.rollback();
     db_.begin();
   }
   active_ = true;

@@ -129,6 +129,8 @@ class Database {
   friend class Transaction;
   Database(const ConnectionInfo& info, const QString& name);
   void connect();
+  // Whether the connection itself has a transaction open, whatever the guards know.
+  bool connectionInTransaction();
   void begin();
   void commit();
   void rollback();

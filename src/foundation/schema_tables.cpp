@@ -112,7 +112,7 @@ void coreTables(QList<TableDef>& t) {
 
   const TableDef sandoogh =
       table(s("sandoogh"), {autoNum(s("keylid")), amount(s("moojodi")), text(s("tarikh"), 19), text(s("amal"), 10),
-                            text(s("sharh"), 255), amount(s("Bestankar_bdehkar")), text(s("nov"), 20),
+                            memo(s("sharh")), amount(s("Bestankar_bdehkar")), text(s("nov"), 20),
                             text(s("karkard"), 10), text(s("code_karbar"), 60), text(s("B_darsad_other"), 100)});
   t << sandoogh << twin(sandoogh, {s("keylid")});
 
