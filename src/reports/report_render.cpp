@@ -116,16 +116,15 @@ class Writer {
     // centred text gets an empty cell on its other side as wide as the end
     // text's, so it stays in the middle of the page.
     const bool centred = !t.endText.isEmpty() && (align & Qt::AlignHCenter);
-    const int cols = t.endText.isEmpty() ? 1 : (centred ? 3 : 2);
+    const int cols = t.endText.isEmpty() ? 1 : 3;
     QTextTableFormat tf;
     tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    if (cols == 3)
-      tf.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 22),
-                                    QTextLength(QTextLength::PercentageLength, 56),
-                                    QTextLength(QTextLength::PercentageLength, 22)});
-    else if (cols == 2)
-      tf.setColumnWidthConstraints(
-          {QTextLength(QTextLength::PercentageLength, 62), QTextLength(QTextLength::PercentageLength, 38)});
+    if (cols == 3) {
+      const double side = centred ? 22 : 45;
+      tf.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, side),
+                                    QTextLength(QTextLength::PercentageLength, 100 - 2 * side),
+                                    QTextLength(QTextLength::PercentageLength, side)});
+    }
     tf.setLayoutDirection(dir);
     tf.setBorder(t.framed ? kBorder : 0);
     tf.setBorderBrush(Qt::black);
@@ -134,7 +133,7 @@ class Writer {
     tf.setCellSpacing(0);
     tf.setCellPadding(t.framed ? kPadding * 2 : 0);
     QTextTable* tbl = table(1, cols, tf);
-    cellLines(tbl->cellAt(0, cols == 3 ? 1 : 0), body, blockFormat(align, dir), cf);
+    cellLines(tbl->cellAt(0, centred ? 1 : 0), body, blockFormat(align, dir), cf);
     if (cols > 1)
       cellLines(tbl->cellAt(0, cols - 1), plainBreaks(t.endText), blockFormat(Qt::AlignTrailing, dir),
                 charFormat(t.sizeDelta, false, t.family));

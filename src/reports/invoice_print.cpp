@@ -1,0 +1,381 @@
+#include "reports/invoice_print.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QStringDecoder>
+
+#include "foundation/amount_words.h"
+#include "foundation/database.h"
+#include "foundation/grid_utils.h"
+#include "foundation/invoice_writers.h"
+#include "foundation/messages.h"
+#include "foundation/stored_words.h"
+#include "foundation/values.h"
+#include "reports/print_texts.h"
+
+namespace {
+
+// A file of `folder` whose name matches `name` in any letter case.
+QString findNoCase(const QString& folder, const QString& name) {
+  const QDir dir(folder);
+  if (dir.exists(name)) return dir.filePath(name);
+  for (const QString& entry : dir.entryList(QDir::Files))
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+  return QString();
+}
+
+QString readLinesWithCR(const QString& folder, const QString& name) {
+  const QString path = findNoCase(folder, name);
+  if (path.isEmpty()) return QString();
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw AppError(f.errorString() + QStringLiteral(": ") + path);
+  QString text = QString::fromUtf8(f.readAll());
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  QString out;
+  for (const QString& line : lines) out += line + QLatin1Char('\r');
+  return out;
+}
+
+int kindOf(const QString& word) {
+  if (word == words::invoicePurchase()) return 0;
+  if (word == words::invoiceSale()) return 1;
+  if (word == words::invoiceSalesReturn()) return 2;
+  if (word == words::invoicePurchaseReturn()) return 3;
+  return -1;
+}
+
+// The side word of the on-account line by the invoice kind.
+QString sideWord(int kind) { return (kind == 1 || kind == 3) ? ptext::kDebtor() : ptext::kCreditor(); }
+
+QString plainNumberText(double v) { return shortestDecimal(v); }
+
+// Printed row list column j shows invoice-row sub-item kRowSource[j] (-1: the
+// empty caption column).
+constexpr int kRowSource[19] = {-1, 0, 17, 11, 1, 5, 3, 4, 2, 12, 14, 13, 6, 7, 8, 9, 10, 16, 15};
+// Default widths of the printed columns.
+constexpr double kDefaultWidths[19] = {0, 80, 50, 70, 75, 41, 36, 52, 45, 0, 0, 0, 146, 35, 45, 0, 0, 0, 0};
+
+QString dateForPrint(const QString& dateTime, bool printTime) {
+  QString d = dateTime;
+  if (!printTime) {
+    const int dash = d.indexOf(QLatin1Char('-'));
+    if (dash >= 0) d.remove(dash, 9);
+  }
+  return d.left(16);
+}
+
+QString crlf() { return QStringLiteral("\r\n"); }
+
+}  // namespace
+
+HeaderFooterTexts loadHeaderFooterTexts(const QString& folder) {
+  HeaderFooterTexts t;
+  t.header = readLinesWithCR(folder, QStringLiteral("fheader_U.sad"));
+  t.footer = readLinesWithCR(folder, QStringLiteral("ffooter_U.sad"));
+  return t;
+}
+
+const QList<int>& invoiceNumericColumns() {
+  static const QList<int> columns = {1, 2, 3, 4, 6, 8, 10, 11, 13, 14};
+  return columns;
+}
+
+void fillInvoiceRows(Database& db, InvoicePrintData& data, bool archived) {
+  const QList<QStringList> rows =
+      invoiceListRows(db, archived ? QStringLiteral("bfaktorl") : QStringLiteral("faktorl"), data.fakcode, data.kind);
+  data.captions = ptext::kInvoiceColumnCaptions();
+  data.widths.clear();
+  for (double w : kDefaultWidths) data.widths << w;
+  data.rows.clear();
+  data.totalQuantity = 0;
+  data.rowDiscountTotal = 0;
+  for (const QStringList& sub : rows) {
+    QStringList printed;
+    for (int src : kRowSource) printed << (src < 0 ? QString() : sub.value(src));
+    data.rows << printed;
+    if (!isNonStockGroup(sub.value(10))) data.totalQuantity += toFloat(sub.value(2));
+    data.rowDiscountTotal += toFloat(sub.value(11));
+  }
+}
+
+InvoicePrintData loadInvoicePrint(Database& db, qint64 fakcode, InvoicePrintOrigin origin) {
+  const QString columns = QStringLiteral("kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, mondehfkh, tozihat, gn");
+  bool archived = false;
+  QSqlQuery q = db.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM faktor01 WHERE fakcode = ?"),
+                         {fakcode});
+  if (!q.next()) {
+    q = db.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM bfaktor01 WHERE fakcode = ?"), {fakcode});
+    if (!q.next()) throw AppError(QStringLiteral("No invoice with the key %1.").arg(fakcode));
+    archived = true;
+  }
+  InvoicePrintData d;
+  d.fakcode = fakcode;
+  d.origin = origin;
+  d.kindWord = q.value(0).toString();
+  d.kind = kindOf(d.kindWord);
+  if (d.kind < 0) throw AppError(QStringLiteral("The invoice %1 has no printable kind.").arg(fakcode));
+  d.number = plainNumberText(q.value(1).toDouble());
+  d.personName = q.value(2).toString();
+  d.dateTime = q.value(3).toString();
+  d.total = formatAmount(q.value(4).toDouble());
+  const double naghd = q.value(5).toDouble();
+  const double onAccount = q.value(6).toDouble();
+  d.description = q.value(7).toString();
+  const double nonCash = q.value(8).toDouble();
+  d.balanceAmount = std::abs(onAccount);
+
+  QSqlQuery person = db.query(QStringLiteral("SELECT code FROM mashkhas WHERE esm = ?"), {d.personName});
+  d.personCode = person.next() ? person.value(0).toString() : QStringLiteral("-1");
+
+  fillInvoiceRows(db, d, archived);
+
+  // Settlement lines in the order the settlement window lists them.
+  if (onAccount != 0) d.settlement << SettlementLine{QLatin1Char('k'), formatAmount(onAccount), sideWord(d.kind)};
+  if (naghd != 0) d.settlement << SettlementLine{QLatin1Char('n'), formatAmount(naghd), ptext::kCash()};
+  if (nonCash != 0) d.settlement << SettlementLine{QLatin1Char('g'), formatAmount(nonCash), ptext::kNonCash()};
+  QSqlQuery discount =
+      db.query(QStringLiteral("SELECT mablagh FROM hazineh WHERE fakcode = ? AND kind = ?"), {fakcode, words::expenseDiscount()});
+  if (discount.next()) {
+    d.finalDiscount = discount.value(0).toDouble();
+    d.settlement << SettlementLine{QLatin1Char('t'), formatAmount(d.finalDiscount), ptext::kDiscountWord()};
+  }
+  QSqlQuery cheques = db.query(QStringLiteral("SELECT tarikh, bank, shoomarehch, sharh, mablaghch, status FROM ") +
+                                   QString::fromLatin1(archived ? "bcheckk" : "checkk") +
+                                   QStringLiteral(" WHERE fakcode = ? ORDER BY tarikh ASC"),
+                               {fakcode});
+  int chequeNo = 0;
+  int transferNo = 0;
+  while (cheques.next()) {
+    const QString date = cheques.value(0).toString();
+    const QString bank = cheques.value(1).toString();
+    const QString number = cheques.value(2).toString();
+    const QString amount = formatAmount(cheques.value(4).toDouble());
+    if (cheques.value(5).toString() != words::chequeTransfer()) {
+      d.settlement << SettlementLine{QLatin1Char('c'), amount,
+                                     ptext::kChequeLead() + bank + date + QLatin1Char('-') + number};
+      ++chequeNo;
+    } else {
+      const QString text = bank.isEmpty() ? ptext::kTransferLeadNoBank() + number + QLatin1Char('-') + date +
+                                                QLatin1Char('-') + cheques.value(3).toString()
+                                          : ptext::kTransferLead() + bank + QLatin1Char('-') + number +
+                                                QLatin1Char('-') + date;
+      d.settlement << SettlementLine{QLatin1Char('v'), amount, text};
+      ++transferNo;
+    }
+  }
+  QSqlQuery others = db.query(QStringLiteral("SELECT esmcode, mondehf FROM ") +
+                                  QString::fromLatin1(archived ? "bashkhas" : "ashkhas") +
+                                  QStringLiteral(" WHERE fchcode = ? AND kind = ? AND esmcode <> ?"),
+                              {fakcode, QStringLiteral("k"), d.personName});
+  while (others.next()) {
+    const QString name = others.value(0).toString();
+    d.settlement << SettlementLine{QLatin1Char('s'), formatAmount(std::abs(others.value(1).toDouble())),
+                                   ptext::kOnAccountLead() + name};
+  }
+  QSqlQuery installments =
+      db.query(QStringLiteral("SELECT tarikh, mablagh FROM tghest WHERE fakid = ? ORDER BY tarikh ASC"), {fakcode});
+  while (installments.next())
+    d.installments << InstallmentLine{installments.value(0).toString(), formatAmount(installments.value(1).toDouble())};
+  return d;
+}
+
+PersonBalance readPersonBalance(Database& db, const QString& personName, qint64 fakcode) {
+  PersonBalance b;
+  b.current = db.scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {personName}).toDouble();
+  double own = 0;
+  if (fakcode != 0) {
+    for (const char* table : {"ashkhas", "bashkhas"})
+      own += db.scalar(QStringLiteral("SELECT SUM(mondehf) FROM ") + QLatin1String(table) +
+                           QStringLiteral(" WHERE fchcode = ? AND kind = ? AND esmcode = ?"),
+                       {fakcode, QStringLiteral("k"), personName})
+                 .toDouble();
+  }
+  b.withoutInvoice = b.current - own;
+  return b;
+}
+
+BalanceSide balanceSideText(double balance) {
+  if (balance > 0) return {ptext::kDebtor(), 1};
+  if (balance < 0) return {ptext::kCreditor(), -1};
+  return {QString(), 1};
+}
+
+QString balanceLine(const QString& lead, double balance, const QString& currencyWord) {
+  const BalanceSide side = balanceSideText(balance);
+  return lead + formatAmount(side.factor * balance) + QLatin1Char(' ') + currencyWord + QLatin1Char(' ') + side.word;
+}
+
+QString invoiceBalanceFooter(const InvoicePrintData& data, const PersonBalance& balance,
+                             const QString& currencyWord) {
+  if (data.personName == QLatin1String("0") || data.noBalance || data.personCode == QLatin1String("-1")) return {};
+  if (data.origin == InvoicePrintOrigin::Reprint)
+    return balanceLine(ptext::kBalanceNow(), balance.current, currencyWord).trimmed() + ptext::kBalanceNowTail();
+  const double before = balance.withoutInvoice;
+  const QString lead =
+      data.origin == InvoicePrintOrigin::NewInvoice ? ptext::kBalanceBefore() : ptext::kBalanceWithout();
+  const double after = (data.kind == 1 || data.kind == 3) ? before + data.balanceAmount : before - data.balanceAmount;
+  return balanceLine(lead, before, currencyWord) + crlf() + balanceLine(ptext::kBalanceWith(), after, currencyWord);
+}
+
+QString invoiceSumLine(const InvoicePrintData& data, const PrintSettings& settings) {
+  const QString money = settings.currencyText();
+  QString text;
+  if (settings.printTotalQuantity) text = ptext::kTotalItemsLead() + plainNumberText(data.totalQuantity);
+  if (data.total.isEmpty()) return text;
+  if (settings.printTotalQuantity) text += QStringLiteral("     ");
+  auto words = [&](const QString& amount) {
+    return settings.printAmountInWords ? crlf() + amountInWords(amount) + QLatin1Char(' ') + money : QString();
+  };
+  if (settings.paymentPrintStyle == 0) {
+    text += ptext::kSumLead() + data.total + QLatin1Char(' ') + money + words(data.total);
+  } else if (settings.paymentPrintStyle == 1) {
+    if (data.rowDiscountTotal + data.finalDiscount != 0) {
+      const double s = toFloat(data.total);
+      text += ptext::kGrandTotal() + (data.rowDiscountTotal != 0 ? ptext::kWithoutDiscount() : QString()) +
+              QLatin1Char(':') + formatAmount(s + data.rowDiscountTotal);
+      if (data.rowDiscountTotal != 0)
+        text += QLatin1Char(' ') + ptext::kRowDiscountsLead() + formatAmount(data.rowDiscountTotal);
+      if (data.finalDiscount != 0) text += QLatin1Char(' ') + ptext::kDiscountLead() + formatAmount(data.finalDiscount);
+      const QString payable = formatAmount(s - data.finalDiscount);
+      text += crlf() + ptext::kPayableLead() + payable + QLatin1Char(' ') + money + words(payable);
+    } else {
+      text += ptext::kPayableLeadSpaced() + data.total + QLatin1Char(' ') + money + words(data.total);
+    }
+  }
+  return text;
+}
+
+QString invoiceSettlementText(const InvoicePrintData& data, const PrintSettings& settings) {
+  if (data.settlementHidden) return {};
+  const QString money = settings.currencyText();
+  QStringList installments;
+  if (settings.printInstallments)
+    for (const InstallmentLine& i : data.installments)
+      installments << i.tarikh + QLatin1Char(' ') + i.amount + QLatin1Char(' ') + money;
+  const QString installmentText =
+      installments.isEmpty() ? QString() : ptext::kInstallmentsLead() + installments.join(crlf());
+  QStringList lines;
+  for (const SettlementLine& l : data.settlement) {
+    // Style 1 writes the discount into the sum line.
+    if (l.description == ptext::kDiscountWord() && settings.paymentPrintStyle != 0) continue;
+    lines << l.amount + QLatin1Char(' ') + money + QLatin1Char(' ') + l.description;
+  }
+  QString text = lines.join(crlf());
+  if (!installmentText.isEmpty()) text = text.isEmpty() ? installmentText : text + crlf() + installmentText;
+  return text;
+}
+
+ReportSpec invoiceReport(const InvoicePrintData& data, const PrintSettings& settings, const HeaderFooterTexts& texts,
+                         const QString& balanceFooter) {
+  ReportSpec spec;
+  spec.font = settings.printFont();
+  const double base = spec.font.pointSizeF();
+  spec.shadeColumnHeader = settings.shadeColumnHeader;
+  spec.captionSizeDelta = 2;
+
+  // Title block: the header file's first line larger, then its other lines.
+  const int cr = texts.header.indexOf(QLatin1Char('\r'));
+  const QString firstLine = cr < 0 ? texts.header : texts.header.left(cr);
+  QString rest = cr < 0 ? QString() : texts.header.mid(cr + 1);
+  while (rest.endsWith(QLatin1Char('\r'))) rest.chop(1);
+  ReportText first = ReportText::centred(firstLine.isEmpty() ? QStringLiteral("   ") : firstLine,
+                                         firstLine.isEmpty() ? 5 - base
+                                                             : settings.headerFontSize + settings.firstHeaderLineScale - base,
+                                         settings.headerFontBold);
+  first.family = settings.headerFontName;
+  spec.header << first;
+  if (!rest.isEmpty()) {
+    ReportText second = ReportText::centred(rest, settings.headerFontSize - base, settings.headerFontBold);
+    second.family = settings.headerFontName;
+    spec.header << second;
+  }
+  spec.header << ReportText::centred(data.kindWord, 3, true);
+  ReportText numberLine = ReportText::leading(ptext::kNumberLead() + data.number);
+  numberLine.endText = dateForPrint(data.dateTime, settings.printTime);
+  spec.header << numberLine;
+  if (settings.printEconomicCode)
+    spec.header << ReportText::leading(ptext::kEconomicCodeLead() + settings.economicCode);
+
+  QString buyer;
+  if (!data.personName.isEmpty())
+    buyer = ptext::kCustomerLead() + settings.namePrefixText() + QLatin1Char(' ') + data.personName;
+  if (settings.printPersonCode && !data.personCode.isEmpty())
+    buyer += QLatin1Char(' ') + ptext::kCodeLead() + data.personCode + QLatin1Char(' ');
+  if (!data.description.isEmpty()) buyer += crlf() + ptext::kDescriptionLead() + data.description;
+  if (!data.address.isEmpty()) buyer += crlf() + ptext::kAddressLead() + data.address;
+  if (!data.marketerName.isEmpty() && settings.printMarketer)
+    buyer += crlf() + ptext::kMarketerLead() + data.marketerName;
+  if (!buyer.isEmpty()) spec.header << ReportText::leading(buyer);
+
+  // Rows: column 0 never prints; the printed columns run from the right in
+  // the opposite order of the list, so the row number stands at the right.
+  QList<int> printed;
+  for (int c = 1; c < data.captions.size(); ++c)
+    if (data.widths.value(c) > 10) printed.prepend(c);
+  for (int c : printed) {
+    ReportColumn col;
+    col.caption = data.captions[c];
+    col.width = data.widths.value(c);
+    col.numeric = invoiceNumericColumns().contains(c);
+    spec.columns << col;
+  }
+  for (const QStringList& row : data.rows) {
+    QStringList cells;
+    for (int c : printed) cells << row.value(c);
+    spec.rows << cells;
+  }
+
+  const QString sumLine = invoiceSumLine(data, settings);
+  if (!sumLine.isEmpty()) spec.footer << ReportText::leading(sumLine, 0, true);
+  if (settings.printSettlement) {
+    const QString settlement = invoiceSettlementText(data, settings);
+    if (!settlement.isEmpty()) spec.footer << ReportText::leading(settlement);
+  }
+  if (!data.settlementHidden) {
+    if (settings.printBalanceOnInvoice && !balanceFooter.isEmpty()) {
+      ReportText balance = ReportText::centred(balanceFooter, settings.middleFontSize - base, settings.middleFontBold);
+      balance.family = settings.middleFontName;
+      spec.footer << balance;
+    }
+    QString footer = data.extraFooter + texts.footer;
+    while (footer.endsWith(QLatin1Char('\r')) || footer.endsWith(QLatin1Char('\n'))) footer.chop(1);
+    if (!footer.isEmpty()) {
+      ReportText f = ReportText::centred(footer, settings.footerFontSize - base, settings.footerFontBold);
+      f.family = settings.footerFontName;
+      f.align = settings.footerAlignment == 0   ? Qt::AlignLeading
+                : settings.footerAlignment == 1 ? Qt::AlignTrailing
+                                                : Qt::AlignHCenter;
+      spec.footer << f;
+    }
+  }
+  return spec;
+}
+
+bool prepareInvoicePrint(Database& db, InvoicePrintData data, const PrintSettings& settings,
+                         const HeaderFooterTexts& texts, ReportSpec* out) {
+  if (settings.changeInvoiceDateOnPrint) {
+    InputBoxRequest r;
+    r.caption = ptext::kPrintCaption();
+    r.prompt = ptext::kAskDatePrompt();
+    r.format = starikh;
+    r.defaultText = data.dateTime.left(10);
+    const QString answer = inputBox(r).trimmed();
+    if (answer.isEmpty()) {
+      showMsgBox(QLatin1Char('i'), ptext::kPrintCaption(), ptext::kPrintCancelled());
+      return false;
+    }
+    data.dateTime = answer + data.dateTime.mid(10);
+  }
+  PersonBalance balance;
+  const bool wantsBalance = !data.noBalance && data.personName != QLatin1String("0") &&
+                            data.personCode != QLatin1String("-1");
+  if (wantsBalance) balance = readPersonBalance(db, data.personName, data.fakcode);
+  *out = invoiceReport(data, settings, texts, invoiceBalanceFooter(data, balance, settings.currencyText()));
+  return true;
+}

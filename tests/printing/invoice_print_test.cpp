@@ -1,0 +1,163 @@
+// Invoices of every kind printed from the database to PDF and read back.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/amount_words.h"
+#include "foundation/invoice_writers.h"
+#include "foundation/postings.h"
+#include "foundation/stored_words.h"
+#include "printing_helper.h"
+#include "reports/invoice_print.h"
+#include "reports/print_texts.h"
+#include "reports/report_render.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+namespace {
+
+void writeUtf8(const QString& path, const QString& text) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text.toUtf8());
+}
+
+struct KindCase {
+  const char* name;
+  QString person;
+  qint64 fakcode;
+  int kind;
+  QString word;
+  double previous;  // the person's balance before the invoice
+  double onAccount;  // what the invoice leaves on the person's account
+  QString before;  // printed balance lines
+  QString after;
+  QString afterSide;
+};
+
+class InvoicePrint : public EngineTest {
+ protected:
+  // An earlier document gives the person `previous`; then the invoice of
+  // `kind` with two rows, paid partly in cash, the rest left on account.
+  qint64 saveInvoice(const KindCase& c) {
+    const QString& kPerson = c.person;
+    PersonRow p;
+    p.esm = kPerson;
+    p.address = QStringLiteral("تهران، خیابان آزادی");
+    insertPerson(db(), QStringLiteral("mashkhas"), p);
+    LedgerRow earlier;
+    earlier.fchcode = 900;
+    earlier.kind = QStringLiteral("k");
+    earlier.esmcode = kPerson;
+    earlier.tarikh = QStringLiteral("1403/01/05-09:00:00");
+    earlier.amount = c.previous;
+    insertLedgerRow(db(), QStringLiteral("ashkhas"), earlier);
+    updateBalance(db(), QStringLiteral("mashkhas"), kPerson, c.previous, earlier.tarikh);
+
+    const qint64 fakcode = c.fakcode;
+    const double total = 20000 + 36000;
+    InvoiceHeader h;
+    h.fakcode = fakcode;
+    h.kind = c.word;
+    h.faknum = 4321;
+    h.esmcode = kPerson;
+    h.tarikh = QStringLiteral("1403/02/11-10:20:30");
+    h.total = total;
+    h.naghd = total - c.onAccount;
+    h.mondeh = c.onAccount;
+    h.tozihat = QStringLiteral("تحویل در محل");
+    insertInvoiceHeader(db(), QStringLiteral("faktor01"), h);
+    const QStringList goods = {QStringLiteral("آچار"), QStringLiteral("چکش")};
+    const double prices[] = {10000, 12000};
+    const double quantities[] = {2, 3};
+    for (int i = 0; i < 2; ++i) {
+      InvoiceRow r;
+      r.fakcode = fakcode;
+      r.faknum = h.faknum;
+      r.kind = c.word;
+      r.kala = goods[i];
+      r.tedad = quantities[i];
+      r.ghymat = prices[i];
+      r.ghymat_2 = prices[i];
+      r.tarikh = h.tarikh;
+      r.vahed = QStringLiteral("عدد");
+      r.anbarnum = QStringLiteral("1");
+      r.kalacode = 10 + i;
+      r.esm = kPerson;
+      insertInvoiceRow(db(), QStringLiteral("faktorl"), r, false);
+    }
+    const double signedAmount = (c.kind == 1 || c.kind == 3) ? c.onAccount : -c.onAccount;
+    LedgerRow own;
+    own.fchcode = fakcode;
+    own.kind = QStringLiteral("k");
+    own.esmcode = kPerson;
+    own.tarikh = h.tarikh;
+    own.amount = signedAmount;
+    insertLedgerRow(db(), QStringLiteral("ashkhas"), own);
+    updateBalance(db(), QStringLiteral("mashkhas"), kPerson, signedAmount, h.tarikh);
+    return fakcode;
+  }
+
+  QString printToText(const ReportSpec& spec) {
+    const QString path = dir_.filePath(QStringLiteral("invoice%1.pdf").arg(++n_));
+    QString error;
+    EXPECT_TRUE(writeReportPdf(spec, PageSetup{}, path, &error)) << error.toStdString();
+    if (qEnvironmentVariableIsSet("PRINT_TEST_KEEP")) QFile::copy(path, QDir::temp().filePath(QFileInfo(path).fileName()));
+    return pdfText(path);
+  }
+
+  QTemporaryDir dir_;
+  int n_ = 0;
+};
+
+const KindCase kKinds[] = {
+    {"Sale", QStringLiteral("علی رضایی"), 77, 1, words::invoiceSale(), 1234000, 50000, QStringLiteral("1,234,000"),
+     QStringLiteral("1,284,000"), ptext::kDebtor()},
+    {"Purchase", QStringLiteral("حسن کریمی"), 78, 0, words::invoicePurchase(), 30000, 50000, QStringLiteral("30,000"),
+     QStringLiteral("20,000"), ptext::kCreditor()},
+    {"SalesReturn", QStringLiteral("مریم احمدی"), 79, 2, words::invoiceSalesReturn(), 1234000, 46000,
+     QStringLiteral("1,234,000"), QStringLiteral("1,188,000"), ptext::kDebtor()},
+    {"PurchaseReturn", QStringLiteral("شرکت پارس"), 80, 3, words::invoicePurchaseReturn(), -1234000, 50000,
+     QStringLiteral("1,234,000"), QStringLiteral("1,184,000"), ptext::kCreditor()},
+};
+
+TEST_P(InvoicePrint, EveryKindPrintsHeaderRowsSettlementBalanceAndFooter) {
+  writeUtf8(dir_.filePath(QStringLiteral("FHEADER_U.SAD")),
+            QStringLiteral("فروشگاه ابزار نمونه\nنشانی: بازار بزرگ، پلاک ۱۲\n"));
+  writeUtf8(dir_.filePath(QStringLiteral("ffooter_u.sad")), QStringLiteral("با سپاس از خرید شما\n"));
+  const HeaderFooterTexts texts = loadHeaderFooterTexts(dir_.path());
+  EXPECT_EQ(texts.header, QStringLiteral("فروشگاه ابزار نمونه\rنشانی: بازار بزرگ، پلاک ۱۲\r"));
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.name);
+    const qint64 fakcode = saveInvoice(c);
+    InvoicePrintData data = loadInvoicePrint(db(), fakcode, InvoicePrintOrigin::InvoiceList);
+    EXPECT_EQ(data.kind, c.kind);
+    PrintSettings settings;
+    settings.printAmountInWords = true;
+    ReportSpec spec;
+    ScriptedMessages messages;
+    ASSERT_TRUE(prepareInvoicePrint(db(), data, settings, texts, &spec));
+    const QString text = printToText(spec);
+    ASSERT_FALSE(text.isEmpty());
+
+    for (const QString& part :
+         {QStringLiteral("فروشگاه ابزار نمونه"), QStringLiteral("بازار بزرگ"), QStringLiteral("با سپاس از خرید شما"),
+          c.word, QStringLiteral("4321"), QStringLiteral("1403/02/11"), QStringLiteral("آچار"),
+          QStringLiteral("چکش"), QStringLiteral("36,000"), QStringLiteral("56,000"), c.person,
+          QStringLiteral("تحویل در محل"), ptext::kCash(), amountInWords(QStringLiteral("56000")).trimmed()})
+      EXPECT_TRUE(text.contains(part.normalized(QString::NormalizationForm_KC))) << part.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("10:20"))) << "the time prints only with printTime";
+    // The balance lines, with the balance before the invoice read from the database.
+    for (const QString& part : {ptext::kBalanceWithout().trimmed(), c.before, ptext::kBalanceWith().trimmed(), c.after,
+                                c.afterSide})
+      EXPECT_TRUE(text.contains(part.normalized(QString::NormalizationForm_KC)))
+          << part.toStdString() << "\n" << text.toStdString();
+  }
+}
+
+INSTANTIATE_ENGINES(InvoicePrint);
+
+}  // namespace
