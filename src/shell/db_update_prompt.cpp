@@ -1,0 +1,11 @@
+#include "shell/db_update_prompt.h"
+
+#include "foundation/maintenance.h"
+#include "foundation/maintenance_texts.h"
+
+bool databaseUpdatePromptDue() { return structureUpdateDue(); }
+
+QString databaseUpdateExplanation() {
+  return QStringLiteral("برنامه به روز شده است. برای هماهنگ شدن پایگاه داده با نسخه جدید، عمل \"") +
+         mtext::structureCommand() + QStringLiteral("\" باید هم اکنون با دکمه زیر انجام شود.");
+}

@@ -1,0 +1,42 @@
+#include "shell/ui/help_window.h"
+
+#include <QCheckBox>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "foundation/maintenance_texts.h"
+#include "foundation/settings_new_pref.h"
+#include "shell/help.h"
+
+TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setLayoutDirection(Qt::RightToLeft);
+  setWindowTitle(mtext::helpCaption());
+  browser_ = new QTextBrowser(this);
+  browser_->setOpenLinks(true);
+  browser_->setOpenExternalLinks(false);
+  autoShow_ = new QCheckBox(mtext::helpAutoShow(), this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(browser_);
+  layout->addWidget(autoShow_);
+  resize(640, 520);
+}
+
+bool TfrmHelp::showHlp(const QString& topic) {
+  const QUrl url = helpPageUrl(topic);
+  if (url.isEmpty()) return false;
+  browser_->setSource(url);
+  show();
+  raise();
+  activateWindow();
+  return true;
+}
+
+void TfrmHelp::showEvent(QShowEvent* event) {
+  autoShow_->setChecked(getAutoShowHlp());
+  QWidget::showEvent(event);
+}
+
+void TfrmHelp::closeEvent(QCloseEvent* event) {
+  setAutoShowHlp(autoShow_->isChecked());
+  QWidget::closeEvent(event);
+}

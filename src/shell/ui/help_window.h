@@ -1,0 +1,29 @@
+#pragma once
+// TfrmHelp — the help window: one page at a time in a text browser, with the
+// check box that decides whether the index shows after login.
+
+#include <QWidget>
+
+class QCheckBox;
+class QTextBrowser;
+
+class TfrmHelp : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TfrmHelp(QWidget* parent = nullptr);
+
+  // Shows the topic's page and brings the window to the front; a topic
+  // without a page opens nothing. Gives whether a page was shown.
+  bool showHlp(const QString& topic);
+
+  QTextBrowser* browser() const { return browser_; }
+  QCheckBox* autoShow() const { return autoShow_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QTextBrowser* browser_;
+  QCheckBox* autoShow_;
+};

@@ -1,0 +1,69 @@
+// The help window and the database-update prompt.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "foundation/data_folder.h"
+#include "foundation/ini_file.h"
+#include "foundation/settings_files.h"
+#include "foundation/settings_new_pref.h"
+#include "shell/db_update_prompt.h"
+#include "shell/help.h"
+#include "shell/ui/db_update_prompt_window.h"
+#include "shell/ui/help_window.h"
+
+TEST(HelpWindow, ShowsPagesOfTheProgramOnly) {
+  QTemporaryDir folder;
+  setDataFolder(folder.path());
+  TfrmHelp help;
+  EXPECT_FALSE(help.showHlp("hlp_nothing"));
+  EXPECT_FALSE(help.showHlp("../hlp_index"));
+  EXPECT_FALSE(help.isVisible());
+
+  ASSERT_TRUE(help.showHlp(helpIndexTopic()));
+  EXPECT_TRUE(help.isVisible());
+  EXPECT_TRUE(help.autoShow()->isChecked());  // the setting's default
+  const QString html = help.browser()->toHtml();
+  // Every page the index links to is in the program.
+  static const QRegularExpression link(QStringLiteral("href=\"([A-Za-z_]+)\\.htm\""));
+  int links = 0;
+  for (auto it = link.globalMatch(html); it.hasNext(); ++links) {
+    const QString topic = it.next().captured(1);
+    EXPECT_FALSE(helpPageUrl(topic).isEmpty()) << topic.toStdString();
+  }
+  EXPECT_GT(links, 3);
+
+  help.autoShow()->setChecked(false);
+  help.close();
+  EXPECT_FALSE(getAutoShowHlp());
+}
+
+TEST(DatabaseUpdatePrompt, RunsTheUpdateAndOnlyThenCloses) {
+  QTemporaryDir folder;
+  setDataFolder(folder.path());
+  EXPECT_TRUE(databaseUpdatePromptDue());
+  IniFile::write(programIniPath(), "gen", "version", "12.63");
+  EXPECT_TRUE(databaseUpdatePromptDue());
+
+  int runs = 0;
+  TfrmDoDBUpdate prompt([&] {
+    ++runs;
+    IniFile::write(programIniPath(), "gen", "version", "12.64");
+    return true;
+  });
+  prompt.show();
+  prompt.close();  // no way out but the button
+  EXPECT_TRUE(prompt.isVisible());
+  EXPECT_FALSE(prompt.btnLater()->isVisible());
+  QTest::mouseClick(prompt.btnNow(), Qt::LeftButton);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(prompt.updated());
+  EXPECT_FALSE(prompt.isVisible());
+  EXPECT_FALSE(databaseUpdatePromptDue());
+}
