@@ -133,9 +133,13 @@ class Writer {
     tf.setCellSpacing(0);
     tf.setCellPadding(t.framed ? kPadding * 2 : 0);
     QTextTable* tbl = table(1, cols, tf);
-    cellLines(tbl->cellAt(0, centred ? 1 : 0), body, blockFormat(align, dir), cf);
+    // Text tables do not mirror their columns: the first cell of a
+    // right-to-left line is the last column.
+    const bool rtl = dir == Qt::RightToLeft;
+    const int textCol = centred ? 1 : (rtl ? cols - 1 : 0);
+    cellLines(tbl->cellAt(0, textCol), body, blockFormat(align, dir), cf);
     if (cols > 1)
-      cellLines(tbl->cellAt(0, cols - 1), plainBreaks(t.endText), blockFormat(Qt::AlignTrailing, dir),
+      cellLines(tbl->cellAt(0, rtl ? 0 : cols - 1), plainBreaks(t.endText), blockFormat(Qt::AlignTrailing, dir),
                 charFormat(t.sizeDelta, false, t.family));
   }
 
@@ -146,10 +150,14 @@ class Writer {
 
     double total = 0;
     for (const ReportColumn& c : spec_.columns) total += std::max(0.0, c.width);
-    QList<QTextLength> widths;
-    for (const ReportColumn& c : spec_.columns)
-      widths << QTextLength(QTextLength::PercentageLength,
-                            total > 0 ? 100.0 * std::max(0.0, c.width) / total : 100.0 / n);
+    // Text tables do not mirror their columns, so a right-to-left report puts
+    // its first column into the table's last.
+    const bool rtl = spec_.direction == Qt::RightToLeft;
+    auto at = [&](int c) { return rtl ? n - 1 - c : c; };
+    QList<QTextLength> widths(n);
+    for (int c = 0; c < n; ++c)
+      widths[at(c)] = QTextLength(QTextLength::PercentageLength,
+                                  total > 0 ? 100.0 * std::max(0.0, spec_.columns[c].width) / total : 100.0 / n);
 
     QTextTableFormat tf;
     tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
@@ -190,7 +198,7 @@ class Writer {
     };
 
     for (int c = 0; c < n; ++c) {
-      QTextTableCell cell = tbl->cellAt(0, c);
+      QTextTableCell cell = tbl->cellAt(0, at(c));
       QTextTableCellFormat f = cell.format().toTableCellFormat();
       borders(f, true);
       if (spec_.shadeColumnHeader) f.setBackground(kShade);
@@ -213,7 +221,7 @@ class Writer {
       }
       const bool isTotal = row.kind != ReportSpec::RowKind::Detail;
       for (int c = 0; c < n; ++c) {
-        QTextTableCell cell = tbl->cellAt(tr, c);
+        QTextTableCell cell = tbl->cellAt(tr, at(c));
         QTextTableCellFormat f = cell.format().toTableCellFormat();
         borders(f, isTotal);
         cell.setFormat(f);
