@@ -149,8 +149,6 @@ InvoicePrintData loadInvoicePrint(Database& db, qint64 fakcode, InvoicePrintOrig
                                    QString::fromLatin1(archived ? "bcheckk" : "checkk") +
                                    QStringLiteral(" WHERE fakcode = ? ORDER BY tarikh ASC"),
                                {fakcode});
-  int chequeNo = 0;
-  int transferNo = 0;
   while (cheques.next()) {
     const QString date = cheques.value(0).toString();
     const QString bank = cheques.value(1).toString();
@@ -159,14 +157,12 @@ InvoicePrintData loadInvoicePrint(Database& db, qint64 fakcode, InvoicePrintOrig
     if (cheques.value(5).toString() != words::chequeTransfer()) {
       d.settlement << SettlementLine{QLatin1Char('c'), amount,
                                      ptext::kChequeLead() + bank + date + QLatin1Char('-') + number};
-      ++chequeNo;
     } else {
       const QString text = bank.isEmpty() ? ptext::kTransferLeadNoBank() + number + QLatin1Char('-') + date +
                                                 QLatin1Char('-') + cheques.value(3).toString()
                                           : ptext::kTransferLead() + bank + QLatin1Char('-') + number +
                                                 QLatin1Char('-') + date;
       d.settlement << SettlementLine{QLatin1Char('v'), amount, text};
-      ++transferNo;
     }
   }
   QSqlQuery others = db.query(QStringLiteral("SELECT esmcode, mondehf FROM ") +

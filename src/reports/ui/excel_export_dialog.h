@@ -1,0 +1,43 @@
+#pragma once
+// The Excel export of a list or a data grid: all rows or the selected ones go
+// into a new .xlsx workbook, with the columns the list shows.
+
+#include <QDialog>
+#include <functional>
+
+#include "foundation/excel_export.h"
+
+class QAbstractItemView;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+// True when `path` does not exist or the user agrees to overwrite it.
+bool confirmOverwrite(const QString& path);
+
+// The columns and rows an export of `view` writes. A list (a tree view)
+// leaves out its first column, the caption column; a grid leaves out hidden
+// columns. Columns 5 pixels wide or narrower are left out of both.
+ExcelTable viewExcelTable(QAbstractItemView* view, bool selectedOnly);
+
+class ExcelExportDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit ExcelExportDialog(QAbstractItemView* view, QWidget* parent = nullptr);
+  // Shows the dialog for `view` modally.
+  static void createForm(QAbstractItemView* view);
+
+  QRadioButton* radAll = nullptr;
+  QRadioButton* radSelected = nullptr;
+  QPushButton* btnExport = nullptr;
+  QLabel* lblPlzWait = nullptr;
+  QProgressBar* pgBar = nullptr;
+  // Asks for the file; the save dialog unless replaced (tests).
+  std::function<QString()> askFileName;
+  // Gives the file written, or empty when nothing was.
+  QString exportNow();
+
+ private:
+  QAbstractItemView* view_;
+};

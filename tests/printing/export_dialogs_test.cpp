@@ -1,0 +1,157 @@
+// Excel export read back by an independent reader, and the column chooser.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QProcess>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QApplication>
+#include <QTimer>
+
+#include "foundation/data_folder.h"
+#include "foundation/excel_export.h"
+#include "reports/print_texts.h"
+#include "reports/ui/column_chooser_dialog.h"
+#include "reports/ui/excel_export_dialog.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+// The sheet as CSV rows through xlsx2csv, numbers written without formatting.
+QList<QStringList> readXlsx(const QString& path) {
+  QProcess p;
+  p.start(QStringLiteral("xlsx2csv"), {path});
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+  QList<QStringList> rows;
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    rows << line.trimmed().split(QLatin1Char(','));
+  return rows;
+}
+
+TEST(ExcelExport, ReaderSeesTheSameRowsWithNumbersAsNumbers) {
+  QTemporaryDir dir;
+  ExcelTable t;
+  t.sheetName = QStringLiteral("اشخاص");
+  t.headers = {QStringLiteral("نام"), QStringLiteral("مانده"), QStringLiteral("تلفن")};
+  t.numeric = {false, true, false};
+  for (int i = 1; i <= 250; ++i)
+    t.rows << QStringList{QStringLiteral("شخص %1").arg(i), QStringLiteral("%L1").arg(i * 1000.5, 0, 'f', 1),
+                          QStringLiteral("0912%1").arg(i, 7, 10, QLatin1Char('0'))};
+  t.rows << QStringList{QStringLiteral("بدهکار"), QStringLiteral("۱٬۲۳۴"), QString()};
+  const QString path = excelFileName(dir.filePath(QStringLiteral("Report")));
+  EXPECT_TRUE(path.endsWith(QLatin1String("Report.xlsx")));
+  QString error;
+  ASSERT_TRUE(writeExcelWorkbook(path, t, &error)) << error.toStdString();
+  EXPECT_FALSE(QFile::exists(path + QLatin1String(".part")));
+
+  const QList<QStringList> rows = readXlsx(path);
+  ASSERT_EQ(rows.size(), t.rows.size() + 1);
+  EXPECT_EQ(rows[0], t.headers);
+  for (int i = 0; i < 250; ++i) {
+    EXPECT_EQ(rows[i + 1][0], t.rows[i][0]);
+    // A number cell reads back as the plain number, without separators.
+    EXPECT_DOUBLE_EQ(rows[i + 1][1].toDouble(), (i + 1) * 1000.5) << rows[i + 1][1].toStdString();
+    EXPECT_EQ(rows[i + 1][2], t.rows[i][2]);  // a phone number stays a text with its leading 0
+  }
+  EXPECT_EQ(rows.last()[1], QStringLiteral("1234"));
+}
+
+struct NameCase {
+  const char* name;
+  QString chosen;
+  QString written;
+};
+
+class ExcelName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ExcelName, EndsInXlsx) { EXPECT_EQ(excelFileName(GetParam().chosen), GetParam().written); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExcelName,
+                         ::testing::Values(NameCase{"Plain", QStringLiteral("/t/Report"), QStringLiteral("/t/Report.xlsx")},
+                                           NameCase{"OldSuffix", QStringLiteral("/t/a.XLS"), QStringLiteral("/t/a.xlsx")},
+                                           NameCase{"NewSuffix", QStringLiteral("/t/a.XLSX"), QStringLiteral("/t/a.xlsx")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ExportDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(setDataFolder(dir_.path())); }
+  QTemporaryDir dir_;
+  ScriptedMessages messages_;
+};
+
+TEST_F(ExportDialogs, ListExportsSelectedRowsWithoutTheCaptionAndNarrowColumns) {
+  QTreeWidget lv;
+  lv.setColumnCount(4);
+  lv.setHeaderLabels({QStringLiteral("a"), QStringLiteral("پنهان"), QStringLiteral("نام"), QStringLiteral("مبلغ")});
+  lv.setSelectionMode(QAbstractItemView::MultiSelection);
+  for (int i = 0; i < 10; ++i)
+    lv.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("x"), QStringLiteral("h"), QStringLiteral("ردیف %1").arg(i),
+                                            QString::number(i * 100)}));
+  lv.header()->setMinimumSectionSize(0);
+  lv.header()->resizeSection(1, 0);
+  lv.topLevelItem(3)->setSelected(true);
+  lv.topLevelItem(7)->setSelected(true);
+
+  ExcelExportDialog dialog(&lv);
+  const QString target = dir_.filePath(QStringLiteral("list"));
+  dialog.askFileName = [&] { return target; };
+  dialog.radSelected->setChecked(true);
+  const QString written = dialog.exportNow();
+  ASSERT_EQ(written, target + QLatin1String(".xlsx"));
+  const QList<QStringList> rows = readXlsx(written);
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0], (QStringList{QStringLiteral("نام"), QStringLiteral("مبلغ")}));
+  EXPECT_EQ(rows[1], (QStringList{QStringLiteral("ردیف 3"), QStringLiteral("300")}));
+  EXPECT_EQ(rows[2], (QStringList{QStringLiteral("ردیف 7"), QStringLiteral("700")}));
+
+  // Writing again over the file asks first; No leaves it alone.
+  messages_.expect(ptext::kOverwriteQuestion(), MR_NO);
+  dialog.radAll->setChecked(true);
+  EXPECT_TRUE(dialog.exportNow().isEmpty());
+  EXPECT_EQ(readXlsx(written).size(), 3);
+}
+
+TEST_F(ExportDialogs, ColumnChoicePersistsPerList) {
+  QStandardItemModel model(2, 3);
+  model.setHorizontalHeaderLabels({QStringLiteral("کد"), QStringLiteral("نام"), QStringLiteral("مانده")});
+  QTableView grid;
+  grid.setModel(&model);
+  grid.setColumnHidden(2, true);
+
+  Tfrmgridcols chooser(&grid);
+  ASSERT_EQ(chooser.CheckListBox1->count(), 3);
+  EXPECT_EQ(chooser.CheckListBox1->item(2)->checkState(), Qt::Unchecked);
+  chooser.CheckListBox1->item(2)->setCheckState(Qt::Checked);
+  chooser.CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
+  chooser.applyChoice();
+  EXPECT_FALSE(grid.isColumnHidden(2));
+  EXPECT_EQ(grid.columnWidth(2), 100);
+  EXPECT_TRUE(grid.isColumnHidden(0));
+
+  // chooseGridColumns stores the choice; here it is driven by closing the
+  // dialog with OK as soon as it shows.
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<Tfrmgridcols*>(w)) d->accept();
+  });
+  ASSERT_TRUE(chooseGridColumns(&grid, QStringLiteral("persons")));
+
+  QTableView reopened;
+  reopened.setModel(&model);
+  restoreGridColumns(&reopened, QStringLiteral("persons"));
+  EXPECT_TRUE(reopened.isColumnHidden(0));
+  EXPECT_FALSE(reopened.isColumnHidden(2));
+  EXPECT_EQ(reopened.columnWidth(2), 100);
+  QTableView other;
+  other.setModel(&model);
+  restoreGridColumns(&other, QStringLiteral("goods"));  // another list keeps its own columns
+  EXPECT_FALSE(other.isColumnHidden(0));
+}
+
+}  // namespace
