@@ -1,0 +1,28 @@
+#pragma once
+// Small pieces the goods commands share: the journal row of a goods change,
+// reading a typed number, and the error box of a failed save.
+
+#include <QString>
+#include <exception>
+#include <optional>
+
+struct PostingContext;
+
+namespace goods {
+
+// A day-book row of book "انبار", amount 0, no direction, the current user.
+void writeJournal(const PostingContext& ctx, const QString& operation, const QString& description);
+
+// The number typed, "" and "-" counting 0; nothing (after the system's
+// message about unreadable digits) when it is no number.
+std::optional<double> readNumber(const QString& text, const QString& caption);
+
+// The error box of a write that failed and was rolled back: caption
+// "E r r o r", `head` and the translated database message.
+void showSaveError(const std::exception& error, const QString& head);
+
+// Texts of numbers as the goods rows store and show them: the shortest
+// decimal, never an exponent.
+QString numberText(double value);
+
+}  // namespace goods

@@ -1,0 +1,447 @@
+#include "goods/goods_item.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "foundation/database.h"
+#include "foundation/digits.h"
+#include "foundation/fiscal_year.h"
+#include "foundation/grid_utils.h"
+#include "foundation/invoice_writers.h"
+#include "foundation/keys.h"
+#include "foundation/messages.h"
+#include "foundation/opening_balances.h"
+#include "foundation/postings.h"
+#include "foundation/sql_builders.h"
+#include "foundation/stored_words.h"
+#include "foundation/values.h"
+#include "goods/goods_common.h"
+#include "goods/goods_texts.h"
+#include "shell/session.h"
+
+namespace {
+
+// Column sizes of `anbar`; longer texts are cut rather than refused by one
+// engine and kept by the other.
+constexpr int kNameLength = 70;
+constexpr int kUnitLength = 50;
+constexpr int kCodeLength = 50;
+constexpr int kWarehouseLength = 30;
+
+QString caption() { return gtext::itemDialogCaption(); }
+
+struct Refusal {
+  GoodsField focus;
+};
+
+// The checked values of a form, ready to write.
+struct CheckedItem {
+  GoodsItem item;
+  double initialStock = 0;
+};
+
+double numberOr(const QString& text, GoodsField field) {
+  const auto value = goods::readNumber(text, caption());
+  if (!value) throw Refusal{field};
+  return *value;
+}
+
+[[noreturn]] void refuse(QChar kind, const QString& text, GoodsField focus) {
+  showMsgBox(kind, caption(), text);
+  throw Refusal{focus};
+}
+
+bool mayEnterInitialStock(Database& db) {
+  return Session::instance().isAdministrator() && TNY_Lib::isFirstYearActive(db);
+}
+
+// The checks both paths share, in the order the dialog runs them. Raises
+// Refusal after the message.
+CheckedItem checkForm(const PostingContext& ctx, const GoodsItemForm& form, bool isNew, const GoodsChange* change) {
+  GoodsItem g;
+  g.kala = cleanItemText(form.name).left(kNameLength);
+  g.anbarnum = cleanWarehouseText(form.warehouse).left(kWarehouseLength);
+  g.gooroh = form.group.trimmed();
+  // Reserved rows keep their name and group (the personnel service also its
+  // warehouse), whatever reached the form.
+  if (change && isReservedGoodsRow(change->code, change->oldName)) {
+    g.kala = change->oldName;
+    g.gooroh = change->oldGroup;
+    if (change->oldName == words::articlePersonnelService()) g.anbarnum = change->oldWarehouse;
+  }
+
+  if (g.kala.contains(QLatin1Char('[')) || g.kala.contains(QLatin1Char(']')))
+    refuse(QLatin1Char('i'), gtext::wrongName(), GoodsField::Name);
+  if (g.kala == words::articleVat()) refuse(QLatin1Char('i'), gtext::vatArticleHint(), GoodsField::Name);
+  g.vatPercent = numberOr(form.vatPercent, GoodsField::VatPercent);
+  if (g.vatPercent < 0 || g.vatPercent > 100)
+    refuse(QLatin1Char('e'), gtext::vatPercentWrong(), GoodsField::VatPercent);
+  g.sstid = form.sstid.trimmed();
+  if (!g.sstid.isEmpty() && g.sstid.size() != 13) refuse(QLatin1Char('e'), gtext::sstidWrong(), GoodsField::Sstid);
+  if (g.kala == words::articlePersonnelService() && (isNew || change->code != 1))
+    refuse(QLatin1Char('w'), gtext::cannotCreatePersonnel(), GoodsField::Name);
+  if (g.kala.contains(gtext::warehouseTag())) refuse(QLatin1Char('w'), gtext::warehouseTagInName(), GoodsField::Name);
+  if (g.gooroh.isEmpty()) refuse(QLatin1Char('e'), gtext::noGroup(), GoodsField::Group);
+  if (g.kala.isEmpty()) refuse(QLatin1Char('w'), gtext::noName(), GoodsField::Name);
+
+  // Defaults, then the prices.
+  if (g.anbarnum.isEmpty()) g.anbarnum = QStringLiteral("0");
+  g.saghf = numberOr(form.reorder, GoodsField::Reorder);
+  g.joz = numberOr(form.ratio, GoodsField::Ratio);
+  if (g.joz == 0) g.joz = 1;
+  g.vahed1 = form.unit1.trimmed().left(kUnitLength);
+  if (g.vahed1.isEmpty()) g.vahed1 = QStringLiteral("عدد");
+  g.vahed2 = form.unit2.trimmed().left(kUnitLength);
+  g.ghymat = numberOr(form.buyPrice, GoodsField::BuyPrice);
+  g.ghymatf = numberOr(form.salePrice, GoodsField::SalePrice);
+  g.p2 = numberOr(form.p2, GoodsField::Prices);
+  g.p3 = numberOr(form.p3, GoodsField::Prices);
+  g.p4 = numberOr(form.p4, GoodsField::Prices);
+  g.barcode = form.barcode.trimmed().left(kCodeLength);
+  g.userCode = form.userCode.trimmed().left(kCodeLength);
+  g.vatType = form.vatType;
+  g.vatIncluded = form.vatIncluded ? 1 : 0;
+  g.kharab = 0;
+
+  const bool nonStock = isNonStockGroup(g.gooroh);
+  if (!nonStock && g.ghymat == 0 &&
+      showMsgBox(QLatin1Char('w'), caption(), gtext::zeroBuyQuestion(), 10, MB_YESNO, 0, 0, true) != MR_YES)
+    throw Refusal{GoodsField::BuyPrice};
+  if (g.ghymat < 0 && showMsgBox(QLatin1Char('w'), caption(), gtext::negativeBuyQuestion(), 10, MB_YESNO) != MR_YES)
+    throw Refusal{GoodsField::BuyPrice};
+  if (g.ghymatf < 0 && showMsgBox(QLatin1Char('w'), caption(), gtext::negativeSaleQuestion(), 10, MB_YESNO) != MR_YES)
+    throw Refusal{GoodsField::SalePrice};
+
+  CheckedItem checked;
+  // Only the administrator sets an initial stock, and only in the first
+  // fiscal year; anyone else keeps what the row had.
+  const double before = change ? toFloat(change->oldInitCount) : 0;
+  const bool mayEnter = mayEnterInitialStock(ctx.db) && (!change || change->initialStockEnabled);
+  checked.initialStock = mayEnter ? numberOr(form.initialStock, GoodsField::InitialStock) : before;
+  if (mayEnter) {
+    if (nonStock && checked.initialStock != 0)
+      refuse(QLatin1Char('e'), gtext::nonStockInitialStock(), GoodsField::InitialStock);
+    if (checked.initialStock < 0) refuse(QLatin1Char('e'), gtext::negativeInitialStock(), GoodsField::InitialStock);
+    if (checked.initialStock > 0 && g.ghymat <= 0)
+      refuse(QLatin1Char('e'), gtext::initialStockNeedsPrice(), GoodsField::BuyPrice);
+  }
+  g.tedad = checked.initialStock;
+  checked.item = g;
+  return checked;
+}
+
+QString existsText(const QString& name, const QString& warehouse) {
+  return gtext::itemExistsHead() + name + gtext::inWarehouse() + warehouse + gtext::exists() + QLatin1Char('\r') +
+         gtext::cannotCreateAgain();
+}
+
+QString itemTag(const QString& name, const QString& warehouse) { return name + gtext::warehouseTag() + warehouse; }
+
+}  // namespace
+
+QString cleanItemText(const QString& text) {
+  QString t = latinDigits(text);
+  t.replace(QLatin1Char('\''), QLatin1Char('~')).replace(QLatin1Char('"'), QLatin1Char('~'));
+  return t.trimmed();
+}
+
+QString cleanWarehouseText(const QString& text) {
+  return cleanItemText(text).replace(QLatin1Char('-'), QLatin1Char('_')).trimmed();
+}
+
+QString scaleBarcode(const QString& barcode, int format) {
+  if (format != 1) return barcode;
+  static const QSet<QString> kScalePrefixes = {QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("27"),
+                                               QStringLiteral("29")};
+  if (kScalePrefixes.contains(barcode.left(2))) return barcode.left(7);
+  return barcode;
+}
+
+bool isReservedGoodsRow(qint64 code, const QString& name) {
+  return name == words::articleVat() || (code == 1 && name == words::articlePersonnelService());
+}
+
+qint64 nextShownGoodsCode(Database& db) {
+  return static_cast<qint64>(selectAggregate(db, QStringLiteral("anbar"), QStringLiteral("cod"), QStringLiteral("max"))) + 1;
+}
+
+QStringList goodsGroupNames(Database& db) {
+  QStringList names;
+  QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT esm FROM gooroh WHERE kind = ? ORDER BY esm"),
+                         {words::groupGoods()});
+  while (q.next()) names << q.value(0).toString();
+  return names;
+}
+
+GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm& form) {
+  Database& db = ctx.db;
+  CheckedItem c;
+  try {
+    c = checkForm(ctx, form, true, nullptr);
+    const GoodsItem& g = c.item;
+    // The same article in this warehouse is refused; in another one the user decides.
+    QSqlQuery q = selectWhere(db, QStringLiteral("anbar"), {eq(QStringLiteral("kala"), g.kala)}, QStringLiteral("cod"));
+    QStringList warehouses;
+    while (q.next()) warehouses << q.value(q.record().indexOf(QStringLiteral("anbarnum"))).toString();
+    q.finish();
+    for (const QString& w : warehouses) {
+      if (w == g.anbarnum) refuse(QLatin1Char('e'), existsText(g.kala, g.anbarnum), GoodsField::Name);
+      const QString ask = gtext::itemExistsAskHead() + g.kala + gtext::inWarehouse() + w + gtext::exists() +
+                          QLatin1Char('\r') + gtext::goOn();
+      if (showMsgBox(QLatin1Char('w'), caption(), ask, 10, MB_YESNO) != MR_YES) throw Refusal{GoodsField::Name};
+    }
+    if (!g.barcode.isEmpty() &&
+        db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE barcode = ?"), {g.barcode}).toInt() > 0 &&
+        showMsgBox(QLatin1Char('w'), caption(), gtext::duplicateBarcode(), 10, MB_YESNO) != MR_YES)
+      throw Refusal{GoodsField::None};
+  } catch (const Refusal& r) {
+    return {false, r.focus, 0};
+  }
+
+  const GoodsItem& g = c.item;
+  qint64 code = 0;
+  try {
+    Transaction t(db);
+    code = insertGoodsItem(db, g).toLongLong();
+    goods::writeJournal(ctx, words::opAdd(),
+                        gtext::defineJournal() + itemTag(g.kala, g.anbarnum) + gtext::codeTag() + QString::number(code));
+    if (c.initialStock > 0) {
+      GoodInitialStock s;
+      s.kala = g.kala;
+      s.kalacode = code;
+      s.vahed = g.vahed1;
+      s.quantity = c.initialStock;
+      s.price = g.ghymat;
+      s.anbarnum = g.anbarnum;
+      s.gooroh = g.gooroh;
+      s.changedGood = false;
+      s.vatPercent = g.vatPercent;
+      s.vatIncluded = g.vatIncluded != 0;
+      setGoodInitialStock(ctx, s);
+    }
+    t.commit();
+  } catch (const std::exception& e) {
+    goods::showSaveError(e, gtext::saveFailed());
+    return {false, GoodsField::None, 0};
+  }
+  showMsgBox(QLatin1Char('i'), caption(), gtext::itemDefined());
+  return {true, GoodsField::None, code};
+}
+
+GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemForm& form, const GoodsChange& change) {
+  Database& db = ctx.db;
+  CheckedItem c;
+  try {
+    c = checkForm(ctx, form, false, &change);
+    if (!Session::instance().mayChangeDelete()) {
+      try {
+        Session::instance().requireChangeDelete();
+      } catch (const AppError& e) {
+        refuse(QLatin1Char('i'), e.text(), GoodsField::None);
+      }
+    }
+    const GoodsItem& g = c.item;
+    const bool moved = g.anbarnum.compare(change.oldWarehouse, Qt::CaseInsensitive) != 0 ||
+                       g.kala.compare(change.oldName, Qt::CaseInsensitive) != 0;
+    if (moved && db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE kala = ? AND anbarnum = ? AND cod <> ?"),
+                           {g.kala, g.anbarnum, change.code})
+                         .toInt() > 0)
+      refuse(QLatin1Char('e'), existsText(g.kala, g.anbarnum), GoodsField::Name);
+  } catch (const Refusal& r) {
+    return {false, r.focus, 0};
+  }
+
+  const GoodsItem& g = c.item;
+  const QString codeText = QString::number(change.code);
+  try {
+    Transaction t(db);
+    updateWhere(db, QStringLiteral("anbar"),
+                {setTo(QStringLiteral("kala"), g.kala), setTo(QStringLiteral("anbarnum"), g.anbarnum),
+                 setTo(QStringLiteral("gooroh"), g.gooroh), setTo(QStringLiteral("saghf"), g.saghf),
+                 setTo(QStringLiteral("vahed1"), g.vahed1), setTo(QStringLiteral("vahed2"), g.vahed2),
+                 setTo(QStringLiteral("joz"), g.joz), setTo(QStringLiteral("ghymat"), g.ghymat),
+                 setTo(QStringLiteral("ghymatf"), g.ghymatf), setTo(QStringLiteral("barcode"), g.barcode),
+                 setTo(QStringLiteral("p2"), g.p2), setTo(QStringLiteral("p3"), g.p3), setTo(QStringLiteral("p4"), g.p4),
+                 setTo(QStringLiteral("userCode"), g.userCode), setTo(QStringLiteral("VATType"), g.vatType),
+                 setTo(QStringLiteral("VATPercent"), g.vatPercent), setTo(QStringLiteral("VATIncluded"), g.vatIncluded),
+                 setTo(QStringLiteral("sstid"), g.sstid)},
+                {eq(QStringLiteral("cod"), change.code)}, true);
+    for (const char* table : {"faktorl", "bfaktorl"})
+      updateWhere(db, QString::fromLatin1(table),
+                  {setTo(QStringLiteral("kala"), g.kala), setTo(QStringLiteral("anbarnum"), g.anbarnum),
+                   setTo(QStringLiteral("gooroh"), g.gooroh)},
+                  {eq(QStringLiteral("kalacode"), change.code)}, false);
+    goods::writeJournal(ctx, words::opChange(),
+                        gtext::changeJournal() + itemTag(change.oldName, change.oldWarehouse) + gtext::toWord() +
+                            itemTag(g.kala, g.anbarnum) + gtext::codeTag() + codeText);
+    const double oldCount = toFloat(change.oldInitCount);
+    if (c.initialStock != oldCount) {
+      // The log row guards against a second user changing the same initial
+      // stock at once: the second log of the same line is refused.
+      logDeletedRecord(db, change.oldTable, change.oldRowId, codeText);
+      updateWhere(db, QStringLiteral("anbar"), {addTo(QStringLiteral("tedad"), c.initialStock - oldCount)},
+                  {eq(QStringLiteral("cod"), change.code)}, true);
+      GoodInitialStock s;
+      s.kala = g.kala;
+      s.kalacode = change.code;
+      s.vahed = g.vahed1;
+      s.quantity = c.initialStock;
+      s.price = g.ghymat;
+      s.anbarnum = g.anbarnum;
+      s.gooroh = g.gooroh;
+      s.changedGood = true;
+      s.oldTable = change.oldTable;
+      s.oldRowId = change.oldRowId;
+      s.vatPercent = g.vatPercent;
+      s.vatIncluded = g.vatIncluded != 0;
+      setGoodInitialStock(ctx, s);
+    }
+    t.commit();
+  } catch (const std::exception& e) {
+    goods::showSaveError(e, gtext::saveFailed());
+    return {false, GoodsField::None, 0};
+  }
+  return {true, GoodsField::None, change.code};
+}
+
+std::optional<GoodsChangeOpening> openGoodsChange(Database& db, qint64 code) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT kala, anbarnum, gooroh, saghf, vahed1, vahed2, joz, ghymat, ghymatf, "
+                                        "barcode, p2, p3, p4, userCode, VATType, VATPercent, VATIncluded, sstid "
+                                        "FROM anbar WHERE cod = ?"),
+                         {code});
+  if (!q.next()) return std::nullopt;
+  GoodsChangeOpening o;
+  GoodsItemForm& f = o.form;
+  auto num = [&](int i) { return goods::numberText(q.value(i).toDouble()); };
+  f.name = q.value(0).toString();
+  f.warehouse = q.value(1).toString();
+  f.group = q.value(2).toString();
+  f.reorder = num(3);
+  f.unit1 = q.value(4).toString();
+  f.unit2 = q.value(5).toString();
+  f.ratio = num(6);
+  f.buyPrice = formatAmount(q.value(7).toDouble());
+  f.salePrice = formatAmount(q.value(8).toDouble());
+  f.barcode = q.value(9).toString();
+  f.p2 = formatAmount(q.value(10).toDouble());
+  f.p3 = formatAmount(q.value(11).toDouble());
+  f.p4 = formatAmount(q.value(12).toDouble());
+  f.userCode = q.value(13).toString();
+  f.vatType = q.value(14).isNull() ? -1 : q.value(14).toInt();
+  f.vatPercent = num(15);
+  f.vatIncluded = q.value(16).toInt() == 1;
+  f.sstid = q.value(17).toString();
+  q.finish();
+
+  GoodsChange& c = o.change;
+  c.code = code;
+  c.oldName = f.name;
+  c.oldWarehouse = f.warehouse;
+  c.oldGroup = f.group;
+  bool found = false;
+  for (const char* table : {"faktorl", "bfaktorl"}) {
+    QSqlQuery line = db.query(QStringLiteral("SELECT tedad, mrowid FROM ") + QString::fromLatin1(table) +
+                                  QStringLiteral(" WHERE kalacode = ? AND esm = ?"),
+                              {code, words::personOpeningStock()});
+    if (line.next()) {
+      c.oldTable = QString::fromLatin1(table);
+      c.oldInitCount = goods::numberText(line.value(0).toDouble());
+      c.oldRowId = line.value(1).toString();
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    c.oldRowId = QStringLiteral("-3");
+    c.oldTable = QStringLiteral("faktorl");
+    forgetDeletedRecord(db, QStringLiteral("faktorl"), QStringLiteral("-3"), QString::number(code));
+    const QVariant carried = db.scalar(
+        QStringLiteral("SELECT theCount FROM NYInvenVal WHERE kalaId = ? AND yearId = "
+                       "(SELECT aKey FROM NYYearInfo WHERE isActive = 1)"),
+        {code});
+    if (carried.isValid()) {
+      c.oldInitCount = goods::numberText(carried.toDouble());
+      c.initialStockEnabled = false;
+    } else {
+      c.oldInitCount = QStringLiteral("0");
+    }
+  }
+  f.initialStock = c.oldInitCount;
+  return o;
+}
+
+GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsRef>& rows,
+                                   const std::function<bool(int)>& step) {
+  GoodsDeleteResult result;
+  const QString del = gtext::deleteCaption();
+  if (!Session::instance().mayChangeDelete()) {
+    try {
+      Session::instance().requireChangeDelete();
+    } catch (const AppError& e) {
+      showMsgBox(QLatin1Char('i'), del, e.text());
+    }
+    return result;
+  }
+  if (rows.isEmpty()) {
+    showMsgBox(QLatin1Char('i'), del, gtext::noRowSelected());
+    return result;
+  }
+  if (showMsgBox(QLatin1Char('w'), del, gtext::deleteQuestion(), 10, MB_YESNO, 0, 0, true) != MR_YES) return result;
+  result.asked = true;
+
+  Database& db = ctx.db;
+  int done = 0;
+  for (const GoodsRef& ref : rows) {
+    // Why this row is refused, decided inside its transaction and shown after it.
+    QString refusal;
+    QString refusalCaption = del;
+    try {
+      Transaction t(db);
+      QSqlQuery row = db.query(QStringLiteral("SELECT kala, anbarnum FROM anbar WHERE cod = ?"), {ref.code});
+      // A row another user deleted first: the delete's own refusal.
+      if (!row.next()) deleteWhere(db, QStringLiteral("anbar"), {eq(QStringLiteral("cod"), ref.code)}, true);
+      const QString name = row.value(0).toString();
+      const QString warehouse = row.value(1).toString();
+      row.finish();
+      const bool used =
+          db.query(QStringLiteral("SELECT fakcode FROM faktorl WHERE kalacode = ? UNION SELECT fakcode FROM bfaktorl "
+                                  "WHERE kalacode = ?"),
+                   {ref.code, ref.code})
+              .next();
+      if (ref.code == 1 && name == words::articlePersonnelService()) {
+        refusal = gtext::cannotDeletePersonnel();
+      } else if (name == words::articleVat()) {
+        refusal = gtext::cannotDeleteVat();
+      } else if (used) {
+        refusal = gtext::usedByInvoices() + itemTag(name, warehouse);
+        refusalCaption = gtext::deleteButton();
+      } else {
+        logDeletedRecord(db, QStringLiteral("anbar"), QString::number(ref.code));
+        deleteWhere(db, QStringLiteral("anbar"), {eq(QStringLiteral("cod"), ref.code)}, true);
+        goods::writeJournal(ctx, words::opDelete(),
+                            gtext::deleteJournal() + itemTag(name, warehouse) + gtext::codeTag() +
+                                QString::number(ref.code));
+        t.commit();
+        ++result.deleted;
+      }
+    } catch (const std::exception& e) {
+      ++result.refused;
+      goods::showSaveError(e, gtext::programError());
+    }
+    if (!refusal.isEmpty()) {
+      ++result.refused;
+      showMsgBox(QLatin1Char('w'), refusalCaption, refusal);
+    }
+    ++done;
+    if (step && !step(done)) {
+      result.cancelled = true;
+      break;
+    }
+  }
+  if (result.refused == 0 && !result.cancelled)
+    showMsgBox(QLatin1Char('i'), del, gtext::deleteDone());
+  else
+    showMsgBox(QLatin1Char('i'), del, gtext::deleteCounts(result.deleted, result.refused));
+  return result;
+}

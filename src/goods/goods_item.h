@@ -1,0 +1,131 @@
+#pragma once
+// One goods or service row of `anbar` (one row per article and warehouse):
+// defining it, changing it, deleting it, and what the item dialog needs to open
+// a change. The checks ask and tell through the message routines, so the
+// dialog only gathers what was typed and moves the focus where it is told.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class Database;
+struct PostingContext;
+
+// What the item dialog holds when OK is pressed: texts as typed (Persian
+// digits already made Latin), prices possibly with thousands separators.
+struct GoodsItemForm {
+  QString name;
+  QString warehouse;
+  QString group;
+  QString reorder;  // saghf
+  QString unit1;
+  QString unit2;
+  QString ratio;  // joz: first units per second unit
+  QString buyPrice;
+  QString salePrice;
+  QString barcode;
+  QString p2;
+  QString p3;
+  QString p4;
+  QString userCode;
+  int vatType = -1;  // 0 none, 1 inside the price, 2 to be added; -1 not chosen
+  QString vatPercent;
+  bool vatIncluded = false;
+  QString sstid;  // the tax system's code of the article: empty or 13 characters
+  QString initialStock;
+};
+
+// The field the dialog focuses after a refusal.
+enum class GoodsField {
+  None,
+  Name,
+  Warehouse,
+  Group,
+  Reorder,
+  Unit1,
+  Ratio,
+  BuyPrice,
+  SalePrice,
+  Prices,  // the extra sale prices
+  VatPercent,
+  Sstid,
+  InitialStock,
+};
+
+// What a change was opened on: the row's code, name and warehouse as the list
+// showed them, and the initial-stock line seen then.
+struct GoodsChange {
+  qint64 code = 0;
+  QString oldName;
+  QString oldWarehouse;
+  QString oldGroup;
+  QString oldInitCount = QStringLiteral("0");
+  QString oldTable = QStringLiteral("faktorl");  // old_faktorl_b_UI
+  QString oldRowId = QStringLiteral("-3");  // old_mrowid_UI; -3: no initial-stock line
+  // False when the stock was carried from an earlier fiscal year.
+  bool initialStockEnabled = true;
+};
+
+struct GoodsSaveResult {
+  bool saved = false;
+  GoodsField focus = GoodsField::None;
+  qint64 code = 0;  // the row saved
+};
+
+// Defines a new article in a warehouse: every check of the dialog, the
+// duplicate questions, then the row, its journal row (book "انبار") and, for
+// the administrator in the first fiscal year, its opening stock, in one
+// transaction. Refusals show their message and save nothing.
+GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm& form);
+
+// Changes the row `change.code`: needs the change-and-delete right; renames
+// the article in its invoice rows; a changed initial stock moves the row's
+// stock by the difference and rewrites the opening-stock line.
+GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemForm& form, const GoodsChange& change);
+
+struct GoodsChangeOpening {
+  GoodsItemForm form;
+  GoodsChange change;
+};
+// Reads the row and its initial-stock line for a change. An earlier log entry
+// of a missing line is removed first, so that this change may log it again.
+// Nothing when the row is gone.
+std::optional<GoodsChangeOpening> openGoodsChange(Database& db, qint64 code);
+
+// The code a new item's dialog shows: the largest `cod` plus 1 (the row gets
+// its real code from the database).
+qint64 nextShownGoodsCode(Database& db);
+// Names of the goods groups, sorted, without repeats.
+QStringList goodsGroupNames(Database& db);
+
+// Apostrophes and double quotes become "~", Persian digits Latin, trimmed.
+QString cleanItemText(const QString& text);
+// A warehouse name: cleanItemText, then hyphens become "_".
+QString cleanWarehouseText(const QString& text);
+// Scale barcodes (format 1) that start with 20, 25, 27 or 29 carry the weight
+// after their 7th character: only the first 7 identify the article.
+QString scaleBarcode(const QString& barcode, int format);
+
+// Whether the row is one of the two that the goods windows may not create,
+// rename, regroup or delete.
+bool isReservedGoodsRow(qint64 code, const QString& name);
+
+struct GoodsRef {
+  qint64 code = 0;
+  QString name;
+  QString warehouse;
+};
+struct GoodsDeleteResult {
+  bool asked = false;  // false: refused before the question, or No
+  int deleted = 0;
+  int refused = 0;
+  bool cancelled = false;
+};
+// Deletes the chosen rows after one question, each in a transaction of its
+// own; rows that are reserved, used by a live or archived invoice row, or
+// gone are refused with their message. `step` runs after each row with the
+// count done; false stops. Ends with the counts of deleted and refused rows.
+GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsRef>& rows,
+                                   const std::function<bool(int)>& step = {});
