@@ -1,0 +1,162 @@
+#include "persons/person_picker.h"
+
+#include <QSqlQuery>
+
+#include "foundation/database.h"
+#include "foundation/digits.h"
+#include "foundation/messages.h"
+#include "foundation/values.h"
+#include "persons/person_texts.h"
+
+namespace {
+std::function<void(const QString&)>& newPersonDialog() {
+  static std::function<void(const QString&)> open;
+  return open;
+}
+}  // namespace
+
+PersonPickerList::PersonPickerList(QObject* parent) : QAbstractTableModel(parent) {}
+
+void PersonPickerList::open(Database& db, const QString& group) {
+  db_ = &db;
+  group_ = group;
+  reopen();
+}
+
+void PersonPickerList::reopen() {
+  if (!db_) return;
+  const QString columns = QStringLiteral(
+      "SELECT code, esm, mondeh, phone, address, gooroh, tozihat, ezamen, tozihatzamen, saghf, tarikh FROM mashkhas");
+  QSqlQuery q = group_.isEmpty()
+                    ? db_->query(columns + QStringLiteral(" ORDER BY esm, code"))
+                    : db_->query(columns + QStringLiteral(" WHERE gooroh = ? ORDER BY esm, code"), {group_});
+  std::vector<PickedPerson> persons;
+  while (q.next()) {
+    PickedPerson p;
+    p.code = q.value(0).toLongLong();
+    p.esm = q.value(1).toString();
+    p.mondeh = q.value(2).toDouble();
+    p.phone = q.value(3).toString();
+    p.address = q.value(4).toString();
+    p.gooroh = q.value(5).toString();
+    p.tozihat = q.value(6).toString();
+    p.ezamen = q.value(7).toString();
+    p.tozihatzamen = q.value(8).toString();
+    p.saghf = q.value(9).toDouble();
+    p.tarikh = q.value(10).toString();
+    persons.push_back(std::move(p));
+  }
+  beginResetModel();
+  persons_ = std::move(persons);
+  endResetModel();
+  applyFilter();
+}
+
+void PersonPickerList::setSearchText(const QString& text) {
+  text_ = latinDigits(text);
+  applyFilter();
+}
+
+void PersonPickerList::applyFilter() {
+  beginResetModel();
+  visible_.clear();
+  const bool code = isDigits(text_);
+  const qint64 wanted = code ? text_.toLongLong() : 0;
+  for (size_t i = 0; i < persons_.size(); ++i) {
+    const PickedPerson& p = persons_[i];
+    if (text_.isEmpty() || (code ? p.code == wanted : p.esm.contains(text_, Qt::CaseInsensitive)))
+      visible_.push_back(i);
+  }
+  endResetModel();
+}
+
+int PersonPickerList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : visibleCount(); }
+int PersonPickerList::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 11; }
+
+QVariant PersonPickerList::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= visibleCount()) return QVariant();
+  const PickedPerson& p = visiblePerson(index.row());
+  switch (index.column()) {
+    case 0: return QString::number(p.code);
+    case 1: return p.esm;
+    case 2: return formatAmount(p.mondeh);
+    case 3: return p.phone;
+    case 4: return p.address;
+    case 5: return p.gooroh;
+    case 6: return p.tozihat;
+    case 7: return p.ezamen;
+    case 8: return p.tozihatzamen;
+    case 9: return formatAmount(p.saghf);
+    case 10: return p.tarikh;
+    default: return QVariant();
+  }
+}
+
+QVariant PersonPickerList::headerData(int section, Qt::Orientation orientation, int role) const {
+  static const char* const kFields[] = {"code",   "esm",     "mondeh", "phone",        "address", "gooroh",
+                                        "tozihat", "ezamen", "tozihatzamen", "saghf", "tarikh"};
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 11)
+    return QString::fromLatin1(kFields[section]);
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+PickDecision decidePick(bool hasCurrent, const PickerFlags& flags, const QString& caption) {
+  if (hasCurrent) return PickDecision::Chosen;
+  if (!flags.ask4CreatePerson) {
+    showDlg(1, caption, ptext::noPersonChosen());
+    return PickDecision::NotFound;
+  }
+  if (!flags.anonymousPerson && showMsgBox(QLatin1Char('i'), caption, ptext::createPersonQuestion(), 10, MB_YESNO) != MR_YES)
+    return PickDecision::BackToSearch;
+  if (flags.createPerson) return PickDecision::CreatePerson;
+  return PickDecision::Anonymous;
+}
+
+void setNewPersonDialog(std::function<void(const QString&)> open) { newPersonDialog() = std::move(open); }
+
+bool openNewPersonDialog(const QString& name) {
+  if (!newPersonDialog()) return false;
+  newPersonDialog()(name);
+  return true;
+}
+
+double projectShareSum(Database& db, qint64 projectId) {
+  return db.scalar(QStringLiteral("SELECT COALESCE(sum(darsad), 0) FROM ushoraka WHERE prjid = ?"), {projectId})
+      .toDouble();
+}
+
+QList<PartnerRow> projectPartners(Database& db, qint64 projectId) {
+  QList<PartnerRow> rows;
+  QSqlQuery q = db.query(QStringLiteral("SELECT b.address, b.phone, b.esm, a.darsad, a.shid, a.prjid "
+                                        "FROM ushoraka a, mashkhas b WHERE a.prjid = ? AND a.shid = b.code "
+                                        "ORDER BY b.esm"),
+                         {projectId});
+  while (q.next())
+    rows << PartnerRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                       q.value(3).toDouble(), q.value(4).toLongLong(), q.value(5).toLongLong()};
+  return rows;
+}
+
+bool addProjectPartner(Database& db, qint64 projectId, qint64 personCode, const QString& shareText,
+                       double otherShares, const QString& caption) {
+  double share = 0;
+  try {
+    share = toFloat(shareText.trimmed());
+  } catch (const ConversionError&) {
+    showMsgBox(QLatin1Char('e'), caption, digitConversionErrorText());
+    return false;
+  }
+  if (share < 0) {
+    showMsgBox(QLatin1Char('e'), caption, digitConversionErrorText());
+    return false;
+  }
+  // A tiny tolerance keeps 60 + 40 from counting as more than 100.
+  if (share + otherShares > 100 + 1e-9) {
+    showDlg(0, caption, ptext::sharesAbove100());
+    return false;
+  }
+  if (share == 0 && showMsgBox(QLatin1Char('i'), caption, ptext::zeroShareQuestion(), 10, MB_YESNO) != MR_YES)
+    return false;
+  db.exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {projectId, personCode, share});
+  return true;
+}

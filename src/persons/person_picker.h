@@ -1,0 +1,106 @@
+#pragma once
+// The person picker's logic: the persons (`mashkhas`) it lists, optionally of
+// one group, narrowed in memory as the user types a name or a code; and, in
+// the construction edition, adding the chosen person to a project's partners
+// (`ushoraka`) with a share that keeps the project's shares within 100.
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class Database;
+
+struct PickedPerson {
+  qint64 code = 0;
+  QString esm;
+  double mondeh = 0;
+  QString phone;
+  QString address;
+  QString gooroh;
+  QString tozihat;
+  QString ezamen;
+  QString tozihatzamen;
+  double saghf = 0;
+  QString tarikh;
+};
+
+class PersonPickerList : public QAbstractTableModel {
+ public:
+  explicit PersonPickerList(QObject* parent = nullptr);
+
+  // Reads the persons ordered by name; with a group, only that group's.
+  void open(Database& db, const QString& group = QString());
+  // Reads them again (after a new person was made) and filters as before.
+  void reopen();
+
+  // A text of digits only (Persian digits count) keeps the person of that
+  // code; any other text the persons whose name contains it; empty shows all.
+  void setSearchText(const QString& text);
+  const QString& searchText() const { return text_; }
+
+  int visibleCount() const { return static_cast<int>(visible_.size()); }
+  const PickedPerson& visiblePerson(int i) const { return persons_[visible_[static_cast<size_t>(i)]]; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  void applyFilter();
+  Database* db_ = nullptr;
+  QString group_;
+  std::vector<PickedPerson> persons_;
+  std::vector<size_t> visible_;
+  QString text_;
+};
+
+// What the picker's choose button decides when nothing or something is found.
+struct PickerFlags {
+  bool ask4CreatePerson = false;
+  bool createPerson = false;
+  bool anonymousPerson = false;
+};
+enum class PickDecision {
+  Chosen,  // the current person
+  NotFound,  // "no person chosen" was shown; the picker stays open
+  BackToSearch,  // the user declined to create the person
+  CreatePerson,  // open the new-person dialog with the text, then search again
+  Anonymous,  // close without a person: the caller takes the text as a name
+};
+// `hasCurrent`: the list has a current row. Asks the creation question when
+// the flags call for it.
+PickDecision decidePick(bool hasCurrent, const PickerFlags& flags, const QString& caption);
+
+// The new-person dialog of the persons windows, given by them when they
+// exist: shown modally with the name, the new row is in `mashkhas` afterwards.
+void setNewPersonDialog(std::function<void(const QString& name)> open);
+// Opens it; false when no dialog has been given.
+bool openNewPersonDialog(const QString& name);
+
+// ---- partners of a construction project
+
+// The sum of the shares of the project's partners.
+double projectShareSum(Database& db, qint64 projectId);
+
+struct PartnerRow {
+  QString address;
+  QString phone;
+  QString esm;
+  double darsad = 0;
+  qint64 shid = 0;
+  qint64 prjid = 0;
+};
+// The project's partners with their persons' names, as the partners window lists them.
+QList<PartnerRow> projectPartners(Database& db, qint64 projectId);
+
+// Adds the person as a partner of the project with the typed share. Refuses
+// (with the system's message) a share that would take the project's shares
+// above 100, asks before a share of 0, and refuses a share that is no number
+// or negative. `otherShares` is the sum the partners window gave. True when
+// the partner row was written.
+bool addProjectPartner(Database& db, qint64 projectId, qint64 personCode, const QString& share, double otherShares,
+                       const QString& caption);
