@@ -3,10 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QInputDialog>
 #include <QLocale>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTextStream>
 #include <QTimer>
 
@@ -28,59 +25,12 @@
 #include "shell/startup_settings.h"
 #include "shell/ui/main_window.h"
 
-#if __has_include("foundation/ui/dialog_message_handler.h")
 #include "foundation/ui/dialog_message_handler.h"
-#define DAFTAR_HAS_DIALOG_HANDLER 1
-#endif
 
 using namespace shelltext;
 
 namespace {
 
-#ifndef DAFTAR_HAS_DIALOG_HANDLER
-// Plain dialogs until the program's own message dialogs are in place.
-class PlainMessages : public MessageHandler {
- public:
-  int msgBox(const MsgBoxRequest& r) override { return ask(r.kind, r.caption, r.text, r.buttons); }
-  int dlg(const DlgRequest& r) override {
-    const QChar kind = r.kind == 0 ? QLatin1Char('e') : (r.kind == 2 ? QLatin1Char('w') : QLatin1Char('i'));
-    return ask(kind, r.caption, r.text, r.buttons);
-  }
-  QString input(const InputBoxRequest& r) override {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), r.caption, r.prompt,
-                                               r.format == spasswprdtext ? QLineEdit::Password : QLineEdit::Normal,
-                                               r.defaultText, &ok);
-    return ok ? text : QString();
-  }
-
- private:
-  static int ask(QChar kind, const QString& caption, const QString& text, int buttons) {
-    QMessageBox box(kind == QLatin1Char('e')   ? QMessageBox::Critical
-                    : kind == QLatin1Char('w') ? QMessageBox::Warning
-                                               : QMessageBox::Information,
-                    caption, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')),
-                    QMessageBox::NoButton, QApplication::activeWindow());
-    box.setLayoutDirection(Qt::RightToLeft);
-    struct B {
-      int bit;
-      QMessageBox::StandardButton button;
-      int result;
-    };
-    const B all[] = {{MB_OK, QMessageBox::Ok, MR_OK},       {MB_YES, QMessageBox::Yes, MR_YES},
-                     {MB_NO, QMessageBox::No, MR_NO},       {MB_RETRY, QMessageBox::Retry, MR_RETRY},
-                     {MB_ALL, QMessageBox::YesToAll, MR_ALL}, {MB_CANCEL, QMessageBox::Cancel, MR_CANCEL}};
-    for (const B& b : all)
-      if (buttons & b.bit) box.addButton(b.button);
-    if (box.buttons().isEmpty()) box.addButton(QMessageBox::Ok);
-    box.exec();
-    const auto clicked = box.standardButton(box.clickedButton());
-    for (const B& b : all)
-      if (b.button == clicked) return b.result;
-    return (buttons & MB_CANCEL) ? MR_CANCEL : MR_NO;
-  }
-};
-#endif
 
 QString optionValue(const QStringList& args, const QString& option) {
   const int i = args.indexOf(option);
@@ -101,11 +51,7 @@ int runProgram(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("daftar"));
   // Numbers are written with "." and "," whatever the system's locale says.
   QLocale::setDefault(QLocale::c());
-#ifdef DAFTAR_HAS_DIALOG_HANDLER
   DialogMessageHandler messages;
-#else
-  PlainMessages messages;
-#endif
   setMessageHandler(&messages);
 
   const QStringList args = QApplication::arguments();
