@@ -1,0 +1,49 @@
+#pragma once
+// A fresh database with a first fiscal year and a logged-in user, and small
+// readers of the goods rows the tests check.
+
+#include <QSqlQuery>
+
+#include "foundation/fiscal_year.h"
+#include "foundation/postings.h"
+#include "foundation/stored_words.h"
+#include "shell/session.h"
+#include "shell/shell_texts.h"
+#include "shell/users.h"
+#include "support/test_db.h"
+
+class GoodsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    TNY_Lib::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    logInAdministrator();
+  }
+  void TearDown() override {
+    Session::instance().reset();
+    EngineTest::TearDown();
+  }
+  void logInAdministrator() { Session::instance().logIn(shelltext::administrator(), fullRights()); }
+  // A user without the administrator's name, with or without the right to change and delete.
+  void logInClerk(bool mayChangeDelete) {
+    Rights r = noRights();
+    r[QStringLiteral("bactdelall")] = mayChangeDelete;
+    Session::instance().logIn(QStringLiteral("clerk"), r);
+  }
+  PostingContext ctx() { return PostingContext{db(), Session::instance().currentUser(), QString()}; }
+
+  qint64 addGoods(const QString& kala, const QString& warehouse, double tedad, double ghymat, double ghymatf = 0,
+                  const QString& group = QStringLiteral("g"), double saghf = 0) {
+    return db().insertReturningKey(
+        QStringLiteral("INSERT INTO anbar (kala, anbarnum, tedad, ghymat, ghymatf, gooroh, saghf, joz, vahed1, vahed2, "
+                       "kharab, p2, p3, p4, barcode) VALUES (?, ?, ?, ?, ?, ?, ?, 1, 'u', '', 0, 0, 0, 0, '')"),
+        {kala, warehouse, tedad, ghymat, ghymatf, group, saghf}, QStringLiteral("cod"));
+  }
+  double value(const QString& column, qint64 cod) {
+    return db().scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM anbar WHERE cod = ?"), {cod}).toDouble();
+  }
+  int count(const QString& sql, const QVariantList& v = {}) { return db().scalar(sql, v).toInt(); }
+  int goodsJournalRows(const QString& sharh) {
+    return count(QStringLiteral("SELECT count(*) FROM sandoogh WHERE nov = ? AND sharh = ?"), {words::bookGoods(), sharh});
+  }
+};

@@ -1,0 +1,243 @@
+// Defining, changing and deleting goods rows, with the dialog's checks.
+
+#include <gtest/gtest.h>
+
+#include "foundation/digits.h"
+#include "foundation/keys.h"
+#include "goods/goods_item.h"
+#include "goods/goods_texts.h"
+#include "goods_fixture.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+GoodsItemForm form(const QString& name, const QString& warehouse = QStringLiteral("0")) {
+  GoodsItemForm f;
+  f.name = name;
+  f.warehouse = warehouse;
+  f.group = QStringLiteral("g");
+  f.buyPrice = QStringLiteral("1,000");
+  f.salePrice = QStringLiteral("1,200");
+  return f;
+}
+
+class GoodsItemTest : public GoodsTest {
+ protected:
+  int goodsCount() { return count(QStringLiteral("SELECT count(*) FROM anbar")); }
+  GoodsChange changeOf(qint64 code) {
+    auto opening = openGoodsChange(db(), code);
+    EXPECT_TRUE(opening.has_value());
+    return opening ? opening->change : GoodsChange{};
+  }
+};
+
+TEST_P(GoodsItemTest, NewItemWithInitialStockPostsTheOpeningStock) {
+  ScriptedMessages m;
+  GoodsItemForm f = form(QStringLiteral("pen\"red"), QStringLiteral(" main-1 "));
+  f.initialStock = QStringLiteral("۵");
+  const GoodsSaveResult r = saveNewGoodsItem(ctx(), f);
+  ASSERT_TRUE(r.saved);
+  EXPECT_TRUE(m.wasShown(gtext::itemDefined()));
+  // Quotes become "~", hyphens of the warehouse "_".
+  EXPECT_EQ(db().scalar("SELECT kala FROM anbar WHERE cod = ?", {r.code}).toString(), "pen~red");
+  EXPECT_EQ(db().scalar("SELECT anbarnum FROM anbar WHERE cod = ?", {r.code}).toString(), "main_1");
+  EXPECT_DOUBLE_EQ(value("tedad", r.code), 5);
+  EXPECT_EQ(db().scalar("SELECT vahed1 FROM anbar WHERE cod = ?", {r.code}).toString(), "عدد");
+  EXPECT_EQ(goodsJournalRows(gtext::defineJournal() + "pen~red" + gtext::warehouseTag() + "main_1" + gtext::codeTag() +
+                             QString::number(r.code)),
+            1);
+  EXPECT_EQ(count("SELECT count(*) FROM faktorl WHERE kalacode = ? AND esm = ? AND tedad = 5",
+                  {r.code, words::personOpeningStock()}),
+            1);
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT mondeh FROM mashkhas2 WHERE esm = ?", {words::personCapital()}).toDouble(),
+                   -5000);
+}
+
+TEST_P(GoodsItemTest, ClerkCannotSetAnInitialStock) {
+  logInClerk(true);
+  ScriptedMessages m;
+  GoodsItemForm f = form("cup");
+  f.initialStock = "9";
+  const GoodsSaveResult r = saveNewGoodsItem(ctx(), f);
+  ASSERT_TRUE(r.saved);
+  EXPECT_DOUBLE_EQ(value("tedad", r.code), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM faktorl"), 0);
+}
+
+struct Refusal {
+  const char* name;
+  std::function<void(GoodsItemForm&)> edit;
+  QString message;
+  GoodsField focus;
+  QString yes = QString();  // a question answered Yes on the way
+};
+
+TEST_P(GoodsItemTest, BadInputIsRefusedWithItsMessageAndSavesNothing) {
+  const std::vector<Refusal> cases = {
+      {"empty name", [](GoodsItemForm& f) { f.name = "  "; }, gtext::noName(), GoodsField::Name},
+      {"bracket", [](GoodsItemForm& f) { f.name = "a[1]"; }, gtext::wrongName(), GoodsField::Name},
+      {"vat article", [](GoodsItemForm& f) { f.name = words::articleVat(); }, gtext::vatArticleHint(), GoodsField::Name},
+      {"personnel service", [](GoodsItemForm& f) { f.name = words::articlePersonnelService(); },
+       gtext::cannotCreatePersonnel(), GoodsField::Name},
+      {"warehouse tag in name", [](GoodsItemForm& f) { f.name = "x" + gtext::warehouseTag() + "1"; },
+       gtext::warehouseTagInName(), GoodsField::Name},
+      {"no group", [](GoodsItemForm& f) { f.group.clear(); }, gtext::noGroup(), GoodsField::Group},
+      {"vat percent", [](GoodsItemForm& f) { f.vatPercent = "101"; }, gtext::vatPercentWrong(), GoodsField::VatPercent},
+      {"sstid of 12", [](GoodsItemForm& f) { f.sstid = "123456789012"; }, gtext::sstidWrong(), GoodsField::Sstid},
+      {"price no number", [](GoodsItemForm& f) { f.salePrice = "12x"; }, digitConversionErrorText(),
+       GoodsField::SalePrice},
+      {"stock of a service", [](GoodsItemForm& f) { f.group = words::goodsServices(); f.initialStock = "5"; },
+       gtext::nonStockInitialStock(), GoodsField::InitialStock},
+      {"negative stock", [](GoodsItemForm& f) { f.initialStock = "-1"; }, gtext::negativeInitialStock(),
+       GoodsField::InitialStock},
+      {"stock without price", [](GoodsItemForm& f) { f.buyPrice = "0"; f.initialStock = "5"; },
+       gtext::initialStockNeedsPrice(), GoodsField::BuyPrice, gtext::zeroBuyQuestion()},
+      {"zero price declined", [](GoodsItemForm& f) { f.buyPrice = "0"; }, QString(), GoodsField::BuyPrice},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedMessages m;
+    if (!c.yes.isEmpty()) m.expect(c.yes, MR_YES);
+    if (c.message.isEmpty()) m.expect(gtext::zeroBuyQuestion(), MR_NO);
+    GoodsItemForm f = form("item");
+    c.edit(f);
+    const GoodsSaveResult r = saveNewGoodsItem(ctx(), f);
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.focus, c.focus);
+    if (!c.message.isEmpty()) EXPECT_TRUE(m.wasShown(c.message)) << m.last().toStdString();
+    EXPECT_EQ(goodsCount(), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE nov = ?", {words::bookGoods()}), 0);
+  }
+}
+
+TEST_P(GoodsItemTest, SameNameIsAskedPerWarehouseAndRefusedInItsOwn) {
+  addGoods("tea", "w1", 0, 10);
+  addGoods("tea", "w2", 0, 10);
+  ScriptedMessages m;
+  m.expect("w1", MR_YES);
+  m.expect("w2", MR_YES);
+  EXPECT_TRUE(saveNewGoodsItem(ctx(), form("tea", "w3")).saved);
+
+  // Its own warehouse is refused, also after Yes for the others.
+  m.expect("w1", MR_YES);
+  const GoodsSaveResult again = saveNewGoodsItem(ctx(), form("tea", "w2"));
+  EXPECT_FALSE(again.saved);
+  EXPECT_TRUE(m.wasShown(gtext::cannotCreateAgain()));
+  // No to another warehouse stops.
+  m.expect("w1", MR_NO);
+  EXPECT_FALSE(saveNewGoodsItem(ctx(), form("tea", "w4")).saved);
+  EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE kala = 'tea'"), 3);
+}
+
+TEST_P(GoodsItemTest, ChangeRenamesInvoiceRowsAndMovesTheInitialStock) {
+  ScriptedMessages m;
+  GoodsItemForm f = form("lamp", "w1");
+  f.initialStock = "5";
+  const qint64 code = saveNewGoodsItem(ctx(), f).code;
+  db().exec("INSERT INTO bfaktorl (fakcode, ghymat_2, vahed, kalacode, kala, anbarnum) VALUES (9, 1, 'u', ?, 'lamp', 'w1')",
+            {code});
+
+  GoodsChangeOpening o = *openGoodsChange(db(), code);
+  EXPECT_EQ(o.change.oldInitCount, "5");
+  EXPECT_EQ(o.change.oldTable, "faktorl");
+  o.form.name = "lamp2";
+  o.form.initialStock = "8";
+  ASSERT_TRUE(saveChangedGoodsItem(ctx(), o.form, o.change).saved);
+  EXPECT_DOUBLE_EQ(value("tedad", code), 8);
+  EXPECT_EQ(count("SELECT count(*) FROM faktorl WHERE kalacode = ? AND kala = 'lamp2' AND tedad = 8", {code}), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM bfaktorl WHERE kalacode = ? AND kala = 'lamp2'", {code}), 1);
+  EXPECT_EQ(goodsJournalRows(gtext::changeJournal() + "lamp" + gtext::warehouseTag() + "w1" + gtext::toWord() + "lamp2" +
+                             gtext::warehouseTag() + "w1" + gtext::codeTag() + QString::number(code)),
+            1);
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT mondeh FROM mashkhas2 WHERE esm = ?", {words::personCapital()}).toDouble(),
+                   -8000);
+
+  // A second change opened on the old line is refused and changes nothing.
+  o.form.initialStock = "2";
+  EXPECT_FALSE(saveChangedGoodsItem(ctx(), o.form, o.change).saved);
+  EXPECT_DOUBLE_EQ(value("tedad", code), 8);
+}
+
+TEST_P(GoodsItemTest, ChangeNeedsTheRightAndAFreeNameAndKeepsReservedRows) {
+  const qint64 a = addGoods("a", "w", 0, 1);
+  addGoods("b", "w", 0, 1);
+  ScriptedMessages m;
+  GoodsChangeOpening o = *openGoodsChange(db(), a);
+  o.form.name = "b";
+  EXPECT_FALSE(saveChangedGoodsItem(ctx(), o.form, o.change).saved);
+  EXPECT_TRUE(m.wasShown(gtext::cannotCreateAgain()));
+
+  logInClerk(false);
+  o.form.name = "c";
+  EXPECT_FALSE(saveChangedGoodsItem(ctx(), o.form, o.change).saved);
+  EXPECT_TRUE(m.wasShown(shelltext::changeDeleteRefused()));
+  EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE kala = 'a'"), 1);
+
+  // The personnel service (code 1) keeps its name and group whatever is typed.
+  logInAdministrator();
+  db().exec("UPDATE anbar SET cod = 1, kala = ?, gooroh = ? WHERE cod = ?",
+            {words::articlePersonnelService(), words::goodsServices(), a});
+  GoodsChangeOpening p = *openGoodsChange(db(), 1);
+  p.form.name = "renamed";
+  p.form.group = "g";
+  p.form.salePrice = "77";
+  ASSERT_TRUE(saveChangedGoodsItem(ctx(), p.form, p.change).saved);
+  EXPECT_EQ(db().scalar("SELECT kala FROM anbar WHERE cod = 1").toString(), words::articlePersonnelService());
+  EXPECT_EQ(db().scalar("SELECT gooroh FROM anbar WHERE cod = 1").toString(), words::goodsServices());
+  EXPECT_DOUBLE_EQ(value("ghymatf", 1), 77);
+}
+
+TEST_P(GoodsItemTest, ATransactionLeftOpenIsRolledBackBeforeTheSave) {
+  db().execRaw(db().dialect().beginTransaction());
+  db().exec("INSERT INTO gooroh (kind, esm) VALUES ('x', 'left-open')");
+  ScriptedMessages m;
+  ASSERT_TRUE(saveNewGoodsItem(ctx(), form("soap")).saved);
+  EXPECT_EQ(count("SELECT count(*) FROM gooroh WHERE esm = 'left-open'"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE kala = 'soap'"), 1);
+}
+
+TEST_P(GoodsItemTest, DeleteCountsDeletedAndRefusedRows) {
+  const qint64 plain = addGoods("plain", "0", 0, 1);
+  const qint64 archived = addGoods("old", "0", 0, 1);
+  const qint64 vat = addGoods(words::articleVat(), "0", 0, 0);
+  db().exec("INSERT INTO bfaktorl (fakcode, ghymat_2, vahed, kalacode) VALUES (3, 1, 'u', ?)", {archived});
+  const QList<GoodsRef> rows = {{plain, "plain", "0"}, {archived, "old", "0"}, {vat, words::articleVat(), "0"}};
+
+  ScriptedMessages m;
+  m.expect(gtext::deleteQuestion(), MR_YES);
+  const GoodsDeleteResult r = deleteGoodsItems(ctx(), rows);
+  EXPECT_EQ(r.deleted, 1);
+  EXPECT_EQ(r.refused, 2);
+  EXPECT_TRUE(m.wasShown(gtext::usedByInvoices() + "old" + gtext::warehouseTag() + "0"));
+  EXPECT_TRUE(m.wasShown(gtext::cannotDeleteVat()));
+  EXPECT_EQ(m.last(), gtext::deleteCounts(1, 2));
+  EXPECT_FALSE(m.wasShown(gtext::deleteDone()));
+  EXPECT_EQ(count("SELECT count(*) FROM anbar"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM WDeletedRecords WHERE tblName = 'anbar' AND FKey = ?", {QString::number(plain)}),
+            1);
+  EXPECT_EQ(goodsJournalRows(gtext::deleteJournal() + "plain" + gtext::warehouseTag() + "0" + gtext::codeTag() +
+                             QString::number(plain)),
+            1);
+
+  // A row deleted by someone else meanwhile is refused, not reported as deleted.
+  m.expect(gtext::deleteQuestion(), MR_YES);
+  const GoodsDeleteResult gone = deleteGoodsItems(ctx(), {{plain, "plain", "0"}});
+  EXPECT_EQ(gone.deleted, 0);
+  EXPECT_EQ(gone.refused, 1);
+
+  logInClerk(false);
+  const GoodsDeleteResult denied = deleteGoodsItems(ctx(), {{archived, "old", "0"}});
+  EXPECT_FALSE(denied.asked);
+  EXPECT_EQ(m.last(), shelltext::changeDeleteRefused());
+}
+
+TEST(GoodsItemText, ScaleBarcodesKeepTheirFirstSevenDigits) {
+  EXPECT_EQ(scaleBarcode("2512345678901", 1), "2512345");
+  EXPECT_EQ(scaleBarcode("2612345678901", 1), "2612345678901");
+  EXPECT_EQ(scaleBarcode("2512345678901", 0), "2512345678901");
+  EXPECT_EQ(cleanWarehouseText("'a-b' "), "~a_b~");
+}
+
+}  // namespace
+
+INSTANTIATE_ENGINES(GoodsItemTest);
