@@ -1,0 +1,84 @@
+// The person picker: filtering by name or code, a group's persons, the
+// choose decision, and partners of a construction project.
+
+#include <gtest/gtest.h>
+
+#include "foundation/messages.h"
+#include "persons/person_picker.h"
+#include "persons/person_texts.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+namespace {
+
+class PersonPickerTest : public EngineTest {
+ protected:
+  void addPerson(qint64 code, const QString& name, const QString& group) {
+    db().exec("INSERT INTO mashkhas (code, esm, mondeh, gooroh) VALUES (?, ?, 0, ?)", {code, name, group});
+  }
+  QStringList shown(PersonPickerList& list) {
+    QStringList names;
+    for (int i = 0; i < list.visibleCount(); ++i) names << list.visiblePerson(i).esm;
+    return names;
+  }
+};
+
+TEST_P(PersonPickerTest, TypingFiltersByCodeOrNameInsideTheGroup) {
+  addPerson(12, "ali 3", "a");
+  addPerson(13, "reza", "a");
+  addPerson(14, "Alireza", "b");
+  PersonPickerList all;
+  all.open(db());
+  all.setSearchText("۱۲");
+  EXPECT_EQ(shown(all), QStringList{"ali 3"});
+  all.setSearchText("ali ۳");
+  EXPECT_EQ(shown(all), QStringList{"ali 3"});
+  all.setSearchText("reza");
+  EXPECT_EQ(shown(all), (QStringList{"Alireza", "reza"}));
+  all.setSearchText("%");
+  EXPECT_TRUE(shown(all).isEmpty());
+
+  PersonPickerList group;
+  group.open(db(), "a");
+  group.setSearchText("reza");
+  EXPECT_EQ(shown(group), QStringList{"reza"});
+  addPerson(15, "rezai", "a");
+  group.reopen();
+  EXPECT_EQ(shown(group), (QStringList{"reza", "rezai"}));
+}
+
+TEST_P(PersonPickerTest, PartnerSharesStayWithinAHundred) {
+  addPerson(101, "p1", "");
+  addPerson(102, "p2", "");
+  ScriptedMessages m;
+  ASSERT_TRUE(addProjectPartner(db(), 7, 101, "60", projectShareSum(db(), 7), "c"));
+  EXPECT_FALSE(addProjectPartner(db(), 7, 102, "41", projectShareSum(db(), 7), "c"));
+  EXPECT_TRUE(m.wasShown(ptext::sharesAbove100()));
+  EXPECT_FALSE(addProjectPartner(db(), 7, 102, "-5", projectShareSum(db(), 7), "c"));
+  m.expect(ptext::zeroShareQuestion(), MR_NO);
+  EXPECT_FALSE(addProjectPartner(db(), 7, 102, "0", projectShareSum(db(), 7), "c"));
+  ASSERT_TRUE(addProjectPartner(db(), 7, 102, "40", projectShareSum(db(), 7), "c"));
+  EXPECT_DOUBLE_EQ(projectShareSum(db(), 7), 100);
+  const QList<PartnerRow> rows = projectPartners(db(), 7);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[1].esm, "p2");
+  EXPECT_DOUBLE_EQ(rows[1].darsad, 40);
+  EXPECT_TRUE(projectPartners(db(), 8).isEmpty());
+}
+
+TEST(PersonPickerDecision, WhatChooseDoesWhenNothingIsFound) {
+  ScriptedMessages m;
+  EXPECT_EQ(decidePick(true, {}, "c"), PickDecision::Chosen);
+  EXPECT_EQ(decidePick(false, {}, "c"), PickDecision::NotFound);
+  EXPECT_TRUE(m.wasShown(ptext::noPersonChosen()));
+  // Anonymous names are taken without asking.
+  EXPECT_EQ(decidePick(false, {true, false, true}, "c"), PickDecision::Anonymous);
+  m.expect(ptext::createPersonQuestion(), MR_NO);
+  EXPECT_EQ(decidePick(false, {true, true, false}, "c"), PickDecision::BackToSearch);
+  m.expect(ptext::createPersonQuestion(), MR_YES);
+  EXPECT_EQ(decidePick(false, {true, true, false}, "c"), PickDecision::CreatePerson);
+}
+
+}  // namespace
+
+INSTANTIATE_ENGINES(PersonPickerTest);

@@ -1,0 +1,173 @@
+// Transfers between warehouses and the bulk price change.
+
+#include <gtest/gtest.h>
+
+#include "foundation/digits.h"
+#include "foundation/messages.h"
+#include "foundation/values.h"
+#include "goods/goods_texts.h"
+#include "goods/goods_transfer.h"
+#include "goods_fixture.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+class TransferTest : public GoodsTest {
+ protected:
+  TransferRequest request(qint64 source, const QString& kala, const QString& from, const QString& to,
+                          const QString& quantity, const QString& rule) {
+    TransferRequest r;
+    r.sourceCode = source;
+    r.kala = kala;
+    r.sourceWarehouse = from;
+    r.destination = to;
+    r.quantity = quantity;
+    r.sourceStock = value("tedad", source);
+    r.sourcePrice = value("ghymat", source);
+    r.priceRule = rule;
+    return r;
+  }
+};
+
+struct PriceRuleCase {
+  const char* name;
+  QString rule;
+  double destStock;
+  double expectedStock;
+  double expectedPrice;
+};
+
+TEST_P(TransferTest, DestinationPriceFollowsTheRule) {
+  const std::vector<PriceRuleCase> cases = {
+      {"average", "miyan", 10, 15, 110},
+      {"average over negative stock", "miyan", -2, 3, 130},
+      {"the day's price", "rooz", 10, 15, 130},
+      {"unchanged", "nochg", 10, 15, 100},
+  };
+  for (const PriceRuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().exec("DELETE FROM anbar");
+    const qint64 src = addGoods("tv", "a", 20, 130);
+    const qint64 dst = addGoods("tv", "b", c.destStock, 100);
+    ScriptedMessages m;
+    EXPECT_EQ(transferBetweenWarehouses(ctx(), request(src, "tv", "a", "b", "5", c.rule)), TransferOutcome::Done);
+    EXPECT_DOUBLE_EQ(value("tedad", src), 15);
+    EXPECT_DOUBLE_EQ(value("tedad", dst), c.expectedStock);
+    EXPECT_DOUBLE_EQ(value("ghymat", dst), c.expectedPrice);
+  }
+  EXPECT_EQ(goodsJournalRows(gtext::transferJournalHead() + "5" + gtext::transferJournalUnits() + "tv" +
+                             gtext::fromWarehouse() + "a" + gtext::toWord() + "b"),
+            4);
+}
+
+TEST_P(TransferTest, QuestionsAndSignsOfTheQuantity) {
+  const qint64 src = addGoods("tv", "a", 3, 130);
+  const qint64 dst = addGoods("tv", "b", 4, 100);
+  const qint64 lookalike = addGoods("t_", "b", 4, 100);  // "_" must not match "v"
+  const qint64 other = addGoods("radio", "b", 4, 100);
+  ScriptedMessages m;
+  m.expect(gtext::transferAboveStock(), MR_NO);
+  EXPECT_EQ(transferBetweenWarehouses(ctx(), request(src, "tv", "a", "b", "5", "nochg")), TransferOutcome::QuantityRefused);
+  m.expect(gtext::transferAboveStock(), MR_YES);
+  EXPECT_EQ(transferBetweenWarehouses(ctx(), request(src, "tv", "a", "b", "5", "nochg")), TransferOutcome::Done);
+  EXPECT_DOUBLE_EQ(value("tedad", src), -2);
+  EXPECT_DOUBLE_EQ(value("tedad", dst), 9);
+
+  // A negative quantity, after its question, moves stock back and nothing else.
+  m.expect(gtext::transferNonPositive(), MR_YES);
+  EXPECT_EQ(transferBetweenWarehouses(ctx(), request(src, "tv", "a", "b", "-6", "nochg")), TransferOutcome::Done);
+  EXPECT_DOUBLE_EQ(value("tedad", src), 4);
+  EXPECT_DOUBLE_EQ(value("tedad", dst), 3);
+  EXPECT_DOUBLE_EQ(value("tedad", lookalike), 4);
+  EXPECT_DOUBLE_EQ(value("tedad", other), 4);
+
+  m.expect(gtext::transferNonPositive(), MR_NO);
+  EXPECT_EQ(transferBetweenWarehouses(ctx(), request(src, "tv", "a", "b", "0", "nochg")), TransferOutcome::QuantityRefused);
+  EXPECT_EQ(transferBetweenWarehouses(ctx(), request(src, "tv", "a", "b", "2x", "nochg")), TransferOutcome::QuantityRefused);
+  EXPECT_TRUE(m.wasShown(digitConversionErrorText()));
+}
+
+TEST_P(TransferTest, AMissingRowOnEitherSideMovesNothing) {
+  const qint64 src = addGoods("tv", "a", 10, 130);
+  const qint64 dst = addGoods("tv", "b", 4, 100);
+  addGoods("solo", "a", 10, 1);
+  ScriptedMessages m;
+  EXPECT_TRUE(transferDestinations(db(), "solo", "a").isEmpty());
+  EXPECT_EQ(transferDestinations(db(), "tv", "a"), QStringList{"b"});
+  EXPECT_EQ(transferBetweenWarehouses(ctx(), request(src, "tv", "a", "", "1", "rooz")), TransferOutcome::NoDestination);
+  EXPECT_TRUE(m.wasShown(gtext::noOtherWarehouse()));
+
+  TransferRequest gone = request(src, "tv", "a", "c", "1", "rooz");
+  EXPECT_EQ(transferBetweenWarehouses(ctx(), gone), TransferOutcome::Failed);
+  EXPECT_TRUE(m.wasShown("ANBAR  TRANS"));
+  EXPECT_DOUBLE_EQ(value("tedad", src), 10);
+
+  TransferRequest renamed = request(src, "tv", "a", "b", "1", "rooz");
+  db().exec("UPDATE anbar SET kala = 'tv2' WHERE cod = ?", {src});
+  EXPECT_EQ(transferBetweenWarehouses(ctx(), renamed), TransferOutcome::Failed);
+  EXPECT_DOUBLE_EQ(value("tedad", dst), 4);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE nov = ?", {words::bookGoods()}), 0);
+}
+
+// ---- bulk price change
+
+TEST_P(TransferTest, BulkPriceChangesExactlyTheChosenRows) {
+  const qint64 a = addGoods("a", "0", 1, 200, 1004);
+  const qint64 b = addGoods("b", "0", 1, 300, 2000);
+  const qint64 c = addGoods("c", "0", 1, 400, 3000);
+  ScriptedMessages m;
+  BulkPriceRequest up;
+  up.priceIndex = 1;  // فروش
+  up.kindIndex = 0;  // درصد
+  up.amount = "10";
+  up.codes = {a, c};
+  EXPECT_EQ(changePricesInBulk(db(), up, false), 2);
+  EXPECT_DOUBLE_EQ(value("ghymatf", a), 1104);  // 100.4 is rounded to 100
+  EXPECT_DOUBLE_EQ(value("ghymatf", b), 2000);
+  EXPECT_DOUBLE_EQ(value("ghymatf", c), 3300);
+  EXPECT_TRUE(m.wasShown(gtext::pricesHead() + gtext::colSale() + gtext::pricesChanged()));
+
+  BulkPriceRequest fromBuy;
+  fromBuy.lowerRow = true;
+  fromBuy.priceIndex = 1;  // فروش2
+  fromBuy.kindIndex = 1;
+  fromBuy.amount = "500";
+  fromBuy.codes = {b};
+  EXPECT_EQ(changePricesInBulk(db(), fromBuy, true), 1);
+  EXPECT_DOUBLE_EQ(value("p2", b), 800);
+
+  BulkPriceRequest lower = up;
+  lower.kindIndex = 1;
+  lower.amount = "-4";
+  lower.codes = {b};
+  m.expect(gtext::amountNonPositive(), MR_YES);
+  EXPECT_EQ(changePricesInBulk(db(), lower, false), 1);
+  EXPECT_DOUBLE_EQ(value("ghymatf", b), 1996);
+
+  BulkPriceRequest none = up;
+  none.kindIndex = -1;
+  EXPECT_EQ(changePricesInBulk(db(), none, false), -1);
+  EXPECT_TRUE(m.wasShown(gtext::priceKindMissing()));
+  BulkPriceRequest text = up;
+  text.amount = "ten";
+  EXPECT_EQ(changePricesInBulk(db(), text, false), -1);
+  m.expect(gtext::percentOutOfRange(), MR_NO);
+  BulkPriceRequest over = up;
+  over.amount = "150";
+  EXPECT_EQ(changePricesInBulk(db(), over, false), -1);
+  EXPECT_DOUBLE_EQ(value("ghymatf", a), 1104);
+
+  // A long list of codes, split over several statements, changes the same rows.
+  BulkPriceRequest many = up;
+  many.kindIndex = 1;
+  many.amount = "1";
+  many.codes = {a};
+  for (int i = 0; i < 1200; ++i) many.codes << 100000 + i;
+  many.codes << c;
+  EXPECT_EQ(changePricesInBulk(db(), many, false), 2);
+  EXPECT_DOUBLE_EQ(value("ghymatf", c), 3301);
+}
+
+}  // namespace
+
+INSTANTIATE_ENGINES(TransferTest);
