@@ -407,25 +407,22 @@ bool Database::columnExists(const QString& table, const QString& column) {
              .toInt() > 0;
 }
 
-QStringList Database::tables() {
+QStringList Database::namesOf(bool views) {
   QStringList out;
-  QSqlQuery q = isSQLite()
-                    ? query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))
-                    : query(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema=current_schema() "
-                                           "AND table_type='BASE TABLE' ORDER BY table_name"));
+  QSqlQuery q =
+      isSQLite()
+          ? query(QStringLiteral("SELECT name FROM sqlite_master WHERE type=? AND name NOT LIKE 'sqlite_%' ORDER BY name"),
+                  {views ? QStringLiteral("view") : QStringLiteral("table")})
+          : query(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema=current_schema() "
+                                 "AND table_type=? ORDER BY table_name"),
+                  {views ? QStringLiteral("VIEW") : QStringLiteral("BASE TABLE")});
   while (q.next()) out << q.value(0).toString();
   return out;
 }
 
-QStringList Database::views() {
-  QStringList out;
-  QSqlQuery q = isSQLite()
-                    ? query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='view' ORDER BY name"))
-                    : query(QStringLiteral("SELECT table_name FROM information_schema.views WHERE table_schema=current_schema() "
-                                           "ORDER BY table_name"));
-  while (q.next()) out << q.value(0).toString();
-  return out;
-}
+QStringList Database::tables() { return namesOf(false); }
+
+QStringList Database::views() { return namesOf(true); }
 
 // ---------------------------------------------------------------- Transaction
 

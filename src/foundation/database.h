@@ -135,6 +135,7 @@ class Database {
   void commit();
   void rollback();
   QSqlQuery& prepared(const QString& sql);
+  QStringList namesOf(bool views);
   [[noreturn]] void fail(const QSqlQuery& q, const QString& sql);
 
   ConnectionInfo info_;
