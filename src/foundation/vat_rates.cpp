@@ -133,29 +133,27 @@ std::optional<Row> carryVATInfoForward(Database& db, const QString& year) {
   return stored;
 }
 
-enum class Column { VAT, Muni };
-
-double valueOf(const Row& r, Column c) { return c == Column::VAT ? r.vat : r.muni; }
-
-double getVATInfoValue(Database& db, const QString& date, Column column) {
+// The row of the date's year, carried from the previous year when the year
+// has none; nothing when neither year has rates. A failed read raises with
+// `readFailed`, a failed carry with `carryFailed`: never a rate of 0.
+std::optional<Row> yearRow(Database& db, const QString& date, const QString& readFailed, const QString& carryFailed) {
   QString year;
   std::optional<Row> row;
   try {
     year = yearOf(db, date);
     row = rowOf(db, year);
   } catch (const std::exception& e) {
-    fail(text::readFailed(), e);
+    fail(readFailed, e);
   }
   if (row) {
     warnVATNotConfirmed(row->confirmed, year);
-    return valueOf(*row, column);
+    return row;
   }
   try {
-    row = carryVATInfoForward(db, year);
+    return carryVATInfoForward(db, year);
   } catch (const std::exception& e) {
-    fail(text::carryFailed(), e);
+    fail(carryFailed, e);
   }
-  return row ? valueOf(*row, column) : 0.0;
 }
 
 }  // namespace
@@ -201,28 +199,18 @@ void warnVATNotConfirmed(int confirmed, const QString& year) {
                         text::confirmLine());
 }
 
-double getVATPercent(Database& db, const QString& date) { return getVATInfoValue(db, date, Column::VAT); }
+double getVATPercent(Database& db, const QString& date) {
+  const std::optional<Row> row = yearRow(db, date, text::readFailed(), text::carryFailed());
+  return row ? row->vat : 0.0;
+}
 
-double getMuniPercent(Database& db, const QString& date) { return getVATInfoValue(db, date, Column::Muni); }
+double getMuniPercent(Database& db, const QString& date) {
+  const std::optional<Row> row = yearRow(db, date, text::readFailed(), text::carryFailed());
+  return row ? row->muni : 0.0;
+}
 
 double getTotalVATPercent(Database& db, const QString& date) {
-  QString year;
-  std::optional<Row> row;
-  try {
-    year = yearOf(db, date);
-    row = rowOf(db, year);
-  } catch (const std::exception& e) {
-    fail(text::totalReadFailed(), e);
-  }
-  if (row) {
-    warnVATNotConfirmed(row->confirmed, year);
-    return row->vat + row->muni;
-  }
-  try {
-    row = carryVATInfoForward(db, year);
-  } catch (const std::exception& e) {
-    fail(text::totalCarryFailed(), e);
-  }
+  const std::optional<Row> row = yearRow(db, date, text::totalReadFailed(), text::totalCarryFailed());
   return row ? row->vat + row->muni : 0.0;
 }
 
