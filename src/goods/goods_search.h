@@ -52,6 +52,7 @@ class GoodsSearchSet : public QAbstractTableModel {
   // Reads every row; the search text is kept and applied again.
   void open(Database& db);
   bool isOpen() const { return db_ != nullptr; }
+  Database* database() const { return db_; }
   // Reads the rows again from the database it was opened on; nothing when closed.
   void reopen();
   void close();

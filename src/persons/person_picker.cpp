@@ -103,10 +103,10 @@ QVariant PersonPickerList::headerData(int section, Qt::Orientation orientation, 
 PickDecision decidePick(bool hasCurrent, const PickerFlags& flags, const QString& caption) {
   if (hasCurrent) return PickDecision::Chosen;
   if (!flags.ask4CreatePerson) {
-    showDlg(1, caption, ptext::noPersonChosen());
+    showDlg(1, caption, persontext::noPersonChosen());
     return PickDecision::NotFound;
   }
-  if (!flags.anonymousPerson && showMsgBox(QLatin1Char('i'), caption, ptext::createPersonQuestion(), 10, MB_YESNO) != MR_YES)
+  if (!flags.anonymousPerson && showMsgBox(QLatin1Char('i'), caption, persontext::createPersonQuestion(), 10, MB_YESNO) != MR_YES)
     return PickDecision::BackToSearch;
   if (flags.createPerson) return PickDecision::CreatePerson;
   return PickDecision::Anonymous;
@@ -152,10 +152,10 @@ bool addProjectPartner(Database& db, qint64 projectId, qint64 personCode, const 
   }
   // A tiny tolerance keeps 60 + 40 from counting as more than 100.
   if (share + otherShares > 100 + 1e-9) {
-    showDlg(0, caption, ptext::sharesAbove100());
+    showDlg(0, caption, persontext::sharesAbove100());
     return false;
   }
-  if (share == 0 && showMsgBox(QLatin1Char('i'), caption, ptext::zeroShareQuestion(), 10, MB_YESNO) != MR_YES)
+  if (share == 0 && showMsgBox(QLatin1Char('i'), caption, persontext::zeroShareQuestion(), 10, MB_YESNO) != MR_YES)
     return false;
   db.exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {projectId, personCode, share});
   return true;

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace ptext {
+namespace persontext {
 
 
 inline QString cancelButton() { return QStringLiteral("انصراف"); }
@@ -19,4 +19,4 @@ inline QString createPersonQuestion() { return QStringLiteral("این شخص ق�
 inline QString sharesAbove100() { return QStringLiteral("مجموع در صد شراكت بیشتر از 100 می شود"); }
 inline QString zeroShareQuestion() { return QStringLiteral("درصد شراكت مساوی با صفر می باشد\r\nآیا ادامه می دهید؟"); }
 
-}  // namespace ptext
+}  // namespace persontext

@@ -53,9 +53,9 @@ TEST_P(PersonPickerTest, PartnerSharesStayWithinAHundred) {
   ScriptedMessages m;
   ASSERT_TRUE(addProjectPartner(db(), 7, 101, "60", projectShareSum(db(), 7), "c"));
   EXPECT_FALSE(addProjectPartner(db(), 7, 102, "41", projectShareSum(db(), 7), "c"));
-  EXPECT_TRUE(m.wasShown(ptext::sharesAbove100()));
+  EXPECT_TRUE(m.wasShown(persontext::sharesAbove100()));
   EXPECT_FALSE(addProjectPartner(db(), 7, 102, "-5", projectShareSum(db(), 7), "c"));
-  m.expect(ptext::zeroShareQuestion(), MR_NO);
+  m.expect(persontext::zeroShareQuestion(), MR_NO);
   EXPECT_FALSE(addProjectPartner(db(), 7, 102, "0", projectShareSum(db(), 7), "c"));
   ASSERT_TRUE(addProjectPartner(db(), 7, 102, "40", projectShareSum(db(), 7), "c"));
   EXPECT_DOUBLE_EQ(projectShareSum(db(), 7), 100);
@@ -70,12 +70,12 @@ TEST(PersonPickerDecision, WhatChooseDoesWhenNothingIsFound) {
   ScriptedMessages m;
   EXPECT_EQ(decidePick(true, {}, "c"), PickDecision::Chosen);
   EXPECT_EQ(decidePick(false, {}, "c"), PickDecision::NotFound);
-  EXPECT_TRUE(m.wasShown(ptext::noPersonChosen()));
+  EXPECT_TRUE(m.wasShown(persontext::noPersonChosen()));
   // Anonymous names are taken without asking.
   EXPECT_EQ(decidePick(false, {true, false, true}, "c"), PickDecision::Anonymous);
-  m.expect(ptext::createPersonQuestion(), MR_NO);
+  m.expect(persontext::createPersonQuestion(), MR_NO);
   EXPECT_EQ(decidePick(false, {true, true, false}, "c"), PickDecision::BackToSearch);
-  m.expect(ptext::createPersonQuestion(), MR_YES);
+  m.expect(persontext::createPersonQuestion(), MR_YES);
   EXPECT_EQ(decidePick(false, {true, true, false}, "c"), PickDecision::CreatePerson);
 }
 

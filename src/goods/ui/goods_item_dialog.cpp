@@ -1,0 +1,478 @@
+#include "goods/ui/goods_item_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "foundation/database.h"
+#include "foundation/fiscal_year.h"
+#include "foundation/grid_utils.h"
+#include "foundation/list_routines.h"
+#include "foundation/messages.h"
+#include "foundation/program_folders.h"
+#include "foundation/settings_new_pref.h"
+#include "foundation/settings_pref_mng.h"
+#include "foundation/stored_words.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/window_helpers.h"
+#include "goods/goods_texts.h"
+#include "shell/session.h"
+#include "shell/startup_settings.h"
+
+namespace {
+
+AmountEdit* amountEdit(QWidget* parent, int digits, bool decimals) {
+  auto* e = new AmountEdit(parent);
+  e->setMaxDigits(digits);
+  e->setDecimalsFlag(decimals ? QStringLiteral("TRUE") : startupSettings().decimalsAllowed);
+  return e;
+}
+
+QLineEdit* textEdit(QWidget* parent, int maxLength, bool noQuote = true) {
+  auto* e = new QLineEdit(parent);
+  e->setMaxLength(maxLength);
+  if (noQuote) installQuoteGuard(e);
+  installSelectAllOnce(e);
+  return e;
+}
+
+bool useVat3() {
+  try {
+    return TPrefMngTbl::getInstance().readBoolean(QStringLiteral("C_USE_VAT_3"), false);
+  } catch (const std::exception&) {
+    return startupSettings().useVat3;
+  }
+}
+
+}  // namespace
+
+Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), shownBy_(shownBy) {
+  setObjectName(QStringLiteral("frmnewkala"));
+  setWindowTitle(gtext::itemDialogCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  const StartupSettings& s = startupSettings();
+
+  auto* outer = new QHBoxLayout(this);
+  auto* main = new QWidget(this);
+  auto* grid = new QGridLayout(main);
+  outer->addWidget(main);
+
+  edtesm = textEdit(main, 70, false);
+  edtcode = new QLineEdit(main);
+  edtcode->setReadOnly(true);
+  edtanbarnum = new QComboBox(main);
+  edtanbarnum->setEditable(true);
+  edtanbarnum->setToolTip(gtext::warehouseHint());
+  edtanbarnum->setContextMenuPolicy(Qt::CustomContextMenu);
+  installComboQuoteGuard(edtanbarnum);
+  cmbgooroh = new QComboBox(main);
+  edtsaghf = amountEdit(main, 7, true);
+  edtvahed = textEdit(main, 50);
+  edtvahed->setText(QStringLiteral("عدد"));
+  edtvahed2 = textEdit(main, 50);
+  edtjoz = amountEdit(main, 10, true);
+  edtkharid = amountEdit(main, 15, false);
+  edtfoorosh = amountEdit(main, 15, false);
+  edtbarcode = textEdit(main, 50);
+  radArticle1 = new QRadioButton(gtext::articleRadio(), main);
+  radService1 = new QRadioButton(words::goodsServices(), main);
+  radArticle1->setChecked(true);
+  edtInitCount = amountEdit(main, 10, true);
+  btnInitStock = new QPushButton(gtext::setInitialStockButton(), main);
+  lblAdminOnly = new QLabel(gtext::onlyAdminInitialStock(), main);
+  QFont bold = lblAdminOnly->font();
+  bold.setBold(true);
+  lblAdminOnly->setFont(bold);
+
+  int r = 0;
+  auto row = [&](const QString& caption, QWidget* w, QLabel** keep = nullptr) {
+    auto* label = new QLabel(caption, main);
+    grid->addWidget(label, r, 0);
+    grid->addWidget(w, r, 1);
+    if (keep) *keep = label;
+    ++r;
+  };
+  row(gtext::colName(), edtesm);
+  row(gtext::colCode(), edtcode);
+  row(gtext::bookWarehouse(), edtanbarnum, &lblWarehouse_);
+  row(gtext::colGroup(), cmbgooroh);
+  auto* kinds = new QWidget(main);
+  auto* kindsLayout = new QHBoxLayout(kinds);
+  kindsLayout->setContentsMargins(0, 0, 0, 0);
+  kindsLayout->addWidget(radArticle1);
+  kindsLayout->addWidget(radService1);
+  grid->addWidget(kinds, r++, 1);
+  row(gtext::colSaghf(), edtsaghf, &lblSaghf_);
+  row(gtext::colUnit(), edtvahed);
+  row(gtext::colUnit2(), edtvahed2);
+  row(gtext::colJoz(), edtjoz);
+  row(gtext::fieldBuyPrice(), edtkharid);
+  row(gtext::fieldSalePrice(), edtfoorosh);
+  row(gtext::colBarcode(), edtbarcode, &lblBarcode_);
+  lblInitCount_ = new QLabel(gtext::setInitialStockButton(), main);
+  lblInitUnit_ = new QLabel(edtvahed->text(), main);
+  grid->addWidget(lblInitCount_, r, 0);
+  auto* initRow = new QHBoxLayout;
+  initRow->addWidget(edtInitCount);
+  initRow->addWidget(lblInitUnit_);
+  grid->addLayout(initRow, r++, 1);
+  grid->addWidget(btnInitStock, r++, 1);
+  grid->addWidget(lblAdminOnly, r++, 0, 1, 2);
+
+  btnok = new QPushButton(gtext::saveCaption(), main);
+  btncancel = new QPushButton(gtext::cancelEnd(), main);
+  auto* config = new QToolButton(main);
+  config->setText(QStringLiteral("…"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btnok);
+  buttons->addWidget(btncancel);
+  buttons->addStretch();
+  buttons->addWidget(config);
+  grid->addLayout(buttons, r++, 0, 1, 2);
+
+  // The side panel: extra sale prices, the manual code and the VAT fields.
+  sidePanel_ = new QWidget(this);
+  auto* side = new QGridLayout(sidePanel_);
+  edtP2 = amountEdit(sidePanel_, 15, false);
+  EdtP3 = amountEdit(sidePanel_, 15, false);
+  edtP4 = amountEdit(sidePanel_, 15, false);
+  edtUserCode = textEdit(sidePanel_, 50);
+  cmbVAT = new QComboBox(sidePanel_);
+  cmbVAT->addItems({gtext::vatNone(), gtext::vatInPrice(), gtext::vatToAdd()});
+  cmbVAT->setCurrentIndex(-1);
+  cmbVAT->hide();
+  vatWidgets_ = new QWidget(sidePanel_);
+  auto* vat = new QGridLayout(vatWidgets_);
+  vat->setContentsMargins(0, 0, 0, 0);
+  edtVATPercent = amountEdit(vatWidgets_, 10, true);
+  chkVATIcnluded = new QCheckBox(gtext::vatInPrice(), vatWidgets_);
+  edtMoadianCode = textEdit(vatWidgets_, 13);
+  vat->addWidget(new QLabel(QStringLiteral("VAT %"), vatWidgets_), 0, 0);
+  vat->addWidget(edtVATPercent, 0, 1);
+  vat->addWidget(chkVATIcnluded, 1, 1);
+  vat->addWidget(new QLabel(QStringLiteral("sstid"), vatWidgets_), 2, 0);
+  vat->addWidget(edtMoadianCode, 2, 1);
+  side->addWidget(new QLabel(gtext::sale2(), sidePanel_), 0, 0);
+  side->addWidget(edtP2, 0, 1);
+  side->addWidget(new QLabel(gtext::sale3(), sidePanel_), 1, 0);
+  side->addWidget(EdtP3, 1, 1);
+  side->addWidget(new QLabel(gtext::sale4(), sidePanel_), 2, 0);
+  side->addWidget(edtP4, 2, 1);
+  side->addWidget(new QLabel(gtext::pickUserCode(), sidePanel_), 3, 0);
+  side->addWidget(edtUserCode, 3, 1);
+  side->addWidget(vatWidgets_, 4, 0, 1, 2);
+  side->setRowStretch(5, 1);
+  outer->addWidget(sidePanel_);
+
+  // Settings of this computer hide the warehouse or the reorder point.
+  lblWarehouse_->setVisible(getMultipleInventory());
+  edtanbarnum->setVisible(getMultipleInventory());
+  lblSaghf_->setVisible(getSaghf());
+  edtsaghf->setVisible(getSaghf());
+  lblBarcode_->setVisible(s.useBarcode);
+  edtbarcode->setVisible(s.useBarcode);
+
+  // The warehouse names of this computer.
+  QFile file(warehouseListPath());
+  if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+      const QString line = in.readLine().trimmed();
+      if (!line.isEmpty() && edtanbarnum->findText(line) < 0) edtanbarnum->addItem(line);
+    }
+  }
+  edtanbarnum->setCurrentText(QString());
+
+  auto* menu = new QMenu(config);
+  auto* formats = menu->addMenu(gtext::barcodeFormatMenu());
+  QAction* standard = formats->addAction(gtext::barcodeStandard());
+  QAction* scale = formats->addAction(gtext::barcodeScale());
+  standard->setCheckable(true);
+  scale->setCheckable(true);
+  standard->setChecked(getBarcodeFormat() == 0);
+  scale->setChecked(getBarcodeFormat() == 1);
+  connect(standard, &QAction::triggered, this, [this] { chooseBarcodeFormat(0); });
+  connect(scale, &QAction::triggered, this, [this] { chooseBarcodeFormat(1); });
+  connect(config, &QToolButton::clicked, this, [menu, config] { menu->popup(config->mapToGlobal(QPoint(0, config->height()))); });
+  connect(menu, &QMenu::aboutToShow, this, [standard, scale] {
+    standard->setChecked(getBarcodeFormat() == 0);
+    scale->setChecked(getBarcodeFormat() == 1);
+  });
+
+  connect(btnok, &QPushButton::clicked, this, &Tfrmnewkala::btnokClick);
+  connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnInitStock, &QPushButton::clicked, this, [this] {
+    if (askYesNo(gtext::initialStockQuestion(), windowTitle())) {
+      edtInitCount->show();
+      lblInitCount_->show();
+      lblInitUnit_->show();
+      btnInitStock->hide();
+      edtInitCount->setFocus();
+    }
+  });
+  connect(cmbgooroh, &QComboBox::currentTextChanged, this, [this] { groupChanged(); });
+  connect(radService1, &QRadioButton::clicked, this, [this] { kindClicked(true); });
+  connect(radArticle1, &QRadioButton::clicked, this, [this] { kindClicked(false); });
+  connect(edtvahed, &QLineEdit::textChanged, lblInitUnit_, &QLabel::setText);
+  connect(edtvahed, &QLineEdit::editingFinished, this, [this] {
+    edtvahed->setText(edtvahed->text().trimmed());
+    if (edtvahed->text().isEmpty()) edtvahed->setText(QStringLiteral("عدد"));
+  });
+  connect(edtesm, &QLineEdit::editingFinished, this, [this] { edtesm->setText(edtesm->text().trimmed()); });
+  connect(edtbarcode, &QLineEdit::editingFinished, this, [this] { barcodeLeft(); });
+  connect(edtanbarnum->lineEdit(), &QLineEdit::editingFinished, this, [this] { warehouseLeft(); });
+  connect(edtanbarnum, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu popup;
+    popup.addAction(gtext::removeWarehouseMenu(), this, [this] { removeWarehouse(); });
+    popup.exec(edtanbarnum->mapToGlobal(at));
+  });
+
+  setupVATPanel();
+  showInitialStock();
+  loadFormPos(this, QString(), false);
+}
+
+QString Tfrmnewkala::warehouseListPath() { return appFolder() + QStringLiteral("lstAnbars.lst"); }
+
+void Tfrmnewkala::setupVATPanel() {
+  const bool vat3 = useVat3();
+  sidePanel_->setVisible(startupSettings().useMultiPrice || vat3);
+  cmbVAT->hide();
+  vatWidgets_->setVisible(vat3);
+}
+
+void Tfrmnewkala::showInitialStock() {
+  const bool admin = Session::instance().isAdministrator();
+  lblAdminOnly->setVisible(!admin);
+  if (!admin) {
+    edtInitCount->hide();
+    lblInitCount_->hide();
+    lblInitUnit_->hide();
+    btnInitStock->hide();
+  } else {
+    const bool atOnce = shownBy_ != 0;
+    edtInitCount->setVisible(atOnce);
+    lblInitCount_->setVisible(atOnce);
+    lblInitUnit_->setVisible(atOnce);
+    btnInitStock->setVisible(!atOnce);
+  }
+  bool firstYear = false;
+  try {
+    firstYear = TNY_Lib::isFirstYearActive(ctx_.db);
+  } catch (const std::exception&) {
+  }
+  edtInitCount->setEnabled(edtInitCount->isEnabled() && firstYear);
+}
+
+void Tfrmnewkala::prepareNew(bool service) {
+  cmbgooroh->clear();
+  cmbgooroh->addItems(goodsGroupNames(ctx_.db));
+  if (cmbgooroh->count() > 0) cmbgooroh->setCurrentIndex(0);
+  const qint64 next = nextShownGoodsCode(ctx_.db);
+  edtcode->setText(QString::number(next));
+  cancelTag_ = shownBy_ == 2 ? next : 0;
+  if (service) {
+    radService1->setChecked(true);
+    kindClicked(true);
+  }
+  groupChanged();
+}
+
+void Tfrmnewkala::prepareChange(const GoodsChangeOpening& opening) {
+  cmbgooroh->clear();
+  cmbgooroh->addItems(goodsGroupNames(ctx_.db));
+  change_ = opening.change;
+  setWindowTitle(gtext::changeItemCaption());
+  btnok->setText(gtext::saveChangesCaption());
+  setFormValues(opening.form);
+  edtcode->setText(QString::number(opening.change.code));
+  cancelTag_ = opening.change.code;
+  edtInitCount->setEnabled(opening.change.initialStockEnabled);
+  showInitialStock();
+  groupChanged();
+}
+
+GoodsItemForm Tfrmnewkala::formValues() const {
+  GoodsItemForm f;
+  f.name = edtesm->text();
+  f.warehouse = edtanbarnum->currentText();
+  f.group = cmbgooroh->currentText();
+  f.reorder = edtsaghf->text();
+  f.unit1 = edtvahed->text();
+  f.unit2 = edtvahed2->text();
+  f.ratio = edtjoz->text();
+  f.buyPrice = edtkharid->text();
+  f.salePrice = edtfoorosh->text();
+  f.barcode = edtbarcode->text();
+  f.p2 = edtP2->text();
+  f.p3 = EdtP3->text();
+  f.p4 = edtP4->text();
+  f.userCode = edtUserCode->text();
+  f.vatType = cmbVAT->currentIndex();
+  f.vatPercent = edtVATPercent->text();
+  f.vatIncluded = chkVATIcnluded->isChecked();
+  f.sstid = edtMoadianCode->text();
+  f.initialStock = edtInitCount->text();
+  return f;
+}
+
+void Tfrmnewkala::setFormValues(const GoodsItemForm& f) {
+  edtesm->setText(f.name);
+  edtanbarnum->setCurrentText(f.warehouse);
+  const int g = cmbgooroh->findText(f.group);
+  if (g >= 0) cmbgooroh->setCurrentIndex(g);
+  edtsaghf->setText(f.reorder);
+  edtvahed->setText(f.unit1);
+  edtvahed2->setText(f.unit2);
+  edtjoz->setText(f.ratio);
+  edtkharid->setText(f.buyPrice);
+  edtfoorosh->setText(f.salePrice);
+  edtbarcode->setText(f.barcode);
+  edtP2->setText(f.p2);
+  EdtP3->setText(f.p3);
+  edtP4->setText(f.p4);
+  edtUserCode->setText(f.userCode);
+  cmbVAT->setCurrentIndex(f.vatType);
+  edtVATPercent->setText(f.vatPercent);
+  chkVATIcnluded->setChecked(f.vatIncluded);
+  edtMoadianCode->setText(f.sstid);
+  edtInitCount->setText(f.initialStock);
+}
+
+void Tfrmnewkala::btnokClick() {
+  normalizeFormDigits(this);
+  const GoodsItemForm f = formValues();
+  const GoodsSaveResult r = change_ ? saveChangedGoodsItem(ctx_, f, *change_) : saveNewGoodsItem(ctx_, f);
+  if (!r.saved) {
+    focusField(r.focus);
+    return;
+  }
+  savedCode_ = r.code;
+  ++savedCount_;
+  edtcode->setText(QString::number(edtcode->text().toLongLong() + 1));
+  if (!change_ && stayOpen_) {
+    edtInitCount->clear();
+    edtesm->setFocus();
+    edtesm->selectAll();
+    return;
+  }
+  accept();
+}
+
+void Tfrmnewkala::focusField(GoodsField field) {
+  QWidget* w = nullptr;
+  switch (field) {
+    case GoodsField::Name: w = edtesm; break;
+    case GoodsField::Warehouse: w = edtanbarnum; break;
+    case GoodsField::Group: w = cmbgooroh; break;
+    case GoodsField::Reorder: w = edtsaghf; break;
+    case GoodsField::Unit1: w = edtvahed; break;
+    case GoodsField::Ratio: w = edtjoz; break;
+    case GoodsField::BuyPrice: w = edtkharid; break;
+    case GoodsField::SalePrice: w = edtfoorosh; break;
+    case GoodsField::Prices: w = edtP2; break;
+    case GoodsField::VatPercent: w = edtVATPercent; break;
+    case GoodsField::Sstid: w = edtMoadianCode; break;
+    case GoodsField::InitialStock: w = edtInitCount; break;
+    case GoodsField::None: break;
+  }
+  if (w && w->isVisible()) w->setFocus();
+}
+
+void Tfrmnewkala::groupChanged() {
+  const bool nonStock = cmbgooroh->currentIndex() < 0 || isNonStockGroup(cmbgooroh->currentText());
+  radService1->setChecked(nonStock);
+  radArticle1->setChecked(!nonStock);
+}
+
+void Tfrmnewkala::kindClicked(bool service) {
+  const bool nonStock = isNonStockGroup(cmbgooroh->currentText());
+  if (service && !nonStock) {
+    const int i = cmbgooroh->findText(words::goodsServices());
+    if (i >= 0) cmbgooroh->setCurrentIndex(i);
+  } else if (!service && nonStock) {
+    cmbgooroh->setCurrentIndex(cmbgooroh->findText(words::groupAll()));
+  }
+  groupChanged();
+}
+
+void Tfrmnewkala::warehouseLeft() {
+  const QString name = edtanbarnum->currentText().trimmed();
+  if (name.isEmpty() || edtanbarnum->findText(name) >= 0) return;
+  edtanbarnum->addItem(name);
+  edtanbarnum->setCurrentText(name);
+  saveWarehouseList();
+}
+
+void Tfrmnewkala::removeWarehouse() {
+  const int i = edtanbarnum->findText(edtanbarnum->currentText());
+  if (i < 0) return;
+  edtanbarnum->removeItem(i);
+  saveWarehouseList();
+}
+
+void Tfrmnewkala::saveWarehouseList() {
+  QSaveFile file(warehouseListPath());
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
+  QTextStream out(&file);
+  out.setEncoding(QStringConverter::Utf8);
+  for (int i = 0; i < edtanbarnum->count(); ++i) out << edtanbarnum->itemText(i) << '\n';
+  out.flush();
+  file.commit();
+}
+
+void Tfrmnewkala::barcodeLeft() { edtbarcode->setText(scaleBarcode(edtbarcode->text(), getBarcodeFormat())); }
+
+void Tfrmnewkala::chooseBarcodeFormat(int format) {
+  try {
+    if (format == 1 &&
+        showMsgBox(QLatin1Char('i'), windowTitle(), gtext::scaleQuestion(), 10, MB_YESNO, 0, 0, true) != MR_YES)
+      return;
+    setBarcodeFormat(static_cast<quint8>(format));
+  } catch (const AppError& e) {
+    showMsgBox(QLatin1Char('e'), windowTitle(), e.text());
+  }
+}
+
+void Tfrmnewkala::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    reject();
+    return;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() != btnok &&
+      focusWidget() != btncancel) {
+    if (enterToNext(this, event)) return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void Tfrmnewkala::done(int result) {
+  saveFormPos(this);
+  // Something was saved (or the opener keeps no code to compare): every list
+  // that shows goods reads them again.
+  if (savedCount_ > 0 || cancelTag_ == 0) {
+    RefreshFlags flags;
+    flags.keepLastRow = true;
+    flags.invoiceWindows = true;
+    flags.invoiceList = true;
+    flags.goods = true;
+    flags.dayBook = true;
+    flags.invoiceRows = true;
+    refreshOpenLists(flags);
+  }
+  QDialog::done(result);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Tfrmnewkala — the goods item dialog: defines a goods or service row of one
+// warehouse, or changes the row the goods list opened it on.
+
+#include <QDialog>
+#include <optional>
+
+#include "foundation/postings.h"
+#include "goods/goods_item.h"
+
+class AmountEdit;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+class Tfrmnewkala : public QDialog {
+  Q_OBJECT
+ public:
+  // `shownBy`: 0 a purchase invoice, 1 another invoice, 2 the goods list.
+  Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent = nullptr);
+
+  // New-item mode: the group list, the next code, and the code that tells
+  // the close whether anything was saved.
+  void prepareNew(bool service = false);
+  // Change mode on a row read by openGoodsChange.
+  void prepareChange(const GoodsChangeOpening& opening);
+  // After a save in new-item mode the dialog stays open for the next item.
+  void setStayOpenAfterSave(bool on) { stayOpen_ = on; }
+  bool isChange() const { return change_.has_value(); }
+
+  // The values of the controls as the logic takes them.
+  GoodsItemForm formValues() const;
+  void setFormValues(const GoodsItemForm& form);
+  // What the last save wrote; 0 when nothing was saved.
+  qint64 savedCode() const { return savedCode_; }
+  int savedCount() const { return savedCount_; }
+
+  // The file of warehouse names offered in the warehouse box.
+  static QString warehouseListPath();
+
+  QLineEdit* edtesm = nullptr;
+  QLineEdit* edtcode = nullptr;
+  QComboBox* edtanbarnum = nullptr;
+  QComboBox* cmbgooroh = nullptr;
+  AmountEdit* edtsaghf = nullptr;
+  QLineEdit* edtvahed = nullptr;
+  QLineEdit* edtvahed2 = nullptr;
+  AmountEdit* edtjoz = nullptr;
+  AmountEdit* edtkharid = nullptr;
+  AmountEdit* edtfoorosh = nullptr;
+  QLineEdit* edtbarcode = nullptr;
+  AmountEdit* edtP2 = nullptr;
+  AmountEdit* EdtP3 = nullptr;
+  AmountEdit* edtP4 = nullptr;
+  QLineEdit* edtUserCode = nullptr;
+  QComboBox* cmbVAT = nullptr;
+  AmountEdit* edtVATPercent = nullptr;
+  QCheckBox* chkVATIcnluded = nullptr;
+  QLineEdit* edtMoadianCode = nullptr;
+  AmountEdit* edtInitCount = nullptr;
+  QRadioButton* radArticle1 = nullptr;
+  QRadioButton* radService1 = nullptr;
+  QPushButton* btnok = nullptr;
+  QPushButton* btncancel = nullptr;
+  QPushButton* btnInitStock = nullptr;
+  QLabel* lblAdminOnly = nullptr;
+
+ protected:
+  void done(int result) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  virtual void setupVATPanel();
+  void btnokClick();
+  void focusField(GoodsField field);
+  void showInitialStock();
+  void groupChanged();
+  void kindClicked(bool service);
+  void warehouseLeft();
+  void removeWarehouse();
+  void saveWarehouseList();
+  void barcodeLeft();
+  void chooseBarcodeFormat(int format);
+
+  PostingContext ctx_;
+  int shownBy_;
+  bool stayOpen_ = false;
+  std::optional<GoodsChange> change_;
+  qint64 cancelTag_ = 0;
+  qint64 savedCode_ = 0;
+  int savedCount_ = 0;
+  QWidget* sidePanel_ = nullptr;
+  QWidget* vatWidgets_ = nullptr;
+  QLabel* lblInitCount_ = nullptr;
+  QLabel* lblInitUnit_ = nullptr;
+  QLabel* lblBarcode_ = nullptr;
+  QLabel* lblWarehouse_ = nullptr;
+  QLabel* lblSaghf_ = nullptr;
+};

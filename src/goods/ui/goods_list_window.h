@@ -1,0 +1,107 @@
+#pragma once
+// Tfrmanbar — the goods list window: goods and services of every warehouse
+// with stock values, totals and colours, and the way to every goods command
+// (define, change, delete, transfer, bulk price, search, sums, print, Excel).
+// One at a time; an MDI child of the main window.
+
+#include <QWidget>
+
+#include "foundation/list_routines.h"
+#include "foundation/postings.h"
+#include "goods/goods_list.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class Tfrmsortanbar;
+
+class Tfrmanbar : public QWidget, public ListWindow {
+  Q_OBJECT
+ public:
+  // `prefDb` keeps the filter choices (may be null).
+  Tfrmanbar(Database& db, Database* prefDb, QWidget* parent = nullptr);
+  ~Tfrmanbar() override;
+
+  // The open goods list, or null.
+  static Tfrmanbar* instance();
+
+  Tfrmsortanbar* filterDialog() const { return sort_; }
+  GoodsListModel* model() const { return model_; }
+  QTableView* ListView1() const { return view_; }
+  bool extra_anbar() const { return model_->severalWarehouses(); }
+
+  // Fills the list with the choices; false (after the message) when the
+  // select failed, the rows already shown staying.
+  bool applyFilter(const GoodsFilterChoices& choices);
+  // Re-runs the filter dialog's current choices.
+  void refresh();
+
+  // The selected rows, in list order.
+  QList<int> selectedRows() const;
+  void selectRows(const QList<int>& rows);
+
+  // The commands of the buttons and popups.
+  void newItem(bool service);
+  void changeSelected();
+  void deleteSelected();
+  void transferSelected();
+  void bulkPrice();
+  void showSums();
+  void printList();
+  void exportExcel();
+  void searchEnter();
+  void toggleDetails();
+  void saveColumnWidths();
+  void defaultColumnWidths();
+
+  QComboBox* cmbsearch = nullptr;
+  QLineEdit* edtSumBuy = nullptr;
+  QLineEdit* edtSumSale = nullptr;
+  QLineEdit* edtBarcode = nullptr;
+  QPushButton* btnNew = nullptr;
+  QPushButton* btnService = nullptr;
+  QPushButton* btnChange = nullptr;
+  QPushButton* btnDelete = nullptr;
+  QPushButton* btnTransfer = nullptr;
+  QPushButton* btnSort = nullptr;
+  QPushButton* btnPrint = nullptr;
+  QPushButton* btnSum = nullptr;
+  QPushButton* btnExcel = nullptr;
+  QPushButton* btnDetails = nullptr;
+  QPushButton* btnRefresh = nullptr;
+
+  // ListWindow
+  ListKind listKind() const override { return ListKind::Goods; }
+  int listRowCount() const override;
+  int listSelectedRow() const override;
+  bool isActiveList() const override;
+  void activateList() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  PostingContext context() const;
+  bool exactlyOneSelected(const QString& caption);
+  void currentChanged();
+  void updateTotals();
+  void openSearchPicker(const QString& first);
+
+  Database& db_;
+  Database* prefDb_;
+  GoodsListModel* model_;
+  QTableView* view_;
+  Tfrmsortanbar* sort_;
+  QWidget* pricesStrip_ = nullptr;
+  QLineEdit* edtP2_ = nullptr;
+  QLineEdit* edtP3_ = nullptr;
+  QLineEdit* edtP4_ = nullptr;
+  bool detailsShown_ = false;
+};
+
+// The width file of the list windows and the goods list's place in it.
+QString listWidthFilePath();
+constexpr int kGoodsListWidthTag = 80;

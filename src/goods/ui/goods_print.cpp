@@ -1,0 +1,49 @@
+#include "goods/ui/goods_print.h"
+
+#include <QTableView>
+
+#include "foundation/messages.h"
+#include "foundation/values.h"
+#include "goods/goods_list.h"
+#include "goods/goods_texts.h"
+#include "reports/print_texts.h"
+#include "reports/ui/report_print.h"
+#include "shell/startup_settings.h"
+
+PrintSettings goodsPrintSettings() {
+  const StartupSettings& s = startupSettings();
+  PrintSettings p;
+  p.printTopMargin = s.printTopMargin;
+  if (s.printBottomMargin > 0) p.printBottomMargin = s.printBottomMargin;
+  if (s.printLeftMargin > 0) p.printLeftMargin = s.printLeftMargin;
+  if (s.printRightMargin > 0) p.printRightMargin = s.printRightMargin;
+  if (s.printFontName != QLatin1String("0")) p.printFontName = s.printFontName;
+  if (s.printFontSize > 0) p.printFontSize = s.printFontSize;
+  p.printFontBold = s.printFontStyle & PrintBold;
+  p.printFontItalic = s.printFontStyle & PrintItalic;
+  p.printPreview = s.printPreview;
+  p.printCopies = s.printCopies == 0 ? 1 : s.printCopies;
+  p.askPaperEachPrint = s.askPaperEachPrint;
+  p.customPaperWidth = s.customPaperWidth;
+  p.customPaperLength = s.customPaperLength;
+  p.reportTitle = s.reportTitle;
+  p.printTime = s.printTime;
+  p.currencyWord = s.currencyWord;
+  return p;
+}
+
+QString goodsPrintFooter(double buyTotal, double saleTotal, const QString& currency) {
+  return gtext::buyTotal() + QLatin1Char(':') + formatAmount(buyTotal) + QLatin1Char(' ') + currency +
+         QStringLiteral("        ") + gtext::saleTotal() + QLatin1Char(':') + formatAmount(saleTotal) +
+         QLatin1Char(' ') + currency;
+}
+
+void printGoodsList(QTableView* view, const GoodsListModel& model) {
+  const PrintSettings settings = goodsPrintSettings();
+  GridPrintOptions options;
+  options.numericColumns = {kColSaleValue, kColBuyValue, kColSale, kColBuy, kColSaghf, kColJoz, kColCode, kColCount};
+  options.printAllRows =
+      showDlg(2, ptext::kPrintCaption(), ptext::kAskAllRows(), MB_YESNO) == MR_YES;
+  printGrid(view, gtext::bookWarehouse(), goodsPrintFooter(model.buyTotal(), model.saleTotal(), settings.currencyText()),
+            options, settings);
+}

@@ -1,0 +1,190 @@
+#include "goods/ui/goods_search_dialog.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "foundation/database.h"
+#include "foundation/messages.h"
+#include "foundation/ui/window_helpers.h"
+#include "goods/goods_texts.h"
+#include "reports/ui/column_chooser_dialog.h"
+#include "shell/startup_settings.h"
+
+namespace {
+// Lives until the program ends; never destroyed after the application object.
+TfrmSearchKala*& sharedPicker() {
+  static TfrmSearchKala* picker = nullptr;
+  return picker;
+}
+const QString kGridName = QStringLiteral("frmsearchKala_grid");
+}  // namespace
+
+TfrmSearchKala& TfrmSearchKala::shared(Database& db) {
+  TfrmSearchKala*& p = sharedPicker();
+  if (p && &p->db_ != &db) {
+    delete p;
+    p = nullptr;
+  }
+  if (!p) p = new TfrmSearchKala(db);
+  return *p;
+}
+
+TfrmSearchKala::TfrmSearchKala(Database& db, QWidget* parent)
+    : QDialog(parent), db_(db), set_(GoodsSearchSet::shared()) {
+  setObjectName(QStringLiteral("frmSearchKala"));
+  setWindowTitle(gtext::pickerCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  edtSearch = new QLineEdit(this);
+  edtSearch->installEventFilter(this);
+  btnNew = new QToolButton(this);
+  btnNew->setText(QStringLiteral("+"));
+  btnNew->setToolTip(gtext::defineGoodsHint());
+  top->addWidget(edtSearch, 1);
+  top->addWidget(btnNew);
+  layout->addLayout(top);
+
+  DBGrid1 = new QTableView(this);
+  DBGrid1->setModel(&set_);
+  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGrid1->setSortingEnabled(false);
+  DBGrid1->horizontalHeader()->setSectionsClickable(true);
+  DBGrid1->verticalHeader()->hide();
+  DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+  DBGrid1->setColumnWidth(kSrchKala, 256);
+  DBGrid1->setColumnWidth(kSrchSale, 132);
+  DBGrid1->setColumnWidth(kSrchStock, 64);
+  DBGrid1->setColumnWidth(kSrchGroup, 115);
+  DBGrid1->setColumnWidth(kSrchWarehouse, 123);
+  DBGrid1->setColumnWidth(kSrchBarcode, 132);
+  DBGrid1->setColumnWidth(kSrchUserCode, 150);
+  for (int c : {kSrchJoz, kSrchP2, kSrchP3, kSrchP4}) DBGrid1->setColumnHidden(c, true);
+  DBGrid1->installEventFilter(this);
+  layout->addWidget(DBGrid1, 1);
+
+  auto* buttons = new QHBoxLayout;
+  btnChoose = new QPushButton(gtext::pickChoose(), this);
+  btnCancel = new QPushButton(gtext::pickCancel(), this);
+  buttons->addWidget(btnChoose);
+  buttons->addWidget(btnCancel);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  resize(900, 500);
+
+  connect(edtSearch, &QLineEdit::textChanged, this, [this](const QString& t) {
+    set_.setSearchText(t);
+    if (set_.visibleCount() > 0) DBGrid1->selectRow(0);
+  });
+  connect(btnChoose, &QPushButton::clicked, this, &TfrmSearchKala::choose);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnNew, &QToolButton::clicked, this, [this] {
+    forceNew = true;
+    accept();
+  });
+  connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmSearchKala::choose);
+  connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    const Qt::SortOrder order = DBGrid1->horizontalHeader()->sortIndicatorSection() == column &&
+                                        DBGrid1->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    DBGrid1->horizontalHeader()->setSortIndicator(column, order);
+    set_.sort(column, order);
+  });
+  DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu popup;
+    popup.addAction(gtext::visibleColumns(), this, [this] { chooseGridColumns(DBGrid1, kGridName); });
+    popup.exec(DBGrid1->viewport()->mapToGlobal(at));
+  });
+  restoreGridColumns(DBGrid1, kGridName);
+  loadFormPos(this, QString(), false);
+}
+
+TfrmSearchKala::~TfrmSearchKala() {
+  DBGrid1->setModel(nullptr);
+  if (sharedPicker() == this) sharedPicker() = nullptr;
+}
+
+void TfrmSearchKala::setSearch(const QString& text) {
+  if (!set_.isOpen() || set_.database() != &db_) {
+    try {
+      set_.open(db_);
+    } catch (const DbError& e) {
+      showMsgBox(QLatin1Char('e'), windowTitle(), adoErrorText(e));
+    }
+  }
+  edtSearch->setText(text);
+  set_.setSearchText(text);
+  if (set_.visibleCount() > 0) DBGrid1->selectRow(0);
+}
+
+QString TfrmSearchKala::searchText() const { return edtSearch->text(); }
+
+std::optional<GoodsSearchRow> TfrmSearchKala::currentRow() const {
+  if (forceNew) return std::nullopt;
+  const int row = DBGrid1->currentIndex().row();
+  if (row < 0 || row >= set_.visibleCount()) return std::nullopt;
+  return set_.visibleRow(row);
+}
+
+void TfrmSearchKala::choose() {
+  if (set_.visibleCount() > 0) {
+    if (DBGrid1->currentIndex().row() < 0) DBGrid1->selectRow(0);
+    accept();
+    return;
+  }
+  if (ask4CreateArticle) {
+    const QString head = startupSettings().photoStudioMode ? gtext::notDefinedPhoto() : gtext::notDefinedGoods();
+    if (showMsgBox(QLatin1Char('i'), windowTitle(), head + QStringLiteral("\r\n") + gtext::createQuestion(), 10,
+                   MB_YESNO) == MR_YES)
+      accept();
+    return;
+  }
+  showMsgBox(QLatin1Char('w'), windowTitle(), gtext::noGoodsPicked(), 10, MB_RETRY);
+}
+
+void TfrmSearchKala::moveRow(int delta) {
+  if (set_.visibleCount() == 0) return;
+  const int row = std::clamp(DBGrid1->currentIndex().row() + delta, 0, set_.visibleCount() - 1);
+  DBGrid1->selectRow(row);
+}
+
+void TfrmSearchKala::showEvent(QShowEvent* event) {
+  forceNew = false;
+  if (!set_.isOpen() || set_.database() != &db_) setSearch(edtSearch->text());
+  QDialog::showEvent(event);
+  edtSearch->setFocus();
+  edtSearch->deselect();
+  edtSearch->setCursorPosition(edtSearch->text().size());
+}
+
+bool TfrmSearchKala::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == edtSearch || watched == DBGrid1)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: choose(); return true;
+      case Qt::Key_Down: if (watched == edtSearch) { moveRow(1); return true; } break;
+      case Qt::Key_Up: if (watched == edtSearch) { moveRow(-1); return true; } break;
+      case Qt::Key_PageDown: if (watched == edtSearch) { moveRow(5); return true; } break;
+      case Qt::Key_PageUp: if (watched == edtSearch) { moveRow(-5); return true; } break;
+      default: break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmSearchKala::done(int result) {
+  saveFormPos(this);
+  QDialog::done(result);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// TfrmSearchKala — the goods search picker: a grid of every goods row that
+// narrows as the user types a name, code or barcode. One instance is kept and
+// shown modally by whoever needs an article; it can offer to create an
+// article that does not exist.
+
+#include <QDialog>
+#include <optional>
+
+#include "goods/goods_search.h"
+
+class Database;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+class TfrmSearchKala : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmSearchKala(Database& db, QWidget* parent = nullptr);
+  ~TfrmSearchKala() override;
+
+  // The picker the program keeps (created on first use, over the shared search set).
+  static TfrmSearchKala& shared(Database& db);
+
+  // Set by the caller: offer to create an article when nothing matches.
+  bool ask4CreateArticle = false;
+  // Set when the user asked for a new article instead of a row.
+  bool forceNew = false;
+
+  // Puts the text into the search box and filters.
+  void setSearch(const QString& text);
+  QString searchText() const;
+  // The chosen row after OK; nothing when the caller should create an
+  // article named as the search text.
+  std::optional<GoodsSearchRow> currentRow() const;
+  // The choose button's work: OK with a row, the creation question, or the warning.
+  void choose();
+
+  QLineEdit* edtSearch = nullptr;
+  QTableView* DBGrid1 = nullptr;
+  QPushButton* btnChoose = nullptr;
+  QPushButton* btnCancel = nullptr;
+  QToolButton* btnNew = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void moveRow(int delta);
+  Database& db_;
+  GoodsSearchSet& set_;
+};

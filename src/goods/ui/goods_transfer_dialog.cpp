@@ -1,0 +1,73 @@
+#include "goods/ui/goods_transfer_dialog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "foundation/list_routines.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/window_helpers.h"
+#include "goods/goods_texts.h"
+#include "goods/goods_transfer.h"
+#include "shell/startup_settings.h"
+
+Tfrmtransfer::Tfrmtransfer(const PostingContext& ctx, const GoodsRow& source, const QStringList& destinations,
+                           QWidget* parent)
+    : QDialog(parent), ctx_(ctx), source_(source) {
+  setObjectName(QStringLiteral("frmtransfer"));
+  setWindowTitle(gtext::transferCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  auto* grid = new QGridLayout(this);
+  edtkala = new QLineEdit(source.kala, this);
+  edtkala->setReadOnly(true);
+  edtoldanbar = new QLineEdit(source.anbarnum, this);
+  edtoldanbar->setReadOnly(true);
+  edttedad = new AmountEdit(this);
+  edttedad->setMaxDigits(9);
+  edttedad->setDecimalsFlag(startupSettings().decimalsAllowed);
+  cmbnewanbar = new QComboBox(this);
+  cmbnewanbar->addItems(destinations);
+  btnSave = new QPushButton(gtext::transferSave(), this);
+  btnCancel = new QPushButton(gtext::transferCancel(), this);
+  grid->addWidget(edtkala, 0, 0, 1, 2);
+  grid->addWidget(edttedad, 1, 0);
+  grid->addWidget(new QLabel(gtext::transferUnitLabel(), this), 1, 1);
+  grid->addWidget(edtoldanbar, 2, 0);
+  grid->addWidget(new QLabel(gtext::toWord().trimmed(), this), 2, 1);
+  grid->addWidget(cmbnewanbar, 3, 0, 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btnSave);
+  buttons->addWidget(btnCancel);
+  grid->addLayout(buttons, 4, 0, 1, 2);
+  connect(btnSave, &QPushButton::clicked, this, &Tfrmtransfer::btnSaveClick);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfrmtransfer::btnSaveClick() {
+  normalizeFormDigits(this);
+  TransferRequest r;
+  r.sourceCode = source_.cod;
+  r.kala = source_.kala;
+  r.sourceWarehouse = source_.anbarnum;
+  r.destination = cmbnewanbar->count() > 0 ? cmbnewanbar->currentText() : QString();
+  r.quantity = edttedad->text();
+  r.sourceStock = source_.tedad;
+  r.sourcePrice = source_.ghymat;
+  r.priceRule = transferPriceRule();
+  switch (transferBetweenWarehouses(ctx_, r)) {
+    case TransferOutcome::Done: {
+      accept();
+      RefreshFlags flags;
+      flags.goods = true;
+      flags.dayBook = true;
+      refreshOpenLists(flags);
+      break;
+    }
+    case TransferOutcome::QuantityRefused: edttedad->setFocus(); break;
+    case TransferOutcome::NoDestination:
+    case TransferOutcome::Failed: break;
+  }
+}
