@@ -1,13 +1,11 @@
 #include "foundation/maintenance.h"
 
 #include "foundation/database.h"
-#include "foundation/ini_file.h"
 #include "foundation/maintenance_texts.h"
 #include "foundation/messages.h"
 #include "foundation/photo_defaults.h"
 #include "foundation/schema.h"
 #include "foundation/schema_upgrade.h"
-#include "foundation/settings_files.h"
 #include "foundation/settings_new_pref.h"
 #include "foundation/settings_password.h"
 #include "foundation/settings_pref_mng.h"
@@ -128,11 +126,21 @@ bool runDeleteAllCommand(const MaintenanceContext& ctx) {
 }
 
 QString programVersion() { return QStringLiteral("12.64"); }
+int programVersionNumber() { return qRound(programVersion().toDouble() * 10000.0); }
 
-bool structureUpdateDue() {
-  const double recorded = IniFile(programIniPath()).readFloat(QStringLiteral("gen"), QStringLiteral("version"), 0);
-  return recorded + 1e-9 < programVersion().toDouble();
+QString dataVersionKey() { return QStringLiteral("DATA_VERSION"); }
+
+int readDataVersion(Database& db) {
+  if (!db.tableExists(QStringLiteral("Pref_Mng"))) return 0;
+  return TPrefMngTbl(db).readInt(dataVersionKey(), 0);
 }
+
+void recordDataVersion(Database& db, int version) {
+  if (readDataVersion(db) >= version) return;
+  TPrefMngTbl(db).writeInt(dataVersionKey(), version);
+}
+
+bool structureUpdateDue(Database& db) { return readDataVersion(db) < programVersionNumber(); }
 
 bool runStructureUpdate(const MaintenanceContext& ctx) {
   const SchemaUpgradeResult r = upgradeSchema(ctx.db);
@@ -145,13 +153,14 @@ bool runStructureUpdate(const MaintenanceContext& ctx) {
   convertYehKaf(ctx.db, ctx.dataFolder, YehKafOptions{false, ctx.yehProgress});
 
   showMsgBox(QLatin1Char('i'), QString(), mtext::rowsWillBeRebuilt());
-  rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
-  showDlg(1, QString(), mtext::operationDone());
   try {
-    IniFile::write(programIniPath(), QStringLiteral("gen"), QStringLiteral("version"), programVersion());
-  } catch (const AppError& e) {
-    showMsgBox(QLatin1Char('e'), QString(), e.text());
+    rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
+    recordDataVersion(ctx.db, programVersionNumber());
+  } catch (const std::exception& e) {
+    showMsgBox(QLatin1Char('e'), mtext::structureCommand(), mtext::processError() + QStringLiteral("\r\n") + errorText(e));
+    return false;
   }
+  showDlg(1, QString(), mtext::operationDone());
   return true;
 }
 

@@ -48,9 +48,9 @@ void deleteAllData(Database& db, const DefaultRowsOptions& rows);
 bool runDeleteAllCommand(const MaintenanceContext& ctx);
 
 // The structure update itself, as the start-up prompt runs it: the upgrade,
-// the Yeh/Kaf conversion, the default rows, then the program version in the
-// ini file. A failed upgrade is reported and stops here: no rebuild, and the
-// version stays as it was, so the prompt comes again.
+// the Yeh/Kaf conversion, the default rows, then the data version. A failed
+// upgrade or rebuild is reported and stops there: the data version stays as it
+// was, so the prompt comes again.
 bool runStructureUpdate(const MaintenanceContext& ctx);
 // "سازگار کردن ساختار پايگاه داده" from the menu: the administrator only.
 bool runStructureCommand(const MaintenanceContext& ctx);
@@ -59,8 +59,26 @@ bool runRebuildRowsCommand(const MaintenanceContext& ctx);
 // "بازسازی آکولاد".
 bool runRebuildBracesCommand(const MaintenanceContext& ctx);
 
-// Program version written into the ini file after a structure update; the
-// start-up prompt shows while the file holds an older one.
-QString programVersion();
-// True when the ini file's recorded version is older than this program's.
-bool structureUpdateDue();
+// ---- the data version
+// Two version records live in `Pref_Mng` of the main database, each with its
+// own meaning:
+// - `SchemaVersion` (schema_upgrade.h, 1264): the layout of the tables. The
+//   upgrade writes it as the last statement of its own transaction, so it is
+//   never ahead of the tables, even when a later step of the update fails.
+// - `DATA_VERSION` (this program's version x 10000, 126400): the program
+//   version whose whole structure update (layout, letters, default rows)
+//   finished on this database. It is the one record the start-up reads: its
+//   one-off gates and the update prompt go by it. It only ever goes up.
+// Both are kept with the data, not in a file of one computer, because the
+// update changes the database every computer of an installation shares: a
+// second computer does not run it again, and an older database brought back
+// from a backup is offered the update again.
+QString programVersion();  // "12.64"
+int programVersionNumber();  // 126400
+QString dataVersionKey();
+// 0 when none is recorded (or `Pref_Mng` is missing).
+int readDataVersion(Database& db);
+// Records `version` unless a higher one is recorded already.
+void recordDataVersion(Database& db, int version);
+// True when the recorded data version is older than this program.
+bool structureUpdateDue(Database& db);

@@ -3,7 +3,7 @@
 #include "foundation/maintenance.h"
 #include "foundation/maintenance_texts.h"
 
-bool databaseUpdatePromptDue() { return structureUpdateDue(); }
+bool databaseUpdatePromptDue(Database& mainDb) { return structureUpdateDue(mainDb); }
 
 QString databaseUpdateExplanation() {
   return QStringLiteral("برنامه به روز شده است. برای هماهنگ شدن پایگاه داده با نسخه جدید، عمل \"") +

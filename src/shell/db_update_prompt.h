@@ -4,9 +4,11 @@
 
 #include <QString>
 
-// True while the program's ini file records a version older than this
+class Database;
+
+// True while the main database records a data version older than this
 // program's (or none): the prompt is due.
-bool databaseUpdatePromptDue();
+bool databaseUpdatePromptDue(Database& mainDb);
 
 // The explanation shown in the prompt.
 QString databaseUpdateExplanation();

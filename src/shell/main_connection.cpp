@@ -1,7 +1,25 @@
 #include "shell/main_connection.h"
 
+#include <QFileInfo>
+
 #include "foundation/db_texts.h"
 #include "foundation/main_database.h"
+
+namespace {
+// Whether opening the database will create its schema: a missing or empty
+// SQLite file, or a server database that is missing or holds no table yet.
+bool holdsNoSchema(const ConnectionInfo& info) {
+  if (info.engine == Engine::SQLite) {
+    const QFileInfo file(info.path);
+    return !file.exists() || file.size() == 0;
+  }
+  try {
+    return !Database::open(info)->tableExists(QStringLiteral("Pref_Mng"));
+  } catch (const DbError&) {
+    return true;  // missing; a server that cannot be reached fails the open itself
+  }
+}
+}  // namespace
 
 MainConnectResult connectMainDatabase(const QString& connectionString) {
   MainConnectResult r;
@@ -12,7 +30,9 @@ MainConnectResult connectMainDatabase(const QString& connectionString) {
     return r;
   }
   try {
+    const bool empty = holdsNoSchema(*info);
     r.db = openMainDatabase(*info);
+    r.created = empty;
   } catch (const DbError& e) {
     r.error = dbtext::connectError() + info->display() + QStringLiteral("\r\n") + e.text();
   } catch (const std::exception& e) {

@@ -9,6 +9,9 @@
 struct MainConnectResult {
   std::unique_ptr<Database> db;
   QString error;  // the system's message with the cause, when db is null
+  // The database had no table before this start: its schema and default rows
+  // were just made at this program's layout.
+  bool created = false;
 };
 
 // Opens the main database, creating it with its schema and default rows when

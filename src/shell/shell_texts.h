@@ -121,4 +121,9 @@ inline QString rightsSet() { return QStringLiteral("تعیین محدودیت ب
 inline QString askFullRights() { return QStringLiteral("آیا اختیارات کامل به کاربر زیر داده شود؟\r«"); }
 inline QString fullRightsSet() { return QStringLiteral("حذف محدودیت با موفقیت انجام شد"); }
 
+// The menus and captions of the main window's wiring.
+inline QString personsMenu() { return QStringLiteral("اشخاص"); }
+inline QString warehouseMenu() { return QStringLiteral("انبار"); }
+inline QString defineGroupCaption() { return QStringLiteral("تعریف گروه"); }
+
 }  // namespace shelltext

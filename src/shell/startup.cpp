@@ -13,6 +13,7 @@
 #include "foundation/database.h"
 #include "foundation/fiscal_year.h"
 #include "foundation/ini_file.h"
+#include "foundation/maintenance.h"
 #include "foundation/messages.h"
 #include "foundation/settings_pref_db.h"
 #include "foundation/settings_pref_mng.h"
@@ -24,8 +25,9 @@ using namespace shelltext;
 namespace startup {
 
 int versionNumber(double version) { return static_cast<int>(std::lround(version * 10000.0)); }
-int programVersionNumber() { return versionNumber(kProgramVersion); }
-QString programVersionText() { return QString::number(kProgramVersion, 'f', 2); }
+// One version for the whole program: the maintenance commands' own.
+int programVersionNumber() { return ::programVersionNumber(); }
+QString programVersionText() { return ::programVersion(); }
 
 // ---------------------------------------------------------------- files
 
@@ -164,14 +166,9 @@ QString readConnectionString(const QString& dataFolder, bool isClient) {
 
 // ---------------------------------------------------------------- version gates
 
-QString dataVersionKey() { return QStringLiteral("DATA_VERSION"); }
-
-int readDataVersion(Database& mainDb) { return TPrefMngTbl(mainDb).readInt(dataVersionKey(), 0); }
-
-void recordDataVersion(Database& mainDb, int version) {
-  if (readDataVersion(mainDb) >= version) return;
-  TPrefMngTbl(mainDb).writeInt(dataVersionKey(), version);
-}
+QString dataVersionKey() { return ::dataVersionKey(); }
+int readDataVersion(Database& mainDb) { return ::readDataVersion(mainDb); }
+void recordDataVersion(Database& mainDb, int version) { ::recordDataVersion(mainDb, version); }
 
 namespace {
 // Sets a counter text of `anums` to at least `floor`; a higher counter stays.
@@ -190,7 +187,7 @@ void raiseCounter(Database& db, const QString& column, int floor) {
 
 GateResult runVersionGates(Database& mainDb, const QString& folder, const std::function<void()>& structureUpdate) {
   GateResult r;
-  const int v = readDataVersion(mainDb);
+  const int v = ::readDataVersion(mainDb);
   r.dataVersion = v;
   if (v <= 96300) QFile::remove(inFolder(folder, QStringLiteral("frmsearchKala_grid")));
   r.taxLocationsOutdated = v < 98100;

@@ -18,9 +18,8 @@ class Database;
 
 namespace startup {
 
-// This program's version and its whole-number form (version x 10000, rounded),
-// the form every version comparison uses.
-constexpr double kProgramVersion = 12.64;
+// This program's version (foundation/maintenance.h) and its whole-number form
+// (version x 10000, rounded), the form every version comparison uses.
 int versionNumber(double version);
 int programVersionNumber();
 QString programVersionText();  // "12.64"
@@ -71,7 +70,9 @@ QString readConnectionString(const QString& dataFolder, bool isClient);
 
 // ---- one-off upgrades by data version
 // The data version lives in the main database (`Pref_Mng`), shared by every
-// computer of an installation; it only ever goes up.
+// computer of an installation; it only ever goes up. It is the record that
+// foundation/maintenance.h describes (beside the layout's `SchemaVersion`):
+// these three forward to it.
 QString dataVersionKey();
 int readDataVersion(Database& mainDb);
 // Records `version` unless a higher one is recorded already.

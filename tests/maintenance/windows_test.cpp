@@ -10,13 +10,13 @@
 #include <QTextBrowser>
 
 #include "foundation/data_folder.h"
-#include "foundation/ini_file.h"
-#include "foundation/settings_files.h"
+#include "foundation/maintenance.h"
 #include "foundation/settings_new_pref.h"
 #include "shell/db_update_prompt.h"
 #include "shell/help.h"
 #include "shell/ui/db_update_prompt_window.h"
 #include "shell/ui/help_window.h"
+#include "support/test_db.h"
 
 TEST(HelpWindow, ShowsPagesOfTheProgramOnly) {
   QTemporaryDir folder;
@@ -44,17 +44,17 @@ TEST(HelpWindow, ShowsPagesOfTheProgramOnly) {
   EXPECT_FALSE(getAutoShowHlp());
 }
 
-TEST(DatabaseUpdatePrompt, RunsTheUpdateAndOnlyThenCloses) {
-  QTemporaryDir folder;
-  setDataFolder(folder.path());
-  EXPECT_TRUE(databaseUpdatePromptDue());
-  IniFile::write(programIniPath(), "gen", "version", "12.63");
-  EXPECT_TRUE(databaseUpdatePromptDue());
+class DatabaseUpdatePrompt : public EngineTest {};
+
+TEST_P(DatabaseUpdatePrompt, RunsTheUpdateAndOnlyThenCloses) {
+  EXPECT_TRUE(databaseUpdatePromptDue(db()));
+  recordDataVersion(db(), 126300);
+  EXPECT_TRUE(databaseUpdatePromptDue(db()));
 
   int runs = 0;
   TfrmDoDBUpdate prompt([&] {
     ++runs;
-    IniFile::write(programIniPath(), "gen", "version", "12.64");
+    recordDataVersion(db(), programVersionNumber());
     return true;
   });
   prompt.show();
@@ -65,5 +65,7 @@ TEST(DatabaseUpdatePrompt, RunsTheUpdateAndOnlyThenCloses) {
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(prompt.updated());
   EXPECT_FALSE(prompt.isVisible());
-  EXPECT_FALSE(databaseUpdatePromptDue());
+  EXPECT_FALSE(databaseUpdatePromptDue(db()));
 }
+
+INSTANTIATE_ENGINES(DatabaseUpdatePrompt);

@@ -15,16 +15,23 @@
 #include "foundation/data_folder.h"
 #include "foundation/database.h"
 #include "foundation/dates.h"
-#include "foundation/default_rows.h"
+#include "foundation/entry_aids.h"
 #include "foundation/fiscal_year.h"
+#include "foundation/groups.h"
+#include "foundation/maintenance.h"
 #include "foundation/messages.h"
-#include "foundation/schema.h"
+#include "foundation/settings_new_pref.h"
 #include "foundation/settings_pref_mng.h"
+#include "foundation/ui/groups_window.h"
 #include "shell/action_table.h"
+#include "shell/app_services.h"
+#include "shell/help.h"
 #include "shell/login.h"
 #include "shell/session.h"
 #include "shell/shell_texts.h"
 #include "shell/startup.h"
+#include "shell/startup_settings.h"
+#include "shell/ui/help_window.h"
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/users_tab.h"
 
@@ -76,12 +83,20 @@ TForm1::TForm1(AppConnections& connections, UsersStore& users, QWidget* parent)
   statusBar()->addWidget(hintPanel_, 1);
   statusBar()->addPermanentWidget(versionPanel_);
 
+  // The one help window of the run, owned by no window.
+  help_ = std::make_unique<TfrmHelp>();
+
   buildMenus();
   Session::instance().addListener([this] { onSessionChanged(); });
   applyRights();
+  // New documents ask for a working date through this window's action.
+  setWorkingDateAction([this] { actvirtualdateExecute(); });
 }
 
-TForm1::~TForm1() { Session::instance().clearListeners(); }
+TForm1::~TForm1() {
+  setWorkingDateAction({});
+  Session::instance().clearListeners();
+}
 
 QAction* TForm1::action(const QString& name) {
   if (QAction* a = actions_.value(name)) return a;
@@ -129,11 +144,19 @@ void TForm1::buildMenus() {
   file->addSeparator();
   file->addAction(action(QStringLiteral("actexit")));
 
+  // Persons and warehouse: the groups windows. Subsystems add their own
+  // actions to these menus.
+  bindAction(QStringLiteral("actiongoorohashkhas"), [this] { openGroups(GroupKind::Persons); });
+  bindAction(QStringLiteral("actgoorohkala"), [this] { openGroups(GroupKind::Goods); });
+  menu(personsMenu())->addAction(action(QStringLiteral("actiongoorohashkhas")));
+  menu(warehouseMenu())->addAction(action(QStringLiteral("actgoorohkala")));
+
   // Settings
   bindAction(QStringLiteral("actpref"), [this] {
     if (!closedWindowsRule(settingsCaption())) return;
     UsersRightsDialog dialog(users_, connections_.adc.get(), this);
     dialog.exec();
+    reloadSettings();
   });
   bindAction(QStringLiteral("actvirtualdate"), [this] { actvirtualdateExecute(); });
   bindAction(QStringLiteral("actRealDate"), [this] { actRealDateExecute(); });
@@ -143,31 +166,29 @@ void TForm1::buildMenus() {
   settings->addAction(action(QStringLiteral("actvirtualdate")));
   settings->addAction(action(QStringLiteral("actRealDate")));
 
-  // Maintenance of the data: the administrator only.
-  bindAction(QStringLiteral("Action7"), [this] {
-    maintenance([this] {
-      Database& db = *connections_.adc;
-      createSchema(db);
-      DefaultRowsOptions options;
-      options.showDoneMessage = true;
-      rebuildDefaultRows(db, options);
-      startup::recordDataVersion(db, startup::programVersionNumber());
-    });
-  });
+  // Maintenance of the data: the commands refuse anyone but the administrator.
+  bindAction(QStringLiteral("Action7"), [this] { structureCommand(); });
   bindAction(QStringLiteral("Action6"), [this] {
-    maintenance([this] {
-      DefaultRowsOptions options;
-      options.showDoneMessage = true;
-      rebuildDefaultRows(*connections_.adc, options);
-    });
+    if (connections_.adc) runRebuildRowsCommand(maintenanceContext(*connections_.adc, false));
   });
+  bindAction(QStringLiteral("actRebuildRefNO"), [this] {
+    if (connections_.adc) runRebuildBracesCommand(maintenanceContext(*connections_.adc, false));
+  });
+  bindAction(QStringLiteral("acthlpdelall"), [this] { deleteAllCommand(); });
   bindAction(QStringLiteral("Action28"), [this] {
     maintenance([this] { startup::copyOldSettings(*connections_.adc_pref, dataFolder(), true); });
   });
   QMenu* update = menu(updateMenu());
   update->addAction(action(QStringLiteral("Action7")));
   update->addAction(action(QStringLiteral("Action6")));
+  update->addAction(action(QStringLiteral("actRebuildRefNO")));
   update->addAction(action(QStringLiteral("Action28")));
+  update->addSeparator();
+  update->addAction(action(QStringLiteral("acthlpdelall")));
+
+  // Help
+  bindAction(QStringLiteral("Action16"), [this] { help_->showHlp(helpIndexTopic()); });
+  menu(helpMenu())->addAction(action(QStringLiteral("Action16")));
 
   bindAction(QStringLiteral("actsortwndow"), [this] { mdi_->cascadeSubWindows(); });
   // Carries the right to change and delete documents; it does nothing itself.
@@ -178,6 +199,51 @@ void TForm1::buildMenus() {
   toolBar_->addAction(action(QStringLiteral("actexit")));
   setToolBarCaption(QStringLiteral("actpref"), settingsMenu());
   setToolBarCaption(QStringLiteral("actexit"), exitCaption());
+}
+
+void TForm1::openGroups(GroupKind kind) {
+  if (!closedWindowsRule(defineGroupCaption())) return;
+  try {
+    TFrmgooroh window(currentPostingContext(), kind, Session::instance().mayChangeDelete(), this);
+    window.exec();
+  } catch (const DbError& e) {
+    showMsgBox(QLatin1Char('e'), programCaption(), adoErrorText(e));
+  } catch (const AppError& e) {
+    showMsgBox(QLatin1Char('e'), programCaption(), e.text());
+  }
+}
+
+bool TForm1::structureCommand() {
+  if (!connections_.adc) return false;
+  return runStructureCommand(maintenanceContext(*connections_.adc, !mdi_->subWindowList().isEmpty()));
+}
+
+bool TForm1::deleteAllCommand() {
+  if (!connections_.adc) return false;
+  if (!runDeleteAllCommand(maintenanceContext(*connections_.adc, !mdi_->subWindowList().isEmpty()))) return false;
+  afterDeleteAll();
+  return true;
+}
+
+void TForm1::afterDeleteAll() {
+  // No list is open (the command refuses while a child window is), and lists
+  // read the database afresh when they open, so none needs reopening; the
+  // main window runs no timer that reads the data.
+  startupSettings().useVat3 = false;  // the emptied settings hold no VAT switch
+  if (QAction* vat = actions_.value(QStringLiteral("actVAT3"))) vat->setChecked(false);
+  startup::createFirstYear(*connections_.adc);
+}
+
+void TForm1::reloadSettings() {
+  if (!connections_.adc || !connections_.adc_pref) return;
+  try {
+    set_const(startupSettings(), *connections_.adc, *connections_.adc_pref);
+    loadPrintSettings(startupSettings(), *connections_.adc, *connections_.adc_pref, dataFolder());
+  } catch (const DbError& e) {
+    showDlg(0, programCaption(), errorLine() + e.text(), MB_OK, 8, QStringLiteral("tahoma"));
+  } catch (const AppError& e) {
+    showDlg(0, programCaption(), errorLine() + e.text(), MB_OK, 8, QStringLiteral("tahoma"));
+  }
 }
 
 void TForm1::setToolBarCaption(const QString& actionName, const QString& caption) {
@@ -267,6 +333,7 @@ bool TForm1::formShow() {
       showMsgBox(QLatin1Char('e'), programCaption(), e.text());
     }
   }
+  if (getAutoShowHlp()) help_->showHlp(helpIndexTopic());
   return true;
 }
 
@@ -322,7 +389,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   if (connections_.adc) {
-    startup::rollbackLeftOpenTransaction(connections_.adc);
+    if (startup::rollbackLeftOpenTransaction(connections_.adc)) {
+      // The connection was opened again: everyone reaches the new one.
+      setMainDatabase(connections_.adc.get());
+      TPrefMngTbl::setMainConnection(connections_.adc.get());
+    }
     const QString user = Session::instance().currentUser();
     if (connections_.adc && loggedIn_ && !user.isEmpty()) {
       try {
@@ -333,6 +404,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
   }
   TPrefMngTbl::freeMemories();
+  if (help_->isVisible()) help_->close();  // keeps its check box as the setting
   loggedIn_ = false;
   event->accept();
 }

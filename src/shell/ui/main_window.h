@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 #include "shell/connections.h"
 
@@ -20,7 +21,9 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class QWidget;
+class TfrmHelp;
 class UsersStore;
+enum class GroupKind;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -61,6 +64,19 @@ class TForm1 : public QMainWindow {
   void actRealDateExecute();
   // Lists, statements and documents must all be closed first.
   bool closedWindowsRule(const QString& caption);
+  // The groups window on a kind of groups, modal.
+  void openGroups(GroupKind kind);
+  // The maintenance commands; each gives whether it did its work.
+  bool structureCommand();
+  bool deleteAllCommand();
+  // What follows a deletion of all data: the first fiscal year and the
+  // switches the emptied data no longer holds.
+  void afterDeleteAll();
+  // The settings are read again (after the preferences window).
+  void reloadSettings();
+
+  // The one help window of the run.
+  TfrmHelp* helpWindow() const { return help_.get(); }
 
   QWidget* warningBar() const { return pnlWarnDateTop_; }
   QLabel* warningLabel() const { return lblWarntop_; }
@@ -91,6 +107,7 @@ class TForm1 : public QMainWindow {
   QLabel* lblWarntop_;
   QLabel* hintPanel_;
   QLabel* versionPanel_;
+  std::unique_ptr<TfrmHelp> help_;
   QHash<QString, QAction*> actions_;
   QHash<QString, QMenu*> menus_;
   bool loggedIn_ = false;

@@ -17,6 +17,8 @@
 #include "foundation/settings_new_pref.h"
 #include "foundation/settings_pref_db.h"
 #include "foundation/settings_pref_mng.h"
+#include "foundation/shared_data.h"
+#include "shell/app_services.h"
 #include "shell/connections.h"
 #include "shell/main_connection.h"
 #include "shell/session.h"
@@ -24,6 +26,7 @@
 #include "shell/startup.h"
 #include "shell/startup_settings.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/startup_update.h"
 
 #include "foundation/ui/dialog_message_handler.h"
 
@@ -109,11 +112,12 @@ int runProgram(int argc, char** argv) {
   if (!main.db) return endWith(main.error);
   connections.adc = std::move(main.db);
   TPrefMngTbl::setMainConnection(connections.adc.get());
+  setMainDatabase(connections.adc.get());
 
   TForm1 form(connections, *users);
   try {
     set_const(settings, *connections.adc, *connections.adc_pref);
-    set_prnconst(settings, *connections.adc, *connections.adc_pref);
+    loadPrintSettings(settings, *connections.adc, *connections.adc_pref, folder);
   } catch (const DbError& e) {
     showDlg(0, programCaption(), errorLine() + e.text(), MB_OK, 8, QStringLiteral("tahoma"));
   } catch (const AppError& e) {
@@ -124,7 +128,9 @@ int runProgram(int argc, char** argv) {
     form.action(QString::fromLatin1(name))->setVisible(!settings.isClient);
 
   try {
-    startup::runVersionGates(*connections.adc, folder, {});
+    startup::runVersionGates(*connections.adc, folder, [&] {
+      runStartupStructureUpdate(*connections.adc, main.created, &form);
+    });
   } catch (const DbError& e) {
     showDlg(0, programCaption(), errorLine() + e.text());
   } catch (const AppError& e) {
@@ -132,6 +138,12 @@ int runProgram(int argc, char** argv) {
   }
   startup::createFirstYear(*connections.adc);
   writeSharedAppFolder();
+  std::unique_ptr<TKDM> kdm;
+  const auto endRun = [&] {
+    TKDM::setInstance(nullptr);
+    kdm.reset();
+    setMainDatabase(nullptr);
+  };
 
   // ---- the main window's show
   if (!screenshotDir.isEmpty()) {
@@ -144,9 +156,13 @@ int runProgram(int argc, char** argv) {
   form.resize(1200, 760);
   form.show();
   if (!form.formShow()) {
+    endRun();
     fonts.remove();
     return 0;
   }
+  // The shared data module, made after the main window has shown itself.
+  kdm = std::make_unique<TKDM>(*connections.adc, folder, settings.restaurantMode);
+  TKDM::setInstance(kdm.get());
   if (!screenshotDir.isEmpty()) {
     QTimer::singleShot(800, &form, [&form, screenshotDir] {
       form.grab().save(QDir(screenshotDir).filePath(QStringLiteral("main.png")));
@@ -154,6 +170,7 @@ int runProgram(int argc, char** argv) {
     });
   }
   const int result = QApplication::exec();
+  endRun();
   connections.adc.reset();
   fonts.remove();
   setMessageHandler(nullptr);

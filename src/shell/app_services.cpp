@@ -1,0 +1,107 @@
+#include "shell/app_services.h"
+
+#include "foundation/data_folder.h"
+#include "foundation/database.h"
+#include "foundation/messages.h"
+#include "foundation/settings_new_pref.h"
+#include "shell/session.h"
+#include "shell/startup_settings.h"
+
+namespace {
+Database* g_main = nullptr;
+PrintSettings g_print;
+HeaderFooterTexts g_headerFooter;
+
+// The data version below which the tax locations are out of date.
+constexpr int kTaxLocationsVersion = 98100;
+
+QString fontName(const QString& stored) {
+  const QString name = stored.trimmed();
+  if (name.isEmpty() || name == QLatin1String("0") || name.compare(QLatin1String("tahoma"), Qt::CaseInsensitive) == 0)
+    return QString();
+  return name;
+}
+}  // namespace
+
+void setMainDatabase(Database* db) { g_main = db; }
+Database* mainDatabase() { return g_main; }
+
+PostingContext currentPostingContext() {
+  if (!g_main) throw AppError(QStringLiteral("the main database is not open"));
+  const Session& s = Session::instance();
+  PostingContext ctx{*g_main, s.currentUser(), s.workingDate()};
+  ctx.buyRowDiscountAsIncome = getBuyRowDiscountAsIncome();
+  return ctx;
+}
+
+PrintSettings& printSettings() { return g_print; }
+
+PrintSettings printSettingsFrom(const StartupSettings& s) {
+  PrintSettings p;
+  p.printTopMargin = s.printTopMargin;
+  p.printBottomMargin = s.printBottomMargin;
+  p.printLeftMargin = s.printLeftMargin;
+  p.printRightMargin = s.printRightMargin;
+  p.printFontName = fontName(s.printFontName);
+  if (s.printFontSize > 0) p.printFontSize = s.printFontSize;
+  p.printFontBold = s.printFontStyle & PrintBold;
+  p.printFontItalic = s.printFontStyle & PrintItalic;
+  p.printFontUnderline = s.printFontStyle & PrintUnderline;
+  p.printFontStrikeOut = s.printFontStyle & PrintStrikeOut;
+  p.printPreview = s.printPreview;
+  p.printCopies = s.printCopies;
+  p.askPaperEachPrint = s.askPaperEachPrint;
+  p.customPaperWidth = s.customPaperWidth;
+  p.customPaperLength = s.customPaperLength;
+  p.reportTitle = s.reportTitle;
+  p.printTime = s.printTime;
+
+  p.printPersonCode = s.printPersonCode;
+  p.printEconomicCode = s.printEconomicCode;
+  p.economicCode = s.economicCode;
+  p.namePrefix = s.namePrefix;
+  p.currencyWord = s.currencyWord;
+  p.printInstallments = s.printInstallments;
+  p.printTotalQuantity = s.printTotalQuantity;
+  p.printAmountInWords = s.printAmountInWords;
+  p.paymentPrintStyle = s.paymentPrintStyle;
+  p.printSettlement = s.printSettlement;
+  p.printBalanceOnInvoice = s.printBalanceOnInvoice;
+  p.shadeColumnHeader = s.colourColumnTitles;
+  p.headerFontName = fontName(s.headerFont.name);
+  p.headerFontSize = s.headerFont.size;
+  p.headerFontBold = s.headerFont.bold;
+  p.firstHeaderLineScale = s.firstHeaderLineScale;
+  p.footerFontName = fontName(s.footerFont.name);
+  p.footerFontSize = s.footerFont.size;
+  p.footerFontBold = s.footerFont.bold;
+  p.footerAlignment = s.footerAlignment;
+  p.middleFontName = fontName(s.middleFont.name);
+  p.middleFontSize = s.middleFont.size;
+  p.middleFontBold = s.middleFont.bold;
+  return p;
+}
+
+const HeaderFooterTexts& invoiceHeaderFooter() { return g_headerFooter; }
+
+void reloadHeaderFooterTexts(const QString& folder) { g_headerFooter = loadHeaderFooterTexts(folder); }
+
+void loadPrintSettings(StartupSettings& s, Database& main, Database& prefDb, const QString& folder) {
+  try {
+    set_prnconst(s, main, prefDb);
+  } catch (...) {
+    g_print = printSettingsFrom(s);  // what was read before the error
+    throw;
+  }
+  g_print = printSettingsFrom(s);
+  reloadHeaderFooterTexts(folder);
+}
+
+MaintenanceContext maintenanceContext(Database& db, bool childWindowsOpen) {
+  const StartupSettings& s = startupSettings();
+  MaintenanceContext ctx{db, Session::instance().currentUser(), dataFolder()};
+  ctx.childWindowsOpen = childWindowsOpen;
+  ctx.photoStudioMode = s.photoStudioMode;
+  ctx.taxLocationsOutdated = readDataVersion(db) < kTaxLocationsVersion;
+  return ctx;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the running program hands to the code of every subsystem besides its
+// own arguments: the main connection, the posting context of document saves,
+// the print settings and the invoice header and footer texts, and the context
+// of the maintenance commands. The start-up fills them; the windows read them.
+
+#include <QString>
+
+#include "foundation/maintenance.h"
+#include "foundation/postings.h"
+#include "reports/invoice_print.h"
+#include "reports/print_settings.h"
+
+class Database;
+struct StartupSettings;
+
+// ---- the main connection
+// Set by the start-up once the main database is open (nullptr at the end).
+void setMainDatabase(Database* db);
+Database* mainDatabase();
+
+// ---- document saves
+// A posting context on the main connection for the logged-in user and the
+// working date the administrator fixed (empty: the real date), with the
+// settings that change postings. Raises AppError when no main connection is
+// open.
+PostingContext currentPostingContext();
+
+// ---- printing
+// The print settings of the printouts, as the last settings load left them.
+PrintSettings& printSettings();
+// The print settings the loaded start-up settings give. Font names of the
+// settings store that name no font of this system ("0", empty, "tahoma", the
+// design's default) become empty: the program's Persian font.
+PrintSettings printSettingsFrom(const StartupSettings& s);
+// The invoice header and footer texts of the data folder, as last loaded.
+const HeaderFooterTexts& invoiceHeaderFooter();
+// Reads them again from `folder`; raises AppError when a file exists but
+// cannot be read (the texts loaded before stay).
+void reloadHeaderFooterTexts(const QString& folder);
+// The "prnpref" settings load: set_prnconst, then the print settings and the
+// header and footer texts. Raises the loaders' errors to the caller, which
+// reports them; what was loaded before the error stays.
+void loadPrintSettings(StartupSettings& s, Database& main, Database& prefDb, const QString& folder);
+
+// ---- maintenance
+// The context of the maintenance commands on `db` for the logged-in user.
+MaintenanceContext maintenanceContext(Database& db, bool childWindowsOpen);

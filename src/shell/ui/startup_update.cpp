@@ -1,0 +1,21 @@
+#include "shell/ui/startup_update.h"
+
+#include "foundation/database.h"
+#include "foundation/maintenance.h"
+#include "foundation/schema_upgrade.h"
+#include "shell/app_services.h"
+#include "shell/db_update_prompt.h"
+#include "shell/ui/db_update_prompt_window.h"
+
+bool runStartupStructureUpdate(Database& mainDb, bool newDatabase, QWidget* parent) {
+  if (!databaseUpdatePromptDue(mainDb)) return true;
+  if (newDatabase && upgradeSchema(mainDb).ok) {
+    recordDataVersion(mainDb, programVersionNumber());
+    return true;
+  }
+  // No one is logged in yet: the prompt runs the update itself, not the
+  // administrator's menu command.
+  TfrmDoDBUpdate prompt([&mainDb] { return runStructureUpdate(maintenanceContext(mainDb, false)); }, parent);
+  prompt.exec();
+  return !databaseUpdatePromptDue(mainDb);
+}
