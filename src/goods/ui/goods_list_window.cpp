@@ -230,7 +230,7 @@ bool Tfrmanbar::applyFilter(const GoodsFilterChoices& choices) {
   }
   updateTotals();
   cmbsearch->clear();
-  if (model_->rowCount() > 0) view_->selectRow(0);
+  if (model_->rowCount() > 0) selectRows({0});
   return true;
 }
 
@@ -261,7 +261,7 @@ void Tfrmanbar::selectRows(const QList<int>& rows) {
   QItemSelection selection;
   for (int r : rows) selection.select(model_->index(r, 0), model_->index(r, kGoodsColumnCount - 1));
   view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  if (!rows.isEmpty()) view_->selectionModel()->setCurrentIndex(model_->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
+  if (!rows.isEmpty()) view_->selectionModel()->setCurrentIndex(model_->index(rows.first(), kColName), QItemSelectionModel::NoUpdate);
 }
 
 bool Tfrmanbar::exactlyOneSelected(const QString& caption) {

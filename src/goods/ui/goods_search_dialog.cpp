@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -83,7 +84,7 @@ TfrmSearchKala::TfrmSearchKala(Database& db, QWidget* parent)
 
   connect(edtSearch, &QLineEdit::textChanged, this, [this](const QString& t) {
     set_.setSearchText(t);
-    if (set_.visibleCount() > 0) DBGrid1->selectRow(0);
+    if (set_.visibleCount() > 0) selectAt(0);
   });
   connect(btnChoose, &QPushButton::clicked, this, &TfrmSearchKala::choose);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -123,9 +124,12 @@ void TfrmSearchKala::setSearch(const QString& text) {
       showMsgBox(QLatin1Char('e'), windowTitle(), adoErrorText(e));
     }
   }
-  edtSearch->setText(text);
+  if (edtSearch->text() != text) {
+    edtSearch->setText(text);  // filters through the text's change
+    return;
+  }
   set_.setSearchText(text);
-  if (set_.visibleCount() > 0) DBGrid1->selectRow(0);
+  if (set_.visibleCount() > 0) selectAt(0);
 }
 
 QString TfrmSearchKala::searchText() const { return edtSearch->text(); }
@@ -139,7 +143,7 @@ std::optional<GoodsSearchRow> TfrmSearchKala::currentRow() const {
 
 void TfrmSearchKala::choose() {
   if (set_.visibleCount() > 0) {
-    if (DBGrid1->currentIndex().row() < 0) DBGrid1->selectRow(0);
+    if (DBGrid1->currentIndex().row() < 0) selectAt(0);
     accept();
     return;
   }
@@ -153,10 +157,16 @@ void TfrmSearchKala::choose() {
   showMsgBox(QLatin1Char('w'), windowTitle(), gtext::noGoodsPicked(), 10, MB_RETRY);
 }
 
+void TfrmSearchKala::selectAt(int row) {
+  // Also before the grid is shown, so the row is current when the caller reads it.
+  DBGrid1->selectionModel()->setCurrentIndex(set_.index(row, kSrchKala),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void TfrmSearchKala::moveRow(int delta) {
   if (set_.visibleCount() == 0) return;
   const int row = std::clamp(DBGrid1->currentIndex().row() + delta, 0, set_.visibleCount() - 1);
-  DBGrid1->selectRow(row);
+  selectAt(row);
 }
 
 void TfrmSearchKala::showEvent(QShowEvent* event) {

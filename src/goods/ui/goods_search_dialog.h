@@ -51,6 +51,7 @@ class TfrmSearchKala : public QDialog {
 
  private:
   void moveRow(int delta);
+  void selectAt(int row);
   Database& db_;
   GoodsSearchSet& set_;
 };

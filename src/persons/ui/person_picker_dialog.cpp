@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +81,7 @@ TBfrmnewsharik::TBfrmnewsharik(Database& db, const QString& group, QWidget* pare
   connect(btnok, &QPushButton::clicked, this, &TBfrmnewsharik::btnokClick);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
-  if (list_.visibleCount() > 0) DBGrid1->selectRow(0);
+  if (list_.visibleCount() > 0) DBGrid1->selectionModel()->setCurrentIndex(list_.index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TBfrmnewsharik::setPickingMode() {
@@ -104,7 +105,7 @@ void TBfrmnewsharik::cmbesmChange(const QString& text) {
     cmbesm->setText(text);
   }
   list_.setSearchText(text);
-  if (list_.visibleCount() > 0) DBGrid1->selectRow(0);
+  if (list_.visibleCount() > 0) DBGrid1->selectionModel()->setCurrentIndex(list_.index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 int TBfrmnewsharik::currentRow() const {
@@ -169,7 +170,7 @@ bool TBfrmnewsharik::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cmbesm && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
       const int row = currentRow();
       const int next = std::clamp(row + (key->key() == Qt::Key_Down ? 1 : -1), 0, std::max(0, list_.visibleCount() - 1));
-      if (list_.visibleCount() > 0) DBGrid1->selectRow(next);
+      if (list_.visibleCount() > 0) DBGrid1->selectionModel()->setCurrentIndex(list_.index(next, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
       return true;
     }
     // Shares are never negative: the minus key does nothing in the share box.

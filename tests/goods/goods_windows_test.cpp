@@ -1,0 +1,159 @@
+// The goods windows offscreen on a real SQLite database: the main window's
+// goods action, the list with its totals and delete, the item dialog, the
+// search picker and the person picker.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "foundation/data_folder.h"
+#include "foundation/settings_pref_db.h"
+#include "foundation/ui/amount_edit.h"
+#include "goods/goods_texts.h"
+#include "goods/ui/goods_actions.h"
+#include "goods/ui/goods_filter_dialog.h"
+#include "goods/ui/goods_item_dialog.h"
+#include "goods/ui/goods_list_window.h"
+#include "goods/ui/goods_search_dialog.h"
+#include "goods_fixture.h"
+#include "persons/ui/person_picker_dialog.h"
+#include "shell/connections.h"
+#include "shell/ui/main_window.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+class GoodsWindowsTest : public GoodsTest {
+ protected:
+  void SetUp() override {
+    GoodsTest::SetUp();
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    connections.adc = openAnother();
+    connections.adc_pref = openSettingsDatabase(dir.filePath("pref.db"));
+    connections.adc_users = openLocalDatabase(dir.filePath("pref_u.db"));
+    users = std::make_unique<UsersStore>(*connections.adc_users);
+    users->upgradeUsersTable();
+  }
+  void TearDown() override {
+    form.reset();
+    users.reset();
+    connections = AppConnections();
+    GoodsTest::TearDown();
+  }
+  QTemporaryDir dir;
+  AppConnections connections;
+  std::unique_ptr<UsersStore> users;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_P(GoodsWindowsTest, GoodsActionOpensTheFilteredListAndDeletes) {
+  addGoods("box", "0", 25, 10, 20);
+  addGoods("neg", "0", -3, 50, 100);
+  const qint64 lamp = addGoods("lamp", "0", 2, 5, 8);
+  form = std::make_unique<TForm1>(connections, *users);
+  installGoodsActions(*form);
+  logInAdministrator();
+  form->applyRights();
+  QAction* action = form->action("actanbar");
+  ASSERT_TRUE(action->isEnabled());
+  action->trigger();
+  Tfrmanbar* list = Tfrmanbar::instance();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(form->mdiArea()->subWindowList().size(), 1);
+  EXPECT_EQ(list->model()->rowCount(), 3);
+  EXPECT_EQ(list->edtSumSale->text(), "516");  // the negative row counts 0 with one warehouse
+
+  // Opening it again frees the open one.
+  action->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(Tfrmanbar::instance(), nullptr);
+  EXPECT_NE(Tfrmanbar::instance(), list);
+  list = Tfrmanbar::instance();
+  EXPECT_EQ(form->mdiArea()->subWindowList().size(), 1);
+
+  ScriptedMessages m;
+  list->cmbsearch->setCurrentText("lamp");
+  list->searchEnter();
+  ASSERT_EQ(list->selectedRows().size(), 1);
+  EXPECT_EQ(list->model()->row(list->selectedRows().first()).cod, lamp);
+  m.expect(gtext::deleteQuestion(), MR_YES);
+  QTest::mouseClick(list->btnDelete, Qt::LeftButton);
+  EXPECT_EQ(list->model()->rowCount(), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE cod = ?", {lamp}), 0);
+  EXPECT_TRUE(m.wasShown(gtext::deleteDone()));
+
+  // Sort by code, descending, through the filter dialog's own controls.
+  list->filterDialog()->cmbsortfield->setCurrentIndex(3);
+  list->filterDialog()->cmbsorttype->setCurrentIndex(1);
+  list->filterDialog()->btnokClick();
+  EXPECT_EQ(list->model()->row(0).kala, "neg");
+}
+
+TEST_P(GoodsWindowsTest, ItemDialogStaysOpenForTheNextItemAndRefusesBadInput) {
+  db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'tools')", {words::groupGoods()});
+  Tfrmnewkala dialog(ctx(), 2);
+  dialog.prepareNew();
+  dialog.setStayOpenAfterSave(true);
+  dialog.cmbgooroh->setCurrentIndex(dialog.cmbgooroh->findText("tools"));
+  const QString shown = dialog.edtcode->text();
+  ScriptedMessages m;
+  dialog.edtesm->setText("hammer");
+  dialog.edtkharid->setText("1,500");
+  QTest::mouseClick(dialog.btnok, Qt::LeftButton);
+  EXPECT_EQ(dialog.savedCount(), 1);
+  EXPECT_EQ(dialog.edtcode->text().toLongLong(), shown.toLongLong() + 1);
+  EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE kala = 'hammer' AND ghymat = 1500"), 1);
+
+  dialog.edtesm->clear();
+  QTest::mouseClick(dialog.btnok, Qt::LeftButton);
+  EXPECT_EQ(dialog.savedCount(), 1);
+  EXPECT_TRUE(m.wasShown(gtext::noName()));
+
+  // Choosing "خدمات" picks the services group.
+  QTest::mouseClick(dialog.radService1, Qt::LeftButton);
+  EXPECT_EQ(dialog.cmbgooroh->currentText(), words::goodsServices());
+}
+
+TEST_P(GoodsWindowsTest, SearchPickerNarrowsAndOffersToCreate) {
+  addGoods("red pen", "0", 1, 1);
+  addGoods("blue pen", "0", 1, 1);
+  TfrmSearchKala picker(db());
+  picker.setSearch("pen red");
+  ASSERT_TRUE(picker.currentRow().has_value());
+  EXPECT_EQ(picker.currentRow()->kala, "red pen");
+
+  ScriptedMessages m;
+  picker.setSearch("nothing like it");
+  picker.ask4CreateArticle = false;
+  m.expect(gtext::noGoodsPicked(), MR_RETRY);
+  picker.choose();
+  EXPECT_EQ(picker.result(), QDialog::Rejected);
+  picker.ask4CreateArticle = true;
+  m.expect(gtext::createQuestion(), MR_YES);
+  picker.choose();
+  EXPECT_EQ(picker.result(), QDialog::Accepted);
+  EXPECT_FALSE(picker.currentRow().has_value());  // the caller creates "nothing like it"
+}
+
+TEST_P(GoodsWindowsTest, PersonPickerPicksByCode) {
+  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (212, 'nasrin', 0)");
+  TBfrmnewsharik picker(db());
+  picker.setPickingMode();
+  picker.cmbesm->setText("۲۱۲");
+  picker.BitBtn1Click();
+  ASSERT_FALSE(picker.cancelled());
+  ASSERT_TRUE(picker.chosen().has_value());
+  EXPECT_EQ(picker.chosen()->esm, "nasrin");
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, GoodsWindowsTest, ::testing::Values(Engine::SQLite), engineParamName);
