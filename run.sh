@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 
 ./scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
+# Compiled objects are shared between checkouts in other folders.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target daftar
 exec "$BUILD_DIR/daftar" "$@"
