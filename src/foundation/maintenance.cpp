@@ -68,9 +68,12 @@ void deleteAllData(Database& db, const DefaultRowsOptions& rows) {
 
   {
     Transaction tx(db);
-    const QString password = db.tableExists(QStringLiteral("Pref_Mng"))
-                                 ? TPrefMngTbl(db).readString(deleteAllPasswordKey(), QString())
-                                 : QString();
+    // Kept through the emptying: the password, and the two version records,
+    // since the layout and the updates done on it stay as they were.
+    const bool hasPrefs = db.tableExists(QStringLiteral("Pref_Mng"));
+    const QString password = hasPrefs ? TPrefMngTbl(db).readString(deleteAllPasswordKey(), QString()) : QString();
+    const int dataVersion = readDataVersion(db);
+    const int layoutVersion = recordedSchemaVersion(db);
     const QList<TableDef>& tables = schemaTables();
     if (db.isPostgres()) {
       QStringList names;
@@ -82,6 +85,8 @@ void deleteAllData(Database& db, const DefaultRowsOptions& rows) {
       db.exec(QStringLiteral("DELETE FROM sqlite_sequence"));
     }
     if (!password.isEmpty()) TPrefMngTbl(db).writeString(deleteAllPasswordKey(), password);
+    if (dataVersion > 0) TPrefMngTbl(db).writeInt(dataVersionKey(), dataVersion);
+    if (layoutVersion > 0) TPrefMngTbl(db).writeInt(schemaVersionKey(), layoutVersion);
     tx.commit();
   }
   db.clearStatementCache();

@@ -38,7 +38,7 @@ struct MaintenanceContext {
 };
 
 // Empties every table, restarts every key and puts the default rows back.
-// The delete-all password survives. Raises on a database error, with the
+// The delete-all password and the two version records survive. Raises on a database error, with the
 // emptying rolled back.
 void deleteAllData(Database& db, const DefaultRowsOptions& rows);
 

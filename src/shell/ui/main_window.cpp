@@ -246,6 +246,27 @@ void TForm1::reloadSettings() {
   }
 }
 
+void TForm1::arrangeToolBar() {
+  static const char* const designed[] = {"actkharid", "actfooroosh",   "actanbar", "actpersons", "actkalalist",
+                                         "actbank",   "actCashReport", "actpref",  "actexit"};
+  QList<QAction*> present = toolBar_->actions();
+  QList<QAction*> ordered;
+  for (const char* name : designed) {
+    QAction* a = actions_.value(QLatin1String(name));
+    if (a && present.removeOne(a)) ordered << a;
+  }
+  // The rest keep their order, before the settings and exit buttons.
+  int at = ordered.size();
+  for (int i = 0; i < ordered.size(); ++i)
+    if (ordered[i]->objectName() == QLatin1String("actpref") || ordered[i]->objectName() == QLatin1String("actexit")) {
+      at = i;
+      break;
+    }
+  for (QAction* a : std::as_const(present)) ordered.insert(at++, a);
+  toolBar_->clear();
+  toolBar_->addActions(ordered);
+}
+
 void TForm1::setToolBarCaption(const QString& actionName, const QString& caption) {
   // A text-only tool button shows the action's icon text; menus show its text.
   action(actionName)->setIconText(caption);

@@ -37,6 +37,10 @@ class TForm1 : public QMainWindow {
   // A menu of the menu bar by its caption, created (in call order) when new.
   QMenu* menu(const QString& caption);
   QToolBar* toolBar() const { return toolBar_; }
+  // Puts the toolbar's buttons in the designed order (purchase, sale,
+  // warehouse, persons, ... settings, exit); buttons of no designed place go
+  // before settings.
+  void arrangeToolBar();
   // The toolbar's own short caption of an action's button.
   void setToolBarCaption(const QString& actionName, const QString& caption);
   // Sets every action's enabled state from the logged-in user's rights.

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTextStream>
 #include <QTimer>
 
@@ -25,10 +27,12 @@
 #include "shell/shell_texts.h"
 #include "shell/startup.h"
 #include "shell/startup_settings.h"
+#include "shell/ui/help_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/startup_update.h"
 
 #include "foundation/ui/dialog_message_handler.h"
+#include "goods/ui/goods_actions.h"
 
 using namespace shelltext;
 
@@ -115,6 +119,9 @@ int runProgram(int argc, char** argv) {
   setMainDatabase(connections.adc.get());
 
   TForm1 form(connections, *users);
+  // The subsystems bind their actions and place them in the menus and toolbar.
+  installGoodsActions(form);
+  form.arrangeToolBar();
   try {
     set_const(settings, *connections.adc, *connections.adc_pref);
     loadPrintSettings(settings, *connections.adc, *connections.adc_pref, folder);
@@ -165,7 +172,18 @@ int runProgram(int argc, char** argv) {
   TKDM::setInstance(kdm.get());
   if (!screenshotDir.isEmpty()) {
     QTimer::singleShot(800, &form, [&form, screenshotDir] {
-      form.grab().save(QDir(screenshotDir).filePath(QStringLiteral("main.png")));
+      const QDir dir(screenshotDir);
+      form.grab().save(dir.filePath(QStringLiteral("main.png")));
+      // Every menu of the menu bar, as it opens.
+      int n = 0;
+      for (QAction* item : form.menuBar()->actions()) {
+        if (QMenu* m = item->menu()) {
+          m->adjustSize();
+          m->grab().save(dir.filePath(QStringLiteral("menu-%1.png").arg(++n)));
+        }
+      }
+      if (form.helpWindow()->isVisible())
+        form.helpWindow()->grab().save(dir.filePath(QStringLiteral("help.png")));
       form.close();
     });
   }

@@ -1,0 +1,296 @@
+// The program's pieces as the start-up and the main window connect them: the
+// maintenance commands, the update prompt, the groups and users windows, the
+// working date of new documents and the print settings, offscreen, on real
+// databases.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "foundation/data_folder.h"
+#include "foundation/database.h"
+#include "foundation/entry_aids.h"
+#include "foundation/fiscal_year.h"
+#include "foundation/groups.h"
+#include "foundation/maintenance.h"
+#include "foundation/maintenance_texts.h"
+#include "foundation/schema_upgrade.h"
+#include "foundation/settings_pref_db.h"
+#include "foundation/settings_pref_mng.h"
+#include "foundation/ui/groups_window.h"
+#include "shell/app_services.h"
+#include "shell/connections.h"
+#include "shell/db_update_prompt.h"
+#include "shell/session.h"
+#include "shell/shell_texts.h"
+#include "shell/startup.h"
+#include "shell/startup_settings.h"
+#include "shell/ui/db_update_prompt_window.h"
+#include "shell/ui/login_dialog.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/startup_update.h"
+#include "shell/ui/users_tab.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+using namespace shelltext;
+
+namespace {
+
+// Hands every modal window that opens while it lives to `handle`, then closes
+// it when it is still open.
+class ModalWatcher {
+ public:
+  explicit ModalWatcher(std::function<void(QWidget*)> handle) : handle_(std::move(handle)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || w == last_) return;
+      last_ = w;
+      ++seen_;
+      QPointer<QWidget> alive(w);
+      handle_(w);
+      if (alive && alive->isVisible()) alive->close();  // also after a failed check
+    });
+    timer_.start(10);
+  }
+  int seen() const { return seen_; }
+
+ private:
+  std::function<void(QWidget*)> handle_;
+  QTimer timer_;
+  QWidget* last_ = nullptr;
+  int seen_ = 0;
+};
+
+void setDataVersion(Database& db, int version) {
+  db.exec(QStringLiteral("DELETE FROM Pref_Mng WHERE akey = ?"), {dataVersionKey()});
+  if (version > 0) recordDataVersion(db, version);
+}
+
+int count(Database& db, const QString& table) {
+  return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+}
+
+}  // namespace
+
+class WiringTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    connections.adc = openAnother();
+    connections.adc_pref = openSettingsDatabase(settingsDatabaseFile());
+    connections.adc_users = openLocalDatabase(usersDatabaseFile());
+    users = std::make_unique<UsersStore>(*connections.adc_users);
+    users->upgradeUsersTable();
+    Session::instance().reset();
+    setMainDatabase(connections.adc.get());
+    TPrefMngTbl::setMainConnection(connections.adc.get());
+    form = std::make_unique<TForm1>(connections, *users);
+    form->show();
+  }
+  void TearDown() override {
+    form.reset();
+    setMainDatabase(nullptr);
+    TPrefMngTbl::setMainConnection(nullptr);
+    users.reset();
+    connections = AppConnections();
+    Session::instance().reset();
+    EngineTest::TearDown();
+  }
+  void logInAs(const QString& name, const Rights& rights = fullRights()) { Session::instance().logIn(name, rights); }
+  void trigger(const char* name) { form->action(QString::fromLatin1(name))->trigger(); }
+  void openChildWindow() { form->mdiArea()->addSubWindow(new QWidget)->show(); }
+
+  QTemporaryDir dir;
+  AppConnections connections;
+  std::unique_ptr<UsersStore> users;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_P(WiringTest, StructureCommandIsTheAdministratorsAndRecordsTheDataVersion) {
+  ScriptedMessages messages;
+  logInAs(QStringLiteral("reza"));
+  trigger("Action7");
+  EXPECT_TRUE(messages.wasShown(mtext::adminOnly()));
+  EXPECT_EQ(readDataVersion(db()), 0);
+  EXPECT_EQ(recordedSchemaVersion(db()), 0);
+
+  logInAs(administrator());
+  trigger("Action7");
+  EXPECT_TRUE(messages.wasShown(mtext::operationDone()));
+  EXPECT_EQ(readDataVersion(db()), programVersionNumber());
+  EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
+  EXPECT_FALSE(databaseUpdatePromptDue(db()));
+  // The start-up's gates read the same record.
+  EXPECT_FALSE(startup::runVersionGates(db(), dir.path(), {}).structureUpdateOffered);
+}
+
+TEST_P(WiringTest, StartUpShowsTheUpdatePromptOnlyWhenDue) {
+  struct Case {
+    int recorded;
+    bool newDatabase;
+    bool prompt;
+  };
+  const Case cases[] = {{0, false, true}, {126300, false, true}, {126400, false, false}, {0, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("recorded %1, new %2").arg(c.recorded).arg(c.newDatabase).toStdString());
+    setDataVersion(db(), c.recorded);
+    ScriptedMessages messages;
+    ModalWatcher watcher([](QWidget* w) {
+      auto* prompt = qobject_cast<TfrmDoDBUpdate*>(w);
+      ASSERT_TRUE(prompt);
+      prompt->btnNow()->click();
+    });
+    startup::runVersionGates(db(), dir.path(),
+                             [&] { EXPECT_TRUE(runStartupStructureUpdate(db(), c.newDatabase, form.get())); });
+    EXPECT_EQ(watcher.seen(), c.prompt ? 1 : 0);
+    EXPECT_EQ(readDataVersion(db()), programVersionNumber());
+    EXPECT_FALSE(databaseUpdatePromptDue(db()));
+    if (c.recorded == 0) EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
+  }
+}
+
+TEST_P(WiringTest, DeleteAllLeavesAWorkingDatabaseWithItsFirstYear) {
+  recordDataVersion(db(), programVersionNumber());
+  db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('a', '0')"));
+  logInAs(administrator());
+  ScriptedMessages messages;
+
+  openChildWindow();
+  trigger("acthlpdelall");
+  EXPECT_TRUE(messages.wasShown(mtext::closeAllWindows()));
+  EXPECT_EQ(count(db(), QStringLiteral("anbar")), 1);
+  form->mdiArea()->closeAllSubWindows();
+
+  messages.expect(mtext::continueQuestion(), MR_YES);
+  messages.expectInput(mtext::typePassword(), defaultDeleteAllPassword());
+  messages.expect(mtext::continueQuestion(), MR_YES);
+  messages.expect(mtext::continueQuestion(), MR_YES);
+  trigger("acthlpdelall");
+  EXPECT_TRUE(messages.wasShown(mtext::allDeleted()));
+  EXPECT_EQ(count(db(), QStringLiteral("anbar")), 0);
+  EXPECT_NE(TNY_Lib::getActiveYearId(db()), QStringLiteral("-1"));
+  // The emptied database is not taken for an old one at the next start.
+  EXPECT_FALSE(databaseUpdatePromptDue(db()));
+
+  // Documents save again: a group through the posting context of the run.
+  messages.expectInput(mtext::groupNamePrompt(), QStringLiteral("پوشاک"));
+  PostingContext ctx = currentPostingContext();
+  ASSERT_TRUE(newGroup(ctx, GroupKind::Goods));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE esm = ?"), {QStringLiteral("پوشاک")}).toInt(),
+            1);
+}
+
+TEST_P(WiringTest, GroupActionsOpenTheGroupsWindowOnTheirKind) {
+  logInAs(administrator());
+  const std::pair<const char*, GroupKind> cases[] = {{"actgoorohkala", GroupKind::Goods},
+                                                     {"actiongoorohashkhas", GroupKind::Persons}};
+  for (const auto& [name, kind] : cases) {
+    SCOPED_TRACE(name);
+    ModalWatcher watcher([kind = kind](QWidget* w) {
+      auto* groups = qobject_cast<TFrmgooroh*>(w);
+      ASSERT_TRUE(groups);
+      EXPECT_EQ(groups->kind(), kind);
+      EXPECT_FALSE(groups->listedNames().isEmpty());
+    });
+    trigger(name);
+    EXPECT_EQ(watcher.seen(), 1);
+  }
+
+  ScriptedMessages messages;
+  openChildWindow();
+  ModalWatcher none([](QWidget*) {});
+  messages.expect(closedWindowsText(), MR_RETRY);
+  trigger("actgoorohkala");
+  EXPECT_TRUE(messages.wasShown(closedWindowsText()));
+  EXPECT_EQ(none.seen(), 0);
+}
+
+TEST_P(WiringTest, ChangeOfUserAppliesTheNewUsersRights) {
+  Rights some = noRights();
+  some[QStringLiteral("bactbank")] = true;
+  users->insertUser(QStringLiteral("reza"), QString(), QStringLiteral("3"));
+  users->setRights(QStringLiteral("reza"), some);
+  logInAs(administrator());
+
+  {  // The administrator reaches the users window.
+    ModalWatcher usersWindow([](QWidget* w) { EXPECT_TRUE(qobject_cast<UsersRightsDialog*>(w)); });
+    trigger("actpref");
+    EXPECT_EQ(usersWindow.seen(), 1);
+  }
+  {
+    ModalWatcher login([](QWidget* w) {
+      auto* dialog = qobject_cast<Tfrmusers*>(w);
+      ASSERT_TRUE(dialog);
+      const auto found = dialog->userList()->findItems(QStringLiteral("reza"), Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      dialog->clickUser(dialog->userList()->row(found.first()));
+    });
+    trigger("actchguser");
+  }
+  EXPECT_EQ(Session::instance().currentUser(), QStringLiteral("reza"));
+  for (const char* name : {"actpref", "actgoorohkala", "actiongoorohashkhas", "actdelall"})
+    EXPECT_FALSE(form->action(QString::fromLatin1(name))->isEnabled()) << name;
+  EXPECT_TRUE(form->action(QStringLiteral("actbank"))->isEnabled());
+
+  ScriptedMessages messages;
+  trigger("acthlpdelall");  // no right column governs it: the command itself refuses
+  EXPECT_TRUE(messages.wasShown(mtext::adminOnly()));
+}
+
+TEST_P(WiringTest, NewDocumentsFixTheWorkingDateThroughTheMainWindow) {
+  logInAs(administrator());
+  ScriptedMessages messages;
+  messages.expect(QString(), MR_YES);  // change the date?
+  messages.expectInput(datePrompt(), QStringLiteral("1403/12/29"));
+  EXPECT_TRUE(askChangeWorkingDate(true));
+  EXPECT_FALSE(form->warningBar()->isHidden());
+
+  const PostingContext ctx = currentPostingContext();
+  EXPECT_EQ(&ctx.db, connections.adc.get());
+  EXPECT_EQ(ctx.user, administrator());
+  EXPECT_EQ(ctx.workingDate, QStringLiteral("1403/12/29"));
+  EXPECT_TRUE(ctx.nowDateTime().startsWith(QStringLiteral("1403/12/29-23:59:59")));
+
+  Session::instance().clearWorkingDate();
+  form.reset();
+  messages.expect(QString(), MR_YES);
+  askChangeWorkingDate(true);  // no main window: nothing runs
+  EXPECT_TRUE(Session::instance().workingDate().isEmpty());
+}
+
+TEST_P(WiringTest, PrintSettingsComeFromTheStoresAndTheHeaderFile) {
+  writePref(*connections.adc_pref, QStringLiteral("120"), QStringLiteral("prnpref"), 1);
+  writePref(*connections.adc_pref, QStringLiteral("-1"), QStringLiteral("prnpref"), 3);
+  writePref(*connections.adc_pref, QStringLiteral("tahoma"), QStringLiteral("prnpref"), 4);
+  writePref(*connections.adc_pref, QStringLiteral("0"), QStringLiteral("prnpref"), 6);  // bold
+  QFile header(dataPath(QStringLiteral("fheader_U.sad")));
+  ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+  header.write(QStringLiteral("فروشگاه نمونه\nتلفن ۱۲۳").toUtf8());
+  header.close();
+
+  StartupSettings settings;
+  loadPrintSettings(settings, db(), *connections.adc_pref, dataFolder());
+  const PrintSettings& p = printSettings();
+  EXPECT_EQ(p.printRightMargin, 120);
+  EXPECT_EQ(p.printLeftMargin, 120);  // the right margin until one of its own is set
+  EXPECT_EQ(p.printCopies, -1);
+  EXPECT_TRUE(p.printFontName.isEmpty());  // the Persian font stands in for the design's
+  EXPECT_TRUE(p.printFont().bold());
+  EXPECT_EQ(invoiceHeaderFooter().header, QStringLiteral("فروشگاه نمونه\rتلفن ۱۲۳\r"));
+  EXPECT_TRUE(invoiceHeaderFooter().footer.isEmpty());
+}
+
+INSTANTIATE_ENGINES(WiringTest);
