@@ -1,6 +1,7 @@
 #include "foundation/ui/groups_window.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -34,7 +35,12 @@ TFrmgooroh::TFrmgooroh(PostingContext ctx, GroupKind kind, bool mayChangeDelete,
   back_ = new QPushButton(mtext::backButton(), this);
 
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {new_, rename_, delete_, back_}) buttons->addWidget(b);
+  for (QPushButton* b : {new_, rename_, delete_, back_}) {
+    // A mnemonic inside a joined Persian word is measured narrower than it is
+    // drawn: room for it, so that no caption is cut.
+    b->setMinimumWidth(b->sizeHint().width() + 2 * b->fontMetrics().averageCharWidth());
+    buttons->addWidget(b);
+  }
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(kind_);
   layout->addWidget(list_);
@@ -48,7 +54,7 @@ TFrmgooroh::TFrmgooroh(PostingContext ctx, GroupKind kind, bool mayChangeDelete,
   connect(kind_, &QComboBox::currentIndexChanged, this, &TFrmgooroh::fill);
   setKind(kind);
   fill();
-  resize(460, 420);
+  resize(std::max(460, sizeHint().width()), 420);
 }
 
 GroupKind TFrmgooroh::kind() const { return static_cast<GroupKind>(kind_->currentData().toInt()); }

@@ -15,6 +15,7 @@
 
 #include "foundation/data_folder.h"
 #include "foundation/database.h"
+#include "foundation/maintenance_texts.h"
 #include "shell/session.h"
 #include "shell/shell_texts.h"
 
@@ -187,9 +188,14 @@ UsersRightsDialog::UsersRightsDialog(UsersStore& store, Database* mainDb, QWidge
   setWindowTitle(usersTabCaption());
   tab_ = new UsersRightsTab(store, mainDb, this);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  buttons->button(QDialogButtonBox::Close)->setText(mtext::backButton());  // Qt's own caption is English
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tab_);
   layout->addWidget(buttons);
+  // A mnemonic inside a joined Persian word is measured narrower than it is
+  // drawn: room for it, so that no caption is cut.
+  for (QPushButton* b : findChildren<QPushButton*>())
+    b->setMinimumWidth(b->sizeHint().width() + 2 * b->fontMetrics().averageCharWidth());
   resize(720, 520);
 }
