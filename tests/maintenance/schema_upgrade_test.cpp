@@ -145,7 +145,7 @@ TEST_P(SchemaUpgradeFailureTest, StopsReportsAndRecordsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaUpgradeFailureTest,
-                         ::testing::Combine(::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         ::testing::Combine(::testing::ValuesIn(testEngines()),
                                             ::testing::ValuesIn(kFailures)),
                          [](const auto& info) {
                            return engineName(std::get<0>(info.param)).toStdString() + "_" +

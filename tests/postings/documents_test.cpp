@@ -158,7 +158,7 @@ TEST_P(MissingRowTest, RaisesAndRollsTheWholeDocumentBack) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingRowTest,
     ::testing::Combine(
-        ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+        ::testing::ValuesIn(testEngines()),
         ::testing::Values(
             MissingRowCase{"person_renamed", QStringLiteral("UPDATE mashkhas SET esm=esm||'2' WHERE esm=?"), false},
             MissingRowCase{"person_deleted", QStringLiteral("DELETE FROM mashkhas WHERE esm=?"), false},

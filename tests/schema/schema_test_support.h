@@ -45,7 +45,7 @@ std::string engineCaseName(const ::testing::TestParamInfo<std::tuple<Engine, Cas
 
 #define INSTANTIATE_ENGINE_CASES(Suite, CaseType, cases)                                                      \
   INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                                    \
-                           ::testing::Combine(::testing::Values(Engine::SQLite, Engine::PostgreSQL),         \
+                           ::testing::Combine(::testing::ValuesIn(testEngines()),         \
                                               ::testing::ValuesIn(cases)),                                   \
                            engineCaseName<CaseType>)
 

@@ -14,6 +14,11 @@
 
 QString testPostgresUrl() { return QString::fromLocal8Bit(qgetenv("DAFTAR_TEST_PG")); }
 
+std::vector<Engine> testEngines() {
+  if (testPostgresUrl().isEmpty()) return {Engine::SQLite};
+  return {Engine::SQLite, Engine::PostgreSQL};
+}
+
 std::string engineParamName(const ::testing::TestParamInfo<Engine>& info) {
   return engineName(info.param).toStdString();
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "foundation/database.h"
 
@@ -49,6 +50,8 @@ inline void PrintTo(Engine engine, std::ostream* os) { *os << engineName(engine)
 
 std::string engineParamName(const ::testing::TestParamInfo<Engine>& info);
 
-#define INSTANTIATE_ENGINES(Suite)                                                                   \
-  INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(Engine::SQLite, Engine::PostgreSQL), \
-                           engineParamName)
+// SQLite always; PostgreSQL when a server is configured (test.sh always starts one).
+std::vector<Engine> testEngines();
+
+#define INSTANTIATE_ENGINES(Suite) \
+  INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(testEngines()), engineParamName)
