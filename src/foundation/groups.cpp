@@ -22,15 +22,7 @@ bool groupExists(Database& db, GroupKind kind, const QString& name) {
 }
 
 void journal(PostingContext& ctx, const QString& op, const QString& text) {
-  CashRow row;
-  row.tarikh = ctx.nowDateTime();
-  row.amal = op;
-  row.sharh = text;
-  row.amount = 0;
-  row.nov = words::bookGroup();
-  row.karkard = words::noDirection();
-  row.user = ctx.user;
-  insertCashRow(ctx.db, row);
+  insertNoteRow(ctx.db, words::bookGroup(), ctx.nowDateTime(), op, text, ctx.user);
 }
 
 QString errorText(const std::exception& e) {

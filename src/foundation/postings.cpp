@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 
 #include "foundation/database.h"
+#include "foundation/stored_words.h"
 #include "foundation/dates.h"
 #include "foundation/keys.h"
 #include "foundation/messages.h"
@@ -148,6 +149,19 @@ double selectAggregate(Database& db, const QString& table, const QString& column
 }
 
 // ---------------------------------------------------------------- day book
+
+void insertNoteRow(Database& db, const QString& book, const QString& tarikh, const QString& operation,
+                   const QString& description, const QString& user) {
+  CashRow row;
+  row.tarikh = tarikh;
+  row.amal = operation;
+  row.sharh = description;
+  row.amount = 0;
+  row.nov = book;
+  row.karkard = words::noDirection();
+  row.user = user;
+  insertCashRow(db, row);
+}
 
 void insertCashRow(Database& db, const CashRow& row) {
   db.exec(QStringLiteral("INSERT INTO sandoogh (") + kCashColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?)"),

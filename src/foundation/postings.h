@@ -84,6 +84,10 @@ struct CashRow {
 };
 
 void insertCashRow(Database& db, const CashRow& row);
+// A day-book row that records a change without money (groups, users, goods,
+// logins): amount 0, no direction, in the given book.
+void insertNoteRow(Database& db, const QString& book, const QString& tarikh, const QString& operation,
+                   const QString& description, const QString& user);
 // The same, giving the new row's `keylid`.
 qint64 insertCashRowGetId(Database& db, const CashRow& row);
 // Copies a row between `sandoogh` and `bsandoogh` keeping its key, or writes an

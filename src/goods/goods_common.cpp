@@ -11,15 +11,7 @@
 namespace goods {
 
 void writeJournal(const PostingContext& ctx, const QString& operation, const QString& description) {
-  CashRow row;
-  row.tarikh = ctx.nowDateTime();
-  row.amal = operation;
-  row.sharh = description;
-  row.amount = 0;
-  row.nov = words::bookGoods();
-  row.karkard = words::noDirection();
-  row.user = ctx.user;
-  insertCashRow(ctx.db, row);
+  insertNoteRow(ctx.db, words::bookGoods(), ctx.nowDateTime(), operation, description, ctx.user);
 }
 
 std::optional<double> readNumber(const QString& text, const QString& caption) {

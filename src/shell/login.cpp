@@ -38,15 +38,7 @@ LoginCheck::Outcome LoginCheck::tryClose(const QString& chosenUser, bool chosenH
 
 namespace {
 void writeUserRow(Database& db, const QString& prefix, const QString& user) {
-  CashRow row;
-  row.tarikh = todayShamsi() + QLatin1Char('-') + nowTime();
-  row.amal = words::opAdd();
-  row.sharh = prefix + user;
-  row.amount = 0;
-  row.nov = words::bookGroup();
-  row.karkard = words::noDirection();
-  row.user = user;
-  insertCashRow(db, row);
+  insertNoteRow(db, words::bookGroup(), todayShamsi() + QLatin1Char('-') + nowTime(), words::opAdd(), prefix + user, user);
 }
 }  // namespace
 

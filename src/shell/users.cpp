@@ -232,15 +232,7 @@ bool UsersAdmin::checkNameAndPasswords(const QString& name, const QString& p1, c
 
 void UsersAdmin::journal(const QString& operation, const QString& text) {
   if (!main_) return;
-  CashRow row;
-  row.tarikh = todayShamsi() + QLatin1Char('-') + nowTime();
-  row.amal = operation;
-  row.sharh = text;
-  row.amount = 0;
-  row.nov = words::bookGroup();
-  row.karkard = words::noDirection();
-  row.user = actor_;
-  insertCashRow(*main_, row);
+  insertNoteRow(*main_, words::bookGroup(), todayShamsi() + QLatin1Char('-') + nowTime(), operation, text, actor_);
 }
 
 bool UsersAdmin::createUser(const QString& nameIn, const QString& password1, const QString& password2,
