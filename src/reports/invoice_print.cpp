@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringDecoder>
 
@@ -72,6 +73,30 @@ QString dateForPrint(const QString& dateTime, bool printTime) {
 
 QString crlf() { return QStringLiteral("\r\n"); }
 
+QString withoutTrailingBreaks(QString text) {
+  while (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  return text;
+}
+
+// The first of the phone numbers typed into a person's phone field.
+QString firstPhone(const QString& phones) {
+  static const QRegularExpression separators(QStringLiteral("[,;/\\r\\n\\x{060C}\\x{061B}]"));
+  for (const QString& part : phones.split(separators))
+    if (!part.trimmed().isEmpty()) return part.trimmed();
+  return QString();
+}
+
+// The amount of the row list's tax column, as the printed cells add it up; 0
+// when the column does not print.
+double taxColumnTotal(const InvoicePrintData& data) {
+  // The caption of the row list's tax column.
+  const int c = int(data.captions.indexOf(ptext::kInvoiceColumnCaptions().at(2)));
+  if (c < 1 || data.widths.value(c) <= 10) return 0;
+  double sum = 0;
+  for (const QStringList& row : data.rows) sum += toFloat(row.value(c));
+  return sum;
+}
+
 }  // namespace
 
 HeaderFooterTexts loadHeaderFooterTexts(const QString& folder) {
@@ -104,7 +129,8 @@ void fillInvoiceRows(Database& db, InvoicePrintData& data, bool archived) {
   }
 }
 
-InvoicePrintData loadInvoicePrint(Database& db, qint64 fakcode, InvoicePrintOrigin origin) {
+InvoicePrintData loadInvoicePrint(Database& db, qint64 fakcode, InvoicePrintOrigin origin,
+                                  const QString& currencyWord) {
   const QString columns = QStringLiteral("kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, mondehfkh, tozihat, gn");
   bool archived = false;
   QSqlQuery q = db.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM faktor01 WHERE fakcode = ?"),
@@ -165,6 +191,28 @@ InvoicePrintData loadInvoicePrint(Database& db, qint64 fakcode, InvoicePrintOrig
       d.settlement << SettlementLine{QLatin1Char('v'), amount, text};
     }
   }
+  // Received cheques this invoice spent: they keep the key of the document
+  // that received them and carry this invoice's key as `faknum`.
+  QSqlQuery spent = db.query(QStringLiteral("SELECT tarikh, bank, shoomarehch, mablaghch FROM ") +
+                                 QString::fromLatin1(archived ? "bcheckk" : "checkk") +
+                                 QStringLiteral(" WHERE faknum = ? ORDER BY tarikh ASC"),
+                             {fakcode});
+  while (spent.next())
+    d.settlement << SettlementLine{QLatin1Char('j'), formatAmount(spent.value(3).toDouble()),
+                                   ptext::kSpentChequeLead() + spent.value(1).toString() + spent.value(0).toString() +
+                                       QLatin1Char('-') + spent.value(2).toString()};
+  const QString money = currencyWord.isEmpty() ? ptext::kCurrencyDefault() : currencyWord;
+  QSqlQuery vouchers = db.query(
+      QStringLiteral("SELECT mablagh, darsad, mablaghNet FROM bon WHERE fakcode = ? ORDER BY tarikhvoorod ASC"),
+      {fakcode});
+  while (vouchers.next()) {
+    const double percent = vouchers.value(1).toDouble();
+    const QString sign = percent < 0 ? ptext::kVoucherMinus() : ptext::kVoucherPlus();
+    d.settlement << SettlementLine{QLatin1Char('b'), formatAmount(vouchers.value(2).toDouble()),
+                                   ptext::kVoucherLead() + formatAmount(vouchers.value(0).toDouble()) + money +
+                                       ptext::kVoucherWord() + sign + plainNumberText(std::abs(percent)) +
+                                       ptext::kPercentWord()};
+  }
   QSqlQuery others = db.query(QStringLiteral("SELECT esmcode, mondehf FROM ") +
                                   QString::fromLatin1(archived ? "bashkhas" : "ashkhas") +
                                   QStringLiteral(" WHERE fchcode = ? AND kind = ? AND esmcode <> ?"),
@@ -179,6 +227,43 @@ InvoicePrintData loadInvoicePrint(Database& db, qint64 fakcode, InvoicePrintOrig
   while (installments.next())
     d.installments << InstallmentLine{installments.value(0).toString(), formatAmount(installments.value(1).toDouble())};
   return d;
+}
+
+std::optional<OwnerInfo> readOwnerInfo(Database& db) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT companyName, moadyName, taxPayerType, nationalCode, newEconomicNo, "
+                                        "postalCode, address, telCode, telNo FROM yourInfo ORDER BY aKey"));
+  if (!q.next()) return std::nullopt;
+  OwnerInfo o;
+  o.name = q.value(2).toString().trimmed() == QLatin1String("1") ? q.value(0).toString() : q.value(1).toString();
+  o.nationalCode = q.value(3).toString();
+  o.economicNo = q.value(4).toString();
+  o.postalCode = q.value(5).toString();
+  o.address = q.value(6).toString();
+  o.phone = q.value(7).toString() + q.value(8).toString();
+  return o;
+}
+
+BuyerTaxInfo readBuyerTaxInfo(Database& db, qint64 personCode) {
+  BuyerTaxInfo b;
+  QSqlQuery q = db.query(QStringLiteral("SELECT economicCode, nationalCode, proviceName, cityName, lastName, "
+                                        "personAddress, postalCode, phoneCityCode, phoneNO FROM vPersonExtraInfo "
+                                        "WHERE personId = ?"),
+                         {personCode});
+  if (!q.next()) return b;
+  b.economicCode = q.value(0).toString();
+  b.nationalCode = q.value(1).toString();
+  b.province = q.value(2).toString();
+  b.city = q.value(3).toString();
+  b.lastName = q.value(4).toString();
+  b.address = q.value(5).toString();
+  b.postalCode = q.value(6).toString();
+  b.phone = q.value(7).toString() + q.value(8).toString();
+  QSqlQuery person = db.query(QStringLiteral("SELECT address, phone FROM mashkhas WHERE code = ?"), {personCode});
+  if (person.next()) {
+    if (b.address.trimmed().isEmpty()) b.address = withoutTrailingBreaks(person.value(0).toString());
+    if (b.phone.trimmed().isEmpty()) b.phone = firstPhone(person.value(1).toString());
+  }
+  return b;
 }
 
 PersonBalance readPersonBalance(Database& db, const QString& personName, qint64 fakcode) {
@@ -217,6 +302,68 @@ QString invoiceBalanceFooter(const InvoicePrintData& data, const PersonBalance& 
       data.origin == InvoicePrintOrigin::NewInvoice ? ptext::kBalanceBefore() : ptext::kBalanceWithout();
   const double after = (data.kind == 1 || data.kind == 3) ? before + data.balanceAmount : before - data.balanceAmount;
   return balanceLine(lead, before, currencyWord) + crlf() + balanceLine(ptext::kBalanceWith(), after, currencyWord);
+}
+
+QString ownerBlockText(const OwnerInfo& o, bool secondLayout) {
+  if (secondLayout)
+    return ptext::kPersonNameLead() + o.name + ptext::kNationalCodeMidLead() + o.nationalCode +
+           ptext::kEconomicNoMidLead() + o.economicNo + crlf() + ptext::kAddressLeadSpaced() + o.address +
+           QLatin1Char(' ') + ptext::kPostalCodeLead() + o.postalCode + crlf() + QLatin1Char(' ') +
+           ptext::kPhoneLead() + o.phone;
+  return ptext::kOwnerLead() + o.name + crlf() + ptext::kEconomicNoLead() + o.economicNo + QStringLiteral("   ") +
+         ptext::kPostalCodeLead() + o.postalCode + crlf() + ptext::kAddressLeadSpaced() + o.address +
+         QLatin1Char(' ') + ptext::kPhoneLead() + o.phone;
+}
+
+QString buyerBlockText(const InvoicePrintData& data, const PrintSettings& settings) {
+  QString buyer;
+  if (!data.personName.isEmpty())
+    buyer = ptext::kCustomerLead() + settings.namePrefixText() + QLatin1Char(' ') + data.personName;
+  if (settings.printPersonCode && !data.personCode.isEmpty())
+    buyer += QLatin1Char(' ') + ptext::kCodeLead() + data.personCode + QLatin1Char(' ');
+  if (!data.description.isEmpty()) buyer += crlf() + ptext::kDescriptionLead() + data.description;
+  if (settings.printBuyerTaxInfo && data.buyerTax) {
+    const BuyerTaxInfo& b = *data.buyerTax;
+    const QString place = b.lastName.isEmpty() ? QString()
+                                               : b.province + ptext::kPlaceSeparator() + b.city +
+                                                     ptext::kPlaceSeparator();
+    // The second layout runs the identity on after the buyer's line; a blank
+    // keeps the name and the first caption apart.
+    buyer += (settings.invoiceSecondLayout ? QStringLiteral(" ") : crlf()) + ptext::kEconomicNoLead() +
+             b.economicCode + QStringLiteral("   ") + ptext::kNationalNoLead() + b.nationalCode + crlf() +
+             ptext::kAddressLeadSpaced() + place + b.address + QLatin1Char(' ') + ptext::kPostalCodeLead() +
+             b.postalCode + QLatin1Char(' ') + ptext::kPhoneLead() + b.phone;
+  } else if (!data.address.isEmpty()) {
+    buyer += crlf() + ptext::kAddressLead() + data.address;
+  }
+  if (!data.marketerName.isEmpty() && settings.printMarketer)
+    buyer += crlf() + ptext::kMarketerLead() + data.marketerName;
+  return buyer;
+}
+
+QList<TaxBoxLine> invoiceTaxBox(const InvoicePrintData& data, const PrintSettings& settings) {
+  if (data.total.isEmpty()) return {};
+  const QString money = settings.currencyText();
+  auto amount = [&](double v) { return formatAmount(v) + QLatin1Char(' ') + money; };
+  const double s = toFloat(data.total);
+  const double tax = taxColumnTotal(data);
+  QList<TaxBoxLine> box;
+  QString gross = amount(s - tax + data.rowDiscountTotal);
+  if (settings.printTotalQuantity)
+    gross += QLatin1Char(' ') + ptext::kTaxBoxItemsLead() + plainNumberText(data.totalQuantity) + QLatin1Char(')');
+  box << TaxBoxLine{ptext::kGrandTotal(), gross};
+  if (data.rowDiscountTotal != 0) {
+    box << TaxBoxLine{ptext::kTaxBoxRowDiscount(), amount(data.rowDiscountTotal)};
+    box << TaxBoxLine{ptext::kTaxBoxAfterRowDiscount(), amount(s - tax)};
+  }
+  box << TaxBoxLine{ptext::kTaxBoxTax(), amount(tax)};
+  if (data.finalDiscount != 0) box << TaxBoxLine{ptext::kTaxBoxFinalDiscount(), amount(data.finalDiscount)};
+  QString payable = amount(s - data.finalDiscount);
+  if (settings.printAmountInWords)
+    payable += QStringLiteral(" (") + amountInWords(formatAmount(s - data.finalDiscount)) + QLatin1Char(' ') + money +
+               QLatin1Char(')');
+  box << TaxBoxLine{ptext::kTaxBoxPayable(), payable};
+  return box;
 }
 
 QString invoiceSumLine(const InvoicePrintData& data, const PrintSettings& settings) {
@@ -275,6 +422,16 @@ ReportSpec invoiceReport(const InvoicePrintData& data, const PrintSettings& sett
   spec.shadeColumnHeader = settings.shadeColumnHeader;
   spec.captionSizeDelta = 2;
 
+  if (settings.printLogo && !settings.logo.isNull()) {
+    spec.firstPageImage = settings.logo;
+    spec.imageLeftMm = pixelsToMm(settings.logoLeft);
+    spec.imageTopMm = pixelsToMm(settings.logoTop);
+    spec.imageGapMm = pixelsToMm(15);
+  }
+  const bool second = settings.invoiceSecondLayout;
+  // The second layout heads the page with the kind as the bill's title.
+  if (second) spec.header << ReportText::centred(ptext::kBillLead() + data.kindWord, 3, true);
+
   // Title block: the header file's first line larger, then its other lines.
   const int cr = texts.header.indexOf(QLatin1Char('\r'));
   const QString firstLine = cr < 0 ? texts.header : texts.header.left(cr);
@@ -287,27 +444,37 @@ ReportSpec invoiceReport(const InvoicePrintData& data, const PrintSettings& sett
   first.family = settings.headerFontName;
   spec.header << first;
   if (!rest.isEmpty()) {
-    ReportText second = ReportText::centred(rest, settings.headerFontSize - base, settings.headerFontBold);
-    second.family = settings.headerFontName;
-    spec.header << second;
+    ReportText secondLine = ReportText::centred(rest, settings.headerFontSize - base, settings.headerFontBold);
+    secondLine.family = settings.headerFontName;
+    spec.header << secondLine;
   }
-  spec.header << ReportText::centred(data.kindWord, 3, true);
   ReportText numberLine = ReportText::leading(ptext::kNumberLead() + data.number);
   numberLine.endText = dateForPrint(data.dateTime, settings.printTime);
-  spec.header << numberLine;
+  numberLine.framed = second;
+  if (second) spec.header << numberLine;
+
+  // The seller block; with it the buyer block is framed alike.
+  const bool ownerPrints = settings.printOwnerInfo && data.owner.has_value();
+  if (ownerPrints) {
+    if (second) spec.header << ReportText::leading(ptext::kSellerCaption(), 0, true);
+    ReportText owner = ReportText::leading(ownerBlockText(*data.owner, second));
+    owner.framed = true;
+    spec.header << owner;
+  }
+  if (!second) {
+    spec.header << ReportText::centred(data.kindWord, 3, true);
+    spec.header << numberLine;
+  }
   if (settings.printEconomicCode)
     spec.header << ReportText::leading(ptext::kEconomicCodeLead() + settings.economicCode);
 
-  QString buyer;
-  if (!data.personName.isEmpty())
-    buyer = ptext::kCustomerLead() + settings.namePrefixText() + QLatin1Char(' ') + data.personName;
-  if (settings.printPersonCode && !data.personCode.isEmpty())
-    buyer += QLatin1Char(' ') + ptext::kCodeLead() + data.personCode + QLatin1Char(' ');
-  if (!data.description.isEmpty()) buyer += crlf() + ptext::kDescriptionLead() + data.description;
-  if (!data.address.isEmpty()) buyer += crlf() + ptext::kAddressLead() + data.address;
-  if (!data.marketerName.isEmpty() && settings.printMarketer)
-    buyer += crlf() + ptext::kMarketerLead() + data.marketerName;
-  if (!buyer.isEmpty()) spec.header << ReportText::leading(buyer);
+  const QString buyer = buyerBlockText(data, settings);
+  if (second) spec.header << ReportText::leading(ptext::kBuyerCaption(), 0, true);
+  if (!buyer.isEmpty()) {
+    ReportText b = ReportText::leading(buyer);
+    b.framed = ownerPrints;
+    spec.header << b;
+  }
 
   // Rows: column 0 never prints; the printed columns run from the right in
   // the opposite order of the list, so the row number stands at the right.
@@ -327,11 +494,28 @@ ReportSpec invoiceReport(const InvoicePrintData& data, const PrintSettings& sett
     spec.rows << cells;
   }
 
-  const QString sumLine = invoiceSumLine(data, settings);
-  if (!sumLine.isEmpty()) spec.footer << ReportText::leading(sumLine, 0, true);
+  // The tax box, caption at the right and amount at the left, takes the sum
+  // line's place.
+  const QList<TaxBoxLine> taxBox =
+      settings.printTaxSeparately ? invoiceTaxBox(data, settings) : QList<TaxBoxLine>();
+  if (settings.printTaxSeparately) {
+    for (const TaxBoxLine& line : taxBox) {
+      ReportText row = ReportText::leading(line.caption, 0, line.caption == ptext::kTaxBoxPayable());
+      row.endText = line.amount;
+      row.framed = true;
+      spec.footer << row;
+    }
+  } else {
+    const QString sumLine = invoiceSumLine(data, settings);
+    if (!sumLine.isEmpty()) spec.footer << ReportText::leading(sumLine, 0, true);
+  }
   if (settings.printSettlement) {
     const QString settlement = invoiceSettlementText(data, settings);
-    if (!settlement.isEmpty()) spec.footer << ReportText::leading(settlement);
+    if (!settlement.isEmpty()) {
+      ReportText s = ReportText::leading(settlement);
+      s.framed = !taxBox.isEmpty();  // closes the box under the settlement lines
+      spec.footer << s;
+    }
   }
   if (!data.settlementHidden) {
     if (settings.printBalanceOnInvoice && !balanceFooter.isEmpty()) {
@@ -369,9 +553,14 @@ bool prepareInvoicePrint(Database& db, InvoicePrintData data, const PrintSetting
     data.dateTime = answer + data.dateTime.mid(10);
   }
   PersonBalance balance;
-  const bool wantsBalance = !data.noBalance && data.personName != QLatin1String("0") &&
-                            data.personCode != QLatin1String("-1");
-  if (wantsBalance) balance = readPersonBalance(db, data.personName, data.fakcode);
+  const bool definedPerson = data.personName != QLatin1String("0") && data.personCode != QLatin1String("-1");
+  if (!data.noBalance && definedPerson) balance = readPersonBalance(db, data.personName, data.fakcode);
+  if (settings.printOwnerInfo && !data.owner) data.owner = readOwnerInfo(db);
+  // Only a defined person has a tax identity to print.
+  bool numericCode = false;
+  const qint64 code = data.personCode.toLongLong(&numericCode);
+  if (settings.printBuyerTaxInfo && !data.buyerTax && definedPerson && numericCode)
+    data.buyerTax = readBuyerTaxInfo(db, code);
   *out = invoiceReport(data, settings, texts, invoiceBalanceFooter(data, balance, settings.currencyText()));
   return true;
 }

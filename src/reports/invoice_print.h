@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "reports/print_settings.h"
 #include "reports/report_model.h"
@@ -36,6 +37,34 @@ struct InstallmentLine {
   QString tarikh;
   QString amount;
 };
+
+// The business's own details (the one row of `yourInfo`) for the seller
+// block: the name is the company's for a taxpayer of type "1", else the
+// taxpayer's own.
+struct OwnerInfo {
+  QString name;
+  QString nationalCode;
+  QString economicNo;
+  QString postalCode;
+  QString address;
+  QString phone;  // area code and number
+};
+// Empty when the table holds no row.
+std::optional<OwnerInfo> readOwnerInfo(Database& db);
+
+// A person's tax identity (`PersonExtraInfo` through `vPersonExtraInfo`) for
+// the buyer block. Without a row every text is empty.
+struct BuyerTaxInfo {
+  QString economicCode;
+  QString nationalCode;
+  QString province;
+  QString city;
+  QString lastName;  // without it the province and city are left out
+  QString address;  // the identity's address, else the person's
+  QString postalCode;
+  QString phone;  // area code and number, else the person's first phone
+};
+BuyerTaxInfo readBuyerTaxInfo(Database& db, qint64 personCode);
 
 // Where the print was started from; it decides the wording of the balance.
 enum class InvoicePrintOrigin {
@@ -74,6 +103,9 @@ struct InvoicePrintData {
   double balanceAmount = 0;
   bool noBalance = false;  // print no balance lines
   InvoicePrintOrigin origin = InvoicePrintOrigin::NewInvoice;
+  // Read by prepareInvoicePrint when the settings print them.
+  std::optional<OwnerInfo> owner;
+  std::optional<BuyerTaxInfo> buyerTax;
 };
 
 // Numeric columns of the printed row list.
@@ -83,9 +115,11 @@ const QList<int>& invoiceNumericColumns();
 void fillInvoiceRows(Database& db, InvoicePrintData& data, bool archived = false);
 
 // A stored invoice read for printing: header, rows, person, settlement lines
-// (cash, non-cash, discount, on account, cheques, transfers, other persons)
-// and installments. Raises AppError when there is no such invoice.
-InvoicePrintData loadInvoicePrint(Database& db, qint64 fakcode, InvoicePrintOrigin origin);
+// (cash, non-cash, discount, on account, cheques, transfers, spent cheques,
+// vouchers, other persons) and installments. The voucher lines name
+// `currencyWord` (empty: the default word). Raises AppError when there is no such invoice.
+InvoicePrintData loadInvoicePrint(Database& db, qint64 fakcode, InvoicePrintOrigin origin,
+                                  const QString& currencyWord = QString());
 
 // The person's balance as it is in the database now, and what it was without
 // this invoice: the invoice's own ledger rows (kind "k" of the invoice key for
@@ -112,15 +146,26 @@ QString balanceLine(const QString& lead, double balance, const QString& currency
 QString invoiceBalanceFooter(const InvoicePrintData& data, const PersonBalance& balance,
                              const QString& currencyWord);
 
-// The sum line, the settlement text and the whole invoice as a report.
+// The seller block and the buyer block as they print.
+QString ownerBlockText(const OwnerInfo& owner, bool secondLayout);
+QString buyerBlockText(const InvoicePrintData& data, const PrintSettings& settings);
+
+// The sum line, the tax box (caption and amount of each line), the settlement
+// text and the whole invoice as a report.
 QString invoiceSumLine(const InvoicePrintData& data, const PrintSettings& settings);
+struct TaxBoxLine {
+  QString caption;
+  QString amount;
+};
+QList<TaxBoxLine> invoiceTaxBox(const InvoicePrintData& data, const PrintSettings& settings);
 QString invoiceSettlementText(const InvoicePrintData& data, const PrintSettings& settings);
 ReportSpec invoiceReport(const InvoicePrintData& data, const PrintSettings& settings, const HeaderFooterTexts& texts,
                          const QString& balanceFooter);
 
-// The steps of an invoice print before a printer is involved: the balance is
-// read from the database, the printed date asked for when the settings say so
-// (an empty answer cancels with "عملیات چاپ لغو شد"), and the invoice laid out.
+// The steps of an invoice print before a printer is involved: the balance,
+// the seller's details and the buyer's tax identity are read from the
+// database, the printed date asked for when the settings say so (an empty
+// answer cancels with "عملیات چاپ لغو شد"), and the invoice laid out.
 // Gives false when the user cancelled.
 bool prepareInvoicePrint(Database& db, InvoicePrintData data, const PrintSettings& settings,
                          const HeaderFooterTexts& texts, ReportSpec* out);

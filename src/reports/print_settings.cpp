@@ -4,9 +4,7 @@
 #include "foundation/persian_font.h"
 #include "reports/print_texts.h"
 
-namespace {
 double pixelsToMm(int px) { return std::max(0, px) * 25.4 / 300.0; }
-}  // namespace
 
 QString PrintSettings::namePrefixText() const {
   return namePrefix.isEmpty() ? ptext::kNamePrefixDefault() : namePrefix;

@@ -5,6 +5,7 @@
 // take it as an argument.
 
 #include <QFont>
+#include <QImage>
 #include <QPageLayout>
 #include <QString>
 
@@ -44,6 +45,18 @@ struct PrintSettings {
   bool printSettlement = true;
   bool printBalanceOnInvoice = true;
   bool printMarketer = false;
+  bool printOwnerInfo = false;  // the seller block from the business's own details
+  bool printBuyerTaxInfo = false;  // the buyer's tax identity in the buyer block
+  bool printTaxSeparately = false;  // the tax box in place of the sum line
+  // The second invoice layout: the kind as a bill title, number and date
+  // boxed, titled seller and buyer blocks.
+  bool invoiceSecondLayout = false;
+  // The invoice logo, on the first page: its corner in printer pixels of a
+  // 300 dpi printer (as the margins); that page's content starts 15 below it.
+  bool printLogo = false;
+  QImage logo;
+  int logoLeft = 0;
+  int logoTop = 40;
   bool changeInvoiceDateOnPrint = false;  // ask for the printed date
   bool shadeColumnHeader = true;
   QString headerFontName;  // empty: the Persian font
@@ -64,6 +77,9 @@ struct PrintSettings {
   // The page of every print: the custom paper, the orientation and margins.
   PageSetup pageSetup() const;
 };
+
+// Printer pixels of a 300 dpi printer (the unit of the margins) in millimetres.
+double pixelsToMm(int px);
 
 // How many copies to print: `printCopies`, or when it is 0 or less the answer
 // to the question (caption "چاپ"); an empty answer counts as one.

@@ -59,6 +59,31 @@ inline QString kOfWord() { return QStringLiteral(" از "); }
 inline QString kAskAllRows() { return QStringLiteral("آیا تمامی ردیف ها چاپ شوند؟\r\n\r\nبله: تمام ردیف ها چاپ می شوند\r\nخیر: فقط ردیف های انتخاب شده چاپ می شوند"); }
 inline QString kPrintError() { return QStringLiteral("خطایی هنگام چاپ پیش آمد\r\n"); }
 inline QString kInstallmentsLead() { return QStringLiteral("سررسید قسط ها:\r\n"); }
+inline QString kOwnerLead() { return QStringLiteral("مشخصات فروشنده> نام شخص: "); }
+inline QString kEconomicNoLead() { return QStringLiteral("شماره اقتصادی: "); }
+inline QString kPostalCodeLead() { return QStringLiteral("کد پستی: "); }
+inline QString kAddressLeadSpaced() { return QStringLiteral("آدرس: "); }
+inline QString kPhoneLead() { return QStringLiteral("تلفن: "); }
+inline QString kNationalNoLead() { return QStringLiteral("شماره ملی/ثبت: "); }
+inline QString kPlaceSeparator() { return QStringLiteral("، "); }
+inline QString kPersonNameLead() { return QStringLiteral("نام شخص: "); }
+inline QString kNationalCodeMidLead() { return QStringLiteral(" کد ملی: "); }
+inline QString kEconomicNoMidLead() { return QStringLiteral(" شماره اقتصادی: "); }
+inline QString kSellerCaption() { return QStringLiteral("مشخصات فروشنده"); }
+inline QString kBuyerCaption() { return QStringLiteral("مشخصات خريدار"); }
+inline QString kBillLead() { return QStringLiteral("صورتحساب "); }
+inline QString kTaxBoxItemsLead() { return QStringLiteral("(جمع اقلام: "); }
+inline QString kTaxBoxRowDiscount() { return QStringLiteral("تخفيف رديفي"); }
+inline QString kTaxBoxAfterRowDiscount() { return QStringLiteral("جمع کل با کسر تخفيف"); }
+inline QString kTaxBoxTax() { return QStringLiteral("ماليات"); }
+inline QString kTaxBoxFinalDiscount() { return QStringLiteral("تخفيف نهايي"); }
+inline QString kTaxBoxPayable() { return QStringLiteral("مبلغ قابل پرداخت"); }
+inline QString kSpentChequeLead() { return QStringLiteral("چك خرجی "); }
+inline QString kVoucherLead() { return QStringLiteral("بن-"); }
+inline QString kVoucherWord() { return QStringLiteral(" بن "); }
+inline QString kVoucherMinus() { return QStringLiteral("منهای "); }
+inline QString kVoucherPlus() { return QStringLiteral("به علاوه "); }
+inline QString kPercentWord() { return QStringLiteral("درصد"); }
 inline QStringList kInvoiceColumnCaptions() {
   return {QStringLiteral("a"), QStringLiteral("قيمت كل"), QStringLiteral("مالیات"), QStringLiteral("تخفيف"), QStringLiteral("قيمت"), QStringLiteral("انبار"), QStringLiteral("جز"), QStringLiteral("واحد"), QStringLiteral("تعداد"), QStringLiteral("توضيحات"), QStringLiteral("درصد پورسانت"), QStringLiteral("مبلغ پورسانت"), QStringLiteral("اسم كالا"), QStringLiteral("كد"), QStringLiteral("رديف"), QStringLiteral("ghymat2"), QStringLiteral("gooroh"), QStringLiteral("شامل مالیات"), QStringLiteral("درصد مالیات")};
 }

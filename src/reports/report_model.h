@@ -6,6 +6,7 @@
 // knows about windows or printers.
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QPageLayout>
 #include <QString>
@@ -57,6 +58,13 @@ struct ReportSpec {
   QString sumCaption;
   QList<ReportText> footer;  // last page, under the table
   QString pageHeader;  // a small line at the top of every page
+  // A picture on the first page only (an invoice's logo), drawn at its own
+  // size with its top-left corner this far from the paper's; the first
+  // page's content starts `imageGapMm` below it (never above the top margin).
+  QImage firstPageImage;
+  double imageLeftMm = 0;
+  double imageTopMm = 0;
+  double imageGapMm = 0;
   bool pageNumbers = true;  // "صفحه n از m" at the foot of every page
   bool verticalLines = true;  // lines between columns
   bool horizontalLines = true;  // a line under every row

@@ -78,6 +78,15 @@ class Writer {
     fresh_ = false;
   }
 
+  // Empty room of `height` (text layout units) before the first content.
+  void space(double height) {
+    QTextBlockFormat bf = blockFormat(Qt::AlignLeading, spec_.direction);
+    bf.setLineHeight(height, QTextBlockFormat::FixedHeight);
+    cursor_.movePosition(QTextCursor::End);
+    cursor_.setBlockFormat(bf);
+    fresh_ = false;
+  }
+
   // Lines into a table cell, each its own paragraph.
   static void cellLines(QTextTableCell cell, const QString& text, const QTextBlockFormat& bf,
                         const QTextCharFormat& cf) {
@@ -114,9 +123,11 @@ class Writer {
     }
     // A line with text at both ends, or a framed block: a one-row table. A
     // centred text gets an empty cell on its other side as wide as the end
-    // text's, so it stays in the middle of the page.
+    // text's, so it stays in the middle of the page. A framed line with an
+    // end text that is not centred has just the two framed cells.
     const bool centred = !t.endText.isEmpty() && (align & Qt::AlignHCenter);
-    const int cols = t.endText.isEmpty() ? 1 : 3;
+    const int cols = t.endText.isEmpty() ? 1 : (t.framed && !centred ? 2 : 3);
+    const bool rtl = dir == Qt::RightToLeft;
     QTextTableFormat tf;
     tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     if (cols == 3) {
@@ -124,6 +135,10 @@ class Writer {
       tf.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, side),
                                     QTextLength(QTextLength::PercentageLength, 100 - 2 * side),
                                     QTextLength(QTextLength::PercentageLength, side)});
+    } else if (cols == 2) {
+      const QTextLength text(QTextLength::PercentageLength, 55);
+      const QTextLength end(QTextLength::PercentageLength, 45);
+      tf.setColumnWidthConstraints(rtl ? QList<QTextLength>{end, text} : QList<QTextLength>{text, end});
     }
     tf.setLayoutDirection(dir);
     tf.setBorder(t.framed ? kBorder : 0);
@@ -135,7 +150,6 @@ class Writer {
     QTextTable* tbl = table(1, cols, tf);
     // Text tables do not mirror their columns: the first cell of a
     // right-to-left line is the last column.
-    const bool rtl = dir == Qt::RightToLeft;
     const int textCol = centred ? 1 : (rtl ? cols - 1 : 0);
     cellLines(tbl->cellAt(0, textCol), body, blockFormat(align, dir), cf);
     if (cols > 1)
@@ -246,7 +260,7 @@ class Writer {
 }  // namespace
 
 std::unique_ptr<QTextDocument> buildReportDocument(const ReportSpec& spec, QPagedPaintDevice* device,
-                                                   const QSizeF& body) {
+                                                   const QSizeF& body, double firstPageSpace) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setUndoRedoEnabled(false);
   doc->setDefaultFont(reportFont(spec));
@@ -261,6 +275,8 @@ std::unique_ptr<QTextDocument> buildReportDocument(const ReportSpec& spec, QPage
   QTextCursor editBlock(doc.get());
   editBlock.beginEditBlock();
   Writer w(*doc, spec);
+  // Layout lengths are in 1/96 inch.
+  if (firstPageSpace > 0) w.space(firstPageSpace * 96.0 / device->logicalDpiY());
   for (const ReportText& t : spec.header) w.text(t);
   w.mainTable();
   for (const ReportText& t : spec.footer) w.text(t);
@@ -302,7 +318,21 @@ ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPa
     throw AppError(QStringLiteral("The margins leave no room on the paper."));
   }
 
-  std::unique_ptr<QTextDocument> doc = buildReportDocument(spec, device, body.size());
+  // The first page's picture, and the room its content leaves for it.
+  QRectF image;
+  double firstPageSpace = 0;
+  if (!spec.firstPageImage.isNull()) {
+    const QImage& pic = spec.firstPageImage;
+    // A picture that stores no resolution counts as 96 dots per inch.
+    const double picDpiX = pic.dotsPerMeterX() > 0 ? pic.dotsPerMeterX() * 0.0254 : 96;
+    const double picDpiY = pic.dotsPerMeterY() > 0 ? pic.dotsPerMeterY() * 0.0254 : 96;
+    image = QRectF(mmX(spec.imageLeftMm), mmY(spec.imageTopMm), pic.width() * dpiX / picDpiX,
+                   pic.height() * dpiY / picDpiY);
+    // A picture taller than the page still leaves the page some room.
+    firstPageSpace = std::clamp(image.bottom() + mmY(spec.imageGapMm) - body.top(), 0.0, body.height() * 0.9);
+  }
+
+  std::unique_ptr<QTextDocument> doc = buildReportDocument(spec, device, body.size(), firstPageSpace);
   const int pages = std::max(1, doc->pageCount());
   QTextOption pageTextOption(Qt::AlignHCenter | Qt::AlignVCenter);
   pageTextOption.setTextDirection(spec.direction);
@@ -319,6 +349,7 @@ ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPa
     painter.setClipRect(ctx.clip);
     doc->documentLayout()->draw(&painter, ctx);
     painter.restore();
+    if (i == 0 && !image.isNull()) painter.drawImage(image, spec.firstPageImage);
 
     painter.setFont(small);
     if (!spec.pageHeader.isEmpty())

@@ -19,9 +19,10 @@ struct ReportPaintResult {
 };
 
 // The report laid out for `device`, whose page width and height in device
-// pixels is `body`. Exposed for tests and the later report windows.
+// pixels is `body`; the content starts `firstPageSpace` device pixels down
+// the first page. Exposed for tests and the later report windows.
 std::unique_ptr<QTextDocument> buildReportDocument(const ReportSpec& spec, QPagedPaintDevice* device,
-                                                   const QSizeF& body);
+                                                   const QSizeF& body, double firstPageSpace = 0);
 
 // Sets the device's page to the paper of `page` and paints every page of the
 // report on it (the painter is begun and ended here). Throws AppError when the

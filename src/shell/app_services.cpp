@@ -4,6 +4,7 @@
 #include "foundation/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings_new_pref.h"
+#include "foundation/settings_pref_mng.h"
 #include "shell/session.h"
 #include "shell/startup_settings.h"
 
@@ -79,6 +80,15 @@ PrintSettings printSettingsFrom(const StartupSettings& s) {
   p.middleFontName = fontName(s.middleFont.name);
   p.middleFontSize = s.middleFont.size;
   p.middleFontBold = s.middleFont.bold;
+  p.printLogo = s.printLogo;
+  p.logo = s.logoBitmap;
+  p.logoLeft = s.logoLeft;
+  p.logoTop = s.logoTop;
+  // The invoice switches of newPref.config.
+  p.printMarketer = getPrintMarketer();
+  p.printOwnerInfo = getPrintOwnerInfo();
+  p.printBuyerTaxInfo = getPrintPersonTTMSInfo();
+  p.printTaxSeparately = getPrintVATSeparately();
   return p;
 }
 
@@ -94,6 +104,7 @@ void loadPrintSettings(StartupSettings& s, Database& main, Database& prefDb, con
     throw;
   }
   g_print = printSettingsFrom(s);
+  g_print.invoiceSecondLayout = TPrefMngTbl(main).readBoolean(QStringLiteral("CPrintDaraee"), false);
   reloadHeaderFooterTexts(folder);
 }
 

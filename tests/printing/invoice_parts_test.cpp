@@ -1,0 +1,201 @@
+// The seller block, the buyer's tax identity, the tax box and the spent
+// cheques and vouchers of a stored invoice, printed to PDF and read back.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "foundation/database.h"
+#include "foundation/invoice_writers.h"
+#include "foundation/postings.h"
+#include "foundation/stored_words.h"
+#include "printing_helper.h"
+#include "reports/invoice_print.h"
+#include "reports/print_texts.h"
+#include "reports/report_render.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+namespace {
+
+QString folded(const QString& s) { return s.normalized(QString::NormalizationForm_KC); }
+
+class InvoiceParts : public EngineTest {
+ protected:
+  // A sale of two rows to a new person, the second row carrying 3,240 of tax;
+  // the total 59,240 is left on the person's account.
+  qint64 saveSale(qint64 fakcode, const QString& person, QString* personCode = nullptr) {
+    PersonRow p;
+    p.esm = person;
+    p.address = QStringLiteral("تهران، خیابان آزادی\r\n");
+    p.phone = QStringLiteral("09121112233, 02144556677");
+    const QString code = insertPerson(db(), QStringLiteral("mashkhas"), p);
+    if (personCode) *personCode = code;
+    InvoiceHeader h;
+    h.fakcode = fakcode;
+    h.kind = words::invoiceSale();
+    h.faknum = 4321;
+    h.esmcode = person;
+    h.tarikh = QStringLiteral("1403/02/11-10:20:30");
+    h.total = 59240;
+    h.mondeh = 59240;
+    insertInvoiceHeader(db(), QStringLiteral("faktor01"), h);
+    const QStringList goods = {QStringLiteral("آچار"), QStringLiteral("چکش")};
+    const double prices[] = {10000, 12000};
+    const double quantities[] = {2, 3};
+    for (int i = 0; i < 2; ++i) {
+      InvoiceRow r;
+      r.fakcode = fakcode;
+      r.faknum = h.faknum;
+      r.kind = h.kind;
+      r.kala = goods[i];
+      r.tedad = quantities[i];
+      r.ghymat = prices[i];
+      r.ghymat_2 = prices[i];
+      r.tarikh = h.tarikh;
+      r.vahed = QStringLiteral("عدد");
+      r.anbarnum = QStringLiteral("1");
+      r.kalacode = 10 + i;
+      r.esm = person;
+      if (i == 1) {
+        r.vatPercent = 9;
+        r.vatVal = 3240;
+      }
+      insertInvoiceRow(db(), QStringLiteral("faktorl"), r, false);
+    }
+    return fakcode;
+  }
+
+  QString printToText(InvoicePrintData data, const PrintSettings& settings) {
+    ReportSpec spec;
+    ScriptedMessages messages;
+    EXPECT_TRUE(prepareInvoicePrint(db(), std::move(data), settings, HeaderFooterTexts{}, &spec));
+    const QString path = dir_.filePath(QStringLiteral("parts%1.pdf").arg(++n_));
+    QString error;
+    EXPECT_TRUE(writeReportPdf(spec, PageSetup{}, path, &error)) << error.toStdString();
+    if (qEnvironmentVariableIsSet("PRINT_TEST_KEEP")) QFile::copy(path, QDir::temp().filePath(QFileInfo(path).fileName()));
+    return pdfText(path);
+  }
+
+  QTemporaryDir dir_;
+  int n_ = 0;
+};
+
+TEST_P(InvoiceParts, BuyerTaxBlockShowsThePersonsIdentityFromTheDatabase) {
+  QString code;
+  const qint64 fakcode = saveSale(31, QStringLiteral("علی رضایی"), &code);
+  db().exec(QStringLiteral("INSERT INTO Province (provinceId, proviceName) VALUES (?, ?)"),
+            {98, QStringLiteral("استان آزمایشی")});
+  db().exec(QStringLiteral("INSERT INTO City (CityId, provinceId, CityName) VALUES (?, ?, ?)"),
+            {9801, 98, QStringLiteral("شهرآزمون")});
+  db().exec(QStringLiteral("INSERT INTO PersonExtraInfo (personId, cityId, personKind, buyerKind, economicCode, "
+                           "nationalCode, phoneCityCode, phoneNO, personAddress, postalCode, nationalCodeInDate, "
+                           "initialName, lastName, branchCode) VALUES (?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {code.toLongLong(), 9801, QStringLiteral("411145678901"), QStringLiteral("0012345679"), QString(),
+             QString(), QString(), QStringLiteral("1234567890"), QString(), QStringLiteral("علی"),
+             QStringLiteral("رضایی"), QString()});
+
+  PrintSettings settings;
+  settings.printBuyerTaxInfo = true;
+  const QString text =
+      printToText(loadInvoicePrint(db(), fakcode, InvoicePrintOrigin::InvoiceList), settings);
+  ASSERT_FALSE(text.isEmpty());
+  // The identity's own texts; the place because the identity has a last name;
+  // the person's address and first phone because the identity has none.
+  for (const QString& part : {QStringLiteral("411145678901"), QStringLiteral("0012345679"),
+                              QStringLiteral("1234567890"), QStringLiteral("استان آزمایشی"),
+                              QStringLiteral("شهرآزمون"), QStringLiteral("خیابان آزادی"),
+                              QStringLiteral("09121112233")})
+    EXPECT_TRUE(text.contains(folded(part))) << part.toStdString() << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("02144556677")));
+
+  // Switched off, none of it prints.
+  settings.printBuyerTaxInfo = false;
+  EXPECT_FALSE(printToText(loadInvoicePrint(db(), fakcode, InvoicePrintOrigin::InvoiceList), settings)
+                   .contains(QStringLiteral("411145678901")));
+}
+
+TEST_P(InvoiceParts, SpentChequesAndVouchersAreSettlementLines) {
+  const qint64 fakcode = saveSale(32, QStringLiteral("حسن کریمی"));
+  // A cheque received on an earlier document and spent on this invoice, and
+  // one spent on another invoice.
+  for (qint64 spentOn : {fakcode, fakcode + 100}) {
+    ChequeRow c;
+    c.fakcode = 900;
+    c.faknum = spentOn;
+    c.esmcode = QStringLiteral("مریم احمدی");
+    c.kind = QStringLiteral("دریافتی");
+    c.shoomarehch = spentOn == fakcode ? QStringLiteral("778899") : QStringLiteral("665544");
+    c.bank = QStringLiteral("ملت");
+    c.tarikh = QStringLiteral("1403/03/01");
+    c.mablaghch = spentOn == fakcode ? 12345 : 54321;
+    c.tarikhvoorod = QStringLiteral("1403/01/20-09:00:00");
+    c.status = words::chequeSpent();
+    c.ashkhasTable = QStringLiteral("ashkhas");
+    insertChequeRecord(db(), c);
+  }
+  VoucherRow v;
+  v.fakcode = fakcode;
+  v.person = QStringLiteral("حسن کریمی");
+  v.direction = QStringLiteral("دریافتی");
+  v.amount = 10000;
+  v.percent = -10;
+  v.finalAmount = 9000;
+  v.tarikhvoorod = QStringLiteral("1403/02/11-10:20:30");
+  insertVoucher(db(), QStringLiteral("bon"), v);
+
+  const InvoicePrintData data = loadInvoicePrint(db(), fakcode, InvoicePrintOrigin::InvoiceList);
+  const QString text = printToText(data, PrintSettings{});
+  for (const QString& part : {ptext::kSpentChequeLead().trimmed(), QStringLiteral("778899"),
+                              QStringLiteral("12,345"), QStringLiteral("9,000"), QStringLiteral("10,000"),
+                              ptext::kVoucherMinus().trimmed()})
+    EXPECT_TRUE(text.contains(folded(part))) << part.toStdString() << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("665544")));
+  EXPECT_FALSE(text.contains(QStringLiteral("54,321")));
+}
+
+TEST_P(InvoiceParts, SellerBlockAndTaxBoxInBothLayouts) {
+  const qint64 fakcode = saveSale(33, QStringLiteral("شرکت پارس"));
+  // A legal taxpayer prints under the company's name, not the taxpayer's own.
+  db().exec(QStringLiteral("INSERT INTO yourInfo (companyName, moadyName, taxPayerType, nationalCode, newEconomicNo, "
+                           "postalCode, address, telCode, telNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("بازرگانی نمونه"), QStringLiteral("حسین کاظمی"), QStringLiteral("1"),
+             QStringLiteral("10101234567"), QStringLiteral("411122223333"), QStringLiteral("7134567890"),
+             QStringLiteral("شیراز، خیابان زند"), QStringLiteral("071"), QStringLiteral("32223344")});
+
+  PrintSettings settings;
+  settings.printOwnerInfo = true;
+  settings.printTaxSeparately = true;
+  QImage logo(300, 90, QImage::Format_RGB32);
+  logo.fill(QColor(0x33, 0x66, 0x99));
+  settings.printLogo = true;
+  settings.logo = logo;
+  settings.logoLeft = 1800;
+  for (bool second : {false, true}) {
+    SCOPED_TRACE(second ? "second layout" : "standard layout");
+    settings.invoiceSecondLayout = second;
+    const QString text =
+        printToText(loadInvoicePrint(db(), fakcode, InvoicePrintOrigin::InvoiceList), settings);
+    ASSERT_FALSE(text.isEmpty());
+    for (const QString& part : {QStringLiteral("بازرگانی نمونه"), QStringLiteral("411122223333"),
+                                QStringLiteral("7134567890"), QStringLiteral("07132223344"),
+                                QStringLiteral("خیابان زند")})
+      EXPECT_TRUE(text.contains(folded(part))) << part.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(folded(QStringLiteral("حسین کاظمی"))));
+    EXPECT_EQ(text.contains(QStringLiteral("10101234567")), second) << "the national code only in the second layout";
+    EXPECT_EQ(text.contains(folded(ptext::kBillLead().trimmed())), second);
+    // The tax box: the total before tax, the tax of the tax column, the
+    // amount payable; no sum line.
+    for (const QString& part : {ptext::kTaxBoxTax(), QStringLiteral("3,240"), QStringLiteral("56,000"),
+                                ptext::kTaxBoxPayable(), QStringLiteral("59,240")})
+      EXPECT_TRUE(text.contains(folded(part))) << part.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(folded(ptext::kSumLead().trimmed())));
+  }
+}
+
+INSTANTIATE_ENGINES(InvoiceParts);
+
+}  // namespace
