@@ -174,6 +174,24 @@ QStringList goodsGroupNames(Database& db) {
   return names;
 }
 
+namespace {
+// The opening-stock line of an article as its dialog gives it.
+GoodInitialStock initialStockOf(const GoodsItem& g, qint64 code, double quantity) {
+  GoodInitialStock s;
+  s.kala = g.kala;
+  s.kalacode = code;
+  s.vahed = g.vahed1;
+  s.quantity = quantity;
+  s.price = g.ghymat;
+  s.anbarnum = g.anbarnum;
+  s.gooroh = g.gooroh;
+  s.changedGood = false;
+  s.vatPercent = g.vatPercent;
+  s.vatIncluded = g.vatIncluded != 0;
+  return s;
+}
+}  // namespace
+
 GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm& form) {
   Database& db = ctx.db;
   CheckedItem c;
@@ -207,18 +225,7 @@ GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm&
     goods::writeJournal(ctx, words::opAdd(),
                         gtext::defineJournal() + itemTag(g.kala, g.anbarnum) + gtext::codeTag() + QString::number(code));
     if (c.initialStock > 0) {
-      GoodInitialStock s;
-      s.kala = g.kala;
-      s.kalacode = code;
-      s.vahed = g.vahed1;
-      s.quantity = c.initialStock;
-      s.price = g.ghymat;
-      s.anbarnum = g.anbarnum;
-      s.gooroh = g.gooroh;
-      s.changedGood = false;
-      s.vatPercent = g.vatPercent;
-      s.vatIncluded = g.vatIncluded != 0;
-      setGoodInitialStock(ctx, s);
+      setGoodInitialStock(ctx, initialStockOf(g, code, c.initialStock));
     }
     t.commit();
   } catch (const std::exception& e) {
@@ -282,19 +289,10 @@ GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemF
       logDeletedRecord(db, change.oldTable, change.oldRowId, codeText);
       updateWhere(db, QStringLiteral("anbar"), {addTo(QStringLiteral("tedad"), c.initialStock - oldCount)},
                   {eq(QStringLiteral("cod"), change.code)}, true);
-      GoodInitialStock s;
-      s.kala = g.kala;
-      s.kalacode = change.code;
-      s.vahed = g.vahed1;
-      s.quantity = c.initialStock;
-      s.price = g.ghymat;
-      s.anbarnum = g.anbarnum;
-      s.gooroh = g.gooroh;
+      GoodInitialStock s = initialStockOf(g, change.code, c.initialStock);
       s.changedGood = true;
       s.oldTable = change.oldTable;
       s.oldRowId = change.oldRowId;
-      s.vatPercent = g.vatPercent;
-      s.vatIncluded = g.vatIncluded != 0;
       setGoodInitialStock(ctx, s);
     }
     t.commit();
