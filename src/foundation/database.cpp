@@ -501,3 +501,14 @@ QString adoErrorText(const DbError& error) {
       return adoErrorText(error.text());
   }
 }
+
+QString exceptionText(const std::exception& error) {
+  if (const auto* d = dynamic_cast<const DbError*>(&error)) return d->text();
+  if (const auto* a = dynamic_cast<const AppError*>(&error)) return a->text();
+  return QString::fromUtf8(error.what());
+}
+
+QString userErrorText(const std::exception& error) {
+  if (const auto* d = dynamic_cast<const DbError*>(&error)) return adoErrorText(*d);
+  return exceptionText(error);
+}

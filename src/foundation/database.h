@@ -165,6 +165,12 @@ class Transaction {
   QString savepoint_;
 };
 
+// The text an error carries, as it stands.
+QString exceptionText(const std::exception& error);
+// The text shown to the user: a database error with its Persian explanation,
+// any other error as it stands.
+QString userErrorText(const std::exception& error);
+
 // The Persian explanation of a database error followed by its text.
 QString adoErrorText(const QString& text);
 QString adoErrorText(const DbError& error);

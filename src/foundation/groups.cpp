@@ -25,12 +25,6 @@ void journal(PostingContext& ctx, const QString& op, const QString& text) {
   insertNoteRow(ctx.db, words::bookGroup(), ctx.nowDateTime(), op, text, ctx.user);
 }
 
-QString errorText(const std::exception& e) {
-  if (auto* d = dynamic_cast<const DbError*>(&e)) return adoErrorText(*d);
-  if (auto* a = dynamic_cast<const AppError*>(&e)) return a->text();
-  return QString::fromStdString(e.what());
-}
-
 QString askName(const QString& caption, const QString& defaultText) {
   InputBoxRequest r;
   r.caption = caption;
@@ -87,7 +81,7 @@ bool newGroup(PostingContext& ctx, GroupKind kind) {
     journal(ctx, words::opAdd(), mtext::createWord() + groupKindWord(kind) + QLatin1Char(':') + name);
     tx.commit();
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), mtext::processErrorNotSaved() + QLatin1Char('\r') + errorText(e));
+    showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), mtext::processErrorNotSaved() + QLatin1Char('\r') + userErrorText(e));
     return false;
   }
   return true;
@@ -127,7 +121,7 @@ bool renameGroup(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
             mtext::changeWord() + groupKindWord(kind) + QLatin1Char(':') + old + mtext::toWord() + name);
     tx.commit();
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), mtext::processErrorNotSaved() + QLatin1Char('\r') + errorText(e));
+    showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), mtext::processErrorNotSaved() + QLatin1Char('\r') + userErrorText(e));
     return false;
   }
   return true;
@@ -157,7 +151,7 @@ int deleteGroups(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
       tx.commit();
       ++deleted;
     } catch (const std::exception& e) {
-      showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), mtext::processErrorCr() + errorText(e));
+      showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), mtext::processErrorCr() + userErrorText(e));
     }
   }
   return deleted;

@@ -13,12 +13,6 @@
 
 namespace {
 
-QString errorText(const std::exception& e) {
-  if (auto* d = dynamic_cast<const DbError*>(&e)) return d->text();
-  if (auto* a = dynamic_cast<const AppError*>(&e)) return a->text();
-  return QString::fromStdString(e.what());
-}
-
 bool refuseUnlessAdministrator(const MaintenanceContext& ctx) {
   if (isAdministrator(ctx.currentUser)) return false;
   showMsgBox(QLatin1Char('i'), QString(), mtext::adminOnly());
@@ -124,7 +118,7 @@ bool runDeleteAllCommand(const MaintenanceContext& ctx) {
     deleteAllData(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
   } catch (const std::exception& e) {
     showMsgBox(QLatin1Char('e'), mtext::deleteCaption(), mtext::processError());
-    showMsgBox(QLatin1Char('e'), QString(), errorText(e));
+    showMsgBox(QLatin1Char('e'), QString(), exceptionText(e));
     return false;
   }
   return true;
@@ -162,7 +156,7 @@ bool runStructureUpdate(const MaintenanceContext& ctx) {
     rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
     recordDataVersion(ctx.db, programVersionNumber());
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), mtext::structureCommand(), mtext::processError() + QStringLiteral("\r\n") + errorText(e));
+    showMsgBox(QLatin1Char('e'), mtext::structureCommand(), mtext::processError() + QStringLiteral("\r\n") + exceptionText(e));
     return false;
   }
   showDlg(1, QString(), mtext::operationDone());
@@ -179,7 +173,7 @@ bool runRebuildRowsCommand(const MaintenanceContext& ctx) {
   try {
     rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), QString(), mtext::processError() + errorText(e));
+    showMsgBox(QLatin1Char('e'), QString(), mtext::processError() + exceptionText(e));
     return false;
   }
   return true;
@@ -190,7 +184,7 @@ bool runRebuildBracesCommand(const MaintenanceContext& ctx) {
   try {
     rebuildBraces(ctx.db);
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), QString(), QStringLiteral("removing {}: ") + errorText(e));
+    showMsgBox(QLatin1Char('e'), QString(), QStringLiteral("removing {}: ") + exceptionText(e));
     return false;
   }
   showDlg(1, QString(), mtext::operationDone());

@@ -82,16 +82,9 @@ QSqlQuery openMainQuery(Database& db, const QString& sql, const QVariantList& va
 QSqlQuery openClQuery(Database& db, const QString& sql, const QVariantList& values) { return db.query(sql, values); }
 
 void showQueryError(const std::exception& error, QueryRunner runner) {
-  QString text;
-  QString sql;
-  if (const auto* d = dynamic_cast<const DbError*>(&error)) {
-    text = adoErrorText(*d);
-    sql = d->sql();
-  } else if (const auto* a = dynamic_cast<const AppError*>(&error)) {
-    text = a->text();
-  } else {
-    text = QString::fromUtf8(error.what());
-  }
+  const QString text = userErrorText(error);
+  const auto* d = dynamic_cast<const DbError*>(&error);
+  const QString sql = d ? d->sql() : QString();
   showMsgBox(QLatin1Char('e'), runner == QueryRunner::Exec ? QStringLiteral("خطا") : QStringLiteral("Select"),
              processErrorText(), 10, MB_OK);
   QString detail;

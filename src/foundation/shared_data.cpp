@@ -30,12 +30,6 @@ QString readCounter(Database& db, const QString& column) {
   return v.toString();
 }
 
-QString errorText(const std::exception& e) {
-  if (auto* d = dynamic_cast<const DbError*>(&e)) return d->text();
-  if (auto* a = dynamic_cast<const AppError*>(&e)) return a->text();
-  return QString::fromStdString(e.what());
-}
-
 // The restaurant program's database: its connection string is the first line
 // of DataBase2.txt. An SQLite file must exist already: opening never makes one.
 std::unique_ptr<Database> openRestaurant(const QString& folder) {
@@ -62,7 +56,7 @@ TKDM::TKDM(Database& main, const QString& dataFolder, bool restaurantMode) : mai
     radc_ = openRestaurant(dataFolder);
   } catch (const std::exception& e) {
     radc_.reset();
-    showMsgBox(QLatin1Char('e'), QString(), mtext::restaurantConnectError() + errorText(e));
+    showMsgBox(QLatin1Char('e'), QString(), mtext::restaurantConnectError() + exceptionText(e));
   }
 }
 
@@ -119,7 +113,7 @@ QString TKDM::showNextNum(const QString& column) {
   try {
     return nextCounterValue(readCounter(main_, counterColumn(column)));
   } catch (const std::exception& e) {
-    showDlg(0, QString(), mtext::processErrorLine() + errorText(e));
+    showDlg(0, QString(), mtext::processErrorLine() + exceptionText(e));
     throw;
   }
 }

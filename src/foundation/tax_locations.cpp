@@ -16,12 +16,6 @@ bool hasRows(Database& db, const char* table) {
   return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong() > 0;
 }
 
-QString errorText(const std::exception& e) {
-  if (auto* d = dynamic_cast<const DbError*>(&e)) return d->text();
-  if (auto* a = dynamic_cast<const AppError*>(&e)) return a->text();
-  return QString::fromStdString(e.what());
-}
-
 // Inserts one row when its key is not there yet; gives whether it inserted.
 bool insertMissing(Database& db, const TaxLocationRow& r) {
   switch (r.kind.unicode()) {
@@ -130,6 +124,6 @@ void rebuildTaxLocations(Database& db, bool outdated) {
     }
     fillDefaultTaxLocation(db);
   } catch (const std::exception& e) {
-    showDlg(0, QString(), mtext::processErrorLine() + errorText(e));
+    showDlg(0, QString(), mtext::processErrorLine() + exceptionText(e));
   }
 }

@@ -103,14 +103,8 @@ QString yearOf(Database& db, const QString& date) {
   return year;
 }
 
-QString causeOf(const std::exception& e) {
-  if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->text();
-  if (const auto* app = dynamic_cast<const AppError*>(&e)) return app->text();
-  return QString::fromLocal8Bit(e.what());
-}
-
 [[noreturn]] void fail(const QString& message, const std::exception& e) {
-  throw AppError(message + QStringLiteral("\r\n") + causeOf(e));
+  throw AppError(message + QStringLiteral("\r\n") + exceptionText(e));
 }
 
 // The year has no row: the previous year's row, when there is one, is stored

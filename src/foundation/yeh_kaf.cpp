@@ -169,10 +169,7 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
       prefs.writeBoolean(filesMarker(), true);
       result.filesConverted = true;
     } catch (const std::exception& e) {
-      const QString text = dynamic_cast<const AppError*>(&e) ? static_cast<const AppError&>(e).text()
-                           : dynamic_cast<const DbError*>(&e) ? static_cast<const DbError&>(e).text()
-                                                              : QString::fromStdString(e.what());
-      showDlg(0, QString(), mtext::yehFilesError() + text);
+      showDlg(0, QString(), mtext::yehFilesError() + exceptionText(e));
     }
   }
 
@@ -205,9 +202,7 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
     result.databaseConverted = true;
     if (options.progress) options.progress(mtext::yehAllDone(), tables.size(), tables.size());
   } catch (const std::exception& e) {
-    result.error = dynamic_cast<const DbError*>(&e)   ? static_cast<const DbError&>(e).text()
-                   : dynamic_cast<const AppError*>(&e) ? static_cast<const AppError&>(e).text()
-                                                       : QString::fromStdString(e.what());
+    result.error = exceptionText(e);
     result.failedTable = table;
     result.rowsChanged = 0;
     logEntry(folder, result.error + QStringLiteral("\r\n") + table);

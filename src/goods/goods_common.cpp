@@ -24,14 +24,7 @@ std::optional<double> readNumber(const QString& text, const QString& caption) {
 }
 
 void showSaveError(const std::exception& error, const QString& head) {
-  QString text;
-  if (const auto* db = dynamic_cast<const DbError*>(&error))
-    text = adoErrorText(*db);
-  else if (const auto* app = dynamic_cast<const AppError*>(&error))
-    text = app->text();
-  else
-    text = QString::fromUtf8(error.what());
-  showMsgBox(QLatin1Char('e'), gtext::errorCaption(), head + text);
+  showMsgBox(QLatin1Char('e'), gtext::errorCaption(), head + userErrorText(error));
 }
 
 QString numberText(double value) { return shortestDecimal(value); }

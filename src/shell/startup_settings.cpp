@@ -37,12 +37,6 @@ inline QString badBackground() { return QStringLiteral("خطایی در روند
 const QString kPref = QStringLiteral("pref");
 const QString kPrnPref = QStringLiteral("prnpref");
 
-QString errorText(const std::exception& e) {
-  if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->text();
-  if (const auto* app = dynamic_cast<const AppError*>(&e)) return app->text();
-  return QString::fromLocal8Bit(e.what());
-}
-
 void showErrorDlg(const QString& message) { showDlg(0, QString(), message, MB_OK, 8, QStringLiteral("tahoma")); }
 
 bool prefBool(Database& pref, const QString& group, int n) { return settingTextToBool(readPref(pref, group, n)); }
@@ -131,13 +125,13 @@ void set_const(StartupSettings& s, Database& main, Database& prefDb, const Start
     s.livreCompte = QFileInfo::exists(dataPath(QStringLiteral("livreCompte.txt")));
     prefs.writeBoolean(QStringLiteral("LIVRE_COMPTE"), s.livreCompte);
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('i'), QString(), errorText(e));
+    showMsgBox(QLatin1Char('i'), QString(), exceptionText(e));
   }
   // 2. Per-row VAT.
   try {
     s.useVat3 = prefs.readBoolean(QStringLiteral("C_USE_VAT_3"), false);
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), QString(), QStringLiteral("VAT3: ") + errorText(e));
+    showMsgBox(QLatin1Char('e'), QString(), QStringLiteral("VAT3: ") + exceptionText(e));
   }
   // 3 and 4. The old-style VAT is never left on by a settings load.
   try {
@@ -146,9 +140,9 @@ void set_const(StartupSettings& s, Database& main, Database& prefDb, const Start
     s.oldStyleVat = false;
     try {
       if (hooks.runOldVatAction) hooks.runOldVatAction(false);
-      showErrorDlg(text::oldVatFailed() + errorText(e));
+      showErrorDlg(text::oldVatFailed() + exceptionText(e));
     } catch (const std::exception& e2) {
-      showErrorDlg(text::vatParamsFailed() + errorText(e2));
+      showErrorDlg(text::vatParamsFailed() + exceptionText(e2));
     }
   }
   if (s.oldStyleVat) {
@@ -158,7 +152,7 @@ void set_const(StartupSettings& s, Database& main, Database& prefDb, const Start
       showErrorDlg(text::oldVatSwitchedOff());
     } catch (const std::exception& e) {
       s.oldStyleVat = false;
-      showErrorDlg(text::vatParamsFailed() + errorText(e));
+      showErrorDlg(text::vatParamsFailed() + exceptionText(e));
     }
   }
   s.namePrefix = prefs.readString(QStringLiteral("iprename"), QStringLiteral("آقای/شرکت"));

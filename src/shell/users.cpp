@@ -259,9 +259,7 @@ bool UsersAdmin::createUser(const QString& nameIn, const QString& password1, con
     store_.insertUser(name, p1, QString::number(n));
     journal(words::opAdd(), createUserJournal() + name);
   } catch (const std::exception& e) {
-    const auto* db = dynamic_cast<const DbError*>(&e);
-    showMsgBox(QLatin1Char('e'), usersTabCaption(),
-               userOpError() + (db ? db->text() : QString::fromUtf8(e.what())));
+    showMsgBox(QLatin1Char('e'), usersTabCaption(), userOpError() + exceptionText(e));
     return false;
   }
   showMsgBox(QLatin1Char('i'), usersTabCaption(), userCreated());

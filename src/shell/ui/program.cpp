@@ -91,8 +91,7 @@ int runProgram(int argc, char** argv) {
   try {
     loadFeatureToggles(settings);
   } catch (const std::exception& e) {
-    const auto* app = dynamic_cast<const AppError*>(&e);
-    return endWith(connectError() + QLatin1Char('\r') + (app ? app->text() : QString::fromUtf8(e.what())));
+    return endWith(connectError() + QLatin1Char('\r') + exceptionText(e));
   }
   try {
     bool prefCreated = false;
