@@ -43,29 +43,7 @@ class InvoiceParts : public EngineTest {
     h.total = 59240;
     h.mondeh = 59240;
     insertInvoiceHeader(db(), QStringLiteral("faktor01"), h);
-    const QStringList goods = {QStringLiteral("آچار"), QStringLiteral("چکش")};
-    const double prices[] = {10000, 12000};
-    const double quantities[] = {2, 3};
-    for (int i = 0; i < 2; ++i) {
-      InvoiceRow r;
-      r.fakcode = fakcode;
-      r.faknum = h.faknum;
-      r.kind = h.kind;
-      r.kala = goods[i];
-      r.tedad = quantities[i];
-      r.ghymat = prices[i];
-      r.ghymat_2 = prices[i];
-      r.tarikh = h.tarikh;
-      r.vahed = QStringLiteral("عدد");
-      r.anbarnum = QStringLiteral("1");
-      r.kalacode = 10 + i;
-      r.esm = person;
-      if (i == 1) {
-        r.vatPercent = 9;
-        r.vatVal = 3240;
-      }
-      insertInvoiceRow(db(), QStringLiteral("faktorl"), r, false);
-    }
+    insertSampleRows(db(), h, person, 3240);
     return fakcode;
   }
 

@@ -70,25 +70,7 @@ class InvoicePrint : public EngineTest {
     h.mondeh = c.onAccount;
     h.tozihat = QStringLiteral("تحویل در محل");
     insertInvoiceHeader(db(), QStringLiteral("faktor01"), h);
-    const QStringList goods = {QStringLiteral("آچار"), QStringLiteral("چکش")};
-    const double prices[] = {10000, 12000};
-    const double quantities[] = {2, 3};
-    for (int i = 0; i < 2; ++i) {
-      InvoiceRow r;
-      r.fakcode = fakcode;
-      r.faknum = h.faknum;
-      r.kind = c.word;
-      r.kala = goods[i];
-      r.tedad = quantities[i];
-      r.ghymat = prices[i];
-      r.ghymat_2 = prices[i];
-      r.tarikh = h.tarikh;
-      r.vahed = QStringLiteral("عدد");
-      r.anbarnum = QStringLiteral("1");
-      r.kalacode = 10 + i;
-      r.esm = kPerson;
-      insertInvoiceRow(db(), QStringLiteral("faktorl"), r, false);
-    }
+    insertSampleRows(db(), h, kPerson);
     const double signedAmount = (c.kind == 1 || c.kind == 3) ? c.onAccount : -c.onAccount;
     LedgerRow own;
     own.fchcode = fakcode;

@@ -1,5 +1,8 @@
 #include "printing_helper.h"
 
+#include "foundation/database.h"
+#include "foundation/invoice_writers.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -43,4 +46,30 @@ bool pdfToPng(const QString& pdfPath, const QString& pngPrefix) {
        QStringLiteral("-l"), QStringLiteral("1"), pdfPath, pngPrefix},
       &ok);
   return ok;
+}
+
+void insertSampleRows(Database& db, const InvoiceHeader& header, const QString& person, double secondRowVat) {
+  const QStringList goods = {QStringLiteral("آچار"), QStringLiteral("چکش")};
+  const double prices[] = {10000, 12000};
+  const double quantities[] = {2, 3};
+  for (int i = 0; i < 2; ++i) {
+    InvoiceRow r;
+    r.fakcode = header.fakcode;
+    r.faknum = header.faknum;
+    r.kind = header.kind;
+    r.kala = goods[i];
+    r.tedad = quantities[i];
+    r.ghymat = prices[i];
+    r.ghymat_2 = prices[i];
+    r.tarikh = header.tarikh;
+    r.vahed = QStringLiteral("عدد");
+    r.anbarnum = QStringLiteral("1");
+    r.kalacode = 10 + i;
+    r.esm = person;
+    if (i == 1 && secondRowVat != 0) {
+      r.vatPercent = 9;
+      r.vatVal = secondRowVat;
+    }
+    insertInvoiceRow(db, QStringLiteral("faktorl"), r, false);
+  }
 }
