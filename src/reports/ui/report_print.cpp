@@ -114,6 +114,18 @@ bool saveReportPdf(const ReportSpec& spec, const PrintSettings& settings, QWidge
   return true;
 }
 
+namespace {
+// What every printed list carries: its titles, footer and the moment of printing.
+ListPrintOptions listOptions(const QString& title, const QString& footer, const PrintSettings& settings) {
+  ListPrintOptions o;
+  o.title = title;
+  o.reportTitle = settings.reportTitle;
+  o.footer = footer;
+  o.printedAt = printedAt();
+  return o;
+}
+}  // namespace
+
 bool printListView(QTreeWidget* lv, const QString& title, const QString& footer, int dateColumn,
                    const QSet<int>& numericColumns, bool askAllRows, const PrintSettings& settings) {
   if (!printerInstalled()) {
@@ -125,11 +137,7 @@ bool printListView(QTreeWidget* lv, const QString& title, const QString& footer,
               MB_YESNO) == MR_YES)
     lv->selectAll();
   const int copies = askPrintCopies(settings);
-  ListPrintOptions o;
-  o.title = title;
-  o.reportTitle = settings.reportTitle;
-  o.footer = footer;
-  o.printedAt = printedAt();
+  ListPrintOptions o = listOptions(title, footer, settings);
   o.dateColumn = dateColumn;
   o.numericColumns = numericColumns;
   o.font = listFont(settings);
@@ -149,11 +157,7 @@ void printGrid(QTableView* grid, const QString& title, const QString& footer, co
     return;
   }
   const int copies = askPrintCopies(settings);
-  ListPrintOptions o;
-  o.title = title;
-  o.reportTitle = settings.reportTitle;
-  o.footer = footer;
-  o.printedAt = printedAt();
+  ListPrintOptions o = listOptions(title, footer, settings);
   o.dateColumn = options.dateColumn;
   o.numericColumns = options.numericColumns;
   o.sumColumn = options.sumColumn;
