@@ -126,6 +126,8 @@ QString errorText(const QSqlError& e) {
 
 QAtomicInt g_connectionSeq;
 
+constexpr int kStatementCacheSize = 256;
+
 // A null QString would reach the database as NULL, and "esm = NULL" matches
 // nothing: texts always bind as texts. A NULL is bound with an empty QVariant.
 void bindAll(QSqlQuery& q, const QVariantList& values) {
@@ -235,6 +237,9 @@ void Database::fail(const QSqlQuery& q, const QString& sql) {
 QSqlQuery& Database::prepared(const QString& sql) {
   auto it = cache_.find(sql);
   if (it != cache_.end()) return **it;
+  // Statements built from a varying number of values would fill the cache
+  // without end; it starts over once it is large.
+  if (cache_.size() >= kStatementCacheSize) clearStatementCache();
   auto* q = new QSqlQuery(db_);
   if (!q->prepare(sql)) {
     QSqlQuery copy = *q;
