@@ -9,7 +9,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 # Compiled objects are shared between checkouts in other folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAFTAR_BUILD_TESTS=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+cmake --build "$BUILD_DIR" -j"${JOBS:-$(nproc)}"
 
 source scripts/pg_test_server.sh
 trap pg_test_stop EXIT
@@ -17,4 +17,4 @@ pg_test_start
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure --timeout 900 "$@"
+ctest --test-dir "$BUILD_DIR" -j"${JOBS:-$(nproc)}" --output-on-failure --timeout 900 "$@"
