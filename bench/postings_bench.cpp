@@ -14,13 +14,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "foundation/database.h"
-#include "foundation/invoice_writers.h"
-#include "foundation/keys.h"
-#include "foundation/main_database.h"
-#include "foundation/money_postings.h"
-#include "foundation/postings.h"
-#include "foundation/stored_words.h"
+#include "foundation/db/database.h"
+#include "books/invoice_writers.h"
+#include "books/keys.h"
+#include "books/main_database.h"
+#include "banking/fund_transfers.h"
+#include "books/postings.h"
+#include "books/stored_words.h"
 
 namespace {
 

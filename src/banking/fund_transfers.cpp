@@ -1,11 +1,11 @@
-#include "foundation/money_postings.h"
+#include "banking/fund_transfers.h"
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/keys.h"
-#include "foundation/sql_builders.h"
-#include "foundation/stored_words.h"
+#include "foundation/db/database.h"
+#include "books/keys.h"
+#include "foundation/db/sql_builders.h"
+#include "books/stored_words.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "foundation/postings.h"
+#include "books/postings.h"
 
 class Database;
 

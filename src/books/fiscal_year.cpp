@@ -1,12 +1,12 @@
-#include "foundation/fiscal_year.h"
+#include "books/fiscal_year.h"
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/dates.h"
+#include "foundation/db/database.h"
+#include "foundation/text/dates.h"
 #include "foundation/messages.h"
-#include "foundation/settings_new_pref.h"
-#include "foundation/stored_words.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "books/stored_words.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "foundation/invoice_writers.h"
+#include "books/invoice_writers.h"
 
 #include <QSqlQuery>
 #include <cfenv>
 #include <cmath>
 
-#include "foundation/database.h"
-#include "foundation/postings.h"
-#include "foundation/sql_builders.h"
-#include "foundation/stored_words.h"
-#include "foundation/values.h"
+#include "foundation/db/database.h"
+#include "books/postings.h"
+#include "foundation/db/sql_builders.h"
+#include "books/stored_words.h"
+#include "foundation/text/values.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "foundation/keys.h"
+#include "books/keys.h"
 
 #include <QThread>
 
-#include "foundation/database.h"
-#include "foundation/db_texts.h"
+#include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/messages.h"
-#include "foundation/stored_words.h"
+#include "books/stored_words.h"
 
 namespace {
 

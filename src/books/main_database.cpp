@@ -1,4 +1,4 @@
-#include "foundation/main_database.h"
+#include "books/main_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "foundation/default_rows.h"
-#include "foundation/schema.h"
+#include "books/schema/default_rows.h"
+#include "books/schema/schema.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 
 // Creates the database itself when it does not exist: the SQLite file's folder
 // and file, or the PostgreSQL database (text compared byte by byte, as dates

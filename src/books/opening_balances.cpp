@@ -1,15 +1,15 @@
-#include "foundation/opening_balances.h"
+#include "books/opening_balances.h"
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/invoice_writers.h"
-#include "foundation/keys.h"
+#include "foundation/db/database.h"
+#include "books/invoice_writers.h"
+#include "books/keys.h"
 #include "foundation/messages.h"
-#include "foundation/money_postings.h"
-#include "foundation/sql_builders.h"
-#include "foundation/stored_words.h"
-#include "foundation/values.h"
+#include "banking/fund_transfers.h"
+#include "foundation/db/sql_builders.h"
+#include "books/stored_words.h"
+#include "foundation/text/values.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "foundation/postings.h"
+#include "books/postings.h"
 
 // Creates the capital account when it is missing (with a day-book row of 0).
 void ensureCapitalPerson(const PostingContext& ctx, const QString& dateTime);

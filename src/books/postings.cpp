@@ -1,14 +1,14 @@
-#include "foundation/postings.h"
+#include "books/postings.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlRecord>
 
-#include "foundation/database.h"
-#include "foundation/stored_words.h"
-#include "foundation/dates.h"
-#include "foundation/keys.h"
+#include "foundation/db/database.h"
+#include "books/stored_words.h"
+#include "foundation/text/dates.h"
+#include "books/keys.h"
 #include "foundation/messages.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "shell/session.h"
+#include "books/session.h"
 
-#include "foundation/database.h"
-#include "foundation/dates.h"
+#include "foundation/db/database.h"
+#include "foundation/text/dates.h"
 #include "foundation/messages.h"
 #include "shell/action_table.h"
 #include "shell/shell_texts.h"

@@ -1,10 +1,10 @@
-#include "foundation/tax_state.h"
+#include "books/tax_state.h"
 
 #include <QUuid>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
-#include "foundation/sql_builders.h"
+#include "foundation/db/sql_builders.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "foundation/vat_rates.h"
+#include "books/vat_rates.h"
 
 #include <QSqlQuery>
 #include <cmath>
 #include <optional>
 
-#include "foundation/database.h"
-#include "foundation/fiscal_year.h"
+#include "foundation/db/database.h"
+#include "books/fiscal_year.h"
 #include "foundation/messages.h"
-#include "foundation/stored_words.h"
+#include "books/stored_words.h"
 
 namespace {
 

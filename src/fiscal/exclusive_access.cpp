@@ -1,10 +1,10 @@
-#include "foundation/exclusive_access.h"
+#include "fiscal/exclusive_access.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
 
 namespace {

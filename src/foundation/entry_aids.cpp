@@ -3,7 +3,7 @@
 #include <Qt>
 
 #include "foundation/messages.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 
 namespace {
 const QString kAskChange = QStringLiteral("آیا تاریخ تغییر نماید؟");

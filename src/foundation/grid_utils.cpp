@@ -7,8 +7,8 @@
 #include <QSaveFile>
 #include <QStandardItemModel>
 
-#include "foundation/stored_words.h"
-#include "foundation/values.h"
+#include "books/stored_words.h"
+#include "foundation/text/values.h"
 
 bool isNonStockGroup(const QString& group) {
   return group.isEmpty() || group == words::goodsServices() || group == words::goodsDeductions() ||

@@ -1,11 +1,11 @@
 #include "goods/goods_common.h"
 
-#include "foundation/database.h"
-#include "foundation/digits.h"
+#include "foundation/db/database.h"
+#include "foundation/text/digits.h"
 #include "foundation/messages.h"
-#include "foundation/postings.h"
-#include "foundation/stored_words.h"
-#include "foundation/values.h"
+#include "books/postings.h"
+#include "books/stored_words.h"
+#include "foundation/text/values.h"
 #include "goods/goods_texts.h"
 
 namespace goods {

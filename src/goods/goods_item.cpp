@@ -4,21 +4,21 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "foundation/database.h"
-#include "foundation/digits.h"
-#include "foundation/fiscal_year.h"
+#include "foundation/db/database.h"
+#include "foundation/text/digits.h"
+#include "books/fiscal_year.h"
 #include "foundation/grid_utils.h"
-#include "foundation/invoice_writers.h"
-#include "foundation/keys.h"
+#include "books/invoice_writers.h"
+#include "books/keys.h"
 #include "foundation/messages.h"
-#include "foundation/opening_balances.h"
-#include "foundation/postings.h"
-#include "foundation/sql_builders.h"
-#include "foundation/stored_words.h"
-#include "foundation/values.h"
+#include "books/opening_balances.h"
+#include "books/postings.h"
+#include "foundation/db/sql_builders.h"
+#include "books/stored_words.h"
+#include "foundation/text/values.h"
 #include "goods/goods_common.h"
 #include "goods/goods_texts.h"
-#include "shell/session.h"
+#include "books/session.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QSqlQuery>
 #include <algorithm>
 
-#include "foundation/database.h"
-#include "foundation/digits.h"
+#include "foundation/db/database.h"
+#include "foundation/text/digits.h"
 #include "foundation/grid_utils.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "goods/goods_common.h"
 #include "goods/goods_texts.h"
 

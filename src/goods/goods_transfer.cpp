@@ -2,13 +2,13 @@
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/ini_file.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/messages.h"
-#include "foundation/postings.h"
-#include "foundation/settings_files.h"
-#include "foundation/sql_builders.h"
-#include "foundation/stored_words.h"
+#include "books/postings.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/db/sql_builders.h"
+#include "books/stored_words.h"
 #include "goods/goods_common.h"
 #include "goods/goods_texts.h"
 

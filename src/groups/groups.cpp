@@ -1,13 +1,13 @@
-#include "foundation/groups.h"
+#include "groups/groups.h"
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/keys.h"
-#include "foundation/maintenance_texts.h"
+#include "foundation/db/database.h"
+#include "books/keys.h"
+#include "shell/maintenance_texts.h"
 #include "foundation/messages.h"
-#include "foundation/postings.h"
-#include "foundation/stored_words.h"
+#include "books/postings.h"
+#include "books/stored_words.h"
 
 namespace {
 

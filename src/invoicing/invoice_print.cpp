@@ -1,4 +1,4 @@
-#include "reports/invoice_print.h"
+#include "invoicing/invoice_print.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,14 +7,14 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 
-#include "foundation/amount_words.h"
-#include "foundation/database.h"
+#include "foundation/text/amount_words.h"
+#include "foundation/db/database.h"
 #include "foundation/grid_utils.h"
-#include "foundation/invoice_writers.h"
+#include "books/invoice_writers.h"
 #include "foundation/messages.h"
-#include "foundation/stored_words.h"
-#include "foundation/values.h"
-#include "reports/print_texts.h"
+#include "books/stored_words.h"
+#include "foundation/text/values.h"
+#include "printing/print_texts.h"
 
 namespace {
 

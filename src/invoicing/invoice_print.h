@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "reports/print_settings.h"
-#include "reports/report_model.h"
+#include "printing/print_settings.h"
+#include "printing/report_model.h"
 
 class Database;
 

@@ -2,10 +2,10 @@
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/digits.h"
+#include "foundation/db/database.h"
+#include "foundation/text/digits.h"
 #include "foundation/messages.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "persons/person_texts.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "foundation/tax_locations.h"
+#include "persons/tax_locations.h"
 
 #include <QFile>
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/maintenance_texts.h"
+#include "foundation/db/database.h"
+#include "shell/maintenance_texts.h"
 #include "foundation/messages.h"
-#include "foundation/stored_words.h"
+#include "books/stored_words.h"
 
 static void initTaxLocationData() { Q_INIT_RESOURCE(tax_locations); }
 

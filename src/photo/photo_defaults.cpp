@@ -1,9 +1,9 @@
-#include "foundation/photo_defaults.h"
+#include "photo/photo_defaults.h"
 
-#include "foundation/database.h"
-#include "foundation/maintenance_texts.h"
+#include "foundation/db/database.h"
+#include "shell/maintenance_texts.h"
 #include "foundation/messages.h"
-#include "foundation/stored_words.h"
+#include "books/stored_words.h"
 
 namespace {
 

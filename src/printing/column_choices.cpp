@@ -1,8 +1,8 @@
-#include "reports/column_choices.h"
+#include "printing/column_choices.h"
 
 #include <QSettings>
 
-#include "foundation/data_folder.h"
+#include "foundation/settings/data_folder.h"
 
 namespace {
 // Group names of an ini file may not hold "/" or "\".

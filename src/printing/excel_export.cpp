@@ -1,4 +1,4 @@
-#include "foundation/excel_export.h"
+#include "printing/excel_export.h"
 
 #include <xlsxwriter.h>
 

@@ -1,6 +1,6 @@
-#include "reports/list_print.h"
+#include "printing/list_print.h"
 
-#include "reports/print_texts.h"
+#include "printing/print_texts.h"
 
 namespace {
 

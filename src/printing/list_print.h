@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "reports/report_model.h"
+#include "printing/report_model.h"
 
 // The columns and the rows to print, as the list shows them.
 struct ListPrintSource {

@@ -1,8 +1,8 @@
-#include "reports/print_settings.h"
+#include "printing/print_settings.h"
 
 #include "foundation/messages.h"
-#include "foundation/persian_font.h"
-#include "reports/print_texts.h"
+#include "foundation/text/persian_font.h"
+#include "printing/print_texts.h"
 
 double pixelsToMm(int px) { return std::max(0, px) * 25.4 / 300.0; }
 

@@ -9,7 +9,7 @@
 #include <QPageLayout>
 #include <QString>
 
-#include "reports/report_model.h"
+#include "printing/report_model.h"
 
 struct PrintSettings {
   // Margins in printer pixels of a 300 dpi printer.

@@ -1,8 +1,8 @@
-#include "reports/report_model.h"
+#include "printing/report_model.h"
 
-#include "foundation/excel_export.h"
-#include "foundation/values.h"
-#include "reports/print_texts.h"
+#include "printing/excel_export.h"
+#include "foundation/text/values.h"
+#include "printing/print_texts.h"
 
 ReportText ReportText::centred(const QString& text, double sizeDelta, bool bold) {
   ReportText t;

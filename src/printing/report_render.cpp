@@ -1,4 +1,4 @@
-#include "reports/report_render.h"
+#include "printing/report_render.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
@@ -12,9 +12,9 @@
 #include <QTextDocument>
 #include <QTextTable>
 
-#include "foundation/database.h"
-#include "foundation/persian_font.h"
-#include "reports/print_texts.h"
+#include "foundation/db/database.h"
+#include "foundation/text/persian_font.h"
+#include "printing/print_texts.h"
 
 namespace {
 

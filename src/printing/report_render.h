@@ -6,8 +6,8 @@
 #include <QString>
 #include <memory>
 
-#include "foundation/excel_export.h"
-#include "reports/report_model.h"
+#include "printing/excel_export.h"
+#include "printing/report_model.h"
 
 class QPagedPaintDevice;
 class QTextDocument;

@@ -6,10 +6,10 @@
 
 #include <QString>
 
-#include "foundation/maintenance.h"
-#include "foundation/postings.h"
-#include "reports/invoice_print.h"
-#include "reports/print_settings.h"
+#include "shell/maintenance.h"
+#include "books/postings.h"
+#include "invoicing/invoice_print.h"
+#include "printing/print_settings.h"
 
 class Database;
 struct StartupSettings;

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "foundation/data_folder.h"
-#include "foundation/main_database.h"
-#include "foundation/settings_pref_db.h"
+#include "foundation/settings/data_folder.h"
+#include "books/main_database.h"
+#include "foundation/settings/settings_pref_db.h"
 
 QString settingsDatabaseFile() { return dataPath(QStringLiteral("pref.db")); }
 QString usersDatabaseFile() { return dataPath(QStringLiteral("pref_u.db")); }

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 
 struct AppConnections {
   std::unique_ptr<Database> adc;

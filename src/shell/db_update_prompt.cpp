@@ -1,7 +1,7 @@
 #include "shell/db_update_prompt.h"
 
-#include "foundation/maintenance.h"
-#include "foundation/maintenance_texts.h"
+#include "shell/maintenance.h"
+#include "shell/maintenance_texts.h"
 
 bool databaseUpdatePromptDue(Database& mainDb) { return structureUpdateDue(mainDb); }
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 
 struct MainConnectResult {
   std::unique_ptr<Database> db;

@@ -1,15 +1,15 @@
-#include "foundation/maintenance.h"
+#include "shell/maintenance.h"
 
-#include "foundation/database.h"
-#include "foundation/maintenance_texts.h"
+#include "foundation/db/database.h"
+#include "shell/maintenance_texts.h"
 #include "foundation/messages.h"
-#include "foundation/photo_defaults.h"
-#include "foundation/schema.h"
-#include "foundation/schema_upgrade.h"
-#include "foundation/settings_new_pref.h"
-#include "foundation/settings_password.h"
-#include "foundation/settings_pref_mng.h"
-#include "foundation/tax_locations.h"
+#include "photo/photo_defaults.h"
+#include "books/schema/schema.h"
+#include "books/schema/schema_upgrade.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_password.h"
+#include "foundation/settings/settings_pref_mng.h"
+#include "persons/tax_locations.h"
 
 namespace {
 

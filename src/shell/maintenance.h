@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "foundation/default_rows.h"
-#include "foundation/yeh_kaf.h"
+#include "books/schema/default_rows.h"
+#include "shell/yeh_kaf.h"
 
 class Database;
 

@@ -1,4 +1,4 @@
-#include "foundation/shared_data.h"
+#include "shell/shared_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,9 +7,9 @@
 #include <QSqlQuery>
 #include <QThread>
 
-#include "foundation/database.h"
-#include "foundation/db_texts.h"
-#include "foundation/maintenance_texts.h"
+#include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
+#include "shell/maintenance_texts.h"
 #include "foundation/messages.h"
 
 namespace {

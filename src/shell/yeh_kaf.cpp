@@ -1,4 +1,4 @@
-#include "foundation/yeh_kaf.h"
+#include "shell/yeh_kaf.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,10 +6,10 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/maintenance_texts.h"
+#include "foundation/db/database.h"
+#include "shell/maintenance_texts.h"
 #include "foundation/messages.h"
-#include "foundation/settings_pref_mng.h"
+#include "foundation/settings/settings_pref_mng.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QSqlQuery>
 
-#include "foundation/schema.h"
+#include "books/schema/schema.h"
 #include "schema_test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <QSet>
 
-#include "foundation/default_rows.h"
-#include "foundation/stored_words.h"
+#include "books/schema/default_rows.h"
+#include "books/stored_words.h"
 #include "schema_test_support.h"
 #include "support/scripted_messages.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "foundation/database.h"
-#include "foundation/fiscal_year.h"
-#include "foundation/settings_new_pref.h"
+#include "foundation/db/database.h"
+#include "books/fiscal_year.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
-#include "temp_data_folder.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 const QString kRefuseSave = QStringLiteral("امکان ثبت وجود ندارد");

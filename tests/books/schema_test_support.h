@@ -13,7 +13,7 @@
 #include <string>
 #include <tuple>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 #include "support/test_db.h"
 
 // Readable failure output of texts.

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/schema.h"
-#include "foundation/schema_upgrade.h"
-#include "foundation/settings_pref_mng.h"
-#include "maintenance/starting_database.h"
-#include "schema/schema_test_support.h"
+#include "books/schema/schema.h"
+#include "books/schema/schema_upgrade.h"
+#include "foundation/settings/settings_pref_mng.h"
+#include "books/starting_database.h"
+#include "books/schema_test_support.h"
 #include "support/test_db.h"
 
 namespace {

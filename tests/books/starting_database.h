@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 
 // Builds the starting layout in an empty database.
 void createStartingLayout(Database& db);

@@ -1,11 +1,11 @@
-#include "maintenance/starting_database.h"
+#include "books/starting_database.h"
 
 #include <QSqlQuery>
 #include <QUuid>
 #include <stdexcept>
 
-#include "foundation/main_database.h"
-#include "foundation/schema.h"
+#include "books/main_database.h"
+#include "books/schema/schema.h"
 #include "support/test_db.h"
 
 namespace {

@@ -4,17 +4,17 @@
 #include <QImage>
 #include <map>
 
-#include "foundation/database.h"
-#include "foundation/ini_file.h"
-#include "foundation/settings_files.h"
-#include "foundation/settings_new_pref.h"
-#include "foundation/settings_pref_db.h"
-#include "foundation/settings_pref_mng.h"
-#include "foundation/vat_rates.h"
-#include "shell/startup_settings.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/settings/settings_pref_mng.h"
+#include "books/vat_rates.h"
+#include "books/startup_settings.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
-#include "temp_data_folder.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 

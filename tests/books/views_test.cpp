@@ -5,7 +5,7 @@
 #include <QSqlQuery>
 #include <optional>
 
-#include "foundation/stored_words.h"
+#include "books/stored_words.h"
 #include "schema_test_support.h"
 
 namespace {

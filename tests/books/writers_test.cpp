@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/opening_balances.h"
-#include "sample_books.h"
+#include "books/opening_balances.h"
+#include "invoicing/sample_books.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "foundation/amount_words.h"
+#include "foundation/text/amount_words.h"
 #include "foundation/messages.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "support/scripted_messages.h"
 
 namespace {

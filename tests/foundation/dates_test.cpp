@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-#include "foundation/dates.h"
+#include "foundation/text/dates.h"
 #include "support/scripted_messages.h"
 
 namespace {

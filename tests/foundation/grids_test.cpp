@@ -7,10 +7,10 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 #include "foundation/grid_utils.h"
-#include "foundation/query_routines.h"
-#include "foundation/settlement_types.h"
+#include "foundation/db/query_routines.h"
+#include "banking/settlement_types.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <QDir>
 
-#include "foundation/database.h"
-#include "foundation/ini_file.h"
-#include "temp_data_folder.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/ini_file.h"
+#include "support/temp_data_folder.h"
 
 TEST(IniFile, KeysAndSectionsMatchWithoutRegardToCase) {
   TempDataFolder folder;

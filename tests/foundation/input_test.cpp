@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/data_folder.h"
-#include "foundation/digits.h"
-#include "foundation/input_clean.h"
-#include "foundation/ini_file.h"
-#include "foundation/program_folders.h"
-#include "foundation/settings_files.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/input_clean.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/program_folders.h"
+#include "foundation/settings/settings_files.h"
 #include "support/scripted_messages.h"
 
 namespace {

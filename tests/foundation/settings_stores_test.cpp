@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "foundation/database.h"
-#include "foundation/settings_new_pref.h"
-#include "foundation/settings_password.h"
-#include "foundation/settings_pref_db.h"
-#include "foundation/settings_pref_mng.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_password.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/settings/settings_pref_mng.h"
 #include "support/test_db.h"
-#include "temp_data_folder.h"
+#include "support/temp_data_folder.h"
 
 // ---------------------------------------------------------------- Pref_Mng
 

@@ -4,10 +4,10 @@
 
 #include <QSqlQuery>
 
-#include "foundation/fiscal_year.h"
-#include "foundation/postings.h"
-#include "foundation/stored_words.h"
-#include "shell/session.h"
+#include "books/fiscal_year.h"
+#include "books/postings.h"
+#include "books/stored_words.h"
+#include "books/session.h"
 #include "shell/shell_texts.h"
 #include "shell/users.h"
 #include "support/test_db.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/digits.h"
+#include "foundation/text/digits.h"
 #include "foundation/messages.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "goods/goods_texts.h"
 #include "goods/goods_transfer.h"
 #include "goods_fixture.h"

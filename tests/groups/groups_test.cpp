@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/groups.h"
-#include "foundation/maintenance_texts.h"
-#include "foundation/postings.h"
-#include "foundation/stored_words.h"
+#include "groups/groups.h"
+#include "shell/maintenance_texts.h"
+#include "books/postings.h"
+#include "books/stored_words.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 

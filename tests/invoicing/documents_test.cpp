@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/opening_balances.h"
+#include "books/opening_balances.h"
 #include "sample_books.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"

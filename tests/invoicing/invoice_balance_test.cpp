@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/invoice_print.h"
-#include "reports/print_texts.h"
+#include "invoicing/invoice_print.h"
+#include "printing/print_texts.h"
 
 namespace {
 

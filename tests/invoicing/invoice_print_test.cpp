@@ -6,14 +6,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/amount_words.h"
-#include "foundation/invoice_writers.h"
-#include "foundation/postings.h"
-#include "foundation/stored_words.h"
-#include "printing_helper.h"
-#include "reports/invoice_print.h"
-#include "reports/print_texts.h"
-#include "reports/report_render.h"
+#include "foundation/text/amount_words.h"
+#include "books/invoice_writers.h"
+#include "books/postings.h"
+#include "books/stored_words.h"
+#include "support/printing_helper.h"
+#include "invoicing/invoice_print.h"
+#include "printing/print_texts.h"
+#include "printing/report_render.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 

@@ -10,14 +10,14 @@
 #include <QSqlQuery>
 #include <cmath>
 
-#include "foundation/database.h"
-#include "foundation/invoice_writers.h"
-#include "foundation/keys.h"
-#include "foundation/money_postings.h"
-#include "foundation/postings.h"
-#include "foundation/sql_builders.h"
-#include "foundation/stored_words.h"
-#include "foundation/tax_state.h"
+#include "foundation/db/database.h"
+#include "books/invoice_writers.h"
+#include "books/keys.h"
+#include "banking/fund_transfers.h"
+#include "books/postings.h"
+#include "foundation/db/sql_builders.h"
+#include "books/stored_words.h"
+#include "books/tax_state.h"
 
 namespace books {
 

@@ -4,13 +4,13 @@
 
 #include <QTemporaryDir>
 
-#include "foundation/data_folder.h"
-#include "foundation/maintenance.h"
-#include "foundation/maintenance_texts.h"
-#include "foundation/photo_defaults.h"
-#include "foundation/stored_words.h"
-#include "foundation/tax_locations.h"
-#include "schema/schema_test_support.h"
+#include "foundation/settings/data_folder.h"
+#include "shell/maintenance.h"
+#include "shell/maintenance_texts.h"
+#include "photo/photo_defaults.h"
+#include "books/stored_words.h"
+#include "persons/tax_locations.h"
+#include "books/schema_test_support.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <thread>
 
-#include "foundation/maintenance_texts.h"
-#include "foundation/shared_data.h"
+#include "shell/maintenance_texts.h"
+#include "shell/shared_data.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 

@@ -6,12 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/database.h"
-#include "foundation/fiscal_year.h"
-#include "foundation/ini_file.h"
+#include "foundation/db/database.h"
+#include "books/fiscal_year.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/list_routines.h"
-#include "foundation/settings_pref_db.h"
-#include "foundation/settings_pref_mng.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/settings/settings_pref_mng.h"
 #include "shell/shell_texts.h"
 #include "shell/startup.h"
 #include "support/scripted_messages.h"

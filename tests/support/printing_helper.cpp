@@ -1,7 +1,7 @@
-#include "printing_helper.h"
+#include "support/printing_helper.h"
 
-#include "foundation/database.h"
-#include "foundation/invoice_writers.h"
+#include "foundation/db/database.h"
+#include "books/invoice_writers.h"
 
 #include <QProcess>
 #include <QRegularExpression>

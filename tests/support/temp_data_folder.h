@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "foundation/data_folder.h"
+#include "foundation/settings/data_folder.h"
 
 class TempDataFolder {
  public:

@@ -8,9 +8,9 @@
 #include <QThread>
 #include <QUuid>
 
-#include "foundation/default_rows.h"
-#include "foundation/main_database.h"
-#include "foundation/schema.h"
+#include "books/schema/default_rows.h"
+#include "books/main_database.h"
+#include "books/schema/schema.h"
 
 QString testPostgresUrl() { return QString::fromLocal8Bit(qgetenv("DAFTAR_TEST_PG")); }
 

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <vector>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 
 // The server address tests use, or empty when none is configured.
 QString testPostgresUrl();

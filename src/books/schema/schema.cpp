@@ -1,8 +1,8 @@
-#include "foundation/schema.h"
+#include "books/schema/schema.h"
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 
 namespace {
 

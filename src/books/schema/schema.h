@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "foundation/dialect.h"
+#include "foundation/db/dialect.h"
 
 class Database;
 

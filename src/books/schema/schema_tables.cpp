@@ -3,9 +3,9 @@
 // Column order matters: several writers insert without a column list. Amount
 // columns whose width is open hold three decimals; keys are whole numbers.
 
-#include "foundation/schema.h"
+#include "books/schema/schema.h"
 
-#include "foundation/stored_words.h"
+#include "books/stored_words.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "foundation/schema_upgrade.h"
+#include "books/schema/schema_upgrade.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/schema.h"
-#include "foundation/settings_pref_mng.h"
+#include "foundation/db/database.h"
+#include "books/schema/schema.h"
+#include "foundation/settings/settings_pref_mng.h"
 
 // The upgrade's data scripts are compiled into the program.
 static void initSchemaScripts() { Q_INIT_RESOURCE(schema_scripts); }

@@ -1,4 +1,4 @@
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "foundation/db_texts.h"
+#include "foundation/db/db_texts.h"
 
 // ---------------------------------------------------------------- ConnectionInfo
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "foundation/dialect.h"
+#include "foundation/db/dialect.h"
 
 // Where a database lives: an SQLite file, or a PostgreSQL database given as
 // postgresql://user:password@host:port/name.

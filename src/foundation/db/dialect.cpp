@@ -1,4 +1,4 @@
-#include "foundation/dialect.h"
+#include "foundation/db/dialect.h"
 
 QString engineName(Engine engine) {
   return engine == Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql");

@@ -1,10 +1,10 @@
-#include "foundation/query_routines.h"
+#include "foundation/db/query_routines.h"
 
 #include <QRegularExpression>
 
-#include "foundation/database.h"
-#include "foundation/digits.h"
-#include "foundation/values.h"
+#include "foundation/db/database.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
 
 namespace {
 

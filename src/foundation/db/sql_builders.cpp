@@ -1,8 +1,8 @@
-#include "foundation/sql_builders.h"
+#include "foundation/db/sql_builders.h"
 
-#include "foundation/database.h"
-#include "foundation/postings.h"
-#include "foundation/stored_words.h"
+#include "foundation/db/database.h"
+#include "books/postings.h"
+#include "books/stored_words.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation/data_folder.h"
+#include "foundation/settings/data_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "foundation/ini_file.h"
+#include "foundation/settings/ini_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include <QSaveFile>
 #include <limits>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 
 IniFile::IniFile(const QString& path) : path_(path) {
   QFile f(path);

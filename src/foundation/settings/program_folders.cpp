@@ -1,12 +1,12 @@
-#include "foundation/program_folders.h"
+#include "foundation/settings/program_folders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "foundation/data_folder.h"
-#include "foundation/database.h"
-#include "foundation/ini_file.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/messages.h"
 
 QString appFolder() {

@@ -1,6 +1,6 @@
-#include "foundation/settings_files.h"
+#include "foundation/settings/settings_files.h"
 
-#include "foundation/data_folder.h"
+#include "foundation/settings/data_folder.h"
 
 QString programIniPath() { return dataPath(QStringLiteral("daftar.ini")); }
 QString activationDataPath() { return dataPath(QStringLiteral("activationData.ini")); }

@@ -1,7 +1,7 @@
-#include "foundation/settings_new_pref.h"
+#include "foundation/settings/settings_new_pref.h"
 
-#include "foundation/data_folder.h"
-#include "foundation/ini_file.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/ini_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation/settings_password.h"
+#include "foundation/settings/settings_password.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -6,7 +6,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
-#include "foundation/settings_pref_db.h"
+#include "foundation/settings/settings_pref_db.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "foundation/settings_pref_db.h"
+#include "foundation/settings/settings_pref_db.h"
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 
 bool createPrefTableIfMissing(Database& prefDb) {
   if (prefDb.tableExists(QStringLiteral("tbl_Pref"))) return false;

@@ -1,11 +1,11 @@
-#include "foundation/settings_pref_mng.h"
+#include "foundation/settings/settings_pref_mng.h"
 
 #include <QLocale>
 #include <QSqlQuery>
 #include <memory>
 
-#include "foundation/database.h"
-#include "foundation/ini_file.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/ini_file.h"
 
 bool settingTextToBool(const QString& text) {
   const QString t = text.trimmed();

@@ -1,8 +1,8 @@
-#include "foundation/window_state.h"
+#include "foundation/settings/window_state.h"
 
-#include "foundation/data_folder.h"
-#include "foundation/database.h"
-#include "foundation/ini_file.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/ini_file.h"
 
 namespace {
 bool keepsHeight(const QString& section) { return section.compare(QLatin1String("form2"), Qt::CaseInsensitive) == 0; }

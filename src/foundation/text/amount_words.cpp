@@ -1,8 +1,8 @@
-#include "foundation/amount_words.h"
+#include "foundation/text/amount_words.h"
 
 #include <array>
 
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 
 namespace {
 const std::array<QString, 10> kHundreds = {

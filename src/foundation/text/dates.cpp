@@ -1,9 +1,9 @@
-#include "foundation/dates.h"
+#include "foundation/text/dates.h"
 
 #include <QTime>
 #include <array>
 
-#include "foundation/digits.h"
+#include "foundation/text/digits.h"
 #include "foundation/messages.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QString>
 
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 
 struct ShamsiDate {
   int year = 0;

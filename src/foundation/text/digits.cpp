@@ -1,9 +1,9 @@
-#include "foundation/digits.h"
+#include "foundation/text/digits.h"
 
 #include "foundation/messages.h"
-#include "foundation/database.h"
-#include "foundation/ini_file.h"
-#include "foundation/settings_files.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
 
 namespace {
 const QString kWarnCaption = QStringLiteral("*** هشدار ***");

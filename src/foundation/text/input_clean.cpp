@@ -1,10 +1,10 @@
-#include "foundation/input_clean.h"
+#include "foundation/text/input_clean.h"
 
 #include <cmath>
 
-#include "foundation/dates.h"
-#include "foundation/digits.h"
-#include "foundation/values.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
 
 namespace {
 const QString kEmptyCaption = QStringLiteral("اطلاعات وارد نشده");

@@ -1,4 +1,4 @@
-#include "foundation/persian_font.h"
+#include "foundation/text/persian_font.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,10 +1,10 @@
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "foundation/database.h"
-#include "foundation/digits.h"
+#include "foundation/db/database.h"
+#include "foundation/text/digits.h"
 #include "foundation/messages.h"
 
 namespace {

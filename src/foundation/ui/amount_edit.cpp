@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "foundation/digits.h"
-#include "foundation/values.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
 
 bool isNavigationKey(const QKeyEvent* event) {
   switch (event->key()) {

@@ -4,8 +4,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "foundation/dates.h"
-#include "foundation/digits.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/digits.h"
 #include "foundation/ui/amount_edit.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "foundation/dates.h"
+#include "foundation/text/dates.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
 

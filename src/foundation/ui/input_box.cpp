@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "foundation/dates.h"
-#include "foundation/digits.h"
-#include "foundation/input_clean.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/input_clean.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"

@@ -9,13 +9,13 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "foundation/database.h"
-#include "foundation/digits.h"
+#include "foundation/db/database.h"
+#include "foundation/text/digits.h"
 #include "foundation/entry_aids.h"
-#include "foundation/ini_file.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/messages.h"
-#include "foundation/values.h"
-#include "foundation/window_state.h"
+#include "foundation/text/values.h"
+#include "foundation/settings/window_state.h"
 
 namespace {
 const char* kAlpha = "daftarFadeAlpha";

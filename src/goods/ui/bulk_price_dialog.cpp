@@ -9,7 +9,7 @@
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
 #include "goods/goods_transfer.h"
-#include "shell/startup_settings.h"
+#include "books/startup_settings.h"
 
 TfrmSetPrice::TfrmSetPrice(Database& db, std::function<QList<qint64>()> codes, bool allRows, QWidget* parent)
     : QDialog(parent), db_(db), codes_(std::move(codes)), multiPrice_(startupSettings().useMultiPrice) {

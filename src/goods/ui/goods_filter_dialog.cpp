@@ -10,7 +10,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_item.h"
 #include "goods/goods_texts.h"

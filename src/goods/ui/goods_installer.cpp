@@ -1,4 +1,4 @@
-#include "goods/ui/goods_actions.h"
+#include "goods/ui/goods_installer.h"
 
 #include <QAction>
 #include <QMdiArea>

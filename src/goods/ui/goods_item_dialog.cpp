@@ -16,20 +16,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "foundation/database.h"
-#include "foundation/fiscal_year.h"
+#include "foundation/db/database.h"
+#include "books/fiscal_year.h"
 #include "foundation/grid_utils.h"
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
-#include "foundation/program_folders.h"
-#include "foundation/settings_new_pref.h"
-#include "foundation/settings_pref_mng.h"
-#include "foundation/stored_words.h"
+#include "foundation/settings/program_folders.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_pref_mng.h"
+#include "books/stored_words.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
-#include "shell/session.h"
-#include "shell/startup_settings.h"
+#include "books/session.h"
+#include "books/startup_settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "foundation/postings.h"
+#include "books/postings.h"
 #include "goods/goods_item.h"
 
 class AmountEdit;

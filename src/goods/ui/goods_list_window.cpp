@@ -15,16 +15,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
-#include "foundation/ini_file.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/messages.h"
-#include "foundation/program_folders.h"
-#include "foundation/settings_files.h"
-#include "foundation/settings_new_pref.h"
+#include "foundation/settings/program_folders.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "goods/goods_item.h"
 #include "goods/goods_search.h"
 #include "goods/goods_texts.h"
@@ -35,9 +35,9 @@
 #include "goods/ui/goods_print.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "goods/ui/goods_transfer_dialog.h"
-#include "reports/ui/excel_export_dialog.h"
-#include "shell/session.h"
-#include "shell/startup_settings.h"
+#include "printing/ui/excel_export_dialog.h"
+#include "books/session.h"
+#include "books/startup_settings.h"
 
 namespace {
 Tfrmanbar* gInstance = nullptr;

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "foundation/list_routines.h"
-#include "foundation/postings.h"
+#include "books/postings.h"
 #include "goods/goods_list.h"
 
 class QComboBox;

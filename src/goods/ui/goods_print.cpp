@@ -3,12 +3,12 @@
 #include <QTableView>
 
 #include "foundation/messages.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "goods/goods_list.h"
 #include "goods/goods_texts.h"
-#include "reports/print_texts.h"
-#include "reports/ui/report_print.h"
-#include "shell/startup_settings.h"
+#include "printing/print_texts.h"
+#include "printing/ui/report_print.h"
+#include "books/startup_settings.h"
 
 PrintSettings goodsPrintSettings() {
   const StartupSettings& s = startupSettings();

@@ -2,7 +2,7 @@
 // Printing the goods list through the report layer: the rows chosen after the
 // question whether all rows print, with the totals of buy and sale values.
 
-#include "reports/print_settings.h"
+#include "printing/print_settings.h"
 
 class GoodsListModel;
 class QTableView;

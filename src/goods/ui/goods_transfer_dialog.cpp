@@ -12,7 +12,7 @@
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
 #include "goods/goods_transfer.h"
-#include "shell/startup_settings.h"
+#include "books/startup_settings.h"
 
 Tfrmtransfer::Tfrmtransfer(const PostingContext& ctx, const GoodsRow& source, const QStringList& destinations,
                            QWidget* parent)

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "foundation/postings.h"
+#include "books/postings.h"
 #include "goods/goods_list.h"
 
 class AmountEdit;

@@ -1,4 +1,4 @@
-#include "foundation/ui/groups_window.h"
+#include "groups/ui/groups_window.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "foundation/maintenance_texts.h"
-#include "foundation/stored_words.h"
+#include "shell/maintenance_texts.h"
+#include "books/stored_words.h"
 
 TFrmgooroh::TFrmgooroh(PostingContext ctx, GroupKind kind, bool mayChangeDelete, QWidget* parent)
     : QDialog(parent), ctx_(ctx), mayChangeDelete_(mayChangeDelete) {

@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-#include "foundation/groups.h"
-#include "foundation/postings.h"
+#include "groups/groups.h"
+#include "books/postings.h"
 
 class QComboBox;
 class QPushButton;

@@ -11,11 +11,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/ui/amount_edit.h"
 #include "persons/person_texts.h"
-#include "reports/ui/column_chooser_dialog.h"
+#include "printing/ui/column_chooser_dialog.h"
 
 namespace {
 const QString kGridName = QStringLiteral("Bfrmnewsharik_DBGrid1");

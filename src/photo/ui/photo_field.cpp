@@ -1,4 +1,4 @@
-#include "foundation/ui/photo_field.h"
+#include "photo/ui/photo_field.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "reports/ui/column_chooser_dialog.h"
+#include "printing/ui/column_chooser_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -8,8 +8,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "reports/column_choices.h"
-#include "reports/print_texts.h"
+#include "printing/column_choices.h"
+#include "printing/print_texts.h"
 
 Tfrmgridcols::Tfrmgridcols(QTableView* grid, QWidget* parent) : QDialog(parent), FGrid(grid) {
   setWindowFlag(Qt::Tool);

@@ -1,4 +1,4 @@
-#include "reports/ui/excel_export_dialog.h"
+#include "printing/ui/excel_export_dialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/messages.h"
-#include "reports/print_texts.h"
+#include "printing/print_texts.h"
 
 bool confirmOverwrite(const QString& path) {
   if (!QFileInfo::exists(path)) return true;

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "foundation/excel_export.h"
+#include "printing/excel_export.h"
 
 class QAbstractItemView;
 class QLabel;

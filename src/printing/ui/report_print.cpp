@@ -1,4 +1,4 @@
-#include "reports/ui/report_print.h"
+#include "printing/ui/report_print.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,13 +13,13 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-#include "foundation/database.h"
-#include "foundation/dates.h"
-#include "foundation/excel_export.h"
+#include "foundation/db/database.h"
+#include "foundation/text/dates.h"
+#include "printing/excel_export.h"
 #include "foundation/messages.h"
-#include "reports/list_print.h"
-#include "reports/print_texts.h"
-#include "reports/report_render.h"
+#include "printing/list_print.h"
+#include "printing/print_texts.h"
+#include "printing/report_render.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QSet>
 #include <QString>
 
-#include "reports/invoice_print.h"
-#include "reports/print_settings.h"
-#include "reports/report_model.h"
+#include "invoicing/invoice_print.h"
+#include "printing/print_settings.h"
+#include "printing/report_model.h"
 
 class Database;
 class QTableView;

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "foundation/maintenance_texts.h"
+#include "shell/maintenance_texts.h"
 #include "shell/db_update_prompt.h"
 
 TfrmDoDBUpdate::TfrmDoDBUpdate(std::function<bool()> runUpdate, QWidget* parent)

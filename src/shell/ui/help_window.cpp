@@ -4,8 +4,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "foundation/maintenance_texts.h"
-#include "foundation/settings_new_pref.h"
+#include "shell/maintenance_texts.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "shell/help.h"
 
 TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {

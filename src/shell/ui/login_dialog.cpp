@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "foundation/dates.h"
+#include "foundation/text/dates.h"
 #include "shell/shell_texts.h"
 
 using namespace shelltext;

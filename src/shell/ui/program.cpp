@@ -9,30 +9,30 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "foundation/data_folder.h"
-#include "foundation/dates.h"
-#include "foundation/fiscal_year.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/text/dates.h"
+#include "books/fiscal_year.h"
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
-#include "foundation/program_folders.h"
-#include "foundation/settings_files.h"
-#include "foundation/settings_new_pref.h"
-#include "foundation/settings_pref_db.h"
-#include "foundation/settings_pref_mng.h"
-#include "foundation/shared_data.h"
+#include "foundation/settings/program_folders.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/settings/settings_pref_mng.h"
+#include "shell/shared_data.h"
 #include "shell/app_services.h"
 #include "shell/connections.h"
 #include "shell/main_connection.h"
-#include "shell/session.h"
+#include "books/session.h"
 #include "shell/shell_texts.h"
 #include "shell/startup.h"
-#include "shell/startup_settings.h"
+#include "books/startup_settings.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/startup_update.h"
 
 #include "foundation/ui/dialog_message_handler.h"
-#include "goods/ui/goods_actions.h"
+#include "goods/ui/goods_installer.h"
 
 using namespace shelltext;
 

@@ -1,8 +1,8 @@
 #include "shell/ui/startup_update.h"
 
-#include "foundation/database.h"
-#include "foundation/maintenance.h"
-#include "foundation/schema_upgrade.h"
+#include "foundation/db/database.h"
+#include "shell/maintenance.h"
+#include "books/schema/schema_upgrade.h"
 #include "shell/app_services.h"
 #include "shell/db_update_prompt.h"
 #include "shell/ui/db_update_prompt_window.h"

@@ -13,10 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "foundation/data_folder.h"
-#include "foundation/database.h"
-#include "foundation/maintenance_texts.h"
-#include "shell/session.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/db/database.h"
+#include "shell/maintenance_texts.h"
+#include "books/session.h"
 #include "shell/shell_texts.h"
 
 using namespace shelltext;

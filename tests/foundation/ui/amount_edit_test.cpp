@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/ui/amount_edit.h"
-#include "widget_test_helper.h"
+#include "support/ui/widget_test_helper.h"
 
 namespace {
 

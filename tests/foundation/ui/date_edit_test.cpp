@@ -3,9 +3,9 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
-#include "foundation/dates.h"
+#include "foundation/text/dates.h"
 #include "foundation/ui/date_edit.h"
-#include "widget_test_helper.h"
+#include "support/ui/widget_test_helper.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
-#include "foundation/dates.h"
+#include "foundation/text/dates.h"
 #include "foundation/messages.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/date_range_dialog.h"
@@ -20,7 +20,7 @@
 #include "foundation/ui/input_box.h"
 #include "foundation/ui/message_box.h"
 #include "support/scripted_messages.h"
-#include "widget_test_helper.h"
+#include "support/ui/widget_test_helper.h"
 
 namespace {
 

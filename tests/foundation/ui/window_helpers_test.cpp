@@ -7,12 +7,12 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
-#include "foundation/ini_file.h"
-#include "foundation/settings_files.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
 #include "foundation/ui/window_helpers.h"
-#include "foundation/window_state.h"
+#include "foundation/settings/window_state.h"
 #include "support/scripted_messages.h"
-#include "widget_test_helper.h"
+#include "support/ui/widget_test_helper.h"
 
 namespace {
 

@@ -14,16 +14,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "foundation/data_folder.h"
-#include "foundation/settings_pref_db.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/settings_pref_db.h"
 #include "foundation/ui/amount_edit.h"
 #include "goods/goods_texts.h"
-#include "goods/ui/goods_actions.h"
+#include "goods/ui/goods_installer.h"
 #include "goods/ui/goods_filter_dialog.h"
 #include "goods/ui/goods_item_dialog.h"
 #include "goods/ui/goods_list_window.h"
 #include "goods/ui/goods_search_dialog.h"
-#include "goods_fixture.h"
+#include "goods/goods_fixture.h"
 #include "persons/ui/person_picker_dialog.h"
 #include "shell/connections.h"
 #include "shell/ui/main_window.h"

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "foundation/maintenance_texts.h"
-#include "foundation/stored_words.h"
-#include "foundation/ui/groups_window.h"
+#include "shell/maintenance_texts.h"
+#include "books/stored_words.h"
+#include "groups/ui/groups_window.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 

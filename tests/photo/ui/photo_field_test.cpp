@@ -6,9 +6,9 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
-#include "foundation/ui/photo_field.h"
+#include "photo/ui/photo_field.h"
 #include "support/scripted_messages.h"
-#include "widget_test_helper.h"
+#include "support/ui/widget_test_helper.h"
 
 namespace {
 

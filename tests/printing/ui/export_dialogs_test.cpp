@@ -14,11 +14,11 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "foundation/data_folder.h"
-#include "foundation/excel_export.h"
-#include "reports/print_texts.h"
-#include "reports/ui/column_chooser_dialog.h"
-#include "reports/ui/excel_export_dialog.h"
+#include "foundation/settings/data_folder.h"
+#include "printing/excel_export.h"
+#include "printing/print_texts.h"
+#include "printing/ui/column_chooser_dialog.h"
+#include "printing/ui/excel_export_dialog.h"
 #include "support/scripted_messages.h"
 
 namespace {

@@ -12,11 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "foundation/database.h"
-#include "foundation/dates.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/text/dates.h"
 #include "foundation/ui/wait_window.h"
 #include "shell/connections.h"
-#include "shell/session.h"
+#include "books/session.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/main_window.h"
@@ -29,6 +30,8 @@ class MainWindowTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    // The settings files of the window go to a folder of this test's own.
+    ASSERT_TRUE(setDataFolder(dir.path()));
     connections.adc = openAnother();
     connections.adc_users = openLocalDatabase(dir.filePath(QStringLiteral("pref_u.db")));
     users = std::make_unique<UsersStore>(*connections.adc_users);

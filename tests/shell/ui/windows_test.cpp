@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "foundation/data_folder.h"
-#include "foundation/maintenance.h"
-#include "foundation/settings_new_pref.h"
+#include "foundation/settings/data_folder.h"
+#include "shell/maintenance.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "shell/db_update_prompt.h"
 #include "shell/help.h"
 #include "shell/ui/db_update_prompt_window.h"

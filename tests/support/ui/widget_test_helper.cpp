@@ -1,10 +1,10 @@
-#include "widget_test_helper.h"
+#include "support/ui/widget_test_helper.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "foundation/data_folder.h"
+#include "foundation/settings/data_folder.h"
 
 namespace {
 int keyOf(QChar c) {
