@@ -6,7 +6,7 @@
 #include "books/invoice_writers.h"
 #include "books/keys.h"
 #include "foundation/messages.h"
-#include "banking/fund_transfers.h"
+#include "books/cash_box.h"
 #include "foundation/db/sql_builders.h"
 #include "books/stored_words.h"
 #include "foundation/text/values.h"

@@ -1,7 +1,6 @@
 #pragma once
 // The writers every document saves through: the day book (`sandoogh`), the
-// person ledgers and balances, persons, banks, groups, expenses, vouchers and
-// cheques. They run inside the caller's transaction and raise their errors
+// person ledgers and balances, persons and expense rows. They run inside the caller's transaction and raise their errors
 // (DbError, AppError) to it, so that the whole document rolls back.
 //
 // Amounts are signed numbers computed by the caller: a positive ledger amount
@@ -37,27 +36,10 @@ struct PostingContext {
 
 // ---------------------------------------------------------------- runners
 
-// Runs a statement with bound values. Errors are raised unchanged; the caller
-// rolls back and then reports them with showQueryError.
-int execMainQuery(Database& db, const QString& sql, const QVariantList& values = {});
-// Opens a select with bound values, positioned before its first row.
-QSqlQuery openMainQuery(Database& db, const QString& sql, const QVariantList& values = {});
-QSqlQuery openClQuery(Database& db, const QString& sql, const QVariantList& values = {});
-
 enum class QueryRunner { Exec, Select, ClientSelect };
 // The two error boxes of a failed statement, shown by the caller once its
 // transaction has rolled back (never while it holds the database).
 void showQueryError(const std::exception& error, QueryRunner runner = QueryRunner::Exec);
-
-// Raises AppError unless `name` is a plain SQL identifier. Table and column
-// names are the program's own; this keeps a wrong one from becoming SQL.
-const QString& checkedIdentifier(const QString& name);
-
-// ---------------------------------------------------------------- signs
-
-// +1 for "+", -1 for "-": the direction of a posting; its reverse is the
-// negation. Any other character gives 0 (no direction).
-int signFactor(QChar sign);
 
 // ---------------------------------------------------------------- aggregates
 
@@ -116,7 +98,7 @@ void insertLedgerRow(Database& db, const QString& table, const LedgerRow& row);
 void updateBalance(Database& db, const QString& table, const QString& name, double signedAmount,
                    const QString& tarikh);
 
-// ---------------------------------------------------------------- persons, banks, groups
+// ---------------------------------------------------------------- persons
 
 struct PersonRow {
   QString esm;
@@ -133,13 +115,11 @@ struct PersonRow {
 // A new person with balance 0 in `mashkhas` or `mashkhas2`; gives its code.
 QString insertPerson(Database& db, const QString& table, const PersonRow& person);
 
-void insertBank(Database& db, const QString& table, const QString& bankName, const QString& accountNumber,
-                double balance, const QString& lastChequeNumber);
-void insertOtherBank(Database& db, const QString& person, const QString& bank, const QString& chequeNumber,
-                     const QString& accountNumber);
-void insertGroup(Database& db, const QString& table, const QString& kind, const QString& name);
 
-// ---------------------------------------------------------------- expenses, vouchers, cheques
+// ---------------------------------------------------------------- expenses
+// Expense and income rows (`hazineh`). Invoice saves write them too (their
+// discounts and row discounts), so the writer is the books', not the expense
+// windows'.
 
 struct ExpenseRow {
   qint64 code = 0;  // negative, from nextHazinehID
@@ -153,40 +133,3 @@ struct ExpenseRow {
   QString pardar;
 };
 void insertExpenseRow(Database& db, const QString& table, const ExpenseRow& row);
-
-struct VoucherRow {
-  qint64 fakcode = 0;
-  qint64 hcode = 0;
-  QString person;
-  QString direction;  // "دریافتی" or "پرداختی"
-  double amount = 0;
-  double percent = 0;
-  double finalAmount = 0;
-  QString tarikhvoorod;
-};
-// Gives the new voucher's code.
-QString insertVoucher(Database& db, const QString& table, const VoucherRow& row);
-
-struct ChequeRow {
-  qint64 fakcode = 0;
-  qint64 faknum = 0;
-  QString esmcode;
-  QString kind;  // "دریافتی" or "پرداختی"
-  QString shoomarehch;
-  QString bank;
-  QString tarikh;  // due date
-  QString sharh;
-  QString shhesab;
-  double mablaghch = 0;
-  QString tarikhvoorod;
-  QString bankhesab;
-  QString status;
-  QString ashkhasTable;  // "ashkhas" or "ashkhas2"
-  QString fAshkhasTable;  // "اشخاص" or "سرمایه"
-  qint64 kfakcode = 0;
-};
-// A new row of `checkk`; gives its code.
-QString insertChequeRecord(Database& db, const ChequeRow& row);
-// Copies a cheque between `checkk` and `bcheckk` keeping its code, or writes
-// the archive placeholder (code -1).
-void insertChequeRowWithCode(Database& db, const QString& table, qint64 code, const ChequeRow& row);

@@ -3,10 +3,14 @@
 #include "foundation/db/database.h"
 #include "foundation/text/dates.h"
 #include "foundation/messages.h"
-#include "shell/action_table.h"
-#include "shell/shell_texts.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "books/session_texts.h"
 
-using namespace shelltext;
+using namespace sessiontext;
+
+namespace {
+Database* g_main = nullptr;
+}  // namespace
 
 Session& Session::instance() {
   static Session session;
@@ -41,16 +45,16 @@ void Session::logIn(const QString& name, const Rights& rights) {
   notify();
 }
 
-bool Session::applyUserRights(UsersStore& store, const QString& name) {
+bool Session::applyUserRights(UserRightsSource& users, const QString& name) {
   rights_ = noRights();
-  const auto row = store.find(name);
+  const auto row = users.storedRights(name);
   if (!row) {
     user_.clear();
     notify();
     showMsgBox(QLatin1Char('e'), programCaption(), userNameWrong());
     return false;
   }
-  logIn(row->name, row->rights);
+  logIn(row->first, row->second);
   return true;
 }
 
@@ -96,4 +100,15 @@ void Session::clearListeners() { listeners_.clear(); }
 
 void Session::notify() {
   for (const auto& l : listeners_) l();
+}
+
+void setMainDatabase(Database* db) { g_main = db; }
+Database* mainDatabase() { return g_main; }
+
+PostingContext currentPostingContext() {
+  if (!g_main) throw AppError(QStringLiteral("the main database is not open"));
+  const Session& s = Session::instance();
+  PostingContext ctx{*g_main, s.currentUser(), s.workingDate()};
+  ctx.buyRowDiscountAsIncome = getBuyRowDiscountAsIncome();
+  return ctx;
 }

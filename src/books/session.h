@@ -8,7 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "shell/users.h"
+#include "books/postings.h"
+#include "books/rights.h"
+
+class Database;
 
 class Session {
  public:
@@ -29,7 +32,7 @@ class Session {
   void logIn(const QString& name, const Rights& rights);
   // Reads the user's row and logs in with its rights. A missing row logs no
   // one in: the system's message, and false.
-  bool applyUserRights(UsersStore& store, const QString& name);
+  bool applyUserRights(UserRightsSource& users, const QString& name);
 
   // The right to change and delete documents (`bactdelall`).
   bool mayChangeDelete() const { return hasRight(QStringLiteral("bactdelall")); }
@@ -64,3 +67,15 @@ class Session {
   QString workingDate_;
   std::vector<std::function<void()>> listeners_;
 };
+
+// ---- the main connection
+// Set by the start-up once the main database is open (nullptr at the end).
+void setMainDatabase(Database* db);
+Database* mainDatabase();
+
+// ---- document saves
+// A posting context on the main connection for the logged-in user and the
+// working date the administrator fixed (empty: the real date), with the
+// settings that change postings. Raises AppError when no main connection is
+// open.
+PostingContext currentPostingContext();

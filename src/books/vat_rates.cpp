@@ -1,6 +1,7 @@
 #include "books/vat_rates.h"
 
 #include <QSqlQuery>
+#include <cfenv>
 #include <cmath>
 #include <optional>
 
@@ -252,8 +253,6 @@ double sumOfRows(Database& db, const QString& rowKind, TVAT_Calc::View view, con
   return v.isNull() ? 0.0 : v.toDouble();
 }
 
-double roundHalfEven(double v) { return std::nearbyint(v); }
-
 }  // namespace
 
 VATTotals TVAT_Calc::getTotal(Database& db, const QString& rowKind, View view, const QString& from, const QString& to,
@@ -278,6 +277,19 @@ double TVAT_Calc::getTotalFree(Database& db, const QString& rowKind, View view, 
 }
 
 // ---------------------------------------------------------------- set-up test
+
+double roundHalfEven(double value) {
+  const int old = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const double r = std::nearbyint(value);
+  std::fesetround(old);
+  return r;
+}
+
+double vatAmount(bool vatIncluded, double percent, double amount) {
+  if (percent == 0 || vatIncluded) return 0;
+  return amount * percent / 100;
+}
 
 bool checkVATReady(Database& db, const QString& today, const std::function<void()>& disableVAT) {
   const QVariant cod = db.scalar(QStringLiteral("SELECT cod FROM anbar WHERE kala = ? ORDER BY cod"), {words::articleVat()});

@@ -100,6 +100,13 @@ class TVAT_Calc {
                              const SqlCondition& groupCondition = {}, const SqlCondition& nameCondition = {});
 };
 
+// Rounds to a whole number, ties to even, as VAT prices are rounded.
+double roundHalfEven(double value);
+
+// The VAT of one invoice row: 0 at 0 percent or for a VAT-inclusive price,
+// else amount x percent / 100, unrounded.
+double vatAmount(bool vatIncluded, double percent, double amount);
+
 // True when the old-style VAT is fully set up (the VAT pseudo-good exists and
 // is listed in the four automatic-row tables) and the current year has a VAT
 // percent. When the year's VAT percent is 0 it calls `disableVAT` (the main

@@ -7,13 +7,7 @@
 #include <QSaveFile>
 #include <QStandardItemModel>
 
-#include "books/stored_words.h"
 #include "foundation/text/values.h"
-
-bool isNonStockGroup(const QString& group) {
-  return group.isEmpty() || group == words::goodsServices() || group == words::goodsDeductions() ||
-         group == words::goodsIncome();
-}
 
 double cellAmount(const QVariant& value) {
   if (value.typeId() != QMetaType::QString) {

@@ -1,16 +1,13 @@
 #pragma once
 // Logic shared by the grids and lists of many windows: sums over rows, the
-// stored column set of a grid, copying in-memory datasets, column widening,
-// stacking of memo boxes, and the goods groups that keep no stock.
+// stored column set of a grid, copying in-memory datasets, column widening
+// and stacking of memo boxes.
 
 #include <QAbstractItemModel>
 #include <QList>
 #include <QString>
 
 class QStandardItemModel;
-
-// "خدمات", "کسورات", "درآمد" and an empty group keep no stock.
-bool isNonStockGroup(const QString& group);
 
 // An amount cell as a number: its text with thousands separators and
 // Persian digits read as an amount; what is no number counts 0.

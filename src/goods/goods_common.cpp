@@ -8,6 +8,11 @@
 #include "foundation/text/values.h"
 #include "goods/goods_texts.h"
 
+bool isNonStockGroup(const QString& group) {
+  return group.isEmpty() || group == words::goodsServices() || group == words::goodsDeductions() ||
+         group == words::goodsIncome();
+}
+
 namespace goods {
 
 void writeJournal(const PostingContext& ctx, const QString& operation, const QString& description) {

@@ -1,12 +1,16 @@
 #pragma once
-// Small pieces the goods commands share: the journal row of a goods change,
-// reading a typed number, and the error box of a failed save.
+// Small pieces the goods commands share: the groups that keep no stock, the
+// journal row of a goods change, reading a typed number, and the error box of
+// a failed save.
 
 #include <QString>
 #include <exception>
 #include <optional>
 
 struct PostingContext;
+
+// "خدمات", "کسورات", "درآمد" and an empty group keep no stock.
+bool isNonStockGroup(const QString& group);
 
 namespace goods {
 

@@ -443,3 +443,13 @@ GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsR
     showMsgBox(QLatin1Char('i'), del, gtext::deleteCounts(result.deleted, result.refused));
   return result;
 }
+
+QString insertGoodsItem(Database& db, const GoodsItem& g) {
+  return QString::number(db.insertReturningKey(
+      QStringLiteral("INSERT INTO anbar (kala,tedad,ghymat,vahed1,vahed2,joz,kharab,saghf,gooroh,ghymatf,anbarnum,"
+                     "barcode,p2,p3,p4,userCode,VATType,VATPercent,VATIncluded,sstid) "
+                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+      {g.kala, g.tedad, g.ghymat, g.vahed1, g.vahed2, g.joz, g.kharab, g.saghf, g.gooroh, g.ghymatf, g.anbarnum,
+       g.barcode, g.p2, g.p3, g.p4, g.userCode, g.vatType, g.vatPercent, g.vatIncluded, g.sstid},
+      QStringLiteral("cod")));
+}

@@ -13,6 +13,33 @@
 class Database;
 struct PostingContext;
 
+// A new `anbar` row as the writers of every subsystem make it (the item
+// dialog, opening stock, sample books).
+struct GoodsItem {
+  QString kala;
+  double tedad = 0;
+  double ghymat = 0;
+  QString vahed1;
+  QString vahed2;
+  double joz = 1;
+  double kharab = 0;
+  double saghf = 0;
+  QString gooroh;
+  double ghymatf = 0;
+  QString anbarnum;
+  QString barcode;
+  double p2 = 0;
+  double p3 = 0;
+  double p4 = 0;
+  QString userCode;
+  int vatType = 0;
+  double vatPercent = 0;
+  int vatIncluded = 0;
+  QString sstid;
+};
+// Inserts it and gives its code `cod`.
+QString insertGoodsItem(Database& db, const GoodsItem& item);
+
 // What the item dialog holds when OK is pressed: texts as typed (Persian
 // digits already made Latin), prices possibly with thousands separators.
 struct GoodsItemForm {

@@ -4,12 +4,16 @@
 
 #include "foundation/db/database.h"
 #include "books/keys.h"
-#include "shell/maintenance_texts.h"
+#include "groups/groups_texts.h"
 #include "foundation/messages.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
 
 namespace {
+
+void insertGroup(Database& db, const QString& kind, const QString& name) {
+  db.exec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {kind, name});
+}
 
 QStringList memberTables(GroupKind kind) {
   if (kind == GroupKind::Goods) return {QStringLiteral("anbar"), QStringLiteral("faktorl"), QStringLiteral("bfaktorl")};
@@ -28,7 +32,7 @@ void journal(PostingContext& ctx, const QString& op, const QString& text) {
 QString askName(const QString& caption, const QString& defaultText) {
   InputBoxRequest r;
   r.caption = caption;
-  r.prompt = mtext::groupNamePrompt();
+  r.prompt = grouptext::groupNamePrompt();
   r.maxDigits = kGroupNameLength;
   r.defaultText = defaultText;
   return inputBox(r).left(kGroupNameLength);
@@ -39,14 +43,14 @@ QString askName(const QString& caption, const QString& defaultText) {
 bool refuseExisting(PostingContext& ctx, GroupKind kind, const QString& name, const QString& caption) {
   if (!groupExists(ctx.db, kind, name)) return false;
   showMsgBox(QLatin1Char('w'), caption,
-             mtext::groupWord() + QLatin1Char('"') + name + QLatin1Char('"') + mtext::groupExistsTail() +
-                 QLatin1Char('\r') + mtext::cannotCreateAgain() + QLatin1Char('\r') + mtext::notSaved());
+             grouptext::groupWord() + QLatin1Char('"') + name + QLatin1Char('"') + grouptext::groupExistsTail() +
+                 QLatin1Char('\r') + grouptext::cannotCreateAgain() + QLatin1Char('\r') + grouptext::notSaved());
   return true;
 }
 
 bool refuseWithoutRight(bool mayChangeDelete) {
   if (mayChangeDelete) return false;
-  showMsgBox(QLatin1Char('w'), QString(), mtext::noChangeRight());
+  showMsgBox(QLatin1Char('w'), QString(), grouptext::noChangeRight());
   return true;
 }
 
@@ -71,17 +75,17 @@ bool isProtectedGroup(GroupKind kind, const QString& name) {
 }
 
 bool newGroup(PostingContext& ctx, GroupKind kind) {
-  const QString caption = mtext::newGroupCaption();
+  const QString caption = grouptext::newGroupCaption();
   const QString name = askName(caption, QString());
   if (refuseExisting(ctx, kind, name, caption)) return false;
   if (name.isEmpty()) return false;
   try {
     Transaction tx(ctx.db);
-    insertGroup(ctx.db, QStringLiteral("gooroh"), groupKindWord(kind), name);
-    journal(ctx, words::opAdd(), mtext::createWord() + groupKindWord(kind) + QLatin1Char(':') + name);
+    insertGroup(ctx.db, groupKindWord(kind), name);
+    journal(ctx, words::opAdd(), grouptext::createWord() + groupKindWord(kind) + QLatin1Char(':') + name);
     tx.commit();
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), mtext::processErrorNotSaved() + QLatin1Char('\r') + userErrorText(e));
+    showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), grouptext::processErrorNotSaved() + QLatin1Char('\r') + userErrorText(e));
     return false;
   }
   return true;
@@ -90,24 +94,24 @@ bool newGroup(PostingContext& ctx, GroupKind kind) {
 bool renameGroup(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, const QList<GroupRow>& selected) {
   if (refuseWithoutRight(mayChangeDelete)) return false;
   if (selected.isEmpty()) {
-    showMsgBox(QLatin1Char('w'), QString(), mtext::noGroupSelected());
+    showMsgBox(QLatin1Char('w'), QString(), grouptext::noGroupSelected());
     return false;
   }
   if (selected.size() > 1) {
-    showMsgBox(QLatin1Char('w'), QString(), mtext::manyGroupsSelected());
+    showMsgBox(QLatin1Char('w'), QString(), grouptext::manyGroupsSelected());
     return false;
   }
   const QString old = selected.first().name;
   if (isProtectedGroup(kind, old)) {
-    showMsgBox(QLatin1Char('w'), QString(), mtext::cannotRenameGroup());
+    showMsgBox(QLatin1Char('w'), QString(), grouptext::cannotRenameGroup());
     return false;
   }
-  const QString caption = mtext::renameGroupCaption();
+  const QString caption = grouptext::renameGroupCaption();
   const QString name = askName(caption, old);
   if (name.isEmpty()) return false;
   // A group without stock is never made out of one with stock.
   if (isProtectedGroup(kind, name)) {
-    showMsgBox(QLatin1Char('w'), caption, mtext::cannotRenameGroup());
+    showMsgBox(QLatin1Char('w'), caption, grouptext::cannotRenameGroup());
     return false;
   }
   if (refuseExisting(ctx, kind, name, caption)) return false;
@@ -118,10 +122,10 @@ bool renameGroup(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
     for (const QString& table : memberTables(kind))
       ctx.db.exec(QStringLiteral("UPDATE %1 SET gooroh = ? WHERE gooroh = ?").arg(table), {name, old});
     journal(ctx, words::opChange(),
-            mtext::changeWord() + groupKindWord(kind) + QLatin1Char(':') + old + mtext::toWord() + name);
+            grouptext::changeWord() + groupKindWord(kind) + QLatin1Char(':') + old + grouptext::toWord() + name);
     tx.commit();
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), mtext::processErrorNotSaved() + QLatin1Char('\r') + userErrorText(e));
+    showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), grouptext::processErrorNotSaved() + QLatin1Char('\r') + userErrorText(e));
     return false;
   }
   return true;
@@ -130,15 +134,15 @@ bool renameGroup(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
 int deleteGroups(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, const QList<GroupRow>& selected) {
   if (refuseWithoutRight(mayChangeDelete)) return 0;
   if (selected.isEmpty()) {
-    showMsgBox(QLatin1Char('w'), QString(), mtext::noGroupSelected());
+    showMsgBox(QLatin1Char('w'), QString(), grouptext::noGroupSelected());
     return 0;
   }
-  if (showMsgBox(QLatin1Char('w'), mtext::deleteGroupsCaption(), mtext::deleteGroupsQuestion(), 10, MB_YESNO) != MR_YES)
+  if (showMsgBox(QLatin1Char('w'), grouptext::deleteGroupsCaption(), grouptext::deleteGroupsQuestion(), 10, MB_YESNO) != MR_YES)
     return 0;
   int deleted = 0;
   for (const GroupRow& g : selected) {
     if (isProtectedGroup(kind, g.name)) {
-      showMsgBox(QLatin1Char('w'), QString(), mtext::cannotDeleteGroup());
+      showMsgBox(QLatin1Char('w'), QString(), grouptext::cannotDeleteGroup());
       continue;
     }
     try {
@@ -147,11 +151,11 @@ int deleteGroups(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
       ctx.db.execOne(QStringLiteral("DELETE FROM gooroh WHERE code = ? AND kind = ?"), {g.code, groupKindWord(kind)});
       for (const QString& table : memberTables(kind))
         ctx.db.exec(QStringLiteral("UPDATE %1 SET gooroh = ? WHERE gooroh = ?").arg(table), {words::groupAll(), g.name});
-      journal(ctx, words::opDelete(), mtext::deleteWord() + groupKindWord(kind) + QLatin1Char(':') + g.name);
+      journal(ctx, words::opDelete(), grouptext::deleteWord() + groupKindWord(kind) + QLatin1Char(':') + g.name);
       tx.commit();
       ++deleted;
     } catch (const std::exception& e) {
-      showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), mtext::processErrorCr() + userErrorText(e));
+      showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), grouptext::processErrorCr() + userErrorText(e));
     }
   }
   return deleted;

@@ -9,8 +9,8 @@
 
 #include "foundation/text/amount_words.h"
 #include "foundation/db/database.h"
-#include "foundation/grid_utils.h"
-#include "books/invoice_writers.h"
+#include "goods/goods_common.h"
+#include "invoicing/invoice_rows.h"
 #include "foundation/messages.h"
 #include "books/stored_words.h"
 #include "foundation/text/values.h"

@@ -1,10 +1,10 @@
 #pragma once
-// The person picker's own texts, as the program shows them.
+// Texts of the persons' code (the person picker, the tax locations), as the
+// program shows them.
 
 #include <QString>
 
 namespace persontext {
-
 
 inline QString cancelButton() { return QStringLiteral("انصراف"); }
 inline QString partnerCaption() { return QStringLiteral("شريك"); }
@@ -18,5 +18,10 @@ inline QString noPersonChosen() { return QStringLiteral("هیچ شخصی انت�
 inline QString createPersonQuestion() { return QStringLiteral("این شخص قبلا تعریف نشده، آیا ایجاد شود؟"); }
 inline QString sharesAbove100() { return QStringLiteral("مجموع در صد شراكت بیشتر از 100 می شود"); }
 inline QString zeroShareQuestion() { return QStringLiteral("درصد شراكت مساوی با صفر می باشد\r\nآیا ادامه می دهید؟"); }
+
+
+// Tax locations
+inline QString taxImportNotice() { return QStringLiteral("لیست استان ها و شهرهای کشور به نرم افزار شما اضافه خواهند شد.\r\nاین عمل کمی طولانی خواهد بود، لطفا صبور باشید. ......"); }
+inline QString processErrorLine() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\n"); }
 
 }  // namespace persontext

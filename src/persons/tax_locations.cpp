@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 
 #include "foundation/db/database.h"
-#include "shell/maintenance_texts.h"
+#include "persons/person_texts.h"
 #include "foundation/messages.h"
 #include "books/stored_words.h"
 
@@ -119,11 +119,11 @@ int fillDefaultTaxLocation(Database& db) {
 void rebuildTaxLocations(Database& db, bool outdated) {
   try {
     if (!hasTaxLocations(db) || outdated) {
-      showDlg(1, QString(), mtext::taxImportNotice());
+      showDlg(1, QString(), persontext::taxImportNotice());
       importTaxLocations(db);
     }
     fillDefaultTaxLocation(db);
   } catch (const std::exception& e) {
-    showDlg(0, QString(), mtext::processErrorLine() + exceptionText(e));
+    showDlg(0, QString(), persontext::processErrorLine() + exceptionText(e));
   }
 }

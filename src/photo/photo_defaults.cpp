@@ -1,7 +1,7 @@
 #include "photo/photo_defaults.h"
 
 #include "foundation/db/database.h"
-#include "shell/maintenance_texts.h"
+#include "photo/photo_texts.h"
 #include "foundation/messages.h"
 #include "books/stored_words.h"
 
@@ -19,7 +19,7 @@ bool articleExists(Database& db, const QString& name) {
 
 // An article of the group "خدمات" in warehouse "0", prices and stock 0.
 void insertArticle(Database& db, const Article& a, bool withCodeOne) {
-  const QVariantList values = {a.name, mtext::unitCount(), a.unit2, a.joz, words::goodsServices()};
+  const QVariantList values = {a.name, phototext::unitCount(), a.unit2, a.joz, words::goodsServices()};
   if (withCodeOne) {
     db.exec(QStringLiteral("INSERT INTO anbar (cod, kala, tedad, ghymat, vahed1, vahed2, joz, kharab, saghf, gooroh, "
                            "ghymatf, anbarnum, barcode, p2, p3, p4) VALUES (1, ?, 0, 0, ?, ?, ?, 0, 0, ?, 0, '0', '', 0, 0, 0)"),
@@ -53,11 +53,11 @@ PhotoDefaultsResult ensurePhotoStudioDefaults(Database& db) {
         result.codeOneTaken = true;
         takenBy = holder.toString();
       } else {
-        insertArticle(db, {words::articlePersonnelService(), mtext::unitSeries(), 6}, true);
+        insertArticle(db, {words::articlePersonnelService(), phototext::unitSeries(), 6}, true);
         ++result.articlesAdded;
       }
     }
-    for (const QString& name : {mtext::photoPrint(), mtext::photoPrintOnBoard(), mtext::filming()}) {
+    for (const QString& name : {phototext::photoPrint(), phototext::photoPrintOnBoard(), phototext::filming()}) {
       if (articleExists(db, name)) continue;
       insertArticle(db, {name, QString(), 1}, false);
       ++result.articlesAdded;

@@ -1,11 +1,10 @@
 #pragma once
-// The named actions of the main window: caption and design shortcut of each,
-// and which column of the users table enables which actions. The main window
-// creates its QActions from this table; each subsystem binds the handler of
-// its own actions when its windows exist.
+// The named actions of the main window: caption and design shortcut of each.
+// The main window creates its QActions from this table; each subsystem binds
+// the handler of its own actions through its installer. Which right enables
+// which action is the rights' own table (books/rights.h).
 
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 struct ActionSpec {
@@ -16,13 +15,3 @@ struct ActionSpec {
 
 const std::vector<ActionSpec>& actionTable();
 const ActionSpec* findActionSpec(const QString& name);
-
-struct RightActions {
-  const char* column;  // column of TUNames
-  QStringList actions;  // enabled exactly when the column is true
-};
-
-// In the order the login applies them.
-const std::vector<RightActions>& rightActionTable();
-// The users-table column that governs the action; empty when no right does.
-QString rightColumnOfAction(const QString& action);

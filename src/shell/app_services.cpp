@@ -9,7 +9,6 @@
 #include "books/startup_settings.h"
 
 namespace {
-Database* g_main = nullptr;
 PrintSettings g_print;
 HeaderFooterTexts g_headerFooter;
 
@@ -23,17 +22,6 @@ QString fontName(const QString& stored) {
   return name;
 }
 }  // namespace
-
-void setMainDatabase(Database* db) { g_main = db; }
-Database* mainDatabase() { return g_main; }
-
-PostingContext currentPostingContext() {
-  if (!g_main) throw AppError(QStringLiteral("the main database is not open"));
-  const Session& s = Session::instance();
-  PostingContext ctx{*g_main, s.currentUser(), s.workingDate()};
-  ctx.buyRowDiscountAsIncome = getBuyRowDiscountAsIncome();
-  return ctx;
-}
 
 PrintSettings& printSettings() { return g_print; }
 

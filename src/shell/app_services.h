@@ -1,30 +1,18 @@
 #pragma once
-// What the running program hands to the code of every subsystem besides its
-// own arguments: the main connection, the posting context of document saves,
+// What the running program hands to the windows besides their own arguments:
 // the print settings and the invoice header and footer texts, and the context
 // of the maintenance commands. The start-up fills them; the windows read them.
+// (The main connection and the posting context of document saves are the
+// session's: books/session.h.)
 
 #include <QString>
 
 #include "shell/maintenance.h"
-#include "books/postings.h"
 #include "invoicing/invoice_print.h"
 #include "printing/print_settings.h"
 
 class Database;
 struct StartupSettings;
-
-// ---- the main connection
-// Set by the start-up once the main database is open (nullptr at the end).
-void setMainDatabase(Database* db);
-Database* mainDatabase();
-
-// ---- document saves
-// A posting context on the main connection for the logged-in user and the
-// working date the administrator fixed (empty: the real date), with the
-// settings that change postings. Raises AppError when no main connection is
-// open.
-PostingContext currentPostingContext();
 
 // ---- printing
 // The print settings of the printouts, as the last settings load left them.

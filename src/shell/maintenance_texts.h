@@ -1,12 +1,10 @@
 #pragma once
 // Texts of the maintenance commands, the update prompt, the Yeh/Kaf conversion,
-// the tax locations, help, the shared data module and the groups window, as the
-// program shows them.
+// help, the shared data module and the users tab, as the program shows them.
 
 #include <QString>
 
 namespace mtext {
-
 
 // Schema upgrade and maintenance commands
 inline QString structureCommand() { return QStringLiteral("سازگار کردن ساختار پايگاه داده"); }
@@ -48,14 +46,8 @@ inline QString yehConverting() { return QStringLiteral("در حال انتقال
 inline QString yehTableDone() { return QStringLiteral("اتمام انتقال "); }
 inline QString yehLogError() { return QStringLiteral("خطا در ایجاد لاگ\r\n"); }
 
-// Tax locations and photo-studio defaults
-inline QString taxImportNotice() { return QStringLiteral("لیست استان ها و شهرهای کشور به نرم افزار شما اضافه خواهند شد.\r\nاین عمل کمی طولانی خواهد بود، لطفا صبور باشید. ......"); }
+// Shared by the rebuild steps
 inline QString processErrorLine() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\n"); }
-inline QString unitCount() { return QStringLiteral("عدد"); }
-inline QString unitSeries() { return QStringLiteral("سری"); }
-inline QString photoPrint() { return QStringLiteral("چاپ عکس"); }
-inline QString photoPrintOnBoard() { return QStringLiteral("چاپ برروی شاسی"); }
-inline QString filming() { return QStringLiteral("فیلمبرداری"); }
 
 // Help
 inline QString helpCaption() { return QStringLiteral("آموزش"); }
@@ -64,34 +56,8 @@ inline QString helpAutoShow() { return QStringLiteral("آموزش به طور خ
 // Shared data module
 inline QString restaurantConnectError() { return QStringLiteral("امکان برقراری ارتباط با پایگاه داده رستوران وجود ندارد\r\n"); }
 
-// Groups window
-inline QString groupsCaption() { return QStringLiteral("گروه..."); }
-inline QString newGroupButton() { return QStringLiteral("تعريف گروه &جديد"); }
-inline QString renameGroupButton() { return QStringLiteral("ت&غيير گروه انتخاب شده"); }
-inline QString deleteGroupsButton() { return QStringLiteral("&حذف گروه(هاي) انتخاب شده"); }
+// Users tab
 inline QString backButton() { return QStringLiteral("&بازگشت"); }
-inline QString codeColumn() { return QStringLiteral("كد"); }
-inline QString rowColumn() { return QStringLiteral("رديف"); }
-inline QString newGroupCaption() { return QStringLiteral("گروه جدید"); }
-inline QString groupNamePrompt() { return QStringLiteral("نام گروه را وارد كنید"); }
-inline QString groupWord() { return QStringLiteral("گروه "); }
-inline QString groupExistsTail() { return QStringLiteral(" در لیست گروهها وجود دارد"); }
-inline QString cannotCreateAgain() { return QStringLiteral("امكان ایجاد مجدد آن وجود ندارد"); }
-inline QString notSaved() { return QStringLiteral("اطلاعات ثبت نشد"); }
-inline QString createWord() { return QStringLiteral("ایجاد "); }
-inline QString processErrorNotSaved() { return QStringLiteral("خطایی در روند برنامه پیش آمد\rاطلاعات ثبت نشد"); }
-inline QString noChangeRight() { return QStringLiteral("امكان حذف یا تغییر دادن اطلاعات\rبرای كاربر فعلی غیر فعال می باشد"); }
-inline QString noGroupSelected() { return QStringLiteral("هیچ گروهی انتخاب نشده\rگروه مورد نظر را انتخاب كنید و مجدداسعی كنید"); }
-inline QString manyGroupsSelected() { return QStringLiteral("بیش از یك گروه را انتخاب كرده اید\rلطفا یك گروه را انتخاب كنید و مجدداسعی كنید"); }
-inline QString cannotRenameGroup() { return QStringLiteral("امكان تغییر دادن گروه انتخاب شده نمی باشد"); }
-inline QString renameGroupCaption() { return QStringLiteral("تغییر گروه"); }
-inline QString changeWord() { return QStringLiteral("تغییر "); }
-inline QString toWord() { return QStringLiteral(" به "); }
-inline QString deleteGroupsQuestion() { return QStringLiteral("آیا گروه(های) انتخاب شده حذف شود؟"); }
-inline QString deleteGroupsCaption() { return QStringLiteral("حذف گروه(ها)"); }
-inline QString cannotDeleteGroup() { return QStringLiteral("امكان حذف گروه انتخاب شده نمی باشد"); }
-inline QString deleteWord() { return QStringLiteral("حذف "); }
-inline QString processErrorCr() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r"); }
 
 inline QString adminOnly() { return QStringLiteral("این عمل فقط توسط کاربر \"مدیر سیستم\" قابل انجام می باشد"); }
 // The question of the delete-all command, asked three times.

@@ -1,7 +1,7 @@
 #pragma once
 // The shared data module `TKDM`: what several windows share besides the main
-// connection — the photo-studio receipt counters and the second, read-only
-// connection to the restaurant program's database.
+// connection — the second, read-only connection to the restaurant program's
+// database. (The photo studio's receipt counters: photo/receipt_counters.h.)
 //
 // The lists the goods search, photo-studio and restaurant windows show are
 // their own query models over the main connection; this module keeps only
@@ -33,25 +33,8 @@ class TKDM {
   // The SMS windows' current list; -1 none.
   int defListkey = -1;
 
-  // Counter columns of `anums` (row 1): personnel and service receipts.
-  static QString personnelCounter() { return QStringLiteral("ghabznum"); }
-  static QString serviceCounter() { return QStringLiteral("faknums"); }
-
-  // Takes the next receipt number of the counter and stores it: the letters
-  // of the stored value go in front, its digits are the number, plus 1. Two
-  // computers never get the same number; a conflict is tried again a bounded
-  // number of times. Runs inside the caller's transaction when there is one;
-  // errors are raised to the caller (who rolls back, then tells the user).
-  QString NextNum(const QString& column);
-  // The number NextNum would give; nothing stored. On an error the system's
-  // message is shown and the error raised.
-  QString showNextNum(const QString& column);
-
   // One column of a query, for filling a combo box (TrnsCol).
   QStringList columnValues(const QString& sql, int column = 0);
-
-  // The number after a stored counter value ("R-99" -> "R-100", "12A3" -> "A124").
-  static QString nextCounterValue(const QString& stored);
 
  private:
   Database& main_;

@@ -4,7 +4,17 @@
 
 #include <QString>
 
+#include "books/session_texts.h"
+
 namespace shelltext {
+
+// The session's texts, which the shell shows too.
+using sessiontext::administrator;
+using sessiontext::changeDeleteRefused;
+using sessiontext::onlyAdminAction;
+using sessiontext::onlyAdminDate;
+using sessiontext::programCaption;
+using sessiontext::userNameWrong;
 
 inline QString incompleteUpdate() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\nعملیات بروزرسانی را کامل انجام نداده اید"); }
 inline QString updaterFailed() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r"); }
@@ -30,13 +40,10 @@ inline QString otherOptionsMenu() { return QStringLiteral("ساير گزينه �
 inline QString userLoginPrefix() { return QStringLiteral("ورود کاربر "); }
 inline QString transactionLeftOpen() { return QStringLiteral("خطایی در روند برنامه پیش آمد\rIn Transaction 11011"); }
 inline QString userLogoutPrefix() { return QStringLiteral("خروج کاربر "); }
-inline QString administrator() { return QStringLiteral("مدیر سیستم"); }
-inline QString onlyAdminDate() { return QStringLiteral("فقط «مدیر سیستم» می تواند تاریخ را تغییر دهد"); }
 inline QString dateCaption() { return QStringLiteral("تغییر دادن تاریخ"); }
 inline QString datePrompt() { return QStringLiteral("تاریخ جدید را وارد كنید:"); }
 inline QString softwareDatePrefix() { return QStringLiteral("تاریخ نرم افزار "); }
 inline QString softwareDateSuffix() { return QStringLiteral("می باشد"); }
-inline QString changeDeleteRefused() { return QStringLiteral("امكان حذف یا تغییر دادن اطلاعات\rبرای كاربر فعلی غیر فعال می باشد"); }
 inline QString smsRefused() { return QStringLiteral("ارسال پیامک برای کاربر فعلی غیر فعال می باشد"); }
 inline QString actchguserCaption() { return QStringLiteral("تغيير كاربر"); }
 inline QString passwordLabel() { return QStringLiteral("&كلمه عبور"); }
@@ -47,10 +54,8 @@ inline QString selectUser() { return QStringLiteral("كاربر مورد نظر 
 inline QString loginExit() { return QStringLiteral("&خروج"); }
 inline QString lockOn() { return QStringLiteral("روشن"); }
 inline QString lockOff() { return QStringLiteral("خاموش"); }
-inline QString programCaption() { return QStringLiteral("حسابداری دفتر"); }
 inline QString retryButton() { return QStringLiteral("&سعی مجدد"); }
 inline QString wrongPassword() { return QStringLiteral("كلمه عبور وارد شده ، اشتباه است\rمجددا سعی كنید"); }
-inline QString userNameWrong() { return QStringLiteral("نام کاربر صحیح نمی باشد"); }
 inline QString closedWindowsText() { return QStringLiteral("تمامی پنجره ها را بسته و مجددا سعی كنید"); }
 inline QString fileMenu() { return QStringLiteral("فايل"); }
 inline QString exitCaption() { return QStringLiteral("خروج"); }
@@ -68,10 +73,6 @@ inline QString rebuildDataCaption() { return QStringLiteral("بازسازي اط
 inline QString copyOldSettingsCaption() { return QStringLiteral("کپی کردن تنظیمات قدیمی"); }
 inline QString arrangeWindowsCaption() { return QStringLiteral("مرتب كردن پنجره ها"); }
 
-// The administrator rule of the main window's actions.
-inline QString onlyAdminAction() {
-  return QStringLiteral("این عمل فقط توسط کاربر \"") + administrator() + QStringLiteral("\" قابل انجام می باشد");
-}
 
 // ---- update waiting at start-up
 inline QString installUpdateCaption() { return QStringLiteral("نصب آپديت"); }

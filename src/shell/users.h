@@ -15,22 +15,9 @@
 #include <optional>
 #include <vector>
 
+#include "books/rights.h"
+
 class Database;
-
-// One right column of `TUNames` and its check box in the users tab.
-struct RightColumn {
-  QString column;
-  QString checkBox;
-  QString caption;
-  QString photoCaption;  // caption in the photo-studio edition, empty when the same
-};
-// The 32 right columns, in the order of the users tab.
-const std::vector<RightColumn>& rightColumns();
-
-using Rights = QHash<QString, bool>;  // column -> granted
-// Every right granted except `b2`, which restricts rather than grants.
-Rights fullRights();
-Rights noRights();
 
 struct UserRow {
   qint64 uid = 0;
@@ -43,7 +30,7 @@ struct UserRow {
 // Persian and Arabic-Indic digits made Latin, as passwords are compared.
 QString passwordDigits(const QString& text);
 
-class UsersStore {
+class UsersStore : public UserRightsSource {
  public:
   explicit UsersStore(Database& usersDb);
   Database& db() { return db_; }
@@ -56,6 +43,8 @@ class UsersStore {
   QList<UserRow> users();  // in `uid` order
   QStringList names();
   std::optional<UserRow> find(const QString& name);
+  // The session's view of a user's row: the stored name and rights.
+  std::optional<std::pair<QString, Rights>> storedRights(const QString& name) override;
   // True when the user's row exists and the typed password matches (an empty
   // password for a user without one). Digits are made Latin first; letters
   // keep their case.

@@ -1,6 +1,5 @@
 // Logic of the grids and filter dialogs: search filters over a grid's rows,
-// WHERE clauses with placeholders, sums, stored column sets and the settlement
-// lists.
+// WHERE clauses with placeholders, sums and stored column sets.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,6 @@
 #include "foundation/db/database.h"
 #include "foundation/grid_utils.h"
 #include "foundation/db/query_routines.h"
-#include "banking/settlement_types.h"
 
 namespace {
 
@@ -118,10 +116,6 @@ TEST(GridUtils, SumsGroupsWidthsAndStacks) {
   EXPECT_DOUBLE_EQ(none.matching + none.others, 0);
   EXPECT_DOUBLE_EQ(cellAmount(QStringLiteral("۱,۲۵۰")), 1250);
 
-  EXPECT_TRUE(isNonStockGroup(QStringLiteral("خدمات")));
-  EXPECT_TRUE(isNonStockGroup(QString()));
-  EXPECT_FALSE(isNonStockGroup(QStringLiteral("کالا")));
-
   EXPECT_EQ(widenedColumnWidth(6), 6);
   EXPECT_EQ(widenedColumnWidth(50), 101);
   EXPECT_EQ(widenedColumnWidth(150), 150);
@@ -148,23 +142,6 @@ TEST(GridUtils, ColumnSetsSurviveAFile) {
                                {QStringLiteral("tedad"), QStringLiteral("تعداد"), 60, false}};
   ASSERT_TRUE(saveGridColumns(path, cols));
   EXPECT_EQ(loadGridColumns(path), cols);
-}
-
-TEST(Settlement, RemovingAnEntryMovesTheLaterOnesDown) {
-  arrformchh cheques;
-  for (int i = 1; i <= 3; ++i) {
-    formcheckh c;
-    c.shoomarehch = QString::number(i);
-    cheques << c;
-  }
-  removeChequeFormItem(cheques, 0);
-  ASSERT_EQ(cheques.size(), 2);
-  EXPECT_EQ(cheques[0].shoomarehch, QStringLiteral("2"));
-  removeChequeFormItem(cheques, 5);
-  EXPECT_EQ(cheques.size(), 2);
-  arrbons vouchers{{QStringLiteral("100"), QStringLiteral("5"), QStringLiteral("105")}};
-  removeBonItem(vouchers, 0);
-  EXPECT_TRUE(vouchers.isEmpty());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "groups/groups.h"
-#include "shell/maintenance_texts.h"
+#include "groups/groups_texts.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
 #include "support/scripted_messages.h"
@@ -28,16 +28,16 @@ class GroupsTest : public EngineTest {
 TEST_P(GroupsTest, NewGroupIsUniqueWithinItsKind) {
   ScriptedMessages m;
   auto c = ctx();
-  m.expectInput(mtext::groupNamePrompt(), "tools");
+  m.expectInput(grouptext::groupNamePrompt(), "tools");
   EXPECT_TRUE(newGroup(c, GroupKind::Goods));
-  EXPECT_EQ(journalRows(mtext::createWord() + words::groupGoods() + ":tools"), 1);
+  EXPECT_EQ(journalRows(grouptext::createWord() + words::groupGoods() + ":tools"), 1);
 
-  m.expectInput(mtext::groupNamePrompt(), "tools");
+  m.expectInput(grouptext::groupNamePrompt(), "tools");
   EXPECT_FALSE(newGroup(c, GroupKind::Goods));
-  EXPECT_TRUE(m.wasShown(mtext::groupExistsTail()));
-  m.expectInput(mtext::groupNamePrompt(), "tools");
+  EXPECT_TRUE(m.wasShown(grouptext::groupExistsTail()));
+  m.expectInput(grouptext::groupNamePrompt(), "tools");
   EXPECT_TRUE(newGroup(c, GroupKind::Persons));
-  m.expectInput(mtext::groupNamePrompt(), "");
+  m.expectInput(grouptext::groupNamePrompt(), "");
   EXPECT_FALSE(newGroup(c, GroupKind::Persons));
   EXPECT_EQ(count("SELECT count(*) FROM gooroh WHERE esm = 'tools'"), 2);
 }
@@ -52,19 +52,19 @@ TEST_P(GroupsTest, RenameRewritesEveryMemberTableByExactName) {
 
   ScriptedMessages m;
   auto c = ctx();
-  m.expectInput(mtext::groupNamePrompt(), "g2");
+  m.expectInput(grouptext::groupNamePrompt(), "g2");
   ASSERT_TRUE(renameGroup(c, GroupKind::Goods, true, {group(GroupKind::Goods, "g_1")}));
   EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE gooroh = 'g2'"), 1);
   EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE gooroh = 'gx1'"), 1);
   EXPECT_EQ(count("SELECT count(*) FROM faktorl WHERE gooroh = 'g2'"), 1);
   EXPECT_EQ(count("SELECT count(*) FROM bfaktorl WHERE gooroh = 'g2'"), 1);
   EXPECT_EQ(count("SELECT count(*) FROM mashkhas WHERE gooroh = 'g_1'"), 1);  // persons untouched
-  EXPECT_EQ(journalRows(mtext::changeWord() + words::groupGoods() + ":g_1" + mtext::toWord() + "g2"), 1);
+  EXPECT_EQ(journalRows(grouptext::changeWord() + words::groupGoods() + ":g_1" + grouptext::toWord() + "g2"), 1);
 
   // The unchanged name counts as existing.
-  m.expectInput(mtext::groupNamePrompt(), "g2");
+  m.expectInput(grouptext::groupNamePrompt(), "g2");
   EXPECT_FALSE(renameGroup(c, GroupKind::Goods, true, {group(GroupKind::Goods, "g2")}));
-  EXPECT_TRUE(m.wasShown(mtext::groupExistsTail()));
+  EXPECT_TRUE(m.wasShown(grouptext::groupExistsTail()));
 }
 
 // Renames that are refused, whatever is typed.
@@ -78,14 +78,14 @@ struct RenameRefusal {
 };
 
 const std::vector<RenameRefusal> kRenameRefusals = {
-    {"no_right", GroupKind::Goods, "g", "h", false, mtext::noChangeRight()},
-    {"nothing_selected", GroupKind::Goods, "", "h", true, mtext::noGroupSelected()},
-    {"two_selected", GroupKind::Goods, "*", "h", true, mtext::manyGroupsSelected()},
-    {"catch_all", GroupKind::Persons, words::groupAll(), "h", true, mtext::cannotRenameGroup()},
-    {"services", GroupKind::Goods, words::goodsServices(), "h", true, mtext::cannotRenameGroup()},
-    {"income", GroupKind::Goods, words::goodsIncome(), "h", true, mtext::cannotRenameGroup()},
-    {"into_deductions", GroupKind::Goods, "g", words::goodsDeductions(), true, mtext::cannotRenameGroup()},
-    {"into_services", GroupKind::Goods, "g", words::goodsServices(), true, mtext::cannotRenameGroup()},
+    {"no_right", GroupKind::Goods, "g", "h", false, grouptext::noChangeRight()},
+    {"nothing_selected", GroupKind::Goods, "", "h", true, grouptext::noGroupSelected()},
+    {"two_selected", GroupKind::Goods, "*", "h", true, grouptext::manyGroupsSelected()},
+    {"catch_all", GroupKind::Persons, words::groupAll(), "h", true, grouptext::cannotRenameGroup()},
+    {"services", GroupKind::Goods, words::goodsServices(), "h", true, grouptext::cannotRenameGroup()},
+    {"income", GroupKind::Goods, words::goodsIncome(), "h", true, grouptext::cannotRenameGroup()},
+    {"into_deductions", GroupKind::Goods, "g", words::goodsDeductions(), true, grouptext::cannotRenameGroup()},
+    {"into_services", GroupKind::Goods, "g", words::goodsServices(), true, grouptext::cannotRenameGroup()},
 };
 
 class GroupRenameRefusalTest : public ::testing::TestWithParam<RenameRefusal> {};
@@ -107,7 +107,7 @@ TEST_P(GroupRenameRefusalTest, ChangesNothing) {
   }();
 
   ScriptedMessages m;
-  if (r.message == mtext::cannotRenameGroup() && r.to != "h") m.expectInput(mtext::groupNamePrompt(), r.to);
+  if (r.message == grouptext::cannotRenameGroup() && r.to != "h") m.expectInput(grouptext::groupNamePrompt(), r.to);
   PostingContext c{db, "u1", QString()};
   EXPECT_FALSE(renameGroup(c, r.kind, r.right, selected));
   EXPECT_TRUE(m.wasShown(r.message));
@@ -127,22 +127,22 @@ TEST_P(GroupsTest, DeleteMovesMembersToTheCatchAllAndSkipsProtectedGroups) {
 
   ScriptedMessages m;
   auto c = ctx();
-  m.expect(mtext::deleteGroupsQuestion(), MR_YES);
+  m.expect(grouptext::deleteGroupsQuestion(), MR_YES);
   const int n = deleteGroups(c, GroupKind::Persons, true,
                              {group(GroupKind::Persons, "p1"), group(GroupKind::Persons, words::groupAll()),
                               group(GroupKind::Persons, "p2")});
   EXPECT_EQ(n, 2);
-  EXPECT_EQ(m.shown().count(mtext::cannotDeleteGroup()), 1);
+  EXPECT_EQ(m.shown().count(grouptext::cannotDeleteGroup()), 1);
   EXPECT_EQ(count("SELECT count(*) FROM gooroh WHERE kind = ?", {words::groupPersons()}), 1);
   EXPECT_EQ(db().scalar("SELECT gooroh FROM mashkhas WHERE code = 7").toString(), words::groupAll());
   EXPECT_EQ(db().scalar("SELECT gooroh FROM mashkhas2 WHERE code = 8").toString(), words::groupAll());
   EXPECT_EQ(count("SELECT count(*) FROM WDeletedRecords WHERE tblName = 'gooroh'"), 2);
 
   // Services stay, whoever asks; without the right nothing is asked at all.
-  m.expect(mtext::deleteGroupsQuestion(), MR_YES);
+  m.expect(grouptext::deleteGroupsQuestion(), MR_YES);
   EXPECT_EQ(deleteGroups(c, GroupKind::Goods, true, {group(GroupKind::Goods, words::goodsServices())}), 0);
   EXPECT_EQ(deleteGroups(c, GroupKind::Goods, false, {group(GroupKind::Goods, words::goodsServices())}), 0);
-  EXPECT_TRUE(m.wasShown(mtext::noChangeRight()));
+  EXPECT_TRUE(m.wasShown(grouptext::noChangeRight()));
   EXPECT_EQ(count("SELECT count(*) FROM gooroh WHERE esm = ?", {words::goodsServices()}), 1);
 }
 

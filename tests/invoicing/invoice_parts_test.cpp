@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/db/database.h"
+#include "banking/cheque_writers.h"
 #include "books/invoice_writers.h"
 #include "books/postings.h"
 #include "books/stored_words.h"

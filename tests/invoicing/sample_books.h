@@ -1,30 +1,28 @@
 #pragma once
-// A small set of books for the posting tests: persons, goods and a bank, a
-// sale-like document posted and reversed through the shared writers, the
-// invariants every sequence of postings must keep, and a snapshot of every
-// balance, stock figure and total.
+// A sale-like document for the posting tests, posted and reversed through the
+// shared writers of every subsystem it touches. The persons, goods and bank it
+// needs, the invariants of the books and their snapshot come from the lower
+// folders' fixtures.
 
 #include <gtest/gtest.h>
 
-#include <QMap>
-#include <QSqlQuery>
-#include <cmath>
-
-#include "foundation/db/database.h"
+#include "banking/cheque_writers.h"
+#include "banking/sample_banks.h"
+#include "books/books_fixture.h"
+#include "books/cash_box.h"
 #include "books/invoice_writers.h"
 #include "books/keys.h"
-#include "banking/fund_transfers.h"
 #include "books/postings.h"
-#include "foundation/db/sql_builders.h"
+#include "books/stock.h"
 #include "books/stored_words.h"
 #include "books/tax_state.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "goods/sample_goods.h"
+#include "invoicing/installments.h"
+#include "invoicing/row_discounts.h"
 
 namespace books {
-
-inline QString warehouse() { return QStringLiteral("انبار مرکزی"); }
-inline QString bankName() { return QStringLiteral("ملت شعبه مرکزی"); }
-
-inline QString dateTime() { return QStringLiteral("1403/02/10-10:20:30"); }
 
 struct Line {
   QString kala;
@@ -60,31 +58,6 @@ struct Sale {
   }
   double remainder() const { return total() - cash - bankPart; }
 };
-
-inline qint64 addPerson(Database& db, const QString& name, const QString& table = QStringLiteral("mashkhas")) {
-  PersonRow p;
-  p.esm = name;
-  p.gooroh = words::groupAll();
-  p.tarikh = dateTime();
-  return insertPerson(db, table, p).toLongLong();
-}
-
-inline qint64 addGoods(Database& db, const QString& name, double stock, double price) {
-  GoodsItem g;
-  g.kala = name;
-  g.tedad = stock;
-  g.ghymat = price * 0.8;
-  g.ghymatf = price;
-  g.vahed1 = QStringLiteral("عدد");
-  g.anbarnum = warehouse();
-  g.gooroh = words::groupAll();
-  return insertGoodsItem(db, g).toLongLong();
-}
-
-inline qint64 addBank(Database& db, const QString& name = bankName()) {
-  insertBank(db, QStringLiteral("bank"), name, QStringLiteral("123-456"), 0, QString());
-  return db.scalar(QStringLiteral("SELECT code FROM bank WHERE esmbank=?"), {name}).toLongLong();
-}
 
 // Ten lines over the given goods.
 inline Sale makeSale(const QString& person, qint64 personCode, const QList<QPair<QString, qint64>>& goods,
@@ -218,7 +191,7 @@ inline void reverseSale(const PostingContext& ctx, const Sale& s, const QString&
   updateBalance(db, QStringLiteral("mashkhas"), s.person, -s.remainder(), reverseDate);
   addCashBalance(db, -s.cash);
   insertCashRow(db, {reverseDate, del, sharh, -s.cash, words::bookCash(), words::paid(), ctx.user, {}});
-  deleteWhere(db, QStringLiteral("checkk"), {eq(QStringLiteral("fakcode"), s.fakcode)}, true);
+  deleteCheques(db, QStringLiteral("checkk"), {eq(QStringLiteral("fakcode"), s.fakcode)}, true);
   updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), -s.bankPart)},
               {eq(QStringLiteral("code"), s.bankCode)}, true);
   insertCashRow(db, {reverseDate, del, sharh, -s.bankPart, words::bookBank(), words::paid(), ctx.user, bankName()});
@@ -239,60 +212,6 @@ inline void reverseSale(const PostingContext& ctx, const Sale& s, const QString&
     postRowDiscounts(ctx, p);
   }
   deleteWhere(db, QStringLiteral("tghest"), {eq(QStringLiteral("fakid"), s.fakcode)}, true);
-}
-
-inline double round3(double v) { return std::round(v * 1000) / 1000; }
-
-// Every balance, stock figure and running total, keyed by what it is.
-inline QMap<QString, double> snapshot(Database& db) {
-  QMap<QString, double> m;
-  // Grouped sums leave out zeros: a reversed document leaves its groups at 0.
-  auto collect = [&](const QString& prefix, const QString& sql) {
-    QSqlQuery q = db.query(sql);
-    while (q.next()) {
-      const double v = round3(q.value(1).toDouble());
-      if (v != 0 || !sql.contains(QLatin1String("GROUP BY"))) m.insert(prefix + q.value(0).toString(), v);
-    }
-  };
-  collect(QStringLiteral("person:"), QStringLiteral("SELECT esm,mondeh FROM mashkhas"));
-  collect(QStringLiteral("capital:"), QStringLiteral("SELECT esm,mondeh FROM mashkhas2"));
-  collect(QStringLiteral("bank:"), QStringLiteral("SELECT Esmbank,moojodi FROM bank"));
-  collect(QStringLiteral("cash:"), QStringLiteral("SELECT akey,sanMj FROM asandooghs"));
-  collect(QStringLiteral("stock:"), QStringLiteral("SELECT kala,tedad FROM anbar"));
-  collect(QStringLiteral("discounts:"), QStringLiteral("SELECT tarikh,sum(mablagh) FROM hazineh GROUP BY tarikh"));
-  collect(QStringLiteral("book:"), QStringLiteral("SELECT nov,sum(Bestankar_bdehkar) FROM sandoogh GROUP BY nov"));
-  collect(QStringLiteral("ledger:"), QStringLiteral("SELECT esmcode,sum(mondehf) FROM ashkhas GROUP BY esmcode"));
-  for (const char* t : {"faktor01", "faktorl", "checkk", "tghest", "TaxTable"})
-    m.insert(QStringLiteral("rows:") + QLatin1String(t),
-             db.scalar(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(t)).toDouble());
-  // Journal rows only grow; their sums per book are compared above.
-  return m;
-}
-
-// The invariants of the books: each person's balance is the sum of the
-// person's ledger rows; each bank's balance is its opening balance plus its
-// movements in the day book; the cash box's total is the sum of its movements.
-inline void expectBooksBalanced(Database& db) {
-  for (const auto& [master, ledger] : {std::pair{"mashkhas", "ashkhas"}, std::pair{"mashkhas2", "ashkhas2"}}) {
-    QSqlQuery q = db.query(QStringLiteral("SELECT m.esm, m.mondeh, (SELECT COALESCE(sum(l.mondehf),0) FROM %1 l "
-                                          "WHERE l.esmcode=m.esm) FROM %2 m")
-                               .arg(QLatin1String(ledger), QLatin1String(master)));
-    while (q.next())
-      EXPECT_NEAR(q.value(1).toDouble(), q.value(2).toDouble(), 1e-6)
-          << master << " balance of " << q.value(0).toString().toStdString();
-  }
-  QSqlQuery b = db.query(
-      QStringLiteral("SELECT b.Esmbank, b.moojodi, b.initBalance, (SELECT COALESCE(sum(s.Bestankar_bdehkar),0) "
-                     "FROM sandoogh s WHERE s.nov=? AND s.B_darsad_other=b.Esmbank AND s.sharh<>?) FROM bank b"),
-      {words::bookBank(), QStringLiteral("موجودی اولیه بانک")});
-  while (b.next())
-    EXPECT_NEAR(b.value(1).toDouble(), b.value(2).toDouble() + b.value(3).toDouble(), 1e-6)
-        << "bank " << b.value(0).toString().toStdString();
-  const double cash = readCashBalance(db);
-  const double moves =
-      db.scalar(QStringLiteral("SELECT COALESCE(sum(Bestankar_bdehkar),0) FROM sandoogh WHERE nov=?"), {words::bookCash()})
-          .toDouble();
-  EXPECT_NEAR(cash, moves, 1e-6) << "cash box";
 }
 
 }  // namespace books

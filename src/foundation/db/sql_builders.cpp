@@ -1,8 +1,8 @@
 #include "foundation/db/sql_builders.h"
 
+#include <QRegularExpression>
+
 #include "foundation/db/database.h"
-#include "books/postings.h"
-#include "books/stored_words.h"
 
 namespace {
 
@@ -13,14 +13,15 @@ QString sqlOperator(const QString& op) {
   throw AppError(QStringLiteral("invalid SQL operator: ") + op);
 }
 
-bool isChequeTable(const QString& table) {
-  const QString t = table.toLower();
-  return t == QLatin1String("checkk") || t == QLatin1String("bcheckk");
-}
+}  // namespace
 
 QString deletedFirstText() { return QStringLiteral("رکورد مورد نظر حذف شده است"); }
 
-}  // namespace
+const QString& checkedIdentifier(const QString& name) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  if (!plain.match(name).hasMatch()) throw AppError(QStringLiteral("invalid SQL name: ") + name);
+  return name;
+}
 
 QString rowChangedText(const QString& tag) {
   return QStringLiteral("اطلاعات مورد نظر تغییر کرده اند یا حذف شده اند") + QStringLiteral("\r\n") + tag;
@@ -76,33 +77,7 @@ int updateWhere(Database& db, const QString& table, const QList<Assignment>& ass
 int deleteWhere(Database& db, const QString& table, const QList<Condition>& conditions, bool mustExist) {
   QVariantList values;
   const QString where = whereClause(db, conditions, values);
-  int deleted = 0;
-  if (isChequeTable(table)) {
-    // A cheque that has moved on (deposited, passed, spent, voided) keeps its
-    // postings elsewhere: deleting it here would leave them orphaned.
-    QSqlQuery q = db.query(QStringLiteral("SELECT code,status,bank,tarikh FROM ") + checkedIdentifier(table) + where +
-                               QStringLiteral(" ORDER BY code"),
-                           values);
-    struct Row {
-      qint64 code;
-      QString status;
-    };
-    QList<Row> rows;
-    while (q.next()) {
-      const QString status = q.value(1).toString();
-      if (status != words::chequeTransfer() && status != words::chequeNotPassed())
-        throw AppError(QStringLiteral("چک زیر قبلا ") + status + QStringLiteral(" شده است") + QLatin1Char('\r') +
-                       q.value(2).toString() + q.value(3).toString());
-      rows.append({q.value(0).toLongLong(), status});
-    }
-    q.finish();
-    for (const Row& r : rows)
-      execExactlyOne(db, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE code=? AND status=?"),
-                     {r.code, r.status}, QStringLiteral("DELETE"));
-    deleted = static_cast<int>(rows.size());
-  } else {
-    deleted = db.exec(QStringLiteral("DELETE FROM ") + checkedIdentifier(table) + where, values);
-  }
+  const int deleted = db.exec(QStringLiteral("DELETE FROM ") + checkedIdentifier(table) + where, values);
   if (mustExist && deleted == 0) throw AppError(deletedFirstText());
   return deleted;
 }

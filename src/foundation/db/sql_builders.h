@@ -34,6 +34,10 @@ struct Assignment {
 inline Assignment setTo(const QString& column, const QVariant& value) { return {column, value, false}; }
 inline Assignment addTo(const QString& column, double signedAmount) { return {column, signedAmount, true}; }
 
+// Raises AppError unless `name` is a plain SQL identifier. Table and column
+// names are the program's own; this keeps a wrong one from becoming SQL.
+const QString& checkedIdentifier(const QString& name);
+
 // The WHERE clause (with its leading blank) of the conditions, appending their
 // values to `values`; empty for no condition.
 QString whereClause(Database& db, const QList<Condition>& conditions, QVariantList& values);
@@ -51,10 +55,13 @@ int updateWhere(Database& db, const QString& table, const QList<Assignment>& ass
                 const QList<Condition>& conditions, bool mustChangeOne);
 
 // Deletes the matching rows; gives their number. With `mustExist`, no row
-// raises "رکورد مورد نظر حذف شده است" (another user deleted it first). In the
-// cheque tables a cheque that was deposited, passed, spent or voided is not
-// deleted: the first one found raises the refusal that names its status.
+// raises "رکورد مورد نظر حذف شده است" (another user deleted it first). Tables
+// whose rows carry a rule of their own are deleted through their owner's
+// writer (cheques: banking/cheque_writers.h).
 int deleteWhere(Database& db, const QString& table, const QList<Condition>& conditions, bool mustExist);
+
+// The refusal of a delete that found no row: another user deleted it first.
+QString deletedFirstText();
 
 // The system's text of a write that found its row changed or gone, with the
 // tag of the writer ("UPDATE", "ANBAR_UPDATE").

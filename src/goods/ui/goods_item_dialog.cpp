@@ -18,7 +18,7 @@
 
 #include "foundation/db/database.h"
 #include "books/fiscal_year.h"
-#include "foundation/grid_utils.h"
+#include "goods/goods_common.h"
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/settings/program_folders.h"

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "shell/maintenance_texts.h"
+#include "groups/groups_texts.h"
 #include "books/stored_words.h"
 
 TFrmgooroh::TFrmgooroh(PostingContext ctx, GroupKind kind, bool mayChangeDelete, QWidget* parent)
@@ -29,10 +29,10 @@ TFrmgooroh::TFrmgooroh(PostingContext ctx, GroupKind kind, bool mayChangeDelete,
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setColumnHidden(0, true);
 
-  new_ = new QPushButton(mtext::newGroupButton(), this);
-  rename_ = new QPushButton(mtext::renameGroupButton(), this);
-  delete_ = new QPushButton(mtext::deleteGroupsButton(), this);
-  back_ = new QPushButton(mtext::backButton(), this);
+  new_ = new QPushButton(grouptext::newGroupButton(), this);
+  rename_ = new QPushButton(grouptext::renameGroupButton(), this);
+  delete_ = new QPushButton(grouptext::deleteGroupsButton(), this);
+  back_ = new QPushButton(grouptext::backButton(), this);
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {new_, rename_, delete_, back_}) {
@@ -63,8 +63,8 @@ void TFrmgooroh::setKind(GroupKind kind) { kind_->setCurrentIndex(kind_->findDat
 
 void TFrmgooroh::fill() {
   const QString word = groupKindWord(kind());
-  setWindowTitle(mtext::groupsCaption() + QLatin1Char(' ') + word);
-  list_->setHeaderLabels({QString(), mtext::codeColumn(), word, mtext::rowColumn()});
+  setWindowTitle(grouptext::groupsCaption() + QLatin1Char(' ') + word);
+  list_->setHeaderLabels({QString(), grouptext::codeColumn(), word, grouptext::rowColumn()});
   list_->clear();
   int row = 0;
   for (const GroupRow& g : listGroups(ctx_, kind())) {

@@ -209,23 +209,3 @@ void printRichText(QTextEdit* text, const QString& caption, const PrintSettings&
     showMsgBox(QLatin1Char('e'), ptext::kPrintCaption(), e.text());
   }
 }
-
-bool printInvoice(Database& db, const InvoicePrintData& data, const PrintSettings& settings,
-                  const HeaderFooterTexts& texts, QWidget* parent) {
-  if (!printerInstalled()) {
-    noPrinter();
-    return false;
-  }
-  const QString errorLead = ptext::kPrintError();
-  try {
-    ReportSpec spec;
-    if (!prepareInvoicePrint(db, data, settings, texts, &spec)) return false;
-    const int copies = askPrintCopies(settings);
-    return runReport(spec, settings, copies, parent);
-  } catch (const AppError& e) {
-    showMsgBox(QLatin1Char('e'), ptext::kPrintCaption(), errorLead + e.text());
-  } catch (const DbError& e) {
-    showMsgBox(QLatin1Char('e'), ptext::kPrintCaption(), errorLead + e.text());
-  }
-  return false;
-}

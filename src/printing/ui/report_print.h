@@ -1,15 +1,13 @@
 #pragma once
 // Printing, preview, PDF and Excel output of reports, and the print routines
-// of lists, grids, texts and invoices that the windows call.
+// of lists, grids and texts that the windows call.
 
 #include <QSet>
 #include <QString>
 
-#include "invoicing/invoice_print.h"
 #include "printing/print_settings.h"
 #include "printing/report_model.h"
 
-class Database;
 class QTableView;
 class QTextEdit;
 class QTreeWidget;
@@ -46,9 +44,3 @@ void printGrid(QTableView* grid, const QString& title, const QString& footer, co
 int printGridRows(QTableView* grid, const QString& title, const QString& header, int fontSize, const QString& footer,
                   const PrintSettings& settings);
 void printRichText(QTextEdit* text, const QString& caption, const PrintSettings& settings);
-
-// An invoice: the date question, copies, the balance read from the database,
-// then print or preview. Any failure shows "خطایی هنگام چاپ پیش آمد" with its
-// text and gives false; the saved invoice stays as it is.
-bool printInvoice(Database& db, const InvoicePrintData& data, const PrintSettings& settings,
-                  const HeaderFooterTexts& texts, QWidget* parent = nullptr);

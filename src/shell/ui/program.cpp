@@ -24,6 +24,7 @@
 #include "shell/connections.h"
 #include "shell/main_connection.h"
 #include "books/session.h"
+#include "shell/users.h"
 #include "shell/shell_texts.h"
 #include "shell/startup.h"
 #include "books/startup_settings.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "shell/maintenance_texts.h"
+#include "groups/groups_texts.h"
 #include "books/stored_words.h"
 #include "groups/ui/groups_window.h"
 #include "support/scripted_messages.h"
@@ -22,17 +22,17 @@ TEST(GroupsWindow, ListsRenamesAndDeletesTheSelectedGroups) {
 
   ScriptedMessages m;
   w.selectNames({"b-tools"});
-  m.expectInput(mtext::groupNamePrompt(), "a-tools");
+  m.expectInput(grouptext::groupNamePrompt(), "a-tools");
   QTest::mouseClick(w.renameButton(), Qt::LeftButton);
   EXPECT_TRUE(w.listedNames().contains("a-tools"));
   EXPECT_FALSE(w.listedNames().contains("b-tools"));
 
   w.selectNames({"a-tools", words::goodsServices()});
-  m.expect(mtext::deleteGroupsQuestion(), MR_YES);
+  m.expect(grouptext::deleteGroupsQuestion(), MR_YES);
   QTest::mouseClick(w.deleteButton(), Qt::LeftButton);
   EXPECT_FALSE(w.listedNames().contains("a-tools"));
   EXPECT_TRUE(w.listedNames().contains(words::goodsServices()));
-  EXPECT_TRUE(m.wasShown(mtext::cannotDeleteGroup()));
+  EXPECT_TRUE(m.wasShown(grouptext::cannotDeleteGroup()));
 
   w.setKind(GroupKind::Persons);
   EXPECT_EQ(w.listedNames(), QStringList{words::groupAll()});

@@ -23,6 +23,7 @@
 #include "books/fiscal_year.h"
 #include "groups/groups.h"
 #include "shell/maintenance.h"
+#include "groups/groups_texts.h"
 #include "shell/maintenance_texts.h"
 #include "books/schema/schema_upgrade.h"
 #include "foundation/settings/settings_pref_db.h"
@@ -186,7 +187,7 @@ TEST_P(WiringTest, DeleteAllLeavesAWorkingDatabaseWithItsFirstYear) {
   EXPECT_FALSE(databaseUpdatePromptDue(db()));
 
   // Documents save again: a group through the posting context of the run.
-  messages.expectInput(mtext::groupNamePrompt(), QStringLiteral("پوشاک"));
+  messages.expectInput(grouptext::groupNamePrompt(), QStringLiteral("پوشاک"));
   PostingContext ctx = currentPostingContext();
   ASSERT_TRUE(newGroup(ctx, GroupKind::Goods));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE esm = ?"), {QStringLiteral("پوشاک")}).toInt(),

@@ -1,0 +1,114 @@
+#include "banking/cheque_writers.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSqlRecord>
+
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+
+namespace {
+
+// Column names of a table in order, read once per connection: some tables
+// (`bon`) are written by position and their names are the schema's own.
+QStringList tableColumns(Database& db, const QString& table) {
+  static QMutex mutex;
+  static QHash<QString, QStringList> cache;
+  const QString key = db.connectionName() + QLatin1Char('/') + table.toLower();
+  {
+    QMutexLocker lock(&mutex);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return *it;
+  }
+  QSqlQuery q = db.query(QStringLiteral("SELECT * FROM ") + checkedIdentifier(table) + QStringLiteral(" WHERE 1=0"));
+  const QSqlRecord rec = q.record();
+  QStringList names;
+  for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+  QMutexLocker lock(&mutex);
+  cache.insert(key, names);
+  return names;
+}
+
+QString placeholders(int n) {
+  QStringList p;
+  for (int i = 0; i < n; ++i) p << QStringLiteral("?");
+  return p.join(QLatin1Char(','));
+}
+
+const QString kChequeColumns = QStringLiteral(
+    "fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,mablaghch,tarikhvoorod,bankhesab,status,"
+    "ashkhas_table,f_ashkhas_table,kfakcode");
+
+QVariantList chequeValues(const ChequeRow& r) {
+  return {r.fakcode, r.faknum, r.esmcode, r.kind, r.shoomarehch, r.bank, r.tarikh, r.sharh, r.shhesab, r.mablaghch,
+          r.tarikhvoorod, r.bankhesab, r.status, r.ashkhasTable, r.fAshkhasTable, r.kfakcode};
+}
+
+}  // namespace
+
+void insertBank(Database& db, const QString& table, const QString& bankName, const QString& accountNumber,
+                double balance, const QString& lastChequeNumber) {
+  db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
+              QStringLiteral(" (esmbank,shhesab,moojodi,shoomarehch) VALUES (?,?,?,?)"),
+          {bankName, accountNumber, balance, lastChequeNumber});
+}
+
+QString insertVoucher(Database& db, const QString& table, const VoucherRow& r) {
+  // The voucher table is written by position: its first column is the key
+  // the database fills, the next eight take the values in order.
+  const QStringList cols = tableColumns(db, table);
+  if (cols.size() < 9) throw AppError(QStringLiteral("unexpected layout of ") + table);
+  const QString sql = QStringLiteral("INSERT INTO ") + checkedIdentifier(table) + QStringLiteral(" (") +
+                      cols.mid(1, 8).join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + placeholders(8) +
+                      QLatin1Char(')');
+  return QString::number(db.insertReturningKey(
+      sql, {r.fakcode, r.hcode, r.person, r.direction, r.amount, r.percent, r.finalAmount, r.tarikhvoorod},
+      cols.first()));
+}
+
+QString insertChequeRecord(Database& db, const ChequeRow& row) {
+  return QString::number(db.insertReturningKey(QStringLiteral("INSERT INTO checkk (") + kChequeColumns +
+                                                   QStringLiteral(") VALUES (") + placeholders(16) + QLatin1Char(')'),
+                                               chequeValues(row), QStringLiteral("code")));
+}
+
+void insertChequeRowWithCode(Database& db, const QString& table, qint64 code, const ChequeRow& row) {
+  QVariantList values{code};
+  values << chequeValues(row);
+  db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) + QStringLiteral(" (code,") + kChequeColumns +
+              QStringLiteral(") VALUES (") + placeholders(17) + QLatin1Char(')'),
+          values);
+  if (table.compare(QLatin1String("checkk"), Qt::CaseInsensitive) == 0) {
+    const QString after = db.dialect().afterExplicitKey(QStringLiteral("checkk"), QStringLiteral("code"));
+    if (!after.isEmpty()) db.execRaw(after);
+  }
+}
+
+int deleteCheques(Database& db, const QString& table, const QList<Condition>& conditions, bool mustExist) {
+  QVariantList values;
+  const QString where = whereClause(db, conditions, values);
+  // A cheque that has moved on (deposited, passed, spent, voided) keeps its
+  // postings elsewhere: deleting it here would leave them orphaned.
+  QSqlQuery q = db.query(QStringLiteral("SELECT code,status,bank,tarikh FROM ") + checkedIdentifier(table) + where +
+                             QStringLiteral(" ORDER BY code"),
+                         values);
+  struct Row {
+    qint64 code;
+    QString status;
+  };
+  QList<Row> rows;
+  while (q.next()) {
+    const QString status = q.value(1).toString();
+    if (status != words::chequeTransfer() && status != words::chequeNotPassed())
+      throw AppError(QStringLiteral("چک زیر قبلا ") + status + QStringLiteral(" شده است") + QLatin1Char('\r') +
+                     q.value(2).toString() + q.value(3).toString());
+    rows.append({q.value(0).toLongLong(), status});
+  }
+  q.finish();
+  for (const Row& r : rows)
+    execExactlyOne(db, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE code=? AND status=?"),
+                   {r.code, r.status}, QStringLiteral("DELETE"));
+  const int deleted = static_cast<int>(rows.size());
+  if (mustExist && deleted == 0) throw AppError(deletedFirstText());
+  return deleted;
+}

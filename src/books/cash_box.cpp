@@ -1,0 +1,11 @@
+#include "books/cash_box.h"
+
+#include "foundation/db/database.h"
+
+void addCashBalance(Database& db, double signedAmount) {
+  db.execOne(QStringLiteral("UPDATE asandooghs SET sanmj=sanmj+? WHERE akey=1"), {signedAmount});
+}
+
+double readCashBalance(Database& db) {
+  return db.scalar(QStringLiteral("SELECT sanmj FROM asandooghs WHERE akey=1")).toDouble();
+}

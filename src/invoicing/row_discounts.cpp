@@ -1,0 +1,72 @@
+#include "invoicing/row_discounts.h"
+
+#include <QSqlQuery>
+
+#include "books/keys.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+
+namespace {
+
+QString rowDiscountTotalSharh() { return QStringLiteral("مجموع تخفیف های ردیفی"); }
+QString rowDiscountExpenseSharh() { return QStringLiteral("تخفیف ردیفی فاكتور "); }
+QString invoiceSharh() { return QStringLiteral("فاكتور "); }
+QString codeWord() { return QStringLiteral("-كد"); }
+QString rowDiscountErrorText() { return QStringLiteral("خطا در ثبت تخفیف ردیفی\r\n"); }
+
+}  // namespace
+
+bool saveRowDiscount(Database& db, qint64 goodsCode, double percent, const QString& res1, const QString& res2,
+                     double amount, double res4, double res5, QString* errorText) {
+  try {
+    Transaction sp(db);
+    QSqlQuery q = db.query(QStringLiteral("SELECT rpercent,res3float FROM NRowDiscount WHERE Kalacode=?"), {goodsCode});
+    const bool exists = q.next();
+    const double oldPercent = exists ? q.value(0).toDouble() : 0;
+    const double oldAmount = exists ? q.value(1).toDouble() : 0;
+    q.finish();
+    if (percent == oldPercent && amount == oldAmount) return true;
+    if (exists)
+      db.exec(QStringLiteral("UPDATE NRowDiscount SET rpercent=?, res3float=? WHERE Kalacode=?"),
+              {percent, amount, goodsCode});
+    else
+      db.exec(QStringLiteral("INSERT INTO NRowDiscount (Kalacode,rpercent,res1str,res2str,res3float,res4float,res5float) "
+                             "VALUES (?,?,?,?,?,?,?)"),
+              {goodsCode, percent, res1, res2, amount, res4, res5});
+    sp.commit();
+    return true;
+  } catch (const DbError& e) {
+    if (errorText) *errorText = rowDiscountErrorText() + e.text();
+    return false;
+  }
+}
+
+QString rowDiscountMonthKey(const QString& date) { return date.left(8) + QStringLiteral("01-00:00:00"); }
+
+void postRowDiscounts(const PostingContext& ctx, const RowDiscountPosting& p) {
+  const bool purchaseSide = p.invoiceKind == words::invoicePurchase() || p.invoiceKind == words::invoicePurchaseReturn();
+  if (purchaseSide && !ctx.buyRowDiscountAsIncome) return;
+  Database& db = ctx.db;
+  // The month of the invoice's own date: a reversal finds the row its posting
+  // changed, whenever it runs.
+  const QString month = rowDiscountMonthKey(p.invoiceDate.isEmpty() ? p.dateTime : p.invoiceDate);
+  const double delta = p.factor * p.total;
+  const QVariant code = db.scalar(
+      QStringLiteral("SELECT code FROM hazineh WHERE tarikh=? AND kind=? AND pardar=? ORDER BY code DESC"),
+      {month, words::expenseRowDiscount(), p.pardar});
+  if (code.isValid() && !code.isNull()) {
+    execExactlyOne(db, QStringLiteral("UPDATE hazineh SET mablagh=mablagh+? WHERE code=?"), {delta, code},
+                   QStringLiteral("UPDATE"));
+  } else {
+    insertExpenseRow(db, QStringLiteral("hazineh"),
+                     {nextHazinehID(db).toLongLong(), words::expenseRowDiscount(), 0, 0, delta, month,
+                      rowDiscountTotalSharh(), 0, p.pardar});
+  }
+  insertCashRow(db, {p.dateTime, p.amal, rowDiscountExpenseSharh() + p.invoiceKind + p.invoiceNumber,
+                     p.expenseSign * p.total, words::bookExpense(), words::noDirection(), ctx.user, QString()});
+  insertCashRow(db, {p.dateTime, p.amal,
+                     invoiceSharh() + p.invoiceKind + p.invoiceNumber + QLatin1Char('-') + p.person + codeWord() +
+                         p.personCode,
+                     p.invoiceSign * p.total, words::bookInvoice(), p.pardar, ctx.user, QString()});
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Row discounts of invoices: the last discount given on each good
+// (`NRowDiscount`) and the monthly totals of row discounts posted as expense
+// or income rows with their day-book rows.
+
+#include <QString>
+
+#include "books/postings.h"
+
+class Database;
+
+// Remembers the last row discount of a good (percent with amount 0, or amount
+// with percent 0). Nothing is written when it is unchanged. A failure does not
+// stop the invoice: it is rolled back to a savepoint and false is returned with
+// the text to show after the save ("خطا در ثبت تخفیف ردیفی\r\n" + error).
+bool saveRowDiscount(Database& db, qint64 goodsCode, double percent, const QString& res1, const QString& res2,
+                     double amount, double res4, double res5, QString* errorText = nullptr);
+
+struct RowDiscountPosting {
+  QString pardar;  // direction: "دریافتی" or "پرداختی"
+  int factor = 1;  // 1 to post, -1 to reverse
+  QString dateTime;  // of the day-book rows
+  QString invoiceDate;  // the invoice's own date: its month holds the total
+  double total = 0;
+  QString amal;
+  QString invoiceKind;
+  QString invoiceNumber;
+  QString person;
+  QString personCode;
+  int expenseSign = 1;  // sign of the expense side's day-book row
+  int invoiceSign = -1;  // sign of the invoice side's day-book row
+};
+// Adds factor x total to the row-discount total of the invoice's month and
+// direction (creating the month row on its first posting) and writes the two
+// day-book rows. Purchases and purchase returns post only when row discounts
+// of purchases count as income.
+void postRowDiscounts(const PostingContext& ctx, const RowDiscountPosting& posting);
+
+// The month key of a date: year/month/01 at midnight.
+QString rowDiscountMonthKey(const QString& date);

@@ -1,0 +1,32 @@
+#pragma once
+// The photo studio's receipt counters (`anums`, row 1): personnel and service
+// receipts are numbered by the program, several computers at once.
+
+#include <QString>
+
+class Database;
+
+class ReceiptCounters {
+ public:
+  explicit ReceiptCounters(Database& db);
+
+  // The counter columns.
+  static QString personnelCounter() { return QStringLiteral("ghabznum"); }
+  static QString serviceCounter() { return QStringLiteral("faknums"); }
+
+  // Takes the next receipt number of the counter and stores it: the letters
+  // of the stored value go in front, its digits are the number, plus 1. Two
+  // computers never get the same number; a conflict is tried again a bounded
+  // number of times. Runs inside the caller's transaction when there is one;
+  // errors are raised to the caller (who rolls back, then tells the user).
+  QString NextNum(const QString& column);
+  // The number NextNum would give; nothing stored. On an error the system's
+  // message is shown and the error raised.
+  QString showNextNum(const QString& column);
+
+  // The number after a stored counter value ("R-99" -> "R-100", "12A3" -> "A124").
+  static QString nextCounterValue(const QString& stored);
+
+ private:
+  Database& db_;
+};

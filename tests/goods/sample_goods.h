@@ -1,0 +1,21 @@
+#pragma once
+// Goods rows for the posting tests, made by the goods writer.
+
+#include "books/books_fixture.h"
+#include "goods/goods_item.h"
+
+namespace books {
+
+inline qint64 addGoods(Database& db, const QString& name, double stock, double price) {
+  GoodsItem g;
+  g.kala = name;
+  g.tedad = stock;
+  g.ghymat = price * 0.8;
+  g.ghymatf = price;
+  g.vahed1 = QStringLiteral("عدد");
+  g.anbarnum = warehouse();
+  g.gooroh = words::groupAll();
+  return insertGoodsItem(db, g).toLongLong();
+}
+
+}  // namespace books

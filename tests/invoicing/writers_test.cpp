@@ -1,0 +1,106 @@
+// The invoice writers where their rules go beyond a plain insert: the VAT
+// split of a row and the listed rows, row discounts and installments.
+
+#include <gtest/gtest.h>
+
+#include "books/invoice_writers.h"
+#include "books/vat_rates.h"
+#include "books/writers_fixture.h"
+#include "invoicing/installments.h"
+#include "invoicing/invoice_rows.h"
+#include "invoicing/row_discounts.h"
+
+namespace {
+
+TEST_P(WritersTest, VatInclusiveRowIsStoredNetAndListedGross) {
+  InvoiceRow r;
+  r.fakcode = 77;
+  r.faknum = 5;
+  r.kind = words::invoiceSale();
+  r.kala = QStringLiteral("کالا");
+  r.tedad = 2;
+  r.ghymat = 80000;
+  r.ghymat_2 = 110000;
+  r.vahed = QStringLiteral("عدد");
+  r.kalacode = 1;
+  r.vatPercent = 10;
+  r.vatIncluded = 1;
+  insertInvoiceRow(db(), QStringLiteral("faktorl"), r, true);
+  r.fakcode = 78;
+  insertInvoiceRow(db(), QStringLiteral("bfaktorl"), r, false);
+
+  QSqlQuery q = db().query(QStringLiteral("SELECT ghymat_2,ghymat,VATVal FROM faktorl WHERE fakcode=77"));
+  ASSERT_TRUE(q.next());
+  EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 100000);
+  EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 72727);
+  EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 20000);
+  EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT ghymat_2 FROM bfaktorl WHERE fakcode=78")), 110000);
+
+  bool archived = true;
+  const auto rows = invoiceListRows(db(), QStringLiteral("faktorl"), 77, 1, &archived);
+  EXPECT_FALSE(archived);
+  ASSERT_EQ(rows.size(), 1);
+  ASSERT_EQ(rows[0].size(), 18);
+  EXPECT_EQ(rows[0][0], QStringLiteral("220,000"));  // 2 x 100000 + VAT 20000
+  EXPECT_EQ(rows[0][1], QStringLiteral("110,000"));
+  EXPECT_EQ(rows[0][9], QStringLiteral("80000"));  // the kept cost price, VAT added back
+  EXPECT_EQ(rows[0][17], QStringLiteral("0"));
+  invoiceListRows(db(), QStringLiteral("bfaktorl"), 78, 1, &archived);
+  EXPECT_TRUE(archived);
+}
+
+TEST_P(WritersTest, RowDiscountsAddUpInTheMonthOfTheInvoice) {
+  PostingContext c = ctx();
+  auto post = [&](const QString& invoiceDate, const QString& when, double total, int factor, const QString& kind) {
+    RowDiscountPosting p;
+    p.pardar = words::paid();
+    p.factor = factor;
+    p.dateTime = when;
+    p.invoiceDate = invoiceDate;
+    p.total = total;
+    p.amal = factor > 0 ? words::opAdd() : words::opDelete();
+    p.invoiceKind = kind;
+    p.invoiceNumber = QStringLiteral("9");
+    p.person = QStringLiteral("رضا");
+    p.personCode = QStringLiteral("4");
+    postRowDiscounts(c, p);
+  };
+  const QString sale = words::invoiceSale();
+  post(QStringLiteral("1403/02/10-10:00:00"), QStringLiteral("1403/02/10-10:00:00"), 100, 1, sale);
+  post(QStringLiteral("1403/02/28-10:00:00"), QStringLiteral("1403/02/28-10:00:00"), 50, 1, sale);
+  // The first invoice deleted three months later: its own month is corrected.
+  post(QStringLiteral("1403/02/10-10:00:00"), QStringLiteral("1403/05/02-09:00:00"), 100, -1, sale);
+  EXPECT_EQ(count(QStringLiteral("hazineh")), 1);
+  EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT mablagh FROM hazineh WHERE tarikh=? AND kind=?"),
+                         {QStringLiteral("1403/02/01-00:00:00"), words::expenseRowDiscount()}),
+                   50);
+  EXPECT_EQ(count(QStringLiteral("sandoogh")), 6);
+
+  post(QStringLiteral("1403/02/10-10:00:00"), QStringLiteral("1403/02/10-10:00:00"), 80, 1, words::invoicePurchase());
+  EXPECT_EQ(count(QStringLiteral("sandoogh")), 6);
+  c.buyRowDiscountAsIncome = true;
+  post(QStringLiteral("1403/02/10-10:00:00"), QStringLiteral("1403/02/10-10:00:00"), 80, 1, words::invoicePurchase());
+  EXPECT_EQ(count(QStringLiteral("sandoogh")), 8);
+}
+
+TEST_P(WritersTest, RememberedRowDiscountAndInstallmentState) {
+  EXPECT_TRUE(saveRowDiscount(db(), 12, 5, {}, {}, 0, 0, 0));
+  EXPECT_TRUE(saveRowDiscount(db(), 12, 5, {}, {}, 0, 0, 0));
+  EXPECT_TRUE(saveRowDiscount(db(), 12, 0, {}, {}, 3000, 0, 0));
+  EXPECT_EQ(count(QStringLiteral("NRowDiscount")), 1);
+  EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT res3float FROM NRowDiscount WHERE Kalacode=12")), 3000);
+  EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT rpercent FROM NRowDiscount WHERE Kalacode=12")), 0);
+
+  insertInstallment(db(), 1, 2, QStringLiteral("1403/03/01"), 100, QStringLiteral("FALSE"), words::installmentReceive());
+  insertInstallment(db(), 1, 2, QStringLiteral("1403/04/01"), 100, QStringLiteral("True"), words::installmentReceive());
+  EXPECT_EQ(count(QStringLiteral("tghest"), QStringLiteral("state=0")), 1);
+  EXPECT_EQ(count(QStringLiteral("tghest"), QStringLiteral("state=1")), 1);
+
+  EXPECT_DOUBLE_EQ(vatAmount(false, 9, 1000), 90);
+  EXPECT_DOUBLE_EQ(vatAmount(true, 9, 1000), 0);
+  EXPECT_DOUBLE_EQ(vatAmount(false, 0, 1000), 0);
+}
+
+INSTANTIATE_ENGINES(WritersTest);
+
+}  // namespace
