@@ -94,7 +94,7 @@ QString peekInvoiceNumber(Database& db, InvoiceCounter counter) {
     if (ok && !v.isNull() && stored >= 0 && stored < 9e15) return QString::number(static_cast<qint64>(stored) + 1);
   } catch (const DbError&) {
   }
-  showMsgBox(QLatin1Char('e'), QStringLiteral("خطا"), dbtext::badInvoiceNumber(), 10, MB_OK);
+  fail(QStringLiteral("خطا"), dbtext::badInvoiceNumber());
   return QStringLiteral("1");
 }
 

@@ -39,8 +39,7 @@ void showQueryError(const std::exception& error, QueryRunner runner) {
   const QString text = userErrorText(error);
   const auto* d = dynamic_cast<const DbError*>(&error);
   const QString sql = d ? d->sql() : QString();
-  showMsgBox(QLatin1Char('e'), runner == QueryRunner::Exec ? QStringLiteral("خطا") : QStringLiteral("Select"),
-             processErrorText(), 10, MB_OK);
+  fail(runner == QueryRunner::Exec ? QStringLiteral("خطا") : QStringLiteral("Select"), processErrorText());
   QString detail;
   switch (runner) {
     case QueryRunner::Exec:

@@ -51,7 +51,7 @@ bool Session::applyUserRights(UserRightsSource& users, const QString& name) {
   if (!row) {
     user_.clear();
     notify();
-    showMsgBox(QLatin1Char('e'), programCaption(), userNameWrong());
+    fail(programCaption(), userNameWrong());
     return false;
   }
   logIn(row->first, row->second);
@@ -69,7 +69,7 @@ bool Session::actionAllowed(const QString& action) const {
 
 bool Session::requireAdministrator() const {
   if (isAdministrator()) return true;
-  showMsgBox(QLatin1Char('i'), programCaption(), onlyAdminAction());
+  inform(programCaption(), onlyAdminAction());
   return false;
 }
 

@@ -89,7 +89,7 @@ QString resolveBackground(const QString& caption) {
   }
   if (picture.isEmpty()) return QString();
   if (!QImageReader(picture).canRead()) {
-    showMsgBox(QLatin1Char('e'), caption, text::badBackground());
+    fail(caption, text::badBackground());
     return QString();
   }
   return picture;
@@ -125,13 +125,13 @@ void set_const(StartupSettings& s, Database& main, Database& prefDb, const Start
     s.livreCompte = QFileInfo::exists(dataPath(QStringLiteral("livreCompte.txt")));
     prefs.writeBoolean(QStringLiteral("LIVRE_COMPTE"), s.livreCompte);
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('i'), QString(), exceptionText(e));
+    inform(QString(), exceptionText(e));
   }
   // 2. Per-row VAT.
   try {
     s.useVat3 = prefs.readBoolean(QStringLiteral("C_USE_VAT_3"), false);
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), QString(), QStringLiteral("VAT3: ") + exceptionText(e));
+    fail(QString(), QStringLiteral("VAT3: ") + exceptionText(e));
   }
   // 3 and 4. The old-style VAT is never left on by a settings load.
   try {
@@ -272,7 +272,7 @@ void set_prnconst(StartupSettings& s, Database& main, Database& prefDb) {
       s.logoBitmap = image;
       s.printLogo = true;
     } else {
-      showMsgBox(QLatin1Char('e'), QString(), text::badLogo());
+      fail(QString(), text::badLogo());
     }
   }
 }

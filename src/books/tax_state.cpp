@@ -59,7 +59,7 @@ int checkInvoiceTaxState(int documentMode, int taxState, bool deleting) {
 
 bool checkInvoiceSentToTax(int taxState, bool warn, bool raise) {
   if (taxState == TaxNotSent) return true;
-  if (warn) showMsgBox(QLatin1Char('w'), QString(), onlyQuantitiesText());
+  if (warn) ::warn(QString(), onlyQuantitiesText());
   if (raise) throw AppError(onlyQuantitiesText());
   return false;
 }

@@ -45,11 +45,11 @@ bool othersConnected(Database& db) {
 
 bool confirmExclusiveAccess(Database& db, bool isClient) {
   if (isClient) {
-    showMsgBox(QLatin1Char('i'), kCaption, QStringLiteral("عمل بایگانی فقط از طریق کامپیوتر مرکزی امکان پییر می باشد"), 11, MB_OK);
+    inform(kCaption, QStringLiteral("عمل بایگانی فقط از طریق کامپیوتر مرکزی امکان پییر می باشد"), {.fontSize = 11});
     return false;
   }
-  if (showMsgBox(QLatin1Char('i'), kCaption, QStringLiteral("هنگام انجام عمل بایگانی هیچ کاربری به جز خود شما نباید در حال استفاده از برنامه باشد \rدر صورتی که چنین می باشد ، دکمه «بلی» را انتخاب کنید"), 11, MB_YESNO, 0, 0, true) != MR_YES) return false;
-  if (showMsgBox(QLatin1Char('w'), kCaption, QStringLiteral("در صورتی که کاربران دیگری در حال استفاده از برنامه باشند\r****!! !!!!!! اطلاعات ناقص خواهند شد !!!!!! !!****\rدر صورتی که کاربران دیگر در حال استفاده از برنامه نمی باشنددکمه بلی را بفشارید"), 11, MB_YESNO, 0, 0, true) != MR_YES) return false;
+  if (!ask(kCaption, QStringLiteral("هنگام انجام عمل بایگانی هیچ کاربری به جز خود شما نباید در حال استفاده از برنامه باشد \rدر صورتی که چنین می باشد ، دکمه «بلی» را انتخاب کنید"), DefaultAnswer::No, {.fontSize = 11})) return false;
+  if (!confirm(kCaption, QStringLiteral("در صورتی که کاربران دیگری در حال استفاده از برنامه باشند\r****!! !!!!!! اطلاعات ناقص خواهند شد !!!!!! !!****\rدر صورتی که کاربران دیگر در حال استفاده از برنامه نمی باشنددکمه بلی را بفشارید"), DefaultAnswer::No, {.fontSize = 11})) return false;
   if (showDlg(0, kCaption, QStringLiteral("آیا فقط خود شما در حال استفاده از برنامه حسابداری می باشید؟\r\nدر صورتی که چنین نباشد\r\n* *  *  *اطلاعات ناقص خواهند شد* *  *   *"), MB_YESNO, 10, QStringLiteral("Tahoma"), 0, true) != MR_YES) return false;
   if (othersConnected(db)) throw AppError(QStringLiteral("کاربران دیگر در حال استفاده از برنامه می باشند"));
   return true;

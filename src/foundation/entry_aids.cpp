@@ -48,13 +48,13 @@ void setWorkingDateAction(std::function<void()> action) { g_workingDateAction = 
 
 bool askChangeWorkingDate(bool ask, const std::function<void()>& focus) {
   if (!ask) return false;
-  const bool yes = showMsgBox(QLatin1Char('w'), kDateCaption, kAskChange, 10, MB_YESNO, 0, 0, true) == MR_YES;
+  const bool yes = confirm(kDateCaption, kAskChange, DefaultAnswer::No);
   if (yes && g_workingDateAction) g_workingDateAction();
   if (focus) focus();
   return yes;
 }
 
-void showDateChangeHint() { showMsgBox(QLatin1Char('i'), kDateCaption, kChangeHint, 10, MB_OK); }
+void showDateChangeHint() { inform(kDateCaption, kChangeHint); }
 
 bool confirmNonPositive(const QString& amountText, const QString& message) {
   double v = 0;

@@ -1,5 +1,7 @@
 #include "foundation/messages.h"
 
+#include "foundation/message_routines.h"
+
 #include <QDebug>
 
 namespace {
@@ -54,19 +56,30 @@ QString inputBox(const InputBoxRequest& request) {
   return request.defaultText;
 }
 
-void showError(const QString& text, const QString& caption) {
-  showMsgBox(QLatin1Char('e'), caption.isEmpty() ? QStringLiteral("خطا") : caption, text, 11, MB_OK);
+namespace {
+int box(QChar kind, const QString& caption, const QString& text, int buttons, DefaultAnswer byDefault,
+        const MsgOptions& options) {
+  return showMsgBox(kind, caption, text, options.fontSize, options.retry ? MB_RETRY : buttons, 0, 0,
+                    byDefault == DefaultAnswer::No);
+}
+}  // namespace
+
+void inform(const QString& caption, const QString& text, const MsgOptions& options) {
+  box(QLatin1Char('i'), caption, text, MB_OK, DefaultAnswer::Yes, options);
 }
 
-void showInfo(const QString& text, const QString& caption) {
-  showMsgBox(QLatin1Char('i'), caption.isEmpty() ? QStringLiteral("توجه") : caption, text, 11, MB_OK);
+void warn(const QString& caption, const QString& text, const MsgOptions& options) {
+  box(QLatin1Char('w'), caption, text, MB_OK, DefaultAnswer::Yes, options);
 }
 
-void showWarning(const QString& text, const QString& caption) {
-  showMsgBox(QLatin1Char('w'), caption.isEmpty() ? QStringLiteral("توجه") : caption, text, 11, MB_OK);
+void fail(const QString& caption, const QString& text, const MsgOptions& options) {
+  box(QLatin1Char('e'), caption, text, MB_OK, DefaultAnswer::Yes, options);
 }
 
-bool askYesNo(const QString& text, const QString& caption, bool noAsDefault) {
-  return showMsgBox(QLatin1Char('i'), caption.isEmpty() ? QStringLiteral("توجه") : caption, text, 11,
-                    MB_YESNO, 0, 0, noAsDefault) == MR_YES;
+bool ask(const QString& caption, const QString& text, DefaultAnswer byDefault, const MsgOptions& options) {
+  return box(options.errorPicture ? QLatin1Char('e') : QLatin1Char('i'), caption, text, MB_YESNO, byDefault, options) == MR_YES;
+}
+
+bool confirm(const QString& caption, const QString& text, DefaultAnswer byDefault, const MsgOptions& options) {
+  return box(options.errorPicture ? QLatin1Char('e') : QLatin1Char('w'), caption, text, MB_YESNO, byDefault, options) == MR_YES;
 }

@@ -2,6 +2,10 @@
 // The single way logic informs the user or asks something. The program backs
 // these routines with the real dialogs (foundation/ui); tests back them with
 // scripted answers (tests/support/scripted_messages.h).
+//
+// Callers say what they mean: inform, warn or fail for a box with one button,
+// ask or confirm for a yes/no question. The message box behind them (its
+// kind letter, font size, button bits and placement) is this layer's own.
 
 #include <QString>
 #include <optional>
@@ -90,16 +94,37 @@ class MessageHandler {
 void setMessageHandler(MessageHandler* handler);
 MessageHandler* messageHandler();
 
-int showMsgBox(QChar kind, const QString& caption, const QString& text, int fontSize = 10,
-               int buttons = MB_OK, int dy = 0, int dx = 0, bool noAsDefault = false);
+// ---- typed messages
+
+// What a box needs beyond its caption and text: a larger font; the single
+// button "retry" in place of OK where the user is sent back to try again; the
+// error's picture on a question about a likely mistake.
+struct MsgOptions {
+  int fontSize = 10;
+  bool retry = false;
+  bool errorPicture = false;
+};
+
+// The button Enter presses in a question.
+enum class DefaultAnswer { Yes, No };
+
+// Information, a warning (a refusal, something to mind), an error.
+void inform(const QString& caption, const QString& text, const MsgOptions& options = {});
+void warn(const QString& caption, const QString& text, const MsgOptions& options = {});
+void fail(const QString& caption, const QString& text, const MsgOptions& options = {});
+// A yes/no question; true only for Yes (Escape and closing the box give No).
+bool ask(const QString& caption, const QString& text, DefaultAnswer byDefault = DefaultAnswer::Yes,
+         const MsgOptions& options = {});
+// The same under the warning's picture: whether to go on with something that
+// may be a mistake (a delete, a negative amount).
+bool confirm(const QString& caption, const QString& text, DefaultAnswer byDefault = DefaultAnswer::Yes,
+             const MsgOptions& options = {});
+
+// ---- the second dialog, input boxes
+
 int showDlg(int kind, const QString& caption, const QString& text, int buttons = MB_OK,
             int fontSize = 10, const QString& fontName = QStringLiteral("Tahoma"),
             int fontStyle = 0, bool noAsDefault = false, int direction = 1);
 int showDlg(const DlgRequest& request);
 QString inputBox(const InputBoxRequest& request);
 
-// Shorthands for the common boxes.
-void showError(const QString& text, const QString& caption = QString());
-void showInfo(const QString& text, const QString& caption = QString());
-void showWarning(const QString& text, const QString& caption = QString());
-bool askYesNo(const QString& text, const QString& caption = QString(), bool noAsDefault = false);

@@ -23,13 +23,13 @@ std::optional<double> readNumber(const QString& text, const QString& caption) {
   try {
     return toFloat(text.trimmed());
   } catch (const ConversionError&) {
-    showMsgBox(QLatin1Char('e'), caption, digitConversionErrorText());
+    fail(caption, digitConversionErrorText());
     return std::nullopt;
   }
 }
 
 void showSaveError(const std::exception& error, const QString& head) {
-  showMsgBox(QLatin1Char('e'), gtext::errorCaption(), head + userErrorText(error));
+  fail(gtext::errorCaption(), head + userErrorText(error));
 }
 
 QString numberText(double value) { return shortestDecimal(value); }

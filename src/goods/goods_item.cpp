@@ -47,8 +47,11 @@ double numberOr(const QString& text, GoodsField field) {
   return *value;
 }
 
-[[noreturn]] void refuse(QChar kind, const QString& text, GoodsField focus) {
-  showMsgBox(kind, caption(), text);
+// A refusal shown in a box of its kind (inform, warn or fail); the dialog
+// then focuses the field.
+[[noreturn]] void refuse(void (*box)(const QString&, const QString&, const MsgOptions&), const QString& text,
+                         GoodsField focus) {
+  box(caption(), text, {});
   throw Refusal{focus};
 }
 
@@ -72,18 +75,18 @@ CheckedItem checkForm(const PostingContext& ctx, const GoodsItemForm& form, bool
   }
 
   if (g.kala.contains(QLatin1Char('[')) || g.kala.contains(QLatin1Char(']')))
-    refuse(QLatin1Char('i'), gtext::wrongName(), GoodsField::Name);
-  if (g.kala == words::articleVat()) refuse(QLatin1Char('i'), gtext::vatArticleHint(), GoodsField::Name);
+    refuse(inform, gtext::wrongName(), GoodsField::Name);
+  if (g.kala == words::articleVat()) refuse(inform, gtext::vatArticleHint(), GoodsField::Name);
   g.vatPercent = numberOr(form.vatPercent, GoodsField::VatPercent);
   if (g.vatPercent < 0 || g.vatPercent > 100)
-    refuse(QLatin1Char('e'), gtext::vatPercentWrong(), GoodsField::VatPercent);
+    refuse(fail, gtext::vatPercentWrong(), GoodsField::VatPercent);
   g.sstid = form.sstid.trimmed();
-  if (!g.sstid.isEmpty() && g.sstid.size() != 13) refuse(QLatin1Char('e'), gtext::sstidWrong(), GoodsField::Sstid);
+  if (!g.sstid.isEmpty() && g.sstid.size() != 13) refuse(fail, gtext::sstidWrong(), GoodsField::Sstid);
   if (g.kala == words::articlePersonnelService() && (isNew || change->code != 1))
-    refuse(QLatin1Char('w'), gtext::cannotCreatePersonnel(), GoodsField::Name);
-  if (g.kala.contains(gtext::warehouseTag())) refuse(QLatin1Char('w'), gtext::warehouseTagInName(), GoodsField::Name);
-  if (g.gooroh.isEmpty()) refuse(QLatin1Char('e'), gtext::noGroup(), GoodsField::Group);
-  if (g.kala.isEmpty()) refuse(QLatin1Char('w'), gtext::noName(), GoodsField::Name);
+    refuse(warn, gtext::cannotCreatePersonnel(), GoodsField::Name);
+  if (g.kala.contains(gtext::warehouseTag())) refuse(warn, gtext::warehouseTagInName(), GoodsField::Name);
+  if (g.gooroh.isEmpty()) refuse(fail, gtext::noGroup(), GoodsField::Group);
+  if (g.kala.isEmpty()) refuse(warn, gtext::noName(), GoodsField::Name);
 
   // Defaults, then the prices.
   if (g.anbarnum.isEmpty()) g.anbarnum = QStringLiteral("0");
@@ -106,11 +109,11 @@ CheckedItem checkForm(const PostingContext& ctx, const GoodsItemForm& form, bool
 
   const bool nonStock = isNonStockGroup(g.gooroh);
   if (!nonStock && g.ghymat == 0 &&
-      showMsgBox(QLatin1Char('w'), caption(), gtext::zeroBuyQuestion(), 10, MB_YESNO, 0, 0, true) != MR_YES)
+      !confirm(caption(), gtext::zeroBuyQuestion(), DefaultAnswer::No))
     throw Refusal{GoodsField::BuyPrice};
-  if (g.ghymat < 0 && showMsgBox(QLatin1Char('w'), caption(), gtext::negativeBuyQuestion(), 10, MB_YESNO) != MR_YES)
+  if (g.ghymat < 0 && !confirm(caption(), gtext::negativeBuyQuestion()))
     throw Refusal{GoodsField::BuyPrice};
-  if (g.ghymatf < 0 && showMsgBox(QLatin1Char('w'), caption(), gtext::negativeSaleQuestion(), 10, MB_YESNO) != MR_YES)
+  if (g.ghymatf < 0 && !confirm(caption(), gtext::negativeSaleQuestion()))
     throw Refusal{GoodsField::SalePrice};
 
   CheckedItem checked;
@@ -121,10 +124,10 @@ CheckedItem checkForm(const PostingContext& ctx, const GoodsItemForm& form, bool
   checked.initialStock = mayEnter ? numberOr(form.initialStock, GoodsField::InitialStock) : before;
   if (mayEnter) {
     if (nonStock && checked.initialStock != 0)
-      refuse(QLatin1Char('e'), gtext::nonStockInitialStock(), GoodsField::InitialStock);
-    if (checked.initialStock < 0) refuse(QLatin1Char('e'), gtext::negativeInitialStock(), GoodsField::InitialStock);
+      refuse(fail, gtext::nonStockInitialStock(), GoodsField::InitialStock);
+    if (checked.initialStock < 0) refuse(fail, gtext::negativeInitialStock(), GoodsField::InitialStock);
     if (checked.initialStock > 0 && g.ghymat <= 0)
-      refuse(QLatin1Char('e'), gtext::initialStockNeedsPrice(), GoodsField::BuyPrice);
+      refuse(fail, gtext::initialStockNeedsPrice(), GoodsField::BuyPrice);
   }
   g.tedad = checked.initialStock;
   checked.item = g;
@@ -204,14 +207,14 @@ GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm&
     while (q.next()) warehouses << q.value(q.record().indexOf(QStringLiteral("anbarnum"))).toString();
     q.finish();
     for (const QString& w : warehouses) {
-      if (w == g.anbarnum) refuse(QLatin1Char('e'), existsText(g.kala, g.anbarnum), GoodsField::Name);
+      if (w == g.anbarnum) refuse(fail, existsText(g.kala, g.anbarnum), GoodsField::Name);
       const QString ask = gtext::itemExistsAskHead() + g.kala + gtext::inWarehouse() + w + gtext::exists() +
                           QLatin1Char('\r') + gtext::goOn();
-      if (showMsgBox(QLatin1Char('w'), caption(), ask, 10, MB_YESNO) != MR_YES) throw Refusal{GoodsField::Name};
+      if (!confirm(caption(), ask)) throw Refusal{GoodsField::Name};
     }
     if (!g.barcode.isEmpty() &&
         db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE barcode = ?"), {g.barcode}).toInt() > 0 &&
-        showMsgBox(QLatin1Char('w'), caption(), gtext::duplicateBarcode(), 10, MB_YESNO) != MR_YES)
+        !confirm(caption(), gtext::duplicateBarcode()))
       throw Refusal{GoodsField::None};
   } catch (const Refusal& r) {
     return {false, r.focus, 0};
@@ -232,7 +235,7 @@ GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm&
     goods::showSaveError(e, gtext::saveFailed());
     return {false, GoodsField::None, 0};
   }
-  showMsgBox(QLatin1Char('i'), caption(), gtext::itemDefined());
+  inform(caption(), gtext::itemDefined());
   return {true, GoodsField::None, code};
 }
 
@@ -245,7 +248,7 @@ GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemF
       try {
         Session::instance().requireChangeDelete();
       } catch (const AppError& e) {
-        refuse(QLatin1Char('i'), e.text(), GoodsField::None);
+        refuse(inform, e.text(), GoodsField::None);
       }
     }
     const GoodsItem& g = c.item;
@@ -254,7 +257,7 @@ GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemF
     if (moved && db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE kala = ? AND anbarnum = ? AND cod <> ?"),
                            {g.kala, g.anbarnum, change.code})
                          .toInt() > 0)
-      refuse(QLatin1Char('e'), existsText(g.kala, g.anbarnum), GoodsField::Name);
+      refuse(fail, existsText(g.kala, g.anbarnum), GoodsField::Name);
   } catch (const Refusal& r) {
     return {false, r.focus, 0};
   }
@@ -377,15 +380,15 @@ GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsR
     try {
       Session::instance().requireChangeDelete();
     } catch (const AppError& e) {
-      showMsgBox(QLatin1Char('i'), del, e.text());
+      inform(del, e.text());
     }
     return result;
   }
   if (rows.isEmpty()) {
-    showMsgBox(QLatin1Char('i'), del, gtext::noRowSelected());
+    inform(del, gtext::noRowSelected());
     return result;
   }
-  if (showMsgBox(QLatin1Char('w'), del, gtext::deleteQuestion(), 10, MB_YESNO, 0, 0, true) != MR_YES) return result;
+  if (!confirm(del, gtext::deleteQuestion(), DefaultAnswer::No)) return result;
   result.asked = true;
 
   Database& db = ctx.db;
@@ -429,7 +432,7 @@ GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsR
     }
     if (!refusal.isEmpty()) {
       ++result.refused;
-      showMsgBox(QLatin1Char('w'), refusalCaption, refusal);
+      warn(refusalCaption, refusal);
     }
     ++done;
     if (step && !step(done)) {
@@ -438,9 +441,9 @@ GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsR
     }
   }
   if (result.refused == 0 && !result.cancelled)
-    showMsgBox(QLatin1Char('i'), del, gtext::deleteDone());
+    inform(del, gtext::deleteDone());
   else
-    showMsgBox(QLatin1Char('i'), del, gtext::deleteCounts(result.deleted, result.refused));
+    inform(del, gtext::deleteCounts(result.deleted, result.refused));
   return result;
 }
 

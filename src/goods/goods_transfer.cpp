@@ -28,15 +28,15 @@ QString transferPriceRule() {
 TransferOutcome transferBetweenWarehouses(const PostingContext& ctx, const TransferRequest& r) {
   const QString caption = gtext::transferCaption();
   if (r.destination.isEmpty() || r.destination == r.sourceWarehouse) {
-    showMsgBox(QLatin1Char('i'), caption, gtext::noOtherWarehouse());
+    inform(caption, gtext::noOtherWarehouse());
     return TransferOutcome::NoDestination;
   }
   const auto quantity = goods::readNumber(r.quantity, caption);
   if (!quantity) return TransferOutcome::QuantityRefused;
   const double q = *quantity;
-  if (q <= 0 && showMsgBox(QLatin1Char('w'), caption, gtext::transferNonPositive(), 10, MB_YESNO) != MR_YES)
+  if (q <= 0 && !confirm(caption, gtext::transferNonPositive()))
     return TransferOutcome::QuantityRefused;
-  if (q > r.sourceStock && showMsgBox(QLatin1Char('w'), caption, gtext::transferAboveStock(), 10, MB_YESNO) != MR_YES)
+  if (q > r.sourceStock && !confirm(caption, gtext::transferAboveStock()))
     return TransferOutcome::QuantityRefused;
 
   Database& db = ctx.db;
@@ -114,17 +114,17 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
     return -1;
   }
   if (r.codes.isEmpty()) {
-    showMsgBox(QLatin1Char('e'), caption, gtext::noGoodsChosen());
+    fail(caption, gtext::noGoodsChosen());
     return -1;
   }
   const auto amount = goods::readNumber(r.amount, caption);
   if (!amount) return -1;
   const bool percent = r.kindIndex == 0;
   if (!percent && *amount <= 0 &&
-      showMsgBox(QLatin1Char('w'), caption, gtext::amountNonPositive(), 10, MB_YESNO) != MR_YES)
+      !confirm(caption, gtext::amountNonPositive()))
     return -1;
   if (percent && (*amount <= 0 || *amount > 100) &&
-      showMsgBox(QLatin1Char('w'), caption, gtext::percentOutOfRange(), 10, MB_YESNO) != MR_YES)
+      !confirm(caption, gtext::percentOutOfRange()))
     return -1;
 
   const QString target = columns[r.priceIndex];
@@ -150,10 +150,10 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
     }
     t.commit();
   } catch (const DbError& e) {
-    showMsgBox(QLatin1Char('e'), caption, gtext::programErrorPlain());
-    showMsgBox(QLatin1Char('i'), caption, e.text());
+    fail(caption, gtext::programErrorPlain());
+    inform(caption, e.text());
     return -1;
   }
-  showMsgBox(QLatin1Char('i'), caption, gtext::pricesHead() + captions[r.priceIndex] + gtext::pricesChanged());
+  inform(caption, gtext::pricesHead() + captions[r.priceIndex] + gtext::pricesChanged());
   return changed;
 }

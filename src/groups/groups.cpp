@@ -42,15 +42,14 @@ QString askName(const QString& caption, const QString& defaultText) {
 // command; gives true when it refused.
 bool refuseExisting(PostingContext& ctx, GroupKind kind, const QString& name, const QString& caption) {
   if (!groupExists(ctx.db, kind, name)) return false;
-  showMsgBox(QLatin1Char('w'), caption,
-             grouptext::groupWord() + QLatin1Char('"') + name + QLatin1Char('"') + grouptext::groupExistsTail() +
+  warn(caption, grouptext::groupWord() + QLatin1Char('"') + name + QLatin1Char('"') + grouptext::groupExistsTail() +
                  QLatin1Char('\r') + grouptext::cannotCreateAgain() + QLatin1Char('\r') + grouptext::notSaved());
   return true;
 }
 
 bool refuseWithoutRight(bool mayChangeDelete) {
   if (mayChangeDelete) return false;
-  showMsgBox(QLatin1Char('w'), QString(), grouptext::noChangeRight());
+  warn(QString(), grouptext::noChangeRight());
   return true;
 }
 
@@ -85,7 +84,7 @@ bool newGroup(PostingContext& ctx, GroupKind kind) {
     journal(ctx, words::opAdd(), grouptext::createWord() + groupKindWord(kind) + QLatin1Char(':') + name);
     tx.commit();
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), grouptext::processErrorNotSaved() + QLatin1Char('\r') + userErrorText(e));
+    fail(QStringLiteral("E r r o r"), grouptext::processErrorNotSaved() + QLatin1Char('\r') + userErrorText(e));
     return false;
   }
   return true;
@@ -94,16 +93,16 @@ bool newGroup(PostingContext& ctx, GroupKind kind) {
 bool renameGroup(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, const QList<GroupRow>& selected) {
   if (refuseWithoutRight(mayChangeDelete)) return false;
   if (selected.isEmpty()) {
-    showMsgBox(QLatin1Char('w'), QString(), grouptext::noGroupSelected());
+    warn(QString(), grouptext::noGroupSelected());
     return false;
   }
   if (selected.size() > 1) {
-    showMsgBox(QLatin1Char('w'), QString(), grouptext::manyGroupsSelected());
+    warn(QString(), grouptext::manyGroupsSelected());
     return false;
   }
   const QString old = selected.first().name;
   if (isProtectedGroup(kind, old)) {
-    showMsgBox(QLatin1Char('w'), QString(), grouptext::cannotRenameGroup());
+    warn(QString(), grouptext::cannotRenameGroup());
     return false;
   }
   const QString caption = grouptext::renameGroupCaption();
@@ -111,7 +110,7 @@ bool renameGroup(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
   if (name.isEmpty()) return false;
   // A group without stock is never made out of one with stock.
   if (isProtectedGroup(kind, name)) {
-    showMsgBox(QLatin1Char('w'), caption, grouptext::cannotRenameGroup());
+    warn(caption, grouptext::cannotRenameGroup());
     return false;
   }
   if (refuseExisting(ctx, kind, name, caption)) return false;
@@ -125,7 +124,7 @@ bool renameGroup(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
             grouptext::changeWord() + groupKindWord(kind) + QLatin1Char(':') + old + grouptext::toWord() + name);
     tx.commit();
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), grouptext::processErrorNotSaved() + QLatin1Char('\r') + userErrorText(e));
+    fail(QStringLiteral("E r r o r"), grouptext::processErrorNotSaved() + QLatin1Char('\r') + userErrorText(e));
     return false;
   }
   return true;
@@ -134,15 +133,15 @@ bool renameGroup(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
 int deleteGroups(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, const QList<GroupRow>& selected) {
   if (refuseWithoutRight(mayChangeDelete)) return 0;
   if (selected.isEmpty()) {
-    showMsgBox(QLatin1Char('w'), QString(), grouptext::noGroupSelected());
+    warn(QString(), grouptext::noGroupSelected());
     return 0;
   }
-  if (showMsgBox(QLatin1Char('w'), grouptext::deleteGroupsCaption(), grouptext::deleteGroupsQuestion(), 10, MB_YESNO) != MR_YES)
+  if (!confirm(grouptext::deleteGroupsCaption(), grouptext::deleteGroupsQuestion()))
     return 0;
   int deleted = 0;
   for (const GroupRow& g : selected) {
     if (isProtectedGroup(kind, g.name)) {
-      showMsgBox(QLatin1Char('w'), QString(), grouptext::cannotDeleteGroup());
+      warn(QString(), grouptext::cannotDeleteGroup());
       continue;
     }
     try {
@@ -155,7 +154,7 @@ int deleteGroups(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
       tx.commit();
       ++deleted;
     } catch (const std::exception& e) {
-      showMsgBox(QLatin1Char('e'), QStringLiteral("E r r o r"), grouptext::processErrorCr() + userErrorText(e));
+      fail(QStringLiteral("E r r o r"), grouptext::processErrorCr() + userErrorText(e));
     }
   }
   return deleted;

@@ -547,7 +547,7 @@ bool prepareInvoicePrint(Database& db, InvoicePrintData data, const PrintSetting
     r.defaultText = data.dateTime.left(10);
     const QString answer = inputBox(r).trimmed();
     if (answer.isEmpty()) {
-      showMsgBox(QLatin1Char('i'), ptext::kPrintCaption(), ptext::kPrintCancelled());
+      inform(ptext::kPrintCaption(), ptext::kPrintCancelled());
       return false;
     }
     data.dateTime = answer + data.dateTime.mid(10);

@@ -106,7 +106,7 @@ PickDecision decidePick(bool hasCurrent, const PickerFlags& flags, const QString
     showDlg(1, caption, persontext::noPersonChosen());
     return PickDecision::NotFound;
   }
-  if (!flags.anonymousPerson && showMsgBox(QLatin1Char('i'), caption, persontext::createPersonQuestion(), 10, MB_YESNO) != MR_YES)
+  if (!flags.anonymousPerson && !ask(caption, persontext::createPersonQuestion()))
     return PickDecision::BackToSearch;
   if (flags.createPerson) return PickDecision::CreatePerson;
   return PickDecision::Anonymous;
@@ -143,11 +143,11 @@ bool addProjectPartner(Database& db, qint64 projectId, qint64 personCode, const 
   try {
     share = toFloat(shareText.trimmed());
   } catch (const ConversionError&) {
-    showMsgBox(QLatin1Char('e'), caption, digitConversionErrorText());
+    fail(caption, digitConversionErrorText());
     return false;
   }
   if (share < 0) {
-    showMsgBox(QLatin1Char('e'), caption, digitConversionErrorText());
+    fail(caption, digitConversionErrorText());
     return false;
   }
   // A tiny tolerance keeps 60 + 40 from counting as more than 100.
@@ -155,7 +155,7 @@ bool addProjectPartner(Database& db, qint64 projectId, qint64 personCode, const 
     showDlg(0, caption, persontext::sharesAbove100());
     return false;
   }
-  if (share == 0 && showMsgBox(QLatin1Char('i'), caption, persontext::zeroShareQuestion(), 10, MB_YESNO) != MR_YES)
+  if (share == 0 && !ask(caption, persontext::zeroShareQuestion()))
     return false;
   db.exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {projectId, personCode, share});
   return true;

@@ -92,7 +92,7 @@ TaxLocationImport importTaxLocations(Database& db) {
     }
     tx.commit();
   }
-  if (!result.errors.isEmpty()) showMsgBox(QLatin1Char('e'), QString(), result.errors.join(QStringLiteral("\r\n")));
+  if (!result.errors.isEmpty()) fail(QString(), result.errors.join(QStringLiteral("\r\n")));
   return result;
 }
 

@@ -79,6 +79,6 @@ PhotoDefaultsResult ensurePhotoStudioDefaults(Database& db) {
     }
     tx.commit();
   }
-  if (result.codeOneTaken) showMsgBox(QLatin1Char('w'), QString(), photoCodeOneTakenText(takenBy));
+  if (result.codeOneTaken) warn(QString(), photoCodeOneTakenText(takenBy));
   return result;
 }

@@ -12,7 +12,7 @@ using namespace shelltext;
 
 namespace {
 void retryBox(const QString& text) {
-  showMsgBox(QLatin1Char('i'), programCaption(), text, 12, MB_RETRY);
+  inform(programCaption(), text, {.fontSize = 12, .retry = true});
 }
 }  // namespace
 
@@ -25,7 +25,7 @@ LoginCheck::Outcome LoginCheck::tryClose(const QString& chosenUser, bool chosenH
   if (!store_.find(chosenUser)) {
     // Nobody logs in as a user whose row has gone.
     Session::instance().reset();
-    showMsgBox(QLatin1Char('e'), programCaption(), userNameWrong());
+    fail(programCaption(), userNameWrong());
     return Outcome::UserMissing;
   }
   if (!store_.checkPassword(chosenUser, typed)) {

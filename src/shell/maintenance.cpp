@@ -15,7 +15,7 @@ namespace {
 
 bool refuseUnlessAdministrator(const MaintenanceContext& ctx) {
   if (isAdministrator(ctx.currentUser)) return false;
-  showMsgBox(QLatin1Char('i'), QString(), mtext::adminOnly());
+  inform(QString(), mtext::adminOnly());
   return true;
 }
 
@@ -87,19 +87,19 @@ void deleteAllData(Database& db, const DefaultRowsOptions& rows) {
   // The emptied data has no VAT switch and no seasonal report.
   setTTMSRepEnabled(false);
 
-  showMsgBox(QLatin1Char('i'), mtext::deleteCaption(), mtext::allDeleted());
-  showMsgBox(QLatin1Char('i'), QString(), mtext::rowsWillBeRebuilt());
+  inform(mtext::deleteCaption(), mtext::allDeleted());
+  inform(QString(), mtext::rowsWillBeRebuilt());
   rebuildDefaultRows(db, rows);
 }
 
 bool runDeleteAllCommand(const MaintenanceContext& ctx) {
   if (refuseUnlessAdministrator(ctx)) return false;
   if (ctx.childWindowsOpen) {
-    showMsgBox(QLatin1Char('i'), mtext::deleteCaption(), mtext::closeAllWindows());
+    inform(mtext::deleteCaption(), mtext::closeAllWindows());
     return false;
   }
   const QString caption = mtext::deleteDataCaption();
-  if (showMsgBox(QLatin1Char('w'), caption, mtext::deleteAllQuestion(), 10, MB_YESNO) != MR_YES) return false;
+  if (!confirm(caption, mtext::deleteAllQuestion())) return false;
 
   InputBoxRequest ask;
   ask.caption = caption;
@@ -108,17 +108,17 @@ bool runDeleteAllCommand(const MaintenanceContext& ctx) {
   const QString typed = inputBox(ask);
   if (typed.isEmpty()) return false;
   if (!checkDeleteAllPassword(ctx.db, typed)) {
-    showMsgBox(QLatin1Char('e'), caption, mtext::wrongPassword());
+    fail(caption, mtext::wrongPassword());
     return false;
   }
-  if (showMsgBox(QLatin1Char('e'), caption, mtext::deleteAllQuestion(), 10, MB_YESNO) != MR_YES) return false;
+  if (!confirm(caption, mtext::deleteAllQuestion(), DefaultAnswer::Yes, {.errorPicture = true})) return false;
   if (showDlg(0, caption, mtext::deleteAllQuestion(), MB_YESNO, 10, QStringLiteral("tahoma")) != MR_YES) return false;
 
   try {
     deleteAllData(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), mtext::deleteCaption(), mtext::processError());
-    showMsgBox(QLatin1Char('e'), QString(), exceptionText(e));
+    fail(mtext::deleteCaption(), mtext::processError());
+    fail(QString(), exceptionText(e));
     return false;
   }
   return true;
@@ -144,19 +144,18 @@ bool structureUpdateDue(Database& db) { return readDataVersion(db) < programVers
 bool runStructureUpdate(const MaintenanceContext& ctx) {
   const SchemaUpgradeResult r = upgradeSchema(ctx.db);
   if (!r.ok) {
-    showMsgBox(QLatin1Char('e'), mtext::structureCommand(),
-               mtext::processError() + QStringLiteral("\r\n") + r.failedStep + QStringLiteral("\r\n") + r.error);
+    fail(mtext::structureCommand(), mtext::processError() + QStringLiteral("\r\n") + r.failedStep + QStringLiteral("\r\n") + r.error);
     return false;
   }
   // The letters: reports its own failures, which do not undo the upgrade.
   convertYehKaf(ctx.db, ctx.dataFolder, YehKafOptions{false, ctx.yehProgress});
 
-  showMsgBox(QLatin1Char('i'), QString(), mtext::rowsWillBeRebuilt());
+  inform(QString(), mtext::rowsWillBeRebuilt());
   try {
     rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
     recordDataVersion(ctx.db, programVersionNumber());
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), mtext::structureCommand(), mtext::processError() + QStringLiteral("\r\n") + exceptionText(e));
+    fail(mtext::structureCommand(), mtext::processError() + QStringLiteral("\r\n") + exceptionText(e));
     return false;
   }
   showDlg(1, QString(), mtext::operationDone());
@@ -173,7 +172,7 @@ bool runRebuildRowsCommand(const MaintenanceContext& ctx) {
   try {
     rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), QString(), mtext::processError() + exceptionText(e));
+    fail(QString(), mtext::processError() + exceptionText(e));
     return false;
   }
   return true;
@@ -184,7 +183,7 @@ bool runRebuildBracesCommand(const MaintenanceContext& ctx) {
   try {
     rebuildBraces(ctx.db);
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), QString(), QStringLiteral("removing {}: ") + exceptionText(e));
+    fail(QString(), QStringLiteral("removing {}: ") + exceptionText(e));
     return false;
   }
   showDlg(1, QString(), mtext::operationDone());

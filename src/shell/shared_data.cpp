@@ -39,7 +39,7 @@ TKDM::TKDM(Database& main, const QString& dataFolder, bool restaurantMode) : mai
     radc_ = openRestaurant(dataFolder);
   } catch (const std::exception& e) {
     radc_.reset();
-    showMsgBox(QLatin1Char('e'), QString(), mtext::restaurantConnectError() + exceptionText(e));
+    fail(QString(), mtext::restaurantConnectError() + exceptionText(e));
   }
 }
 

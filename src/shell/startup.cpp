@@ -117,7 +117,7 @@ bool confirmInstallUpdate() {
 bool startUpdater(const QString& programFolder) {
   const QString program = updaterProgramPath(programFolder);
   if (QProcess::startDetached(program, {}, programFolder)) return true;
-  showMsgBox(QLatin1Char('e'), programCaption(), updaterFailed() + QStringLiteral("cannot start ") + program);
+  fail(programCaption(), updaterFailed() + QStringLiteral("cannot start ") + program);
   return false;
 }
 
@@ -133,7 +133,7 @@ QString readConnectionString(const QString& dataFolder, bool isClient) {
   if (QFile::exists(path)) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-      showMsgBox(QLatin1Char('e'), programCaption(), connectError() + QLatin1Char('\r') + f.errorString());
+      fail(programCaption(), connectError() + QLatin1Char('\r') + f.errorString());
       return QString();
     }
     QTextStream in(&f);
@@ -142,10 +142,10 @@ QString readConnectionString(const QString& dataFolder, bool isClient) {
     text = defaultConnectionString(dataFolder);
   }
   if (!isClient) {
-    if (text.isEmpty()) showMsgBox(QLatin1Char('e'), programCaption(), connectError() + QLatin1Char('\r') + path);
+    if (text.isEmpty()) fail(programCaption(), connectError() + QLatin1Char('\r') + path);
     return text;
   }
-  if (showMsgBox(QLatin1Char('i'), programCaption(), askConnectionRight() + text, 10, MB_YESNO) == MR_YES &&
+  if (ask(programCaption(), askConnectionRight() + text) &&
       !text.isEmpty())
     return text;
   InputBoxRequest r;
@@ -158,7 +158,7 @@ QString readConnectionString(const QString& dataFolder, bool isClient) {
   if (typed.isEmpty()) return QString();
   QSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Text) || out.write(typed.toUtf8() + '\n') < 0 || !out.commit()) {
-    showMsgBox(QLatin1Char('e'), programCaption(), connectError() + QLatin1Char('\r') + out.errorString());
+    fail(programCaption(), connectError() + QLatin1Char('\r') + out.errorString());
     return QString();
   }
   return typed;
@@ -280,7 +280,7 @@ bool copyOldSettings(Database& prefDb, const QString& folder, bool announce, boo
 
 bool rollbackLeftOpenTransaction(std::unique_ptr<Database>& mainDb) {
   if (!mainDb || !mainDb->inTransaction()) return false;
-  showMsgBox(QLatin1Char('e'), programCaption(), transactionLeftOpen());
+  fail(programCaption(), transactionLeftOpen());
   const ConnectionInfo info = mainDb->info();
   mainDb.reset();  // closing the connection rolls the open transaction back
   try {

@@ -166,21 +166,20 @@ QString UsersAdmin::picturePath(const QString& photo) const {
 }
 
 namespace {
-void warn(const QString& text, const QString& caption = usersTabCaption()) {
-  showMsgBox(QLatin1Char('w'), caption, text);
-}
+// A refusal of the users tab.
+void refuse(const QString& text) { warn(usersTabCaption(), text); }
 }  // namespace
 
 bool UsersAdmin::checkNameAndPasswords(const QString& name, const QString& p1, const QString& p2) {
   if (name.trimmed().isEmpty()) {
-    warn(noUserName());
+    refuse(noUserName());
     return false;
   }
   if (p1.isEmpty() && p2.isEmpty()) {
-    if (showMsgBox(QLatin1Char('w'), usersTabCaption(), noPasswordAsk(), 10, MB_YESNO) != MR_YES) return false;
+    if (!confirm(usersTabCaption(), noPasswordAsk())) return false;
   }
   if (p1 != p2) {
-    warn(passwordsDiffer());
+    refuse(passwordsDiffer());
     return false;
   }
   return true;
@@ -196,11 +195,11 @@ bool UsersAdmin::createUser(const QString& nameIn, const QString& password1, con
   const QString name = nameIn.trimmed();
   const QString p1 = passwordDigits(password1), p2 = passwordDigits(password2);
   if (!isAdmin()) {
-    warn(createOnlyAdmin());
+    refuse(createOnlyAdmin());
     return false;
   }
   if (store_.names().contains(name)) {
-    warn(userExistsPrefix() + name + QStringLiteral("»") + QLatin1Char('\r') + userExistsMiddle() + QLatin1Char('\r') +
+    refuse(userExistsPrefix() + name + QStringLiteral("»") + QLatin1Char('\r') + userExistsMiddle() + QLatin1Char('\r') +
          userExistsSuffix());
     return false;
   }
@@ -215,10 +214,10 @@ bool UsersAdmin::createUser(const QString& nameIn, const QString& password1, con
     store_.insertUser(name, p1, QString::number(n));
     journal(words::opAdd(), createUserJournal() + name);
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), usersTabCaption(), userOpError() + exceptionText(e));
+    fail(usersTabCaption(), userOpError() + exceptionText(e));
     return false;
   }
-  showMsgBox(QLatin1Char('i'), usersTabCaption(), userCreated());
+  inform(usersTabCaption(), userCreated());
   return true;
 }
 
@@ -226,13 +225,13 @@ bool UsersAdmin::changePassword(const QString& nameIn, const QString& password1,
   const QString name = nameIn.trimmed();
   const QString p1 = passwordDigits(password1), p2 = passwordDigits(password2);
   if (!isAdmin()) {
-    warn(changeOnlyAdmin());
+    refuse(changeOnlyAdmin());
     return false;
   }
   if (!checkNameAndPasswords(name, p1, p2)) return false;
   const auto row = store_.find(name);
   if (!row) {
-    warn(userExistsPrefix() + name + QStringLiteral("»") + QLatin1Char('\r') + userMissingMiddle() + QLatin1Char('\r') +
+    refuse(userExistsPrefix() + name + QStringLiteral("»") + QLatin1Char('\r') + userMissingMiddle() + QLatin1Char('\r') +
          userMissingSuffix());
     return false;
   }
@@ -243,33 +242,33 @@ bool UsersAdmin::changePassword(const QString& nameIn, const QString& password1,
     r.format = spasswprdtext;
     const QString old = inputBox(r);
     if (!store_.checkPassword(name, old)) {
-      showMsgBox(QLatin1Char('e'), changeUserCaption(), backupWrongPassword());
+      fail(changeUserCaption(), backupWrongPassword());
       return false;
     }
   }
   store_.setPassword(name, p1);
-  showMsgBox(QLatin1Char('i'), changeUserCaption(), changesDone());
+  inform(changeUserCaption(), changesDone());
   return true;
 }
 
 bool UsersAdmin::deleteUser(const QString& name) {
   if (Session::isAdministratorName(name)) {
-    warn(adminNotDeletable());
+    refuse(adminNotDeletable());
     return false;
   }
   if (!isAdmin()) {
-    warn(deleteOnlyAdmin());
+    refuse(deleteOnlyAdmin());
     return false;
   }
   if (name.isEmpty()) {
-    warn(chooseUser());
+    refuse(chooseUser());
     return false;
   }
-  if (showMsgBox(QLatin1Char('w'), deleteCaption(), askDeleteUser() + name + QStringLiteral("»"), 10, MB_YESNO) != MR_YES)
+  if (!confirm(deleteCaption(), askDeleteUser() + name + QStringLiteral("»")))
     return false;
   const auto row = store_.find(name);
   if (!row) {
-    showMsgBox(QLatin1Char('e'), usersTabCaption(), userNotFoundOnDelete());
+    fail(usersTabCaption(), userNotFoundOnDelete());
     return false;
   }
   const QString picture = picturePath(row->photo);
@@ -283,7 +282,7 @@ bool UsersAdmin::deleteUser(const QString& name) {
   } else {
     store_.removeUser(name);
   }
-  showMsgBox(QLatin1Char('i'), usersTabCaption(), userDeleted());
+  inform(usersTabCaption(), userDeleted());
   // The default picture and pictures other users still name stay.
   bool shared = row->photo == QLatin1String("1");
   for (const UserRow& u : store_.users()) shared = shared || u.photo == row->photo;
@@ -294,15 +293,15 @@ bool UsersAdmin::deleteUser(const QString& name) {
 namespace {
 bool rightsChecks(const QString& actor, const QString& name) {
   if (!Session::isAdministratorName(actor)) {
-    warn(rightsOnlyAdmin());
+    refuse(rightsOnlyAdmin());
     return false;
   }
   if (Session::isAdministratorName(name)) {
-    warn(notForAdmin());
+    refuse(notForAdmin());
     return false;
   }
   if (name.isEmpty()) {
-    warn(chooseUser());
+    refuse(chooseUser());
     return false;
   }
   return true;
@@ -311,34 +310,34 @@ bool rightsChecks(const QString& actor, const QString& name) {
 
 bool UsersAdmin::setRestrictions(const QString& name, const Rights& rights) {
   if (!rightsChecks(actor_, name)) return false;
-  if (showMsgBox(QLatin1Char('w'), usersTabCaption(), askSetRights() + name + QStringLiteral("»"), 10, MB_YESNO) != MR_YES)
+  if (!confirm(usersTabCaption(), askSetRights() + name + QStringLiteral("»")))
     return false;
   if (!store_.find(name)) {
-    showMsgBox(QLatin1Char('e'), usersTabCaption(), userNameWrong());
+    fail(usersTabCaption(), userNameWrong());
     return false;
   }
   store_.setRights(name, rights);
-  showMsgBox(QLatin1Char('i'), usersTabCaption(), rightsSet());
+  inform(usersTabCaption(), rightsSet());
   return true;
 }
 
 bool UsersAdmin::giveFullRights(const QString& name) {
   if (!rightsChecks(actor_, name)) return false;
-  if (showMsgBox(QLatin1Char('w'), usersTabCaption(), askFullRights() + name + QStringLiteral("»"), 10, MB_YESNO) != MR_YES)
+  if (!confirm(usersTabCaption(), askFullRights() + name + QStringLiteral("»")))
     return false;
   if (!store_.find(name)) {
-    showMsgBox(QLatin1Char('e'), usersTabCaption(), userNameWrong());
+    fail(usersTabCaption(), userNameWrong());
     return false;
   }
   store_.setRights(name, fullRights());
-  showMsgBox(QLatin1Char('i'), usersTabCaption(), fullRightsSet());
+  inform(usersTabCaption(), fullRightsSet());
   return true;
 }
 
 std::optional<Rights> UsersAdmin::rightsOf(const QString& name) {
   const auto row = store_.find(name);
   if (!row) {
-    showMsgBox(QLatin1Char('e'), usersTabCaption(), userNameWrong());
+    fail(usersTabCaption(), userNameWrong());
     return std::nullopt;
   }
   return row->rights;

@@ -111,5 +111,5 @@ void rebuildDefaultRows(Database& db, const DefaultRowsOptions& options) {
   if (!hadTaxLocations && !hasTaxLocations(db)) insertDefaultTaxLocation(db);
 
   // 5. The rebuild is over.
-  if (options.showDoneMessage) showMsgBox(QLatin1Char('i'), QString(), rebuildDoneMessage());
+  if (options.showDoneMessage) inform(QString(), rebuildDoneMessage());
 }

@@ -43,6 +43,6 @@ bool writeSharedAppFolder() {
       error = e.text();
     }
   }
-  showError(QStringLiteral("خطا\r\n") + error);
+  fail(QStringLiteral("خطا"), QStringLiteral("خطا\r\n") + error, {.fontSize = 11});
   return false;
 }

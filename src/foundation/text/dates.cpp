@@ -225,7 +225,7 @@ QString yearQuestion(int year, int current, const QString& lineBreak) {
 }  // namespace
 
 bool validateShamsiDate(QString& text, bool yearCheck) {
-  auto fail = [](const QString& message) { showMsgBox(QLatin1Char('e'), kCaption, message, 12, MB_OK); };
+  auto refuse = [](const QString& message) { fail(kCaption, message, {.fontSize = 12}); };
   const int blank = text.indexOf(QLatin1Char('_'));
   if (blank >= 0) {
     if (blank == 9 && text.size() == 10 && text[8] != QLatin1Char('0')) {
@@ -233,19 +233,18 @@ bool validateShamsiDate(QString& text, bool yearCheck) {
       const QString question = kRepairDate + QLatin1Char('"') + text + QLatin1Char('"') + QLatin1Char('\r') +
                                kRepairAs + kRepairQuestion + QLatin1Char('\r') + QLatin1Char('"') + repaired +
                                QLatin1Char('"');
-      const int answer = showMsgBox(QLatin1Char('e'), kCaption, question, 12, MB_YESNO);
-      if (answer != MR_YES) return false;
+      if (!confirm(kCaption, question, DefaultAnswer::Yes, {.fontSize = 12, .errorPicture = true})) return false;
       text = repaired;
     } else {
-      fail(kBadDate);
+      refuse(kBadDate);
       return false;
     }
   }
-  auto ask = [](int year, int current) {
-    return showMsgBox(QLatin1Char('e'), kCaption, yearQuestion(year, current, QStringLiteral("\r")), 10, MB_YESNO) ==
-           MR_YES;
+  auto askYear = [](int year, int current) {
+    return confirm(kCaption, yearQuestion(year, current, QStringLiteral("\r")), DefaultAnswer::Yes,
+                   {.errorPicture = true});
   };
-  return checkDateFields(text, yearCheck ? 5 : 0, fail, ask);
+  return checkDateFields(text, yearCheck ? 5 : 0, refuse, askYear);
 }
 
 bool isValidShamsiDate(const QString& text, int allowedYearDistance) {

@@ -34,7 +34,7 @@ bool confirmInputText(const InputBoxRequest& request, QString& text) {
   // A password is compared as typed: no character of it may change.
   if (request.format != spasswprdtext) text = sanitizeInputText(text, 255);
   if (text.isEmpty() && !request.acceptEmpty) {
-    showMsgBox(QLatin1Char('w'), kEmptyCaption, kEmptyText, 12, MB_OK);
+    warn(kEmptyCaption, kEmptyText, {.fontSize = 12});
     return false;
   }
   if (request.format == starikh && !(text.isEmpty() && request.acceptEmpty)) return validateShamsiDate(text, false);
@@ -62,7 +62,7 @@ std::optional<QString> percentEntry(double base, const QString& typed, const QSt
   }
   if (p > 100 || p <= 0) {
     const QString text = (p > 100 ? kPercentAbove : kPercentBelow) + QLatin1Char('\r') + kGoOn;
-    if (showMsgBox(QLatin1Char('i'), caption, text, 9, MB_YESNO) != MR_YES) return std::nullopt;
+    if (!ask(caption, text, DefaultAnswer::Yes, {.fontSize = 9})) return std::nullopt;
   }
   const double value = base * p / 100;
   QString digits = absAmountText(value);

@@ -135,8 +135,7 @@ bool confirmAmount(const QString& amountText, const QString& caption) {
   const double v = toFloat(amountText);
   if (v > 0) return true;
   const QString text = (v == 0 ? kAmountZero : kAmountNegative) + QLatin1Char('\r') + kGoOn;
-  const int answer = showMsgBox(QLatin1Char('w'), caption, text, 10, MB_YESNO);
-  return answer != MR_NO && answer != MR_CANCEL;
+  return confirm(caption, text);
 }
 
 QString quoteRejectionText(bool withLineFeed) {

@@ -69,7 +69,7 @@ Tfrmwait::Tfrmwait(QWidget* owner)
 }
 
 void Tfrmwait::askCancel() {
-  if (showMsgBox(QLatin1Char('w'), cancelCaption(), cancelQuestion(), 12, MB_YESNO) == MR_YES) tag_ = 1;
+  if (confirm(cancelCaption(), cancelQuestion(), DefaultAnswer::Yes, {.fontSize = 12})) tag_ = 1;
 }
 
 void Tfrmwait::closeEvent(QCloseEvent* event) {

@@ -44,7 +44,7 @@ class ComboQuoteGuard : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     if (!static_cast<QKeyEvent*>(event)->text().contains(QLatin1Char('"'))) return false;
-    showMsgBox(QLatin1Char('e'), quoteRejectionCaption(), quoteRejectionText(), 10, MB_OK);
+    fail(quoteRejectionCaption(), quoteRejectionText());
     combo_->setEditText(QString());
     return true;
   }

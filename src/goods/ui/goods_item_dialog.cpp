@@ -216,7 +216,7 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   connect(btnok, &QPushButton::clicked, this, &Tfrmnewkala::btnokClick);
   connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnInitStock, &QPushButton::clicked, this, [this] {
-    if (askYesNo(gtext::initialStockQuestion(), windowTitle())) {
+    if (ask(windowTitle(), gtext::initialStockQuestion(), DefaultAnswer::Yes, {.fontSize = 11})) {
       edtInitCount->show();
       lblInitCount_->show();
       lblInitUnit_->show();
@@ -440,11 +440,11 @@ void Tfrmnewkala::barcodeLeft() { edtbarcode->setText(scaleBarcode(edtbarcode->t
 void Tfrmnewkala::chooseBarcodeFormat(int format) {
   try {
     if (format == 1 &&
-        showMsgBox(QLatin1Char('i'), windowTitle(), gtext::scaleQuestion(), 10, MB_YESNO, 0, 0, true) != MR_YES)
+        !ask(windowTitle(), gtext::scaleQuestion(), DefaultAnswer::No))
       return;
     setBarcodeFormat(static_cast<quint8>(format));
   } catch (const AppError& e) {
-    showMsgBox(QLatin1Char('e'), windowTitle(), e.text());
+    fail(windowTitle(), e.text());
   }
 }
 

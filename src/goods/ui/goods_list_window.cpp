@@ -79,7 +79,7 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent) : QWidget(
         IniFile::write(programIniPath(), QStringLiteral("form2"), QStringLiteral("jozi"),
                        partial->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
       } catch (const AppError& e) {
-        showMsgBox(QLatin1Char('e'), windowTitle(), e.text());
+        fail(windowTitle(), e.text());
       }
     }
   });
@@ -221,11 +221,11 @@ bool Tfrmanbar::applyFilter(const GoodsFilterChoices& choices) {
     endWait(over);
   } catch (const AppError& e) {
     endWait(over);
-    showMsgBox(QLatin1Char('e'), windowTitle(), e.text());
+    fail(windowTitle(), e.text());
     return false;
   } catch (const DbError& e) {
     endWait(over);
-    showMsgBox(QLatin1Char('e'), windowTitle(), adoErrorText(e));
+    fail(windowTitle(), adoErrorText(e));
     return false;
   }
   updateTotals();
@@ -267,11 +267,11 @@ void Tfrmanbar::selectRows(const QList<int>& rows) {
 bool Tfrmanbar::exactlyOneSelected(const QString& caption) {
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
-    showMsgBox(QLatin1Char('i'), caption, gtext::noRowSelected());
+    inform(caption, gtext::noRowSelected());
     return false;
   }
   if (rows.size() > 1) {
-    showMsgBox(QLatin1Char('i'), caption, gtext::moreThanOneRow());
+    inform(caption, gtext::moreThanOneRow());
     return false;
   }
   return true;
@@ -291,7 +291,7 @@ void Tfrmanbar::changeSelected() {
   try {
     opening = openGoodsChange(db_, row.cod);
   } catch (const DbError& e) {
-    showMsgBox(QLatin1Char('e'), gtext::changeItemCaption(), adoErrorText(e));
+    fail(gtext::changeItemCaption(), adoErrorText(e));
     return;
   }
   if (!opening) {
@@ -330,10 +330,10 @@ void Tfrmanbar::transferSelected() {
 }
 
 void Tfrmanbar::bulkPrice() {
-  const bool all = showMsgBox(QLatin1Char('i'), gtext::bulkPriceMenu(), gtext::bulkAllQuestion(), 10, MB_YESNO) == MR_YES;
+  const bool all = ask(gtext::bulkPriceMenu(), gtext::bulkAllQuestion());
   if (all) view_->selectAll();
   if (selectedRows().isEmpty()) {
-    showMsgBox(QLatin1Char('e'), gtext::bulkPriceMenu(), gtext::noGoodsChosen());
+    fail(gtext::bulkPriceMenu(), gtext::noGoodsChosen());
     return;
   }
   TfrmSetPrice dialog(db_, [this] {
@@ -358,13 +358,12 @@ void Tfrmanbar::showSums() {
       buy += model_->buyValue(r);
     }
   }
-  showMsgBox(QLatin1Char('i'), gtext::sumCaption(),
-             gtext::saleSumPrefix() + formatAmount(sale) + QLatin1Char('\r') + gtext::buySumPrefix() + formatAmount(buy));
+  inform(gtext::sumCaption(), gtext::saleSumPrefix() + formatAmount(sale) + QLatin1Char('\r') + gtext::buySumPrefix() + formatAmount(buy));
 }
 
 void Tfrmanbar::printList() {
   if (selectedRows().isEmpty()) {
-    showMsgBox(QLatin1Char('i'), gtext::printCaption(), gtext::noRowSelected());
+    inform(gtext::printCaption(), gtext::noRowSelected());
     return;
   }
   printGoodsList(view_, *model_);
@@ -392,7 +391,7 @@ void Tfrmanbar::saveColumnWidths() {
   for (int c = 0; c <= kGoodsColumnCount - 4; ++c) widths << view_->columnWidth(c);
   QString error;
   if (!writeWidthFile(listWidthFilePath(), kGoodsListWidthTag, widths, false, &error))
-    showMsgBox(QLatin1Char('e'), windowTitle(), gtext::programError() + error);
+    fail(windowTitle(), gtext::programError() + error);
 }
 
 void Tfrmanbar::defaultColumnWidths() {
@@ -404,7 +403,7 @@ void Tfrmanbar::defaultColumnWidths() {
 void Tfrmanbar::searchEnter() {
   const int row = findGoodsRow(*model_, cmbsearch->currentText());
   if (row < 0) {
-    showMsgBox(QLatin1Char('i'), gtext::searchCaption(), gtext::notInList());
+    inform(gtext::searchCaption(), gtext::notInList());
     return;
   }
   selectRows({row});

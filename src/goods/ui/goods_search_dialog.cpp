@@ -121,7 +121,7 @@ void TfrmSearchKala::setSearch(const QString& text) {
     try {
       set_.open(db_);
     } catch (const DbError& e) {
-      showMsgBox(QLatin1Char('e'), windowTitle(), adoErrorText(e));
+      fail(windowTitle(), adoErrorText(e));
     }
   }
   if (edtSearch->text() != text) {
@@ -149,12 +149,11 @@ void TfrmSearchKala::choose() {
   }
   if (ask4CreateArticle) {
     const QString head = startupSettings().photoStudioMode ? gtext::notDefinedPhoto() : gtext::notDefinedGoods();
-    if (showMsgBox(QLatin1Char('i'), windowTitle(), head + QStringLiteral("\r\n") + gtext::createQuestion(), 10,
-                   MB_YESNO) == MR_YES)
+    if (ask(windowTitle(), head + QStringLiteral("\r\n") + gtext::createQuestion()))
       accept();
     return;
   }
-  showMsgBox(QLatin1Char('w'), windowTitle(), gtext::noGoodsPicked(), 10, MB_RETRY);
+  warn(windowTitle(), gtext::noGoodsPicked(), {.retry = true});
 }
 
 void TfrmSearchKala::selectAt(int row) {

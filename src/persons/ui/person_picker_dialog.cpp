@@ -156,7 +156,7 @@ void TBfrmnewsharik::btnokClick() {
       return;
     }
   } catch (const DbError& e) {
-    showMsgBox(QLatin1Char('e'), windowTitle(), adoErrorText(e));
+    fail(windowTitle(), adoErrorText(e));
     return;
   }
   added_ = true;

@@ -18,7 +18,7 @@
 
 bool confirmOverwrite(const QString& path) {
   if (!QFileInfo::exists(path)) return true;
-  return showMsgBox(QLatin1Char('w'), QString(), ptext::kOverwriteQuestion(), 10, MB_YESNO) == MR_YES;
+  return confirm(QString(), ptext::kOverwriteQuestion());
 }
 
 ExcelTable viewExcelTable(QAbstractItemView* view, bool selectedOnly) {
@@ -115,7 +115,7 @@ QString ExcelExportDialog::exportNow() {
   lblPlzWait->hide();
   pgBar->hide();
   if (!ok) {
-    showMsgBox(QLatin1Char('e'), ptext::kExcelCaption(), error);
+    fail(ptext::kExcelCaption(), error);
     return {};
   }
   return path;

@@ -25,7 +25,7 @@ namespace {
 
 QString printedAt() { return todayShamsi() + QLatin1Char('-') + nowTime(); }
 
-void noPrinter() { showMsgBox(QLatin1Char('e'), ptext::kPrintCaption(), ptext::kNoPrinter()); }
+void noPrinter() { fail(ptext::kPrintCaption(), ptext::kNoPrinter()); }
 
 void saveExcel(const ReportSpec& spec, QWidget* parent) {
   const QString chosen = QFileDialog::getSaveFileName(parent, ptext::kExcelCaption(), QString(),
@@ -34,7 +34,7 @@ void saveExcel(const ReportSpec& spec, QWidget* parent) {
   const QString path = excelFileName(chosen);
   QString error;
   if (!writeExcelWorkbook(path, reportExcelTable(spec), &error))
-    showMsgBox(QLatin1Char('e'), ptext::kExcelCaption(), error);
+    fail(ptext::kExcelCaption(), error);
 }
 
 // The rows of a model with the widths of its header, as printouts read them.
@@ -108,7 +108,7 @@ bool saveReportPdf(const ReportSpec& spec, const PrintSettings& settings, QWidge
   QString error;
   const QString target = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QLatin1String(".pdf");
   if (!writeReportPdf(spec, settings.pageSetup(), target, &error)) {
-    showMsgBox(QLatin1Char('e'), ptext::kPrintCaption(), error);
+    fail(ptext::kPrintCaption(), error);
     return false;
   }
   return true;
@@ -145,7 +145,7 @@ bool printListView(QTreeWidget* lv, const QString& title, const QString& footer,
   try {
     return runReport(spec, settings, copies, lv->window());
   } catch (const AppError& e) {
-    showMsgBox(QLatin1Char('e'), ptext::kPrintCaption(), e.text());
+    fail(ptext::kPrintCaption(), e.text());
     return false;
   }
 }
@@ -168,7 +168,7 @@ void printGrid(QTableView* grid, const QString& title, const QString& footer, co
     runReport(listReport(sourceOf(grid, grid->horizontalHeader(), !options.printAllRows, true), o), settings, copies,
               grid->window());
   } catch (const AppError& e) {
-    showMsgBox(QLatin1Char('e'), ptext::kPrintCaption(), e.text());
+    fail(ptext::kPrintCaption(), e.text());
   }
 }
 
@@ -192,7 +192,7 @@ int printGridRows(QTableView* grid, const QString& title, const QString& header,
     return int(r.lastPageEnd);
   } catch (const AppError& e) {
     QApplication::restoreOverrideCursor();
-    showMsgBox(QLatin1Char('e'), ptext::kPrintCaption(), e.text());
+    fail(ptext::kPrintCaption(), e.text());
     return -1;
   }
 }
@@ -206,6 +206,6 @@ void printRichText(QTextEdit* text, const QString& caption, const PrintSettings&
   try {
     runReport(plainTextReport(caption, text->toPlainText(), settings.printFont()), settings, copies, text->window());
   } catch (const AppError& e) {
-    showMsgBox(QLatin1Char('e'), ptext::kPrintCaption(), e.text());
+    fail(ptext::kPrintCaption(), e.text());
   }
 }

@@ -207,9 +207,9 @@ void TForm1::openGroups(GroupKind kind) {
     TFrmgooroh window(currentPostingContext(), kind, Session::instance().mayChangeDelete(), this);
     window.exec();
   } catch (const DbError& e) {
-    showMsgBox(QLatin1Char('e'), programCaption(), adoErrorText(e));
+    fail(programCaption(), adoErrorText(e));
   } catch (const AppError& e) {
-    showMsgBox(QLatin1Char('e'), programCaption(), e.text());
+    fail(programCaption(), e.text());
   }
 }
 
@@ -277,9 +277,9 @@ void TForm1::maintenance(const std::function<void()>& work) {
   try {
     work();
   } catch (const DbError& e) {
-    showMsgBox(QLatin1Char('e'), programCaption(), adoErrorText(e));
+    fail(programCaption(), adoErrorText(e));
   } catch (const AppError& e) {
-    showMsgBox(QLatin1Char('e'), programCaption(), e.text());
+    fail(programCaption(), e.text());
   }
 }
 
@@ -314,7 +314,7 @@ void TForm1::onSessionChanged() {
 
 bool TForm1::closedWindowsRule(const QString& caption) {
   if (mdi_->subWindowList().isEmpty()) return true;
-  showMsgBox(QLatin1Char('i'), caption, closedWindowsText(), 10, MB_RETRY);
+  inform(caption, closedWindowsText(), {.retry = true});
   return false;
 }
 
@@ -349,9 +349,9 @@ bool TForm1::formShow() {
       writeLoginRow(*connections_.adc, Session::instance().currentUser());
       if (TNY_Lib::isOneYearPassed(*connections_.adc)) TNY_Lib::showNewYearHint();
     } catch (const DbError& e) {
-      showMsgBox(QLatin1Char('e'), programCaption(), adoErrorText(e));
+      fail(programCaption(), adoErrorText(e));
     } catch (const AppError& e) {
-      showMsgBox(QLatin1Char('e'), programCaption(), e.text());
+      fail(programCaption(), e.text());
     }
   }
   if (getAutoShowHlp()) help_->showHlp(helpIndexTopic());
@@ -364,7 +364,7 @@ void TForm1::actchguserExecute() {
     try {
       writeLogoutRow(*connections_.adc, previous);
     } catch (const DbError& e) {
-      showMsgBox(QLatin1Char('e'), programCaption(), adoErrorText(e));
+      fail(programCaption(), adoErrorText(e));
     }
   }
   // Nothing of the previous user stays while the login window is open.
@@ -379,7 +379,7 @@ void TForm1::actchguserExecute() {
     try {
       writeLoginRow(*connections_.adc, Session::instance().currentUser());
     } catch (const DbError& e) {
-      showMsgBox(QLatin1Char('e'), programCaption(), adoErrorText(e));
+      fail(programCaption(), adoErrorText(e));
     }
   }
 }
@@ -420,7 +420,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
       try {
         writeLogoutRow(*connections_.adc, user);
       } catch (const DbError& e) {
-        showMsgBox(QLatin1Char('e'), programCaption(), adoErrorText(e));
+        fail(programCaption(), adoErrorText(e));
       }
     }
   }

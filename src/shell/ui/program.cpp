@@ -47,7 +47,7 @@ QString optionValue(const QStringList& args, const QString& option) {
 
 // Errors of a step that ends the program: the message, then the end.
 int endWith(const QString& text) {
-  showMsgBox(QLatin1Char('e'), programCaption(), text);
+  fail(programCaption(), text);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 
 #include "foundation/text/dates.h"
+#include "foundation/message_routines.h"
 #include "foundation/messages.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/date_range_dialog.h"
