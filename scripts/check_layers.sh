@@ -7,7 +7,8 @@
 #   scripts/check_layers.sh [SRC_DIR]      (default: src)
 #
 # The order is the one of docs/developing.md. Folders on one step (construction
-# and photo) do not include each other.
+# and photo) do not include each other. The programs (app, tools) stand on the
+# windows of every layer, so they count as window code.
 set -euo pipefail
 
 src=${1:-src}
@@ -36,7 +37,7 @@ find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
       to = target; sub(/\/.*/, "", to)
       if (!(own in rank) || !(to in rank) || index(target, "/") == 0) next
 
-      fileIsUi = (rel ~ /(^|\/)ui\//)
+      fileIsUi = (rel ~ /(^|\/)ui\//) || own == "app" || own == "tools"
       targetIsUi = (target ~ /(^|\/)ui\//)
       if (to != own && rank[to] >= rank[own]) {
         printf "%s:%s: includes \"%s\": %s is not left of %s in the layer order\n", file, line, target, to, own

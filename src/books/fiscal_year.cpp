@@ -76,7 +76,6 @@ bool toKey(const QString& yearId, qint64* key) {
 // The program's own date routines, which honour the working date.
 TNY_Lib::TextClock g_today = [] { return todayShamsi(); };
 TNY_Lib::TextClock g_nowTime = [] { return ::nowTime(); };
-std::function<void()> g_hintWindow;
 
 }  // namespace
 
@@ -277,7 +276,6 @@ bool TNY_Lib::isOneYearPassed(Database& db) {
 }
 
 void TNY_Lib::showNewYearHint() {
-  if (g_hintWindow) g_hintWindow();
+  WindowRegistry::open(kNewYearHintWindow);
 }
 
-void TNY_Lib::setNewYearHintWindow(std::function<void()> show) { g_hintWindow = std::move(show); }

@@ -12,7 +12,12 @@
 #include <QString>
 #include <functional>
 
+#include "foundation/window_registry.h"
+
 class Database;
+
+// The new-year reminder window, provided by the fiscal-year windows.
+inline const WindowKey<void()> kNewYearHintWindow{"fiscal.newYearHint"};
 
 class TNY_Lib {
  public:
@@ -76,9 +81,9 @@ class TNY_Lib {
   // The hint option is on and today's year is past the reference year (the
   // first login while the first year is active, else the active year's start).
   static bool isOneYearPassed(Database& db);
-  // Shows the new-year reminder window, which the windows layer registers.
+  // Shows the new-year reminder window (kNewYearHintWindow), when one is
+  // provided.
   static void showNewYearHint();
-  static void setNewYearHintWindow(std::function<void()> show);
 
   // ---- clock
   // Today's Solar Hijri date and the time of day ("hh:mm:ss"; "23:59:59" while

@@ -12,7 +12,6 @@ const QString kDateCaption = QStringLiteral("تاریخ");
 const QString kQuestionCaption = QStringLiteral("سوال...");
 const QString kGoOn = QStringLiteral("آیا ادامه می دهید؟");
 
-std::function<void()> g_workingDateAction;
 }  // namespace
 
 bool isControlKey(int key) {
@@ -44,12 +43,10 @@ FadeStep fadeInNext(int alpha) {
   return {255, true};
 }
 
-void setWorkingDateAction(std::function<void()> action) { g_workingDateAction = std::move(action); }
-
 bool askChangeWorkingDate(bool ask, const std::function<void()>& focus) {
   if (!ask) return false;
   const bool yes = confirm(kDateCaption, kAskChange, DefaultAnswer::No);
-  if (yes && g_workingDateAction) g_workingDateAction();
+  if (yes) WindowRegistry::open(kWorkingDateWindow);
   if (focus) focus();
   return yes;
 }

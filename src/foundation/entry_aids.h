@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "foundation/window_registry.h"
+
 // Backspace, Tab, Enter, Shift, Ctrl, Alt, Caps Lock, Esc, the arrows, Delete,
 // F1 to F12 and Num Lock (Qt key codes).
 bool isControlKey(int qtKey);
@@ -19,11 +21,11 @@ struct FadeStep {
 };
 FadeStep fadeInNext(int alpha);
 
-// The main window registers how the user fixes a working date (its "new
-// date" action); askChangeWorkingDate runs it.
-void setWorkingDateAction(std::function<void()> action);
-// With `ask` set, asks whether the date should change; on Yes runs the working
-// date action. `focus` runs either way. Gives whether the date was changed.
+// How the user fixes a working date (the main window's "new date" action),
+// provided by the main window.
+inline const WindowKey<void()> kWorkingDateWindow{"shell.workingDate"};
+// With `ask` set, asks whether the date should change; on Yes opens the
+// working date window. `focus` runs either way. Gives whether the date was changed.
 bool askChangeWorkingDate(bool ask, const std::function<void()>& focus = {});
 void showDateChangeHint();
 

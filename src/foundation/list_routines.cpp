@@ -3,82 +3,35 @@
 #include <QFile>
 #include <QtEndian>
 
-ListWindow::~ListWindow() { OpenLists::remove(this); }
-
 namespace {
-QList<ListWindow*>& openLists() {
-  static QList<ListWindow*> lists;
-  return lists;
-}
 bool g_autoRefresh = true;
-std::function<void()> g_goodsReopen;
 }  // namespace
-
-void OpenLists::add(ListWindow* window) {
-  if (!openLists().contains(window)) openLists().append(window);
-}
-void OpenLists::remove(ListWindow* window) { openLists().removeAll(window); }
-QList<ListWindow*> OpenLists::all() { return openLists(); }
 
 void setAutoRefreshLists(bool on) { g_autoRefresh = on; }
 bool autoRefreshLists() { return g_autoRefresh; }
-void setGoodsSearchReopen(std::function<void()> reopen) { g_goodsReopen = std::move(reopen); }
 
-namespace {
-enum class Remember { Selected, StatementStyle, None };
+RefreshableList::RefreshableList(const QStringList& tables, Remember remember, bool marksUpdate)
+    : remember_(remember),
+      marksUpdate_(marksUpdate),
+      subscription_(tables, [this](const Change& change) { changed(change); }) {}
 
-struct Rule {
-  ListKind kind;
-  bool RefreshFlags::*flag;
-  Remember remember;
-  bool setsUpdate;
-};
+RefreshableList::~RefreshableList() = default;
 
-const Rule kRules[] = {
-    {ListKind::PersonStatement, &RefreshFlags::personStatement, Remember::StatementStyle, false},
-    {ListKind::PersonsList, &RefreshFlags::personsList, Remember::Selected, false},
-    {ListKind::Cheques, &RefreshFlags::cheques, Remember::Selected, false},
-    {ListKind::Expenses, &RefreshFlags::expenses, Remember::StatementStyle, false},
-    {ListKind::Archive, &RefreshFlags::archive, Remember::Selected, false},
-    {ListKind::InvoiceWindow, &RefreshFlags::invoiceWindows, Remember::None, true},
-    {ListKind::InvoiceList, &RefreshFlags::invoiceList, Remember::StatementStyle, false},
-    {ListKind::Goods, &RefreshFlags::goods, Remember::Selected, false},
-    {ListKind::DayBook, &RefreshFlags::dayBook, Remember::Selected, false},
-    {ListKind::Banks, &RefreshFlags::banks, Remember::Selected, true},
-    {ListKind::InvoiceRows, &RefreshFlags::invoiceRows, Remember::StatementStyle, false},
-};
-}  // namespace
-
-void refreshOpenLists(const RefreshFlags& flags) {
-  if (flags.goods && g_goodsReopen) {
-    try {
-      g_goodsReopen();
-    } catch (...) {
-    }
-  }
+void RefreshableList::changed(const Change& change) {
   if (!g_autoRefresh) return;
-  // A copy: an activation handler may open or close windows.
-  const QList<ListWindow*> windows = openLists();
-  for (ListWindow* w : windows) {
-    if (!openLists().contains(w)) continue;
-    for (const Rule& rule : kRules) {
-      if (rule.kind != w->listKind() || !(flags.*rule.flag)) continue;
-      const int selected = qMax(0, w->listSelectedRow());
-      switch (rule.remember) {
-        case Remember::Selected:
-          w->lvindex = selected;
-          break;
-        case Remember::StatementStyle:
-          w->lvindex = flags.keepLastRow ? w->listRowCount() : selected;
-          break;
-        case Remember::None:
-          break;
-      }
-      if (rule.setsUpdate) w->update = true;
-      if (w->isActiveList()) w->activateList();
+  const int selected = qMax(0, listSelectedRow());
+  switch (remember_) {
+    case Remember::Selected:
+      lvindex = selected;
       break;
-    }
+    case Remember::LastRowWhenAppended:
+      lvindex = change.appended ? listRowCount() : selected;
+      break;
+    case Remember::Nothing:
+      break;
   }
+  if (marksUpdate_) update = true;
+  if (isActiveList()) activateList();
 }
 
 int clampListIndex(int index, int count) {

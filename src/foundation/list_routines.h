@@ -1,76 +1,54 @@
 #pragma once
 // What the list windows share apart from their widgets: the pending refresh
-// of every open list after a save elsewhere (`lvindex`), the clamped row
-// choice, and the binary column-width files.
+// after a change elsewhere (`lvindex`), the clamped row choice, and the binary
+// column-width files.
 
 #include <QList>
 #include <QString>
-#include <functional>
+#include <QStringList>
 
-enum class ListKind {
-  PersonStatement,
-  PersonsList,
-  Cheques,
-  Expenses,
-  Archive,
-  InvoiceWindow,
-  InvoiceList,
-  Goods,
-  DayBook,
-  Banks,
-  InvoiceRows,
-};
+#include "foundation/change_notifier.h"
 
-// A list window as the refresh sees it. Windows register themselves while
-// they are open (OpenLists) in the order of the main window's children.
-class ListWindow {
+// A list window as the change notifier refreshes it: while it lives it
+// watches the tables it shows. A change to one of them marks it (`lvindex`, the
+// row to select afterwards); the active list reloads at once, the others when
+// they are next activated. With the `autoRefreshLists` setting off, nothing is
+// marked.
+class RefreshableList {
  public:
-  virtual ~ListWindow();
-  virtual ListKind listKind() const = 0;
+  // The row a list selects after a refresh: the one that was selected, or, for
+  // statements and lists that grow at the end, the last one when rows were
+  // appended; a list that keeps its own place remembers nothing.
+  enum class Remember { Selected, LastRowWhenAppended, Nothing };
+
+  // `marksUpdate`: the change also sets `update` (the bank and invoice
+  // windows' own pending flag).
+  RefreshableList(const QStringList& tables, Remember remember, bool marksUpdate = false);
+  virtual ~RefreshableList();
+  RefreshableList(const RefreshableList&) = delete;
+  RefreshableList& operator=(const RefreshableList&) = delete;
+
   virtual int listRowCount() const = 0;
   virtual int listSelectedRow() const = 0;  // -1 when none
   virtual bool isActiveList() const = 0;
   // The window's activation handler: when a refresh is pending it reloads its
-  // list through its filter, selects row `lvindex` and sets `lvindex` to -1.
+  // list, selects row `lvindex` and sets `lvindex` to -1.
   virtual void activateList() = 0;
 
   int lvindex = -1;  // -1: no refresh pending, else the row to select after it
-  bool update = false;  // the bank and invoice windows' own pending flag
+  bool update = false;
+
+ private:
+  void changed(const Change& change);
+  Remember remember_;
+  bool marksUpdate_;
+  ChangeSubscription subscription_;
 };
 
-class OpenLists {
- public:
-  static void add(ListWindow* window);
-  static void remove(ListWindow* window);
-  static QList<ListWindow*> all();
-};
-
-// Which kinds of open lists a save affects.
-struct RefreshFlags {
-  bool keepLastRow = false;  // statements and lists that grow at the end select their last row
-  bool cheques = false;
-  bool expenses = false;
-  bool personsList = false;
-  bool personStatement = false;
-  bool archive = false;
-  bool invoiceWindows = false;
-  bool invoiceList = false;
-  bool goods = false;
-  bool dayBook = false;
-  bool banks = false;
-  bool invoiceRows = false;
-};
-
-// The `autoRefreshLists` setting and the reopening of the shared goods search
-// set, given by the program once its settings are read.
+// The `autoRefreshLists` setting, given by the program once its settings are
+// read.
 void setAutoRefreshLists(bool on);
 bool autoRefreshLists();
-void setGoodsSearchReopen(std::function<void()> reopen);
-
-// Marks every open list of the affected kinds; the active one reloads at
-// once, the others when they are next activated. The goods flag reopens the
-// goods search set even with the automatic refresh off (its errors ignored).
-void refreshOpenLists(const RefreshFlags& flags);
 
 // The row `selectListItem` picks: the index clamped to the list, -1 for an
 // empty list.

@@ -8,6 +8,8 @@
 #include "foundation/text/values.h"
 #include "goods/goods_texts.h"
 
+QStringList goodsTables() { return {QStringLiteral("anbar")}; }
+
 bool isNonStockGroup(const QString& group) {
   return group.isEmpty() || group == words::goodsServices() || group == words::goodsDeductions() ||
          group == words::goodsIncome();

@@ -4,10 +4,14 @@
 // a failed save.
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <optional>
 
 struct PostingContext;
+
+// The goods rows (`anbar`): the lists and shared models of goods watch it.
+QStringList goodsTables();
 
 // "خدمات", "کسورات", "درآمد" and an empty group keep no stock.
 bool isNonStockGroup(const QString& group);

@@ -195,6 +195,11 @@ GoodInitialStock initialStockOf(const GoodsItem& g, qint64 code, double quantity
 }
 }  // namespace
 
+Change goodsItemChange() {
+  return {goodsTables() + QStringList{QStringLiteral("faktor01"), QStringLiteral("faktorl"), QStringLiteral("sandoogh")},
+          true};
+}
+
 GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm& form) {
   Database& db = ctx.db;
   CheckedItem c;
@@ -235,6 +240,7 @@ GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm&
     goods::showSaveError(e, gtext::saveFailed());
     return {false, GoodsField::None, 0};
   }
+  ChangeNotifier::announce(goodsItemChange());
   inform(caption(), gtext::itemDefined());
   return {true, GoodsField::None, code};
 }
@@ -303,6 +309,7 @@ GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemF
     goods::showSaveError(e, gtext::saveFailed());
     return {false, GoodsField::None, 0};
   }
+  ChangeNotifier::announce(goodsItemChange());
   return {true, GoodsField::None, change.code};
 }
 

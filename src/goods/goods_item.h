@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "foundation/change_notifier.h"
+
 class Database;
 struct PostingContext;
 
@@ -100,6 +102,11 @@ struct GoodsSaveResult {
   GoodsField focus = GoodsField::None;
   qint64 code = 0;  // the row saved
 };
+
+// What a save of goods items changes, as the change notifier tells it: the
+// goods rows, the opening-stock invoice and its rows, and the day book; rows
+// are added at the end. The saves below announce it after their commit.
+Change goodsItemChange();
 
 // Defines a new article in a warehouse: every check of the dialog, the
 // duplicate questions, then the row, its journal row (book "انبار") and, for

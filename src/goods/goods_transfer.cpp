@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/messages.h"
@@ -72,6 +73,7 @@ TransferOutcome transferBetweenWarehouses(const PostingContext& ctx, const Trans
     goods::showSaveError(e, gtext::saveFailed());
     return TransferOutcome::Failed;
   }
+  ChangeNotifier::announce({goodsTables() + QStringList{QStringLiteral("sandoogh")}});
   return TransferOutcome::Done;
 }
 

@@ -40,7 +40,8 @@ enum class TransferOutcome {
 // then in one transaction takes the quantity (a negative one moves stock
 // back) from the source row and adds it to the destination row, sets the
 // destination's buy price by the rule and writes the journal row. Each row
-// must change exactly once, or nothing is moved.
+// must change exactly once, or nothing is moved. After the commit it
+// announces the change of the goods rows and the day book.
 TransferOutcome transferBetweenWarehouses(const PostingContext& ctx, const TransferRequest& request);
 
 // ---- bulk price change

@@ -5,6 +5,7 @@
 
 namespace grouptext {
 
+inline QString defineGroupCaption() { return QStringLiteral("تعریف گروه"); }
 inline QString groupsCaption() { return QStringLiteral("گروه..."); }
 inline QString newGroupButton() { return QStringLiteral("تعريف گروه &جديد"); }
 inline QString renameGroupButton() { return QStringLiteral("ت&غيير گروه انتخاب شده"); }

@@ -8,13 +8,6 @@
 #include "foundation/text/values.h"
 #include "persons/person_texts.h"
 
-namespace {
-std::function<void(const QString&)>& newPersonDialog() {
-  static std::function<void(const QString&)> open;
-  return open;
-}
-}  // namespace
-
 PersonPickerList::PersonPickerList(QObject* parent) : QAbstractTableModel(parent) {}
 
 void PersonPickerList::open(Database& db, const QString& group) {
@@ -110,14 +103,6 @@ PickDecision decidePick(bool hasCurrent, const PickerFlags& flags, const QString
     return PickDecision::BackToSearch;
   if (flags.createPerson) return PickDecision::CreatePerson;
   return PickDecision::Anonymous;
-}
-
-void setNewPersonDialog(std::function<void(const QString&)> open) { newPersonDialog() = std::move(open); }
-
-bool openNewPersonDialog(const QString& name) {
-  if (!newPersonDialog()) return false;
-  newPersonDialog()(name);
-  return true;
 }
 
 double projectShareSum(Database& db, qint64 projectId) {

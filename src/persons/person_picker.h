@@ -8,8 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
+
+#include "foundation/window_registry.h"
 
 class Database;
 
@@ -75,11 +76,9 @@ enum class PickDecision {
 // the flags call for it.
 PickDecision decidePick(bool hasCurrent, const PickerFlags& flags, const QString& caption);
 
-// The new-person dialog of the persons windows, given by them when they
-// exist: shown modally with the name, the new row is in `mashkhas` afterwards.
-void setNewPersonDialog(std::function<void(const QString& name)> open);
-// Opens it; false when no dialog has been given.
-bool openNewPersonDialog(const QString& name);
+// The new-person dialog of the persons windows, provided by their installer:
+// shown modally with the typed name, the new row is in `mashkhas` afterwards.
+inline const WindowKey<void(const QString& name)> kNewPersonWindow{"persons.newPerson"};
 
 // ---- partners of a construction project
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "books/menu_texts.h"
 #include "books/session_texts.h"
 
 namespace shelltext {
@@ -122,9 +123,8 @@ inline QString rightsSet() { return QStringLiteral("تعیین محدودیت ب
 inline QString askFullRights() { return QStringLiteral("آیا اختیارات کامل به کاربر زیر داده شود؟\r«"); }
 inline QString fullRightsSet() { return QStringLiteral("حذف محدودیت با موفقیت انجام شد"); }
 
-// The menus and captions of the main window's wiring.
-inline QString personsMenu() { return QStringLiteral("اشخاص"); }
-inline QString warehouseMenu() { return QStringLiteral("انبار"); }
-inline QString defineGroupCaption() { return QStringLiteral("تعریف گروه"); }
+// The menus the subsystems put their actions in.
+using menutext::personsMenu;
+using menutext::warehouseMenu;
 
 }  // namespace shelltext

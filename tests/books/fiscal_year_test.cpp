@@ -147,10 +147,10 @@ TEST_P(FiscalGuardCases, NewYearHintFollowsTheOptionAndTheReferenceYear) {
   EXPECT_FALSE(TNY_Lib::isOneYearPassed(db()));
   setShowNewYearHint(true);
   int shown = 0;
-  TNY_Lib::setNewYearHintWindow([&] { ++shown; });
+  WindowRegistry::provide(kNewYearHintWindow, [&] { ++shown; });
   TNY_Lib::showNewYearHint();
   EXPECT_EQ(shown, 1);
-  TNY_Lib::setNewYearHintWindow(nullptr);
+  WindowRegistry::provide(kNewYearHintWindow, nullptr);
 }
 
 TEST_P(FiscalGuardCases, ChecksBeforeANewYear) {

@@ -8,7 +8,7 @@ namespace {
 TEST(EntryAids, WorkingDateQuestionRunsTheActionOnlyOnYes) {
   ScriptedMessages messages;
   int actions = 0, focused = 0;
-  setWorkingDateAction([&] { ++actions; });
+  WindowRegistry::provide(kWorkingDateWindow, [&] { ++actions; });
   EXPECT_FALSE(askChangeWorkingDate(false, [&] { ++focused; }));
   EXPECT_TRUE(messages.shown().isEmpty());
   messages.expect(QStringLiteral("آیا تاریخ تغییر نماید؟"), MR_NO);
@@ -17,7 +17,7 @@ TEST(EntryAids, WorkingDateQuestionRunsTheActionOnlyOnYes) {
   EXPECT_TRUE(askChangeWorkingDate(true, [&] { ++focused; }));
   EXPECT_EQ(actions, 1);
   EXPECT_EQ(focused, 2);
-  setWorkingDateAction({});
+  WindowRegistry::provide(kWorkingDateWindow, nullptr);
 }
 
 TEST(EntryAids, NonPositiveAmountsAskFirst) {

@@ -6,10 +6,10 @@
 
 #include "books/fiscal_year.h"
 #include "books/postings.h"
-#include "books/stored_words.h"
+#include "books/rights.h"
 #include "books/session.h"
-#include "shell/shell_texts.h"
-#include "shell/users.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
 #include "support/test_db.h"
 
 class GoodsTest : public EngineTest {
@@ -23,7 +23,7 @@ class GoodsTest : public EngineTest {
     Session::instance().reset();
     EngineTest::TearDown();
   }
-  void logInAdministrator() { Session::instance().logIn(shelltext::administrator(), fullRights()); }
+  void logInAdministrator() { Session::instance().logIn(sessiontext::administrator(), fullRights()); }
   // A user without the administrator's name, with or without the right to change and delete.
   void logInClerk(bool mayChangeDelete) {
     Rights r = noRights();

@@ -170,7 +170,7 @@ TEST_P(GoodsItemTest, ChangeNeedsTheRightAndAFreeNameAndKeepsReservedRows) {
   logInClerk(false);
   o.form.name = "c";
   EXPECT_FALSE(saveChangedGoodsItem(ctx(), o.form, o.change).saved);
-  EXPECT_TRUE(m.wasShown(shelltext::changeDeleteRefused()));
+  EXPECT_TRUE(m.wasShown(sessiontext::changeDeleteRefused()));
   EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE kala = 'a'"), 1);
 
   // The personnel service (code 1) keeps its name and group whatever is typed.
@@ -228,7 +228,7 @@ TEST_P(GoodsItemTest, DeleteCountsDeletedAndRefusedRows) {
   logInClerk(false);
   const GoodsDeleteResult denied = deleteGoodsItems(ctx(), {{archived, "old", "0"}});
   EXPECT_FALSE(denied.asked);
-  EXPECT_EQ(m.last(), shelltext::changeDeleteRefused());
+  EXPECT_EQ(m.last(), sessiontext::changeDeleteRefused());
 }
 
 TEST(GoodsItemText, ScaleBarcodesKeepTheirFirstSevenDigits) {

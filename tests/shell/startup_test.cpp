@@ -9,7 +9,6 @@
 #include "foundation/db/database.h"
 #include "books/fiscal_year.h"
 #include "foundation/settings/ini_file.h"
-#include "foundation/list_routines.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "shell/shell_texts.h"
@@ -175,68 +174,3 @@ TEST_P(StartupDbTest, TransactionLeftOpenAtClosingIsRolledBackNotCommitted) {
 }
 
 INSTANTIATE_ENGINES(StartupDbTest);
-
-// ---------------------------------------------------------------- open lists
-
-namespace {
-struct FakeList : ListWindow {
-  FakeList(ListKind k, int rows, int selected, bool active) : kind(k), rows(rows), selected(selected), active(active) {
-    OpenLists::add(this);
-  }
-  ListKind listKind() const override { return kind; }
-  int listRowCount() const override { return rows; }
-  int listSelectedRow() const override { return selected; }
-  bool isActiveList() const override { return active; }
-  void activateList() override {
-    ++reloads;
-    lvindex = -1;
-  }
-  ListKind kind;
-  int rows, selected;
-  bool active;
-  int reloads = 0;
-};
-}  // namespace
-
-TEST(ListRoutines, RefreshMarksOpenListsOfTheAffectedKinds) {
-  FakeList statement(ListKind::PersonStatement, 12, -1, false);
-  FakeList persons(ListKind::PersonsList, 5, 3, true);
-  FakeList banks(ListKind::Banks, 2, 1, false);
-  int goodsReopened = 0;
-  setGoodsSearchReopen([&] { ++goodsReopened; });
-
-  setAutoRefreshLists(false);
-  refreshOpenLists({.personsList = true, .personStatement = true, .goods = true});
-  EXPECT_EQ(goodsReopened, 1);
-  EXPECT_EQ(statement.lvindex, -1);
-  EXPECT_EQ(persons.reloads, 0);
-
-  setAutoRefreshLists(true);
-  refreshOpenLists({.keepLastRow = true, .personsList = true, .personStatement = true});
-  EXPECT_EQ(statement.lvindex, 12);  // the last row, selected after its next activation
-  EXPECT_EQ(persons.reloads, 1);  // the active one reloads at once
-  EXPECT_EQ(persons.lvindex, -1);
-  EXPECT_EQ(banks.lvindex, -1);
-  EXPECT_FALSE(banks.update);
-  refreshOpenLists({.banks = true});
-  EXPECT_EQ(banks.lvindex, 1);
-  EXPECT_TRUE(banks.update);
-  setGoodsSearchReopen({});
-
-  EXPECT_EQ(clampListIndex(50, 10), 9);
-  EXPECT_EQ(clampListIndex(-3, 10), 0);
-  EXPECT_EQ(clampListIndex(0, 0), -1);
-}
-
-TEST(ListRoutines, WidthFilesKeepOtherRecordsAndPadWithZero) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("lvsizes.sad"));
-  ASSERT_TRUE(writeWidthFile(path, 0, {10, 20, 30}, true));
-  ASSERT_TRUE(writeWidthFile(path, 5, {7, 8}, false));
-  QList<int> w;
-  ASSERT_TRUE(readWidthFile(path, 0, 3, &w));
-  EXPECT_EQ(w, (QList<int>{10, 20, 30}));
-  ASSERT_TRUE(readWidthFile(path, 5, 4, &w));
-  EXPECT_EQ(w, (QList<int>{7, 8, 0, 0}));
-  EXPECT_FALSE(readWidthFile(dir.filePath(QStringLiteral("none")), 0, 1, &w));
-}

@@ -1,40 +1,32 @@
 #include "goods/ui/goods_installer.h"
 
 #include <QAction>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
-#include <QToolBar>
 
-#include "foundation/list_routines.h"
+#include "books/menu_texts.h"
+#include "foundation/change_notifier.h"
+#include "foundation/ui/action_host.h"
 #include "goods/goods_search.h"
 #include "goods/goods_texts.h"
 #include "goods/ui/goods_filter_dialog.h"
 #include "goods/ui/goods_list_window.h"
-#include "shell/ui/main_window.h"
 
-Tfrmanbar* openGoodsList(TForm1& form) {
-  form.titleRefresh();
+Tfrmanbar* openGoodsList(ActionHost& host) {
   if (Tfrmanbar* open = Tfrmanbar::instance()) open->close();
-  AppConnections& c = form.connections();
-  auto* list = new Tfrmanbar(*c.adc, c.adc_pref.get());
-  QMdiSubWindow* sub = form.mdiArea()->addSubWindow(list);
-  sub->setAttribute(Qt::WA_DeleteOnClose);
-  sub->installEventFilter(list);
-  sub->move(40, 30);
-  sub->show();
+  auto* list = new Tfrmanbar(host.database(), host.settingsDatabase());
+  host.openChild(list, QPoint(40, 30));
   list->filterDialog()->openOrApply();
   return list;
 }
 
-void installGoodsActions(TForm1& form) {
+void installGoods(ActionHost& host) {
   const QString goods = QStringLiteral("actanbar");
-  form.bindAction(goods, [&form] { openGoodsList(form); });
-  form.menu(gtext::bookWarehouse())->addAction(form.action(goods));
-  form.toolBar()->addAction(form.action(goods));
-  form.setToolBarCaption(goods, gtext::bookWarehouse());
+  host.bindAction(goods, [&host] { openGoodsList(host); });
+  host.menu(menutext::warehouseMenu())->addAction(host.action(goods));
+  host.addToToolBar(goods, gtext::bookWarehouse());
   // Goods changed anywhere: the search set reads them again when it is open.
-  setGoodsSearchReopen([] {
+  static ChangeSubscription searchSet;
+  searchSet = ChangeSubscription(goodsListTables(), [](const Change&) {
     if (GoodsSearchSet::shared().isOpen()) GoodsSearchSet::shared().reopen();
   });
 }

@@ -1,15 +1,15 @@
 #pragma once
 // Puts the goods windows on the main window: the action "کالاهای انبار"
 // (menu "انبار" and the toolbar) opens the goods list, and the shared goods
-// search set is reopened whenever goods change.
+// search set reads the goods again whenever they change.
 
-class TForm1;
+class ActionHost;
 class Tfrmanbar;
 
-// Binds the goods actions of the main window and places them in its menu and
-// toolbar. The program calls it once, after the main window is made.
-void installGoodsActions(TForm1& form);
+// Binds the goods actions and places them in the menu and toolbar. The
+// program calls it once, after the main window is made.
+void installGoods(ActionHost& host);
 
-// The main window's goods action: frees an open goods list, opens a new one
-// as an MDI child and shows its filter dialog or applies the stored choices.
-Tfrmanbar* openGoodsList(TForm1& form);
+// The goods action: frees an open goods list, opens a new one as a child of
+// the main window and shows its filter dialog or applies the stored choices.
+Tfrmanbar* openGoodsList(ActionHost& host);

@@ -19,7 +19,6 @@
 #include "foundation/db/database.h"
 #include "books/fiscal_year.h"
 #include "goods/goods_common.h"
-#include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_new_pref.h"
@@ -462,17 +461,10 @@ void Tfrmnewkala::keyPressEvent(QKeyEvent* event) {
 
 void Tfrmnewkala::done(int result) {
   saveFormPos(this);
-  // Something was saved (or the opener keeps no code to compare): every list
-  // that shows goods reads them again.
-  if (savedCount_ > 0 || cancelTag_ == 0) {
-    RefreshFlags flags;
-    flags.keepLastRow = true;
-    flags.invoiceWindows = true;
-    flags.invoiceList = true;
-    flags.goods = true;
-    flags.dayBook = true;
-    flags.invoiceRows = true;
-    refreshOpenLists(flags);
-  }
+  // The saves announced their changes while the dialog held them: the lists
+  // that show goods read them once, now. An opener that keeps no code to
+  // compare has its lists read the goods even when nothing was saved.
+  if (savedCount_ == 0 && cancelTag_ == 0) ChangeNotifier::announce(goodsItemChange());
+  hold_.reset();
   QDialog::done(result);
 }

@@ -93,6 +93,8 @@ class Tfrmnewkala : public QDialog {
   qint64 cancelTag_ = 0;
   qint64 savedCode_ = 0;
   int savedCount_ = 0;
+  // While the dialog is open its saves' changes wait; done() lets them go.
+  std::optional<ChangeHold> hold_{std::in_place};
   QWidget* sidePanel_ = nullptr;
   QWidget* vatWidgets_ = nullptr;
   QLabel* lblInitCount_ = nullptr;

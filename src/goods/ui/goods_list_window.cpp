@@ -43,11 +43,12 @@ namespace {
 Tfrmanbar* gInstance = nullptr;
 }
 
-QString listWidthFilePath() { return appFolder() + QStringLiteral("lvsizes.sad"); }
+QStringList goodsListTables() { return {QStringLiteral("anbar")}; }
 
 Tfrmanbar* Tfrmanbar::instance() { return gInstance; }
 
-Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent) : QWidget(parent), db_(db), prefDb_(prefDb) {
+Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent)
+    : ListWindow(goodsListTables(), Remember::Selected, parent), db_(db), prefDb_(prefDb) {
   if (gInstance) gInstance->close();
   gInstance = this;
   setObjectName(QStringLiteral("frmanbar"));
@@ -60,12 +61,8 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent) : QWidget(
   auto* left = new QVBoxLayout;
   outer->addLayout(left, 1);
 
-  cmbsearch = new QComboBox(this);
-  cmbsearch->setEditable(true);
+  cmbsearch = searchBox();
   cmbsearch->setToolTip(gtext::searchHint());
-  cmbsearch->setInsertPolicy(QComboBox::NoInsert);
-  cmbsearch->lineEdit()->installEventFilter(this);
-  installComboQuoteGuard(cmbsearch);
   cmbsearch->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(cmbsearch, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     // "جستجوي جزيي": the partial search of the invoice windows, kept in the program's ini file.
@@ -86,16 +83,12 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent) : QWidget(
   left->addWidget(cmbsearch);
 
   model_ = new GoodsListModel(this);
-  view_ = new QTableView(this);
-  view_->setModel(model_);
-  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->verticalHeader()->hide();
-  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
-  view_->setMouseTracking(s.listHotTrack);
-  view_->installEventFilter(this);
-  left->addWidget(view_, 1);
+  QTableView* table = view();
+  table->setModel(model_);
+  table->setMouseTracking(s.listHotTrack);
+  table->installEventFilter(this);
+  setCurrentColumn(kColName);
+  left->addWidget(table, 1);
   defaultColumnWidths();
 
   auto* totals = new QHBoxLayout;
@@ -155,22 +148,16 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent) : QWidget(
   btnExcel = button(gtext::excelButton(), [this] { exportExcel(); });
   buttons->addStretch();
 
-  view_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  table->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
     QMenu popup;
     popup.addAction(gtext::newGoodsButton(), this, [this] { newItem(false); });
     popup.addAction(gtext::changeMenu(), this, [this] { changeSelected(); });
     popup.addAction(gtext::deleteMenu(), this, [this] { deleteSelected(); });
     popup.addSeparator();
-    popup.addAction(gtext::selectAll(), view_, &QTableView::selectAll);
-    popup.addAction(gtext::selectInvert(), this, [this] {
-      const QList<int> chosen = selectedRows();
-      QList<int> others;
-      for (int i = 0; i < model_->rowCount(); ++i)
-        if (!chosen.contains(i)) others << i;
-      selectRows(others);
-    });
-    popup.addAction(gtext::selectNone(), view_, &QTableView::clearSelection);
+    popup.addAction(gtext::selectAll(), table, &QTableView::selectAll);
+    popup.addAction(gtext::selectInvert(), this, [this] { invertSelection(); });
+    popup.addAction(gtext::selectNone(), table, &QTableView::clearSelection);
     popup.addSeparator();
     popup.addAction(gtext::bulkPriceMenu(), this, [this] { bulkPrice(); });
     popup.addAction(gtext::sumButton(), this, [this] { showSums(); });
@@ -179,30 +166,23 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent) : QWidget(
     popup.addSeparator();
     popup.addAction(gtext::saveWidthsMenu(), this, [this] { saveColumnWidths(); });
     popup.addAction(gtext::defaultWidthsMenu(), this, [this] { defaultColumnWidths(); });
-    popup.addAction(gtext::repaintMenu(), view_->viewport(), [this] { view_->viewport()->update(); });
-    popup.exec(view_->viewport()->mapToGlobal(at));
+    popup.addAction(gtext::repaintMenu(), table->viewport(), [table] { table->viewport()->update(); });
+    popup.exec(table->viewport()->mapToGlobal(at));
   });
-  connect(view_, &QTableView::doubleClicked, this, [this] { changeSelected(); });
-  connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentChanged(); });
+  connect(table, &QTableView::doubleClicked, this, [this] { changeSelected(); });
+  connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentChanged(); });
 
   sort_ = new Tfrmsortanbar(db_, prefDb_, this);
   sort_->setApply([this](const GoodsFilterChoices& c) { return applyFilter(c); });
 
   // Stored column widths; the warehouse column is hidden with one warehouse.
-  QList<int> widths;
-  if (readWidthFile(listWidthFilePath(), kGoodsListWidthTag, kGoodsColumnCount - 3, &widths)) {
-    bool any = false;
-    for (int w : widths) any = any || w > 0;
-    if (any)
-      for (int c = 0; c < widths.size(); ++c) view_->setColumnWidth(c, widths[c]);
-  }
-  if (!getMultipleInventory()) view_->setColumnWidth(kColWarehouse, 0);
+  setWidthRecord(kGoodsListWidthTag, kGoodsColumnCount - 3);
+  restoreColumnWidths();
+  if (!getMultipleInventory()) table->setColumnWidth(kColWarehouse, 0);
   loadFormPos(this);
-  OpenLists::add(this);
 }
 
 Tfrmanbar::~Tfrmanbar() {
-  OpenLists::remove(this);
   if (gInstance == this) gInstance = nullptr;
 }
 
@@ -242,26 +222,12 @@ void Tfrmanbar::updateTotals() {
 }
 
 void Tfrmanbar::currentChanged() {
-  const int row = view_->currentIndex().row();
+  const int row = view()->currentIndex().row();
   if (row < 0 || row >= model_->rowCount()) return;
   edtBarcode->setText(model_->row(row).barcode);
   edtP2_->setText(model_->cellText(row, kColP2));
   edtP3_->setText(model_->cellText(row, kColP3));
   edtP4_->setText(model_->cellText(row, kColP4));
-}
-
-QList<int> Tfrmanbar::selectedRows() const {
-  QList<int> rows;
-  for (const QModelIndex& i : view_->selectionModel()->selectedRows()) rows << i.row();
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
-
-void Tfrmanbar::selectRows(const QList<int>& rows) {
-  QItemSelection selection;
-  for (int r : rows) selection.select(model_->index(r, 0), model_->index(r, kGoodsColumnCount - 1));
-  view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  if (!rows.isEmpty()) view_->selectionModel()->setCurrentIndex(model_->index(rows.first(), kColName), QItemSelectionModel::NoUpdate);
 }
 
 bool Tfrmanbar::exactlyOneSelected(const QString& caption) {
@@ -331,7 +297,7 @@ void Tfrmanbar::transferSelected() {
 
 void Tfrmanbar::bulkPrice() {
   const bool all = ask(gtext::bulkPriceMenu(), gtext::bulkAllQuestion());
-  if (all) view_->selectAll();
+  if (all) view()->selectAll();
   if (selectedRows().isEmpty()) {
     fail(gtext::bulkPriceMenu(), gtext::noGoodsChosen());
     return;
@@ -366,7 +332,9 @@ void Tfrmanbar::printList() {
     inform(gtext::printCaption(), gtext::noRowSelected());
     return;
   }
-  printGoodsList(view_, *model_);
+  const PrintSettings settings = goodsPrintSettings();
+  printRows(gtext::bookWarehouse(), goodsPrintFooter(model_->buyTotal(), model_->saleTotal(), settings.currencyText()),
+            goodsPrintOptions(), settings);
 }
 
 void Tfrmanbar::exportExcel() {
@@ -374,29 +342,27 @@ void Tfrmanbar::exportExcel() {
   QAction* in = popup.addAction(gtext::excelIn());
   in->setEnabled(false);  // the goods import from Excel is a window of its own, not built yet
   QAction* out = popup.addAction(gtext::excelOut());
-  if (popup.exec(btnExcel->mapToGlobal(QPoint(0, btnExcel->height()))) == out) ExcelExportDialog::createForm(view_);
+  if (popup.exec(btnExcel->mapToGlobal(QPoint(0, btnExcel->height()))) == out) exportRows();
 }
 
 void Tfrmanbar::toggleDetails() {
   detailsShown_ = !detailsShown_;
   const int minimum[] = {78, 72, 65, 65};
+  QTableView* table = view();
   for (int c = kColSaleValue; c <= kColBuy; ++c)
-    view_->setColumnWidth(c, detailsShown_ ? std::max(view_->columnWidth(c) <= 64 ? 65 : view_->columnWidth(c),
+    table->setColumnWidth(c, detailsShown_ ? std::max(table->columnWidth(c) <= 64 ? 65 : table->columnWidth(c),
                                                       minimum[c - 1])
                                            : 0);
 }
 
 void Tfrmanbar::saveColumnWidths() {
-  QList<int> widths;
-  for (int c = 0; c <= kGoodsColumnCount - 4; ++c) widths << view_->columnWidth(c);
   QString error;
-  if (!writeWidthFile(listWidthFilePath(), kGoodsListWidthTag, widths, false, &error))
-    fail(windowTitle(), gtext::programError() + error);
+  if (!ListWindow::saveColumnWidths(&error)) fail(windowTitle(), gtext::programError() + error);
 }
 
 void Tfrmanbar::defaultColumnWidths() {
   const QList<int> widths = goodsDefaultColumnWidths();
-  for (int c = 0; c < widths.size(); ++c) view_->setColumnWidth(c, widths[c]);
+  for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
   detailsShown_ = false;
 }
 
@@ -407,8 +373,8 @@ void Tfrmanbar::searchEnter() {
     return;
   }
   selectRows({row});
-  view_->scrollTo(model_->index(row, kColName));
-  view_->setFocus();
+  view()->scrollTo(model_->index(row, kColName));
+  view()->setFocus();
   cmbsearch->setCurrentText(model_->row(row).kala);
 }
 
@@ -427,43 +393,14 @@ void Tfrmanbar::openSearchPicker(const QString& first) {
   searchEnter();
 }
 
-int Tfrmanbar::listRowCount() const { return model_->rowCount(); }
-
-int Tfrmanbar::listSelectedRow() const {
-  const QList<int> rows = selectedRows();
-  return rows.isEmpty() ? -1 : rows.first();
-}
-
-bool Tfrmanbar::isActiveList() const {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-    return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
-  return isActiveWindow();
-}
-
-void Tfrmanbar::activateList() {
-  if (lvindex == -1) return;
-  const int keep = lvindex;
-  refresh();
-  view_->clearSelection();
-  const int row = clampListIndex(keep, model_->rowCount());
-  if (row >= 0) selectRows({row});
-  lvindex = -1;
+bool Tfrmanbar::searchKey(QKeyEvent* key) {
+  if (isControlKey(key->key()) || key->text().isEmpty() || key->text() == QLatin1String("\"")) return false;
+  openSearchPicker(key->text());
+  return true;
 }
 
 bool Tfrmanbar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cmbsearch->lineEdit() && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      if (key->modifiers() & Qt::ShiftModifier) view_->setFocus();
-      else searchEnter();
-      return true;
-    }
-    if (!isControlKey(key->key()) && !key->text().isEmpty() && key->text() != QLatin1String("\"")) {
-      openSearchPicker(key->text());
-      return true;
-    }
-  }
-  if (watched == view_ && event->type() == QEvent::KeyPress) {
+  if (watched == view() && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Delete && btnDelete->isEnabled()) {
       deleteSelected();
@@ -474,25 +411,10 @@ bool Tfrmanbar::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == parentWidget() && event->type() == QEvent::WindowActivate && lvindex != -1) activateList();
-  return QWidget::eventFilter(watched, event);
-}
-
-void Tfrmanbar::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  if (event->key() == Qt::Key_Question && (event->modifiers() & Qt::ControlModifier)) {
-    view_->setFocus();
-    return;
-  }
-  QWidget::keyPressEvent(event);
+  return ListWindow::eventFilter(watched, event);
 }
 
 void Tfrmanbar::closeEvent(QCloseEvent* event) {
-  saveFormPos(this);
   if (gInstance == this) gInstance = nullptr;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->deleteLater();
-  QWidget::closeEvent(event);
+  ListWindow::closeEvent(event);
 }

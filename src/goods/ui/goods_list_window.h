@@ -4,11 +4,9 @@
 // (define, change, delete, transfer, bulk price, search, sums, print, Excel).
 // One at a time; an MDI child of the main window.
 
-#include <QWidget>
-
-#include "foundation/list_routines.h"
 #include "books/postings.h"
 #include "goods/goods_list.h"
+#include "printing/ui/list_window.h"
 
 class QComboBox;
 class QLineEdit;
@@ -16,7 +14,10 @@ class QPushButton;
 class QTableView;
 class Tfrmsortanbar;
 
-class Tfrmanbar : public QWidget, public ListWindow {
+// The tables the goods list shows: a change to one of them refreshes it.
+QStringList goodsListTables();
+
+class Tfrmanbar : public ListWindow {
   Q_OBJECT
  public:
   // `prefDb` keeps the filter choices (may be null).
@@ -28,7 +29,7 @@ class Tfrmanbar : public QWidget, public ListWindow {
 
   Tfrmsortanbar* filterDialog() const { return sort_; }
   GoodsListModel* model() const { return model_; }
-  QTableView* ListView1() const { return view_; }
+  QTableView* ListView1() const { return view(); }
   bool extra_anbar() const { return model_->severalWarehouses(); }
 
   // Fills the list with the choices; false (after the message) when the
@@ -36,10 +37,6 @@ class Tfrmanbar : public QWidget, public ListWindow {
   bool applyFilter(const GoodsFilterChoices& choices);
   // Re-runs the filter dialog's current choices.
   void refresh();
-
-  // The selected rows, in list order.
-  QList<int> selectedRows() const;
-  void selectRows(const QList<int>& rows);
 
   // The commands of the buttons and popups.
   void newItem(bool service);
@@ -50,7 +47,7 @@ class Tfrmanbar : public QWidget, public ListWindow {
   void showSums();
   void printList();
   void exportExcel();
-  void searchEnter();
+  void searchEnter() override;
   void toggleDetails();
   void saveColumnWidths();
   void defaultColumnWidths();
@@ -71,15 +68,10 @@ class Tfrmanbar : public QWidget, public ListWindow {
   QPushButton* btnDetails = nullptr;
   QPushButton* btnRefresh = nullptr;
 
-  // ListWindow
-  ListKind listKind() const override { return ListKind::Goods; }
-  int listRowCount() const override;
-  int listSelectedRow() const override;
-  bool isActiveList() const override;
-  void activateList() override;
-
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  void reload() override { refresh(); }
+  // Typing opens the search picker.
+  bool searchKey(QKeyEvent* key) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -93,7 +85,6 @@ class Tfrmanbar : public QWidget, public ListWindow {
   Database& db_;
   Database* prefDb_;
   GoodsListModel* model_;
-  QTableView* view_;
   Tfrmsortanbar* sort_;
   QWidget* pricesStrip_ = nullptr;
   QLineEdit* edtP2_ = nullptr;
@@ -102,6 +93,5 @@ class Tfrmanbar : public QWidget, public ListWindow {
   bool detailsShown_ = false;
 };
 
-// The width file of the list windows and the goods list's place in it.
-QString listWidthFilePath();
+// The goods list's place in the width file of the list windows.
 constexpr int kGoodsListWidthTag = 80;

@@ -1,12 +1,8 @@
 #include "goods/ui/goods_print.h"
 
-#include <QTableView>
-
-#include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "goods/goods_list.h"
 #include "goods/goods_texts.h"
-#include "printing/print_texts.h"
 #include "printing/ui/report_print.h"
 #include "books/startup_settings.h"
 
@@ -38,12 +34,8 @@ QString goodsPrintFooter(double buyTotal, double saleTotal, const QString& curre
          QLatin1Char(' ') + currency;
 }
 
-void printGoodsList(QTableView* view, const GoodsListModel& model) {
-  const PrintSettings settings = goodsPrintSettings();
+GridPrintOptions goodsPrintOptions() {
   GridPrintOptions options;
   options.numericColumns = {kColSaleValue, kColBuyValue, kColSale, kColBuy, kColSaghf, kColJoz, kColCode, kColCount};
-  options.printAllRows =
-      showDlg(2, ptext::kPrintCaption(), ptext::kAskAllRows(), MB_YESNO) == MR_YES;
-  printGrid(view, gtext::bookWarehouse(), goodsPrintFooter(model.buyTotal(), model.saleTotal(), settings.currencyText()),
-            options, settings);
+  return options;
 }

@@ -1,14 +1,13 @@
 #pragma once
-// Printing the goods list through the report layer: the rows chosen after the
-// question whether all rows print, with the totals of buy and sale values.
+// Printing the goods list through the list windows' print: the numeric
+// columns, and the totals of buy and sale values under the list.
 
 #include "printing/print_settings.h"
-
-class GoodsListModel;
-class QTableView;
+#include "printing/ui/report_print.h"
 
 // The print settings of this computer, as the start-up read them.
 PrintSettings goodsPrintSettings();
 // The footer line under the printed list.
 QString goodsPrintFooter(double buyTotal, double saleTotal, const QString& currency);
-void printGoodsList(QTableView* view, const GoodsListModel& model);
+// The goods list's numeric columns.
+GridPrintOptions goodsPrintOptions();

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "foundation/list_routines.h"
+#include "foundation/change_notifier.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
@@ -57,15 +57,12 @@ void Tfrmtransfer::btnSaveClick() {
   r.sourceStock = source_.tedad;
   r.sourcePrice = source_.ghymat;
   r.priceRule = transferPriceRule();
+  // The lists read the goods again once the dialog has closed.
+  ChangeHold hold;
   switch (transferBetweenWarehouses(ctx_, r)) {
-    case TransferOutcome::Done: {
+    case TransferOutcome::Done:
       accept();
-      RefreshFlags flags;
-      flags.goods = true;
-      flags.dayBook = true;
-      refreshOpenLists(flags);
       break;
-    }
     case TransferOutcome::QuantityRefused: edttedad->setFocus(); break;
     case TransferOutcome::NoDestination:
     case TransferOutcome::Failed: break;

@@ -136,7 +136,7 @@ void TBfrmnewsharik::BitBtn1Click() {
       cmbesm->setFocus();
       break;
     case PickDecision::CreatePerson:
-      openNewPersonDialog(cmbesm->text());
+      WindowRegistry::open(kNewPersonWindow, cmbesm->text());
       list_.reopen();
       cmbesmChange(cmbesm->text());
       break;

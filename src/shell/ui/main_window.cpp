@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -16,13 +17,12 @@
 #include "foundation/db/database.h"
 #include "foundation/text/dates.h"
 #include "foundation/entry_aids.h"
+#include "foundation/window_registry.h"
 #include "books/fiscal_year.h"
-#include "groups/groups.h"
 #include "shell/maintenance.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_mng.h"
-#include "groups/ui/groups_window.h"
 #include "shell/action_table.h"
 #include "shell/app_services.h"
 #include "shell/help.h"
@@ -90,11 +90,11 @@ TForm1::TForm1(AppConnections& connections, UsersStore& users, QWidget* parent)
   Session::instance().addListener([this] { onSessionChanged(); });
   applyRights();
   // New documents ask for a working date through this window's action.
-  setWorkingDateAction([this] { actvirtualdateExecute(); });
+  WindowRegistry::provide(kWorkingDateWindow, [this] { actvirtualdateExecute(); });
 }
 
 TForm1::~TForm1() {
-  setWorkingDateAction({});
+  WindowRegistry::provide(kWorkingDateWindow, nullptr);
   Session::instance().clearListeners();
 }
 
@@ -128,6 +128,20 @@ QMenu* TForm1::menu(const QString& caption) {
   return m;
 }
 
+void TForm1::addToToolBar(const QString& name, const QString& caption) {
+  toolBar_->addAction(action(name));
+  setToolBarCaption(name, caption);
+}
+
+QMdiSubWindow* TForm1::openChild(QWidget* window, const QPoint& at) {
+  titleRefresh();
+  QMdiSubWindow* sub = mdi_->addSubWindow(window);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->move(at);
+  sub->show();
+  return sub;
+}
+
 void TForm1::applyRights() {
   const Session& s = Session::instance();
   for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) it.value()->setEnabled(s.actionAllowed(it.key()));
@@ -144,16 +158,13 @@ void TForm1::buildMenus() {
   file->addSeparator();
   file->addAction(action(QStringLiteral("actexit")));
 
-  // Persons and warehouse: the groups windows. Subsystems add their own
-  // actions to these menus.
-  bindAction(QStringLiteral("actiongoorohashkhas"), [this] { openGroups(GroupKind::Persons); });
-  bindAction(QStringLiteral("actgoorohkala"), [this] { openGroups(GroupKind::Goods); });
-  menu(personsMenu())->addAction(action(QStringLiteral("actiongoorohashkhas")));
-  menu(warehouseMenu())->addAction(action(QStringLiteral("actgoorohkala")));
+  // Persons and warehouse: the subsystems' installers put their actions in.
+  menu(personsMenu());
+  menu(warehouseMenu());
 
   // Settings
   bindAction(QStringLiteral("actpref"), [this] {
-    if (!closedWindowsRule(settingsCaption())) return;
+    if (!requireNoChildWindows(settingsCaption())) return;
     UsersRightsDialog dialog(users_, connections_.adc.get(), this);
     dialog.exec();
     reloadSettings();
@@ -199,18 +210,6 @@ void TForm1::buildMenus() {
   toolBar_->addAction(action(QStringLiteral("actexit")));
   setToolBarCaption(QStringLiteral("actpref"), settingsMenu());
   setToolBarCaption(QStringLiteral("actexit"), exitCaption());
-}
-
-void TForm1::openGroups(GroupKind kind) {
-  if (!closedWindowsRule(defineGroupCaption())) return;
-  try {
-    TFrmgooroh window(currentPostingContext(), kind, Session::instance().mayChangeDelete(), this);
-    window.exec();
-  } catch (const DbError& e) {
-    fail(programCaption(), adoErrorText(e));
-  } catch (const AppError& e) {
-    fail(programCaption(), e.text());
-  }
 }
 
 bool TForm1::structureCommand() {
@@ -312,7 +311,7 @@ void TForm1::onSessionChanged() {
   }
 }
 
-bool TForm1::closedWindowsRule(const QString& caption) {
+bool TForm1::requireNoChildWindows(const QString& caption) {
   if (mdi_->subWindowList().isEmpty()) return true;
   inform(caption, closedWindowsText(), {.retry = true});
   return false;

@@ -3,16 +3,18 @@
 // the program's menus, toolbar, status bar and named actions. It owns the
 // three connections for as long as the program runs.
 //
-// Actions are created by name from the action table (shell/action_table.h)
-// the first time anyone asks for them, so that a subsystem can bind its
-// handler and place its action in a menu whenever its windows exist; the
-// user's rights are applied to every action, also to those made later.
+// It is the ActionHost of the subsystems' installers. Actions are created by
+// name from the action table (shell/action_table.h) the first time anyone
+// asks for them, so that a subsystem can bind its handler and place its
+// action in a menu whenever its windows exist; the user's rights are applied
+// to every action, also to those made later.
 
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 
+#include "foundation/ui/action_host.h"
 #include "shell/connections.h"
 
 class QAction;
@@ -23,19 +25,26 @@ class QToolBar;
 class QWidget;
 class TfrmHelp;
 class UsersStore;
-enum class GroupKind;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public ActionHost {
   Q_OBJECT
  public:
   TForm1(AppConnections& connections, UsersStore& users, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // ---- actions
-  QAction* action(const QString& name);
-  void bindAction(const QString& name, std::function<void()> handler);
-  // A menu of the menu bar by its caption, created (in call order) when new.
-  QMenu* menu(const QString& caption);
+  // ---- ActionHost
+  QAction* action(const QString& name) override;
+  void bindAction(const QString& name, std::function<void()> handler) override;
+  QMenu* menu(const QString& caption) override;
+  void addToToolBar(const QString& name, const QString& caption) override;
+  // Refreshes the caption's date, then adds the child.
+  QMdiSubWindow* openChild(QWidget* window, const QPoint& at) override;
+  // Lists, statements and documents must all be closed first.
+  bool requireNoChildWindows(const QString& caption) override;
+  QWidget* dialogParent() override { return this; }
+  Database& database() override { return *connections_.adc; }
+  Database* settingsDatabase() override { return connections_.adc_pref.get(); }
+
   QToolBar* toolBar() const { return toolBar_; }
   // Puts the toolbar's buttons in the designed order (purchase, sale,
   // warehouse, persons, ... settings, exit); buttons of no designed place go
@@ -66,10 +75,6 @@ class TForm1 : public QMainWindow {
   void actchguserExecute();
   void actvirtualdateExecute();
   void actRealDateExecute();
-  // Lists, statements and documents must all be closed first.
-  bool closedWindowsRule(const QString& caption);
-  // The groups window on a kind of groups, modal.
-  void openGroups(GroupKind kind);
   // The maintenance commands; each gives whether it did its work.
   bool structureCommand();
   bool deleteAllCommand();

@@ -33,7 +33,7 @@
 #include "shell/ui/startup_update.h"
 
 #include "foundation/ui/dialog_message_handler.h"
-#include "goods/ui/goods_installer.h"
+#include "foundation/window_registry.h"
 
 using namespace shelltext;
 
@@ -53,7 +53,7 @@ int endWith(const QString& text) {
 
 }  // namespace
 
-int runProgram(int argc, char** argv) {
+int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& installSubsystems) {
   QApplication app(argc, argv);
   QApplication::setLayoutDirection(Qt::RightToLeft);
   QApplication::setApplicationName(QStringLiteral("daftar"));
@@ -120,7 +120,7 @@ int runProgram(int argc, char** argv) {
 
   TForm1 form(connections, *users);
   // The subsystems bind their actions and place them in the menus and toolbar.
-  installGoodsActions(form);
+  installSubsystems(form);
   form.arrangeToolBar();
   try {
     set_const(settings, *connections.adc, *connections.adc_pref);
@@ -149,6 +149,7 @@ int runProgram(int argc, char** argv) {
   const auto endRun = [&] {
     TKDM::setInstance(nullptr);
     kdm.reset();
+    WindowRegistry::clear();
     setMainDatabase(nullptr);
   };
 

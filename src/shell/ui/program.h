@@ -7,4 +7,10 @@
 // shows, as DIR/help.png, and ends; a user without a password is logged in by itself,
 // any other login waits for the user as usual).
 
-int runProgram(int argc, char** argv);
+#include <functional>
+
+class ActionHost;
+
+// `installSubsystems` puts the subsystems' actions on the main window once it
+// is made (the list of app/installers.h).
+int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& installSubsystems);

@@ -1,6 +1,6 @@
-// The goods windows offscreen on a real SQLite database: the main window's
-// goods action, the list with its totals and delete, the item dialog, the
-// search picker and the person picker.
+// The goods windows offscreen on a real SQLite database: the goods action on
+// a main window, the list with its totals and delete, the item dialog and the
+// search picker.
 
 #include <gtest/gtest.h>
 
@@ -18,16 +18,14 @@
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/ui/amount_edit.h"
 #include "goods/goods_texts.h"
-#include "goods/ui/goods_installer.h"
 #include "goods/ui/goods_filter_dialog.h"
+#include "goods/ui/goods_installer.h"
 #include "goods/ui/goods_item_dialog.h"
 #include "goods/ui/goods_list_window.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "goods/goods_fixture.h"
-#include "persons/ui/person_picker_dialog.h"
-#include "shell/connections.h"
-#include "shell/ui/main_window.h"
 #include "support/scripted_messages.h"
+#include "support/ui/test_host.h"
 
 namespace {
 
@@ -36,32 +34,28 @@ class GoodsWindowsTest : public GoodsTest {
   void SetUp() override {
     GoodsTest::SetUp();
     ASSERT_TRUE(setDataFolder(dir.path()));
-    connections.adc = openAnother();
-    connections.adc_pref = openSettingsDatabase(dir.filePath("pref.db"));
-    connections.adc_users = openLocalDatabase(dir.filePath("pref_u.db"));
-    users = std::make_unique<UsersStore>(*connections.adc_users);
-    users->upgradeUsersTable();
+    main = openAnother();
+    prefs = openSettingsDatabase(dir.filePath("pref.db"));
   }
   void TearDown() override {
     form.reset();
-    users.reset();
-    connections = AppConnections();
+    prefs.reset();
+    main.reset();
     GoodsTest::TearDown();
   }
   QTemporaryDir dir;
-  AppConnections connections;
-  std::unique_ptr<UsersStore> users;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<Database> main;
+  std::unique_ptr<Database> prefs;
+  std::unique_ptr<TestHost> form;
 };
 
 TEST_P(GoodsWindowsTest, GoodsActionOpensTheFilteredListAndDeletes) {
   addGoods("box", "0", 25, 10, 20);
   addGoods("neg", "0", -3, 50, 100);
   const qint64 lamp = addGoods("lamp", "0", 2, 5, 8);
-  form = std::make_unique<TForm1>(connections, *users);
-  installGoodsActions(*form);
+  form = std::make_unique<TestHost>(*main, prefs.get());
+  installGoods(*form);
   logInAdministrator();
-  form->applyRights();
   QAction* action = form->action("actanbar");
   ASSERT_TRUE(action->isEnabled());
   action->trigger();
@@ -141,17 +135,6 @@ TEST_P(GoodsWindowsTest, SearchPickerNarrowsAndOffersToCreate) {
   picker.choose();
   EXPECT_EQ(picker.result(), QDialog::Accepted);
   EXPECT_FALSE(picker.currentRow().has_value());  // the caller creates "nothing like it"
-}
-
-TEST_P(GoodsWindowsTest, PersonPickerPicksByCode) {
-  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (212, 'nasrin', 0)");
-  TBfrmnewsharik picker(db());
-  picker.setPickingMode();
-  picker.cmbesm->setText("۲۱۲");
-  picker.BitBtn1Click();
-  ASSERT_FALSE(picker.cancelled());
-  ASSERT_TRUE(picker.chosen().has_value());
-  EXPECT_EQ(picker.chosen()->esm, "nasrin");
 }
 
 }  // namespace

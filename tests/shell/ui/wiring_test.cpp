@@ -24,6 +24,7 @@
 #include "groups/groups.h"
 #include "shell/maintenance.h"
 #include "groups/groups_texts.h"
+#include "groups/ui/groups_installer.h"
 #include "shell/maintenance_texts.h"
 #include "books/schema/schema_upgrade.h"
 #include "foundation/settings/settings_pref_db.h"
@@ -99,6 +100,7 @@ class WiringTest : public EngineTest {
     setMainDatabase(connections.adc.get());
     TPrefMngTbl::setMainConnection(connections.adc.get());
     form = std::make_unique<TForm1>(connections, *users);
+    installGroups(*form);
     form->show();
   }
   void TearDown() override {

@@ -1,0 +1,9 @@
+#include "app/installers.h"
+
+#include "goods/ui/goods_installer.h"
+#include "groups/ui/groups_installer.h"
+
+void installSubsystems(ActionHost& host) {
+  installGroups(host);
+  installGoods(host);
+}

@@ -1,0 +1,160 @@
+#include "printing/ui/list_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+
+#include "foundation/messages.h"
+#include "foundation/settings/program_folders.h"
+#include "foundation/ui/window_helpers.h"
+#include "printing/print_texts.h"
+#include "printing/ui/excel_export_dialog.h"
+
+ListWindow::ListWindow(const QStringList& tables, Remember remember, QWidget* parent)
+    : QWidget(parent), RefreshableList(tables, remember) {
+  searchBox_ = new QComboBox(this);
+  searchBox_->setEditable(true);
+  searchBox_->setInsertPolicy(QComboBox::NoInsert);
+  searchBox_->lineEdit()->installEventFilter(this);
+  installComboQuoteGuard(searchBox_);
+
+  view_ = new QTableView(this);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->verticalHeader()->hide();
+  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+}
+
+ListWindow::~ListWindow() = default;
+
+QList<int> ListWindow::selectedRows() const {
+  QList<int> rows;
+  if (!view_->selectionModel()) return rows;
+  for (const QModelIndex& i : view_->selectionModel()->selectedRows()) rows << i.row();
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void ListWindow::selectRows(const QList<int>& rows) {
+  QAbstractItemModel* model = view_->model();
+  if (!model) return;
+  QItemSelection selection;
+  for (int r : rows) selection.select(model->index(r, 0), model->index(r, model->columnCount() - 1));
+  view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  if (!rows.isEmpty())
+    view_->selectionModel()->setCurrentIndex(model->index(rows.first(), currentColumn_), QItemSelectionModel::NoUpdate);
+}
+
+void ListWindow::invertSelection() {
+  const QList<int> chosen = selectedRows();
+  QList<int> others;
+  const int count = view_->model() ? view_->model()->rowCount() : 0;
+  for (int i = 0; i < count; ++i)
+    if (!chosen.contains(i)) others << i;
+  selectRows(others);
+}
+
+QString ListWindow::widthFilePath() { return appFolder() + QStringLiteral("lvsizes.sad"); }
+
+void ListWindow::setWidthRecord(int tag, int count) {
+  widthTag_ = tag;
+  widthCount_ = count;
+}
+
+void ListWindow::restoreColumnWidths() {
+  if (widthTag_ < 0) return;
+  QList<int> widths;
+  if (!readWidthFile(widthFilePath(), widthTag_, widthCount_, &widths)) return;
+  bool any = false;
+  for (int w : widths) any = any || w > 0;
+  if (any)
+    for (int c = 0; c < widths.size(); ++c) view_->setColumnWidth(c, widths[c]);
+}
+
+bool ListWindow::saveColumnWidths(QString* error) {
+  QList<int> widths;
+  for (int c = 0; c < widthCount_; ++c) widths << view_->columnWidth(c);
+  return writeWidthFile(widthFilePath(), widthTag_, widths, false, error);
+}
+
+void ListWindow::printRows(const QString& title, const QString& footer, GridPrintOptions options,
+                           const PrintSettings& settings) {
+  options.printAllRows = showDlg(2, ptext::kPrintCaption(), ptext::kAskAllRows(), MB_YESNO) == MR_YES;
+  printGrid(view_, title, footer, options, settings);
+}
+
+void ListWindow::exportRows() { ExcelExportDialog::createForm(view_); }
+
+int ListWindow::listRowCount() const { return view_->model() ? view_->model()->rowCount() : 0; }
+
+int ListWindow::listSelectedRow() const {
+  const QList<int> rows = selectedRows();
+  return rows.isEmpty() ? -1 : rows.first();
+}
+
+bool ListWindow::isActiveList() const {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
+  return isActiveWindow();
+}
+
+void ListWindow::activateList() {
+  if (lvindex == -1) return;
+  const int keep = lvindex;
+  reload();
+  view_->clearSelection();
+  const int row = clampListIndex(keep, listRowCount());
+  if (row >= 0) selectRows({row});
+  lvindex = -1;
+}
+
+bool ListWindow::searchKey(QKeyEvent*) { return false; }
+
+bool ListWindow::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) {
+    // Activating the child window runs a pending refresh.
+    if (watchedParent_) watchedParent_->removeEventFilter(this);
+    watchedParent_ = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (watchedParent_) watchedParent_->installEventFilter(this);
+  }
+  return QWidget::event(event);
+}
+
+bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == searchBox_->lineEdit() && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (key->modifiers() & Qt::ShiftModifier) view_->setFocus();
+      else searchEnter();
+      return true;
+    }
+    if (searchKey(key)) return true;
+  }
+  if (watched == parentWidget() && event->type() == QEvent::WindowActivate && lvindex != -1) activateList();
+  return QWidget::eventFilter(watched, event);
+}
+
+void ListWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  if (event->key() == Qt::Key_Question && (event->modifiers() & Qt::ControlModifier)) {
+    view_->setFocus();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void ListWindow::closeEvent(QCloseEvent* event) {
+  saveFormPos(this);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->deleteLater();
+  QWidget::closeEvent(event);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The base of the list windows: the search box above the list, the list's
+// table and its selection, the column widths kept in the list windows' width
+// file, print and Excel export of the rows, the keys every list shares, and
+// the refresh when another window changes a table the list shows.
+//
+// A list window derives from it, places searchBox() and view() in its own
+// layout, gives the view its model and reads its rows in reload(). Shown as a
+// child of the main window, it refreshes itself when its child window is
+// activated and a change marked it meanwhile.
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include "foundation/list_routines.h"
+#include "printing/ui/report_print.h"
+
+class QComboBox;
+class QTableView;
+struct PrintSettings;
+
+class ListWindow : public QWidget, public RefreshableList {
+  Q_OBJECT
+ public:
+  // `tables`: what the list shows; a change to one of them refreshes it.
+  ListWindow(const QStringList& tables, Remember remember, QWidget* parent = nullptr);
+  ~ListWindow() override;
+
+  // The search box: editable, no double quote, Enter searches (searchEnter),
+  // Shift+Enter goes to the list.
+  QComboBox* searchBox() const { return searchBox_; }
+  // The list: whole rows selected, several at once, nothing edited in place.
+  QTableView* view() const { return view_; }
+
+  // The selected rows, in list order.
+  QList<int> selectedRows() const;
+  // Selects the rows; the first becomes the current row at `currentColumn`.
+  void selectRows(const QList<int>& rows);
+  // Selects the rows that were not selected, and only those.
+  void invertSelection();
+
+  // ---- column widths, kept in the width file of the list windows
+  // (`lvsizes.sad` of the data folder) from record `tag` on, `count` columns
+  static QString widthFilePath();
+  void setWidthRecord(int tag, int count);
+  // The stored widths, when the file holds one above 0.
+  void restoreColumnWidths();
+  // False with the reason when the file cannot be written.
+  bool saveColumnWidths(QString* error);
+
+  // ---- output
+  // Asks whether every row prints (else the selected ones) and prints the
+  // list through the report layer.
+  void printRows(const QString& title, const QString& footer, GridPrintOptions options,
+                 const PrintSettings& settings);
+  // The Excel export dialog on the list.
+  void exportRows();
+
+  // The search box's Enter.
+  virtual void searchEnter() {}
+
+  // ---- RefreshableList
+  int listRowCount() const override;
+  int listSelectedRow() const override;
+  bool isActiveList() const override;
+  // With a refresh pending: reload(), then the row `lvindex` (clamped) is
+  // selected.
+  void activateList() override;
+
+ protected:
+  // Reads the rows again as the list's filter chose them.
+  virtual void reload() = 0;
+  // A key typed into the search box other than Enter; true when handled.
+  virtual bool searchKey(QKeyEvent* key);
+  // The column of the current index selectRows() sets.
+  void setCurrentColumn(int column) { currentColumn_ = column; }
+
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape closes the list; Ctrl+? goes to the list.
+  void keyPressEvent(QKeyEvent* event) override;
+  // The place of the window is kept; its child window goes with it.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QComboBox* searchBox_;
+  QTableView* view_;
+  QWidget* watchedParent_ = nullptr;
+  int currentColumn_ = 0;
+  int widthTag_ = -1;
+  int widthCount_ = 0;
+};

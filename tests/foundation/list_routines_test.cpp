@@ -1,0 +1,83 @@
+// The refresh of open lists after a change elsewhere, the notifier that
+// tells them, and the column-width files of the list windows.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "foundation/change_notifier.h"
+#include "foundation/list_routines.h"
+
+namespace {
+// The tables a list shows, and what it remembers: a person's statement, the
+// persons list, the banks.
+struct ListKind {
+  QStringList tables;
+  RefreshableList::Remember remember;
+  bool marksUpdate = false;
+};
+const ListKind kStatement{{QStringLiteral("ashkhas")}, RefreshableList::Remember::LastRowWhenAppended};
+const ListKind kPersons{{QStringLiteral("mashkhas")}, RefreshableList::Remember::Selected};
+const ListKind kBanks{{QStringLiteral("bank")}, RefreshableList::Remember::Selected, true};
+
+struct FakeList : RefreshableList {
+  FakeList(const ListKind& k, int rows, int selected, bool active)
+      : RefreshableList(k.tables, k.remember, k.marksUpdate), rows(rows), selected(selected), active(active) {}
+  int listRowCount() const override { return rows; }
+  int listSelectedRow() const override { return selected; }
+  bool isActiveList() const override { return active; }
+  void activateList() override {
+    ++reloads;
+    lvindex = -1;
+  }
+  int rows, selected;
+  bool active;
+  int reloads = 0;
+};
+}  // namespace
+
+TEST(ListRoutines, RefreshMarksOpenListsOfTheAffectedKinds) {
+  FakeList statement(kStatement, 12, -1, false);
+  FakeList persons(kPersons, 5, 3, true);
+  FakeList banks(kBanks, 2, 1, false);
+  int goodsReopened = 0;
+  // A shared model: it reads again even with the automatic refresh of lists off.
+  auto goodsSearchSet = std::make_unique<ChangeSubscription>(QStringList{QStringLiteral("anbar")},
+                                                             [&](const Change&) { ++goodsReopened; });
+
+  setAutoRefreshLists(false);
+  ChangeNotifier::announce({{QStringLiteral("mashkhas"), QStringLiteral("ashkhas"), QStringLiteral("anbar")}});
+  EXPECT_EQ(goodsReopened, 1);
+  EXPECT_EQ(statement.lvindex, -1);
+  EXPECT_EQ(persons.reloads, 0);
+
+  setAutoRefreshLists(true);
+  ChangeNotifier::announce({{QStringLiteral("mashkhas"), QStringLiteral("ashkhas")}, true});
+  EXPECT_EQ(statement.lvindex, 12);  // the last row, selected after its next activation
+  EXPECT_EQ(persons.reloads, 1);  // the active one reloads at once
+  EXPECT_EQ(persons.lvindex, -1);
+  EXPECT_EQ(banks.lvindex, -1);
+  EXPECT_FALSE(banks.update);
+  ChangeNotifier::announce({{QStringLiteral("bank")}});
+  EXPECT_EQ(banks.lvindex, 1);
+  EXPECT_TRUE(banks.update);
+  goodsSearchSet.reset();
+
+  EXPECT_EQ(clampListIndex(50, 10), 9);
+  EXPECT_EQ(clampListIndex(-3, 10), 0);
+  EXPECT_EQ(clampListIndex(0, 0), -1);
+}
+
+TEST(ListRoutines, WidthFilesKeepOtherRecordsAndPadWithZero) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("lvsizes.sad"));
+  ASSERT_TRUE(writeWidthFile(path, 0, {10, 20, 30}, true));
+  ASSERT_TRUE(writeWidthFile(path, 5, {7, 8}, false));
+  QList<int> w;
+  ASSERT_TRUE(readWidthFile(path, 0, 3, &w));
+  EXPECT_EQ(w, (QList<int>{10, 20, 30}));
+  ASSERT_TRUE(readWidthFile(path, 5, 4, &w));
+  EXPECT_EQ(w, (QList<int>{7, 8, 0, 0}));
+  EXPECT_FALSE(readWidthFile(dir.filePath(QStringLiteral("none")), 0, 1, &w));
+}

@@ -1,0 +1,57 @@
+#include "support/ui/test_host.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "foundation/messages.h"
+
+TestHost::TestHost(Database& main, Database* settings) : main_(main), settings_(settings) {
+  mdi_ = new QMdiArea(this);
+  setCentralWidget(mdi_);
+  toolBar_ = addToolBar(QStringLiteral("tools"));
+}
+
+QAction* TestHost::action(const QString& name) {
+  if (QAction* a = actions_.value(name)) return a;
+  auto* a = new QAction(name, this);
+  a->setObjectName(name);
+  addAction(a);
+  actions_.insert(name, a);
+  return a;
+}
+
+void TestHost::bindAction(const QString& name, std::function<void()> handler) {
+  QAction* a = action(name);
+  disconnect(a, &QAction::triggered, nullptr, nullptr);
+  connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+}
+
+QMenu* TestHost::menu(const QString& caption) {
+  if (QMenu* m = menus_.value(caption)) return m;
+  QMenu* m = menuBar()->addMenu(caption);
+  menus_.insert(caption, m);
+  return m;
+}
+
+void TestHost::addToToolBar(const QString& name, const QString& caption) {
+  toolBar_->addAction(action(name));
+  action(name)->setIconText(caption);
+}
+
+QMdiSubWindow* TestHost::openChild(QWidget* window, const QPoint& at) {
+  QMdiSubWindow* sub = mdi_->addSubWindow(window);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->move(at);
+  sub->show();
+  return sub;
+}
+
+bool TestHost::requireNoChildWindows(const QString& caption) {
+  if (mdi_->subWindowList().isEmpty()) return true;
+  inform(caption, QStringLiteral("close the child windows first"));
+  return false;
+}
