@@ -18,7 +18,9 @@
 #include "books/invoice_writers.h"
 #include "books/keys.h"
 #include "books/main_database.h"
-#include "banking/fund_transfers.h"
+#include "books/cash_box.h"
+#include "books/stock.h"
+#include "goods/goods_item.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
 
