@@ -27,6 +27,12 @@ DefaultRowsOptions standardDefaultRowsOptions(bool photoStudioMode, bool taxLoca
                                               bool showDoneMessage);
 
 struct MaintenanceContext {
+  MaintenanceContext(Database& db, QString currentUser = {}, QString dataFolder = {}, bool childWindowsOpen = false)
+      : db(db),
+        currentUser(std::move(currentUser)),
+        dataFolder(std::move(dataFolder)),
+        childWindowsOpen(childWindowsOpen) {}
+
   Database& db;
   QString currentUser;
   QString dataFolder;  // the item-list files of the Yeh/Kaf conversion and its log

@@ -81,9 +81,11 @@ TEST_P(SchemaTest, NewDatabaseHoldsExactlyTheDeclaredSchema) {
 
   for (const IndexDef& i : schemaIndexes())
     EXPECT_TRUE(have.indexes.contains(i.name.toLower())) << "index " << i.name.toStdString();
-  for (const TableDef& t : schemaTables())
-    if (!t.primaryKeyName.isEmpty())
+  for (const TableDef& t : schemaTables()) {
+    if (!t.primaryKeyName.isEmpty()) {
       EXPECT_TRUE(have.indexes.contains(t.primaryKeyName.toLower())) << "key " << t.primaryKeyName.toStdString();
+    }
+  }
 }
 
 // Rows move between a live table and its twin with "insert ... select *", so

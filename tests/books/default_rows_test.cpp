@@ -115,8 +115,11 @@ TEST_P(DefaultRowsTest, RebuildTwiceChangesNothingButEmptyNamesAndSaysItIsDone) 
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM ashkhas WHERE esmcode=?"), {words::emptyNameFill()}).toInt(), 2);
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT esmcode FROM bfaktor01 WHERE fakcode=3")).toString(), words::emptyNameFill());
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT esmcode FROM faktor01 WHERE fakcode=4")).toString(), QStringLiteral("x"));
-  for (const QString& t : kDefaultTables)
-    if (t != QLatin1String("ashkhas")) EXPECT_EQ(before.value(t), once.value(t)) << t.toStdString();
+  for (const QString& t : kDefaultTables) {
+    if (t != QLatin1String("ashkhas")) {
+      EXPECT_EQ(before.value(t), once.value(t)) << t.toStdString();
+    }
+  }
 }
 
 // Keys written by the rebuild are never handed out again by the database.

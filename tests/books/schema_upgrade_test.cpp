@@ -53,7 +53,9 @@ TEST_P(SchemaUpgradeTest, StartingDatabaseBecomesTheCurrentLayoutOnce) {
   EXPECT_EQ(indexColumns(db()), indexColumns(fresh.db()));
   // SQLite keeps the declared type it was created with and enforces no width;
   // the server must have every type and width of a new database.
-  if (GetParam() == Engine::PostgreSQL) EXPECT_EQ(columnTypes(db()), columnTypes(fresh.db()));
+  if (GetParam() == Engine::PostgreSQL) {
+    EXPECT_EQ(columnTypes(db()), columnTypes(fresh.db()));
+  }
 
   // The old rows carry the new columns' values.
   EXPECT_EQ(db().scalar("SELECT invIden FROM faktor01 WHERE fakcode = 5").toInt(), 5);
@@ -68,7 +70,8 @@ TEST_P(SchemaUpgradeTest, StartingDatabaseBecomesTheCurrentLayoutOnce) {
 
   // A second run finds nothing to do and changes no row.
   QMap<QString, QStringList> before;
-  for (const QString& t : {"tghest", "faktor01", "faktorl", "anbar", "Pref_Mng"}) before[t] = tableRows(db(), t);
+  for (const QString& t : QStringList{"tghest", "faktor01", "faktorl", "anbar", "Pref_Mng"})
+    before[t] = tableRows(db(), t);
   const SchemaUpgradeResult second = upgradeSchema(db());
   ASSERT_TRUE(second.ok) << second.error.toStdString();
   EXPECT_TRUE(second.changes.isEmpty()) << second.changes.join(", ").toStdString();

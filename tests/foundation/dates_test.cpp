@@ -90,8 +90,9 @@ TEST(SolarCalendar, DayArithmeticCrossesEveryMonthAndYearEndFrom1300To1500) {
     for (const ShamsiDate& from : {ShamsiDate{1300, 1, 1}, ShamsiDate{1403, 12, 30}, ShamsiDate{1407, 12, 29}}) {
       const QDate base = shamsiToGregorian(from);
       EXPECT_EQ(shamsiPlusDays(shamsiText(from), n), shamsiFromGregorian(base.addDays(n))) << n;
-      if (from.year > 1300)
+      if (from.year > 1300) {
         EXPECT_EQ(shamsiMinusDays(shamsiText(from), n), shamsiFromGregorian(base.addDays(-n))) << n;
+      }
     }
   }
 }

@@ -104,7 +104,9 @@ TEST_P(GoodsItemTest, BadInputIsRefusedWithItsMessageAndSavesNothing) {
     const GoodsSaveResult r = saveNewGoodsItem(ctx(), f);
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(r.focus, c.focus);
-    if (!c.message.isEmpty()) EXPECT_TRUE(m.wasShown(c.message)) << m.last().toStdString();
+    if (!c.message.isEmpty()) {
+      EXPECT_TRUE(m.wasShown(c.message)) << m.last().toStdString();
+    }
     EXPECT_EQ(goodsCount(), 0);
     EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE nov = ?", {words::bookGoods()}), 0);
   }

@@ -76,7 +76,9 @@ TEST_P(DeleteAllRefusalTest, ChangesNothing) {
   const MaintenanceContext ctx{fresh.db(), GetParam().user, folder.path(), GetParam().windowsOpen};
   EXPECT_FALSE(runDeleteAllCommand(ctx));
   EXPECT_EQ(count(fresh.db(), "anbar"), 1);
-  if (!GetParam().shown.isEmpty()) EXPECT_TRUE(messages.wasShown(GetParam().shown));
+  if (!GetParam().shown.isEmpty()) {
+    EXPECT_TRUE(messages.wasShown(GetParam().shown));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteAllRefusalTest, ::testing::ValuesIn(kRefusals),
@@ -190,8 +192,12 @@ TEST(TaxLocationList, HoldsEveryProvinceWithItsCentreAndTheDefault) {
     if (r.kind == 'P') provinces << r.id;
     if (r.kind == 'C') cityProvinces << r.provinceId;
     if (r.kind == 'O') offices << r.provinceId;
-    if (r.kind == 'P' && r.id == kDefaultProvinceId) EXPECT_EQ(r.name, words::defaultProvinceName());
-    if (r.kind == 'C' && r.id == kDefaultCityId) EXPECT_EQ(r.name, words::defaultCityName());
+    if (r.kind == 'P' && r.id == kDefaultProvinceId) {
+      EXPECT_EQ(r.name, words::defaultProvinceName());
+    }
+    if (r.kind == 'C' && r.id == kDefaultCityId) {
+      EXPECT_EQ(r.name, words::defaultCityName());
+    }
     EXPECT_FALSE(r.name.contains(QChar(0x064A)) || r.name.contains(QChar(0x0643))) << r.name.toStdString();
   }
   EXPECT_EQ(provinces.size(), 31);

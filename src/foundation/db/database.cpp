@@ -229,8 +229,7 @@ QString Database::applicationName() {
   return QStringLiteral("daftar-%1").arg(QCoreApplication::applicationPid());
 }
 
-void Database::fail(const QSqlQuery& q, const QString& sql) {
-  const QSqlError e = q.lastError();
+void Database::fail(const QSqlError& e, const QString& sql) {
   throw DbError(errorText(e), classify(e, engine()), sql);
 }
 
@@ -242,9 +241,9 @@ QSqlQuery& Database::prepared(const QString& sql) {
   if (cache_.size() >= kStatementCacheSize) clearStatementCache();
   auto* q = new QSqlQuery(db_);
   if (!q->prepare(sql)) {
-    QSqlQuery copy = *q;
+    const QSqlError error = q->lastError();
     delete q;
-    fail(copy, sql);
+    fail(error, sql);
   }
   cache_.insert(sql, q);
   return *q;
@@ -259,9 +258,9 @@ int Database::exec(const QString& sql, const QVariantList& values) {
   QSqlQuery& q = prepared(sql);
   bindAll(q, values);
   if (!q.exec()) {
-    QSqlQuery copy = q;
+    const QSqlError error = q.lastError();
     q.finish();
-    fail(copy, sql);
+    fail(error, sql);
   }
   const int n = q.numRowsAffected();
   q.finish();
@@ -303,9 +302,9 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
 QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
   QSqlQuery q(db_);
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) fail(q, sql);
+  if (!q.prepare(sql)) fail(q.lastError(), sql);
   bindAll(q, values);
-  if (!q.exec()) fail(q, sql);
+  if (!q.exec()) fail(q.lastError(), sql);
   return q;
 }
 
@@ -317,7 +316,7 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
 
 void Database::execRaw(const QString& sql) {
   QSqlQuery q(db_);
-  if (!q.exec(sql)) fail(q, sql);
+  if (!q.exec(sql)) fail(q.lastError(), sql);
 }
 
 qint64 Database::insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn) {
@@ -326,9 +325,9 @@ qint64 Database::insertReturningKey(const QString& sql, const QVariantList& valu
     QSqlQuery& q = prepared(text);
     bindAll(q, values);
     if (!q.exec() || !q.next()) {
-      QSqlQuery copy = q;
+      const QSqlError error = q.lastError();
       q.finish();
-      fail(copy, text);
+      fail(error, text);
     }
     const qint64 key = q.value(0).toLongLong();
     q.finish();
@@ -337,9 +336,9 @@ qint64 Database::insertReturningKey(const QString& sql, const QVariantList& valu
   QSqlQuery& q = prepared(sql);
   bindAll(q, values);
   if (!q.exec()) {
-    QSqlQuery copy = q;
+    const QSqlError error = q.lastError();
     q.finish();
-    fail(copy, sql);
+    fail(error, sql);
   }
   const qint64 key = q.lastInsertId().toLongLong();
   q.finish();

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <functional>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -136,7 +137,7 @@ class Database {
   void rollback();
   QSqlQuery& prepared(const QString& sql);
   QStringList namesOf(bool views);
-  [[noreturn]] void fail(const QSqlQuery& q, const QString& sql);
+  [[noreturn]] void fail(const QSqlError& error, const QString& sql);
 
   ConnectionInfo info_;
   Dialect dialect_;

@@ -28,7 +28,7 @@ QString sectionOf(QWidget* window, const QString& section) {
 class QuoteGuard : public QObject {
  public:
   QuoteGuard(QObject* parent, bool singleToo) : QObject(parent), singleToo_(singleToo) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
+  bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     const QString t = static_cast<QKeyEvent*>(event)->text();
     return t.contains(QLatin1Char('"')) || (singleToo_ && t.contains(QLatin1Char('\'')));
@@ -41,7 +41,7 @@ class QuoteGuard : public QObject {
 class ComboQuoteGuard : public QObject {
  public:
   explicit ComboQuoteGuard(QComboBox* combo) : QObject(combo), combo_(combo) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
+  bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     if (!static_cast<QKeyEvent*>(event)->text().contains(QLatin1Char('"'))) return false;
     fail(quoteRejectionCaption(), quoteRejectionText());
@@ -56,7 +56,7 @@ class ComboQuoteGuard : public QObject {
 class SelectAllOnce : public QObject {
  public:
   explicit SelectAllOnce(QLineEdit* edit) : QObject(edit), edit_(edit) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
+  bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::FocusOut) {
       done_ = false;
     } else if (event->type() == QEvent::MouseButtonRelease) {

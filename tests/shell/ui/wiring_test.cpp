@@ -161,7 +161,9 @@ TEST_P(WiringTest, StartUpShowsTheUpdatePromptOnlyWhenDue) {
     EXPECT_EQ(watcher.seen(), c.prompt ? 1 : 0);
     EXPECT_EQ(readDataVersion(db()), programVersionNumber());
     EXPECT_FALSE(databaseUpdatePromptDue(db()));
-    if (c.recorded == 0) EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
+    if (c.recorded == 0) {
+      EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
+    }
   }
 }
 

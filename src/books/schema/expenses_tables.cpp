@@ -1,0 +1,17 @@
+// Expenses and incomes.
+// Declared here by owner; the schema creates them in its creation order
+// (schema_tables.cpp).
+
+#include "books/schema/table_builders.h"
+
+namespace schemadecl {
+
+void expensesTables(QList<TableDef>& t) {
+  const TableDef hazineh =
+      table(s("hazineh"), {integer(s("code")), text(s("kind"), 60), integer(s("fakcode")), amount(s("naghd")),
+                           amount(s("mablagh")), text(s("tarikh"), 19), text(s("sharh"), 200), amount(s("gn")),
+                           text(s("pardar"), 10)});
+  t << hazineh << twin(hazineh);
+}
+
+}  // namespace schemadecl

@@ -1,0 +1,34 @@
+// The photo studio: receipts, their rows, consumption, print kinds, and the
+// receipt counters.
+// Declared here by owner; the schema creates them in its creation order
+// (schema_tables.cpp).
+
+#include "books/schema/table_builders.h"
+
+namespace schemadecl {
+
+void photoTables(QList<TableDef>& t) {
+  t << table(s("anums"), {autoNum(s("akey")), text(s("ghabznum"), 30), text(s("faknums"), 30)});
+  t << table(s("AFish"),
+             {autoNum(s("FID")), text(s("FNum"), 30), text(s("tarikhv"), 10), text(s("saatv"), 8),
+              text(s("shakhs"), 50), text(s("KHF"), 10), text(s("tarikht"), 10), text(s("saatt"), 8),
+              money(s("ghymatkol")), money(s("pish")), money(s("naghd")), money(s("gn")), money(s("c_heck")),
+              money(s("takhfif")), text(s("makan"), 100), text(s("pic"), 110), text(s("tozihat"), 200),
+              text(s("perother"), 6), text(s("tanjam"), 10), text(s("sanjam"), 8), text(s("tel_mob"), 50),
+              text(s("archive_no"), 75), integer(s("invIden")), integer(s("taxStatus")),
+              zeroDefault(integer(s("billType")))});
+  t << table(s("AFishDet"), {autoNum(s("FDID")), integer(s("FID")), integer(s("KalaID")), flt(s("tedad")),
+                             text(s("vahed"), 50), flt(s("joz")), money(s("ghymat")), money(s("Ghymat2")),
+                             text(s("BW"), 30), text(s("Andazeh"), 30), zeroDefault(flt(s("VATPercentL"))),
+                             zeroDefault(integer(s("VATIncludedL"))), zeroDefault(flt(s("VATVal")))});
+  t << table(s("AMasraf"), {autoNum(s("MID")), text(s("Tarikh"), 10), text(s("Saat"), 8), integer(s("KalaID")),
+                            flt(s("tedad")), text(s("Vahed"), 50), flt(s("joz")), money(s("ghymat")),
+                            text(s("sharh"), 100), integer(s("FID"))});
+  // The fifth column is written 0 by the built-in rows and read by nothing.
+  t << table(s("ANovAn"), {integer(s("kalaid")), text(s("nov"), 60), text(s("andazeh"), 30),
+                           dec(s("ghymat"), 18, 3), dec(s("res1"), 18, 3)});
+  t << table(s("AAshkhas"), {text(s("esm"), 60)});
+  t << table(s("AMakan"), {text(s("makan"), 255)});
+}
+
+}  // namespace schemadecl
