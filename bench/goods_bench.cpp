@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "foundation/db/database.h"
 #include "books/main_database.h"
+#include "foundation/db/database.h"
 #include "goods/goods_list.h"
 #include "goods/goods_search.h"
 

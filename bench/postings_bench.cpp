@@ -14,15 +14,15 @@
 #include <cstdio>
 #include <memory>
 
-#include "foundation/db/database.h"
+#include "books/cash_box.h"
 #include "books/invoice_writers.h"
 #include "books/keys.h"
 #include "books/main_database.h"
-#include "books/cash_box.h"
-#include "books/stock.h"
-#include "goods/goods_item.h"
 #include "books/postings.h"
+#include "books/stock.h"
 #include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "goods/goods_item.h"
 
 namespace {
 

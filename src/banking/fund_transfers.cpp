@@ -4,10 +4,10 @@
 
 #include "banking/cheque_writers.h"
 #include "books/cash_box.h"
-#include "foundation/db/database.h"
 #include "books/keys.h"
-#include "foundation/db/sql_builders.h"
 #include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <QSqlQuery>
 
+#include "books/stored_words.h"
 #include "foundation/db/database.h"
-#include "foundation/text/dates.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
-#include "books/stored_words.h"
+#include "foundation/text/dates.h"
 
 namespace {
 

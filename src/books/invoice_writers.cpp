@@ -1,9 +1,9 @@
 #include "books/invoice_writers.h"
 
-#include "foundation/db/database.h"
-#include "foundation/db/sql_builders.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
 
 void insertInvoiceHeader(Database& db, const QString& table, const InvoiceHeader& h) {
   db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +

@@ -2,10 +2,10 @@
 
 #include <QThread>
 
+#include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/messages.h"
-#include "books/stored_words.h"
 
 namespace {
 

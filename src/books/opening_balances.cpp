@@ -2,13 +2,13 @@
 
 #include <QSqlQuery>
 
-#include "foundation/db/database.h"
+#include "books/cash_box.h"
 #include "books/invoice_writers.h"
 #include "books/keys.h"
-#include "foundation/messages.h"
-#include "books/cash_box.h"
-#include "foundation/db/sql_builders.h"
 #include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/messages.h"
 #include "foundation/text/values.h"
 
 namespace {

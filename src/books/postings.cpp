@@ -1,12 +1,12 @@
 #include "books/postings.h"
 
 
+#include "books/keys.h"
+#include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
-#include "books/stored_words.h"
-#include "foundation/text/dates.h"
-#include "books/keys.h"
 #include "foundation/messages.h"
+#include "foundation/text/dates.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "books/session.h"
 
+#include "books/session_texts.h"
 #include "foundation/db/database.h"
-#include "foundation/text/dates.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
-#include "books/session_texts.h"
+#include "foundation/text/dates.h"
 
 using namespace sessiontext;
 

@@ -7,16 +7,16 @@
 #include <QStringConverter>
 #include <QTextStream>
 
-#include "foundation/settings/data_folder.h"
+#include "books/fiscal_year.h"
+#include "books/vat_rates.h"
 #include "foundation/db/database.h"
-#include "foundation/settings/ini_file.h"
 #include "foundation/messages.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
-#include "books/vat_rates.h"
-#include "books/fiscal_year.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QUuid>
 
 #include "foundation/db/database.h"
-#include "foundation/messages.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <optional>
 
-#include "foundation/db/database.h"
 #include "books/fiscal_year.h"
-#include "foundation/messages.h"
 #include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "goods/goods_common.h"
 
-#include "foundation/db/database.h"
-#include "foundation/text/digits.h"
-#include "foundation/messages.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 #include "goods/goods_texts.h"
 

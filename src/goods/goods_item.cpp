@@ -4,21 +4,21 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "foundation/db/database.h"
-#include "foundation/text/digits.h"
 #include "books/fiscal_year.h"
-#include "foundation/grid_utils.h"
 #include "books/invoice_writers.h"
 #include "books/keys.h"
-#include "foundation/messages.h"
 #include "books/opening_balances.h"
 #include "books/postings.h"
-#include "foundation/db/sql_builders.h"
+#include "books/session.h"
 #include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/grid_utils.h"
+#include "foundation/messages.h"
+#include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
 #include "goods/goods_texts.h"
-#include "books/session.h"
 
 namespace {
 

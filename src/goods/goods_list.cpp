@@ -5,10 +5,9 @@
 #include <cmath>
 
 #include "foundation/db/database.h"
-#include "foundation/text/digits.h"
-#include "foundation/grid_utils.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
 #include "goods/goods_texts.h"

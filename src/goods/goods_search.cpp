@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "foundation/db/database.h"
-#include "foundation/text/digits.h"
 #include "foundation/grid_utils.h"
+#include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
 #include "goods/goods_texts.h"

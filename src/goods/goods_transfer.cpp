@@ -2,14 +2,14 @@
 
 #include <QSqlQuery>
 
+#include "books/postings.h"
+#include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
-#include "foundation/settings/ini_file.h"
-#include "foundation/messages.h"
-#include "books/postings.h"
-#include "foundation/settings/settings_files.h"
 #include "foundation/db/sql_builders.h"
-#include "books/stored_words.h"
+#include "foundation/messages.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
 #include "goods/goods_common.h"
 #include "goods/goods_texts.h"
 

@@ -2,12 +2,12 @@
 
 #include <QSqlQuery>
 
-#include "foundation/db/database.h"
 #include "books/keys.h"
-#include "groups/groups_texts.h"
-#include "foundation/messages.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "groups/groups_texts.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 
-#include "foundation/text/amount_words.h"
+#include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/text/amount_words.h"
+#include "foundation/text/values.h"
 #include "goods/goods_common.h"
 #include "invoicing/invoice_rows.h"
-#include "foundation/messages.h"
-#include "books/stored_words.h"
-#include "foundation/text/values.h"
 #include "printing/print_texts.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QSqlQuery>
 
 #include "foundation/db/database.h"
-#include "foundation/text/digits.h"
 #include "foundation/messages.h"
+#include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 #include "persons/person_texts.h"
 

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QSqlQuery>
 
-#include "foundation/db/database.h"
-#include "persons/person_texts.h"
-#include "foundation/messages.h"
 #include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "persons/person_texts.h"
 
 static void initTaxLocationData() { Q_INIT_RESOURCE(tax_locations); }
 

@@ -1,9 +1,9 @@
 #include "photo/photo_defaults.h"
 
-#include "foundation/db/database.h"
-#include "photo/photo_texts.h"
-#include "foundation/messages.h"
 #include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "photo/photo_texts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "printing/report_model.h"
 
-#include "printing/excel_export.h"
 #include "foundation/text/values.h"
+#include "printing/excel_export.h"
 #include "printing/print_texts.h"
 
 ReportText ReportText::centred(const QString& text, double sizeDelta, bool bold) {

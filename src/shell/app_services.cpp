@@ -1,12 +1,12 @@
 #include "shell/app_services.h"
 
-#include "foundation/settings/data_folder.h"
-#include "foundation/db/database.h"
-#include "foundation/messages.h"
-#include "foundation/settings/settings_new_pref.h"
-#include "foundation/settings/settings_pref_mng.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_pref_mng.h"
 
 namespace {
 PrintSettings g_print;

@@ -7,9 +7,9 @@
 
 #include <QString>
 
-#include "shell/maintenance.h"
 #include "invoicing/invoice_print.h"
 #include "printing/print_settings.h"
+#include "shell/maintenance.h"
 
 class Database;
 struct StartupSettings;

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "foundation/settings/data_folder.h"
 #include "books/main_database.h"
+#include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_pref_db.h"
 
 QString settingsDatabaseFile() { return dataPath(QStringLiteral("pref.db")); }

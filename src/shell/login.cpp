@@ -1,11 +1,11 @@
 #include "shell/login.h"
 
-#include "foundation/db/database.h"
-#include "foundation/text/dates.h"
-#include "foundation/messages.h"
 #include "books/postings.h"
-#include "books/stored_words.h"
 #include "books/session.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/text/dates.h"
 #include "shell/shell_texts.h"
 
 using namespace shelltext;

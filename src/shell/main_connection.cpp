@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "foundation/db/db_texts.h"
 #include "books/main_database.h"
+#include "foundation/db/db_texts.h"
 
 namespace {
 // Whether opening the database will create its schema: a missing or empty

@@ -1,15 +1,15 @@
 #include "shell/maintenance.h"
 
-#include "foundation/db/database.h"
-#include "shell/maintenance_texts.h"
-#include "foundation/messages.h"
-#include "photo/photo_defaults.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_password.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "persons/tax_locations.h"
+#include "photo/photo_defaults.h"
+#include "shell/maintenance_texts.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QSqlQuery>
 
 #include "foundation/db/database.h"
-#include "shell/maintenance_texts.h"
 #include "foundation/messages.h"
+#include "shell/maintenance_texts.h"
 
 namespace {
 

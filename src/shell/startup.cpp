@@ -10,14 +10,14 @@
 #include <QTextStream>
 #include <cmath>
 
-#include "foundation/db/database.h"
 #include "books/fiscal_year.h"
-#include "foundation/settings/ini_file.h"
-#include "shell/maintenance.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/values.h"
+#include "shell/maintenance.h"
 #include "shell/shell_texts.h"
 
 using namespace shelltext;

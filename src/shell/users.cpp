@@ -5,13 +5,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "foundation/db/database.h"
-#include "foundation/text/dates.h"
-#include "foundation/messages.h"
 #include "books/postings.h"
-#include "foundation/settings/settings_password.h"
-#include "books/stored_words.h"
 #include "books/session.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/settings/settings_password.h"
+#include "foundation/text/dates.h"
 #include "shell/shell_texts.h"
 
 using namespace shelltext;

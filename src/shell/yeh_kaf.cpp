@@ -7,9 +7,9 @@
 #include <QSqlQuery>
 
 #include "foundation/db/database.h"
-#include "shell/maintenance_texts.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "shell/maintenance_texts.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include "foundation/db/database.h"
 #include "books/main_database.h"
+#include "foundation/db/database.h"
 #include "support/test_db.h"
 
 namespace {

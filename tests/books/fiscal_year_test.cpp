@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "foundation/db/database.h"
 #include "books/fiscal_year.h"
+#include "foundation/db/database.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "support/scripted_messages.h"
-#include "support/test_db.h"
 #include "support/temp_data_folder.h"
+#include "support/test_db.h"
 
 namespace {
 const QString kRefuseSave = QStringLiteral("امکان ثبت وجود ندارد");

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
-#include "foundation/db/database.h"
 #include "books/keys.h"
+#include "foundation/db/database.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 

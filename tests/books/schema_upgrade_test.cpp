@@ -4,9 +4,9 @@
 
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
-#include "foundation/settings/settings_pref_mng.h"
-#include "books/starting_database.h"
 #include "books/schema_test_support.h"
+#include "books/starting_database.h"
+#include "foundation/settings/settings_pref_mng.h"
 #include "support/test_db.h"
 
 namespace {

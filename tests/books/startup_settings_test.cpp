@@ -4,17 +4,17 @@
 #include <QImage>
 #include <map>
 
+#include "books/startup_settings.h"
+#include "books/vat_rates.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
-#include "books/vat_rates.h"
-#include "books/startup_settings.h"
 #include "support/scripted_messages.h"
-#include "support/test_db.h"
 #include "support/temp_data_folder.h"
+#include "support/test_db.h"
 
 namespace {
 

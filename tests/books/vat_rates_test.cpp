@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "foundation/db/database.h"
 #include "books/fiscal_year.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
+#include "foundation/db/database.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 

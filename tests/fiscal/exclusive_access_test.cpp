@@ -2,8 +2,8 @@
 
 #include <QThread>
 
-#include "foundation/db/database.h"
 #include "fiscal/exclusive_access.h"
+#include "foundation/db/database.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 

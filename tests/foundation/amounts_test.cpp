@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/text/amount_words.h"
 #include "foundation/messages.h"
+#include "foundation/text/amount_words.h"
 #include "foundation/text/values.h"
 #include "support/scripted_messages.h"
 

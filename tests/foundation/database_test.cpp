@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/db/database.h"
 #include "books/schema/schema.h"
+#include "foundation/db/database.h"
 #include "support/test_db.h"
 
 class DatabaseTest : public EngineTest {};

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "foundation/db/database.h"
-#include "foundation/grid_utils.h"
 #include "foundation/db/query_routines.h"
+#include "foundation/grid_utils.h"
 
 namespace {
 

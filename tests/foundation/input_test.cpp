@@ -4,11 +4,11 @@
 #include <QTemporaryDir>
 
 #include "foundation/settings/data_folder.h"
-#include "foundation/text/digits.h"
-#include "foundation/text/input_clean.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_files.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/input_clean.h"
 #include "support/scripted_messages.h"
 
 namespace {

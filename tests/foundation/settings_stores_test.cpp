@@ -5,8 +5,8 @@
 #include "foundation/settings/settings_password.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
-#include "support/test_db.h"
 #include "support/temp_data_folder.h"
+#include "support/test_db.h"
 
 // ---------------------------------------------------------------- Pref_Mng
 

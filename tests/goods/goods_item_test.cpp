@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/text/digits.h"
 #include "books/keys.h"
+#include "foundation/text/digits.h"
 #include "goods/goods_item.h"
 #include "goods/goods_texts.h"
 #include "goods_fixture.h"

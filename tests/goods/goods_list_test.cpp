@@ -6,8 +6,8 @@
 
 #include <QTemporaryDir>
 
-#include "foundation/text/digits.h"
 #include "foundation/settings/settings_pref_db.h"
+#include "foundation/text/digits.h"
 #include "goods/goods_list.h"
 #include "goods/goods_search.h"
 #include "goods/goods_texts.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/text/digits.h"
 #include "foundation/messages.h"
+#include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 #include "goods/goods_texts.h"
 #include "goods/goods_transfer.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "groups/groups.h"
-#include "groups/groups_texts.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
+#include "groups/groups.h"
+#include "groups/groups_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 

@@ -6,14 +6,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/text/amount_words.h"
 #include "books/invoice_writers.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
-#include "support/printing_helper.h"
+#include "foundation/text/amount_words.h"
 #include "invoicing/invoice_print.h"
 #include "printing/print_texts.h"
 #include "printing/report_render.h"
+#include "support/printing_helper.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 

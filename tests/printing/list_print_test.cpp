@@ -9,9 +9,9 @@
 #include <QTextFrame>
 #include <QTextTable>
 
-#include "support/printing_helper.h"
 #include "printing/list_print.h"
 #include "printing/report_render.h"
+#include "support/printing_helper.h"
 
 namespace {
 

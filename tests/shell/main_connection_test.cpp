@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/settings/data_folder.h"
-#include "books/schema/schema.h"
-#include "shell/main_connection.h"
 #include "books/main_database.h"
+#include "books/schema/schema.h"
+#include "foundation/settings/data_folder.h"
+#include "shell/main_connection.h"
 #include "support/test_db.h"
 
 namespace {

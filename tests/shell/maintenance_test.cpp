@@ -4,13 +4,13 @@
 
 #include <QTemporaryDir>
 
+#include "books/schema_test_support.h"
+#include "books/stored_words.h"
 #include "foundation/settings/data_folder.h"
+#include "persons/tax_locations.h"
+#include "photo/photo_defaults.h"
 #include "shell/maintenance.h"
 #include "shell/maintenance_texts.h"
-#include "photo/photo_defaults.h"
-#include "books/stored_words.h"
-#include "persons/tax_locations.h"
-#include "books/schema_test_support.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 

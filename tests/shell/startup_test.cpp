@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/db/database.h"
 #include "books/fiscal_year.h"
+#include "foundation/db/database.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"

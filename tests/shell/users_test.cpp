@@ -7,12 +7,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "books/main_database.h"
+#include "books/session.h"
 #include "foundation/db/database.h"
 #include "foundation/text/dates.h"
-#include "books/main_database.h"
 #include "shell/connections.h"
 #include "shell/login.h"
-#include "books/session.h"
 #include "shell/shell_texts.h"
 #include "shell/users.h"
 #include "support/scripted_messages.h"

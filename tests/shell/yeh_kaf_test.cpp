@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/settings/settings_pref_mng.h"
-#include "books/stored_words.h"
-#include "shell/yeh_kaf.h"
 #include "books/schema_test_support.h"
+#include "books/stored_words.h"
+#include "foundation/settings/settings_pref_mng.h"
+#include "shell/yeh_kaf.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 

@@ -1,7 +1,7 @@
 #include "support/printing_helper.h"
 
-#include "foundation/db/database.h"
 #include "books/invoice_writers.h"
+#include "foundation/db/database.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -8,8 +8,8 @@
 #include <QThread>
 #include <QUuid>
 
-#include "books/schema/default_rows.h"
 #include "books/main_database.h"
+#include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 
 QString testPostgresUrl() { return QString::fromLocal8Bit(qgetenv("DAFTAR_TEST_PG")); }

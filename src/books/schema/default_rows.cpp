@@ -1,8 +1,8 @@
 #include "books/schema/default_rows.h"
 
+#include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
-#include "books/stored_words.h"
 
 QString rebuildDoneMessage() { return QStringLiteral("عملیات بازسازی اطلاعات به پایان رسید"); }
 

@@ -4,8 +4,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
-#include "foundation/db/database.h"
 #include "books/schema/schema.h"
+#include "foundation/db/database.h"
 #include "foundation/settings/settings_pref_mng.h"
 
 // The upgrade's data scripts are compiled into the program.

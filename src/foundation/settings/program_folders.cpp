@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "foundation/settings/data_folder.h"
 #include "foundation/db/database.h"
-#include "foundation/settings/ini_file.h"
 #include "foundation/messages.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/ini_file.h"
 
 QString appFolder() {
   QString folder = dataFolder();

@@ -1,7 +1,7 @@
 #include "foundation/settings/window_state.h"
 
-#include "foundation/settings/data_folder.h"
 #include "foundation/db/database.h"
+#include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QTime>
 #include <array>
 
-#include "foundation/text/digits.h"
 #include "foundation/messages.h"
+#include "foundation/text/digits.h"
 
 namespace {
 const QString kHintFuture = QStringLiteral("برای وارد كردن تاریخ امروز Q،5روز بعد W،10روز E،15روزA،20روزS،25روزDو30روزF را بزنید");

@@ -1,7 +1,7 @@
 #include "foundation/text/digits.h"
 
-#include "foundation/messages.h"
 #include "foundation/db/database.h"
+#include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 

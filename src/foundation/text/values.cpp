@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/db/database.h"
-#include "foundation/text/digits.h"
 #include "foundation/messages.h"
+#include "foundation/text/digits.h"
 
 namespace {
 const QString kQuoteRejected = QStringLiteral("متن وارد شده صحیح نمی باشد");

@@ -10,12 +10,12 @@
 #include <QTimer>
 
 #include "foundation/db/database.h"
-#include "foundation/text/digits.h"
 #include "foundation/entry_aids.h"
-#include "foundation/settings/ini_file.h"
 #include "foundation/messages.h"
-#include "foundation/text/values.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/settings/window_state.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
 
 namespace {
 const char* kAlpha = "daftarFadeAlpha";

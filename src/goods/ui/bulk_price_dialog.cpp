@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "books/startup_settings.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
 #include "goods/goods_transfer.h"
-#include "books/startup_settings.h"
 
 TfrmSetPrice::TfrmSetPrice(Database& db, std::function<QList<qint64>()> codes, bool allRows, QWidget* parent)
     : QDialog(parent), db_(db), codes_(std::move(codes)), multiPrice_(startupSettings().useMultiPrice) {

@@ -16,19 +16,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "foundation/db/database.h"
 #include "books/fiscal_year.h"
-#include "goods/goods_common.h"
+#include "books/session.h"
+#include "books/startup_settings.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_mng.h"
-#include "books/stored_words.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/window_helpers.h"
+#include "goods/goods_common.h"
 #include "goods/goods_texts.h"
-#include "books/session.h"
-#include "books/startup_settings.h"
 
 namespace {
 

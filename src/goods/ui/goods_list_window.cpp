@@ -3,28 +3,26 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "books/session.h"
+#include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
-#include "foundation/settings/ini_file.h"
 #include "foundation/messages.h"
-#include "foundation/settings/program_folders.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_new_pref.h"
+#include "foundation/text/values.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
-#include "foundation/text/values.h"
 #include "goods/goods_item.h"
 #include "goods/goods_search.h"
 #include "goods/goods_texts.h"
@@ -35,9 +33,6 @@
 #include "goods/ui/goods_print.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "goods/ui/goods_transfer_dialog.h"
-#include "printing/ui/excel_export_dialog.h"
-#include "books/session.h"
-#include "books/startup_settings.h"
 
 namespace {
 Tfrmanbar* gInstance = nullptr;

@@ -1,10 +1,10 @@
 #include "goods/ui/goods_print.h"
 
+#include "books/startup_settings.h"
 #include "foundation/text/values.h"
 #include "goods/goods_list.h"
 #include "goods/goods_texts.h"
 #include "printing/ui/report_print.h"
-#include "books/startup_settings.h"
 
 PrintSettings goodsPrintSettings() {
   const StartupSettings& s = startupSettings();

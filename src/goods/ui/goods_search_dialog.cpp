@@ -11,12 +11,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
 #include "printing/ui/column_chooser_dialog.h"
-#include "books/startup_settings.h"
 
 namespace {
 // Lives until the program ends; never destroyed after the application object.

@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "books/startup_settings.h"
 #include "foundation/change_notifier.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
 #include "goods/goods_transfer.h"
-#include "books/startup_settings.h"
 
 Tfrmtransfer::Tfrmtransfer(const PostingContext& ctx, const GoodsRow& source, const QStringList& destinations,
                            QWidget* parent)

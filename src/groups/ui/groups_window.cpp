@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "groups/groups_texts.h"
 #include "books/stored_words.h"
+#include "groups/groups_texts.h"
 
 TFrmgooroh::TFrmgooroh(PostingContext ctx, GroupKind kind, bool mayChangeDelete, QWidget* parent)
     : QDialog(parent), ctx_(ctx), mayChangeDelete_(mayChangeDelete) {

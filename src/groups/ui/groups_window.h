@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-#include "groups/groups.h"
 #include "books/postings.h"
+#include "groups/groups.h"
 
 class QComboBox;
 class QPushButton;

@@ -14,9 +14,9 @@
 #include <QTreeWidget>
 
 #include "foundation/db/database.h"
+#include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "printing/excel_export.h"
-#include "foundation/messages.h"
 #include "printing/list_print.h"
 #include "printing/print_texts.h"
 #include "printing/report_render.h"

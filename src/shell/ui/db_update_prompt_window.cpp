@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "shell/maintenance_texts.h"
 #include "shell/db_update_prompt.h"
+#include "shell/maintenance_texts.h"
 
 TfrmDoDBUpdate::TfrmDoDBUpdate(std::function<bool()> runUpdate, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), runUpdate_(std::move(runUpdate)) {

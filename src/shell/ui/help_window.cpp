@@ -4,9 +4,9 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "shell/maintenance_texts.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "shell/help.h"
+#include "shell/maintenance_texts.h"
 
 TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
   setLayoutDirection(Qt::RightToLeft);

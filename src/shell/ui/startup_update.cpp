@@ -1,10 +1,10 @@
 #include "shell/ui/startup_update.h"
 
-#include "foundation/db/database.h"
-#include "shell/maintenance.h"
 #include "books/schema/schema_upgrade.h"
+#include "foundation/db/database.h"
 #include "shell/app_services.h"
 #include "shell/db_update_prompt.h"
+#include "shell/maintenance.h"
 #include "shell/ui/db_update_prompt_window.h"
 
 bool runStartupStructureUpdate(Database& mainDb, bool newDatabase, QWidget* parent) {

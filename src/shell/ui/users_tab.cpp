@@ -13,10 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "foundation/settings/data_folder.h"
-#include "foundation/db/database.h"
-#include "shell/maintenance_texts.h"
 #include "books/session.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/data_folder.h"
+#include "shell/maintenance_texts.h"
 #include "shell/shell_texts.h"
 
 using namespace shelltext;

@@ -10,9 +10,9 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
-#include "foundation/text/dates.h"
 #include "foundation/message_routines.h"
 #include "foundation/messages.h"
+#include "foundation/text/dates.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/date_range_dialog.h"
 #include "foundation/ui/dialog_box.h"

@@ -9,8 +9,8 @@
 
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
-#include "foundation/ui/window_helpers.h"
 #include "foundation/settings/window_state.h"
+#include "foundation/ui/window_helpers.h"
 #include "support/scripted_messages.h"
 #include "support/ui/widget_test_helper.h"
 

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "groups/groups_texts.h"
 #include "books/stored_words.h"
+#include "groups/groups_texts.h"
 #include "groups/ui/groups_window.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"

@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "books/session.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/wait_window.h"
 #include "shell/connections.h"
-#include "books/session.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/main_window.h"

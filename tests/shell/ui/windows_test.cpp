@@ -10,10 +10,10 @@
 #include <QTextBrowser>
 
 #include "foundation/settings/data_folder.h"
-#include "shell/maintenance.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "shell/db_update_prompt.h"
 #include "shell/help.h"
+#include "shell/maintenance.h"
 #include "shell/ui/db_update_prompt_window.h"
 #include "shell/ui/help_window.h"
 #include "support/test_db.h"
