@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test on SQLite and on a throwaway
-# PostgreSQL server.
+# Sets everything up, checks the layering of the sources, builds, and runs
+# every test on SQLite and on a throwaway PostgreSQL server.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/setup.sh
+# Every include goes left in the layer order; no logic includes a window.
+./scripts/check_layers.sh
 BUILD_DIR=${BUILD_DIR:-build}
 # Compiled objects are shared between checkouts in other folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
