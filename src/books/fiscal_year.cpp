@@ -22,12 +22,6 @@ inline QString cannotInsert() {
 inline QString cannotDelete() {
   return QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان حذف وجود ندارد");
 }
-inline QString negativeBanks() {
-  return QStringLiteral("موجودی بانک ها منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید.");
-}
-inline QString negativeCash() {
-  return QStringLiteral("موجودی صندوق منفی می باشد.\r\nلطفا ابتدا این مشکل را رفع نمایید.");
-}
 inline QString negativeStock() {
   return QStringLiteral("موجودی کالاهای انبار منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید.");
 }
@@ -218,18 +212,6 @@ bool TNY_Lib::isBeforeOrEqualActiveYear(Database& db, const QString& date) {
 }
 
 // ---------------------------------------------------------------- checks before a new year
-
-bool TNY_Lib::isNegBank(Database& db) {
-  if (db.scalar(QStringLiteral("SELECT count(*) FROM bank WHERE moojodi < 0")).toLongLong() == 0) return false;
-  showCheckMessage(text::negativeBanks());
-  return true;
-}
-
-bool TNY_Lib::isNegHolder(Database& db) {
-  if (db.scalar(QStringLiteral("SELECT count(*) FROM aSandooghs WHERE sanMj < 0")).toLongLong() == 0) return false;
-  showCheckMessage(text::negativeCash());
-  return true;
-}
 
 bool TNY_Lib::isNegInven(Database& db) {
   if (db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad < 0 AND gooroh <> ? AND gooroh <> ?"),

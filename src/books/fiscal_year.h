@@ -67,8 +67,6 @@ class TNY_Lib {
 
   // ---- checks before a new year: each shows its message and gives true when
   // something stands in the way, false without a message when all is well.
-  static bool isNegBank(Database& db);
-  static bool isNegHolder(Database& db);
   // Negative stock of goods outside the services and income groups.
   static bool isNegInven(Database& db);
   // Invoices, expenses or ledger rows (live or archived) at or after the date-time.

@@ -48,19 +48,6 @@ QString invoiceCounterColumn(InvoiceCounter counter) {
   return QStringLiteral("foorosh");
 }
 
-bool invoiceCounterForKind(const QString& kind, InvoiceCounter* counter) {
-  // The stored kind words of invoices, in counter order.
-  const QString kinds[] = {words::invoicePurchase(), words::invoiceSale(), words::invoiceSalesReturn(),
-                           words::invoicePurchaseReturn()};
-  for (int i = 0; i < 4; ++i) {
-    if (kind == kinds[i]) {
-      if (counter) *counter = static_cast<InvoiceCounter>(i);
-      return true;
-    }
-  }
-  return false;
-}
-
 QString nextInvoiceNumber(Database& db, InvoiceCounter counter) {
   const QString col = invoiceCounterColumn(counter);
   const QString update =

@@ -23,9 +23,6 @@ QString shNameCode(Database& db, const QString& personName);
 // `marjooeas`, `marjooebe`.
 enum class InvoiceCounter { Kharid, Foorosh, Marjooeas, Marjooebe };
 QString invoiceCounterColumn(InvoiceCounter counter);
-// The counter column for a stored invoice kind word; nullopt-like: returns
-// false when the kind has no counter.
-bool invoiceCounterForKind(const QString& kind, InvoiceCounter* counter);
 
 // Adds 1 to the kind's counter, stores it and gives the stored number. Taken
 // inside the caller's transaction: a rollback gives the number back.

@@ -103,7 +103,6 @@ void Session::notify() {
 }
 
 void setMainDatabase(Database* db) { g_main = db; }
-Database* mainDatabase() { return g_main; }
 
 PostingContext currentPostingContext() {
   if (!g_main) throw AppError(QStringLiteral("the main database is not open"));

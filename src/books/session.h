@@ -68,12 +68,10 @@ class Session {
   std::vector<std::function<void()>> listeners_;
 };
 
-// ---- the main connection
-// Set by the start-up once the main database is open (nullptr at the end).
+// ---- the main connection and document saves
+// The main connection, set by the start-up once the main database is open
+// (nullptr at the end).
 void setMainDatabase(Database* db);
-Database* mainDatabase();
-
-// ---- document saves
 // A posting context on the main connection for the logged-in user and the
 // working date the administrator fixed (empty: the real date), with the
 // settings that change postings. Raises AppError when no main connection is

@@ -277,4 +277,3 @@ void set_prnconst(StartupSettings& s, Database& main, Database& prefDb) {
   }
 }
 
-bool readBackupAtExit(Database& prefDb) { return prefBool(prefDb, kPref, 11); }

@@ -153,6 +153,3 @@ void loadFeatureToggles(StartupSettings& s);
 void set_const(StartupSettings& s, Database& main, Database& prefDb, const StartupHooks& hooks = {});
 // The "prnpref" group, MARGINLEFT and the logo.
 void set_prnconst(StartupSettings& s, Database& main, Database& prefDb);
-
-// Read at closing: whether the backup window opens ("pref" 11).
-bool readBackupAtExit(Database& prefDb);

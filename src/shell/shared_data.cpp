@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
@@ -49,10 +48,3 @@ TKDM::~TKDM() {
 
 TKDM* TKDM::instance() { return g_instance; }
 void TKDM::setInstance(TKDM* kdm) { g_instance = kdm; }
-
-QStringList TKDM::columnValues(const QString& sql, int column) {
-  QStringList out;
-  QSqlQuery q = main_.query(sql);
-  while (q.next()) out << q.value(column).toString();
-  return out;
-}

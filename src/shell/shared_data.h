@@ -8,7 +8,6 @@
 // state that must be one per process.
 
 #include <QString>
-#include <QStringList>
 #include <memory>
 
 class Database;
@@ -32,9 +31,6 @@ class TKDM {
 
   // The SMS windows' current list; -1 none.
   int defListkey = -1;
-
-  // One column of a query, for filling a combo box (TrnsCol).
-  QStringList columnValues(const QString& sql, int column = 0);
 
  private:
   Database& main_;
