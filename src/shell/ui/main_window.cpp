@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -23,6 +23,7 @@
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/dates.h"
+#include "foundation/ui/menu_actions.h"
 #include "foundation/window_registry.h"
 #include "shell/action_table.h"
 #include "shell/app_services.h"
@@ -116,17 +117,10 @@ QAction* TForm1::action(const QString& name) {
 }
 
 void TForm1::bindAction(const QString& name, std::function<void()> handler) {
-  QAction* a = action(name);
-  disconnect(a, &QAction::triggered, nullptr, nullptr);
-  connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+  MenuActions::bind(action(name), this, std::move(handler));
 }
 
-QMenu* TForm1::menu(const QString& caption) {
-  if (QMenu* m = menus_.value(caption)) return m;
-  QMenu* m = menuBar()->addMenu(caption);
-  menus_.insert(caption, m);
-  return m;
-}
+QMenu* TForm1::menu(const QString& caption) { return menus_.menu(caption); }
 
 void TForm1::addToToolBar(const QString& name, const QString& caption) {
   toolBar_->addAction(action(name));

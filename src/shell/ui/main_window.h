@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "foundation/ui/action_host.h"
+#include "foundation/ui/menu_actions.h"
 #include "shell/connections.h"
 
 class QAction;
@@ -118,7 +119,7 @@ class TForm1 : public QMainWindow, public ActionHost {
   QLabel* versionPanel_;
   std::unique_ptr<TfrmHelp> help_;
   QHash<QString, QAction*> actions_;
-  QHash<QString, QMenu*> menus_;
+  MenuActions menus_{this};
   bool loggedIn_ = false;
   bool autoLogin_ = false;
   bool closing_ = false;

@@ -4,7 +4,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QToolBar>
 
 #include "foundation/messages.h"
@@ -25,17 +24,10 @@ QAction* TestHost::action(const QString& name) {
 }
 
 void TestHost::bindAction(const QString& name, std::function<void()> handler) {
-  QAction* a = action(name);
-  disconnect(a, &QAction::triggered, nullptr, nullptr);
-  connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+  MenuActions::bind(action(name), this, std::move(handler));
 }
 
-QMenu* TestHost::menu(const QString& caption) {
-  if (QMenu* m = menus_.value(caption)) return m;
-  QMenu* m = menuBar()->addMenu(caption);
-  menus_.insert(caption, m);
-  return m;
-}
+QMenu* TestHost::menu(const QString& caption) { return menus_.menu(caption); }
 
 void TestHost::addToToolBar(const QString& name, const QString& caption) {
   toolBar_->addAction(action(name));

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include "foundation/ui/action_host.h"
+#include "foundation/ui/menu_actions.h"
 
 class QMdiArea;
 class QToolBar;
@@ -34,5 +35,5 @@ class TestHost : public QMainWindow, public ActionHost {
   QMdiArea* mdi_;
   QToolBar* toolBar_;
   QHash<QString, QAction*> actions_;
-  QHash<QString, QMenu*> menus_;
+  MenuActions menus_{this};
 };

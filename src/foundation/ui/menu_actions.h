@@ -1,0 +1,29 @@
+#pragma once
+// What every ActionHost does alike with its named actions: the menus of its
+// menu bar found by caption, and one handler per action.
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QObject;
+
+class MenuActions {
+ public:
+  explicit MenuActions(QMainWindow* window) : window_(window) {}
+
+  // A menu of the window's menu bar by its caption, made (at the end of the
+  // bar) when new.
+  QMenu* menu(const QString& caption);
+
+  // Runs `handler` when the action triggers, for as long as `context` lives;
+  // a later binding replaces it.
+  static void bind(QAction* action, QObject* context, std::function<void()> handler);
+
+ private:
+  QMainWindow* window_;
+  QHash<QString, QMenu*> menus_;
+};
