@@ -95,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"three_digits", 999, QStringLiteral("999")},
                       FormatCase{"rounded_to_three", 1234.5678, QStringLiteral("1,234.568")},
                       FormatCase{"half", -0.5, QStringLiteral("-0.5")},
+                      // Ties go to even on the decimal value, whatever the binary value.
+                      FormatCase{"decimal_tie_up", 2.0135, QStringLiteral("2.014")},
+                      FormatCase{"decimal_tie_down", 2.0125, QStringLiteral("2.012")},
+                      FormatCase{"decimal_tie_carries", -9.9995, QStringLiteral("-10")},
                       FormatCase{"hundred", 100, QStringLiteral("100")},
                       FormatCase{"thousand", 1000, QStringLiteral("1,000")},
                       FormatCase{"hundred_thousand", 100000, QStringLiteral("100,000")},

@@ -53,7 +53,7 @@ QString inputBoxResult(const InputBoxRequest& request, const QString& text) {
   return text;
 }
 
-std::optional<QString> percentEntry(double base, const QString& typed, const QString& caption) {
+std::optional<QString> percentEntry(double base, const QString& typed, const QString& caption, bool wholeNumber) {
   double p = 0;
   try {
     p = toFloat(typed);
@@ -64,11 +64,11 @@ std::optional<QString> percentEntry(double base, const QString& typed, const QSt
     const QString text = (p > 100 ? kPercentAbove : kPercentBelow) + QLatin1Char('\r') + kGoOn;
     if (!ask(caption, text, DefaultAnswer::Yes, {.fontSize = 9})) return std::nullopt;
   }
-  const double value = base * p / 100;
+  const double value = wholeNumber ? std::nearbyint(base * p / 100) : base * p / 100;
   QString digits = absAmountText(value);
   digits.remove(QLatin1Char('.'));
   if (digits.size() > 15) return QString();
-  return formatAmount(std::nearbyint(value));
+  return formatAmount(value);
 }
 
 QString inputOkCaption() { return kOk; }

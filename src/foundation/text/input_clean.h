@@ -24,10 +24,11 @@ bool confirmInputText(const InputBoxRequest& request, QString& text);
 QString inputBoxResult(const InputBoxRequest& request, const QString& text);
 
 // Percent entry: the typed number as a percent of the base amount, rounded to
-// a whole amount and formatted; asks before a percent above 100 or not above 0.
-// Nothing when the user declines or the text is no number; "" when the amount
-// is too long for an amount edit.
-std::optional<QString> percentEntry(double base, const QString& typed, const QString& caption);
+// a whole amount (unless `wholeNumber` is false) and formatted; asks before a
+// percent above 100 or not above 0. Nothing when the user declines or the text
+// is no number; "" when the amount is too long for an amount edit.
+std::optional<QString> percentEntry(double base, const QString& typed, const QString& caption,
+                                    bool wholeNumber = true);
 
 // The texts of the box.
 QString inputOkCaption();

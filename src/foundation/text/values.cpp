@@ -79,12 +79,39 @@ QString shortestDecimal(double value) {
   return toCharsFixed(value);
 }
 
+double roundTo(double value, int decimals) {
+  // Beyond 15 integer digits a double holds no fraction worth rounding.
+  if (!(std::fabs(value) < 1e15) || decimals < 0) return value;
+  QString s = shortestDecimal(value);
+  const bool negative = s.startsWith(QLatin1Char('-'));
+  if (negative) s.remove(0, 1);
+  const int dot = s.indexOf(QLatin1Char('.'));
+  if (dot < 0 || s.size() - dot - 1 <= decimals) return value;
+  QString digits = s.left(dot) + s.mid(dot + 1, decimals);
+  const QString rest = s.mid(dot + 1 + decimals);
+  bool up = rest[0] > QLatin1Char('5');
+  if (rest[0] == QLatin1Char('5')) {
+    bool beyondHalf = false;
+    for (int i = 1; i < rest.size(); ++i)
+      if (rest[i] != QLatin1Char('0')) beyondHalf = true;
+    up = beyondHalf || (digits.back().digitValue() % 2 == 1);
+  }
+  if (up) {
+    int i = digits.size() - 1;
+    while (i >= 0 && digits[i] == QLatin1Char('9')) digits[i--] = QLatin1Char('0');
+    if (i < 0) digits.prepend(QLatin1Char('1'));
+    else digits[i] = QChar(digits[i].unicode() + 1);
+  }
+  if (decimals > 0) digits.insert(digits.size() - decimals, QLatin1Char('.'));
+  const double r = digits.toDouble();
+  return negative && r != 0 ? -r : 0.0 + r;
+}
+
 QString formatAmount(double value) {
-  // Beyond 15 integer digits a double holds no fraction worth rounding, and
-  // scaling it by 1000 would lose its last digits; such values show with three
-  // fixed decimals.
+  // Beyond 15 integer digits scaling would lose the last digits; such values
+  // show with three fixed decimals.
   const bool large = !(std::fabs(value) < 1e15);
-  double v = large ? value : std::nearbyint(value * 1000.0) / 1000.0;  // ties to even
+  double v = roundTo(value, 3);
   if (v == 0) v = 0;
   QString s = large ? toCharsFixed(v, 3) : toCharsFixed(v);
   QString sign;

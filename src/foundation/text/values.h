@@ -27,7 +27,11 @@ qint64 toInt64(const QString& text);
 // "+" gives the sum, "-" the difference as the shortest decimal text; any other
 // operator gives nothing, so the caller keeps its text.
 std::optional<QString> addAmounts(const QString& first, const QString& second, QChar op);
-// The display text of an amount: rounded to 3 decimals (ties to even), ","
+// Rounds to `decimals` places, ties to even, on the decimal value the number
+// prints as (2.0135 is a tie and gives 2.014, although its binary value lies
+// just below it). Values of 15 or more integer digits come back unchanged.
+double roundTo(double value, int decimals);
+// The display text of an amount: rounded to 3 decimals (roundTo), ","
 // every three integer digits.
 QString formatAmount(double value);
 // "0" for "", "-" or "+", else formatAmount(toFloat(text)).

@@ -1,0 +1,107 @@
+#include "invoicing/invoice_store.h"
+
+#include "foundation/database.h"
+#include "foundation/fiscal_year.h"
+#include "foundation/keys.h"
+#include "foundation/messages.h"
+#include "foundation/money_postings.h"
+#include "foundation/stored_words.h"
+#include "foundation/values.h"
+#include "invoicing/invoice_texts.h"
+
+namespace {
+
+qint64 numberOf(const QString& text) {
+  bool ok = false;
+  const qint64 n = cleanNumber(text).toLongLong(&ok);
+  return ok ? n : 0;
+}
+
+QString plusOne(const QVariant& v) { return QString::number(static_cast<qint64>(v.toDouble()) + 1); }
+
+}  // namespace
+
+InvoiceRow storedRow(const InvoiceLine& l, qint64 fakcode, qint64 faknum, const QString& kind,
+                     const QString& dateTime, const QString& person) {
+  InvoiceRow r;
+  r.fakcode = fakcode;
+  r.faknum = faknum;
+  r.kind = kind;
+  r.kala = l.name;
+  r.tedad = l.quantity;
+  r.ghymat = l.costPrice;
+  r.ghymat_2 = l.price;
+  r.tarikh = dateTime;
+  r.joz = l.ratio;
+  r.vahed = l.unit;
+  r.anbarnum = l.warehouse;
+  r.kalacode = l.code;
+  r.esm = person;
+  r.gooroh = l.group;
+  r.rowDiscount = l.discount;
+  r.rowDesc = l.description;
+  r.rowWage = l.wageAmount;
+  r.rowWagePercent = l.wagePercent;
+  r.vatPercent = l.vatPercent;
+  r.vatIncluded = l.vatIncluded ? 1 : 0;
+  r.vatVal = l.vat;
+  return r;
+}
+
+qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const InvoiceRows& rows) {
+  const QString dateTime = TNY_Lib::today() + QLatin1Char('-') + TNY_Lib::nowTime();
+  const QString kind = words::invoiceTemporary();
+  const qint64 number = numberOf(invoice.number);
+  qint64 key = 0;
+  try {
+    Transaction tx(db);
+    key = nextFakID(db).toLongLong();
+    if (invoice.fromConvertor) insertConvertorDoc(db, key, QStringLiteral("k"));
+    InvoiceHeader h;
+    h.fakcode = key;
+    h.kind = kind;
+    h.faknum = number;
+    h.esmcode = invoice.person;
+    h.tarikh = dateTime;
+    h.total = rows.total();
+    h.tozihat = invoice.description;
+    h.invIden = key;
+    h.taxStatus = 1;
+    h.billType = -1;
+    insertInvoiceHeader(db, QStringLiteral("faktor01"), h);
+    for (const InvoiceLine& l : rows.lines())
+      insertInvoiceRow(db, QStringLiteral("faktorl"), storedRow(l, key, number, kind, dateTime, invoice.person), true);
+    tx.commit();
+  } catch (const std::exception& e) {
+    showMsgBox(QLatin1Char('e'), kind, itext::temporarySaveFailed() + QStringLiteral("\r\n") + userErrorText(e));
+    return 0;
+  }
+  showMsgBox(QLatin1Char('i'), kind, itext::temporarySaved());
+  return key;
+}
+
+bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEntry, const QString& typed) {
+  if (typed.trimmed().isEmpty()) {
+    showMsgBox(QLatin1Char('w'), kindInfo(kind).word, itext::badInvoiceNumber());
+    return false;
+  }
+  if (typed == onEntry) return true;
+  try {
+    db.execOne(QStringLiteral("UPDATE WFakNums SET ") + invoiceCounterColumn(kindInfo(kind).counter) +
+                   QStringLiteral("=? WHERE akey=1"),
+               {numberOf(typed)});
+  } catch (const std::exception& e) {
+    showMsgBox(QLatin1Char('e'), kindInfo(kind).word, itext::processError() + userErrorText(e));
+    return false;
+  }
+  return true;
+}
+
+QString largestNumberPlusOne(Database& db, InvoiceKind kind) {
+  return plusOne(db.scalar(QStringLiteral("SELECT MAX(faknum) FROM faktor01 WHERE kind=?"), {kindInfo(kind).word}));
+}
+
+QString lastNumberPlusOne(Database& db, InvoiceKind kind) {
+  return plusOne(db.scalar(QStringLiteral("SELECT faknum FROM faktor01 WHERE kind=? ORDER BY fakcode DESC"),
+                           {kindInfo(kind).word}));
+}

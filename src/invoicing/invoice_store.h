@@ -1,0 +1,39 @@
+#pragma once
+// What the invoice window writes by itself besides the settlement's save: the
+// temporary invoice (header and rows, no posting), the number counter when
+// the number is typed, and the numbers the invoice menu offers.
+
+#include <QString>
+
+#include "foundation/invoice_writers.h"
+#include "invoicing/invoice_kind.h"
+#include "invoicing/invoice_rows.h"
+
+class Database;
+
+// The `faktorl` row an invoice row becomes.
+InvoiceRow storedRow(const InvoiceLine& line, qint64 fakcode, qint64 faknum, const QString& kind,
+                     const QString& dateTime, const QString& person);
+
+struct TemporaryInvoice {
+  QString number;
+  QString person;  // the person box as typed
+  QString description;
+  bool fromConvertor = false;  // the invoice came from the mobile-order converter
+};
+
+// Stores the invoice as kind "موقت" under a new key (its own tax identity,
+// tax state 1, bill type -1) with its rows, in one transaction, and tells the
+// user. No stock, journal, ledger or cash row is written. A failure writes
+// nothing and shows the system's message. Gives the new key, 0 after a failure.
+qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const InvoiceRows& rows);
+
+// Leaving the number box after typing: an empty number is refused (after the
+// message, false); a number other than the one on entry becomes the kind's
+// counter; the same number changes nothing.
+bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEntry, const QString& typed);
+
+// The largest number of the kind's invoices plus 1.
+QString largestNumberPlusOne(Database& db, InvoiceKind kind);
+// The number of the kind's last stored invoice (largest key) plus 1.
+QString lastNumberPlusOne(Database& db, InvoiceKind kind);

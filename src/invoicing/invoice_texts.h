@@ -1,0 +1,132 @@
+#pragma once
+// The invoice window's own texts, as the program shows them.
+
+#include <QString>
+
+namespace itext {
+
+// ---- kinds: window captions and person labels
+inline QString sellerLabel() { return QStringLiteral("فروش&نده"); }
+inline QString buyerLabel() { return QStringLiteral("&خریدار"); }
+
+// ---- person entry
+inline QString personCodeHead() { return QStringLiteral("اسمی با كد"); }
+inline QString personNameHead() { return QStringLiteral("اسم"); }
+inline QString notInPersons() { return QStringLiteral("در لیست اشخاص وجود ندارد؛"); }
+inline QString createIt() { return QStringLiteral("آیا ایجاد شود؟"); }
+inline QString balanceCaption() { return QStringLiteral("م&انده"); }
+inline QString creditExceeded() { return QStringLiteral("مانده حساب شخص بیش از اعتبار وی می باشد"); }
+inline QString noInvoiceWithoutCredit() { return QStringLiteral("امکان صدور فاکتور نمی باشد"); }
+inline QString creditCeiling() { return QStringLiteral("سقف اعتباری: "); }
+inline QString noPersonChosen() { return QStringLiteral("هیچ شخصی انتخاب نشده"); }
+inline QString pickPersonCaption() { return QStringLiteral("انتخاب شخص"); }
+
+// ---- articles
+inline QString articleCodeHead() { return QStringLiteral("كالایی با كد"); }
+inline QString articleHead() { return QStringLiteral("كالا"); }
+inline QString notInGoods() { return QStringLiteral("در لیست كالاها وجود ندارد؛"); }
+inline QString inWarehouse() { return QStringLiteral("در انبار"); }
+inline QString notThere() { return QStringLiteral("وجود ندارد"); }
+inline QString warehouseTag() { return QStringLiteral("-انبار"); }
+inline QString allGroups() { return QStringLiteral("همه گروها"); }
+inline QString allWarehouses() { return QStringLiteral("همه  انبارها"); }
+
+// ---- adding a row
+inline QString noArticleChosen() { return QStringLiteral("هیچ كالایی انتخاب نشده"); }
+inline QString chooseUnit() { return QStringLiteral("واحد را تعیین كنید"); }
+inline QString askBuyPrice() {
+  return QStringLiteral("قیمت خرید این کالا صفر ثبت شده است. لطفا حدود قیمت خرید را وارد نمایید");
+}
+inline QString belowBuyPrice() { return QStringLiteral("قیمت وارد شده از قیمت خرید كمتر است\rآیا ادامه دهیم؟"); }
+inline QString priceDiffHead() { return QStringLiteral("اختلاف قیمت وارد شده با قیمت "); }
+inline QString priceDiffTail() { return QStringLiteral(" قبل زیاد است"); }
+inline QString goOnShort() { return QStringLiteral("آیا ادامه دهیم؟"); }
+inline QString goOn() { return QStringLiteral("آیا ادامه می دهید؟"); }
+inline QString quantityNotPositive() {
+  return QStringLiteral("تعداد وارد شده،كمتر یا مساوی با صفر می باشد\rآیا ادامه دهیم؟");
+}
+inline QString beyondStock() { return QStringLiteral("تعداد وارد شده بیشتر از موجودی انبار است\rآیا ادامه می دهید؟"); }
+inline QString ceilingCaptionTail() { return QStringLiteral("-سقف كالا"); }
+inline QString belowCeiling() { return QStringLiteral("موجودی انبار كمتر از سقف تعیین شده، شد\rآیا ادامه می دهید؟"); }
+inline QString rowDescriptionPrompt() { return QStringLiteral("توضیحات کالا را وارد نمایید"); }
+inline QString discountPercentPrompt() { return QStringLiteral("درصد تخفیف را وارد نمایید"); }
+inline QString discountAmountPrompt() { return QStringLiteral("مبلغ تخفیف را وارد نمایید"); }
+inline QString wrongPercent() { return QStringLiteral("درصد وارد شده اشتباه می باشد"); }
+inline QString sentToTax() {
+  return QStringLiteral(
+      "این فاکتور به سامانه مودیان ارسال شده است. فقط امکان تغییر دادن تعداد اقلام موجود درفاکتور وجود دارد");
+}
+
+// ---- percent price
+inline QString percentPrompt() { return QStringLiteral("درصد مورد نظر را وارد كنید"); }
+
+// ---- removing rows
+inline QString noRowChosen() { return QStringLiteral("هیچ ردیفی انتخاب نشده"); }
+inline QString removeCaption() { return QStringLiteral("حذف"); }
+inline QString removeRowsQuestion() { return QStringLiteral("آیا ردیف (های) انتخاب شده حذف شود؟"); }
+
+// ---- invoice number
+inline QString badInvoiceNumber() { return QStringLiteral("شماره فاکتور صحیح نمی باشد"); }
+
+// ---- automatic rows
+inline QString chooseArticle() { return QStringLiteral("کالای مورد نظر را انتخاب کنید"); }
+inline QString firstUnitOnly() { return QStringLiteral("این عمل فقط براساس واحد اول (عدد) امکان پییر می باشد"); }
+inline QString vatAutoRowFromReports() {
+  return QStringLiteral("تغییر دادن ثبت خودکار مالیات ارزش افزوده از منوی گزارشات دارایی امکان پییر می باشد.");
+}
+inline QString vatAutoRowFromSettings() {
+  return QStringLiteral(
+      "تغییر دادن ثبت خودکار مالیات ارزش افزوده از منوی تنظیمات سپس فعالسازی ارزش افزوده امکان پذیر می باشد.");
+}
+inline QString autoRowWrongGroup() {
+  return QStringLiteral("گروه کالای انتخاب شده صحیح نمی باشد\r\nمثلا گروه کالا باید خدمات باشد");
+}
+inline QString autoRowDefinedHead() { return QStringLiteral("عملیات برای فاکتورهای "); }
+inline QString autoRowRemovedHead() { return QStringLiteral("عملیات لغو برای فاکتورهای "); }
+inline QString doneTail() { return QStringLiteral(" با موفقیت انجام شد"); }
+inline QString processError() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\n"); }
+inline QString autoRowsFailed() { return QStringLiteral("هنگام ثبت اتوماتیک اقلام در فاکتور خطایی پیش آمد\r\n"); }
+inline QString autoRowsOff() { return QStringLiteral("این قابلیت به طور موقت لغو می شود\r\nمجددا سعی کنید"); }
+
+// ---- distribution discount
+inline QString discountPrompt() {
+  return QStringLiteral("مبلغ تخفیف را وارد كنید. با استفاده از حرف D درصد را محاسبه نمایید.");
+}
+inline QString discountCancelled() { return QStringLiteral("عملیات ثبت تخفیف لغو شد."); }
+inline QString cannotDistribute() { return QStringLiteral("امکان پخش کردن خودکار تخفیف وارد شده وجود ندارد."); }
+
+// ---- checks before settlement
+inline QString reservedPerson() {
+  return QStringLiteral(
+      "امکان استفاده کردن از نام \"موجودی اولیه\" وجود ندارد\r\nشما نمی توانید این فاکتور را ثبت نمایید");
+}
+inline QString reservedPersonName() { return QStringLiteral("موجودی اولیه"); }
+inline QString noPersonName() { return QStringLiteral("نام شخص وارد نشده است"); }
+inline QString personNotDefined() { return QStringLiteral("این شخص تعریف نشده است"); }
+inline QString totalNotPositive() {
+  return QStringLiteral("مبلغ فاكتور، كوچكتر از یا مساوی با صفر می باشد\rآیا ادامه می دهید؟");
+}
+inline QString duplicateNumberHead() { return QStringLiteral("فاكتوری با شماره"); }
+inline QString duplicateNumberTail() { return QStringLiteral("در لیست فاكتورها وجود دارد"); }
+inline QString nationalCodeMissingAsk() {
+  return QStringLiteral(
+      "کد ملی شخص وارد نشده است.\r\n***اسم شخص در لیست امتناع TTMS قرار خواهد گرفت***\r\nآیا ادامه می دهید؟");
+}
+inline QString enterNationalCode() {
+  return QStringLiteral("وارد قسمت اشخاص شوید و کد ملی شخص را وارد نمایید. مجددا فاکتور را ثبت نمایید.");
+}
+inline QString nationalCodeRequired() {
+  return QStringLiteral("مبلغ فاکتور بیش از حد نصاب می باشد. وارد کردن کد ملی اجباری است.\r\n");
+}
+inline QString personRequired() {
+  return QStringLiteral("مبلغ فاکتور بیش از حد نصاب می باشد. بایستی شخص را تعریف نمایید.");
+}
+
+// ---- temporary save
+inline QString temporarySaved() { return QStringLiteral("فاكتور با موفقت ثبت شد"); }
+inline QString temporarySaveFailed() { return QStringLiteral("خطایی در روند ثبت موقت فاکتور پیش آمد"); }
+
+// ---- closing
+inline QString saveOnClose() { return QStringLiteral("آیا فاكتور وارد شده، ثبت شود؟"); }
+
+}  // namespace itext

@@ -1,0 +1,82 @@
+#include "invoicing/person_entry.h"
+
+#include <QSqlQuery>
+
+#include "foundation/database.h"
+#include "foundation/messages.h"
+#include "foundation/values.h"
+#include "invoicing/invoice_texts.h"
+
+namespace {
+
+std::optional<PersonRow> firstPerson(QSqlQuery q) {
+  if (!q.next()) return std::nullopt;
+  return PersonRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble()};
+}
+
+QString createQuestion(const QString& head, const QString& typed) {
+  return head + QStringLiteral(" \"") + typed + QStringLiteral("\" ") + itext::notInPersons() + QLatin1Char('\r') +
+         itext::createIt();
+}
+
+PersonEntry resolved(const PersonRow& p, const InvoiceOptions& options, const QString& caption) {
+  PersonEntry e;
+  e.state = PersonEntry::State::Resolved;
+  e.code = QString::number(p.code);
+  e.name = p.esm;
+  e.balance = p.mondeh;
+  e.creditRefused = !checkCreditLimit(p, options, caption);
+  return e;
+}
+
+}  // namespace
+
+std::optional<PersonRow> personByCode(Database& db, qint64 code) {
+  return firstPerson(db.query(QStringLiteral("SELECT code,esm,mondeh,saghf FROM mashkhas WHERE code=?"), {code}));
+}
+
+std::optional<PersonRow> personByName(Database& db, const QString& name) {
+  return firstPerson(db.query(QStringLiteral("SELECT code,esm,mondeh,saghf FROM mashkhas WHERE esm=?"), {name}));
+}
+
+QStringList personNames(Database& db) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT esm FROM mashkhas ORDER BY esm"));
+  QStringList names;
+  while (q.next()) names << q.value(0).toString();
+  return names;
+}
+
+bool checkCreditLimit(const PersonRow& person, const InvoiceOptions& options, const QString& caption) {
+  if (!options.checkCreditLimit || person.saghf == 0 || person.mondeh < person.saghf) return true;
+  if (options.noInvoiceBeyondCredit) {
+    showMsgBox(QLatin1Char('e'), caption, itext::creditExceeded() + QStringLiteral("\r\n") + itext::noInvoiceWithoutCredit());
+    return false;
+  }
+  const QString text = itext::creditExceeded() + QStringLiteral("\r\n") + itext::goOn() + QStringLiteral("\r\n") +
+                       itext::creditCeiling() + formatAmount(person.saghf);
+  return showMsgBox(QLatin1Char('w'), caption, text, 10, MB_YESNO, 0, 0, true) == MR_YES;
+}
+
+PersonEntry enterPerson(Database& db, const QString& text, bool askToCreate, const InvoiceOptions& options,
+                        const QString& caption) {
+  PersonEntry e;
+  if (text.isEmpty()) return e;
+  if (isDigits(text)) {
+    if (const auto p = personByCode(db, cleanNumber(text).toLongLong())) return resolved(*p, options, caption);
+    if (showMsgBox(QLatin1Char('w'), caption, createQuestion(itext::personCodeHead(), text), 10, MB_YESNO) == MR_YES)
+      e.state = PersonEntry::State::Create;
+    else
+      e.state = PersonEntry::State::Cleared;
+    return e;
+  }
+  if (const auto p = personByName(db, text)) return resolved(*p, options, caption);
+  if (askToCreate &&
+      showMsgBox(QLatin1Char('w'), caption, createQuestion(itext::personNameHead(), text), 10, MB_YESNO) == MR_YES) {
+    e.state = PersonEntry::State::Create;
+    e.name = text;
+    return e;
+  }
+  e.state = PersonEntry::State::Unknown;
+  e.name = text;
+  return e;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Adding the entered article to an invoice as a row (or into its row), with
+// the questions about buy price, listed price, quantity and stock, the row
+// discount and description, the VAT and the rounding of the net amount; and
+// removing rows. Questions go through the message routines; every refusal
+// names the box the window focuses.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "invoicing/invoice_article.h"
+#include "invoicing/invoice_kind.h"
+#include "invoicing/invoice_options.h"
+
+class Database;
+class InvoiceRows;
+
+struct RowEntryResult {
+  bool added = false;
+  bool merged = false;
+  int row = -1;  // the new or merged row
+  EntryFocus focus = EntryFocus::Article;
+};
+
+// Adds the article as a new row, or merges it into the row of the same code,
+// unit and price. `taxStatus` is the stored invoice's tax state (1 for a new
+// invoice): other states refuse. A sale of an article whose buy price is 0
+// asks for it and stores it on the article.
+RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOptions& options, int taxStatus,
+                             ArticleEntry& article, const ArticleBoxes& boxes, InvoiceRows& rows);
+
+// The row discount of a gross amount by the row discount mode, asked or
+// remembered per article; `gross` becomes the net amount (a whole number when
+// decimals are off, the discount taking the fraction). Nothing when the entry
+// was cancelled or the percent refused.
+std::optional<double> rowDiscount(Database& db, InvoiceKind kind, const InvoiceOptions& options, qint64 code,
+                                  double& gross);
+
+// The row description, asked only when row descriptions are on.
+QString rowDescription(InvoiceKind kind, const InvoiceOptions& options);
+
+// The price a typed percent of the invoice gives: that percent of the total
+// without VAT, asked about above 100 and at 0 or below. Rounded to a whole
+// number when `wholeNumber`. Nothing when declined; an empty text when the
+// price would have more than 15 digits.
+std::optional<QString> percentPrice(const InvoiceRows& rows, const QString& percent, bool wholeNumber,
+                                    const QString& caption);
+
+// Removes the chosen rows after the question; refused while the stored
+// invoice is with the tax terminal. Gives whether rows were removed.
+bool removeChosenRows(InvoiceRows& rows, const QList<int>& chosen, int taxStatus);

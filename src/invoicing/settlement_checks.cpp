@@ -1,0 +1,140 @@
+#include "invoicing/settlement_checks.h"
+
+#include "foundation/database.h"
+#include "foundation/dates.h"
+#include "foundation/fiscal_year.h"
+#include "foundation/messages.h"
+#include "foundation/settings_new_pref.h"
+#include "foundation/stored_words.h"
+#include "foundation/values.h"
+#include "foundation/vat_rates.h"
+#include "invoicing/auto_rows.h"
+#include "invoicing/distribution_discount.h"
+#include "invoicing/invoice_rows.h"
+#include "invoicing/invoice_texts.h"
+
+namespace {
+
+SettlementEntry& entryPoint() {
+  static SettlementEntry entry;
+  return entry;
+}
+
+CheckResult stop(EntryFocus focus) { return CheckResult{false, focus, false}; }
+
+bool askYes(const QString& caption, const QString& text, int fontSize = 10, bool noAsDefault = false) {
+  return showMsgBox(QLatin1Char('w'), caption, text, fontSize, MB_YESNO, 0, 0, noAsDefault) == MR_YES;
+}
+
+// The person rules of a new invoice without a defined person. Gives false
+// (after its message) when the invoice may not go on.
+bool personRules(SettlementRoad road, const InvoiceOptions& options, InvoiceDraft& draft) {
+  const QString caption = kindInfo(draft.kind).word;
+  QString message;
+  if (draft.personCode == QLatin1String("-1")) {
+    message = itext::noPersonName();
+  } else {
+    message = itext::personNotDefined();
+    if (!draft.personText.endsWith(QLatin1Char('_'))) draft.personText += QLatin1Char('_');
+  }
+  if (goodsGoOut(draft.kind) && !options.allowUnnamedInvoice) {
+    showMsgBox(QLatin1Char('w'), caption, message);
+    return false;
+  }
+  // The advanced road asks; the quick road goes on at once.
+  if (road == SettlementRoad::Advanced &&
+      !askYes(caption, message + QLatin1Char('\r') + itext::goOnShort(), 12))
+    return false;
+  // No defined person: the invoice is booked to the reserved person.
+  draft.personText = words::personDefault();
+  draft.personCode = QStringLiteral("0");
+  return true;
+}
+
+bool numberUsedLately(Database& db, const InvoiceOptions& options, const InvoiceDraft& draft) {
+  bool ok = false;
+  const qint64 number = cleanNumber(draft.number).toLongLong(&ok);
+  if (!ok) return false;
+  const QString from = shamsiMinusDays(TNY_Lib::today(), options.duplicateNumberDays);
+  return db.scalar(QStringLiteral("SELECT count(*) FROM faktor01 WHERE tarikh>=? AND kind=? AND faknum=?"),
+                   {from, kindInfo(draft.kind).word, number})
+             .toInt() > 0;
+}
+
+}  // namespace
+
+bool checkReservedPerson(const QString& personText, const QString& caption) {
+  if (personText != itext::reservedPersonName() && personText != words::personOpeningStock()) return true;
+  showMsgBox(QLatin1Char('e'), caption, itext::reservedPerson());
+  return false;
+}
+
+bool checkRefuse(Database& db, InvoiceKind kind, const QString& personCode, double total, const QString& date) {
+  if (isTTMSRepDisabled() || total < getVATLimit(db, date)) return true;
+  const QString caption = kindInfo(kind).word;
+  if (!isDefinedPersonCode(personCode)) {
+    showMsgBox(QLatin1Char('w'), caption, itext::personRequired());
+    return false;
+  }
+  const QString nationalCode =
+      db.scalar(QStringLiteral("SELECT nationalCode FROM PersonExtraInfo WHERE personId=?"), {personCode.toLongLong()})
+          .toString();
+  if (!nationalCode.trimmed().isEmpty()) return true;
+  if (kind == InvoiceKind::Sale || kind == InvoiceKind::SalesReturn) {
+    if (askYes(caption, itext::nationalCodeMissingAsk(), 10, true)) return true;
+    showMsgBox(QLatin1Char('w'), caption, itext::enterNationalCode());
+    return false;
+  }
+  showMsgBox(QLatin1Char('w'), caption, itext::nationalCodeRequired() + itext::enterNationalCode());
+  return false;
+}
+
+QString firstInstallmentDate(const QString& invoiceDate) {
+  const int month = invoiceDate.mid(5, 2).toInt();
+  return shamsiPlusDays(invoiceDate, month >= 1 && month <= 6 ? 31 : 30);
+}
+
+CheckResult checkBeforeSettlement(Database& db, SettlementRoad road, const InvoiceOptions& options, InvoiceDraft& draft,
+                                  InvoiceRows& rows) {
+  const QString caption = kindInfo(draft.kind).word;
+  try {
+    TNY_Lib::canInsert_Edit(db, draft.date);
+  } catch (const AppError& e) {
+    showMsgBox(QLatin1Char('e'), caption, e.text());
+    return stop(EntryFocus::None);
+  }
+  if (!checkReservedPerson(draft.personText, caption)) return stop(EntryFocus::Person);
+  if (draft.distributeBeforeSettlement) {
+    try {
+      askDistributionDiscount(rows, draft.kind);
+    } catch (const AppError& e) {
+      showMsgBox(QLatin1Char('w'), caption, e.text());
+      return stop(EntryFocus::None);
+    }
+  }
+  if (road == SettlementRoad::Advanced && draft.number.trimmed().isEmpty()) {
+    showMsgBox(QLatin1Char('w'), caption, itext::badInvoiceNumber());
+    return stop(EntryFocus::Number);
+  }
+  if (draft.newInvoice && !isDefinedPersonCode(draft.personCode) && !personRules(road, options, draft))
+    return stop(EntryFocus::Person);
+  if (rows.total() <= 0 && !askYes(caption, itext::totalNotPositive())) return stop(EntryFocus::Article);
+  if (draft.newInvoice && options.duplicateNumberCheck && numberUsedLately(db, options, draft) &&
+      !askYes(caption, itext::duplicateNumberHead() + draft.number + itext::duplicateNumberTail() + QLatin1Char('\r') +
+                           itext::goOnShort())) {
+    if (draft.manualNumber) return stop(EntryFocus::Number);
+    CheckResult r = stop(EntryFocus::Number);
+    r.setManualNumber = true;
+    return r;
+  }
+  if (!addAutoItemsForSettlement(db, draft.kind, rows, draft.autoRowsDisabled)) return stop(EntryFocus::None);
+  if (!checkRefuse(db, draft.kind, draft.personCode, rows.total(), draft.date)) return stop(EntryFocus::None);
+  return CheckResult{true, EntryFocus::None, false};
+}
+
+void setSettlementEntry(SettlementEntry entry) { entryPoint() = std::move(entry); }
+
+SettlementOutcome handOverToSettlement(const SettlementRequest& request) {
+  if (!entryPoint()) return SettlementOutcome::NotSaved;
+  return entryPoint()(request);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What an invoice that passed its checks hands to the settlement: its kind,
+// number, date, person, rows and total, the road that asked, and the window's
+// choices the save follows. The settlement window and its save take it from
+// here; the invoice window only waits for the outcome.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "invoicing/invoice_kind.h"
+#include "invoicing/invoice_rows.h"
+
+// The button that asked: the advanced settlement (F12) shows the settlement
+// window; the quick ones settle at once in cash (F5), on account (F8) or by
+// card or transfer (F10), asking the discount first when `askDiscount` is set.
+enum class SettlementRoad { Advanced, Cash, Credit, Card };
+
+// How the save treats the stock's buy price: today's price, the average, or
+// no change.
+enum class StockPriceRule { Today, Average, NoChange };
+
+struct SettlementRequest {
+  SettlementRoad road = SettlementRoad::Advanced;
+  InvoiceKind kind = InvoiceKind::Sale;
+  bool newInvoice = true;  // false: a stored invoice being changed
+  QString fakCode;  // the stored invoice's key, for a change
+  QString number;
+  bool manualNumber = false;  // the number was typed: the save keeps it
+  QString date;
+  QString person;  // "0", the reserved person, when no defined person goes on
+  QString personCode;  // the person's code; "0" or "-1" for no defined person
+  bool personDefined = false;
+  QString description;
+  double total = 0;
+  std::vector<InvoiceLine> rows;
+  QString firstInstallmentDate;
+  int priceColumn = 0;  // sale price column 0-3
+  StockPriceRule stockPriceRule = StockPriceRule::Today;
+  bool printAfterSave = true;
+  bool askDiscount = false;
+  int taxStatus = 1;
+  QString invIden;
+  int billType = 0;
+  bool fromConvertor = false;
+};
+
+enum class SettlementOutcome { Saved, NotSaved };
