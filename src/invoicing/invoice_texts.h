@@ -52,10 +52,6 @@ inline QString rowDescriptionPrompt() { return QStringLiteral("توضیحات ک
 inline QString discountPercentPrompt() { return QStringLiteral("درصد تخفیف را وارد نمایید"); }
 inline QString discountAmountPrompt() { return QStringLiteral("مبلغ تخفیف را وارد نمایید"); }
 inline QString wrongPercent() { return QStringLiteral("درصد وارد شده اشتباه می باشد"); }
-inline QString sentToTax() {
-  return QStringLiteral(
-      "این فاکتور به سامانه مودیان ارسال شده است. فقط امکان تغییر دادن تعداد اقلام موجود درفاکتور وجود دارد");
-}
 
 // ---- percent price
 inline QString percentPrompt() { return QStringLiteral("درصد مورد نظر را وارد كنید"); }

@@ -132,6 +132,41 @@ CheckResult checkBeforeSettlement(Database& db, SettlementRoad road, const Invoi
   return CheckResult{true, EntryFocus::None, false};
 }
 
+SettlementRequest settlementRequest(SettlementRoad road, const InvoiceDraft& draft, const InvoiceRows& rows) {
+  SettlementRequest r;
+  r.road = road;
+  r.kind = draft.kind;
+  r.newInvoice = draft.newInvoice;
+  r.fakCode = draft.fakCode;
+  r.number = draft.number;
+  r.manualNumber = draft.manualNumber;
+  r.date = draft.date;
+  r.person = draft.personText;
+  r.personCode = draft.personCode;
+  r.personDefined = isDefinedPersonCode(draft.personCode);
+  r.description = draft.description;
+  r.total = rows.total();
+  r.rows = rows.lines();
+  r.firstInstallmentDate = firstInstallmentDate(draft.date);
+  r.priceColumn = draft.priceColumn;
+  r.stockPriceRule = draft.stockPriceRule;
+  r.printAfterSave = draft.printAfterSave;
+  r.askDiscount = draft.askDiscount;
+  r.taxStatus = draft.taxStatus;
+  r.invIden = draft.invIden;
+  r.billType = draft.billType;
+  r.fromConvertor = draft.fromConvertor;
+  return r;
+}
+
+SettlementRun settleInvoice(Database& db, SettlementRoad road, const InvoiceOptions& options, InvoiceDraft& draft,
+                            InvoiceRows& rows) {
+  SettlementRun run;
+  run.checks = checkBeforeSettlement(db, road, options, draft, rows);
+  if (run.checks.go) run.outcome = handOverToSettlement(settlementRequest(road, draft, rows));
+  return run;
+}
+
 void setSettlementEntry(SettlementEntry entry) { entryPoint() = std::move(entry); }
 
 SettlementOutcome handOverToSettlement(const SettlementRequest& request) {

@@ -27,10 +27,21 @@ struct InvoiceDraft {
   QString date;
   QString personText;
   QString personCode = QStringLiteral("-1");  // "-1" no name; "0" or "" an unknown name; else a code
+  QString description;
   // Menus of the window: the distribution discount before every settlement,
   // and automatic rows turned off for this window (also after their failure).
   bool distributeBeforeSettlement = false;
   bool autoRowsDisabled = false;
+  // Choices the save follows, handed over as they stand.
+  QString fakCode;
+  int priceColumn = 0;
+  StockPriceRule stockPriceRule = StockPriceRule::Today;
+  bool printAfterSave = true;
+  bool askDiscount = false;
+  int taxStatus = 1;
+  QString invIden;
+  int billType = 0;
+  bool fromConvertor = false;
 };
 
 inline bool isDefinedPersonCode(const QString& code) {
@@ -56,8 +67,19 @@ bool checkRefuse(Database& db, InvoiceKind kind, const QString& personCode, doub
 // six months, 30 after one of the others.
 QString firstInstallmentDate(const QString& invoiceDate);
 
+// The invoice as the settlement receives it.
+SettlementRequest settlementRequest(SettlementRoad road, const InvoiceDraft& draft, const InvoiceRows& rows);
+
 // The settlement entry point: the settlement window fills it; until then
 // nothing is settled.
 using SettlementEntry = std::function<SettlementOutcome(const SettlementRequest&)>;
 void setSettlementEntry(SettlementEntry entry);
 SettlementOutcome handOverToSettlement(const SettlementRequest& request);
+
+// A settlement button: the checks, then the hand-over when they pass.
+struct SettlementRun {
+  CheckResult checks;
+  SettlementOutcome outcome = SettlementOutcome::NotSaved;
+};
+SettlementRun settleInvoice(Database& db, SettlementRoad road, const InvoiceOptions& options, InvoiceDraft& draft,
+                            InvoiceRows& rows);
