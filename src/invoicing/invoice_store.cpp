@@ -11,15 +11,15 @@
 
 namespace {
 
-qint64 numberOf(const QString& text) {
+QString plusOne(const QVariant& v) { return QString::number(static_cast<qint64>(v.toDouble()) + 1); }
+
+}  // namespace
+
+qint64 invoiceNumberValue(const QString& text) {
   bool ok = false;
   const qint64 n = cleanNumber(text).toLongLong(&ok);
   return ok ? n : 0;
 }
-
-QString plusOne(const QVariant& v) { return QString::number(static_cast<qint64>(v.toDouble()) + 1); }
-
-}  // namespace
 
 InvoiceRow storedRow(const InvoiceLine& l, qint64 fakcode, qint64 faknum, const QString& kind,
                      const QString& dateTime, const QString& person) {
@@ -51,7 +51,7 @@ InvoiceRow storedRow(const InvoiceLine& l, qint64 fakcode, qint64 faknum, const 
 qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const InvoiceRows& rows) {
   const QString dateTime = TNY_Lib::today() + QLatin1Char('-') + TNY_Lib::nowTime();
   const QString kind = words::invoiceTemporary();
-  const qint64 number = numberOf(invoice.number);
+  const qint64 number = invoiceNumberValue(invoice.number);
   qint64 key = 0;
   try {
     Transaction tx(db);
@@ -89,7 +89,7 @@ bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEn
   try {
     db.execOne(QStringLiteral("UPDATE WFakNums SET ") + invoiceCounterColumn(kindInfo(kind).counter) +
                    QStringLiteral("=? WHERE akey=1"),
-               {numberOf(typed)});
+               {invoiceNumberValue(typed)});
   } catch (const std::exception& e) {
     showMsgBox(QLatin1Char('e'), kindInfo(kind).word, itext::processError() + userErrorText(e));
     return false;

@@ -11,6 +11,9 @@
 
 class Database;
 
+// The number of a number box's text; 0 for what is no number.
+qint64 invoiceNumberValue(const QString& text);
+
 // The `faktorl` row an invoice row becomes.
 InvoiceRow storedRow(const InvoiceLine& line, qint64 fakcode, qint64 faknum, const QString& kind,
                      const QString& dateTime, const QString& person);

@@ -21,14 +21,6 @@ RowEntryResult stop(EntryFocus focus) {
   return r;
 }
 
-double number(const QString& text) {
-  try {
-    return toFloat(text);
-  } catch (const ConversionError&) {
-    return 0;
-  }
-}
-
 bool askYes(const QString& caption, const QString& text, bool noAsDefault) {
   return showMsgBox(QLatin1Char('w'), caption, text, 10, MB_YESNO, 0, 0, noAsDefault) == MR_YES;
 }
@@ -130,9 +122,9 @@ RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOption
     showMsgBox(QLatin1Char('w'), caption, itext::chooseUnit());
     return stop(EntryFocus::Unit);
   }
-  const double priceBox = number(boxes.price);
-  const double ratioBox = number(boxes.ratio);
-  const double quantity = number(boxes.quantity);
+  const double priceBox = cellAmount(boxes.price);
+  const double ratioBox = cellAmount(boxes.ratio);
+  const double quantity = cellAmount(boxes.quantity);
   const double perFirst = options.firstUnitPricing || ratioBox == 0 ? priceBox : priceBox / ratioBox;
   const bool keepsStock = !isNonStockGroup(a.group);
 

@@ -11,6 +11,7 @@
 #include "invoicing/auto_rows.h"
 #include "invoicing/distribution_discount.h"
 #include "invoicing/invoice_rows.h"
+#include "invoicing/invoice_store.h"
 #include "invoicing/invoice_texts.h"
 
 namespace {
@@ -52,9 +53,8 @@ bool personRules(SettlementRoad road, const InvoiceOptions& options, InvoiceDraf
 }
 
 bool numberUsedLately(Database& db, const InvoiceOptions& options, const InvoiceDraft& draft) {
-  bool ok = false;
-  const qint64 number = cleanNumber(draft.number).toLongLong(&ok);
-  if (!ok) return false;
+  const qint64 number = invoiceNumberValue(draft.number);
+  if (number <= 0) return false;
   const QString from = shamsiMinusDays(TNY_Lib::today(), options.duplicateNumberDays);
   return db.scalar(QStringLiteral("SELECT count(*) FROM faktor01 WHERE tarikh>=? AND kind=? AND faknum=?"),
                    {from, kindInfo(draft.kind).word, number})
@@ -137,7 +137,6 @@ SettlementRequest settlementRequest(SettlementRoad road, const InvoiceDraft& dra
   r.road = road;
   r.kind = draft.kind;
   r.newInvoice = draft.newInvoice;
-  r.fakCode = draft.fakCode;
   r.number = draft.number;
   r.manualNumber = draft.manualNumber;
   r.date = draft.date;
@@ -148,14 +147,7 @@ SettlementRequest settlementRequest(SettlementRoad road, const InvoiceDraft& dra
   r.total = rows.total();
   r.rows = rows.lines();
   r.firstInstallmentDate = firstInstallmentDate(draft.date);
-  r.priceColumn = draft.priceColumn;
-  r.stockPriceRule = draft.stockPriceRule;
-  r.printAfterSave = draft.printAfterSave;
-  r.askDiscount = draft.askDiscount;
-  r.taxStatus = draft.taxStatus;
-  r.invIden = draft.invIden;
-  r.billType = draft.billType;
-  r.fromConvertor = draft.fromConvertor;
+  r.choices = draft.choices;
   return r;
 }
 

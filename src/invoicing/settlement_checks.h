@@ -32,16 +32,7 @@ struct InvoiceDraft {
   // and automatic rows turned off for this window (also after their failure).
   bool distributeBeforeSettlement = false;
   bool autoRowsDisabled = false;
-  // Choices the save follows, handed over as they stand.
-  QString fakCode;
-  int priceColumn = 0;
-  StockPriceRule stockPriceRule = StockPriceRule::Today;
-  bool printAfterSave = true;
-  bool askDiscount = false;
-  int taxStatus = 1;
-  QString invIden;
-  int billType = 0;
-  bool fromConvertor = false;
+  SaveChoices choices;
 };
 
 inline bool isDefinedPersonCode(const QString& code) {

@@ -13,18 +13,30 @@
 
 // The button that asked: the advanced settlement (F12) shows the settlement
 // window; the quick ones settle at once in cash (F5), on account (F8) or by
-// card or transfer (F10), asking the discount first when `askDiscount` is set.
+// card or transfer (F10), asking the discount first when the window says so.
 enum class SettlementRoad { Advanced, Cash, Credit, Card };
 
 // How the save treats the stock's buy price: today's price, the average, or
 // no change.
 enum class StockPriceRule { Today, Average, NoChange };
 
+// The window's choices the save follows, handed over as they stand.
+struct SaveChoices {
+  QString fakCode;  // the stored invoice's key, for a change
+  int priceColumn = 0;  // sale price column 0-3
+  StockPriceRule stockPriceRule = StockPriceRule::Today;
+  bool printAfterSave = true;
+  bool askDiscount = false;  // the quick roads ask a discount first
+  int taxStatus = 1;
+  QString invIden;
+  int billType = 0;
+  bool fromConvertor = false;
+};
+
 struct SettlementRequest {
   SettlementRoad road = SettlementRoad::Advanced;
   InvoiceKind kind = InvoiceKind::Sale;
   bool newInvoice = true;  // false: a stored invoice being changed
-  QString fakCode;  // the stored invoice's key, for a change
   QString number;
   bool manualNumber = false;  // the number was typed: the save keeps it
   QString date;
@@ -35,14 +47,7 @@ struct SettlementRequest {
   double total = 0;
   std::vector<InvoiceLine> rows;
   QString firstInstallmentDate;
-  int priceColumn = 0;  // sale price column 0-3
-  StockPriceRule stockPriceRule = StockPriceRule::Today;
-  bool printAfterSave = true;
-  bool askDiscount = false;
-  int taxStatus = 1;
-  QString invIden;
-  int billType = 0;
-  bool fromConvertor = false;
+  SaveChoices choices;
 };
 
 enum class SettlementOutcome { Saved, NotSaved };

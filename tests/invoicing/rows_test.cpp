@@ -87,23 +87,21 @@ const BooksCase kRowCases[] = {
        EXPECT_EQ(rec(plain, 0, kRecPrice), "1,000");
        EXPECT_EQ(rec(plain, 0, kRecAmount), "2,000");
      }},
-    {"whole_amounts_discount_takes_the_half",
+    {"whole_amounts_the_discount_takes_the_fraction",
      [](InvoiceBooks& b) {
        const qint64 code = b.addArticle({QStringLiteral("برنج")});
        ScriptedMessages msgs;
-       InvoiceRows rows;
-       ASSERT_TRUE(b.add(rows, InvoiceKind::Sale, options("FALSE"), code, "0.5", "2,469").added);
-       EXPECT_EQ(rec(rows, 0, kRecAmount), "1,234");
-       EXPECT_EQ(rec(rows, 0, kRecDiscount), "0.5");
-     }},
-    {"whole_amounts_discount_gives_back",
-     [](InvoiceBooks& b) {
-       const qint64 code = b.addArticle({QStringLiteral("برنج")});
-       ScriptedMessages msgs;
-       InvoiceRows rows;
-       ASSERT_TRUE(b.add(rows, InvoiceKind::Sale, options("FALSE"), code, "0.5", "2,469.2").added);
-       EXPECT_EQ(rec(rows, 0, kRecAmount), "1,235");
-       EXPECT_EQ(rec(rows, 0, kRecDiscount), "-0.4");
+       struct {
+         const char* price;
+         const char* amount;
+         const char* discount;
+       } const rounds[] = {{"2,469", "1,234", "0.5"}, {"2,469.2", "1,235", "-0.4"}};  // nets 1,234.5 and 1,234.6
+       for (const auto& r : rounds) {
+         InvoiceRows rows;
+         ASSERT_TRUE(b.add(rows, InvoiceKind::Sale, options("FALSE"), code, "0.5", r.price).added);
+         EXPECT_EQ(rec(rows, 0, kRecAmount), r.amount);
+         EXPECT_EQ(rec(rows, 0, kRecDiscount), r.discount);
+       }
      }},
     {"percent_discount_to_three_decimals",
      [](InvoiceBooks& b) {
