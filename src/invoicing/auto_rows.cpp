@@ -3,12 +3,12 @@
 #include <QSqlQuery>
 #include <vector>
 
-#include "foundation/database.h"
-#include "foundation/grid_utils.h"
+#include "books/stored_words.h"
+#include "books/vat_rates.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
-#include "foundation/money_postings.h"
-#include "foundation/stored_words.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
+#include "goods/goods_common.h"
 #include "invoicing/invoice_article.h"
 #include "invoicing/invoice_rows.h"
 #include "invoicing/invoice_texts.h"
@@ -18,10 +18,10 @@ namespace {
 // Percent rows are ordered after the amount rows by this class.
 constexpr int kPercentClass = 1000000;
 
-void tell(InvoiceKind kind, const QString& text) { showMsgBox(QLatin1Char('i'), kindInfo(kind).word, text); }
+void tell(InvoiceKind kind, const QString& text) { inform(kindInfo(kind).word, text); }
 
 void tellError(InvoiceKind kind, const std::exception& e) {
-  showMsgBox(QLatin1Char('e'), kindInfo(kind).word, itext::processError() + userErrorText(e));
+  fail(kindInfo(kind).word, itext::processError() + userErrorText(e));
 }
 
 struct AutoRow {
@@ -154,8 +154,8 @@ bool addAutoItemsForSettlement(Database& db, InvoiceKind kind, InvoiceRows& rows
     return true;
   } catch (const std::exception& e) {
     const QString caption = kindInfo(kind).word;
-    showMsgBox(QLatin1Char('e'), caption, itext::autoRowsFailed() + userErrorText(e));
-    showMsgBox(QLatin1Char('w'), caption, itext::autoRowsOff(), 10, MB_RETRY);
+    fail(caption, itext::autoRowsFailed() + userErrorText(e));
+    warn(caption, itext::autoRowsOff(), {.retry = true});
     disabled = true;
     return false;
   }

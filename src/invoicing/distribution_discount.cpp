@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "foundation/database.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
-#include "foundation/stored_words.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "invoicing/invoice_rows.h"
 #include "invoicing/invoice_texts.h"
 

@@ -2,9 +2,9 @@
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/grid_utils.h"
-#include "foundation/values.h"
+#include "foundation/db/database.h"
+#include "foundation/text/values.h"
+#include "goods/goods_common.h"
 #include "invoicing/invoice_texts.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "invoicing/invoice_kind.h"
 
-#include "foundation/stored_words.h"
+#include "books/stored_words.h"
 #include "invoicing/invoice_texts.h"
 
 namespace {

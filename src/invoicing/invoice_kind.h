@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "foundation/keys.h"
+#include "books/keys.h"
 
 enum class InvoiceKind : int { Purchase = 0, Sale = 1, SalesReturn = 2, PurchaseReturn = 3 };
 

@@ -12,7 +12,6 @@
 namespace {
 
 QString plain(double v) { return shortestDecimal(v); }
-QString plainNumber(double v) { return plain(v); }
 
 // A quantity with a fraction prints with three decimals.
 QString printedQuantity(double q) {
@@ -220,13 +219,13 @@ QList<QStringList> invoiceListRows(Database& db, const QString& table, qint64 fa
     auto withVat = [&](double price) { return roundHalfEven(vatPercent * price / 100 + price); };
     QStringList cols;
     cols << formatAmount(tedad * shown - discount + vatVal)
-         << (vatIncluded != 0 ? formatAmount(withVat(shown)) : formatAmount(shown)) << plainNumber(tedad)
-         << plainNumber(q.value(3).toDouble()) << q.value(4).toString() << q.value(5).toString()
+         << (vatIncluded != 0 ? formatAmount(withVat(shown)) : formatAmount(shown)) << plain(tedad)
+         << plain(q.value(3).toDouble()) << q.value(4).toString() << q.value(5).toString()
          << q.value(6).toString() << q.value(7).toString() << QString::number(rows.size() + 1)
-         << (vatIncluded != 0 ? plainNumber(withVat(kept)) : plainNumber(kept)) << q.value(8).toString()
-         << formatAmount(discount) << q.value(10).toString() << plainNumber(q.value(11).toDouble())
-         << plainNumber(q.value(12).toDouble()) << plainNumber(vatPercent) << QString::number(vatIncluded)
-         << (vatIncluded != 0 ? QStringLiteral("0") : plainNumber(vatVal));
+         << (vatIncluded != 0 ? plain(withVat(kept)) : plain(kept)) << q.value(8).toString()
+         << formatAmount(discount) << q.value(10).toString() << plain(q.value(11).toDouble())
+         << plain(q.value(12).toDouble()) << plain(vatPercent) << QString::number(vatIncluded)
+         << (vatIncluded != 0 ? QStringLiteral("0") : plain(vatVal));
     rows << cols;
   }
   if (archived) *archived = !rows.isEmpty() && table.compare(QLatin1String("bfaktorl"), Qt::CaseInsensitive) == 0;

@@ -1,9 +1,9 @@
 #include "invoicing/invoice_settings.h"
 
-#include "foundation/ini_file.h"
-#include "foundation/settings_files.h"
-#include "foundation/settings_new_pref.h"
-#include "shell/startup_settings.h"
+#include "books/startup_settings.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_new_pref.h"
 
 namespace {
 

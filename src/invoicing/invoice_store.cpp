@@ -1,12 +1,11 @@
 #include "invoicing/invoice_store.h"
 
-#include "foundation/database.h"
-#include "foundation/fiscal_year.h"
-#include "foundation/keys.h"
+#include "books/fiscal_year.h"
+#include "books/keys.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
-#include "foundation/money_postings.h"
-#include "foundation/stored_words.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "invoicing/invoice_texts.h"
 
 namespace {
@@ -14,6 +13,10 @@ namespace {
 QString plusOne(const QVariant& v) { return QString::number(static_cast<qint64>(v.toDouble()) + 1); }
 
 }  // namespace
+
+void insertConvertorDoc(Database& db, qint64 docId, const QString& kind) {
+  db.exec(QStringLiteral("INSERT INTO ConvertorDocs (DocID,Kind) VALUES (?,?)"), {docId, kind});
+}
 
 qint64 invoiceNumberValue(const QString& text) {
   bool ok = false;
@@ -73,16 +76,16 @@ qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const Invoic
       insertInvoiceRow(db, QStringLiteral("faktorl"), storedRow(l, key, number, kind, dateTime, invoice.person), true);
     tx.commit();
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), kind, itext::temporarySaveFailed() + QStringLiteral("\r\n") + userErrorText(e));
+    fail(kind, itext::temporarySaveFailed() + QStringLiteral("\r\n") + userErrorText(e));
     return 0;
   }
-  showMsgBox(QLatin1Char('i'), kind, itext::temporarySaved());
+  inform(kind, itext::temporarySaved());
   return key;
 }
 
 bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEntry, const QString& typed) {
   if (typed.trimmed().isEmpty()) {
-    showMsgBox(QLatin1Char('w'), kindInfo(kind).word, itext::badInvoiceNumber());
+    warn(kindInfo(kind).word, itext::badInvoiceNumber());
     return false;
   }
   if (typed == onEntry) return true;
@@ -91,7 +94,7 @@ bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEn
                    QStringLiteral("=? WHERE akey=1"),
                {invoiceNumberValue(typed)});
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), kindInfo(kind).word, itext::processError() + userErrorText(e));
+    fail(kindInfo(kind).word, itext::processError() + userErrorText(e));
     return false;
   }
   return true;

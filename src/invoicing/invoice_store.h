@@ -5,11 +5,14 @@
 
 #include <QString>
 
-#include "foundation/invoice_writers.h"
+#include "books/invoice_writers.h"
 #include "invoicing/invoice_kind.h"
 #include "invoicing/invoice_rows.h"
 
 class Database;
+
+// Records a document made by the mobile-order converter (kind "k" for an invoice).
+void insertConvertorDoc(Database& db, qint64 docId, const QString& kind);
 
 // The number of a number box's text; 0 for what is no number.
 qint64 invoiceNumberValue(const QString& text);

@@ -2,16 +2,16 @@
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "invoicing/invoice_texts.h"
 
 namespace {
 
-std::optional<PersonRow> firstPerson(QSqlQuery q) {
+std::optional<InvoicePerson> firstPerson(QSqlQuery q) {
   if (!q.next()) return std::nullopt;
-  return PersonRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble()};
+  return InvoicePerson{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble()};
 }
 
 QString createQuestion(const QString& head, const QString& typed) {
@@ -19,7 +19,7 @@ QString createQuestion(const QString& head, const QString& typed) {
          itext::createIt();
 }
 
-PersonEntry resolved(const PersonRow& p, const InvoiceOptions& options, const QString& caption) {
+PersonEntry resolved(const InvoicePerson& p, const InvoiceOptions& options, const QString& caption) {
   PersonEntry e;
   e.state = PersonEntry::State::Resolved;
   e.code = QString::number(p.code);
@@ -31,11 +31,11 @@ PersonEntry resolved(const PersonRow& p, const InvoiceOptions& options, const QS
 
 }  // namespace
 
-std::optional<PersonRow> personByCode(Database& db, qint64 code) {
+std::optional<InvoicePerson> personByCode(Database& db, qint64 code) {
   return firstPerson(db.query(QStringLiteral("SELECT code,esm,mondeh,saghf FROM mashkhas WHERE code=?"), {code}));
 }
 
-std::optional<PersonRow> personByName(Database& db, const QString& name) {
+std::optional<InvoicePerson> personByName(Database& db, const QString& name) {
   return firstPerson(db.query(QStringLiteral("SELECT code,esm,mondeh,saghf FROM mashkhas WHERE esm=?"), {name}));
 }
 
@@ -46,15 +46,15 @@ QStringList personNames(Database& db) {
   return names;
 }
 
-bool checkCreditLimit(const PersonRow& person, const InvoiceOptions& options, const QString& caption) {
+bool checkCreditLimit(const InvoicePerson& person, const InvoiceOptions& options, const QString& caption) {
   if (!options.checkCreditLimit || person.saghf == 0 || person.mondeh < person.saghf) return true;
   if (options.noInvoiceBeyondCredit) {
-    showMsgBox(QLatin1Char('e'), caption, itext::creditExceeded() + QStringLiteral("\r\n") + itext::noInvoiceWithoutCredit());
+    fail(caption, itext::creditExceeded() + QStringLiteral("\r\n") + itext::noInvoiceWithoutCredit());
     return false;
   }
   const QString text = itext::creditExceeded() + QStringLiteral("\r\n") + itext::goOn() + QStringLiteral("\r\n") +
                        itext::creditCeiling() + formatAmount(person.saghf);
-  return showMsgBox(QLatin1Char('w'), caption, text, 10, MB_YESNO, 0, 0, true) == MR_YES;
+  return confirm(caption, text, DefaultAnswer::No);
 }
 
 PersonEntry enterPerson(Database& db, const QString& text, bool askToCreate, const InvoiceOptions& options,
@@ -63,7 +63,7 @@ PersonEntry enterPerson(Database& db, const QString& text, bool askToCreate, con
   if (text.isEmpty()) return e;
   if (isDigits(text)) {
     if (const auto p = personByCode(db, cleanNumber(text).toLongLong())) return resolved(*p, options, caption);
-    if (showMsgBox(QLatin1Char('w'), caption, createQuestion(itext::personCodeHead(), text), 10, MB_YESNO) == MR_YES)
+    if (ask(caption, createQuestion(itext::personCodeHead(), text)))
       e.state = PersonEntry::State::Create;
     else
       e.state = PersonEntry::State::Cleared;
@@ -71,7 +71,7 @@ PersonEntry enterPerson(Database& db, const QString& text, bool askToCreate, con
   }
   if (const auto p = personByName(db, text)) return resolved(*p, options, caption);
   if (askToCreate &&
-      showMsgBox(QLatin1Char('w'), caption, createQuestion(itext::personNameHead(), text), 10, MB_YESNO) == MR_YES) {
+      ask(caption, createQuestion(itext::personNameHead(), text))) {
     e.state = PersonEntry::State::Create;
     e.name = text;
     return e;

@@ -12,15 +12,15 @@
 
 class Database;
 
-struct PersonRow {
+struct InvoicePerson {
   qint64 code = 0;
   QString esm;
   double mondeh = 0;  // balance; positive: the person owes the business
   double saghf = 0;  // credit ceiling, 0 none
 };
 
-std::optional<PersonRow> personByCode(Database& db, qint64 code);
-std::optional<PersonRow> personByName(Database& db, const QString& name);
+std::optional<InvoicePerson> personByCode(Database& db, qint64 code);
+std::optional<InvoicePerson> personByName(Database& db, const QString& name);
 QStringList personNames(Database& db);
 
 struct PersonEntry {
@@ -47,4 +47,4 @@ PersonEntry enterPerson(Database& db, const QString& text, bool askToCreate, con
 
 // The credit check of a resolved person. False when the user may not or did
 // not want to go on.
-bool checkCreditLimit(const PersonRow& person, const InvoiceOptions& options, const QString& caption);
+bool checkCreditLimit(const InvoicePerson& person, const InvoiceOptions& options, const QString& caption);

@@ -3,15 +3,17 @@
 #include <QSqlQuery>
 #include <cmath>
 
-#include "foundation/database.h"
+#include "books/tax_state.h"
+#include "books/vat_rates.h"
+#include "foundation/db/database.h"
 #include "foundation/grid_utils.h"
-#include "foundation/input_clean.h"
 #include "foundation/messages.h"
-#include "foundation/money_postings.h"
-#include "foundation/tax_state.h"
-#include "foundation/values.h"
+#include "foundation/text/input_clean.h"
+#include "foundation/text/values.h"
+#include "goods/goods_common.h"
 #include "invoicing/invoice_rows.h"
 #include "invoicing/invoice_texts.h"
+#include "invoicing/row_discounts.h"
 
 namespace {
 
@@ -19,10 +21,6 @@ RowEntryResult stop(EntryFocus focus) {
   RowEntryResult r;
   r.focus = focus;
   return r;
-}
-
-bool askYes(const QString& caption, const QString& text, bool noAsDefault) {
-  return showMsgBox(QLatin1Char('w'), caption, text, 10, MB_YESNO, 0, 0, noAsDefault) == MR_YES;
 }
 
 // A number from the input box; nothing after Cancel or for what is no number.
@@ -49,9 +47,9 @@ bool remembersDiscount(InvoiceKind kind, const InvoiceOptions& options) {
   return kind == InvoiceKind::Sale || (kind == InvoiceKind::Purchase && options.rememberBuyRowDiscount);
 }
 
-void rememberDiscount(Database& db, qint64 code, double percent, double amount) {
+void rememberDiscount(Database& db, const QString& caption, qint64 code, double percent, double amount) {
   QString error;
-  if (!saveRowDiscount(db, code, percent, QString(), QString(), amount, 0, 0, &error)) showError(error);
+  if (!saveRowDiscount(db, code, percent, QString(), QString(), amount, 0, 0, &error)) fail(caption, error);
 }
 
 }  // namespace
@@ -76,14 +74,14 @@ std::optional<double> rowDiscount(Database& db, InvoiceKind kind, const InvoiceO
     }
     if (percentMode) {
       if (value < 0 || value > 100) {
-        showMsgBox(QLatin1Char('w'), caption, itext::wrongPercent());
+        warn(caption, itext::wrongPercent());
         return std::nullopt;
       }
       discount = roundTo(gross * value / 100, 3);
-      if (remembersDiscount(kind, options)) rememberDiscount(db, code, value, 0);
+      if (remembersDiscount(kind, options)) rememberDiscount(db, caption, code, value, 0);
     } else {
       discount = value;
-      if (remembersDiscount(kind, options)) rememberDiscount(db, code, 0, value);
+      if (remembersDiscount(kind, options)) rememberDiscount(db, caption, code, 0, value);
     }
   }
   gross -= discount;
@@ -114,12 +112,12 @@ RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOption
   const QString caption = kindInfo(kind).word;
   if (!checkInvoiceSentToTax(taxStatus, true, false)) return stop(EntryFocus::None);
   if (a.code <= 0) {
-    showMsgBox(QLatin1Char('w'), caption, itext::noArticleChosen());
+    warn(caption, itext::noArticleChosen());
     return stop(EntryFocus::Article);
   }
   const QString unit = unitName(a, boxes.unit);
   if (unit.isEmpty()) {
-    showMsgBox(QLatin1Char('w'), caption, itext::chooseUnit());
+    warn(caption, itext::chooseUnit());
     return stop(EntryFocus::Unit);
   }
   const double priceBox = cellAmount(boxes.price);
@@ -137,31 +135,30 @@ RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOption
         try {
           db.execOne(QStringLiteral("UPDATE anbar SET ghymat=? WHERE cod=?"), {a.buyPrice, a.code});
         } catch (const std::exception& e) {
-          showMsgBox(QLatin1Char('e'), caption, userErrorText(e));
+          fail(caption, userErrorText(e));
           return stop(EntryFocus::Article);
         }
       }
     }
-    if (perFirst < a.buyPrice && !askYes(caption, itext::belowBuyPrice(), true)) return stop(EntryFocus::Price);
+    if (perFirst < a.buyPrice && !confirm(caption, itext::belowBuyPrice(), DefaultAnswer::No)) return stop(EntryFocus::Price);
   }
 
   const int tolerance = goodsGoOut(kind) ? options.sellPriceTolerance : options.buyPriceTolerance;
   if (a.listedPrice != 0 && std::fabs(a.listedPrice - perFirst) > tolerance &&
-      !askYes(caption, itext::priceDiffHead() + caption + itext::priceDiffTail() + QLatin1Char('\r') + itext::goOnShort(),
-              true))
+      !confirm(caption, itext::priceDiffHead() + caption + itext::priceDiffTail() + QLatin1Char('\r') + itext::goOnShort(),
+               DefaultAnswer::No))
     return stop(EntryFocus::Price);
 
   const double firstUnits = quantity * ratioBox;
-  if (firstUnits <= 0 && !askYes(caption, itext::quantityNotPositive(), false)) return stop(EntryFocus::Quantity);
+  if (firstUnits <= 0 && !confirm(caption, itext::quantityNotPositive())) return stop(EntryFocus::Quantity);
 
   if (goodsGoOut(kind) && keepsStock) {
     // What the invoice already takes of the article counts with this row.
     const double leaving = rows.pendingQuantity(a.code) + firstUnits;
     if (options.askSellBeyondStock && leaving > a.stock) {
-      if (!askYes(caption, itext::beyondStock(), true)) return stop(EntryFocus::Quantity);
+      if (!confirm(caption, itext::beyondStock(), DefaultAnswer::No)) return stop(EntryFocus::Quantity);
     } else if (a.ceiling > 0 && leaving > a.stock - a.ceiling) {
-      if (showMsgBox(QLatin1Char('i'), caption + itext::ceilingCaptionTail(), itext::belowCeiling(), 10, MB_YESNO) !=
-          MR_YES)
+      if (!ask(caption + itext::ceilingCaptionTail(), itext::belowCeiling()))
         return stop(EntryFocus::Quantity);
     }
   }
@@ -226,10 +223,10 @@ std::optional<QString> percentPrice(const InvoiceRows& rows, const QString& perc
 bool removeChosenRows(InvoiceRows& rows, const QList<int>& chosen, int taxStatus) {
   if (!checkInvoiceSentToTax(taxStatus, true, false)) return false;
   if (chosen.isEmpty()) {
-    showMsgBox(QLatin1Char('w'), itext::removeCaption(), itext::noRowChosen());
+    warn(itext::removeCaption(), itext::noRowChosen());
     return false;
   }
-  if (showMsgBox(QLatin1Char('w'), itext::removeCaption(), itext::removeRowsQuestion(), 10, MB_YESNO) != MR_YES)
+  if (!confirm(itext::removeCaption(), itext::removeRowsQuestion()))
     return false;
   rows.removeRowsAt(chosen);
   return true;

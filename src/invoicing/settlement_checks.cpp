@@ -1,13 +1,13 @@
 #include "invoicing/settlement_checks.h"
 
-#include "foundation/database.h"
-#include "foundation/dates.h"
-#include "foundation/fiscal_year.h"
+#include "books/fiscal_year.h"
+#include "books/stored_words.h"
+#include "books/vat_rates.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
-#include "foundation/settings_new_pref.h"
-#include "foundation/stored_words.h"
-#include "foundation/values.h"
-#include "foundation/vat_rates.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/values.h"
 #include "invoicing/auto_rows.h"
 #include "invoicing/distribution_discount.h"
 #include "invoicing/invoice_rows.h"
@@ -23,10 +23,6 @@ SettlementEntry& entryPoint() {
 
 CheckResult stop(EntryFocus focus) { return CheckResult{false, focus, false}; }
 
-bool askYes(const QString& caption, const QString& text, int fontSize = 10, bool noAsDefault = false) {
-  return showMsgBox(QLatin1Char('w'), caption, text, fontSize, MB_YESNO, 0, 0, noAsDefault) == MR_YES;
-}
-
 // The person rules of a new invoice without a defined person. Gives false
 // (after its message) when the invoice may not go on.
 bool personRules(SettlementRoad road, const InvoiceOptions& options, InvoiceDraft& draft) {
@@ -39,12 +35,12 @@ bool personRules(SettlementRoad road, const InvoiceOptions& options, InvoiceDraf
     if (!draft.personText.endsWith(QLatin1Char('_'))) draft.personText += QLatin1Char('_');
   }
   if (goodsGoOut(draft.kind) && !options.allowUnnamedInvoice) {
-    showMsgBox(QLatin1Char('w'), caption, message);
+    warn(caption, message);
     return false;
   }
   // The advanced road asks; the quick road goes on at once.
   if (road == SettlementRoad::Advanced &&
-      !askYes(caption, message + QLatin1Char('\r') + itext::goOnShort(), 12))
+      !confirm(caption, message + QLatin1Char('\r') + itext::goOnShort(), DefaultAnswer::Yes, {.fontSize = 12}))
     return false;
   // No defined person: the invoice is booked to the reserved person.
   draft.personText = words::personDefault();
@@ -65,7 +61,7 @@ bool numberUsedLately(Database& db, const InvoiceOptions& options, const Invoice
 
 bool checkReservedPerson(const QString& personText, const QString& caption) {
   if (personText != itext::reservedPersonName() && personText != words::personOpeningStock()) return true;
-  showMsgBox(QLatin1Char('e'), caption, itext::reservedPerson());
+  fail(caption, itext::reservedPerson());
   return false;
 }
 
@@ -73,7 +69,7 @@ bool checkRefuse(Database& db, InvoiceKind kind, const QString& personCode, doub
   if (isTTMSRepDisabled() || total < getVATLimit(db, date)) return true;
   const QString caption = kindInfo(kind).word;
   if (!isDefinedPersonCode(personCode)) {
-    showMsgBox(QLatin1Char('w'), caption, itext::personRequired());
+    warn(caption, itext::personRequired());
     return false;
   }
   const QString nationalCode =
@@ -81,11 +77,11 @@ bool checkRefuse(Database& db, InvoiceKind kind, const QString& personCode, doub
           .toString();
   if (!nationalCode.trimmed().isEmpty()) return true;
   if (kind == InvoiceKind::Sale || kind == InvoiceKind::SalesReturn) {
-    if (askYes(caption, itext::nationalCodeMissingAsk(), 10, true)) return true;
-    showMsgBox(QLatin1Char('w'), caption, itext::enterNationalCode());
+    if (confirm(caption, itext::nationalCodeMissingAsk(), DefaultAnswer::No)) return true;
+    warn(caption, itext::enterNationalCode());
     return false;
   }
-  showMsgBox(QLatin1Char('w'), caption, itext::nationalCodeRequired() + itext::enterNationalCode());
+  warn(caption, itext::nationalCodeRequired() + itext::enterNationalCode());
   return false;
 }
 
@@ -100,7 +96,7 @@ CheckResult checkBeforeSettlement(Database& db, SettlementRoad road, const Invoi
   try {
     TNY_Lib::canInsert_Edit(db, draft.date);
   } catch (const AppError& e) {
-    showMsgBox(QLatin1Char('e'), caption, e.text());
+    fail(caption, e.text());
     return stop(EntryFocus::None);
   }
   if (!checkReservedPerson(draft.personText, caption)) return stop(EntryFocus::Person);
@@ -108,19 +104,19 @@ CheckResult checkBeforeSettlement(Database& db, SettlementRoad road, const Invoi
     try {
       askDistributionDiscount(rows, draft.kind);
     } catch (const AppError& e) {
-      showMsgBox(QLatin1Char('w'), caption, e.text());
+      warn(caption, e.text());
       return stop(EntryFocus::None);
     }
   }
   if (road == SettlementRoad::Advanced && draft.number.trimmed().isEmpty()) {
-    showMsgBox(QLatin1Char('w'), caption, itext::badInvoiceNumber());
+    warn(caption, itext::badInvoiceNumber());
     return stop(EntryFocus::Number);
   }
   if (draft.newInvoice && !isDefinedPersonCode(draft.personCode) && !personRules(road, options, draft))
     return stop(EntryFocus::Person);
-  if (rows.total() <= 0 && !askYes(caption, itext::totalNotPositive())) return stop(EntryFocus::Article);
+  if (rows.total() <= 0 && !confirm(caption, itext::totalNotPositive())) return stop(EntryFocus::Article);
   if (draft.newInvoice && options.duplicateNumberCheck && numberUsedLately(db, options, draft) &&
-      !askYes(caption, itext::duplicateNumberHead() + draft.number + itext::duplicateNumberTail() + QLatin1Char('\r') +
+      !confirm(caption, itext::duplicateNumberHead() + draft.number + itext::duplicateNumberTail() + QLatin1Char('\r') +
                            itext::goOnShort())) {
     if (draft.manualNumber) return stop(EntryFocus::Number);
     CheckResult r = stop(EntryFocus::Number);

@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/database.h"
-#include "foundation/settings_new_pref.h"
-#include "foundation/stored_words.h"
-#include "foundation/vat_rates.h"
+#include "support/temp_data_folder.h"
+#include "books/stored_words.h"
+#include "books/vat_rates.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "invoicing/invoice_texts.h"
 #include "invoicing/settlement_checks.h"
 #include "invoicing_fixture.h"
 #include "support/scripted_messages.h"
-#include "../settings/temp_data_folder.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <memory>
 #include <tuple>
 
-#include "foundation/fiscal_year.h"
+#include "books/fiscal_year.h"
+#include "books/session.h"
 #include "invoicing/invoice_article.h"
 #include "invoicing/invoice_options.h"
 #include "invoicing/invoice_rows.h"
 #include "invoicing/row_entry.h"
-#include "shell/session.h"
-#include "shell/shell_texts.h"
-#include "shell/users.h"
+#include "books/session_texts.h"
+#include "books/rights.h"
 #include "support/test_db.h"
 
 struct ArticleSpec {
@@ -39,7 +39,7 @@ class InvoiceBooks {
   explicit InvoiceBooks(Engine engine) : fresh_(std::make_unique<FreshDatabase>(engine)) {
     TNY_Lib::createYear(db(), QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
     TNY_Lib::setClock([] { return QStringLiteral("1402/05/10"); }, [] { return QStringLiteral("10:20:30"); });
-    Session::instance().logIn(shelltext::administrator(), fullRights());
+    Session::instance().logIn(sessiontext::administrator(), fullRights());
   }
   ~InvoiceBooks() {
     Session::instance().reset();

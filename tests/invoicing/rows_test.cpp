@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/database.h"
-#include "foundation/stored_words.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
 #include "invoicing/auto_rows.h"
 #include "invoicing/distribution_discount.h"
 #include "invoicing/invoice_texts.h"
@@ -173,7 +173,7 @@ const BooksCase kRowCases[] = {
        EXPECT_EQ(rows.count(), 2);
      }},
     {"removing_a_row_renumbers",
-     [](InvoiceBooks& b) {
+     [](InvoiceBooks&) {
        ScriptedMessages msgs;
        InvoiceRows rows;
        for (double a : {100.0, 200.0, 300.0, 400.0}) rows.append(lineOf(a, 0, QString::number(a)));

@@ -5,9 +5,9 @@
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/keys.h"
-#include "foundation/stored_words.h"
+#include "books/keys.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
 #include "invoicing/invoice_store.h"
 #include "invoicing/invoice_texts.h"
 #include "invoicing/person_entry.h"

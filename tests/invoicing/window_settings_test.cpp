@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/ini_file.h"
-#include "foundation/settings_files.h"
+#include "support/temp_data_folder.h"
+#include "books/startup_settings.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
 #include "invoicing/invoice_settings.h"
-#include "shell/startup_settings.h"
-#include "../settings/temp_data_folder.h"
 
 namespace {
 
