@@ -16,11 +16,6 @@
 
 namespace {
 
-SettlementEntry& entryPoint() {
-  static SettlementEntry entry;
-  return entry;
-}
-
 CheckResult stop(EntryFocus focus) { return CheckResult{false, focus, false}; }
 
 // The person rules of a new invoice without a defined person. Gives false
@@ -155,9 +150,6 @@ SettlementRun settleInvoice(Database& db, SettlementRoad road, const InvoiceOpti
   return run;
 }
 
-void setSettlementEntry(SettlementEntry entry) { entryPoint() = std::move(entry); }
-
 SettlementOutcome handOverToSettlement(const SettlementRequest& request) {
-  if (!entryPoint()) return SettlementOutcome::NotSaved;
-  return entryPoint()(request);
+  return WindowRegistry::open(kSettlementWindow, request).value_or(SettlementOutcome::NotSaved);
 }

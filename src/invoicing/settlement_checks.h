@@ -8,8 +8,8 @@
 // Passed checks hand the invoice to the settlement entry point.
 
 #include <QString>
-#include <functional>
 
+#include "foundation/window_registry.h"
 #include "invoicing/invoice_options.h"
 #include "invoicing/settlement_request.h"
 
@@ -61,10 +61,11 @@ QString firstInstallmentDate(const QString& invoiceDate);
 // The invoice as the settlement receives it.
 SettlementRequest settlementRequest(SettlementRoad road, const InvoiceDraft& draft, const InvoiceRows& rows);
 
-// The settlement entry point: the settlement window fills it; until then
-// nothing is settled.
-using SettlementEntry = std::function<SettlementOutcome(const SettlementRequest&)>;
-void setSettlementEntry(SettlementEntry entry);
+// The settlement entry point: the settlement window and its save, provided by
+// their installer. The quick roads ask the discount, add their one payment
+// line and save at once; the advanced road shows the window. Without a
+// provider nothing is settled.
+inline const WindowKey<SettlementOutcome(const SettlementRequest&)> kSettlementWindow{"invoicing.settlement"};
 SettlementOutcome handOverToSettlement(const SettlementRequest& request);
 
 // A settlement button: the checks, then the hand-over when they pass.

@@ -210,7 +210,7 @@ INSTANTIATE_BOOKS_TABLE(ChecksTable, ::testing::ValuesIn(kCheckCases));
 class HandOverTest : public InvoicingTest {
  protected:
   void TearDown() override {
-    setSettlementEntry({});
+    WindowRegistry::provide(kSettlementWindow, nullptr);
     InvoicingTest::TearDown();
   }
 };
@@ -223,7 +223,7 @@ TEST_P(HandOverTest, PassedChecksHandTheInvoiceToTheSettlement) {
   books().addPerson(5, QStringLiteral("ali"));
 
   std::vector<SettlementRequest> received;
-  setSettlementEntry([&](const SettlementRequest& r) {
+  WindowRegistry::provide(kSettlementWindow, [&](const SettlementRequest& r) {
     received.push_back(r);
     return SettlementOutcome::Saved;
   });
@@ -251,6 +251,12 @@ TEST_P(HandOverTest, PassedChecksHandTheInvoiceToTheSettlement) {
   EXPECT_EQ(received.size(), 1u);
   EXPECT_TRUE(settleInvoice(db(), SettlementRoad::Credit, InvoiceOptions{}, d.draft, d.rows).checks.go);
   EXPECT_EQ(received.back().rows.size(), 2u);
+
+  // Without a settlement window nothing is saved.
+  WindowRegistry::provide(kSettlementWindow, nullptr);
+  const SettlementRun alone = settleInvoice(db(), SettlementRoad::Cash, InvoiceOptions{}, d.draft, d.rows);
+  EXPECT_TRUE(alone.checks.go);
+  EXPECT_EQ(alone.outcome, SettlementOutcome::NotSaved);
 }
 
 TEST_P(HandOverTest, FailingAutomaticRowsStopAndTurnThemOffForTheWindow) {
