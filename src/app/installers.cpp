@@ -2,8 +2,10 @@
 
 #include "goods/ui/goods_installer.h"
 #include "groups/ui/groups_installer.h"
+#include "invoicing/ui/invoicing_installer.h"
 
 void installSubsystems(ActionHost& host) {
   installGroups(host);
   installGoods(host);
+  installInvoicing(host);
 }

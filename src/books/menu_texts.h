@@ -7,6 +7,8 @@
 
 namespace menutext {
 
+inline QString accountingMenu() { return QStringLiteral("عملیات حسابداری"); }
+inline QString invoiceSubmenu() { return QStringLiteral("فاکتور"); }
 inline QString personsMenu() { return QStringLiteral("اشخاص"); }
 inline QString warehouseMenu() { return QStringLiteral("انبار"); }
 

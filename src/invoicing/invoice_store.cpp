@@ -3,6 +3,7 @@
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
+#include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
@@ -79,6 +80,7 @@ qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const Invoic
     fail(kind, itext::temporarySaveFailed() + QStringLiteral("\r\n") + userErrorText(e));
     return 0;
   }
+  ChangeNotifier::announce({{QStringLiteral("faktor01"), QStringLiteral("faktorl")}, true});
   inform(kind, itext::temporarySaved());
   return key;
 }

@@ -14,6 +14,10 @@ inline QString personCodeHead() { return QStringLiteral("اسمی با كد"); }
 inline QString personNameHead() { return QStringLiteral("اسم"); }
 inline QString notInPersons() { return QStringLiteral("در لیست اشخاص وجود ندارد؛"); }
 inline QString createIt() { return QStringLiteral("آیا ایجاد شود؟"); }
+// "<head> "<typed>" <not listed>" and the creation question on the next line.
+inline QString createQuestion(const QString& head, const QString& typed, const QString& notListed) {
+  return head + QStringLiteral(" \"") + typed + QStringLiteral("\" ") + notListed + QLatin1Char('\r') + createIt();
+}
 inline QString balanceCaption() { return QStringLiteral("م&انده"); }
 inline QString creditExceeded() { return QStringLiteral("مانده حساب شخص بیش از اعتبار وی می باشد"); }
 inline QString noInvoiceWithoutCredit() { return QStringLiteral("امکان صدور فاکتور نمی باشد"); }
@@ -124,5 +128,86 @@ inline QString temporarySaveFailed() { return QStringLiteral("خطایی در ر
 
 // ---- closing
 inline QString saveOnClose() { return QStringLiteral("آیا فاكتور وارد شده، ثبت شود؟"); }
+
+// ---- the window's controls
+inline QString personHint() { return QStringLiteral("نام يا کد شخص"); }
+inline QString changeNumber() { return QStringLiteral("تغ&يير"); }
+inline QString showWarehouse() { return QStringLiteral("&نمايش شماره انبار"); }
+inline QString addRow() { return QStringLiteral("اف&زودن کالا به فاکتور"); }
+inline QString changeRow() { return QStringLiteral("ت&غيير"); }
+inline QString removeRow() { return QStringLiteral("ح&ذف"); }
+inline QString cashButton() { return QStringLiteral("نقدي (F5)"); }
+inline QString creditButton() { return QStringLiteral("اعتباري (F8)"); }
+inline QString cardButton() { return QStringLiteral("کارت/حواله (F10)"); }
+inline QString advancedButton() { return QStringLiteral("تسويه پيشرفته"); }
+inline QString discountCheck() { return QStringLiteral("تخفيف"); }
+inline QString printCheck() { return QStringLiteral("چاپ شود"); }
+inline QString distributionButton() { return QStringLiteral("تخ&فيف پخشي"); }
+inline QString temporarySaveButton() { return QStringLiteral("&ثبت موقت فاکتور"); }
+inline QString reloadButton() { return QStringLiteral("با&زيابي فاكتور"); }
+inline QString newInvoiceItem() { return QStringLiteral("فاكتور &جديد"); }
+inline QString clearListItem() { return QStringLiteral("&پاك كردن ليست"); }
+inline QString largestNumberItem() { return QStringLiteral("&بزرگترين شماره فاكتور ها به علاوه يك"); }
+inline QString lastNumberItem() { return QStringLiteral("&شماره آخرين فاكتور به علاوه يك"); }
+inline QString percentOfInvoiceItem() { return QStringLiteral("... در صد از كل فاكتور"); }
+inline QString stockPricePanel() { return QStringLiteral("به روز شدن قيمت انبار"); }
+inline QString stockPriceToday() { return QStringLiteral("في ب&ه روز"); }
+inline QString stockPriceAverage() { return QStringLiteral("&ميانگين"); }
+inline QString stockPriceUnchanged() { return QStringLiteral("ب&دون تغيير"); }
+inline QString storeForGood() { return QStringLiteral("ذخيره دايمي"); }
+inline QString priceColumn(int i) { return QStringLiteral("فروش") + QString::number(i + 1); }
+
+// ---- menus of the window
+inline QString autoRowByPercent() {
+  return QStringLiteral("اضافه کردن اتوماتيک کالاي انتخاب شده با تعداد و قيمت وارد شده - درصد");
+}
+inline QString autoRowByAmount() {
+  return QStringLiteral("اضافه کردن اتوماتيک کالاي انتخاب شده با تعداد و قيمت وارد شده - مبلغ");
+}
+inline QString autoRowRemove() { return QStringLiteral("لغو ثبت اتوماتيک براي کالاي انتخاب شده"); }
+inline QString autoRowRemoveAll() { return QStringLiteral("لغو ثبت اتوماتيک براي تمامي کالاها"); }
+inline QString autoRowsOffHere() { return QStringLiteral("لغو موقت ثبت اتوماتيک براي اين پنجره"); }
+inline QString rowDiscountPercent() { return QStringLiteral("استفاده از تخفيف رديفي - درصد"); }
+inline QString rowDiscountAmount() { return QStringLiteral("استفاده از تخفيف رديفي - مبلغ"); }
+inline QString rowDiscountAutomatic() { return QStringLiteral("ثبت خودکار تخفيف رديفي"); }
+inline QString rememberBuyRowDiscount() {
+  return QStringLiteral("به روز رساني ميزان تخفيف رديفي هنگام صدور فاکتور خريد");
+}
+inline QString buyRowDiscountNotIncome() {
+  return QStringLiteral(
+      "تخفيف رديفي خريد به عنوان درآمد ثبت نشود - تخفيف از قيمت خريد کالا در انبار کسر شود");
+}
+inline QString buyRowDiscountQuestion() {
+  return QStringLiteral(
+      "تغییر دادن این گزینه نحوه محاسبه سود و قیمت تمام شده کالا را تغییر خواهد داد.\r\nلطفا آگاهانه آنرا تغییر "
+      "دهید.\r\nآیا تغییرات اعمال شوند؟");
+}
+inline QString rowDescriptionsItem() { return QStringLiteral("ثبت توضيحات کالا براي رديف هاي فاکتور"); }
+inline QString distributeBeforeSave() { return QStringLiteral("دريافت تخفيف پخشي قبل از ثبت"); }
+inline QString partialArticleSearch() { return QStringLiteral("جستجو جزيي کالا"); }
+inline QString secondUnitDefault() { return QStringLiteral("واحد دوم پيش فرض باشد"); }
+inline QString printBothUnits() { return QStringLiteral("چاپ هر دو واحد در فاکتور"); }
+inline QString automaticEntry() { return QStringLiteral("ثبت خودکار اقلام"); }
+inline QString partialPersonSearch() { return QStringLiteral("جستجوي جزيي نام شخص"); }
+inline QString noPersonQuestion() {
+  return QStringLiteral("در صورتي که شخص تعريف نشده، براي تعريف کردن شخص سوالي پرسيده نشود");
+}
+inline QString personFixed() { return QStringLiteral("نام شخص ثابت بماند"); }
+inline QString pricePerInvoice() { return QStringLiteral("انتخاب قيمت براي هر فاکتور"); }
+
+// ---- labels of the window's boxes
+inline QString numberLabel() { return QStringLiteral("شماره"); }
+inline QString dateLabel() { return QStringLiteral("تاریخ"); }
+inline QString descriptionLabel() { return QStringLiteral("توضیحات"); }
+inline QString groupLabel() { return QStringLiteral("گروه"); }
+inline QString warehouseLabel() { return QStringLiteral("انبار"); }
+inline QString articleLabel() { return QStringLiteral("کالا"); }
+inline QString quantityLabel() { return QStringLiteral("تعداد"); }
+inline QString unitLabel() { return QStringLiteral("واحد"); }
+inline QString ratioLabel() { return QStringLiteral("جز"); }
+inline QString priceLabel() { return QStringLiteral("قیمت"); }
+inline QString totalLabel() { return QStringLiteral("جمع کل"); }
+inline QString moreButton() { return QStringLiteral("امکانات"); }
+inline QString optionsButton() { return QStringLiteral("تنظیمات"); }
 
 }  // namespace itext

@@ -14,11 +14,6 @@ std::optional<InvoicePerson> firstPerson(QSqlQuery q) {
   return InvoicePerson{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble()};
 }
 
-QString createQuestion(const QString& head, const QString& typed) {
-  return head + QStringLiteral(" \"") + typed + QStringLiteral("\" ") + itext::notInPersons() + QLatin1Char('\r') +
-         itext::createIt();
-}
-
 PersonEntry resolved(const InvoicePerson& p, const InvoiceOptions& options, const QString& caption) {
   PersonEntry e;
   e.state = PersonEntry::State::Resolved;
@@ -63,7 +58,7 @@ PersonEntry enterPerson(Database& db, const QString& text, bool askToCreate, con
   if (text.isEmpty()) return e;
   if (isDigits(text)) {
     if (const auto p = personByCode(db, cleanNumber(text).toLongLong())) return resolved(*p, options, caption);
-    if (ask(caption, createQuestion(itext::personCodeHead(), text)))
+    if (ask(caption, itext::createQuestion(itext::personCodeHead(), text, itext::notInPersons())))
       e.state = PersonEntry::State::Create;
     else
       e.state = PersonEntry::State::Cleared;
@@ -71,7 +66,7 @@ PersonEntry enterPerson(Database& db, const QString& text, bool askToCreate, con
   }
   if (const auto p = personByName(db, text)) return resolved(*p, options, caption);
   if (askToCreate &&
-      ask(caption, createQuestion(itext::personNameHead(), text))) {
+      ask(caption, itext::createQuestion(itext::personNameHead(), text, itext::notInPersons()))) {
     e.state = PersonEntry::State::Create;
     e.name = text;
     return e;

@@ -5,6 +5,7 @@
 
 #include "books/tax_state.h"
 #include "books/vat_rates.h"
+#include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/grid_utils.h"
 #include "foundation/messages.h"
@@ -134,6 +135,7 @@ RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOption
       if (a.buyPrice != 0) {
         try {
           db.execOne(QStringLiteral("UPDATE anbar SET ghymat=? WHERE cod=?"), {a.buyPrice, a.code});
+          ChangeNotifier::announce({{QStringLiteral("anbar")}, false});
         } catch (const std::exception& e) {
           fail(caption, userErrorText(e));
           return stop(EntryFocus::Article);

@@ -152,7 +152,8 @@ void TForm1::buildMenus() {
   file->addSeparator();
   file->addAction(action(QStringLiteral("actexit")));
 
-  // Persons and warehouse: the subsystems' installers put their actions in.
+  // Accounting, persons and warehouse: the subsystems' installers put their actions in.
+  menu(menutext::accountingMenu());
   menu(personsMenu());
   menu(warehouseMenu());
 

@@ -1,0 +1,1063 @@
+#include "invoicing/ui/invoice_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "books/fiscal_year.h"
+#include "books/keys.h"
+#include "books/stored_words.h"
+#include "books/session.h"
+#include "books/startup_settings.h"
+#include "books/tax_state.h"
+#include "foundation/db/database.h"
+#include "foundation/entry_aids.h"
+#include "foundation/messages.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/text/values.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/window_helpers.h"
+#include "foundation/window_registry.h"
+#include "goods/ui/goods_item_dialog.h"
+#include "goods/ui/goods_search_dialog.h"
+#include "invoicing/auto_rows.h"
+#include "invoicing/distribution_discount.h"
+#include "invoicing/invoice_store.h"
+#include "invoicing/invoice_texts.h"
+#include "invoicing/person_entry.h"
+#include "invoicing/row_entry.h"
+#include "persons/person_picker.h"
+#include "persons/ui/person_picker_dialog.h"
+
+namespace {
+
+// A focus change caused by a dialog or a popup is no leaving of a box.
+bool userMovedFocus(QEvent* event) {
+  const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+  return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason;
+}
+
+QComboBox* editableCombo(QWidget* parent) {
+  auto* c = new QComboBox(parent);
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  c->setMaxVisibleItems(20);
+  return c;
+}
+
+QLabel* label(const QString& text, QWidget* buddy, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  l->setBuddy(buddy);
+  return l;
+}
+
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+}  // namespace
+
+TForm2::TForm2(Database& db, InvoiceKind kind, int newChg, const QString& key, QWidget* parent)
+    : QWidget(parent), fakkind(kind), new_chg(newChg), fakCode(key), db_(db) {
+  setObjectName(QStringLiteral("Form2"));
+  setLayoutDirection(Qt::RightToLeft);
+  prefs_ = loadInvoiceWindowPrefs(kind);
+  if (new_chg == DocChange) prefs_.stockPriceRule = StockPriceRule::NoChange;
+  options_ = invoiceOptions(startupSettings(), prefs_.printBothUnits);
+  rows_.setDisplayOptions(options_.display());
+  if (!fakCode.isEmpty()) {
+    try {
+      bolFromConvertor = db_.scalar(QStringLiteral("SELECT count(*) FROM ConvertorDocs WHERE DocID=? AND Kind='k'"),
+                                    {fakCode.toLongLong()})
+                             .toInt() > 0;
+    } catch (const std::exception& e) {
+      fail(kindInfo(kind).word, userErrorText(e));
+      bolFromConvertor = true;
+    }
+  }
+
+  auto* body = new QHBoxLayout(this);
+  body->setContentsMargins(6, 6, 6, 6);
+  buildRightPanel(body);
+  auto* page = new QVBoxLayout;
+  body->addLayout(page, 1);
+  buildHeader(page);
+  buildEntry(page);
+  buildMenus();
+  applyKind();
+
+  lastedt_ = cmbkala;
+  Tarikhfkh->setText(TNY_Lib::today());
+  code->setText(QStringLiteral("-1"));
+  loadGroups();
+  chksanbar->setChecked(db_.scalar(QStringLiteral("SELECT count(DISTINCT anbarnum) FROM anbar")).toInt() >= 2);
+  loadArticleList();
+  loadPersonList();
+  if (new_chg == DocNew) showNextNumber();
+  connect(&rows_, &QAbstractItemModel::rowsInserted, this, &TForm2::rowsChanged);
+  connect(&rows_, &QAbstractItemModel::rowsRemoved, this, &TForm2::rowsChanged);
+  connect(&rows_, &QAbstractItemModel::dataChanged, this, &TForm2::rowsChanged);
+  connect(&rows_, &QAbstractItemModel::modelReset, this, &TForm2::rowsChanged);
+  rowsChanged();
+  // Goods or invoices saved elsewhere: the article list and the next number follow.
+  changes_ = ChangeSubscription({QStringLiteral("anbar"), QStringLiteral("faktor01")}, [this](const Change& c) {
+    if (c.touches({QStringLiteral("anbar")})) update_ = true;
+    if (c.touches({QStringLiteral("faktor01")}) && new_chg == DocNew) showNextNumber();
+  });
+  resize(1010, 560);
+  esm->setFocus();
+}
+
+TForm2::~TForm2() { lvprn->setModel(nullptr); }
+
+// ---------------------------------------------------------------- building
+
+void TForm2::buildHeader(QVBoxLayout* page) {
+  auto* grid = new QGridLayout;
+  esm = editableCombo(this);
+  esm->setToolTip(itext::personHint());
+  esm->lineEdit()->setMaxLength(60);
+  Label1 = label(QString(), esm, this);
+  code = new QLineEdit(this);
+  code->hide();
+  btnmondeh = new QPushButton(itext::balanceCaption(), this);
+  btnmondeh->setFocusPolicy(Qt::NoFocus);
+  Faknum = new QLineEdit(this);
+  Faknum->setReadOnly(true);
+  Faknum->setFocusPolicy(Qt::NoFocus);
+  Faknum->setMaxLength(15);
+  Faknum->setMaximumWidth(110);
+  CheckBox1 = new QCheckBox(itext::changeNumber(), this);
+  CheckBox1->setFocusPolicy(Qt::NoFocus);
+  Tarikhfkh = new QLineEdit(this);
+  Tarikhfkh->setReadOnly(true);
+  Tarikhfkh->setFocusPolicy(Qt::ClickFocus);
+  Tarikhfkh->setMaximumWidth(100);
+  tozihat = new QLineEdit(this);
+  tozihat->setMaxLength(200);
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(esm, 0, 1);
+  grid->addWidget(btnmondeh, 0, 2);
+  grid->addWidget(label(itext::numberLabel(), Faknum, this), 0, 3);
+  grid->addWidget(Faknum, 0, 4);
+  grid->addWidget(CheckBox1, 0, 5);
+  grid->addWidget(label(itext::dateLabel(), Tarikhfkh, this), 0, 6);
+  grid->addWidget(Tarikhfkh, 0, 7);
+  grid->addWidget(label(itext::descriptionLabel(), tozihat, this), 1, 0);
+  grid->addWidget(tozihat, 1, 1, 1, 7);
+  grid->setColumnStretch(1, 1);
+  page->addLayout(grid);
+
+  for (QWidget* w : {static_cast<QWidget*>(esm->lineEdit()), static_cast<QWidget*>(Faknum),
+                     static_cast<QWidget*>(Tarikhfkh), static_cast<QWidget*>(tozihat)})
+    w->installEventFilter(this);
+  installQuoteGuard(tozihat);
+  connect(tozihat, &QLineEdit::textEdited, this, [this](const QString& t) {
+    // Leading blanks never stay.
+    int blanks = 0;
+    while (blanks < t.size() && t[blanks].isSpace()) ++blanks;
+    if (blanks > 0) tozihat->setText(t.mid(blanks));
+    bolSthChanged = true;
+  });
+  connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
+    Faknum->setReadOnly(!on);
+    Faknum->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    if (on) Faknum->setFocus();
+  });
+  connect(btnmondeh, &QPushButton::clicked, this, [this] {
+    // The person's statement opens here once the statements exist.
+    if (!isDefinedPersonCode(personCode())) warn(windowTitle(), itext::noPersonChosen());
+  });
+}
+
+void TForm2::buildEntry(QVBoxLayout* page) {
+  auto* filters = new QHBoxLayout;
+  cmbgooroh = new QComboBox(this);
+  cmbgooroh->setMinimumWidth(160);
+  edtanbarnum = editableCombo(this);
+  edtanbarnum->setMinimumWidth(120);
+  chksanbar = new QCheckBox(itext::showWarehouse(), this);
+  filters->addWidget(label(itext::groupLabel(), cmbgooroh, this));
+  filters->addWidget(cmbgooroh);
+  filters->addWidget(label(itext::warehouseLabel(), edtanbarnum, this));
+  filters->addWidget(edtanbarnum);
+  filters->addWidget(chksanbar);
+  filters->addStretch();
+  page->addLayout(filters);
+  edtanbarnum->setVisible(getMultipleInventory());
+  edtanbarnum->addItem(itext::allWarehouses());
+  connect(cmbgooroh, &QComboBox::activated, this, [this] { loadArticleList(); });
+  connect(chksanbar, &QCheckBox::toggled, this, [this] { loadArticleList(); });
+  edtanbarnum->lineEdit()->installEventFilter(this);
+
+  auto* entry = new QGridLayout;
+  cmbkala = editableCombo(this);
+  Tedad = new AmountEdit(this);
+  Tedad->setMaxDigits(9);
+  Tedad->setMaximumWidth(90);
+  vahed = new QComboBox(this);
+  vahed->setEnabled(false);
+  vahed->setMinimumWidth(80);
+  edtjoz = new QLineEdit(QStringLiteral("1"), this);
+  edtjoz->setReadOnly(true);
+  edtjoz->setFocusPolicy(Qt::NoFocus);
+  edtjoz->setMaximumWidth(50);
+  Ghymat = new AmountEdit(this);
+  Ghymat->setDecimalsFlag(options_.decimalsAllowed);
+  Ghymat->setMaximumWidth(140);
+  btnradif = new QPushButton(itext::addRow(), this);
+  btntagheer = new QPushButton(itext::changeRow(), this);
+  btntagheer->setEnabled(false);  // the row change dialog is not there yet
+  btnhazf = new QPushButton(itext::removeRow(), this);
+  entry->addWidget(label(itext::articleLabel(), cmbkala, this), 0, 0);
+  entry->addWidget(label(itext::quantityLabel(), Tedad, this), 0, 1);
+  entry->addWidget(label(itext::unitLabel(), vahed, this), 0, 2);
+  entry->addWidget(label(itext::ratioLabel(), edtjoz, this), 0, 3);
+  entry->addWidget(label(itext::priceLabel(), Ghymat, this), 0, 4);
+  entry->addWidget(cmbkala, 1, 0);
+  entry->addWidget(Tedad, 1, 1);
+  entry->addWidget(vahed, 1, 2);
+  entry->addWidget(edtjoz, 1, 3);
+  entry->addWidget(Ghymat, 1, 4);
+  entry->addWidget(btnradif, 1, 5);
+  entry->addWidget(btntagheer, 1, 6);
+  entry->addWidget(btnhazf, 1, 7);
+  entry->setColumnStretch(0, 1);
+  page->addLayout(entry);
+
+  lvprn = new QTableView(this);
+  lvprn->setModel(&rows_);
+  lvprn->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvprn->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lvprn->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvprn->verticalHeader()->hide();
+  lvprn->verticalHeader()->setDefaultSectionSize(lvprn->fontMetrics().height() + 6);
+  lvprn->horizontalHeader()->setStretchLastSection(false);
+  lvprn->installEventFilter(this);
+  const StartupSettings& s = startupSettings();
+  const bool discounts = options_.rowDiscountMode != 2 || getDistributionDiscount();
+  for (int c : {int(kPrnCaption), int(kPrnCost), int(kPrnGroup), int(kPrnWagePercent), int(kPrnWageAmount),
+                int(kPrnVatIncluded), int(kPrnVatPercent)})
+    lvprn->setColumnHidden(c, true);
+  lvprn->setColumnHidden(kPrnVat, !s.useVat3);
+  lvprn->setColumnHidden(kPrnDiscount, !discounts);
+  lvprn->setColumnHidden(kPrnDescription, !options_.rowDescriptions);
+  lvprn->setColumnHidden(kPrnWarehouse, !getMultipleInventory());
+  const std::pair<int, int> widths[] = {{kPrnNumber, 45}, {kPrnCode, 60},     {kPrnName, 250},    {kPrnQuantity, 80},
+                                        {kPrnUnit, 70},   {kPrnRatio, 45},    {kPrnPrice, 110},   {kPrnDiscount, 80},
+                                        {kPrnVat, 100},   {kPrnAmount, 125},  {kPrnWarehouse, 70}, {kPrnDescription, 120}};
+  for (const auto& [column, width] : widths) lvprn->setColumnWidth(column, width);
+  // Row number first, as the printed list reads from the right.
+  QHeaderView* header = lvprn->horizontalHeader();
+  const int order[] = {kPrnNumber, kPrnCode, kPrnName, kPrnDescription, kPrnWarehouse, kPrnQuantity, kPrnUnit,
+                       kPrnRatio,  kPrnPrice, kPrnDiscount, kPrnVat, kPrnAmount};
+  for (int i = 0; i < int(std::size(order)); ++i) header->moveSection(header->visualIndex(order[i]), i);
+  page->addWidget(lvprn, 1);
+
+  auto* footer = new QHBoxLayout;
+  ghymatkoly = new QLabel(QStringLiteral("0"), this);
+  QFont big = ghymatkoly->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  ghymatkoly->setFont(big);
+  footer->addWidget(new QLabel(itext::totalLabel(), this));
+  footer->addWidget(ghymatkoly);
+  footer->addStretch();
+  page->addLayout(footer);
+
+  for (QWidget* w : {static_cast<QWidget*>(cmbkala->lineEdit()), static_cast<QWidget*>(Tedad),
+                     static_cast<QWidget*>(vahed), static_cast<QWidget*>(Ghymat), static_cast<QWidget*>(btnradif)})
+    w->installEventFilter(this);
+  installSelectAllOnce(Tedad);
+  installSelectAllOnce(Ghymat);
+  connect(vahed, &QComboBox::activated, this, &TForm2::unitChanged);
+  connect(btnradif, &QPushButton::clicked, this, &TForm2::btnradifClick);
+  connect(btnhazf, &QPushButton::clicked, this, &TForm2::btnhazfClick);
+}
+
+void TForm2::buildRightPanel(QHBoxLayout* body) {
+  pnlRight = new QWidget(this);
+  auto* panel = new QVBoxLayout(pnlRight);
+  panel->setContentsMargins(0, 0, 0, 0);
+  panel->setSpacing(3);
+  chkDiscount = new QCheckBox(itext::discountCheck(), pnlRight);
+  chkDiscount->setChecked(getQuickDiscount());
+  connect(chkDiscount, &QCheckBox::toggled, this, [](bool on) { setQuickDiscount(on); });
+  chkprn = new QCheckBox(itext::printCheck(), pnlRight);
+  chkprn->setChecked(prefs_.print);
+  btntasnaghd = new QPushButton(itext::cashButton(), pnlRight);
+  btntasetebar = new QPushButton(itext::creditButton(), pnlRight);
+  btnCard = new QPushButton(itext::cardButton(), pnlRight);
+  btnsabt = new QPushButton(itext::advancedButton() + QStringLiteral("\n(F12)"), pnlRight);
+  Cmbghymat = new QComboBox(pnlRight);
+  for (int i = 0; i < 4; ++i) Cmbghymat->addItem(itext::priceColumn(i));
+  Cmbghymat->setVisible(startupSettings().useMultiPrice);
+  btnDiscount = new QPushButton(itext::distributionButton(), pnlRight);
+  btnDiscount->setVisible(getDistributionDiscount());
+  btnMore = new QToolButton(pnlRight);
+  btnMore->setText(itext::moreButton());
+  btnMore->setPopupMode(QToolButton::InstantPopup);
+  btnOptions = new QToolButton(pnlRight);
+  btnOptions->setText(itext::optionsButton());
+  btnOptions->setPopupMode(QToolButton::InstantPopup);
+  for (QWidget* w : {static_cast<QWidget*>(chkDiscount), static_cast<QWidget*>(chkprn),
+                     static_cast<QWidget*>(btntasnaghd), static_cast<QWidget*>(btntasetebar),
+                     static_cast<QWidget*>(btnCard), static_cast<QWidget*>(btnsabt), static_cast<QWidget*>(Cmbghymat),
+                     static_cast<QWidget*>(btnDiscount), static_cast<QWidget*>(btnMore),
+                     static_cast<QWidget*>(btnOptions)}) {
+    w->setFocusPolicy(w == Cmbghymat ? Qt::StrongFocus : Qt::NoFocus);
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && !qobject_cast<QCheckBox*>(w)) b->setMinimumHeight(34);
+    panel->addWidget(w);
+  }
+  panel->addStretch();
+  pnlRight->setFixedWidth(130);
+  pnlRight->setVisible(prefs_.rightPanel);
+  body->addWidget(pnlRight);
+
+  connect(btntasnaghd, &QPushButton::clicked, this, [this] { settle(SettlementRoad::Cash); });
+  connect(btntasetebar, &QPushButton::clicked, this, [this] { settle(SettlementRoad::Credit); });
+  connect(btnCard, &QPushButton::clicked, this, [this] { settle(SettlementRoad::Card); });
+  connect(btnsabt, &QPushButton::clicked, this, [this] { settle(SettlementRoad::Advanced); });
+  connect(btnDiscount, &QPushButton::clicked, this, &TForm2::btnDiscountClick);
+  // A stored invoice is saved again only through the advanced settlement.
+  if (new_chg == DocChange)
+    for (QWidget* w : {static_cast<QWidget*>(btntasnaghd), static_cast<QWidget*>(btntasetebar),
+                       static_cast<QWidget*>(btnCard), static_cast<QWidget*>(chkprn)})
+      w->setEnabled(false);
+}
+
+void TForm2::buildMenus() {
+  // The add-row button's menu: automatic rows and row discounts.
+  mnuAddRow = new QMenu(this);
+  mnuAddRow->addAction(itext::autoRowByPercent(), this, [this] {
+    defineAutoRow(db_, fakkind, article_, vahed->currentIndex(), Tedad->text(), Ghymat->text(), true);
+  });
+  mnuAddRow->addAction(itext::autoRowByAmount(), this, [this] {
+    defineAutoRow(db_, fakkind, article_, vahed->currentIndex(), Tedad->text(), Ghymat->text(), false);
+  });
+  mnuAddRow->addAction(itext::autoRowRemove(), this, [this] { removeAutoRow(db_, fakkind, article_); });
+  mnuAddRow->addAction(itext::autoRowRemoveAll(), this, [this] { removeAllAutoRows(db_, fakkind); });
+  mnuLaghv = mnuAddRow->addAction(itext::autoRowsOffHere());
+  mnuLaghv->setCheckable(true);
+  connect(mnuLaghv, &QAction::toggled, this, [this](bool on) { autoRowsDisabled_ = on; });
+  mnuAddRow->addSeparator();
+  const int mode = options_.rowDiscountMode;
+  mnuDiscountPercent_ = mnuAddRow->addAction(itext::rowDiscountPercent());
+  mnuDiscountAmount_ = mnuAddRow->addAction(itext::rowDiscountAmount());
+  mnuDiscountAuto_ = mnuAddRow->addAction(itext::rowDiscountAutomatic());
+  for (QAction* a : {mnuDiscountPercent_, mnuDiscountAmount_, mnuDiscountAuto_}) a->setCheckable(true);
+  mnuDiscountPercent_->setChecked(isPercentDiscountMode(mode));
+  mnuDiscountAmount_->setChecked(mode == 4 || mode == 5);
+  mnuDiscountAuto_->setChecked(mode == 3 || mode == 5);
+  mnuDiscountAuto_->setEnabled(mode != 2);
+  for (QAction* a : {mnuDiscountPercent_, mnuDiscountAmount_, mnuDiscountAuto_})
+    connect(a, &QAction::triggered, this, [this, a] { rowDiscountMenuChanged(a); });
+  QAction* rememberBuy = mnuAddRow->addAction(itext::rememberBuyRowDiscount());
+  rememberBuy->setCheckable(true);
+  rememberBuy->setChecked(options_.rememberBuyRowDiscount);
+  connect(rememberBuy, &QAction::toggled, this, [this](bool on) {
+    saveRememberBuyRowDiscount(on);
+    options_.rememberBuyRowDiscount = on;
+  });
+  QAction* notIncome = mnuAddRow->addAction(itext::buyRowDiscountNotIncome());
+  notIncome->setCheckable(true);
+  notIncome->setChecked(!getBuyRowDiscountAsIncome());
+  connect(notIncome, &QAction::triggered, this, [this, notIncome](bool on) {
+    if (!confirm(windowTitle(), itext::buyRowDiscountQuestion(), DefaultAnswer::No)) {
+      const QSignalBlocker block(notIncome);
+      notIncome->setChecked(!on);
+      return;
+    }
+    setBuyRowDiscountAsIncome(!on);
+  });
+  QAction* descriptions = mnuAddRow->addAction(itext::rowDescriptionsItem());
+  descriptions->setCheckable(true);
+  descriptions->setChecked(options_.rowDescriptions);
+  connect(descriptions, &QAction::toggled, this, [this](bool on) {
+    setInvoiceRowDesc(on);
+    options_.rowDescriptions = on;
+    lvprn->setColumnHidden(kPrnDescription, !on);
+  });
+  btnradif->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(btnradif, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    btnradif->setFocus();
+    mnuAddRow->exec(btnradif->mapToGlobal(at));
+  });
+
+  // More: the temporary save, the invoice menu and the stored invoice's reload.
+  auto* more = new QMenu(this);
+  more->addAction(itext::temporarySaveButton(), this, &TForm2::temporarySaveClick);
+  QAction* reload = more->addAction(itext::reloadButton());
+  reload->setEnabled(false);  // the invoice list's picking mode is not there yet
+  more->addSeparator();
+  more->addAction(itext::newInvoiceItem(), this, &TForm2::newInvoice);
+  more->addAction(itext::clearListItem(), this, [this] { rows_.clear(); });
+  more->addAction(itext::largestNumberItem(), this,
+                  [this] { Faknum->setText(largestNumberPlusOne(db_, fakkind)); });
+  more->addAction(itext::lastNumberItem(), this, [this] { Faknum->setText(lastNumberPlusOne(db_, fakkind)); });
+  more->addAction(itext::percentOfInvoiceItem(), this, &TForm2::percentOfInvoice);
+  btnMore->setMenu(more);
+
+  // Options: the stock-price rule and the window's remembered choices.
+  auto* opts = new QMenu(this);
+  QMenu* rule = opts->addMenu(itext::stockPricePanel());
+  auto* rules = new QActionGroup(this);
+  radrooz = rule->addAction(itext::stockPriceToday());
+  radmiyangeen = rule->addAction(itext::stockPriceAverage());
+  radnochange = rule->addAction(itext::stockPriceUnchanged());
+  for (QAction* a : {radrooz, radmiyangeen, radnochange}) {
+    a->setCheckable(true);
+    rules->addAction(a);
+  }
+  (prefs_.stockPriceRule == StockPriceRule::Average    ? radmiyangeen
+   : prefs_.stockPriceRule == StockPriceRule::NoChange ? radnochange
+                                                       : radrooz)
+      ->setChecked(true);
+  rule->addAction(itext::storeForGood(), this, [this] {
+    prefs_.stockPriceRule = stockPriceRule();
+    saveInvoiceWindowPrefs(fakkind, prefs_, true);
+  });
+  auto check = [opts](const QString& text, bool on) {
+    QAction* a = opts->addAction(text);
+    a->setCheckable(true);
+    a->setChecked(on);
+    return a;
+  };
+  mnuDiscountDist = check(itext::distributeBeforeSave(), false);
+  mnuPartialSearch = check(itext::partialArticleSearch(), prefs_.partialArticleSearch);
+  QAction* secondUnit = check(itext::secondUnitDefault(), prefs_.secondUnitDefault);
+  QAction* bothUnits = check(itext::printBothUnits(), prefs_.printBothUnits);
+  mnuAutomaticEntry = check(itext::automaticEntry(), prefs_.automaticEntry);
+  mnuPartialPerson = check(itext::partialPersonSearch(), prefs_.partialPersonSearch);
+  mnuNoPersonQuestion = check(itext::noPersonQuestion(), false);
+  mnuPersonFixed = check(itext::personFixed(), prefs_.personFixed);
+  QAction* perInvoice = check(itext::pricePerInvoice(), prefs_.pricePerInvoice);
+  connect(mnuPartialSearch, &QAction::toggled, this, [this](bool on) { prefs_.partialArticleSearch = on; });
+  connect(secondUnit, &QAction::toggled, this, [this](bool on) { prefs_.secondUnitDefault = on; });
+  connect(bothUnits, &QAction::toggled, this, [this](bool on) {
+    prefs_.printBothUnits = on;
+    options_.printBothUnits = on;
+    rows_.setDisplayOptions(options_.display());
+  });
+  connect(mnuAutomaticEntry, &QAction::toggled, this, [this](bool on) { prefs_.automaticEntry = on; });
+  connect(mnuPartialPerson, &QAction::toggled, this, [this](bool on) { prefs_.partialPersonSearch = on; });
+  connect(mnuPersonFixed, &QAction::toggled, this, [this](bool on) { prefs_.personFixed = on; });
+  connect(perInvoice, &QAction::toggled, this, [this](bool on) { prefs_.pricePerInvoice = on; });
+  btnOptions->setMenu(opts);
+
+  // Keys the window takes wherever the focus is.
+  auto key = [this](const QKeySequence& seq, std::function<void()> run) {
+    auto* s = new QShortcut(seq, this);
+    s->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(s, &QShortcut::activated, this, std::move(run));
+  };
+  auto ifUsable = [](QPushButton* b, std::function<void()> run) {
+    return [b, run = std::move(run)] {
+      if (b->isEnabled() && b->isVisible()) run();
+    };
+  };
+  key(Qt::Key_F5, ifUsable(btntasnaghd, [this] { settle(SettlementRoad::Cash); }));
+  key(Qt::Key_F8, ifUsable(btntasetebar, [this] { settle(SettlementRoad::Credit); }));
+  key(Qt::Key_F10, ifUsable(btnCard, [this] { settle(SettlementRoad::Card); }));
+  key(Qt::Key_F12, ifUsable(btnsabt, [this] { settle(SettlementRoad::Advanced); }));
+  key(QKeySequence(Qt::CTRL | Qt::Key_D), [this] { percentOfInvoice(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Slash), [this] { lvprn->setFocus(); });
+  key(Qt::Key_Escape, [this] { close(); });
+}
+
+void TForm2::applyKind() {
+  const InvoiceKindInfo& k = kindInfo(fakkind);
+  setWindowTitle(k.word);
+  Label1->setText(k.personLabel);
+  if (k.colourRgb >= 0) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor::fromRgb(QRgb(k.colourRgb)));
+    setPalette(p);
+    setAutoFillBackground(true);
+  }
+  Cmbghymat->setEnabled(fakkind == InvoiceKind::Sale || fakkind == InvoiceKind::SalesReturn);
+}
+
+// ---------------------------------------------------------------- lists
+
+void TForm2::loadPersonList() {
+  const QString typed = esm->currentText();
+  const QSignalBlocker block(esm);
+  esm->clear();
+  esm->addItems(personNames(db_));
+  esm->setCurrentIndex(-1);
+  esm->setEditText(typed);
+}
+
+void TForm2::loadGroups() {
+  cmbgooroh->clear();
+  QSqlQuery q = db_.query(QStringLiteral("SELECT esm FROM gooroh WHERE kind=? ORDER BY esm"), {words::groupGoods()});
+  while (q.next()) cmbgooroh->addItem(q.value(0).toString());
+  cmbgooroh->addItem(itext::allGroups());
+  cmbgooroh->setCurrentIndex(cmbgooroh->count() - 1);
+}
+
+void TForm2::loadArticleList(bool keepEntry) {
+  update_ = false;
+  const QString group = cmbgooroh->currentText() == itext::allGroups() ? QString() : cmbgooroh->currentText();
+  QString warehouse = edtanbarnum->currentText().trimmed();
+  if (warehouse.isEmpty()) edtanbarnum->setEditText(itext::allWarehouses());
+  if (warehouse.isEmpty() || warehouse == itext::allWarehouses()) warehouse.clear();
+  const QString typed = cmbkala->currentText();
+  const QSignalBlocker block(cmbkala);
+  cmbkala->clear();
+  cmbkala->addItems(articleListItems(db_, group, warehouse, chksanbar->isChecked()));
+  cmbkala->setCurrentIndex(-1);
+  cmbkala->setEditText(keepEntry ? typed : QString());
+  if (!keepEntry) article_ = ArticleEntry{};
+}
+
+// ---------------------------------------------------------------- person
+
+QString TForm2::personCode() const { return code->text(); }
+
+void TForm2::personEntered() {
+  const QString text = esm->currentText().trimmed();
+  if (text.isEmpty()) {
+    code->setText(QStringLiteral("-1"));
+    return;
+  }
+  const PersonEntry e = enterPerson(db_, text, !mnuNoPersonQuestion->isChecked(), options_, windowTitle());
+  switch (e.state) {
+    case PersonEntry::State::Resolved:
+      code->setText(e.code);
+      esm->setEditText(e.name);
+      btnmondeh->setText(formatAmount(e.balance));
+      if (e.creditRefused) esm->setFocus();
+      break;
+    case PersonEntry::State::Unknown:
+      code->setText(QStringLiteral("-1"));
+      btnmondeh->setText(QStringLiteral("0"));
+      break;
+    case PersonEntry::State::Create:
+      WindowRegistry::open(kNewPersonWindow, e.name);
+      loadPersonList();
+      if (!e.name.isEmpty() && personByName(db_, e.name)) personEntered();
+      esm->setFocus();
+      break;
+    case PersonEntry::State::Cleared:
+      esm->setEditText(QString());
+      code->setText(QStringLiteral("-1"));
+      esm->setFocus();
+      break;
+    case PersonEntry::State::Empty:
+      break;
+  }
+}
+
+void TForm2::openPersonPicker(const QString& typed) {
+  TBfrmnewsharik picker(db_, QString(), this);
+  picker.setPickingMode();
+  picker.setWindowTitle(itext::pickPersonCaption());
+  picker.cmbesmChange(typed);
+  picker.ask4CreatePerson = true;
+  picker.anonymousPerson = mnuNoPersonQuestion->isChecked();
+  picker.exec();
+  if (picker.cancelled()) {
+    esm->setFocus();
+    return;
+  }
+  if (const auto chosen = picker.chosen()) {
+    esm->setEditText(chosen->esm);
+    personEntered();
+    focusBox(EntryFocus::Article);
+    return;
+  }
+  esm->setEditText(picker.typedText());
+  if (!mnuNoPersonQuestion->isChecked()) {
+    WindowRegistry::open(kNewPersonWindow, picker.typedText());
+    loadPersonList();
+  }
+}
+
+// ---------------------------------------------------------------- article
+
+void TForm2::articleEntered() {
+  vahed->clear();
+  QString text = cmbkala->currentText().trimmed();
+  if (text.isEmpty()) {
+    vahed->setEnabled(false);
+    article_ = ArticleEntry{};
+    return;
+  }
+  const QString caption = windowTitle();
+  if (isDigits(text)) {
+    const auto row = articleByCode(db_, cleanNumber(text).toLongLong());
+    if (!row) {
+      if (ask(caption, itext::createQuestion(itext::articleCodeHead(), text, itext::notInGoods())))
+        newArticle(QString(), QString());
+      else
+        cmbkala->setEditText(QString());
+      article_ = ArticleEntry{};
+      return;
+    }
+    pickArticleRow(*row);
+    return;
+  }
+  QString name = text;
+  QString warehouse;
+  if (chksanbar->isChecked()) splitWarehouseTag(text, &name, &warehouse);
+  const auto row = articleByName(db_, name, warehouse);
+  if (!row) {
+    if (ask(caption, itext::createQuestion(itext::articleHead(), name, itext::notInGoods())))
+      newArticle(name, warehouse);
+    else
+      cmbkala->setEditText(QString());
+    article_ = ArticleEntry{};
+    return;
+  }
+  pickArticleRow(*row);
+}
+
+void TForm2::pickArticleRow(const ArticleRow& row) {
+  pickArticle(row, fakkind, Cmbghymat->currentIndex(), prefs_.secondUnitDefault, options_.firstUnitPricing, article_,
+              boxes_);
+  const QSignalBlocker block(cmbkala);
+  cmbkala->setEditText(chksanbar->isChecked() ? row.kala + itext::warehouseTag() + row.anbarnum : row.kala);
+  vahed->clear();
+  vahed->addItem(row.vahed1);
+  if (!article_.secondUnit.isEmpty()) vahed->addItem(article_.secondUnit);
+  vahed->setEnabled(vahed->count() > 1);
+  vahed->setCurrentIndex(boxes_.unit);
+  edtjoz->setText(boxes_.ratio);
+  Tedad->setText(boxes_.quantity);
+  Ghymat->setText(boxes_.price);
+}
+
+void TForm2::openGoodsSearch(const QString& typed) {
+  TfrmSearchKala& search = TfrmSearchKala::shared(db_);
+  search.ask4CreateArticle = true;
+  search.setSearch(typed);
+  const int result = search.exec();
+  if (result != QDialog::Accepted) {
+    cmbkala->setEditText(QString());
+    cmbkala->setFocus();
+    return;
+  }
+  const auto row = search.currentRow();
+  if (!row) {
+    newArticle(search.searchText(), QString());
+    return;
+  }
+  if (const auto article = articleByCode(db_, row->cod)) {
+    pickArticleRow(*article);
+    focusBox(EntryFocus::Quantity);
+  }
+}
+
+bool TForm2::newArticle(const QString& name, const QString& warehouse) {
+  Tfrmnewkala dialog(PostingContext{db_, Session::instance().currentUser(), QString()},
+                     fakkind == InvoiceKind::Purchase ? 0 : 1, this);
+  dialog.prepareNew();
+  GoodsItemForm form = dialog.formValues();
+  form.name = name;
+  if (!warehouse.isEmpty()) form.warehouse = warehouse;
+  dialog.setFormValues(form);
+  dialog.exec();
+  loadArticleList();
+  if (dialog.savedCode() <= 0) {
+    cmbkala->setFocus();
+    return false;
+  }
+  if (const auto row = articleByCode(db_, dialog.savedCode())) {
+    pickArticleRow(*row);
+    focusBox(EntryFocus::Quantity);
+  }
+  return true;
+}
+
+void TForm2::unitChanged(int unit) {
+  boxes_.price = Ghymat->text();
+  changeUnit(article_, boxes_, unit, options_.firstUnitPricing);
+  edtjoz->setText(boxes_.ratio);
+  Ghymat->setText(limitPriceDigits(boxes_.price));
+}
+
+// ---------------------------------------------------------------- number
+
+bool TForm2::numberLeft() {
+  if (!CheckBox1->isChecked()) return true;
+  if (!storeTypedInvoiceNumber(db_, fakkind, fnum, Faknum->text())) {
+    Faknum->setFocus();
+    return false;
+  }
+  fnum = Faknum->text();
+  return true;
+}
+
+void TForm2::showNextNumber() {
+  if (CheckBox1->isChecked()) return;
+  Faknum->setText(peekInvoiceNumber(db_, kindInfo(fakkind).counter));
+}
+
+// ---------------------------------------------------------------- rows
+
+void TForm2::btnradifClick() {
+  boxes_.quantity = Tedad->text();
+  boxes_.price = Ghymat->text();
+  boxes_.ratio = edtjoz->text();
+  boxes_.unit = vahed->count() > 0 ? vahed->currentIndex() : -1;
+  const RowEntryResult r = addArticleRow(db_, fakkind, options_, currentTaxStatus, article_, boxes_, rows_);
+  if (!r.added && !r.merged) {
+    focusBox(r.focus);
+    return;
+  }
+  bolSthChanged = true;
+  lvprn->clearSelection();
+  lvprn->scrollTo(rows_.index(r.row, kPrnName));
+  focusBox(EntryFocus::Article);
+  cmbkala->lineEdit()->selectAll();
+}
+
+void TForm2::btnhazfClick() {
+  QList<int> chosen;
+  for (const QModelIndex& i : lvprn->selectionModel()->selectedRows()) chosen << i.row();
+  if (!removeChosenRows(rows_, chosen, currentTaxStatus)) return;
+  bolSthChanged = true;
+}
+
+void TForm2::rowsChanged() {
+  ghymatkoly->setText(formatAmount(rows_.total()));
+}
+
+void TForm2::percentOfInvoice() {
+  InputBoxRequest r;
+  r.caption = windowTitle();
+  r.prompt = itext::percentPrompt();
+  r.maxDigits = 6;
+  r.decimalsFlag = QStringLiteral("TRUE");
+  r.format = snum;
+  const QString typed = inputBox(r);
+  if (typed.isEmpty()) return;
+  if (const auto price = percentPrice(rows_, typed, !options_.decimals(), windowTitle())) Ghymat->setText(*price);
+  Ghymat->setFocus();
+}
+
+void TForm2::priceKey() {
+  // "%" or D after a number: that percent of the invoice without VAT, whole.
+  if (const auto price = percentPrice(rows_, Ghymat->text(), true, windowTitle())) Ghymat->setText(*price);
+}
+
+// ---------------------------------------------------------------- settlement
+
+SaveChoices TForm2::choices() const {
+  SaveChoices c;
+  c.fakCode = fakCode;
+  c.priceColumn = Cmbghymat->currentIndex();
+  c.stockPriceRule = stockPriceRule();
+  c.printAfterSave = chkprn->isChecked();
+  c.askDiscount = chkDiscount->isChecked();
+  c.taxStatus = currentTaxStatus;
+  c.invIden = invIden;
+  c.billType = billType;
+  c.fromConvertor = bolFromConvertor;
+  return c;
+}
+
+StockPriceRule TForm2::stockPriceRule() const {
+  if (radmiyangeen->isChecked()) return StockPriceRule::Average;
+  if (radnochange->isChecked()) return StockPriceRule::NoChange;
+  return StockPriceRule::Today;
+}
+
+InvoiceDraft TForm2::draft() const {
+  InvoiceDraft d;
+  d.kind = fakkind;
+  d.newInvoice = new_chg == DocNew;
+  d.number = Faknum->text();
+  d.manualNumber = CheckBox1->isChecked();
+  d.date = Tarikhfkh->text();
+  d.personText = esm->currentText().trimmed();
+  d.personCode = code->text();
+  d.description = tozihat->text().trimmed();
+  d.distributeBeforeSettlement = mnuDiscountDist->isChecked();
+  d.autoRowsDisabled = autoRowsDisabled_;
+  d.choices = choices();
+  return d;
+}
+
+void TForm2::settle(SettlementRoad road) {
+  if (settling_) return;
+  settling_ = true;
+  pnlRight->setEnabled(false);
+  if (road == SettlementRoad::Advanced) bolSthChanged = false;
+  InvoiceDraft d = draft();
+  const SettlementRun run = settleInvoice(db_, road, options_, d, rows_);
+  esm->setEditText(d.personText);
+  code->setText(d.personCode);
+  if (d.autoRowsDisabled != autoRowsDisabled_) mnuLaghv->setChecked(d.autoRowsDisabled);
+  if (run.checks.setManualNumber) CheckBox1->setChecked(true);
+  pnlRight->setEnabled(true);
+  settling_ = false;
+  if (!run.checks.go) {
+    focusBox(run.checks.focus);
+    return;
+  }
+  if (run.outcome == SettlementOutcome::Saved && new_chg == DocNew) {
+    newInvoice();
+    if (!mnuPersonFixed->isChecked() && prefs_.pricePerInvoice && Cmbghymat->isVisible()) Cmbghymat->setFocus();
+  }
+}
+
+void TForm2::btnDiscountClick() {
+  try {
+    askDistributionDiscount(rows_, fakkind);
+    bolSthChanged = true;
+  } catch (const AppError& e) {
+    warn(windowTitle(), e.text());
+  }
+}
+
+void TForm2::temporarySaveClick() {
+  temporarySave(db_, TemporaryInvoice{Faknum->text(), esm->currentText().trimmed(), tozihat->text().trimmed(),
+                                      bolFromConvertor},
+                rows_);
+}
+
+void TForm2::newInvoice() {
+  rows_.clear();
+  tozihat->clear();
+  cmbgooroh->setCurrentIndex(cmbgooroh->count() - 1);
+  edtanbarnum->setEditText(itext::allWarehouses());
+  loadArticleList();
+  vahed->clear();
+  Tedad->clear();
+  Ghymat->clear();
+  edtjoz->setText(QStringLiteral("1"));
+  radrooz->setChecked(true);
+  bolSthChanged = false;
+  if (new_chg == DocNew) {
+    if (!mnuPersonFixed->isChecked()) {
+      esm->setEditText(QString());
+      code->setText(QStringLiteral("-1"));
+      btnmondeh->setText(itext::balanceCaption());
+    }
+    Tarikhfkh->setText(TNY_Lib::today());
+    showNextNumber();
+    esm->setFocus();
+  } else {
+    cmbkala->setFocus();
+  }
+}
+
+// ---------------------------------------------------------------- focus and keys
+
+void TForm2::focusBox(EntryFocus focus) {
+  switch (focus) {
+    case EntryFocus::Person:
+      esm->setFocus();
+      break;
+    case EntryFocus::Number:
+      if (CheckBox1->isChecked()) Faknum->setFocus();
+      break;
+    case EntryFocus::Article:
+      (lastedt_ ? lastedt_ : cmbkala)->setFocus();
+      break;
+    case EntryFocus::Quantity:
+      Tedad->setFocus();
+      break;
+    case EntryFocus::Unit:
+      (vahed->isEnabled() ? static_cast<QWidget*>(vahed) : Tedad)->setFocus();
+      break;
+    case EntryFocus::Price:
+      Ghymat->setFocus();
+      break;
+    case EntryFocus::None:
+      break;
+  }
+}
+
+void TForm2::rowDiscountMenuChanged(QAction* changed) {
+  // Percent and amount exclude each other; the automatic item needs one of them.
+  if (changed == mnuDiscountPercent_ && changed->isChecked()) mnuDiscountAmount_->setChecked(false);
+  if (changed == mnuDiscountAmount_ && changed->isChecked()) mnuDiscountPercent_->setChecked(false);
+  const bool any = mnuDiscountPercent_->isChecked() || mnuDiscountAmount_->isChecked();
+  mnuDiscountAuto_->setEnabled(any);
+  const int mode =
+      rowDiscountModeFor(mnuDiscountPercent_->isChecked(), mnuDiscountAmount_->isChecked(), mnuDiscountAuto_->isChecked());
+  saveRowDiscountMode(mode);
+  options_.rowDiscountMode = mode;
+  rows_.setDisplayOptions(options_.display());
+  lvprn->setColumnHidden(kPrnDiscount, mode == 2 && !getDistributionDiscount());
+}
+
+bool TForm2::enterMovesOn(QObject* watched, QKeyEvent* key) {
+  const bool back = key->modifiers() & Qt::ShiftModifier;
+  if (watched == esm->lineEdit()) {
+    if (!back) focusBox(EntryFocus::Article);
+    return true;
+  }
+  if (watched == cmbkala->lineEdit()) {
+    if (back) {
+      if (esm->isEnabled()) esm->setFocus();
+    } else {
+      Tedad->setFocus();
+    }
+    return true;
+  }
+  if (watched == Tedad) {
+    if (back) cmbkala->setFocus();
+    else (vahed->isEnabled() ? static_cast<QWidget*>(vahed) : Ghymat)->setFocus();
+    return true;
+  }
+  if (watched == vahed) {
+    (back ? static_cast<QWidget*>(Tedad) : Ghymat)->setFocus();
+    return true;
+  }
+  if (watched == Ghymat) {
+    if (back) (vahed->isEnabled() ? static_cast<QWidget*>(vahed) : Tedad)->setFocus();
+    else if (btnradif->isEnabled()) btnradifClick();
+    return true;
+  }
+  if (watched == btnradif) {
+    if (back) Ghymat->setFocus();
+    else btnradifClick();
+    return true;
+  }
+  if (watched == tozihat) {
+    focusBox(EntryFocus::Article);
+    return true;
+  }
+  return false;
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FocusIn:
+      if (!userMovedFocus(event)) break;
+      if (watched == esm->lineEdit()) {
+        code->setText(QStringLiteral("0"));
+        btnmondeh->setText(itext::balanceCaption());
+      } else if (watched == cmbkala->lineEdit()) {
+        lastedt_ = cmbkala;
+        if (update_) loadArticleList(true);
+      } else if (watched == Faknum) {
+        fnum = Faknum->text();
+      } else if (watched == Ghymat && Session::instance().userPriceLocked()) {
+        // The listed price stands for this user.
+        QMetaObject::invokeMethod(this, [this] { (btnradif->isEnabled() ? static_cast<QWidget*>(btnradif) : cmbkala)->setFocus(); },
+                                  Qt::QueuedConnection);
+      } else if (watched == Tedad && mnuAutomaticEntry->isChecked() && article_.code > 0) {
+        Tedad->setText(QStringLiteral("1"));
+        QMetaObject::invokeMethod(this, &TForm2::btnradifClick, Qt::QueuedConnection);
+      } else if (watched == Tarikhfkh && new_chg == DocNew) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              if (askChangeWorkingDate(true)) Tarikhfkh->setText(TNY_Lib::today());
+              cmbkala->setFocus();
+            },
+            Qt::QueuedConnection);
+      }
+      break;
+    case QEvent::FocusOut:
+      if (!userMovedFocus(event)) break;
+      if (watched == esm->lineEdit()) {
+        personEntered();
+      } else if (watched == cmbkala->lineEdit()) {
+        articleEntered();
+      } else if (watched == Faknum) {
+        numberLeft();
+      } else if (watched == tozihat) {
+        tozihat->setText(tozihat->text().trimmed());
+      } else if (watched == edtanbarnum->lineEdit()) {
+        loadArticleList();
+      } else if (watched == vahed || watched == Ghymat) {
+        Ghymat->setText(limitPriceDigits(Ghymat->text()));
+      }
+      break;
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (isEnter(key)) {
+        if (watched == lvprn) return true;  // changing a row waits for its dialog
+        if (watched == esm->lineEdit() || watched == cmbkala->lineEdit()) {
+          // Resolve the box before moving on, as leaving it would.
+          QWidget* box = static_cast<QWidget*>(watched);
+          if (enterMovesOn(watched, key) && box->hasFocus()) {
+            if (watched == esm->lineEdit()) personEntered();
+            else articleEntered();
+          }
+          return true;
+        }
+        if (enterMovesOn(watched, key)) return true;
+      }
+      if (watched == lvprn && key->text() == QStringLiteral(".")) {
+        btnhazfClick();
+        return true;
+      }
+      if (watched == Ghymat && (key->text() == QStringLiteral("%") || key->key() == Qt::Key_D)) {
+        priceKey();
+        return true;
+      }
+      break;
+    }
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (isControlKey(key->key()) || key->text().isEmpty() || key->modifiers() & Qt::ControlModifier) break;
+      if (watched == esm->lineEdit() && mnuPartialPerson->isChecked() && !isDigits(esm->currentText()) &&
+          esm->currentText().size() == 1) {
+        openPersonPicker(esm->currentText());
+        return true;
+      }
+      if (watched == cmbkala->lineEdit() && mnuPartialSearch->isChecked() && !isDigits(cmbkala->currentText()) &&
+          cmbkala->currentText().size() == 1) {
+        openGoodsSearch(cmbkala->currentText());
+        return true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm2::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (update_) loadArticleList(true);
+    showNextNumber();
+    if (new_chg == DocNew) Tarikhfkh->setText(TNY_Lib::today());
+  }
+  QWidget::changeEvent(event);
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+  if (new_chg == DocNew && !rows_.isEmpty()) {
+    const int answer = showDlg(2, windowTitle(), itext::saveOnClose(), MB_YES | MB_NO | MB_CANCEL);
+    if (answer == MR_CANCEL || answer == MR_YES) {
+      event->ignore();
+      if (answer == MR_YES) settle(SettlementRoad::Advanced);
+      return;
+    }
+  }
+  prefs_.stockPriceRule = stockPriceRule();
+  prefs_.print = chkprn->isChecked();
+  prefs_.rightPanel = pnlRight->isVisible();
+  try {
+    saveInvoiceWindowPrefs(fakkind, prefs_,
+                           new_chg == DocNew && (fakkind == InvoiceKind::Purchase || fakkind == InvoiceKind::Sale));
+  } catch (const AppError& e) {
+    warn(windowTitle(), e.text());
+  }
+  event->accept();
+}

@@ -1,0 +1,159 @@
+#pragma once
+// TForm2 — the invoice window: purchase, sale, sales return or purchase
+// return. It gathers the person, number, date and description, enters rows
+// through the rows engine (invoicing/row_entry.h), and hands a checked invoice
+// to the settlement. It writes by itself only the temporary invoice, the
+// counter of a typed number, a missing buy price, the remembered row
+// discounts and the automatic-row tables, each through the logic.
+
+#include <QWidget>
+
+#include "foundation/change_notifier.h"
+#include "invoicing/invoice_article.h"
+#include "invoicing/invoice_kind.h"
+#include "invoicing/invoice_options.h"
+#include "invoicing/invoice_rows.h"
+#include "invoicing/invoice_settings.h"
+#include "invoicing/settlement_checks.h"
+
+class AmountEdit;
+class Database;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+class TForm2 : public QWidget {
+  Q_OBJECT
+ public:
+  // `newChg`: DocNew for a new invoice, DocChange for a stored one (`fakCode`).
+  TForm2(Database& db, InvoiceKind kind, int newChg, const QString& fakCode = QString(), QWidget* parent = nullptr);
+  ~TForm2() override;
+
+  InvoiceKind fakkind;
+  int new_chg;
+  QString fakCode;
+  bool bolSthChanged = false;
+  bool bolFromConvertor = false;
+  int currentTaxStatus = 1;
+  QString invIden;
+  int billType = 0;
+  QString fnum;  // the number as it was when the number box was entered
+
+  InvoiceRows& rows() { return rows_; }
+  const InvoiceOptions& options() const { return options_; }
+  // The person's code state: "-1" none, "0" an unknown name, else a code.
+  QString personCode() const;
+  // Shows the kind's next number without taking it.
+  void showNextNumber();
+  // Empties the window for the next invoice ("فاكتور جديد").
+  void newInvoice();
+
+  // The buttons' work.
+  void btnradifClick();
+  void btnhazfClick();
+  void settle(SettlementRoad road);
+  void btnDiscountClick();
+  void temporarySaveClick();
+
+  // Header
+  QLabel* Label1 = nullptr;
+  QComboBox* esm = nullptr;
+  QLineEdit* code = nullptr;
+  QPushButton* btnmondeh = nullptr;
+  QLineEdit* Faknum = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QLineEdit* Tarikhfkh = nullptr;
+  QLineEdit* tozihat = nullptr;
+  // Article entry
+  QComboBox* cmbgooroh = nullptr;
+  QComboBox* edtanbarnum = nullptr;
+  QCheckBox* chksanbar = nullptr;
+  QComboBox* cmbkala = nullptr;
+  AmountEdit* Tedad = nullptr;
+  QComboBox* vahed = nullptr;
+  QLineEdit* edtjoz = nullptr;
+  AmountEdit* Ghymat = nullptr;
+  QPushButton* btnradif = nullptr;
+  QPushButton* btntagheer = nullptr;
+  QPushButton* btnhazf = nullptr;
+  QTableView* lvprn = nullptr;
+  QLabel* ghymatkoly = nullptr;
+  // Right panel
+  QWidget* pnlRight = nullptr;
+  QCheckBox* chkDiscount = nullptr;
+  QCheckBox* chkprn = nullptr;
+  QComboBox* Cmbghymat = nullptr;
+  QPushButton* btntasnaghd = nullptr;
+  QPushButton* btntasetebar = nullptr;
+  QPushButton* btnCard = nullptr;
+  QPushButton* btnsabt = nullptr;
+  QPushButton* btnDiscount = nullptr;
+  QToolButton* btnMore = nullptr;
+  QToolButton* btnOptions = nullptr;
+  QMenu* mnuAddRow = nullptr;
+  QAction* mnuLaghv = nullptr;
+  QAction* mnuDiscountDist = nullptr;
+  QAction* mnuPartialSearch = nullptr;
+  QAction* mnuPartialPerson = nullptr;
+  QAction* mnuNoPersonQuestion = nullptr;
+  QAction* mnuPersonFixed = nullptr;
+  QAction* mnuAutomaticEntry = nullptr;
+  QAction* radrooz = nullptr;
+  QAction* radmiyangeen = nullptr;
+  QAction* radnochange = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildHeader(class QVBoxLayout* page);
+  void buildEntry(QVBoxLayout* page);
+  void buildRightPanel(class QHBoxLayout* body);
+  void buildMenus();
+  void applyKind();
+  void loadPersonList();
+  // `keepEntry`: a refresh while an article is being entered keeps it.
+  void loadArticleList(bool keepEntry = false);
+  void loadGroups();
+  // Leaving the person, article and number boxes.
+  void personEntered();
+  void openPersonPicker(const QString& typed);
+  void articleEntered();
+  void openGoodsSearch(const QString& typed);
+  bool newArticle(const QString& name, const QString& warehouse);
+  void pickArticleRow(const ArticleRow& row);
+  bool numberLeft();
+  void unitChanged(int unit);
+  void priceKey();
+  void percentOfInvoice();
+  void focusBox(EntryFocus focus);
+  void rowsChanged();
+  InvoiceDraft draft() const;
+  SaveChoices choices() const;
+  StockPriceRule stockPriceRule() const;
+  void rowDiscountMenuChanged(QAction* changed);
+  bool enterMovesOn(QObject* watched, QKeyEvent* key);
+
+  Database& db_;
+  InvoiceRows rows_;
+  InvoiceOptions options_;
+  InvoiceWindowPrefs prefs_;
+  ArticleEntry article_;
+  ArticleBoxes boxes_;
+  QWidget* lastedt_ = nullptr;
+  QAction* mnuDiscountPercent_ = nullptr;
+  QAction* mnuDiscountAmount_ = nullptr;
+  QAction* mnuDiscountAuto_ = nullptr;
+  bool autoRowsDisabled_ = false;
+  bool update_ = false;  // goods changed elsewhere: the article list is read again
+  ChangeSubscription changes_;
+  bool settling_ = false;
+};
