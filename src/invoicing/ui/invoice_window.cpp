@@ -163,7 +163,7 @@ void TForm2::buildHeader(QVBoxLayout* page) {
   grid->setColumnStretch(1, 1);
   page->addLayout(grid);
 
-  for (QWidget* w : {static_cast<QWidget*>(esm->lineEdit()), static_cast<QWidget*>(Faknum),
+  for (QWidget* w : {static_cast<QWidget*>(esm), static_cast<QWidget*>(Faknum),
                      static_cast<QWidget*>(Tarikhfkh), static_cast<QWidget*>(tozihat)})
     w->installEventFilter(this);
   installQuoteGuard(tozihat);
@@ -203,7 +203,7 @@ void TForm2::buildEntry(QVBoxLayout* page) {
   edtanbarnum->addItem(itext::allWarehouses());
   connect(cmbgooroh, &QComboBox::activated, this, [this] { loadArticleList(); });
   connect(chksanbar, &QCheckBox::toggled, this, [this] { loadArticleList(); });
-  edtanbarnum->lineEdit()->installEventFilter(this);
+  edtanbarnum->installEventFilter(this);
 
   auto* entry = new QGridLayout;
   cmbkala = editableCombo(this);
@@ -280,7 +280,7 @@ void TForm2::buildEntry(QVBoxLayout* page) {
   footer->addStretch();
   page->addLayout(footer);
 
-  for (QWidget* w : {static_cast<QWidget*>(cmbkala->lineEdit()), static_cast<QWidget*>(Tedad),
+  for (QWidget* w : {static_cast<QWidget*>(cmbkala), static_cast<QWidget*>(Tedad),
                      static_cast<QWidget*>(vahed), static_cast<QWidget*>(Ghymat), static_cast<QWidget*>(btnradif)})
     w->installEventFilter(this);
   installSelectAllOnce(Tedad);
@@ -731,7 +731,9 @@ void TForm2::btnradifClick() {
 
 void TForm2::btnhazfClick() {
   QList<int> chosen;
-  for (const QModelIndex& i : lvprn->selectionModel()->selectedRows()) chosen << i.row();
+  // Rows with any cell chosen (some columns are hidden).
+  for (const QModelIndex& i : lvprn->selectionModel()->selectedIndexes())
+    if (!chosen.contains(i.row())) chosen << i.row();
   if (!removeChosenRows(rows_, chosen, currentTaxStatus)) return;
   bolSthChanged = true;
 }
@@ -865,22 +867,22 @@ void TForm2::newInvoice() {
 void TForm2::focusBox(EntryFocus focus) {
   switch (focus) {
     case EntryFocus::Person:
-      esm->setFocus();
+      esm->setFocus(Qt::TabFocusReason);
       break;
     case EntryFocus::Number:
-      if (CheckBox1->isChecked()) Faknum->setFocus();
+      if (CheckBox1->isChecked()) Faknum->setFocus(Qt::TabFocusReason);
       break;
     case EntryFocus::Article:
-      (lastedt_ ? lastedt_ : cmbkala)->setFocus();
+      (lastedt_ ? lastedt_ : cmbkala)->setFocus(Qt::TabFocusReason);
       break;
     case EntryFocus::Quantity:
-      Tedad->setFocus();
+      Tedad->setFocus(Qt::TabFocusReason);
       break;
     case EntryFocus::Unit:
-      (vahed->isEnabled() ? static_cast<QWidget*>(vahed) : Tedad)->setFocus();
+      (vahed->isEnabled() ? static_cast<QWidget*>(vahed) : Tedad)->setFocus(Qt::TabFocusReason);
       break;
     case EntryFocus::Price:
-      Ghymat->setFocus();
+      Ghymat->setFocus(Qt::TabFocusReason);
       break;
     case EntryFocus::None:
       break;
@@ -903,52 +905,40 @@ void TForm2::rowDiscountMenuChanged(QAction* changed) {
 
 bool TForm2::enterMovesOn(QObject* watched, QKeyEvent* key) {
   const bool back = key->modifiers() & Qt::ShiftModifier;
-  if (watched == esm->lineEdit()) {
+  // As a keyboard moves: the box reached has its text selected.
+  auto move = [back](QWidget* to) { to->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason); };
+  QWidget* unitOrQuantity = vahed->isEnabled() ? static_cast<QWidget*>(vahed) : Tedad;
+  if (watched == esm) {
     if (!back) focusBox(EntryFocus::Article);
-    return true;
-  }
-  if (watched == cmbkala->lineEdit()) {
-    if (back) {
-      if (esm->isEnabled()) esm->setFocus();
-    } else {
-      Tedad->setFocus();
-    }
-    return true;
-  }
-  if (watched == Tedad) {
-    if (back) cmbkala->setFocus();
-    else (vahed->isEnabled() ? static_cast<QWidget*>(vahed) : Ghymat)->setFocus();
-    return true;
-  }
-  if (watched == vahed) {
-    (back ? static_cast<QWidget*>(Tedad) : Ghymat)->setFocus();
-    return true;
-  }
-  if (watched == Ghymat) {
-    if (back) (vahed->isEnabled() ? static_cast<QWidget*>(vahed) : Tedad)->setFocus();
+  } else if (watched == cmbkala) {
+    if (!back) move(Tedad);
+    else if (esm->isEnabled()) move(esm);
+  } else if (watched == Tedad) {
+    move(back ? static_cast<QWidget*>(cmbkala) : vahed->isEnabled() ? static_cast<QWidget*>(vahed) : Ghymat);
+  } else if (watched == vahed) {
+    move(back ? static_cast<QWidget*>(Tedad) : Ghymat);
+  } else if (watched == Ghymat) {
+    if (back) move(unitOrQuantity);
     else if (btnradif->isEnabled()) btnradifClick();
-    return true;
-  }
-  if (watched == btnradif) {
-    if (back) Ghymat->setFocus();
+  } else if (watched == btnradif) {
+    if (back) move(Ghymat);
     else btnradifClick();
-    return true;
-  }
-  if (watched == tozihat) {
+  } else if (watched == tozihat) {
     focusBox(EntryFocus::Article);
-    return true;
+  } else {
+    return false;
   }
-  return false;
+  return true;
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn:
       if (!userMovedFocus(event)) break;
-      if (watched == esm->lineEdit()) {
+      if (watched == esm) {
         code->setText(QStringLiteral("0"));
         btnmondeh->setText(itext::balanceCaption());
-      } else if (watched == cmbkala->lineEdit()) {
+      } else if (watched == cmbkala) {
         lastedt_ = cmbkala;
         if (update_) loadArticleList(true);
       } else if (watched == Faknum) {
@@ -972,15 +962,15 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::FocusOut:
       if (!userMovedFocus(event)) break;
-      if (watched == esm->lineEdit()) {
+      if (watched == esm) {
         personEntered();
-      } else if (watched == cmbkala->lineEdit()) {
+      } else if (watched == cmbkala) {
         articleEntered();
       } else if (watched == Faknum) {
         numberLeft();
       } else if (watched == tozihat) {
         tozihat->setText(tozihat->text().trimmed());
-      } else if (watched == edtanbarnum->lineEdit()) {
+      } else if (watched == edtanbarnum) {
         loadArticleList();
       } else if (watched == vahed || watched == Ghymat) {
         Ghymat->setText(limitPriceDigits(Ghymat->text()));
@@ -990,11 +980,11 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (isEnter(key)) {
         if (watched == lvprn) return true;  // changing a row waits for its dialog
-        if (watched == esm->lineEdit() || watched == cmbkala->lineEdit()) {
+        if (watched == esm || watched == cmbkala) {
           // Resolve the box before moving on, as leaving it would.
           QWidget* box = static_cast<QWidget*>(watched);
           if (enterMovesOn(watched, key) && box->hasFocus()) {
-            if (watched == esm->lineEdit()) personEntered();
+            if (watched == esm) personEntered();
             else articleEntered();
           }
           return true;
@@ -1014,12 +1004,12 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease: {
       auto* key = static_cast<QKeyEvent*>(event);
       if (isControlKey(key->key()) || key->text().isEmpty() || key->modifiers() & Qt::ControlModifier) break;
-      if (watched == esm->lineEdit() && mnuPartialPerson->isChecked() && !isDigits(esm->currentText()) &&
+      if (watched == esm && mnuPartialPerson->isChecked() && !isDigits(esm->currentText()) &&
           esm->currentText().size() == 1) {
         openPersonPicker(esm->currentText());
         return true;
       }
-      if (watched == cmbkala->lineEdit() && mnuPartialSearch->isChecked() && !isDigits(cmbkala->currentText()) &&
+      if (watched == cmbkala && mnuPartialSearch->isChecked() && !isDigits(cmbkala->currentText()) &&
           cmbkala->currentText().size() == 1) {
         openGoodsSearch(cmbkala->currentText());
         return true;

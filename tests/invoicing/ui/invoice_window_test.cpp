@@ -1,0 +1,255 @@
+// The invoice window offscreen, typed into as a shopkeeper types: the four
+// actions, a person by code, rows by code, quantity and price with Enter,
+// removal, the price lock, the typed number and the hand-over to the
+// settlement.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "books/keys.h"
+#include "books/menu_texts.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/window_registry.h"
+#include "invoicing/invoice_texts.h"
+#include "invoicing/invoicing_fixture.h"
+#include "invoicing/ui/invoice_window.h"
+#include "invoicing/ui/invoicing_installer.h"
+#include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+class InvoiceWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = std::make_unique<TestHost>(books.db(), nullptr);
+    installInvoicing(*host);
+    host->resize(1300, 750);
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+  }
+  void TearDown() override {
+    WindowRegistry::provide(kSettlementWindow, nullptr);
+    for (QMdiSubWindow* sub : host->mdiArea()->subWindowList()) {
+      if (auto* w = qobject_cast<TForm2*>(sub->widget())) w->rows().clear();  // closes without the question
+      sub->close();
+    }
+    host.reset();
+  }
+
+  // The action opens its window; the partial searches, which open pickers
+  // on the first letter, are turned off so that typing goes into the boxes.
+  TForm2* open(const char* action) {
+    host->action(action)->trigger();
+    auto* w = qobject_cast<TForm2*>(host->mdiArea()->activeSubWindow()->widget());
+    w->mnuPartialPerson->setChecked(false);
+    w->mnuPartialSearch->setChecked(false);
+    QApplication::processEvents();
+    return w;
+  }
+  static QWidget* focus() { return QApplication::focusWidget(); }
+  static void type(const QString& text) { typeText(focus(), text); }
+  static void enter() {
+    pressKey(focus(), Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  // One row as typed: the article's code, then quantity and price, each with Enter.
+  static void typeRow(qint64 code, const QString& quantity, const QString& price) {
+    type(QString::number(code));
+    enter();
+    type(quantity);
+    enter();
+    type(price);
+    enter();
+  }
+
+  TempDataFolder folder;
+  InvoiceBooks books{Engine::SQLite};
+  std::unique_ptr<TestHost> host;
+};
+
+TEST_F(InvoiceWindowTest, EachActionOpensItsKindWithTheNextNumberNotTaken) {
+  books.db().exec("UPDATE WFakNums SET kharid=4, foorosh=9, marjooeas=0, marjooebe=2 WHERE akey=1");
+  struct Expected {
+    const char* action;
+    QString caption;
+    QString label;
+    QString number;
+  } const expected[] = {{"actkharid", "خرید", itext::sellerLabel(), "5"},
+                        {"actfooroosh", "فروش", itext::buyerLabel(), "10"},
+                        {"actmarjoeeas", "مرجوعی از", itext::buyerLabel(), "1"},
+                        {"actmarjoeebe", "مرجوعی به", itext::sellerLabel(), "3"}};
+  for (const Expected& e : expected) {
+    TForm2* w = open(e.action);
+    EXPECT_EQ(w->windowTitle(), e.caption);
+    EXPECT_EQ(w->Label1->text(), e.label);
+    EXPECT_EQ(w->Faknum->text(), e.number);
+    EXPECT_EQ(focus(), w->esm) << e.action;
+  }
+  EXPECT_EQ(peekInvoiceNumber(books.db(), InvoiceCounter::Kharid), "5");  // nothing was taken
+  auto* purchase = qobject_cast<TForm2*>(host->mdiArea()->subWindowList().first()->widget());
+  EXPECT_EQ(purchase->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0x5B));
+  auto* salesReturn = qobject_cast<TForm2*>(host->mdiArea()->subWindowList().at(2)->widget());
+  EXPECT_TRUE(salesReturn->radnochange->isChecked());
+
+  // The actions stand in the accounting menu's invoice submenu.
+  QMenu* accounting = host->menu(menutext::accountingMenu());
+  ASSERT_FALSE(accounting->actions().isEmpty());
+  QMenu* invoices = accounting->actions().first()->menu();
+  ASSERT_NE(invoices, nullptr);
+  EXPECT_EQ(invoices->title(), menutext::invoiceSubmenu());
+  EXPECT_EQ(invoices->actions().size(), 4);
+}
+
+TEST_F(InvoiceWindowTest, ShopkeeperTypesAPersonAndRows) {
+  books.addPerson(12, "علی", 25000);
+  ArticleSpec tea{"چای"};
+  tea.stock = 50;
+  tea.buyPrice = 800;
+  tea.salePrice = 1000;
+  const qint64 code = books.addArticle(tea);
+  ScriptedMessages msgs;
+  TForm2* w = open("actfooroosh");
+
+  type("0012");
+  enter();
+  EXPECT_EQ(w->esm->currentText(), "علی");
+  EXPECT_EQ(w->personCode(), "12");
+  EXPECT_EQ(w->btnmondeh->text(), "25,000");
+  ASSERT_EQ(focus(), w->cmbkala);
+
+  type(QString::number(code));
+  enter();
+  ASSERT_EQ(focus(), w->Tedad);
+  EXPECT_EQ(w->Tedad->text(), "50");  // the stock is offered
+  EXPECT_EQ(w->Ghymat->text(), "1,000");
+  type("3");
+  enter();
+  ASSERT_EQ(focus(), w->Ghymat);  // one unit: straight to the price
+  enter();
+  ASSERT_EQ(w->rows().count(), 1);
+  EXPECT_EQ(w->ghymatkoly->text(), "3,000");
+  EXPECT_EQ(focus(), w->cmbkala);
+
+  // The same article and price again: one row with both quantities.
+  typeRow(code, "2", "1000");
+  ASSERT_EQ(w->rows().count(), 1);
+  EXPECT_EQ(w->rows().recordTexts(0).value(kRecQuantity), "5");
+  EXPECT_EQ(w->ghymatkoly->text(), "5,000");
+
+  // Another price after the question about the listed price: a second row.
+  msgs.expect(itext::priceDiffHead(), MR_YES);
+  typeRow(code, "1", "1200");
+  ASSERT_EQ(w->rows().count(), 2);
+  EXPECT_EQ(w->ghymatkoly->text(), "6,200");
+  EXPECT_EQ(w->lvprn->model()->data(w->lvprn->model()->index(1, kPrnNumber)).toString(), "2");
+
+  // "." in the row list removes the chosen rows after the question.
+  const QRect first = w->lvprn->visualRect(w->rows().index(0, kPrnName));
+  QTest::mouseClick(w->lvprn->viewport(), Qt::LeftButton, {}, first.center());
+  ASSERT_EQ(focus(), w->lvprn);
+  msgs.expect(itext::removeRowsQuestion(), MR_YES);
+  type(".");
+  ASSERT_EQ(w->rows().count(), 1);
+  EXPECT_EQ(w->rows().recordTexts(0).value(kRecNumber), "1");
+  EXPECT_EQ(w->ghymatkoly->text(), "1,200");
+}
+
+TEST_F(InvoiceWindowTest, UnknownPersonCodeOffersToCreate) {
+  ScriptedMessages msgs;
+  TForm2* w = open("actfooroosh");
+  msgs.expect(itext::createQuestion(itext::personCodeHead(), "77", itext::notInPersons()), MR_NO);
+  type("77");
+  enter();
+  EXPECT_EQ(w->esm->currentText(), "");
+  EXPECT_EQ(w->personCode(), "-1");
+  EXPECT_EQ(focus(), w->esm);
+}
+
+TEST_F(InvoiceWindowTest, PriceBoxIsClosedToAUserWithoutPriceChanges) {
+  Rights rights = noRights();
+  rights["b2"] = true;
+  Session::instance().logIn("clerk", rights);
+  const qint64 code = books.addArticle({"قند"});
+  TForm2* w = open("actfooroosh");
+  w->cmbkala->setFocus(Qt::TabFocusReason);
+  type(QString::number(code));
+  enter();
+  type("2");
+  enter();
+  QApplication::processEvents();
+  EXPECT_EQ(focus(), w->btnradif);
+  EXPECT_EQ(w->Ghymat->text(), "0");  // the listed price stands
+}
+
+TEST_F(InvoiceWindowTest, StoredInvoiceWithTheTaxTerminalTakesNoRow) {
+  const qint64 code = books.addArticle({"قند"});
+  ScriptedMessages msgs;
+  TForm2* w = open("actkharid");
+  w->currentTaxStatus = 4;
+  w->cmbkala->setFocus(Qt::TabFocusReason);
+  typeRow(code, "1", "500");
+  EXPECT_EQ(w->rows().count(), 0);
+  EXPECT_TRUE(msgs.wasShown("سامانه مودیان"));
+}
+
+TEST_F(InvoiceWindowTest, TypedNumberBecomesTheCounterOnlyWhenChanged) {
+  books.db().exec("UPDATE WFakNums SET kharid=4 WHERE akey=1");
+  TForm2* w = open("actkharid");
+  w->CheckBox1->click();
+  ASSERT_EQ(focus(), w->Faknum);
+  w->esm->setFocus(Qt::TabFocusReason);  // leaves the number as it was
+  EXPECT_EQ(peekInvoiceNumber(books.db(), InvoiceCounter::Kharid), "5");
+  w->Faknum->setFocus(Qt::TabFocusReason);
+  type("100");
+  w->esm->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(peekInvoiceNumber(books.db(), InvoiceCounter::Kharid), "101");
+  EXPECT_EQ(w->Faknum->text(), "100");
+}
+
+TEST_F(InvoiceWindowTest, AdvancedSettlementHandsTheInvoiceOverAndStartsTheNext) {
+  books.addPerson(12, "علی");
+  const qint64 code = books.addArticle({"نان"});
+  books.db().exec("UPDATE WFakNums SET foorosh=6 WHERE akey=1");
+  std::vector<SettlementRequest> received;
+  WindowRegistry::provide(kSettlementWindow, [&](const SettlementRequest& r) {
+    received.push_back(r);
+    books.db().exec("UPDATE WFakNums SET foorosh=foorosh+1 WHERE akey=1");  // as a save takes the number
+    return SettlementOutcome::Saved;
+  });
+  ScriptedMessages msgs;
+  TForm2* w = open("actfooroosh");
+  type("12");
+  enter();
+  typeRow(code, "4", "250");
+  QTest::keyClick(focus(), Qt::Key_F12);
+  QApplication::processEvents();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].road, SettlementRoad::Advanced);
+  EXPECT_EQ(received[0].person, "علی");
+  EXPECT_EQ(received[0].number, "7");
+  EXPECT_DOUBLE_EQ(received[0].total, 1000);
+  ASSERT_EQ(received[0].rows.size(), 1u);
+  EXPECT_EQ(received[0].rows[0].code, code);
+  // Saved: the window is ready for the next invoice.
+  EXPECT_EQ(w->rows().count(), 0);
+  EXPECT_EQ(w->esm->currentText(), "");
+  EXPECT_EQ(w->Faknum->text(), "8");
+}
+
+}  // namespace
