@@ -77,11 +77,11 @@ qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const Invoic
       insertInvoiceRow(db, QStringLiteral("faktorl"), storedRow(l, key, number, kind, dateTime, invoice.person), true);
     tx.commit();
   } catch (const std::exception& e) {
-    fail(kind, itext::temporarySaveFailed() + QStringLiteral("\r\n") + userErrorText(e));
+    fail(kindInfo(invoice.kind).word, itext::temporarySaveFailed() + QStringLiteral("\r\n") + userErrorText(e));
     return 0;
   }
   ChangeNotifier::announce({{QStringLiteral("faktor01"), QStringLiteral("faktorl")}, true});
-  inform(kind, itext::temporarySaved());
+  inform(kindInfo(invoice.kind).word, itext::temporarySaved());
   return key;
 }
 

@@ -22,6 +22,7 @@ InvoiceRow storedRow(const InvoiceLine& line, qint64 fakcode, qint64 faknum, con
                      const QString& dateTime, const QString& person);
 
 struct TemporaryInvoice {
+  InvoiceKind kind = InvoiceKind::Sale;  // the window's, for its messages
   QString number;
   QString person;  // the person box as typed
   QString description;

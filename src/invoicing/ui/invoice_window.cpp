@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
@@ -60,6 +62,18 @@ QComboBox* editableCombo(QWidget* parent) {
   c->setInsertPolicy(QComboBox::NoInsert);
   c->setMaxVisibleItems(20);
   return c;
+}
+
+// While typing opens a picker, the box completes nothing itself.
+void setCompletion(QComboBox* box, bool on) {
+  if (!on) {
+    box->setCompleter(nullptr);
+    return;
+  }
+  auto* completer = new QCompleter(box->model(), box);
+  completer->setCaseSensitivity(Qt::CaseInsensitive);
+  completer->setCompletionMode(QCompleter::InlineCompletion);
+  box->setCompleter(completer);
 }
 
 QLabel* label(const QString& text, QWidget* buddy, QWidget* parent) {
@@ -207,6 +221,7 @@ void TForm2::buildEntry(QVBoxLayout* page) {
 
   auto* entry = new QGridLayout;
   cmbkala = editableCombo(this);
+  cmbkala->setMinimumWidth(220);
   Tedad = new AmountEdit(this);
   Tedad->setMaxDigits(9);
   Tedad->setMaximumWidth(90);
@@ -258,10 +273,11 @@ void TForm2::buildEntry(QVBoxLayout* page) {
   lvprn->setColumnHidden(kPrnDiscount, !discounts);
   lvprn->setColumnHidden(kPrnDescription, !options_.rowDescriptions);
   lvprn->setColumnHidden(kPrnWarehouse, !getMultipleInventory());
-  const std::pair<int, int> widths[] = {{kPrnNumber, 45}, {kPrnCode, 60},     {kPrnName, 250},    {kPrnQuantity, 80},
+  const std::pair<int, int> widths[] = {{kPrnNumber, 45}, {kPrnCode, 60},     {kPrnName, 200},    {kPrnQuantity, 80},
                                         {kPrnUnit, 70},   {kPrnRatio, 45},    {kPrnPrice, 110},   {kPrnDiscount, 80},
                                         {kPrnVat, 100},   {kPrnAmount, 125},  {kPrnWarehouse, 70}, {kPrnDescription, 120}};
   for (const auto& [column, width] : widths) lvprn->setColumnWidth(column, width);
+  lvprn->horizontalHeader()->setSectionResizeMode(kPrnName, QHeaderView::Stretch);
   // Row number first, as the printed list reads from the right.
   QHeaderView* header = lvprn->horizontalHeader();
   const int order[] = {kPrnNumber, kPrnCode, kPrnName, kPrnDescription, kPrnWarehouse, kPrnQuantity, kPrnUnit,
@@ -447,7 +463,12 @@ void TForm2::buildMenus() {
   mnuNoPersonQuestion = check(itext::noPersonQuestion(), false);
   mnuPersonFixed = check(itext::personFixed(), prefs_.personFixed);
   QAction* perInvoice = check(itext::pricePerInvoice(), prefs_.pricePerInvoice);
-  connect(mnuPartialSearch, &QAction::toggled, this, [this](bool on) { prefs_.partialArticleSearch = on; });
+  connect(mnuPartialSearch, &QAction::toggled, this, [this](bool on) {
+    prefs_.partialArticleSearch = on;
+    setCompletion(cmbkala, !on);
+  });
+  setCompletion(cmbkala, !prefs_.partialArticleSearch);
+  setCompletion(esm, !prefs_.partialPersonSearch);
   connect(secondUnit, &QAction::toggled, this, [this](bool on) { prefs_.secondUnitDefault = on; });
   connect(bothUnits, &QAction::toggled, this, [this](bool on) {
     prefs_.printBothUnits = on;
@@ -455,7 +476,10 @@ void TForm2::buildMenus() {
     rows_.setDisplayOptions(options_.display());
   });
   connect(mnuAutomaticEntry, &QAction::toggled, this, [this](bool on) { prefs_.automaticEntry = on; });
-  connect(mnuPartialPerson, &QAction::toggled, this, [this](bool on) { prefs_.partialPersonSearch = on; });
+  connect(mnuPartialPerson, &QAction::toggled, this, [this](bool on) {
+    prefs_.partialPersonSearch = on;
+    setCompletion(esm, !on);
+  });
   connect(mnuPersonFixed, &QAction::toggled, this, [this](bool on) { prefs_.personFixed = on; });
   connect(perInvoice, &QAction::toggled, this, [this](bool on) { prefs_.pricePerInvoice = on; });
   btnOptions->setMenu(opts);
@@ -477,7 +501,7 @@ void TForm2::buildMenus() {
   key(Qt::Key_F12, ifUsable(btnsabt, [this] { settle(SettlementRoad::Advanced); }));
   key(QKeySequence(Qt::CTRL | Qt::Key_D), [this] { percentOfInvoice(); });
   key(QKeySequence(Qt::CTRL | Qt::Key_Slash), [this] { lvprn->setFocus(); });
-  key(Qt::Key_Escape, [this] { close(); });
+  key(Qt::Key_Escape, [this] { closeWindow(); });
 }
 
 void TForm2::applyKind() {
@@ -831,7 +855,7 @@ void TForm2::btnDiscountClick() {
 }
 
 void TForm2::temporarySaveClick() {
-  temporarySave(db_, TemporaryInvoice{Faknum->text(), esm->currentText().trimmed(), tozihat->text().trimmed(),
+  temporarySave(db_, TemporaryInvoice{fakkind, Faknum->text(), esm->currentText().trimmed(), tozihat->text().trimmed(),
                                       bolFromConvertor},
                 rows_);
 }
@@ -877,12 +901,14 @@ void TForm2::focusBox(EntryFocus focus) {
       break;
     case EntryFocus::Quantity:
       Tedad->setFocus(Qt::TabFocusReason);
+      Tedad->selectAll();  // also when the focus comes back from a dialog
       break;
     case EntryFocus::Unit:
       (vahed->isEnabled() ? static_cast<QWidget*>(vahed) : Tedad)->setFocus(Qt::TabFocusReason);
       break;
     case EntryFocus::Price:
       Ghymat->setFocus(Qt::TabFocusReason);
+      Ghymat->selectAll();
       break;
     case EntryFocus::None:
       break;
@@ -1020,6 +1046,12 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TForm2::closeWindow() {
+  // A child of the main window closes with its frame.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+  else close();
 }
 
 void TForm2::changeEvent(QEvent* event) {

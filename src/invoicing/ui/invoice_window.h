@@ -53,6 +53,8 @@ class TForm2 : public QWidget {
   void showNextNumber();
   // Empties the window for the next invoice ("فاكتور جديد").
   void newInvoice();
+  // Esc: the window closes, asking first as closing does.
+  void closeWindow();
 
   // The buttons' work.
   void btnradifClick();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 
@@ -37,7 +38,9 @@ TForm2* openInvoiceWindow(ActionHost& host, InvoiceKind kind) {
   static int opened = 0;
   const int step = 20 * (opened++ % 5);
   QMdiSubWindow* sub = host.openChild(window, QPoint(step % 100, step % 80));
-  sub->resize(window->size() + QSize(16, 40));
+  QSize size(1110, 660);
+  if (QMdiArea* area = sub->mdiArea()) size = size.boundedTo(area->size() - QSize(step % 100, step % 80));
+  sub->resize(size);
   window->esm->setFocus();
   return window;
 }

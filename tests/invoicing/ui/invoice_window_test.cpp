@@ -252,4 +252,20 @@ TEST_F(InvoiceWindowTest, AdvancedSettlementHandsTheInvoiceOverAndStartsTheNext)
   EXPECT_EQ(w->Faknum->text(), "8");
 }
 
+TEST_F(InvoiceWindowTest, ClosingWithRowsAsksToSettle) {
+  const qint64 code = books.addArticle({"نان"});
+  ScriptedMessages msgs;
+  TForm2* w = open("actfooroosh");
+  w->cmbkala->setFocus(Qt::TabFocusReason);
+  typeRow(code, "1", "100");
+  ASSERT_EQ(w->rows().count(), 1);
+  msgs.expect(itext::saveOnClose(), MR_CANCEL);
+  QTest::keyClick(focus(), Qt::Key_Escape);
+  EXPECT_EQ(host->mdiArea()->subWindowList().size(), 1);
+  msgs.expect(itext::saveOnClose(), MR_NO);
+  QTest::keyClick(focus(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(host->mdiArea()->subWindowList().isEmpty());
+}
+
 }  // namespace
