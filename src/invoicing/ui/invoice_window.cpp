@@ -33,6 +33,7 @@
 #include "foundation/entry_aids.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/window_helpers.h"
@@ -93,6 +94,11 @@ TForm2::TForm2(Database& db, InvoiceKind kind, int newChg, const QString& key, Q
   prefs_ = loadInvoiceWindowPrefs(kind);
   if (new_chg == DocChange) prefs_.stockPriceRule = StockPriceRule::NoChange;
   options_ = invoiceOptions(startupSettings(), prefs_.printBothUnits);
+  try {
+    onlyGrids_ = TPrefMngTbl(db_).readBoolean(QStringLiteral("C_ONLY_LOAD_GRIDS"), false);
+  } catch (const std::exception&) {
+    onlyGrids_ = false;
+  }
   rows_.setDisplayOptions(options_.display());
   if (!fakCode.isEmpty()) {
     try {
@@ -523,7 +529,8 @@ void TForm2::loadPersonList() {
   const QString typed = esm->currentText();
   const QSignalBlocker block(esm);
   esm->clear();
-  esm->addItems(personNames(db_));
+  // With many persons the box stays empty and the picker finds them.
+  if (!onlyGrids_) esm->addItems(personNames(db_));
   esm->setCurrentIndex(-1);
   esm->setEditText(typed);
 }
@@ -545,7 +552,7 @@ void TForm2::loadArticleList(bool keepEntry) {
   const QString typed = cmbkala->currentText();
   const QSignalBlocker block(cmbkala);
   cmbkala->clear();
-  cmbkala->addItems(articleListItems(db_, group, warehouse, chksanbar->isChecked()));
+  if (!onlyGrids_) cmbkala->addItems(articleListItems(db_, group, warehouse, chksanbar->isChecked()));
   cmbkala->setCurrentIndex(-1);
   cmbkala->setEditText(keepEntry ? typed : QString());
   if (!keepEntry) article_ = ArticleEntry{};
@@ -1030,13 +1037,13 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease: {
       auto* key = static_cast<QKeyEvent*>(event);
       if (isControlKey(key->key()) || key->text().isEmpty() || key->modifiers() & Qt::ControlModifier) break;
-      if (watched == esm && mnuPartialPerson->isChecked() && !isDigits(esm->currentText()) &&
-          esm->currentText().size() == 1) {
+      const bool personPicker = onlyGrids_ || (mnuPartialPerson->isChecked() && !isDigits(esm->currentText()));
+      if (watched == esm && personPicker && esm->currentText().size() == 1) {
         openPersonPicker(esm->currentText());
         return true;
       }
-      if (watched == cmbkala && mnuPartialSearch->isChecked() && !isDigits(cmbkala->currentText()) &&
-          cmbkala->currentText().size() == 1) {
+      const bool goodsPicker = onlyGrids_ || (mnuPartialSearch->isChecked() && !isDigits(cmbkala->currentText()));
+      if (watched == cmbkala && goodsPicker && cmbkala->currentText().size() == 1) {
         openGoodsSearch(cmbkala->currentText());
         return true;
       }

@@ -155,6 +155,7 @@ class TForm2 : public QWidget {
   QAction* mnuDiscountAmount_ = nullptr;
   QAction* mnuDiscountAuto_ = nullptr;
   bool autoRowsDisabled_ = false;
+  bool onlyGrids_ = false;  // Pref_Mng C_ONLY_LOAD_GRIDS: no lists in the boxes, the pickers find everything
   bool update_ = false;  // goods changed elsewhere: the article list is read again
   ChangeSubscription changes_;
   bool settling_ = false;
