@@ -32,7 +32,7 @@ void insertBankBalanceChange(Database& db, qint64 sandooghId, qint64 originId, q
           {sandooghId, originId, otherId, direction, docNum.left(250)});
 }
 
-void postFundTransfer(const PostingContext& ctx, const FundTransfer& t) {
+FundTransferRows postFundTransfer(const PostingContext& ctx, const FundTransfer& t) {
   if (t.direction != BankIn && t.direction != BankOut)
     throw AppError(QStringLiteral("invalid transfer direction ") + QString::number(t.direction));
   const bool in = t.direction == BankIn;
@@ -68,7 +68,9 @@ void postFundTransfer(const PostingContext& ctx, const FundTransfer& t) {
   bankRow.karkard = bankKarkard;
   bankRow.user = ctx.user;
   bankRow.other = bankName;
-  insertBankBalanceChange(db, insertCashRowGetId(db, bankRow), t.bankCode, t.otherId, t.direction, t.docNum);
+  FundTransferRows rows;
+  rows.bankRow = insertCashRowGetId(db, bankRow);
+  insertBankBalanceChange(db, rows.bankRow, t.bankCode, t.otherId, t.direction, t.docNum);
 
   CashRow otherRow;
   otherRow.tarikh = t.dateTime;
@@ -85,8 +87,10 @@ void postFundTransfer(const PostingContext& ctx, const FundTransfer& t) {
     otherRow.nov = words::bookBank();
     otherRow.other = otherName;
   }
-  insertBankBalanceChange(db, insertCashRowGetId(db, otherRow), t.bankCode, t.otherId, t.direction, t.docNum);
+  rows.otherRow = insertCashRowGetId(db, otherRow);
+  insertBankBalanceChange(db, rows.otherRow, t.bankCode, t.otherId, t.direction, t.docNum);
   tx.commit();
+  return rows;
 }
 
 void deleteTransfer(const PostingContext& ctx, qint64 code, const QString& ledgerTable, const QString& personBook,

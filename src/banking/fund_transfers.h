@@ -31,10 +31,16 @@ struct FundTransfer {
   QString docNum;
   QString amal;  // operation word of the day-book rows
 };
+// The day-book rows a fund transfer wrote.
+struct FundTransferRows {
+  qint64 bankRow = 0;  // the bank account's row
+  qint64 otherRow = 0;  // the other side's row
+};
 // Moves the amount between the bank account and the other side, both found by
 // their code, with two day-book rows and their BankBalanceChg links, in a
-// transaction of its own. The day-book rows name the accounts as stored.
-void postFundTransfer(const PostingContext& ctx, const FundTransfer& transfer);
+// transaction of its own (a savepoint inside the caller's). The day-book rows
+// name the accounts as stored.
+FundTransferRows postFundTransfer(const PostingContext& ctx, const FundTransfer& transfer);
 
 // Removes a bank transfer paid to a person (checkk code `code`): gives the
 // money back to the bank, reverses the person's balance and ledger row, and

@@ -69,10 +69,15 @@ QString Dialect::afterExplicitKey(const QString& table, const QString& column) c
   if (!isPostgres()) return QString();
   const QString t = table.toLower();
   const QString c = column.toLower();
-  return QStringLiteral(
-             "SELECT setval(pg_get_serial_sequence('%1','%2'), "
-             "GREATEST((SELECT COALESCE(MAX(%2),0) FROM %1), 1), (SELECT COALESCE(MAX(%2),0) FROM %1) > 0)")
-      .arg(t, c);
+  // The generator only ever moves forward: a key written below the highest
+  // one handed out (an archive row put back, a negative carry-forward or
+  // placeholder key) leaves it where it stands, so a key whose row was moved
+  // to an archive table is never handed out again.
+  const QString top = QStringLiteral(
+                          "GREATEST((SELECT COALESCE(MAX(%2),0) FROM %1), "
+                          "COALESCE(pg_sequence_last_value(pg_get_serial_sequence('%1','%2')::regclass),0))")
+                          .arg(t, c);
+  return QStringLiteral("SELECT setval(pg_get_serial_sequence('%1','%2'), GREATEST(%3, 1), %3 > 0)").arg(t, c, top);
 }
 
 QString likePattern(const QString& text, bool anyPrefix, bool anySuffix) {

@@ -35,6 +35,20 @@ void SqlFilter::appendWhereEquals(const QString& field, const QVariant& value) {
   values_ << value;
 }
 
+void SqlFilter::appendWhere(const QString& condition, const QVariantList& values) {
+  appendJoin();
+  sql_ += condition;
+  values_ << values;
+}
+
+void SqlFilter::appendWhereLike(const QString& field, const QString& pattern, bool negate) {
+  appendJoin();
+  sql_ += checkedField(field) + (negate ? QStringLiteral(" NOT LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ? ESCAPE '\\'"));
+  QString escaped = pattern;
+  escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  values_ << escaped;
+}
+
 void SqlFilter::appendWhereBetween(const QString& field, const QVariant& lower, const QVariant& upper) {
   appendJoin();
   sql_ += checkedField(field) + QStringLiteral(">=? and ") + field + QStringLiteral("<=?");

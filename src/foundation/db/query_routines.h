@@ -28,11 +28,18 @@ class SqlFilter {
 
   // " where field=?" the first time, " and field=?" afterwards.
   void appendWhereEquals(const QString& field, const QVariant& value);
+  // " where condition" the first time, " and condition" afterwards: a
+  // condition of the program's own with "?" placeholders for `values`.
+  void appendWhere(const QString& condition, const QVariantList& values = {});
   // " where field>=? and field<=?" (or " and ..." after the first).
   void appendWhereBetween(const QString& field, const QVariant& lower, const QVariant& upper);
   // A search filter typed by the user: the field contains the text, "%" and
   // "_" matching themselves.
   void appendWhereContains(const QString& field, const QString& text);
+  // A pattern the user typed for a "like" (or, with `negate`, "not like")
+  // filter: "%" and "_" are the user's wildcards, every other character
+  // (a backslash too) matches itself.
+  void appendWhereLike(const QString& field, const QString& pattern, bool negate = false);
   // " and field in (?" for the first value, ",?" for the later ones; the list
   // needs a where clause before it and is closed with closeInList().
   void appendInListItem(const QString& field, const QVariant& value);

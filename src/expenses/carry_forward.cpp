@@ -1,0 +1,93 @@
+#include "expenses/carry_forward.h"
+
+#include <QSqlQuery>
+
+#include "expenses/day_book_texts.h"
+#include "foundation/db/database.h"
+#include "books/postings.h"
+#include "books/stored_words.h"
+
+namespace {
+
+QList<JournalRow> readRows(Database& db, const QString& where, const QVariantList& values) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT ") + journalColumns() + QStringLiteral(" FROM sandoogh WHERE ") + where +
+                             QStringLiteral(" ORDER BY keylid DESC"),
+                         values);
+  QList<JournalRow> rows;
+  while (q.next()) rows << readJournalRow(q);
+  return rows;
+}
+
+}  // namespace
+
+const QList<CarryForwardRow>& carryForwardRows() {
+  static const QList<CarryForwardRow> rows = {
+      {-1, words::bookCash(), dbtext::carryCash()},       {-2, words::bookNonCash(), dbtext::carryNonCash()},
+      {-3, words::bookVoucher(), dbtext::carryVoucher()}, {-4, words::bookBank(), dbtext::carryBank()},
+      {-5, words::bookCheque(), dbtext::carryCheque()},   {-6, words::bookPersons(), dbtext::carryPersons()},
+      {-7, words::bookCapital(), dbtext::carryCapital()}, {-8, words::bookInvoice(), dbtext::carryInvoice()},
+      {-9, words::bookExpense(), dbtext::carryExpense()}, {-10, words::bookReceipt(), dbtext::carryReceipt()},
+  };
+  return rows;
+}
+
+const CarryForwardRow* carryForwardOfBook(const QString& book) {
+  for (const CarryForwardRow& r : carryForwardRows())
+    if (r.book == book) return &r;
+  return nullptr;
+}
+
+const CarryForwardRow& carryForwardOfLedgerTab(int tab) {
+  const int i = tab >= 0 && tab < kLedgerTabCount ? tab : 0;
+  return carryForwardRows().at(i);
+}
+
+bool carryForwardRowsExist(Database& db) {
+  return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sandoogh WHERE keylid<0")).toInt() > 0;
+}
+
+void createCarryForwardRows(Database& db, const QString& user) {
+  if (carryForwardRowsExist(db)) return;
+  for (const CarryForwardRow& r : carryForwardRows()) {
+    CashRow row;
+    row.tarikh = words::archiveCarryDateTime();
+    row.amal = words::opAdd();
+    row.sharh = r.sharh;
+    row.amount = 0;
+    row.nov = r.book;
+    row.karkard = words::noDirection();
+    row.user = user;
+    row.other = QStringLiteral("0");
+    insertCashRowWithKey(db, QStringLiteral("sandoogh"), r.keylid, 0, row);
+  }
+}
+
+bool addToCarryForward(Database& db, const QString& book, double signedAmount, const QString& user) {
+  const CarryForwardRow* r = carryForwardOfBook(book);
+  if (!r) return false;
+  createCarryForwardRows(db, user);
+  db.execOne(QStringLiteral("UPDATE sandoogh SET Bestankar_bdehkar=Bestankar_bdehkar+? WHERE keylid=?"),
+             {signedAmount, r->keylid});
+  return true;
+}
+
+bool removeCarryForwardRowsIfArchiveEmpty(Database& db) {
+  if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM bsandoogh")).toInt() > 0) return false;
+  return db.exec(QStringLiteral("DELETE FROM sandoogh WHERE keylid<0")) > 0;
+}
+
+QList<JournalRow> journalCarryForward(Database& db) { return readRows(db, QStringLiteral("keylid<0"), {}); }
+
+QList<JournalRow> ledgerCarryForward(Database& db, int tab) {
+  return readRows(db, QStringLiteral("keylid=?"), {carryForwardOfLedgerTab(tab).keylid});
+}
+
+QList<JournalRow> bankStatementCarryForward(Database& db, const QString& bank) {
+  QList<JournalRow> rows = ledgerCarryForward(db, kLedgerBankTab);
+  if (rows.isEmpty()) return rows;
+  rows.first().amount = db.scalar(QStringLiteral("SELECT COALESCE(SUM(Bestankar_bdehkar),0) FROM bsandoogh "
+                                                 "WHERE nov=? AND B_darsad_other=?"),
+                                  {words::bookBank(), bank})
+                            .toDouble();
+  return rows;
+}
