@@ -1,0 +1,194 @@
+// The day book on a journal of 1,000,000 rows over three years and all books,
+// on SQLite and, when DAFTAR_TEST_PG names a server, on PostgreSQL: the
+// journal page's filter for one month (every book, ordered by date) and the
+// same month on one ledger tab, each filling the list model with its running
+// total, beside the raw select of the same rows read value by value.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <cstdio>
+#include <memory>
+
+#include "expenses/carry_forward.h"
+#include "expenses/day_book_filter.h"
+#include "expenses/day_book_model.h"
+#include "foundation/database.h"
+#include "foundation/main_database.h"
+#include "foundation/stored_words.h"
+
+namespace {
+
+constexpr int kJournalRows = 1000000;
+constexpr int kBatch = 1000;
+const QString kMonthFrom = QStringLiteral("1402/06/01");
+const QString kMonthTo = QStringLiteral("1402/06/31");
+constexpr int kLedgerTab = 7;  // "فاكتور"
+
+struct Target {
+  QString label;
+  ConnectionInfo info;
+};
+
+// The date of day n (from 0) of the three years 1401 to 1403, with a time.
+QString dateTimeOf(int day, int second) {
+  static const int lengths[12] = {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 29};
+  int year = 1401;
+  while (day >= 365) {
+    day -= 365;
+    ++year;
+  }
+  int month = 0;
+  while (day >= lengths[month]) day -= lengths[month++];
+  return QStringLiteral("%1/%2/%3-%4:%5:%6")
+      .arg(year)
+      .arg(month + 1, 2, 10, QLatin1Char('0'))
+      .arg(day + 1, 2, 10, QLatin1Char('0'))
+      .arg(second / 3600 % 24, 2, 10, QLatin1Char('0'))
+      .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(second % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Rows in date order, as the journal grows, spread over every book; batches
+// of many rows per statement keep the seeding of the server short.
+void seed(Database& db) {
+  const QStringList books = filterBooks();
+  const QStringList operations = {words::opAdd(), words::opAdd(), words::opChange(), words::opDelete()};
+  const QStringList kinds = {words::received(), words::paid(), words::noDirection()};
+  const QStringList users = {QStringLiteral("مدیر سیستم"), QStringLiteral("علی"), QStringLiteral("رضا")};
+  const int perDay = kJournalRows / (3 * 365) + 1;
+  QString row = QStringLiteral("(?,?,?,?,?,?,?,?,?)");
+  QStringList rows;
+  for (int i = 0; i < kBatch; ++i) rows << row;
+  const QString sql = QStringLiteral("INSERT INTO sandoogh (moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,"
+                                     "code_karbar,B_darsad_other) VALUES ") +
+                      rows.join(QLatin1Char(','));
+  Transaction tx(db);
+  QVariantList values;
+  for (int i = 0; i < kJournalRows; ++i) {
+    const QString book = books.at(i % 13 == 12 ? 13 : (i * 7) % 12);
+    values << 0 << dateTimeOf(i / perDay, (i % perDay) * 80) << operations.at(i % 4)
+           << QStringLiteral("سند شماره %1 %2").arg(i).arg(book) << ((i % 3 == 0 ? -1 : 1) * (1000.0 + i % 9973))
+           << book << kinds.at(i % 3) << users.at(i % 3)
+           << (book == words::bookBank() ? QStringLiteral("ملت") : QString());
+    if (values.size() == kBatch * 9) {
+      db.exec(sql, values);
+      values.clear();
+    }
+  }
+  tx.commit();
+  Transaction carry(db);
+  addToCarryForward(db, words::bookInvoice(), 123456, QStringLiteral("bench"));
+  carry.commit();
+}
+
+DayBookFilterChoices monthChoices() {
+  DayBookFilterChoices c;
+  c.dateRangeOn = true;
+  c.fromDate = kMonthFrom;
+  c.toDate = kMonthTo;
+  return c;
+}
+
+QMap<QString, double> g_ms;  // median wall time per iteration, in milliseconds
+
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      g_ms[QString::fromStdString(r.run_name.function_name)] = r.GetAdjustedRealTime();
+    }
+  }
+};
+
+void registerPage(Database* db, const QString& label, const QString& page, const DayBookScope& scope) {
+  const DayBookFilterChoices choices = monthChoices();
+  const DayBookQuery query = buildDayBookQuery(choices, scope);
+  benchmark::RegisterBenchmark((QStringLiteral("raw_") + page + QLatin1Char('/') + label).toStdString().c_str(),
+                               [db, query](benchmark::State& state) {
+                                 int rows = 0;
+                                 for (auto _ : state) {
+                                   QSqlQuery q = db->query(query.sql, query.values);
+                                   rows = 0;
+                                   while (q.next()) {
+                                     for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(q.value(c));
+                                     ++rows;
+                                   }
+                                 }
+                                 state.counters["rows"] = rows;
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark((QStringLiteral("fill_") + page + QLatin1Char('/') + label).toStdString().c_str(),
+                               [db, choices, scope](benchmark::State& state) {
+                                 DayBookModel model;
+                                 for (auto _ : state) {
+                                   fillDayBook(*db, model, choices, scope);
+                                   benchmark::DoNotOptimize(model.runningTotal(model.rowCount() - 1));
+                                 }
+                                 state.counters["rows"] = model.rowCount();
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+
+  QTemporaryDir dir;
+  QList<Target> targets;
+  targets << Target{QStringLiteral("sqlite"), ConnectionInfo::sqliteFile(dir.filePath(QStringLiteral("journal.db")))};
+  const QString pg = QString::fromLocal8Bit(qgetenv("DAFTAR_TEST_PG"));
+  if (!pg.isEmpty()) {
+    if (auto info = ConnectionInfo::parse(pg)) {
+      info->database = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+      targets << Target{QStringLiteral("postgresql"), *info};
+    }
+  } else {
+    std::fprintf(stderr, "DAFTAR_TEST_PG is not set: the PostgreSQL half is skipped\n");
+  }
+
+  std::vector<std::unique_ptr<Database>> dbs;
+  for (const Target& t : targets) {
+    dbs.push_back(openMainDatabase(t.info));
+    QElapsedTimer timer;
+    timer.start();
+    seed(*dbs.back());
+    if (t.info.engine == Engine::PostgreSQL) dbs.back()->execRaw(QStringLiteral("ANALYZE sandoogh"));
+    std::fprintf(stderr, "%s: %d journal rows written in %.1f s\n", qPrintable(t.label), kJournalRows,
+                 timer.elapsed() / 1000.0);
+    registerPage(dbs.back().get(), t.label, QStringLiteral("journal"), DayBookScope{});
+    registerPage(dbs.back().get(), t.label, QStringLiteral("ledger"),
+                 DayBookScope{DayBookPage::Ledger, kLedgerTab, DayBookTarget::List});
+  }
+
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\n%d journal rows; one month (%s to %s)\n", kJournalRows, qPrintable(kMonthFrom), qPrintable(kMonthTo));
+  std::printf("%-12s %-8s %10s %10s %8s\n", "engine", "page", "raw ms", "fill ms", "fill/raw");
+  for (const Target& t : targets) {
+    for (const QString& page : {QStringLiteral("journal"), QStringLiteral("ledger")}) {
+      const double raw = g_ms.value(QStringLiteral("raw_") + page + QLatin1Char('/') + t.label);
+      const double fill = g_ms.value(QStringLiteral("fill_") + page + QLatin1Char('/') + t.label);
+      std::printf("%-12s %-8s %10.2f %10.2f %8.2f\n", qPrintable(t.label), qPrintable(page), raw, fill,
+                  raw > 0 ? fill / raw : 0);
+    }
+  }
+
+  dbs.clear();
+  for (const Target& t : targets)
+    if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
+  return 0;
+}

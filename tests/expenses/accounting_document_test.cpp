@@ -1,0 +1,143 @@
+// The printed accounting document: the rows it takes, its number, its total
+// line, its settings and their commands.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "day_book_fixture.h"
+#include "expenses/accounting_document.h"
+#include "expenses/day_book_texts.h"
+#include "foundation/ini_file.h"
+#include "foundation/settings_pref_mng.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+using daybook::DayBookTest;
+
+QString currency() { return QStringLiteral("ریال"); }
+
+DayBookModel* sampleList(DayBookModel* m) {
+  // Rows 0..9: debits of 100 x (i + 1) on the even rows, credits on the odd ones.
+  QList<JournalRow> rows;
+  for (int i = 0; i < 10; ++i)
+    rows << JournalRow{100 + i, 0, QStringLiteral("1403/01/%1-10:20:30").arg(i + 1, 2, 10, QLatin1Char('0')),
+                       words::opAdd(), QStringLiteral("شرح %1").arg(i), (i % 2 ? -1.0 : 1.0) * 100 * (i + 1),
+                       i % 2 ? words::bookBank() : words::bookCash(), words::noDirection(), daybook::user1(),
+                       QString()};
+  m->appendRows(rows);
+  return m;
+}
+
+TEST(AccountingDocument, SelectedRowsPrintOnceInListOrder) {
+  DayBookModel m;
+  sampleList(&m);
+  const QList<AccountingDocumentRow> rows = accountingDocumentRows(m, {7, 3, 7});
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0].code, QStringLiteral("103"));
+  EXPECT_EQ(rows[0].date, QStringLiteral("1403/01/04"));
+  EXPECT_EQ(rows[0].sharh, words::bookBank() + QStringLiteral("-شرح 3"));
+  EXPECT_EQ(rows[0].debit, QStringLiteral("0"));
+  EXPECT_EQ(rows[0].credit, QStringLiteral("400"));
+  EXPECT_EQ(rows[1].code, QStringLiteral("107"));
+  EXPECT_EQ(rows[1].credit, QStringLiteral("800"));
+
+  // Credit 1,200 over the two.
+  EXPECT_EQ(accountingDocumentSumLine(rows, currency()),
+            QStringLiteral("مجموع : 1,200 ریال ") + dbtext::docCreditWord());
+  // Rows 0 and 1: debit 100, credit 200; rows 1 and 2: debit 300, credit 200.
+  EXPECT_EQ(accountingDocumentSumLine(accountingDocumentRows(m, {1, 2}), currency()),
+            QStringLiteral("مجموع : 100 ریال ") + dbtext::docDebitWord());
+  // Equal sums: 0, the money word, a blank and no side word.
+  QList<AccountingDocumentRow> equal = accountingDocumentRows(m, {0, 1});
+  equal[0].debit = QStringLiteral("200");
+  EXPECT_EQ(accountingDocumentSumLine(equal, currency()), QStringLiteral("مجموع : 0 ریال "));
+}
+
+TEST(AccountingDocument, NumberMovesOnAtEveryPreview) {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath(QStringLiteral("daftar.ini"));
+  EXPECT_EQ(takeAccountingDocumentNumber(ini), 1);
+  EXPECT_EQ(IniFile::read(ini, QStringLiteral("sanad"), QStringLiteral("snum")), QStringLiteral("2"));
+  IniFile::write(ini, QStringLiteral("SANAD"), QStringLiteral("SNUM"), QStringLiteral("41"));
+  EXPECT_EQ(takeAccountingDocumentNumber(ini), 41);
+  EXPECT_EQ(takeAccountingDocumentNumber(ini), 42);
+  IniFile::write(ini, QStringLiteral("sanad"), QStringLiteral("snum"), QStringLiteral("x"));
+  EXPECT_EQ(takeAccountingDocumentNumber(ini), 1);
+}
+
+TEST(AccountingDocument, ReportHoldsHeaderRowsTotalAndSignature) {
+  DayBookModel m;
+  sampleList(&m);
+  AccountingDocumentSettings s;
+  s.headerLine1 = QStringLiteral("فروشگاه نمونه");
+  s.footerLine2 = defaultSignatureLine();
+  const ReportSpec spec = accountingDocumentReport(accountingDocumentRows(m, {3, 7}), s, 12,
+                                                   QStringLiteral("1403/01/05"), currency(), QFont());
+  ASSERT_EQ(spec.header.size(), 2);
+  EXPECT_EQ(spec.header[0].text, QStringLiteral("فروشگاه نمونه\n"));
+  EXPECT_EQ(spec.header[1].text, QStringLiteral("شماره:12"));
+  EXPECT_EQ(spec.header[1].endText, QStringLiteral("تاريخ چاپ : 1403/01/05"));
+  ASSERT_EQ(spec.columns.size(), 5);
+  EXPECT_EQ(spec.columns[0].caption, dbtext::docColCode());
+  EXPECT_EQ(spec.columns[4].caption, dbtext::docColCredit());
+  EXPECT_EQ(spec.rows.size(), 2);
+  ASSERT_EQ(spec.footer.size(), 2);
+  EXPECT_EQ(spec.footer[0].text, QStringLiteral("مجموع : 1,200 ریال ") + dbtext::docCreditWord());
+  EXPECT_EQ(spec.footer[1].text, QStringLiteral("\n") + defaultSignatureLine());
+  EXPECT_FALSE(spec.pageNumbers);
+
+  PageSetup base;
+  base.widthMm = 80;
+  base.heightMm = 297;
+  const PageSetup page = accountingDocumentPage(base, 120);
+  EXPECT_EQ(page.widthMm, 80);
+  EXPECT_EQ(page.heightMm, 120);
+}
+
+class AccountingDocumentSettingsTest : public DayBookTest {};
+
+TEST_P(AccountingDocumentSettingsTest, DefaultsAndTheSettingsCommands) {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath(QStringLiteral("daftar.ini"));
+  AccountingDocumentSettings s = readAccountingDocumentSettings(db(), ini);
+  EXPECT_TRUE(s.headerLine1.isEmpty());
+  EXPECT_TRUE(s.headerLine2.isEmpty());
+  EXPECT_TRUE(s.footerLine1.isEmpty());
+  const QString sign = dbtext::docSignature();
+  EXPECT_EQ(s.footerLine2, QStringLiteral(".") + QString(7, QLatin1Char(' ')) + sign + QString(43, QLatin1Char(' ')) +
+                               sign + QString(40, QLatin1Char(' ')) + sign + QString(39, QLatin1Char(' ')) + sign);
+  EXPECT_EQ(s.nextNumber, 1);
+  EXPECT_EQ(s.paperLengthMm, 100);
+
+  ScriptedMessages messages;
+  messages.expectInput(dbtext::docHeaderLine1(), QStringLiteral("شرکت نمونه"));
+  messages.expectInput(dbtext::docHeaderLine2(), QStringLiteral("دفتر مرکزی"));
+  messages.expect(dbtext::docHeaderConfirm(), MR_YES);
+  EXPECT_TRUE(editAccountingDocumentHeader(db()));
+  EXPECT_TRUE(messages.last().endsWith(QStringLiteral("\r\nشرکت نمونه\r\nدفتر مرکزی")));
+  messages.expectInput(dbtext::docFooterLine1(), QStringLiteral("حسابدار"));
+  messages.expectInput(dbtext::docFooterLine2(), QStringLiteral("مدیر"));
+  messages.expect(dbtext::docFooterConfirm(), MR_NO);
+  EXPECT_FALSE(editAccountingDocumentFooter(db()));
+  s = readAccountingDocumentSettings(db(), ini);
+  EXPECT_EQ(s.headerLine1, QStringLiteral("شرکت نمونه"));
+  EXPECT_EQ(s.headerLine2, QStringLiteral("دفتر مرکزی"));
+  EXPECT_TRUE(s.footerLine1.isEmpty());
+  EXPECT_EQ(s.footerLine2, defaultSignatureLine());
+
+  messages.expectInput(dbtext::docNewNumber(), QStringLiteral("۲۵"));
+  EXPECT_TRUE(editAccountingDocumentNumber(ini));
+  messages.expectInput(dbtext::docNewNumber(), QString());  // cancelled
+  EXPECT_FALSE(editAccountingDocumentNumber(ini));
+  messages.expectInput(dbtext::docPaperLength(), QStringLiteral("150"));
+  EXPECT_TRUE(editAccountingDocumentPaperLength(ini));
+  s = readAccountingDocumentSettings(db(), ini);
+  EXPECT_EQ(s.nextNumber, 25);
+  EXPECT_EQ(s.paperLengthMm, 150);
+}
+
+INSTANTIATE_ENGINES(AccountingDocumentSettingsTest);
+
+}  // namespace
