@@ -18,9 +18,9 @@
 #include "expenses/carry_forward.h"
 #include "expenses/day_book_filter.h"
 #include "expenses/day_book_model.h"
-#include "foundation/database.h"
-#include "foundation/main_database.h"
-#include "foundation/stored_words.h"
+#include "foundation/db/database.h"
+#include "books/main_database.h"
+#include "books/stored_words.h"
 
 namespace {
 

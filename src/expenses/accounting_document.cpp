@@ -27,7 +27,7 @@ qint64 storedNumber(const QString& iniPath) {
 // Two lines asked one after the other and stored under two keys after the
 // user agrees to what they make.
 bool editTwoLines(Database& mainDb, const QString& caption, const QString& prompt1, const QString& prompt2,
-                  const QString& confirm, const QString& key1, const QString& key2, const QString& default2) {
+                  const QString& question, const QString& key1, const QString& key2, const QString& default2) {
   TPrefMngTbl prefs(mainDb);
   InputBoxRequest r;
   r.caption = caption;
@@ -41,8 +41,7 @@ bool editTwoLines(Database& mainDb, const QString& caption, const QString& promp
   r.defaultText = prefs.readString(key2, default2);
   const QString line2 = inputBox(r);
   const QString crlf = QStringLiteral("\r\n");
-  if (showMsgBox(QLatin1Char('i'), caption, confirm + crlf + line1 + crlf + line2, 10, MB_YESNO) != MR_YES)
-    return false;
+  if (!ask(caption, question + crlf + line1 + crlf + line2)) return false;
   prefs.writeString(key1, line1);
   prefs.writeString(key2, line2);
   return true;
@@ -63,7 +62,7 @@ bool editIniNumber(const QString& iniPath, const QString& caption, const QString
   bool ok = false;
   const qint64 n = answer.toLongLong(&ok);
   if (!ok || n <= 0) {
-    showMsgBox(QLatin1Char('e'), caption, digitConversionErrorText());
+    fail(caption, digitConversionErrorText());
     return false;
   }
   IniFile::write(iniPath, kSection, key, QString::number(n));

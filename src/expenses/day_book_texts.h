@@ -140,6 +140,7 @@ inline QString reverseImpossible() {
   return QStringLiteral("امکان ثبت سند معکوس برای ردیف انتخاب شده نمیباشد.\r\nبه صورت دستی سند معکوس را ثبت نمایید.");
 }
 inline QString reversePrefix() { return QStringLiteral("معکوس "); }
+inline QString notSaved() { return QStringLiteral("خطایی در روند برنامه پیش آمد\rاطلاعات ثبت نشد\r\n"); }
 // A row whose transfer has a reverse document already.
 inline QString reverseAlreadyDone() {
   return QStringLiteral("برای این ردیف قبلا سند معکوس ثبت شده است.\r\nامکان ثبت دوباره آن وجود ندارد.");

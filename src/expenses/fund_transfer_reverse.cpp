@@ -53,38 +53,36 @@ bool alreadyReversed(Database& db, qint64 keylid, std::optional<qint64> partner)
              .toInt() > 0;
 }
 
-int tell(QChar kind, const QString& text, int buttons = MB_OK, bool noAsDefault = false) {
-  return showMsgBox(kind, dbtext::reverseMenu(), text, 10, buttons, 0, 0, noAsDefault);
-}
 
 }  // namespace
 
 ReverseResult reverseFundTransfer(const PostingContext& ctx, const QList<qint64>& selectedKeys) {
   if (selectedKeys.size() != 1) {
-    tell(QLatin1Char('w'), dbtext::reverseOneRow(), MB_RETRY);
+    warn(dbtext::reverseMenu(), dbtext::reverseOneRow(), {.retry = true});
     return {ReverseOutcome::NotOneRow, {}};
   }
   if (!Session::instance().mayChangeDelete()) {
     try {
       Session::instance().requireChangeDelete();
     } catch (const AppError& e) {
-      tell(QLatin1Char('i'), e.text());
+      warn(dbtext::reverseMenu(), e.text());
     }
     return {ReverseOutcome::Refused, {}};
   }
-  if (tell(QLatin1Char('w'), dbtext::reverseConfirm(), MB_YESNO, true) != MR_YES) return {ReverseOutcome::Declined, {}};
+  if (!ask(dbtext::reverseMenu(), dbtext::reverseConfirm(), DefaultAnswer::No))
+    return {ReverseOutcome::Declined, {}};
 
   Database& db = ctx.db;
   const qint64 keylid = selectedKeys.first();
   try {
     const std::optional<TransferLink> link = keylid > 0 ? linkOf(db, keylid) : std::nullopt;
     if (!link) {
-      tell(QLatin1Char('i'), dbtext::reverseImpossible());
+      inform(dbtext::reverseMenu(), dbtext::reverseImpossible());
       return {ReverseOutcome::NoTransfer, {}};
     }
     const std::optional<qint64> partner = partnerOf(db, keylid, *link);
     if (alreadyReversed(db, keylid, partner)) {
-      tell(QLatin1Char('i'), dbtext::reverseAlreadyDone());
+      inform(dbtext::reverseMenu(), dbtext::reverseAlreadyDone());
       return {ReverseOutcome::AlreadyReversed, {}};
     }
 
@@ -110,12 +108,12 @@ ReverseResult reverseFundTransfer(const PostingContext& ctx, const QList<qint64>
     return {ReverseOutcome::Posted, rows};
   } catch (const DbError& e) {
     if (e.kind() == DbError::Kind::UniqueViolation) {
-      tell(QLatin1Char('i'), dbtext::reverseAlreadyDone());
+      inform(dbtext::reverseMenu(), dbtext::reverseAlreadyDone());
       return {ReverseOutcome::AlreadyReversed, {}};
     }
-    tell(QLatin1Char('e'), userErrorText(e));
+    fail(dbtext::reverseMenu(), dbtext::notSaved() + userErrorText(e));
   } catch (const std::exception& e) {
-    tell(QLatin1Char('e'), userErrorText(e));
+    fail(dbtext::reverseMenu(), dbtext::notSaved() + userErrorText(e));
   }
   return {ReverseOutcome::Failed, {}};
 }

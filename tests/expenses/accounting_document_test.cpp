@@ -8,8 +8,8 @@
 #include "day_book_fixture.h"
 #include "expenses/accounting_document.h"
 #include "expenses/day_book_texts.h"
-#include "foundation/ini_file.h"
-#include "foundation/settings_pref_mng.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_pref_mng.h"
 #include "support/scripted_messages.h"
 
 namespace {

@@ -8,8 +8,11 @@
 #include "expenses/carry_forward.h"
 #include "expenses/day_book_texts.h"
 #include "expenses/fund_transfer_reverse.h"
-#include "foundation/money_postings.h"
-#include "shell/session.h"
+#include "banking/cheque_writers.h"
+#include "banking/fund_transfers.h"
+#include "books/cash_box.h"
+#include "books/rights.h"
+#include "books/session.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -131,9 +134,10 @@ TEST_P(ReverseTest, RefusalsPostNothing) {
   const int rows = journalRows();
   ScriptedMessages m;
 
-  // Not exactly one row.
+  // Not exactly one row: the warning with its single retry button.
+  m.expect(dbtext::reverseOneRow(), MR_RETRY);
   EXPECT_EQ(reverseFundTransfer(ctx(), {}).outcome, ReverseOutcome::NotOneRow);
-  EXPECT_EQ(m.last(), dbtext::reverseOneRow());
+  m.expect(dbtext::reverseOneRow(), MR_RETRY);
   EXPECT_EQ(reverseFundTransfer(ctx(), {t.bankRow, t.otherRow}).outcome, ReverseOutcome::NotOneRow);
 
   // A row no transfer wrote, and a carry-forward row.

@@ -1,4 +1,4 @@
-// Expenses and incomes.
+// Expenses and incomes, and the record of the day book's reverse documents.
 // Declared here by owner; the schema creates them in its creation order
 // (schema_tables.cpp).
 
@@ -12,6 +12,10 @@ void expensesTables(QList<TableDef>& t) {
                            amount(s("mablagh")), text(s("tarikh"), 19), text(s("sharh"), 200), amount(s("gn")),
                            text(s("pardar"), 10)});
   t << hazineh << twin(hazineh);
+  // The journal rows of fund transfers that have a reverse document: each row
+  // once, so that a transfer is reversed at most once even by two users at a
+  // time; `reverseId` is the reverse document's bank row.
+  t << table(s("BankDocReverse"), {integer(s("sandooghId")), integer(s("reverseId"))}, {s("sandooghId")});
 }
 
 }  // namespace schemadecl

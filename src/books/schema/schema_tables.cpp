@@ -17,7 +17,7 @@ QString s(const char* text) { return QString::fromLatin1(text); }
 const char* const kCreationOrder[] = {
     "anbar", "faktor01", "bfaktor01", "faktorl", "bfaktorl", "mashkhas", "mashkhas2", "ashkhas", "ashkhas2",
     "bashkhas", "bashkhas2", "sandoogh", "bsandoogh", "checkk", "bcheckk", "bank", "obank", "BankBalanceChg",
-    "asandooghs", "hazineh", "bhazineh", "gooroh", "bon", "tghest", "mes", "WAshkhasKeys", "WNextFakID",
+    "asandooghs", "hazineh", "bhazineh", "BankDocReverse", "gooroh", "bon", "tghest", "mes", "WAshkhasKeys", "WNextFakID",
     "WNextHazinehID", "WSHNames", "WFakNums", "WDeletedRecords", "unos", "anums", "Pref_Mng", "VATInfo",
     "TaxTable", "TaxReturnInvoice", "PersonExtraInfo", "yourInfo", "Province", "City", "mainOffices",
     "NYYearInfo", "NYInvenVal", "NYCashHolders", "NYBanks", "NYOldTotals", "NYFirstLogIn", "AFish", "AFishDet",
@@ -74,6 +74,12 @@ QList<IndexDef> buildIndexes() {
   i << ix("ix_MarketerPercent", "M_Marketer_Percent", {s("articleId"), s("marketerId")}, true);
   i << ix("ix_ConvertorDocs_DocID", "ConvertorDocs", {s("DocID"), s("Kind")}, true);
   i << ix("ix_VisitorList_VisID", "VisitorList", {s("VisitorID")}, true);
+  // The day book's filter: a date range of every book in date order, and one
+  // book over a date range; the archive's list runs the same filter.
+  i << ix("ix_sandoogh_tarikh_keylid", "sandoogh", {s("tarikh"), s("keylid")}, false);
+  i << ix("ix_sandoogh_nov_tarikh", "sandoogh", {s("nov"), s("tarikh")}, false);
+  i << ix("ix_bsandoogh_tarikh_keylid", "bsandoogh", {s("tarikh"), s("keylid")}, false);
+  i << ix("ix_bsandoogh_nov_tarikh", "bsandoogh", {s("nov"), s("tarikh")}, false);
   return i;
 }
 
