@@ -1,5 +1,6 @@
 #include "app/installers.h"
 
+#include "expenses/ui/expenses_installer.h"
 #include "goods/ui/goods_installer.h"
 #include "groups/ui/groups_installer.h"
 #include "invoicing/ui/invoicing_installer.h"
@@ -8,4 +9,5 @@ void installSubsystems(ActionHost& host) {
   installGroups(host);
   installGoods(host);
   installInvoicing(host);
+  installExpenses(host);
 }

@@ -10,8 +10,13 @@
 
 #include "books/postings.h"
 #include "books/rights.h"
+#include "foundation/window_registry.h"
 
 class Database;
+
+// The names of the program's users (`TUNames`) in their order, for the lists
+// that offer them; the shell, which keeps the users' file, provides it.
+inline const WindowKey<QStringList()> kUserNamesList{"shell.userNames"};
 
 class Session {
  public:

@@ -166,8 +166,8 @@ ReportSpec accountingDocumentReport(const QList<AccountingDocumentRow>& rows, co
   spec.header << numberLine;
 
   spec.columns = {{dbtext::docColCode(), 50, false, 0, false},
-                  {dbtext::docColDate(), 70, false, 10, false},
-                  {dbtext::docColSharh(), 260, false, 0, false},
+                  {dbtext::docColDate(), 90, false, 10, false},
+                  {dbtext::docColSharh(), 240, false, 0, false},
                   {dbtext::docColDebit(), 80, true, 0, false},
                   {dbtext::docColCredit(), 80, true, 0, false}};
   for (const AccountingDocumentRow& r : rows) spec.rows << QStringList{r.code, r.date, r.sharh, r.debit, r.credit};
@@ -178,12 +178,25 @@ ReportSpec accountingDocumentReport(const QList<AccountingDocumentRow>& rows, co
   return spec;
 }
 
-PageSetup accountingDocumentPage(const PageSetup& base, int paperLengthMm) {
-  PageSetup p = base;
-  // The paper's width as the page is turned, and the document's own length.
-  if (base.orientation == QPageLayout::Landscape) p.widthMm = base.heightMm;
-  p.orientation = QPageLayout::Portrait;
-  p.heightMm = paperLengthMm > 0 ? paperLengthMm : 100;
-  p.copies = 1;
-  return p;
+AccountingDocument prepareAccountingDocument(Database& mainDb, const QString& iniPath, const DayBookModel& model,
+                                             const QList<int>& selectedRows, const QString& printDate,
+                                             const QString& currencyWord, const QFont& font) {
+  AccountingDocument d;
+  d.rows = accountingDocumentRows(model, selectedRows);
+  if (d.rows.isEmpty()) return d;
+  const AccountingDocumentSettings settings = readAccountingDocumentSettings(mainDb, iniPath);
+  d.number = takeAccountingDocumentNumber(iniPath);
+  d.paperLengthMm = settings.paperLengthMm;
+  d.spec = accountingDocumentReport(d.rows, settings, d.number, printDate, currencyWord, font);
+  return d;
+}
+
+PrintSettings accountingDocumentPrintSettings(const PrintSettings& base, int paperLengthMm) {
+  PrintSettings s = base;
+  if (base.customPaperOrientation == QPageLayout::Landscape) s.customPaperWidth = base.customPaperLength;
+  s.customPaperOrientation = QPageLayout::Portrait;
+  s.customPaperLength = (paperLengthMm > 0 ? paperLengthMm : 100) * 10;
+  s.printCopies = 1;
+  s.printPreview = true;
+  return s;
 }

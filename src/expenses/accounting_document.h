@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include "printing/print_settings.h"
 #include "printing/report_model.h"
 
 class Database;
@@ -61,5 +62,20 @@ QString accountingDocumentSumLine(const QList<AccountingDocumentRow>& rows, cons
 ReportSpec accountingDocumentReport(const QList<AccountingDocumentRow>& rows, const AccountingDocumentSettings& settings,
                                     qint64 number, const QString& printDate, const QString& currencyWord,
                                     const QFont& font);
-// The paper of the document: the page of every print with its length.
-PageSetup accountingDocumentPage(const PageSetup& base, int paperLengthMm);
+// A document about to be shown: the selected rows of the list, numbered by
+// the stored number (which moves on at once), with the stored header and
+// footer lines; `rows` is empty when no row is selected, and then nothing is
+// taken.
+struct AccountingDocument {
+  QList<AccountingDocumentRow> rows;
+  qint64 number = 0;
+  int paperLengthMm = 100;
+  ReportSpec spec;
+};
+AccountingDocument prepareAccountingDocument(Database& mainDb, const QString& iniPath, const DayBookModel& model,
+                                             const QList<int>& selectedRows, const QString& printDate,
+                                             const QString& currencyWord, const QFont& font);
+// The print settings of the document: those of every print, on paper of the
+// document's length (the paper's width as it is turned), one copy, always
+// through the preview.
+PrintSettings accountingDocumentPrintSettings(const PrintSettings& base, int paperLengthMm);

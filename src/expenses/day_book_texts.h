@@ -68,6 +68,21 @@ inline QString documentSettings() { return QStringLiteral("مشخصات چاپ �
 inline QString reverseMenu() { return QStringLiteral("سند معکوس"); }
 inline QString reverseButton() { return QStringLiteral("سند معکوس/حذف"); }
 
+// Buttons and list menu (the captions every list window shares)
+inline QString booksMenu() { return QStringLiteral("دفاتر حسابداري"); }
+inline QString cashSubmenu() { return QStringLiteral("صندوق"); }  // also the toolbar caption
+inline QString sortButton() { return QStringLiteral("&مرتب"); }
+inline QString printButton() { return QStringLiteral("چ&اپ"); }
+inline QString sumButton() { return QStringLiteral("م&جموع"); }
+inline QString detailsButton() { return QStringLiteral("ج&زييات"); }
+inline QString excelButton() { return QStringLiteral("خروجي اکسل"); }
+inline QString backButton() { return QStringLiteral("باز&گشت"); }
+inline QString selectAll() { return QStringLiteral("انتخاب &همه"); }
+inline QString selectInvert() { return QStringLiteral("انتخاب بر&عكس"); }
+inline QString selectNone() { return QStringLiteral("انتخاب هيچك&دام"); }
+inline QString defaultWidths() { return QStringLiteral("اندازه پيش فرض ست&ون ها"); }
+inline QString programError() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r"); }
+
 // Filter and sort dialog
 inline QString sortCaption() { return QStringLiteral("مرتب سازي"); }
 inline QString sortDate() { return QStringLiteral("تاریخ"); }

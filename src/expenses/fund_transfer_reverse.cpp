@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "expenses/day_book_texts.h"
+#include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "books/stored_words.h"
@@ -105,6 +106,9 @@ ReverseResult reverseFundTransfer(const PostingContext& ctx, const QList<qint64>
     db.exec(record, {keylid, rows.bankRow});
     if (partner) db.exec(record, {*partner, rows.bankRow});
     tx.commit();
+    ChangeNotifier::announce({{QStringLiteral("sandoogh"), QStringLiteral("bank"), QStringLiteral("asandooghs"),
+                               QStringLiteral("BankBalanceChg"), QStringLiteral("BankDocReverse")},
+                              true});
     return {ReverseOutcome::Posted, rows};
   } catch (const DbError& e) {
     if (e.kind() == DbError::Kind::UniqueViolation) {

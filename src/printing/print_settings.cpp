@@ -36,6 +36,8 @@ PageSetup PrintSettings::pageSetup() const {
   return p;
 }
 
+PrintSettings currentPrintSettings() { return WindowRegistry::open(kPrintSettingsSource).value_or(PrintSettings{}); }
+
 int askPrintCopies(const PrintSettings& settings) {
   if (settings.printCopies > 0) return settings.printCopies;
   InputBoxRequest r;

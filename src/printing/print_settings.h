@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QString>
 
+#include "foundation/window_registry.h"
 #include "printing/report_model.h"
 
 struct PrintSettings {
@@ -84,3 +85,8 @@ double pixelsToMm(int px);
 // How many copies to print: `printCopies`, or when it is 0 or less the answer
 // to the question (caption "چاپ"); an empty answer counts as one.
 int askPrintCopies(const PrintSettings& settings);
+
+// The print settings of the run as the settings load left them, provided by
+// the shell, which loads them; the defaults above when nobody provides them.
+inline const WindowKey<PrintSettings()> kPrintSettingsSource{"shell.printSettings"};
+PrintSettings currentPrintSettings();

@@ -10,6 +10,8 @@
 #include "expenses/day_book_texts.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "printing/report_render.h"
+#include "support/printing_helper.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -88,12 +90,17 @@ TEST(AccountingDocument, ReportHoldsHeaderRowsTotalAndSignature) {
   EXPECT_EQ(spec.footer[1].text, QStringLiteral("\n") + defaultSignatureLine());
   EXPECT_FALSE(spec.pageNumbers);
 
-  PageSetup base;
-  base.widthMm = 80;
-  base.heightMm = 297;
-  const PageSetup page = accountingDocumentPage(base, 120);
+  PrintSettings base;
+  base.customPaperWidth = 800;
+  base.customPaperLength = 2970;
+  const PageSetup page = accountingDocumentPrintSettings(base, 120).pageSetup();
   EXPECT_EQ(page.widthMm, 80);
   EXPECT_EQ(page.heightMm, 120);
+  EXPECT_EQ(page.orientation, QPageLayout::Portrait);
+  EXPECT_TRUE(accountingDocumentPrintSettings(base, 120).printPreview);
+  // Paper turned on its side: the document runs across its length.
+  base.customPaperOrientation = QPageLayout::Landscape;
+  EXPECT_EQ(accountingDocumentPrintSettings(base, 120).pageSetup().widthMm, 297);
 }
 
 class AccountingDocumentSettingsTest : public DayBookTest {};
@@ -136,6 +143,42 @@ TEST_P(AccountingDocumentSettingsTest, DefaultsAndTheSettingsCommands) {
   s = readAccountingDocumentSettings(db(), ini);
   EXPECT_EQ(s.nextNumber, 25);
   EXPECT_EQ(s.paperLengthMm, 150);
+}
+
+TEST_P(AccountingDocumentSettingsTest, PrintedDocumentReadsBackFromThePdf) {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath(QStringLiteral("daftar.ini"));
+  IniFile::write(ini, QStringLiteral("sanad"), QStringLiteral("snum"), QStringLiteral("12"));
+  IniFile::write(ini, QStringLiteral("sanad"), QStringLiteral("sheight"), QStringLiteral("120"));
+  TPrefMngTbl(db()).writeString(QStringLiteral("fl"), QStringLiteral("فروشگاه نمونه"));
+  DayBookModel m;
+  sampleList(&m);
+
+  // Nothing selected: no document and the number stays.
+  EXPECT_TRUE(prepareAccountingDocument(db(), ini, m, {}, daybook::today(), currency(), QFont()).rows.isEmpty());
+  const AccountingDocument d =
+      prepareAccountingDocument(db(), ini, m, {3, 7}, daybook::today(), currency(), QFont());
+  EXPECT_EQ(d.number, 12);
+  EXPECT_EQ(IniFile::read(ini, QStringLiteral("sanad"), QStringLiteral("snum")), QStringLiteral("13"));
+  EXPECT_EQ(d.paperLengthMm, 120);
+
+  PrintSettings base;
+  base.customPaperWidth = 1480;
+  const QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
+  QString error;
+  ASSERT_TRUE(writeReportPdf(d.spec, accountingDocumentPrintSettings(base, d.paperLengthMm).pageSetup(), pdf, &error))
+      << error.toStdString();
+  const QString text = pdfText(pdf);
+  for (const QString& part : {QStringLiteral("فروشگاه نمونه"), QStringLiteral("12"), QStringLiteral("1403/01/05"),
+                              QStringLiteral("103"), QStringLiteral("107"), QStringLiteral("1403/01/04"),
+                              QStringLiteral("شرح 3"), QStringLiteral("شرح 7"), QStringLiteral("1,200"),
+                              dbtext::docCreditWord(), currency()})
+    EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+  // Only the two selected rows print.
+  for (const QString& other : {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("104"), QStringLiteral("شرح 5")})
+    EXPECT_FALSE(text.contains(other)) << other.toStdString();
+  EXPECT_EQ(occurrences(text, dbtext::docSignature()), 4);
+  EXPECT_EQ(pdfPages(pdf), 1);
 }
 
 INSTANTIATE_ENGINES(AccountingDocumentSettingsTest);

@@ -92,10 +92,15 @@ TForm1::TForm1(AppConnections& connections, UsersStore& users, QWidget* parent)
   applyRights();
   // New documents ask for a working date through this window's action.
   WindowRegistry::provide(kWorkingDateWindow, [this] { actvirtualdateExecute(); });
+  // The users and the print settings are the shell's; lists and printouts ask for them.
+  WindowRegistry::provide(kUserNamesList, [this] { return users_.names(); });
+  WindowRegistry::provide(kPrintSettingsSource, [] { return printSettings(); });
 }
 
 TForm1::~TForm1() {
   WindowRegistry::provide(kWorkingDateWindow, nullptr);
+  WindowRegistry::provide(kUserNamesList, nullptr);
+  WindowRegistry::provide(kPrintSettingsSource, nullptr);
   Session::instance().clearListeners();
 }
 

@@ -1,0 +1,100 @@
+#include "expenses/ui/day_book_archive_window.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QCloseEvent>
+#include <QRandomGenerator>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "expenses/day_book_model.h"
+#include "expenses/day_book_texts.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/ui/wait_window.h"
+
+namespace {
+TfrmDailyArchive* gArchive = nullptr;
+}
+
+bool fillDayBookList(Database& db, DayBookModel& model, const DayBookFilterChoices& c, const DayBookScope& scope,
+                     QWidget* over, const QString& caption) {
+  // How many rows come is not known before they come: the gauge shows work
+  // going on, and the cancel button stops it.
+  if (QRandomGenerator::global()->bounded(2) == 0)
+    beginWaitGauge(0, over);
+  else
+    beginWaitProgress(0, over);
+  try {
+    fillDayBook(db, model, c, scope, [](int read) { return waitStep(read); });
+  } catch (const AppError& e) {
+    endWait(over);
+    fail(caption, e.text());
+    return false;
+  } catch (const DbError& e) {
+    endWait(over);
+    fail(caption, dbtext::programError() + adoErrorText(e));
+    return false;
+  }
+  endWait(over);
+  return true;
+}
+
+void setDayBookColumnWidths(QTableView* view) {
+  const QList<int> widths = dayBookDefaultColumnWidths();
+  for (int c = 0; c < widths.size(); ++c) view->setColumnWidth(c, widths[c]);
+  // A date column of up to 100 pixels shows the time too.
+  const int date = view->columnWidth(kDbColDate);
+  if (date > 6 && date <= 100) view->setColumnWidth(kDbColDate, 101);
+}
+
+TfrmDailyArchive* TfrmDailyArchive::instance() { return gArchive; }
+
+TfrmDailyArchive::TfrmDailyArchive(Database& db, QWidget* parent) : QWidget(parent), db_(db) {
+  if (gArchive) gArchive->close();
+  gArchive = this;
+  setObjectName(QStringLiteral("frmbaygani"));
+  setWindowTitle(dbtext::archiveCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  model_ = new DayBookModel(this);
+  view_ = new QTableView(this);
+  view_->setModel(model_);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->verticalHeader()->hide();
+  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  layout->addWidget(view_);
+  setDayBookColumnWidths(view_);
+  resize(760, 420);
+}
+
+TfrmDailyArchive::~TfrmDailyArchive() {
+  if (gArchive == this) gArchive = nullptr;
+}
+
+bool TfrmDailyArchive::fill(const DayBookFilterChoices& c, const DayBookScope& scope) {
+  if (!fillDayBookList(db_, *model_, c, scope, window(), windowTitle())) return false;
+  if (model_->rowCount() > 0) {
+    view_->selectRow(model_->rowCount() - 1);
+    view_->scrollToBottom();
+  }
+  return true;
+}
+
+void TfrmDailyArchive::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TfrmDailyArchive::closeEvent(QCloseEvent* event) {
+  if (gArchive == this) gArchive = nullptr;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->deleteLater();
+  QWidget::closeEvent(event);
+}

@@ -1,0 +1,366 @@
+#include "expenses/ui/day_book_filter_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "books/session.h"
+#include "expenses/day_book_texts.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/text/dates.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
+#include "foundation/ui/window_helpers.h"
+
+namespace {
+
+QComboBox* combo(QWidget* parent, const QStringList& items) {
+  auto* c = new QComboBox(parent);
+  c->addItems(items);
+  return c;
+}
+
+void setIndex(QComboBox* c, int index) { c->setCurrentIndex(index >= 0 && index < c->count() ? index : 0); }
+
+// The combo box's item with the text, added when the list does not hold it.
+void setText(QComboBox* c, const QString& text) {
+  if (text.isEmpty()) return;
+  int i = c->findText(text);
+  if (i < 0) {
+    c->addItem(text);
+    i = c->count() - 1;
+  }
+  c->setCurrentIndex(i);
+}
+
+}  // namespace
+
+Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope& scope, QWidget* parent)
+    : QDialog(parent), db_(db), prefDb_(prefDb), scope_(scope) {
+  setObjectName(QStringLiteral("frmsortdaily"));
+  setWindowTitle(dbtext::sortCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+  cmbfield = combo(this, dayBookSortFieldCaptions());
+  cmbtype = combo(this, dayBookSortDirectionCaptions());
+  grid->addWidget(new QLabel(dbtext::sortCaption(), this), 0, 0);
+  grid->addWidget(cmbfield, 0, 1);
+  grid->addWidget(cmbtype, 0, 2);
+
+  chkstarikh = new QCheckBox(dbtext::dateFrom(), this);
+  edttarikh0 = new DateEdit(this);
+  lblta = new QLabel(dbtext::dateTo(), this);
+  edttarikh1 = new DateEdit(this);
+  auto* range = new QHBoxLayout;
+  range->addWidget(edttarikh0);
+  range->addWidget(lblta);
+  range->addWidget(edttarikh1);
+  grid->addWidget(chkstarikh, 1, 0);
+  grid->addLayout(range, 1, 1, 1, 2);
+
+  chkuser = new QCheckBox(dbtext::userBox(), this);
+  cmbuser = new QComboBox(this);
+  cmbuser->addItems(WindowRegistry::open(kUserNamesList).value_or(QStringList{Session::instance().currentUser()}));
+  grid->addWidget(chkuser, 2, 0);
+  grid->addWidget(cmbuser, 2, 1, 1, 2);
+
+  chkbes_bed = new QCheckBox(dbtext::sideOnlyBox(), this);
+  cmbbes_bed = combo(this, dayBookSideCaptions());
+  grid->addWidget(chkbes_bed, 3, 0);
+  grid->addWidget(cmbbes_bed, 3, 1, 1, 2);
+
+  bankRow_ = new QWidget(this);
+  auto* bank = new QHBoxLayout(bankRow_);
+  bank->setContentsMargins(0, 0, 0, 0);
+  chksbank = new QCheckBox(dbtext::bankOnlyBox(), bankRow_);
+  cmbbank = new QComboBox(bankRow_);
+  QSqlQuery banks = db.query(QStringLiteral("SELECT DISTINCT Esmbank FROM bank ORDER BY Esmbank"));
+  while (banks.next()) cmbbank->addItem(banks.value(0).toString());
+  bank->addWidget(chksbank);
+  bank->addWidget(cmbbank, 1);
+  grid->addWidget(bankRow_, 4, 0, 1, 3);
+
+  auto* kinds = new QHBoxLayout;
+  chkezafeh = new QCheckBox(dbtext::opAddBox(), this);
+  chkchange = new QCheckBox(dbtext::opChangeBox(), this);
+  chkdel = new QCheckBox(dbtext::opDeleteBox(), this);
+  chkdar = new QCheckBox(dbtext::receivedBox(), this);
+  chkpar = new QCheckBox(dbtext::paidBox(), this);
+  chknone = new QCheckBox(dbtext::noDirectionBox(), this);
+  for (QCheckBox* b : {chkezafeh, chkchange, chkdel}) kinds->addWidget(b);
+  kinds->addSpacing(20);
+  for (QCheckBox* b : {chkdar, chkpar, chknone}) kinds->addWidget(b);
+  kinds->addStretch();
+  layout->addLayout(kinds);
+
+  auto* booksBox = new QGroupBox(dbtext::colBook(), this);
+  books_ = booksBox;
+  auto* booksGrid = new QGridLayout(booksBox);
+  for (int i = 0; i < kFilterBookCount; ++i) {
+    bookBoxes[static_cast<size_t>(i)] = new QCheckBox(filterBooks().at(i), booksBox);
+    booksGrid->addWidget(bookBoxes[static_cast<size_t>(i)], i / 5, i % 5);
+  }
+  layout->addWidget(booksBox);
+
+  auto* help = new QLabel(dbtext::wildcardHelp(), this);
+  help->setWordWrap(true);
+  layout->addWidget(help);
+  advanced_ = new QWidget(this);
+  auto* adv = new QGridLayout(advanced_);
+  adv->setContentsMargins(0, 0, 0, 0);
+  cmbadf = combo(advanced_, dayBookTextFieldCaptions());
+  cmbadadd = combo(advanced_, dayBookLikeCaptions());
+  edtaddress = new QLineEdit(advanced_);
+  edtaddress->setObjectName(QStringLiteral("edtaddress"));
+  installSelectAllOnce(edtaddress);
+  cmbadf2 = combo(advanced_, dayBookValueFieldCaptions());
+  cmboperands = combo(advanced_, dayBookOperators());
+  cmboperands->setLayoutDirection(Qt::LeftToRight);
+  valueStack_ = new QStackedWidget(advanced_);
+  edtsaghf = new AmountEdit(valueStack_);
+  edtsaghf->setObjectName(QStringLiteral("edtsaghf"));
+  edtsaghfDate = new DateEdit(valueStack_);
+  edtsaghfDate->setObjectName(QStringLiteral("edtsaghfDate"));
+  valueStack_->addWidget(edtsaghf);
+  valueStack_->addWidget(edtsaghfDate);
+  adv->addWidget(cmbadf, 0, 0);
+  adv->addWidget(cmbadadd, 0, 1);
+  adv->addWidget(edtaddress, 0, 2);
+  adv->addWidget(cmbadf2, 1, 0);
+  adv->addWidget(cmboperands, 1, 1);
+  adv->addWidget(valueStack_, 1, 2);
+  layout->addWidget(advanced_);
+
+  chkautoshow = new QCheckBox(dbtext::autoShowBox(), this);
+  chksave = new QCheckBox(dbtext::saveBox(), this);
+  layout->addWidget(chkautoshow);
+  layout->addWidget(chksave);
+  auto* buttons = new QHBoxLayout;
+  btnok = new QPushButton(dbtext::okButton(), this);
+  btncan = new QPushButton(dbtext::cancelButton(), this);
+  btnadvanced = new QPushButton(dbtext::advancedButton(), this);
+  btnadvanced->setCheckable(true);
+  buttons->addWidget(btnok);
+  buttons->addWidget(btncan);
+  buttons->addStretch();
+  buttons->addWidget(btnadvanced);
+  layout->addLayout(buttons);
+
+  connect(btnok, &QPushButton::clicked, this, &Tfrmsortdaily::btnokClick);
+  connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnadvanced, &QPushButton::toggled, this, [this](bool open) {
+    setAdvancedOpen(open);
+    if (open) edtaddress->setFocus();
+  });
+  // A ticked box enables its fields and takes the focus to them.
+  auto follow = [this](QCheckBox* box, QList<QWidget*> fields) {
+    connect(box, &QCheckBox::toggled, this, [fields](bool on) {
+      for (QWidget* f : fields) f->setEnabled(on);
+      if (on && !fields.isEmpty()) fields.first()->setFocus();
+    });
+  };
+  follow(chkstarikh, {edttarikh0, lblta, edttarikh1});
+  follow(chkuser, {cmbuser});
+  follow(chkbes_bed, {cmbbes_bed});
+  follow(chksbank, {cmbbank});
+  connect(cmbadf2, &QComboBox::currentIndexChanged, this, [this](int i) {
+    valueStack_->setCurrentIndex(i == kValueFieldDate ? 1 : 0);
+    edtsaghf->clear();
+    edtsaghfDate->setDate(QString());
+  });
+  // The pattern loses its leading blanks as it is typed.
+  connect(edtaddress, &QLineEdit::textEdited, this, [this](const QString& text) {
+    int n = 0;
+    while (n < text.size() && text.at(n).isSpace()) ++n;
+    if (n > 0) edtaddress->setText(text.mid(n));
+  });
+
+  load_boxes();
+}
+
+void Tfrmsortdaily::setAdvancedOpen(bool open) {
+  advanced_->setEnabled(open);
+  advanced_->setVisible(open);
+  if (btnadvanced->isChecked() != open) btnadvanced->setChecked(open);
+  adjustSize();
+}
+
+void Tfrmsortdaily::applyPageControls() {
+  books_->setEnabled(!scope_.isLedger());
+  bankRow_->setVisible(scope_.bankBoxVisible());
+  for (QWidget* w : {static_cast<QWidget*>(edttarikh0), static_cast<QWidget*>(lblta), static_cast<QWidget*>(edttarikh1)})
+    w->setEnabled(chkstarikh->isChecked());
+  cmbuser->setEnabled(chkuser->isChecked());
+  cmbbes_bed->setEnabled(chkbes_bed->isChecked());
+  cmbbank->setEnabled(chksbank->isChecked());
+}
+
+DayBookFilterChoices Tfrmsortdaily::choices() const {
+  DayBookFilterChoices c;
+  c.sortField = qMax(0, cmbfield->currentIndex());
+  c.sortDirection = qMax(0, cmbtype->currentIndex());
+  c.sideOnly = chkbes_bed->isChecked();
+  c.sideIndex = qMax(0, cmbbes_bed->currentIndex());
+  c.dateRangeOn = chkstarikh->isChecked();
+  c.fromDate = edttarikh0->text();
+  c.toDate = edttarikh1->text();
+  c.userOnly = chkuser->isChecked();
+  c.userName = cmbuser->currentText();
+  c.opAdd = chkezafeh->isChecked();
+  c.opChange = chkchange->isChecked();
+  c.opDelete = chkdel->isChecked();
+  c.received = chkdar->isChecked();
+  c.paid = chkpar->isChecked();
+  c.noDirection = chknone->isChecked();
+  for (int i = 0; i < kFilterBookCount; ++i) c.books[static_cast<size_t>(i)] = bookBoxes[static_cast<size_t>(i)]->isChecked();
+  c.autoShow = chkautoshow->isChecked();
+  c.archive = archive_;
+  c.advancedOpen = advanced_->isEnabled();
+  c.textField = qMax(0, cmbadf->currentIndex());
+  c.likeIndex = qMax(0, cmbadadd->currentIndex());
+  c.pattern = edtaddress->text();
+  c.valueField = qMax(0, cmbadf2->currentIndex());
+  c.operatorIndex = qMax(0, cmboperands->currentIndex());
+  c.valueText = c.valueField == kValueFieldDate ? edtsaghfDate->text() : edtsaghf->text();
+  c.bankOnly = chksbank->isChecked();
+  c.bankName = cmbbank->currentText();
+  return c;
+}
+
+void Tfrmsortdaily::setChoices(const DayBookFilterChoices& c) {
+  setAdvancedOpen(c.advancedOpen);
+  setIndex(cmbfield, c.sortField);
+  setIndex(cmbtype, c.sortDirection);
+  chkbes_bed->setChecked(c.sideOnly);
+  setIndex(cmbbes_bed, c.sideIndex);
+  chkstarikh->setChecked(c.dateRangeOn);
+  edttarikh0->setDate(c.fromDate == emptyDateMask() ? QString() : c.fromDate);
+  edttarikh1->setDate(c.toDate == emptyDateMask() ? QString() : c.toDate);
+  chkuser->setChecked(c.userOnly);
+  setText(cmbuser, c.userName);
+  chkezafeh->setChecked(c.opAdd);
+  chkchange->setChecked(c.opChange);
+  chkdel->setChecked(c.opDelete);
+  chkdar->setChecked(c.received);
+  chkpar->setChecked(c.paid);
+  chknone->setChecked(c.noDirection);
+  for (int i = 0; i < kFilterBookCount; ++i) bookBoxes[static_cast<size_t>(i)]->setChecked(c.books[static_cast<size_t>(i)]);
+  chkautoshow->setChecked(c.autoShow);
+  archive_ = c.archive;
+  setIndex(cmbadf, c.textField);
+  setIndex(cmbadadd, c.likeIndex);
+  edtaddress->setText(c.pattern);
+  setIndex(cmbadf2, c.valueField);
+  valueStack_->setCurrentIndex(c.valueField == kValueFieldDate ? 1 : 0);
+  setIndex(cmboperands, c.operatorIndex);
+  if (c.valueField == kValueFieldDate) {
+    edtsaghfDate->setDate(c.valueText == emptyDateMask() ? QString() : c.valueText);
+    edtsaghf->clear();
+  } else {
+    edtsaghf->setText(c.valueText == emptyDateMask() ? QString() : c.valueText);
+    edtsaghfDate->setDate(QString());
+  }
+  chksbank->setChecked(c.bankOnly);
+  setText(cmbbank, c.bankName);
+  applyPageControls();
+}
+
+void Tfrmsortdaily::load_boxes() {
+  DayBookFilterChoices c = choices();
+  // The stored choices replace everything but a bank a caller ticked.
+  const bool callerBank = c.bankOnly;
+  const QString bank = c.bankName;
+  c = DayBookFilterChoices{};
+  c.bankOnly = callerBank;
+  c.bankName = bank;
+  if (prefDb_) loadDayBookFilter(*prefDb_, scope_.settingsGroup(), c);
+  prepareDayBookFilter(c, scope_, todayShamsi());
+  setChoices(c);
+}
+
+void Tfrmsortdaily::save_boxes() {
+  if (prefDb_) saveDayBookFilter(*prefDb_, scope_.settingsGroup(), choices());
+}
+
+void Tfrmsortdaily::preparePage() {
+  DayBookFilterChoices c = choices();
+  prepareDayBookFilter(c, scope_, todayShamsi());
+  setChoices(c);
+}
+
+bool Tfrmsortdaily::autoShow() const {
+  if (!prefDb_) return false;
+  DayBookFilterChoices c;
+  loadDayBookFilter(*prefDb_, scope_.settingsGroup(), c);
+  return c.autoShow;
+}
+
+void Tfrmsortdaily::setTab(int tab) {
+  scope_.tab = tab;
+  preparePage();
+}
+
+void Tfrmsortdaily::showEvent(QShowEvent* event) {
+  preparePage();
+  QDialog::showEvent(event);
+}
+
+void Tfrmsortdaily::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && !qobject_cast<QPushButton*>(QApplication::focusWidget())) {
+    if (event->modifiers() & Qt::ShiftModifier)
+      focusPreviousChild();
+    else
+      enterToNext(this, event);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void Tfrmsortdaily::btnokClick() {
+  normalizeFormDigits(this);
+  DayBookFilterChoices c = choices();
+  if (isVisible()) {
+    switch (checkDayBookDates(c)) {
+      case DayBookDateField::From:
+        edttarikh0->setFocus();
+        return;
+      case DayBookDateField::To:
+        edttarikh1->setFocus();
+        return;
+      case DayBookDateField::Value:
+        edtsaghfDate->setFocus();
+        return;
+      case DayBookDateField::None:
+        break;
+    }
+    // A repaired one-digit day goes back into its field.
+    edttarikh0->setDate(c.fromDate == emptyDateMask() ? QString() : c.fromDate);
+    edttarikh1->setDate(c.toDate == emptyDateMask() ? QString() : c.toDate);
+  }
+  hide();
+  const bool applied = !apply_ || apply_(c, scope_);
+  if (applied && chksave->isChecked()) save_boxes();
+  accept();
+}
+
+void Tfrmsortdaily::openOrApply() {
+  if (autoShow())
+    exec();
+  else
+    btnokClick();
+}

@@ -1,0 +1,105 @@
+#pragma once
+// Tfrmsortdaily — the day book's filter and sort dialog. It serves one page of
+// the day book (the journal, or the ledger tab shown) or the archive window;
+// its OK fills the list it serves through the apply function its window gives
+// and stores the choices when asked. The window runs it without showing it
+// when the stored choices say so, on refresh and for a bank statement.
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+#include "expenses/day_book_filter.h"
+
+class Database;
+class DateEdit;
+class AmountEdit;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QWidget;
+
+class Tfrmsortdaily : public QDialog {
+  Q_OBJECT
+ public:
+  using Apply = std::function<bool(const DayBookFilterChoices&, const DayBookScope&)>;
+  // `prefDb` keeps the stored choices (may be null: nothing is stored).
+  Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope& scope, QWidget* parent = nullptr);
+
+  const DayBookScope& scope() const { return scope_; }
+  // Another ledger tab: the bank controls show on the bank tab only, and the
+  // range and dates follow the tab.
+  void setTab(int tab);
+
+  DayBookFilterChoices choices() const;
+  void setChoices(const DayBookFilterChoices& c);
+  // The stored choices of the page's group into the controls (the caller's
+  // bank stands when its box is ticked), then the page's rules and the last
+  // days' dates.
+  void load_boxes();
+  void save_boxes();
+  // The page's rules and dates (at creation and at every showing).
+  void preparePage();
+  // Whether the stored choices ask to show the dialog first.
+  bool autoShow() const;
+
+  void setApply(Apply apply) { apply_ = std::move(apply); }
+  // OK: digits made Latin; in the shown dialog the dates are checked first;
+  // then the list is filled and the choices stored when asked.
+  void btnokClick();
+  // Shows the dialog when the stored choices ask for it, else runs it.
+  void openOrApply();
+
+  QComboBox* cmbfield = nullptr;
+  QComboBox* cmbtype = nullptr;
+  QCheckBox* chkstarikh = nullptr;
+  DateEdit* edttarikh0 = nullptr;
+  QLabel* lblta = nullptr;
+  DateEdit* edttarikh1 = nullptr;
+  QCheckBox* chkuser = nullptr;
+  QComboBox* cmbuser = nullptr;
+  QCheckBox* chkezafeh = nullptr;
+  QCheckBox* chkchange = nullptr;
+  QCheckBox* chkdel = nullptr;
+  QCheckBox* chkdar = nullptr;
+  QCheckBox* chkpar = nullptr;
+  QCheckBox* chknone = nullptr;
+  std::array<QCheckBox*, kFilterBookCount> bookBoxes{};
+  QCheckBox* chkbes_bed = nullptr;
+  QComboBox* cmbbes_bed = nullptr;
+  QCheckBox* chksbank = nullptr;
+  QComboBox* cmbbank = nullptr;
+  QComboBox* cmbadf = nullptr;
+  QComboBox* cmbadadd = nullptr;
+  QLineEdit* edtaddress = nullptr;
+  QComboBox* cmbadf2 = nullptr;
+  QComboBox* cmboperands = nullptr;
+  AmountEdit* edtsaghf = nullptr;  // the value as an amount
+  DateEdit* edtsaghfDate = nullptr;  // the value as a date
+  QCheckBox* chkautoshow = nullptr;
+  QCheckBox* chksave = nullptr;
+  QPushButton* btnok = nullptr;
+  QPushButton* btncan = nullptr;
+  QPushButton* btnadvanced = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void setAdvancedOpen(bool open);
+  void applyPageControls();
+  Database& db_;
+  Database* prefDb_;
+  DayBookScope scope_;
+  QWidget* books_ = nullptr;
+  QWidget* bankRow_ = nullptr;
+  QWidget* advanced_ = nullptr;
+  QStackedWidget* valueStack_ = nullptr;
+  // The archive option has no control; it is kept as stored.
+  bool archive_ = false;
+  Apply apply_;
+};

@@ -1,0 +1,446 @@
+#include "expenses/ui/day_book_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "books/cash_box.h"
+#include "books/session.h"
+#include "books/startup_settings.h"
+#include "expenses/accounting_document.h"
+#include "expenses/day_book_model.h"
+#include "expenses/day_book_texts.h"
+#include "expenses/fund_transfer_reverse.h"
+#include "expenses/ui/day_book_archive_window.h"
+#include "expenses/ui/day_book_filter_dialog.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/values.h"
+#include "foundation/ui/action_host.h"
+#include "foundation/ui/window_helpers.h"
+#include "printing/print_texts.h"
+
+namespace {
+
+Tfrmdaily* gInstance = nullptr;
+
+// Where the column widths of each page are kept in the width file.
+constexpr int kJournalWidthTag = 164;
+constexpr int kLedgerWidthTag = 177;
+
+bool isLedgerMode(int mode) { return mode != kDayBookJournal; }
+
+}  // namespace
+
+QStringList dayBookTables() {
+  return {QStringLiteral("sandoogh"), QStringLiteral("bsandoogh"), QStringLiteral("asandooghs")};
+}
+
+Tfrmdaily* Tfrmdaily::instance() { return gInstance; }
+
+Tfrmdaily::Tfrmdaily(Database& db, Database* prefDb, int mode, ActionHost* host, QWidget* parent)
+    : ListWindow(dayBookTables(), Remember::Selected, parent), db_(db), prefDb_(prefDb), mode_(mode), host_(host) {
+  if (gInstance) gInstance->close();
+  gInstance = this;
+  setObjectName(QStringLiteral("frmdaily"));
+  setLayoutDirection(Qt::RightToLeft);
+  setAttribute(Qt::WA_DeleteOnClose);
+  switch (mode_) {
+    case kDayBookBankStatement: setWindowTitle(dbtext::bankStatementCaption()); break;
+    case kDayBookCashStatement: setWindowTitle(dbtext::cashStatementCaption()); break;
+    default: setWindowTitle(dbtext::windowCaption()); break;
+  }
+
+  auto* outer = new QVBoxLayout(this);
+  // The page shown: the journal or the ledger, as a tab of its own.
+  auto* page = new QTabBar(this);
+  page->setObjectName(QStringLiteral("pgdaftar"));
+  page->addTab(isLedgerMode(mode_) ? dbtext::ledgerPage() : dbtext::journalPage());
+  page->setFocusPolicy(Qt::NoFocus);
+  outer->addWidget(page);
+
+  pgkol = new QTabBar(this);
+  pgkol->setObjectName(QStringLiteral("pgkol"));
+  if (mode_ == kDayBookBankStatement) tabs_ = {kLedgerBankTab};
+  else if (mode_ == kDayBookCashStatement) tabs_ = {kLedgerCashTab};
+  else if (mode_ == kDayBookLedger)
+    for (int t = 0; t < kLedgerTabCount; ++t) tabs_ << t;
+  for (int t : std::as_const(tabs_)) pgkol->addTab(ledgerTabCaption(t));
+  pgkol->setVisible(isLedgerMode(mode_));
+  outer->addWidget(pgkol);
+
+  auto* middle = new QHBoxLayout;
+  outer->addLayout(middle, 1);
+  model_ = new DayBookModel(this);
+  QTableView* table = view();
+  table->setModel(model_);
+  table->setMouseTracking(startupSettings().listHotTrack);
+  table->installEventFilter(this);
+  table->horizontalHeader()->setStretchLastSection(false);
+  setCurrentColumn(kDbColSharh);
+  searchBox()->hide();
+  middle->addWidget(table, 1);
+
+  auto* buttonsBox = new QWidget(this);
+  auto* buttons = new QVBoxLayout(buttonsBox);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  middle->addWidget(buttonsBox);
+  auto button = [this, buttons](const QString& caption, auto slot) {
+    auto* b = new QPushButton(caption, this);
+    connect(b, &QPushButton::clicked, this, slot);
+    buttons->addWidget(b);
+    return b;
+  };
+  btnsort = button(dbtext::sortButton(), [this] { sort_->exec(); });
+  btnprint = button(dbtext::printButton(), [this] { printList(); });
+  btnsum = button(dbtext::sumButton(), [this] { showSums(); });
+  btnjoz = button(dbtext::detailsButton(), [this] { toggleDetails(); });
+  btnRevDoc = button(dbtext::reverseButton(), [this] { reverseDocument(); });
+  btnadvanced = button(dbtext::advanced(), [this] { pnladvanced->setVisible(!pnladvanced->isVisible()); });
+  // The further commands behind the advanced button.
+  pnladvanced = new QWidget(this);
+  auto* more = new QVBoxLayout(pnladvanced);
+  more->setContentsMargins(0, 0, 0, 0);
+  auto moreButton = [this, more](const QString& caption, auto slot) {
+    auto* b = new QPushButton(caption, pnladvanced);
+    connect(b, &QPushButton::clicked, this, slot);
+    more->addWidget(b);
+    return b;
+  };
+  QPushButton* select = moreButton(dbtext::select(), [] {});
+  moreButton(dbtext::excelButton(), [this] { exportRows(); });
+  moreButton(dbtext::detailsButton(), [this] { toggleDetails(); });
+  moreButton(dbtext::refresh(), [this] { refresh(); });
+  moreButton(dbtext::backButton(), [this] { pnladvanced->hide(); });
+  pnladvanced->hide();
+  buttons->addWidget(pnladvanced);
+  buttons->addStretch();
+
+  auto* selection = new QMenu(this);
+  selection->addAction(dbtext::selectAll(), table, &QTableView::selectAll);
+  selection->addAction(dbtext::selectInvert(), this, [this] { invertSelection(); });
+  selection->addAction(dbtext::selectNone(), table, &QTableView::clearSelection);
+  connect(select, &QPushButton::clicked, this, [select, selection] {
+    const QPoint at = select->mapToGlobal(QPoint(0, select->height()));
+    QCursor::setPos(at + QPoint(10, 10));
+    selection->exec(at);
+  });
+
+  auto* bottom = new QHBoxLayout;
+  Label3 = new QLabel(this);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  Label3->setMinimumWidth(200);
+  lblMj = new QLabel(dbtext::cashBalanceLabel(), this);
+  edtMj = new QLineEdit(this);
+  edtMj->setObjectName(QStringLiteral("edtMj"));
+  edtMj->setReadOnly(true);
+  edtMj->setMaximumWidth(160);
+  edtMj->installEventFilter(this);
+  Label3->installEventFilter(this);
+  bottom->addWidget(Label3, 1);
+  bottom->addWidget(lblMj);
+  bottom->addWidget(edtMj);
+  outer->addLayout(bottom);
+
+  buildListMenu();
+  connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentRowChanged(); });
+
+  setWidthRecord(isLedgerMode(mode_) ? kLedgerWidthTag : kJournalWidthTag, kDayBookColumnCount);
+  defaultColumnWidths();
+  restoreColumnWidths();
+  const int date = table->columnWidth(kDbColDate);
+  if (date > 6 && date <= 100) table->setColumnWidth(kDbColDate, 101);
+
+  sort_ = new Tfrmsortdaily(db_, prefDb_, scope(), this);
+  sort_->setApply([this](const DayBookFilterChoices& c, const DayBookScope& s) { return applyFilter(c, s); });
+  connect(pgkol, &QTabBar::currentChanged, this, [this](int i) { tabChanged(i); });
+
+  resize(820, 520);
+  loadFormPos(this, QString(), false);
+  showTotalIfNeeded();
+  showEdtMoojodiSanIfNeeded();
+}
+
+Tfrmdaily::~Tfrmdaily() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+void Tfrmdaily::buildListMenu() {
+  QTableView* table = view();
+  listMenu = new QMenu(this);
+  listMenu->addAction(dbtext::selectAll(), table, &QTableView::selectAll);
+  listMenu->addAction(dbtext::selectInvert(), this, [this] { invertSelection(); });
+  listMenu->addAction(dbtext::selectNone(), table, &QTableView::clearSelection);
+  listMenu->addSeparator();
+  listMenu->addAction(dbtext::sumButton(), this, [this] { showSums(); });
+  listMenu->addAction(dbtext::detailsButton(), this, [this] { toggleDetails(); });
+  listMenu->addAction(dbtext::printButton(), this, [this] { printList(); });
+  listMenu->addAction(dbtext::excelButton(), this, [this] { exportRows(); });
+  listMenu->addAction(dbtext::sortButton(), this, [this] { sort_->exec(); });
+  listMenu->addAction(dbtext::refresh(), this, [this] { refresh(); });
+  listMenu->addSeparator();
+  listMenu->addAction(dbtext::printDocument(), this, [this] { printDocument(); });
+  QMenu* settings = listMenu->addMenu(dbtext::documentSettings());
+  settings->addAction(dbtext::docHeaderMenu(), this, [this] { editAccountingDocumentHeader(db_); });
+  settings->addAction(dbtext::docFooterMenu(), this, [this] { editAccountingDocumentFooter(db_); });
+  settings->addAction(dbtext::docNumberMenu(), this, [this] {
+    try {
+      editAccountingDocumentNumber(programIniPath());
+    } catch (const AppError& e) {
+      fail(dbtext::docNumberMenu(), e.text());
+    }
+  });
+  settings->addAction(dbtext::docPaperMenu(), this, [this] {
+    try {
+      editAccountingDocumentPaperLength(programIniPath());
+    } catch (const AppError& e) {
+      fail(dbtext::docPaperMenu(), e.text());
+    }
+  });
+  mnuRevDoc = listMenu->addAction(dbtext::reverseMenu(), this, [this] { reverseDocument(); });
+  listMenu->addSeparator();
+  listMenu->addAction(dbtext::viewArchive(), this, [this] { viewArchive(); });
+  listMenu->addSeparator();
+  listMenu->addAction(dbtext::saveWidths(), this, [this] { saveWidths(); });
+  listMenu->addAction(dbtext::defaultWidths(), this, [this] { defaultColumnWidths(); });
+  listMenu->addAction(dbtext::redrawList(), table->viewport(), [table] { table->viewport()->update(); });
+  table->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table, &QWidget::customContextMenuRequested, this,
+          [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
+}
+
+DayBookScope Tfrmdaily::scope() const {
+  DayBookScope s;
+  s.page = isLedgerMode(mode_) ? DayBookPage::Ledger : DayBookPage::Journal;
+  s.tab = currentTab();
+  return s;
+}
+
+int Tfrmdaily::currentTab() const {
+  const int i = pgkol ? pgkol->currentIndex() : -1;
+  return i >= 0 && i < tabs_.size() ? tabs_.at(i) : 0;
+}
+
+void Tfrmdaily::setCurrentTab(int tab) {
+  const int i = static_cast<int>(tabs_.indexOf(tab));
+  if (i >= 0) pgkol->setCurrentIndex(i);
+}
+
+void Tfrmdaily::openPage() {
+  if (mode_ == kDayBookCashStatement)
+    sort_->exec();
+  else
+    sort_->openOrApply();
+}
+
+void Tfrmdaily::openBankStatement(const QString& bankName) {
+  setCurrentTab(kLedgerBankTab);
+  DayBookFilterChoices c = sort_->choices();
+  c.bankOnly = true;
+  c.bankName = bankName;
+  c.fromDate = shamsiMinusDays(todayShamsi(), 45);
+  sort_->setChoices(c);
+  sort_->btnokClick();
+}
+
+bool Tfrmdaily::applyFilter(const DayBookFilterChoices& c, const DayBookScope& s) {
+  if (!fillDayBookList(db_, *model_, c, s, window(), windowTitle())) return false;
+  afterFill();
+  return true;
+}
+
+void Tfrmdaily::refresh() {
+  DayBookFilterChoices c = sort_->choices();
+  applyFilter(c, scope());
+}
+
+void Tfrmdaily::afterFill() {
+  showCashBalance();
+  const int last = model_->rowCount() - 1;
+  if (last >= 0) {
+    selectRows({last});
+    view()->scrollTo(model_->index(last, kDbColSharh));
+  }
+}
+
+void Tfrmdaily::showCashBalance() {
+  double balance = 0;
+  try {
+    balance = readCashBalance(db_);
+  } catch (const DbError&) {
+    return;
+  }
+  edtMj->setText(formatAmount(balance));
+  QPalette p = edtMj->palette();
+  p.setColor(QPalette::Text, cashBalanceColour(balance));
+  edtMj->setPalette(p);
+}
+
+void Tfrmdaily::tabChanged(int) {
+  // An open archive list of the journal goes with the tab it was opened from.
+  if (TfrmDailyArchive* archive = TfrmDailyArchive::instance()) archive->close();
+  model_->clear();
+  sort_->setTab(currentTab());
+  if (sort_->autoShow())
+    sort_->exec();
+  else
+    sort_->btnokClick();
+  showTotalIfNeeded();
+  showEdtMoojodiSanIfNeeded();
+}
+
+void Tfrmdaily::showTotalIfNeeded() {
+  setRevDocVisibility();
+  const bool balance = isLedgerMode(mode_) && (currentTab() == kLedgerCashTab || currentTab() == kLedgerBankTab);
+  model_->setBalanceCaption(balance);
+  if (balance && view()->columnWidth(kDbColTotal) < 5) view()->setColumnWidth(kDbColTotal, 100);
+}
+
+void Tfrmdaily::setRevDocVisibility() {
+  const bool bank = isLedgerMode(mode_) && currentTab() == kLedgerBankTab;
+  btnRevDoc->setVisible(bank);
+  mnuRevDoc->setVisible(bank);
+}
+
+void Tfrmdaily::showEdtMoojodiSanIfNeeded() {
+  const bool cash = isLedgerMode(mode_) && currentTab() == kLedgerCashTab;
+  edtMj->setVisible(cash);
+  lblMj->setVisible(cash);
+}
+
+void Tfrmdaily::currentRowChanged() {
+  const int row = view()->currentIndex().row();
+  Label3->setText(row >= 0 && row < model_->rowCount() ? model_->row(row).sharh : QString());
+}
+
+void Tfrmdaily::showSums() {
+  inform(dbtext::sumCaption(), dayBookSumText(dayBookSums(*model_, selectedRows())));
+}
+
+void Tfrmdaily::toggleDetails() {
+  QTableView* t = view();
+  detailsShown_ = !detailsShown_;
+  const int columns[] = {kDbColMoojodi, kDbColTotal, kDbColAmal, kDbColUser};
+  const int least[] = {82, 70, 60, 50};
+  for (int i = 0; i < 4; ++i)
+    t->setColumnWidth(columns[i], detailsShown_ ? std::max(t->columnWidth(columns[i]), least[i]) : 0);
+  t->setColumnWidth(kDbColSharh, detailsShown_ ? std::min(t->columnWidth(kDbColSharh), 150)
+                                               : std::max(t->columnWidth(kDbColSharh), 240));
+}
+
+void Tfrmdaily::defaultColumnWidths() {
+  setDayBookColumnWidths(view());
+  detailsShown_ = false;
+  if (model_) showTotalIfNeeded();
+}
+
+void Tfrmdaily::saveWidths() {
+  QString error;
+  if (!saveColumnWidths(&error)) fail(dbtext::saveWidths(), dbtext::programError() + error);
+}
+
+void Tfrmdaily::printList() {
+  if (selectedRows().isEmpty()) {
+    warn(dbtext::printCaption(), dbtext::noRowSelected());
+    return;
+  }
+  QString title = isLedgerMode(mode_) ? dbtext::ledgerPage() : dbtext::journalPage();
+  if (isLedgerMode(mode_)) title += QStringLiteral(" - ") + ledgerTabCaption(currentTab());
+  GridPrintOptions options;
+  options.dateColumn = kDbColDate;
+  options.numericColumns = {kDbColTotal, kDbColCredit, kDbColDebit};
+  showCashBalance();
+  printRows(title, dbtext::cashFooter() + edtMj->text(), options, currentPrintSettings());
+}
+
+void Tfrmdaily::printDocument() {
+  const QList<int> rows = selectedRows();
+  if (rows.isEmpty()) {
+    inform(dbtext::printDocument(), dbtext::docNoRowSelected());
+    return;
+  }
+  if (!printerInstalled()) {
+    fail(ptext::kPrintCaption(), ptext::kNoPrinter());
+    return;
+  }
+  const PrintSettings settings = currentPrintSettings();
+  try {
+    const AccountingDocument d = prepareAccountingDocument(db_, programIniPath(), *model_, rows, todayShamsi(),
+                                                           settings.currencyText(), settings.printFont());
+    runReport(d.spec, accountingDocumentPrintSettings(settings, d.paperLengthMm), 1, this);
+  } catch (const AppError& e) {
+    fail(dbtext::printDocument(), e.text());
+  } catch (const DbError& e) {
+    fail(dbtext::printDocument(), adoErrorText(e));
+  }
+}
+
+void Tfrmdaily::reverseDocument() {
+  QList<qint64> keys;
+  for (int r : selectedRows()) keys << model_->row(r).keylid;
+  PostingContext ctx{db_, Session::instance().currentUser(), Session::instance().workingDate()};
+  reverseFundTransfer(ctx, keys);
+}
+
+void Tfrmdaily::viewArchive() {
+  if (!host_) return;
+  if (TfrmDailyArchive* open = TfrmDailyArchive::instance()) open->close();
+  auto* archive = new TfrmDailyArchive(db_);
+  host_->openChild(archive, QPoint(30, 40));
+  DayBookScope s = scope();
+  s.target = DayBookTarget::Archive;
+  Tfrmsortdaily dialog(db_, prefDb_, s, this);
+  QPointer<TfrmDailyArchive> target = archive;
+  dialog.setApply([target](const DayBookFilterChoices& c, const DayBookScope& scope) {
+    return target && target->fill(c, scope);
+  });
+  dialog.exec();
+}
+
+bool Tfrmdaily::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view() && event->type() == QEvent::FocusIn && selectedRows().isEmpty() && model_->rowCount() > 0)
+    selectRows({model_->rowCount() - 1});
+  if (watched == edtMj && event->type() == QEvent::FocusIn) view()->setFocus();
+  if ((watched == edtMj || watched == Label3) && event->type() == QEvent::Enter) {
+    auto* w = static_cast<QWidget*>(watched);
+    w->setToolTip(watched == edtMj ? edtMj->text() : Label3->text());
+  }
+  return ListWindow::eventFilter(watched, event);
+}
+
+void Tfrmdaily::closeEvent(QCloseEvent* event) {
+  if (gInstance == this) gInstance = nullptr;
+  ListWindow::closeEvent(event);
+}
+
+Tfrmdaily* openDayBook(ActionHost& host, int mode) {
+  if (Tfrmdaily* open = Tfrmdaily::instance()) open->close();
+  auto* window = new Tfrmdaily(host.database(), host.settingsDatabase(), mode, &host);
+  host.openChild(window, QPoint(30, 30));
+  window->openPage();
+  return window;
+}
+
+Tfrmdaily* openBankStatement(ActionHost& host, const QString& bankName) {
+  if (Tfrmdaily* open = Tfrmdaily::instance()) open->close();
+  auto* window = new Tfrmdaily(host.database(), host.settingsDatabase(), kDayBookBankStatement, &host);
+  host.openChild(window, QPoint(30, 30));
+  window->openBankStatement(bankName);
+  return window;
+}

@@ -1,0 +1,272 @@
+// The day book offscreen on a real SQLite database: its actions on a main
+// window, the journal with its carry-forward rows, the ledger tabs, the cash
+// and bank statements, the filter dialog typed into, the sum box, the reverse
+// of a fund transfer, and the archive list.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "banking/banking_windows.h"
+#include "banking/cheque_writers.h"
+#include "banking/fund_transfers.h"
+#include "books/cash_box.h"
+#include "books/menu_texts.h"
+#include "books/rights.h"
+#include "books/session.h"
+#include "expenses/carry_forward.h"
+#include "expenses/day_book_fixture.h"
+#include "expenses/day_book_texts.h"
+#include "expenses/ui/day_book_archive_window.h"
+#include "expenses/ui/day_book_filter_dialog.h"
+#include "expenses/ui/day_book_window.h"
+#include "expenses/ui/expenses_installer.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/text/dates.h"
+#include "foundation/ui/amount_edit.h"
+#include "support/scripted_messages.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+using daybook::DayBookTest;
+
+// Runs `steps` on the modal dialog that opens next, then presses its OK
+// through the keyboard.
+void onNextDialog(std::function<void(Tfrmsortdaily*)> steps) {
+  QTimer::singleShot(0, [steps] {
+    auto* dialog = qobject_cast<Tfrmsortdaily*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    steps(dialog);
+    dialog->btnok->setFocus();
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  });
+}
+
+class DayBookWindowsTest : public DayBookTest {
+ protected:
+  void SetUp() override {
+    DayBookTest::SetUp();
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    setWorkingDate(daybook::today());
+    prefs = openSettingsDatabase(dir.filePath("pref.db"));
+    Session::instance().logIn(QStringLiteral("ali"), fullRights());
+    addJournal();
+    {
+      Transaction tx(db());
+      addToCarryForward(db(), words::bookBank(), 1000, daybook::user1());
+      addToCarryForward(db(), words::bookCash(), -300, daybook::user1());
+      tx.commit();
+    }
+    host = std::make_unique<TestHost>(db(), prefs.get());
+    installExpenses(*host);
+    host->show();
+  }
+  void TearDown() override {
+    WindowRegistry::provide(kBankStatementWindow, nullptr);
+    host.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Session::instance().reset();
+    setWorkingDate(QString());
+    prefs.reset();
+    DayBookTest::TearDown();
+  }
+  Tfrmdaily* trigger(const char* action) {
+    host->action(QString::fromLatin1(action))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return Tfrmdaily::instance();
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<Database> prefs;
+  std::unique_ptr<TestHost> host;
+};
+
+TEST_P(DayBookWindowsTest, ActionsSitInTheAccountingMenuAndTheJournalOpensOnTheLastWeek) {
+  // The accounting menu's cash and books submenus.
+  QMenu* accounting = host->menu(menutext::accountingMenu());
+  ASSERT_EQ(accounting->actions().size(), 2);
+  ASSERT_NE(accounting->actions().at(0)->menu(), nullptr);
+  EXPECT_EQ(accounting->actions().at(0)->menu()->title(), dbtext::cashSubmenu());
+  EXPECT_EQ(accounting->actions().at(0)->menu()->actions().at(0), host->action("actCashReport"));
+  EXPECT_EQ(accounting->actions().at(1)->menu()->title(), dbtext::booksMenu());
+  EXPECT_EQ(accounting->actions().at(1)->menu()->actions().at(0), host->action("actdaily"));
+  EXPECT_EQ(accounting->actions().at(1)->menu()->actions().at(1), host->action("actkol"));
+
+  Tfrmdaily* book = trigger("actdaily");
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->mode(), kDayBookJournal);
+  EXPECT_FALSE(book->pgkol->isVisible());
+  // The ten carry-forward rows, then the last seven days.
+  EXPECT_EQ(keys(*book->model()).mid(10), (QList<qint64>{k5, k1, k7, k8, k2, k3}));
+  EXPECT_EQ(book->model()->row(9).keylid, -10);
+  EXPECT_EQ(book->model()->cellText(15, kDbColTotal), QStringLiteral("2,800"));
+  EXPECT_EQ(book->selectedRows(), QList<int>{15});
+  EXPECT_EQ(book->Label3->text(), QStringLiteral("برداشت ملی"));
+  EXPECT_FALSE(book->btnRevDoc->isVisible());
+
+  // The sum: one row selected sums all rows; two sum those two.
+  ScriptedMessages m;
+  QTest::mouseClick(book->btnsum, Qt::LeftButton);
+  EXPECT_TRUE(m.last().startsWith(QStringLiteral("3,300 بدهكار\r\n500 بستانكار\r\n")));
+  EXPECT_TRUE(m.last().endsWith(QStringLiteral("2,800 بدهكار")));
+  book->selectRows({14, 15});
+  QTest::mouseClick(book->btnsum, Qt::LeftButton);
+  EXPECT_TRUE(m.last().endsWith(QStringLiteral("300 بدهكار")));
+
+  // Details widen the hidden columns and narrow the description; again, back.
+  QTest::mouseClick(book->btnjoz, Qt::LeftButton);
+  EXPECT_GE(book->view()->columnWidth(kDbColMoojodi), 82);
+  EXPECT_LE(book->view()->columnWidth(kDbColSharh), 150);
+  QTest::mouseClick(book->btnjoz, Qt::LeftButton);
+  EXPECT_EQ(book->view()->columnWidth(kDbColUser), 0);
+  EXPECT_GE(book->view()->columnWidth(kDbColSharh), 240);
+
+  // Opening again frees the open one.
+  EXPECT_NE(trigger("actdaily"), book);
+  EXPECT_EQ(host->mdiArea()->subWindowList().size(), 1);
+}
+
+TEST_P(DayBookWindowsTest, LedgerTabsAndTheFilterTypedIntoTheDialog) {
+  insertBank(db(), QStringLiteral("bank"), daybook::bank2(), QStringLiteral("1"), 0, QString());
+  Tfrmdaily* book = trigger("actkol");
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(book->pgkol->count(), kLedgerTabCount);
+  EXPECT_EQ(book->pgkol->tabText(6), dbtext::assetsTab());
+  // The cash tab: all dates, its own row first, the balance in red.
+  EXPECT_EQ(keys(*book->model()), (QList<qint64>{-1, k1}));
+  EXPECT_EQ(book->model()->headerData(kDbColTotal, Qt::Horizontal).toString(), dbtext::colBalance());
+  EXPECT_EQ(book->view()->columnWidth(kDbColTotal), 100);
+  EXPECT_TRUE(book->edtMj->isVisible());
+  db().exec("UPDATE asandooghs SET sanMj = -5 WHERE akey = 1");
+  book->refresh();
+  EXPECT_EQ(book->edtMj->text(), QStringLiteral("-5"));
+  EXPECT_EQ(book->edtMj->palette().color(QPalette::Text), QColor(Qt::red));
+
+  book->pgkol->setCurrentIndex(3);
+  EXPECT_EQ(keys(*book->model()), (QList<qint64>{-4, k2, k3}));
+  EXPECT_TRUE(book->btnRevDoc->isVisible());
+  EXPECT_FALSE(book->edtMj->isVisible());
+  book->pgkol->setCurrentIndex(6);
+  EXPECT_EQ(keys(*book->model()), (QList<qint64>{-7, k7}));
+  EXPECT_EQ(book->model()->headerData(kDbColTotal, Qt::Horizontal).toString(), dbtext::colTotal());
+  EXPECT_FALSE(book->btnRevDoc->isVisible());
+
+  // Back on the bank tab, the dialog: one bank, typed and chosen through the keyboard.
+  book->pgkol->setCurrentIndex(3);
+  onNextDialog([](Tfrmsortdaily* d) {
+    EXPECT_TRUE(d->chksbank->isVisible());
+    EXPECT_FALSE(d->bookBoxes[0]->isEnabled());
+    d->chksbank->setFocus();
+    pressKey(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), d->cmbbank);
+  });
+  QTest::mouseClick(book->btnsort, Qt::LeftButton);
+  EXPECT_EQ(keys(*book->model()), (QList<qint64>{-4, k3}));
+
+  // A pattern typed into the advanced part on the invoice tab.
+  book->pgkol->setCurrentIndex(0);
+  onNextDialog([](Tfrmsortdaily* d) {
+    QTest::mouseClick(d->btnadvanced, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), d->edtaddress);
+    typeText(QApplication::focusWidget(), QStringLiteral("  %نقد%"));
+    EXPECT_EQ(d->edtaddress->text(), QStringLiteral("%نقد%"));
+  });
+  QTest::mouseClick(book->btnsort, Qt::LeftButton);
+  EXPECT_EQ(keys(*book->model()), (QList<qint64>{-1, k1}));
+}
+
+TEST_P(DayBookWindowsTest, CashStatementShowsTheDialogAndBankStatementKeepsItsBank) {
+  // "kol" stores another bank and no automatic dialog.
+  DayBookFilterChoices stored;
+  stored.bankOnly = true;
+  stored.bankName = daybook::bank2();
+  saveDayBookFilter(*prefs, QStringLiteral("kol"), stored);
+
+  onNextDialog([](Tfrmsortdaily* d) { EXPECT_FALSE(d->chkstarikh->isChecked()); });
+  Tfrmdaily* cash = trigger("actCashReport");
+  ASSERT_NE(cash, nullptr);
+  EXPECT_EQ(cash->windowTitle(), dbtext::cashStatementCaption());
+  EXPECT_EQ(cash->pgkol->count(), 1);
+  EXPECT_EQ(keys(*cash->model()), (QList<qint64>{-1, k1}));
+
+  ASSERT_TRUE(WindowRegistry::open(kBankStatementWindow, daybook::bank1()));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Tfrmdaily* bank = Tfrmdaily::instance();
+  ASSERT_NE(bank, nullptr);
+  EXPECT_EQ(bank->mode(), kDayBookBankStatement);
+  EXPECT_EQ(bank->windowTitle(), dbtext::bankStatementCaption());
+  // The bank's own archived total (none archived here) and its rows only.
+  EXPECT_EQ(keys(*bank->model()), (QList<qint64>{-4, k2}));
+  EXPECT_EQ(bank->model()->row(0).amount, 0);
+  EXPECT_EQ(bank->filterDialog()->choices().bankName, daybook::bank1());
+}
+
+TEST_P(DayBookWindowsTest, ReverseFromTheBankTabRefreshesTheList) {
+  insertBank(db(), QStringLiteral("bank"), daybook::bank1(), QStringLiteral("1"), 0, QString());
+  const qint64 code = db().scalar("SELECT code FROM bank WHERE Esmbank = ?", {daybook::bank1()}).toLongLong();
+  FundTransfer t;
+  t.direction = BankIn;
+  t.bankCode = code;
+  t.amount = 250;
+  t.dateTime = QStringLiteral("1403/01/05-12:00:00");
+  t.docNum = QStringLiteral("9");
+  t.amal = words::opAdd();
+  const FundTransferRows rows = postFundTransfer(PostingContext{db(), daybook::user1(), {}}, t);
+
+  Tfrmdaily* book = trigger("actkol");
+  book->pgkol->setCurrentIndex(3);
+  host->mdiArea()->setActiveSubWindow(host->mdiArea()->subWindowList().first());
+  const int before = book->model()->rowCount();
+  const int row = static_cast<int>(keys(*book->model()).indexOf(rows.bankRow));
+  ASSERT_GE(row, 0);
+  book->selectRows({row});
+  ScriptedMessages m;
+  m.expect(dbtext::reverseConfirm(), MR_YES);
+  QTest::mouseClick(book->btnRevDoc, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT moojodi FROM bank WHERE code = ?", {code}).toDouble(), 0);
+  EXPECT_DOUBLE_EQ(readCashBalance(db()), 0);
+  // The day book read the journal again: the reverse's bank row is there.
+  EXPECT_EQ(book->model()->rowCount(), before + 1);
+
+  // The document of no selected row, and without a printer.
+  book->view()->clearSelection();
+  book->printDocument();
+  EXPECT_EQ(m.last(), dbtext::docNoRowSelected());
+  book->printList();
+  EXPECT_EQ(m.last(), dbtext::noRowSelected());
+}
+
+TEST_P(DayBookWindowsTest, ArchiveListFillsFromTheArchive) {
+  CashRow old{"1402/08/01-10:00:00", words::opAdd(), "بایگانی شده", 40, words::bookCash(), words::received(),
+              daybook::user1(), QString()};
+  insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 50, 0, old);
+  Tfrmdaily* book = trigger("actdaily");
+  onNextDialog([](Tfrmsortdaily* d) { EXPECT_EQ(d->scope().target, DayBookTarget::Archive); });
+  book->viewArchive();
+  TfrmDailyArchive* archive = TfrmDailyArchive::instance();
+  ASSERT_NE(archive, nullptr);
+  EXPECT_EQ(archive->windowTitle(), dbtext::archiveCaption());
+  ASSERT_EQ(archive->model()->rowCount(), 1);
+  EXPECT_EQ(archive->model()->row(0).keylid, 50);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, DayBookWindowsTest, ::testing::Values(Engine::SQLite), engineParamName);
