@@ -147,6 +147,9 @@ TEST_P(AccountingDocumentSettingsTest, DefaultsAndTheSettingsCommands) {
 
 TEST_P(AccountingDocumentSettingsTest, PrintedDocumentReadsBackFromThePdf) {
   QTemporaryDir dir;
+  // PRINT_TEST_KEEP=1 keeps the PDF to be looked at.
+  dir.setAutoRemove(!qEnvironmentVariableIsSet("PRINT_TEST_KEEP"));
+  if (!dir.autoRemove()) std::printf("PDF kept in %s\n", qPrintable(dir.path()));
   const QString ini = dir.filePath(QStringLiteral("daftar.ini"));
   IniFile::write(ini, QStringLiteral("sanad"), QStringLiteral("snum"), QStringLiteral("12"));
   IniFile::write(ini, QStringLiteral("sanad"), QStringLiteral("sheight"), QStringLiteral("120"));

@@ -44,9 +44,14 @@ bool fillDayBookList(Database& db, DayBookModel& model, const DayBookFilterChoic
 void setDayBookColumnWidths(QTableView* view) {
   const QList<int> widths = dayBookDefaultColumnWidths();
   for (int c = 0; c < widths.size(); ++c) view->setColumnWidth(c, widths[c]);
-  // A date column of up to 100 pixels shows the time too.
+  widenDateColumn(view);
+}
+
+void widenDateColumn(QTableView* view) {
+  // A date column of up to 100 pixels is widened to show the time too.
   const int date = view->columnWidth(kDbColDate);
-  if (date > 6 && date <= 100) view->setColumnWidth(kDbColDate, 101);
+  const int whole = view->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 12;
+  if (date > 6 && date <= 100) view->setColumnWidth(kDbColDate, std::max(101, whole));
 }
 
 TfrmDailyArchive* TfrmDailyArchive::instance() { return gArchive; }

@@ -83,16 +83,14 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   grid->addWidget(chkbes_bed, 3, 0);
   grid->addWidget(cmbbes_bed, 3, 1, 1, 2);
 
-  bankRow_ = new QWidget(this);
-  auto* bank = new QHBoxLayout(bankRow_);
-  bank->setContentsMargins(0, 0, 0, 0);
-  chksbank = new QCheckBox(dbtext::bankOnlyBox(), bankRow_);
-  cmbbank = new QComboBox(bankRow_);
+  chksbank = new QCheckBox(dbtext::bankOnlyBox(), this);
+  cmbbank = new QComboBox(this);
   QSqlQuery banks = db.query(QStringLiteral("SELECT DISTINCT Esmbank FROM bank ORDER BY Esmbank"));
   while (banks.next()) cmbbank->addItem(banks.value(0).toString());
-  bank->addWidget(chksbank);
-  bank->addWidget(cmbbank, 1);
-  grid->addWidget(bankRow_, 4, 0, 1, 3);
+  grid->addWidget(chksbank, 4, 0);
+  grid->addWidget(cmbbank, 4, 1, 1, 2);
+  // Room for the joined letters of the captions beside their boxes.
+  for (QCheckBox* b : {chkstarikh, chkuser, chkbes_bed, chksbank}) b->setMinimumWidth(b->sizeHint().width() + 10);
 
   auto* kinds = new QHBoxLayout;
   chkezafeh = new QCheckBox(dbtext::opAddBox(), this);
@@ -116,12 +114,12 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   }
   layout->addWidget(booksBox);
 
-  auto* help = new QLabel(dbtext::wildcardHelp(), this);
-  help->setWordWrap(true);
-  layout->addWidget(help);
   advanced_ = new QWidget(this);
   auto* adv = new QGridLayout(advanced_);
   adv->setContentsMargins(0, 0, 0, 0);
+  auto* help = new QLabel(dbtext::wildcardHelp(), advanced_);
+  help->setWordWrap(true);
+  adv->addWidget(help, 0, 0, 1, 3);
   cmbadf = combo(advanced_, dayBookTextFieldCaptions());
   cmbadadd = combo(advanced_, dayBookLikeCaptions());
   edtaddress = new QLineEdit(advanced_);
@@ -137,12 +135,12 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   edtsaghfDate->setObjectName(QStringLiteral("edtsaghfDate"));
   valueStack_->addWidget(edtsaghf);
   valueStack_->addWidget(edtsaghfDate);
-  adv->addWidget(cmbadf, 0, 0);
-  adv->addWidget(cmbadadd, 0, 1);
-  adv->addWidget(edtaddress, 0, 2);
-  adv->addWidget(cmbadf2, 1, 0);
-  adv->addWidget(cmboperands, 1, 1);
-  adv->addWidget(valueStack_, 1, 2);
+  adv->addWidget(cmbadf, 1, 0);
+  adv->addWidget(cmbadadd, 1, 1);
+  adv->addWidget(edtaddress, 1, 2);
+  adv->addWidget(cmbadf2, 2, 0);
+  adv->addWidget(cmboperands, 2, 1);
+  adv->addWidget(valueStack_, 2, 2);
   layout->addWidget(advanced_);
 
   chkautoshow = new QCheckBox(dbtext::autoShowBox(), this);
@@ -201,7 +199,8 @@ void Tfrmsortdaily::setAdvancedOpen(bool open) {
 
 void Tfrmsortdaily::applyPageControls() {
   books_->setEnabled(!scope_.isLedger());
-  bankRow_->setVisible(scope_.bankBoxVisible());
+  chksbank->setVisible(scope_.bankBoxVisible());
+  cmbbank->setVisible(scope_.bankBoxVisible());
   for (QWidget* w : {static_cast<QWidget*>(edttarikh0), static_cast<QWidget*>(lblta), static_cast<QWidget*>(edttarikh1)})
     w->setEnabled(chkstarikh->isChecked());
   cmbuser->setEnabled(chkuser->isChecked());

@@ -96,7 +96,6 @@ class Tfrmsortdaily : public QDialog {
   Database* prefDb_;
   DayBookScope scope_;
   QWidget* books_ = nullptr;
-  QWidget* bankRow_ = nullptr;
   QWidget* advanced_ = nullptr;
   QStackedWidget* valueStack_ = nullptr;
   // The archive option has no control; it is kept as stored.

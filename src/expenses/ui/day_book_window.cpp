@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -164,8 +165,7 @@ Tfrmdaily::Tfrmdaily(Database& db, Database* prefDb, int mode, ActionHost* host,
   setWidthRecord(isLedgerMode(mode_) ? kLedgerWidthTag : kJournalWidthTag, kDayBookColumnCount);
   defaultColumnWidths();
   restoreColumnWidths();
-  const int date = table->columnWidth(kDbColDate);
-  if (date > 6 && date <= 100) table->setColumnWidth(kDbColDate, 101);
+  widenDateColumn(table);
 
   sort_ = new Tfrmsortdaily(db_, prefDb_, scope(), this);
   sort_->setApply([this](const DayBookFilterChoices& c, const DayBookScope& s) { return applyFilter(c, s); });
@@ -402,7 +402,7 @@ void Tfrmdaily::viewArchive() {
   if (!host_) return;
   if (TfrmDailyArchive* open = TfrmDailyArchive::instance()) open->close();
   auto* archive = new TfrmDailyArchive(db_);
-  host_->openChild(archive, QPoint(30, 40));
+  openSized(*host_, archive, QPoint(30, 40));
   DayBookScope s = scope();
   s.target = DayBookTarget::Archive;
   Tfrmsortdaily dialog(db_, prefDb_, s, this);
@@ -429,18 +429,32 @@ void Tfrmdaily::closeEvent(QCloseEvent* event) {
   ListWindow::closeEvent(event);
 }
 
-Tfrmdaily* openDayBook(ActionHost& host, int mode) {
+void openSized(ActionHost& host, QWidget* window, const QPoint& at) {
+  // The child window keeps the size the window took (its stored width).
+  const QSize wanted = window->size();
+  QMdiSubWindow* sub = host.openChild(window, at);
+  if (sub) sub->resize(wanted + (sub->size() - window->size()));
+}
+
+namespace {
+
+Tfrmdaily* newDayBook(ActionHost& host, int mode) {
   if (Tfrmdaily* open = Tfrmdaily::instance()) open->close();
   auto* window = new Tfrmdaily(host.database(), host.settingsDatabase(), mode, &host);
-  host.openChild(window, QPoint(30, 30));
+  openSized(host, window, QPoint(30, 30));
+  return window;
+}
+
+}  // namespace
+
+Tfrmdaily* openDayBook(ActionHost& host, int mode) {
+  Tfrmdaily* window = newDayBook(host, mode);
   window->openPage();
   return window;
 }
 
 Tfrmdaily* openBankStatement(ActionHost& host, const QString& bankName) {
-  if (Tfrmdaily* open = Tfrmdaily::instance()) open->close();
-  auto* window = new Tfrmdaily(host.database(), host.settingsDatabase(), kDayBookBankStatement, &host);
-  host.openChild(window, QPoint(30, 30));
+  Tfrmdaily* window = newDayBook(host, kDayBookBankStatement);
   window->openBankStatement(bankName);
   return window;
 }
