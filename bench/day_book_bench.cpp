@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "books/main_database.h"
+#include "books/stored_words.h"
 #include "expenses/carry_forward.h"
 #include "expenses/day_book_filter.h"
 #include "expenses/day_book_model.h"
 #include "foundation/db/database.h"
-#include "books/main_database.h"
-#include "books/stored_words.h"
 
 namespace {
 

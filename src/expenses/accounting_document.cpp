@@ -6,10 +6,10 @@
 #include "expenses/day_book_model.h"
 #include "expenses/day_book_texts.h"
 #include "foundation/db/database.h"
-#include "foundation/text/digits.h"
-#include "foundation/settings/ini_file.h"
 #include "foundation/messages.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <QSqlQuery>
 
-#include "expenses/day_book_texts.h"
-#include "foundation/db/database.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
+#include "expenses/day_book_texts.h"
+#include "foundation/db/database.h"
 
 namespace {
 

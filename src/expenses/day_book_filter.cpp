@@ -1,14 +1,14 @@
 #include "expenses/day_book_filter.h"
 
+#include "books/stored_words.h"
 #include "expenses/carry_forward.h"
 #include "expenses/day_book_texts.h"
 #include "foundation/db/database.h"
-#include "foundation/text/dates.h"
-#include "foundation/text/digits.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
-#include "books/stored_words.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <optional>
 
+#include "books/session.h"
+#include "books/stored_words.h"
 #include "expenses/day_book_texts.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
-#include "books/stored_words.h"
-#include "books/session.h"
 
 namespace {
 

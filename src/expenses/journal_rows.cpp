@@ -2,8 +2,8 @@
 
 #include <QVariant>
 
-#include "expenses/day_book_texts.h"
 #include "books/stored_words.h"
+#include "expenses/day_book_texts.h"
 
 QString journalColumns() {
   return QStringLiteral("keylid,moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,code_karbar,B_darsad_other");

@@ -6,10 +6,10 @@
 
 #include <QSqlQuery>
 
+#include "books/postings.h"
 #include "day_book_fixture.h"
 #include "expenses/carry_forward.h"
 #include "expenses/day_book_texts.h"
-#include "books/postings.h"
 
 namespace {
 

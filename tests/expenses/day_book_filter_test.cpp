@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "books/postings.h"
 #include "day_book_fixture.h"
 #include "expenses/day_book_filter.h"
-#include "books/postings.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "support/scripted_messages.h"
 

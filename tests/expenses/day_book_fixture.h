@@ -8,11 +8,11 @@
 #include <QSqlQuery>
 #include <memory>
 
+#include "books/postings.h"
+#include "books/stored_words.h"
 #include "expenses/day_book_filter.h"
 #include "expenses/day_book_model.h"
 #include "foundation/db/database.h"
-#include "books/postings.h"
-#include "books/stored_words.h"
 #include "support/test_db.h"
 
 namespace daybook {

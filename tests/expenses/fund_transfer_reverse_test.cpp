@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "day_book_fixture.h"
-#include "expenses/carry_forward.h"
-#include "expenses/day_book_texts.h"
-#include "expenses/fund_transfer_reverse.h"
 #include "banking/cheque_writers.h"
 #include "banking/fund_transfers.h"
 #include "books/cash_box.h"
 #include "books/rights.h"
 #include "books/session.h"
+#include "day_book_fixture.h"
+#include "expenses/carry_forward.h"
+#include "expenses/day_book_texts.h"
+#include "expenses/fund_transfer_reverse.h"
 #include "support/scripted_messages.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "expenses/ui/day_book_archive_window.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <QCloseEvent>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QVBoxLayout>

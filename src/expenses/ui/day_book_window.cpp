@@ -159,6 +159,7 @@ Tfrmdaily::Tfrmdaily(Database& db, Database* prefDb, int mode, ActionHost* host,
   bottom->addWidget(edtMj);
   outer->addLayout(bottom);
 
+  for (QPushButton* b : findChildren<QPushButton*>()) b->installEventFilter(this);
   buildListMenu();
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentRowChanged(); });
 
@@ -414,6 +415,14 @@ void Tfrmdaily::viewArchive() {
 }
 
 bool Tfrmdaily::eventFilter(QObject* watched, QEvent* event) {
+  // Shift+Enter on a command goes back to the one before it.
+  if (qobject_cast<QPushButton*>(watched) && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ShiftModifier)) {
+      focusPreviousChild();
+      return true;
+    }
+  }
   if (watched == view() && event->type() == QEvent::FocusIn && selectedRows().isEmpty() && model_->rowCount() > 0)
     selectRows({model_->rowCount() - 1});
   if (watched == edtMj && event->type() == QEvent::FocusIn) view()->setFocus();
