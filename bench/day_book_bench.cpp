@@ -11,10 +11,10 @@
 #include <QMap>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <cstdio>
 #include <memory>
 
+#include "bench_support.h"
 #include "books/main_database.h"
 #include "books/stored_words.h"
 #include "expenses/carry_forward.h"
@@ -29,11 +29,6 @@ constexpr int kBatch = 1000;
 const QString kMonthFrom = QStringLiteral("1402/06/01");
 const QString kMonthTo = QStringLiteral("1402/06/31");
 constexpr int kLedgerTab = 7;  // "فاكتور"
-
-struct Target {
-  QString label;
-  ConnectionInfo info;
-};
 
 // The date of day n (from 0) of the three years 1401 to 1403, with a time.
 QString dateTimeOf(int day, int second) {
@@ -97,17 +92,6 @@ DayBookFilterChoices monthChoices() {
 
 QMap<QString, double> g_ms;  // median wall time per iteration, in milliseconds
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      g_ms[QString::fromStdString(r.run_name.function_name)] = r.GetAdjustedRealTime();
-    }
-  }
-};
-
 void registerPage(Database* db, const QString& label, const QString& page, const DayBookScope& scope) {
   const DayBookFilterChoices choices = monthChoices();
   const DayBookQuery query = buildDayBookQuery(choices, scope);
@@ -146,20 +130,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
 
   QTemporaryDir dir;
-  QList<Target> targets;
-  targets << Target{QStringLiteral("sqlite"), ConnectionInfo::sqliteFile(dir.filePath(QStringLiteral("journal.db")))};
-  const QString pg = QString::fromLocal8Bit(qgetenv("DAFTAR_TEST_PG"));
-  if (!pg.isEmpty()) {
-    if (auto info = ConnectionInfo::parse(pg)) {
-      info->database = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-      targets << Target{QStringLiteral("postgresql"), *info};
-    }
-  } else {
-    std::fprintf(stderr, "DAFTAR_TEST_PG is not set: the PostgreSQL half is skipped\n");
-  }
+  const QList<BenchTarget> targets = benchTargets(dir, QStringLiteral("journal.db"));
 
   std::vector<std::unique_ptr<Database>> dbs;
-  for (const Target& t : targets) {
+  for (const BenchTarget& t : targets) {
     dbs.push_back(openMainDatabase(t.info));
     QElapsedTimer timer;
     timer.start();
@@ -172,13 +146,13 @@ int main(int argc, char** argv) {
                  DayBookScope{DayBookPage::Ledger, kLedgerTab, DayBookTarget::List});
   }
 
-  MedianReporter reporter;
+  MedianReporter reporter(g_ms);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
   std::printf("\n%d journal rows; one month (%s to %s)\n", kJournalRows, qPrintable(kMonthFrom), qPrintable(kMonthTo));
   std::printf("%-12s %-8s %10s %10s %8s\n", "engine", "page", "raw ms", "fill ms", "fill/raw");
-  for (const Target& t : targets) {
+  for (const BenchTarget& t : targets) {
     for (const QString& page : {QStringLiteral("journal"), QStringLiteral("ledger")}) {
       const double raw = g_ms.value(QStringLiteral("raw_") + page + QLatin1Char('/') + t.label);
       const double fill = g_ms.value(QStringLiteral("fill_") + page + QLatin1Char('/') + t.label);
@@ -188,7 +162,7 @@ int main(int argc, char** argv) {
   }
 
   dbs.clear();
-  for (const Target& t : targets)
+  for (const BenchTarget& t : targets)
     if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench_support.h"
 #include "books/main_database.h"
 #include "foundation/db/database.h"
 #include "goods/goods_list.h"
@@ -44,17 +45,6 @@ const QStringList kTyped = {QStringLiteral("ک"),        QStringLiteral("کا"),
                             QStringLiteral("123"), QStringLiteral("")};
 
 QMap<QString, double> g_ms;  // median wall time per iteration, in milliseconds
-
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      g_ms[QString::fromStdString(r.run_name.function_name)] = r.GetAdjustedRealTime();
-    }
-  }
-};
 
 }  // namespace
 
@@ -103,7 +93,7 @@ int main(int argc, char** argv) {
     state.counters["lookups"] = static_cast<double>(kTyped.size());
   })->Unit(benchmark::kMillisecond)->UseRealTime();
 
-  MedianReporter reporter;
+  MedianReporter reporter(g_ms);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

@@ -10,10 +10,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <cstdio>
 #include <memory>
 
+#include "bench_support.h"
 #include "books/cash_box.h"
 #include "books/invoice_writers.h"
 #include "books/keys.h"
@@ -169,11 +169,6 @@ class RawPoster {
   QSqlQuery key_, row_, stock_, cash_, ledger_, balance_, box_, header_;
 };
 
-struct Target {
-  QString label;
-  ConnectionInfo info;
-};
-
 // Documents per second of each run, by name, for the closing comparison.
 QMap<QString, double> g_rates;
 
@@ -197,22 +192,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
 
   QTemporaryDir dir;
-  QList<Target> targets;
-  targets << Target{QStringLiteral("sqlite"), ConnectionInfo::sqliteFile(dir.filePath(QStringLiteral("bench.db")))};
-  const QString pg = QString::fromLocal8Bit(qgetenv("DAFTAR_TEST_PG"));
-  if (!pg.isEmpty()) {
-    auto info = ConnectionInfo::parse(pg);
-    if (info) {
-      info->database = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-      targets << Target{QStringLiteral("postgresql"), *info};
-    }
-  } else {
-    std::fprintf(stderr, "DAFTAR_TEST_PG is not set: the PostgreSQL half is skipped\n");
-  }
+  const QList<BenchTarget> targets = benchTargets(dir, QStringLiteral("bench.db"));
 
   std::vector<std::unique_ptr<Database>> writers;
   std::vector<std::unique_ptr<RawPoster>> raws;
-  for (const Target& t : targets) {
+  for (const BenchTarget& t : targets) {
     writers.push_back(openMainDatabase(t.info));
     seed(*writers.back());
     raws.push_back(std::make_unique<RawPoster>(t.info));
@@ -242,7 +226,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\n%-12s %14s %14s %8s\n", "engine", "writers doc/s", "raw doc/s", "ratio");
-  for (const Target& t : targets) {
+  for (const BenchTarget& t : targets) {
     const double w = g_rates.value(QStringLiteral("writers/") + t.label);
     const double r = g_rates.value(QStringLiteral("raw/") + t.label);
     if (w > 0 && r > 0) std::printf("%-12s %14.1f %14.1f %8.2f\n", qPrintable(t.label), w, r, w / r);
@@ -250,7 +234,7 @@ int main(int argc, char** argv) {
 
   raws.clear();
   writers.clear();
-  for (const Target& t : targets)
+  for (const BenchTarget& t : targets)
     if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
   return 0;
 }

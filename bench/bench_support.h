@@ -1,0 +1,54 @@
+#pragma once
+// What the benchmark programs share: the databases they run on (a fresh
+// SQLite file, and a fresh PostgreSQL database when DAFTAR_TEST_PG names a
+// server), and a reporter that keeps each benchmark's median wall time.
+
+#include <benchmark/benchmark.h>
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <cstdio>
+
+#include "foundation/db/database.h"
+
+struct BenchTarget {
+  QString label;
+  ConnectionInfo info;
+};
+
+// SQLite in `dir`, then PostgreSQL under a new database name when a server is
+// configured (the caller drops it at the end).
+inline QList<BenchTarget> benchTargets(const QTemporaryDir& dir, const QString& fileName) {
+  QList<BenchTarget> targets;
+  targets << BenchTarget{QStringLiteral("sqlite"), ConnectionInfo::sqliteFile(dir.filePath(fileName))};
+  const QString pg = QString::fromLocal8Bit(qgetenv("DAFTAR_TEST_PG"));
+  if (pg.isEmpty()) {
+    std::fprintf(stderr, "DAFTAR_TEST_PG is not set: the PostgreSQL half is skipped\n");
+    return targets;
+  }
+  if (auto info = ConnectionInfo::parse(pg)) {
+    info->database = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+    targets << BenchTarget{QStringLiteral("postgresql"), *info};
+  }
+  return targets;
+}
+
+// Keeps the median wall time of each benchmark, in its unit, by name (with
+// repetitions the median stands for the benchmark; without, its one run).
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit MedianReporter(QMap<QString, double>& times) : times_(times) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      times_[QString::fromStdString(r.run_name.function_name)] = r.GetAdjustedRealTime();
+    }
+  }
+
+ private:
+  QMap<QString, double>& times_;
+};
