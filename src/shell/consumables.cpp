@@ -1,0 +1,98 @@
+#include "shell/consumables.h"
+
+#include <QSqlQuery>
+
+#include "foundation/database.h"
+#include "foundation/digits.h"
+#include "foundation/grid_utils.h"
+#include "foundation/list_routines.h"
+#include "foundation/messages.h"
+#include "foundation/postings.h"
+#include "foundation/stored_words.h"
+#include "foundation/values.h"
+#include "shell/consumable_texts.h"
+#include "shell/shell_texts.h"
+
+namespace {
+
+struct Article {
+  QString kala;
+  QString gooroh;
+  double tedad = 0;
+};
+
+bool readArticle(Database& db, qint64 cod, Article* out) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT kala, gooroh, tedad FROM anbar WHERE cod = ?"), {cod});
+  if (!q.next()) return false;
+  *out = {q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()};
+  return true;
+}
+
+void showFailure(const std::exception& e) {
+  const auto* db = dynamic_cast<const DbError*>(&e);
+  if (db && db->kind() == DbError::Kind::Busy)
+    showDlg(0, shelltext::programCaption(), consumetext::lockedRetry(), MB_RETRY);
+  else
+    showDlg(0, shelltext::programCaption(), consumetext::failed() + userErrorText(e));
+}
+
+void refreshGoods() {
+  RefreshFlags flags;
+  flags.goods = true;
+  refreshOpenLists(flags);
+}
+
+}  // namespace
+
+QString consumableJournalText(ConsumableDirection direction, double mainUnits, const QString& kala) {
+  return (direction == ConsumableDirection::Take ? consumetext::takeJournal() : consumetext::returnJournal()) +
+         shortestDecimal(mainUnits) + consumetext::mainUnitWords() + kala;
+}
+
+bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
+  const bool take = move.direction == ConsumableDirection::Take;
+  const double mainUnits = move.quantity * move.factor;
+  double price = 0;
+  Article article;
+  try {
+    price = toFloat(move.price);
+    if (!readArticle(ctx.db, move.cod, &article)) throw AppError(consumetext::articleMissing());
+  } catch (const ConversionError&) {
+    showMsgBox(QLatin1Char('e'), shelltext::programCaption(), digitConversionErrorText());
+    return false;
+  } catch (const std::exception& e) {
+    showFailure(e);
+    return false;
+  }
+  const bool keepsStock = !isNonStockGroup(article.gooroh);
+  // Asked before the transaction, so that no question holds the database.
+  if (take && keepsStock && article.tedad - mainUnits < 0 &&
+      showMsgBox(QLatin1Char('w'), shelltext::programCaption(),
+                 consumetext::negativeStockQuestion() + article.kala + consumetext::codeWord() +
+                     QString::number(move.cod),
+                 10, MB_YESNO) != MR_YES)
+    return false;
+
+  bool stored = false;
+  try {
+    const QString now = ctx.nowDateTime();
+    Transaction t(ctx.db);
+    ctx.db.exec(QStringLiteral("INSERT INTO amasraf (Tarikh, Saat, KalaID, tedad, Vahed, joz, ghymat, sharh, FID) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                {move.date, now.mid(11), move.cod, take ? move.quantity : -move.quantity, move.unit, move.factor,
+                 price, move.description});
+    insertNoteRow(ctx.db, words::bookGoods(), now, words::opAdd(),
+                  consumableJournalText(move.direction, mainUnits, article.kala), ctx.user);
+    if (keepsStock &&
+        ctx.db.exec(QStringLiteral("UPDATE anbar SET tedad = tedad + ? WHERE cod = ?"),
+                    {take ? -mainUnits : mainUnits, move.cod}) != 1)
+      throw AppError(consumetext::articleMissing());
+    t.commit();
+    stored = true;
+  } catch (const std::exception& e) {
+    showFailure(e);
+  }
+  if (stored) showDlg(1, shelltext::programCaption(), consumetext::done());
+  refreshGoods();
+  return stored;
+}
