@@ -1,0 +1,85 @@
+#pragma once
+// Texts of the query tool (the user's own lists) and its saved queries, as
+// the program shows them.
+
+#include <QString>
+#include <QStringList>
+
+namespace querytext {
+
+inline QString caption() { return QStringLiteral("برنامه هاي جديد"); }
+inline QString listCaption() { return QStringLiteral("ليست برنامه هاي جديد"); }
+inline QString chooseButton() { return QStringLiteral("انتخاب برنامه"); }
+inline QString selectLabel() { return QStringLiteral("Select"); }
+
+// The sample query the editor opens with.
+inline QString sampleDescription() { return QStringLiteral("ليست كليه چك ها از دو ماه پيش به ترتيب ورود"); }
+inline QStringList sampleLines() {
+  return {QStringLiteral("Kind As نوع,Tarikh as تاريخ,Bank As بانك ,Mablaghch As مبلغ ,"),
+          QStringLiteral("Shoomarehch As \"شماره سند\",Esmcode As \"نام شخص\",Sharh As شرح"),
+          QStringLiteral("From Checkk"), QStringLiteral("Where Tarikh>='SSubToday(60)-00:00:00'"),
+          QStringLiteral("Order By Code;")};
+}
+
+// Parameter functions.
+inline QString emptyArgument() { return QStringLiteral("پارامتر تابع نوشته نشده\r"); }
+inline QString characterNo() { return QStringLiteral("Character NO.="); }
+inline QString programError() {
+  return QStringLiteral("خطایی در روند برنامه پیش آمد\rبرای مشاهده جزییات ، دكمه  تایید را بزنید");
+}
+inline QString notWholeNumber() { return QStringLiteral("عدد صحیح نمی باشد: "); }
+inline QString notNumber() { return QStringLiteral("عدد وارد شده صحیح نمی باشد: "); }
+
+// Running.
+inline QString readOnly() { return QStringLiteral("برنامه های جدید فقط می توانند اطلاعات را بخوانند"); }
+inline QString oneStatementOnly() { return QStringLiteral("فقط یک دستور قابل اجرا می باشد"); }
+inline QString timedOut(int seconds) {
+  return QStringLiteral("اجرای برنامه بیش از %1 ثانیه طول کشید و متوقف شد").arg(seconds);
+}
+
+// Editor actions and buttons.
+inline QString fileMenu() { return QStringLiteral("فايل"); }
+inline QString operationsMenu() { return QStringLiteral("عمليات"); }
+inline QString actNew() { return QStringLiteral("جديد"); }
+inline QString actSaveAs() { return QStringLiteral("ذخيره با نام . . ."); }
+inline QString actOpen() { return QStringLiteral("بازيابي"); }
+inline QString actClose() { return QStringLiteral("بازگشت"); }
+inline QString actAdd() { return QStringLiteral("اضافه كردن به ليست برنامه ها"); }
+inline QString actDelete() { return QStringLiteral("حذف كردن از ليست برنامه ها"); }
+inline QString actTest() { return QStringLiteral("تست كردن برنامه"); }
+inline QString actPrintText() { return QStringLiteral("چاپ برنامه"); }
+inline QString printButton() { return QStringLiteral("&چاپ"); }
+inline QString excelButton() { return QStringLiteral("خروجي اکسل"); }
+inline QString closeButton() { return QStringLiteral("با&زگشت"); }
+inline QString fileNameLabel() { return QStringLiteral("نام فايل"); }
+inline QString descriptionLabel() { return QStringLiteral("شرح"); }
+inline QString searchLabel() { return QStringLiteral("جستجو"); }
+inline QString printAllQuestion() { return QStringLiteral("آیا تمامی ردیف ها چاپ شوند؟"); }
+inline QString fileFilter() { return QStringLiteral("(*.dlq)"); }
+
+// Files.
+inline QString cannotSaveHere() { return QStringLiteral("امكان ذخیره كردن در این مسیر وجود ندارد"); }
+inline QString deleted() { return QStringLiteral("عملیات حذف با موفقیت انجام شد"); }
+inline QString deleteFailed() { return QStringLiteral("خطایی در روند برنامه پیش آمد"); }
+inline QString notInList() {
+  return QStringLiteral("برنامه انتخاب شده، قبلا به لیست برنامه ها اضافه نشده\rامكان حذف آن وجود ندارد");
+}
+
+// Maintenance menu of the editor.
+inline QString executeItem() { return QStringLiteral("Execute"); }
+inline QString deletedRecordsItem() { return QStringLiteral("1- رکوردهاي حذف شده"); }
+inline QString personDatesItem() { return QStringLiteral("2- يکسان سازي تاريخ اشخاص"); }
+inline QString dropVatItem() { return QStringLiteral("3- بازگشت به نسخه 12.17(drop VAT columns)"); }
+inline QString codePrompt() { return QStringLiteral("کلمه عبور را وارد کنید"); }
+inline QString codePromptShort() { return QStringLiteral("کلمه عبور"); }
+inline QString wrongCode() { return QStringLiteral("کلمه عبور اشتباه"); }
+inline QString executeDone() { return QStringLiteral("پایان عملیات"); }
+inline QString dropDone() { return QStringLiteral("اتمام عملیات"); }
+inline QString executeQuestion() {
+  return QStringLiteral("متن نوشته شده مستقیما روی اطلاعات اجرا خواهد شد و قابل بازگشت نمی باشد.\rآیا ادامه می دهید؟");
+}
+inline QString dropVatQuestion() {
+  return QStringLiteral("ستون های ارزش افزوده از جداول کالا و فاکتور حذف خواهند شد و قابل بازگشت نمی باشند.\rآیا ادامه می دهید؟");
+}
+
+}  // namespace querytext

@@ -1,0 +1,316 @@
+#include "shell/query_tool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <algorithm>
+
+#include "foundation/data_folder.h"
+#include "foundation/database.h"
+#include "foundation/dates.h"
+#include "foundation/ini_file.h"
+#include "foundation/messages.h"
+#include "foundation/settings_files.h"
+#include "foundation/settings_password.h"
+#include "foundation/values.h"
+#include "shell/query_texts.h"
+#include "shell/session.h"
+
+// ---------------------------------------------------------------- parameters
+
+namespace {
+
+enum class ParamKind { Date, Text, Number, Money, PlusDays, MinusDays };
+
+struct ParamFunction {
+  const char* name;
+  ParamKind kind;
+};
+
+// In the order they are replaced.
+const ParamFunction kFunctions[] = {
+    {"sgettarikh(", ParamKind::Date},   {"sgettext(", ParamKind::Text},      {"sgetnum(", ParamKind::Number},
+    {"sgetmoney(", ParamKind::Money},   {"ssumtoday(", ParamKind::PlusDays}, {"ssubtoday(", ParamKind::MinusDays},
+};
+
+// A value that cannot be had: its text is shown after the general message.
+struct ValueError {
+  QString text;
+};
+
+// The value of one call; nothing after Cancel.
+std::optional<QString> valueOf(ParamKind kind, const QString& argument, const QueryParameterSource& source) {
+  InputBoxRequest r;
+  r.caption = source.caption;
+  r.prompt = argument;
+  r.decimalsFlag = source.decimalsAllowed ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+  switch (kind) {
+    case ParamKind::PlusDays:
+    case ParamKind::MinusDays: {
+      bool ok = false;
+      const int days = argument.trimmed().toInt(&ok);
+      if (!ok) throw ValueError{querytext::notWholeNumber() + argument};
+      return kind == ParamKind::PlusDays ? shamsiPlusDays(source.today, days) : shamsiMinusDays(source.today, days);
+    }
+    case ParamKind::Date:
+      r.format = starikh;
+      r.defaultText = emptyDateMask();
+      break;
+    case ParamKind::Text:
+      r.format = stext;
+      break;
+    case ParamKind::Number:
+      r.format = snum;
+      r.maxDigits = 20;
+      break;
+    case ParamKind::Money:
+      r.format = snum_sprator;
+      r.maxDigits = 20;
+      break;
+  }
+  const QString typed = inputBox(r);
+  if (typed.isEmpty() || (kind == ParamKind::Date && typed == emptyDateMask())) return std::nullopt;
+  switch (kind) {
+    case ParamKind::Text: {
+      // The value stands inside a quoted literal of the query.
+      QString v = typed;
+      return v.replace(QLatin1Char('\''), QStringLiteral("''"));
+    }
+    case ParamKind::Number:
+    case ParamKind::Money: {
+      const QString clean = cleanNumber(typed);
+      try {
+        toFloat(clean);
+      } catch (const ConversionError&) {
+        throw ValueError{querytext::notNumber() + typed};
+      }
+      return clean;
+    }
+    default:
+      return typed;
+  }
+}
+
+}  // namespace
+
+std::optional<QString> expandQueryParameters(const QString& text, const QueryParameterSource& source) {
+  QString out = text;
+  for (const ParamFunction& f : kFunctions) {
+    const QString name = QString::fromLatin1(f.name);
+    qsizetype from = 0;
+    for (;;) {
+      const qsizetype at = out.indexOf(name, from, Qt::CaseInsensitive);
+      if (at < 0) break;
+      const qsizetype close = out.indexOf(QLatin1Char(')'), at + name.size());
+      const QString call = close < 0 ? out.mid(at) : out.mid(at, close - at + 1);
+      const QString argument = close < 0 ? QString() : out.mid(at + name.size(), close - at - name.size());
+      if (argument.trimmed().isEmpty()) {
+        showMsgBox(QLatin1Char('e'), source.caption,
+                   querytext::emptyArgument() + call + QLatin1Char('\r') + querytext::characterNo() +
+                       QString::number(at + 1));
+        return std::nullopt;
+      }
+      std::optional<QString> value;
+      try {
+        value = valueOf(f.kind, argument, source);
+      } catch (const ValueError& e) {
+        showMsgBox(QLatin1Char('e'), source.caption, querytext::programError());
+        showDlg(0, source.caption, e.text);
+        return std::nullopt;
+      } catch (const std::exception& e) {
+        showMsgBox(QLatin1Char('e'), source.caption, querytext::programError());
+        showDlg(0, source.caption, exceptionText(e));
+        return std::nullopt;
+      }
+      if (!value) return std::nullopt;
+      out.replace(at, call.size(), *value);
+      // A value is never searched again, even when it holds a function's name.
+      from = at + value->size();
+    }
+  }
+  return QStringLiteral("Select\r") + out;
+}
+
+// ---------------------------------------------------------------- files
+
+QString savedQueriesFolder() { return dataPath(QStringLiteral("new_programs")); }
+
+bool isInSavedQueriesFolder(const QString& path) {
+  if (path.isEmpty()) return false;
+  const QString dir = QDir::cleanPath(QFileInfo(path).absolutePath());
+  return dir.compare(QDir::cleanPath(QFileInfo(savedQueriesFolder()).absoluteFilePath()), Qt::CaseInsensitive) == 0;
+}
+
+QString savedQueryPath(int number) {
+  return QDir(savedQueriesFolder()).filePath(QString::number(number) + QStringLiteral(".dlq"));
+}
+
+SavedQuery readSavedQuery(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw AppError(f.errorString());
+  QString all = QString::fromUtf8(f.readAll());
+  all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines = all.split(QLatin1Char('\n'));
+  if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+  SavedQuery q;
+  q.description = lines.isEmpty() ? QString() : lines.takeFirst();
+  q.text = lines.join(QLatin1Char('\n'));
+  return q;
+}
+
+void writeSavedQuery(const QString& path, const SavedQuery& query) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QString body = query.text;
+  body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines{query.description};
+  lines += body.split(QLatin1Char('\n'));
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0 ||
+      !f.commit())
+    throw AppError(f.errorString());
+}
+
+int firstFreeQueryNumber() {
+  int n = 0;
+  while (QFileInfo::exists(savedQueryPath(n))) ++n;
+  return n;
+}
+
+QString queryFileForAdd(const QString& currentFile) {
+  if (isInSavedQueriesFolder(currentFile)) return currentFile;
+  return savedQueryPath(firstFreeQueryNumber());
+}
+
+QString withQueryExtension(const QString& path) {
+  return path.endsWith(QStringLiteral(".dlq"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".dlq");
+}
+
+QList<SavedQueryItem> savedQueryMenu() {
+  static const QRegularExpression numbered(QStringLiteral("^\\d+\\.dlq$"), QRegularExpression::CaseInsensitiveOption);
+  QList<SavedQueryItem> items;
+  const QDir dir(savedQueriesFolder());
+  for (const QFileInfo& info : dir.entryInfoList(QDir::Files)) {
+    if (!numbered.match(info.fileName()).hasMatch()) continue;
+    bool ok = false;
+    const int number = info.completeBaseName().toInt(&ok);
+    if (!ok) continue;
+    QString first;
+    try {
+      first = readSavedQuery(info.absoluteFilePath()).description;
+    } catch (const AppError&) {
+      continue;
+    }
+    items.append({number, first.isEmpty() ? info.fileName() : first, info.absoluteFilePath()});
+  }
+  std::sort(items.begin(), items.end(), [](const SavedQueryItem& a, const SavedQueryItem& b) { return a.number < b.number; });
+  QSet<QChar> marked;
+  for (SavedQueryItem& item : items) {
+    QString caption = item.caption;
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+      const QChar c = caption.at(i);
+      if (c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('&')) continue;
+      const bool latin = c.unicode() < 128;
+      if (latin && marked.contains(c.toLower())) continue;
+      if (latin) marked.insert(c.toLower());
+      caption.insert(i, QLatin1Char('&'));
+      break;
+    }
+    item.caption = caption;
+  }
+  return items;
+}
+
+// ---------------------------------------------------------------- settings
+
+namespace {
+const QString kSection = QStringLiteral("QueryTool");
+const QString kDefaultCode = QStringLiteral("3796");
+}  // namespace
+
+int queryTimeoutSeconds() {
+  const int s = IniFile(programIniPath()).readInt(kSection, QStringLiteral("timeout"), 30);
+  return s > 0 ? s : 30;
+}
+
+void setQueryTimeoutSeconds(int seconds) {
+  IniFile ini(programIniPath());
+  ini.writeInt(kSection, QStringLiteral("timeout"), seconds);
+  ini.save();
+}
+
+bool checkMaintenanceCode(const QString& typed) {
+  const QString record = IniFile(programIniPath()).readString(kSection, QStringLiteral("accessCode"));
+  if (record.isEmpty()) return typed == kDefaultCode;
+  return verifySecret(typed, record);
+}
+
+void setMaintenanceCode(const QString& code) {
+  IniFile ini(programIniPath());
+  ini.writeString(kSection, QStringLiteral("accessCode"), hashSecret(code));
+  ini.save();
+}
+
+// ---------------------------------------------------------------- maintenance
+
+namespace {
+
+// The administrator, the confirmation and the access code, in this order.
+bool maintenanceAllowed(const QString& question, const QString& prompt, const QString& caption) {
+  if (!Session::instance().requireAdministrator()) return false;
+  if (showMsgBox(QLatin1Char('w'), caption, question, 10, MB_YESNO, 0, 0, true) != MR_YES) return false;
+  InputBoxRequest r;
+  r.caption = caption;
+  r.prompt = prompt;
+  r.format = spasswprdtext;
+  const QString typed = inputBox(r);
+  if (typed.isEmpty()) return false;
+  if (!checkMaintenanceCode(typed)) {
+    showDlg(1, caption, querytext::wrongCode());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool executeMaintenanceStatement(Database& db, const QString& text, const QString& caption) {
+  if (!maintenanceAllowed(querytext::executeQuestion(), querytext::codePrompt(), caption)) return false;
+  try {
+    db.execRaw(text);
+  } catch (const std::exception& e) {
+    showMsgBox(QLatin1Char('e'), caption, querytext::programError());
+    showDlg(0, caption, userErrorText(e));
+    return false;
+  }
+  showDlg(1, caption, querytext::executeDone());
+  return true;
+}
+
+int dropVatColumns(Database& db, const QString& caption) {
+  if (!maintenanceAllowed(querytext::dropVatQuestion(), querytext::codePromptShort(), caption)) return -1;
+  static const char* const drops[][2] = {
+      {"anbar", "VATPercent"},   {"anbar", "VATIncluded"},   {"faktorl", "VATPercentL"}, {"faktorl", "VATIncludedL"},
+      {"faktorl", "VATVal"},     {"bfaktorl", "VATPercentL"}, {"bfaktorl", "VATIncludedL"}, {"bfaktorl", "VATVal"},
+  };
+  int dropped = 0;
+  for (const auto& d : drops) {
+    try {
+      db.execRaw(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QLatin1String(d[0]), QLatin1String(d[1])));
+      ++dropped;
+    } catch (const std::exception& e) {
+      showMsgBox(QLatin1Char('i'), caption, exceptionText(e));
+    }
+  }
+  db.clearStatementCache();
+  showMsgBox(QLatin1Char('i'), caption, querytext::dropDone());
+  return dropped;
+}
+
+QString deletedRecordsStatement() { return QStringLiteral("delete from wdeletedrecords"); }
+QString personDatesStatement() { return QStringLiteral("update ashkhas set st = substr(tarikh,1,10)"); }

@@ -1,0 +1,96 @@
+#pragma once
+// The query tool: the user writes the select list and the rest of a select
+// statement, with parameter functions that ask for values when it runs, and
+// saves it as a numbered `.dlq` file of the folder `new_programs`; every saved
+// query becomes an item of the main window's menu of new programs.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Database;
+
+// ---- parameter functions
+
+struct QueryParameterSource {
+  QString caption;  // of the input boxes and messages
+  QString today;  // the date ssumtoday and ssubtoday count from
+  bool decimalsAllowed = false;  // of sgetnum and sgetmoney
+};
+
+// The statement to run: "Select", a carriage return and the text with every
+// parameter function replaced by its value. Functions are found whatever
+// their letter case; the rest of the text stays as typed. A function with an
+// empty argument, a value that cannot be had, or an input box left with
+// Cancel shows its message and gives nothing: the query does not run.
+//   sgettarikh(prompt)  a date typed in the input box
+//   sgettext(prompt)    a text typed in the input box (quotes doubled, as in an SQL literal)
+//   sgetnum(prompt)     a number typed in the input box
+//   sgetmoney(prompt)   an amount typed with thousands separators, cleaned
+//   ssumtoday(n)        today plus n days
+//   ssubtoday(n)        today minus n days
+std::optional<QString> expandQueryParameters(const QString& text, const QueryParameterSource& source);
+
+// ---- saved queries
+
+struct SavedQuery {
+  QString description;  // the first line, the menu item's caption
+  QString text;  // the query text, the other lines
+  bool operator==(const SavedQuery&) const = default;
+};
+
+// The folder `new_programs` of the data folder.
+QString savedQueriesFolder();
+// Whether `path` lies directly in that folder (letter case ignored).
+bool isInSavedQueriesFolder(const QString& path);
+// The file of number n in that folder.
+QString savedQueryPath(int number);
+
+// Reads a `.dlq` file (UTF-8; lines ended by CR LF or LF). Raises AppError
+// when it cannot be read.
+SavedQuery readSavedQuery(const QString& path);
+// Writes it through a temporary file: the description, then the query's
+// lines, each ended by CR LF. Raises AppError when it cannot be written.
+void writeSavedQuery(const QString& path, const SavedQuery& query);
+
+// The first number n from 0 upwards that has no file.
+int firstFreeQueryNumber();
+// The file "add to the list" writes: the current file when it is already one
+// of the folder's, else the first free number.
+QString queryFileForAdd(const QString& currentFile);
+// A name chosen in the save dialog with ".dlq" added unless it ends so.
+QString withQueryExtension(const QString& path);
+
+struct SavedQueryItem {
+  int number = 0;
+  QString caption;  // with its "&" marker
+  QString path;
+};
+// The menu of saved queries: every file of the folder named by a whole
+// number with the extension ".dlq", by number. The caption is the first line
+// (the file's name when it is empty) with "&" before its first character that
+// is not a blank or "-" and, for a Latin character, not marked in an earlier
+// item; an "&" of the text itself stays a character.
+QList<SavedQueryItem> savedQueryMenu();
+
+// ---- settings of the tool (the program's ini file, section QueryTool)
+
+// How long a query may run, in seconds (30 unless set).
+int queryTimeoutSeconds();
+void setQueryTimeoutSeconds(int seconds);
+// The access code of the maintenance menu ("3796" unless set); kept as a hash.
+bool checkMaintenanceCode(const QString& typed);
+void setMaintenanceCode(const QString& code);
+
+// ---- maintenance menu of the editor (administrator only)
+
+// Runs `text` as a statement on the main connection, after the confirmation
+// and the access code. Gives true when it ran.
+bool executeMaintenanceStatement(Database& db, const QString& text, const QString& caption);
+// Drops the VAT columns of the goods and invoice rows, one after the other,
+// after the confirmation and the access code; each failure is shown and the
+// next one still runs. Gives the number dropped, -1 when refused.
+int dropVatColumns(Database& db, const QString& caption);
+// The texts the maintenance items 1 and 2 put into the editor.
+QString deletedRecordsStatement();
+QString personDatesStatement();
