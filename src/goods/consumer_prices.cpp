@@ -4,11 +4,11 @@
 #include <QColor>
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/digits.h"
+#include "foundation/db/database.h"
+#include "foundation/db/query_routines.h"
 #include "foundation/messages.h"
-#include "foundation/query_routines.h"
-#include "foundation/values.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
 #include "goods/price_texts.h"
 
 std::vector<ConsumerPriceRow> loadConsumerPrices(Database& db) {
@@ -52,9 +52,9 @@ bool askConsumerPrice(Database& db, qint64 cod, std::optional<double> current) {
     setConsumerPrice(db, cod, toFloat(answer));
     return true;
   } catch (const ConversionError&) {
-    showMsgBox(QLatin1Char('e'), pricetext::consumerCaption(), digitConversionErrorText());
+    fail(pricetext::consumerCaption(), digitConversionErrorText());
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), pricetext::consumerCaption(), userErrorText(e));
+    fail(pricetext::consumerCaption(), userErrorText(e));
   }
   return false;
 }

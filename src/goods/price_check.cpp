@@ -3,10 +3,10 @@
 #include <QSqlQuery>
 #include <limits>
 
-#include "foundation/database.h"
-#include "foundation/dialect.h"
-#include "foundation/digits.h"
-#include "foundation/values.h"
+#include "foundation/db/database.h"
+#include "foundation/db/dialect.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
 #include "goods/price_texts.h"
 
 namespace {

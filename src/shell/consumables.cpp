@@ -2,14 +2,14 @@
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/digits.h"
-#include "foundation/grid_utils.h"
-#include "foundation/list_routines.h"
+#include "books/postings.h"
+#include "books/stored_words.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
-#include "foundation/postings.h"
-#include "foundation/stored_words.h"
-#include "foundation/values.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
+#include "goods/goods_common.h"
 #include "shell/consumable_texts.h"
 #include "shell/shell_texts.h"
 
@@ -36,11 +36,8 @@ void showFailure(const std::exception& e) {
     showDlg(0, shelltext::programCaption(), consumetext::failed() + userErrorText(e));
 }
 
-void refreshGoods() {
-  RefreshFlags flags;
-  flags.goods = true;
-  refreshOpenLists(flags);
-}
+// The register row, the journal row and the stock.
+void announceMove() { ChangeNotifier::announce({{QStringLiteral("amasraf"), QStringLiteral("sandoogh"), QStringLiteral("anbar")}, true}); }
 
 }  // namespace
 
@@ -58,7 +55,7 @@ bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
     price = toFloat(move.price);
     if (!readArticle(ctx.db, move.cod, &article)) throw AppError(consumetext::articleMissing());
   } catch (const ConversionError&) {
-    showMsgBox(QLatin1Char('e'), shelltext::programCaption(), digitConversionErrorText());
+    fail(shelltext::programCaption(), digitConversionErrorText());
     return false;
   } catch (const std::exception& e) {
     showFailure(e);
@@ -67,10 +64,8 @@ bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
   const bool keepsStock = !isNonStockGroup(article.gooroh);
   // Asked before the transaction, so that no question holds the database.
   if (take && keepsStock && article.tedad - mainUnits < 0 &&
-      showMsgBox(QLatin1Char('w'), shelltext::programCaption(),
-                 consumetext::negativeStockQuestion() + article.kala + consumetext::codeWord() +
-                     QString::number(move.cod),
-                 10, MB_YESNO) != MR_YES)
+      !confirm(shelltext::programCaption(), consumetext::negativeStockQuestion() + article.kala +
+                                                    consumetext::codeWord() + QString::number(move.cod)))
     return false;
 
   bool stored = false;
@@ -92,7 +87,9 @@ bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
   } catch (const std::exception& e) {
     showFailure(e);
   }
-  if (stored) showDlg(1, shelltext::programCaption(), consumetext::done());
-  refreshGoods();
+  if (stored) {
+    announceMove();
+    showDlg(1, shelltext::programCaption(), consumetext::done());
+  }
   return stored;
 }

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "foundation/data_folder.h"
-#include "foundation/database.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/data_folder.h"
 
 QString dataFileNoCase(const QString& name) {
   const QDir dir(dataFolder());

@@ -2,15 +2,15 @@
 
 #include <QHostInfo>
 
-#include "foundation/database.h"
-#include "foundation/ini_file.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
-#include "foundation/settings_files.h"
-#include "foundation/settings_new_pref.h"
-#include "foundation/settings_password.h"
-#include "foundation/settings_pref_db.h"
-#include "foundation/settings_pref_mng.h"
-#include "foundation/values.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_password.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/settings/settings_pref_mng.h"
+#include "foundation/text/values.h"
 #include "shell/data_text_files.h"
 #include "shell/preference_texts.h"
 
@@ -444,7 +444,7 @@ Loaded load(const Context& ctx) {
 
 bool saveProgramTab(const Context& ctx, const Values& values, const Fonts& fonts) {
   if (flag(values, "radPicture") && text(values, "backgroundPicture").trimmed().isEmpty()) {
-    showMsgBox(QLatin1Char('w'), preftext::messageCaption(), preftext::noBackgroundPicture());
+    warn(preftext::messageCaption(), preftext::noBackgroundPicture());
     return false;
   }
   writeSave(ctx, Save::Program, values, &fonts);
@@ -453,7 +453,7 @@ bool saveProgramTab(const Context& ctx, const Values& values, const Fonts& fonts
 
 void savePrintTabs(const Context& ctx, const Values& values) {
   writeSave(ctx, Save::Print, values, nullptr);
-  showMsgBox(QLatin1Char('i'), preftext::messageCaption(), preftext::saved());
+  inform(preftext::messageCaption(), preftext::saved());
 }
 
 void saveOtherTab(const Context& ctx, const Values& values, const Fonts& fonts) {

@@ -17,7 +17,7 @@
 #include <QVariant>
 #include <vector>
 
-#include "shell/startup_settings.h"
+#include "books/startup_settings.h"
 
 class Database;
 

@@ -9,7 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
-#include "foundation/database.h"
+#include "foundation/db/database.h"
 #include "shell/query_texts.h"
 
 QueryTimedOut::QueryTimedOut(int seconds) : std::runtime_error("query timed out"), seconds_(seconds) {}

@@ -8,16 +8,16 @@
 #include <QSet>
 #include <algorithm>
 
-#include "foundation/data_folder.h"
-#include "foundation/database.h"
-#include "foundation/dates.h"
-#include "foundation/ini_file.h"
+#include "books/session.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
-#include "foundation/settings_files.h"
-#include "foundation/settings_password.h"
-#include "foundation/values.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_password.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/values.h"
 #include "shell/query_texts.h"
-#include "shell/session.h"
 
 // ---------------------------------------------------------------- parameters
 
@@ -108,7 +108,7 @@ std::optional<QString> expandQueryParameters(const QString& text, const QueryPar
       const QString call = close < 0 ? out.mid(at) : out.mid(at, close - at + 1);
       const QString argument = close < 0 ? QString() : out.mid(at + name.size(), close - at - name.size());
       if (argument.trimmed().isEmpty()) {
-        showMsgBox(QLatin1Char('e'), source.caption,
+        fail(source.caption,
                    querytext::emptyArgument() + call + QLatin1Char('\r') + querytext::characterNo() +
                        QString::number(at + 1));
         return std::nullopt;
@@ -117,11 +117,11 @@ std::optional<QString> expandQueryParameters(const QString& text, const QueryPar
       try {
         value = valueOf(f.kind, argument, source);
       } catch (const ValueError& e) {
-        showMsgBox(QLatin1Char('e'), source.caption, querytext::programError());
+        fail(source.caption, querytext::programError());
         showDlg(0, source.caption, e.text);
         return std::nullopt;
       } catch (const std::exception& e) {
-        showMsgBox(QLatin1Char('e'), source.caption, querytext::programError());
+        fail(source.caption, querytext::programError());
         showDlg(0, source.caption, exceptionText(e));
         return std::nullopt;
       }
@@ -263,7 +263,7 @@ namespace {
 // The administrator, the confirmation and the access code, in this order.
 bool maintenanceAllowed(const QString& question, const QString& prompt, const QString& caption) {
   if (!Session::instance().requireAdministrator()) return false;
-  if (showMsgBox(QLatin1Char('w'), caption, question, 10, MB_YESNO, 0, 0, true) != MR_YES) return false;
+  if (!confirm(caption, question, DefaultAnswer::No)) return false;
   InputBoxRequest r;
   r.caption = caption;
   r.prompt = prompt;
@@ -284,7 +284,7 @@ bool executeMaintenanceStatement(Database& db, const QString& text, const QStrin
   try {
     db.execRaw(text);
   } catch (const std::exception& e) {
-    showMsgBox(QLatin1Char('e'), caption, querytext::programError());
+    fail(caption, querytext::programError());
     showDlg(0, caption, userErrorText(e));
     return false;
   }
@@ -304,11 +304,11 @@ int dropVatColumns(Database& db, const QString& caption) {
       db.execRaw(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QLatin1String(d[0]), QLatin1String(d[1])));
       ++dropped;
     } catch (const std::exception& e) {
-      showMsgBox(QLatin1Char('i'), caption, exceptionText(e));
+      inform(caption, exceptionText(e));
     }
   }
   db.clearStatementCache();
-  showMsgBox(QLatin1Char('i'), caption, querytext::dropDone());
+  inform(caption, querytext::dropDone());
   return dropped;
 }
 

@@ -2,11 +2,11 @@
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/keys.h"
-#include "foundation/settings_pref_db.h"
-#include "foundation/settings_pref_mng.h"
-#include "foundation/sql_builders.h"
+#include "books/keys.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/settings/settings_pref_mng.h"
 #include "shell/reminder_texts.h"
 
 namespace reminders {

@@ -1,10 +1,10 @@
 #include "shell/setup_wizard.h"
 
-#include "foundation/database.h"
-#include "foundation/ini_file.h"
-#include "foundation/settings_files.h"
-#include "foundation/settings_new_pref.h"
-#include "foundation/settings_pref_mng.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_pref_mng.h"
 #include "shell/data_text_files.h"
 #include "shell/wizard_texts.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/query_routines.h"
+#include "foundation/db/query_routines.h"
 #include "goods/consumer_prices.h"
 #include "goods/goods_fixture.h"
 #include "goods/price_check.h"

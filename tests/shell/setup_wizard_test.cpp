@@ -6,15 +6,15 @@
 #include <QDir>
 #include <QFile>
 
-#include "foundation/database.h"
-#include "foundation/ini_file.h"
-#include "foundation/settings_files.h"
-#include "foundation/settings_new_pref.h"
-#include "foundation/settings_pref_mng.h"
-#include "settings/temp_data_folder.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_pref_mng.h"
 #include "shell/data_text_files.h"
 #include "shell/setup_wizard.h"
 #include "shell/wizard_texts.h"
+#include "support/temp_data_folder.h"
 #include "support/test_db.h"
 
 namespace {

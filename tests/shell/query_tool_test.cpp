@@ -7,16 +7,16 @@
 #include <QFile>
 #include <QStandardItemModel>
 
-#include "foundation/database.h"
-#include "foundation/query_routines.h"
-#include "settings/temp_data_folder.h"
+#include "books/rights.h"
+#include "books/session.h"
+#include "foundation/db/database.h"
+#include "foundation/db/query_routines.h"
 #include "shell/query_runner.h"
 #include "shell/query_texts.h"
 #include "shell/query_tool.h"
-#include "shell/session.h"
 #include "shell/shell_texts.h"
-#include "shell/users.h"
 #include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
 #include "support/test_db.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <QTemporaryDir>
 
-#include "foundation/database.h"
-#include "foundation/settings_pref_db.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/settings_pref_db.h"
 #include "shell/reminder_texts.h"
 #include "shell/reminders.h"
 #include "support/test_db.h"

@@ -6,16 +6,16 @@
 #include <QFile>
 #include <functional>
 
-#include "foundation/database.h"
-#include "foundation/ini_file.h"
-#include "foundation/settings_files.h"
-#include "foundation/settings_new_pref.h"
-#include "foundation/settings_password.h"
-#include "foundation/settings_pref_db.h"
-#include "settings/temp_data_folder.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_password.h"
+#include "foundation/settings/settings_pref_db.h"
 #include "shell/preference_texts.h"
 #include "shell/preferences.h"
 #include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
 #include "support/test_db.h"
 
 namespace {
