@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QSqlQuery>
 
+#include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/messages.h"
@@ -32,10 +33,10 @@ std::optional<double> consumerPriceOf(Database& db, qint64 cod) {
 }
 
 void setConsumerPrice(Database& db, qint64 cod, double price) {
-  Transaction t(db);
-  if (db.exec(QStringLiteral("UPDATE NConsumerPrice SET ConsumerPrice = ? WHERE kalakey = ?"), {price, cod}) == 0)
-    db.exec(QStringLiteral("INSERT INTO NConsumerPrice (kalakey, ConsumerPrice) VALUES (?, ?)"), {cod, price});
-  t.commit();
+  db.exec(QStringLiteral("INSERT INTO NConsumerPrice (Kalakey, ConsumerPrice) VALUES (?, ?) "
+                         "ON CONFLICT (Kalakey) DO UPDATE SET ConsumerPrice = excluded.ConsumerPrice"),
+          {cod, price});
+  ChangeNotifier::announce({{QStringLiteral("NConsumerPrice")}, false});
 }
 
 bool askConsumerPrice(Database& db, qint64 cod, std::optional<double> current) {

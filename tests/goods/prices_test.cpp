@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "books/schema/schema_upgrade.h"
 #include "foundation/db/query_routines.h"
 #include "goods/consumer_prices.h"
 #include "goods/goods_fixture.h"
@@ -101,6 +102,23 @@ TEST_P(PricesTest, PriceCheckShowsTheFirstTwoOfSeveralLargerStockFirst) {
   EXPECT_EQ(lines.at(6), QStringLiteral("موجودی: 4"));
   EXPECT_EQ(lines.size(), 8);  // the third row is counted, not shown
   EXPECT_FALSE(lines.join(QLatin1Char(' ')).contains(QStringLiteral("شیرینی")));
+}
+
+TEST_P(PricesTest, OneRowPerArticleAndTheUpgradeKeepsTheLastStored) {
+  const qint64 a = addGoods(QStringLiteral("چای"), QStringLiteral("1"), 5, 100, 150);
+  setConsumerPrice(db(), a, 10);
+  EXPECT_THROW(db().exec(QStringLiteral("INSERT INTO NConsumerPrice (Kalakey, ConsumerPrice) VALUES (?, 11)"), {a}),
+               DbError);
+  // A database of an earlier version, with two prices of one article.
+  db().execRaw(QStringLiteral("DROP INDEX ix_NConsumerPrice_kalakey"));
+  db().exec(QStringLiteral("INSERT INTO NConsumerPrice (Kalakey, ConsumerPrice) VALUES (?, 12)"), {a});
+  EXPECT_EQ(priceRows(a), 2);
+  const SchemaUpgradeResult r = upgradeSchema(db());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(priceRows(a), 1);
+  EXPECT_DOUBLE_EQ(*consumerPriceOf(db(), a), 12);
+  setConsumerPrice(db(), a, 13);
+  EXPECT_DOUBLE_EQ(*consumerPriceOf(db(), a), 13);
 }
 
 INSTANTIATE_ENGINES(PricesTest);

@@ -80,6 +80,8 @@ QList<IndexDef> buildIndexes() {
   i << ix("ix_sandoogh_nov_tarikh", "sandoogh", {s("nov"), s("tarikh")}, false);
   i << ix("ix_bsandoogh_tarikh_keylid", "bsandoogh", {s("tarikh"), s("keylid")}, false);
   i << ix("ix_bsandoogh_nov_tarikh", "bsandoogh", {s("nov"), s("tarikh")}, false);
+  // One consumer price per goods row.
+  i << ix("ix_NConsumerPrice_kalakey", "NConsumerPrice", {s("Kalakey")}, true);
   return i;
 }
 

@@ -288,8 +288,17 @@ class Upgrader {
 
   void createMissingIndexes() {
     const Catalogue have = readCatalogue(db_);
-    for (const IndexDef& i : schemaIndexes())
-      if (!have.indexes.contains(i.name.toLower())) exec(QStringLiteral("create index ") + i.name, createIndexSql(i, d_));
+    for (const IndexDef& i : schemaIndexes()) {
+      if (have.indexes.contains(i.name.toLower())) continue;
+      // Earlier versions could store a second consumer price of an article;
+      // the one stored last is the price in force.
+      if (i.name == QLatin1String("ix_NConsumerPrice_kalakey"))
+        step(QStringLiteral("one consumer price per article"), [&] {
+          db_.exec(QStringLiteral("DELETE FROM NConsumerPrice WHERE Akey NOT IN "
+                                  "(SELECT max(Akey) FROM NConsumerPrice GROUP BY Kalakey)"));
+        });
+      exec(QStringLiteral("create index ") + i.name, createIndexSql(i, d_));
+    }
   }
 
   void createMissingViews() {
