@@ -11,5 +11,11 @@ inline QString accountingMenu() { return QStringLiteral("عملیات حسابد
 inline QString invoiceSubmenu() { return QStringLiteral("فاکتور"); }
 inline QString personsMenu() { return QStringLiteral("اشخاص"); }
 inline QString warehouseMenu() { return QStringLiteral("انبار"); }
+inline QString otherOptionsMenu() { return QStringLiteral("ساير گزينه ها"); }
+// Submenus of "ساير گزينه ها".
+inline QString consumerPriceSubmenu() { return QStringLiteral("قيمت مصرف کننده کالا"); }
+inline QString professionalSubmenu() { return QStringLiteral("امکانات حرفه اي"); }
+// The photo-studio edition's menu.
+inline QString studioMenu() { return QStringLiteral("استوديو عكاسي"); }
 
 }  // namespace menutext

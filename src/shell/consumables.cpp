@@ -41,6 +41,14 @@ void announceMove() { ChangeNotifier::announce({{QStringLiteral("amasraf"), QStr
 
 }  // namespace
 
+ConsumableUnits consumableUnits(Database& db, qint64 cod) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT vahed1, vahed2, joz FROM anbar WHERE cod = ?"), {cod});
+  if (!q.next()) throw AppError(consumetext::articleMissing());
+  ConsumableUnits u{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()};
+  if (u.factor <= 0) u.factor = 1;
+  return u;
+}
+
 QString consumableJournalText(ConsumableDirection direction, double mainUnits, const QString& kala) {
   return (direction == ConsumableDirection::Take ? consumetext::takeJournal() : consumetext::returnJournal()) +
          shortestDecimal(mainUnits) + consumetext::mainUnitWords() + kala;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class Database;
 struct PostingContext;
 
 enum class ConsumableDirection {
@@ -23,6 +24,16 @@ struct ConsumableMove {
   QString price;  // as typed
   QString description;
 };
+
+// The units of an article the pick dialog offers: the main unit, and the
+// second unit with its factor when the article has one.
+struct ConsumableUnits {
+  QString main;
+  QString second;
+  double factor = 1;  // main units in one second unit
+};
+// Raises AppError with the not-found text when the article is gone.
+ConsumableUnits consumableUnits(Database& db, qint64 cod);
 
 // The journal text of a movement of the article `kala`.
 QString consumableJournalText(ConsumableDirection direction, double mainUnits, const QString& kala);

@@ -37,7 +37,6 @@ inline QString captionPrefixDate() { return QStringLiteral("حسابداری د�
 inline QString actvirtualdateCaption() { return QStringLiteral("تاريخ جديد"); }
 inline QString actRealDateCaption() { return QStringLiteral("تاريخ واقعي"); }
 inline QString relatedPrograms() { return QStringLiteral("نرم افزارهاي مرتبط"); }
-inline QString otherOptionsMenu() { return QStringLiteral("ساير گزينه ها"); }
 inline QString userLoginPrefix() { return QStringLiteral("ورود کاربر "); }
 inline QString transactionLeftOpen() { return QStringLiteral("خطایی در روند برنامه پیش آمد\rIn Transaction 11011"); }
 inline QString userLogoutPrefix() { return QStringLiteral("خروج کاربر "); }
@@ -124,6 +123,7 @@ inline QString askFullRights() { return QStringLiteral("آیا اختیارات 
 inline QString fullRightsSet() { return QStringLiteral("حذف محدودیت با موفقیت انجام شد"); }
 
 // The menus the subsystems put their actions in.
+using menutext::otherOptionsMenu;
 using menutext::personsMenu;
 using menutext::warehouseMenu;
 

@@ -8,6 +8,7 @@
 #include "foundation/ui/action_host.h"
 #include "goods/goods_search.h"
 #include "goods/goods_texts.h"
+#include "goods/ui/consumer_price_window.h"
 #include "goods/ui/goods_filter_dialog.h"
 #include "goods/ui/goods_list_window.h"
 
@@ -24,6 +25,14 @@ void installGoods(ActionHost& host) {
   host.bindAction(goods, [&host] { openGoodsList(host); });
   host.menu(menutext::warehouseMenu())->addAction(host.action(goods));
   host.addToToolBar(goods, gtext::bookWarehouse());
+  const QString consumerPrices = QStringLiteral("Action8");
+  host.bindAction(consumerPrices, [&host] {
+    TfrmConsumerPrice window(host.database(), host.dialogParent());
+    window.exec();
+  });
+  host.menu(menutext::otherOptionsMenu())
+      ->addMenu(menutext::consumerPriceSubmenu())
+      ->addAction(host.action(consumerPrices));
   // Goods changed anywhere: the search set reads them again when it is open.
   static ChangeSubscription searchSet;
   searchSet = ChangeSubscription(goodsListTables(), [](const Change&) {

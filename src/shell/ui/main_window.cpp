@@ -25,6 +25,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/ui/menu_actions.h"
 #include "foundation/window_registry.h"
+#include "goods/ui/price_check_window.h"
 #include "shell/action_table.h"
 #include "shell/app_services.h"
 #include "shell/help.h"
@@ -34,7 +35,7 @@
 #include "shell/startup.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/login_dialog.h"
-#include "shell/ui/users_tab.h"
+#include "shell/ui/shell_tools.h"
 
 using namespace shelltext;
 
@@ -88,6 +89,13 @@ TForm1::TForm1(AppConnections& connections, UsersStore& users, QWidget* parent)
   help_ = std::make_unique<TfrmHelp>();
 
   buildMenus();
+  tools_ = new ShellTools(*this, users_);
+  tools_->install();
+  // The screenshot run closes the first run's wizard as soon as it shows.
+  connect(tools_, &ShellTools::wizardShown, this, [this](QWidget* wizard) {
+    emit wizardShown(wizard);
+    if (autoLogin_) QMetaObject::invokeMethod(wizard, [wizard] { static_cast<QDialog*>(wizard)->accept(); }, Qt::QueuedConnection);
+  });
   Session::instance().addListener([this] { onSessionChanged(); });
   applyRights();
   // New documents ask for a working date through this window's action.
@@ -161,14 +169,9 @@ void TForm1::buildMenus() {
   menu(menutext::accountingMenu());
   menu(personsMenu());
   menu(warehouseMenu());
+  menu(otherOptionsMenu());
 
-  // Settings
-  bindAction(QStringLiteral("actpref"), [this] {
-    if (!requireNoChildWindows(settingsCaption())) return;
-    UsersRightsDialog dialog(users_, connections_.adc.get(), this);
-    dialog.exec();
-    reloadSettings();
-  });
+  // Settings; the preferences window is the shell tools' (shell_tools.h).
   bindAction(QStringLiteral("actvirtualdate"), [this] { actvirtualdateExecute(); });
   bindAction(QStringLiteral("actRealDate"), [this] { actRealDateExecute(); });
   QMenu* settings = menu(settingsMenu());
@@ -319,6 +322,8 @@ bool TForm1::requireNoChildWindows(const QString& caption) {
 
 bool TForm1::runLogin() {
   loggedIn_ = false;
+  // The due check waits while nobody is logged in.
+  tools_->setReminderTimer(false);
   Tfrmusers login(users_, dataPath(QStringLiteral("user_pictures")), this);
   if (autoLogin_) {
     QMetaObject::invokeMethod(
@@ -335,12 +340,22 @@ bool TForm1::runLogin() {
   login.exec();
   if (login.result() != QDialog::Accepted || login.endProgram()) return false;
   loggedIn_ = true;
+  tools_->setReminderTimer(startupSettings().dueReminderTimer);
   return true;
 }
 
 bool TForm1::formShow() {
   showVersionInStatusBar();
   titleRefresh();
+  // A price-check station runs the customers' price check alone; closing it
+  // ends the program.
+  if (startupSettings().priceCheckStation && connections_.adc) {
+    hide();
+    TFrmCustPriceSearch priceCheck(*connections_.adc, startup::programVersionText());
+    priceCheck.setWindowState(Qt::WindowFullScreen);
+    priceCheck.exec();
+    return false;
+  }
   if (!runLogin()) return false;
   titleRefresh();
   if (connections_.adc) {
@@ -349,6 +364,13 @@ bool TForm1::formShow() {
       if (TNY_Lib::isOneYearPassed(*connections_.adc)) TNY_Lib::showNewYearHint();
     } catch (const DbError& e) {
       fail(programCaption(), adoErrorText(e));
+    } catch (const AppError& e) {
+      fail(programCaption(), e.text());
+    }
+  }
+  if (connections_.adc && tools_->showWizardIfNeeded()) {
+    try {
+      reloadHeaderFooterTexts(dataFolder());
     } catch (const AppError& e) {
       fail(programCaption(), e.text());
     }

@@ -24,6 +24,7 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class QWidget;
+class ShellTools;
 class TfrmHelp;
 class UsersStore;
 
@@ -87,17 +88,20 @@ class TForm1 : public QMainWindow, public ActionHost {
 
   // The one help window of the run.
   TfrmHelp* helpWindow() const { return help_.get(); }
+  // Preferences, reminders, consumables, query tool and wizard.
+  ShellTools* tools() const { return tools_; }
 
   QWidget* warningBar() const { return pnlWarnDateTop_; }
   QLabel* warningLabel() const { return lblWarntop_; }
   QLabel* versionPanel() const { return versionPanel_; }
 
   // Used by --screenshot: a login that needs no typing (a user without a
-  // password) logs in by itself.
+  // password) logs in by itself, and the first run's wizard closes at once.
   void setAutoLoginForScreenshot(bool on) { autoLogin_ = on; }
 
  signals:
   void loginShown(QWidget* dialog);
+  void wizardShown(QWidget* dialog);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -118,6 +122,7 @@ class TForm1 : public QMainWindow, public ActionHost {
   QLabel* hintPanel_;
   QLabel* versionPanel_;
   std::unique_ptr<TfrmHelp> help_;
+  ShellTools* tools_ = nullptr;
   QHash<QString, QAction*> actions_;
   MenuActions menus_{this};
   bool loggedIn_ = false;

@@ -160,6 +160,9 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
     QObject::connect(&form, &TForm1::loginShown, &form, [screenshotDir](QWidget* login) {
       login->grab().save(QDir(screenshotDir).filePath(QStringLiteral("login.png")));
     });
+    QObject::connect(&form, &TForm1::wizardShown, &form, [screenshotDir](QWidget* wizard) {
+      wizard->grab().save(QDir(screenshotDir).filePath(QStringLiteral("wizard.png")));
+    });
   }
   form.resize(1200, 760);
   form.show();

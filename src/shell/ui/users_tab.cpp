@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -181,21 +180,4 @@ void UsersRightsTab::userChosen() {
     return;
   }
   if (auto rights = admin().rightsOf(cmbusers_->currentText())) showRights(*rights);
-}
-
-UsersRightsDialog::UsersRightsDialog(UsersStore& store, Database* mainDb, QWidget* parent) : QDialog(parent) {
-  setLayoutDirection(Qt::RightToLeft);
-  setWindowTitle(usersTabCaption());
-  tab_ = new UsersRightsTab(store, mainDb, this);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  buttons->button(QDialogButtonBox::Close)->setText(mtext::backButton());  // Qt's own caption is English
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(tab_);
-  layout->addWidget(buttons);
-  // A mnemonic inside a joined Persian word is measured narrower than it is
-  // drawn: room for it, so that no caption is cut.
-  for (QPushButton* b : findChildren<QPushButton*>())
-    b->setMinimumWidth(b->sizeHint().width() + 2 * b->fontMetrics().averageCharWidth());
-  resize(720, 520);
 }

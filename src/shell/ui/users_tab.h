@@ -2,10 +2,8 @@
 // The users and rights tab: the administrator creates users, changes their
 // passwords, deletes them and sets which parts of the program each may use.
 // Every check and write is UsersAdmin's; the tab gathers what was typed.
-// UsersRightsDialog holds the tab on its own until the preferences window
-// takes it among its pages.
+// It is the users page of the preferences window.
 
-#include <QDialog>
 #include <QHash>
 #include <QImage>
 #include <QWidget>
@@ -55,14 +53,4 @@ class UsersRightsTab : public QWidget {
   QImage picture_;
   QComboBox* cmbusers_;
   QHash<QString, QCheckBox*> checks_;
-};
-
-class UsersRightsDialog : public QDialog {
-  Q_OBJECT
- public:
-  UsersRightsDialog(UsersStore& store, Database* mainDb, QWidget* parent = nullptr);
-  UsersRightsTab* tab() const { return tab_; }
-
- private:
-  UsersRightsTab* tab_;
 };

@@ -40,8 +40,8 @@
 #include "shell/ui/db_update_prompt_window.h"
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/preferences_window.h"
 #include "shell/ui/startup_update.h"
-#include "shell/ui/users_tab.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 
@@ -230,8 +230,14 @@ TEST_P(WiringTest, ChangeOfUserAppliesTheNewUsersRights) {
   users->setRights(QStringLiteral("reza"), some);
   logInAs(administrator());
 
-  {  // The administrator reaches the users window.
-    ModalWatcher usersWindow([](QWidget* w) { EXPECT_TRUE(qobject_cast<UsersRightsDialog*>(w)); });
+  {  // The administrator reaches the preferences window with its users page.
+    ScriptedMessages closing;
+    closing.expect(QStringLiteral("آیا تغییرات به صورت دائمی ذخیره شوند؟"), MR_NO);
+    ModalWatcher usersWindow([](QWidget* w) {
+      auto* window = qobject_cast<Tfrmpref*>(w);
+      ASSERT_TRUE(window);
+      EXPECT_NE(window->usersTab, nullptr);
+    });
     trigger("actpref");
     EXPECT_EQ(usersWindow.seen(), 1);
   }

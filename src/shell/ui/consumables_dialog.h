@@ -1,0 +1,58 @@
+#pragma once
+// TKFrmTrans — the pick dialog of the consumables: the date, the article
+// (chosen in the goods search picker), the quantity in its main or second
+// unit, the price and a description. Kind "a" takes from stock, "k" returns.
+
+#include <QDialog>
+#include <optional>
+
+#include "goods/goods_search.h"
+#include "shell/consumables.h"
+
+class ActionHost;
+class AmountEdit;
+class Database;
+class DateEdit;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class TKFrmTrans : public QDialog {
+  Q_OBJECT
+ public:
+  TKFrmTrans(Database& db, QChar kind, QWidget* parent = nullptr);
+
+  // Opens the goods search picker with the typed text; the chosen article
+  // becomes the dialog's.
+  void pickArticle();
+  // Takes the article of a goods row (the picker's choice).
+  void setArticle(const GoodsSearchRow& row);
+  // OK: an article and a quantity above 0 are needed.
+  void confirm();
+  // What the dialog gives after OK.
+  ConsumableMove move() const;
+
+  DateEdit* edttarikh = nullptr;
+  QLineEdit* edtkala = nullptr;
+  QToolButton* btnPick = nullptr;
+  AmountEdit* edttedad = nullptr;
+  QComboBox* cmbvahed = nullptr;
+  AmountEdit* edtghymat = nullptr;
+  QLineEdit* edtsharh = nullptr;
+  QPushButton* btnOk = nullptr;
+  QPushButton* btnCancel = nullptr;
+  double fjoz = 1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  Database& db_;
+  QChar kind_;
+  std::optional<GoodsSearchRow> article_;
+  ConsumableUnits units_;
+};
+
+// The consumables actions: the pick dialog, then the movement.
+void runConsumablesAction(ActionHost& host, ConsumableDirection direction);

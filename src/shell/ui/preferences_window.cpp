@@ -1,0 +1,765 @@
+#include "shell/ui/preferences_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "books/startup_settings.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/ui/window_helpers.h"
+#include "printing/ui/report_print.h"
+#include "shell/preference_texts.h"
+#include "shell/ui/users_tab.h"
+
+namespace {
+
+// Digits (Persian ones too, made Latin when the window saves).
+const QString kDigit = QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669]");
+
+QValidator* digitsValidator(int length, bool sign, bool decimals, QObject* parent) {
+  QString re = (sign ? QStringLiteral("-?") : QString()) + kDigit + QStringLiteral("{0,%1}").arg(length);
+  if (decimals) re += QStringLiteral("([.]") + kDigit + QStringLiteral("*)?");
+  return new QRegularExpressionValidator(QRegularExpression(re), parent);
+}
+
+QString logoPath() { return dataPath(QStringLiteral("logo1.bmp")); }
+
+QWidget* scrolled(QWidget* page) {
+  auto* area = new QScrollArea;
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidget(page);
+  return area;
+}
+
+}  // namespace
+
+Tfrmpref* Tfrmpref::getInstance(Database& main, Database& prefDb, UsersStore& users, QWidget* parent) {
+  return new Tfrmpref(main, prefDb, users, startupSettings().photoStudioMode, parent);
+}
+
+Tfrmpref::Tfrmpref(Database& main, Database& prefDb, UsersStore& users, bool photoStudio, QWidget* parent)
+    : QDialog(parent), main_(main), prefDb_(prefDb), photo_(photoStudio) {
+  setObjectName(QStringLiteral("frmpref"));
+  setWindowTitle(photo_ ? preftext::photoCaption() : preftext::caption());
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+  tabs = new QTabWidget(this);
+  tabs->addTab(scrolled(buildProgramTab()), preftext::programTab());
+  tabs->addTab(scrolled(buildPrintTab()), preftext::printTab());
+  tabs->addTab(scrolled(buildOtherPrintTab()), preftext::otherPrintTab());
+  usersTab = new UsersRightsTab(users, &main_, tabs);
+  tabs->addTab(usersTab, preftext::usersTab());
+  tabs->addTab(scrolled(buildOtherTab()), preftext::otherTab());
+  layout->addWidget(tabs, 1);
+
+  auto* bottom = new QHBoxLayout;
+  Label57 = new QLabel(preftext::saveAllReminder(), this);
+  Label57->setStyleSheet(QStringLiteral("color: #a00000;"));
+  btnSaveAll = new QPushButton(preftext::saveAllButton(), this);
+  btnClose = new QPushButton(preftext::closeButton(), this);
+  bottom->addWidget(Label57, 1);
+  bottom->addWidget(btnSaveAll);
+  bottom->addWidget(btnClose);
+  layout->addLayout(bottom);
+  connect(btnSaveAll, &QPushButton::clicked, this, &Tfrmpref::saveAll);
+  connect(btnClose, &QPushButton::clicked, this, &Tfrmpref::reject);
+  connect(tabs, &QTabWidget::currentChanged, this, [this](int) {
+    const bool users = tabs->currentWidget() == usersTab;
+    btnSaveAll->setVisible(!users);
+    Label57->setVisible(!users);
+  });
+
+  // A mnemonic inside a joined Persian word is measured narrower than it is
+  // drawn: room for it, so that no caption is cut.
+  for (QPushButton* b : findChildren<QPushButton*>())
+    b->setMinimumWidth(b->sizeHint().width() + 2 * b->fontMetrics().averageCharWidth());
+
+  prefs::Context ctx = context();
+  try {
+    prefs::Loaded loaded = prefs::load(ctx);
+    loaded_ = loaded.values;
+    fonts_ = loaded.fonts;
+  } catch (const std::exception& e) {
+    fail(windowTitle(), userErrorText(e));
+  }
+  applyValues(loaded_);
+  wireRules();
+  showSample();
+  showLogo();
+  tabs->setCurrentIndex(0);
+  resize(860, 640);
+}
+
+prefs::Context Tfrmpref::context() const {
+  return prefs::Context{main_, prefDb_, prefs::runtimeDefaultsFrom(startupSettings())};
+}
+
+QWidget* Tfrmpref::control(const QString& name) const { return controls_.value(name); }
+
+// ---------------------------------------------------------------- tabs
+
+QWidget* Tfrmpref::buildProgramTab() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  auto check = [this, page](const char* name, const QString& caption) {
+    auto* c = new QCheckBox(caption, page);
+    c->setObjectName(QLatin1String(name));
+    controls_.insert(QLatin1String(name), c);
+    return c;
+  };
+  auto edit = [this, page](const char* name, int length, bool decimals) {
+    auto* e = new QLineEdit(page);
+    e->setObjectName(QLatin1String(name));
+    e->setValidator(digitsValidator(length, false, decimals, e));
+    e->setMaximumWidth(90);
+    controls_.insert(QLatin1String(name), e);
+    // Empty once left: 0.
+    connect(e, &QLineEdit::editingFinished, e, [e] {
+      if (e->text().trimmed().isEmpty()) e->setText(QStringLiteral("0"));
+    });
+    return e;
+  };
+
+  auto* invoice = new QGroupBox(preftext::invoiceOptions(), page);
+  invoice->setObjectName(QStringLiteral("pnlInvoiceOptions"));
+  auto* g = new QGridLayout(invoice);
+  const bool decimals = startupSettings().decimalsAllowed.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+  g->addWidget(check("chkashary", preftext::decimals()), 0, 0, 1, 3);
+  g->addWidget(check("chkfaknum", preftext::checkInvoiceNumbers()), 1, 0);
+  g->addWidget(edit("edtdaysoffaktor", 4, false), 1, 1);
+  g->addWidget(new QLabel(preftext::daysBack(), page), 1, 2);
+  g->addWidget(check("chkasnad", preftext::showPersonDocuments()), 2, 0);
+  g->addWidget(edit("edtasnad", 4, false), 2, 1);
+  g->addWidget(new QLabel(preftext::daysBack(), page), 2, 2);
+  g->addWidget(check("chksellundef", preftext::sellUnnamed()), 3, 0, 1, 3);
+  g->addWidget(new QLabel(preftext::buyTolerance(), page), 4, 0);
+  g->addWidget(edit("edtdifferbuy", 10, decimals), 4, 1);
+  g->addWidget(new QLabel(preftext::sellTolerance(), page), 5, 0);
+  g->addWidget(edit("edtdiffersell", 10, decimals), 5, 1);
+  g->addWidget(check("chkv1", preftext::firstUnitOnly()), 6, 0, 1, 3);
+  g->setColumnStretch(3, 1);
+  layout->addWidget(invoice);
+
+  auto* general = new QGridLayout;
+  general->addWidget(check("chkmess", preftext::checkDue()), 0, 0, 1, 2);
+  general->addWidget(check("chkautosave", preftext::autosave()), 1, 0, 1, 2);
+  general->addWidget(check("CheckBox2", preftext::backupPassword()), 2, 0);
+  auto* password = new QLineEdit(page);
+  password->setObjectName(QStringLiteral("edtpasssave"));
+  password->setEchoMode(QLineEdit::Password);
+  password->setMaxLength(25);
+  password->setLayoutDirection(Qt::LeftToRight);
+  password->setMaximumWidth(200);
+  controls_.insert(QStringLiteral("edtpasssave"), password);
+  general->addWidget(password, 2, 1);
+  general->setColumnStretch(2, 1);
+  layout->addLayout(general);
+
+  auto* alarms = new QGroupBox(preftext::alarmsBox(), page);
+  auto* a = new QGridLayout(alarms);
+  int row = 0;
+  for (const auto& [box, combo, caption] : {std::tuple{"chksanmj", "cmbsanmj", preftext::cashAlarm()},
+                                            std::tuple{"chkbankmj", "cmbbankmj", preftext::bankAlarm()}}) {
+    a->addWidget(check(box, caption), row, 0);
+    auto* c = new QComboBox(page);
+    c->setObjectName(QLatin1String(combo));
+    c->addItems({QStringLiteral("<="), QStringLiteral("<")});
+    c->setLayoutDirection(Qt::LeftToRight);
+    controls_.insert(QLatin1String(combo), c);
+    a->addWidget(c, row, 1);
+    a->addWidget(new QLabel(preftext::zeroWord(), page), row, 2);
+    ++row;
+  }
+  a->setColumnStretch(3, 1);
+  layout->addWidget(alarms);
+
+  auto* background = new QGroupBox(preftext::backgroundBox(), page);
+  auto* b = new QGridLayout(background);
+  auto* none = new QRadioButton(preftext::noBackground(), page);
+  none->setObjectName(QStringLiteral("radNoBackground"));
+  auto* picture = new QRadioButton(preftext::pictureBackground(), page);
+  picture->setObjectName(QStringLiteral("radPicture"));
+  controls_.insert(none->objectName(), none);
+  controls_.insert(picture->objectName(), picture);
+  btnPicture_ = new QPushButton(preftext::choosePictureButton(), page);
+  backgroundPath_ = new QLabel(page);
+  backgroundPath_->setLayoutDirection(Qt::LeftToRight);
+  b->addWidget(none, 0, 0);
+  b->addWidget(picture, 1, 0);
+  b->addWidget(btnPicture_, 1, 1);
+  b->addWidget(backgroundPath_, 2, 0, 1, 3);
+  b->setColumnStretch(2, 1);
+  layout->addWidget(background);
+  connect(btnPicture_, &QPushButton::clicked, this, &Tfrmpref::chooseBackground);
+
+  auto* fonts = new QHBoxLayout;
+  auto* listFont = new QPushButton(preftext::listFontButton(), page);
+  auto* formsFont = new QPushButton(preftext::formsFontButton(), page);
+  fonts->addWidget(listFont);
+  fonts->addWidget(formsFont);
+  fonts->addStretch();
+  layout->addLayout(fonts);
+  connect(listFont, &QPushButton::clicked, this, [this] { chooseFont(QStringLiteral("listFont")); });
+  connect(formsFont, &QPushButton::clicked, this, [this] { chooseFont(QStringLiteral("formsFont")); });
+
+  auto* client = new QHBoxLayout;
+  auto* identity = new QPushButton(preftext::clientConnectionButton(), page);
+  auto* srv = new QLineEdit(page);
+  srv->setObjectName(QStringLiteral("edtsrvpath"));
+  auto* pc = new QLineEdit(page);
+  pc->setObjectName(QStringLiteral("edtpcname"));
+  for (QLineEdit* e : {srv, pc}) {
+    e->setReadOnly(true);
+    e->setLayoutDirection(Qt::LeftToRight);
+  }
+  client->addWidget(identity);
+  client->addWidget(new QLabel(preftext::serverAddress(), page));
+  client->addWidget(srv);
+  client->addWidget(new QLabel(preftext::computerName(), page));
+  client->addWidget(pc);
+  layout->addLayout(client);
+  connect(identity, &QPushButton::clicked, this, &Tfrmpref::fillClientConnection);
+
+  auto* save = new QPushButton(preftext::saveProgramButton(), page);
+  save->setObjectName(QStringLiteral("btnSaveProgram"));
+  auto* saveRow = new QHBoxLayout;
+  saveRow->addStretch();
+  saveRow->addWidget(save);
+  layout->addLayout(saveRow);
+  layout->addStretch();
+  connect(save, &QPushButton::clicked, this, [this] { saveProgramTab(); });
+
+  if (photo_) {
+    invoice->hide();
+    controls_.value(QStringLiteral("chksellundef"))->hide();
+    controls_.value(QStringLiteral("chkv1"))->hide();
+  }
+  return page;
+}
+
+QWidget* Tfrmpref::buildPrintTab() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  auto check = [this, page](const char* name, const QString& caption) {
+    auto* c = new QCheckBox(caption, page);
+    c->setObjectName(QLatin1String(name));
+    controls_.insert(QLatin1String(name), c);
+    return c;
+  };
+  // Margins, copies and distances: whole numbers, their absolute value once left.
+  auto number = [this, page](const char* name, int length) {
+    auto* e = new QLineEdit(page);
+    e->setObjectName(QLatin1String(name));
+    e->setValidator(digitsValidator(length, true, false, e));
+    e->setMaximumWidth(80);
+    controls_.insert(QLatin1String(name), e);
+    connect(e, &QLineEdit::editingFinished, e, [e] { e->setText(prefs::absoluteWholeNumber(e->text())); });
+    return e;
+  };
+
+  auto* margins = new QGridLayout;
+  margins->addWidget(new QLabel(preftext::rightMargin(), page), 0, 0);
+  margins->addWidget(number("edtmargin", 9), 0, 1);
+  margins->addWidget(new QLabel(preftext::leftMargin(), page), 0, 2);
+  margins->addWidget(number("edtMarginLeft", 9), 0, 3);
+  margins->addWidget(new QLabel(preftext::topMargin(), page), 1, 0);
+  margins->addWidget(number("edttmargin", 9), 1, 1);
+  margins->addWidget(new QLabel(preftext::bottomMargin(), page), 1, 2);
+  margins->addWidget(number("edtbmargin", 9), 1, 3);
+  margins->addWidget(new QLabel(preftext::copies(), page), 2, 0);
+  auto* fixed = new QRadioButton(preftext::fixedCopies(), page);
+  fixed->setObjectName(QStringLiteral("radfix"));
+  auto* variable = new QRadioButton(preftext::variableCopies(), page);
+  variable->setObjectName(QStringLiteral("radvar"));
+  controls_.insert(fixed->objectName(), fixed);
+  controls_.insert(variable->objectName(), variable);
+  auto* copies = new QHBoxLayout;
+  copies->addWidget(fixed);
+  copies->addWidget(number("edtfix", 9));
+  copies->addWidget(variable);
+  margins->addLayout(copies, 2, 1, 1, 3);
+  margins->setColumnStretch(4, 1);
+  layout->addLayout(margins);
+  // The paper size dialog is not part of this window yet.
+  auto* paper = new QPushButton(preftext::paperButton(), page);
+  paper->setObjectName(QStringLiteral("btnpg"));
+  paper->hide();
+
+  auto* font = new QHBoxLayout;
+  auto* invoiceFont = new QPushButton(preftext::invoiceFontButton(), page);
+  sample_ = new QLabel(preftext::sampleText(), page);
+  sample_->setStyleSheet(QStringLiteral("background: yellow; padding: 4px;"));
+  font->addWidget(invoiceFont);
+  font->addWidget(sample_, 1);
+  layout->addLayout(font);
+  connect(invoiceFont, &QPushButton::clicked, this, &Tfrmpref::chooseInvoiceFont);
+
+  auto* logo = new QGroupBox(preftext::chooseLogoButton(), page);
+  auto* l = new QGridLayout(logo);
+  logo_ = new QLabel(page);
+  logo_->setFixedSize(120, 80);
+  logo_->setFrameShape(QFrame::Box);
+  logo_->setScaledContents(true);
+  auto* chooseLogo = new QPushButton(preftext::chooseLogoButton(), page);
+  auto* removeLogo = new QPushButton(preftext::deleteLogoButton(), page);
+  l->addWidget(logo_, 0, 0, 3, 1);
+  l->addWidget(chooseLogo, 0, 1);
+  l->addWidget(removeLogo, 1, 1);
+  l->addWidget(new QLabel(preftext::logoLeft(), page), 0, 2);
+  l->addWidget(number("edtleftspc", 9), 0, 3);
+  l->addWidget(new QLabel(preftext::logoTop(), page), 1, 2);
+  l->addWidget(number("edttopspc", 9), 1, 3);
+  l->setColumnStretch(4, 1);
+  layout->addWidget(logo);
+  connect(chooseLogo, &QPushButton::clicked, this, &Tfrmpref::chooseLogo);
+  connect(removeLogo, &QPushButton::clicked, this, &Tfrmpref::deleteLogo);
+
+  auto* options = new QGridLayout;
+  options->addWidget(check("chkprnpg", preftext::choosePaperEachPrint()), 0, 0);
+  options->addWidget(check("chkwcode", preftext::printPersonCode()), 0, 1);
+  options->addWidget(check("chkwtime", preftext::printTime()), 1, 0);
+  options->addWidget(check("chkecmcode", preftext::printEconomicCode()), 1, 1);
+  options->addWidget(check("chkprw", preftext::preview()), 2, 0);
+  options->addWidget(check("chktltline", preftext::headerFrame()), 2, 1);
+  options->addWidget(check("chkcolorhrd", preftext::colouredTitles()), 3, 0);
+  options->addWidget(check("chkRoll", preftext::rollPaper()), 3, 1);
+  options->addWidget(check("chkTotalItemInInvoice", preftext::totalItems()), 4, 0);
+  options->addWidget(check("chkPrnPayment", preftext::printPayment()), 4, 1);
+  options->addWidget(check("chkPrintDaraee", preftext::secondLayout()), 5, 0);
+  layout->addLayout(options);
+
+  auto* choices = new QFormLayout;
+  auto* payment = new QComboBox(page);
+  payment->setObjectName(QStringLiteral("cmbPaymentStyle"));
+  payment->addItems({preftext::paymentSimple(), preftext::paymentPayable()});
+  controls_.insert(payment->objectName(), payment);
+  auto* articleCode = new QComboBox(page);
+  articleCode->setObjectName(QStringLiteral("cmbArticleCodeIx"));
+  articleCode->addItems({preftext::articleCodeNone(), preftext::articleCodeCode(), preftext::articleCodeBarcode(),
+                         preftext::articleCodeUser()});
+  controls_.insert(articleCode->objectName(), articleCode);
+  choices->addRow(preftext::paymentStyle(), payment);
+  choices->addRow(preftext::articleCode(), articleCode);
+  layout->addLayout(choices);
+
+  auto* texts = new QGridLayout;
+  auto* header = new QPlainTextEdit(page);
+  header->setObjectName(QStringLiteral("Memo1"));
+  auto* footer = new QPlainTextEdit(page);
+  footer->setObjectName(QStringLiteral("Memo2"));
+  controls_.insert(header->objectName(), header);
+  controls_.insert(footer->objectName(), footer);
+  for (QPlainTextEdit* m : {header, footer}) m->setMinimumHeight(90);
+  texts->addWidget(new QLabel(preftext::header(), page), 0, 0);
+  texts->addWidget(new QLabel(preftext::footer(), page), 0, 1);
+  texts->addWidget(header, 1, 0);
+  texts->addWidget(footer, 1, 1);
+  auto* firstLine = new QLineEdit(page);
+  firstLine->setObjectName(QStringLiteral("edtCFirstHL"));
+  firstLine->setValidator(digitsValidator(3, false, false, firstLine));
+  firstLine->setMaximumWidth(60);
+  controls_.insert(firstLine->objectName(), firstLine);
+  auto* align = new QComboBox(page);
+  align->setObjectName(QStringLiteral("cmbalign"));
+  align->addItems({preftext::alignRight(), preftext::alignLeft(), preftext::alignCentre()});
+  controls_.insert(align->objectName(), align);
+  auto* headerFont = new QPushButton(preftext::headerFontButton(), page);
+  auto* footerFont = new QPushButton(preftext::footerFontButton(), page);
+  auto* hf = new QHBoxLayout;
+  hf->addWidget(new QLabel(preftext::firstLineLarger(), page));
+  hf->addWidget(firstLine);
+  hf->addWidget(headerFont);
+  texts->addLayout(hf, 2, 0);
+  auto* ff = new QHBoxLayout;
+  ff->addWidget(new QLabel(preftext::footerAlign(), page));
+  ff->addWidget(align);
+  ff->addWidget(footerFont);
+  texts->addLayout(ff, 2, 1);
+  layout->addLayout(texts);
+  connect(headerFont, &QPushButton::clicked, this, [this] { chooseFont(QStringLiteral("headerFont")); });
+  connect(footerFont, &QPushButton::clicked, this, [this] { chooseFont(QStringLiteral("footerFont")); });
+
+  auto* row = new QHBoxLayout;
+  auto* balanceFont = new QPushButton(preftext::balanceFontButton(), page);
+  auto* save = new QPushButton(preftext::savePrintButton(), page);
+  save->setObjectName(QStringLiteral("btnSavePrint"));
+  row->addWidget(balanceFont);
+  row->addStretch();
+  row->addWidget(save);
+  layout->addLayout(row);
+  layout->addStretch();
+  // The previous balance under the invoice prints in the receipt's middle-text font.
+  connect(balanceFont, &QPushButton::clicked, this, [this] {
+    chooseFont(QStringLiteral("middleFont"));
+    savePhotoTab();
+  });
+  connect(save, &QPushButton::clicked, this, &Tfrmpref::savePrintTabs);
+  if (photo_) {
+    balanceFont->hide();
+    save->hide();
+  }
+  return page;
+}
+
+QWidget* Tfrmpref::buildOtherPrintTab() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  auto* form = new QFormLayout;
+  auto text = [this, page](const char* name, int length) {
+    auto* e = new QLineEdit(page);
+    e->setObjectName(QLatin1String(name));
+    if (length > 0) e->setMaxLength(length);
+    controls_.insert(QLatin1String(name), e);
+    return e;
+  };
+  form->addRow(preftext::economicCode(), text("edtcode_economic", 25));
+  form->addRow(preftext::namePrefix(), text("EdtPreName", 0));
+  form->addRow(preftext::reportTitle(), text("edtReportTitle", 0));
+  auto* currency = new QComboBox(page);
+  currency->setObjectName(QStringLiteral("cmbcurr"));
+  currency->setEditable(true);
+  currency->addItems({preftext::rial(), preftext::toman()});
+  controls_.insert(currency->objectName(), currency);
+  form->addRow(preftext::currency(), currency);
+  layout->addLayout(form);
+  for (const auto& [name, caption] :
+       {std::pair{"chkPrintInAlpha", preftext::printInWords()}, std::pair{"chkVATSeparately", preftext::vatSeparately()},
+        std::pair{"chkPrnOwnerInfo", preftext::ownerInfo()}, std::pair{"chkPrnFullCustInfo", preftext::fullCustomerInfo()},
+        std::pair{"chkPrintMarketer", preftext::printMarketer()}}) {
+    auto* c = new QCheckBox(caption, page);
+    c->setObjectName(QLatin1String(name));
+    controls_.insert(c->objectName(), c);
+    layout->addWidget(c);
+  }
+  // The business owner's window is not part of the program yet.
+  auto* owner = new QPushButton(preftext::ownerButton(), page);
+  owner->hide();
+  auto* save = new QPushButton(preftext::savePrintButton(), page);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(save);
+  layout->addLayout(row);
+  layout->addStretch();
+  connect(save, &QPushButton::clicked, this, &Tfrmpref::savePrintTabs);
+  if (photo_) save->hide();
+  return page;
+}
+
+QWidget* Tfrmpref::buildOtherTab() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  for (const auto& [name, caption] :
+       {std::pair{"chkautoupdate", preftext::autoRefresh()}, std::pair{"chkSellMore", preftext::sellMore()},
+        std::pair{"chkUpperLimit", preftext::upperLimit()},
+        std::pair{"chkNoCreditNoInvoice", preftext::noCreditNoInvoice()},
+        std::pair{"chkSecMonitor", preftext::secondMonitor()},
+        std::pair{"chkDistributionDiscount", preftext::distributionDiscount()},
+        std::pair{"chkNewYearHint", preftext::newYearHint()}, std::pair{"chkAutoDLInstall", preftext::autoDownload()},
+        std::pair{"chkOnlyGrid", preftext::onlyGrids()}}) {
+    auto* c = new QCheckBox(caption, page);
+    c->setObjectName(QLatin1String(name));
+    controls_.insert(c->objectName(), c);
+    layout->addWidget(c);
+  }
+  auto* save = new QPushButton(preftext::saveButton(), page);
+  save->setObjectName(QStringLiteral("btnSaveOther"));
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(save);
+  layout->addLayout(row);
+  layout->addStretch();
+  connect(save, &QPushButton::clicked, this, &Tfrmpref::saveOtherTab);
+  return page;
+}
+
+// ---------------------------------------------------------------- values
+
+void Tfrmpref::applyValues(const prefs::Values& values) {
+  for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) {
+    if (!values.contains(it.key())) continue;
+    const QVariant v = values.value(it.key());
+    QWidget* w = it.value();
+    if (auto* c = qobject_cast<QCheckBox*>(w)) {
+      c->setChecked(v.toBool());
+    } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+      r->setChecked(v.toBool());
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      e->setText(v.toString());
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+      m->setPlainText(v.toString());
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      const prefs::Field* f = prefs::findField(it.key());
+      if (f && f->format == prefs::Format::Index)
+        combo->setCurrentIndex(std::clamp(v.toInt(), 0, combo->count() - 1));
+      else if (combo->isEditable())
+        combo->setEditText(v.toString());
+      else
+        combo->setCurrentIndex(combo->findText(v.toString()));
+    }
+  }
+  backgroundPath_->setText(values.value(QStringLiteral("backgroundPicture")).toString());
+}
+
+prefs::Values Tfrmpref::values() const {
+  prefs::Values v = loaded_;
+  for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) {
+    QWidget* w = it.value();
+    if (auto* c = qobject_cast<QCheckBox*>(w)) {
+      v.insert(it.key(), c->isChecked());
+    } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+      v.insert(it.key(), r->isChecked());
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      v.insert(it.key(), e->text());
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+      v.insert(it.key(), m->toPlainText());
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      const prefs::Field* f = prefs::findField(it.key());
+      if (f && f->format == prefs::Format::Index)
+        v.insert(it.key(), combo->currentIndex());
+      else
+        v.insert(it.key(), combo->currentText());
+    }
+  }
+  return v;
+}
+
+void Tfrmpref::wireRules() {
+  auto* password = qobject_cast<QLineEdit*>(control(QStringLiteral("edtpasssave")));
+  auto* passwordBox = qobject_cast<QCheckBox*>(control(QStringLiteral("CheckBox2")));
+  password->setEnabled(passwordBox->isChecked());
+  connect(passwordBox, &QCheckBox::toggled, this, [this, password](bool on) {
+    password->setEnabled(on);
+    if (on && isVisible()) password->setFocus();
+  });
+  for (const auto& [box, combo] : {std::pair{"chksanmj", "cmbsanmj"}, std::pair{"chkbankmj", "cmbbankmj"}}) {
+    auto* b = qobject_cast<QCheckBox*>(control(QLatin1String(box)));
+    QWidget* c = control(QLatin1String(combo));
+    c->setEnabled(b->isChecked());
+    connect(b, &QCheckBox::toggled, c, &QWidget::setEnabled);
+  }
+  auto* picture = qobject_cast<QRadioButton*>(control(QStringLiteral("radPicture")));
+  btnPicture_->setEnabled(picture->isChecked());
+  connect(picture, &QRadioButton::toggled, btnPicture_, &QWidget::setEnabled);
+  auto* variable = qobject_cast<QRadioButton*>(control(QStringLiteral("radvar")));
+  QWidget* count = control(QStringLiteral("edtfix"));
+  count->setEnabled(!variable->isChecked());
+  connect(variable, &QRadioButton::toggled, count, [count](bool on) { count->setEnabled(!on); });
+  auto* upper = qobject_cast<QCheckBox*>(control(QStringLiteral("chkUpperLimit")));
+  QWidget* noCredit = control(QStringLiteral("chkNoCreditNoInvoice"));
+  noCredit->setVisible(!photo_ && upper->isChecked());
+  connect(upper, &QCheckBox::toggled, noCredit, [this, noCredit](bool on) { noCredit->setVisible(!photo_ && on); });
+  auto* hint = qobject_cast<QCheckBox*>(control(QStringLiteral("chkNewYearHint")));
+  connect(hint, &QCheckBox::toggled, this, [this, hint](bool on) {
+    if (on || confirmNoNewYearHint(this)) return;
+    const QSignalBlocker block(hint);
+    hint->setChecked(true);
+  });
+}
+
+// ---------------------------------------------------------------- saves
+
+bool Tfrmpref::saveProgramTab() {
+  try {
+    return prefs::saveProgramTab(context(), values(), fonts_);
+  } catch (const std::exception& e) {
+    fail(windowTitle(), userErrorText(e));
+    return false;
+  }
+}
+
+void Tfrmpref::savePrintTabs() {
+  try {
+    prefs::savePrintTabs(context(), values());
+  } catch (const std::exception& e) {
+    fail(windowTitle(), userErrorText(e));
+  }
+}
+
+void Tfrmpref::saveOtherTab() {
+  try {
+    prefs::saveOtherTab(context(), values(), fonts_);
+  } catch (const std::exception& e) {
+    fail(windowTitle(), userErrorText(e));
+  }
+}
+
+void Tfrmpref::savePhotoTab() {
+  try {
+    prefs::savePhotoTab(context(), values(), fonts_);
+  } catch (const std::exception& e) {
+    fail(windowTitle(), userErrorText(e));
+  }
+}
+
+void Tfrmpref::saveAll() {
+  normalizeFormDigits(this);
+  try {
+    prefs::saveAll(context(), values(), fonts_);
+  } catch (const std::exception& e) {
+    fail(windowTitle(), userErrorText(e));
+  }
+}
+
+void Tfrmpref::reject() {
+  switch (showDlg(2, windowTitle(), preftext::closeQuestion(), MB_YES | MB_NO | MB_CANCEL)) {
+    case MR_YES:
+      saveAll();
+      QDialog::accept();
+      break;
+    case MR_NO:
+      QDialog::reject();
+      break;
+    default:
+      break;  // the window stays with its changes
+  }
+}
+
+// ---------------------------------------------------------------- dialogs
+
+void Tfrmpref::chooseFont(const QString& font) {
+  const FontSetting current = fonts_.fonts.value(font);
+  QFont f(current.name, current.size > 0 ? current.size : 9);
+  f.setBold(current.bold);
+  f.setItalic(current.italic);
+  f.setUnderline(current.underline);
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, f, this);
+  if (!ok) return;
+  FontSetting s = current;
+  s.name = chosen.family();
+  s.size = chosen.pointSize();
+  s.bold = chosen.bold();
+  s.italic = chosen.italic();
+  s.underline = chosen.underline();
+  fonts_.fonts.insert(font, s);
+  fonts_.confirmed.insert(font);
+}
+
+void Tfrmpref::chooseInvoiceFont() {
+  if (!printerInstalled()) {
+    fail(preftext::printCaption(), preftext::noPrinter());
+    return;
+  }
+  QFont f(loaded_.value(QStringLiteral("invoiceFontName")).toString());
+  const int size = loaded_.value(QStringLiteral("invoiceFontSize")).toInt();
+  if (size > 0) f.setPointSize(size);
+  f.setBold(loaded_.value(QStringLiteral("invoiceFontBold")).toBool());
+  f.setItalic(loaded_.value(QStringLiteral("invoiceFontItalic")).toBool());
+  f.setUnderline(loaded_.value(QStringLiteral("invoiceFontUnderline")).toBool());
+  f.setStrikeOut(loaded_.value(QStringLiteral("invoiceFontStrikeOut")).toBool());
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, f, this);
+  if (!ok) return;
+  loaded_.insert(QStringLiteral("invoiceFontName"), chosen.family());
+  loaded_.insert(QStringLiteral("invoiceFontSize"), QString::number(chosen.pointSize()));
+  loaded_.insert(QStringLiteral("invoiceFontBold"), chosen.bold());
+  loaded_.insert(QStringLiteral("invoiceFontItalic"), chosen.italic());
+  loaded_.insert(QStringLiteral("invoiceFontUnderline"), chosen.underline());
+  loaded_.insert(QStringLiteral("invoiceFontStrikeOut"), chosen.strikeOut());
+  showSample();
+}
+
+void Tfrmpref::showSample() {
+  const QString name = loaded_.value(QStringLiteral("invoiceFontName")).toString();
+  QFont f = font();
+  if (!name.isEmpty() && name != QLatin1String("0")) f.setFamily(name);
+  const int size = loaded_.value(QStringLiteral("invoiceFontSize")).toInt();
+  if (size > 1) f.setPointSize(size - 1);
+  f.setBold(loaded_.value(QStringLiteral("invoiceFontBold")).toBool());
+  f.setItalic(loaded_.value(QStringLiteral("invoiceFontItalic")).toBool());
+  f.setUnderline(loaded_.value(QStringLiteral("invoiceFontUnderline")).toBool());
+  f.setStrikeOut(loaded_.value(QStringLiteral("invoiceFontStrikeOut")).toBool());
+  sample_->setFont(f);
+}
+
+void Tfrmpref::chooseBackground() {
+  const QString file = QFileDialog::getOpenFileName(this, preftext::pictureBackground().remove(QLatin1Char('&')),
+                                                    QString(), preftext::pictureFilter());
+  if (file.isEmpty()) return;
+  loaded_.insert(QStringLiteral("backgroundPicture"), file);
+  backgroundPath_->setText(file);
+}
+
+void Tfrmpref::chooseLogo() {
+  const QString file = QFileDialog::getOpenFileName(this, preftext::chooseLogoButton(), QString(),
+                                                    QStringLiteral("Bitmaps (*.bmp)"));
+  if (file.isEmpty()) return;
+  QFile in(file);
+  QSaveFile out(logoPath());
+  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) {
+    fail(windowTitle(), preftext::logoCopyFailed());
+    return;
+  }
+  showLogo();
+  inform(windowTitle(), preftext::logoChanged());
+}
+
+void Tfrmpref::deleteLogo() {
+  if (!QFileInfo::exists(logoPath())) {
+    warn(windowTitle(), preftext::noLogo());
+    return;
+  }
+  if (!QFile::remove(logoPath())) {
+    fail(windowTitle(), preftext::pictureError() + QFile(logoPath()).errorString());
+    return;
+  }
+  showLogo();
+  inform(windowTitle(), preftext::logoDeleted());
+}
+
+void Tfrmpref::showLogo() {
+  QPixmap logo;
+  if (QFileInfo::exists(logoPath())) logo.load(logoPath());
+  logo_->setPixmap(logo);
+}
+
+void Tfrmpref::fillClientConnection() {
+  const prefs::ComputerIdentity id = prefs::computerIdentity();
+  if (id.name.isEmpty()) {
+    inform(windowTitle(), preftext::noComputerName());
+    return;
+  }
+  findChild<QLineEdit*>(QStringLiteral("edtsrvpath"))->setText(id.address);
+  findChild<QLineEdit*>(QStringLiteral("edtpcname"))->setText(id.name);
+}
+
+// ---------------------------------------------------------------- new-year hint warning
+
+bool confirmNoNewYearHint(QWidget* parent) {
+  QDialog warning(parent);
+  warning.setObjectName(QStringLiteral("frmWarn_NoNewYearHint"));
+  warning.setWindowTitle(preftext::noNewYearHintCaption());
+  warning.setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(&warning);
+  auto* text = new QLabel(preftext::noNewYearHintText(), &warning);
+  text->setWordWrap(true);
+  auto* ack = new QCheckBox(preftext::noNewYearHintAck(), &warning);
+  auto* ok = new QPushButton(preftext::noNewYearHintButton(), &warning);
+  ok->setEnabled(false);
+  layout->addWidget(text);
+  layout->addWidget(ack);
+  layout->addWidget(ok);
+  QObject::connect(ack, &QCheckBox::toggled, ok, &QWidget::setEnabled);
+  QObject::connect(ok, &QPushButton::clicked, &warning, &QDialog::accept);
+  return warning.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Tfrmpref — the preferences window: the program, print and other settings
+// and the users page. Every control is named as the setting it shows; the
+// loading and the four saves are the logic's (shell/preferences.h), this
+// window only lays the controls out and moves values between them and it.
+// In the photo-studio edition it is the studio's variant (its caption and the
+// controls it hides).
+
+#include <QDialog>
+#include <QHash>
+
+#include "shell/preferences.h"
+
+class Database;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class UsersRightsTab;
+class UsersStore;
+
+class Tfrmpref : public QDialog {
+  Q_OBJECT
+ public:
+  Tfrmpref(Database& main, Database& prefDb, UsersStore& users, bool photoStudio, QWidget* parent = nullptr);
+
+  // The window of the installation's edition.
+  static Tfrmpref* getInstance(Database& main, Database& prefDb, UsersStore& users, QWidget* parent);
+
+  // The values the controls hold now, over the values loaded.
+  prefs::Values values() const;
+  prefs::Fonts& fonts() { return fonts_; }
+  // The control of a setting by its name.
+  QWidget* control(const QString& name) const;
+
+  // The save buttons.
+  bool saveProgramTab();
+  void savePrintTabs();
+  void saveOtherTab();
+  void savePhotoTab();
+  void saveAll();
+
+  QTabWidget* tabs = nullptr;
+  UsersRightsTab* usersTab = nullptr;
+  QPushButton* btnSaveAll = nullptr;
+  QLabel* Label57 = nullptr;
+  QPushButton* btnClose = nullptr;
+
+ protected:
+  void reject() override;
+
+ private:
+  QWidget* buildProgramTab();
+  QWidget* buildPrintTab();
+  QWidget* buildOtherPrintTab();
+  QWidget* buildOtherTab();
+  void applyValues(const prefs::Values& values);
+  void wireRules();
+  void chooseFont(const QString& font);
+  void chooseInvoiceFont();
+  void showSample();
+  void chooseBackground();
+  void chooseLogo();
+  void deleteLogo();
+  void showLogo();
+  void fillClientConnection();
+  prefs::Context context() const;
+
+  Database& main_;
+  Database& prefDb_;
+  bool photo_;
+  prefs::Values loaded_;
+  prefs::Fonts fonts_;
+  QHash<QString, QWidget*> controls_;
+  QLabel* sample_ = nullptr;
+  QLabel* logo_ = nullptr;
+  QLabel* backgroundPath_ = nullptr;
+  QPushButton* btnPicture_ = nullptr;
+};
+
+// The warning before the new-year hint is switched off: true only when the
+// user ticks the acknowledgement and presses its button.
+bool confirmNoNewYearHint(QWidget* parent);

@@ -1,0 +1,357 @@
+#include "shell/ui/reminders_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "books/startup_settings.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/text/dates.h"
+#include "foundation/ui/date_edit.h"
+#include "foundation/ui/wait_window.h"
+#include "foundation/ui/window_helpers.h"
+#include "printing/ui/report_print.h"
+#include "shell/app_services.h"
+#include "shell/reminder_texts.h"
+
+namespace {
+enum Column { kKey = 0, kNote, kDate, kRow };
+}  // namespace
+
+Tfrmmes::Tfrmmes(Database& db, Database* prefDb, std::function<bool()> timerOn, std::function<void(bool)> setTimer,
+                 QWidget* parent)
+    : QDialog(parent), db_(db), prefDb_(prefDb), timerOn_(std::move(timerOn)), setTimer_(std::move(setTimer)) {
+  setObjectName(QStringLiteral("frmmes"));
+  setWindowTitle(remtext::caption());
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+
+  // The due check and the range of days.
+  auto* top = new QHBoxLayout;
+  chkTimer = new QCheckBox(remtext::timerCheck(), this);
+  chkTimer->setChecked(timerOn_ && timerOn_());
+  chkRange = new QCheckBox(remtext::rangeCheck(), this);
+  edtFrom = new DateEdit(this);
+  edtTo = new DateEdit(this, true);
+  edtFrom->setDate(todayShamsi());
+  edtTo->setDate(todayShamsi());
+  btnConfirm = new QPushButton(remtext::confirmButton(), this);
+  btnRefresh = new QPushButton(remtext::refreshButton(), this);
+  top->addWidget(chkTimer);
+  top->addSpacing(20);
+  top->addWidget(chkRange);
+  top->addWidget(edtFrom);
+  top->addWidget(new QLabel(remtext::rangeTo(), this));
+  top->addWidget(edtTo);
+  top->addWidget(btnConfirm);
+  top->addWidget(btnRefresh);
+  top->addStretch();
+  layout->addLayout(top);
+
+  lv = new QTreeWidget(this);
+  lv->setObjectName(QStringLiteral("lv"));
+  lv->setRootIsDecorated(false);
+  lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lv->setHeaderLabels({QString(), remtext::noteColumn(), remtext::dateColumn(), remtext::rowColumn()});
+  lv->setColumnHidden(kKey, true);
+  lv->setColumnWidth(kNote, 420);
+  lv->setColumnWidth(kDate, 150);
+  lv->setColumnWidth(kRow, 50);
+  lv->installEventFilter(this);
+  if (startupSettings().listHotTrack) lv->setMouseTracking(true);
+  layout->addWidget(lv, 1);
+
+  // The edit area.
+  auto* edit = new QGridLayout;
+  edtDate = new DateEdit(this, true);
+  edtTime = new QLineEdit(this);
+  edtTime->setInputMask(QStringLiteral("99:99;_"));
+  edtTime->setLayoutDirection(Qt::LeftToRight);
+  edtTime->setMaximumWidth(80);
+  edtNote = new QLineEdit(this);
+  edtNote->setMaxLength(reminders::kMaxNoteLength);
+  btnSave = new QPushButton(remtext::saveButton(), this);
+  btnCancel = new QPushButton(remtext::cancelButton(), this);
+  edit->addWidget(new QLabel(remtext::dateLabel(), this), 0, 0);
+  edit->addWidget(edtDate, 0, 1);
+  edit->addWidget(new QLabel(remtext::timeLabel(), this), 0, 2);
+  edit->addWidget(edtTime, 0, 3);
+  edit->addWidget(btnSave, 0, 5);
+  edit->addWidget(btnCancel, 0, 6);
+  edit->addWidget(new QLabel(remtext::noteLabel(), this), 1, 0);
+  edit->addWidget(edtNote, 1, 1, 1, 6);
+  edit->setColumnStretch(4, 1);
+  layout->addLayout(edit);
+  for (QWidget* w : {static_cast<QWidget*>(edtDate), static_cast<QWidget*>(edtTime), static_cast<QWidget*>(edtNote),
+                     static_cast<QWidget*>(edtFrom), static_cast<QWidget*>(edtTo)})
+    w->installEventFilter(this);
+
+  auto* buttons = new QHBoxLayout;
+  btnNew = new QPushButton(remtext::newButton(), this);
+  btnChange = new QPushButton(remtext::changeButton(), this);
+  btnDelete = new QPushButton(remtext::deleteButton(), this);
+  btnPrint = new QPushButton(remtext::printButton(), this);
+  btnSelect = new QPushButton(remtext::selectButton(), this);
+  for (QPushButton* b : {btnNew, btnChange, btnDelete, btnPrint, btnSelect}) buttons->addWidget(b);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  resize(820, 520);
+
+  connect(chkTimer, &QCheckBox::toggled, this, [this](bool on) {
+    if (setTimer_) setTimer_(on);
+  });
+  connect(btnConfirm, &QPushButton::clicked, this, [this] {
+    normalizeFormDigits(this);
+    fillList();
+  });
+  connect(btnRefresh, &QPushButton::clicked, this, &Tfrmmes::fillList);
+  connect(btnNew, &QPushButton::clicked, this, &Tfrmmes::newNote);
+  connect(btnChange, &QPushButton::clicked, this, &Tfrmmes::changeNote);
+  connect(btnSave, &QPushButton::clicked, this, &Tfrmmes::saveNote);
+  connect(btnCancel, &QPushButton::clicked, this, &Tfrmmes::cancelEdit);
+  connect(btnDelete, &QPushButton::clicked, this, &Tfrmmes::deleteNotes);
+  connect(btnPrint, &QPushButton::clicked, this, &Tfrmmes::printNotes);
+  connect(btnSelect, &QPushButton::clicked, this, [this] {
+    QMenu menu(this);
+    menu.addAction(remtext::selectAll(), lv, &QTreeWidget::selectAll);
+    menu.addAction(remtext::selectInverse(), this, [this] {
+      for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lv->topLevelItem(i);
+        item->setSelected(!item->isSelected());
+      }
+    });
+    menu.addAction(remtext::selectNone(), lv, &QTreeWidget::clearSelection);
+    const QPoint at = btnSelect->mapToGlobal(QPoint(0, -menu.sizeHint().height()));
+    QCursor::setPos(at + QPoint(10, 10));
+    menu.exec(at);
+  });
+  connect(lv, &QTreeWidget::itemSelectionChanged, this, &Tfrmmes::showSelected);
+  connect(lv, &QTreeWidget::itemDoubleClicked, this, &Tfrmmes::changeNote);
+  // Leaving the edit area for any other part of the window closes it unsaved.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!editing() || !now || now->window() != this) return;
+    if (now == lv || now == edtFrom || now == edtTo || now == chkRange || now == btnConfirm || now == btnRefresh ||
+        now == btnNew || now == btnChange || now == btnDelete || now == btnPrint || now == btnSelect)
+      cancelEdit();
+  });
+
+  cancelEdit();
+  fillList();
+}
+
+bool Tfrmmes::fillList() {
+  QList<ReminderNote> notes;
+  QString from = edtFrom->text(), to = edtTo->text();
+  if (chkRange->isChecked()) {
+    if (!validateShamsiDate(edtFrom, false)) {
+      edtFrom->setFocus();
+      return false;
+    }
+    if (!validateShamsiDate(edtTo, false)) {
+      edtTo->setFocus();
+      return false;
+    }
+  }
+  beginWait(this);
+  try {
+    notes = chkRange->isChecked() ? reminders::list(db_, edtFrom->text(), edtTo->text()) : reminders::list(db_);
+  } catch (const DbError& e) {
+    endWait(this);
+    fail(windowTitle(), adoErrorText(e));
+    return false;
+  }
+  const QSignalBlocker block(lv);
+  lv->clear();
+  int n = 0;
+  for (const ReminderNote& note : notes) {
+    auto* item = new QTreeWidgetItem(lv);
+    item->setText(kKey, QString::number(note.key));
+    item->setText(kNote, note.message);
+    item->setText(kDate, note.tarikh);
+    item->setText(kRow, QString::number(++n));
+  }
+  endWait(this);
+  if (lv->topLevelItemCount() > 0) {
+    lv->setCurrentItem(lv->topLevelItem(0));
+    lv->topLevelItem(0)->setSelected(true);
+  }
+  showSelected();
+  return true;
+}
+
+void Tfrmmes::showSelected() {
+  if (editing()) return;
+  QTreeWidgetItem* item = lv->currentItem();
+  if (!item || !item->isSelected()) return;
+  const QString moment = item->text(kDate);
+  edtDate->setDate(moment.left(10));
+  edtTime->setText(moment.mid(11, 5));
+  edtNote->setText(item->text(kNote));
+}
+
+QList<qint64> Tfrmmes::selectedKeys() const {
+  QList<qint64> keys;
+  for (int i = 0; i < lv->topLevelItemCount(); ++i)
+    if (lv->topLevelItem(i)->isSelected()) keys << lv->topLevelItem(i)->text(kKey).toLongLong();
+  return keys;
+}
+
+void Tfrmmes::openEditArea(Mode mode) {
+  mode_ = mode;
+  for (QWidget* w : {static_cast<QWidget*>(edtDate), static_cast<QWidget*>(edtTime), static_cast<QWidget*>(edtNote)})
+    w->setEnabled(true);
+  btnSave->setEnabled(true);
+  btnCancel->setEnabled(true);
+  edtDate->setFocus();
+}
+
+void Tfrmmes::cancelEdit() {
+  mode_ = Mode::Closed;
+  for (QWidget* w : {static_cast<QWidget*>(edtDate), static_cast<QWidget*>(edtTime), static_cast<QWidget*>(edtNote)})
+    w->setEnabled(false);
+  btnSave->setEnabled(false);
+  btnCancel->setEnabled(false);
+}
+
+void Tfrmmes::newNote() {
+  edtNote->clear();
+  edtDate->setDate(QString());
+  edtTime->clear();
+  openEditArea(Mode::New);
+}
+
+void Tfrmmes::changeNote() {
+  const QList<qint64> keys = selectedKeys();
+  if (keys.isEmpty()) {
+    warn(remtext::changeCaption(), remtext::noRowSelected());
+    return;
+  }
+  if (keys.size() > 1) {
+    warn(remtext::changeCaption(), remtext::severalRowsSelected());
+    return;
+  }
+  changing_ = keys.first();
+  mode_ = Mode::Closed;
+  showSelected();
+  openEditArea(Mode::Change);
+}
+
+bool Tfrmmes::saveNote() {
+  if (!editing()) return false;
+  normalizeFormDigits(this);
+  if (!validateShamsiDate(edtDate, false)) {
+    edtDate->setFocus();
+    return false;
+  }
+  const QString time = edtTime->text();
+  const QString refusal = reminders::timeError(time);
+  if (!refusal.isEmpty()) {
+    fail(remtext::messageCaption(), refusal);
+    edtTime->setFocus();
+    return false;
+  }
+  const QString note = edtNote->text().trimmed();
+  try {
+    if (mode_ == Mode::New)
+      reminders::add(db_, edtDate->text(), time, note);
+    else
+      reminders::change(db_, changing_, edtDate->text(), time, note);
+  } catch (const std::exception& e) {
+    fail(windowTitle(), userErrorText(e));
+    return false;
+  }
+  cancelEdit();
+  fillList();
+  return true;
+}
+
+void Tfrmmes::deleteNotes() {
+  const QList<qint64> keys = selectedKeys();
+  if (keys.isEmpty()) {
+    warn(remtext::deleteCaption(), remtext::noRowSelected());
+    return;
+  }
+  if (!ask(windowTitle(), remtext::deleteQuestion())) return;
+  Tfrmwait* wait = beginWaitProgress(keys.size(), this);
+  int done = 0;
+  try {
+    reminders::remove(db_, keys, [&] { return !waitStep(++done); });
+  } catch (const std::exception& e) {
+    endWait(this);
+    fail(remtext::deleteCaption(), userErrorText(e));
+    fillList();
+    return;
+  }
+  Q_UNUSED(wait);
+  endWait(this);
+  fillList();
+}
+
+void Tfrmmes::printNotes() {
+  if (selectedKeys().isEmpty()) {
+    warn(remtext::printCaption(), remtext::noRowSelected());
+    return;
+  }
+  printListView(lv, windowTitle(), QString(), kDate, {}, false, printSettings());
+}
+
+bool Tfrmmes::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  const bool back = enter && (key->modifiers() & Qt::ShiftModifier);
+  if (key->key() == Qt::Key_Question && (key->modifiers() & Qt::ControlModifier)) {
+    lv->setFocus();
+    return true;
+  }
+  if (watched == lv) {
+    if (back) {
+      btnConfirm->setFocus();
+      return true;
+    }
+    if (enter) {
+      changeNote();
+      return true;
+    }
+    if (key->key() == Qt::Key_Delete) {
+      deleteNotes();
+      return true;
+    }
+    return false;
+  }
+  // Enter and Shift+Enter: date, time, note; from-date, to-date, confirm.
+  const QList<QWidget*> editChain{edtDate, edtTime, edtNote};
+  const QList<QWidget*> rangeChain{edtFrom, edtTo, btnConfirm};
+  for (const QList<QWidget*>& chain : {editChain, rangeChain}) {
+    const int at = chain.indexOf(static_cast<QWidget*>(watched));
+    if (at < 0 || !enter) continue;
+    const int next = back ? at - 1 : at + 1;
+    if (next >= 0 && next < chain.size()) chain.at(next)->setFocus();
+    else if (!back && watched == edtNote) btnSave->setFocus();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void Tfrmmes::done(int result) {
+  // The check box is the setting of the due check.
+  if (prefDb_) {
+    try {
+      reminders::setTimerOn(*prefDb_, chkTimer->isChecked());
+    } catch (const std::exception& e) {
+      inform(QString(), exceptionText(e));
+    }
+  }
+  QDialog::done(result);
+}

@@ -1,0 +1,185 @@
+#include "shell/ui/shell_tools.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+#include "books/menu_texts.h"
+#include "books/session.h"
+#include "books/startup_settings.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/text/dates.h"
+#include "shell/app_services.h"
+#include "shell/query_texts.h"
+#include "shell/query_tool.h"
+#include "shell/reminder_texts.h"
+#include "shell/reminders.h"
+#include "shell/shell_texts.h"
+#include "shell/ui/consumables_dialog.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/preferences_window.h"
+#include "shell/ui/query_window.h"
+#include "shell/ui/reminders_window.h"
+#include "shell/ui/wizard_window.h"
+
+ShellTools::ShellTools(TForm1& form, UsersStore& users)
+    : QObject(&form), form_(form), users_(users), mnuq_(new QMenu(&form)), timer1_(new QTimer(this)) {
+  mnuq_->setObjectName(QStringLiteral("mnuq"));
+  mnuq_->setLayoutDirection(Qt::RightToLeft);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(reminders::kDueCheckIntervalMs);
+  connect(timer1_, &QTimer::timeout, this, &ShellTools::dueCheck);
+}
+
+void ShellTools::install() {
+  form_.bindAction(QStringLiteral("actpref"), [this] { openPreferences(); });
+  form_.bindAction(QStringLiteral("actmess"), [this] { openReminders(); });
+  form_.bindAction(QStringLiteral("actquery"), [this] { openQueryEditor(); });
+  form_.bindAction(QStringLiteral("actLstQuery"), [this] { openQueryChooser(); });
+  form_.bindAction(QStringLiteral("ActWizard"), [this] {
+    if (form_.requireNoChildWindows(shelltext::settingsCaption())) openWizard();
+  });
+  form_.bindAction(QStringLiteral("actafzayesh"), [this] { runConsumablesAction(form_, ConsumableDirection::Take); });
+  form_.bindAction(QStringLiteral("actkahesh"), [this] { runConsumablesAction(form_, ConsumableDirection::Return); });
+  // Every saved-query item runs through `actnewq`, which carries the right.
+  form_.action(QStringLiteral("actnewq"));
+
+  QMenu* professional = form_.menu(menutext::otherOptionsMenu())->addMenu(menutext::professionalSubmenu());
+  professional->addAction(form_.action(QStringLiteral("actmess")));
+  professional->addSeparator();
+  professional->addAction(form_.action(QStringLiteral("actLstQuery")));
+  professional->addAction(form_.action(QStringLiteral("actquery")));
+  QMenu* saved = professional->addMenu(querytext::caption());
+  connect(saved, &QMenu::aboutToShow, this, [this, saved] {
+    saved->clear();
+    saved->addActions(mnuq_->actions());
+  });
+  form_.menu(shelltext::helpMenu())->addAction(form_.action(QStringLiteral("ActWizard")));
+  // The studio's consumables; their menu is the photo-studio edition's.
+  if (startupSettings().photoStudioMode) {
+    QMenu* studio = form_.menu(menutext::studioMenu());
+    studio->addAction(form_.action(QStringLiteral("actafzayesh")));
+    studio->addAction(form_.action(QStringLiteral("actkahesh")));
+  }
+  extractQueries();
+}
+
+// ---------------------------------------------------------------- saved queries
+
+void ShellTools::extractQueries() {
+  for (QAction* a : mnuq_->actions()) {
+    mnuq_->removeAction(a);
+    a->deleteLater();
+  }
+  for (const SavedQueryItem& item : savedQueryMenu()) {
+    auto* a = new QAction(item.caption, mnuq_);
+    a->setData(item.number);
+    connect(a, &QAction::triggered, this, [this, number = item.number] {
+      // The right of the new programs governs every item.
+      if (form_.action(QStringLiteral("actnewq"))->isEnabled()) runSavedQuery(number);
+    });
+    mnuq_->addAction(a);
+  }
+}
+
+void ShellTools::runSavedQuery(int number) {
+  Tfrmwq::closeCurrent();
+  auto* window = new Tfrmwq(form_.database(), false);
+  window->becomeResultWindow();
+  form_.openChild(window, QPoint(0, 0));
+  if (window->loadFile(savedQueryPath(number))) window->runQuery();
+}
+
+void ShellTools::openQueryEditor() {
+  Tfrmwq::closeCurrent();
+  {
+    Tfrmwq editor(form_.database(), true, &form_);
+    editor.exec();
+  }
+  QDir::setCurrent(dataFolder());
+  extractQueries();
+}
+
+void ShellTools::openQueryChooser() {
+  auto* chooser = new TfrmLstNewProg(mnuq_);
+  chooser->show();
+  chooser->raise();
+  chooser->activateWindow();
+}
+
+// ---------------------------------------------------------------- reminders
+
+void ShellTools::setReminderTimer(bool on) {
+  if (on)
+    timer1_->start();
+  else
+    timer1_->stop();
+}
+
+void ShellTools::dueCheck() {
+  if (dueBusy_ || !form_.loggedIn()) return;
+  dueBusy_ = true;
+  try {
+    if (const std::optional<ReminderNote> note = reminders::takeDue(form_.database(), todayShamsi(), nowTime()))
+      inform(remtext::messageCaption(), reminders::displayText(note->message));
+  } catch (const std::exception&) {
+    // The next tick tries again.
+  }
+  dueBusy_ = false;
+}
+
+void ShellTools::openReminders() {
+  Tfrmmes window(
+      form_.database(), form_.settingsDatabase(), [this] { return timer1_->isActive(); },
+      [this](bool on) { setReminderTimer(on); }, &form_);
+  window.exec();
+}
+
+// ---------------------------------------------------------------- preferences and wizard
+
+void ShellTools::openPreferences() {
+  if (!form_.requireNoChildWindows(shelltext::settingsCaption())) return;
+  Database* pref = form_.settingsDatabase();
+  if (!pref) return;
+  {
+    std::unique_ptr<Tfrmpref> window(Tfrmpref::getInstance(form_.database(), *pref, users_, &form_));
+    window->exec();
+  }
+  QDir::setCurrent(dataFolder());
+  afterSettingsChanged();
+}
+
+void ShellTools::openWizard() {
+  {
+    TfrmWizard wizard(form_.database(), startupSettings().photoStudioMode, invoiceHeaderFooter().header, &form_);
+    QPointer<TfrmWizard> alive(&wizard);
+    QTimer::singleShot(0, &wizard, [this, alive] {
+      if (alive) emit wizardShown(alive);
+    });
+    wizard.exec();
+  }
+  try {
+    loadFeatureToggles(startupSettings());
+  } catch (const std::exception& e) {
+    fail(shelltext::programCaption(), exceptionText(e));
+  }
+  afterSettingsChanged();
+}
+
+bool ShellTools::showWizardIfNeeded() {
+  if (!getShowWizard()) return false;
+  openWizard();
+  return true;
+}
+
+void ShellTools::afterSettingsChanged() {
+  form_.reloadSettings();
+  setReminderTimer(startupSettings().dueReminderTimer);
+}

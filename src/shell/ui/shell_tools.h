@@ -1,0 +1,55 @@
+#pragma once
+// The main window's own tools: the preferences window with the users page,
+// the reminder notes and their due check every 90 seconds, the consumables
+// taken from and returned to stock, the query tool with the menu of saved
+// queries, and the setup wizard. They are bound on the main window's actions
+// and placed in its menus here.
+
+#include <QObject>
+
+class QMenu;
+class QTimer;
+class TForm1;
+class UsersStore;
+
+class ShellTools : public QObject {
+  Q_OBJECT
+ public:
+  ShellTools(TForm1& form, UsersStore& users);
+
+  // Binds the actions and puts them in the menus.
+  void install();
+
+  // The menu of saved queries (`mnuq`), built again from the files.
+  QMenu* queriesMenu() const { return mnuq_; }
+  void extractQueries();
+  // Runs the saved query of number `number` in a result window.
+  void runSavedQuery(int number);
+
+  // The due check of the reminder notes (`Timer1`).
+  QTimer* reminderTimer() const { return timer1_; }
+  void setReminderTimer(bool on);
+  // One tick: shows the first note due and not shown yet.
+  void dueCheck();
+
+  void openPreferences();
+  void openReminders();
+  void openQueryEditor();
+  void openQueryChooser();
+  // The wizard, then the settings it wrote are read again. `automatic`: the
+  // first run's wizard (shown while the setting says so).
+  void openWizard();
+  bool showWizardIfNeeded();
+
+ signals:
+  // A wizard opened (the screenshot run closes it at once).
+  void wizardShown(QWidget* wizard);
+
+ private:
+  void afterSettingsChanged();
+  TForm1& form_;
+  UsersStore& users_;
+  QMenu* mnuq_;
+  QTimer* timer1_;
+  bool dueBusy_ = false;
+};

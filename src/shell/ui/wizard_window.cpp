@@ -1,0 +1,322 @@
+#include "shell/ui/wizard_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "books/startup_settings.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/ui/window_helpers.h"
+#include "shell/setup_wizard.h"
+#include "shell/wizard_texts.h"
+
+namespace {
+
+QLabel* title(const QString& text, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  QFont f = l->font();
+  f.setPointSize(f.pointSize() + 3);
+  f.setBold(true);
+  l->setFont(f);
+  return l;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  for (QPushButton* b : buttons) row->addWidget(b);
+  return row;
+}
+
+}  // namespace
+
+TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentHeader, QWidget* parent)
+    : QDialog(parent), main_(main), photo_(photoStudio), currentHeader_(currentHeader) {
+  setObjectName(QStringLiteral("frmWizard"));
+  setWindowTitle(photo_ ? wiztext::photoCaption() : wiztext::caption());
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+  auto* heading = title(wiztext::tabCaption(), this);
+  heading->setObjectName(QStringLiteral("lblPageCaption"));
+  layout->addWidget(heading);
+  pages = new QStackedWidget(this);
+  layout->addWidget(pages, 1);
+
+  // 0 welcome
+  auto* welcome = new QWidget(pages);
+  auto* l0 = new QVBoxLayout(welcome);
+  l0->addWidget(title(wiztext::welcomeTitle(), welcome));
+  auto* text = new QTextBrowser(welcome);
+  text->setPlainText(wiztext::welcomeText());
+  l0->addWidget(text, 1);
+  btnStart = new QPushButton(wiztext::startButton(), welcome);
+  btnLater = new QPushButton(wiztext::laterButton(), welcome);
+  l0->addLayout(buttonRow({btnStart, btnLater}));
+  pages->addWidget(welcome);
+
+  // 1 kind of business and shop name
+  auto* begin = new QWidget(pages);
+  auto* l1 = new QVBoxLayout(begin);
+  auto* f1 = new QFormLayout;
+  cmbJobType = new QComboBox(begin);
+  cmbJobType->addItems(wiztext::jobTypes());
+  cmbJobType->setCurrentIndex(photo_ ? wizard::kOtherBusinesses : -1);
+  lblJobType = new QLabel(wiztext::jobTypeLabel(), begin);
+  edtShopName = new QLineEdit(begin);
+  lblShopName = new QLabel(photo_ ? wiztext::photoShopNameLabel() : wiztext::shopNameLabel(), begin);
+  f1->addRow(lblJobType, cmbJobType);
+  f1->addRow(lblShopName, edtShopName);
+  if (photo_) {
+    cmbJobType->hide();
+    lblJobType->hide();
+  }
+  l1->addLayout(f1);
+  l1->addStretch();
+  auto* next1 = new QPushButton(wiztext::nextButton(), begin);
+  l1->addLayout(buttonRow({next1}));
+  pages->addWidget(begin);
+
+  // 2 warehouse
+  auto* inventory = new QWidget(pages);
+  auto* l2 = new QVBoxLayout(inventory);
+  l2->addWidget(title(photo_ ? wiztext::photoInventoryTab() : wiztext::inventoryTab(), inventory));
+  chkBarCode = new QCheckBox(wiztext::barcodeCheck(), inventory);
+  chkMultipleInventory = new QCheckBox(wiztext::multipleInventoryCheck(), inventory);
+  chkMultiPrice = new QCheckBox(wiztext::multiPriceCheck(), inventory);
+  chkSaghf = new QCheckBox(wiztext::saghfCheck(), inventory);
+  chkUserCode = new QCheckBox(wiztext::userCodeCheck(), inventory);
+  for (QCheckBox* c : {chkBarCode, chkMultipleInventory, chkMultiPrice, chkSaghf, chkUserCode}) l2->addWidget(c);
+  if (photo_) chkMultiPrice->hide();
+  l2->addStretch();
+  auto* back2 = new QPushButton(wiztext::backButton(), inventory);
+  auto* next2 = new QPushButton(wiztext::nextButton(), inventory);
+  l2->addLayout(buttonRow({next2, back2}));
+  pages->addWidget(inventory);
+
+  // 3 VAT
+  auto* vat = new QWidget(pages);
+  auto* l3 = new QVBoxLayout(vat);
+  l3->addWidget(title(wiztext::vatTab(), vat));
+  chkVAT = new QCheckBox(wiztext::vatCheck(), vat);
+  lblVatNotice = new QLabel(wiztext::vatNotice(), vat);
+  lblVatNotice->setStyleSheet(QStringLiteral("color: #a00000;"));
+  lblVatNotice->setWordWrap(true);
+  l3->addWidget(chkVAT);
+  l3->addWidget(lblVatNotice);
+  auto* back3 = new QPushButton(wiztext::backButton(), vat);
+  auto* next3 = new QPushButton(wiztext::nextButton(), vat);
+  l3->addSpacing(10);
+  l3->addLayout(buttonRow({next3, back3}));
+  l3->addStretch();
+  pages->addWidget(vat);
+
+  // 4 invoice
+  auto* invoice = new QWidget(pages);
+  auto* l4 = new QVBoxLayout(invoice);
+  l4->addWidget(title(wiztext::invoiceTab(), invoice));
+  chkPrintBalance = new QCheckBox(wiztext::printBalanceCheck(), invoice);
+  chkGhesti = new QCheckBox(wiztext::installmentsCheck(), invoice);
+  l4->addWidget(chkPrintBalance);
+  l4->addWidget(chkGhesti);
+  l4->addStretch();
+  auto* back4 = new QPushButton(wiztext::backButton(), invoice);
+  auto* next4 = new QPushButton(wiztext::nextButton(), invoice);
+  l4->addLayout(buttonRow({next4, back4}));
+  pages->addWidget(invoice);
+
+  // 5 header and footer
+  auto* print = new QWidget(pages);
+  auto* l5 = new QVBoxLayout(print);
+  l5->addWidget(title(photo_ ? wiztext::photoPrintTab() : wiztext::printTab(), print));
+  l5->addWidget(new QLabel(photo_ ? wiztext::photoHeaderLabel() : wiztext::headerLabel(), print));
+  memHeader = new QPlainTextEdit(print);
+  l5->addWidget(memHeader, 1);
+  l5->addWidget(new QLabel(photo_ ? wiztext::photoFooterLabel() : wiztext::footerLabel(), print));
+  memFooter = new QPlainTextEdit(print);
+  l5->addWidget(memFooter, 1);
+  auto* hint = new QLabel(wiztext::printHint(), print);
+  hint->setWordWrap(true);
+  l5->addWidget(hint);
+  auto* back5 = new QPushButton(wiztext::backButton(), print);
+  auto* finish = new QPushButton(wiztext::finishButton(), print);
+  l5->addLayout(buttonRow({finish, back5}));
+  pages->addWidget(print);
+  resize(640, 460);
+
+  edtShopName->setText(startupSettings().reportTitle);
+  connect(btnStart, &QPushButton::clicked, this, &TfrmWizard::start);
+  connect(btnLater, &QPushButton::clicked, this, &TfrmWizard::later);
+  connect(next1, &QPushButton::clicked, this, &TfrmWizard::savePage1);
+  connect(next2, &QPushButton::clicked, this, &TfrmWizard::savePage2);
+  connect(next3, &QPushButton::clicked, this, &TfrmWizard::savePage3);
+  connect(next4, &QPushButton::clicked, this, &TfrmWizard::savePage4);
+  connect(finish, &QPushButton::clicked, this, &TfrmWizard::savePage5);
+  for (QPushButton* b : {back2, back3, back4, back5}) connect(b, &QPushButton::clicked, this, &TfrmWizard::back);
+  connect(chkVAT, &QCheckBox::toggled, lblVatNotice, &QWidget::setVisible);
+  go(0);
+}
+
+int TfrmWizard::page() const { return pages->currentIndex(); }
+
+void TfrmWizard::go(int page) { pages->setCurrentIndex(page); }
+
+bool TfrmWizard::saveWith(const std::function<void()>& save) {
+  normalizeFormDigits(this);
+  try {
+    save();
+    return true;
+  } catch (const std::exception& e) {
+    fail(windowTitle(), userErrorText(e));
+    return false;
+  }
+}
+
+void TfrmWizard::start() {
+  try {
+    edtShopName->setText(wizard::loadShopName(main_));
+  } catch (const std::exception&) {
+  }
+  go(1);
+  edtShopName->setFocus();
+}
+
+void TfrmWizard::later() { reject(); }
+
+bool TfrmWizard::savePage1() {
+  if (!saveWith([this] {
+        const QString shop = edtShopName->text().trimmed();
+        wizard::saveBusinessPage(main_, cmbJobType->currentIndex(), shop, currentHeader_);
+        startupSettings().reportTitle = shop;
+      }))
+    return false;
+  loadPage2();
+  go(2);
+  return true;
+}
+
+void TfrmWizard::loadPage2() {
+  const wizard::InventoryPage p = wizard::loadInventoryPage();
+  chkBarCode->setChecked(p.barcode);
+  chkMultipleInventory->setChecked(p.multipleInventory);
+  chkMultiPrice->setChecked(p.multiPrice);
+  chkSaghf->setChecked(p.reorderPoint);
+  chkUserCode->setChecked(p.userCode);
+}
+
+bool TfrmWizard::savePage2() {
+  const bool saved = [this] {
+    const wizard::InventoryPage p{chkBarCode->isChecked(), chkMultipleInventory->isChecked(),
+                                  chkMultiPrice->isChecked(), chkSaghf->isChecked(), chkUserCode->isChecked()};
+    // The photo studio's page converts no digits: it has no edit.
+    try {
+      wizard::saveInventoryPage(p);
+      return true;
+    } catch (const std::exception& e) {
+      fail(windowTitle(), userErrorText(e));
+      return false;
+    }
+  }();
+  if (!saved) return false;
+  if (photo_) {
+    loadPage5();
+    go(5);
+  } else {
+    loadPage3();
+    go(3);
+  }
+  return true;
+}
+
+void TfrmWizard::loadPage3() {
+  bool on = false;
+  try {
+    on = wizard::loadVatPage(main_);
+  } catch (const std::exception&) {
+  }
+  chkVAT->setChecked(on);
+  lblVatNotice->setVisible(on);
+}
+
+bool TfrmWizard::savePage3() {
+  if (!saveWith([this] { wizard::saveVatPage(main_, chkVAT->isChecked()); })) return false;
+  loadPage4();
+  go(4);
+  return true;
+}
+
+void TfrmWizard::loadPage4() {
+  const wizard::InvoicePage p = wizard::loadInvoicePage();
+  chkPrintBalance->setChecked(p.printBalance);
+  chkGhesti->setChecked(p.installments);
+}
+
+bool TfrmWizard::savePage4() {
+  if (!saveWith([this] { wizard::saveInvoicePage({chkPrintBalance->isChecked(), chkGhesti->isChecked()}); }))
+    return false;
+  loadPage5();
+  go(5);
+  return true;
+}
+
+void TfrmWizard::loadPage5() {
+  try {
+    const wizard::HeaderFooter t = wizard::loadHeaderFooterPage(startupSettings().reportTitle);
+    memHeader->setPlainText(t.header);
+    memFooter->setPlainText(t.footer);
+  } catch (const std::exception& e) {
+    fail(windowTitle(), userErrorText(e));
+  }
+}
+
+bool TfrmWizard::savePage5() {
+  if (!saveWith([this] { wizard::saveHeaderFooterPage({memHeader->toPlainText(), memFooter->toPlainText()}); }))
+    return false;
+  accept();
+  return true;
+}
+
+void TfrmWizard::back() {
+  switch (page()) {
+    case 2:
+      start();
+      break;
+    case 3:
+      loadPage2();
+      go(2);
+      break;
+    case 4:
+      loadPage3();
+      go(3);
+      break;
+    case 5:
+      if (photo_) {
+        loadPage2();
+        go(2);
+      } else {
+        loadPage4();
+        go(4);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TfrmWizard::done(int result) {
+  if (result != QDialog::Accepted) inform(windowTitle(), wiztext::cancelledInfo());
+  try {
+    wizard::finish();
+  } catch (const std::exception& e) {
+    fail(windowTitle(), userErrorText(e));
+  }
+  QDialog::done(result);
+}
