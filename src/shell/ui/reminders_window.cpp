@@ -214,6 +214,7 @@ void Tfrmmes::openEditArea(Mode mode) {
   btnSave->setEnabled(true);
   btnCancel->setEnabled(true);
   edtDate->setFocus();
+  edtDate->selectAll();  // typing starts a new date
 }
 
 void Tfrmmes::cancelEdit() {

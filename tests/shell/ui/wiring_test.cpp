@@ -44,35 +44,11 @@
 #include "shell/ui/startup_update.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/ui/modal_watcher.h"
 
 using namespace shelltext;
 
 namespace {
-
-// Hands every modal window that opens while it lives to `handle`, then closes
-// it when it is still open.
-class ModalWatcher {
- public:
-  explicit ModalWatcher(std::function<void(QWidget*)> handle) : handle_(std::move(handle)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w || w == last_) return;
-      last_ = w;
-      ++seen_;
-      QPointer<QWidget> alive(w);
-      handle_(w);
-      if (alive && alive->isVisible()) alive->close();  // also after a failed check
-    });
-    timer_.start(10);
-  }
-  int seen() const { return seen_; }
-
- private:
-  std::function<void(QWidget*)> handle_;
-  QTimer timer_;
-  QWidget* last_ = nullptr;
-  int seen_ = 0;
-};
 
 void setDataVersion(Database& db, int version) {
   db.exec(QStringLiteral("DELETE FROM Pref_Mng WHERE akey = ?"), {dataVersionKey()});

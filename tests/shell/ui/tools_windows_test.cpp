@@ -1,0 +1,424 @@
+// The main window's own tools offscreen, on real databases: the preferences
+// window, the reminder notes, the consumables dialog, the query tool, the
+// setup wizard, and how the start-up shows the price check, the wizard and
+// the due check.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "books/session.h"
+#include "books/startup_settings.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/settings/settings_pref_mng.h"
+#include "foundation/text/dates.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
+#include "goods/ui/price_check_window.h"
+#include "shell/app_services.h"
+#include "shell/connections.h"
+#include "shell/preference_texts.h"
+#include "shell/query_texts.h"
+#include "shell/query_tool.h"
+#include "shell/reminder_texts.h"
+#include "shell/reminders.h"
+#include "shell/shell_texts.h"
+#include "shell/ui/consumables_dialog.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/preferences_window.h"
+#include "shell/ui/query_window.h"
+#include "shell/ui/reminders_window.h"
+#include "shell/ui/shell_tools.h"
+#include "shell/ui/users_tab.h"
+#include "shell/ui/wizard_window.h"
+#include "shell/users.h"
+#include "shell/wizard_texts.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+#include "support/ui/modal_watcher.h"
+#include "support/ui/widget_test_helper.h"
+
+using namespace shelltext;
+
+namespace {
+
+class ShellToolsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    connections.adc = openAnother();
+    connections.adc_pref = openSettingsDatabase(settingsDatabaseFile());
+    connections.adc_users = openLocalDatabase(usersDatabaseFile());
+    users = std::make_unique<UsersStore>(*connections.adc_users);
+    users->upgradeUsersTable();
+    Session::instance().reset();
+    setMainDatabase(connections.adc.get());
+    TPrefMngTbl::setMainConnection(connections.adc.get());
+    loadNewPrefs(false);
+    saved_ = startupSettings();
+  }
+  void TearDown() override {
+    form.reset();
+    startupSettings() = saved_;
+    setMainDatabase(nullptr);
+    TPrefMngTbl::setMainConnection(nullptr);
+    users.reset();
+    connections = AppConnections();
+    Session::instance().reset();
+    EngineTest::TearDown();
+  }
+  TForm1& mainWindow() {
+    form = std::make_unique<TForm1>(connections, *users);
+    form->show();
+    return *form;
+  }
+  void logInAdministrator() { Session::instance().logIn(administrator(), fullRights()); }
+  // The focused control of an active window.
+  static QWidget* focus(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    return QApplication::focusWidget();
+  }
+  template <typename T>
+  static T* child(QWidget* window, const char* name) {
+    return window->findChild<T*>(QString::fromLatin1(name));
+  }
+
+  QTemporaryDir dir;
+  AppConnections connections;
+  std::unique_ptr<UsersStore> users;
+  std::unique_ptr<TForm1> form;
+  StartupSettings saved_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- preferences
+
+TEST_P(ShellToolsTest, PreferencesKeepChangesOnCancelSaveOnYesAndTakeEffectAfterClosing) {
+  TForm1& main = mainWindow();
+  logInAdministrator();
+  ScriptedMessages messages;
+  messages.expect(preftext::closeQuestion(), MR_CANCEL);
+  messages.expect(preftext::closeQuestion(), MR_YES);
+  ModalWatcher watcher([](QWidget* w) {
+    auto* window = qobject_cast<Tfrmpref*>(w);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(window->tabs->count(), 5);  // program, print, other print, users, other
+    window->tabs->setCurrentIndex(1);
+    auto* margin = window->findChild<QLineEdit*>(QStringLiteral("edtmargin"));
+    margin->setFocus();
+    margin->selectAll();
+    ASSERT_EQ(QApplication::focusWidget(), margin);
+    typeText(QApplication::focusWidget(), QStringLiteral("-۲۵"));
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(margin->text(), QStringLiteral("25"));  // the absolute value once left
+    auto* header = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    header->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), header);
+    typeText(QApplication::focusWidget(), QStringLiteral("فروشگاه نمونه"));
+    window->findChild<QCheckBox*>(QStringLiteral("chkautoupdate"))->setChecked(false);
+    // The users page hides the save-all button.
+    window->tabs->setCurrentWidget(window->usersTab);
+    EXPECT_TRUE(window->btnSaveAll->isHidden());
+    window->tabs->setCurrentIndex(0);
+    EXPECT_FALSE(window->btnSaveAll->isHidden());
+
+    window->btnClose->click();  // Cancel: the window and its changes stay
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(margin->text(), QStringLiteral("25"));
+    window->btnClose->click();  // Yes: everything is saved, the window closes
+    EXPECT_FALSE(window->isVisible());
+  });
+  main.action(QStringLiteral("actpref"))->trigger();
+  EXPECT_EQ(watcher.seen(), 1);
+  EXPECT_TRUE(messages.wasShown(preftext::saved()));
+  // Read again after the window closed.
+  EXPECT_FALSE(startupSettings().autoRefreshLists);
+  EXPECT_EQ(printSettings().printRightMargin, 25);
+  EXPECT_TRUE(invoiceHeaderFooter().header.startsWith(QStringLiteral("فروشگاه نمونه")));
+}
+
+TEST_P(ShellToolsTest, PreferencesOpenOnlyWithEveryChildWindowClosed) {
+  TForm1& main = mainWindow();
+  logInAdministrator();
+  main.mdiArea()->addSubWindow(new QWidget)->show();
+  ScriptedMessages messages;
+  messages.expect(closedWindowsText(), MR_RETRY);
+  ModalWatcher none([](QWidget*) {});
+  main.action(QStringLiteral("actpref"))->trigger();
+  EXPECT_TRUE(messages.wasShown(closedWindowsText()));
+  EXPECT_EQ(none.seen(), 0);
+}
+
+TEST_P(ShellToolsTest, VariableCopiesReopenWithTheCountDisabled) {
+  ScriptedMessages messages;
+  messages.expect(preftext::closeQuestion(), MR_NO);
+  {
+    Tfrmpref window(db(), *connections.adc_pref, *users, false);
+    focus(&window);
+    window.findChild<QRadioButton*>(QStringLiteral("radvar"))->click();
+    EXPECT_FALSE(window.control(QStringLiteral("edtfix"))->isEnabled());
+    window.btnSaveAll->click();
+    window.btnClose->click();
+  }
+  EXPECT_EQ(readPref(*connections.adc_pref, QStringLiteral("prnpref"), 3), QStringLiteral("-1"));
+  messages.expect(preftext::closeQuestion(), MR_NO);
+  Tfrmpref again(db(), *connections.adc_pref, *users, false);
+  EXPECT_TRUE(again.findChild<QRadioButton*>(QStringLiteral("radvar"))->isChecked());
+  EXPECT_FALSE(again.control(QStringLiteral("edtfix"))->isEnabled());
+  EXPECT_EQ(qobject_cast<QLineEdit*>(again.control(QStringLiteral("edtfix")))->text(), QStringLiteral("-1"));
+  again.btnClose->click();
+}
+
+// ---------------------------------------------------------------- reminders
+
+TEST_P(ShellToolsTest, ANoteIsWrittenThroughTheKeyboardAndAnHourOf24Refused) {
+  bool timer = false;
+  Tfrmmes window(db(), connections.adc_pref.get(), [&] { return timer; }, [&](bool on) { timer = on; });
+  focus(&window);
+  window.btnNew->click();
+  ASSERT_EQ(QApplication::focusWidget(), window.edtDate);
+  typeText(QApplication::focusWidget(), QStringLiteral("10051403"));  // day, month, year
+  EXPECT_EQ(window.edtDate->text(), QStringLiteral("1403/05/10"));
+  pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), window.edtTime);
+  typeText(QApplication::focusWidget(), QStringLiteral("2400"));
+  pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  typeText(QApplication::focusWidget(), QStringLiteral("تماس با بانک"));
+  pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), window.btnSave);
+
+  ScriptedMessages messages;
+  window.btnSave->click();
+  EXPECT_EQ(messages.last(), remtext::badHours());
+  EXPECT_EQ(QApplication::focusWidget(), window.edtTime);
+  EXPECT_EQ(window.lv->topLevelItemCount(), 0);
+  window.edtTime->selectAll();
+  typeText(QApplication::focusWidget(), QStringLiteral("2359"));
+  window.btnSave->click();
+  ASSERT_EQ(window.lv->topLevelItemCount(), 1);
+  EXPECT_EQ(window.lv->topLevelItem(0)->text(2), QStringLiteral("1403/05/10-23:59:00"));
+  EXPECT_EQ(window.lv->topLevelItem(0)->text(1), QStringLiteral("تماس با بانک"));
+  EXPECT_FALSE(window.editing());
+
+  // The check box runs the due check and is its setting.
+  window.chkTimer->click();
+  EXPECT_TRUE(timer);
+  window.accept();
+  EXPECT_TRUE(reminders::timerOn(*connections.adc_pref));
+}
+
+TEST_P(ShellToolsTest, TheDueCheckRunsEveryNinetySecondsOnceLoggedIn) {
+  reminders::setTimerOn(*connections.adc_pref, true);
+  TForm1& main = mainWindow();
+  main.reloadSettings();
+  main.setAutoLoginForScreenshot(true);
+  setShowWizard(false);
+  ScriptedMessages messages;
+  EXPECT_FALSE(main.tools()->reminderTimer()->isActive());
+  ASSERT_TRUE(main.formShow());
+  EXPECT_TRUE(main.tools()->reminderTimer()->isActive());
+  EXPECT_EQ(main.tools()->reminderTimer()->interval(), 90 * 1000);
+  const QString note(100, QChar(0x0628));
+  reminders::add(db(), todayShamsi(), QStringLiteral("00:00"), note);
+  main.tools()->dueCheck();
+  EXPECT_EQ(messages.last(), reminders::displayText(note));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT su FROM mes")).toString(), QStringLiteral("s"));
+  main.close();
+}
+
+// ---------------------------------------------------------------- consumables
+
+TEST_P(ShellToolsTest, ThePickDialogGivesTheSecondUnitWithItsFactor) {
+  const qint64 paper = db().insertReturningKey(
+      QStringLiteral("INSERT INTO anbar (kala, anbarnum, tedad, ghymat, ghymatf, gooroh, joz, vahed1, vahed2) "
+                     "VALUES ('کاغذ', '1', 50, 10, 12, 'g', 10, 'برگ', 'بسته')"),
+      {}, QStringLiteral("cod"));
+  TKFrmTrans dialog(db(), QLatin1Char('a'));
+  dialog.edttarikh->setDate(QStringLiteral("1403/02/03"));
+  focus(&dialog);
+  ScriptedMessages messages;
+  dialog.btnOk->click();  // no article yet
+  EXPECT_TRUE(messages.wasShown(QStringLiteral("کالای مورد نظر را انتخاب نمایید")));
+  GoodsSearchRow row;
+  row.cod = paper;
+  row.kala = QStringLiteral("کاغذ");
+  dialog.setArticle(row);  // the search picker's choice
+  ASSERT_EQ(QApplication::focusWidget(), dialog.edttedad);
+  typeText(QApplication::focusWidget(), QStringLiteral("۲"));
+  ASSERT_EQ(dialog.cmbvahed->count(), 2);
+  dialog.cmbvahed->setCurrentIndex(1);
+  dialog.btnOk->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  const ConsumableMove m = dialog.move();
+  EXPECT_EQ(m.cod, paper);
+  EXPECT_DOUBLE_EQ(m.quantity, 2);
+  EXPECT_DOUBLE_EQ(m.factor, 10);
+  EXPECT_EQ(m.unit, QStringLiteral("بسته"));
+  EXPECT_EQ(m.date, QStringLiteral("1403/02/03"));
+}
+
+// ---------------------------------------------------------------- query tool
+
+TEST_P(ShellToolsTest, ClosingTheEditorRebuildsTheMenuAndAnItemRunsInAChildWindow) {
+  db().exec(QStringLiteral("INSERT INTO checkk (kind, tarikh, bank, mablaghch, shoomarehch, esmcode, sharh) "
+                           "VALUES ('دریافتی', ?, 'ملت', 1000, '1234567890', 'علی', 'x')"),
+            {todayShamsi()});
+  TForm1& main = mainWindow();
+  logInAdministrator();
+  ModalWatcher watcher([](QWidget* w) {
+    auto* editor = qobject_cast<Tfrmwq*>(w);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    // The sample ran at once: the cheque of today.
+    ASSERT_EQ(editor->grid->model()->rowCount(), 1);
+    editor->actadd();
+    EXPECT_EQ(QDir::fromNativeSeparators(editor->edtfilename->text()), savedQueryPath(0));
+    editor->actadd();  // the same file again
+    EXPECT_EQ(firstFreeQueryNumber(), 1);
+    // Ten digits search the text columns only.
+    editor->edtSearch->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), editor->edtSearch);
+    typeText(QApplication::focusWidget(), QStringLiteral("1234567890"));
+    EXPECT_EQ(editor->grid->model()->rowCount(), 1);
+  });
+  EXPECT_TRUE(main.tools()->queriesMenu()->actions().isEmpty());
+  main.action(QStringLiteral("actquery"))->trigger();
+  EXPECT_EQ(watcher.seen(), 1);
+  ASSERT_EQ(main.tools()->queriesMenu()->actions().size(), 1);
+  QAction* item = main.tools()->queriesMenu()->actions().first();
+  EXPECT_EQ(item->text(), QStringLiteral("&") + querytext::sampleDescription());
+  item->trigger();
+  ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
+  auto* result = qobject_cast<Tfrmwq*>(main.mdiArea()->subWindowList().first()->widget());
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->memq->isHidden());
+  EXPECT_EQ(result->result()->rowCount(), 1);
+  main.mdiArea()->closeAllSubWindows();
+}
+
+TEST_P(ShellToolsTest, AWritingQueryChangesNothingAndShowsItsError) {
+  reminders::add(db(), QStringLiteral("1403/01/01"), QStringLiteral("10:00"), QStringLiteral("a"));
+  Tfrmwq editor(db(), false);
+  editor.memq->setPlainText(QStringLiteral("count(*) from mes; delete from mes"));
+  ScriptedMessages messages;
+  EXPECT_FALSE(editor.runQuery());
+  EXPECT_TRUE(messages.wasShown(querytext::programError()));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mes")).toInt(), 1);
+  editor.memq->setPlainText(QStringLiteral("count(*) As n from mes where tarikh >= 'sgettarikh(از تاریخ)'"));
+  messages.expectInput(QStringLiteral("از تاریخ"), QString());  // Cancel: nothing runs
+  EXPECT_FALSE(editor.runQuery());
+  EXPECT_EQ(editor.result()->rowCount(), 0);
+}
+
+// ---------------------------------------------------------------- wizard
+
+TEST_P(ShellToolsTest, ThePhotoWizardGoesFromTheWarehousePageToTheHeaderPage) {
+  startupSettings().reportTitle = QString();
+  TfrmWizard wizard(db(), true, QString());
+  focus(&wizard);
+  wizard.btnStart->click();
+  EXPECT_EQ(wizard.page(), 1);
+  EXPECT_TRUE(wizard.cmbJobType->isHidden());
+  ASSERT_EQ(QApplication::focusWidget(), wizard.edtShopName);
+  typeText(QApplication::focusWidget(), QStringLiteral("آتلیه نور"));
+  ASSERT_TRUE(wizard.savePage1());
+  EXPECT_EQ(wizard.page(), 2);
+  ASSERT_TRUE(wizard.savePage2());
+  EXPECT_EQ(wizard.page(), 5);
+  // The header file was empty: the shop name is proposed, and stored already.
+  EXPECT_EQ(wizard.memHeader->toPlainText(), QStringLiteral("آتلیه نور"));
+  ASSERT_TRUE(wizard.savePage5());
+  EXPECT_EQ(wizard.result(), QDialog::Accepted);
+  EXPECT_FALSE(getShowWizard());
+}
+
+TEST_P(ShellToolsTest, AWizardLeftOnTheFirstPageChangesOnlyItsFlagAndAKindIsNeeded) {
+  setShowWizard(true);
+  {
+    TfrmWizard wizard(db(), false, QString());
+    focus(&wizard);
+    ScriptedMessages messages;
+    wizard.btnLater->click();
+    EXPECT_TRUE(messages.wasShown(wiztext::cancelledInfo()));
+  }
+  EXPECT_FALSE(getShowWizard());
+  EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("activationData.ini"))));
+
+  TfrmWizard wizard(db(), false, QString());
+  wizard.start();
+  ScriptedMessages messages;
+  EXPECT_FALSE(wizard.savePage1());
+  EXPECT_EQ(messages.last(), wiztext::noJobType());
+  EXPECT_EQ(wizard.page(), 1);
+  wizard.cmbJobType->setCurrentIndex(3);
+  ASSERT_TRUE(wizard.savePage1());
+  EXPECT_TRUE(wizard.chkMultipleInventory->isChecked());
+  EXPECT_TRUE(wizard.chkSaghf->isChecked());
+  EXPECT_TRUE(wizard.chkMultiPrice->isChecked());
+  EXPECT_FALSE(wizard.chkBarCode->isChecked());
+  wizard.back();
+  EXPECT_EQ(wizard.page(), 1);
+  messages.expect(wiztext::cancelledInfo(), MR_OK);
+  wizard.reject();
+}
+
+// ---------------------------------------------------------------- start-up
+
+TEST_P(ShellToolsTest, APriceCheckStationShowsOnlyThePriceCheckAndClosingItEnds) {
+  startupSettings().priceCheckStation = true;
+  TForm1& main = mainWindow();
+  ModalWatcher watcher([](QWidget* w) {
+    auto* window = qobject_cast<TFrmCustPriceSearch*>(w);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
+    window->btnClose->click();
+  });
+  EXPECT_FALSE(main.formShow());
+  EXPECT_EQ(watcher.seen(), 1);
+  EXPECT_FALSE(main.loggedIn());
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM sandoogh")).toInt(), 0);
+}
+
+TEST_P(ShellToolsTest, TheWizardFollowsTheLoginWhileItsSettingSaysSo) {
+  TForm1& main = mainWindow();
+  main.setAutoLoginForScreenshot(true);  // the wizard closes as soon as it shows
+  int shown = 0;
+  QObject::connect(&main, &TForm1::wizardShown, &main, [&shown](QWidget*) { ++shown; });
+  setShowWizard(true);
+  ScriptedMessages messages;
+  ASSERT_TRUE(main.formShow());
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(getShowWizard());
+  main.actchguserExecute();  // a later login shows it no more
+  EXPECT_EQ(shown, 1);
+  main.close();
+}
+
+INSTANTIATE_ENGINES(ShellToolsTest);

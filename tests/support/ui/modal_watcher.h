@@ -1,0 +1,21 @@
+#pragma once
+// Hands every modal window that opens while it lives to `handle`, then closes
+// it when it is still open, so that a test can drive a window an action opens
+// with exec().
+
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+class ModalWatcher {
+ public:
+  explicit ModalWatcher(std::function<void(QWidget*)> handle);
+  int seen() const { return seen_; }
+
+ private:
+  std::function<void(QWidget*)> handle_;
+  QTimer timer_;
+  QWidget* last_ = nullptr;
+  int seen_ = 0;
+};
