@@ -28,6 +28,7 @@ TKFrmTrans::TKFrmTrans(Database& db, QChar kind, QWidget* parent) : QDialog(pare
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   edttarikh = new DateEdit(this);
+  edttarikh->setLayoutDirection(Qt::LeftToRight);
   auto* article = new QHBoxLayout;
   edtkala = new QLineEdit(this);
   edtkala->setObjectName(QStringLiteral("edtkala"));

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "books/fiscal_year.h"
+#include "books/menu_texts.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
@@ -169,6 +170,8 @@ void TForm1::buildMenus() {
   menu(menutext::accountingMenu());
   menu(personsMenu());
   menu(warehouseMenu());
+  // The studio's menu stands with the others in the photo-studio edition.
+  if (startupSettings().photoStudioMode) menu(menutext::studioMenu());
   menu(otherOptionsMenu());
 
   // Settings; the preferences window is the shell tools' (shell_tools.h).

@@ -28,6 +28,7 @@
 #include "foundation/ui/window_helpers.h"
 #include "printing/ui/report_print.h"
 #include "shell/preference_texts.h"
+#include "shell/ui/tool_widgets.h"
 #include "shell/ui/users_tab.h"
 
 namespace {
@@ -77,6 +78,7 @@ Tfrmpref::Tfrmpref(Database& main, Database& prefDb, UsersStore& users, bool pho
   Label57->setStyleSheet(QStringLiteral("color: #a00000;"));
   btnSaveAll = new QPushButton(preftext::saveAllButton(), this);
   btnClose = new QPushButton(preftext::closeButton(), this);
+  for (QPushButton* b : {btnSaveAll, btnClose}) b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   bottom->addWidget(Label57, 1);
   bottom->addWidget(btnSaveAll);
   bottom->addWidget(btnClose);
@@ -369,7 +371,10 @@ QWidget* Tfrmpref::buildPrintTab() {
   footer->setObjectName(QStringLiteral("Memo2"));
   controls_.insert(header->objectName(), header);
   controls_.insert(footer->objectName(), footer);
-  for (QPlainTextEdit* m : {header, footer}) m->setMinimumHeight(90);
+  for (QPlainTextEdit* m : {header, footer}) {
+    m->setMinimumHeight(90);
+    rightToLeftText(m);
+  }
   texts->addWidget(new QLabel(preftext::header(), page), 0, 0);
   texts->addWidget(new QLabel(preftext::footer(), page), 0, 1);
   texts->addWidget(header, 1, 0);
@@ -748,6 +753,7 @@ void Tfrmpref::fillClientConnection() {
 bool confirmNoNewYearHint(QWidget* parent) {
   QDialog warning(parent);
   warning.setObjectName(QStringLiteral("frmWarn_NoNewYearHint"));
+  warning.setMinimumWidth(480);
   warning.setWindowTitle(preftext::noNewYearHintCaption());
   warning.setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(&warning);

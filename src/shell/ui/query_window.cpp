@@ -375,7 +375,7 @@ TfrmLstNewProg::TfrmLstNewProg(QMenu* menu) : QWidget(nullptr, Qt::Tool | Qt::Wi
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(this);
   button_ = new QPushButton(querytext::chooseButton(), this);
-  button_->setMinimumSize(220, 60);
+  button_->setMinimumSize(280, 60);
   QFont f = button_->font();
   f.setPointSize(f.pointSize() + 4);
   f.setBold(true);

@@ -44,6 +44,7 @@ Tfrmmes::Tfrmmes(Database& db, Database* prefDb, std::function<bool()> timerOn, 
   chkRange = new QCheckBox(remtext::rangeCheck(), this);
   edtFrom = new DateEdit(this);
   edtTo = new DateEdit(this, true);
+  for (DateEdit* e : {edtFrom, edtTo}) e->setLayoutDirection(Qt::LeftToRight);
   edtFrom->setDate(todayShamsi());
   edtTo->setDate(todayShamsi());
   btnConfirm = new QPushButton(remtext::confirmButton(), this);
@@ -75,6 +76,7 @@ Tfrmmes::Tfrmmes(Database& db, Database* prefDb, std::function<bool()> timerOn, 
   // The edit area.
   auto* edit = new QGridLayout;
   edtDate = new DateEdit(this, true);
+  edtDate->setLayoutDirection(Qt::LeftToRight);
   edtTime = new QLineEdit(this);
   edtTime->setInputMask(QStringLiteral("99:99;_"));
   edtTime->setLayoutDirection(Qt::LeftToRight);

@@ -93,7 +93,7 @@ void ShellTools::runSavedQuery(int number) {
   Tfrmwq::closeCurrent();
   auto* window = new Tfrmwq(form_.database(), false);
   window->becomeResultWindow();
-  form_.openChild(window, QPoint(0, 0));
+  form_.openChild(window, QPoint(0, 0))->resize(900, 520);
   if (window->loadFile(savedQueryPath(number))) window->runQuery();
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/messages.h"
 #include "foundation/ui/window_helpers.h"
 #include "shell/setup_wizard.h"
+#include "shell/ui/tool_widgets.h"
 #include "shell/wizard_texts.h"
 
 namespace {
@@ -30,6 +31,8 @@ QLabel* title(const QString& text, QWidget* parent) {
   return l;
 }
 
+// In a right-to-left window the first button stands on the right: back,
+// then the button that moves on.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
   auto* row = new QHBoxLayout;
   row->addStretch();
@@ -99,7 +102,7 @@ TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentH
   l2->addStretch();
   auto* back2 = new QPushButton(wiztext::backButton(), inventory);
   auto* next2 = new QPushButton(wiztext::nextButton(), inventory);
-  l2->addLayout(buttonRow({next2, back2}));
+  l2->addLayout(buttonRow({back2, next2}));
   pages->addWidget(inventory);
 
   // 3 VAT
@@ -115,7 +118,7 @@ TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentH
   auto* back3 = new QPushButton(wiztext::backButton(), vat);
   auto* next3 = new QPushButton(wiztext::nextButton(), vat);
   l3->addSpacing(10);
-  l3->addLayout(buttonRow({next3, back3}));
+  l3->addLayout(buttonRow({back3, next3}));
   l3->addStretch();
   pages->addWidget(vat);
 
@@ -130,7 +133,7 @@ TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentH
   l4->addStretch();
   auto* back4 = new QPushButton(wiztext::backButton(), invoice);
   auto* next4 = new QPushButton(wiztext::nextButton(), invoice);
-  l4->addLayout(buttonRow({next4, back4}));
+  l4->addLayout(buttonRow({back4, next4}));
   pages->addWidget(invoice);
 
   // 5 header and footer
@@ -143,12 +146,13 @@ TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentH
   l5->addWidget(new QLabel(photo_ ? wiztext::photoFooterLabel() : wiztext::footerLabel(), print));
   memFooter = new QPlainTextEdit(print);
   l5->addWidget(memFooter, 1);
+  for (QPlainTextEdit* memo : {memHeader, memFooter}) rightToLeftText(memo);
   auto* hint = new QLabel(wiztext::printHint(), print);
   hint->setWordWrap(true);
   l5->addWidget(hint);
   auto* back5 = new QPushButton(wiztext::backButton(), print);
   auto* finish = new QPushButton(wiztext::finishButton(), print);
-  l5->addLayout(buttonRow({finish, back5}));
+  l5->addLayout(buttonRow({back5, finish}));
   pages->addWidget(print);
   resize(640, 460);
 
