@@ -120,15 +120,31 @@ QWidget* Tfrmpref::control(const QString& name) const { return controls_.value(n
 
 // ---------------------------------------------------------------- tabs
 
+QCheckBox* Tfrmpref::addCheck(QWidget* page, const char* name, const QString& caption) {
+  auto* c = new QCheckBox(caption, page);
+  c->setObjectName(QLatin1String(name));
+  controls_.insert(c->objectName(), c);
+  return c;
+}
+
+void Tfrmpref::addChecks(QWidget* page, QVBoxLayout* layout, std::initializer_list<std::pair<const char*, QString>> boxes) {
+  for (const auto& [name, caption] : boxes) layout->addWidget(addCheck(page, name, caption));
+}
+
+QPushButton* Tfrmpref::addSaveRow(QWidget* page, QVBoxLayout* layout, const QString& caption) {
+  auto* save = new QPushButton(caption, page);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(save);
+  layout->addLayout(row);
+  layout->addStretch();
+  return save;
+}
+
 QWidget* Tfrmpref::buildProgramTab() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  auto check = [this, page](const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, page);
-    c->setObjectName(QLatin1String(name));
-    controls_.insert(QLatin1String(name), c);
-    return c;
-  };
+  auto check = [this, page](const char* name, const QString& caption) { return addCheck(page, name, caption); };
   auto edit = [this, page](const char* name, int length, bool decimals) {
     auto* e = new QLineEdit(page);
     e->setObjectName(QLatin1String(name));
@@ -242,13 +258,7 @@ QWidget* Tfrmpref::buildProgramTab() {
   layout->addLayout(client);
   connect(identity, &QPushButton::clicked, this, &Tfrmpref::fillClientConnection);
 
-  auto* save = new QPushButton(preftext::saveProgramButton(), page);
-  save->setObjectName(QStringLiteral("btnSaveProgram"));
-  auto* saveRow = new QHBoxLayout;
-  saveRow->addStretch();
-  saveRow->addWidget(save);
-  layout->addLayout(saveRow);
-  layout->addStretch();
+  QPushButton* save = addSaveRow(page, layout, preftext::saveProgramButton());
   connect(save, &QPushButton::clicked, this, [this] { saveProgramTab(); });
 
   if (photo_) {
@@ -262,12 +272,7 @@ QWidget* Tfrmpref::buildProgramTab() {
 QWidget* Tfrmpref::buildPrintTab() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  auto check = [this, page](const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, page);
-    c->setObjectName(QLatin1String(name));
-    controls_.insert(QLatin1String(name), c);
-    return c;
-  };
+  auto check = [this, page](const char* name, const QString& caption) { return addCheck(page, name, caption); };
   // Margins, copies and distances: whole numbers, their absolute value once left.
   auto number = [this, page](const char* name, int length) {
     auto* e = new QLineEdit(page);
@@ -447,24 +452,14 @@ QWidget* Tfrmpref::buildOtherPrintTab() {
   controls_.insert(currency->objectName(), currency);
   form->addRow(preftext::currency(), currency);
   layout->addLayout(form);
-  for (const auto& [name, caption] :
-       {std::pair{"chkPrintInAlpha", preftext::printInWords()}, std::pair{"chkVATSeparately", preftext::vatSeparately()},
-        std::pair{"chkPrnOwnerInfo", preftext::ownerInfo()}, std::pair{"chkPrnFullCustInfo", preftext::fullCustomerInfo()},
-        std::pair{"chkPrintMarketer", preftext::printMarketer()}}) {
-    auto* c = new QCheckBox(caption, page);
-    c->setObjectName(QLatin1String(name));
-    controls_.insert(c->objectName(), c);
-    layout->addWidget(c);
-  }
+  addChecks(page, layout,
+            {{"chkPrintInAlpha", preftext::printInWords()}, {"chkVATSeparately", preftext::vatSeparately()},
+             {"chkPrnOwnerInfo", preftext::ownerInfo()}, {"chkPrnFullCustInfo", preftext::fullCustomerInfo()},
+             {"chkPrintMarketer", preftext::printMarketer()}});
   // The business owner's window is not part of the program yet.
   auto* owner = new QPushButton(preftext::ownerButton(), page);
   owner->hide();
-  auto* save = new QPushButton(preftext::savePrintButton(), page);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  row->addWidget(save);
-  layout->addLayout(row);
-  layout->addStretch();
+  QPushButton* save = addSaveRow(page, layout, preftext::savePrintButton());
   connect(save, &QPushButton::clicked, this, &Tfrmpref::savePrintTabs);
   if (photo_) save->hide();
   return page;
@@ -473,26 +468,13 @@ QWidget* Tfrmpref::buildOtherPrintTab() {
 QWidget* Tfrmpref::buildOtherTab() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  for (const auto& [name, caption] :
-       {std::pair{"chkautoupdate", preftext::autoRefresh()}, std::pair{"chkSellMore", preftext::sellMore()},
-        std::pair{"chkUpperLimit", preftext::upperLimit()},
-        std::pair{"chkNoCreditNoInvoice", preftext::noCreditNoInvoice()},
-        std::pair{"chkSecMonitor", preftext::secondMonitor()},
-        std::pair{"chkDistributionDiscount", preftext::distributionDiscount()},
-        std::pair{"chkNewYearHint", preftext::newYearHint()}, std::pair{"chkAutoDLInstall", preftext::autoDownload()},
-        std::pair{"chkOnlyGrid", preftext::onlyGrids()}}) {
-    auto* c = new QCheckBox(caption, page);
-    c->setObjectName(QLatin1String(name));
-    controls_.insert(c->objectName(), c);
-    layout->addWidget(c);
-  }
-  auto* save = new QPushButton(preftext::saveButton(), page);
-  save->setObjectName(QStringLiteral("btnSaveOther"));
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  row->addWidget(save);
-  layout->addLayout(row);
-  layout->addStretch();
+  addChecks(page, layout,
+            {{"chkautoupdate", preftext::autoRefresh()}, {"chkSellMore", preftext::sellMore()},
+             {"chkUpperLimit", preftext::upperLimit()}, {"chkNoCreditNoInvoice", preftext::noCreditNoInvoice()},
+             {"chkSecMonitor", preftext::secondMonitor()}, {"chkDistributionDiscount", preftext::distributionDiscount()},
+             {"chkNewYearHint", preftext::newYearHint()}, {"chkAutoDLInstall", preftext::autoDownload()},
+             {"chkOnlyGrid", preftext::onlyGrids()}});
+  QPushButton* save = addSaveRow(page, layout, preftext::saveButton());
   connect(save, &QPushButton::clicked, this, &Tfrmpref::saveOtherTab);
   return page;
 }

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 #include <QHash>
+#include <initializer_list>
+#include <utility>
 
 #include "shell/preferences.h"
 
@@ -17,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 class UsersRightsTab;
 class UsersStore;
 
@@ -51,6 +54,11 @@ class Tfrmpref : public QDialog {
   void reject() override;
 
  private:
+  // A check box of a setting, kept among the controls by its name.
+  QCheckBox* addCheck(QWidget* page, const char* name, const QString& caption);
+  void addChecks(QWidget* page, QVBoxLayout* layout, std::initializer_list<std::pair<const char*, QString>> boxes);
+  // A tab's save button at the end of its page.
+  QPushButton* addSaveRow(QWidget* page, QVBoxLayout* layout, const QString& caption);
   QWidget* buildProgramTab();
   QWidget* buildPrintTab();
   QWidget* buildOtherPrintTab();

@@ -37,13 +37,6 @@ class PricesWindowsTest : public GoodsTest {
     ASSERT_TRUE(setDataFolder(dir.path()));
     setAutoRefreshLists(true);
   }
-  // The focused control of an active window.
-  static QWidget* focus(QWidget* window) {
-    window->show();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    return QApplication::focusWidget();
-  }
   QTemporaryDir dir;
 };
 
@@ -53,7 +46,7 @@ TEST_P(PricesWindowsTest, TypedCodeFindsTheRowAndEnterSetsItsPrice) {
   addGoods(QStringLiteral("چای"), QStringLiteral("1"), 5, 100, 150);
   const qint64 sugar = addGoods(QStringLiteral("قند"), QStringLiteral("1"), 5, 100, 150);
   TfrmConsumerPrice window(db());
-  QWidget* box = focus(&window);
+  QWidget* box = showActive(&window);
   ASSERT_EQ(box, window.edtSearch);
   EXPECT_EQ(window.gConsumerPrice->model()->rowCount(), 2);
   // Persian digits show as Latin ones and find the code.
@@ -85,7 +78,7 @@ TEST_P(PricesWindowsTest, WithoutTheAutomaticRefreshANoteAsksForIt) {
   const qint64 tea = addGoods(QStringLiteral("چای"), QStringLiteral("1"), 5, 100, 150);
   setAutoRefreshLists(false);
   TfrmConsumerPrice window(db());
-  focus(&window);
+  showActive(&window);
   ScriptedMessages m;
   m.expectInput(pricetext::pricePrompt(), QStringLiteral("90"));
   window.btnSetPrice->click();
@@ -114,7 +107,7 @@ TEST_P(PricesWindowsTest, PriceCheckIsFullScreenFindsByScanAndOnlyItsCloseButton
   db().exec(QStringLiteral("UPDATE anbar SET barcode = '6260000000017' WHERE cod = ?"), {tea});
   TFrmCustPriceSearch window(db(), QStringLiteral("12.64"));
   window.setWindowState(Qt::WindowFullScreen);
-  QWidget* box = focus(&window);
+  QWidget* box = showActive(&window);
   EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen);
   EXPECT_EQ(window.lblVersion->text(), QStringLiteral("ویرایش: 12.64"));
   EXPECT_FALSE(window.btnClose->isVisible());

@@ -47,6 +47,7 @@
 #include "shell/shell_texts.h"
 #include "shell/ui/consumables_dialog.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/main_window_fixture.h"
 #include "shell/ui/preferences_window.h"
 #include "shell/ui/query_window.h"
 #include "shell/ui/reminders_window.h"
@@ -64,56 +65,7 @@ using namespace shelltext;
 
 namespace {
 
-class ShellToolsTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_TRUE(setDataFolder(dir.path()));
-    connections.adc = openAnother();
-    connections.adc_pref = openSettingsDatabase(settingsDatabaseFile());
-    connections.adc_users = openLocalDatabase(usersDatabaseFile());
-    users = std::make_unique<UsersStore>(*connections.adc_users);
-    users->upgradeUsersTable();
-    Session::instance().reset();
-    setMainDatabase(connections.adc.get());
-    TPrefMngTbl::setMainConnection(connections.adc.get());
-    loadNewPrefs(false);
-    saved_ = startupSettings();
-  }
-  void TearDown() override {
-    form.reset();
-    startupSettings() = saved_;
-    setMainDatabase(nullptr);
-    TPrefMngTbl::setMainConnection(nullptr);
-    users.reset();
-    connections = AppConnections();
-    Session::instance().reset();
-    EngineTest::TearDown();
-  }
-  TForm1& mainWindow() {
-    form = std::make_unique<TForm1>(connections, *users);
-    form->show();
-    return *form;
-  }
-  void logInAdministrator() { Session::instance().logIn(administrator(), fullRights()); }
-  // The focused control of an active window.
-  static QWidget* focus(QWidget* window) {
-    window->show();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    return QApplication::focusWidget();
-  }
-  template <typename T>
-  static T* child(QWidget* window, const char* name) {
-    return window->findChild<T*>(QString::fromLatin1(name));
-  }
-
-  QTemporaryDir dir;
-  AppConnections connections;
-  std::unique_ptr<UsersStore> users;
-  std::unique_ptr<TForm1> form;
-  StartupSettings saved_;
-};
+class ShellToolsTest : public MainWindowFixture {};
 
 }  // namespace
 
@@ -121,7 +73,7 @@ class ShellToolsTest : public EngineTest {
 
 TEST_P(ShellToolsTest, PreferencesKeepChangesOnCancelSaveOnYesAndTakeEffectAfterClosing) {
   TForm1& main = mainWindow();
-  logInAdministrator();
+  logInAs(administrator());
   ScriptedMessages messages;
   messages.expect(preftext::closeQuestion(), MR_CANCEL);
   messages.expect(preftext::closeQuestion(), MR_YES);
@@ -166,7 +118,7 @@ TEST_P(ShellToolsTest, PreferencesKeepChangesOnCancelSaveOnYesAndTakeEffectAfter
 
 TEST_P(ShellToolsTest, PreferencesOpenOnlyWithEveryChildWindowClosed) {
   TForm1& main = mainWindow();
-  logInAdministrator();
+  logInAs(administrator());
   main.mdiArea()->addSubWindow(new QWidget)->show();
   ScriptedMessages messages;
   messages.expect(closedWindowsText(), MR_RETRY);
@@ -181,7 +133,7 @@ TEST_P(ShellToolsTest, VariableCopiesReopenWithTheCountDisabled) {
   messages.expect(preftext::closeQuestion(), MR_NO);
   {
     Tfrmpref window(db(), *connections.adc_pref, *users, false);
-    focus(&window);
+    showActive(&window);
     window.findChild<QRadioButton*>(QStringLiteral("radvar"))->click();
     EXPECT_FALSE(window.control(QStringLiteral("edtfix"))->isEnabled());
     window.btnSaveAll->click();
@@ -201,7 +153,7 @@ TEST_P(ShellToolsTest, VariableCopiesReopenWithTheCountDisabled) {
 TEST_P(ShellToolsTest, ANoteIsWrittenThroughTheKeyboardAndAnHourOf24Refused) {
   bool timer = false;
   Tfrmmes window(db(), connections.adc_pref.get(), [&] { return timer; }, [&](bool on) { timer = on; });
-  focus(&window);
+  showActive(&window);
   window.btnNew->click();
   ASSERT_EQ(QApplication::focusWidget(), window.edtDate);
   typeText(QApplication::focusWidget(), QStringLiteral("10051403"));  // day, month, year
@@ -262,7 +214,7 @@ TEST_P(ShellToolsTest, ThePickDialogGivesTheSecondUnitWithItsFactor) {
       {}, QStringLiteral("cod"));
   TKFrmTrans dialog(db(), QLatin1Char('a'));
   dialog.edttarikh->setDate(QStringLiteral("1403/02/03"));
-  focus(&dialog);
+  showActive(&dialog);
   ScriptedMessages messages;
   dialog.btnOk->click();  // no article yet
   EXPECT_TRUE(messages.wasShown(QStringLiteral("کالای مورد نظر را انتخاب نمایید")));
@@ -291,7 +243,7 @@ TEST_P(ShellToolsTest, ClosingTheEditorRebuildsTheMenuAndAnItemRunsInAChildWindo
                            "VALUES ('دریافتی', ?, 'ملت', 1000, '1234567890', 'علی', 'x')"),
             {todayShamsi()});
   TForm1& main = mainWindow();
-  logInAdministrator();
+  logInAs(administrator());
   ModalWatcher watcher([](QWidget* w) {
     auto* editor = qobject_cast<Tfrmwq*>(w);
     ASSERT_TRUE(editor);
@@ -342,7 +294,7 @@ TEST_P(ShellToolsTest, AWritingQueryChangesNothingAndShowsItsError) {
 TEST_P(ShellToolsTest, ThePhotoWizardGoesFromTheWarehousePageToTheHeaderPage) {
   startupSettings().reportTitle = QString();
   TfrmWizard wizard(db(), true, QString());
-  focus(&wizard);
+  showActive(&wizard);
   wizard.btnStart->click();
   EXPECT_EQ(wizard.page(), 1);
   EXPECT_TRUE(wizard.cmbJobType->isHidden());
@@ -363,7 +315,7 @@ TEST_P(ShellToolsTest, AWizardLeftOnTheFirstPageChangesOnlyItsFlagAndAKindIsNeed
   setShowWizard(true);
   {
     TfrmWizard wizard(db(), false, QString());
-    focus(&wizard);
+    showActive(&wizard);
     ScriptedMessages messages;
     wizard.btnLater->click();
     EXPECT_TRUE(messages.wasShown(wiztext::cancelledInfo()));

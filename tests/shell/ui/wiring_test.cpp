@@ -40,6 +40,7 @@
 #include "shell/ui/db_update_prompt_window.h"
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/main_window_fixture.h"
 #include "shell/ui/preferences_window.h"
 #include "shell/ui/startup_update.h"
 #include "support/scripted_messages.h"
@@ -61,41 +62,15 @@ int count(Database& db, const QString& table) {
 
 }  // namespace
 
-class WiringTest : public EngineTest {
+class WiringTest : public MainWindowFixture {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    MainWindowFixture::SetUp();
     if (IsSkipped()) return;
-    ASSERT_TRUE(setDataFolder(dir.path()));
-    connections.adc = openAnother();
-    connections.adc_pref = openSettingsDatabase(settingsDatabaseFile());
-    connections.adc_users = openLocalDatabase(usersDatabaseFile());
-    users = std::make_unique<UsersStore>(*connections.adc_users);
-    users->upgradeUsersTable();
-    Session::instance().reset();
-    setMainDatabase(connections.adc.get());
-    TPrefMngTbl::setMainConnection(connections.adc.get());
-    form = std::make_unique<TForm1>(connections, *users);
-    installGroups(*form);
-    form->show();
+    installGroups(mainWindow());
   }
-  void TearDown() override {
-    form.reset();
-    setMainDatabase(nullptr);
-    TPrefMngTbl::setMainConnection(nullptr);
-    users.reset();
-    connections = AppConnections();
-    Session::instance().reset();
-    EngineTest::TearDown();
-  }
-  void logInAs(const QString& name, const Rights& rights = fullRights()) { Session::instance().logIn(name, rights); }
   void trigger(const char* name) { form->action(QString::fromLatin1(name))->trigger(); }
   void openChildWindow() { form->mdiArea()->addSubWindow(new QWidget)->show(); }
-
-  QTemporaryDir dir;
-  AppConnections connections;
-  std::unique_ptr<UsersStore> users;
-  std::unique_ptr<TForm1> form;
 };
 
 TEST_P(WiringTest, StructureCommandIsTheAdministratorsAndRecordsTheDataVersion) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 
 #include "foundation/settings/data_folder.h"
@@ -36,6 +37,13 @@ void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
   QApplication::sendEvent(widget, &press);
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QApplication::sendEvent(widget, &release);
+}
+
+QWidget* showActive(QWidget* window) {
+  window->show();
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window)) return nullptr;
+  return QApplication::focusWidget();
 }
 
 void DataFolderFixture::SetUp() {

@@ -15,6 +15,10 @@ void typeText(QWidget* widget, const QString& text);
 // A key without text (Backspace, arrows, Enter ...).
 void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// Shows the window, makes it the active one and gives its focused control
+// (null when the window did not become active).
+QWidget* showActive(QWidget* window);
+
 class DataFolderFixture : public ::testing::Test {
  protected:
   void SetUp() override;
