@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -186,6 +189,19 @@ void normalizeFormDigits(QWidget* window) {
   } catch (const std::exception&) {
     showDlg(0, QString(), digitConversionErrorText(), MB_OK);
   }
+}
+
+void sortOnHeaderClicks(QTableView* view, QSortFilterProxyModel* model) {
+  QHeaderView* header = view->horizontalHeader();
+  header->setSectionsClickable(true);
+  QObject::connect(header, &QHeaderView::sectionClicked, view, [header, model](int column) {
+    const bool again = header->isSortIndicatorShown() && header->sortIndicatorSection() == column &&
+                       header->sortIndicatorOrder() == Qt::AscendingOrder;
+    const Qt::SortOrder order = again ? Qt::DescendingOrder : Qt::AscendingOrder;
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, order);
+    model->sort(column, order);
+  });
 }
 
 bool isComboNumeric(const QComboBox* combo) { return isDigits(combo->currentText()); }

@@ -9,6 +9,8 @@
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
+class QSortFilterProxyModel;
+class QTableView;
 class QTimer;
 class QWidget;
 class DigitPass;
@@ -51,5 +53,9 @@ bool isComboNumeric(const QComboBox* combo);
 void installQuoteGuard(QWidget* edit, bool singleToo = false);
 // A combo box refuses a typed double quote with a message and clears its text.
 void installComboQuoteGuard(QComboBox* combo);
+// A click on a column title of `view` sorts the rows `model` holds by that
+// column, the other way round at a second click; the title shows the order.
+void sortOnHeaderClicks(QTableView* view, QSortFilterProxyModel* model);
+
 // The first click after entering the edit selects its whole text.
 void installSelectAllOnce(QLineEdit* edit);

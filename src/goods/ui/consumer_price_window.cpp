@@ -18,6 +18,7 @@
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/ui/window_helpers.h"
 #include "goods/price_texts.h"
 
 namespace {
@@ -63,7 +64,6 @@ TfrmConsumerPrice::TfrmConsumerPrice(Database& db, QWidget* parent)
   gConsumerPrice->verticalHeader()->hide();
   gConsumerPrice->verticalHeader()->setDefaultSectionSize(gConsumerPrice->fontMetrics().height() + 6);
   gConsumerPrice->horizontalHeader()->setStretchLastSection(true);
-  gConsumerPrice->horizontalHeader()->setSectionsClickable(true);
   gConsumerPrice->installEventFilter(this);
   layout->addWidget(gConsumerPrice, 1);
 
@@ -91,15 +91,7 @@ TfrmConsumerPrice::TfrmConsumerPrice(Database& db, QWidget* parent)
   connect(gConsumerPrice, &QTableView::doubleClicked, this, &TfrmConsumerPrice::setPrice);
   // A click on a column title sorts the loaded rows by it.
   filter_->setSortRole(Qt::EditRole);
-  connect(gConsumerPrice->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    QHeaderView* header = gConsumerPrice->horizontalHeader();
-    const Qt::SortOrder order = header->sortIndicatorSection() == column && header->sortIndicatorOrder() == Qt::AscendingOrder
-                                    ? Qt::DescendingOrder
-                                    : Qt::AscendingOrder;
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(column, order);
-    filter_->sort(column, order);
-  });
+  sortOnHeaderClicks(gConsumerPrice, filter_);
 
   try {
     model_->load(db_);

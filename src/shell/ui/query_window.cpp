@@ -27,6 +27,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
+#include "foundation/ui/window_helpers.h"
 #include "printing/ui/excel_export_dialog.h"
 #include "printing/ui/report_print.h"
 #include "shell/app_services.h"
@@ -137,7 +138,6 @@ Tfrmwq::Tfrmwq(Database& db, bool runAtOnce, QWidget* parent)
   grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-  grid->horizontalHeader()->setSectionsClickable(true);
   layout->addWidget(grid, 2);
 
   auto* buttons = new QHBoxLayout;
@@ -155,15 +155,7 @@ Tfrmwq::Tfrmwq(Database& db, bool runAtOnce, QWidget* parent)
   connect(btnPrint, &QPushButton::clicked, this, &Tfrmwq::printResult);
   connect(btnExcel, &QPushButton::clicked, this, &Tfrmwq::exportResult);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-  connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    QHeaderView* header = grid->horizontalHeader();
-    const Qt::SortOrder order = header->sortIndicatorSection() == column && header->sortIndicatorOrder() == Qt::AscendingOrder
-                                    ? Qt::DescendingOrder
-                                    : Qt::AscendingOrder;
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(column, order);
-    filter_->sort(column, order);
-  });
+  sortOnHeaderClicks(grid, filter_);
 
   if (runAtOnce) {
     edtdescribe->setText(querytext::sampleDescription());

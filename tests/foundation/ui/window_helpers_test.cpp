@@ -3,7 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -164,6 +168,27 @@ TEST(EntryAids, ComboRefusesAQuoteWithAMessage) {
   typeChar(combo.lineEdit(), QLatin1Char('"'));
   EXPECT_EQ(combo.currentText(), QString());
   EXPECT_TRUE(messages.last().contains(QLatin1Char('"')));
+}
+
+TEST(EntryAids, TitleClicksSortTheRowsOneWayThenTheOther) {
+  QStandardItemModel model(0, 1);
+  for (int n : {10, 9, 100}) {
+    auto* item = new QStandardItem;
+    item->setData(n, Qt::EditRole);
+    model.appendRow(item);
+  }
+  QSortFilterProxyModel proxy;
+  proxy.setSourceModel(&model);
+  proxy.setSortRole(Qt::EditRole);
+  QTableView view;
+  view.setModel(&proxy);
+  sortOnHeaderClicks(&view, &proxy);
+  auto first = [&] { return proxy.index(0, 0).data(Qt::EditRole).toInt(); };
+  emit view.horizontalHeader()->sectionClicked(0);
+  EXPECT_EQ(first(), 9);  // by the number, not its text
+  emit view.horizontalHeader()->sectionClicked(0);
+  EXPECT_EQ(first(), 100);
+  EXPECT_EQ(view.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 }  // namespace
