@@ -44,8 +44,13 @@ class SqlFilter {
   // needs a where clause before it and is closed with closeInList().
   void appendInListItem(const QString& field, const QVariant& value);
   void closeInList();
-  // Appends SQL text of the program's own (an order by, a group by).
+  // Appends SQL text of the program's own (an order by, a group by), with
+  // the values of its placeholders.
   void appendText(const QString& text) { sql_ += text; }
+  void appendText(const QString& text, const QVariantList& values) {
+    sql_ += text;
+    values_ << values;
+  }
 
   const QString& sql() const { return sql_; }
   const QVariantList& values() const { return values_; }

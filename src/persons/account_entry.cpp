@@ -1,0 +1,261 @@
+#include "persons/account_entry.h"
+
+#include <QSqlQuery>
+
+#include "foundation/database.h"
+#include "foundation/fiscal_year.h"
+#include "foundation/keys.h"
+#include "foundation/list_routines.h"
+#include "foundation/messages.h"
+#include "foundation/money_postings.h"
+#include "foundation/sql_builders.h"
+#include "foundation/stored_words.h"
+#include "foundation/values.h"
+#include "persons/statement_texts.h"
+#include "shell/session.h"
+
+namespace {
+
+QString otherLedger(const QString& table) {
+  return table.compare(words::ledgerPersons(), Qt::CaseInsensitive) == 0 ? words::ledgerCapital()
+                                                                         : words::ledgerPersons();
+}
+
+// The direction word of a person-side amount: "پرداختی" when the person owes more.
+QString directionOf(double personAmount) { return personAmount < 0 ? words::received() : words::paid(); }
+
+// The two day-book rows of a posting on a person: the money side in its own
+// book with the direction word, and the person side, of opposite sign.
+void journalPair(const PostingContext& ctx, const QString& dateTime, const QString& amal, const QString& description,
+                 double personAmount, const QString& moneyBook, const QString& personBook) {
+  insertCashRow(ctx.db,
+                {dateTime, amal, description, -personAmount, moneyBook, directionOf(personAmount), ctx.user, QString()});
+  insertCashRow(ctx.db,
+                {dateTime, amal, description, personAmount, personBook, words::noDirection(), ctx.user, QString()});
+}
+
+// The one row of the key and kind (of the person, when one is named).
+std::optional<StatementRow> readLedgerRow(Database& db, const QString& table, qint64 fchcode, const QString& kind,
+                                          const QString& person = QString()) {
+  QString sql = QStringLiteral("SELECT fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st FROM ") +
+                checkedIdentifier(table) + QStringLiteral(" WHERE fchcode=? AND kind=?");
+  QVariantList values{fchcode, kind};
+  if (!person.isNull()) {
+    sql += QStringLiteral(" AND esmcode=?");
+    values << person;
+  }
+  QSqlQuery q = db.query(sql, values);
+  if (!q.next()) return std::nullopt;
+  StatementRow r;
+  r.fchcode = q.value(0).toLongLong();
+  r.kind = q.value(1).toString();
+  r.esmcode = q.value(2).toString();
+  r.tarikh = q.value(3).toString();
+  r.sharh = q.value(4).toString();
+  r.amount = q.value(5).toDouble();
+  r.pid = q.value(6).toLongLong();
+  r.pk = q.value(7).toString();
+  r.st = q.value(8).toString();
+  if (q.next()) return std::nullopt;
+  return r;
+}
+
+// Takes back what one ledger row posted on its person and removes it.
+void reverseLedgerRow(const PostingContext& ctx, const QString& table, const QString& person,
+                      const StatementRow& row, const QString& moneyBook, const QString& amal,
+                      const QString& dateTime) {
+  const QString description = row.sharh + QLatin1Char('-') + person;
+  journalPair(ctx, dateTime, amal, description, -row.amount, moneyBook, bookWordOf(table));
+  updateBalance(ctx.db, QStringLiteral("m") + table, person, -row.amount, dateTime);
+  logDeletedRecord(ctx.db, table, QString::number(row.fchcode), row.kind);
+  deleteWhere(ctx.db, table, {eq(QStringLiteral("fchcode"), row.fchcode), eq(QStringLiteral("kind"), row.kind)}, true);
+}
+
+}  // namespace
+
+QString entryKindLetter(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::Cash: return QStringLiteral("n");
+    case EntryKind::NonCash: return QStringLiteral("g");
+    case EntryKind::Misc: return QStringLiteral("u");
+  }
+  return QString();
+}
+
+QString entryBookWord(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::Cash: return words::bookCash();
+    case EntryKind::NonCash: return words::bookNonCash();
+    case EntryKind::Misc: return words::bookMisc();
+  }
+  return QString();
+}
+
+QString entryCaption(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::Cash: return stmttext::cashCaption();
+    case EntryKind::NonCash: return stmttext::nonCashCaption();
+    case EntryKind::Misc: return stmttext::miscCaption();
+  }
+  return QString();
+}
+
+std::optional<EntryKind> entryKindOfLetter(const QString& letter) {
+  for (EntryKind k : {EntryKind::Cash, EntryKind::NonCash, EntryKind::Misc})
+    if (letter == entryKindLetter(k)) return k;
+  return std::nullopt;
+}
+
+int entryMode(EntryKind kind, bool change) {
+  const int base = kind == EntryKind::Cash ? 1 : (kind == EntryKind::NonCash ? 3 : 101);
+  return change ? base - 1 + (kind == EntryKind::Misc ? 2 : 0) : base;
+}
+
+AccountEntry entryForChange(const StatementBook& book, const StatementRow& row) {
+  AccountEntry e;
+  e.kind = entryKindOfLetter(row.kind).value_or(EntryKind::Misc);
+  e.book = book;
+  e.book.projectId = row.pid;
+  e.book.pk = row.pk;
+  e.received = row.amount < 0;
+  e.amount = row.amount < 0 ? -row.amount : row.amount;
+  e.sharh = row.sharh;
+  e.tarikh = row.tarikh;
+  e.changing = row;
+  return e;
+}
+
+bool isLiveLedgerRow(Database& db, const QString& table, qint64 fchcode, const QString& kind) {
+  return db
+      .scalar(QStringLiteral("SELECT count(*) FROM ") + checkedIdentifier(table) +
+                  QStringLiteral(" WHERE fchcode=? AND kind=?"),
+              {fchcode, kind})
+      .toLongLong() > 0;
+}
+
+PostedEntry postAccountEntry(const PostingContext& ctx, const AccountEntry& e, const QString& amal,
+                             const QString& dateTime) {
+  Database& db = ctx.db;
+  const QString nov = entryBookWord(e.kind);
+  const double personAmount = e.personAmount();
+  PostedEntry posted;
+  posted.key = nextAshkhasKey(db).toLongLong();
+  if (e.kind == EntryKind::Cash) addCashBalance(db, -personAmount);
+  journalPair(ctx, dateTime, amal, e.sharh + QLatin1Char('-') + e.book.person, personAmount, nov, e.book.bookWord);
+  updateBalance(db, e.book.masterTable(), e.book.person, personAmount, dateTime);
+  // The ledger's description carries the money side's book, once.
+  posted.sharh = e.sharh.contains(nov) ? e.sharh : e.sharh + QLatin1Char('-') + nov;
+  LedgerRow row;
+  row.fchcode = posted.key;
+  row.kind = entryKindLetter(e.kind);
+  row.esmcode = e.book.person;
+  row.tarikh = e.isChange() ? e.changing->tarikh : dateTime;
+  row.sharh = posted.sharh;
+  row.amount = personAmount;
+  row.pid = e.book.projectId;
+  row.pk = e.book.pk;
+  row.st = dateTime.left(10);
+  insertLedgerRow(db, e.book.ledgerTable, row);
+  return posted;
+}
+
+void postOpeningBalanceMirror(const PostingContext& ctx, const OpeningBalanceMirror& m, qint64 key,
+                              double personAmount, const QString& amal, const QString& dateTime) {
+  const double amount = -personAmount;
+  const QString person = m.row.esmcode;
+  journalPair(ctx, dateTime, amal, m.row.sharh + QLatin1Char('-') + person, amount, words::bookMisc(),
+              bookWordOf(m.ledgerTable));
+  updateBalance(ctx.db, QStringLiteral("m") + m.ledgerTable, person, amount, dateTime);
+  LedgerRow row;
+  row.fchcode = key;
+  row.kind = m.row.kind;
+  row.esmcode = person;
+  row.tarikh = m.row.tarikh;
+  row.sharh = m.row.sharh;
+  row.amount = amount;
+  row.pid = m.row.pid;
+  row.pk = m.row.pk;
+  row.st = dateTime.left(10);
+  insertLedgerRow(ctx.db, m.ledgerTable, row);
+}
+
+std::optional<RowRefusal> deleteAccountEntry(const PostingContext& ctx, const StatementBook& book,
+                                             const StatementRow& shown, const QString& amal, const QString& dateTime,
+                                             std::optional<OpeningBalanceMirror>* mirror) {
+  Session::instance().requireChangeDelete();
+  const std::optional<EntryKind> kind = entryKindOfLetter(shown.kind);
+  if (!kind) throw AppError(QStringLiteral("not an account entry: ") + shown.kind);
+  Database& db = ctx.db;
+  const std::optional<StatementRow> row =
+      readLedgerRow(db, book.ledgerTable, shown.fchcode, shown.kind, book.person);
+  if (!row) {
+    // A delete refuses a row that was archived; a change finds it gone and
+    // raises the delete's own "already deleted".
+    if (amal == words::opDelete())
+      return RowRefusal{stmttext::deleteCaption(), stmttext::archivedRowNotDeleted(shown.sharh)};
+    deleteWhere(db, book.ledgerTable,
+                {eq(QStringLiteral("fchcode"), shown.fchcode), eq(QStringLiteral("kind"), shown.kind),
+                 eq(QStringLiteral("esmcode"), book.person)},
+                true);
+    throw AppError(stmttext::archivedRowNotDeleted(shown.sharh));
+  }
+  if (*kind == EntryKind::Cash) addCashBalance(db, row->amount);
+  const QString description = row->sharh + QLatin1Char('-') + book.person;
+  journalPair(ctx, dateTime, amal, description, -row->amount, entryBookWord(*kind), book.bookWord);
+  updateBalance(db, book.masterTable(), book.person, -row->amount, dateTime);
+  logDeletedRecord(db, book.ledgerTable, QString::number(row->fchcode), row->kind);
+  deleteWhere(db, book.ledgerTable, {eq(QStringLiteral("fchcode"), row->fchcode), eq(QStringLiteral("kind"), row->kind)},
+              true);
+
+  if (*kind == EntryKind::Misc) {
+    // The other side of an opening balance: the same key in the other book.
+    const QString other = otherLedger(book.ledgerTable);
+    if (const std::optional<StatementRow> side = readLedgerRow(db, other, row->fchcode, row->kind)) {
+      reverseLedgerRow(ctx, other, side->esmcode, *side, words::bookMisc(), amal, dateTime);
+      if (mirror) *mirror = OpeningBalanceMirror{other, *side};
+    }
+  }
+  return std::nullopt;
+}
+
+EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, const QString& caption) {
+  Database& db = ctx.db;
+  try {
+    TNY_Lib::canInsert_Edit(db, e.tarikh);
+  } catch (const AppError& error) {
+    showMsgBox(QLatin1Char('w'), caption, error.text());
+    return EntrySave::NotSaved;
+  }
+  if (!confirmAmount(shortestDecimal(e.amount), caption)) return EntrySave::AmountDeclined;
+  const QString dateTime = ctx.nowDateTime();
+  if (e.isChange()) {
+    try {
+      Session::instance().requireChangeDelete();
+    } catch (const AppError& refusal) {
+      showMsgBox(QLatin1Char('i'), caption, refusal.text());
+      return EntrySave::NotSaved;
+    }
+  }
+  try {
+    Transaction tx(db);
+    if (e.isChange()) {
+      std::optional<OpeningBalanceMirror> mirror;
+      deleteAccountEntry(ctx, e.book, *e.changing, words::opChange(), dateTime, &mirror);
+      const PostedEntry posted = postAccountEntry(ctx, e, words::opChange(), dateTime);
+      if (mirror) postOpeningBalanceMirror(ctx, *mirror, posted.key, e.personAmount(), words::opChange(), dateTime);
+    } else {
+      postAccountEntry(ctx, e, words::opAdd(), dateTime);
+    }
+    tx.commit();
+  } catch (const std::exception& error) {
+    showMsgBox(QLatin1Char('e'), stmttext::errorCaption(), stmttext::saveFailed() + QLatin1Char('\r') + userErrorText(error));
+    return EntrySave::NotSaved;
+  }
+  RefreshFlags flags;
+  flags.keepLastRow = !e.isChange();
+  flags.personsList = true;
+  flags.personStatement = true;
+  flags.dayBook = true;
+  refreshOpenLists(flags);
+  return EntrySave::Saved;
+}

@@ -1,0 +1,168 @@
+#include "persons/statement.h"
+
+#include <QSqlQuery>
+
+#include "foundation/database.h"
+#include "foundation/dates.h"
+#include "foundation/messages.h"
+#include "foundation/postings.h"
+#include "foundation/stored_words.h"
+#include "foundation/values.h"
+#include "persons/statement_texts.h"
+
+QString bookWordOf(const QString& ledgerTable) {
+  return ledgerTable.compare(words::ledgerCapital(), Qt::CaseInsensitive) == 0 ? words::bookCapital()
+                                                                                : words::bookPersons();
+}
+
+QStringList statementColumnCaptions() {
+  return {QString(),           QString(),           stmttext::colBalance(), stmttext::colCredit(),
+          stmttext::colDebit(), stmttext::colDescription(), stmttext::colDate(), stmttext::colNumber(),
+          QStringLiteral("PID"), QStringLiteral("PK"), QStringLiteral("st")};
+}
+
+QList<int> statementDefaultColumnWidths() { return {0, 0, 85, 83, 83, 200, 75, 40, 0, 0, 0}; }
+
+OpenChequeSums readOpenChequeSums(Database& db, const QString& person, const QString& today) {
+  OpenChequeSums s;
+  s.from = shamsiMinusDays(today, 3);
+  auto sum = [&](const QString& where, const QVariantList& values) {
+    const QVariant v = db.scalar(QStringLiteral("SELECT sum(mablaghch) FROM checkk WHERE ") + where, values);
+    return v.isNull() ? 0.0 : v.toDouble();
+  };
+  s.received = sum(QStringLiteral("kind=? AND esmcode=? AND tarikh>=? AND status IN (?,?,?)"),
+                   {words::received(), person, s.from, words::chequeNotPassed(), words::chequeDeposited(),
+                    words::chequeSpent()});
+  s.paid = sum(QStringLiteral("kind=? AND esmcode=? AND tarikh>=? AND status=?"),
+               {words::paid(), person, s.from, words::chequeNotPassed()});
+  s.spentToPerson = sum(QStringLiteral("kind=? AND bankhesab=? AND tarikh>=? AND status=?"),
+                        {words::received(), person, s.from, words::chequeSpent()});
+  return s;
+}
+
+// ---------------------------------------------------------------- model
+
+StatementModel::StatementModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void StatementModel::clear() {
+  beginResetModel();
+  rows_.clear();
+  balance_ = debit_ = credit_ = 0;
+  endResetModel();
+}
+
+bool StatementModel::append(Database& db, const SqlFilter& select, const FillStep& step) {
+  QSqlQuery q = select.open(db);
+  q.setForwardOnly(true);
+  // The totals restart from the balance the list had.
+  debit_ = balance_ >= 0 ? balance_ : 0;
+  credit_ = balance_ < 0 ? balance_ : 0;
+  beginResetModel();
+  int number = static_cast<int>(rows_.size());
+  int read = 0;
+  bool finished = true;
+  while (q.next()) {
+    StatementRow r;
+    r.fchcode = q.value(0).toLongLong();
+    r.kind = q.value(1).toString();
+    r.esmcode = q.value(2).toString();
+    r.tarikh = q.value(3).toString();
+    r.sharh = q.value(4).toString();
+    r.amount = q.value(5).toDouble();
+    r.pid = q.value(6).toLongLong();
+    r.pk = q.value(7).toString();
+    r.st = q.value(8).toString();
+    balance_ += r.amount;
+    if (r.amount >= 0)
+      debit_ += r.amount;
+    else
+      credit_ += r.amount;
+    r.balance = balance_;
+    r.number = ++number;
+    rows_.push_back(std::move(r));
+    ++read;
+    if (step && (read & 255) == 0 && !step(read)) {
+      finished = false;
+      break;
+    }
+  }
+  endResetModel();
+  return finished;
+}
+
+QString StatementModel::cellText(int i, int column) const {
+  const StatementRow& r = row(i);
+  switch (column) {
+    case kStmtCode: return QString::number(r.fchcode);
+    case kStmtKind: return r.kind;
+    case kStmtBalance: return formatAmount(r.balance);
+    case kStmtCredit: return r.amount < 0 ? formatAmount(-r.amount) : QStringLiteral("0");
+    case kStmtDebit: return r.amount >= 0 ? formatAmount(r.amount) : QStringLiteral("0");
+    case kStmtDescription: return r.sharh;
+    case kStmtDate: return r.tarikh;
+    case kStmtNumber: return QString::number(r.number);
+    case kStmtPid: return QString::number(r.pid);
+    case kStmtPk: return r.pk;
+    case kStmtSt: return r.st;
+    default: return QString();
+  }
+}
+
+int StatementModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int StatementModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kStatementColumns; }
+
+QVariant StatementModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return QVariant();
+  if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+  return QVariant();
+}
+
+QVariant StatementModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kStatementColumns)
+    return statementColumnCaptions().at(section);
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+int totalColourSign(double value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+
+// ---------------------------------------------------------------- the filter's confirm
+
+StatementFillResult fillStatement(Database& db, Database* prefDb, const StatementBook& book,
+                                  const StatementFilterChoices& choices, const QString& today, StatementModel& model,
+                                  const FillStep& step) {
+  StatementFillResult result;
+  if (!choices.anyKindChosen()) {
+    showMsgBox(QLatin1Char('w'), stmttext::filterWarningCaption(), stmttext::noKindChosen(), 10);
+    result.status = StatementFillResult::NoKind;
+    return result;
+  }
+  result.archiveEnabled = !choices.archived;
+  try {
+    const SqlFilter select = buildStatementListQuery(choices, book.person, book.ledgerTable);
+    model.clear();
+    if (!choices.archived && choices.summaryRow) model.append(db, buildSummaryRowQuery(book.person, book.ledgerTable));
+    const bool finished = model.append(db, select, step);
+    result.status = finished ? StatementFillResult::Filled : StatementFillResult::Cancelled;
+    result.sums = readOpenChequeSums(db, book.person, today);
+  } catch (const AppError& e) {
+    showMsgBox(QLatin1Char('e'), stmttext::filterWarningCaption(), e.text());
+    result.status = StatementFillResult::Failed;
+    return result;
+  } catch (const std::exception& e) {
+    showQueryError(e, QueryRunner::Select);
+    result.status = StatementFillResult::Failed;
+    return result;
+  }
+  if (choices.save && prefDb) {
+    try {
+      saveStatementFilter(*prefDb, choices);
+    } catch (const std::exception& e) {
+      showMsgBox(QLatin1Char('e'), stmttext::errorCaption(), userErrorText(e));
+    }
+  }
+  return result;
+}

@@ -1,0 +1,135 @@
+#pragma once
+// Texts of the person statement, its filter dialog and the person account
+// entry, as the program shows them.
+
+#include <QString>
+#include <QStringList>
+
+namespace stmttext {
+
+// ---- statement window
+inline QString colBalance() { return QStringLiteral("مانده"); }
+inline QString colCredit() { return QStringLiteral("بستانكار"); }
+inline QString colDebit() { return QStringLiteral("بدهكار"); }
+inline QString colDescription() { return QStringLiteral("شرح"); }
+inline QString colDate() { return QStringLiteral("تاريخ"); }
+inline QString colNumber() { return QStringLiteral("رديف"); }
+inline QString balanceHint() { return QStringLiteral("مانده كل شخص با محاسبه اسناد دريافتي و پرداختي"); }
+inline QString m1Label() { return QStringLiteral("مانده1"); }
+inline QString m2Label() { return QStringLiteral("مانده2"); }
+inline QString m3Label() { return QStringLiteral("مانده3"); }
+inline QString m1Hint(const QString& from) {
+  return QStringLiteral("مانده بدون احتساب اسناد دریافتی از تاریخ ") + from + QStringLiteral(" به بعد");
+}
+inline QString m2Hint(const QString& from) {
+  return QStringLiteral("مانده بدون احتساب اسناد پرداختی و خرجی از تاریخ ") + from + QStringLiteral(" به بعد");
+}
+inline QString m3Hint(const QString& from) {
+  return QStringLiteral("مانده بدون احتساب اسناد دریافتی و پرداختی و خرجی از تاریخ ") + from + QStringLiteral(" به بعد");
+}
+
+// ---- delete command
+inline QString deleteCaption() { return QStringLiteral("حذف"); }
+inline QString noRowSelected() { return QStringLiteral("هیچ ردیفی انتخاب نشده"); }
+inline QString deleteQuestion() { return QStringLiteral("آیا ردیف(های) انتخاب شده حذف شود؟"); }
+inline QString errorCaption() { return QStringLiteral("E r r o r"); }
+inline QString processError() { return QStringLiteral("خطایی در روند برنامه پیش آمد"); }
+inline QString deleteThroughInvoice() {
+  return QStringLiteral("برای حذف ردیف انتخاب شده از طریق فاكتور مربوطه اقدام كنید");
+}
+inline QString archiveSummaryNotDeleted() {
+  return QStringLiteral("ردیف انتخاب شده مربوط به بایگانی است\rامكان حذف آن وجود ندارد");
+}
+inline QString archivedRowNotDeleted(const QString& description) {
+  return QStringLiteral("ردیف انتخاب شده قبلا بایگانی شده\r") + description + QStringLiteral("\rامكان حذف آن وجود ندارد");
+}
+// The end of a delete: how many rows went and how many stayed.
+inline QString deleteCounts(int deleted, int kept) {
+  return QStringLiteral("تعداد حذف شده: %1\rتعداد حذف نشده: %2").arg(deleted).arg(kept);
+}
+
+// ---- opening a row
+inline QString viewOrChangeCaption() { return QStringLiteral("مشاهده یا تغییر"); }
+inline QString moreThanOneRow() {
+  return QStringLiteral("بیش از یك ردیف را انتخاب كرده اید\rفقط یك ردیف را انتخاب كنید؛مجددا سعی كنید");
+}
+inline QString archivedEntryViewOnly() {
+  return QStringLiteral("ردیف انتخاب شده قبلا بایگانی شده\rامكان تغییر آن وجود ندارد\rبرای مشاهده آن دكمه تایید را بزنید");
+}
+
+// ---- person account entry
+inline QString cashCaption() { return QStringLiteral("دريافت و پرداخت نقدي"); }
+inline QString nonCashCaption() { return QStringLiteral("دریافت و پرداخت غیر نقدی"); }
+inline QString miscCaption() { return QStringLiteral("دریافت و پرداخت متفرقه"); }
+inline QString changePrefix() { return QStringLiteral("تغییر "); }
+inline QString saveFailed() { return QStringLiteral("خطایی در روند برنامه پیش آمد\rاطلاعات ثبت نشد"); }
+inline QString okNew() { return QStringLiteral("&ثبت"); }
+inline QString okChange() { return QStringLiteral("&ثبت تغییرات"); }
+inline QString cancelNew() { return QStringLiteral("&انصراف"); }
+inline QString cancelChange() { return QStringLiteral("باز&گشت"); }
+inline QString directionLabel() { return QStringLiteral("&نوع"); }
+inline QString amountLabel() { return QStringLiteral("به &مبلغ "); }
+inline QString descriptionLabel() { return QStringLiteral("&بابت "); }
+inline QString dateLabel() { return QStringLiteral("تاریخ"); }
+// Marks the ledger row of a person's opening balance.
+inline QString openingBalanceMark() { return QStringLiteral("_مانده از قبل_"); }
+
+// ---- statement filter dialog
+inline QString filterCaption() { return QStringLiteral("مرتب سازي"); }
+inline QString filterWarningCaption() { return QStringLiteral("مرتب سازی"); }
+inline QString noKindChosen() {
+  return QStringLiteral(
+      "حداقل یكی از گزینه های\rچك،چك خرجی،حواله،فاكتور،نقد،غیرنقد،بن،شرح،به حساب،هزینه\rباید انتخاب شوند");
+}
+inline QStringList sortFields() { return {QStringLiteral("تاریخ"), QStringLiteral("مانده"), QStringLiteral("پروژه")}; }
+inline QStringList sortDirections() { return {QStringLiteral("صعودی"), QStringLiteral("نزولی")}; }
+inline QStringList signChoices() {
+  return {QStringLiteral("بدهكار"), QStringLiteral("بدهكار/بستانكار صفر"), QStringLiteral("بستانكار")};
+}
+inline QStringList partnershipChoices() { return {QStringLiteral("شراكت"), QStringLiteral("غیر شراكت")}; }
+inline QStringList projectChoices() { return {QStringLiteral("پروژها"), QStringLiteral("دیگر حسابها")}; }
+inline QStringList textFields() { return {QStringLiteral("شرح")}; }
+inline QStringList likeChoices() { return {QStringLiteral("ـــ"), QStringLiteral("غیر")}; }
+inline QStringList compareFields() { return {QStringLiteral("بدهكار/بستانكار"), QStringLiteral("تاریخ")}; }
+inline QStringList operators() {
+  return {QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("<>"), QStringLiteral("="), QStringLiteral(">"),
+          QStringLiteral(">=")};
+}
+inline QString sortFieldLabel() { return QStringLiteral("مرتب &سازي بر اساس"); }
+inline QString sortDirectionLabel() { return QStringLiteral("به &صورت"); }
+inline QString signBox() { return QStringLiteral("(ف&عال-غيرفعال)"); }
+inline QString signOnly() { return QStringLiteral("فق&ط"); }
+inline QString signListed() { return QStringLiteral("ليست شوند"); }
+inline QString onlyRowsOf() { return QStringLiteral("فقط رديف هاي مربوط به"); }
+inline QString onlyProject() { return QStringLiteral("فقط پروژه:"); }
+inline QString projectCodeLabel() { return QStringLiteral("كد پروژه"); }
+inline QString dateFrom() { return QStringLiteral("تار&يخ از"); }
+inline QString dateTo() { return QStringLiteral("&تا"); }
+inline QString boxCheque() { return QStringLiteral("&چك"); }
+inline QString boxMisc() { return QStringLiteral("متفرقه"); }
+inline QString boxSpentCheque() { return QStringLiteral("چك &خرجي"); }
+inline QString boxTransfer() { return QStringLiteral("&حواله"); }
+inline QString boxInvoice() { return QStringLiteral("فا&كتور"); }
+inline QString boxCash() { return QStringLiteral("ن&قد"); }
+inline QString boxNonCash() { return QStringLiteral("&غير نقد"); }
+inline QString boxVoucher() { return QStringLiteral("ب&ن"); }
+inline QString boxDescription() { return QStringLiteral("ش&رح"); }
+inline QString boxOnAccount() { return QStringLiteral("ب&ه حساب"); }
+inline QString boxExpense() { return QStringLiteral("ه&زينه"); }
+inline QString archiveBox() { return QStringLiteral("اطلاعات باي&گاني هم ليست شوند"); }
+inline QString autoShowBox() { return QStringLiteral("نشان دادن ات&وماتيك مرتب سازي"); }
+inline QString saveBox() { return QStringLiteral("&ذخيره براي هميشه"); }
+inline QString summaryRowBox() { return QStringLiteral("مانده بايگاني نوشته شود"); }
+inline QString advancedButton() { return QStringLiteral("پي&شرفته"); }
+inline QString likeLabel() { return QStringLiteral("&مشابه با"); }
+inline QString compareLabel() { return QStringLiteral("&باشد"); }
+inline QString filterOk() { return QStringLiteral("تايي&د"); }
+inline QString filterCancel() { return QStringLiteral("انصرا&ف"); }
+inline QString patternHelpLabel() {
+  return QStringLiteral("براي جستجو به صورت گسترده تر ،  از علامتهاي درصد (%) و زيرخط (_) استفاده كنيد");
+}
+inline QString selectAll() { return QStringLiteral("انتخاب &همه"); }
+inline QString selectInvert() { return QStringLiteral("انتخاب بر&عكس"); }
+inline QString selectNone() { return QStringLiteral("انتخاب هيچك&دام"); }
+
+}  // namespace stmttext
