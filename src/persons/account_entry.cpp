@@ -26,10 +26,10 @@ QString directionOf(double personAmount) { return personAmount < 0 ? words::rece
 
 // The two day-book rows of a posting on a person: the money side in its own
 // book with the direction word, and the person side, of opposite sign.
+// The direction word is the entry's own, also on the rows that reverse it.
 void journalPair(const PostingContext& ctx, const QString& dateTime, const QString& amal, const QString& description,
-                 double personAmount, const QString& moneyBook, const QString& personBook) {
-  insertCashRow(ctx.db,
-                {dateTime, amal, description, -personAmount, moneyBook, directionOf(personAmount), ctx.user, QString()});
+                 double personAmount, const QString& moneyBook, const QString& direction, const QString& personBook) {
+  insertCashRow(ctx.db, {dateTime, amal, description, -personAmount, moneyBook, direction, ctx.user, QString()});
   insertCashRow(ctx.db,
                 {dateTime, amal, description, personAmount, personBook, words::noDirection(), ctx.user, QString()});
 }
@@ -62,10 +62,10 @@ std::optional<StatementRow> readLedgerRow(Database& db, const QString& table, qi
 
 // Takes back what one ledger row posted on its person and removes it.
 void reverseLedgerRow(const PostingContext& ctx, const QString& table, const QString& person,
-                      const StatementRow& row, const QString& moneyBook, const QString& amal,
-                      const QString& dateTime) {
+                      const QString& personBook, const StatementRow& row, const QString& moneyBook,
+                      const QString& amal, const QString& dateTime) {
   const QString description = row.sharh + QLatin1Char('-') + person;
-  journalPair(ctx, dateTime, amal, description, -row.amount, moneyBook, bookWordOf(table));
+  journalPair(ctx, dateTime, amal, description, -row.amount, moneyBook, directionOf(row.amount), personBook);
   updateBalance(ctx.db, QStringLiteral("m") + table, person, -row.amount, dateTime);
   logDeletedRecord(ctx.db, table, QString::number(row.fchcode), row.kind);
   deleteWhere(ctx.db, table, {eq(QStringLiteral("fchcode"), row.fchcode), eq(QStringLiteral("kind"), row.kind)}, true);
@@ -141,7 +141,8 @@ PostedEntry postAccountEntry(const PostingContext& ctx, const AccountEntry& e, c
   PostedEntry posted;
   posted.key = nextAshkhasKey(db).toLongLong();
   if (e.kind == EntryKind::Cash) addCashBalance(db, -personAmount);
-  journalPair(ctx, dateTime, amal, e.sharh + QLatin1Char('-') + e.book.person, personAmount, nov, e.book.bookWord);
+  journalPair(ctx, dateTime, amal, e.sharh + QLatin1Char('-') + e.book.person, personAmount, nov,
+              directionOf(personAmount), e.book.bookWord);
   updateBalance(db, e.book.masterTable(), e.book.person, personAmount, dateTime);
   // The ledger's description carries the money side's book, once.
   posted.sharh = e.sharh.contains(nov) ? e.sharh : e.sharh + QLatin1Char('-') + nov;
@@ -164,7 +165,7 @@ void postOpeningBalanceMirror(const PostingContext& ctx, const OpeningBalanceMir
   const double amount = -personAmount;
   const QString person = m.row.esmcode;
   journalPair(ctx, dateTime, amal, m.row.sharh + QLatin1Char('-') + person, amount, words::bookMisc(),
-              bookWordOf(m.ledgerTable));
+              directionOf(amount), bookWordOf(m.ledgerTable));
   updateBalance(ctx.db, QStringLiteral("m") + m.ledgerTable, person, amount, dateTime);
   LedgerRow row;
   row.fchcode = key;
@@ -199,19 +200,15 @@ std::optional<RowRefusal> deleteAccountEntry(const PostingContext& ctx, const St
                 true);
     throw AppError(stmttext::archivedRowNotDeleted(shown.sharh));
   }
+  // The cash an entry brought in goes out again, and the other way round.
   if (*kind == EntryKind::Cash) addCashBalance(db, row->amount);
-  const QString description = row->sharh + QLatin1Char('-') + book.person;
-  journalPair(ctx, dateTime, amal, description, -row->amount, entryBookWord(*kind), book.bookWord);
-  updateBalance(db, book.masterTable(), book.person, -row->amount, dateTime);
-  logDeletedRecord(db, book.ledgerTable, QString::number(row->fchcode), row->kind);
-  deleteWhere(db, book.ledgerTable, {eq(QStringLiteral("fchcode"), row->fchcode), eq(QStringLiteral("kind"), row->kind)},
-              true);
+  reverseLedgerRow(ctx, book.ledgerTable, book.person, book.bookWord, *row, entryBookWord(*kind), amal, dateTime);
 
   if (*kind == EntryKind::Misc) {
     // The other side of an opening balance: the same key in the other book.
     const QString other = otherLedger(book.ledgerTable);
     if (const std::optional<StatementRow> side = readLedgerRow(db, other, row->fchcode, row->kind)) {
-      reverseLedgerRow(ctx, other, side->esmcode, *side, words::bookMisc(), amal, dateTime);
+      reverseLedgerRow(ctx, other, side->esmcode, bookWordOf(other), *side, words::bookMisc(), amal, dateTime);
       if (mirror) *mirror = OpeningBalanceMirror{other, *side};
     }
   }

@@ -1,0 +1,80 @@
+#pragma once
+// A fresh database with a first fiscal year, a logged-in user and a person in
+// each book, and readers of what a posting leaves behind.
+
+#include <QSqlQuery>
+
+#include "foundation/fiscal_year.h"
+#include "foundation/keys.h"
+#include "foundation/money_postings.h"
+#include "foundation/postings.h"
+#include "foundation/stored_words.h"
+#include "persons/statement.h"
+#include "shell/session.h"
+#include "shell/shell_texts.h"
+#include "shell/users.h"
+#include "support/test_db.h"
+
+// Texts print readably in failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+class StatementTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    TNY_Lib::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    Session::instance().logIn(shelltext::administrator(), fullRights());
+    addPerson(QStringLiteral("mashkhas"), person());
+  }
+  void TearDown() override {
+    Session::instance().reset();
+    EngineTest::TearDown();
+  }
+
+  static QString person() { return QStringLiteral("علی رضایی"); }
+  PostingContext ctx() { return PostingContext{db(), Session::instance().currentUser(), QString()}; }
+  StatementBook book(const QString& name = person(), const QString& table = QStringLiteral("ashkhas")) {
+    StatementBook b;
+    b.person = name;
+    b.ledgerTable = table;
+    b.bookWord = bookWordOf(table);
+    return b;
+  }
+  void logInClerk(bool mayChangeDelete) {
+    Rights r = noRights();
+    r[QStringLiteral("bactdelall")] = mayChangeDelete;
+    Session::instance().logIn(QStringLiteral("clerk"), r);
+  }
+
+  void addPerson(const QString& table, const QString& name) {
+    Transaction tx(db());
+    PersonRow p;
+    p.esm = name;
+    p.tarikh = words::defaultPersonDateTime();
+    insertPerson(db(), table, p);
+    tx.commit();
+  }
+  // A ledger row written as a posting would, with its balance.
+  qint64 addRow(const QString& kind, double amount, const QString& tarikh, const QString& sharh = QStringLiteral("ردیف"),
+                const QString& name = person(), const QString& table = QStringLiteral("ashkhas")) {
+    Transaction tx(db());
+    const qint64 key = nextAshkhasKey(db()).toLongLong();
+    LedgerRow r;
+    r.fchcode = key;
+    r.kind = kind;
+    r.esmcode = name;
+    r.tarikh = tarikh;
+    r.sharh = sharh;
+    r.amount = amount;
+    insertLedgerRow(db(), table, r);
+    updateBalance(db(), QStringLiteral("m") + table, name, amount, tarikh);
+    tx.commit();
+    return key;
+  }
+
+  double balance(const QString& name = person(), const QString& table = QStringLiteral("mashkhas")) {
+    return db().scalar(QStringLiteral("SELECT mondeh FROM ") + table + QStringLiteral(" WHERE esm=?"), {name}).toDouble();
+  }
+  double cashBox() { return readCashBalance(db()); }
+  int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
+};
