@@ -1,0 +1,198 @@
+// A person's statement on a ledger of 1,000,000 rows, 20,000 of them the
+// person's: the raw select of those rows (the default filter's kinds, ordered
+// by date) with every value read, beside the statement filled through its
+// filter (rows, running balance, totals, the balances without open cheques).
+// On a fresh SQLite file and, when DAFTAR_TEST_PG names a server, on a fresh
+// PostgreSQL database that is dropped at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <cstdio>
+#include <memory>
+
+#include "foundation/database.h"
+#include "foundation/main_database.h"
+#include "foundation/postings.h"
+#include "foundation/stored_words.h"
+#include "persons/statement.h"
+#include "persons/statement_filter.h"
+
+namespace {
+
+constexpr int kRows = 1000000;
+constexpr int kEvery = 50;  // one row in 50 is the person's: 20,000
+constexpr int kOthers = 2000;
+constexpr int kBatch = 500;
+const QString kPerson = QStringLiteral("مشتری نمونه");
+const QString kToday = QStringLiteral("1403/06/15");
+
+// Kinds of the rows, the summary kind among them once per person.
+const QStringList kKinds = {QStringLiteral("n"), QStringLiteral("k"), QStringLiteral("c"), QStringLiteral("g"),
+                            QStringLiteral("u"), QStringLiteral("h"), QStringLiteral("s"), QStringLiteral("z"),
+                            QStringLiteral("b"), QStringLiteral("j")};
+
+QString dateOf(quint32 r) {
+  const int day = static_cast<int>(r % 1800);  // about five years
+  return QStringLiteral("%1/%2/%3-%4:%5:%6")
+      .arg(1398 + day / 360)
+      .arg(day % 360 / 30 + 1, 2, 10, QLatin1Char('0'))
+      .arg(day % 30 + 1, 2, 10, QLatin1Char('0'))
+      .arg(r / 7 % 24, 2, 10, QLatin1Char('0'))
+      .arg(r / 11 % 60, 2, 10, QLatin1Char('0'))
+      .arg(r / 13 % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The ledger in batches of multi-row inserts, in no order of date.
+void seed(Database& db) {
+  QRandomGenerator rng(13);
+  QStringList rowMarks;
+  for (int i = 0; i < kBatch; ++i) rowMarks << QStringLiteral("(?,?,?,?,?,?,?,?,?)");
+  const QString sql = QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) VALUES ") +
+                      rowMarks.join(QLatin1Char(','));
+  Transaction tx(db);
+  for (int start = 0; start < kRows; start += kBatch) {
+    QVariantList values;
+    values.reserve(kBatch * 9);
+    for (int i = start; i < start + kBatch; ++i) {
+      const quint32 r = rng.generate();
+      const bool mine = i % kEvery == 0;
+      const QString date = dateOf(r);
+      values << qint64(i + 1) << kKinds[static_cast<int>(r % kKinds.size())]
+             << (mine ? kPerson : QStringLiteral("شخص %1").arg(i % kOthers))
+             << date << QStringLiteral("شرح ردیف %1 از حساب").arg(i) << (static_cast<double>(r % 200000) - 100000) / 10
+             << qint64(-1) << QStringLiteral("o") << date.left(10);
+    }
+    db.exec(sql, values);
+  }
+  PersonRow p;
+  p.esm = kPerson;
+  p.tarikh = words::defaultPersonDateTime();
+  insertPerson(db, QStringLiteral("mashkhas"), p);
+  insertLedgerRow(db, QStringLiteral("ashkhas"),
+                  {kRows + 1, QStringLiteral("y"), kPerson, QStringLiteral("1397/12/29-23:59:59"),
+                   QStringLiteral("مانده بایگانی"), -5000, -1, QStringLiteral("o"), QStringLiteral("____/__/__")});
+  tx.commit();
+  db.execRaw(db.isSQLite() ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE ashkhas"));
+}
+
+// The statement's default choices: every kind box ticked.
+StatementFilterChoices defaultChoices() {
+  StatementFilterChoices c;
+  c.kinds.fill(true);
+  return c;
+}
+
+struct Target {
+  QString label;
+  ConnectionInfo info;
+};
+
+QMap<QString, double> g_ms;  // median wall time per iteration, in milliseconds
+
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      g_ms[QString::fromStdString(r.run_name.function_name)] = r.GetAdjustedRealTime();
+    }
+  }
+};
+
+void printPlan(Database& db, const SqlFilter& select) {
+  const QString explain = db.isSQLite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ");
+  QSqlQuery q = db.query(explain + select.sql(), select.values());
+  while (q.next())
+    std::printf("  %s\n", qPrintable(db.isSQLite() ? q.value(3).toString() : q.value(0).toString()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+
+  QTemporaryDir dir;
+  QList<Target> targets;
+  targets << Target{QStringLiteral("sqlite"), ConnectionInfo::sqliteFile(dir.filePath(QStringLiteral("statement.db")))};
+  const QString pg = QString::fromLocal8Bit(qgetenv("DAFTAR_TEST_PG"));
+  if (!pg.isEmpty()) {
+    if (auto info = ConnectionInfo::parse(pg)) {
+      info->database = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+      targets << Target{QStringLiteral("postgresql"), *info};
+    }
+  } else {
+    std::fprintf(stderr, "DAFTAR_TEST_PG is not set: the PostgreSQL half is skipped\n");
+  }
+
+  const StatementFilterChoices choices = defaultChoices();
+  const SqlFilter select = buildStatementListQuery(choices, kPerson, QStringLiteral("ashkhas"));
+  StatementBook book;
+  book.person = kPerson;
+
+  std::vector<std::unique_ptr<Database>> dbs;
+  for (const Target& t : targets) {
+    dbs.push_back(openMainDatabase(t.info));
+    Database* db = dbs.back().get();
+    QElapsedTimer seeding;
+    seeding.start();
+    seed(*db);
+    std::printf("%s: %d ledger rows written in %.1f s; plan of the statement's select:\n", qPrintable(t.label), kRows,
+                seeding.elapsed() / 1000.0);
+    printPlan(*db, select);
+
+    benchmark::RegisterBenchmark((QStringLiteral("raw_select/") + t.label).toStdString().c_str(),
+                                 [db, select](benchmark::State& state) {
+                                   for (auto _ : state) {
+                                     QSqlQuery q = select.open(*db);
+                                     q.setForwardOnly(true);
+                                     int rows = 0;
+                                     while (q.next()) {
+                                       for (int c = 0; c < 9; ++c) benchmark::DoNotOptimize(q.value(c));
+                                       ++rows;
+                                     }
+                                     if (rows != kRows / kEvery) state.SkipWithError("wrong row count");
+                                   }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((QStringLiteral("statement_fill/") + t.label).toStdString().c_str(),
+                                 [db, choices, book](benchmark::State& state) {
+                                   StatementModel model;
+                                   for (auto _ : state) {
+                                     const StatementFillResult r =
+                                         fillStatement(*db, nullptr, book, choices, kToday, model);
+                                     benchmark::DoNotOptimize(r.sums.m3(model.balance()));
+                                   }
+                                   // The person's rows and the archive summary row first.
+                                   if (model.rowCount() != kRows / kEvery + 1) state.SkipWithError("wrong row count");
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\n%d ledger rows, %d of them the person's\n", kRows, kRows / kEvery);
+  std::printf("%-12s %14s %16s %8s\n", "engine", "raw select ms", "statement ms", "ratio");
+  for (const Target& t : targets) {
+    const double raw = g_ms.value(QStringLiteral("raw_select/") + t.label);
+    const double fill = g_ms.value(QStringLiteral("statement_fill/") + t.label);
+    if (raw > 0) std::printf("%-12s %14.2f %16.2f %8.2f (goal <= 2)\n", qPrintable(t.label), raw, fill, fill / raw);
+  }
+
+  dbs.clear();
+  for (const Target& t : targets)
+    if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
+  return 0;
+}
