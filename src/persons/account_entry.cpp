@@ -37,7 +37,7 @@ void journalPair(const PostingContext& ctx, const QString& dateTime, const QStri
 // The one row of the key and kind (of the person, when one is named).
 std::optional<StatementRow> readLedgerRow(Database& db, const QString& table, qint64 fchcode, const QString& kind,
                                           const QString& person = QString()) {
-  QString sql = QStringLiteral("SELECT fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st FROM ") +
+  QString sql = QStringLiteral("SELECT ") + ledgerSelectColumns() + QStringLiteral(" FROM ") +
                 checkedIdentifier(table) + QStringLiteral(" WHERE fchcode=? AND kind=?");
   QVariantList values{fchcode, kind};
   if (!person.isNull()) {
@@ -46,16 +46,7 @@ std::optional<StatementRow> readLedgerRow(Database& db, const QString& table, qi
   }
   QSqlQuery q = db.query(sql, values);
   if (!q.next()) return std::nullopt;
-  StatementRow r;
-  r.fchcode = q.value(0).toLongLong();
-  r.kind = q.value(1).toString();
-  r.esmcode = q.value(2).toString();
-  r.tarikh = q.value(3).toString();
-  r.sharh = q.value(4).toString();
-  r.amount = q.value(5).toDouble();
-  r.pid = q.value(6).toLongLong();
-  r.pk = q.value(7).toString();
-  r.st = q.value(8).toString();
+  const StatementRow r = readStatementRow(q);
   if (q.next()) return std::nullopt;
   return r;
 }
@@ -131,6 +122,15 @@ bool isLiveLedgerRow(Database& db, const QString& table, qint64 fchcode, const Q
                   QStringLiteral(" WHERE fchcode=? AND kind=?"),
               {fchcode, kind})
       .toLongLong() > 0;
+}
+
+EntryToOpen openStatementEntry(Database& db, const StatementBook& book, const StatementRow& row) {
+  EntryToOpen open{entryForChange(book, row), false};
+  if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, row.kind)) {
+    showMsgBox(QLatin1Char('w'), stmttext::viewOrChangeCaption(), stmttext::archivedEntryViewOnly());
+    open.viewOnly = true;
+  }
+  return open;
 }
 
 PostedEntry postAccountEntry(const PostingContext& ctx, const AccountEntry& e, const QString& amal,

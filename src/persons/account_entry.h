@@ -54,6 +54,14 @@ AccountEntry entryForChange(const StatementBook& book, const StatementRow& row);
 // Whether the ledger row is still in the live table (not archived).
 bool isLiveLedgerRow(Database& db, const QString& table, qint64 fchcode, const QString& kind);
 
+// A statement row of kind "n", "g" or "u" opened for viewing or change: a row
+// that was archived opens view-only, after the warning that says so.
+struct EntryToOpen {
+  AccountEntry entry;
+  bool viewOnly = false;
+};
+EntryToOpen openStatementEntry(Database& db, const StatementBook& book, const StatementRow& row);
+
 // A refusal of one statement row: nothing was written, the message is shown
 // once the row's transaction has ended.
 struct RowRefusal {

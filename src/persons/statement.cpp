@@ -40,6 +40,20 @@ OpenChequeSums readOpenChequeSums(Database& db, const QString& person, const QSt
   return s;
 }
 
+StatementRow readStatementRow(const QSqlQuery& q) {
+  StatementRow r;
+  r.fchcode = q.value(0).toLongLong();
+  r.kind = q.value(1).toString();
+  r.esmcode = q.value(2).toString();
+  r.tarikh = q.value(3).toString();
+  r.sharh = q.value(4).toString();
+  r.amount = q.value(5).toDouble();
+  r.pid = q.value(6).toLongLong();
+  r.pk = q.value(7).toString();
+  r.st = q.value(8).toString();
+  return r;
+}
+
 // ---------------------------------------------------------------- model
 
 StatementModel::StatementModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -62,16 +76,7 @@ bool StatementModel::append(Database& db, const SqlFilter& select, const FillSte
   int read = 0;
   bool finished = true;
   while (q.next()) {
-    StatementRow r;
-    r.fchcode = q.value(0).toLongLong();
-    r.kind = q.value(1).toString();
-    r.esmcode = q.value(2).toString();
-    r.tarikh = q.value(3).toString();
-    r.sharh = q.value(4).toString();
-    r.amount = q.value(5).toDouble();
-    r.pid = q.value(6).toLongLong();
-    r.pk = q.value(7).toString();
-    r.st = q.value(8).toString();
+    StatementRow r = readStatementRow(q);
     balance_ += r.amount;
     if (r.amount >= 0)
       debit_ += r.amount;

@@ -49,6 +49,11 @@ struct StatementRow {
   double credit() const { return amount < 0 ? -amount : 0; }
 };
 
+class QSqlQuery;
+// The row at the query's position, read from the ledger columns in order
+// (ledgerSelectColumns()); the fill's balance and number are left at 0.
+StatementRow readStatementRow(const QSqlQuery& query);
+
 // The cells of a statement row, in this order.
 enum StatementColumn : int {
   kStmtCode = 0,

@@ -13,7 +13,6 @@
 namespace {
 
 const QString kGroup = QStringLiteral("ashkhas");
-const QString kColumns = QStringLiteral("fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st");
 
 // The records of the kind boxes that are saved, from 15 on.
 constexpr StatementKindBox kSavedBoxes[] = {BoxCheque,  BoxSpentCheque, BoxTransfer,    BoxInvoice,   BoxCash,
@@ -58,6 +57,8 @@ QStringList alwaysListedKinds() {
 }
 
 QString archiveSummaryKind() { return QStringLiteral("y"); }
+
+QString ledgerSelectColumns() { return QStringLiteral("fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st"); }
 
 StatementFilterChoices::StatementFilterChoices() {
   kinds[BoxMisc] = true;
@@ -122,7 +123,7 @@ StatementFilterField checkStatementFilterDates(StatementFilterChoices& c) {
 }
 
 SqlFilter buildStatementQuery(const StatementFilterChoices& c, const QString& person, const QString& table) {
-  SqlFilter f(QStringLiteral("select ") + kColumns + QStringLiteral(" from ") + checkedIdentifier(table));
+  SqlFilter f(QStringLiteral("select ") + ledgerSelectColumns() + QStringLiteral(" from ") + checkedIdentifier(table));
   f.appendWhereEquals(QStringLiteral("esmcode"), person);
   f.appendWhere(QStringLiteral("kind<>?"), {archiveSummaryKind()});
   if (c.projectsOn) f.appendWhere(c.projects == 0 ? QStringLiteral("PID<>-1") : QStringLiteral("PID=-1"));
@@ -196,7 +197,7 @@ SqlFilter buildStatementListQuery(const StatementFilterChoices& c, const QString
 }
 
 SqlFilter buildSummaryRowQuery(const QString& person, const QString& table) {
-  SqlFilter f(QStringLiteral("select ") + kColumns + QStringLiteral(" from ") + checkedIdentifier(table));
+  SqlFilter f(QStringLiteral("select ") + ledgerSelectColumns() + QStringLiteral(" from ") + checkedIdentifier(table));
   f.appendWhereEquals(QStringLiteral("kind"), archiveSummaryKind());
   f.appendWhereEquals(QStringLiteral("esmcode"), person);
   f.appendText(QStringLiteral(" order by fchcode"));

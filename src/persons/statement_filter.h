@@ -35,6 +35,8 @@ QStringList kindsOfBox(StatementKindBox box);
 QStringList alwaysListedKinds();
 // The kind of an archive summary row, never listed by the query.
 QString archiveSummaryKind();
+// The ledger columns every select of statement rows lists, in this order.
+QString ledgerSelectColumns();
 
 struct StatementFilterChoices {
   int sortField = 0;  // تاریخ, مانده, پروژه

@@ -194,6 +194,24 @@ TEST_P(AccountEntryTest, AChangeReplacesTheEntryUnderANewKeyKeepingItsLedgerDate
             1);
 }
 
+TEST_P(AccountEntryTest, AnArchivedRowOpensViewOnly) {
+  addRow(QStringLiteral("g"), -500, QStringLiteral("1403/02/01-10:00:00"), QStringLiteral("رسید"));
+  const StatementRow row = ledger().at(0);
+  {
+    const EntryToOpen open = openStatementEntry(db(), book(), row);
+    EXPECT_FALSE(open.viewOnly);
+    EXPECT_EQ(open.entry.kind, EntryKind::NonCash);
+    EXPECT_TRUE(open.entry.received);
+    EXPECT_DOUBLE_EQ(open.entry.amount, 500);
+    EXPECT_EQ(open.entry.tarikh, QStringLiteral("1403/02/01-10:00:00"));
+  }
+  db().exec(QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas"));
+  db().exec(QStringLiteral("DELETE FROM ashkhas"));
+  ScriptedMessages msgs;
+  EXPECT_TRUE(openStatementEntry(db(), book(), row).viewOnly);
+  EXPECT_EQ(msgs.last(), stmttext::archivedEntryViewOnly());
+}
+
 TEST_P(AccountEntryTest, WithoutTheRightNoWindowChangesOrDeletes) {
   ASSERT_EQ(saveAccountEntry(ctx(), entry(EntryKind::NonCash, false, 500, book()), entryCaption(EntryKind::NonCash)),
             EntrySave::Saved);
