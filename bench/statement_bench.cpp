@@ -17,10 +17,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "foundation/database.h"
-#include "foundation/main_database.h"
-#include "foundation/postings.h"
-#include "foundation/stored_words.h"
+#include "foundation/db/database.h"
+#include "books/main_database.h"
+#include "books/postings.h"
+#include "books/stored_words.h"
 #include "persons/statement.h"
 #include "persons/statement_filter.h"
 

@@ -2,17 +2,17 @@
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/fiscal_year.h"
-#include "foundation/keys.h"
-#include "foundation/list_routines.h"
+#include "books/cash_box.h"
+#include "books/fiscal_year.h"
+#include "books/keys.h"
+#include "books/session.h"
+#include "books/stored_words.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
-#include "foundation/money_postings.h"
-#include "foundation/sql_builders.h"
-#include "foundation/stored_words.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "persons/statement_texts.h"
-#include "shell/session.h"
 
 namespace {
 
@@ -91,6 +91,11 @@ QString entryCaption(EntryKind kind) {
   return QString();
 }
 
+QStringList accountEntryTables() {
+  return {words::ledgerPersons(), words::ledgerCapital(), QStringLiteral("mashkhas"), QStringLiteral("mashkhas2"),
+          QStringLiteral("sandoogh"), QStringLiteral("asandooghs")};
+}
+
 std::optional<EntryKind> entryKindOfLetter(const QString& letter) {
   for (EntryKind k : {EntryKind::Cash, EntryKind::NonCash, EntryKind::Misc})
     if (letter == entryKindLetter(k)) return k;
@@ -127,7 +132,7 @@ bool isLiveLedgerRow(Database& db, const QString& table, qint64 fchcode, const Q
 EntryToOpen openStatementEntry(Database& db, const StatementBook& book, const StatementRow& row) {
   EntryToOpen open{entryForChange(book, row), false};
   if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, row.kind)) {
-    showMsgBox(QLatin1Char('w'), stmttext::viewOrChangeCaption(), stmttext::archivedEntryViewOnly());
+    warn(stmttext::viewOrChangeCaption(), stmttext::archivedEntryViewOnly());
     open.viewOnly = true;
   }
   return open;
@@ -220,7 +225,7 @@ EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, con
   try {
     TNY_Lib::canInsert_Edit(db, e.tarikh);
   } catch (const AppError& error) {
-    showMsgBox(QLatin1Char('w'), caption, error.text());
+    warn(caption, error.text());
     return EntrySave::NotSaved;
   }
   if (!confirmAmount(shortestDecimal(e.amount), caption)) return EntrySave::AmountDeclined;
@@ -229,7 +234,7 @@ EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, con
     try {
       Session::instance().requireChangeDelete();
     } catch (const AppError& refusal) {
-      showMsgBox(QLatin1Char('i'), caption, refusal.text());
+      inform(caption, refusal.text());
       return EntrySave::NotSaved;
     }
   }
@@ -245,14 +250,9 @@ EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, con
     }
     tx.commit();
   } catch (const std::exception& error) {
-    showMsgBox(QLatin1Char('e'), stmttext::errorCaption(), stmttext::saveFailed() + QLatin1Char('\r') + userErrorText(error));
+    fail(stmttext::errorCaption(), stmttext::saveFailed() + QLatin1Char('\r') + userErrorText(error));
     return EntrySave::NotSaved;
   }
-  RefreshFlags flags;
-  flags.keepLastRow = !e.isChange();
-  flags.personsList = true;
-  flags.personStatement = true;
-  flags.dayBook = true;
-  refreshOpenLists(flags);
+  ChangeNotifier::announce({accountEntryTables(), !e.isChange()});
   return EntrySave::Saved;
 }

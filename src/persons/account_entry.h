@@ -16,7 +16,7 @@
 #include <QString>
 #include <optional>
 
-#include "foundation/postings.h"
+#include "books/postings.h"
 #include "persons/statement.h"
 
 enum class EntryKind { Cash, NonCash, Misc };
@@ -27,6 +27,9 @@ QString entryKindLetter(EntryKind kind);
 QString entryBookWord(EntryKind kind);
 // The dialog's caption for the kind.
 QString entryCaption(EntryKind kind);
+// The tables an entry, its change or its removal writes (the other book's
+// with an opening balance).
+QStringList accountEntryTables();
 // The kind of a ledger letter, none for the letters of other entries.
 std::optional<EntryKind> entryKindOfLetter(const QString& letter);
 // The dialog's mode number: 1, 3, 101 for a new entry, 0, 2, 102 for a change.

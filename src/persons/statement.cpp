@@ -2,12 +2,12 @@
 
 #include <QSqlQuery>
 
-#include "foundation/database.h"
-#include "foundation/dates.h"
+#include "books/postings.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
-#include "foundation/postings.h"
-#include "foundation/stored_words.h"
-#include "foundation/values.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/values.h"
 #include "persons/statement_texts.h"
 
 QString bookWordOf(const QString& ledgerTable) {
@@ -141,7 +141,7 @@ StatementFillResult fillStatement(Database& db, Database* prefDb, const Statemen
                                   const FillStep& step) {
   StatementFillResult result;
   if (!choices.anyKindChosen()) {
-    showMsgBox(QLatin1Char('w'), stmttext::filterWarningCaption(), stmttext::noKindChosen(), 10);
+    warn(stmttext::filterWarningCaption(), stmttext::noKindChosen());
     result.status = StatementFillResult::NoKind;
     return result;
   }
@@ -154,7 +154,7 @@ StatementFillResult fillStatement(Database& db, Database* prefDb, const Statemen
     result.status = finished ? StatementFillResult::Filled : StatementFillResult::Cancelled;
     result.sums = readOpenChequeSums(db, book.person, today);
   } catch (const AppError& e) {
-    showMsgBox(QLatin1Char('e'), stmttext::filterWarningCaption(), e.text());
+    fail(stmttext::filterWarningCaption(), e.text());
     result.status = StatementFillResult::Failed;
     return result;
   } catch (const std::exception& e) {
@@ -166,7 +166,7 @@ StatementFillResult fillStatement(Database& db, Database* prefDb, const Statemen
     try {
       saveStatementFilter(*prefDb, choices);
     } catch (const std::exception& e) {
-      showMsgBox(QLatin1Char('e'), stmttext::errorCaption(), userErrorText(e));
+      fail(stmttext::errorCaption(), userErrorText(e));
     }
   }
   return result;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/query_routines.h"
+#include "foundation/db/query_routines.h"
 #include "persons/statement_filter.h"
 
 class Database;

@@ -2,14 +2,14 @@
 
 #include <QHash>
 
-#include "foundation/database.h"
-#include "foundation/fiscal_year.h"
-#include "foundation/list_routines.h"
+#include "books/fiscal_year.h"
+#include "books/session.h"
+#include "books/stored_words.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
-#include "foundation/stored_words.h"
 #include "persons/statement_filter.h"
 #include "persons/statement_texts.h"
-#include "shell/session.h"
 
 namespace {
 
@@ -49,6 +49,13 @@ void registerStatementDeleter(const QString& kind, StatementRowDeleter deleter) 
 
 StatementRowDeleter statementDeleter(const QString& kind) { return deleters().value(kind.left(1)); }
 
+QStringList statementDeleteTables() {
+  QStringList tables = accountEntryTables();
+  tables << QStringLiteral("checkk") << QStringLiteral("bank") << QStringLiteral("bon") << QStringLiteral("hazineh")
+         << QStringLiteral("WDeletedRecords");
+  return tables;
+}
+
 StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const StatementBook& book,
                                           const QList<StatementRow>& rows, const QString& caption,
                                           const std::function<bool(int)>& step) {
@@ -56,15 +63,15 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
   try {
     Session::instance().requireChangeDelete();
   } catch (const AppError& refusal) {
-    showMsgBox(QLatin1Char('i'), caption, refusal.text(), 9);
+    inform(caption, refusal.text(), {.fontSize = 9});
     return result;
   }
   const QString del = stmttext::deleteCaption();
   if (rows.isEmpty()) {
-    showMsgBox(QLatin1Char('w'), del, stmttext::noRowSelected(), 12);
+    warn(del, stmttext::noRowSelected(), {.fontSize = 12});
     return result;
   }
-  if (showMsgBox(QLatin1Char('w'), del, stmttext::deleteQuestion(), 12, MB_YESNO, 0, 0, true) != MR_YES) return result;
+  if (!confirm(del, stmttext::deleteQuestion(), DefaultAnswer::No, {.fontSize = 12})) return result;
   result.asked = true;
 
   Database& db = ctx.db;
@@ -82,12 +89,11 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
         tx.commit();
         deleted = !refusal;
       } catch (const std::exception& e) {
-        showMsgBox(QLatin1Char('e'), stmttext::errorCaption(),
-                   stmttext::processError() + QLatin1Char('\r') + userErrorText(e), 9);
+        fail(stmttext::errorCaption(), stmttext::processError() + QLatin1Char('\r') + userErrorText(e), {.fontSize = 9});
       }
     }
     // Shown once the row's transaction no longer holds the database.
-    if (refusal) showMsgBox(QLatin1Char('w'), refusal->caption, refusal->text, 10);
+    if (refusal) warn(refusal->caption, refusal->text);
     if (deleted)
       ++result.deleted;
     else
@@ -98,14 +104,7 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
       break;
     }
   }
-  showMsgBox(QLatin1Char('i'), del, stmttext::deleteCounts(result.deleted, result.kept));
-  RefreshFlags flags;
-  flags.cheques = true;
-  flags.expenses = true;
-  flags.personsList = true;
-  flags.personStatement = true;
-  flags.dayBook = true;
-  flags.banks = true;
-  refreshOpenLists(flags);
+  inform(del, stmttext::deleteCounts(result.deleted, result.kept));
+  if (result.deleted > 0) ChangeNotifier::announce({statementDeleteTables(), false});
   return result;
 }

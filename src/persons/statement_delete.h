@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "foundation/postings.h"
+#include "books/postings.h"
 #include "persons/account_entry.h"
 #include "persons/statement.h"
 
@@ -23,6 +23,10 @@ using StatementRowDeleter = std::function<std::optional<RowRefusal>(
 void registerStatementDeleter(const QString& kind, StatementRowDeleter deleter);
 // The routine of the kind, or none: such rows are left as they are.
 StatementRowDeleter statementDeleter(const QString& kind);
+
+// The tables the delete command announces as changed: those of every kind's
+// routine (persons, day book, cash box, cheques, banks, vouchers, expenses).
+QStringList statementDeleteTables();
 
 struct StatementDeleteResult {
   bool asked = false;  // false: refused before the question, or No

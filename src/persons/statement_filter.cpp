@@ -1,14 +1,14 @@
 #include "persons/statement_filter.h"
 
-#include "foundation/database.h"
-#include "foundation/dates.h"
-#include "foundation/dialect.h"
-#include "foundation/digits.h"
-#include "foundation/settings_pref_db.h"
-#include "foundation/settings_pref_mng.h"
-#include "foundation/stored_words.h"
-#include "foundation/postings.h"
-#include "foundation/values.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/db/dialect.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/settings/settings_pref_mng.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
 
 namespace {
 

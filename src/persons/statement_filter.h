@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <array>
 
-#include "foundation/query_routines.h"
+#include "foundation/db/query_routines.h"
 
 class Database;
 

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/opening_balances.h"
-#include "foundation/values.h"
+#include "books/opening_balances.h"
+#include "books/session_texts.h"
+#include "foundation/text/values.h"
 #include "persons/account_entry.h"
 #include "persons/statement_delete.h"
 #include "persons/statement_texts.h"
-#include "shell/shell_texts.h"
 #include "statement_fixture.h"
 #include "support/scripted_messages.h"
 
@@ -223,9 +223,9 @@ TEST_P(AccountEntryTest, WithoutTheRightNoWindowChangesOrDeletes) {
     AccountEntry change = entryForChange(book(), row);
     change.amount = 1;
     EXPECT_EQ(saveAccountEntry(ctx(), change, entryCaption(EntryKind::NonCash)), EntrySave::NotSaved);
-    EXPECT_EQ(msgs.last(), shelltext::changeDeleteRefused());
+    EXPECT_EQ(msgs.last(), sessiontext::changeDeleteRefused());
     EXPECT_FALSE(deleteStatementRows(ctx(), book(), {row}, QStringLiteral("اشخاص")).asked);
-    EXPECT_EQ(msgs.last(), shelltext::changeDeleteRefused());
+    EXPECT_EQ(msgs.last(), sessiontext::changeDeleteRefused());
   }
   {
     Transaction tx(db());

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "persons/statement.h"
 #include "statement_fixture.h"
 
@@ -47,15 +47,9 @@ class StatementFillTest : public StatementTest {
   }
   void addCheque(const QString& kind, const QString& owner, double amount, const QString& due, const QString& status,
                  const QString& bankhesab = QString()) {
-    ChequeRow c;
-    c.esmcode = owner;
-    c.kind = kind;
-    c.tarikh = due;
-    c.mablaghch = amount;
-    c.status = status;
-    c.bankhesab = bankhesab;
-    c.ashkhasTable = QStringLiteral("ashkhas");
-    insertChequeRecord(db(), c);
+    db().exec(QStringLiteral("INSERT INTO checkk (esmcode,kind,tarikh,mablaghch,status,bankhesab,ashkhas_table) "
+                             "VALUES (?,?,?,?,?,?,'ashkhas')"),
+              {owner, kind, due, amount, status, bankhesab});
   }
   StatementModel model_;
   OpenChequeSums sums_;

@@ -5,7 +5,7 @@
 
 #include <QTemporaryDir>
 
-#include "foundation/settings_pref_db.h"
+#include "foundation/settings/settings_pref_db.h"
 #include "persons/statement.h"
 #include "persons/statement_filter.h"
 #include "persons/statement_texts.h"

@@ -4,15 +4,15 @@
 
 #include <QSqlQuery>
 
-#include "foundation/fiscal_year.h"
-#include "foundation/keys.h"
-#include "foundation/money_postings.h"
-#include "foundation/postings.h"
-#include "foundation/stored_words.h"
+#include "books/cash_box.h"
+#include "books/fiscal_year.h"
+#include "books/keys.h"
+#include "books/postings.h"
+#include "books/rights.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
 #include "persons/statement.h"
-#include "shell/session.h"
-#include "shell/shell_texts.h"
-#include "shell/users.h"
 #include "support/test_db.h"
 
 // Texts print readably in failures.
@@ -23,7 +23,7 @@ class StatementTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     TNY_Lib::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
-    Session::instance().logIn(shelltext::administrator(), fullRights());
+    Session::instance().logIn(sessiontext::administrator(), fullRights());
     addPerson(QStringLiteral("mashkhas"), person());
   }
   void TearDown() override {
