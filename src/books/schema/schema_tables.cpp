@@ -82,6 +82,13 @@ QList<IndexDef> buildIndexes() {
   i << ix("ix_bsandoogh_nov_tarikh", "bsandoogh", {s("nov"), s("tarikh")}, false);
   // One consumer price per goods row.
   i << ix("ix_NConsumerPrice_kalakey", "NConsumerPrice", {s("Kalakey")}, true);
+  // The person ledgers and their archives: a person's statement reads its
+  // rows by name and kind in date order; an entry is found by its key.
+  for (const char* ledger : {"ashkhas", "ashkhas2", "bashkhas", "bashkhas2"}) {
+    const QString t = s(ledger);
+    i << IndexDef{QStringLiteral("ix_") + t + QStringLiteral("_esmcode"), t, {s("esmcode"), s("kind"), s("tarikh")}, false};
+    i << IndexDef{QStringLiteral("ix_") + t + QStringLiteral("_fchcode"), t, {s("fchcode"), s("kind")}, false};
+  }
   return i;
 }
 
