@@ -107,9 +107,26 @@ class MedianReporter : public benchmark::ConsoleReporter {
   }
 };
 
+// The plan of the select. The server plans no statement with parameters to
+// explain, so there the bench's own values are written into its text and it
+// runs unprepared.
 void printPlan(Database& db, const SqlFilter& select) {
-  const QString explain = db.isSQLite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ");
-  QSqlQuery q = db.query(explain + select.sql(), select.values());
+  QSqlQuery q;
+  if (db.isSQLite()) {
+    q = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + select.sql(), select.values());
+  } else {
+    QString sql = select.sql();
+    for (const QVariant& v : select.values()) {
+      const QString literal = v.typeId() == QMetaType::QString
+                                  ? QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                        QLatin1Char('\'')
+                                  : v.toString();
+      sql.replace(sql.indexOf(QLatin1Char('?')), 1, literal);
+    }
+    // Run as it stands: the server prepares no EXPLAIN.
+    q = QSqlQuery(db.sql());
+    if (!q.exec(QStringLiteral("EXPLAIN ") + sql)) return;
+  }
   while (q.next())
     std::printf("  %s\n", qPrintable(db.isSQLite() ? q.value(3).toString() : q.value(0).toString()));
 }
