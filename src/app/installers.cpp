@@ -4,9 +4,11 @@
 #include "goods/ui/goods_installer.h"
 #include "groups/ui/groups_installer.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "persons/ui/persons_installer.h"
 
 void installSubsystems(ActionHost& host) {
   installGroups(host);
+  installPersons(host);
   installGoods(host);
   installInvoicing(host);
   installExpenses(host);

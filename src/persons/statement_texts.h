@@ -28,6 +28,50 @@ inline QString m3Hint(const QString& from) {
   return QStringLiteral("مانده بدون احتساب اسناد دریافتی و پرداختی و خرجی از تاریخ ") + from + QStringLiteral(" به بعد");
 }
 
+// ---- statement window commands
+inline QString cashButton() { return QStringLiteral("&نقدي"); }
+inline QString cashReceive() { return QStringLiteral("&دريافت وجه نقد"); }
+inline QString cashPay() { return QStringLiteral("پردا&خت وجه نقد"); }
+inline QString nonCashButton() { return QStringLiteral("&غير نقدي"); }
+inline QString nonCashReceive() { return QStringLiteral("&دريافت غير نقدي"); }
+inline QString nonCashPay() { return QStringLiteral("پردا&خت غير نقدي"); }
+inline QString voucherButton() { return QStringLiteral("&بن"); }
+inline QString voucherReceive() { return QStringLiteral("&دريافت بن"); }
+inline QString voucherPay() { return QStringLiteral("پردا&خت بن"); }
+inline QString onAccountButton() { return QStringLiteral("به &حساب . . ."); }
+inline QString onAccountCreditor() { return QStringLiteral("&بستانكار"); }
+inline QString onAccountDebtor() { return QStringLiteral("ب&دهكار"); }
+inline QString chequeButton() { return QStringLiteral("چ&ك/حواله/کارت"); }
+inline QString transferReceive() { return QStringLiteral("دريافت &حواله/کارت"); }
+inline QString miscButton() { return QStringLiteral("متفرقه"); }
+inline QString miscCreditor() { return QStringLiteral("شخص بستانكار"); }
+inline QString miscDebtor() { return QStringLiteral("شخص بدهكار"); }
+inline QString descriptionButton() { return QStringLiteral("شرح &دادن"); }
+inline QString discountButton() { return QStringLiteral("&تخفيف"); }
+inline QString changeButton() { return QStringLiteral("م&شاهده يا تغيير"); }
+inline QString deleteButton() { return QStringLiteral("حذف"); }
+inline QString deleteMenu() { return QStringLiteral("ح&ذف"); }
+inline QString sortButton() { return QStringLiteral("&مرتب"); }
+inline QString sortMenu() { return QStringLiteral("&مرتب سازي"); }
+inline QString selectButton() { return QStringLiteral("انت&خاب"); }
+inline QString refreshButton() { return QStringLiteral("به روز"); }
+inline QString sumButton() { return QStringLiteral("م&جموع"); }
+inline QString printButton() { return QStringLiteral("چ&اپ"); }
+inline QString receiptPrintButton() { return QStringLiteral("چاپ رسيد"); }
+inline QString archiveButton() { return QStringLiteral("با&يگاني"); }
+inline QString viewsButton() { return QStringLiteral("ريز ح&ساب"); }
+inline QString viewsMenu() { return QStringLiteral("نوع ح&ساب"); }
+inline QString reviewButton() { return QStringLiteral("ب&ررسي حساب"); }
+inline QString advancedPanelButton() { return QStringLiteral("پيشر&فته"); }
+inline QString panelBackButton() { return QStringLiteral("باز&گشت"); }
+inline QString installmentBookButton() { return QStringLiteral("دفترچه قسط"); }
+inline QString helpButton() { return QStringLiteral("آموزش"); }
+inline QString saveWidthsMenu() { return QStringLiteral("ذخير&ه اندازه ستون ها"); }
+inline QString defaultWidthsMenu() { return QStringLiteral("اندازه پيش فرض ست&ون ها"); }
+inline QString repaintMenu() { return QStringLiteral("ترسيم مج&دد لسيت"); }
+// The help page of the statement and its entries.
+inline QString helpTopic() { return QStringLiteral("hlp_getPay"); }
+
 // ---- delete command
 inline QString deleteCaption() { return QStringLiteral("حذف"); }
 inline QString noRowSelected() { return QStringLiteral("هیچ ردیفی انتخاب نشده"); }

@@ -19,6 +19,7 @@
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
+#include "foundation/help_window.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_new_pref.h"
@@ -104,12 +105,14 @@ TForm1::TForm1(AppConnections& connections, UsersStore& users, QWidget* parent)
   // The users and the print settings are the shell's; lists and printouts ask for them.
   WindowRegistry::provide(kUserNamesList, [this] { return users_.names(); });
   WindowRegistry::provide(kPrintSettingsSource, [] { return printSettings(); });
+  WindowRegistry::provide(kHelpTopicWindow, [this](const QString& topic) { help_->showHlp(topic); });
 }
 
 TForm1::~TForm1() {
   WindowRegistry::provide(kWorkingDateWindow, nullptr);
   WindowRegistry::provide(kUserNamesList, nullptr);
   WindowRegistry::provide(kPrintSettingsSource, nullptr);
+  WindowRegistry::provide(kHelpTopicWindow, nullptr);
   Session::instance().clearListeners();
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// The windows around a person's statement that others open or provide: the
+// statement itself (the persons list and the invoice window open it), the
+// entry dialogs of other subsystems it opens on its person, and the document
+// behind each kind of statement row.
+
+#include <QString>
+
+#include "foundation/window_registry.h"
+#include "persons/statement.h"
+
+// A person's statement in a book, as a child of the main window; an open
+// statement is closed first.
+inline const WindowKey<void(const StatementBook& book)> kPersonStatementWindow{"persons.statement"};
+
+// Entry dialogs posting on the statement's person; each gives whether it
+// posted. The statement's command stays disabled while nobody provides one.
+inline const WindowKey<bool(const StatementBook& book, bool received)> kVoucherEntryWindow{"persons.voucherEntry"};
+inline const WindowKey<bool(const StatementBook& book, bool creditor)> kPersonToPersonEntryWindow{
+    "persons.personToPersonEntry"};
+inline const WindowKey<bool(const StatementBook& book)> kTransferReceivedEntryWindow{"persons.transferReceivedEntry"};
+
+// The document behind a statement row of one ledger kind, opened for viewing
+// or change; gives whether it posted.
+using StatementRowWindow = WindowKey<bool(const StatementBook& book, const StatementRow& row)>;
+// The key of a kind letter ("n", "c", "*" ...); null for a letter no entry
+// writes, whose rows open nothing.
+const StatementRowWindow* statementRowWindow(const QString& kind);

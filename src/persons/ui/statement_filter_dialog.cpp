@@ -1,0 +1,324 @@
+#include "persons/ui/statement_filter_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "books/stored_words.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
+#include "foundation/ui/window_helpers.h"
+#include "persons/statement_texts.h"
+
+namespace {
+
+QComboBox* combo(QWidget* parent, const QStringList& items) {
+  auto* c = new QComboBox(parent);
+  c->addItems(items);
+  return c;
+}
+
+}  // namespace
+
+Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(parent), prefDb_(prefDb) {
+  setObjectName(QStringLiteral("frmsortashkhas"));
+  setWindowTitle(stmttext::filterCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+  cmbsortfield = combo(this, stmttext::sortFields());
+  cmbsorttype = combo(this, stmttext::sortDirections());
+  grid->addWidget(new QLabel(stmttext::sortFieldLabel(), this), 0, 0);
+  grid->addWidget(cmbsortfield, 0, 1);
+  grid->addWidget(new QLabel(stmttext::sortDirectionLabel(), this), 0, 2);
+  grid->addWidget(cmbsorttype, 0, 3);
+
+  chkbb = new QCheckBox(stmttext::signBox(), this);
+  cmbbb = combo(this, stmttext::signChoices());
+  grid->addWidget(chkbb, 1, 0);
+  grid->addWidget(new QLabel(stmttext::signOnly(), this), 1, 1);
+  grid->addWidget(cmbbb, 1, 2);
+  grid->addWidget(new QLabel(stmttext::signListed(), this), 1, 3);
+
+  chkstarikh = new QCheckBox(stmttext::dateFrom(), this);
+  edttarikh0 = new DateEdit(this);
+  edttarikh1 = new DateEdit(this);
+  grid->addWidget(chkstarikh, 2, 0);
+  grid->addWidget(edttarikh0, 2, 1);
+  grid->addWidget(new QLabel(stmttext::dateTo(), this), 2, 2);
+  grid->addWidget(edttarikh1, 2, 3);
+
+  chksherakat = new QCheckBox(stmttext::onlyRowsOf(), this);
+  cmbsharik = combo(this, stmttext::partnershipChoices());
+  chkprj = new QCheckBox(stmttext::onlyRowsOf(), this);
+  cmbprj = combo(this, stmttext::projectChoices());
+  chkprjcode = new QCheckBox(stmttext::onlyProject(), this);
+  edtprjcode = new QLineEdit(this);
+  edtprjcode->setMaxLength(9);
+  grid->addWidget(chksherakat, 3, 0);
+  grid->addWidget(cmbsharik, 3, 1);
+  grid->addWidget(chkprj, 4, 0);
+  grid->addWidget(cmbprj, 4, 1);
+  grid->addWidget(chkprjcode, 5, 0);
+  grid->addWidget(new QLabel(stmttext::projectCodeLabel(), this), 5, 1);
+  grid->addWidget(edtprjcode, 5, 2);
+
+  auto* kinds = new QGroupBox(this);
+  auto* kindGrid = new QGridLayout(kinds);
+  const QStringList captions = {stmttext::boxCheque(),   stmttext::boxMisc(),    stmttext::boxSpentCheque(),
+                                stmttext::boxTransfer(), stmttext::boxInvoice(), stmttext::boxCash(),
+                                stmttext::boxNonCash(),  stmttext::boxVoucher(), stmttext::boxDescription(),
+                                stmttext::boxOnAccount(), stmttext::boxExpense()};
+  for (int i = 0; i < kStatementKindBoxes; ++i) {
+    kindBoxes[static_cast<size_t>(i)] = new QCheckBox(captions.at(i), kinds);
+    kindGrid->addWidget(kindBoxes[static_cast<size_t>(i)], i / 4, i % 4);
+  }
+  layout->addWidget(kinds);
+
+  advanced_ = new QWidget(this);
+  auto* adv = new QGridLayout(advanced_);
+  adv->setContentsMargins(0, 0, 0, 0);
+  adv->addWidget(new QLabel(stmttext::patternHelpLabel(), advanced_), 0, 0, 1, 4);
+  cmbadf = combo(advanced_, stmttext::textFields());
+  cmbadadd = combo(advanced_, stmttext::likeChoices());
+  edtaddress = new QLineEdit(advanced_);
+  edtaddress->setMaxLength(70);
+  installSelectAllOnce(edtaddress);
+  adv->addWidget(cmbadf, 1, 0);
+  adv->addWidget(cmbadadd, 1, 1);
+  adv->addWidget(new QLabel(stmttext::likeLabel(), advanced_), 1, 2);
+  adv->addWidget(edtaddress, 1, 3);
+  cmbadf2 = combo(advanced_, stmttext::compareFields());
+  cmboperands = combo(advanced_, stmttext::operators());
+  cmboperands->setLayoutDirection(Qt::LeftToRight);
+  edtsaghfAmount = new AmountEdit(advanced_);
+  edtsaghfDate = new DateEdit(advanced_);
+  adv->addWidget(cmbadf2, 2, 0);
+  adv->addWidget(cmboperands, 2, 1);
+  adv->addWidget(new QLabel(stmttext::compareLabel(), advanced_), 2, 2);
+  adv->addWidget(edtsaghfAmount, 2, 3);
+  adv->addWidget(edtsaghfDate, 2, 3);
+  layout->addWidget(advanced_);
+
+  chkbaygani = new QCheckBox(stmttext::archiveBox(), this);
+  chkmondehby = new QCheckBox(stmttext::summaryRowBox(), this);
+  chkautoshow = new QCheckBox(stmttext::autoShowBox(), this);
+  chksave = new QCheckBox(stmttext::saveBox(), this);
+  auto* flags = new QGridLayout;
+  flags->addWidget(chkautoshow, 0, 0);
+  flags->addWidget(chkbaygani, 0, 1);
+  flags->addWidget(chksave, 1, 0);
+  flags->addWidget(chkmondehby, 1, 1);
+  layout->addLayout(flags);
+
+  auto* buttons = new QHBoxLayout;
+  btnok = new QPushButton(stmttext::filterOk(), this);
+  btncan = new QPushButton(stmttext::filterCancel(), this);
+  btnadvanced = new QPushButton(stmttext::advancedButton(), this);
+  btnadvanced->setCheckable(true);
+  for (QPushButton* b : {btnok, btncan, btnadvanced}) b->setAutoDefault(false);
+  buttons->addWidget(btnok);
+  buttons->addWidget(btncan);
+  buttons->addStretch();
+  buttons->addWidget(btnadvanced);
+  layout->addLayout(buttons);
+
+  connect(btnok, &QPushButton::clicked, this, &Tfrmsortashkhas::btnokClick);
+  connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnadvanced, &QPushButton::toggled, this, [this](bool open) {
+    setAdvancedOpen(open);
+    if (open) cmbadf->setFocus();
+  });
+  connect(chkbb, &QCheckBox::toggled, cmbbb, &QWidget::setEnabled);
+  connect(chksherakat, &QCheckBox::toggled, cmbsharik, &QWidget::setEnabled);
+  connect(chkprj, &QCheckBox::toggled, cmbprj, &QWidget::setEnabled);
+  connect(chkprjcode, &QCheckBox::toggled, edtprjcode, &QWidget::setEnabled);
+  connect(chkstarikh, &QCheckBox::toggled, this, [this](bool on) {
+    edttarikh0->setEnabled(on);
+    edttarikh1->setEnabled(on);
+    if (on) edttarikh0->setFocus();
+  });
+  connect(cmbadf2, &QComboBox::currentIndexChanged, this, [this](int field) {
+    setCompareMode(field);
+    edtsaghfAmount->clear();
+    edtsaghfDate->setDate(QString());
+  });
+  // Blanks in front go as they are typed, those behind when the edit is left.
+  connect(edtaddress, &QLineEdit::textEdited, this, [this](const QString& text) {
+    QString t = text.toLower();
+    while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
+    if (t != text) edtaddress->setText(t);
+  });
+  connect(edtaddress, &QLineEdit::editingFinished, this, [this] {
+    const QString t = edtaddress->text();
+    int end = static_cast<int>(t.size());
+    while (end > 0 && t.at(end - 1) == QLatin1Char(' ')) --end;
+    if (end != t.size()) edtaddress->setText(t.left(end));
+  });
+
+  setChoices(StatementFilterChoices{});
+  load_boxessh();
+}
+
+void Tfrmsortashkhas::setAdvancedOpen(bool open) {
+  advanced_->setEnabled(open);
+  advanced_->setVisible(open);
+  if (btnadvanced->isChecked() != open) btnadvanced->setChecked(open);
+  adjustSize();
+}
+
+void Tfrmsortashkhas::setCompareMode(int field) {
+  const bool date = field == 1;
+  edtsaghfDate->setVisible(date);
+  edtsaghfAmount->setVisible(!date);
+}
+
+StatementFilterChoices Tfrmsortashkhas::choices() const {
+  StatementFilterChoices c;
+  c.sortField = qMax(0, cmbsortfield->currentIndex());
+  c.sortDirection = qMax(0, cmbsorttype->currentIndex());
+  c.signOn = chkbb->isChecked();
+  c.sign = qMax(0, cmbbb->currentIndex());
+  c.partnershipOn = chksherakat->isChecked();
+  c.partnership = qMax(0, cmbsharik->currentIndex());
+  c.projectsOn = chkprj->isChecked();
+  c.projects = qMax(0, cmbprj->currentIndex());
+  c.projectCodeOn = chkprjcode->isChecked();
+  c.projectCode = edtprjcode->text().trimmed();
+  c.dateOn = chkstarikh->isChecked();
+  c.dateFrom = edttarikh0->text();
+  c.dateTo = edttarikh1->text();
+  for (int i = 0; i < kStatementKindBoxes; ++i) c.kinds[static_cast<size_t>(i)] = kindBoxes[static_cast<size_t>(i)]->isChecked();
+  c.archived = chkbaygani->isChecked();
+  c.autoShow = chkautoshow->isChecked();
+  c.save = chksave->isChecked();
+  c.summaryRow = chkmondehby->isChecked();
+  c.advancedOpen = advanced_->isEnabled();
+  c.likeIndex = qMax(0, cmbadadd->currentIndex());
+  c.pattern = edtaddress->text();
+  c.compareField = qMax(0, cmbadf2->currentIndex());
+  c.operatorIndex = qMax(0, cmboperands->currentIndex());
+  c.compareValue = c.compareField == 1 ? edtsaghfDate->text() : edtsaghfAmount->text().trimmed();
+  return c;
+}
+
+void Tfrmsortashkhas::setChoices(const StatementFilterChoices& c) {
+  setAdvancedOpen(c.advancedOpen);
+  cmbsortfield->setCurrentIndex(c.sortField);
+  cmbsorttype->setCurrentIndex(c.sortDirection);
+  chkbb->setChecked(c.signOn);
+  cmbbb->setCurrentIndex(c.sign);
+  chksherakat->setChecked(c.partnershipOn);
+  cmbsharik->setCurrentIndex(c.partnership);
+  chkprj->setChecked(c.projectsOn);
+  cmbprj->setCurrentIndex(c.projects);
+  chkprjcode->setChecked(c.projectCodeOn);
+  edtprjcode->setText(c.projectCode);
+  chkstarikh->setChecked(c.dateOn);
+  edttarikh0->setDate(c.dateFrom == words::dateMask() ? QString() : c.dateFrom);
+  edttarikh1->setDate(c.dateTo == words::dateMask() ? QString() : c.dateTo);
+  for (int i = 0; i < kStatementKindBoxes; ++i) kindBoxes[static_cast<size_t>(i)]->setChecked(c.kinds[static_cast<size_t>(i)]);
+  chkbaygani->setChecked(c.archived);
+  chkautoshow->setChecked(c.autoShow);
+  chksave->setChecked(c.save);
+  chkmondehby->setChecked(c.summaryRow);
+  cmbadadd->setCurrentIndex(c.likeIndex);
+  edtaddress->setText(c.pattern);
+  {
+    const QSignalBlocker block(cmbadf2);
+    cmbadf2->setCurrentIndex(c.compareField);
+  }
+  setCompareMode(c.compareField);
+  cmboperands->setCurrentIndex(c.operatorIndex);
+  if (c.compareField == 1) {
+    edtsaghfDate->setDate(c.compareValue == words::dateMask() ? QString() : c.compareValue);
+    edtsaghfAmount->clear();
+  } else {
+    edtsaghfAmount->setText(c.compareValue);
+    edtsaghfDate->setDate(QString());
+  }
+  cmbbb->setEnabled(c.signOn);
+  cmbsharik->setEnabled(c.partnershipOn);
+  cmbprj->setEnabled(c.projectsOn);
+  edtprjcode->setEnabled(c.projectCodeOn);
+  edttarikh0->setEnabled(c.dateOn);
+  edttarikh1->setEnabled(c.dateOn);
+}
+
+void Tfrmsortashkhas::load_boxessh() {
+  if (!prefDb_) return;
+  StatementFilterChoices c = choices();
+  loadStatementFilter(*prefDb_, c);
+  setChoices(c);
+}
+
+void Tfrmsortashkhas::showEvent(QShowEvent* event) {
+  load_boxessh();
+  QDialog::showEvent(event);
+}
+
+void Tfrmsortashkhas::keyPressEvent(QKeyEvent* event) {
+  // Enter moves on and Shift+Enter back; on a button Enter presses it.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+      button->click();
+    } else {
+      focusNextPrevChild(!(event->modifiers() & Qt::ShiftModifier));
+    }
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void Tfrmsortashkhas::btnokClick() {
+  normalizeFormDigits(this);
+  StatementFilterChoices c = choices();
+  if (isVisible()) {
+    switch (checkStatementFilterDates(c)) {
+      case StatementFilterField::DateFrom:
+        edttarikh0->setFocus();
+        return;
+      case StatementFilterField::DateTo:
+        edttarikh1->setFocus();
+        return;
+      case StatementFilterField::CompareValue:
+        edtsaghfDate->setFocus();
+        return;
+      case StatementFilterField::None:
+        break;
+    }
+    // A repaired one-digit day shows as it is used.
+    if (c.dateOn) {
+      edttarikh0->setDate(c.dateFrom);
+      edttarikh1->setDate(c.dateTo);
+    }
+  }
+  const bool wasVisible = isVisible();
+  if (!c.anyKindChosen()) {
+    // The warning, and the dialog stays (or comes) for a kind to be ticked.
+    if (apply_) apply_(c);
+    if (!wasVisible) exec();
+    return;
+  }
+  const StatementFillResult::Status status = apply_ ? apply_(c) : StatementFillResult::Filled;
+  // A select that failed leaves the dialog open on its choices.
+  if (status != StatementFillResult::Failed && wasVisible) accept();
+}
+
+void Tfrmsortashkhas::openOrApply() {
+  if (chkautoshow->isChecked()) {
+    exec();
+  } else {
+    btnokClick();
+  }
+}

@@ -1,0 +1,434 @@
+#include "persons/ui/statement_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "books/session.h"
+#include "books/startup_settings.h"
+#include "foundation/help_window.h"
+#include "foundation/messages.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/text/values.h"
+#include "foundation/ui/wait_window.h"
+#include "foundation/ui/window_helpers.h"
+#include "persons/statement_delete.h"
+#include "persons/statement_texts.h"
+#include "persons/statement_windows.h"
+#include "persons/ui/account_entry_dialog.h"
+#include "persons/ui/statement_filter_dialog.h"
+
+namespace {
+
+Tfrmashkhas* gInstance = nullptr;
+
+QLineEdit* totalEdit(QWidget* parent, const QString& hint) {
+  auto* e = new QLineEdit(parent);
+  e->setReadOnly(true);
+  // The totals never hold the focus.
+  e->setFocusPolicy(Qt::NoFocus);
+  e->setToolTip(hint);
+  e->setLayoutDirection(Qt::LeftToRight);
+  e->setAlignment(Qt::AlignRight);
+  return e;
+}
+
+// Red below 0, black at 0, blue above.
+void showAmount(QLineEdit* edit, double value) {
+  edit->setText(formatAmount(value));
+  QPalette p = edit->palette();
+  const int sign = totalColourSign(value);
+  p.setColor(QPalette::Text, sign < 0 ? QColor(Qt::red) : (sign > 0 ? QColor(Qt::blue) : QColor(Qt::black)));
+  edit->setPalette(p);
+}
+
+}  // namespace
+
+QStringList statementTables(const StatementBook& book) {
+  return {book.ledgerTable, book.archiveTable(), QStringLiteral("checkk")};
+}
+
+Tfrmashkhas* Tfrmashkhas::instance() { return gInstance; }
+
+Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& book, QWidget* parent)
+    : ListWindow(statementTables(book), Remember::LastRowWhenAppended, parent), db_(db), prefDb_(prefDb), book_(book) {
+  if (gInstance) gInstance->close();
+  gInstance = this;
+  setObjectName(QStringLiteral("frmashkhas"));
+  setWindowTitle(book.bookWord + QLatin1Char('-') + book.person);
+  setLayoutDirection(Qt::RightToLeft);
+  setAttribute(Qt::WA_DeleteOnClose);
+  const StartupSettings& s = startupSettings();
+
+  auto* outer = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  outer->addLayout(left, 1);
+  searchBox()->hide();
+
+  model_ = new StatementModel(this);
+  QTableView* table = view();
+  table->setModel(model_);
+  // The columns run left to right: balance, credit, debit, description, date, number.
+  table->setLayoutDirection(Qt::LeftToRight);
+  table->setMouseTracking(s.listHotTrack);
+  table->installEventFilter(this);
+  table->horizontalHeader()->setStretchLastSection(false);
+  setCurrentColumn(kStmtDescription);
+  left->addWidget(table, 1);
+  Label3 = new QLabel(this);
+  left->addWidget(Label3);
+
+  auto* totals = new QGridLayout;
+  edtbed = totalEdit(this, QString());
+  edtbes = totalEdit(this, QString());
+  edtmondeh = totalEdit(this, stmttext::balanceHint());
+  edtm1 = totalEdit(this, QString());
+  edtm2 = totalEdit(this, QString());
+  edtm3 = totalEdit(this, QString());
+  totals->addWidget(new QLabel(stmttext::colDebit(), this), 0, 0);
+  totals->addWidget(edtbed, 0, 1);
+  totals->addWidget(new QLabel(stmttext::colCredit(), this), 0, 2);
+  totals->addWidget(edtbes, 0, 3);
+  totals->addWidget(new QLabel(stmttext::colBalance(), this), 0, 4);
+  totals->addWidget(edtmondeh, 0, 5);
+  SpeedButton1 = new QToolButton(this);
+  SpeedButton1->setArrowType(Qt::DownArrow);
+  SpeedButton1->setCheckable(true);
+  totals->addWidget(SpeedButton1, 0, 6);
+  const QList<QPair<QString, QLineEdit*>> extra = {
+      {stmttext::m1Label(), edtm1}, {stmttext::m2Label(), edtm2}, {stmttext::m3Label(), edtm3}};
+  for (int i = 0; i < extra.size(); ++i) {
+    auto* label = new QLabel(extra[i].first, this);
+    label->setObjectName(QStringLiteral("extraLabel%1").arg(i + 1));
+    totals->addWidget(label, 1, i * 2);
+    totals->addWidget(extra[i].second, 1, i * 2 + 1);
+    label->hide();
+    extra[i].second->hide();
+  }
+  left->addLayout(totals);
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { toggleExtraBalances(); });
+
+  // ---- the commands
+  auto* buttons = new QVBoxLayout;
+  outer->addLayout(buttons);
+  auto button = [this](QBoxLayout* into, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setAutoDefault(true);
+    b->installEventFilter(this);
+    into->addWidget(b);
+    return b;
+  };
+  auto item = [this](QMenu* menu, const QString& caption, auto slot) {
+    QAction* a = menu->addAction(caption);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+
+  auto* cash = new QMenu(this);
+  item(cash, stmttext::cashReceive(), [this] { newEntry(EntryKind::Cash, true); });
+  item(cash, stmttext::cashPay(), [this] { newEntry(EntryKind::Cash, false); });
+  btnpdn = button(buttons, stmttext::cashButton());
+  connect(btnpdn, &QPushButton::clicked, this, [this, cash] { cash->popup(btnpdn->mapToGlobal(QPoint(0, btnpdn->height()))); });
+
+  auto* voucher = new QMenu(this);
+  item(voucher, stmttext::voucherReceive(), [this] { WindowRegistry::open(kVoucherEntryWindow, book_, true); });
+  item(voucher, stmttext::voucherPay(), [this] { WindowRegistry::open(kVoucherEntryWindow, book_, false); });
+  Btnbon = button(buttons, stmttext::voucherButton());
+  connect(Btnbon, &QPushButton::clicked, this, [this, voucher] { voucher->popup(Btnbon->mapToGlobal(QPoint(0, Btnbon->height()))); });
+  Btnbon->setEnabled(WindowRegistry::has(kVoucherEntryWindow));
+
+  auto* nonCash = new QMenu(this);
+  item(nonCash, stmttext::nonCashReceive(), [this] { newEntry(EntryKind::NonCash, true); });
+  item(nonCash, stmttext::nonCashPay(), [this] { newEntry(EntryKind::NonCash, false); });
+  btnnonaghd = button(buttons, stmttext::nonCashButton());
+  connect(btnnonaghd, &QPushButton::clicked, this,
+          [this, nonCash] { nonCash->popup(btnnonaghd->mapToGlobal(QPoint(0, btnnonaghd->height()))); });
+
+  auto* cheque = new QMenu(this);
+  item(cheque, stmttext::transferReceive(), [this] { WindowRegistry::open(kTransferReceivedEntryWindow, book_); });
+  btncheck = button(buttons, stmttext::chequeButton());
+  connect(btncheck, &QPushButton::clicked, this, [this, cheque] { cheque->popup(btncheck->mapToGlobal(QPoint(0, btncheck->height()))); });
+  btncheck->setEnabled(WindowRegistry::has(kTransferReceivedEntryWindow));
+
+  auto* onAccount = new QMenu(this);
+  item(onAccount, book_.person + QLatin1Char(' ') + stmttext::onAccountCreditor(),
+       [this] { WindowRegistry::open(kPersonToPersonEntryWindow, book_, true); });
+  item(onAccount, book_.person + QLatin1Char(' ') + stmttext::onAccountDebtor(),
+       [this] { WindowRegistry::open(kPersonToPersonEntryWindow, book_, false); });
+  btnhesab = button(buttons, stmttext::onAccountButton());
+  connect(btnhesab, &QPushButton::clicked, this,
+          [this, onAccount] { onAccount->popup(btnhesab->mapToGlobal(QPoint(0, btnhesab->height()))); });
+  btnhesab->setEnabled(WindowRegistry::has(kPersonToPersonEntryWindow));
+
+  btnchange = button(buttons, stmttext::changeButton());
+  connect(btnchange, &QPushButton::clicked, this, [this] { ListView1DblClick(); });
+  btndel = button(buttons, stmttext::deleteButton());
+  connect(btndel, &QPushButton::clicked, this, [this] { btndelClick(); });
+
+  sort_ = new Tfrmsortashkhas(prefDb_, this);
+  sort_->setApply([this](const StatementFilterChoices& c) { return applyFilter(c); });
+  btnsort = button(buttons, stmttext::sortButton());
+  connect(btnsort, &QPushButton::clicked, sort_, [this] { sort_->exec(); });
+
+  auto* select = new QMenu(this);
+  select->addAction(stmttext::selectAll(), table, &QTableView::selectAll);
+  select->addAction(stmttext::selectInvert(), this, [this] { invertSelection(); });
+  select->addAction(stmttext::selectNone(), table, &QTableView::clearSelection);
+  btnall = button(buttons, stmttext::selectButton());
+  connect(btnall, &QPushButton::clicked, this, [this, select] { select->popup(btnall->mapToGlobal(QPoint(0, btnall->height()))); });
+
+  btnrefresh = button(buttons, stmttext::refreshButton());
+  connect(btnrefresh, &QPushButton::clicked, this, [this] { refresh(); });
+
+  // Commands whose windows come with later work.
+  btnsum = button(buttons, stmttext::sumButton());
+  btnprint = button(buttons, stmttext::printButton());
+  btnbayegani = button(buttons, stmttext::archiveButton());
+  btnriz = button(buttons, stmttext::viewsButton());
+  btnbarhesab = button(buttons, stmttext::reviewButton());
+  btnGhestBook = button(buttons, stmttext::installmentBookButton());
+  for (QPushButton* b : {btnsum, btnprint, btnbayegani, btnriz, btnbarhesab, btnGhestBook}) b->setEnabled(false);
+
+  BitBtn2 = button(buttons, stmttext::advancedPanelButton());
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { setAdvancedPanelShown(true); });
+  BitBtn4 = button(buttons, stmttext::helpButton());
+  connect(BitBtn4, &QPushButton::clicked, this, [] { WindowRegistry::open(kHelpTopicWindow, stmttext::helpTopic()); });
+  BitBtn4->setEnabled(WindowRegistry::has(kHelpTopicWindow));
+  buttons->addStretch();
+
+  // The advanced panel.
+  Panel1 = new QWidget(this);
+  auto* panel = new QVBoxLayout(Panel1);
+  panel->setContentsMargins(0, 0, 0, 0);
+  auto* misc = new QMenu(this);
+  item(misc, stmttext::miscCreditor(), [this] { newEntry(EntryKind::Misc, true); });
+  item(misc, stmttext::miscDebtor(), [this] { newEntry(EntryKind::Misc, false); });
+  btnmotofaregheh = button(panel, stmttext::miscButton());
+  connect(btnmotofaregheh, &QPushButton::clicked, this,
+          [this, misc] { misc->popup(btnmotofaregheh->mapToGlobal(QPoint(btnmotofaregheh->width(), 0))); });
+  btnsharh = button(panel, stmttext::descriptionButton());
+  btntakhfif = button(panel, stmttext::discountButton());
+  btnPrnResid = button(panel, stmttext::receiptPrintButton());
+  for (QPushButton* b : {btnsharh, btntakhfif, btnPrnResid}) b->setEnabled(false);
+  BitBtn1 = button(panel, stmttext::panelBackButton());
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { setAdvancedPanelShown(false); });
+  panel->addStretch();
+  outer->addWidget(Panel1);
+  Panel1->hide();
+
+  // The list's own menu.
+  table->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table, &QWidget::customContextMenuRequested, this, [this, table, select](const QPoint& at) {
+    QMenu popup;
+    popup.addAction(stmttext::changeButton(), this, [this] { ListView1DblClick(); })->setEnabled(btnchange->isEnabled());
+    popup.addAction(stmttext::deleteMenu(), this, [this] { btndelClick(); })->setEnabled(btndel->isEnabled());
+    popup.addAction(stmttext::sortMenu(), sort_, [this] { sort_->exec(); });
+    popup.addSeparator();
+    for (QAction* a : select->actions()) popup.addAction(a);
+    popup.addSeparator();
+    for (const QString& later : {stmttext::sumButton(), stmttext::printButton(), stmttext::archiveButton(),
+                                 stmttext::viewsMenu(), stmttext::installmentBookButton()})
+      popup.addAction(later)->setEnabled(false);
+    popup.addSeparator();
+    popup.addAction(stmttext::saveWidthsMenu(), this, [this] {
+      QString error;
+      if (!saveColumnWidths(&error)) fail(windowTitle(), error);
+    });
+    popup.addAction(stmttext::defaultWidthsMenu(), this, [this] { defaultColumnWidths(); });
+    popup.addAction(stmttext::repaintMenu(), table->viewport(), [table] { table->viewport()->update(); });
+    popup.exec(table->viewport()->mapToGlobal(at));
+  });
+  connect(table, &QTableView::doubleClicked, this, [this] { ListView1DblClick(); });
+  connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { selectionChanged(); });
+
+  setWidthRecord(kStatementWidthTag, kStatementColumns);
+  defaultColumnWidths();
+  restoreColumnWidths();
+  loadFormPos(this);
+}
+
+Tfrmashkhas::~Tfrmashkhas() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+PostingContext Tfrmashkhas::context() const {
+  return PostingContext{db_, Session::instance().currentUser(), Session::instance().workingDate()};
+}
+
+void Tfrmashkhas::defaultColumnWidths() {
+  const QList<int> widths = statementDefaultColumnWidths();
+  for (int c = 0; c < widths.size(); ++c) {
+    view()->setColumnWidth(c, widths[c]);
+    view()->setColumnHidden(c, widths[c] == 0);
+  }
+}
+
+StatementFillResult::Status Tfrmashkhas::applyFilter(const StatementFilterChoices& choices) {
+  QWidget* over = window();
+  bool waiting = false;
+  const StatementFillResult result =
+      fillStatement(db_, prefDb_, book_, choices, context().today(), *model_, [&](int read) {
+        if (!waiting) {
+          beginWaitGauge(0, over);
+          waiting = true;
+        }
+        return waitStep(read);
+      });
+  if (waiting) endWait(over);
+  if (result.status == StatementFillResult::NoKind || result.status == StatementFillResult::Failed)
+    return result.status;
+  showTotals(result);
+  if (model_->rowCount() > 0) {
+    selectRows({model_->rowCount() - 1});
+    view()->scrollToBottom();
+  }
+  selectionChanged();
+  return result.status;
+}
+
+void Tfrmashkhas::showTotals(const StatementFillResult& result) {
+  const double b = model_->balance();
+  showAmount(edtmondeh, b);
+  edtbes->setText(formatAmount(model_->creditTotal()));
+  edtbed->setText(formatAmount(model_->debitTotal()));
+  showAmount(edtm1, result.sums.m1(b));
+  showAmount(edtm2, result.sums.m2(b));
+  showAmount(edtm3, result.sums.m3(b));
+  const QStringList hints = {stmttext::m1Hint(result.sums.from), stmttext::m2Hint(result.sums.from),
+                             stmttext::m3Hint(result.sums.from)};
+  const QList<QLineEdit*> edits = {edtm1, edtm2, edtm3};
+  for (int i = 0; i < 3; ++i) {
+    edits[i]->setToolTip(hints[i]);
+    if (auto* label = findChild<QLabel*>(QStringLiteral("extraLabel%1").arg(i + 1))) label->setToolTip(hints[i]);
+  }
+}
+
+void Tfrmashkhas::reload() { applyFilter(sort_->choices()); }
+
+void Tfrmashkhas::refresh() {
+  lvindex = qMax(0, listSelectedRow());
+  activateList();
+}
+
+void Tfrmashkhas::selectionChanged() {
+  const int row = view()->currentIndex().row();
+  Label3->setText(row >= 0 && row < model_->rowCount() ? model_->row(row).sharh : QString());
+}
+
+QList<StatementRow> Tfrmashkhas::selectedStatementRows() const {
+  QList<StatementRow> rows;
+  for (int r : selectedRows()) rows << model_->row(r);
+  return rows;
+}
+
+void Tfrmashkhas::newEntry(EntryKind kind, bool received) {
+  AccountEntry e;
+  e.kind = kind;
+  e.book = book_;
+  e.received = received;
+  Tfrmdpn dialog(context(), e, false, true, this);
+  dialog.exec();
+}
+
+void Tfrmashkhas::ListView1DblClick() {
+  if (!btnchange->isEnabled()) return;
+  const QList<int> rows = selectedRows();
+  if (rows.isEmpty()) {
+    warn(stmttext::viewOrChangeCaption(), stmttext::noRowSelected(), {.fontSize = 12});
+    return;
+  }
+  if (rows.size() > 1) {
+    warn(stmttext::viewOrChangeCaption(), stmttext::moreThanOneRow(), {.retry = true});
+    return;
+  }
+  const StatementRow row = model_->row(rows.first());
+  if (const StatementRowWindow* key = statementRowWindow(row.kind)) WindowRegistry::open(*key, book_, row);
+}
+
+void Tfrmashkhas::btndelClick() {
+  const QList<StatementRow> rows = selectedStatementRows();
+  QWidget* over = window();
+  bool waiting = false;
+  deleteStatementRows(context(), book_, rows, windowTitle(), [&](int done) {
+    if (!waiting) {
+      beginWaitProgress(rows.size(), over);
+      waiting = true;
+    }
+    return waitStep(done);
+  });
+  if (waiting) endWait(over);
+}
+
+void Tfrmashkhas::toggleExtraBalances() {
+  const bool show = edtm1->isHidden();
+  for (QLineEdit* e : {edtm1, edtm2, edtm3}) e->setVisible(show);
+  for (int i = 1; i <= 3; ++i)
+    if (auto* label = findChild<QLabel*>(QStringLiteral("extraLabel%1").arg(i))) label->setVisible(show);
+  SpeedButton1->setArrowType(show ? Qt::UpArrow : Qt::DownArrow);
+  SpeedButton1->setChecked(show);
+}
+
+void Tfrmashkhas::setAdvancedPanelShown(bool shown) {
+  Panel1->setVisible(shown);
+  if (shown) btnmotofaregheh->setFocus();
+}
+
+void Tfrmashkhas::showEvent(QShowEvent* event) {
+  ListWindow::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  if (getAutoShowHlp() && !startupSettings().photoStudioMode)
+    WindowRegistry::open(kHelpTopicWindow, stmttext::helpTopic());
+}
+
+bool Tfrmashkhas::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view() && event->type() == QEvent::FocusIn && view()->selectionModel()->selectedRows().isEmpty() &&
+      model_->rowCount() > 0)
+    selectRows({model_->rowCount() - 1});
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    if (watched == view()) {
+      if (enter && shift) {
+        (btndel->isEnabled() ? btndel : btnhesab)->setFocus();
+        return true;
+      }
+      if (enter) {
+        ListView1DblClick();
+        return true;
+      }
+      if (key->key() == Qt::Key_Delete && btndel->isEnabled()) {
+        btndelClick();
+        return true;
+      }
+    } else if (enter && shift) {
+      // Shift+Enter walks the buttons back.
+      const QList<QPushButton*> chain = {btnpdn, Btnbon, btnnonaghd, btncheck, btnhesab, btnchange, btndel};
+      int at = static_cast<int>(chain.indexOf(qobject_cast<QPushButton*>(watched)));
+      if (at >= 0) {
+        while (--at >= 0 && !chain.at(at)->isEnabled()) {
+        }
+        if (at >= 0) chain.at(at)->setFocus();
+        return true;
+      }
+    }
+  }
+  return ListWindow::eventFilter(watched, event);
+}
+
+void Tfrmashkhas::closeEvent(QCloseEvent* event) {
+  if (gInstance == this) gInstance = nullptr;
+  ListWindow::closeEvent(event);
+}

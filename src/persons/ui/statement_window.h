@@ -1,0 +1,110 @@
+#pragma once
+// Tfrmashkhas — a person's statement: the person's ledger rows in one book
+// with their running balance, the totals and the balances without the cheques
+// still open; the entries made on the account from here, the view or change of
+// a row's document, and the delete of rows with all their postings. One at a
+// time; a child of the main window.
+
+#include <QList>
+
+#include "books/postings.h"
+#include "persons/account_entry.h"
+#include "persons/statement.h"
+#include "printing/ui/list_window.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class Tfrmsortashkhas;
+
+// The tables a statement shows: a change to one of them refreshes it.
+QStringList statementTables(const StatementBook& book);
+
+class Tfrmashkhas : public ListWindow {
+  Q_OBJECT
+ public:
+  // `prefDb` keeps the filter's choices (may be null).
+  Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& book, QWidget* parent = nullptr);
+  ~Tfrmashkhas() override;
+
+  // The open statement, or null.
+  static Tfrmashkhas* instance();
+
+  const StatementBook& book() const { return book_; }
+  Tfrmsortashkhas* filterDialog() const { return sort_; }
+  StatementModel* model() const { return model_; }
+
+  // The filter's confirm on this statement: fills the list and the totals.
+  StatementFillResult::Status applyFilter(const StatementFilterChoices& choices);
+  // The refresh button: the list filled again, the selected row kept.
+  void refresh();
+
+  // The commands of the buttons, menus and keys.
+  void newEntry(EntryKind kind, bool received);
+  void ListView1DblClick();
+  void btndelClick();
+  void toggleExtraBalances();
+  void setAdvancedPanelShown(bool shown);
+  void defaultColumnWidths();
+
+  // The totals under the list.
+  QLineEdit* edtbed = nullptr;
+  QLineEdit* edtbes = nullptr;
+  QLineEdit* edtmondeh = nullptr;
+  QLineEdit* edtm1 = nullptr;
+  QLineEdit* edtm2 = nullptr;
+  QLineEdit* edtm3 = nullptr;
+  QLabel* Label3 = nullptr;  // the selected row's description
+  QToolButton* SpeedButton1 = nullptr;
+
+  QPushButton* btnpdn = nullptr;
+  QPushButton* btnnonaghd = nullptr;
+  QPushButton* Btnbon = nullptr;
+  QPushButton* btncheck = nullptr;
+  QPushButton* btnhesab = nullptr;
+  QPushButton* btnchange = nullptr;
+  QPushButton* btndel = nullptr;
+  QPushButton* btnsort = nullptr;
+  QPushButton* btnall = nullptr;
+  QPushButton* btnrefresh = nullptr;
+  QPushButton* btnsum = nullptr;
+  QPushButton* btnprint = nullptr;
+  QPushButton* btnbayegani = nullptr;
+  QPushButton* btnriz = nullptr;
+  QPushButton* btnbarhesab = nullptr;
+  QPushButton* btnGhestBook = nullptr;
+  QPushButton* BitBtn2 = nullptr;  // the advanced panel
+  QPushButton* BitBtn4 = nullptr;  // help
+  // On the advanced panel.
+  QWidget* Panel1 = nullptr;
+  QPushButton* btnmotofaregheh = nullptr;
+  QPushButton* btnsharh = nullptr;
+  QPushButton* btntakhfif = nullptr;
+  QPushButton* btnPrnResid = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+
+ protected:
+  void reload() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  PostingContext context() const;
+  QList<StatementRow> selectedStatementRows() const;
+  void showTotals(const StatementFillResult& result);
+  void selectionChanged();
+  QPushButton* menuButton(const QString& caption, QMenu* menu);
+
+  Database& db_;
+  Database* prefDb_;
+  StatementBook book_;
+  StatementModel* model_;
+  Tfrmsortashkhas* sort_;
+  bool shownOnce_ = false;
+};
+
+// The statement's place in the width file of the list windows.
+constexpr int kStatementWidthTag = 160;

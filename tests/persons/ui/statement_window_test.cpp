@@ -1,0 +1,262 @@
+// The person statement and the account entry dialog offscreen on a real
+// database: opened through the window registry on a main window, filled with
+// its totals and colours, entries typed into the dialog, a row changed and
+// rows deleted from the list, the filter refusing to run without a kind, and
+// the reload when another window posts.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/ui/amount_edit.h"
+#include "persons/account_entry.h"
+#include "persons/statement_fixture.h"
+#include "persons/statement_texts.h"
+#include "persons/statement_windows.h"
+#include "persons/ui/account_entry_dialog.h"
+#include "persons/ui/persons_installer.h"
+#include "persons/ui/statement_filter_dialog.h"
+#include "persons/ui/statement_window.h"
+#include "support/scripted_messages.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+// Runs `act` on the modal dialog of type T once it shows and has put the
+// focus where it wants it.
+template <typename T>
+void whenModal(std::function<void(T*)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->activateWindow();
+    QTimer::singleShot(0, dialog, [dialog, act] { act(dialog); });
+  });
+}
+
+// Picks the item of the menu a button drops down.
+void chooseFromMenu(QPushButton* button, const QString& caption) {
+  button->click();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  for (QAction* a : menu->actions())
+    if (a->text() == caption) {
+      menu->close();
+      a->trigger();
+      return;
+    }
+  FAIL() << "no menu item " << caption.toStdString();
+}
+
+QColor textColour(const QLineEdit* edit) { return edit->palette().color(QPalette::Text); }
+
+}  // namespace
+
+class StatementWindowTest : public StatementTest {
+ protected:
+  void SetUp() override {
+    StatementTest::SetUp();
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    main = openAnother();
+    prefs = openSettingsDatabase(dir.filePath("pref.db"));
+    host = std::make_unique<TestHost>(*main, prefs.get());
+    installPersons(*host);
+    host->show();
+  }
+  void TearDown() override {
+    WindowRegistry::clear();
+    host.reset();
+    prefs.reset();
+    main.reset();
+    StatementTest::TearDown();
+  }
+  Tfrmashkhas* open() {
+    EXPECT_TRUE(WindowRegistry::open(kPersonStatementWindow, book()));
+    // The statement is the child window the user works in.
+    if (!host->mdiArea()->subWindowList().isEmpty())
+      host->mdiArea()->setActiveSubWindow(host->mdiArea()->subWindowList().last());
+    return Tfrmashkhas::instance();
+  }
+  QStringList descriptions(Tfrmashkhas* s) {
+    QStringList out;
+    for (const StatementRow& r : s->model()->rows()) out << r.sharh;
+    return out;
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<Database> main;
+  std::unique_ptr<Database> prefs;
+  std::unique_ptr<TestHost> host;
+};
+
+TEST_P(StatementWindowTest, OpensFilledWithTotalsColoursAndTheCommandsItHas) {
+  addRow(QStringLiteral("n"), 100, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("اول"));
+  addRow(QStringLiteral("n"), -30, QStringLiteral("1403/01/02-10:00:00"), QStringLiteral("دوم"));
+  Tfrmashkhas* s = open();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->windowTitle(), QStringLiteral("اشخاص-") + person());
+  EXPECT_EQ(descriptions(s), (QStringList{"اول", "دوم"}));
+  EXPECT_EQ(s->edtbed->text(), "100");
+  EXPECT_EQ(s->edtbes->text(), "30");
+  EXPECT_EQ(s->edtmondeh->text(), "70");
+  EXPECT_EQ(textColour(s->edtmondeh), QColor(Qt::blue));
+  EXPECT_EQ(s->selectedRows(), QList<int>{1});
+  EXPECT_EQ(s->Label3->text(), QStringLiteral("دوم"));
+  // Commands of entries and windows built later stay disabled.
+  for (QPushButton* b : {s->Btnbon, s->btncheck, s->btnhesab, s->btnsum, s->btnprint, s->btnbayegani, s->btnriz,
+                         s->btnbarhesab, s->btnGhestBook})
+    EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+  for (QPushButton* b : {s->btnpdn, s->btnnonaghd, s->btnchange, s->btndel, s->btnsort, s->btnrefresh})
+    EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+  // The extra balances show on their button.
+  EXPECT_TRUE(s->edtm1->isHidden());
+  s->SpeedButton1->click();
+  EXPECT_FALSE(s->edtm1->isHidden());
+  EXPECT_TRUE(s->edtm1->toolTip().contains(QStringLiteral("مانده بدون احتساب اسناد دریافتی از تاریخ ")));
+
+  // Opening another statement replaces this one.
+  EXPECT_TRUE(WindowRegistry::open(kPersonStatementWindow, book()));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(host->mdiArea()->subWindowList().size(), 1);
+
+  // A credit balance is red, none black.
+  addRow(QStringLiteral("u"), -100, QStringLiteral("1403/01/03-10:00:00"));
+  Tfrmashkhas::instance()->refresh();
+  EXPECT_EQ(Tfrmashkhas::instance()->edtmondeh->text(), "-30");
+  EXPECT_EQ(textColour(Tfrmashkhas::instance()->edtmondeh), QColor(Qt::red));
+  addRow(QStringLiteral("u"), 30, QStringLiteral("1403/01/04-10:00:00"));
+  Tfrmashkhas::instance()->refresh();
+  EXPECT_EQ(textColour(Tfrmashkhas::instance()->edtmondeh), QColor(Qt::black));
+}
+
+TEST_P(StatementWindowTest, ACashReceiptTypedIntoTheDialogIsListed) {
+  Tfrmashkhas* s = open();
+  ASSERT_NE(s, nullptr);
+  const double box0 = cashBox();
+  whenModal<Tfrmdpn>([](Tfrmdpn* d) {
+    EXPECT_EQ(d->windowTitle(), stmttext::cashCaption() + QStringLiteral("-") + person());
+    EXPECT_EQ(d->nn->currentText(), words::received());
+    EXPECT_EQ(QApplication::focusWidget(), d->Mablagh);
+    typeText(QApplication::focusWidget(), QStringLiteral("۱۲۰۰"));
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d->Sharh);
+    typeText(QApplication::focusWidget(), QStringLiteral("  بابت اجاره"));
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d->btnok);
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  chooseFromMenu(s->btnpdn, stmttext::cashReceive());
+  EXPECT_DOUBLE_EQ(cashBox(), box0 + 1200);
+  EXPECT_DOUBLE_EQ(balance(), -1200);
+  ASSERT_EQ(s->model()->rowCount(), 1);
+  EXPECT_EQ(s->model()->row(0).sharh, QStringLiteral("بابت اجاره-صندوق"));
+  EXPECT_EQ(s->edtmondeh->text(), "-1,200");
+  EXPECT_EQ(s->selectedRows(), QList<int>{0});
+}
+
+TEST_P(StatementWindowTest, ARowChangedFromTheListAndRowsDeletedWithTheDeleteKey) {
+  addRow(QStringLiteral("g"), -500, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("رسید"));
+  addRow(QStringLiteral("n"), 200, QStringLiteral("1403/01/02-10:00:00"), QStringLiteral("پرداخت"));
+  Tfrmashkhas* s = open();
+  ASSERT_NE(s, nullptr);
+  s->selectRows({0});
+  whenModal<Tfrmdpn>([](Tfrmdpn* d) {
+    EXPECT_TRUE(d->isChange());
+    EXPECT_EQ(d->nn->currentText(), words::received());
+    EXPECT_EQ(d->Mablagh->text(), "500");
+    EXPECT_EQ(d->Tarikh->text(), QStringLiteral("1403/01/01-10:00:00"));
+    EXPECT_FALSE(d->btnok->isEnabled());
+    d->Mablagh->setFocus();
+    d->Mablagh->selectAll();
+    typeText(QApplication::focusWidget(), QStringLiteral("650"));
+    EXPECT_TRUE(d->btnok->isEnabled());
+    d->btnok->click();
+  });
+  pressKey(s->view(), Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(balance(), -650 + 200);
+  ASSERT_EQ(s->model()->rowCount(), 2);
+  EXPECT_DOUBLE_EQ(s->model()->row(0).amount, -650);
+  // The changed row keeps its place and stays selected.
+  EXPECT_EQ(s->selectedRows(), QList<int>{0});
+
+  ScriptedMessages msgs;
+  msgs.expect(stmttext::deleteQuestion(), MR_YES);
+  s->view()->selectAll();
+  pressKey(s->view(), Qt::Key_Delete);
+  EXPECT_EQ(msgs.last(), stmttext::deleteCounts(2, 0));
+  EXPECT_EQ(s->model()->rowCount(), 0);
+  EXPECT_DOUBLE_EQ(balance(), 0);
+}
+
+TEST_P(StatementWindowTest, APostingElsewhereReloadsTheStatementAndReselectsItsRow) {
+  addRow(QStringLiteral("n"), 100, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("اول"));
+  addRow(QStringLiteral("n"), 50, QStringLiteral("1403/01/02-10:00:00"), QStringLiteral("دوم"));
+  Tfrmashkhas* s = open();
+  ASSERT_NE(s, nullptr);
+  s->selectRows({0});
+
+  // A change made in another window: the same row stays selected.
+  AccountEntry change = entryForChange(book(), s->model()->row(1));
+  change.amount = 70;
+  PostingContext other{db(), Session::instance().currentUser(), QString()};
+  ASSERT_EQ(saveAccountEntry(other, change, stmttext::cashCaption()), EntrySave::Saved);
+  EXPECT_EQ(s->edtmondeh->text(), "170");
+  EXPECT_EQ(s->selectedRows(), QList<int>{0});
+
+  // A new entry: the list grows and its last row is selected.
+  AccountEntry added;
+  added.book = book();
+  added.amount = 5;
+  added.sharh = QStringLiteral("سوم");
+  added.tarikh = other.today();
+  ASSERT_EQ(saveAccountEntry(other, added, stmttext::cashCaption()), EntrySave::Saved);
+  ASSERT_EQ(s->model()->rowCount(), 3);
+  EXPECT_EQ(s->selectedRows(), QList<int>{2});
+  EXPECT_EQ(s->edtmondeh->text(), "175");
+}
+
+TEST_P(StatementWindowTest, TheFilterAsksForAKindAndSavesOnlyWhenTold) {
+  addRow(QStringLiteral("n"), 100, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("نقد"));
+  addRow(QStringLiteral("g"), 40, QStringLiteral("1403/01/02-10:00:00"), QStringLiteral("غیر نقد"));
+  Tfrmashkhas* s = open();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->model()->rowCount(), 2);
+  ScriptedMessages msgs;
+  whenModal<Tfrmsortashkhas>([&msgs](Tfrmsortashkhas* f) {
+    for (QCheckBox* box : f->kindBoxes) box->setChecked(false);
+    f->btnok->click();
+    EXPECT_EQ(msgs.last(), stmttext::noKindChosen());
+    EXPECT_TRUE(f->isVisible());
+    f->kindBoxes[BoxNonCash]->setChecked(true);
+    f->btnok->click();
+  });
+  s->btnsort->click();
+  EXPECT_EQ(descriptions(s), QStringList{QStringLiteral("غیر نقد")});
+  EXPECT_EQ(prefs->scalar("SELECT count(*) FROM tbl_Pref WHERE fileName='ashkhas'").toInt(), 0);
+
+  whenModal<Tfrmsortashkhas>([](Tfrmsortashkhas* f) {
+    f->kindBoxes[BoxCash]->setChecked(true);
+    f->chksave->setChecked(true);
+    f->btnok->click();
+  });
+  s->btnsort->click();
+  EXPECT_EQ(s->model()->rowCount(), 2);
+  EXPECT_EQ(prefs->scalar("SELECT val FROM tbl_Pref WHERE fileName='ashkhas' AND recNO=19").toString(), "-1");
+}
+
+INSTANTIATE_ENGINES(StatementWindowTest);
