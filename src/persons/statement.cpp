@@ -21,7 +21,8 @@ QStringList statementColumnCaptions() {
           QStringLiteral("PID"), QStringLiteral("PK"), QStringLiteral("st")};
 }
 
-QList<int> statementDefaultColumnWidths() { return {0, 0, 85, 83, 83, 200, 75, 40, 0, 0, 0}; }
+// The date column holds the time too.
+QList<int> statementDefaultColumnWidths() { return {0, 0, 85, 83, 83, 200, 150, 40, 0, 0, 0}; }
 
 OpenChequeSums readOpenChequeSums(Database& db, const QString& person, const QString& today) {
   OpenChequeSums s;

@@ -27,6 +27,7 @@ Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool view
   QString caption = entryCaption(entry.kind);
   if (entry.isChange()) caption = stmttext::changePrefix() + caption;
   setWindowTitle(caption + QLatin1Char('-') + entry.book.person);
+  setMinimumWidth(480);
 
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
@@ -44,6 +45,8 @@ Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool view
   Tarikh->setReadOnly(true);
   Tarikh->setFocusPolicy(Qt::ClickFocus);
   Tarikh->setLayoutDirection(Qt::LeftToRight);
+  // Room for a date with its time.
+  Tarikh->setMinimumWidth(Tarikh->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 16);
   auto label = [this](const QString& text, QWidget* buddy) {
     auto* l = new QLabel(text, this);
     l->setBuddy(buddy);

@@ -20,6 +20,13 @@
 
 namespace {
 
+// A label whose access key moves to `buddy`.
+QLabel* label(QWidget* parent, const QString& text, QWidget* buddy) {
+  auto* l = new QLabel(text, parent);
+  l->setBuddy(buddy);
+  return l;
+}
+
 QComboBox* combo(QWidget* parent, const QStringList& items) {
   auto* c = new QComboBox(parent);
   c->addItems(items);
@@ -38,24 +45,26 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   layout->addLayout(grid);
   cmbsortfield = combo(this, stmttext::sortFields());
   cmbsorttype = combo(this, stmttext::sortDirections());
-  grid->addWidget(new QLabel(stmttext::sortFieldLabel(), this), 0, 0);
+  grid->addWidget(label(this, stmttext::sortFieldLabel(), cmbsortfield), 0, 0);
   grid->addWidget(cmbsortfield, 0, 1);
-  grid->addWidget(new QLabel(stmttext::sortDirectionLabel(), this), 0, 2);
+  grid->addWidget(label(this, stmttext::sortDirectionLabel(), cmbsorttype), 0, 2);
   grid->addWidget(cmbsorttype, 0, 3);
 
   chkbb = new QCheckBox(stmttext::signBox(), this);
   cmbbb = combo(this, stmttext::signChoices());
   grid->addWidget(chkbb, 1, 0);
-  grid->addWidget(new QLabel(stmttext::signOnly(), this), 1, 1);
+  grid->addWidget(label(this, stmttext::signOnly(), cmbbb), 1, 1);
   grid->addWidget(cmbbb, 1, 2);
   grid->addWidget(new QLabel(stmttext::signListed(), this), 1, 3);
 
   chkstarikh = new QCheckBox(stmttext::dateFrom(), this);
   edttarikh0 = new DateEdit(this);
   edttarikh1 = new DateEdit(this);
+  edttarikh0->setLayoutDirection(Qt::LeftToRight);
+  edttarikh1->setLayoutDirection(Qt::LeftToRight);
   grid->addWidget(chkstarikh, 2, 0);
   grid->addWidget(edttarikh0, 2, 1);
-  grid->addWidget(new QLabel(stmttext::dateTo(), this), 2, 2);
+  grid->addWidget(label(this, stmttext::dateTo(), edttarikh1), 2, 2);
   grid->addWidget(edttarikh1, 2, 3);
 
   chksherakat = new QCheckBox(stmttext::onlyRowsOf(), this);
@@ -70,7 +79,7 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   grid->addWidget(chkprj, 4, 0);
   grid->addWidget(cmbprj, 4, 1);
   grid->addWidget(chkprjcode, 5, 0);
-  grid->addWidget(new QLabel(stmttext::projectCodeLabel(), this), 5, 1);
+  grid->addWidget(label(this, stmttext::projectCodeLabel(), edtprjcode), 5, 1);
   grid->addWidget(edtprjcode, 5, 2);
 
   auto* kinds = new QGroupBox(this);
@@ -96,16 +105,17 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   installSelectAllOnce(edtaddress);
   adv->addWidget(cmbadf, 1, 0);
   adv->addWidget(cmbadadd, 1, 1);
-  adv->addWidget(new QLabel(stmttext::likeLabel(), advanced_), 1, 2);
+  adv->addWidget(label(advanced_, stmttext::likeLabel(), edtaddress), 1, 2);
   adv->addWidget(edtaddress, 1, 3);
   cmbadf2 = combo(advanced_, stmttext::compareFields());
   cmboperands = combo(advanced_, stmttext::operators());
   cmboperands->setLayoutDirection(Qt::LeftToRight);
   edtsaghfAmount = new AmountEdit(advanced_);
   edtsaghfDate = new DateEdit(advanced_);
+  edtsaghfDate->setLayoutDirection(Qt::LeftToRight);
   adv->addWidget(cmbadf2, 2, 0);
   adv->addWidget(cmboperands, 2, 1);
-  adv->addWidget(new QLabel(stmttext::compareLabel(), advanced_), 2, 2);
+  adv->addWidget(label(advanced_, stmttext::compareLabel(), edtsaghfAmount), 2, 2);
   adv->addWidget(edtsaghfAmount, 2, 3);
   adv->addWidget(edtsaghfDate, 2, 3);
   layout->addWidget(advanced_);

@@ -120,13 +120,23 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { toggleExtraBalances(); });
 
   // ---- the commands
-  auto* buttons = new QVBoxLayout;
-  outer->addLayout(buttons);
-  auto button = [this](QBoxLayout* into, const QString& caption) {
+  // The commands in two columns beside the list; the advanced panel's apart.
+  auto* commands = new QVBoxLayout;
+  outer->addLayout(commands);
+  auto* buttons = new QGridLayout;
+  commands->addLayout(buttons);
+  commands->addStretch();
+  int placed = 0;
+  auto button = [this, buttons, &placed](QBoxLayout* into, const QString& caption) {
     auto* b = new QPushButton(caption, this);
     b->setAutoDefault(true);
     b->installEventFilter(this);
-    into->addWidget(b);
+    if (into) {
+      into->addWidget(b);
+    } else {
+      buttons->addWidget(b, placed / 2, placed % 2);
+      ++placed;
+    }
     return b;
   };
   auto item = [this](QMenu* menu, const QString& caption, auto slot) {
@@ -138,26 +148,26 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   auto* cash = new QMenu(this);
   item(cash, stmttext::cashReceive(), [this] { newEntry(EntryKind::Cash, true); });
   item(cash, stmttext::cashPay(), [this] { newEntry(EntryKind::Cash, false); });
-  btnpdn = button(buttons, stmttext::cashButton());
+  btnpdn = button(nullptr, stmttext::cashButton());
   connect(btnpdn, &QPushButton::clicked, this, [this, cash] { cash->popup(btnpdn->mapToGlobal(QPoint(0, btnpdn->height()))); });
 
   auto* voucher = new QMenu(this);
   item(voucher, stmttext::voucherReceive(), [this] { WindowRegistry::open(kVoucherEntryWindow, book_, true); });
   item(voucher, stmttext::voucherPay(), [this] { WindowRegistry::open(kVoucherEntryWindow, book_, false); });
-  Btnbon = button(buttons, stmttext::voucherButton());
+  Btnbon = button(nullptr, stmttext::voucherButton());
   connect(Btnbon, &QPushButton::clicked, this, [this, voucher] { voucher->popup(Btnbon->mapToGlobal(QPoint(0, Btnbon->height()))); });
   Btnbon->setEnabled(WindowRegistry::has(kVoucherEntryWindow));
 
   auto* nonCash = new QMenu(this);
   item(nonCash, stmttext::nonCashReceive(), [this] { newEntry(EntryKind::NonCash, true); });
   item(nonCash, stmttext::nonCashPay(), [this] { newEntry(EntryKind::NonCash, false); });
-  btnnonaghd = button(buttons, stmttext::nonCashButton());
+  btnnonaghd = button(nullptr, stmttext::nonCashButton());
   connect(btnnonaghd, &QPushButton::clicked, this,
           [this, nonCash] { nonCash->popup(btnnonaghd->mapToGlobal(QPoint(0, btnnonaghd->height()))); });
 
   auto* cheque = new QMenu(this);
   item(cheque, stmttext::transferReceive(), [this] { WindowRegistry::open(kTransferReceivedEntryWindow, book_); });
-  btncheck = button(buttons, stmttext::chequeButton());
+  btncheck = button(nullptr, stmttext::chequeButton());
   connect(btncheck, &QPushButton::clicked, this, [this, cheque] { cheque->popup(btncheck->mapToGlobal(QPoint(0, btncheck->height()))); });
   btncheck->setEnabled(WindowRegistry::has(kTransferReceivedEntryWindow));
 
@@ -166,46 +176,45 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
        [this] { WindowRegistry::open(kPersonToPersonEntryWindow, book_, true); });
   item(onAccount, book_.person + QLatin1Char(' ') + stmttext::onAccountDebtor(),
        [this] { WindowRegistry::open(kPersonToPersonEntryWindow, book_, false); });
-  btnhesab = button(buttons, stmttext::onAccountButton());
+  btnhesab = button(nullptr, stmttext::onAccountButton());
   connect(btnhesab, &QPushButton::clicked, this,
           [this, onAccount] { onAccount->popup(btnhesab->mapToGlobal(QPoint(0, btnhesab->height()))); });
   btnhesab->setEnabled(WindowRegistry::has(kPersonToPersonEntryWindow));
 
-  btnchange = button(buttons, stmttext::changeButton());
+  btnchange = button(nullptr, stmttext::changeButton());
   connect(btnchange, &QPushButton::clicked, this, [this] { ListView1DblClick(); });
-  btndel = button(buttons, stmttext::deleteButton());
+  btndel = button(nullptr, stmttext::deleteButton());
   connect(btndel, &QPushButton::clicked, this, [this] { btndelClick(); });
 
   sort_ = new Tfrmsortashkhas(prefDb_, this);
   sort_->setApply([this](const StatementFilterChoices& c) { return applyFilter(c); });
-  btnsort = button(buttons, stmttext::sortButton());
+  btnsort = button(nullptr, stmttext::sortButton());
   connect(btnsort, &QPushButton::clicked, sort_, [this] { sort_->exec(); });
 
   auto* select = new QMenu(this);
   select->addAction(stmttext::selectAll(), table, &QTableView::selectAll);
   select->addAction(stmttext::selectInvert(), this, [this] { invertSelection(); });
   select->addAction(stmttext::selectNone(), table, &QTableView::clearSelection);
-  btnall = button(buttons, stmttext::selectButton());
+  btnall = button(nullptr, stmttext::selectButton());
   connect(btnall, &QPushButton::clicked, this, [this, select] { select->popup(btnall->mapToGlobal(QPoint(0, btnall->height()))); });
 
-  btnrefresh = button(buttons, stmttext::refreshButton());
+  btnrefresh = button(nullptr, stmttext::refreshButton());
   connect(btnrefresh, &QPushButton::clicked, this, [this] { refresh(); });
 
   // Commands whose windows come with later work.
-  btnsum = button(buttons, stmttext::sumButton());
-  btnprint = button(buttons, stmttext::printButton());
-  btnbayegani = button(buttons, stmttext::archiveButton());
-  btnriz = button(buttons, stmttext::viewsButton());
-  btnbarhesab = button(buttons, stmttext::reviewButton());
-  btnGhestBook = button(buttons, stmttext::installmentBookButton());
+  btnsum = button(nullptr, stmttext::sumButton());
+  btnprint = button(nullptr, stmttext::printButton());
+  btnbayegani = button(nullptr, stmttext::archiveButton());
+  btnriz = button(nullptr, stmttext::viewsButton());
+  btnbarhesab = button(nullptr, stmttext::reviewButton());
+  btnGhestBook = button(nullptr, stmttext::installmentBookButton());
   for (QPushButton* b : {btnsum, btnprint, btnbayegani, btnriz, btnbarhesab, btnGhestBook}) b->setEnabled(false);
 
-  BitBtn2 = button(buttons, stmttext::advancedPanelButton());
+  BitBtn2 = button(nullptr, stmttext::advancedPanelButton());
   connect(BitBtn2, &QPushButton::clicked, this, [this] { setAdvancedPanelShown(true); });
-  BitBtn4 = button(buttons, stmttext::helpButton());
+  BitBtn4 = button(nullptr, stmttext::helpButton());
   connect(BitBtn4, &QPushButton::clicked, this, [] { WindowRegistry::open(kHelpTopicWindow, stmttext::helpTopic()); });
   BitBtn4->setEnabled(WindowRegistry::has(kHelpTopicWindow));
-  buttons->addStretch();
 
   // The advanced panel.
   Panel1 = new QWidget(this);
@@ -252,9 +261,11 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   connect(table, &QTableView::doubleClicked, this, [this] { ListView1DblClick(); });
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { selectionChanged(); });
 
+  table->horizontalHeader()->setSectionResizeMode(kStmtDescription, QHeaderView::Stretch);
   setWidthRecord(kStatementWidthTag, kStatementColumns);
   defaultColumnWidths();
   restoreColumnWidths();
+  resize(1000, 600);
   loadFormPos(this);
 }
 
@@ -365,7 +376,13 @@ void Tfrmashkhas::btndelClick() {
       beginWaitProgress(rows.size(), over);
       waiting = true;
     }
-    return waitStep(done);
+    const bool go = waitStep(done);
+    // The closing counts show over a window the user can use again.
+    if (!go || done == rows.size()) {
+      endWait(over);
+      waiting = false;
+    }
+    return go;
   });
   if (waiting) endWait(over);
 }

@@ -90,6 +90,9 @@ class Tfrmashkhas : public ListWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // The size it was given (the stored one, else its first size), which its
+  // child window takes when it opens.
+  QSize sizeHint() const override { return size(); }
 
  private:
   PostingContext context() const;
