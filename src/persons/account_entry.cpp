@@ -12,7 +12,7 @@
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
-#include "persons/statement_texts.h"
+#include "persons/person_texts.h"
 
 namespace {
 
@@ -84,9 +84,9 @@ QString entryBookWord(EntryKind kind) {
 
 QString entryCaption(EntryKind kind) {
   switch (kind) {
-    case EntryKind::Cash: return stmttext::cashCaption();
-    case EntryKind::NonCash: return stmttext::nonCashCaption();
-    case EntryKind::Misc: return stmttext::miscCaption();
+    case EntryKind::Cash: return persontext::cashCaption();
+    case EntryKind::NonCash: return persontext::nonCashCaption();
+    case EntryKind::Misc: return persontext::miscCaption();
   }
   return QString();
 }
@@ -132,7 +132,7 @@ bool isLiveLedgerRow(Database& db, const QString& table, qint64 fchcode, const Q
 EntryToOpen openStatementEntry(Database& db, const StatementBook& book, const StatementRow& row) {
   EntryToOpen open{entryForChange(book, row), false};
   if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, row.kind)) {
-    warn(stmttext::viewOrChangeCaption(), stmttext::archivedEntryViewOnly());
+    warn(persontext::viewOrChangeCaption(), persontext::archivedEntryViewOnly());
     open.viewOnly = true;
   }
   return open;
@@ -198,12 +198,12 @@ std::optional<RowRefusal> deleteAccountEntry(const PostingContext& ctx, const St
     // A delete refuses a row that was archived; a change finds it gone and
     // raises the delete's own "already deleted".
     if (amal == words::opDelete())
-      return RowRefusal{stmttext::deleteCaption(), stmttext::archivedRowNotDeleted(shown.sharh)};
+      return RowRefusal{persontext::deleteCaption(), persontext::archivedRowNotDeleted(shown.sharh)};
     deleteWhere(db, book.ledgerTable,
                 {eq(QStringLiteral("fchcode"), shown.fchcode), eq(QStringLiteral("kind"), shown.kind),
                  eq(QStringLiteral("esmcode"), book.person)},
                 true);
-    throw AppError(stmttext::archivedRowNotDeleted(shown.sharh));
+    throw AppError(persontext::archivedRowNotDeleted(shown.sharh));
   }
   // The cash an entry brought in goes out again, and the other way round.
   if (*kind == EntryKind::Cash) addCashBalance(db, row->amount);
@@ -250,7 +250,7 @@ EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, con
     }
     tx.commit();
   } catch (const std::exception& error) {
-    fail(stmttext::errorCaption(), stmttext::saveFailed() + QLatin1Char('\r') + userErrorText(error));
+    fail(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r') + userErrorText(error));
     return EntrySave::NotSaved;
   }
   ChangeNotifier::announce({accountEntryTables(), !e.isChange()});

@@ -8,7 +8,7 @@
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
-#include "persons/statement_texts.h"
+#include "persons/person_texts.h"
 
 QString bookWordOf(const QString& ledgerTable) {
   return ledgerTable.compare(words::ledgerCapital(), Qt::CaseInsensitive) == 0 ? words::bookCapital()
@@ -16,8 +16,8 @@ QString bookWordOf(const QString& ledgerTable) {
 }
 
 QStringList statementColumnCaptions() {
-  return {QString(),           QString(),           stmttext::colBalance(), stmttext::colCredit(),
-          stmttext::colDebit(), stmttext::colDescription(), stmttext::colDate(), stmttext::colNumber(),
+  return {QString(),           QString(),           persontext::colBalance(), persontext::colCredit(),
+          persontext::colDebit(), persontext::colDescription(), persontext::colDate(), persontext::colNumber(),
           QStringLiteral("PID"), QStringLiteral("PK"), QStringLiteral("st")};
 }
 
@@ -142,7 +142,7 @@ StatementFillResult fillStatement(Database& db, Database* prefDb, const Statemen
                                   const FillStep& step) {
   StatementFillResult result;
   if (!choices.anyKindChosen()) {
-    warn(stmttext::filterWarningCaption(), stmttext::noKindChosen());
+    warn(persontext::filterWarningCaption(), persontext::noKindChosen());
     result.status = StatementFillResult::NoKind;
     return result;
   }
@@ -155,7 +155,7 @@ StatementFillResult fillStatement(Database& db, Database* prefDb, const Statemen
     result.status = finished ? StatementFillResult::Filled : StatementFillResult::Cancelled;
     result.sums = readOpenChequeSums(db, book.person, today);
   } catch (const AppError& e) {
-    fail(stmttext::filterWarningCaption(), e.text());
+    fail(persontext::filterWarningCaption(), e.text());
     result.status = StatementFillResult::Failed;
     return result;
   } catch (const std::exception& e) {
@@ -167,7 +167,7 @@ StatementFillResult fillStatement(Database& db, Database* prefDb, const Statemen
     try {
       saveStatementFilter(*prefDb, choices);
     } catch (const std::exception& e) {
-      fail(stmttext::errorCaption(), userErrorText(e));
+      fail(persontext::errorCaption(), userErrorText(e));
     }
   }
   return result;

@@ -8,15 +8,15 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "persons/person_texts.h"
 #include "persons/statement_filter.h"
-#include "persons/statement_texts.h"
 
 namespace {
 
 StatementRowDeleter refuseWith(const std::function<QString(const StatementRow&)>& text) {
   return [text](const PostingContext&, const StatementBook&, const StatementRow& row,
                 const QString&) -> std::optional<RowRefusal> {
-    return RowRefusal{stmttext::deleteCaption(), text(row)};
+    return RowRefusal{persontext::deleteCaption(), text(row)};
   };
 }
 
@@ -29,10 +29,10 @@ QHash<QString, StatementRowDeleter> builtInDeleters() {
   for (EntryKind k : {EntryKind::Cash, EntryKind::NonCash, EntryKind::Misc}) map.insert(entryKindLetter(k), entry);
   // Rows of an invoice go with the invoice.
   const StatementRowDeleter invoicePart = refuseWith(
-      [](const StatementRow& row) { return stmttext::deleteThroughInvoice() + QLatin1Char('\r') + row.sharh; });
+      [](const StatementRow& row) { return persontext::deleteThroughInvoice() + QLatin1Char('\r') + row.sharh; });
   map.insert(QStringLiteral("*"), invoicePart);
   map.insert(QStringLiteral("d"), invoicePart);
-  map.insert(archiveSummaryKind(), refuseWith([](const StatementRow&) { return stmttext::archiveSummaryNotDeleted(); }));
+  map.insert(archiveSummaryKind(), refuseWith([](const StatementRow&) { return persontext::archiveSummaryNotDeleted(); }));
   return map;
 }
 
@@ -66,12 +66,12 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
     inform(caption, refusal.text(), {.fontSize = 9});
     return result;
   }
-  const QString del = stmttext::deleteCaption();
+  const QString del = persontext::deleteCaption();
   if (rows.isEmpty()) {
-    warn(del, stmttext::noRowSelected(), {.fontSize = 12});
+    warn(del, persontext::noRowSelected(), {.fontSize = 12});
     return result;
   }
-  if (!confirm(del, stmttext::deleteQuestion(), DefaultAnswer::No, {.fontSize = 12})) return result;
+  if (!confirm(del, persontext::deleteQuestion(), DefaultAnswer::No, {.fontSize = 12})) return result;
   result.asked = true;
 
   Database& db = ctx.db;
@@ -89,7 +89,7 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
         tx.commit();
         deleted = !refusal;
       } catch (const std::exception& e) {
-        fail(stmttext::errorCaption(), stmttext::processError() + QLatin1Char('\r') + userErrorText(e), {.fontSize = 9});
+        fail(persontext::errorCaption(), persontext::processError() + QLatin1Char('\r') + userErrorText(e), {.fontSize = 9});
       }
     }
     // Shown once the row's transaction no longer holds the database.
@@ -104,7 +104,7 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
       break;
     }
   }
-  inform(del, stmttext::deleteCounts(result.deleted, result.kept));
+  inform(del, persontext::deleteCounts(result.deleted, result.kept));
   if (result.deleted > 0) ChangeNotifier::announce({statementDeleteTables(), false});
   return result;
 }

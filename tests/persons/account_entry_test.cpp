@@ -9,8 +9,8 @@
 #include "books/session_texts.h"
 #include "foundation/text/values.h"
 #include "persons/account_entry.h"
+#include "persons/person_texts.h"
 #include "persons/statement_delete.h"
-#include "persons/statement_texts.h"
 #include "statement_fixture.h"
 #include "support/scripted_messages.h"
 
@@ -71,7 +71,7 @@ class AccountEntryTest : public StatementTest {
   // Deletes rows from the statement, answering its question.
   StatementDeleteResult deleteRows(const QList<StatementRow>& rows, const StatementBook& b) {
     ScriptedMessages msgs;
-    msgs.expect(stmttext::deleteQuestion(), MR_YES);
+    msgs.expect(persontext::deleteQuestion(), MR_YES);
     return deleteStatementRows(ctx(), b, rows, b.bookWord + QStringLiteral("-") + b.person);
   }
   int journalCount() { return count(QStringLiteral("SELECT count(*) FROM sandoogh")); }
@@ -209,7 +209,7 @@ TEST_P(AccountEntryTest, AnArchivedRowOpensViewOnly) {
   db().exec(QStringLiteral("DELETE FROM ashkhas"));
   ScriptedMessages msgs;
   EXPECT_TRUE(openStatementEntry(db(), book(), row).viewOnly);
-  EXPECT_EQ(msgs.last(), stmttext::archivedEntryViewOnly());
+  EXPECT_EQ(msgs.last(), persontext::archivedEntryViewOnly());
 }
 
 TEST_P(AccountEntryTest, WithoutTheRightNoWindowChangesOrDeletes) {
@@ -245,7 +245,7 @@ TEST_P(AccountEntryTest, AmountQuestionFiscalYearAndDatabaseErrorsLeaveNothing) 
   {
     ScriptedMessages msgs;
     msgs.expect(QStringLiteral("مساوی با صفر"), MR_NO);
-    EXPECT_EQ(saveAccountEntry(ctx(), entry(EntryKind::Cash, false, 0, book()), stmttext::cashCaption()),
+    EXPECT_EQ(saveAccountEntry(ctx(), entry(EntryKind::Cash, false, 0, book()), persontext::cashCaption()),
               EntrySave::AmountDeclined);
   }
   EXPECT_EQ(journalCount(), journal0);
@@ -253,7 +253,7 @@ TEST_P(AccountEntryTest, AmountQuestionFiscalYearAndDatabaseErrorsLeaveNothing) 
     // Yes posts the amount as typed: a negative payment lowers the balance.
     ScriptedMessages msgs;
     msgs.expect(QStringLiteral("كوچكتر از صفر"), MR_YES);
-    EXPECT_EQ(saveAccountEntry(ctx(), entry(EntryKind::Cash, false, -300, book()), stmttext::cashCaption()),
+    EXPECT_EQ(saveAccountEntry(ctx(), entry(EntryKind::Cash, false, -300, book()), persontext::cashCaption()),
               EntrySave::Saved);
   }
   EXPECT_DOUBLE_EQ(balance(), -300);
@@ -266,9 +266,9 @@ TEST_P(AccountEntryTest, AmountQuestionFiscalYearAndDatabaseErrorsLeaveNothing) 
     // the cash box and the day book were written.
     ScriptedMessages msgs;
     EXPECT_EQ(saveAccountEntry(ctx(), entry(EntryKind::Cash, true, 100, book(QStringLiteral("ناشناس"))),
-                               stmttext::cashCaption()),
+                               persontext::cashCaption()),
               EntrySave::NotSaved);
-    EXPECT_TRUE(msgs.last().startsWith(stmttext::saveFailed()));
+    EXPECT_TRUE(msgs.last().startsWith(persontext::saveFailed()));
   }
   EXPECT_EQ(journalCount(), journal1);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM WAshkhasKeys")), keys1);
@@ -281,7 +281,7 @@ TEST_P(AccountEntryTest, AmountQuestionFiscalYearAndDatabaseErrorsLeaveNothing) 
     ScriptedMessages msgs;
     AccountEntry e = entry(EntryKind::Cash, true, 100, book());
     e.tarikh = QStringLiteral("1403/12/29");
-    EXPECT_EQ(saveAccountEntry(ctx(), e, stmttext::cashCaption()), EntrySave::NotSaved);
+    EXPECT_EQ(saveAccountEntry(ctx(), e, persontext::cashCaption()), EntrySave::NotSaved);
     EXPECT_TRUE(msgs.last().contains(QStringLiteral("امکان ثبت وجود ندارد")));
   }
   EXPECT_EQ(journalCount(), journal1);
@@ -297,14 +297,14 @@ TEST_P(AccountEntryTest, AnOpeningBalanceMovesWithItsCapitalSide) {
   const StatementBook capitalBook = book(capital, QStringLiteral("ashkhas2"));
   EXPECT_DOUBLE_EQ(balance(capital, QStringLiteral("mashkhas2")), -250);
   const StatementRow opening = ledger().at(0);
-  EXPECT_EQ(opening.sharh, stmttext::openingBalanceMark());
+  EXPECT_EQ(opening.sharh, persontext::openingBalanceMark());
 
   // Changed from the person's statement: both sides under the new key.
   AccountEntry change = entryForChange(book(), opening);
   change.kind = EntryKind::Misc;
   change.received = true;
   change.amount = 400;
-  ASSERT_EQ(saveAccountEntry(ctx(), change, stmttext::miscCaption()), EntrySave::Saved);
+  ASSERT_EQ(saveAccountEntry(ctx(), change, persontext::miscCaption()), EntrySave::Saved);
   const StatementRow personSide = ledger().at(0);
   const QList<StatementRow> capitalRows = ledger(QStringLiteral("ashkhas2"), capital);
   ASSERT_EQ(capitalRows.size(), 1);

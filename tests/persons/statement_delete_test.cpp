@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "persons/person_texts.h"
 #include "persons/statement_delete.h"
-#include "persons/statement_texts.h"
 #include "statement_fixture.h"
 #include "support/scripted_messages.h"
 
@@ -23,7 +23,7 @@ class StatementDeleteTest : public StatementTest {
   int ledgerRows() { return count(QStringLiteral("SELECT count(*) FROM ashkhas")); }
   int errorBoxes(const ScriptedMessages& msgs) {
     int n = 0;
-    for (const QString& text : msgs.shown()) n += text.startsWith(stmttext::processError()) ? 1 : 0;
+    for (const QString& text : msgs.shown()) n += text.startsWith(persontext::processError()) ? 1 : 0;
     return n;
   }
 };
@@ -41,7 +41,7 @@ TEST_P(StatementDeleteTest, AFailingRowIsRolledBackAloneAndTheOthersGo) {
   const int journal0 = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
 
   ScriptedMessages msgs;
-  msgs.expect(stmttext::deleteQuestion(), MR_YES);
+  msgs.expect(persontext::deleteQuestion(), MR_YES);
   QList<int> steps;
   const StatementDeleteResult r =
       deleteStatementRows(ctx(), book(), {shown(a, QStringLiteral("n"), first), shown(b, QStringLiteral("u"), old),
@@ -56,7 +56,7 @@ TEST_P(StatementDeleteTest, AFailingRowIsRolledBackAloneAndTheOthersGo) {
   EXPECT_EQ(steps, (QList<int>{1, 2, 3}));
   EXPECT_EQ(errorBoxes(msgs), 1);
   EXPECT_TRUE(msgs.wasShown(QStringLiteral("امکان حذف وجود ندارد")));
-  EXPECT_EQ(msgs.last(), stmttext::deleteCounts(2, 1));
+  EXPECT_EQ(msgs.last(), persontext::deleteCounts(2, 1));
   EXPECT_EQ(ledgerRows(), 1);
   EXPECT_DOUBLE_EQ(balance(), 30);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), journal0 + 4);
@@ -68,7 +68,7 @@ TEST_P(StatementDeleteTest, RefusedKindsWriteNothingAndNoneLeavesTheRowAsItIs) {
   const int rows0 = ledgerRows();
   const int journal0 = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
   ScriptedMessages msgs;
-  msgs.expect(stmttext::deleteQuestion(), MR_YES);
+  msgs.expect(persontext::deleteQuestion(), MR_YES);
   const StatementDeleteResult r = deleteStatementRows(
       ctx(), book(),
       {shown(901, QStringLiteral("n"), when, QStringLiteral("بایگانی شده")), shown(1, QStringLiteral("d"), when, QStringLiteral("دستمزد")),
@@ -77,10 +77,10 @@ TEST_P(StatementDeleteTest, RefusedKindsWriteNothingAndNoneLeavesTheRowAsItIs) {
       QStringLiteral("اشخاص"));
   EXPECT_EQ(r.deleted, 0);
   EXPECT_EQ(r.kept, 5);
-  EXPECT_TRUE(msgs.wasShown(stmttext::archivedRowNotDeleted(QStringLiteral("بایگانی شده"))));
-  EXPECT_TRUE(msgs.wasShown(stmttext::deleteThroughInvoice() + QStringLiteral("\rدستمزد")));
-  EXPECT_TRUE(msgs.wasShown(stmttext::deleteThroughInvoice() + QStringLiteral("\rکالا")));
-  EXPECT_TRUE(msgs.wasShown(stmttext::archiveSummaryNotDeleted()));
+  EXPECT_TRUE(msgs.wasShown(persontext::archivedRowNotDeleted(QStringLiteral("بایگانی شده"))));
+  EXPECT_TRUE(msgs.wasShown(persontext::deleteThroughInvoice() + QStringLiteral("\rدستمزد")));
+  EXPECT_TRUE(msgs.wasShown(persontext::deleteThroughInvoice() + QStringLiteral("\rکالا")));
+  EXPECT_TRUE(msgs.wasShown(persontext::archiveSummaryNotDeleted()));
   EXPECT_EQ(errorBoxes(msgs), 0);
   EXPECT_EQ(ledgerRows(), rows0);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), journal0);
@@ -91,8 +91,8 @@ TEST_P(StatementDeleteTest, NoSelectionOrNoStopsBeforeAnything) {
   const qint64 a = addRow(QStringLiteral("n"), 100, QStringLiteral("1403/02/01-10:00:00"));
   ScriptedMessages msgs;
   EXPECT_FALSE(deleteStatementRows(ctx(), book(), {}, QStringLiteral("اشخاص")).asked);
-  EXPECT_EQ(msgs.last(), stmttext::noRowSelected());
-  msgs.expect(stmttext::deleteQuestion(), MR_NO);
+  EXPECT_EQ(msgs.last(), persontext::noRowSelected());
+  msgs.expect(persontext::deleteQuestion(), MR_NO);
   EXPECT_FALSE(
       deleteStatementRows(ctx(), book(), {shown(a, QStringLiteral("n"), QStringLiteral("1403/02/01-10:00:00"))},
                           QStringLiteral("اشخاص"))

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "foundation/settings/settings_pref_db.h"
+#include "persons/person_texts.h"
 #include "persons/statement.h"
 #include "persons/statement_filter.h"
-#include "persons/statement_texts.h"
 #include "statement_fixture.h"
 #include "support/scripted_messages.h"
 
@@ -151,7 +151,7 @@ TEST_P(StatementFilterTest, AdvancedDateComparesTheDayAndThePatternKeepsItsWildc
   };
   for (const auto& [op, rows] : cases) {
     c.operatorIndex = op;
-    EXPECT_EQ(listed(c), rows) << stmttext::operators().at(op).toStdString();
+    EXPECT_EQ(listed(c), rows) << persontext::operators().at(op).toStdString();
   }
   c.compareValue = QStringLiteral("____/__/__");
   c.pattern = QStringLiteral("%صندوق%");
@@ -184,7 +184,7 @@ TEST_P(StatementFilterTest, NoKindBoxShowsTheWarningAndRunsNothing) {
   ScriptedMessages msgs;
   const StatementFillResult r = fillStatement(db(), nullptr, book(), c, QStringLiteral("1403/02/10"), model);
   EXPECT_EQ(r.status, StatementFillResult::NoKind);
-  EXPECT_EQ(msgs.last(), stmttext::noKindChosen());
+  EXPECT_EQ(msgs.last(), persontext::noKindChosen());
   EXPECT_EQ(model.rowCount(), 0);
 }
 

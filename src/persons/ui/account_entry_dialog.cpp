@@ -17,7 +17,7 @@
 #include "foundation/entry_aids.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/window_helpers.h"
-#include "persons/statement_texts.h"
+#include "persons/person_texts.h"
 
 Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool viewOnly, bool askWorkingDate,
                  QWidget* parent)
@@ -25,7 +25,7 @@ Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool view
   setObjectName(QStringLiteral("frmdpn"));
   setLayoutDirection(Qt::RightToLeft);
   QString caption = entryCaption(entry.kind);
-  if (entry.isChange()) caption = stmttext::changePrefix() + caption;
+  if (entry.isChange()) caption = persontext::changePrefix() + caption;
   setWindowTitle(caption + QLatin1Char('-') + entry.book.person);
   setMinimumWidth(480);
 
@@ -52,18 +52,18 @@ Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool view
     l->setBuddy(buddy);
     return l;
   };
-  grid->addWidget(label(stmttext::directionLabel(), nn), 0, 0);
+  grid->addWidget(label(persontext::directionLabel(), nn), 0, 0);
   grid->addWidget(nn, 0, 1);
-  grid->addWidget(label(stmttext::dateLabel(), Tarikh), 0, 2);
+  grid->addWidget(label(persontext::dateLabel(), Tarikh), 0, 2);
   grid->addWidget(Tarikh, 0, 3);
-  grid->addWidget(label(stmttext::amountLabel(), Mablagh), 1, 0);
+  grid->addWidget(label(persontext::amountLabel(), Mablagh), 1, 0);
   grid->addWidget(Mablagh, 1, 1, 1, 3);
-  grid->addWidget(label(stmttext::descriptionLabel(), Sharh), 2, 0);
+  grid->addWidget(label(persontext::descriptionLabel(), Sharh), 2, 0);
   grid->addWidget(Sharh, 2, 1, 1, 3);
 
   auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(entry.isChange() ? stmttext::okChange() : stmttext::okNew(), this);
-  btncan = new QPushButton(entry.isChange() ? stmttext::cancelChange() : stmttext::cancelNew(), this);
+  btnok = new QPushButton(entry.isChange() ? persontext::okChange() : persontext::okNew(), this);
+  btncan = new QPushButton(entry.isChange() ? persontext::cancelChange() : persontext::cancelNew(), this);
   btnok->setAutoDefault(false);
   btncan->setAutoDefault(false);
   buttons->addStretch();
@@ -146,7 +146,7 @@ QWidget* Tfrmdpn::next(QWidget* from, bool back) const {
 bool Tfrmdpn::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
     // The description of an opening balance is not typed over.
-    if (watched == Sharh && Sharh->text().contains(stmttext::openingBalanceMark())) {
+    if (watched == Sharh && Sharh->text().contains(persontext::openingBalanceMark())) {
       QWidget* to = btnok->isEnabled() ? static_cast<QWidget*>(btnok) : static_cast<QWidget*>(btncan);
       QTimer::singleShot(0, to, [to] { to->setFocus(); });
     }

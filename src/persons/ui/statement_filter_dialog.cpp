@@ -16,7 +16,7 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
-#include "persons/statement_texts.h"
+#include "persons/person_texts.h"
 
 namespace {
 
@@ -37,41 +37,41 @@ QComboBox* combo(QWidget* parent, const QStringList& items) {
 
 Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(parent), prefDb_(prefDb) {
   setObjectName(QStringLiteral("frmsortashkhas"));
-  setWindowTitle(stmttext::filterCaption());
+  setWindowTitle(persontext::filterCaption());
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
 
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
-  cmbsortfield = combo(this, stmttext::sortFields());
-  cmbsorttype = combo(this, stmttext::sortDirections());
-  grid->addWidget(label(this, stmttext::sortFieldLabel(), cmbsortfield), 0, 0);
+  cmbsortfield = combo(this, persontext::sortFields());
+  cmbsorttype = combo(this, persontext::sortDirections());
+  grid->addWidget(label(this, persontext::sortFieldLabel(), cmbsortfield), 0, 0);
   grid->addWidget(cmbsortfield, 0, 1);
-  grid->addWidget(label(this, stmttext::sortDirectionLabel(), cmbsorttype), 0, 2);
+  grid->addWidget(label(this, persontext::sortDirectionLabel(), cmbsorttype), 0, 2);
   grid->addWidget(cmbsorttype, 0, 3);
 
-  chkbb = new QCheckBox(stmttext::signBox(), this);
-  cmbbb = combo(this, stmttext::signChoices());
+  chkbb = new QCheckBox(persontext::signBox(), this);
+  cmbbb = combo(this, persontext::signChoices());
   grid->addWidget(chkbb, 1, 0);
-  grid->addWidget(label(this, stmttext::signOnly(), cmbbb), 1, 1);
+  grid->addWidget(label(this, persontext::signOnly(), cmbbb), 1, 1);
   grid->addWidget(cmbbb, 1, 2);
-  grid->addWidget(new QLabel(stmttext::signListed(), this), 1, 3);
+  grid->addWidget(new QLabel(persontext::signListed(), this), 1, 3);
 
-  chkstarikh = new QCheckBox(stmttext::dateFrom(), this);
+  chkstarikh = new QCheckBox(persontext::dateFrom(), this);
   edttarikh0 = new DateEdit(this);
   edttarikh1 = new DateEdit(this);
   edttarikh0->setLayoutDirection(Qt::LeftToRight);
   edttarikh1->setLayoutDirection(Qt::LeftToRight);
   grid->addWidget(chkstarikh, 2, 0);
   grid->addWidget(edttarikh0, 2, 1);
-  grid->addWidget(label(this, stmttext::dateTo(), edttarikh1), 2, 2);
+  grid->addWidget(label(this, persontext::dateTo(), edttarikh1), 2, 2);
   grid->addWidget(edttarikh1, 2, 3);
 
-  chksherakat = new QCheckBox(stmttext::onlyRowsOf(), this);
-  cmbsharik = combo(this, stmttext::partnershipChoices());
-  chkprj = new QCheckBox(stmttext::onlyRowsOf(), this);
-  cmbprj = combo(this, stmttext::projectChoices());
-  chkprjcode = new QCheckBox(stmttext::onlyProject(), this);
+  chksherakat = new QCheckBox(persontext::onlyRowsOf(), this);
+  cmbsharik = combo(this, persontext::partnershipChoices());
+  chkprj = new QCheckBox(persontext::onlyRowsOf(), this);
+  cmbprj = combo(this, persontext::projectChoices());
+  chkprjcode = new QCheckBox(persontext::onlyProject(), this);
   edtprjcode = new QLineEdit(this);
   edtprjcode->setMaxLength(9);
   grid->addWidget(chksherakat, 3, 0);
@@ -79,15 +79,15 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   grid->addWidget(chkprj, 4, 0);
   grid->addWidget(cmbprj, 4, 1);
   grid->addWidget(chkprjcode, 5, 0);
-  grid->addWidget(label(this, stmttext::projectCodeLabel(), edtprjcode), 5, 1);
+  grid->addWidget(label(this, persontext::projectCodeLabel(), edtprjcode), 5, 1);
   grid->addWidget(edtprjcode, 5, 2);
 
   auto* kinds = new QGroupBox(this);
   auto* kindGrid = new QGridLayout(kinds);
-  const QStringList captions = {stmttext::boxCheque(),   stmttext::boxMisc(),    stmttext::boxSpentCheque(),
-                                stmttext::boxTransfer(), stmttext::boxInvoice(), stmttext::boxCash(),
-                                stmttext::boxNonCash(),  stmttext::boxVoucher(), stmttext::boxDescription(),
-                                stmttext::boxOnAccount(), stmttext::boxExpense()};
+  const QStringList captions = {persontext::boxCheque(),   persontext::boxMisc(),    persontext::boxSpentCheque(),
+                                persontext::boxTransfer(), persontext::boxInvoice(), persontext::boxCash(),
+                                persontext::boxNonCash(),  persontext::boxVoucher(), persontext::boxDescription(),
+                                persontext::boxOnAccount(), persontext::boxExpense()};
   for (int i = 0; i < kStatementKindBoxes; ++i) {
     kindBoxes[static_cast<size_t>(i)] = new QCheckBox(captions.at(i), kinds);
     kindGrid->addWidget(kindBoxes[static_cast<size_t>(i)], i / 4, i % 4);
@@ -97,33 +97,33 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   advanced_ = new QWidget(this);
   auto* adv = new QGridLayout(advanced_);
   adv->setContentsMargins(0, 0, 0, 0);
-  adv->addWidget(new QLabel(stmttext::patternHelpLabel(), advanced_), 0, 0, 1, 4);
-  cmbadf = combo(advanced_, stmttext::textFields());
-  cmbadadd = combo(advanced_, stmttext::likeChoices());
+  adv->addWidget(new QLabel(persontext::patternHelpLabel(), advanced_), 0, 0, 1, 4);
+  cmbadf = combo(advanced_, persontext::textFields());
+  cmbadadd = combo(advanced_, persontext::likeChoices());
   edtaddress = new QLineEdit(advanced_);
   edtaddress->setMaxLength(70);
   installSelectAllOnce(edtaddress);
   adv->addWidget(cmbadf, 1, 0);
   adv->addWidget(cmbadadd, 1, 1);
-  adv->addWidget(label(advanced_, stmttext::likeLabel(), edtaddress), 1, 2);
+  adv->addWidget(label(advanced_, persontext::likeLabel(), edtaddress), 1, 2);
   adv->addWidget(edtaddress, 1, 3);
-  cmbadf2 = combo(advanced_, stmttext::compareFields());
-  cmboperands = combo(advanced_, stmttext::operators());
+  cmbadf2 = combo(advanced_, persontext::compareFields());
+  cmboperands = combo(advanced_, persontext::operators());
   cmboperands->setLayoutDirection(Qt::LeftToRight);
   edtsaghfAmount = new AmountEdit(advanced_);
   edtsaghfDate = new DateEdit(advanced_);
   edtsaghfDate->setLayoutDirection(Qt::LeftToRight);
   adv->addWidget(cmbadf2, 2, 0);
   adv->addWidget(cmboperands, 2, 1);
-  adv->addWidget(label(advanced_, stmttext::compareLabel(), edtsaghfAmount), 2, 2);
+  adv->addWidget(label(advanced_, persontext::compareLabel(), edtsaghfAmount), 2, 2);
   adv->addWidget(edtsaghfAmount, 2, 3);
   adv->addWidget(edtsaghfDate, 2, 3);
   layout->addWidget(advanced_);
 
-  chkbaygani = new QCheckBox(stmttext::archiveBox(), this);
-  chkmondehby = new QCheckBox(stmttext::summaryRowBox(), this);
-  chkautoshow = new QCheckBox(stmttext::autoShowBox(), this);
-  chksave = new QCheckBox(stmttext::saveBox(), this);
+  chkbaygani = new QCheckBox(persontext::archiveBox(), this);
+  chkmondehby = new QCheckBox(persontext::summaryRowBox(), this);
+  chkautoshow = new QCheckBox(persontext::autoShowBox(), this);
+  chksave = new QCheckBox(persontext::saveBox(), this);
   auto* flags = new QGridLayout;
   flags->addWidget(chkautoshow, 0, 0);
   flags->addWidget(chkbaygani, 0, 1);
@@ -132,9 +132,9 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   layout->addLayout(flags);
 
   auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(stmttext::filterOk(), this);
-  btncan = new QPushButton(stmttext::filterCancel(), this);
-  btnadvanced = new QPushButton(stmttext::advancedButton(), this);
+  btnok = new QPushButton(persontext::filterOk(), this);
+  btncan = new QPushButton(persontext::filterCancel(), this);
+  btnadvanced = new QPushButton(persontext::advancedButton(), this);
   btnadvanced->setCheckable(true);
   for (QPushButton* b : {btnok, btncan, btnadvanced}) b->setAutoDefault(false);
   buttons->addWidget(btnok);

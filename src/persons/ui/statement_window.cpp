@@ -23,8 +23,8 @@
 #include "foundation/text/values.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
+#include "persons/person_texts.h"
 #include "persons/statement_delete.h"
-#include "persons/statement_texts.h"
 #include "persons/statement_windows.h"
 #include "persons/ui/account_entry_dialog.h"
 #include "persons/ui/statement_filter_dialog.h"
@@ -92,22 +92,22 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   auto* totals = new QGridLayout;
   edtbed = totalEdit(this, QString());
   edtbes = totalEdit(this, QString());
-  edtmondeh = totalEdit(this, stmttext::balanceHint());
+  edtmondeh = totalEdit(this, persontext::balanceHint());
   edtm1 = totalEdit(this, QString());
   edtm2 = totalEdit(this, QString());
   edtm3 = totalEdit(this, QString());
-  totals->addWidget(new QLabel(stmttext::colDebit(), this), 0, 0);
+  totals->addWidget(new QLabel(persontext::colDebit(), this), 0, 0);
   totals->addWidget(edtbed, 0, 1);
-  totals->addWidget(new QLabel(stmttext::colCredit(), this), 0, 2);
+  totals->addWidget(new QLabel(persontext::colCredit(), this), 0, 2);
   totals->addWidget(edtbes, 0, 3);
-  totals->addWidget(new QLabel(stmttext::colBalance(), this), 0, 4);
+  totals->addWidget(new QLabel(persontext::colBalance(), this), 0, 4);
   totals->addWidget(edtmondeh, 0, 5);
   SpeedButton1 = new QToolButton(this);
   SpeedButton1->setArrowType(Qt::DownArrow);
   SpeedButton1->setCheckable(true);
   totals->addWidget(SpeedButton1, 0, 6);
   const QList<QPair<QString, QLineEdit*>> extra = {
-      {stmttext::m1Label(), edtm1}, {stmttext::m2Label(), edtm2}, {stmttext::m3Label(), edtm3}};
+      {persontext::m1Label(), edtm1}, {persontext::m2Label(), edtm2}, {persontext::m3Label(), edtm3}};
   for (int i = 0; i < extra.size(); ++i) {
     auto* label = new QLabel(extra[i].first, this);
     label->setObjectName(QStringLiteral("extraLabel%1").arg(i + 1));
@@ -146,74 +146,74 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   };
 
   auto* cash = new QMenu(this);
-  item(cash, stmttext::cashReceive(), [this] { newEntry(EntryKind::Cash, true); });
-  item(cash, stmttext::cashPay(), [this] { newEntry(EntryKind::Cash, false); });
-  btnpdn = button(nullptr, stmttext::cashButton());
+  item(cash, persontext::cashReceive(), [this] { newEntry(EntryKind::Cash, true); });
+  item(cash, persontext::cashPay(), [this] { newEntry(EntryKind::Cash, false); });
+  btnpdn = button(nullptr, persontext::cashButton());
   connect(btnpdn, &QPushButton::clicked, this, [this, cash] { cash->popup(btnpdn->mapToGlobal(QPoint(0, btnpdn->height()))); });
 
   auto* voucher = new QMenu(this);
-  item(voucher, stmttext::voucherReceive(), [this] { WindowRegistry::open(kVoucherEntryWindow, book_, true); });
-  item(voucher, stmttext::voucherPay(), [this] { WindowRegistry::open(kVoucherEntryWindow, book_, false); });
-  Btnbon = button(nullptr, stmttext::voucherButton());
+  item(voucher, persontext::voucherReceive(), [this] { WindowRegistry::open(kVoucherEntryWindow, book_, true); });
+  item(voucher, persontext::voucherPay(), [this] { WindowRegistry::open(kVoucherEntryWindow, book_, false); });
+  Btnbon = button(nullptr, persontext::voucherButton());
   connect(Btnbon, &QPushButton::clicked, this, [this, voucher] { voucher->popup(Btnbon->mapToGlobal(QPoint(0, Btnbon->height()))); });
   Btnbon->setEnabled(WindowRegistry::has(kVoucherEntryWindow));
 
   auto* nonCash = new QMenu(this);
-  item(nonCash, stmttext::nonCashReceive(), [this] { newEntry(EntryKind::NonCash, true); });
-  item(nonCash, stmttext::nonCashPay(), [this] { newEntry(EntryKind::NonCash, false); });
-  btnnonaghd = button(nullptr, stmttext::nonCashButton());
+  item(nonCash, persontext::nonCashReceive(), [this] { newEntry(EntryKind::NonCash, true); });
+  item(nonCash, persontext::nonCashPay(), [this] { newEntry(EntryKind::NonCash, false); });
+  btnnonaghd = button(nullptr, persontext::nonCashButton());
   connect(btnnonaghd, &QPushButton::clicked, this,
           [this, nonCash] { nonCash->popup(btnnonaghd->mapToGlobal(QPoint(0, btnnonaghd->height()))); });
 
   auto* cheque = new QMenu(this);
-  item(cheque, stmttext::transferReceive(), [this] { WindowRegistry::open(kTransferReceivedEntryWindow, book_); });
-  btncheck = button(nullptr, stmttext::chequeButton());
+  item(cheque, persontext::transferReceive(), [this] { WindowRegistry::open(kTransferReceivedEntryWindow, book_); });
+  btncheck = button(nullptr, persontext::chequeButton());
   connect(btncheck, &QPushButton::clicked, this, [this, cheque] { cheque->popup(btncheck->mapToGlobal(QPoint(0, btncheck->height()))); });
   btncheck->setEnabled(WindowRegistry::has(kTransferReceivedEntryWindow));
 
   auto* onAccount = new QMenu(this);
-  item(onAccount, book_.person + QLatin1Char(' ') + stmttext::onAccountCreditor(),
+  item(onAccount, book_.person + QLatin1Char(' ') + persontext::onAccountCreditor(),
        [this] { WindowRegistry::open(kPersonToPersonEntryWindow, book_, true); });
-  item(onAccount, book_.person + QLatin1Char(' ') + stmttext::onAccountDebtor(),
+  item(onAccount, book_.person + QLatin1Char(' ') + persontext::onAccountDebtor(),
        [this] { WindowRegistry::open(kPersonToPersonEntryWindow, book_, false); });
-  btnhesab = button(nullptr, stmttext::onAccountButton());
+  btnhesab = button(nullptr, persontext::onAccountButton());
   connect(btnhesab, &QPushButton::clicked, this,
           [this, onAccount] { onAccount->popup(btnhesab->mapToGlobal(QPoint(0, btnhesab->height()))); });
   btnhesab->setEnabled(WindowRegistry::has(kPersonToPersonEntryWindow));
 
-  btnchange = button(nullptr, stmttext::changeButton());
+  btnchange = button(nullptr, persontext::changeButton());
   connect(btnchange, &QPushButton::clicked, this, [this] { ListView1DblClick(); });
-  btndel = button(nullptr, stmttext::deleteButton());
+  btndel = button(nullptr, persontext::deleteButton());
   connect(btndel, &QPushButton::clicked, this, [this] { btndelClick(); });
 
   sort_ = new Tfrmsortashkhas(prefDb_, this);
   sort_->setApply([this](const StatementFilterChoices& c) { return applyFilter(c); });
-  btnsort = button(nullptr, stmttext::sortButton());
+  btnsort = button(nullptr, persontext::sortButton());
   connect(btnsort, &QPushButton::clicked, sort_, [this] { sort_->exec(); });
 
   auto* select = new QMenu(this);
-  select->addAction(stmttext::selectAll(), table, &QTableView::selectAll);
-  select->addAction(stmttext::selectInvert(), this, [this] { invertSelection(); });
-  select->addAction(stmttext::selectNone(), table, &QTableView::clearSelection);
-  btnall = button(nullptr, stmttext::selectButton());
+  select->addAction(persontext::selectAll(), table, &QTableView::selectAll);
+  select->addAction(persontext::selectInvert(), this, [this] { invertSelection(); });
+  select->addAction(persontext::selectNone(), table, &QTableView::clearSelection);
+  btnall = button(nullptr, persontext::selectButton());
   connect(btnall, &QPushButton::clicked, this, [this, select] { select->popup(btnall->mapToGlobal(QPoint(0, btnall->height()))); });
 
-  btnrefresh = button(nullptr, stmttext::refreshButton());
+  btnrefresh = button(nullptr, persontext::refreshButton());
   connect(btnrefresh, &QPushButton::clicked, this, [this] { refresh(); });
 
   // Commands whose windows come with later work.
-  btnsum = button(nullptr, stmttext::sumButton());
-  btnprint = button(nullptr, stmttext::printButton());
-  btnbayegani = button(nullptr, stmttext::archiveButton());
-  btnriz = button(nullptr, stmttext::viewsButton());
-  btnbarhesab = button(nullptr, stmttext::reviewButton());
-  btnGhestBook = button(nullptr, stmttext::installmentBookButton());
+  btnsum = button(nullptr, persontext::sumButton());
+  btnprint = button(nullptr, persontext::printButton());
+  btnbayegani = button(nullptr, persontext::archiveButton());
+  btnriz = button(nullptr, persontext::viewsButton());
+  btnbarhesab = button(nullptr, persontext::reviewButton());
+  btnGhestBook = button(nullptr, persontext::installmentBookButton());
   for (QPushButton* b : {btnsum, btnprint, btnbayegani, btnriz, btnbarhesab, btnGhestBook}) b->setEnabled(false);
 
-  BitBtn2 = button(nullptr, stmttext::advancedPanelButton());
+  BitBtn2 = button(nullptr, persontext::advancedPanelButton());
   connect(BitBtn2, &QPushButton::clicked, this, [this] { setAdvancedPanelShown(true); });
-  BitBtn4 = button(nullptr, stmttext::helpButton());
-  connect(BitBtn4, &QPushButton::clicked, this, [] { WindowRegistry::open(kHelpTopicWindow, stmttext::helpTopic()); });
+  BitBtn4 = button(nullptr, persontext::helpButton());
+  connect(BitBtn4, &QPushButton::clicked, this, [] { WindowRegistry::open(kHelpTopicWindow, persontext::helpTopic()); });
   BitBtn4->setEnabled(WindowRegistry::has(kHelpTopicWindow));
 
   // The advanced panel.
@@ -221,16 +221,16 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   auto* panel = new QVBoxLayout(Panel1);
   panel->setContentsMargins(0, 0, 0, 0);
   auto* misc = new QMenu(this);
-  item(misc, stmttext::miscCreditor(), [this] { newEntry(EntryKind::Misc, true); });
-  item(misc, stmttext::miscDebtor(), [this] { newEntry(EntryKind::Misc, false); });
-  btnmotofaregheh = button(panel, stmttext::miscButton());
+  item(misc, persontext::miscCreditor(), [this] { newEntry(EntryKind::Misc, true); });
+  item(misc, persontext::miscDebtor(), [this] { newEntry(EntryKind::Misc, false); });
+  btnmotofaregheh = button(panel, persontext::miscButton());
   connect(btnmotofaregheh, &QPushButton::clicked, this,
           [this, misc] { misc->popup(btnmotofaregheh->mapToGlobal(QPoint(btnmotofaregheh->width(), 0))); });
-  btnsharh = button(panel, stmttext::descriptionButton());
-  btntakhfif = button(panel, stmttext::discountButton());
-  btnPrnResid = button(panel, stmttext::receiptPrintButton());
+  btnsharh = button(panel, persontext::descriptionButton());
+  btntakhfif = button(panel, persontext::discountButton());
+  btnPrnResid = button(panel, persontext::receiptPrintButton());
   for (QPushButton* b : {btnsharh, btntakhfif, btnPrnResid}) b->setEnabled(false);
-  BitBtn1 = button(panel, stmttext::panelBackButton());
+  BitBtn1 = button(panel, persontext::panelBackButton());
   connect(BitBtn1, &QPushButton::clicked, this, [this] { setAdvancedPanelShown(false); });
   panel->addStretch();
   outer->addWidget(Panel1);
@@ -240,22 +240,22 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, &QWidget::customContextMenuRequested, this, [this, table, select](const QPoint& at) {
     QMenu popup;
-    popup.addAction(stmttext::changeButton(), this, [this] { ListView1DblClick(); })->setEnabled(btnchange->isEnabled());
-    popup.addAction(stmttext::deleteMenu(), this, [this] { btndelClick(); })->setEnabled(btndel->isEnabled());
-    popup.addAction(stmttext::sortMenu(), sort_, [this] { sort_->exec(); });
+    popup.addAction(persontext::changeButton(), this, [this] { ListView1DblClick(); })->setEnabled(btnchange->isEnabled());
+    popup.addAction(persontext::deleteMenu(), this, [this] { btndelClick(); })->setEnabled(btndel->isEnabled());
+    popup.addAction(persontext::sortMenu(), sort_, [this] { sort_->exec(); });
     popup.addSeparator();
     for (QAction* a : select->actions()) popup.addAction(a);
     popup.addSeparator();
-    for (const QString& later : {stmttext::sumButton(), stmttext::printButton(), stmttext::archiveButton(),
-                                 stmttext::viewsMenu(), stmttext::installmentBookButton()})
+    for (const QString& later : {persontext::sumButton(), persontext::printButton(), persontext::archiveButton(),
+                                 persontext::viewsMenu(), persontext::installmentBookButton()})
       popup.addAction(later)->setEnabled(false);
     popup.addSeparator();
-    popup.addAction(stmttext::saveWidthsMenu(), this, [this] {
+    popup.addAction(persontext::saveWidthsMenu(), this, [this] {
       QString error;
       if (!saveColumnWidths(&error)) fail(windowTitle(), error);
     });
-    popup.addAction(stmttext::defaultWidthsMenu(), this, [this] { defaultColumnWidths(); });
-    popup.addAction(stmttext::repaintMenu(), table->viewport(), [table] { table->viewport()->update(); });
+    popup.addAction(persontext::defaultWidthsMenu(), this, [this] { defaultColumnWidths(); });
+    popup.addAction(persontext::repaintMenu(), table->viewport(), [table] { table->viewport()->update(); });
     popup.exec(table->viewport()->mapToGlobal(at));
   });
   connect(table, &QTableView::doubleClicked, this, [this] { ListView1DblClick(); });
@@ -316,8 +316,8 @@ void Tfrmashkhas::showTotals(const StatementFillResult& result) {
   showAmount(edtm1, result.sums.m1(b));
   showAmount(edtm2, result.sums.m2(b));
   showAmount(edtm3, result.sums.m3(b));
-  const QStringList hints = {stmttext::m1Hint(result.sums.from), stmttext::m2Hint(result.sums.from),
-                             stmttext::m3Hint(result.sums.from)};
+  const QStringList hints = {persontext::m1Hint(result.sums.from), persontext::m2Hint(result.sums.from),
+                             persontext::m3Hint(result.sums.from)};
   const QList<QLineEdit*> edits = {edtm1, edtm2, edtm3};
   for (int i = 0; i < 3; ++i) {
     edits[i]->setToolTip(hints[i]);
@@ -356,11 +356,11 @@ void Tfrmashkhas::ListView1DblClick() {
   if (!btnchange->isEnabled()) return;
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
-    warn(stmttext::viewOrChangeCaption(), stmttext::noRowSelected(), {.fontSize = 12});
+    warn(persontext::viewOrChangeCaption(), persontext::noRowSelected(), {.fontSize = 12});
     return;
   }
   if (rows.size() > 1) {
-    warn(stmttext::viewOrChangeCaption(), stmttext::moreThanOneRow(), {.retry = true});
+    warn(persontext::viewOrChangeCaption(), persontext::moreThanOneRow(), {.retry = true});
     return;
   }
   const StatementRow row = model_->row(rows.first());
@@ -406,7 +406,7 @@ void Tfrmashkhas::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   if (getAutoShowHlp() && !startupSettings().photoStudioMode)
-    WindowRegistry::open(kHelpTopicWindow, stmttext::helpTopic());
+    WindowRegistry::open(kHelpTopicWindow, persontext::helpTopic());
 }
 
 bool Tfrmashkhas::eventFilter(QObject* watched, QEvent* event) {

@@ -25,8 +25,8 @@
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/ui/amount_edit.h"
 #include "persons/account_entry.h"
+#include "persons/person_texts.h"
 #include "persons/statement_fixture.h"
-#include "persons/statement_texts.h"
 #include "persons/statement_windows.h"
 #include "persons/ui/account_entry_dialog.h"
 #include "persons/ui/persons_installer.h"
@@ -149,7 +149,7 @@ TEST_P(StatementWindowTest, ACashReceiptTypedIntoTheDialogIsListed) {
   ASSERT_NE(s, nullptr);
   const double box0 = cashBox();
   whenModal<Tfrmdpn>([](Tfrmdpn* d) {
-    EXPECT_EQ(d->windowTitle(), stmttext::cashCaption() + QStringLiteral("-") + person());
+    EXPECT_EQ(d->windowTitle(), persontext::cashCaption() + QStringLiteral("-") + person());
     EXPECT_EQ(d->nn->currentText(), words::received());
     EXPECT_EQ(QApplication::focusWidget(), d->Mablagh);
     typeText(QApplication::focusWidget(), QStringLiteral("۱۲۰۰"));
@@ -160,7 +160,7 @@ TEST_P(StatementWindowTest, ACashReceiptTypedIntoTheDialogIsListed) {
     EXPECT_EQ(QApplication::focusWidget(), d->btnok);
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
   });
-  chooseFromMenu(s->btnpdn, stmttext::cashReceive());
+  chooseFromMenu(s->btnpdn, persontext::cashReceive());
   EXPECT_DOUBLE_EQ(cashBox(), box0 + 1200);
   EXPECT_DOUBLE_EQ(balance(), -1200);
   ASSERT_EQ(s->model()->rowCount(), 1);
@@ -195,10 +195,10 @@ TEST_P(StatementWindowTest, ARowChangedFromTheListAndRowsDeletedWithTheDeleteKey
   EXPECT_EQ(s->selectedRows(), QList<int>{0});
 
   ScriptedMessages msgs;
-  msgs.expect(stmttext::deleteQuestion(), MR_YES);
+  msgs.expect(persontext::deleteQuestion(), MR_YES);
   s->view()->selectAll();
   pressKey(s->view(), Qt::Key_Delete);
-  EXPECT_EQ(msgs.last(), stmttext::deleteCounts(2, 0));
+  EXPECT_EQ(msgs.last(), persontext::deleteCounts(2, 0));
   EXPECT_EQ(s->model()->rowCount(), 0);
   EXPECT_DOUBLE_EQ(balance(), 0);
 }
@@ -214,7 +214,7 @@ TEST_P(StatementWindowTest, APostingElsewhereReloadsTheStatementAndReselectsItsR
   AccountEntry change = entryForChange(book(), s->model()->row(1));
   change.amount = 70;
   PostingContext other{db(), Session::instance().currentUser(), QString()};
-  ASSERT_EQ(saveAccountEntry(other, change, stmttext::cashCaption()), EntrySave::Saved);
+  ASSERT_EQ(saveAccountEntry(other, change, persontext::cashCaption()), EntrySave::Saved);
   EXPECT_EQ(s->edtmondeh->text(), "170");
   EXPECT_EQ(s->selectedRows(), QList<int>{0});
 
@@ -224,7 +224,7 @@ TEST_P(StatementWindowTest, APostingElsewhereReloadsTheStatementAndReselectsItsR
   added.amount = 5;
   added.sharh = QStringLiteral("سوم");
   added.tarikh = other.today();
-  ASSERT_EQ(saveAccountEntry(other, added, stmttext::cashCaption()), EntrySave::Saved);
+  ASSERT_EQ(saveAccountEntry(other, added, persontext::cashCaption()), EntrySave::Saved);
   ASSERT_EQ(s->model()->rowCount(), 3);
   EXPECT_EQ(s->selectedRows(), QList<int>{2});
   EXPECT_EQ(s->edtmondeh->text(), "175");
@@ -240,7 +240,7 @@ TEST_P(StatementWindowTest, TheFilterAsksForAKindAndSavesOnlyWhenTold) {
   whenModal<Tfrmsortashkhas>([&msgs](Tfrmsortashkhas* f) {
     for (QCheckBox* box : f->kindBoxes) box->setChecked(false);
     f->btnok->click();
-    EXPECT_EQ(msgs.last(), stmttext::noKindChosen());
+    EXPECT_EQ(msgs.last(), persontext::noKindChosen());
     EXPECT_TRUE(f->isVisible());
     f->kindBoxes[BoxNonCash]->setChecked(true);
     f->btnok->click();
