@@ -13,14 +13,14 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <cstdio>
 #include <memory>
 
-#include "foundation/db/database.h"
+#include "bench_support.h"
 #include "books/main_database.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
+#include "foundation/db/database.h"
 #include "persons/statement.h"
 #include "persons/statement_filter.h"
 
@@ -89,24 +89,6 @@ StatementFilterChoices defaultChoices() {
   return c;
 }
 
-struct Target {
-  QString label;
-  ConnectionInfo info;
-};
-
-QMap<QString, double> g_ms;  // median wall time per iteration, in milliseconds
-
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      g_ms[QString::fromStdString(r.run_name.function_name)] = r.GetAdjustedRealTime();
-    }
-  }
-};
-
 // The plan of the select. The server plans no statement with parameters to
 // explain, so there the bench's own values are written into its text and it
 // runs unprepared.
@@ -138,17 +120,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
 
   QTemporaryDir dir;
-  QList<Target> targets;
-  targets << Target{QStringLiteral("sqlite"), ConnectionInfo::sqliteFile(dir.filePath(QStringLiteral("statement.db")))};
-  const QString pg = QString::fromLocal8Bit(qgetenv("DAFTAR_TEST_PG"));
-  if (!pg.isEmpty()) {
-    if (auto info = ConnectionInfo::parse(pg)) {
-      info->database = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-      targets << Target{QStringLiteral("postgresql"), *info};
-    }
-  } else {
-    std::fprintf(stderr, "DAFTAR_TEST_PG is not set: the PostgreSQL half is skipped\n");
-  }
+  const QList<BenchTarget> targets = benchTargets(dir, QStringLiteral("statement.db"));
 
   const StatementFilterChoices choices = defaultChoices();
   const SqlFilter select = buildStatementListQuery(choices, kPerson, QStringLiteral("ashkhas"));
@@ -156,7 +128,7 @@ int main(int argc, char** argv) {
   book.person = kPerson;
 
   std::vector<std::unique_ptr<Database>> dbs;
-  for (const Target& t : targets) {
+  for (const BenchTarget& t : targets) {
     dbs.push_back(openMainDatabase(t.info));
     Database* db = dbs.back().get();
     QElapsedTimer seeding;
@@ -196,20 +168,21 @@ int main(int argc, char** argv) {
         ->UseRealTime();
   }
 
-  MedianReporter reporter;
+  QMap<QString, double> times;  // median wall time per iteration, in milliseconds
+  MedianReporter reporter(times);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
   std::printf("\n%d ledger rows, %d of them the person's\n", kRows, kRows / kEvery);
   std::printf("%-12s %14s %16s %8s\n", "engine", "raw select ms", "statement ms", "ratio");
-  for (const Target& t : targets) {
-    const double raw = g_ms.value(QStringLiteral("raw_select/") + t.label);
-    const double fill = g_ms.value(QStringLiteral("statement_fill/") + t.label);
+  for (const BenchTarget& t : targets) {
+    const double raw = times.value(QStringLiteral("raw_select/") + t.label);
+    const double fill = times.value(QStringLiteral("statement_fill/") + t.label);
     if (raw > 0) std::printf("%-12s %14.2f %16.2f %8.2f (goal <= 2)\n", qPrintable(t.label), raw, fill, fill / raw);
   }
 
   dbs.clear();
-  for (const Target& t : targets)
+  for (const BenchTarget& t : targets)
     if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
   return 0;
 }

@@ -147,8 +147,7 @@ SqlFilter buildStatementQuery(const StatementFilterChoices& c, const QString& pe
   }
   if (c.dateOn) f.appendWhereBetween(QStringLiteral("tarikh"), dayStart(c.dateFrom), dayEnd(c.dateTo));
   if (c.advancedOpen) {
-    if (!c.pattern.isEmpty())
-      f.appendWhere(c.likeIndex == 1 ? QStringLiteral("sharh not like ?") : QStringLiteral("sharh like ?"), {c.pattern});
+    if (!c.pattern.isEmpty()) f.appendWhereLike(QStringLiteral("sharh"), c.pattern, c.likeIndex == 1);
     if (hasCompareValue(c)) {
       const QString op = QString::fromLatin1(kOperators[clampIndex(c.operatorIndex, 6)]);
       if (isDateMode(c)) {

@@ -63,7 +63,7 @@ TEST(StatementFilterQuery, EveryOtherChoiceIsAConditionWithItsValues) {
   const SqlFilter f = buildStatementQuery(c, QStringLiteral("x' or '1'='1"), QStringLiteral("ashkhas2"));
   EXPECT_EQ(f.sql(), kColumns + QStringLiteral("ashkhas2 where esmcode=? and kind<>? and PID=? and PK=? "
                                                "and kind in (?,?,?,?,?,?,?,?,?,?,?,?,?,?) and mondehf<0 "
-                                               "and tarikh>=? and tarikh<=? and sharh not like ? and mondehf>=? "
+                                               "and tarikh>=? and tarikh<=? and sharh NOT LIKE ? ESCAPE '\\' and mondehf>=? "
                                                "order by mondehf desc, tarikh desc, fchcode desc"));
   QVariantList expected{QStringLiteral("x' or '1'='1"), QStringLiteral("y"), qint64(12), QStringLiteral("s")};
   expected << texts({"i", "q", "p", "r", "w", "x", "m", "d", "c", "h", "v", "l", "z", "t"});
