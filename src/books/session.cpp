@@ -78,6 +78,10 @@ bool Session::setWorkingDate(const QString& date) {
     showDlg(1, programCaption(), onlyAdminDate());
     return false;
   }
+  if (!isWellFormedShamsiDate(date)) {
+    fail(dateMessageCaption(), badDateText(), {.fontSize = 12});
+    return false;
+  }
   workingDate_ = date;
   ::setWorkingDate(date);
   notify();

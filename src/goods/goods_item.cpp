@@ -143,11 +143,7 @@ QString itemTag(const QString& name, const QString& warehouse) { return name + g
 
 }  // namespace
 
-QString cleanItemText(const QString& text) {
-  QString t = latinDigits(text);
-  t.replace(QLatin1Char('\''), QLatin1Char('~')).replace(QLatin1Char('"'), QLatin1Char('~'));
-  return t.trimmed();
-}
+QString cleanItemText(const QString& text) { return latinDigits(text).trimmed(); }
 
 QString cleanWarehouseText(const QString& text) {
   return cleanItemText(text).replace(QLatin1Char('-'), QLatin1Char('_')).trimmed();

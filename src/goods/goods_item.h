@@ -134,7 +134,7 @@ qint64 nextShownGoodsCode(Database& db);
 // Names of the goods groups, sorted, without repeats.
 QStringList goodsGroupNames(Database& db);
 
-// Apostrophes and double quotes become "~", Persian digits Latin, trimmed.
+// Persian digits Latin, trimmed; quotes stay as typed.
 QString cleanItemText(const QString& text);
 // A warehouse name: cleanItemText, then hyphens become "_".
 QString cleanWarehouseText(const QString& text);

@@ -23,6 +23,31 @@ void storeFormPos(const QString& section, const QRect& geometry) {
   }
 }
 
+void storeChildWindowState(const QString& section, const ChildWindowState& state) {
+  IniFile ini(formsPosPath());
+  ini.writeInt(section, QStringLiteral("top"), state.geometry.top());
+  ini.writeInt(section, QStringLiteral("left"), state.geometry.left());
+  ini.writeInt(section, QStringLiteral("w"), state.geometry.width());
+  ini.writeInt(section, QStringLiteral("h"), state.geometry.height());
+  ini.writeBool(section, QStringLiteral("max"), state.maximized);
+  try {
+    ini.save();
+  } catch (const AppError&) {
+    // The window opens at its default place next time.
+  }
+}
+
+std::optional<ChildWindowState> restoreChildWindowState(const QString& section) {
+  const IniFile ini(formsPosPath());
+  const int w = ini.readInt(section, QStringLiteral("w"), 0);
+  const int h = ini.readInt(section, QStringLiteral("h"), 0);
+  if (w <= 0 || h <= 0) return std::nullopt;
+  ChildWindowState s;
+  s.geometry = QRect(ini.readInt(section, QStringLiteral("left"), 0), ini.readInt(section, QStringLiteral("top"), 0), w, h);
+  s.maximized = ini.readBool(section, QStringLiteral("max"), false);
+  return s;
+}
+
 QRect restoreFormPos(const QString& section, const QRect& current, bool withPosition) {
   const IniFile ini(formsPosPath());
   QRect r = current;

@@ -5,10 +5,21 @@
 
 #include <QRect>
 #include <QString>
+#include <optional>
 
 // formspos.ini: one section per window, keys top, left, w (and h for the
 // invoice window "form2", the only one whose height is kept).
 QString formsPosPath();
+
+// A child window of the main window: its place, its size and whether it was
+// maximised (keys top, left, w, h, max of its section).
+struct ChildWindowState {
+  QRect geometry;  // the normal (not maximised) place and size
+  bool maximized = false;
+};
+void storeChildWindowState(const QString& section, const ChildWindowState& state);
+// Nothing when the section holds no size.
+std::optional<ChildWindowState> restoreChildWindowState(const QString& section);
 
 // Writes the window's place; errors are ignored.
 void storeFormPos(const QString& section, const QRect& geometry);

@@ -199,6 +199,10 @@ bool checkDateFields(const QString& text, int yearDistance, Fail fail, Ask ask) 
     fail(kBadDate);
     return false;
   }
+  if (year < kFirstDateYear || year > kLastDateYear) {
+    fail(kBadDate);
+    return false;
+  }
   if (month < 1 || month > 12) {
     fail(kBadMonth);
     return false;
@@ -263,6 +267,13 @@ bool isValidShamsiDate(const QString& text, int allowedYearDistance) {
   return checkDateFields(text, allowedYearDistance, fail, ask);
 }
 
+bool isWellFormedShamsiDate(const QString& text) {
+  return !text.contains(QLatin1Char('_')) && checkDateFields(text, 0, [](const QString&) {}, [](int, int) { return true; });
+}
+
+QString badDateText() { return kBadDate; }
+QString dateMessageCaption() { return kCaption; }
+
 bool isValidTime(const QString& text) {
   if (text.size() != 5 || text.contains(QLatin1Char(' ')) || text[2] != QLatin1Char(':')) return false;
   bool okH = false, okM = false;
@@ -300,62 +311,40 @@ void blankSelection(QString& text, int start, int length) {
   for (int i = start; i < start + length && i < 10; ++i)
     if (!isSlashPos(i)) text[i] = QLatin1Char('_');
 }
-
-// Removes the character at `index` by moving every later digit place one to the
-// left; the last place becomes a blank.
-void removeAt(QString& text, int index) {
-  int prev = index;
-  for (int i = index + 1; i < 10; ++i) {
-    if (isSlashPos(i)) continue;
-    text[prev] = text[i];
-    prev = i;
-  }
-  text[prev] = QLatin1Char('_');
-}
 }  // namespace
 
 DateEditResult dateMaskKey(const EditState& state, DateMaskKey key, int digit) {
   QString text = state.text.size() == 10 ? state.text : emptyDateMask();
   int p = qBound(0, state.caret, 10);
-  int selection = state.text.size() == 10 ? state.selectionLength : 0;
+  const int selection = state.text.size() == 10 ? state.selectionLength : 0;
   if (selection >= 10) {
+    // A new date: typing starts again from the year.
     text = emptyDateMask();
-    p = key == DateMaskKey::Backspace ? 9 : 8;
-    selection = 0;
+    if (key != DateMaskKey::Digit) return {text, 0, false};
+    p = 0;
+  } else if (selection > 0) {
+    blankSelection(text, p, selection);
+    if (key != DateMaskKey::Digit) return {text, p, false};
   }
   switch (key) {
     case DateMaskKey::Backspace:
+      if (p == 0) return {text, p, false};
+      --p;
+      if (isSlashPos(p)) --p;
+      text[p] = QLatin1Char('_');
+      return {text, p, false};
     case DateMaskKey::Delete:
-      if (selection > 0) {
-        blankSelection(text, p, selection);
-        return {text, p, false};
-      }
-      if (key == DateMaskKey::Backspace) {
-        if (p == 0) return {text, p, false};
-        if (p == 5 || p == 8) --p;
-        removeAt(text, p - 1);
-        return {text, p - 1, false};
-      }
-      if (p == 10) return {text, p, false};
-      if (p == 4 || p == 7) ++p;
-      removeAt(text, p);
+      if (isSlashPos(p)) ++p;
+      if (p >= 10) return {text, state.caret, false};
+      text[p] = QLatin1Char('_');
       return {text, p, false};
     case DateMaskKey::Digit: {
-      if (selection > 0) blankSelection(text, p, selection);
-      if (p == 4) return {text, p, false};
-      if (p == 7) p = 0;
-      else if (p == 10) p = 5;
-      const int blank = text.indexOf(QLatin1Char('_'), p);
-      if (blank < 0) return {text, state.caret, false};
-      // Move the places from the caret up to the blank one to the right.
-      int to = blank;
-      for (int i = blank - 1; i >= p; --i) {
-        if (isSlashPos(i)) continue;
-        text[to] = text[i];
-        to = i;
-      }
+      if (isSlashPos(p)) ++p;
+      if (p >= 10) return {text, state.caret, false};  // a whole date ends the typing
       text[p] = QChar(u'0' + digit);
-      return {text, p + 1, false};
+      ++p;
+      if (isSlashPos(p)) ++p;  // on to the month, then the day
+      return {text, p, false};
     }
   }
   return {text, p, false};

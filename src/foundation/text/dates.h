@@ -48,6 +48,15 @@ bool validateShamsiDate(QString& text, bool yearCheck);
 // The same check for a date text without repair; a year further than
 // `allowedYearDistance` (0: no check) from this year is asked about.
 bool isValidShamsiDate(const QString& text, int allowedYearDistance);
+// The years a date may have: a typed "0925/05/14" or "1340/05/14" is a slip
+// of the keyboard, not a date of the books.
+constexpr int kFirstDateYear = 1300;
+constexpr int kLastDateYear = 1499;
+// The checks of validateShamsiDate without a message or question.
+bool isWellFormedShamsiDate(const QString& text);
+// The system's message for a date that is no date, and the caption of date messages.
+QString badDateText();
+QString dateMessageCaption();
 // "HH:MM": false for a blank, hours from 24 or minutes from 60.
 bool isValidTime(const QString& text);
 
@@ -69,8 +78,10 @@ struct DateEditResult {
 
 enum class DateMaskKey { Backspace, Delete, Digit };
 
-// Typing into the masked edit: after a reset the first two digits fill the
-// day, the next two the month and the last four the year.
+// Typing into the masked edit, as a date is written: the four digits of the
+// year, the month and the day; the caret jumps over the "/". A digit takes the
+// place at the caret, Backspace and Delete blank the place before or after it;
+// with the whole text selected the typing starts again from the year.
 DateEditResult dateMaskKey(const EditState& state, DateMaskKey key, int digit = 0);
 
 // The shortcut keys of a date edit: Space selects all, Up and Down step a day

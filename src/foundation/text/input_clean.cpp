@@ -21,8 +21,7 @@ bool isNumberFormat(int format) { return format == snum_sprator || format == snu
 QString sanitizeInputText(const QString& text, int maxLength) {
   QString s = text;
   for (QChar& c : s) {
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) c = QLatin1Char('~');
-    else if (c == QLatin1Char('[')) c = QLatin1Char('(');
+    if (c == QLatin1Char('[')) c = QLatin1Char('(');
     else if (c == QLatin1Char(']')) c = QLatin1Char(')');
   }
   s = latinDigits(s).trimmed();

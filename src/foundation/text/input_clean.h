@@ -8,7 +8,7 @@
 
 #include "foundation/messages.h"
 
-// Quotes become "~", square brackets round ones, Persian digits Latin; blanks
+// Square brackets become round ones, Persian digits Latin (quotes stay); blanks
 // trimmed at both ends and the text cut to `maxLength` characters.
 QString sanitizeInputText(const QString& text, int maxLength);
 

@@ -8,10 +8,6 @@
 #include "foundation/text/digits.h"
 
 namespace {
-const QString kQuoteRejected = QStringLiteral("متن وارد شده صحیح نمی باشد");
-const QString kQuoteUse = QStringLiteral("امكان استفاده از علامت ");
-const QString kQuoteTail = QStringLiteral(" یا ؛  وجود ندارد");
-const QString kQuoteCaption = QStringLiteral("حرف غیر مجاز");
 const QString kAmountZero = QStringLiteral("مبلغ وارد شده،مساوی با صفر می باشد");
 const QString kAmountNegative = QStringLiteral("مبلغ وارد شده،كوچكتر از صفر می باشد");
 const QString kGoOn = QStringLiteral("آیا ادامه می دهید؟");
@@ -164,13 +160,6 @@ bool confirmAmount(const QString& amountText, const QString& caption) {
   const QString text = (v == 0 ? kAmountZero : kAmountNegative) + QLatin1Char('\r') + kGoOn;
   return confirm(caption, text);
 }
-
-QString quoteRejectionText(bool withLineFeed) {
-  return kQuoteRejected + (withLineFeed ? QStringLiteral("\r\n") : QStringLiteral("\r")) + kQuoteUse +
-         QLatin1Char('"') + kQuoteTail;
-}
-
-QString quoteRejectionCaption() { return kQuoteCaption; }
 
 // ---- key rules -------------------------------------------------------------
 

@@ -58,10 +58,6 @@ bool noOp();
 // or when the user answers Yes.
 bool confirmAmount(const QString& amountText, const QString& caption);
 
-// The message shown when a double quote is typed into a combo box.
-QString quoteRejectionText(bool withLineFeed = false);
-QString quoteRejectionCaption();
-
 // ---- key rules of amount edits ------------------------------------------
 
 // What an edit holds when a key arrives. `caret` is the start of the selection

@@ -1,6 +1,7 @@
 #include "foundation/ui/date_edit.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,8 +39,10 @@ bool shortcutOf(const QKeyEvent* e, DateShortcut* out) {
 }  // namespace
 
 DateEdit::DateEdit(QWidget* parent, bool future) : QLineEdit(parent), future_(future) {
+  // The digits run left to right as a date is written; the field keeps to the
+  // right edge as the fields of a right-to-left window do.
   setLayoutDirection(Qt::LeftToRight);
-  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   setAcceptDrops(false);
   setContextMenuPolicy(Qt::NoContextMenu);
   setMaxLength(10);
@@ -86,6 +89,14 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
   if (r.text != text()) setText(r.text);
   if (r.selectAll) selectAll();
   else setCursorPosition(r.caret);
+}
+
+void DateEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  // Entering the field, by key or by a click, selects the date: the next digit
+  // starts a new one, from the year.
+  if (event->reason() == Qt::MouseFocusReason) QTimer::singleShot(0, this, [this] { selectAll(); });
+  else if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) selectAll();
 }
 
 void DateEdit::inputMethodEvent(QInputMethodEvent* event) { event->ignore(); }

@@ -1,5 +1,6 @@
 #pragma once
-// The masked Solar Hijri date edit "____/__/__": typed day, month, year; the
+// The masked Solar Hijri date edit "____/__/__": typed as a date is written,
+// year, month and day (foundation/text/dates.h, dateMaskKey); the
 // text changes only through its own keys (digits, Backspace, Delete and the
 // shortcut keys), never by paste. Its hint lists the shortcut keys.
 
@@ -22,6 +23,7 @@ class DateEdit : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 

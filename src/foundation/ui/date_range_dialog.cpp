@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "foundation/text/dates.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
 
@@ -34,7 +35,7 @@ Tfrmtarikh::Tfrmtarikh(bool presetRange, QWidget* parent)
   caption = new QLabel(kLabel, this);
   caption->setObjectName(QStringLiteral("caption"));
   caption->setGeometry(10, 10, 310, 20);
-  CheckBox1 = new QCheckBox(kFrom, this);
+  CheckBox1 = captioned(new QCheckBox(this), kFrom);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   CheckBox1->setChecked(true);
   CheckBox1->setGeometry(270, 45, 50, 24);
@@ -56,10 +57,10 @@ Tfrmtarikh::Tfrmtarikh(bool presetRange, QWidget* parent)
   attachDateSpinner(ud1, edtt1);
   attachDateSpinner(ud2, edtt2);
 
-  BitBtn1 = new QPushButton(kOk, this);
+  BitBtn1 = captioned(new QPushButton(this), kOk);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setGeometry(230, 105, 90, 32);
-  BitBtn2 = new QPushButton(kBack, this);
+  BitBtn2 = captioned(new QPushButton(this), kBack);
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
   BitBtn2->setGeometry(135, 105, 90, 32);
   connect(BitBtn1, &QPushButton::clicked, this, &Tfrmtarikh::okClicked);

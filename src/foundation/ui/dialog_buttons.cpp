@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "foundation/messages.h"
+#include "foundation/ui/captions.h"
 
 namespace {
 struct ButtonSpec {
@@ -49,7 +50,8 @@ std::vector<QPushButton*> createDialogButtons(QDialog* dialog, int buttons, cons
   QPushButton* focus = nullptr;
   for (const ButtonSpec& spec : kButtons) {
     if (!(buttons & spec.bit)) continue;
-    auto* b = new QPushButton(dialog->style()->standardIcon(spec.icon), dialogButtonCaption(spec.bit), dialog);
+    auto* b = new QPushButton(dialog->style()->standardIcon(spec.icon), QString(), dialog);
+    setCaption(b, dialogButtonCaption(spec.bit));
     b->setObjectName(QLatin1String(spec.name));
     b->setCursor(Qt::PointingHandCursor);
     b->setAutoDefault(true);

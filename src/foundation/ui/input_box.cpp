@@ -12,6 +12,7 @@
 #include "foundation/text/digits.h"
 #include "foundation/text/input_clean.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
 
@@ -87,10 +88,10 @@ Tfrminputbox::Tfrminputbox(const InputBoxRequest& request, QWidget* parent)
     });
   }
 
-  BitBtn1 = new QPushButton(inputOkCaption(), this);
+  BitBtn1 = captioned(new QPushButton(this), inputOkCaption());
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setGeometry(kWidth - 9 - 90, 66, 90, 32);
-  BitBtn2 = new QPushButton(inputCancelCaption(), this);
+  BitBtn2 = captioned(new QPushButton(this), inputCancelCaption());
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
   BitBtn2->setGeometry(kWidth - 9 - 90 - 6 - 90, 66, 90, 32);
   for (QPushButton* b : {BitBtn1, BitBtn2}) {
@@ -144,7 +145,6 @@ bool Tfrminputbox::editKey(QKeyEvent* e) {
     return true;
   }
   const QString t = e->text();
-  if ((request_.format == stext || request_.format == sengtext) && t.contains(QLatin1Char('"'))) return true;
   if (isNumberFormat(request_.format) && request_.percentBase != 0) {
     const bool percent = t == QLatin1String("%") || t == QStringLiteral("\u066A") || t == QStringLiteral("\u06CC") ||
                          (e->key() == Qt::Key_D && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));

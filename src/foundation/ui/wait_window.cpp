@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "foundation/messages.h"
+#include "foundation/ui/captions.h"
 
 namespace {
 QPointer<Tfrmwait> g_wait;
@@ -51,7 +52,7 @@ Tfrmwait::Tfrmwait(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint),
       label_(new QLabel(waitText(), this)),
       gauge_(new QProgressBar(this)),
-      cancel_(new QPushButton(cancelText(), this)) {
+      cancel_(captioned(new QPushButton(this), cancelText())) {
   setAttribute(Qt::WA_DeleteOnClose);
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(waitCaption());

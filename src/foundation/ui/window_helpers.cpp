@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -28,32 +30,37 @@ QString sectionOf(QWidget* window, const QString& section) {
   return section.isEmpty() ? window->objectName() : section;
 }
 
-class QuoteGuard : public QObject {
+// Keeps a child window's normal place and its maximised state as they change.
+class ChildWindowKeeper : public QObject {
  public:
-  QuoteGuard(QObject* parent, bool singleToo) : QObject(parent), singleToo_(singleToo) {}
+  ChildWindowKeeper(QMdiSubWindow* child, const QString& section)
+      : QObject(child), child_(child), section_(section), normal_(child->geometry()) {}
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    const QString t = static_cast<QKeyEvent*>(event)->text();
-    return t.contains(QLatin1Char('"')) || (singleToo_ && t.contains(QLatin1Char('\'')));
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+        if (!(child_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) normal_ = child_->geometry();
+        break;
+      case QEvent::WindowStateChange:
+        store();
+        break;
+      case QEvent::Close:
+        store();
+        break;
+      default:
+        break;
+    }
+    return false;
   }
 
  private:
-  bool singleToo_;
-};
-
-class ComboQuoteGuard : public QObject {
- public:
-  explicit ComboQuoteGuard(QComboBox* combo) : QObject(combo), combo_(combo) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    if (!static_cast<QKeyEvent*>(event)->text().contains(QLatin1Char('"'))) return false;
-    fail(quoteRejectionCaption(), quoteRejectionText());
-    combo_->setEditText(QString());
-    return true;
+  void store() {
+    if (child_->windowState() & Qt::WindowMinimized) return;
+    storeChildWindowState(section_, {normal_, bool(child_->windowState() & Qt::WindowMaximized)});
   }
-
- private:
-  QComboBox* combo_;
+  QMdiSubWindow* child_;
+  QString section_;
+  QRect normal_;
 };
 
 class SelectAllOnce : public QObject {
@@ -87,6 +94,25 @@ void loadFormPos(QWidget* window, const QString& section, bool withPosition) {
   const QRect r = restoreFormPos(sectionOf(window, section), QRect(window->pos(), window->size()), withPosition);
   window->resize(r.size());
   if (withPosition) window->move(r.topLeft());
+}
+
+void keepChildWindowState(QMdiSubWindow* child, const QPoint& at) {
+  QWidget* inner = child->widget();
+  const QString section = inner && !inner->objectName().isEmpty() ? inner->objectName() : child->objectName();
+  QMdiArea* area = child->mdiArea();
+  const QSize room = area ? area->viewport()->size() : QSize();
+  const std::optional<ChildWindowState> stored = restoreChildWindowState(section);
+  QRect r = stored ? stored->geometry : QRect(at, child->sizeHint());
+  if (room.isValid() && !room.isEmpty()) {
+    // Inside the area, whatever the screen was when the place was kept.
+    r.setSize(r.size().boundedTo(room));
+    r.moveLeft(std::clamp(r.left(), 0, std::max(0, room.width() - r.width())));
+    r.moveTop(std::clamp(r.top(), 0, std::max(0, room.height() - r.height())));
+  }
+  child->setGeometry(r);
+  child->installEventFilter(new ChildWindowKeeper(child, section));
+  if (stored && stored->maximized) child->showMaximized();
+  else child->show();
 }
 
 void savePanelSettings(const QString& iniPath, const QString& section, QWidget* panel) {
@@ -205,13 +231,5 @@ void sortOnHeaderClicks(QTableView* view, QSortFilterProxyModel* model) {
 }
 
 bool isComboNumeric(const QComboBox* combo) { return isDigits(combo->currentText()); }
-
-void installQuoteGuard(QWidget* edit, bool singleToo) { edit->installEventFilter(new QuoteGuard(edit, singleToo)); }
-
-void installComboQuoteGuard(QComboBox* combo) {
-  auto* guard = new ComboQuoteGuard(combo);
-  combo->installEventFilter(guard);
-  if (combo->lineEdit()) combo->lineEdit()->installEventFilter(guard);
-}
 
 void installSelectAllOnce(QLineEdit* edit) { edit->installEventFilter(new SelectAllOnce(edit)); }

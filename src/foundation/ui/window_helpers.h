@@ -2,13 +2,16 @@
 // Services every window uses: its place and size kept across restarts, the
 // check boxes and edits of a settings panel kept in an ini file, the fade-in,
 // Enter moving to the next control, Persian digits made Latin before the typed
-// values are used, and guards that keep quotes out of text fields.
+// values are used. Text fields take every character, quotes too: every value
+// reaches the database bound, so a quote is text like any other.
 
 #include <QString>
 
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
+class QMdiSubWindow;
+class QPoint;
 class QSortFilterProxyModel;
 class QTableView;
 class QTimer;
@@ -21,6 +24,12 @@ void saveFormPos(QWidget* window, const QString& section = QString());
 // The stored width (and height for "form2"); with `withPosition` also the
 // place, the top left corner when none is stored.
 void loadFormPos(QWidget* window, const QString& section = QString(), bool withPosition = true);
+
+// A child window of the main window's MDI area comes back as it was left:
+// place, size and maximised state from formspos.ini (section: its widget's
+// object name), kept again whenever it moves, is resized or closes. The first
+// time it opens at `at` with its widget's size, kept inside the area.
+void keepChildWindowState(QMdiSubWindow* child, const QPoint& at);
 
 // Every check box (its state) and edit (its text) directly on the panel, keyed
 // by object name.
@@ -49,10 +58,6 @@ void normalizeControlDigits(QWidget* control, DigitPass& pass);
 // A typed code rather than a name.
 bool isComboNumeric(const QComboBox* combo);
 
-// Text fields never take a double quote (and with `singleToo` no single quote).
-void installQuoteGuard(QWidget* edit, bool singleToo = false);
-// A combo box refuses a typed double quote with a message and clears its text.
-void installComboQuoteGuard(QComboBox* combo);
 // A click on a column title of `view` sorts the rows `model` holds by that
 // column, the other way round at a second click; the title shows the order.
 void sortOnHeaderClicks(QTableView* view, QSortFilterProxyModel* model);

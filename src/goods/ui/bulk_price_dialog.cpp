@@ -7,6 +7,7 @@
 
 #include "books/startup_settings.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
 #include "goods/goods_transfer.h"
@@ -33,7 +34,7 @@ TfrmSetPrice::TfrmSetPrice(Database& db, std::function<QList<qint64>()> codes, b
   cmbType->setCurrentIndex(1);
   edtBuy = amount();
   cmbBuy = kinds();
-  btnUpper = new QPushButton(gtext::priceOk(), this);
+  btnUpper = captioned(new QPushButton(this), gtext::priceOk());
   grid->addWidget(new QLabel(gtext::raiseOwn(), this), 0, 0);
   grid->addWidget(cmbType, 0, 1);
   grid->addWidget(edtBuy, 0, 2);
@@ -45,7 +46,7 @@ TfrmSetPrice::TfrmSetPrice(Database& db, std::function<QList<qint64>()> codes, b
   cmbType2->setCurrentIndex(0);
   edtBuy2 = amount();
   cmbBuy2 = kinds();
-  btnLower = new QPushButton(gtext::priceOk(), this);
+  btnLower = captioned(new QPushButton(this), gtext::priceOk());
   grid->addWidget(new QLabel(gtext::raiseOnBuy(), this), 1, 0);
   grid->addWidget(cmbType2, 1, 1);
   grid->addWidget(edtBuy2, 1, 2);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/db/database.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_item.h"
 #include "goods/goods_texts.h"
@@ -28,16 +29,16 @@ Tfrmsortanbar::Tfrmsortanbar(Database& db, Database* prefDb, QWidget* parent)
   cmbsortfield->addItems(goodsSortFieldCaptions());
   cmbsorttype = new QComboBox(this);
   cmbsorttype->addItems(goodsSortDirectionCaptions());
-  chkgooroh = new QCheckBox(gtext::groupBox(), this);
+  chkgooroh = captioned(new QCheckBox(this), gtext::groupBox());
   cmbgooroh = new QComboBox(this);
   cmbgooroh->addItems(goodsGroupNames(db));
-  chkanbar = new QCheckBox(gtext::warehouseBox(), this);
+  chkanbar = captioned(new QCheckBox(this), gtext::warehouseBox());
   cmbanbar = new QComboBox(this);
   QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT anbarnum FROM anbar ORDER BY anbarnum"));
   while (q.next()) cmbanbar->addItem(q.value(0).toString());
-  chksaghf = new QCheckBox(gtext::reorderBox(), this);
-  chkavailable = new QCheckBox(gtext::availableBox(), this);
-  chkzero = new QCheckBox(gtext::zeroBox(), this);
+  chksaghf = captioned(new QCheckBox(this), gtext::reorderBox());
+  chkavailable = captioned(new QCheckBox(this), gtext::availableBox());
+  chkzero = captioned(new QCheckBox(this), gtext::zeroBox());
   grid->addWidget(cmbsortfield, 0, 0);
   grid->addWidget(cmbsorttype, 0, 1);
   grid->addWidget(chkgooroh, 1, 0);
@@ -57,7 +58,6 @@ Tfrmsortanbar::Tfrmsortanbar(Database& db, Database* prefDb, QWidget* parent)
   cmbadadd->addItems(goodsLikeCaptions());
   edtaddress = new QLineEdit(advanced_);
   edtaddress->setMaxLength(70);
-  installQuoteGuard(edtaddress);
   installSelectAllOnce(edtaddress);
   cmbadf2 = new QComboBox(advanced_);
   cmbadf2->addItems(goodsNumberFieldCaptions());
@@ -73,14 +73,14 @@ Tfrmsortanbar::Tfrmsortanbar(Database& db, Database* prefDb, QWidget* parent)
   adv->addWidget(edtsaghf, 2, 2);
   layout->addWidget(advanced_);
 
-  chkautoshow = new QCheckBox(gtext::autoShowBox(), this);
-  chksave = new QCheckBox(gtext::saveForeverBox(), this);
+  chkautoshow = captioned(new QCheckBox(this), gtext::autoShowBox());
+  chksave = captioned(new QCheckBox(this), gtext::saveForeverBox());
   layout->addWidget(chkautoshow);
   layout->addWidget(chksave);
   auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(gtext::filterOk(), this);
-  btncancel = new QPushButton(gtext::filterCancel(), this);
-  btnadvanced = new QPushButton(gtext::filterAdvanced(), this);
+  btnok = captioned(new QPushButton(this), gtext::filterOk());
+  btncancel = captioned(new QPushButton(this), gtext::filterCancel());
+  btnadvanced = captioned(new QPushButton(this), gtext::filterAdvanced());
   btnadvanced->setCheckable(true);
   buttons->addWidget(btnok);
   buttons->addWidget(btncancel);

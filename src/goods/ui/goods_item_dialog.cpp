@@ -26,6 +26,7 @@
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_common.h"
 #include "goods/goods_texts.h"
@@ -39,10 +40,9 @@ AmountEdit* amountEdit(QWidget* parent, int digits, bool decimals) {
   return e;
 }
 
-QLineEdit* textEdit(QWidget* parent, int maxLength, bool noQuote = true) {
+QLineEdit* textEdit(QWidget* parent, int maxLength) {
   auto* e = new QLineEdit(parent);
   e->setMaxLength(maxLength);
-  if (noQuote) installQuoteGuard(e);
   installSelectAllOnce(e);
   return e;
 }
@@ -69,14 +69,13 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   auto* grid = new QGridLayout(main);
   outer->addWidget(main);
 
-  edtesm = textEdit(main, 70, false);
+  edtesm = textEdit(main, 70);
   edtcode = new QLineEdit(main);
   edtcode->setReadOnly(true);
   edtanbarnum = new QComboBox(main);
   edtanbarnum->setEditable(true);
   edtanbarnum->setToolTip(gtext::warehouseHint());
   edtanbarnum->setContextMenuPolicy(Qt::CustomContextMenu);
-  installComboQuoteGuard(edtanbarnum);
   cmbgooroh = new QComboBox(main);
   edtsaghf = amountEdit(main, 7, true);
   edtvahed = textEdit(main, 50);
@@ -86,11 +85,11 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   edtkharid = amountEdit(main, 15, false);
   edtfoorosh = amountEdit(main, 15, false);
   edtbarcode = textEdit(main, 50);
-  radArticle1 = new QRadioButton(gtext::articleRadio(), main);
-  radService1 = new QRadioButton(words::goodsServices(), main);
+  radArticle1 = captioned(new QRadioButton(main), gtext::articleRadio());
+  radService1 = captioned(new QRadioButton(main), words::goodsServices());
   radArticle1->setChecked(true);
   edtInitCount = amountEdit(main, 10, true);
-  btnInitStock = new QPushButton(gtext::setInitialStockButton(), main);
+  btnInitStock = captioned(new QPushButton(main), gtext::setInitialStockButton());
   lblAdminOnly = new QLabel(gtext::onlyAdminInitialStock(), main);
   QFont bold = lblAdminOnly->font();
   bold.setBold(true);
@@ -131,8 +130,8 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   grid->addWidget(btnInitStock, r++, 1);
   grid->addWidget(lblAdminOnly, r++, 0, 1, 2);
 
-  btnok = new QPushButton(gtext::saveCaption(), main);
-  btncancel = new QPushButton(gtext::cancelEnd(), main);
+  btnok = captioned(new QPushButton(main), gtext::saveCaption());
+  btncancel = captioned(new QPushButton(main), gtext::cancelEnd());
   auto* config = new QToolButton(main);
   config->setText(QStringLiteral("…"));
   auto* buttons = new QHBoxLayout;
@@ -157,7 +156,7 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   auto* vat = new QGridLayout(vatWidgets_);
   vat->setContentsMargins(0, 0, 0, 0);
   edtVATPercent = amountEdit(vatWidgets_, 10, true);
-  chkVATIcnluded = new QCheckBox(gtext::vatInPrice(), vatWidgets_);
+  chkVATIcnluded = captioned(new QCheckBox(vatWidgets_), gtext::vatInPrice());
   edtMoadianCode = textEdit(vatWidgets_, 13);
   vat->addWidget(new QLabel(QStringLiteral("VAT %"), vatWidgets_), 0, 0);
   vat->addWidget(edtVATPercent, 0, 1);
@@ -236,7 +235,7 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   connect(edtanbarnum->lineEdit(), &QLineEdit::editingFinished, this, [this] { warehouseLeft(); });
   connect(edtanbarnum, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu popup;
-    popup.addAction(gtext::removeWarehouseMenu(), this, [this] { removeWarehouse(); });
+    captioned(popup.addAction(QString(), this, [this] { removeWarehouse(); }), gtext::removeWarehouseMenu());
     popup.exec(edtanbarnum->mapToGlobal(at));
   });
 
@@ -296,7 +295,7 @@ void Tfrmnewkala::prepareChange(const GoodsChangeOpening& opening) {
   cmbgooroh->addItems(goodsGroupNames(ctx_.db));
   change_ = opening.change;
   setWindowTitle(gtext::changeItemCaption());
-  btnok->setText(gtext::saveChangesCaption());
+  setCaption(btnok, gtext::saveChangesCaption());
   setFormValues(opening.form);
   edtcode->setText(QString::number(opening.change.code));
   cancelTag_ = opening.change.code;

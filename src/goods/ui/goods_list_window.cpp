@@ -21,6 +21,7 @@
 #include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/values.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_item.h"
@@ -125,7 +126,7 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent)
   auto* buttons = new QVBoxLayout;
   outer->addLayout(buttons);
   auto button = [this, buttons](const QString& caption, auto slot) {
-    auto* b = new QPushButton(caption, this);
+    auto* b = captioned(new QPushButton(this), caption);
     connect(b, &QPushButton::clicked, this, slot);
     buttons->addWidget(b);
     return b;
@@ -146,22 +147,22 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent)
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
     QMenu popup;
-    popup.addAction(gtext::newGoodsButton(), this, [this] { newItem(false); });
-    popup.addAction(gtext::changeMenu(), this, [this] { changeSelected(); });
-    popup.addAction(gtext::deleteMenu(), this, [this] { deleteSelected(); });
+    captioned(popup.addAction(QString(), this, [this] { newItem(false); }), gtext::newGoodsButton());
+    captioned(popup.addAction(QString(), this, [this] { changeSelected(); }), gtext::changeMenu());
+    captioned(popup.addAction(QString(), this, [this] { deleteSelected(); }), gtext::deleteMenu());
     popup.addSeparator();
-    popup.addAction(gtext::selectAll(), table, &QTableView::selectAll);
-    popup.addAction(gtext::selectInvert(), this, [this] { invertSelection(); });
-    popup.addAction(gtext::selectNone(), table, &QTableView::clearSelection);
+    captioned(popup.addAction(QString(), table, &QTableView::selectAll), gtext::selectAll());
+    captioned(popup.addAction(QString(), this, [this] { invertSelection(); }), gtext::selectInvert());
+    captioned(popup.addAction(QString(), table, &QTableView::clearSelection), gtext::selectNone());
     popup.addSeparator();
-    popup.addAction(gtext::bulkPriceMenu(), this, [this] { bulkPrice(); });
-    popup.addAction(gtext::sumButton(), this, [this] { showSums(); });
-    popup.addAction(gtext::detailsButton(), this, [this] { toggleDetails(); });
-    popup.addAction(gtext::printButton(), this, [this] { printList(); });
+    captioned(popup.addAction(QString(), this, [this] { bulkPrice(); }), gtext::bulkPriceMenu());
+    captioned(popup.addAction(QString(), this, [this] { showSums(); }), gtext::sumButton());
+    captioned(popup.addAction(QString(), this, [this] { toggleDetails(); }), gtext::detailsButton());
+    captioned(popup.addAction(QString(), this, [this] { printList(); }), gtext::printButton());
     popup.addSeparator();
-    popup.addAction(gtext::saveWidthsMenu(), this, [this] { saveColumnWidths(); });
-    popup.addAction(gtext::defaultWidthsMenu(), this, [this] { defaultColumnWidths(); });
-    popup.addAction(gtext::repaintMenu(), table->viewport(), [table] { table->viewport()->update(); });
+    captioned(popup.addAction(QString(), this, [this] { saveColumnWidths(); }), gtext::saveWidthsMenu());
+    captioned(popup.addAction(QString(), this, [this] { defaultColumnWidths(); }), gtext::defaultWidthsMenu());
+    captioned(popup.addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }), gtext::repaintMenu());
     popup.exec(table->viewport()->mapToGlobal(at));
   });
   connect(table, &QTableView::doubleClicked, this, [this] { changeSelected(); });
@@ -174,7 +175,6 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent)
   setWidthRecord(kGoodsListWidthTag, kGoodsColumnCount - 3);
   restoreColumnWidths();
   if (!getMultipleInventory()) table->setColumnWidth(kColWarehouse, 0);
-  loadFormPos(this);
 }
 
 Tfrmanbar::~Tfrmanbar() {
@@ -389,7 +389,9 @@ void Tfrmanbar::openSearchPicker(const QString& first) {
 }
 
 bool Tfrmanbar::searchKey(QKeyEvent* key) {
-  if (isControlKey(key->key()) || key->text().isEmpty() || key->text() == QLatin1String("\"")) return false;
+  if (isControlKey(key->key()) || key->text().isEmpty() ||
+      (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    return false;
   openSearchPicker(key->text());
   return true;
 }

@@ -14,6 +14,7 @@
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
 #include "printing/ui/column_chooser_dialog.h"
@@ -74,8 +75,8 @@ TfrmSearchKala::TfrmSearchKala(Database& db, QWidget* parent)
   layout->addWidget(DBGrid1, 1);
 
   auto* buttons = new QHBoxLayout;
-  btnChoose = new QPushButton(gtext::pickChoose(), this);
-  btnCancel = new QPushButton(gtext::pickCancel(), this);
+  btnChoose = captioned(new QPushButton(this), gtext::pickChoose());
+  btnCancel = captioned(new QPushButton(this), gtext::pickCancel());
   buttons->addWidget(btnChoose);
   buttons->addWidget(btnCancel);
   buttons->addStretch();
@@ -104,7 +105,7 @@ TfrmSearchKala::TfrmSearchKala(Database& db, QWidget* parent)
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu popup;
-    popup.addAction(gtext::visibleColumns(), this, [this] { chooseGridColumns(DBGrid1, kGridName); });
+    captioned(popup.addAction(QString(), this, [this] { chooseGridColumns(DBGrid1, kGridName); }), gtext::visibleColumns());
     popup.exec(DBGrid1->viewport()->mapToGlobal(at));
   });
   restoreGridColumns(DBGrid1, kGridName);

@@ -10,6 +10,7 @@
 #include "books/startup_settings.h"
 #include "foundation/change_notifier.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
 #include "goods/goods_transfer.h"
@@ -30,8 +31,8 @@ Tfrmtransfer::Tfrmtransfer(const PostingContext& ctx, const GoodsRow& source, co
   edttedad->setDecimalsFlag(startupSettings().decimalsAllowed);
   cmbnewanbar = new QComboBox(this);
   cmbnewanbar->addItems(destinations);
-  btnSave = new QPushButton(gtext::transferSave(), this);
-  btnCancel = new QPushButton(gtext::transferCancel(), this);
+  btnSave = captioned(new QPushButton(this), gtext::transferSave());
+  btnCancel = captioned(new QPushButton(this), gtext::transferCancel());
   grid->addWidget(edtkala, 0, 0, 1, 2);
   grid->addWidget(edttedad, 1, 0);
   grid->addWidget(new QLabel(gtext::transferUnitLabel(), this), 1, 1);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "books/stored_words.h"
+#include "foundation/ui/captions.h"
 #include "groups/groups_texts.h"
 
 TFrmgooroh::TFrmgooroh(PostingContext ctx, GroupKind kind, bool mayChangeDelete, QWidget* parent)
@@ -29,10 +30,10 @@ TFrmgooroh::TFrmgooroh(PostingContext ctx, GroupKind kind, bool mayChangeDelete,
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setColumnHidden(0, true);
 
-  new_ = new QPushButton(grouptext::newGroupButton(), this);
-  rename_ = new QPushButton(grouptext::renameGroupButton(), this);
-  delete_ = new QPushButton(grouptext::deleteGroupsButton(), this);
-  back_ = new QPushButton(grouptext::backButton(), this);
+  new_ = captioned(new QPushButton(this), grouptext::newGroupButton());
+  rename_ = captioned(new QPushButton(this), grouptext::renameGroupButton());
+  delete_ = captioned(new QPushButton(this), grouptext::deleteGroupsButton());
+  back_ = captioned(new QPushButton(this), grouptext::backButton());
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {new_, rename_, delete_, back_}) {

@@ -14,6 +14,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "persons/person_texts.h"
 #include "printing/ui/column_chooser_dialog.h"
 
@@ -46,7 +47,7 @@ TBfrmnewsharik::TBfrmnewsharik(Database& db, const QString& group, QWidget* pare
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu popup;
-    popup.addAction(persontext::visibleColumns(), this, [this] { chooseGridColumns(DBGrid1, kGridName); });
+    captioned(popup.addAction(QString(), this, [this] { chooseGridColumns(DBGrid1, kGridName); }), persontext::visibleColumns());
     popup.exec(DBGrid1->viewport()->mapToGlobal(at));
   });
   restoreGridColumns(DBGrid1, kGridName);
@@ -66,10 +67,10 @@ TBfrmnewsharik::TBfrmnewsharik(Database& db, const QString& group, QWidget* pare
   layout->addLayout(share);
 
   auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(persontext::addPartnerButton(), this);
-  btncan = new QPushButton(persontext::cancelButton(), this);
-  BitBtn1 = new QPushButton(persontext::chooseButton(), this);
-  BitBtn2 = new QPushButton(persontext::cancelButton(), this);
+  btnok = captioned(new QPushButton(this), persontext::addPartnerButton());
+  btncan = captioned(new QPushButton(this), persontext::cancelButton());
+  BitBtn1 = captioned(new QPushButton(this), persontext::chooseButton());
+  BitBtn2 = captioned(new QPushButton(this), persontext::cancelButton());
   for (QPushButton* b : {btnok, btncan, BitBtn1, BitBtn2}) buttons->addWidget(b);
   layout->addLayout(buttons);
   BitBtn1->hide();

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "foundation/ui/captions.h"
 #include "printing/column_choices.h"
 #include "printing/print_texts.h"
 
@@ -23,8 +24,10 @@ Tfrmgridcols::Tfrmgridcols(QTableView* grid, QWidget* parent) : QDialog(parent),
   CheckListBox1 = new QListWidget(this);
   layout->addWidget(CheckListBox1);
   auto* buttons = new QDialogButtonBox(this);
-  BitBtn1 = buttons->addButton(ptext::kOkButton(), QDialogButtonBox::AcceptRole);
-  BitBtn2 = buttons->addButton(ptext::kCancelButton(), QDialogButtonBox::RejectRole);
+  BitBtn1 = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
+  BitBtn2 = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+  setCaption(BitBtn1, ptext::kOkButton());
+  setCaption(BitBtn2, ptext::kCancelButton());
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/messages.h"
+#include "foundation/ui/captions.h"
 #include "printing/print_texts.h"
 
 bool confirmOverwrite(const QString& path) {
@@ -64,10 +65,10 @@ ExcelExportDialog::ExcelExportDialog(QAbstractItemView* view, QWidget* parent) :
   setWindowTitle(ptext::kExcelCaption());
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
-  radAll = new QRadioButton(ptext::kExcelAllRows(), this);
-  radSelected = new QRadioButton(ptext::kExcelSelectedRows(), this);
+  radAll = captioned(new QRadioButton(this), ptext::kExcelAllRows());
+  radSelected = captioned(new QRadioButton(this), ptext::kExcelSelectedRows());
   radAll->setChecked(true);
-  btnExport = new QPushButton(ptext::kExcelExportButton(), this);
+  btnExport = captioned(new QPushButton(this), ptext::kExcelExportButton());
   lblPlzWait = new QLabel(ptext::kExcelPleaseWait(), this);
   pgBar = new QProgressBar(this);
   lblPlzWait->hide();

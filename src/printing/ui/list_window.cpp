@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "foundation/messages.h"
@@ -21,8 +22,9 @@ ListWindow::ListWindow(const QStringList& tables, Remember remember, QWidget* pa
   searchBox_ = new QComboBox(this);
   searchBox_->setEditable(true);
   searchBox_->setInsertPolicy(QComboBox::NoInsert);
-  searchBox_->lineEdit()->installEventFilter(this);
-  installComboQuoteGuard(searchBox_);
+  // Keys go to the combo box (its edit's focus proxy), which hands them to
+  // its edit directly: the filter must sit on the combo box to see them.
+  searchBox_->installEventFilter(this);
 
   view_ = new QTableView(this);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -30,6 +32,7 @@ ListWindow::ListWindow(const QStringList& tables, Remember remember, QWidget* pa
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->verticalHeader()->hide();
   view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  view_->installEventFilter(this);
 }
 
 ListWindow::~ListWindow() = default;
@@ -128,7 +131,12 @@ bool ListWindow::event(QEvent* event) {
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == searchBox_->lineEdit() && event->type() == QEvent::KeyPress) {
+  if (watched == view_ && event->type() == QEvent::Resize) {
+    // A list that grows (its window maximised) shows its first columns at
+    // the right edge, not a blank half where the scroll position was.
+    view_->horizontalScrollBar()->setValue(view_->horizontalScrollBar()->minimum());
+  }
+  if (watched == searchBox_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       if (key->modifiers() & Qt::ShiftModifier) view_->setFocus();
@@ -154,7 +162,6 @@ void ListWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void ListWindow::closeEvent(QCloseEvent* event) {
-  saveFormPos(this);
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->deleteLater();
   QWidget::closeEvent(event);
 }

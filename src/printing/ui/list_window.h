@@ -27,8 +27,8 @@ class ListWindow : public QWidget, public RefreshableList {
   ListWindow(const QStringList& tables, Remember remember, QWidget* parent = nullptr);
   ~ListWindow() override;
 
-  // The search box: editable, no double quote, Enter searches (searchEnter),
-  // Shift+Enter goes to the list.
+  // The search box: editable, Enter searches (searchEnter), Shift+Enter goes
+  // to the list; other keys go to searchKey. Texts keep what was typed, quotes too.
   QComboBox* searchBox() const { return searchBox_; }
   // The list: whole rows selected, several at once, nothing edited in place.
   QTableView* view() const { return view_; }
@@ -80,7 +80,8 @@ class ListWindow : public QWidget, public RefreshableList {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Escape closes the list; Ctrl+? goes to the list.
   void keyPressEvent(QKeyEvent* event) override;
-  // The place of the window is kept; its child window goes with it.
+  // Its child window goes with it (the child window keeps its own place,
+  // keepChildWindowState of foundation/ui/window_helpers.h).
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "foundation/ui/captions.h"
 #include "shell/db_update_prompt.h"
 #include "shell/maintenance_texts.h"
 
@@ -18,11 +19,11 @@ TfrmDoDBUpdate::TfrmDoDBUpdate(std::function<bool()> runUpdate, QWidget* parent)
   memo->setReadOnly(true);
   nowLabel_ = new QLabel(mtext::confirmMessagesHint(), this);
   nowLabel_->setWordWrap(true);
-  btnNow_ = new QPushButton(mtext::runStructureButton(), this);
+  btnNow_ = captioned(new QPushButton(this), mtext::runStructureButton());
   // The "later" pair stays hidden: the update is not to be put off.
-  nowOption_ = new QRadioButton(mtext::runNowOption(), this);
-  laterOption_ = new QRadioButton(mtext::runLaterOption(), this);
-  btnLater_ = new QPushButton(mtext::laterButton(), this);
+  nowOption_ = captioned(new QRadioButton(this), mtext::runNowOption());
+  laterOption_ = captioned(new QRadioButton(this), mtext::runLaterOption());
+  btnLater_ = captioned(new QPushButton(this), mtext::laterButton());
   laterLabel_ = new QLabel(mtext::runManuallyHint(), this);
   for (QWidget* w : std::initializer_list<QWidget*>{nowOption_, laterOption_, btnLater_, laterLabel_}) w->hide();
   nowOption_->setChecked(true);

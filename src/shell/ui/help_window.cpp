@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/settings/settings_new_pref.h"
+#include "foundation/ui/captions.h"
 #include "shell/help.h"
 #include "shell/maintenance_texts.h"
 
@@ -14,7 +15,7 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
   browser_ = new QTextBrowser(this);
   browser_->setOpenLinks(true);
   browser_->setOpenExternalLinks(false);
-  autoShow_ = new QCheckBox(mtext::helpAutoShow(), this);
+  autoShow_ = captioned(new QCheckBox(this), mtext::helpAutoShow());
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(browser_);
   layout->addWidget(autoShow_);

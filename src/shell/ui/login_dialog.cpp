@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/text/dates.h"
+#include "foundation/ui/captions.h"
 #include "shell/shell_texts.h"
 
 using namespace shelltext;
@@ -43,13 +44,14 @@ Tfrmusers::Tfrmusers(UsersStore& store, const QString& picturesFolder, QWidget* 
 
   panel_ = new QWidget(this);
   auto* pl = new QVBoxLayout(panel_);
-  auto* passLabel = new QLabel(passwordLabel(), panel_);
+  auto* passLabel = new QLabel(panel_);
   password_ = new QLineEdit(panel_);
   password_->setEchoMode(QLineEdit::Password);
   password_->setLayoutDirection(Qt::LeftToRight);
   passLabel->setBuddy(password_);
-  auto* panelEnter = new QPushButton(loginEnterPanel(), panel_);
-  auto* panelCancel = new QPushButton(loginCancel(), panel_);
+  setCaption(passLabel, passwordLabel());
+  auto* panelEnter = captioned(new QPushButton(panel_), loginEnterPanel());
+  auto* panelCancel = captioned(new QPushButton(panel_), loginCancel());
   auto* pb = new QHBoxLayout;
   pb->addWidget(panelEnter);
   pb->addWidget(panelCancel);
@@ -61,9 +63,9 @@ Tfrmusers::Tfrmusers(UsersStore& store, const QString& picturesFolder, QWidget* 
   connect(panelCancel, &QPushButton::clicked, this, [this] { openPasswordPanel(false); });
   connect(password_, &QLineEdit::returnPressed, this, &Tfrmusers::tryClose);
 
-  enter_ = new QPushButton(loginEnter(), this);
+  enter_ = captioned(new QPushButton(this), loginEnter());
   enter_->setDefault(true);
-  auto* exit = new QPushButton(loginExit(), this);
+  auto* exit = captioned(new QPushButton(this), loginExit());
   connect(enter_, &QPushButton::clicked, this, &Tfrmusers::enterClicked);
   connect(exit, &QPushButton::clicked, this, &Tfrmusers::exitClicked);
 

@@ -25,7 +25,9 @@
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/dates.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/menu_actions.h"
+#include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
 #include "goods/ui/price_check_window.h"
 #include "shell/action_table.h"
@@ -58,8 +60,8 @@ TForm1::TForm1(AppConnections& connections, UsersStore& users, QWidget* parent)
   auto* bar = new QHBoxLayout(pnlWarnDateTop_);
   lblWarntop_ = new QLabel(pnlWarnDateTop_);
   lblWarntop_->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
-  auto* realButton = new QPushButton(backToRealDate(), pnlWarnDateTop_);
-  auto* againButton = new QPushButton(changeDateAgain(), pnlWarnDateTop_);
+  auto* realButton = captioned(new QPushButton(pnlWarnDateTop_), backToRealDate());
+  auto* againButton = captioned(new QPushButton(pnlWarnDateTop_), changeDateAgain());
   bar->addWidget(lblWarntop_, 1);
   bar->addWidget(realButton);
   bar->addWidget(againButton);
@@ -121,7 +123,7 @@ QAction* TForm1::action(const QString& name) {
   auto* a = new QAction(this);
   a->setObjectName(name);
   if (const ActionSpec* spec = findActionSpec(name)) {
-    a->setText(spec->caption);
+    setCaption(a, spec->caption);
     if (*spec->shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(spec->shortcut)));
   } else {
     a->setText(name);
@@ -148,8 +150,7 @@ QMdiSubWindow* TForm1::openChild(QWidget* window, const QPoint& at) {
   titleRefresh();
   QMdiSubWindow* sub = mdi_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  sub->move(at);
-  sub->show();
+  keepChildWindowState(sub, at);
   return sub;
 }
 

@@ -15,6 +15,7 @@
 #include "books/session.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/ui/captions.h"
 #include "shell/maintenance_texts.h"
 #include "shell/shell_texts.h"
 
@@ -47,10 +48,10 @@ UsersRightsTab::UsersRightsTab(UsersStore& store, Database* mainDb, QWidget* par
   image_->setFixedSize(64, 64);
   image_->setFrameShape(QFrame::Box);
 
-  auto* create = new QPushButton(createUserButton(), this);
-  auto* clear = new QPushButton(clearButton(), this);
-  auto* picture = new QPushButton(choosePictureButton(), this);
-  auto* change = new QPushButton(changePasswordButton(), this);
+  auto* create = captioned(new QPushButton(this), createUserButton());
+  auto* clear = captioned(new QPushButton(this), clearButton());
+  auto* picture = captioned(new QPushButton(this), choosePictureButton());
+  auto* change = captioned(new QPushButton(this), changePasswordButton());
   connect(create, &QPushButton::clicked, this, &UsersRightsTab::createClicked);
   connect(clear, &QPushButton::clicked, this, &UsersRightsTab::clearClicked);
   connect(picture, &QPushButton::clicked, this, &UsersRightsTab::choosePictureClicked);
@@ -72,9 +73,9 @@ UsersRightsTab::UsersRightsTab(UsersStore& store, Database* mainDb, QWidget* par
 
   cmbusers_ = new QComboBox(this);
   connect(cmbusers_, &QComboBox::activated, this, &UsersRightsTab::userChosen);
-  auto* del = new QPushButton(deleteUserButton(), this);
-  auto* setRights = new QPushButton(setRightsButton(), this);
-  auto* full = new QPushButton(fullRightsButton(), this);
+  auto* del = captioned(new QPushButton(this), deleteUserButton());
+  auto* setRights = captioned(new QPushButton(this), setRightsButton());
+  auto* full = captioned(new QPushButton(this), fullRightsButton());
   connect(del, &QPushButton::clicked, this, &UsersRightsTab::deleteClicked);
   connect(setRights, &QPushButton::clicked, this, &UsersRightsTab::setRightsClicked);
   connect(full, &QPushButton::clicked, this, &UsersRightsTab::fullRightsClicked);
@@ -83,7 +84,7 @@ UsersRightsTab::UsersRightsTab(UsersStore& store, Database* mainDb, QWidget* par
   auto* grid = new QGridLayout(rightsBox);
   int i = 0;
   for (const RightColumn& c : rightColumns()) {
-    auto* box = new QCheckBox(plainCaption(c.caption), rightsBox);
+    auto* box = captioned(new QCheckBox(rightsBox), plainCaption(c.caption));
     box->setObjectName(c.checkBox);
     if (c.column == QLatin1String("bactdefault")) box->setEnabled(false);
     checks_.insert(c.column, box);

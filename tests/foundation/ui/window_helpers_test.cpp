@@ -150,24 +150,18 @@ TEST(EntryAids, EnterMovesOnAndQuotesStayOut) {
   QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
   EXPECT_FALSE(enterToNext(&window, &other));
 
-  installQuoteGuard(first, true);
+  // Texts keep what was typed, quotes too.
   typeText(first, QStringLiteral("a\"b'c"));
-  EXPECT_EQ(first->text(), QStringLiteral("abc"));
-  installQuoteGuard(second);
-  typeText(second, QStringLiteral("a\"b'c"));
-  EXPECT_EQ(second->text(), QStringLiteral("ab'c"));
+  EXPECT_EQ(first->text(), QStringLiteral("a\"b'c"));
 }
 
-TEST(EntryAids, ComboRefusesAQuoteWithAMessage) {
+TEST(EntryAids, ComboTakesQuotesAsTyped) {
   ScriptedMessages messages;
   QComboBox combo;
   combo.setEditable(true);
-  installComboQuoteGuard(&combo);
-  typeText(combo.lineEdit(), QStringLiteral("ab"));
-  EXPECT_EQ(combo.currentText(), QStringLiteral("ab"));
-  typeChar(combo.lineEdit(), QLatin1Char('"'));
-  EXPECT_EQ(combo.currentText(), QString());
-  EXPECT_TRUE(messages.last().contains(QLatin1Char('"')));
+  typeText(combo.lineEdit(), QStringLiteral("ab\""));
+  EXPECT_EQ(combo.currentText(), QStringLiteral("ab\""));
+  EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 TEST(EntryAids, TitleClicksSortTheRowsOneWayThenTheOther) {

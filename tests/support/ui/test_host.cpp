@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "foundation/messages.h"
+#include "foundation/ui/window_helpers.h"
 
 TestHost::TestHost(Database& main, Database* settings) : main_(main), settings_(settings) {
   mdi_ = new QMdiArea(this);
@@ -37,8 +38,7 @@ void TestHost::addToToolBar(const QString& name, const QString& caption) {
 QMdiSubWindow* TestHost::openChild(QWidget* window, const QPoint& at) {
   QMdiSubWindow* sub = mdi_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  sub->move(at);
-  sub->show();
+  keepChildWindowState(sub, at);
   return sub;
 }
 

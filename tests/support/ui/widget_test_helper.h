@@ -1,6 +1,9 @@
 #pragma once
-// Typing into widgets the way a keyboard does, Persian characters included,
-// and a data folder of their own for the tests that write files.
+// Typing into windows the way a keyboard does: every key goes to the focus
+// widget (QApplication::focusWidget()), never to an inner widget picked by the
+// test, so that a key filter sitting on the wrong widget fails the test as it
+// fails the user. Persian characters are typed as the Persian layout gives
+// them. Also a data folder of their own for the tests that write files.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +12,21 @@
 
 class QWidget;
 
-// One key press and release carrying `text` (any character, Persian or Latin).
+// Shows and activates the widget's window and gives the widget the keyboard
+// focus, as a click or Tab would; fails the test when the focus goes
+// elsewhere (a widget with a focus proxy hands it on, as for the user).
+void focusOn(QWidget* widget);
+
+// One key press and release carrying `text` (any character, Persian or
+// Latin), sent to the focus widget.
+void typeChar(QChar c, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void typeText(const QString& text);
+// A key without text (Backspace, arrows, Enter ...), sent to the focus widget.
+void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The same after focusOn(widget): the keys still go to the focus widget.
 void typeChar(QWidget* widget, QChar c, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void typeText(QWidget* widget, const QString& text);
-// A key without text (Backspace, arrows, Enter ...).
 void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Shows the window, makes it the active one and gives its focused control
