@@ -77,6 +77,8 @@ struct InputBoxRequest {
   double percentBase = 0;
   bool quickMode = false;
   bool acceptEmpty = false;
+  // A date whose year is more than 5 years from this one is asked about.
+  bool dateYearCheck = false;
 };
 
 class MessageHandler {

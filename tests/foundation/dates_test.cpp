@@ -191,7 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidationCase{"month_13", QStringLiteral("1403/13/01"), kBadMonth},
                       ValidationCase{"blank_in_year", QStringLiteral("14__/05/07"), kBadDate},
                       ValidationCase{"letters", QStringLiteral("1403/0a/07"), kBadDate},
-                      ValidationCase{"persian_digits", QStringLiteral("۱۴۰۳/۰۵/۰۷"), QString()}),
+                      ValidationCase{"persian_digits", QStringLiteral("۱۴۰۳/۰۵/۰۷"), QString()},
+                      // Years the books can hold: a day typed first ("0925") is no date.
+                      ValidationCase{"day_typed_as_year", QStringLiteral("0925/05/14"), kBadDate},
+                      ValidationCase{"year_1299", QStringLiteral("1299/12/29"), kBadDate},
+                      ValidationCase{"year_1300", QStringLiteral("1300/01/01"), QString()},
+                      ValidationCase{"year_1499", QStringLiteral("1499/12/29"), QString()},
+                      ValidationCase{"year_1500", QStringLiteral("1500/01/01"), kBadDate}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DateValidationQuestions, OneDigitDayIsRepairedOnYes) {

@@ -66,8 +66,8 @@ TEST_F(PersianDigitWarning, FirstThreeOfTenPassesWarnOncePerPass) {
 
 // ---- the input box's rules ---------------------------------------------------------
 
-TEST(InputCleaning, QuotesBracketsDigitsAndLength) {
-  EXPECT_EQ(sanitizeInputText(QStringLiteral("  it's [a] \"word\""), 8), QStringLiteral("it~s (a)"));
+TEST(InputCleaning, QuotesStayBracketsDigitsAndLength) {
+  EXPECT_EQ(sanitizeInputText(QStringLiteral("  it's [a] \"word\""), 8), QStringLiteral("it's (a)"));
   EXPECT_EQ(sanitizeInputText(QStringLiteral("  abc  "), 255), QStringLiteral("abc"));
   EXPECT_EQ(sanitizeInputText(QStringLiteral("کد ۱۲"), 255), QStringLiteral("کد 12"));
 }
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, InputConfirm,
     ::testing::Values(
         ConfirmCase{"text_trimmed", stext, false, QStringLiteral("  abc  "), QStringLiteral("abc"), QStringLiteral("abc")},
-        ConfirmCase{"pasted_quote", stext, false, QStringLiteral("a\"b"), QStringLiteral("a~b"), QStringLiteral("a~b")},
+        ConfirmCase{"quote_kept", stext, false, QStringLiteral("a\"b"), QStringLiteral("a\"b"), QStringLiteral("a\"b")},
         ConfirmCase{"number_zero", snum, false, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")},
         ConfirmCase{"number_zero_fraction", snum, false, QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0")},
         ConfirmCase{"amount", snum_sprator, false, QStringLiteral("۱,۲۰۰"), QStringLiteral("1,200"), QStringLiteral("1,200")},

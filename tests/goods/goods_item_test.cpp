@@ -38,12 +38,12 @@ TEST_P(GoodsItemTest, NewItemWithInitialStockPostsTheOpeningStock) {
   const GoodsSaveResult r = saveNewGoodsItem(ctx(), f);
   ASSERT_TRUE(r.saved);
   EXPECT_TRUE(m.wasShown(gtext::itemDefined()));
-  // Quotes become "~", hyphens of the warehouse "_".
-  EXPECT_EQ(db().scalar("SELECT kala FROM anbar WHERE cod = ?", {r.code}).toString(), "pen~red");
+  // The name keeps its quote as typed; hyphens of the warehouse become "_".
+  EXPECT_EQ(db().scalar("SELECT kala FROM anbar WHERE cod = ?", {r.code}).toString(), "pen\"red");
   EXPECT_EQ(db().scalar("SELECT anbarnum FROM anbar WHERE cod = ?", {r.code}).toString(), "main_1");
   EXPECT_DOUBLE_EQ(value("tedad", r.code), 5);
   EXPECT_EQ(db().scalar("SELECT vahed1 FROM anbar WHERE cod = ?", {r.code}).toString(), "عدد");
-  EXPECT_EQ(goodsJournalRows(gtext::defineJournal() + "pen~red" + gtext::warehouseTag() + "main_1" + gtext::codeTag() +
+  EXPECT_EQ(goodsJournalRows(gtext::defineJournal() + "pen\"red" + gtext::warehouseTag() + "main_1" + gtext::codeTag() +
                              QString::number(r.code)),
             1);
   EXPECT_EQ(count("SELECT count(*) FROM faktorl WHERE kalacode = ? AND esm = ? AND tedad = 5",
@@ -237,7 +237,7 @@ TEST(GoodsItemText, ScaleBarcodesKeepTheirFirstSevenDigits) {
   EXPECT_EQ(scaleBarcode("2512345678901", 1), "2512345");
   EXPECT_EQ(scaleBarcode("2612345678901", 1), "2612345678901");
   EXPECT_EQ(scaleBarcode("2512345678901", 0), "2512345678901");
-  EXPECT_EQ(cleanWarehouseText("'a-b' "), "~a_b~");
+  EXPECT_EQ(cleanWarehouseText("'a-b' "), "'a_b'");
 }
 
 }  // namespace

@@ -339,6 +339,9 @@ DateEditResult dateMaskKey(const EditState& state, DateMaskKey key, int digit) {
       text[p] = QLatin1Char('_');
       return {text, p, false};
     case DateMaskKey::Digit: {
+      // An empty date, or a caret past the end of an unfinished one, takes the
+      // digit at its first blank.
+      if (p >= 10 || text == emptyDateMask()) p = text.contains(QLatin1Char('_')) ? int(text.indexOf(QLatin1Char('_'))) : 10;
       if (isSlashPos(p)) ++p;
       if (p >= 10) return {text, state.caret, false};  // a whole date ends the typing
       text[p] = QChar(u'0' + digit);

@@ -36,7 +36,7 @@ bool confirmInputText(const InputBoxRequest& request, QString& text) {
     warn(kEmptyCaption, kEmptyText, {.fontSize = 12});
     return false;
   }
-  if (request.format == starikh && !(text.isEmpty() && request.acceptEmpty)) return validateShamsiDate(text, false);
+  if (request.format == starikh && !(text.isEmpty() && request.acceptEmpty)) return validateShamsiDate(text, request.dateYearCheck);
   return true;
 }
 

@@ -24,7 +24,7 @@ Tfrm_dlg::Tfrm_dlg(const DlgRequest& request, QWidget* parent)
 
   picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("picture"));
-  picture->setGeometry(8, 8, 90, 100);
+  picture->setGeometry(placed(this, kWidth, QRect(8, 8, 90, 100)));
   picture->setAlignment(Qt::AlignCenter);
   const QStyle::StandardPixmap icons[] = {QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxInformation,
                                           QStyle::SP_MessageBoxQuestion};
@@ -32,7 +32,7 @@ Tfrm_dlg::Tfrm_dlg(const DlgRequest& request, QWidget* parent)
 
   memmess = new QTextEdit(this);
   memmess->setObjectName(QStringLiteral("memmess"));
-  memmess->setGeometry(104, 3, 310, 105);
+  memmess->setGeometry(placed(this, kWidth, QRect(kWidth - 310 - 3, 3, 310, 105)));
   memmess->setFrameShape(QFrame::NoFrame);
   memmess->setReadOnly(true);
   memmess->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -56,7 +56,7 @@ Tfrm_dlg::Tfrm_dlg(const DlgRequest& request, QWidget* parent)
   memmess->setPlainText(text);
   memmess->setFocusPolicy(Qt::NoFocus);
 
-  buttons_ = createDialogButtons(this, request.buttons, {8, 120, 7}, request.noAsDefault);
+  buttons_ = createDialogButtons(this, request.buttons, {8, 120, 7, kWidth}, request.noAsDefault);
 }
 
 void Tfrm_dlg::reject() { done(MR_CANCEL); }

@@ -43,6 +43,11 @@ QString dialogButtonCaption(int bit) {
   }
 }
 
+QRect placed(const QWidget* dialog, int width, const QRect& fromLeft) {
+  if (width <= 0 || dialog->layoutDirection() != Qt::RightToLeft) return fromLeft;
+  return QRect(width - fromLeft.x() - fromLeft.width(), fromLeft.y(), fromLeft.width(), fromLeft.height());
+}
+
 std::vector<QPushButton*> createDialogButtons(QDialog* dialog, int buttons, const DialogButtonLayout& layout,
                                               bool noAsDefault) {
   std::vector<QPushButton*> made;
@@ -56,7 +61,7 @@ std::vector<QPushButton*> createDialogButtons(QDialog* dialog, int buttons, cons
     b->setCursor(Qt::PointingHandCursor);
     b->setAutoDefault(true);
     const int width = kWidth + (spec.bit == MB_RETRY ? kRetryExtra : 0);
-    b->setGeometry(left, layout.top, width, kHeight);
+    b->setGeometry(placed(dialog, layout.dialogWidth, QRect(left, layout.top, width, kHeight)));
     left += width + layout.gap;
     const int result = spec.result;
     QObject::connect(b, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });

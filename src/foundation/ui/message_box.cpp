@@ -28,7 +28,7 @@ TMessagem::TMessagem(const MsgBoxRequest& request, QWidget* parent)
 
   Animate1 = new QLabel(this);
   Animate1->setObjectName(QStringLiteral("Animate1"));
-  Animate1->setGeometry(6, 15, 72, 73);
+  Animate1->setGeometry(placed(this, kWidth, QRect(6, 15, 72, 73)));
   Animate1->setAlignment(Qt::AlignCenter);
   QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
   if (request.kind == QLatin1Char('e')) icon = QStyle::SP_MessageBoxCritical;
@@ -54,9 +54,9 @@ TMessagem::TMessagem(const MsgBoxRequest& request, QWidget* parent)
   const int labelWidth = 353;
   const int needed = Lblmess->heightForWidth(labelWidth);
   const int labelHeight = qMax(kButtonTop - 16 - 4, needed);
-  Lblmess->setGeometry(kWidth - labelWidth - 8, 16, labelWidth, labelHeight);
+  Lblmess->setGeometry(placed(this, kWidth, QRect(kWidth - labelWidth - 8, 16, labelWidth, labelHeight)));
   const int buttonTop = qMax(kButtonTop, 16 + labelHeight + 4);
-  buttons_ = createDialogButtons(this, request.buttons, {8, buttonTop, 0}, request.noAsDefault);
+  buttons_ = createDialogButtons(this, request.buttons, {8, buttonTop, 0, kWidth}, request.noAsDefault);
   setFixedSize(kWidth, qMax(kHeight, buttonTop + 32 + 7));
 
   tmrAlpha = new QTimer(this);

@@ -421,6 +421,7 @@ void TForm1::actvirtualdateExecute() {
   r.caption = dateCaption();
   r.prompt = datePrompt();
   r.format = starikh;
+  r.dateYearCheck = true;
   r.defaultText = emptyDateMask();
   const QString date = inputBox(r);
   if (date.isEmpty() || date == emptyDateMask()) return;

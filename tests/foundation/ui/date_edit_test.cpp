@@ -15,25 +15,33 @@ class WorkingDate {
   ~WorkingDate() { setWorkingDate(QString()); }
 };
 
+// The edit has the keyboard focus (entering it selects the date), then the
+// text and caret of the case.
 void place(DateEdit& edit, const QString& text, int caret, int selection = 0) {
+  focusOn(&edit);
   edit.setText(text);
   if (selection > 0) edit.setSelection(caret, selection);
   else edit.setCursorPosition(caret);
 }
 
-TEST(DateEdit, TypedDayMonthYearAfterSelectingAll) {
+TEST(DateEdit, TypedInWrittenOrderYearMonthDay) {
   DateEdit edit;
   EXPECT_EQ(edit.text(), emptyDateMask());
-  place(edit, QStringLiteral("1399/01/01"), 0, 10);
-  typeText(&edit, QStringLiteral("15071403"));
-  EXPECT_EQ(edit.text(), QStringLiteral("1403/07/15"));
-  EXPECT_EQ(edit.cursorPosition(), 4);
-  typeChar(&edit, QLatin1Char('9'));  // a full year ends the typing
-  EXPECT_EQ(edit.text(), QStringLiteral("1403/07/15"));
-  // Persian and Arabic-Indic digits land as Latin ones.
+  focusOn(&edit);
+  typeText(QStringLiteral("14050925"));
+  EXPECT_EQ(edit.text(), QStringLiteral("1405/09/25"));
+  EXPECT_EQ(edit.cursorPosition(), 10);
+  typeChar(QLatin1Char('9'));  // a whole date ends the typing
+  EXPECT_EQ(edit.text(), QStringLiteral("1405/09/25"));
+  // A date selected whole is typed anew; Persian and Arabic-Indic digits land as Latin ones.
   edit.selectAll();
-  typeText(&edit, QStringLiteral("۰۱۱٢۱۴۰۲"));
+  typeText(QStringLiteral("۱۴۰۲۱٢۰۱"));
   EXPECT_EQ(edit.text(), QStringLiteral("1402/12/01"));
+  // Backspace walks back over the slashes as the date was typed.
+  for (int i = 0; i < 3; ++i) pressKey(Qt::Key_Backspace);
+  EXPECT_EQ(edit.text(), QStringLiteral("1402/1_/__"));
+  typeText(QStringLiteral("101"));
+  EXPECT_EQ(edit.text(), QStringLiteral("1402/11/01"));
 }
 
 struct MaskCase {
@@ -53,8 +61,8 @@ TEST_P(DateMaskTyping, KeyAtCaret) {
   const MaskCase& c = GetParam();
   DateEdit edit;
   place(edit, c.text, c.caret, c.selection);
-  if (c.key) pressKey(&edit, c.key);
-  else typeChar(&edit, c.digit);
+  if (c.key) pressKey(c.key);
+  else typeChar(c.digit);
   EXPECT_EQ(edit.text(), c.expected);
   EXPECT_EQ(edit.cursorPosition(), c.expectedCaret);
 }
@@ -66,28 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MaskCase{"backspace_at_start", kFull, 0, 0, Qt::Key_Backspace, {}, kFull, 0},
         MaskCase{"backspace_at_end", kFull, 10, 0, Qt::Key_Backspace, {}, QStringLiteral("1403/07/1_"), 9},
-        MaskCase{"backspace_after_second_slash", kFull, 8, 0, Qt::Key_Backspace, {}, QStringLiteral("1403/01/5_"), 6},
-        MaskCase{"backspace_after_first_slash", kFull, 5, 0, Qt::Key_Backspace, {}, QStringLiteral("1400/71/5_"), 3},
-        MaskCase{"backspace_in_year", kFull, 3, 0, Qt::Key_Backspace, {}, QStringLiteral("1430/71/5_"), 2},
+        MaskCase{"backspace_after_second_slash", kFull, 8, 0, Qt::Key_Backspace, {}, QStringLiteral("1403/0_/15"), 6},
+        MaskCase{"backspace_after_first_slash", kFull, 5, 0, Qt::Key_Backspace, {}, QStringLiteral("140_/07/15"), 3},
+        MaskCase{"backspace_in_year", kFull, 3, 0, Qt::Key_Backspace, {}, QStringLiteral("14_3/07/15"), 2},
         MaskCase{"backspace_on_selection", kFull, 5, 2, Qt::Key_Backspace, {}, QStringLiteral("1403/__/15"), 5},
-        MaskCase{"backspace_on_whole_text", kFull, 0, 10, Qt::Key_Backspace, {}, emptyDateMask(), 8},
+        MaskCase{"backspace_on_whole_text", kFull, 0, 10, Qt::Key_Backspace, {}, emptyDateMask(), 0},
         MaskCase{"delete_at_end", kFull, 10, 0, Qt::Key_Delete, {}, kFull, 10},
-        MaskCase{"delete_at_start", kFull, 0, 0, Qt::Key_Delete, {}, QStringLiteral("4030/71/5_"), 0},
-        MaskCase{"delete_before_first_slash", kFull, 4, 0, Qt::Key_Delete, {}, QStringLiteral("1403/71/5_"), 5},
-        MaskCase{"delete_before_second_slash", kFull, 7, 0, Qt::Key_Delete, {}, QStringLiteral("1403/07/5_"), 8},
+        MaskCase{"delete_at_start", kFull, 0, 0, Qt::Key_Delete, {}, QStringLiteral("_403/07/15"), 0},
+        MaskCase{"delete_before_first_slash", kFull, 4, 0, Qt::Key_Delete, {}, QStringLiteral("1403/_7/15"), 5},
+        MaskCase{"delete_before_second_slash", kFull, 7, 0, Qt::Key_Delete, {}, QStringLiteral("1403/07/_5"), 8},
         MaskCase{"delete_on_selection", kFull, 8, 2, Qt::Key_Delete, {}, QStringLiteral("1403/07/__"), 8},
-        MaskCase{"delete_on_whole_text", kFull, 0, 10, Qt::Key_Delete, {}, emptyDateMask(), 8},
-        MaskCase{"digit_before_first_slash_refused", QStringLiteral("14__/07/15"), 4, 0, 0, QLatin1Char('9'),
-                 QStringLiteral("14__/07/15"), 4},
-        MaskCase{"digit_without_blank_refused", kFull, 0, 0, 0, QLatin1Char('9'), kFull, 0},
-        MaskCase{"digit_after_month_goes_to_year", QStringLiteral("____/07/15"), 7, 0, 0, QLatin1Char('1'),
-                 QStringLiteral("1___/07/15"), 1},
-        MaskCase{"digit_after_day_goes_to_month", QStringLiteral("1403/__/15"), 10, 0, 0, QLatin1Char('2'),
-                 QStringLiteral("1403/2_/15"), 6},
-        MaskCase{"digit_pushes_right", QStringLiteral("12__/__/__"), 0, 0, 0, QLatin1Char('9'),
-                 QStringLiteral("912_/__/__"), 1},
-        MaskCase{"digit_pushes_over_slash", QStringLiteral("1234/5_/__"), 2, 0, 0, QLatin1Char('0'),
-                 QStringLiteral("1203/45/__"), 3},
+        MaskCase{"delete_on_whole_text", kFull, 0, 10, Qt::Key_Delete, {}, emptyDateMask(), 0},
+        MaskCase{"digit_on_whole_text_starts_the_year", kFull, 0, 10, 0, QLatin1Char('1'),
+                 QStringLiteral("1___/__/__"), 1},
+        MaskCase{"digit_before_first_slash_goes_to_month", QStringLiteral("1405/__/__"), 4, 0, 0, QLatin1Char('0'),
+                 QStringLiteral("1405/0_/__"), 6},
+        MaskCase{"fourth_year_digit_jumps_the_slash", QStringLiteral("140_/__/__"), 3, 0, 0, QLatin1Char('5'),
+                 QStringLiteral("1405/__/__"), 5},
+        MaskCase{"second_month_digit_jumps_the_slash", QStringLiteral("1405/0_/__"), 6, 0, 0, QLatin1Char('9'),
+                 QStringLiteral("1405/09/__"), 8},
+        MaskCase{"digit_at_end_refused", kFull, 10, 0, 0, QLatin1Char('9'), kFull, 10},
+        MaskCase{"digit_takes_the_place_at_the_caret", kFull, 2, 0, 0, QLatin1Char('1'), QStringLiteral("1413/07/15"), 3},
         MaskCase{"digit_replaces_selection", kFull, 8, 2, 0, QLatin1Char('2'), QStringLiteral("1403/07/2_"), 9},
         MaskCase{"persian_digit", QStringLiteral("1403/07/__"), 8, 0, 0, QChar(0x06F5), QStringLiteral("1403/07/5_"), 9},
         MaskCase{"letter_ignored", QStringLiteral("1403/07/__"), 8, 0, 0, QLatin1Char('x'), QStringLiteral("1403/07/__"), 8}),
@@ -108,10 +115,9 @@ TEST_P(DateShortcuts, SetTheDateAndSelectIt) {
   const ShortcutCase& c = GetParam();
   WorkingDate today(QStringLiteral("1403/12/25"));
   DateEdit edit(nullptr, c.future);
-  edit.setText(c.start);
-  edit.setCursorPosition(3);
-  if (c.key) pressKey(&edit, c.key);
-  else typeChar(&edit, c.letter);
+  place(edit, c.start, 3);
+  if (c.key) pressKey(c.key);
+  else typeChar(c.letter);
   EXPECT_EQ(edit.text(), c.expected);
   EXPECT_EQ(edit.selectedText(), c.expected);
 }
@@ -143,11 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DateEdit, ModifiedLettersAndPasteChangeNothing) {
   WorkingDate today(QStringLiteral("1403/12/25"));
   DateEdit edit;
-  edit.setText(kFull);
-  typeChar(&edit, QLatin1Char('Q'), Qt::ShiftModifier);
-  typeChar(&edit, QLatin1Char('q'), Qt::ControlModifier);
-  pressKey(&edit, Qt::Key_V, Qt::ControlModifier);
-  typeChar(&edit, QLatin1Char('/'));
+  place(edit, kFull, 3);
+  typeChar(QLatin1Char('Q'), Qt::ShiftModifier);
+  typeChar(QLatin1Char('q'), Qt::ControlModifier);
+  pressKey(Qt::Key_V, Qt::ControlModifier);
+  typeChar(QLatin1Char('/'));
   EXPECT_EQ(edit.text(), kFull);
 }
 

@@ -12,6 +12,7 @@
 
 #include "foundation/message_routines.h"
 #include "foundation/messages.h"
+#include "foundation/text/captions.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/date_range_dialog.h"
@@ -42,10 +43,12 @@ TEST(MessageBox, ButtonsStandInOrderAndTouch) {
   QPushButton* cancel = button(&box, "btnCancel");
   ASSERT_TRUE(yes && no && cancel);
   EXPECT_EQ(box.buttons().size(), 3u);
-  EXPECT_EQ(yes->x(), 8);
-  EXPECT_EQ(no->x(), yes->x() + yes->width());
-  EXPECT_EQ(cancel->x(), no->x() + no->width());
-  EXPECT_EQ(yes->text(), dialogButtonCaption(MB_YES));
+  // Read from the right: Yes, No, Cancel, touching.
+  EXPECT_EQ(yes->x() + yes->width(), box.width() - 8);
+  EXPECT_EQ(no->x() + no->width(), yes->x());
+  EXPECT_EQ(cancel->x() + cancel->width(), no->x());
+  EXPECT_GT(box.Animate1->x(), box.Lblmess->x());  // the picture at the right
+  EXPECT_EQ(yes->text(), drawnCaption(dialogButtonCaption(MB_YES)).text);
   EXPECT_EQ(yes->y(), 120);
 
   TMessagem retry({QLatin1Char('x'), QString(), QStringLiteral("t"), 14, MB_OK | MB_RETRY});
@@ -114,8 +117,10 @@ TEST(Dialog, ButtonsGapFontAndDirection) {
   Tfrm_dlg dlg(r);
   QPushButton* yes = button(&dlg, "btnYes");
   QPushButton* no = button(&dlg, "btnNo");
-  EXPECT_EQ(yes->x(), 8);
-  EXPECT_EQ(no->x(), 8 + yes->width() + 7);
+  // Read from the right: Yes, then No 7 further; the picture at the right.
+  EXPECT_EQ(yes->x() + yes->width(), dlg.width() - 8);
+  EXPECT_EQ(no->x() + no->width(), yes->x() - 7);
+  EXPECT_GT(dlg.picture->x(), dlg.memmess->x());
   EXPECT_EQ(dlg.memmess->toPlainText(), QStringLiteral("a\nb"));
   EXPECT_TRUE(dlg.memmess->isReadOnly());
   EXPECT_EQ(dlg.memmess->font().pointSize(), 10);
@@ -219,10 +224,10 @@ TEST_F(InputBox, TextIsTrimmedCleanedAndLowerCased) {
   Tfrminputbox box(request(stext));
   EXPECT_EQ(box.edttext->layoutDirection(), Qt::RightToLeft);
   typeText(box.edttext, QStringLiteral("  AbC\" ۱۲  "));
-  EXPECT_EQ(box.edttext->text(), QStringLiteral("abc ۱۲  "));  // no quote, no leading blanks
+  EXPECT_EQ(box.edttext->text(), QStringLiteral("abc\" ۱۲  "));  // quotes as typed, no leading blanks
   box.edttext->setText(box.edttext->text() + QStringLiteral("'x[y]"));  // as a paste would
   ok(box);
-  EXPECT_EQ(box.resultText(), QStringLiteral("abc 12  ~x(y)"));
+  EXPECT_EQ(box.resultText(), QStringLiteral("abc\" 12  'x(y)"));
 }
 
 TEST_F(InputBox, PercentOfTheBaseAmount) {
@@ -246,14 +251,22 @@ TEST_F(InputBox, DateFormatTypesIntoTheMask) {
   box.show();
   EXPECT_EQ(box.edttext->text(), emptyDateMask());
   EXPECT_EQ(box.edttext->layoutDirection(), Qt::LeftToRight);
-  box.edttext->selectAll();
-  typeText(box.edttext, QStringLiteral("3012"));  // day 30, month 12, no year
+  focusOn(box.edttext);
+  typeText(QStringLiteral("09250514"));  // the day typed first: a year the books never hold
+  EXPECT_EQ(box.edttext->text(), QStringLiteral("0925/05/14"));
   ok(box);
   EXPECT_TRUE(box.isVisible());
   EXPECT_EQ(messages_.last(), QStringLiteral("تاریخ وارد شده درست نمی باشد"));
   typeChar(box.edttext, QLatin1Char('w'));  // five days back
   ok(box);
   EXPECT_EQ(box.resultText(), QStringLiteral("1403/05/05"));
+
+  Tfrminputbox written(request(starikh));
+  written.show();
+  focusOn(written.edttext);
+  typeText(QStringLiteral("14050925"));  // as a date is written
+  ok(written);
+  EXPECT_EQ(written.resultText(), QStringLiteral("1405/09/25"));
   setWorkingDate(QString());
 }
 
