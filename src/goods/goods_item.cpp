@@ -15,6 +15,8 @@
 #include "foundation/db/sql_builders.h"
 #include "foundation/grid_utils.h"
 #include "foundation/messages.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
@@ -163,6 +165,20 @@ bool isReservedGoodsRow(qint64 code, const QString& name) {
 
 qint64 nextShownGoodsCode(Database& db) {
   return static_cast<qint64>(selectAggregate(db, QStringLiteral("anbar"), QStringLiteral("cod"), QStringLiteral("max"))) + 1;
+}
+
+QString offeredGoodsGroup(const QStringList& groups) {
+  const QString last = IniFile::read(programIniPath(), QStringLiteral("frmnewkala"), QStringLiteral("lastGroup"), QString());
+  return !last.isEmpty() && groups.contains(last) && !isNonStockGroup(last) ? last : QString();
+}
+
+void rememberGoodsGroup(const QString& group) {
+  if (group.isEmpty() || isNonStockGroup(group)) return;
+  try {
+    IniFile::write(programIniPath(), QStringLiteral("frmnewkala"), QStringLiteral("lastGroup"), group);
+  } catch (const AppError&) {
+    // Only an offer: the next dialog opens without a group.
+  }
 }
 
 QStringList goodsGroupNames(Database& db) {

@@ -134,6 +134,12 @@ qint64 nextShownGoodsCode(Database& db);
 // Names of the goods groups, sorted, without repeats.
 QStringList goodsGroupNames(Database& db);
 
+// The group a new article's dialog offers: the goods group of the last article
+// saved on this computer, when it still exists and keeps stock; else none, so
+// that an article is never a service without the user choosing so.
+QString offeredGoodsGroup(const QStringList& groups);
+void rememberGoodsGroup(const QString& group);
+
 // Persian digits Latin, trimmed; quotes stay as typed.
 QString cleanItemText(const QString& text);
 // A warehouse name: cleanItemText, then hyphens become "_".

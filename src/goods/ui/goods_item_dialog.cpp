@@ -278,8 +278,12 @@ void Tfrmnewkala::showInitialStock() {
 
 void Tfrmnewkala::prepareNew(bool service) {
   cmbgooroh->clear();
-  cmbgooroh->addItems(goodsGroupNames(ctx_.db));
-  if (cmbgooroh->count() > 0) cmbgooroh->setCurrentIndex(0);
+  const QStringList groups = goodsGroupNames(ctx_.db);
+  cmbgooroh->addItems(groups);
+  // A new article gets the goods group last used, or none: never a group
+  // without stock unless the user asks for a service.
+  cmbgooroh->setCurrentIndex(cmbgooroh->findText(offeredGoodsGroup(groups)));
+  radArticle1->setChecked(true);
   const qint64 next = nextShownGoodsCode(ctx_.db);
   edtcode->setText(QString::number(next));
   cancelTag_ = shownBy_ == 2 ? next : 0;
@@ -361,6 +365,7 @@ void Tfrmnewkala::btnokClick() {
   }
   savedCode_ = r.code;
   ++savedCount_;
+  if (!change_) rememberGoodsGroup(f.group);
   edtcode->setText(QString::number(edtcode->text().toLongLong() + 1));
   if (!change_ && stayOpen_) {
     edtInitCount->clear();
@@ -392,7 +397,9 @@ void Tfrmnewkala::focusField(GoodsField field) {
 }
 
 void Tfrmnewkala::groupChanged() {
-  const bool nonStock = cmbgooroh->currentIndex() < 0 || isNonStockGroup(cmbgooroh->currentText());
+  // No group chosen yet: the kind stays as the opener set it.
+  if (cmbgooroh->currentIndex() < 0) return;
+  const bool nonStock = isNonStockGroup(cmbgooroh->currentText());
   radService1->setChecked(nonStock);
   radArticle1->setChecked(!nonStock);
 }

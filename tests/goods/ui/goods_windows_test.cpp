@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,6 +20,7 @@
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/ui/amount_edit.h"
 #include "goods/goods_fixture.h"
+#include "goods/goods_search.h"
 #include "goods/goods_texts.h"
 #include "goods/ui/goods_filter_dialog.h"
 #include "goods/ui/goods_installer.h"
@@ -26,6 +29,7 @@
 #include "goods/ui/goods_search_dialog.h"
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
 
 namespace {
 
@@ -39,6 +43,8 @@ class GoodsWindowsTest : public GoodsTest {
   }
   void TearDown() override {
     form.reset();
+    // The picker's shared search set must not outlive the database of the test.
+    GoodsSearchSet::shared().close();
     prefs.reset();
     main.reset();
     GoodsTest::TearDown();
@@ -48,6 +54,27 @@ class GoodsWindowsTest : public GoodsTest {
   std::unique_ptr<Database> prefs;
   std::unique_ptr<TestHost> form;
 };
+
+// Types `text` into the goods list's search box as a user does: the first key
+// opens the search picker with it, the rest is typed there and Enter chooses.
+void pick(Tfrmanbar* list, const QString& text) {
+  focusOn(list->cmbsearch);
+  ASSERT_EQ(QApplication::focusWidget(), list->cmbsearch);
+  bool pickerSeen = false;
+  QTimer::singleShot(0, [&] {
+    auto* picker = qobject_cast<TfrmSearchKala*>(QApplication::activeModalWidget());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
+    pickerSeen = true;
+    EXPECT_EQ(QApplication::focusWidget(), picker->edtSearch);
+    EXPECT_EQ(picker->searchText(), text.left(1));
+    typeText(text.mid(1));
+    pressKey(Qt::Key_Return);
+    if (picker->isVisible()) picker->reject();
+  });
+  typeChar(text.at(0));
+  EXPECT_TRUE(pickerSeen);
+}
 
 TEST_P(GoodsWindowsTest, GoodsActionOpensTheFilteredListAndDeletes) {
   addGoods("box", "0", 25, 10, 20);
@@ -74,8 +101,7 @@ TEST_P(GoodsWindowsTest, GoodsActionOpensTheFilteredListAndDeletes) {
   EXPECT_EQ(form->mdiArea()->subWindowList().size(), 1);
 
   ScriptedMessages m;
-  list->cmbsearch->setCurrentText("lamp");
-  list->searchEnter();
+  pick(list, QStringLiteral("lamp"));
   ASSERT_EQ(list->selectedRows().size(), 1);
   EXPECT_EQ(list->model()->row(list->selectedRows().first()).cod, lamp);
   m.expect(gtext::deleteQuestion(), MR_YES);
@@ -89,6 +115,72 @@ TEST_P(GoodsWindowsTest, GoodsActionOpensTheFilteredListAndDeletes) {
   list->filterDialog()->cmbsorttype->setCurrentIndex(1);
   list->filterDialog()->btnokClick();
   EXPECT_EQ(list->model()->row(0).kala, "neg");
+}
+
+TEST_P(GoodsWindowsTest, SearchBoxFindsByNameAndCodeThroughThePicker) {
+  const qint64 milk = addGoods("شیر", "0", 4, 10, 12);
+  const qint64 yogurt = addGoods("ماست", "0", 6, 20, 25);
+  form = std::make_unique<TestHost>(*main, prefs.get());
+  installGoods(*form);
+  form->action("actanbar")->trigger();
+  Tfrmanbar* list = Tfrmanbar::instance();
+  ASSERT_NE(list, nullptr);
+  auto selectedCode = [list] {
+    const QList<int> rows = list->selectedRows();
+    return rows.size() == 1 ? list->model()->row(rows.first()).cod : -1;
+  };
+
+  pick(list, QStringLiteral("ماست"));
+  EXPECT_EQ(selectedCode(), yogurt);
+  EXPECT_EQ(list->cmbsearch->currentText(), QStringLiteral("ماست"));
+  EXPECT_EQ(list->cmbsearch->findText(QStringLiteral("ماست")), 0);  // kept in the box's history
+
+  // Enter in the box searches its text again.
+  list->view()->clearSelection();
+  focusOn(list->cmbsearch);
+  pressKey(Qt::Key_Return);
+  EXPECT_EQ(selectedCode(), yogurt);
+  EXPECT_EQ(QApplication::focusWidget(), list->view());
+
+  // A code typed finds its row.
+  pick(list, QString::number(milk));
+  EXPECT_EQ(selectedCode(), milk);
+
+  // Shift+Enter goes to the list.
+  focusOn(list->cmbsearch);
+  pressKey(Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), list->view());
+}
+
+TEST_P(GoodsWindowsTest, NewGoodsOfferTheLastGoodsGroupAndNeverAServiceByAccident) {
+  db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'tools')", {words::groupGoods()});
+  ScriptedMessages m;
+  {
+    Tfrmnewkala dialog(ctx(), 2);
+    dialog.prepareNew();
+    ASSERT_GE(dialog.cmbgooroh->findText(words::goodsServices()), 0);
+    EXPECT_EQ(dialog.cmbgooroh->currentIndex(), -1);  // no group yet: the user chooses
+    EXPECT_TRUE(dialog.radArticle1->isChecked());
+    dialog.edtesm->setText("saw");
+    dialog.edtkharid->setText("100");
+    QTest::mouseClick(dialog.btnok, Qt::LeftButton);
+    EXPECT_TRUE(m.wasShown(gtext::noGroup()));  // refused: no group
+    dialog.cmbgooroh->setCurrentIndex(dialog.cmbgooroh->findText("tools"));
+    QTest::mouseClick(dialog.btnok, Qt::LeftButton);
+    EXPECT_EQ(dialog.savedCount(), 1);
+  }
+  {
+    Tfrmnewkala dialog(ctx(), 2);
+    dialog.prepareNew();
+    EXPECT_EQ(dialog.cmbgooroh->currentText(), QStringLiteral("tools"));  // the group last used
+    EXPECT_TRUE(dialog.radArticle1->isChecked());
+  }
+  {
+    Tfrmnewkala dialog(ctx(), 2);
+    dialog.prepareNew(true);  // "تعریف خدمات"
+    EXPECT_EQ(dialog.cmbgooroh->currentText(), words::goodsServices());
+    EXPECT_TRUE(dialog.radService1->isChecked());
+  }
 }
 
 TEST_P(GoodsWindowsTest, ItemDialogStaysOpenForTheNextItemAndRefusesBadInput) {
