@@ -17,6 +17,7 @@
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "foundation/text/bidi_text.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ QString resolveBackground(const QString& caption) {
                                                                                                   : QStringLiteral("0");
     QSaveFile out(dataPath(QStringLiteral("backg.sad")));
     if (!out.open(QIODevice::WriteOnly) || out.write((number + QStringLiteral("\r\n")).toUtf8()) < 0 || !out.commit())
-      throw AppError(out.errorString());
+      throw AppError(fileErrorText(out.fileName(), out.errorString()));
     picture = dataPath(QStringLiteral("backgrounds/") + number + QStringLiteral(".jpg"));
   }
   if (picture.isEmpty()) return QString();

@@ -1,5 +1,7 @@
 #include "foundation/list_routines.h"
 
+#include "foundation/text/bidi_text.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -42,7 +44,7 @@ int clampListIndex(int index, int count) {
 bool readWidthFile(const QString& path, int start, int count, QList<int>* widths, QString* error) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = f.errorString();
+    if (error) *error = fileErrorText(path, f.errorString());
     return false;
   }
   const QByteArray data = f.readAll();
@@ -58,17 +60,17 @@ bool writeWidthFile(const QString& path, int start, const QList<int>& widths, bo
   QFile f(path);
   const QIODevice::OpenMode mode = truncate ? (QIODevice::WriteOnly | QIODevice::Truncate) : QIODevice::ReadWrite;
   if (!f.open(mode)) {
-    if (error) *error = f.errorString();
+    if (error) *error = fileErrorText(path, f.errorString());
     return false;
   }
   if (!f.seek(qint64(start) * 4)) {
-    if (error) *error = f.errorString();
+    if (error) *error = fileErrorText(path, f.errorString());
     return false;
   }
   QByteArray out(widths.size() * 4, '\0');
   for (int i = 0; i < widths.size(); ++i) qToLittleEndian<qint32>(widths.at(i), out.data() + i * 4);
   if (f.write(out) != out.size()) {
-    if (error) *error = f.errorString();
+    if (error) *error = fileErrorText(path, f.errorString());
     return false;
   }
   return true;

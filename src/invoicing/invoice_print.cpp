@@ -11,6 +11,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/amount_words.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
 #include "invoicing/invoice_rows.h"
@@ -31,7 +32,7 @@ QString readLinesWithCR(const QString& folder, const QString& name) {
   const QString path = findNoCase(folder, name);
   if (path.isEmpty()) return QString();
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) throw AppError(f.errorString() + QStringLiteral(": ") + path);
+  if (!f.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(path, f.errorString()));
   QString text = QString::fromUtf8(f.readAll());
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

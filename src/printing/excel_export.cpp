@@ -1,12 +1,16 @@
 #include "printing/excel_export.h"
 
+#include "foundation/text/bidi_text.h"
+
 #include <xlsxwriter.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -77,7 +81,7 @@ bool writeExcelWorkbook(const QString& path, const ExcelTable& table, QString* e
   options.constant_memory = LXW_FALSE;
   lxw_workbook* wb = workbook_new_opt(partName.constData(), &options);
   if (!wb) {
-    if (error) *error = QStringLiteral("cannot create %1").arg(partPath);
+    if (error) *error = fileErrorText(path, QString());
     return false;
   }
   const QByteArray sheetName = sheetNameOf(table.sheetName).toUtf8();
@@ -133,13 +137,13 @@ bool writeExcelWorkbook(const QString& path, const ExcelTable& table, QString* e
   const lxw_error result = workbook_close(wb);
   if (result != LXW_NO_ERROR) {
     QFile::remove(partPath);
-    if (error) *error = QString::fromUtf8(lxw_strerror(result));
+    if (error) *error = fileErrorText(path, QString::fromUtf8(lxw_strerror(result)));
     return false;
   }
   // rename(2) replaces an existing target in one step.
   if (std::rename(partName.constData(), QFile::encodeName(path).constData()) != 0) {
     QFile::remove(partPath);
-    if (error) *error = QStringLiteral("cannot write %1").arg(path);
+    if (error) *error = fileErrorText(path, QString::fromLocal8Bit(std::strerror(errno)));
     return false;
   }
   return true;

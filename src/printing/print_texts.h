@@ -20,6 +20,11 @@ inline QString kOverwriteQuestion() { return QStringLiteral("فایلی با ا�
 inline QString kPrintCaption() { return QStringLiteral("چاپ"); }
 inline QString kCopiesPrompt() { return QStringLiteral("تعداد دفعات چاپ را وارد كنید"); }
 inline QString kNoPrinter() { return QStringLiteral("هیچ چاپگری نصب نشده"); }
+inline QString kPdfCaption() { return QStringLiteral("خروجي PDF"); }
+inline QString kPdfFilesWord() { return QStringLiteral("فايل هاي PDF"); }
+inline QString kPrinterNotStarted() { return QStringLiteral("چاپگر آماده چاپ نشد"); }
+inline QString kNoRoomOnPaper() { return QStringLiteral("حاشیه های چاپ جایی برای نوشتن روی کاغذ باقی نمی گذارند"); }
+inline QString kNewPageRefused() { return QStringLiteral("چاپگر صفحه تازه را نپذیرفت"); }
 inline QString kDateWord() { return QStringLiteral("تاریخ"); }
 inline QString kAskDatePrompt() { return QStringLiteral("لطفا تاریخ مورد نظر را وارد نمایید"); }
 inline QString kPrintCancelled() { return QStringLiteral("عملیات چاپ لغو شد"); }

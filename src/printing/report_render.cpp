@@ -1,6 +1,7 @@
 #include "printing/report_render.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -13,6 +14,7 @@
 #include <QTextTable>
 
 #include "foundation/db/database.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/persian_font.h"
 #include "printing/print_texts.h"
 
@@ -298,7 +300,7 @@ ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPa
   device->setPageLayout(QPageLayout(size, page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 
   QPainter painter;
-  if (!painter.begin(device)) throw AppError(QStringLiteral("The printer could not be started."));
+  if (!painter.begin(device)) throw AppError(ptext::kPrinterNotStarted());
   const double dpiX = device->logicalDpiX();
   const double dpiY = device->logicalDpiY();
   const QRectF paper = device->pageLayout().fullRectPixels(int(dpiY));
@@ -315,7 +317,7 @@ ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPa
                     paper.height() - mmY(page.topMm) - mmY(page.bottomMm) - headReserve - footReserve);
   if (body.width() < mmX(20) || body.height() < mmY(20)) {
     painter.end();
-    throw AppError(QStringLiteral("The margins leave no room on the paper."));
+    throw AppError(ptext::kNoRoomOnPaper());
   }
 
   // The first page's picture, and the room its content leaves for it.
@@ -340,7 +342,7 @@ ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPa
   for (int i = 0; i < pages; ++i) {
     if (i > 0 && !device->newPage()) {
       painter.end();
-      throw AppError(QStringLiteral("The printer refused a new page."));
+      throw AppError(ptext::kNewPageRefused());
     }
     painter.save();
     painter.translate(body.left(), body.top() - i * body.height());
@@ -370,6 +372,14 @@ ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPa
 
 bool writeReportPdf(const ReportSpec& spec, const PageSetup& page, const QString& path, QString* error,
                     ReportPaintResult* result) {
+  {
+    // A folder that cannot take the file says so in the system's words.
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly)) {
+      if (error) *error = fileErrorText(path, probe.errorString());
+      return false;
+    }
+  }
   try {
     QPdfWriter writer(path);
     writer.setResolution(300);

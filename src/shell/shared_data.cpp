@@ -6,6 +6,7 @@
 
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/text/bidi_text.h"
 #include "shell/maintenance_texts.h"
 
 namespace {
@@ -16,7 +17,7 @@ TKDM* g_instance = nullptr;
 // of DataBase2.txt. An SQLite file must exist already: opening never makes one.
 std::unique_ptr<Database> openRestaurant(const QString& folder) {
   QFile f(QDir(folder).filePath(QStringLiteral("DataBase2.txt")));
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw AppError(f.fileName() + QStringLiteral(": ") + f.errorString());
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw AppError(fileErrorText(f.fileName(), f.errorString()));
   const QString line = QString::fromUtf8(f.readLine()).trimmed();
   QString error;
   const auto info = ConnectionInfo::parse(line, &error);

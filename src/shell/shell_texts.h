@@ -84,6 +84,11 @@ inline QString installUpdateText() {
 inline QString usersTabCaption() { return QStringLiteral("تنظيمات كاربران"); }
 inline QString createUserButton() { return QStringLiteral("اي&جاد كاربر"); }
 inline QString clearButton() { return QStringLiteral("ان&صراف"); }
+// One line on the terminal, for whoever starts the program without a desktop.
+inline QString noDesktopSession() {
+  return QStringLiteral("daftar: no desktop session (DISPLAY is not set) / برنامه به محیط گرافیکی (دسکتاپ) نیاز دارد");
+}
+inline QString picturesFilter() { return QStringLiteral("تصاویر"); }
 inline QString choosePictureButton() { return QStringLiteral("ان&تخاب عكس براي كاربر"); }
 inline QString changePasswordButton() { return QStringLiteral("ت&غيير دادن كلمه عبور"); }
 inline QString deleteUserButton() { return QStringLiteral("ح&ذف كاربر انتخاب شده"); }

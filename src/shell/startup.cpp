@@ -16,6 +16,7 @@
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/values.h"
 #include "shell/maintenance.h"
 #include "shell/shell_texts.h"
@@ -133,7 +134,7 @@ QString readConnectionString(const QString& dataFolder, bool isClient) {
   if (QFile::exists(path)) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-      fail(programCaption(), connectError() + QLatin1Char('\r') + f.errorString());
+      fail(programCaption(), connectError() + QLatin1Char('\r') + fileErrorText(path, f.errorString()));
       return QString();
     }
     QTextStream in(&f);
@@ -158,7 +159,7 @@ QString readConnectionString(const QString& dataFolder, bool isClient) {
   if (typed.isEmpty()) return QString();
   QSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Text) || out.write(typed.toUtf8() + '\n') < 0 || !out.commit()) {
-    fail(programCaption(), connectError() + QLatin1Char('\r') + out.errorString());
+    fail(programCaption(), connectError() + QLatin1Char('\r') + fileErrorText(path, out.errorString()));
     return QString();
   }
   return typed;
@@ -256,7 +257,7 @@ bool copyOldSettings(Database& prefDb, const QString& folder, bool announce, boo
   try {
     for (const QString& group : groups) {
       QFile f(legacyFile(folder, group));
-      if (!f.open(QIODevice::ReadOnly)) throw AppError(f.fileName() + QStringLiteral(": ") + f.errorString());
+      if (!f.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(f.fileName(), f.errorString()));
       const QByteArray data = f.readAll();
       constexpr int kRecord = 27;
       for (int i = 0; (i + 1) * kRecord <= data.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "foundation/text/bidi_text.h"
 #include "shell/maintenance_texts.h"
 
 namespace {
@@ -43,19 +44,19 @@ void logEntry(const QString& folder, const QString& text) {
   content += (text + QStringLiteral("\r\n---------\r\n")).toUtf8();
   QSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
-    showDlg(0, QString(), mtext::yehLogError() + out.errorString());
+    showDlg(0, QString(), mtext::yehLogError() + QLatin1Char('\r') + fileErrorText(path, out.errorString()));
 }
 
 // Rewrites one file with both letters converted, through a temporary file.
 void convertFile(const QString& path) {
   QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) throw AppError(path + QStringLiteral(": ") + in.errorString());
+  if (!in.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(path, in.errorString()));
   const QString text = QString::fromUtf8(in.readAll());
   in.close();
   const QByteArray converted = persianYehKaf(text).toUtf8();
   QSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly) || out.write(converted) != converted.size() || !out.commit())
-    throw AppError(path + QStringLiteral(": ") + out.errorString());
+    throw AppError(fileErrorText(path, out.errorString()));
 }
 
 QStringList textColumns(Database& db, const QString& table) {

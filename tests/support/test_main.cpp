@@ -8,7 +8,28 @@
 #include <QStandardPaths>
 #if DAFTAR_TEST_WIDGETS
 #include <QApplication>
+#include <QEvent>
+#include <QMenu>
+
+#include "foundation/ui/program_look.h"
+#include "support/ui/caption_check.h"
 using TestApplication = QApplication;
+
+namespace {
+// Every window and popup menu any window test shows has its captions drawn
+// joined: a window added later is checked as soon as a test shows it.
+class ShownCaptionsCheck : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !w->isWindow()) return false;
+    for (const QString& split : splitCaptions(w)) ADD_FAILURE() << "caption drawn split: " << split.toStdString();
+    return false;
+  }
+};
+}  // namespace
 #else
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
@@ -19,6 +40,12 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   TestApplication app(argc, argv);
   TestApplication::setLayoutDirection(Qt::RightToLeft);
+#if DAFTAR_TEST_WIDGETS
+  // The windows look as the program makes them look: Qt's texts in Persian,
+  // the program's icon, the menus' access keys.
+  setUpProgramLook(app);
+  app.installEventFilter(new ShownCaptionsCheck(&app));
+#endif
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

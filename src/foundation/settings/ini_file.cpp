@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "foundation/db/database.h"
+#include "foundation/text/bidi_text.h"
 
 IniFile::IniFile(const QString& path) : path_(path) {
   QFile f(path);
@@ -190,7 +191,7 @@ void IniFile::save() {
   }
   QSaveFile f(path_);
   if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
-    throw AppError(QStringLiteral("Unable to write to %1\r\n%2").arg(QFileInfo(path_).fileName(), f.errorString()));
+    throw AppError(fileErrorText(path_, f.errorString()));
   existed_ = true;
 }
 

@@ -46,3 +46,9 @@ bool writeSharedAppFolder() {
   fail(QStringLiteral("خطا"), QStringLiteral("خطا\r\n") + error, {.fontSize = 11});
   return false;
 }
+
+QString documentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QDir().mkpath(documents)) return documents;
+  return QDir::homePath();
+}

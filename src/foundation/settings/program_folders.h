@@ -11,6 +11,10 @@ QString appFolder();
 // The name without its extension (from the last "." of the file name on).
 QString stripExtension(const QString& fileName);
 
+// The user's documents folder, where the files the user saves (PDF, Excel)
+// are offered first; made when missing, the home folder when it cannot be.
+QString documentsFolder();
+
 // The per-user config file that tells companion programs where the data folder
 // is: section `gen`, key `app_folder`.
 QString sharedConfigPath();

@@ -96,6 +96,9 @@ void setCaption(QAction* action, const QString& caption) {
 }
 
 void installMenuAccessKeys(QObject* application) {
-  if (application->findChild<MenuAccessKeys*>(QString(), Qt::FindDirectChildrenOnly)) return;
-  application->installEventFilter(new MenuAccessKeys(application));
+  const QString name = QStringLiteral("daftarMenuAccessKeys");
+  if (application->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+  auto* filter = new MenuAccessKeys(application);
+  filter->setObjectName(name);
+  application->installEventFilter(filter);
 }

@@ -1,7 +1,6 @@
 #include "printing/ui/excel_export_dialog.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -15,6 +14,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/file_dialogs.h"
 #include "printing/print_texts.h"
 
 bool confirmOverwrite(const QString& path) {
@@ -79,8 +79,8 @@ ExcelExportDialog::ExcelExportDialog(QAbstractItemView* view, QWidget* parent) :
   layout->addWidget(lblPlzWait);
   layout->addWidget(pgBar);
   askFileName = [this] {
-    return QFileDialog::getSaveFileName(this, ptext::kExcelCaption(), QString(),
-                                        ptext::kExcelFilesWord() + QStringLiteral(" (*.xlsx)"));
+    return chooseSaveFile(this, ptext::kExcelCaption(), ptext::kExcelFilesWord() + QStringLiteral(" (*.xlsx)"),
+                          view_->window()->windowTitle());
   };
   connect(btnExport, &QPushButton::clicked, this, [this] {
     if (!exportNow().isEmpty()) accept();

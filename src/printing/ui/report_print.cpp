@@ -2,12 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
@@ -16,6 +16,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
+#include "foundation/ui/file_dialogs.h"
 #include "printing/excel_export.h"
 #include "printing/list_print.h"
 #include "printing/print_texts.h"
@@ -25,17 +26,28 @@ namespace {
 
 QString printedAt() { return todayShamsi() + QLatin1Char('-') + nowTime(); }
 
-void noPrinter() { fail(ptext::kPrintCaption(), ptext::kNoPrinter()); }
+std::optional<bool> gPrinterOverride;
 
 void saveExcel(const ReportSpec& spec, QWidget* parent) {
-  const QString chosen = QFileDialog::getSaveFileName(parent, ptext::kExcelCaption(), QString(),
-                                                      ptext::kExcelFilesWord() + QStringLiteral(" (*.xlsx)"));
+  const QString chosen =
+      chooseSaveFile(parent, ptext::kExcelCaption(), ptext::kExcelFilesWord() + QStringLiteral(" (*.xlsx)"));
   if (chosen.isEmpty()) return;
   const QString path = excelFileName(chosen);
   QString error;
   if (!writeExcelWorkbook(path, reportExcelTable(spec), &error))
     fail(ptext::kExcelCaption(), error);
 }
+
+// The preview's own print button, found by its caption in Qt's words.
+QAction* previewPrintAction(QPrintPreviewDialog& preview) {
+  const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+  for (QAction* a : preview.findChildren<QAction*>())
+    if (a->text() == print) return a;
+  return nullptr;
+}
+
+// Copies are asked only where there is a printer to print them.
+int copiesToPrint(const PrintSettings& settings) { return printerInstalled() ? askPrintCopies(settings) : 1; }
 
 // The rows of a model with the widths of its header, as printouts read them.
 ListPrintSource sourceOf(QAbstractItemView* view, QHeaderView* header, bool selectedOnly, bool skipHidden) {
@@ -63,47 +75,58 @@ QFont listFont(const PrintSettings& settings) {
 
 }  // namespace
 
-bool printerInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+bool printerInstalled() {
+  if (gPrinterOverride) return *gPrinterOverride;
+  return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void overridePrinterInstalled(std::optional<bool> installed) { gPrinterOverride = installed; }
 
 bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies, QWidget* parent) {
-  if (!printerInstalled()) {
-    noPrinter();
-    return false;
-  }
   const PageSetup page = settings.pageSetup();
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setCopyCount(std::max(1, copies));
-  if (!settings.printPreview) {
-    paintReport(spec, page, &printer);
-    return true;
-  }
-  QPrintPreviewDialog preview(&printer, parent);
+  const bool printer = printerInstalled();
+  QPrinter device(QPrinter::HighResolution);
+  // Without a printer the preview still draws the pages (as a PDF would be).
+  if (!printer) device.setOutputFormat(QPrinter::PdfFormat);
+  device.setCopyCount(std::max(1, copies));
+  QPrintPreviewDialog preview(&device, parent);
+  preview.setObjectName(QStringLiteral("reportPreview"));
   preview.setLayoutDirection(Qt::RightToLeft);
   preview.setWindowState(Qt::WindowMaximized);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                    [&](QPrinter* p) { paintReport(spec, page, p); });
+  if (!printer) {
+    if (QAction* print = previewPrintAction(preview)) {
+      QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
+      QObject::connect(print, &QAction::triggered, &preview, [] { fail(ptext::kPrintCaption(), ptext::kNoPrinter()); });
+      print->setToolTip(ptext::kNoPrinter());
+    }
+  }
   bool excelRequest = false;
   bool pdfRequest = false;
   if (auto* bar = preview.findChild<QToolBar*>()) {
     bar->addSeparator();
-    QObject::connect(bar->addAction(QStringLiteral(" ") + ptext::kExcelCaption()), &QAction::triggered, &preview,
-                     [&] {
-                       excelRequest = true;
-                       preview.reject();
-                     });
-    QObject::connect(bar->addAction(QStringLiteral("PDF")), &QAction::triggered, &preview, [&] {
+    QAction* pdf = bar->addAction(ptext::kPdfCaption());
+    pdf->setObjectName(QStringLiteral("actPdf"));
+    QObject::connect(pdf, &QAction::triggered, &preview, [&] {
       pdfRequest = true;
       preview.reject();
     });
+    QAction* excel = bar->addAction(ptext::kExcelCaption());
+    excel->setObjectName(QStringLiteral("actExcel"));
+    QObject::connect(excel, &QAction::triggered, &preview, [&] {
+      excelRequest = true;
+      preview.reject();
+    });
   }
-  const bool printed = preview.exec() == QDialog::Accepted;
+  const bool printed = preview.exec() == QDialog::Accepted && printer;
   if (excelRequest) saveExcel(spec, parent);
   if (pdfRequest) saveReportPdf(spec, settings, parent);
   return printed;
 }
 
 bool saveReportPdf(const ReportSpec& spec, const PrintSettings& settings, QWidget* parent) {
-  const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
+  const QString path = chooseSaveFile(parent, ptext::kPdfCaption(), ptext::kPdfFilesWord() + QStringLiteral(" (*.pdf)"));
   if (path.isEmpty()) return false;
   QString error;
   const QString target = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QLatin1String(".pdf");
@@ -128,15 +151,11 @@ ListPrintOptions listOptions(const QString& title, const QString& footer, const 
 
 bool printListView(QTreeWidget* lv, const QString& title, const QString& footer, int dateColumn,
                    const QSet<int>& numericColumns, bool askAllRows, const PrintSettings& settings) {
-  if (!printerInstalled()) {
-    noPrinter();
-    return false;
-  }
   if (askAllRows &&
       showDlg(2, ptext::kPrintCaption(), ptext::kAskAllRows(),
               MB_YESNO) == MR_YES)
     lv->selectAll();
-  const int copies = askPrintCopies(settings);
+  const int copies = copiesToPrint(settings);
   ListPrintOptions o = listOptions(title, footer, settings);
   o.dateColumn = dateColumn;
   o.numericColumns = numericColumns;
@@ -152,11 +171,7 @@ bool printListView(QTreeWidget* lv, const QString& title, const QString& footer,
 
 void printGrid(QTableView* grid, const QString& title, const QString& footer, const GridPrintOptions& options,
                const PrintSettings& settings) {
-  if (!printerInstalled()) {
-    noPrinter();
-    return;
-  }
-  const int copies = askPrintCopies(settings);
+  const int copies = copiesToPrint(settings);
   ListPrintOptions o = listOptions(title, footer, settings);
   o.dateColumn = options.dateColumn;
   o.numericColumns = options.numericColumns;
@@ -174,35 +189,27 @@ void printGrid(QTableView* grid, const QString& title, const QString& footer, co
 
 int printGridRows(QTableView* grid, const QString& title, const QString& header, int fontSize, const QString& footer,
                   const PrintSettings& settings) {
-  if (!printerInstalled()) {
-    noPrinter();
-    return -1;
-  }
-  const int copies = askPrintCopies(settings);
+  const int copies = copiesToPrint(settings);
   QFont font = settings.printFont();
   if (fontSize > 0) font.setPointSize(fontSize);
   const ReportSpec spec = gridRowsReport(sourceOf(grid, grid->horizontalHeader(), true, true), title, header, footer,
                                          printedAt(), settings.printTime, font);
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setCopyCount(copies);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    const ReportPaintResult r = paintReport(spec, settings.pageSetup(), &printer);
-    QApplication::restoreOverrideCursor();
-    return int(r.lastPageEnd);
+    if (!runReport(spec, settings, copies, grid->window())) return -1;
+    // Where the rows ended, measured on a printer's page.
+    QTemporaryDir dir;
+    QPrinter measure(QPrinter::HighResolution);
+    measure.setOutputFormat(QPrinter::PdfFormat);
+    measure.setOutputFileName(dir.filePath(QStringLiteral("measure.pdf")));
+    return int(paintReport(spec, settings.pageSetup(), &measure).lastPageEnd);
   } catch (const AppError& e) {
-    QApplication::restoreOverrideCursor();
     fail(ptext::kPrintCaption(), e.text());
     return -1;
   }
 }
 
 void printRichText(QTextEdit* text, const QString& caption, const PrintSettings& settings) {
-  if (!printerInstalled()) {
-    noPrinter();
-    return;
-  }
-  const int copies = askPrintCopies(settings);
+  const int copies = copiesToPrint(settings);
   try {
     runReport(plainTextReport(caption, text->toPlainText(), settings.printFont()), settings, copies, text->window());
   } catch (const AppError& e) {

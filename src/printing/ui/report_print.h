@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <optional>
 
 #include "printing/print_settings.h"
 #include "printing/report_model.h"
@@ -14,13 +15,16 @@ class QTreeWidget;
 class QWidget;
 
 bool printerInstalled();
+// Tests decide whether a printer is there; nothing gives the machine's answer back.
+void overridePrinterInstalled(std::optional<bool> installed);
 
-// Prints `spec` with `copies` copies, or shows it in the preview first when
-// the settings ask for it; the preview can also save it as PDF or as an Excel
-// workbook. Gives true when it printed. Without a printer: the message
-// "هیچ چاپگری نصب نشده" and false.
+// Shows `spec` in the preview, always: its print button prints `copies`
+// copies, its PDF and Excel buttons save the report in the user's documents
+// folder. Without a printer the preview opens all the same and its print
+// button says "هیچ چاپگری نصب نشده". Gives true when it printed.
 bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies, QWidget* parent = nullptr);
-// Saves `spec` as a PDF file the user picks; true when written.
+// Saves `spec` as a PDF file the user picks (the dialog starts in the user's
+// documents folder); true when written.
 bool saveReportPdf(const ReportSpec& spec, const PrintSettings& settings, QWidget* parent = nullptr);
 
 // The selected rows of a list view (all rows after Yes to the question when
@@ -38,9 +42,9 @@ struct GridPrintOptions {
 };
 void printGrid(QTableView* grid, const QString& title, const QString& footer, const GridPrintOptions& options,
                const PrintSettings& settings);
-// The selected rows of a grid with only the header text, title and footer;
-// gives the vertical position reached on the last page in printer pixels, -1
-// without a printer.
+// The selected rows of a grid with only the header text, title and footer,
+// through the preview; gives the vertical position reached on the last page
+// in printer pixels, -1 when nothing printed.
 int printGridRows(QTableView* grid, const QString& title, const QString& header, int fontSize, const QString& footer,
                   const PrintSettings& settings);
 void printRichText(QTextEdit* text, const QString& caption, const PrintSettings& settings);

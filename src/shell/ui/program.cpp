@@ -21,6 +21,9 @@
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/dates.h"
+#include "foundation/ui/dialog_message_handler.h"
+#include "foundation/ui/program_look.h"
+#include "foundation/window_registry.h"
 #include "shell/app_services.h"
 #include "shell/connections.h"
 #include "shell/main_connection.h"
@@ -32,13 +35,17 @@
 #include "shell/ui/startup_update.h"
 #include "shell/users.h"
 
-#include "foundation/ui/dialog_message_handler.h"
-#include "foundation/window_registry.h"
-
 using namespace shelltext;
 
 namespace {
 
+// A platform that needs a display (the X or Wayland one Qt picks by default)
+// without a display to reach: Qt would abort with a long trace of its own.
+bool desktopSessionMissing() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) return false;
+  return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 
 QString optionValue(const QStringList& args, const QString& option) {
   const int i = args.indexOf(option);
@@ -54,8 +61,12 @@ int endWith(const QString& text) {
 }  // namespace
 
 int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& installSubsystems) {
+  if (desktopSessionMissing()) {
+    QTextStream(stderr) << noDesktopSession() << '\n';
+    return 1;
+  }
   QApplication app(argc, argv);
-  QApplication::setLayoutDirection(Qt::RightToLeft);
+  setUpProgramLook(app);
   QApplication::setApplicationName(QStringLiteral("daftar"));
   // Numbers are written with "." and "," whatever the system's locale says.
   QLocale::setDefault(QLocale::c());
@@ -164,8 +175,8 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
       wizard->grab().save(QDir(screenshotDir).filePath(QStringLiteral("wizard.png")));
     });
   }
-  form.resize(1200, 760);
-  form.show();
+  // The whole screen: the lists and their status bar fit a 1366x768 one.
+  form.showMaximized();
   if (!form.formShow()) {
     endRun();
     fonts.remove();

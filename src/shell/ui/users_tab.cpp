@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,7 +14,9 @@
 #include "books/session.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/text/captions.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/file_dialogs.h"
 #include "shell/maintenance_texts.h"
 #include "shell/shell_texts.h"
 
@@ -166,8 +167,8 @@ void UsersRightsTab::fullRightsClicked() {
 }
 
 void UsersRightsTab::choosePictureClicked() {
-  const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                    QStringLiteral("Bitmaps (*.bmp);;Images (*.png *.jpg *.bmp)"));
+  const QString file = chooseOpenFile(this, captionWithoutMnemonic(choosePictureButton()),
+                                     picturesFilter() + QStringLiteral(" (*.png *.jpg *.jpeg *.bmp)"));
   if (file.isEmpty()) return;
   const QImage image(file);
   if (image.isNull()) return;

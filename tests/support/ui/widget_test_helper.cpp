@@ -1,8 +1,10 @@
 #include "support/ui/widget_test_helper.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "foundation/settings/data_folder.h"
@@ -15,22 +17,22 @@ int keyOf(QChar c) {
   return u;  // digits and marks share their ASCII codes; other letters their code point
 }
 
-QWidget* focusWidget() {
+// Where the keyboard's keys go: an open popup menu, else the focus widget.
+QWidget* keyTarget() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
   QWidget* w = QApplication::focusWidget();
   if (!w) ADD_FAILURE() << "no widget has the keyboard focus";
   return w;
 }
 
+// As the window system delivers a key: shortcuts (Alt + a letter) first.
 void send(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
-  QWidget* target = focusWidget();
+  QWidget* target = keyTarget();
   if (!target) return;
-  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-  QApplication::sendEvent(target, &press);
+  QTest::sendKeyEvent(QTest::Press, target, Qt::Key(key), text, modifiers);
   // The press may have moved the focus (Enter to the next field) or closed the window.
-  if (QWidget* now = QApplication::focusWidget()) {
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(now, &release);
-  }
+  if (QWidget* now = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget())
+    QTest::sendKeyEvent(QTest::Release, now, Qt::Key(key), text, modifiers);
 }
 }  // namespace
 
@@ -85,6 +87,29 @@ QWidget* showActive(QWidget* window) {
   window->activateWindow();
   if (!QTest::qWaitForWindowActive(window)) return nullptr;
   return QApplication::focusWidget();
+}
+
+void onNextModal(std::function<void(QWidget*)> step, int timeoutMs) {
+  QWidget* before = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+  auto* timer = new QTimer(qApp);
+  auto* clock = new QElapsedTimer;
+  clock->start();
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, qApp, [=] {
+    QWidget* w = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+    const bool found = w && w != before && w->isVisible();
+    if (!found && clock->elapsed() < timeoutMs) return;
+    timer->stop();
+    timer->deleteLater();
+    delete clock;
+    if (!found) {
+      ADD_FAILURE() << "no window opened";
+      return;
+    }
+    if (w->windowType() != Qt::Popup && !QTest::qWaitForWindowActive(w)) ADD_FAILURE() << "the window did not become active";
+    step(w);
+  });
+  timer->start();
 }
 
 void DataFolderFixture::SetUp() {

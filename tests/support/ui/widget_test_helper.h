@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 class QWidget;
 
@@ -32,6 +33,11 @@ void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::No
 // Shows the window, makes it the active one and gives its focused control
 // (null when the window did not become active).
 QWidget* showActive(QWidget* window);
+
+// Runs `step` on the next modal window or popup menu that opens (a preview,
+// a file dialog, a context menu), once it shows; the code that opened it goes
+// on when it closes. Fails the test when none opens in time.
+void onNextModal(std::function<void(QWidget*)> step, int timeoutMs = 10000);
 
 class DataFolderFixture : public ::testing::Test {
  protected:

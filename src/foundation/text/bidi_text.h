@@ -1,0 +1,15 @@
+#pragma once
+// Left-to-right pieces inside Persian messages. A file path or a text of the
+// operating system ("No such file or directory") put into a right-to-left
+// message is reordered by the bidi algorithm: its slashes and dots move. An
+// isolate (U+2066 … U+2069) keeps such a piece whole, in its own order.
+
+#include <QString>
+
+// The text as one left-to-right isolate.
+QString ltrIsolate(const QString& text);
+
+// The system's Persian message for a file that could not be read or written:
+// the message, the path, and the system's own reason, each on its line, the
+// path and the reason as left-to-right isolates.
+QString fileErrorText(const QString& path, const QString& systemReason);

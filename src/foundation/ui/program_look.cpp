@@ -1,0 +1,85 @@
+#include "foundation/ui/program_look.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTranslator>
+
+#include "foundation/text/captions.h"
+#include "foundation/ui/captions.h"
+
+namespace {
+// Qt's translation with every access-key mark placed where it does not split
+// joined Persian letters (the caption's key is dropped where it must go).
+class JoinedCaptionsTranslator : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+    const QString t = QTranslator::translate(context, source, disambiguation, n);
+    return mnemonicSplitsJoining(t) ? drawnCaption(t).text : t;
+  }
+};
+
+QPixmap drawIcon(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  // The cover.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x1f, 0x6f, 0x5c));
+  p.drawRoundedRect(QRectF(s * 0.08, s * 0.06, s * 0.84, s * 0.88), s * 0.12, s * 0.12);
+  // The page, with its ruled lines and the column of amounts.
+  const QRectF page(s * 0.22, s * 0.16, s * 0.58, s * 0.68);
+  p.setBrush(QColor(0xfb, 0xf8, 0xee));
+  p.drawRoundedRect(page, s * 0.04, s * 0.04);
+  QPen rule(QColor(0x1f, 0x6f, 0x5c));
+  rule.setWidthF(std::max(1.0, s / 24));
+  p.setPen(rule);
+  for (int i = 1; i <= 4; ++i) {
+    const qreal y = page.top() + page.height() * i / 5.0;
+    p.drawLine(QPointF(page.left() + s * 0.07, y), QPointF(page.right() - s * 0.07, y));
+  }
+  QPen column(QColor(0xd4, 0x9a, 0x1f));
+  column.setWidthF(std::max(1.0, s / 20));
+  p.setPen(column);
+  const qreal x = page.left() + page.width() * 0.36;
+  p.drawLine(QPointF(x, page.top() + s * 0.05), QPointF(x, page.bottom() - s * 0.05));
+  // The spine.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xd4, 0x9a, 0x1f));
+  p.drawRect(QRectF(s * 0.08 + s * 0.84 - s * 0.08, s * 0.14, s * 0.04, s * 0.72));
+  return pixmap;
+}
+}  // namespace
+
+QIcon programIcon() {
+  static const QIcon icon = [] {
+    QIcon i;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) i.addPixmap(drawIcon(size));
+    return i;
+  }();
+  return icon;
+}
+
+bool loadQtPersianTexts(QApplication& app) {
+  auto* translator = new JoinedCaptionsTranslator(&app);
+  if (!translator->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QApplication::installTranslator(translator);
+  return true;
+}
+
+void setUpProgramLook(QApplication& app) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  loadQtPersianTexts(app);
+  QApplication::setWindowIcon(programIcon());
+  installMenuAccessKeys(&app);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What every window of the program shares before the first one is made: the
+// right-to-left direction, Qt's own texts (file dialogs, the print preview,
+// standard buttons) in Persian from Qt's translation with their letters drawn
+// joined, the program's own icon on every window and child window, and the
+// access keys of menu items whose mark had to leave the drawn caption.
+
+#include <QIcon>
+
+class QApplication;
+
+// The program's icon, drawn here: a green ledger with ruled lines.
+QIcon programIcon();
+
+// Loads Qt's Persian translation (qtbase_fa.qm of Qt's translations folder);
+// false when it is not installed (Qt then speaks English).
+bool loadQtPersianTexts(QApplication& app);
+
+// All of the above, once, on the application.
+void setUpProgramLook(QApplication& app);

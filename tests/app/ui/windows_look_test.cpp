@@ -1,0 +1,209 @@
+// The windows of the whole program as a user meets them: every caption of the
+// main window's actions (with every subsystem installed) and of every dialog
+// drawn with its Persian letters joined, the access keys still working, the
+// program's own icon on child windows and Qt's own texts in Persian.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/installers.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/settings/settings_pref_mng.h"
+#include "foundation/text/captions.h"
+#include "foundation/ui/captions.h"
+#include "foundation/ui/date_range_dialog.h"
+#include "foundation/ui/dialog_box.h"
+#include "foundation/ui/dialog_buttons.h"
+#include "foundation/ui/input_box.h"
+#include "foundation/ui/message_box.h"
+#include "foundation/ui/program_look.h"
+#include "goods/goods_search.h"
+#include "goods/goods_texts.h"
+#include "goods/ui/bulk_price_dialog.h"
+#include "goods/ui/goods_filter_dialog.h"
+#include "goods/ui/goods_item_dialog.h"
+#include "goods/ui/goods_list_window.h"
+#include "goods/ui/goods_search_dialog.h"
+#include "goods/ui/goods_transfer_dialog.h"
+#include "groups/ui/groups_window.h"
+#include "persons/ui/person_picker_dialog.h"
+#include "printing/ui/column_chooser_dialog.h"
+#include "printing/ui/excel_export_dialog.h"
+#include "shell/app_services.h"
+#include "shell/connections.h"
+#include "shell/ui/db_update_prompt_window.h"
+#include "shell/ui/help_window.h"
+#include "shell/ui/login_dialog.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/users_tab.h"
+#include "shell/users.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+#include "support/ui/caption_check.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+class WindowsLook : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    connections.adc = openAnother();
+    connections.adc_pref = openSettingsDatabase(settingsDatabaseFile());
+    connections.adc_users = openLocalDatabase(usersDatabaseFile());
+    users = std::make_unique<UsersStore>(*connections.adc_users);
+    users->upgradeUsersTable();
+    Session::instance().reset();
+    Session::instance().logIn(sessiontext::administrator(), fullRights());
+    setMainDatabase(connections.adc.get());
+    TPrefMngTbl::setMainConnection(connections.adc.get());
+    form = std::make_unique<TForm1>(connections, *users);
+    installSubsystems(*form);
+    form->arrangeToolBar();
+  }
+  void TearDown() override {
+    form.reset();
+    GoodsSearchSet::shared().close();
+    setMainDatabase(nullptr);
+    TPrefMngTbl::setMainConnection(nullptr);
+    users.reset();
+    connections = AppConnections();
+    Session::instance().reset();
+    EngineTest::TearDown();
+  }
+  PostingContext ctx() { return PostingContext{*connections.adc, Session::instance().currentUser(), QString()}; }
+
+  QTemporaryDir dir;
+  AppConnections connections;
+  std::unique_ptr<UsersStore> users;
+  std::unique_ptr<TForm1> form;
+};
+
+#define EXPECT_JOINED(window) EXPECT_EQ(splitCaptions(window), QStringList()) << #window
+
+TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
+  // The main window: its menus, its toolbar and every action any subsystem made.
+  EXPECT_JOINED(form.get());
+  ASSERT_FALSE(form->actions().isEmpty());
+
+  // Every dialog the program has, as it opens.
+  for (int bits : {MB_OK | MB_CANCEL | MB_YES | MB_NO | MB_RETRY | MB_ALL}) {
+    TMessagem box({QLatin1Char('i'), QStringLiteral("c"), QStringLiteral("t"), 10, bits});
+    EXPECT_JOINED(&box);
+    Tfrm_dlg dlg(DlgRequest{1, QStringLiteral("c"), QStringLiteral("t"), bits});
+    EXPECT_JOINED(&dlg);
+  }
+  for (int format : {stext, snum_sprator, starikh, spasswprdtext}) {
+    InputBoxRequest r;
+    r.format = format;
+    Tfrminputbox box(r);
+    EXPECT_JOINED(&box);
+  }
+  Tfrmtarikh range(true);
+  EXPECT_JOINED(&range);
+  Database& db = *connections.adc;
+  Tfrmanbar list(db, connections.adc_pref.get());
+  EXPECT_JOINED(&list);
+  EXPECT_JOINED(list.filterDialog());
+  Tfrmgridcols columns(list.view());
+  EXPECT_JOINED(&columns);
+  ExcelExportDialog excel(list.view());
+  EXPECT_JOINED(&excel);
+  Tfrmnewkala item(ctx(), 2);
+  item.prepareNew();
+  EXPECT_JOINED(&item);
+  item.prepareChange(GoodsChangeOpening{});
+  EXPECT_JOINED(&item);
+  TfrmSearchKala picker(db);
+  EXPECT_JOINED(&picker);
+  Tfrmtransfer transfer(ctx(), GoodsRow{}, {});
+  EXPECT_JOINED(&transfer);
+  TfrmSetPrice prices(db, [] { return QList<qint64>(); }, true);
+  EXPECT_JOINED(&prices);
+  TFrmgooroh groups(ctx(), GroupKind::Goods, true);
+  EXPECT_JOINED(&groups);
+  TBfrmnewsharik person(db);
+  EXPECT_JOINED(&person);
+  Tfrmusers login(*users, dir.filePath(QStringLiteral("pictures")));
+  EXPECT_JOINED(&login);
+  UsersRightsDialog rights(*users, &db);
+  EXPECT_JOINED(&rights);
+  TfrmHelp help;
+  EXPECT_JOINED(&help);
+  TfrmDoDBUpdate update([] { return true; });
+  EXPECT_JOINED(&update);
+
+  // The goods list's popup menu, as it opens.
+  QStringList popupSplits;
+  bool popupSeen = false;
+  onNextModal([&](QWidget* popup) {
+    popupSeen = qobject_cast<QMenu*>(popup) != nullptr;
+    popupSplits = splitCaptions(popup);
+    popup->close();
+  });
+  emit list.view()->customContextMenuRequested(QPoint(5, 5));
+  EXPECT_TRUE(popupSeen);
+  EXPECT_EQ(popupSplits, QStringList());
+}
+
+TEST_P(WindowsLook, AccessKeysWorkWhereTheirMarkLeftTheCaption) {
+  // "&بله" is drawn without its mark; Alt+ب still answers Yes.
+  ASSERT_TRUE(drawnCaption(dialogButtonCaption(MB_YES)).keyHidden);
+  TMessagem box({QLatin1Char('w'), QStringLiteral("c"), QStringLiteral("t"), 10, MB_YESNO});
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  typeChar(QChar(0x0628), Qt::AltModifier);  // ب
+  QTest::qWait(300);  // the button's animated click
+  EXPECT_EQ(box.result(), MR_YES);
+
+  // In an open menu the letter alone chooses the item: "ت&غيير" with غ.
+  QMenu menu;
+  QAction* change = captioned(menu.addAction(QString()), gtext::changeMenu());
+  EXPECT_EQ(change->text(), captionWithoutMnemonic(gtext::changeMenu()));
+  bool changed = false;
+  QObject::connect(change, &QAction::triggered, [&] { changed = true; });
+  menu.popup(QPoint(10, 10));
+  QTest::qWait(50);
+  ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+  EXPECT_EQ(change->property("daftarMenuKey").toString(), QString(QChar(0x063A)));
+  typeChar(QChar(0x063A));  // غ
+  EXPECT_TRUE(changed);
+}
+
+TEST_P(WindowsLook, ChildWindowsCarryTheProgramsIconAndQtSpeaksPersian) {
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  form->show();
+  form->action(QStringLiteral("actanbar"))->trigger();
+  ASSERT_EQ(form->mdiArea()->subWindowList().size(), 1);
+  QMdiSubWindow* child = form->mdiArea()->subWindowList().first();
+  EXPECT_EQ(child->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+
+  // Qt's own print preview, translated: its print button is not "Print".
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  QPrintPreviewDialog preview(&printer);
+  bool english = false;
+  for (QAction* a : preview.findChildren<QAction*>())
+    english = english || a->text() == QLatin1String("Print") || a->text() == QLatin1String("Zoom in");
+  EXPECT_FALSE(english);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, WindowsLook, ::testing::Values(Engine::SQLite), engineParamName);
