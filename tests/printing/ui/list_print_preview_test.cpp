@@ -1,0 +1,100 @@
+// A list printed on a machine without a printer: the preview opens (its print
+// button says that there is no printer), and its PDF button saves the list
+// through the file dialog, typed into as a user does; the PDF is read back.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include "foundation/settings/program_folders.h"
+#include "printing/print_settings.h"
+#include "printing/print_texts.h"
+#include "printing/ui/list_window.h"
+#include "support/printing_helper.h"
+#include "support/scripted_messages.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+class SampleList : public ListWindow {
+ public:
+  SampleList() : ListWindow({QStringLiteral("anbar")}, Remember::Nothing) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(searchBox());
+    layout->addWidget(view());
+    model_.setHorizontalHeaderLabels({QStringLiteral("اسم كالا"), QStringLiteral("تعداد")});
+    model_.appendRow({new QStandardItem(QStringLiteral("ماست")), new QStandardItem(QStringLiteral("12"))});
+    model_.appendRow({new QStandardItem(QStringLiteral("پنیر")), new QStandardItem(QStringLiteral("7"))});
+    view()->setModel(&model_);
+  }
+
+ protected:
+  void reload() override {}
+
+ private:
+  QStandardItemModel model_;
+};
+
+class NoPrinter : public DataFolderFixture {
+ protected:
+  void SetUp() override {
+    DataFolderFixture::SetUp();
+    overridePrinterInstalled(false);
+  }
+  void TearDown() override { overridePrinterInstalled(std::nullopt); }
+};
+
+TEST_F(NoPrinter, ListReachesThePreviewAndSavesAPdf) {
+  ScriptedMessages messages;
+  messages.expect(ptext::kAskAllRows(), MR_YES);
+  SampleList list;
+  list.show();
+  const QString pdf = QDir(documentsFolder()).filePath(QStringLiteral("daftar-list-test.pdf"));
+  QFile::remove(pdf);
+
+  bool previewSeen = false;
+  bool dialogSeen = false;
+  QString startFolder;
+  onNextModal([&](QWidget* w) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+    ASSERT_NE(preview, nullptr);
+    previewSeen = true;
+    QAction* pdfAction = preview->findChild<QAction*>(QStringLiteral("actPdf"));
+    ASSERT_NE(pdfAction, nullptr);
+    ASSERT_NE(preview->findChild<QAction*>(QStringLiteral("actExcel")), nullptr);
+    // Its print button: there is no printer to print on.
+    for (QAction* a : preview->findChildren<QAction*>())
+      if (a->toolTip() == ptext::kNoPrinter()) a->trigger();
+    EXPECT_TRUE(messages.wasShown(ptext::kNoPrinter()));
+    EXPECT_TRUE(preview->isVisible());
+    onNextModal([&](QWidget* d) {
+      auto* dialog = qobject_cast<QFileDialog*>(d);
+      ASSERT_NE(dialog, nullptr);
+      dialogSeen = true;
+      startFolder = dialog->directory().absolutePath();
+      typeText(pdf);
+      pressKey(Qt::Key_Return);
+    });
+    pdfAction->trigger();
+  });
+  list.printRows(QStringLiteral("انبار"), QStringLiteral("مجموع"), GridPrintOptions{}, PrintSettings{});
+  EXPECT_TRUE(previewSeen);
+  EXPECT_TRUE(dialogSeen);
+  EXPECT_EQ(startFolder, QDir(documentsFolder()).absolutePath());  // never the working folder
+  ASSERT_TRUE(QFile::exists(pdf));
+  const QString text = pdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("ماست"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("پنیر")));
+  QFile::remove(pdf);
+}
+
+}  // namespace
