@@ -1,5 +1,5 @@
 #pragma once
-// Help pages: one page per topic ("hlp_index", "hlp_issueInvoice", ...),
+// Help pages: one page per topic ("hlp_index", "hlp_newArticle", ...),
 // written in Persian and shipped inside the program.
 
 #include <QString>
