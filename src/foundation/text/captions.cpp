@@ -58,17 +58,11 @@ DrawnCaption drawnCaption(const QString& caption) {
   const int at = mnemonicPosition(caption);
   if (at < 0) return d;
   d.key = QKeySequence::mnemonic(caption);
-  if (!joinsNeighbour(caption, at + 1)) return d;
-  // The same letter elsewhere, where it stands alone, keeps the key in sight.
-  const QString plain = caption.left(at) + caption.mid(at + 1);
-  const QChar letter = caption.at(at + 1);
-  for (int i = 0; i < plain.size(); ++i) {
-    if (plain.at(i).toLower() != letter.toLower() || joinsNeighbour(plain, i)) continue;
-    if (i > 0 && plain.at(i - 1) == QLatin1Char('&')) continue;
-    d.text = plain.left(i) + QLatin1Char('&') + plain.mid(i);
-    return d;
-  }
-  d.text = plain;
+  // A Latin letter keeps its underline. Under a Persian letter an underline
+  // splits it from its neighbours or reads as a mark of the script (under
+  // "ا" it looks like "إ"): the caption is drawn without it.
+  if (caption.at(at + 1).script() != QChar::Script_Arabic && !joinsNeighbour(caption, at + 1)) return d;
+  d.text = caption.left(at) + caption.mid(at + 1);
   d.keyHidden = true;
   return d;
 }

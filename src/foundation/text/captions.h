@@ -2,10 +2,11 @@
 // Access keys of Persian captions. Qt draws the letter an "&" marks as a run
 // of text of its own: an Arabic-script letter then loses its joins to the
 // letters beside it and the word looks misspelled ("ت&غيير" is drawn "ت غيير").
-// A caption keeps its "&" only where the marked letter joins neither
-// neighbour; otherwise the mark moves to the same letter where it stands
-// alone, or is dropped from the drawn text while the key still works (the
-// windows' setCaption, foundation/ui/captions.h, registers it).
+// A caption keeps its "&" only on a letter of another script (a Latin one);
+// on a Persian letter the mark is dropped from the drawn text (an underline
+// there would also read as a mark of the script: under "ا" it looks like
+// "إ") while the key still works: the windows' setCaption
+// (foundation/ui/captions.h) registers it apart.
 
 #include <QKeySequence>
 #include <QString>
@@ -20,7 +21,7 @@ bool joinsNeighbour(const QString& text, int index);
 bool mnemonicSplitsJoining(const QString& caption);
 
 struct DrawnCaption {
-  QString text;      // what is drawn: the caption, its "&" moved or dropped
+  QString text;      // what is drawn: the caption, or the caption without its "&"
   QKeySequence key;  // the access key the caption asked for (Alt + its letter), empty for none
   bool keyHidden = false;  // the drawn text marks no letter: the key is registered apart
 };

@@ -1,9 +1,8 @@
 #pragma once
 // Every caption with an access key ("ت&غيير", "چ&اپ") is set through these,
 // so that its Persian letters are drawn joined (foundation/text/captions.h):
-// the "&" stays where the marked letter joins neither neighbour, moves to the
-// same letter where it stands alone, or is dropped from the drawn text, and
-// then the key is registered apart and still works as the caption asked:
+// the "&" of a Persian letter is dropped from the drawn text and the key is
+// registered apart, so it still works as the caption asked:
 // Alt + the letter clicks a button, focuses a label's buddy or a group box;
 // the letter alone chooses an item of an open menu.
 

@@ -93,10 +93,10 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
 
 void DateEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  // Entering the field, by key or by a click, selects the date: the next digit
-  // starts a new one, from the year.
+  // Entering the field, by key, by a click or back from a message about it,
+  // selects the date: the next digit starts a new one, from the year.
   if (event->reason() == Qt::MouseFocusReason) QTimer::singleShot(0, this, [this] { selectAll(); });
-  else if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) selectAll();
+  else if (event->reason() != Qt::PopupFocusReason) selectAll();
 }
 
 void DateEdit::inputMethodEvent(QInputMethodEvent* event) { event->ignore(); }

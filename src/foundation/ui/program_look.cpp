@@ -1,6 +1,8 @@
 #include "foundation/ui/program_look.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
@@ -20,6 +22,26 @@ class JoinedCaptionsTranslator : public QTranslator {
   QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
     const QString t = QTranslator::translate(context, source, disambiguation, n);
     return mnemonicSplitsJoining(t) ? drawnCaption(t).text : t;
+  }
+};
+
+// A dialog as wide as its caption in the title bar (the window manager adds
+// the program's name) and its buttons: a caption cut off hides what the
+// dialog is for. Fixed-size dialogs keep their size.
+class DialogWidths : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog || dialog->minimumWidth() == dialog->maximumWidth()) return false;
+    QString title = dialog->windowTitle();
+    if (!QGuiApplication::applicationDisplayName().isEmpty())
+      title += QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
+    // Room for the title bar's icon and its three buttons.
+    const int wanted = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 140;
+    if (dialog->width() < wanted) dialog->resize(wanted, dialog->height());
+    return false;
   }
 };
 
@@ -82,4 +104,5 @@ void setUpProgramLook(QApplication& app) {
   loadQtPersianTexts(app);
   QApplication::setWindowIcon(programIcon());
   installMenuAccessKeys(&app);
+  app.installEventFilter(new DialogWidths(&app));
 }

@@ -2,8 +2,9 @@
 // What every window of the program shares before the first one is made: the
 // right-to-left direction, Qt's own texts (file dialogs, the print preview,
 // standard buttons) in Persian from Qt's translation with their letters drawn
-// joined, the program's own icon on every window and child window, and the
-// access keys of menu items whose mark had to leave the drawn caption.
+// joined, the program's own icon on every window and child window, dialogs
+// as wide as their captions, and the access keys of menu items whose mark had
+// to leave the drawn caption.
 
 #include <QIcon>
 

@@ -103,6 +103,10 @@ void keepChildWindowState(QMdiSubWindow* child, const QPoint& at) {
   const QSize room = area ? area->viewport()->size() : QSize();
   const std::optional<ChildWindowState> stored = restoreChildWindowState(section);
   QRect r = stored ? stored->geometry : QRect(at, child->sizeHint());
+  if (!stored && room.isValid() && !room.isEmpty()) {
+    // The first time: three quarters of the area at least, from `at` on.
+    r.setSize(r.size().expandedTo(room * 3 / 4).boundedTo(room - QSize(at.x(), at.y())));
+  }
   if (room.isValid() && !room.isEmpty()) {
     // Inside the area, whatever the screen was when the place was kept.
     r.setSize(r.size().boundedTo(room));

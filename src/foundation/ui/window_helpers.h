@@ -28,7 +28,8 @@ void loadFormPos(QWidget* window, const QString& section = QString(), bool withP
 // A child window of the main window's MDI area comes back as it was left:
 // place, size and maximised state from formspos.ini (section: its widget's
 // object name), kept again whenever it moves, is resized or closes. The first
-// time it opens at `at` with its widget's size, kept inside the area.
+// time it opens at `at`, three quarters of the area large (or its widget's
+// size when larger), kept inside the area.
 void keepChildWindowState(QMdiSubWindow* child, const QPoint& at);
 
 // Every check box (its state) and edit (its text) directly on the panel, keyed

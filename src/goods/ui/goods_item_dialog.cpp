@@ -70,6 +70,8 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   outer->addWidget(main);
 
   edtesm = textEdit(main, 70);
+  // Room for an ordinary name: "ماست پرچرب کاله ۹۰۰ گرمی".
+  edtesm->setMinimumWidth(edtesm->fontMetrics().horizontalAdvance(QStringLiteral("ماست پرچرب کاله ۹۰۰ گرمی")) + 40);
   edtcode = new QLineEdit(main);
   edtcode->setReadOnly(true);
   edtanbarnum = new QComboBox(main);
@@ -248,7 +250,10 @@ QString Tfrmnewkala::warehouseListPath() { return appFolder() + QStringLiteral("
 
 void Tfrmnewkala::setupVATPanel() {
   const bool vat3 = useVat3();
-  sidePanel_->setVisible(startupSettings().useMultiPrice || vat3);
+  const bool side = startupSettings().useMultiPrice || vat3;
+  sidePanel_->setVisible(side);
+  // The widths of the dialog with and without its side panel.
+  setMinimumWidth(side ? 644 : 421);
   cmbVAT->hide();
   vatWidgets_->setVisible(vat3);
 }

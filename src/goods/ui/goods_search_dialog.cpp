@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -176,6 +177,20 @@ void TfrmSearchKala::showEvent(QShowEvent* event) {
   edtSearch->setFocus();
   edtSearch->deselect();
   edtSearch->setCursorPosition(edtSearch->text().size());
+}
+
+bool TfrmSearchKala::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  if (event->type() == QEvent::WindowActivate) {
+    // Activating the picker leaves the character handed over unselected, with
+    // the caret after it, once the focus has settled: the next key typed
+    // follows it instead of replacing it.
+    QTimer::singleShot(0, edtSearch, [this] {
+      edtSearch->deselect();
+      edtSearch->setCursorPosition(int(edtSearch->text().size()));
+    });
+  }
+  return handled;
 }
 
 bool TfrmSearchKala::eventFilter(QObject* watched, QEvent* event) {
