@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,6 +25,7 @@
 #include "app/installers.h"
 #include "books/session.h"
 #include "books/session_texts.h"
+#include "books/stored_words.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
@@ -44,11 +50,13 @@
 #include "printing/ui/column_chooser_dialog.h"
 #include "printing/ui/excel_export_dialog.h"
 #include "shell/app_services.h"
+#include "shell/help.h"
 #include "shell/connections.h"
 #include "shell/ui/db_update_prompt_window.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/main_window_fixture.h"
 #include "shell/ui/users_tab.h"
 #include "shell/users.h"
 #include "support/scripted_messages.h"
@@ -58,41 +66,21 @@
 
 namespace {
 
-class WindowsLook : public EngineTest {
+class WindowsLook : public MainWindowFixture {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    MainWindowFixture::SetUp();
     if (IsSkipped()) return;
-    ASSERT_TRUE(setDataFolder(dir.path()));
-    connections.adc = openAnother();
-    connections.adc_pref = openSettingsDatabase(settingsDatabaseFile());
-    connections.adc_users = openLocalDatabase(usersDatabaseFile());
-    users = std::make_unique<UsersStore>(*connections.adc_users);
-    users->upgradeUsersTable();
-    Session::instance().reset();
-    Session::instance().logIn(sessiontext::administrator(), fullRights());
-    setMainDatabase(connections.adc.get());
-    TPrefMngTbl::setMainConnection(connections.adc.get());
-    form = std::make_unique<TForm1>(connections, *users);
-    installSubsystems(*form);
+    logInAs(sessiontext::administrator());
+    installSubsystems(mainWindow());
     form->arrangeToolBar();
   }
   void TearDown() override {
-    form.reset();
     GoodsSearchSet::shared().close();
-    setMainDatabase(nullptr);
-    TPrefMngTbl::setMainConnection(nullptr);
-    users.reset();
-    connections = AppConnections();
-    Session::instance().reset();
-    EngineTest::TearDown();
+    MainWindowFixture::TearDown();
   }
   PostingContext ctx() { return PostingContext{*connections.adc, Session::instance().currentUser(), QString()}; }
 
-  QTemporaryDir dir;
-  AppConnections connections;
-  std::unique_ptr<UsersStore> users;
-  std::unique_ptr<TForm1> form;
 };
 
 #define EXPECT_JOINED(window) EXPECT_EQ(splitCaptions(window), QStringList()) << #window
@@ -160,6 +148,40 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   emit list.view()->customContextMenuRequested(QPoint(5, 5));
   EXPECT_TRUE(popupSeen);
   EXPECT_EQ(popupSplits, QStringList());
+}
+
+// What the help pages name between «» is on the screen: a menu, an item, a
+// button or window of the program (or the administrator's name).
+TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
+  QSet<QString> shown{sessiontext::administrator(), words::goodsServices()};
+  auto collect = [&](QWidget* window) {
+    shown << window->windowTitle();
+    for (QAction* a : window->findChildren<QAction*>()) shown << captionWithoutMnemonic(a->text());
+    for (QMenu* m : window->findChildren<QMenu*>()) shown << captionWithoutMnemonic(m->title());
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) shown << captionWithoutMnemonic(b->text());
+  };
+  collect(form.get());
+  Database& db = *connections.adc;
+  Tfrmanbar list(db, connections.adc_pref.get());
+  collect(&list);
+  collect(list.filterDialog());
+  TfrmSearchKala picker(db);
+  collect(&picker);
+
+  static const QRegularExpression named(QStringLiteral("«([^»]+)»"));
+  int names = 0;
+  for (const QString& topic : {QStringLiteral("hlp_index"), QStringLiteral("hlp_start"), QStringLiteral("hlp_newArticle")}) {
+    const QUrl url = helpPageUrl(topic);
+    ASSERT_FALSE(url.isEmpty()) << topic.toStdString();
+    QFile page(QLatin1Char(':') + url.path());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << topic.toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    for (auto it = named.globalMatch(html); it.hasNext(); ++names) {
+      const QString name = it.next().captured(1);
+      EXPECT_TRUE(shown.contains(name)) << topic.toStdString() << ": " << name.toStdString();
+    }
+  }
+  EXPECT_GT(names, 10);
 }
 
 TEST_P(WindowsLook, AccessKeysWorkWhereTheirMarkLeftTheCaption) {

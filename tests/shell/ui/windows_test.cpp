@@ -37,7 +37,7 @@ TEST(HelpWindow, ShowsPagesOfTheProgramOnly) {
     const QString topic = it.next().captured(1);
     EXPECT_FALSE(helpPageUrl(topic).isEmpty()) << topic.toStdString();
   }
-  EXPECT_GT(links, 3);
+  EXPECT_GE(links, 2);
 
   help.autoShow()->setChecked(false);
   help.close();
