@@ -9,6 +9,7 @@
 #if DAFTAR_TEST_WIDGETS
 #include <QApplication>
 #include <QEvent>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 #include "foundation/ui/program_look.h"
@@ -16,7 +17,7 @@
 using TestApplication = QApplication;
 
 namespace {
-// Every window and popup menu any window test shows has its captions drawn
+// Every window, child window and popup menu any window test shows has its captions drawn
 // joined: a window added later is checked as soon as a test shows it.
 class ShownCaptionsCheck : public QObject {
  public:
@@ -24,7 +25,8 @@ class ShownCaptionsCheck : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Show) return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !w->isWindow()) return false;
+    // Windows, and the child windows of the main window's area.
+    if (!w || !(w->isWindow() || qobject_cast<QMdiSubWindow*>(w))) return false;
     for (const QString& split : splitCaptions(w)) ADD_FAILURE() << "caption drawn split: " << split.toStdString();
     return false;
   }

@@ -20,6 +20,7 @@
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
 
@@ -61,7 +62,7 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   grid->addWidget(cmbfield, 0, 1);
   grid->addWidget(cmbtype, 0, 2);
 
-  chkstarikh = new QCheckBox(dbtext::dateFrom(), this);
+  chkstarikh = captioned(new QCheckBox(this), dbtext::dateFrom());
   edttarikh0 = new DateEdit(this);
   lblta = new QLabel(dbtext::dateTo(), this);
   edttarikh1 = new DateEdit(this);
@@ -72,18 +73,18 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   grid->addWidget(chkstarikh, 1, 0);
   grid->addLayout(range, 1, 1, 1, 2);
 
-  chkuser = new QCheckBox(dbtext::userBox(), this);
+  chkuser = captioned(new QCheckBox(this), dbtext::userBox());
   cmbuser = new QComboBox(this);
   cmbuser->addItems(WindowRegistry::open(kUserNamesList).value_or(QStringList{Session::instance().currentUser()}));
   grid->addWidget(chkuser, 2, 0);
   grid->addWidget(cmbuser, 2, 1, 1, 2);
 
-  chkbes_bed = new QCheckBox(dbtext::sideOnlyBox(), this);
+  chkbes_bed = captioned(new QCheckBox(this), dbtext::sideOnlyBox());
   cmbbes_bed = combo(this, dayBookSideCaptions());
   grid->addWidget(chkbes_bed, 3, 0);
   grid->addWidget(cmbbes_bed, 3, 1, 1, 2);
 
-  chksbank = new QCheckBox(dbtext::bankOnlyBox(), this);
+  chksbank = captioned(new QCheckBox(this), dbtext::bankOnlyBox());
   cmbbank = new QComboBox(this);
   QSqlQuery banks = db.query(QStringLiteral("SELECT DISTINCT Esmbank FROM bank ORDER BY Esmbank"));
   while (banks.next()) cmbbank->addItem(banks.value(0).toString());
@@ -93,12 +94,12 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   for (QCheckBox* b : {chkstarikh, chkuser, chkbes_bed, chksbank}) b->setMinimumWidth(b->sizeHint().width() + 10);
 
   auto* kinds = new QHBoxLayout;
-  chkezafeh = new QCheckBox(dbtext::opAddBox(), this);
-  chkchange = new QCheckBox(dbtext::opChangeBox(), this);
-  chkdel = new QCheckBox(dbtext::opDeleteBox(), this);
-  chkdar = new QCheckBox(dbtext::receivedBox(), this);
-  chkpar = new QCheckBox(dbtext::paidBox(), this);
-  chknone = new QCheckBox(dbtext::noDirectionBox(), this);
+  chkezafeh = captioned(new QCheckBox(this), dbtext::opAddBox());
+  chkchange = captioned(new QCheckBox(this), dbtext::opChangeBox());
+  chkdel = captioned(new QCheckBox(this), dbtext::opDeleteBox());
+  chkdar = captioned(new QCheckBox(this), dbtext::receivedBox());
+  chkpar = captioned(new QCheckBox(this), dbtext::paidBox());
+  chknone = captioned(new QCheckBox(this), dbtext::noDirectionBox());
   for (QCheckBox* b : {chkezafeh, chkchange, chkdel}) kinds->addWidget(b);
   kinds->addSpacing(20);
   for (QCheckBox* b : {chkdar, chkpar, chknone}) kinds->addWidget(b);
@@ -109,7 +110,7 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   books_ = booksBox;
   auto* booksGrid = new QGridLayout(booksBox);
   for (int i = 0; i < kFilterBookCount; ++i) {
-    bookBoxes[static_cast<size_t>(i)] = new QCheckBox(filterBooks().at(i), booksBox);
+    bookBoxes[static_cast<size_t>(i)] = captioned(new QCheckBox(booksBox), filterBooks().at(i));
     booksGrid->addWidget(bookBoxes[static_cast<size_t>(i)], i / 5, i % 5);
   }
   layout->addWidget(booksBox);
@@ -143,14 +144,14 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   adv->addWidget(valueStack_, 2, 2);
   layout->addWidget(advanced_);
 
-  chkautoshow = new QCheckBox(dbtext::autoShowBox(), this);
-  chksave = new QCheckBox(dbtext::saveBox(), this);
+  chkautoshow = captioned(new QCheckBox(this), dbtext::autoShowBox());
+  chksave = captioned(new QCheckBox(this), dbtext::saveBox());
   layout->addWidget(chkautoshow);
   layout->addWidget(chksave);
   auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(dbtext::okButton(), this);
-  btncan = new QPushButton(dbtext::cancelButton(), this);
-  btnadvanced = new QPushButton(dbtext::advancedButton(), this);
+  btnok = captioned(new QPushButton(this), dbtext::okButton());
+  btncan = captioned(new QPushButton(this), dbtext::cancelButton());
+  btnadvanced = captioned(new QPushButton(this), dbtext::advancedButton());
   btnadvanced->setCheckable(true);
   buttons->addWidget(btnok);
   buttons->addWidget(btncan);

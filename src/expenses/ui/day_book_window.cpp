@@ -34,6 +34,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/action_host.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "printing/print_texts.h"
 
@@ -103,7 +104,7 @@ Tfrmdaily::Tfrmdaily(Database& db, Database* prefDb, int mode, ActionHost* host,
   buttons->setContentsMargins(0, 0, 0, 0);
   middle->addWidget(buttonsBox);
   auto button = [this, buttons](const QString& caption, auto slot) {
-    auto* b = new QPushButton(caption, this);
+    auto* b = captioned(new QPushButton(this), caption);
     connect(b, &QPushButton::clicked, this, slot);
     buttons->addWidget(b);
     return b;
@@ -119,7 +120,7 @@ Tfrmdaily::Tfrmdaily(Database& db, Database* prefDb, int mode, ActionHost* host,
   auto* more = new QVBoxLayout(pnladvanced);
   more->setContentsMargins(0, 0, 0, 0);
   auto moreButton = [this, more](const QString& caption, auto slot) {
-    auto* b = new QPushButton(caption, pnladvanced);
+    auto* b = captioned(new QPushButton(pnladvanced), caption);
     connect(b, &QPushButton::clicked, this, slot);
     more->addWidget(b);
     return b;
@@ -134,9 +135,9 @@ Tfrmdaily::Tfrmdaily(Database& db, Database* prefDb, int mode, ActionHost* host,
   buttons->addStretch();
 
   auto* selection = new QMenu(this);
-  selection->addAction(dbtext::selectAll(), table, &QTableView::selectAll);
-  selection->addAction(dbtext::selectInvert(), this, [this] { invertSelection(); });
-  selection->addAction(dbtext::selectNone(), table, &QTableView::clearSelection);
+  captioned(selection->addAction(QString(), table, &QTableView::selectAll), dbtext::selectAll());
+  captioned(selection->addAction(QString(), this, [this] { invertSelection(); }), dbtext::selectInvert());
+  captioned(selection->addAction(QString(), table, &QTableView::clearSelection), dbtext::selectNone());
   connect(select, &QPushButton::clicked, this, [select, selection] {
     const QPoint at = select->mapToGlobal(QPoint(0, select->height()));
     QCursor::setPos(at + QPoint(10, 10));
@@ -185,42 +186,42 @@ Tfrmdaily::~Tfrmdaily() {
 void Tfrmdaily::buildListMenu() {
   QTableView* table = view();
   listMenu = new QMenu(this);
-  listMenu->addAction(dbtext::selectAll(), table, &QTableView::selectAll);
-  listMenu->addAction(dbtext::selectInvert(), this, [this] { invertSelection(); });
-  listMenu->addAction(dbtext::selectNone(), table, &QTableView::clearSelection);
+  captioned(listMenu->addAction(QString(), table, &QTableView::selectAll), dbtext::selectAll());
+  captioned(listMenu->addAction(QString(), this, [this] { invertSelection(); }), dbtext::selectInvert());
+  captioned(listMenu->addAction(QString(), table, &QTableView::clearSelection), dbtext::selectNone());
   listMenu->addSeparator();
-  listMenu->addAction(dbtext::sumButton(), this, [this] { showSums(); });
-  listMenu->addAction(dbtext::detailsButton(), this, [this] { toggleDetails(); });
-  listMenu->addAction(dbtext::printButton(), this, [this] { printList(); });
-  listMenu->addAction(dbtext::excelButton(), this, [this] { exportRows(); });
-  listMenu->addAction(dbtext::sortButton(), this, [this] { sort_->exec(); });
-  listMenu->addAction(dbtext::refresh(), this, [this] { refresh(); });
+  captioned(listMenu->addAction(QString(), this, [this] { showSums(); }), dbtext::sumButton());
+  captioned(listMenu->addAction(QString(), this, [this] { toggleDetails(); }), dbtext::detailsButton());
+  captioned(listMenu->addAction(QString(), this, [this] { printList(); }), dbtext::printButton());
+  captioned(listMenu->addAction(QString(), this, [this] { exportRows(); }), dbtext::excelButton());
+  captioned(listMenu->addAction(QString(), this, [this] { sort_->exec(); }), dbtext::sortButton());
+  captioned(listMenu->addAction(QString(), this, [this] { refresh(); }), dbtext::refresh());
   listMenu->addSeparator();
-  listMenu->addAction(dbtext::printDocument(), this, [this] { printDocument(); });
+  captioned(listMenu->addAction(QString(), this, [this] { printDocument(); }), dbtext::printDocument());
   QMenu* settings = listMenu->addMenu(dbtext::documentSettings());
-  settings->addAction(dbtext::docHeaderMenu(), this, [this] { editAccountingDocumentHeader(db_); });
-  settings->addAction(dbtext::docFooterMenu(), this, [this] { editAccountingDocumentFooter(db_); });
-  settings->addAction(dbtext::docNumberMenu(), this, [this] {
+  captioned(settings->addAction(QString(), this, [this] { editAccountingDocumentHeader(db_); }), dbtext::docHeaderMenu());
+  captioned(settings->addAction(QString(), this, [this] { editAccountingDocumentFooter(db_); }), dbtext::docFooterMenu());
+  captioned(settings->addAction(QString(), this, [this] {
     try {
       editAccountingDocumentNumber(programIniPath());
     } catch (const AppError& e) {
       fail(dbtext::docNumberMenu(), e.text());
     }
-  });
-  settings->addAction(dbtext::docPaperMenu(), this, [this] {
+  }), dbtext::docNumberMenu());
+  captioned(settings->addAction(QString(), this, [this] {
     try {
       editAccountingDocumentPaperLength(programIniPath());
     } catch (const AppError& e) {
       fail(dbtext::docPaperMenu(), e.text());
     }
-  });
-  mnuRevDoc = listMenu->addAction(dbtext::reverseMenu(), this, [this] { reverseDocument(); });
+  }), dbtext::docPaperMenu());
+  mnuRevDoc = captioned(listMenu->addAction(QString(), this, [this] { reverseDocument(); }), dbtext::reverseMenu());
   listMenu->addSeparator();
-  listMenu->addAction(dbtext::viewArchive(), this, [this] { viewArchive(); });
+  captioned(listMenu->addAction(QString(), this, [this] { viewArchive(); }), dbtext::viewArchive());
   listMenu->addSeparator();
-  listMenu->addAction(dbtext::saveWidths(), this, [this] { saveWidths(); });
-  listMenu->addAction(dbtext::defaultWidths(), this, [this] { defaultColumnWidths(); });
-  listMenu->addAction(dbtext::redrawList(), table->viewport(), [table] { table->viewport()->update(); });
+  captioned(listMenu->addAction(QString(), this, [this] { saveWidths(); }), dbtext::saveWidths());
+  captioned(listMenu->addAction(QString(), this, [this] { defaultColumnWidths(); }), dbtext::defaultWidths());
+  captioned(listMenu->addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }), dbtext::redrawList());
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, &QWidget::customContextMenuRequested, this,
           [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });

@@ -199,8 +199,8 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
 
   auto* menu = new QMenu(config);
   auto* formats = menu->addMenu(gtext::barcodeFormatMenu());
-  QAction* standard = formats->addAction(gtext::barcodeStandard());
-  QAction* scale = formats->addAction(gtext::barcodeScale());
+  QAction* standard = captioned(formats->addAction(QString()), gtext::barcodeStandard());
+  QAction* scale = captioned(formats->addAction(QString()), gtext::barcodeScale());
   standard->setCheckable(true);
   scale->setCheckable(true);
   standard->setChecked(getBarcodeFormat() == 0);

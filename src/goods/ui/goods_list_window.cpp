@@ -63,7 +63,7 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent)
   connect(cmbsearch, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     // "جستجوي جزيي": the partial search of the invoice windows, kept in the program's ini file.
     QMenu popup;
-    QAction* partial = popup.addAction(gtext::partialSearch());
+    QAction* partial = captioned(popup.addAction(QString()), gtext::partialSearch());
     partial->setCheckable(true);
     partial->setChecked(IniFile::read(programIniPath(), QStringLiteral("form2"), QStringLiteral("jozi"),
                                       QStringLiteral("1")) != QLatin1String("0"));
@@ -334,9 +334,9 @@ void Tfrmanbar::printList() {
 
 void Tfrmanbar::exportExcel() {
   QMenu popup;
-  QAction* in = popup.addAction(gtext::excelIn());
+  QAction* in = captioned(popup.addAction(QString()), gtext::excelIn());
   in->setEnabled(false);  // the goods import from Excel is a window of its own, not built yet
-  QAction* out = popup.addAction(gtext::excelOut());
+  QAction* out = captioned(popup.addAction(QString()), gtext::excelOut());
   if (popup.exec(btnExcel->mapToGlobal(QPoint(0, btnExcel->height()))) == out) exportRows();
 }
 

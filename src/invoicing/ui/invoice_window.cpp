@@ -36,6 +36,7 @@
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
 #include "goods/ui/goods_item_dialog.h"
@@ -78,8 +79,9 @@ void setCompletion(QComboBox* box, bool on) {
 }
 
 QLabel* label(const QString& text, QWidget* buddy, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
+  auto* l = new QLabel(parent);
   l->setBuddy(buddy);
+  setCaption(l, text);
   return l;
 }
 
@@ -155,14 +157,14 @@ void TForm2::buildHeader(QVBoxLayout* page) {
   Label1 = label(QString(), esm, this);
   code = new QLineEdit(this);
   code->hide();
-  btnmondeh = new QPushButton(itext::balanceCaption(), this);
+  btnmondeh = captioned(new QPushButton(this), itext::balanceCaption());
   btnmondeh->setFocusPolicy(Qt::NoFocus);
   Faknum = new QLineEdit(this);
   Faknum->setReadOnly(true);
   Faknum->setFocusPolicy(Qt::NoFocus);
   Faknum->setMaxLength(15);
   Faknum->setMaximumWidth(110);
-  CheckBox1 = new QCheckBox(itext::changeNumber(), this);
+  CheckBox1 = captioned(new QCheckBox(this), itext::changeNumber());
   CheckBox1->setFocusPolicy(Qt::NoFocus);
   Tarikhfkh = new QLineEdit(this);
   Tarikhfkh->setReadOnly(true);
@@ -186,7 +188,6 @@ void TForm2::buildHeader(QVBoxLayout* page) {
   for (QWidget* w : {static_cast<QWidget*>(esm), static_cast<QWidget*>(Faknum),
                      static_cast<QWidget*>(Tarikhfkh), static_cast<QWidget*>(tozihat)})
     w->installEventFilter(this);
-  installQuoteGuard(tozihat);
   connect(tozihat, &QLineEdit::textEdited, this, [this](const QString& t) {
     // Leading blanks never stay.
     int blanks = 0;
@@ -211,7 +212,7 @@ void TForm2::buildEntry(QVBoxLayout* page) {
   cmbgooroh->setMinimumWidth(160);
   edtanbarnum = editableCombo(this);
   edtanbarnum->setMinimumWidth(120);
-  chksanbar = new QCheckBox(itext::showWarehouse(), this);
+  chksanbar = captioned(new QCheckBox(this), itext::showWarehouse());
   filters->addWidget(label(itext::groupLabel(), cmbgooroh, this));
   filters->addWidget(cmbgooroh);
   filters->addWidget(label(itext::warehouseLabel(), edtanbarnum, this));
@@ -241,10 +242,10 @@ void TForm2::buildEntry(QVBoxLayout* page) {
   Ghymat = new AmountEdit(this);
   Ghymat->setDecimalsFlag(options_.decimalsAllowed);
   Ghymat->setMaximumWidth(140);
-  btnradif = new QPushButton(itext::addRow(), this);
-  btntagheer = new QPushButton(itext::changeRow(), this);
+  btnradif = captioned(new QPushButton(this), itext::addRow());
+  btntagheer = captioned(new QPushButton(this), itext::changeRow());
   btntagheer->setEnabled(false);  // the row change dialog is not there yet
-  btnhazf = new QPushButton(itext::removeRow(), this);
+  btnhazf = captioned(new QPushButton(this), itext::removeRow());
   entry->addWidget(label(itext::articleLabel(), cmbkala, this), 0, 0);
   entry->addWidget(label(itext::quantityLabel(), Tedad, this), 0, 1);
   entry->addWidget(label(itext::unitLabel(), vahed, this), 0, 2);
@@ -317,19 +318,19 @@ void TForm2::buildRightPanel(QHBoxLayout* body) {
   auto* panel = new QVBoxLayout(pnlRight);
   panel->setContentsMargins(0, 0, 0, 0);
   panel->setSpacing(3);
-  chkDiscount = new QCheckBox(itext::discountCheck(), pnlRight);
+  chkDiscount = captioned(new QCheckBox(pnlRight), itext::discountCheck());
   chkDiscount->setChecked(getQuickDiscount());
   connect(chkDiscount, &QCheckBox::toggled, this, [](bool on) { setQuickDiscount(on); });
-  chkprn = new QCheckBox(itext::printCheck(), pnlRight);
+  chkprn = captioned(new QCheckBox(pnlRight), itext::printCheck());
   chkprn->setChecked(prefs_.print);
-  btntasnaghd = new QPushButton(itext::cashButton(), pnlRight);
-  btntasetebar = new QPushButton(itext::creditButton(), pnlRight);
-  btnCard = new QPushButton(itext::cardButton(), pnlRight);
-  btnsabt = new QPushButton(itext::advancedButton() + QStringLiteral("\n(F12)"), pnlRight);
+  btntasnaghd = captioned(new QPushButton(pnlRight), itext::cashButton());
+  btntasetebar = captioned(new QPushButton(pnlRight), itext::creditButton());
+  btnCard = captioned(new QPushButton(pnlRight), itext::cardButton());
+  btnsabt = captioned(new QPushButton(pnlRight), itext::advancedButton() + QStringLiteral("\n(F12)"));
   Cmbghymat = new QComboBox(pnlRight);
   for (int i = 0; i < 4; ++i) Cmbghymat->addItem(itext::priceColumn(i));
   Cmbghymat->setVisible(startupSettings().useMultiPrice);
-  btnDiscount = new QPushButton(itext::distributionButton(), pnlRight);
+  btnDiscount = captioned(new QPushButton(pnlRight), itext::distributionButton());
   btnDiscount->setVisible(getDistributionDiscount());
   btnMore = new QToolButton(pnlRight);
   btnMore->setText(itext::moreButton());
@@ -366,22 +367,22 @@ void TForm2::buildRightPanel(QHBoxLayout* body) {
 void TForm2::buildMenus() {
   // The add-row button's menu: automatic rows and row discounts.
   mnuAddRow = new QMenu(this);
-  mnuAddRow->addAction(itext::autoRowByPercent(), this, [this] {
+  captioned(mnuAddRow->addAction(QString(), this, [this] {
     defineAutoRow(db_, fakkind, article_, vahed->currentIndex(), Tedad->text(), Ghymat->text(), true);
-  });
-  mnuAddRow->addAction(itext::autoRowByAmount(), this, [this] {
+  }), itext::autoRowByPercent());
+  captioned(mnuAddRow->addAction(QString(), this, [this] {
     defineAutoRow(db_, fakkind, article_, vahed->currentIndex(), Tedad->text(), Ghymat->text(), false);
-  });
-  mnuAddRow->addAction(itext::autoRowRemove(), this, [this] { removeAutoRow(db_, fakkind, article_); });
-  mnuAddRow->addAction(itext::autoRowRemoveAll(), this, [this] { removeAllAutoRows(db_, fakkind); });
-  mnuLaghv = mnuAddRow->addAction(itext::autoRowsOffHere());
+  }), itext::autoRowByAmount());
+  captioned(mnuAddRow->addAction(QString(), this, [this] { removeAutoRow(db_, fakkind, article_); }), itext::autoRowRemove());
+  captioned(mnuAddRow->addAction(QString(), this, [this] { removeAllAutoRows(db_, fakkind); }), itext::autoRowRemoveAll());
+  mnuLaghv = captioned(mnuAddRow->addAction(QString()), itext::autoRowsOffHere());
   mnuLaghv->setCheckable(true);
   connect(mnuLaghv, &QAction::toggled, this, [this](bool on) { autoRowsDisabled_ = on; });
   mnuAddRow->addSeparator();
   const int mode = options_.rowDiscountMode;
-  mnuDiscountPercent_ = mnuAddRow->addAction(itext::rowDiscountPercent());
-  mnuDiscountAmount_ = mnuAddRow->addAction(itext::rowDiscountAmount());
-  mnuDiscountAuto_ = mnuAddRow->addAction(itext::rowDiscountAutomatic());
+  mnuDiscountPercent_ = captioned(mnuAddRow->addAction(QString()), itext::rowDiscountPercent());
+  mnuDiscountAmount_ = captioned(mnuAddRow->addAction(QString()), itext::rowDiscountAmount());
+  mnuDiscountAuto_ = captioned(mnuAddRow->addAction(QString()), itext::rowDiscountAutomatic());
   for (QAction* a : {mnuDiscountPercent_, mnuDiscountAmount_, mnuDiscountAuto_}) a->setCheckable(true);
   mnuDiscountPercent_->setChecked(isPercentDiscountMode(mode));
   mnuDiscountAmount_->setChecked(mode == 4 || mode == 5);
@@ -389,14 +390,14 @@ void TForm2::buildMenus() {
   mnuDiscountAuto_->setEnabled(mode != 2);
   for (QAction* a : {mnuDiscountPercent_, mnuDiscountAmount_, mnuDiscountAuto_})
     connect(a, &QAction::triggered, this, [this, a] { rowDiscountMenuChanged(a); });
-  QAction* rememberBuy = mnuAddRow->addAction(itext::rememberBuyRowDiscount());
+  QAction* rememberBuy = captioned(mnuAddRow->addAction(QString()), itext::rememberBuyRowDiscount());
   rememberBuy->setCheckable(true);
   rememberBuy->setChecked(options_.rememberBuyRowDiscount);
   connect(rememberBuy, &QAction::toggled, this, [this](bool on) {
     saveRememberBuyRowDiscount(on);
     options_.rememberBuyRowDiscount = on;
   });
-  QAction* notIncome = mnuAddRow->addAction(itext::buyRowDiscountNotIncome());
+  QAction* notIncome = captioned(mnuAddRow->addAction(QString()), itext::buyRowDiscountNotIncome());
   notIncome->setCheckable(true);
   notIncome->setChecked(!getBuyRowDiscountAsIncome());
   connect(notIncome, &QAction::triggered, this, [this, notIncome](bool on) {
@@ -407,7 +408,7 @@ void TForm2::buildMenus() {
     }
     setBuyRowDiscountAsIncome(!on);
   });
-  QAction* descriptions = mnuAddRow->addAction(itext::rowDescriptionsItem());
+  QAction* descriptions = captioned(mnuAddRow->addAction(QString()), itext::rowDescriptionsItem());
   descriptions->setCheckable(true);
   descriptions->setChecked(options_.rowDescriptions);
   connect(descriptions, &QAction::toggled, this, [this](bool on) {
@@ -423,25 +424,24 @@ void TForm2::buildMenus() {
 
   // More: the temporary save, the invoice menu and the stored invoice's reload.
   auto* more = new QMenu(this);
-  more->addAction(itext::temporarySaveButton(), this, &TForm2::temporarySaveClick);
-  QAction* reload = more->addAction(itext::reloadButton());
+  captioned(more->addAction(QString(), this, &TForm2::temporarySaveClick), itext::temporarySaveButton());
+  QAction* reload = captioned(more->addAction(QString()), itext::reloadButton());
   reload->setEnabled(false);  // the invoice list's picking mode is not there yet
   more->addSeparator();
-  more->addAction(itext::newInvoiceItem(), this, &TForm2::newInvoice);
-  more->addAction(itext::clearListItem(), this, [this] { rows_.clear(); });
-  more->addAction(itext::largestNumberItem(), this,
-                  [this] { Faknum->setText(largestNumberPlusOne(db_, fakkind)); });
-  more->addAction(itext::lastNumberItem(), this, [this] { Faknum->setText(lastNumberPlusOne(db_, fakkind)); });
-  more->addAction(itext::percentOfInvoiceItem(), this, &TForm2::percentOfInvoice);
+  captioned(more->addAction(QString(), this, &TForm2::newInvoice), itext::newInvoiceItem());
+  captioned(more->addAction(QString(), this, [this] { rows_.clear(); }), itext::clearListItem());
+  captioned(more->addAction(QString(), this, [this] { Faknum->setText(largestNumberPlusOne(db_, fakkind)); }), itext::largestNumberItem());
+  captioned(more->addAction(QString(), this, [this] { Faknum->setText(lastNumberPlusOne(db_, fakkind)); }), itext::lastNumberItem());
+  captioned(more->addAction(QString(), this, &TForm2::percentOfInvoice), itext::percentOfInvoiceItem());
   btnMore->setMenu(more);
 
   // Options: the stock-price rule and the window's remembered choices.
   auto* opts = new QMenu(this);
   QMenu* rule = opts->addMenu(itext::stockPricePanel());
   auto* rules = new QActionGroup(this);
-  radrooz = rule->addAction(itext::stockPriceToday());
-  radmiyangeen = rule->addAction(itext::stockPriceAverage());
-  radnochange = rule->addAction(itext::stockPriceUnchanged());
+  radrooz = captioned(rule->addAction(QString()), itext::stockPriceToday());
+  radmiyangeen = captioned(rule->addAction(QString()), itext::stockPriceAverage());
+  radnochange = captioned(rule->addAction(QString()), itext::stockPriceUnchanged());
   for (QAction* a : {radrooz, radmiyangeen, radnochange}) {
     a->setCheckable(true);
     rules->addAction(a);
@@ -450,10 +450,10 @@ void TForm2::buildMenus() {
    : prefs_.stockPriceRule == StockPriceRule::NoChange ? radnochange
                                                        : radrooz)
       ->setChecked(true);
-  rule->addAction(itext::storeForGood(), this, [this] {
+  captioned(rule->addAction(QString(), this, [this] {
     prefs_.stockPriceRule = stockPriceRule();
     saveInvoiceWindowPrefs(fakkind, prefs_, true);
-  });
+  }), itext::storeForGood());
   auto check = [opts](const QString& text, bool on) {
     QAction* a = opts->addAction(text);
     a->setCheckable(true);
@@ -513,7 +513,7 @@ void TForm2::buildMenus() {
 void TForm2::applyKind() {
   const InvoiceKindInfo& k = kindInfo(fakkind);
   setWindowTitle(k.word);
-  Label1->setText(k.personLabel);
+  setCaption(Label1, k.personLabel);
   if (k.colourRgb >= 0) {
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor::fromRgb(QRgb(k.colourRgb)));
@@ -883,7 +883,7 @@ void TForm2::newInvoice() {
     if (!mnuPersonFixed->isChecked()) {
       esm->setEditText(QString());
       code->setText(QStringLiteral("-1"));
-      btnmondeh->setText(itext::balanceCaption());
+      setCaption(btnmondeh, itext::balanceCaption());
     }
     Tarikhfkh->setText(TNY_Lib::today());
     showNextNumber();
@@ -970,7 +970,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
       if (!userMovedFocus(event)) break;
       if (watched == esm) {
         code->setText(QStringLiteral("0"));
-        btnmondeh->setText(itext::balanceCaption());
+        setCaption(btnmondeh, itext::balanceCaption());
       } else if (watched == cmbkala) {
         lastedt_ = cmbkala;
         if (update_) loadArticleList(true);

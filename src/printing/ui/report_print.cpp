@@ -16,6 +16,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/file_dialogs.h"
 #include "printing/excel_export.h"
 #include "printing/list_print.h"
@@ -106,13 +107,13 @@ bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies
   bool pdfRequest = false;
   if (auto* bar = preview.findChild<QToolBar*>()) {
     bar->addSeparator();
-    QAction* pdf = bar->addAction(ptext::kPdfCaption());
+    QAction* pdf = captioned(bar->addAction(QString()), ptext::kPdfCaption());
     pdf->setObjectName(QStringLiteral("actPdf"));
     QObject::connect(pdf, &QAction::triggered, &preview, [&] {
       pdfRequest = true;
       preview.reject();
     });
-    QAction* excel = bar->addAction(ptext::kExcelCaption());
+    QAction* excel = captioned(bar->addAction(QString()), ptext::kExcelCaption());
     excel->setObjectName(QStringLiteral("actExcel"));
     QObject::connect(excel, &QAction::triggered, &preview, [&] {
       excelRequest = true;

@@ -21,6 +21,7 @@
 
 #include "books/keys.h"
 #include "books/menu_texts.h"
+#include "foundation/text/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/window_registry.h"
 #include "invoicing/invoice_texts.h"
@@ -97,7 +98,7 @@ TEST_F(InvoiceWindowTest, EachActionOpensItsKindWithTheNextNumberNotTaken) {
   for (const Expected& e : expected) {
     TForm2* w = open(e.action);
     EXPECT_EQ(w->windowTitle(), e.caption);
-    EXPECT_EQ(w->Label1->text(), e.label);
+    EXPECT_EQ(w->Label1->text(), drawnCaption(e.label).text);
     EXPECT_EQ(w->Faknum->text(), e.number);
     EXPECT_EQ(focus(), w->esm) << e.action;
   }
