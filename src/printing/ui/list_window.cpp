@@ -53,6 +53,9 @@ void ListWindow::selectRows(const QList<int>& rows) {
   view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
   if (!rows.isEmpty())
     view_->selectionModel()->setCurrentIndex(model->index(rows.first(), currentColumn_), QItemSelectionModel::NoUpdate);
+  // The current cell scrolls its row into view; the list still starts at its
+  // first columns, at the right edge (a search scrolls to its column itself).
+  view_->horizontalScrollBar()->setValue(view_->horizontalScrollBar()->minimum());
 }
 
 void ListWindow::invertSelection() {
