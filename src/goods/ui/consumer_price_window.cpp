@@ -18,6 +18,7 @@
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/price_texts.h"
 
@@ -73,9 +74,9 @@ TfrmConsumerPrice::TfrmConsumerPrice(Database& db, QWidget* parent)
   layout->addWidget(lblRefreshNote);
 
   auto* buttons = new QHBoxLayout;
-  btnSetPrice = new QPushButton(pricetext::setPriceButton(), this);
-  btnRefresh = new QPushButton(pricetext::refreshButton(), this);
-  btnClose = new QPushButton(pricetext::closeButton(), this);
+  btnSetPrice = captioned(new QPushButton(this), pricetext::setPriceButton());
+  btnRefresh = captioned(new QPushButton(this), pricetext::refreshButton());
+  btnClose = captioned(new QPushButton(this), pricetext::closeButton());
   buttons->addWidget(btnSetPrice);
   buttons->addWidget(btnRefresh);
   buttons->addStretch();

@@ -11,6 +11,7 @@
 
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/ui/captions.h"
 #include "goods/price_check.h"
 #include "goods/price_texts.h"
 
@@ -54,7 +55,7 @@ TFrmCustPriceSearch::TFrmCustPriceSearch(Database& db, const QString& version, Q
   edtSearch->setMinimumWidth(420);
   edtSearch->setStyleSheet(QStringLiteral("font-size: 18pt;"));
   edtSearch->installEventFilter(this);
-  btnSearch = new QPushButton(pricetext::priceCheckButton(), this);
+  btnSearch = captioned(new QPushButton(this), pricetext::priceCheckButton());
   btnSearch->setStyleSheet(QStringLiteral("font-size: 14pt; padding: 6px 18px;"));
   row->addWidget(label);
   row->addWidget(edtSearch);
@@ -77,7 +78,7 @@ TFrmCustPriceSearch::TFrmCustPriceSearch(Database& db, const QString& version, Q
   bottom->addStretch();
   layout->addLayout(bottom);
 
-  btnClose = new QPushButton(QStringLiteral("×"), this);
+  btnClose = captioned(new QPushButton(this), QStringLiteral("×"));
   btnClose->setObjectName(QStringLiteral("btnClose"));
   btnClose->setFixedSize(kCloseWidth, kCloseHeight);
   btnClose->setStyleSheet(QStringLiteral("font-size: 20pt;"));

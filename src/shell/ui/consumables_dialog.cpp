@@ -16,6 +16,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/ui/goods_search_dialog.h"
@@ -54,8 +55,8 @@ TKFrmTrans::TKFrmTrans(Database& db, QChar kind, QWidget* parent) : QDialog(pare
   form->addRow(consumetext::descriptionLabel(), edtsharh);
   layout->addLayout(form);
   auto* buttons = new QHBoxLayout;
-  btnOk = new QPushButton(consumetext::okButton(), this);
-  btnCancel = new QPushButton(consumetext::cancelButton(), this);
+  btnOk = captioned(new QPushButton(this), consumetext::okButton());
+  btnCancel = captioned(new QPushButton(this), consumetext::cancelButton());
   buttons->addStretch();
   buttons->addWidget(btnOk);
   buttons->addWidget(btnCancel);

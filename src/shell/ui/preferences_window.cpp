@@ -25,6 +25,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "printing/ui/report_print.h"
 #include "shell/preference_texts.h"
@@ -76,8 +77,8 @@ Tfrmpref::Tfrmpref(Database& main, Database& prefDb, UsersStore& users, bool pho
   auto* bottom = new QHBoxLayout;
   Label57 = new QLabel(preftext::saveAllReminder(), this);
   Label57->setStyleSheet(QStringLiteral("color: #a00000;"));
-  btnSaveAll = new QPushButton(preftext::saveAllButton(), this);
-  btnClose = new QPushButton(preftext::closeButton(), this);
+  btnSaveAll = captioned(new QPushButton(this), preftext::saveAllButton());
+  btnClose = captioned(new QPushButton(this), preftext::closeButton());
   for (QPushButton* b : {btnSaveAll, btnClose}) b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   bottom->addWidget(Label57, 1);
   bottom->addWidget(btnSaveAll);
@@ -121,7 +122,7 @@ QWidget* Tfrmpref::control(const QString& name) const { return controls_.value(n
 // ---------------------------------------------------------------- tabs
 
 QCheckBox* Tfrmpref::addCheck(QWidget* page, const char* name, const QString& caption) {
-  auto* c = new QCheckBox(caption, page);
+  auto* c = captioned(new QCheckBox(page), caption);
   c->setObjectName(QLatin1String(name));
   controls_.insert(c->objectName(), c);
   return c;
@@ -132,7 +133,7 @@ void Tfrmpref::addChecks(QWidget* page, QVBoxLayout* layout, std::initializer_li
 }
 
 QPushButton* Tfrmpref::addSaveRow(QWidget* page, QVBoxLayout* layout, const QString& caption) {
-  auto* save = new QPushButton(caption, page);
+  auto* save = captioned(new QPushButton(page), caption);
   auto* row = new QHBoxLayout;
   row->addStretch();
   row->addWidget(save);
@@ -213,13 +214,13 @@ QWidget* Tfrmpref::buildProgramTab() {
 
   auto* background = new QGroupBox(preftext::backgroundBox(), page);
   auto* b = new QGridLayout(background);
-  auto* none = new QRadioButton(preftext::noBackground(), page);
+  auto* none = captioned(new QRadioButton(page), preftext::noBackground());
   none->setObjectName(QStringLiteral("radNoBackground"));
-  auto* picture = new QRadioButton(preftext::pictureBackground(), page);
+  auto* picture = captioned(new QRadioButton(page), preftext::pictureBackground());
   picture->setObjectName(QStringLiteral("radPicture"));
   controls_.insert(none->objectName(), none);
   controls_.insert(picture->objectName(), picture);
-  btnPicture_ = new QPushButton(preftext::choosePictureButton(), page);
+  btnPicture_ = captioned(new QPushButton(page), preftext::choosePictureButton());
   backgroundPath_ = new QLabel(page);
   backgroundPath_->setLayoutDirection(Qt::LeftToRight);
   b->addWidget(none, 0, 0);
@@ -231,8 +232,8 @@ QWidget* Tfrmpref::buildProgramTab() {
   connect(btnPicture_, &QPushButton::clicked, this, &Tfrmpref::chooseBackground);
 
   auto* fonts = new QHBoxLayout;
-  auto* listFont = new QPushButton(preftext::listFontButton(), page);
-  auto* formsFont = new QPushButton(preftext::formsFontButton(), page);
+  auto* listFont = captioned(new QPushButton(page), preftext::listFontButton());
+  auto* formsFont = captioned(new QPushButton(page), preftext::formsFontButton());
   fonts->addWidget(listFont);
   fonts->addWidget(formsFont);
   fonts->addStretch();
@@ -241,7 +242,7 @@ QWidget* Tfrmpref::buildProgramTab() {
   connect(formsFont, &QPushButton::clicked, this, [this] { chooseFont(QStringLiteral("formsFont")); });
 
   auto* client = new QHBoxLayout;
-  auto* identity = new QPushButton(preftext::clientConnectionButton(), page);
+  auto* identity = captioned(new QPushButton(page), preftext::clientConnectionButton());
   auto* srv = new QLineEdit(page);
   srv->setObjectName(QStringLiteral("edtsrvpath"));
   auto* pc = new QLineEdit(page);
@@ -294,9 +295,9 @@ QWidget* Tfrmpref::buildPrintTab() {
   margins->addWidget(new QLabel(preftext::bottomMargin(), page), 1, 2);
   margins->addWidget(number("edtbmargin", 9), 1, 3);
   margins->addWidget(new QLabel(preftext::copies(), page), 2, 0);
-  auto* fixed = new QRadioButton(preftext::fixedCopies(), page);
+  auto* fixed = captioned(new QRadioButton(page), preftext::fixedCopies());
   fixed->setObjectName(QStringLiteral("radfix"));
-  auto* variable = new QRadioButton(preftext::variableCopies(), page);
+  auto* variable = captioned(new QRadioButton(page), preftext::variableCopies());
   variable->setObjectName(QStringLiteral("radvar"));
   controls_.insert(fixed->objectName(), fixed);
   controls_.insert(variable->objectName(), variable);
@@ -308,12 +309,12 @@ QWidget* Tfrmpref::buildPrintTab() {
   margins->setColumnStretch(4, 1);
   layout->addLayout(margins);
   // The paper size dialog is not part of this window yet.
-  auto* paper = new QPushButton(preftext::paperButton(), page);
+  auto* paper = captioned(new QPushButton(page), preftext::paperButton());
   paper->setObjectName(QStringLiteral("btnpg"));
   paper->hide();
 
   auto* font = new QHBoxLayout;
-  auto* invoiceFont = new QPushButton(preftext::invoiceFontButton(), page);
+  auto* invoiceFont = captioned(new QPushButton(page), preftext::invoiceFontButton());
   sample_ = new QLabel(preftext::sampleText(), page);
   sample_->setStyleSheet(QStringLiteral("background: yellow; padding: 4px;"));
   font->addWidget(invoiceFont);
@@ -327,8 +328,8 @@ QWidget* Tfrmpref::buildPrintTab() {
   logo_->setFixedSize(120, 80);
   logo_->setFrameShape(QFrame::Box);
   logo_->setScaledContents(true);
-  auto* chooseLogo = new QPushButton(preftext::chooseLogoButton(), page);
-  auto* removeLogo = new QPushButton(preftext::deleteLogoButton(), page);
+  auto* chooseLogo = captioned(new QPushButton(page), preftext::chooseLogoButton());
+  auto* removeLogo = captioned(new QPushButton(page), preftext::deleteLogoButton());
   l->addWidget(logo_, 0, 0, 3, 1);
   l->addWidget(chooseLogo, 0, 1);
   l->addWidget(removeLogo, 1, 1);
@@ -393,8 +394,8 @@ QWidget* Tfrmpref::buildPrintTab() {
   align->setObjectName(QStringLiteral("cmbalign"));
   align->addItems({preftext::alignRight(), preftext::alignLeft(), preftext::alignCentre()});
   controls_.insert(align->objectName(), align);
-  auto* headerFont = new QPushButton(preftext::headerFontButton(), page);
-  auto* footerFont = new QPushButton(preftext::footerFontButton(), page);
+  auto* headerFont = captioned(new QPushButton(page), preftext::headerFontButton());
+  auto* footerFont = captioned(new QPushButton(page), preftext::footerFontButton());
   auto* hf = new QHBoxLayout;
   hf->addWidget(new QLabel(preftext::firstLineLarger(), page));
   hf->addWidget(firstLine);
@@ -410,8 +411,8 @@ QWidget* Tfrmpref::buildPrintTab() {
   connect(footerFont, &QPushButton::clicked, this, [this] { chooseFont(QStringLiteral("footerFont")); });
 
   auto* row = new QHBoxLayout;
-  auto* balanceFont = new QPushButton(preftext::balanceFontButton(), page);
-  auto* save = new QPushButton(preftext::savePrintButton(), page);
+  auto* balanceFont = captioned(new QPushButton(page), preftext::balanceFontButton());
+  auto* save = captioned(new QPushButton(page), preftext::savePrintButton());
   save->setObjectName(QStringLiteral("btnSavePrint"));
   row->addWidget(balanceFont);
   row->addStretch();
@@ -457,7 +458,7 @@ QWidget* Tfrmpref::buildOtherPrintTab() {
              {"chkPrnOwnerInfo", preftext::ownerInfo()}, {"chkPrnFullCustInfo", preftext::fullCustomerInfo()},
              {"chkPrintMarketer", preftext::printMarketer()}});
   // The business owner's window is not part of the program yet.
-  auto* owner = new QPushButton(preftext::ownerButton(), page);
+  auto* owner = captioned(new QPushButton(page), preftext::ownerButton());
   owner->hide();
   QPushButton* save = addSaveRow(page, layout, preftext::savePrintButton());
   connect(save, &QPushButton::clicked, this, &Tfrmpref::savePrintTabs);
@@ -741,8 +742,8 @@ bool confirmNoNewYearHint(QWidget* parent) {
   auto* layout = new QVBoxLayout(&warning);
   auto* text = new QLabel(preftext::noNewYearHintText(), &warning);
   text->setWordWrap(true);
-  auto* ack = new QCheckBox(preftext::noNewYearHintAck(), &warning);
-  auto* ok = new QPushButton(preftext::noNewYearHintButton(), &warning);
+  auto* ack = captioned(new QCheckBox(&warning), preftext::noNewYearHintAck());
+  auto* ok = captioned(new QPushButton(&warning), preftext::noNewYearHintButton());
   ok->setEnabled(false);
   layout->addWidget(text);
   layout->addWidget(ack);

@@ -27,6 +27,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "printing/ui/excel_export_dialog.h"
 #include "printing/ui/report_print.h"
@@ -141,9 +142,9 @@ Tfrmwq::Tfrmwq(Database& db, bool runAtOnce, QWidget* parent)
   layout->addWidget(grid, 2);
 
   auto* buttons = new QHBoxLayout;
-  btnPrint = new QPushButton(querytext::printButton(), this);
-  btnExcel = new QPushButton(querytext::excelButton(), this);
-  btnClose = new QPushButton(querytext::closeButton(), this);
+  btnPrint = captioned(new QPushButton(this), querytext::printButton());
+  btnExcel = captioned(new QPushButton(this), querytext::excelButton());
+  btnClose = captioned(new QPushButton(this), querytext::closeButton());
   buttons->addWidget(btnPrint);
   buttons->addWidget(btnExcel);
   buttons->addStretch();
@@ -335,11 +336,10 @@ void Tfrmwq::exportResult() { ExcelExportDialog::createForm(grid); }
 
 void Tfrmwq::showMaintenanceMenu(const QPoint& at) {
   QMenu menu(this);
-  menu.addAction(querytext::executeItem(), this,
-                 [this] { executeMaintenanceStatement(db_, memq->toPlainText(), windowTitle()); });
-  menu.addAction(querytext::deletedRecordsItem(), this, [this] { memq->setPlainText(deletedRecordsStatement()); });
-  menu.addAction(querytext::personDatesItem(), this, [this] { memq->setPlainText(personDatesStatement()); });
-  menu.addAction(querytext::dropVatItem(), this, [this] { dropVatColumns(db_, windowTitle()); });
+  captioned(menu.addAction(QString(), this, [this] { executeMaintenanceStatement(db_, memq->toPlainText(), windowTitle()); }), querytext::executeItem());
+  captioned(menu.addAction(QString(), this, [this] { memq->setPlainText(deletedRecordsStatement()); }), querytext::deletedRecordsItem());
+  captioned(menu.addAction(QString(), this, [this] { memq->setPlainText(personDatesStatement()); }), querytext::personDatesItem());
+  captioned(menu.addAction(QString(), this, [this] { dropVatColumns(db_, windowTitle()); }), querytext::dropVatItem());
   menu.exec(memq->mapToGlobal(at));
 }
 
@@ -366,7 +366,7 @@ TfrmLstNewProg::TfrmLstNewProg(QMenu* menu) : QWidget(nullptr, Qt::Tool | Qt::Wi
   setLayoutDirection(Qt::RightToLeft);
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(this);
-  button_ = new QPushButton(querytext::chooseButton(), this);
+  button_ = captioned(new QPushButton(this), querytext::chooseButton());
   button_->setMinimumSize(280, 60);
   QFont f = button_->font();
   f.setPointSize(f.pointSize() + 4);

@@ -18,6 +18,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
@@ -39,16 +40,16 @@ Tfrmmes::Tfrmmes(Database& db, Database* prefDb, std::function<bool()> timerOn, 
 
   // The due check and the range of days.
   auto* top = new QHBoxLayout;
-  chkTimer = new QCheckBox(remtext::timerCheck(), this);
+  chkTimer = captioned(new QCheckBox(this), remtext::timerCheck());
   chkTimer->setChecked(timerOn_ && timerOn_());
-  chkRange = new QCheckBox(remtext::rangeCheck(), this);
+  chkRange = captioned(new QCheckBox(this), remtext::rangeCheck());
   edtFrom = new DateEdit(this);
   edtTo = new DateEdit(this, true);
   for (DateEdit* e : {edtFrom, edtTo}) e->setLayoutDirection(Qt::LeftToRight);
   edtFrom->setDate(todayShamsi());
   edtTo->setDate(todayShamsi());
-  btnConfirm = new QPushButton(remtext::confirmButton(), this);
-  btnRefresh = new QPushButton(remtext::refreshButton(), this);
+  btnConfirm = captioned(new QPushButton(this), remtext::confirmButton());
+  btnRefresh = captioned(new QPushButton(this), remtext::refreshButton());
   top->addWidget(chkTimer);
   top->addSpacing(20);
   top->addWidget(chkRange);
@@ -83,8 +84,8 @@ Tfrmmes::Tfrmmes(Database& db, Database* prefDb, std::function<bool()> timerOn, 
   edtTime->setMaximumWidth(80);
   edtNote = new QLineEdit(this);
   edtNote->setMaxLength(reminders::kMaxNoteLength);
-  btnSave = new QPushButton(remtext::saveButton(), this);
-  btnCancel = new QPushButton(remtext::cancelButton(), this);
+  btnSave = captioned(new QPushButton(this), remtext::saveButton());
+  btnCancel = captioned(new QPushButton(this), remtext::cancelButton());
   edit->addWidget(new QLabel(remtext::dateLabel(), this), 0, 0);
   edit->addWidget(edtDate, 0, 1);
   edit->addWidget(new QLabel(remtext::timeLabel(), this), 0, 2);
@@ -100,11 +101,11 @@ Tfrmmes::Tfrmmes(Database& db, Database* prefDb, std::function<bool()> timerOn, 
     w->installEventFilter(this);
 
   auto* buttons = new QHBoxLayout;
-  btnNew = new QPushButton(remtext::newButton(), this);
-  btnChange = new QPushButton(remtext::changeButton(), this);
-  btnDelete = new QPushButton(remtext::deleteButton(), this);
-  btnPrint = new QPushButton(remtext::printButton(), this);
-  btnSelect = new QPushButton(remtext::selectButton(), this);
+  btnNew = captioned(new QPushButton(this), remtext::newButton());
+  btnChange = captioned(new QPushButton(this), remtext::changeButton());
+  btnDelete = captioned(new QPushButton(this), remtext::deleteButton());
+  btnPrint = captioned(new QPushButton(this), remtext::printButton());
+  btnSelect = captioned(new QPushButton(this), remtext::selectButton());
   for (QPushButton* b : {btnNew, btnChange, btnDelete, btnPrint, btnSelect}) buttons->addWidget(b);
   buttons->addStretch();
   layout->addLayout(buttons);
@@ -126,14 +127,14 @@ Tfrmmes::Tfrmmes(Database& db, Database* prefDb, std::function<bool()> timerOn, 
   connect(btnPrint, &QPushButton::clicked, this, &Tfrmmes::printNotes);
   connect(btnSelect, &QPushButton::clicked, this, [this] {
     QMenu menu(this);
-    menu.addAction(remtext::selectAll(), lv, &QTreeWidget::selectAll);
-    menu.addAction(remtext::selectInverse(), this, [this] {
+    captioned(menu.addAction(QString(), lv, &QTreeWidget::selectAll), remtext::selectAll());
+    captioned(menu.addAction(QString(), this, [this] {
       for (int i = 0; i < lv->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = lv->topLevelItem(i);
         item->setSelected(!item->isSelected());
       }
-    });
-    menu.addAction(remtext::selectNone(), lv, &QTreeWidget::clearSelection);
+    }), remtext::selectInverse());
+    captioned(menu.addAction(QString(), lv, &QTreeWidget::clearSelection), remtext::selectNone());
     const QPoint at = btnSelect->mapToGlobal(QPoint(0, -menu.sizeHint().height()));
     QCursor::setPos(at + QPoint(10, 10));
     menu.exec(at);

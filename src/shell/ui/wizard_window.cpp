@@ -15,6 +15,7 @@
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "shell/setup_wizard.h"
 #include "shell/ui/tool_widgets.h"
@@ -61,8 +62,8 @@ TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentH
   auto* text = new QTextBrowser(welcome);
   text->setPlainText(wiztext::welcomeText());
   l0->addWidget(text, 1);
-  btnStart = new QPushButton(wiztext::startButton(), welcome);
-  btnLater = new QPushButton(wiztext::laterButton(), welcome);
+  btnStart = captioned(new QPushButton(welcome), wiztext::startButton());
+  btnLater = captioned(new QPushButton(welcome), wiztext::laterButton());
   l0->addLayout(buttonRow({btnStart, btnLater}));
   pages->addWidget(welcome);
 
@@ -84,7 +85,7 @@ TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentH
   }
   l1->addLayout(f1);
   l1->addStretch();
-  auto* next1 = new QPushButton(wiztext::nextButton(), begin);
+  auto* next1 = captioned(new QPushButton(begin), wiztext::nextButton());
   l1->addLayout(buttonRow({next1}));
   pages->addWidget(begin);
 
@@ -92,16 +93,16 @@ TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentH
   auto* inventory = new QWidget(pages);
   auto* l2 = new QVBoxLayout(inventory);
   l2->addWidget(title(photo_ ? wiztext::photoInventoryTab() : wiztext::inventoryTab(), inventory));
-  chkBarCode = new QCheckBox(wiztext::barcodeCheck(), inventory);
-  chkMultipleInventory = new QCheckBox(wiztext::multipleInventoryCheck(), inventory);
-  chkMultiPrice = new QCheckBox(wiztext::multiPriceCheck(), inventory);
-  chkSaghf = new QCheckBox(wiztext::saghfCheck(), inventory);
-  chkUserCode = new QCheckBox(wiztext::userCodeCheck(), inventory);
+  chkBarCode = captioned(new QCheckBox(inventory), wiztext::barcodeCheck());
+  chkMultipleInventory = captioned(new QCheckBox(inventory), wiztext::multipleInventoryCheck());
+  chkMultiPrice = captioned(new QCheckBox(inventory), wiztext::multiPriceCheck());
+  chkSaghf = captioned(new QCheckBox(inventory), wiztext::saghfCheck());
+  chkUserCode = captioned(new QCheckBox(inventory), wiztext::userCodeCheck());
   for (QCheckBox* c : {chkBarCode, chkMultipleInventory, chkMultiPrice, chkSaghf, chkUserCode}) l2->addWidget(c);
   if (photo_) chkMultiPrice->hide();
   l2->addStretch();
-  auto* back2 = new QPushButton(wiztext::backButton(), inventory);
-  auto* next2 = new QPushButton(wiztext::nextButton(), inventory);
+  auto* back2 = captioned(new QPushButton(inventory), wiztext::backButton());
+  auto* next2 = captioned(new QPushButton(inventory), wiztext::nextButton());
   l2->addLayout(buttonRow({back2, next2}));
   pages->addWidget(inventory);
 
@@ -109,14 +110,14 @@ TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentH
   auto* vat = new QWidget(pages);
   auto* l3 = new QVBoxLayout(vat);
   l3->addWidget(title(wiztext::vatTab(), vat));
-  chkVAT = new QCheckBox(wiztext::vatCheck(), vat);
+  chkVAT = captioned(new QCheckBox(vat), wiztext::vatCheck());
   lblVatNotice = new QLabel(wiztext::vatNotice(), vat);
   lblVatNotice->setStyleSheet(QStringLiteral("color: #a00000;"));
   lblVatNotice->setWordWrap(true);
   l3->addWidget(chkVAT);
   l3->addWidget(lblVatNotice);
-  auto* back3 = new QPushButton(wiztext::backButton(), vat);
-  auto* next3 = new QPushButton(wiztext::nextButton(), vat);
+  auto* back3 = captioned(new QPushButton(vat), wiztext::backButton());
+  auto* next3 = captioned(new QPushButton(vat), wiztext::nextButton());
   l3->addSpacing(10);
   l3->addLayout(buttonRow({back3, next3}));
   l3->addStretch();
@@ -126,13 +127,13 @@ TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentH
   auto* invoice = new QWidget(pages);
   auto* l4 = new QVBoxLayout(invoice);
   l4->addWidget(title(wiztext::invoiceTab(), invoice));
-  chkPrintBalance = new QCheckBox(wiztext::printBalanceCheck(), invoice);
-  chkGhesti = new QCheckBox(wiztext::installmentsCheck(), invoice);
+  chkPrintBalance = captioned(new QCheckBox(invoice), wiztext::printBalanceCheck());
+  chkGhesti = captioned(new QCheckBox(invoice), wiztext::installmentsCheck());
   l4->addWidget(chkPrintBalance);
   l4->addWidget(chkGhesti);
   l4->addStretch();
-  auto* back4 = new QPushButton(wiztext::backButton(), invoice);
-  auto* next4 = new QPushButton(wiztext::nextButton(), invoice);
+  auto* back4 = captioned(new QPushButton(invoice), wiztext::backButton());
+  auto* next4 = captioned(new QPushButton(invoice), wiztext::nextButton());
   l4->addLayout(buttonRow({back4, next4}));
   pages->addWidget(invoice);
 
@@ -150,8 +151,8 @@ TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentH
   auto* hint = new QLabel(wiztext::printHint(), print);
   hint->setWordWrap(true);
   l5->addWidget(hint);
-  auto* back5 = new QPushButton(wiztext::backButton(), print);
-  auto* finish = new QPushButton(wiztext::finishButton(), print);
+  auto* back5 = captioned(new QPushButton(print), wiztext::backButton());
+  auto* finish = captioned(new QPushButton(print), wiztext::finishButton());
   l5->addLayout(buttonRow({back5, finish}));
   pages->addWidget(print);
   resize(640, 460);

@@ -40,11 +40,13 @@
 #include "goods/goods_search.h"
 #include "goods/goods_texts.h"
 #include "goods/ui/bulk_price_dialog.h"
+#include "goods/ui/consumer_price_window.h"
 #include "goods/ui/goods_filter_dialog.h"
 #include "goods/ui/goods_item_dialog.h"
 #include "goods/ui/goods_list_window.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "goods/ui/goods_transfer_dialog.h"
+#include "goods/ui/price_check_window.h"
 #include "groups/ui/groups_window.h"
 #include "persons/ui/person_picker_dialog.h"
 #include "printing/ui/column_chooser_dialog.h"
@@ -57,7 +59,10 @@
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_fixture.h"
-#include "shell/ui/users_tab.h"
+#include "shell/ui/consumables_dialog.h"
+#include "shell/ui/preferences_window.h"
+#include "shell/ui/query_window.h"
+#include "shell/ui/wizard_window.h"
 #include "shell/users.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
@@ -130,8 +135,18 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&person);
   Tfrmusers login(*users, dir.filePath(QStringLiteral("pictures")));
   EXPECT_JOINED(&login);
-  UsersRightsDialog rights(*users, &db);
-  EXPECT_JOINED(&rights);
+  Tfrmpref preferences(db, *connections.adc_pref, *users, false);
+  EXPECT_JOINED(&preferences);
+  TFrmCustPriceSearch priceCheck(db, QStringLiteral("1"));
+  EXPECT_JOINED(&priceCheck);
+  TfrmConsumerPrice consumerPrices(db);
+  EXPECT_JOINED(&consumerPrices);
+  TKFrmTrans consumables(db, QLatin1Char('a'));
+  EXPECT_JOINED(&consumables);
+  Tfrmwq query(db, false);
+  EXPECT_JOINED(&query);
+  TfrmWizard wizard(db, false, QString());
+  EXPECT_JOINED(&wizard);
   TfrmHelp help;
   EXPECT_JOINED(&help);
   TfrmDoDBUpdate update([] { return true; });

@@ -156,7 +156,7 @@ TEST_P(ShellToolsTest, ANoteIsWrittenThroughTheKeyboardAndAnHourOf24Refused) {
   showActive(&window);
   window.btnNew->click();
   ASSERT_EQ(QApplication::focusWidget(), window.edtDate);
-  typeText(QApplication::focusWidget(), QStringLiteral("10051403"));  // day, month, year
+  typeText(QApplication::focusWidget(), QStringLiteral("14030510"));  // as a date is written: year, month, day
   EXPECT_EQ(window.edtDate->text(), QStringLiteral("1403/05/10"));
   pressKey(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_EQ(QApplication::focusWidget(), window.edtTime);
