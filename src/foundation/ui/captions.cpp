@@ -73,6 +73,13 @@ void setCaption(QLabel* label, const QString& caption) {
   });
 }
 
+QLabel* buddyLabel(const QString& caption, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setBuddy(buddy);
+  setCaption(label, caption);
+  return label;
+}
+
 void setCaption(QGroupBox* box, const QString& caption) {
   const DrawnCaption d = drawnCaption(caption);
   box->setTitle(d.text);

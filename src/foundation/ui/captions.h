@@ -19,6 +19,8 @@ void setCaption(QAbstractButton* button, const QString& caption);
 // A label's key focuses its buddy; set the buddy before or after.
 void setCaption(QLabel* label, const QString& caption);
 void setCaption(QGroupBox* box, const QString& caption);
+// A label of `buddy` whose access key moves the focus to it.
+QLabel* buddyLabel(const QString& caption, QWidget* buddy, QWidget* parent);
 // An action's key works in the menus it stands in (installMenuAccessKeys).
 void setCaption(QAction* action, const QString& caption);
 

@@ -78,13 +78,6 @@ void setCompletion(QComboBox* box, bool on) {
   box->setCompleter(completer);
 }
 
-QLabel* label(const QString& text, QWidget* buddy, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setBuddy(buddy);
-  setCaption(l, text);
-  return l;
-}
-
 bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 }  // namespace
@@ -154,7 +147,7 @@ void TForm2::buildHeader(QVBoxLayout* page) {
   esm = editableCombo(this);
   esm->setToolTip(itext::personHint());
   esm->lineEdit()->setMaxLength(60);
-  Label1 = label(QString(), esm, this);
+  Label1 = buddyLabel(QString(), esm, this);
   code = new QLineEdit(this);
   code->hide();
   btnmondeh = captioned(new QPushButton(this), itext::balanceCaption());
@@ -175,12 +168,12 @@ void TForm2::buildHeader(QVBoxLayout* page) {
   grid->addWidget(Label1, 0, 0);
   grid->addWidget(esm, 0, 1);
   grid->addWidget(btnmondeh, 0, 2);
-  grid->addWidget(label(itext::numberLabel(), Faknum, this), 0, 3);
+  grid->addWidget(buddyLabel(itext::numberLabel(), Faknum, this), 0, 3);
   grid->addWidget(Faknum, 0, 4);
   grid->addWidget(CheckBox1, 0, 5);
-  grid->addWidget(label(itext::dateLabel(), Tarikhfkh, this), 0, 6);
+  grid->addWidget(buddyLabel(itext::dateLabel(), Tarikhfkh, this), 0, 6);
   grid->addWidget(Tarikhfkh, 0, 7);
-  grid->addWidget(label(itext::descriptionLabel(), tozihat, this), 1, 0);
+  grid->addWidget(buddyLabel(itext::descriptionLabel(), tozihat, this), 1, 0);
   grid->addWidget(tozihat, 1, 1, 1, 7);
   grid->setColumnStretch(1, 1);
   page->addLayout(grid);
@@ -213,9 +206,9 @@ void TForm2::buildEntry(QVBoxLayout* page) {
   edtanbarnum = editableCombo(this);
   edtanbarnum->setMinimumWidth(120);
   chksanbar = captioned(new QCheckBox(this), itext::showWarehouse());
-  filters->addWidget(label(itext::groupLabel(), cmbgooroh, this));
+  filters->addWidget(buddyLabel(itext::groupLabel(), cmbgooroh, this));
   filters->addWidget(cmbgooroh);
-  filters->addWidget(label(itext::warehouseLabel(), edtanbarnum, this));
+  filters->addWidget(buddyLabel(itext::warehouseLabel(), edtanbarnum, this));
   filters->addWidget(edtanbarnum);
   filters->addWidget(chksanbar);
   filters->addStretch();
@@ -246,11 +239,11 @@ void TForm2::buildEntry(QVBoxLayout* page) {
   btntagheer = captioned(new QPushButton(this), itext::changeRow());
   btntagheer->setEnabled(false);  // the row change dialog is not there yet
   btnhazf = captioned(new QPushButton(this), itext::removeRow());
-  entry->addWidget(label(itext::articleLabel(), cmbkala, this), 0, 0);
-  entry->addWidget(label(itext::quantityLabel(), Tedad, this), 0, 1);
-  entry->addWidget(label(itext::unitLabel(), vahed, this), 0, 2);
-  entry->addWidget(label(itext::ratioLabel(), edtjoz, this), 0, 3);
-  entry->addWidget(label(itext::priceLabel(), Ghymat, this), 0, 4);
+  entry->addWidget(buddyLabel(itext::articleLabel(), cmbkala, this), 0, 0);
+  entry->addWidget(buddyLabel(itext::quantityLabel(), Tedad, this), 0, 1);
+  entry->addWidget(buddyLabel(itext::unitLabel(), vahed, this), 0, 2);
+  entry->addWidget(buddyLabel(itext::ratioLabel(), edtjoz, this), 0, 3);
+  entry->addWidget(buddyLabel(itext::priceLabel(), Ghymat, this), 0, 4);
   entry->addWidget(cmbkala, 1, 0);
   entry->addWidget(Tedad, 1, 1);
   entry->addWidget(vahed, 1, 2);

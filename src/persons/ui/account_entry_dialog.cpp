@@ -16,6 +16,7 @@
 #include "books/stored_words.h"
 #include "foundation/entry_aids.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
 
@@ -47,11 +48,7 @@ Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool view
   Tarikh->setLayoutDirection(Qt::LeftToRight);
   // Room for a date with its time.
   Tarikh->setMinimumWidth(Tarikh->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 16);
-  auto label = [this](const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, this);
-    l->setBuddy(buddy);
-    return l;
-  };
+  auto label = [this](const QString& text, QWidget* buddy) { return buddyLabel(text, buddy, this); };
   grid->addWidget(label(persontext::directionLabel(), nn), 0, 0);
   grid->addWidget(nn, 0, 1);
   grid->addWidget(label(persontext::dateLabel(), Tarikh), 0, 2);
@@ -62,8 +59,8 @@ Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool view
   grid->addWidget(Sharh, 2, 1, 1, 3);
 
   auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(entry.isChange() ? persontext::okChange() : persontext::okNew(), this);
-  btncan = new QPushButton(entry.isChange() ? persontext::cancelChange() : persontext::cancelNew(), this);
+  btnok = captioned(new QPushButton(this), entry.isChange() ? persontext::okChange() : persontext::okNew());
+  btncan = captioned(new QPushButton(this), entry.isChange() ? persontext::cancelChange() : persontext::cancelNew());
   btnok->setAutoDefault(false);
   btncan->setAutoDefault(false);
   buttons->addStretch();

@@ -14,18 +14,12 @@
 #include "books/stored_words.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
 
 namespace {
-
-// A label whose access key moves to `buddy`.
-QLabel* label(QWidget* parent, const QString& text, QWidget* buddy) {
-  auto* l = new QLabel(text, parent);
-  l->setBuddy(buddy);
-  return l;
-}
 
 QComboBox* combo(QWidget* parent, const QStringList& items) {
   auto* c = new QComboBox(parent);
@@ -45,33 +39,33 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   layout->addLayout(grid);
   cmbsortfield = combo(this, persontext::sortFields());
   cmbsorttype = combo(this, persontext::sortDirections());
-  grid->addWidget(label(this, persontext::sortFieldLabel(), cmbsortfield), 0, 0);
+  grid->addWidget(buddyLabel(persontext::sortFieldLabel(), cmbsortfield, this), 0, 0);
   grid->addWidget(cmbsortfield, 0, 1);
-  grid->addWidget(label(this, persontext::sortDirectionLabel(), cmbsorttype), 0, 2);
+  grid->addWidget(buddyLabel(persontext::sortDirectionLabel(), cmbsorttype, this), 0, 2);
   grid->addWidget(cmbsorttype, 0, 3);
 
-  chkbb = new QCheckBox(persontext::signBox(), this);
+  chkbb = captioned(new QCheckBox(this), persontext::signBox());
   cmbbb = combo(this, persontext::signChoices());
   grid->addWidget(chkbb, 1, 0);
-  grid->addWidget(label(this, persontext::signOnly(), cmbbb), 1, 1);
+  grid->addWidget(buddyLabel(persontext::signOnly(), cmbbb, this), 1, 1);
   grid->addWidget(cmbbb, 1, 2);
   grid->addWidget(new QLabel(persontext::signListed(), this), 1, 3);
 
-  chkstarikh = new QCheckBox(persontext::dateFrom(), this);
+  chkstarikh = captioned(new QCheckBox(this), persontext::dateFrom());
   edttarikh0 = new DateEdit(this);
   edttarikh1 = new DateEdit(this);
   edttarikh0->setLayoutDirection(Qt::LeftToRight);
   edttarikh1->setLayoutDirection(Qt::LeftToRight);
   grid->addWidget(chkstarikh, 2, 0);
   grid->addWidget(edttarikh0, 2, 1);
-  grid->addWidget(label(this, persontext::dateTo(), edttarikh1), 2, 2);
+  grid->addWidget(buddyLabel(persontext::dateTo(), edttarikh1, this), 2, 2);
   grid->addWidget(edttarikh1, 2, 3);
 
-  chksherakat = new QCheckBox(persontext::onlyRowsOf(), this);
+  chksherakat = captioned(new QCheckBox(this), persontext::onlyRowsOf());
   cmbsharik = combo(this, persontext::partnershipChoices());
-  chkprj = new QCheckBox(persontext::onlyRowsOf(), this);
+  chkprj = captioned(new QCheckBox(this), persontext::onlyRowsOf());
   cmbprj = combo(this, persontext::projectChoices());
-  chkprjcode = new QCheckBox(persontext::onlyProject(), this);
+  chkprjcode = captioned(new QCheckBox(this), persontext::onlyProject());
   edtprjcode = new QLineEdit(this);
   edtprjcode->setMaxLength(9);
   grid->addWidget(chksherakat, 3, 0);
@@ -79,7 +73,7 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   grid->addWidget(chkprj, 4, 0);
   grid->addWidget(cmbprj, 4, 1);
   grid->addWidget(chkprjcode, 5, 0);
-  grid->addWidget(label(this, persontext::projectCodeLabel(), edtprjcode), 5, 1);
+  grid->addWidget(buddyLabel(persontext::projectCodeLabel(), edtprjcode, this), 5, 1);
   grid->addWidget(edtprjcode, 5, 2);
 
   auto* kinds = new QGroupBox(this);
@@ -89,7 +83,7 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
                                 persontext::boxNonCash(),  persontext::boxVoucher(), persontext::boxDescription(),
                                 persontext::boxOnAccount(), persontext::boxExpense()};
   for (int i = 0; i < kStatementKindBoxes; ++i) {
-    kindBoxes[static_cast<size_t>(i)] = new QCheckBox(captions.at(i), kinds);
+    kindBoxes[static_cast<size_t>(i)] = captioned(new QCheckBox(kinds), captions.at(i));
     kindGrid->addWidget(kindBoxes[static_cast<size_t>(i)], i / 4, i % 4);
   }
   layout->addWidget(kinds);
@@ -105,7 +99,7 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   installSelectAllOnce(edtaddress);
   adv->addWidget(cmbadf, 1, 0);
   adv->addWidget(cmbadadd, 1, 1);
-  adv->addWidget(label(advanced_, persontext::likeLabel(), edtaddress), 1, 2);
+  adv->addWidget(buddyLabel(persontext::likeLabel(), edtaddress, advanced_), 1, 2);
   adv->addWidget(edtaddress, 1, 3);
   cmbadf2 = combo(advanced_, persontext::compareFields());
   cmboperands = combo(advanced_, persontext::operators());
@@ -115,15 +109,15 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   edtsaghfDate->setLayoutDirection(Qt::LeftToRight);
   adv->addWidget(cmbadf2, 2, 0);
   adv->addWidget(cmboperands, 2, 1);
-  adv->addWidget(label(advanced_, persontext::compareLabel(), edtsaghfAmount), 2, 2);
+  adv->addWidget(buddyLabel(persontext::compareLabel(), edtsaghfAmount, advanced_), 2, 2);
   adv->addWidget(edtsaghfAmount, 2, 3);
   adv->addWidget(edtsaghfDate, 2, 3);
   layout->addWidget(advanced_);
 
-  chkbaygani = new QCheckBox(persontext::archiveBox(), this);
-  chkmondehby = new QCheckBox(persontext::summaryRowBox(), this);
-  chkautoshow = new QCheckBox(persontext::autoShowBox(), this);
-  chksave = new QCheckBox(persontext::saveBox(), this);
+  chkbaygani = captioned(new QCheckBox(this), persontext::archiveBox());
+  chkmondehby = captioned(new QCheckBox(this), persontext::summaryRowBox());
+  chkautoshow = captioned(new QCheckBox(this), persontext::autoShowBox());
+  chksave = captioned(new QCheckBox(this), persontext::saveBox());
   auto* flags = new QGridLayout;
   flags->addWidget(chkautoshow, 0, 0);
   flags->addWidget(chkbaygani, 0, 1);
@@ -132,9 +126,9 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   layout->addLayout(flags);
 
   auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(persontext::filterOk(), this);
-  btncan = new QPushButton(persontext::filterCancel(), this);
-  btnadvanced = new QPushButton(persontext::advancedButton(), this);
+  btnok = captioned(new QPushButton(this), persontext::filterOk());
+  btncan = captioned(new QPushButton(this), persontext::filterCancel());
+  btnadvanced = captioned(new QPushButton(this), persontext::advancedButton());
   btnadvanced->setCheckable(true);
   for (QPushButton* b : {btnok, btncan, btnadvanced}) b->setAutoDefault(false);
   buttons->addWidget(btnok);

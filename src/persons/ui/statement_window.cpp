@@ -21,6 +21,7 @@
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/values.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
@@ -128,7 +129,7 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   commands->addStretch();
   int placed = 0;
   auto button = [this, buttons, &placed](QBoxLayout* into, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
+    auto* b = captioned(new QPushButton(this), caption);
     b->setAutoDefault(true);
     b->installEventFilter(this);
     if (into) {
@@ -140,7 +141,7 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
     return b;
   };
   auto item = [this](QMenu* menu, const QString& caption, auto slot) {
-    QAction* a = menu->addAction(caption);
+    QAction* a = captioned(menu->addAction(QString()), caption);
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
@@ -192,9 +193,9 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   connect(btnsort, &QPushButton::clicked, sort_, [this] { sort_->exec(); });
 
   auto* select = new QMenu(this);
-  select->addAction(persontext::selectAll(), table, &QTableView::selectAll);
-  select->addAction(persontext::selectInvert(), this, [this] { invertSelection(); });
-  select->addAction(persontext::selectNone(), table, &QTableView::clearSelection);
+  captioned(select->addAction(QString(), table, &QTableView::selectAll), persontext::selectAll());
+  captioned(select->addAction(QString(), this, [this] { invertSelection(); }), persontext::selectInvert());
+  captioned(select->addAction(QString(), table, &QTableView::clearSelection), persontext::selectNone());
   btnall = button(nullptr, persontext::selectButton());
   connect(btnall, &QPushButton::clicked, this, [this, select] { select->popup(btnall->mapToGlobal(QPoint(0, btnall->height()))); });
 
@@ -240,9 +241,9 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, &QWidget::customContextMenuRequested, this, [this, table, select](const QPoint& at) {
     QMenu popup;
-    popup.addAction(persontext::changeButton(), this, [this] { ListView1DblClick(); })->setEnabled(btnchange->isEnabled());
-    popup.addAction(persontext::deleteMenu(), this, [this] { btndelClick(); })->setEnabled(btndel->isEnabled());
-    popup.addAction(persontext::sortMenu(), sort_, [this] { sort_->exec(); });
+    captioned(popup.addAction(QString(), this, [this] { ListView1DblClick(); }), persontext::changeButton())->setEnabled(btnchange->isEnabled());
+    captioned(popup.addAction(QString(), this, [this] { btndelClick(); }), persontext::deleteMenu())->setEnabled(btndel->isEnabled());
+    captioned(popup.addAction(QString(), sort_, [this] { sort_->exec(); }), persontext::sortMenu());
     popup.addSeparator();
     for (QAction* a : select->actions()) popup.addAction(a);
     popup.addSeparator();
@@ -250,12 +251,12 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
                                  persontext::viewsMenu(), persontext::installmentBookButton()})
       popup.addAction(later)->setEnabled(false);
     popup.addSeparator();
-    popup.addAction(persontext::saveWidthsMenu(), this, [this] {
+    captioned(popup.addAction(QString(), this, [this] {
       QString error;
       if (!saveColumnWidths(&error)) fail(windowTitle(), error);
-    });
-    popup.addAction(persontext::defaultWidthsMenu(), this, [this] { defaultColumnWidths(); });
-    popup.addAction(persontext::repaintMenu(), table->viewport(), [table] { table->viewport()->update(); });
+    }), persontext::saveWidthsMenu());
+    captioned(popup.addAction(QString(), this, [this] { defaultColumnWidths(); }), persontext::defaultWidthsMenu());
+    captioned(popup.addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }), persontext::repaintMenu());
     popup.exec(table->viewport()->mapToGlobal(at));
   });
   connect(table, &QTableView::doubleClicked, this, [this] { ListView1DblClick(); });

@@ -23,6 +23,7 @@
 
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_pref_db.h"
+#include "foundation/text/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "persons/account_entry.h"
 #include "persons/person_texts.h"
@@ -56,7 +57,7 @@ void chooseFromMenu(QPushButton* button, const QString& caption) {
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(menu, nullptr);
   for (QAction* a : menu->actions())
-    if (a->text() == caption) {
+    if (a->text() == drawnCaption(caption).text) {
       menu->close();
       a->trigger();
       return;
