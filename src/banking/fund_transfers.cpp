@@ -8,6 +8,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/text/input_clean.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ QString transferPaidSharh() { return QStringLiteral("پرداخت حواله ");
 void insertBankBalanceChange(Database& db, qint64 sandooghId, qint64 originId, qint64 otherId, int direction,
                              const QString& docNum) {
   db.exec(QStringLiteral("INSERT INTO BankBalanceChg (sandooghId,originId,otherId,ince_dec,docNum) VALUES (?,?,?,?,?)"),
-          {sandooghId, originId, otherId, direction, docNum.left(250)});
+          {sandooghId, originId, otherId, direction, cutToLength(docNum, 250)});
 }
 
 FundTransferRows postFundTransfer(const PostingContext& ctx, const FundTransfer& t) {
@@ -106,7 +107,7 @@ void deleteTransfer(const PostingContext& ctx, qint64 code, const QString& ledge
   const QString number = found ? q.value(4).toString() : QString();
   q.finish();
 
-  const QList<Condition> ledgerRow{eq(QStringLiteral("fchcode"), code), eq(QStringLiteral("kind"), QStringLiteral("l"))};
+  const QList<Condition> ledgerRow{eq(QStringLiteral("fchcode"), code), eq(QStringLiteral("kind"), words::entryTransferFromBank())};
   {
     QSqlQuery l = selectWhere(db, ledgerTable, ledgerRow);
     if (!l.next()) throw AppError(transferArchivedOnPersonText());

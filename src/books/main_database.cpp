@@ -3,35 +3,77 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 
 namespace {
 
-ConnectionInfo maintenanceOf(const ConnectionInfo& info) {
-  ConnectionInfo m = info;
-  m.database = QStringLiteral("postgres");
-  return m;
+QString cannotCreateText(const QString& user, const QString& name) {
+  return QStringLiteral("پایگاه داده «%1» روی سرور وجود ندارد و کاربر «%2» اجازه ساختن آن را ندارد.\r\n"
+                        "مدیر سرور بایستی پایگاه داده را بسازد یا این اجازه را به کاربر بدهد")
+      .arg(name, user);
 }
 
-// Database names go into DDL as identifiers, which cannot be bound: only plain
-// names pass.
-QString checkedName(const QString& name) {
-  static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
-  if (!ok.match(name).hasMatch())
-    throw DbError(QStringLiteral("invalid database name: %1").arg(name), DbError::Kind::Connection);
-  return name.toLower();
+// A session on the server's maintenance database, for creating and dropping
+// databases: "postgres", else "template1".
+std::unique_ptr<Database> openMaintenance(const ConnectionInfo& info) {
+  ConnectionInfo m = info;
+  m.database = QStringLiteral("postgres");
+  try {
+    return Database::open(m);
+  } catch (const DbError&) {
+    m.database = QStringLiteral("template1");
+    return Database::open(m);
+  }
 }
 
 bool postgresDatabaseExists(Database& maintenance, const QString& name) {
   return maintenance.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname=?"), {name}).toInt() > 0;
 }
 
+// Makes the PostgreSQL database; false when another computer made it first.
+bool createPostgresDatabase(Database& maintenance, const ConnectionInfo& info) {
+  const QString quoted = quotedDatabaseName(info.database);
+  if (postgresDatabaseExists(maintenance, info.database)) return false;
+  const bool mayCreate =
+      maintenance.scalar(QStringLiteral("SELECT rolcreatedb OR rolsuper FROM pg_roles WHERE rolname = current_user"))
+          .toBool();
+  if (!mayCreate)
+    throw DbError(cannotCreateText(maintenance.info().user, info.database), DbError::Kind::Connection);
+  try {
+    maintenance.execRaw(
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(quoted));
+  } catch (const DbError&) {
+    // Another computer may have created it at the same moment.
+    if (!postgresDatabaseExists(maintenance, info.database)) throw;
+    return false;
+  }
+  return true;
+}
+
+void removeNewDatabase(const ConnectionInfo& info) {
+  if (info.engine == Engine::SQLite) {
+    QFile::remove(info.path);
+    QFile::remove(info.path + QStringLiteral("-wal"));
+    QFile::remove(info.path + QStringLiteral("-shm"));
+    return;
+  }
+  try {
+    dropPostgresDatabase(info);
+  } catch (...) {
+  }
+}
+
 }  // namespace
+
+QString quotedDatabaseName(const QString& name) {
+  bool plain = !name.isEmpty() && name.toUtf8().size() <= 63;
+  for (const QChar c : name)
+    if (c.category() == QChar::Other_Control || c.isNull()) plain = false;
+  if (!plain) throw DbError(QStringLiteral("invalid database name: %1").arg(name), DbError::Kind::Connection);
+  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
 
 bool createDatabaseIfMissing(const ConnectionInfo& info) {
   if (info.engine == Engine::SQLite) {
@@ -41,48 +83,58 @@ bool createDatabaseIfMissing(const ConnectionInfo& info) {
       throw DbError(QStringLiteral("cannot create folder %1").arg(fi.absolutePath()), DbError::Kind::Connection);
     return true;  // the driver creates the file on open
   }
-  const QString name = checkedName(info.database);
-  auto m = Database::open(maintenanceOf(info));
-  if (postgresDatabaseExists(*m, name)) return false;
-  try {
-    m->execRaw(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
-                   .arg(name));
-  } catch (const DbError&) {
-    // Another computer may have created it at the same moment.
-    if (!postgresDatabaseExists(*m, name)) throw;
-    return false;
-  }
-  return true;
+  quotedDatabaseName(info.database);
+  auto m = openMaintenance(info);
+  return createPostgresDatabase(*m, info);
 }
 
 void dropPostgresDatabase(const ConnectionInfo& info) {
-  const QString name = checkedName(info.database);
-  auto m = Database::open(maintenanceOf(info));
-  m->execRaw(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+  const QString quoted = quotedDatabaseName(info.database);
+  auto m = openMaintenance(info);
+  m->execRaw(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted));
 }
 
-std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info) {
-  const bool created = createDatabaseIfMissing(info);
+std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const NewDatabaseFill& fill, bool* created) {
+  if (created) *created = false;
+  bool madeHere = false;
   std::unique_ptr<Database> db;
+  if (info.engine == Engine::SQLite) {
+    madeHere = createDatabaseIfMissing(info);
+  } else {
+    quotedDatabaseName(info.database);
+    try {
+      db = Database::open(info);
+    } catch (const DbError& refused) {
+      // Whatever refused the database, it is only made when the server does
+      // not have it; otherwise the refusal stands (a wrong password, no right
+      // to connect, a server that is down).
+      std::unique_ptr<Database> m;
+      try {
+        m = openMaintenance(info);
+      } catch (const DbError&) {
+        throw refused;
+      }
+      if (postgresDatabaseExists(*m, info.database)) throw refused;
+      madeHere = createPostgresDatabase(*m, info);
+    }
+  }
   try {
-    db = Database::open(info);
+    if (!db) db = Database::open(info);
     if (schemaIsEmpty(*db)) {
+      Transaction tx(*db);
       createSchema(*db);
-      rebuildDefaultRows(*db, DefaultRowsOptions{});
+      if (fill)
+        fill(*db);
+      else
+        rebuildDefaultRows(*db, DefaultRowsOptions{});
+      tx.commit();
+      db->clearStatementCache();
+      if (created) *created = true;
     }
   } catch (...) {
-    if (created) {
+    if (madeHere) {
       db.reset();
-      if (info.engine == Engine::SQLite) {
-        QFile::remove(info.path);
-        QFile::remove(info.path + QStringLiteral("-wal"));
-        QFile::remove(info.path + QStringLiteral("-shm"));
-      } else {
-        try {
-          dropPostgresDatabase(info);
-        } catch (...) {
-        }
-      }
+      removeNewDatabase(info);
     }
     throw;
   }

@@ -2,19 +2,38 @@
 // Opening the main database: "attach" here means create the database and its
 // schema when missing, so that a new installation starts with a complete one.
 
+#include <functional>
 #include <memory>
 
 #include "foundation/db/database.h"
 
+// A PostgreSQL database name as DDL writes it: quoted, so that capitals,
+// digits and Persian letters stay as typed (the server does not fold a quoted
+// name). Refuses a name that is empty, longer than the server takes (63
+// bytes) or holds a control character.
+QString quotedDatabaseName(const QString& name);
+
 // Creates the database itself when it does not exist: the SQLite file's folder
-// and file, or the PostgreSQL database (text compared byte by byte, as dates
-// and names are compared as text). Gives true when it was created.
+// (the driver makes the file), or the PostgreSQL database, made from the
+// server's maintenance database. A user who may not create databases is told
+// so. Gives true when it was created.
 bool createDatabaseIfMissing(const ConnectionInfo& info);
 
 // Drops a PostgreSQL database (tests and tools only).
 void dropPostgresDatabase(const ConnectionInfo& info);
 
-// Opens the main database; when it holds no table yet, creates the whole schema
-// and the default rows. A failure leaves no half-created database behind: a
-// new SQLite file is removed and a new PostgreSQL database dropped.
-std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info);
+// What a new database gets after its schema, in the same transaction: its
+// default rows. The program passes its own (the tax locations of persons and,
+// in the photo-studio edition, the default articles); without one, the
+// default rows alone.
+using NewDatabaseFill = std::function<void(Database&)>;
+
+// Opens the main database. The named database is opened first, so a user who
+// may reach only that database connects; only when it cannot be opened and
+// the server does not have it is it created. When it holds no table yet, the
+// whole schema and `fill` are written in one transaction. A failure leaves no
+// half-made database behind: a database made here is removed again (the new
+// SQLite file, the new PostgreSQL database). `created` tells whether the
+// schema was made now.
+std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const NewDatabaseFill& fill = {},
+                                           bool* created = nullptr);

@@ -1,6 +1,7 @@
 #include "books/opening_balances.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 #include "books/cash_box.h"
 #include "books/invoice_writers.h"
@@ -104,7 +105,7 @@ void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, 
   updateBalance(ctx.db, QStringLiteral("mashkhas"), person, s * amount, d);
   LedgerRow row;
   row.fchcode = key;
-  row.kind = QStringLiteral("u");
+  row.kind = words::entryMisc();
   row.esmcode = person;
   row.tarikh = d;
   row.sharh = previousBalanceLedgerSharh();
@@ -114,34 +115,48 @@ void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, 
   journal(ctx, d, add, sharh, s * amount, words::bookMisc(), w2);
   journal(ctx, d, add, sharh, o * amount, words::bookCapital(), words::noDirection());
   updateBalance(ctx.db, QStringLiteral("mashkhas2"), words::personCapital(), o * amount, d);
-  capitalLedgerRow(ctx, key, QStringLiteral("u"), d, previousBalanceCapitalSharh() + person, o * amount);
+  capitalLedgerRow(ctx, key, words::entryMisc(), d, previousBalanceCapitalSharh() + person, o * amount);
 }
 
-InitialStockInvoice getInitialStockInvoice(const PostingContext& ctx, const QString& dateTime) {
-  Database& db = ctx.db;
+namespace {
+std::optional<InitialStockInvoice> findInitialStockInvoice(Database& db) {
   QSqlQuery q = db.query(QStringLiteral("SELECT faknum,'' AS tblPrefix,fakcode FROM faktor01 WHERE esmcode=? "
                                         "UNION ALL SELECT faknum,'b' AS tblPrefix,fakcode FROM bfaktor01 WHERE esmcode=?"),
                          {words::personOpeningStock(), words::personOpeningStock()});
-  if (q.next()) {
-    InitialStockInvoice inv{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong()};
-    q.finish();
+  if (!q.next()) return std::nullopt;
+  return InitialStockInvoice{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong()};
+}
+}  // namespace
+
+InitialStockInvoice getInitialStockInvoice(const PostingContext& ctx, const QString& dateTime) {
+  Database& db = ctx.db;
+  if (const auto found = findInitialStockInvoice(db)) return *found;
+  // Insert or select: the unique index on the live header's person lets
+  // only one of several computers saving their first opening stock at once
+  // write the header; the others wait for it and take it.
+  Transaction sp(db);
+  try {
+    InitialStockInvoice inv;
+    inv.fakcode = nextFakID(db).toLongLong();
+    inv.faknum = nextInvoiceNumber(db, InvoiceCounter::Kharid).toLongLong();
+    InvoiceHeader h;
+    h.fakcode = inv.fakcode;
+    h.kind = words::invoicePurchase();
+    h.faknum = inv.faknum;
+    h.esmcode = words::personOpeningStock();
+    h.tarikh = dateTime;
+    h.tozihat = initialStockDescription();
+    h.taxStatus = -1;
+    h.billType = -1;
+    insertInvoiceHeader(db, QStringLiteral("faktor01"), h);
+    sp.commit();
     return inv;
+  } catch (const DbError& e) {
+    if (e.kind() != DbError::Kind::UniqueViolation) throw;
+    sp.rollback();  // the key and the number go back with it
   }
-  q.finish();
-  InitialStockInvoice inv;
-  inv.fakcode = nextFakID(db).toLongLong();
-  inv.faknum = nextInvoiceNumber(db, InvoiceCounter::Kharid).toLongLong();
-  InvoiceHeader h;
-  h.fakcode = inv.fakcode;
-  h.kind = words::invoicePurchase();
-  h.faknum = inv.faknum;
-  h.esmcode = words::personOpeningStock();
-  h.tarikh = dateTime;
-  h.tozihat = initialStockDescription();
-  h.taxStatus = -1;
-  h.billType = -1;
-  insertInvoiceHeader(db, QStringLiteral("faktor01"), h);
-  return inv;
+  if (const auto found = findInitialStockInvoice(db)) return *found;
+  throw DbError(rowChangedText(QStringLiteral("INSERT")), DbError::Kind::RowChanged);
 }
 
 void setGoodInitialStock(const PostingContext& ctx, const GoodInitialStock& g) {
@@ -189,7 +204,7 @@ void setGoodInitialStock(const PostingContext& ctx, const GoodInitialStock& g) {
       }
       initialStockRows(ctx, d, inv.faknum, oldValue, -1, false);
       updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), oldValue, d);
-      capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("n"), d, initialStockChangeSharh() + g.kala, oldValue);
+      capitalLedgerRow(ctx, newLedgerKey(db), words::entryCash(), d, initialStockChangeSharh() + g.kala, oldValue);
     } else {
       q.finish();
       if (g.oldRowId != QLatin1String("-3")) throw AppError(stockChangedByOthersText());
@@ -219,7 +234,7 @@ void setGoodInitialStock(const PostingContext& ctx, const GoodInitialStock& g) {
     insertInvoiceRow(db, QStringLiteral("faktorl"), row, true);
     initialStockRows(ctx, d, inv.faknum, value, 1, true);
     updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), -value, d);
-    capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("n"), d, initialStockLedgerSharh() + g.kala, -value);
+    capitalLedgerRow(ctx, newLedgerKey(db), words::entryCash(), d, initialStockLedgerSharh() + g.kala, -value);
   }
 }
 
@@ -250,14 +265,17 @@ bool postInitialCash(const PostingContext& ctx, double amount) {
     showDlg(1, QString(), initialCashNegativeText());
     return false;
   }
-  const double old =
-      db.scalar(QStringLiteral("SELECT initBalance FROM asandooghs WHERE sanName=?"), {words::defaultCashBoxName()})
-          .toDouble();
-  if (amount == old) return false;
   const QString d = ctx.nowDateTime();
   const QString add = words::opAdd();
   const QString sharh = initialCashSharh();
   Transaction tx(db);
+  // The amount it replaces is read under the write lock: another computer
+  // setting it at the same moment waits, and then reverses this one.
+  const double old = db.scalar(QStringLiteral("SELECT initBalance FROM asandooghs WHERE sanName=?") +
+                                   db.dialect().forUpdate(),
+                               {words::defaultCashBoxName()})
+                         .toDouble();
+  if (amount == old) return false;
   execExactlyOne(db, QStringLiteral("UPDATE asandooghs SET initBalance=? WHERE sanName=?"),
                  {amount, words::defaultCashBoxName()}, QStringLiteral("UPDATE"));
   ensureCapitalPerson(ctx, d);
@@ -266,19 +284,24 @@ bool postInitialCash(const PostingContext& ctx, double amount) {
     journal(ctx, d, add, sharh, -old, words::bookCash(), words::paid());
     journal(ctx, d, add, sharh, old, words::bookCapital(), words::noDirection());
     updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), old, d);
-    capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("n"), d, sharh, old);
+    capitalLedgerRow(ctx, newLedgerKey(db), words::entryCash(), d, sharh, old);
   }
   journal(ctx, d, add, sharh, amount, words::bookCash(), words::received());
   journal(ctx, d, add, sharh, -amount, words::bookCapital(), words::noDirection());
   updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), -amount, d);
-  capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("n"), d, sharh, -amount);
+  capitalLedgerRow(ctx, newLedgerKey(db), words::entryCash(), d, sharh, -amount);
   tx.commit();
   return true;
 }
 
 void setBankInitialBalance(const PostingContext& ctx, const QString& bank, double newBalance) {
   Database& db = ctx.db;
-  const QVariant oldValue = db.scalar(QStringLiteral("SELECT initBalance FROM bank WHERE esmbank=?"), {bank});
+  // The caller's transaction (or a savepoint of it); the balance it replaces
+  // is read with the bank's row locked, so that two computers changing it at
+  // once each reverse what the other posted.
+  Transaction tx(db);
+  const QVariant oldValue =
+      db.scalar(QStringLiteral("SELECT initBalance FROM bank WHERE esmbank=?") + db.dialect().forUpdate(), {bank});
   if (!oldValue.isValid()) throw DbError(rowChangedText(QStringLiteral("UPDATE")), DbError::Kind::RowChanged);
   const double old = oldValue.toDouble();
   if (old == newBalance) return;
@@ -295,7 +318,7 @@ void setBankInitialBalance(const PostingContext& ctx, const QString& bank, doubl
     journal(ctx, d, del, bankInitialCapitalSharh(), -old, words::bookMisc(), words::received());
     journal(ctx, d, del, bankInitialCapitalSharh(), old, words::bookCapital(), words::noDirection());
     updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), old, d);
-    capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("u"), d, bankInitialChangeSharh() + bank, old);
+    capitalLedgerRow(ctx, newLedgerKey(db), words::entryMisc(), d, bankInitialChangeSharh() + bank, old);
   }
   const QString add = words::opAdd();
   journal(ctx, d, add, bankInitialSharh(), newBalance, words::bookBank(), words::received(), bank);
@@ -303,8 +326,9 @@ void setBankInitialBalance(const PostingContext& ctx, const QString& bank, doubl
   journal(ctx, d, add, bankInitialCapitalSharh(), newBalance, words::bookMisc(), words::received());
   journal(ctx, d, add, bankInitialCapitalSharh(), -newBalance, words::bookCapital(), words::noDirection());
   updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), -newBalance, d);
-  capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("u"), d, bankInitialSharh() + QLatin1Char(' ') + bank,
+  capitalLedgerRow(ctx, newLedgerKey(db), words::entryMisc(), d, bankInitialSharh() + QLatin1Char(' ') + bank,
                    -newBalance);
+  tx.commit();
 }
 
 void deleteBankInitialBalance(const PostingContext& ctx, const QString& bank) {
@@ -316,5 +340,5 @@ void deleteBankInitialBalance(const PostingContext& ctx, const QString& bank) {
   journal(ctx, d, del, bankInitialCapitalSharh(), -amount, words::bookMisc(), words::received());
   journal(ctx, d, del, bankInitialCapitalSharh(), amount, words::bookCapital(), words::noDirection());
   updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), amount, d);
-  capitalLedgerRow(ctx, newLedgerKey(db), QStringLiteral("u"), d, bankDeletedSharh() + bank, amount);
+  capitalLedgerRow(ctx, newLedgerKey(db), words::entryMisc(), d, bankDeletedSharh() + bank, amount);
 }

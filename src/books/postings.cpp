@@ -2,11 +2,13 @@
 
 
 #include "books/keys.h"
+#include "books/schema/schema.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
+#include "foundation/text/input_clean.h"
 
 namespace {
 
@@ -139,13 +141,27 @@ void updateBalance(Database& db, const QString& table, const QString& name, doub
 
 // ---------------------------------------------------------------- persons
 
+QString personNameTooLongText(int size) {
+  return QStringLiteral("نام شخص نمی تواند بیشتر از %1 حرف باشد").arg(size);
+}
+
 QString insertPerson(Database& db, const QString& table, const PersonRow& p) {
+  // The name is the person's key in every document: it is refused when too
+  // long, never cut. The other texts are cut to their columns, alike on both
+  // engines.
+  const int nameSize = textColumnSize(table, QStringLiteral("esm"));
+  if (nameSize > 0 && columnLength(p.esm) > nameSize) throw AppError(personNameTooLongText(nameSize));
+  auto fit = [&](const char* column, const QString& text) {
+    const int size = textColumnSize(table, QLatin1String(column));
+    return size > 0 ? cutToLength(text, size) : text;
+  };
   const QString code = shNameCode(db, p.esm);
   db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
               QStringLiteral(" (code,esm,mondeh,phone,address,gooroh,tozihat,ezamen,tozihatzamen,saghf,tarikh) "
                              "VALUES (?,?,0,?,?,?,?,?,?,?,?)"),
-          {code.toLongLong(), p.esm, p.phone, p.address, p.gooroh, p.tozihat, p.ezamen, p.tozihatzamen, p.saghf,
-           p.tarikh});
+          {code.toLongLong(), p.esm, fit("phone", p.phone), fit("address", p.address), fit("gooroh", p.gooroh),
+           fit("tozihat", p.tozihat), fit("ezamen", p.ezamen), fit("tozihatzamen", p.tozihatzamen), p.saghf,
+           fit("tarikh", p.tarikh)});
   return code;
 }
 

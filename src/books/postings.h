@@ -113,7 +113,10 @@ struct PersonRow {
 };
 
 // A new person with balance 0 in `mashkhas` or `mashkhas2`; gives its code.
+// A name longer than its column is refused (AppError with
+// personNameTooLongText); the other texts are cut to their columns.
 QString insertPerson(Database& db, const QString& table, const PersonRow& person);
+QString personNameTooLongText(int size);
 
 
 // ---------------------------------------------------------------- expenses

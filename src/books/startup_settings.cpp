@@ -32,6 +32,9 @@ inline QString oldVatSwitchedOff() {
   return QStringLiteral("ارزش افزوده غیر فعال شد\r\n***از طریق منوی تنظیمات، تنظیم امکانات آنرا فعال نمایید***\r\nدر صورت نیاز به استفاده از ارزش افزوده به سبک نسخه های قدیمی با ما تماس تلفنی بگیرید.");
 }
 inline QString badLogo() { return QStringLiteral("آرم فاکتور مشکل دارد"); }
+inline QString scaleQuestion() {
+  return QStringLiteral("فقط در صورتی که از ترازوی صدر استفاده می نمایید، این قابلیت رافعال نمایید.\r\nآیا شما از ترازوی صدر استفاده می نمایید؟");
+}
 inline QString badBackground() { return QStringLiteral("خطایی در روند برنامه پیش آمد\rعكس زمینه حذف می شود"); }
 }  // namespace text
 
@@ -103,6 +106,44 @@ StartupSettings& startupSettings() {
   return settings;
 }
 
+namespace {
+std::function<void()> g_featureListener;
+
+struct SwitchPlace {
+  bool StartupSettings::*value;
+  const char* key;
+};
+SwitchPlace switchPlace(FeatureSwitch which) {
+  switch (which) {
+    case FeatureSwitch::Barcode: return {&StartupSettings::useBarcode, "C_Barcode"};
+    case FeatureSwitch::Installments: return {&StartupSettings::useInstallments, "C_Ghesti"};
+    case FeatureSwitch::MultiPrice: return {&StartupSettings::useMultiPrice, "c_MultiPrice"};
+    case FeatureSwitch::SMS: return {&StartupSettings::useSMS, "C_SMS"};
+    case FeatureSwitch::Client: return {&StartupSettings::isClient, "c_client"};
+  }
+  return {&StartupSettings::useBarcode, "C_Barcode"};
+}
+}  // namespace
+
+bool featureSwitch(const StartupSettings& s, FeatureSwitch which) { return s.*(switchPlace(which).value); }
+
+void setFeatureSwitch(StartupSettings& s, FeatureSwitch which, bool on) {
+  const SwitchPlace place = switchPlace(which);
+  IniFile ini(activationDataPath());
+  ini.writeBool(QStringLiteral("version"), QLatin1String(place.key), on);
+  ini.save();
+  s.*(place.value) = on;
+  if (g_featureListener) g_featureListener();
+}
+
+void setFeatureSwitchListener(std::function<void()> listener) { g_featureListener = std::move(listener); }
+
+int chooseBarcodeFormat(const QString& caption, int format) {
+  if (format == 1 && !ask(caption, text::scaleQuestion(), DefaultAnswer::No)) return getBarcodeFormat();
+  setBarcodeFormat(static_cast<quint8>(format == 1 ? 1 : 0));
+  return getBarcodeFormat();
+}
+
 void loadFeatureToggles(StartupSettings& s) {
   const IniFile ini(activationDataPath());
   const QString install = QStringLiteral("installation");
@@ -134,25 +175,29 @@ void set_const(StartupSettings& s, Database& main, Database& prefDb, const Start
   } catch (const std::exception& e) {
     fail(QString(), QStringLiteral("VAT3: ") + exceptionText(e));
   }
-  // 3 and 4. The old-style VAT is never left on by a settings load.
+  // 3 and 4. The old-style VAT is never left on by a settings load. What is
+  // said depends on what the switch-off did: "switched off" only when
+  // something was.
+  const auto switchOff = [&] {
+    const bool off = disableOldStyleVAT(main);
+    if (off && hooks.vatSwitchedOff) hooks.vatSwitchedOff();
+    return off;
+  };
   try {
-    s.oldStyleVat = checkVATReady(main, TNY_Lib::today(), hooks.disableVAT);
+    s.oldStyleVat = checkVATReady(main, TNY_Lib::today(), [&] { switchOff(); });
   } catch (const std::exception& e) {
     s.oldStyleVat = false;
     try {
-      if (hooks.runOldVatAction) hooks.runOldVatAction(false);
-      showErrorDlg(text::oldVatFailed() + exceptionText(e));
+      showErrorDlg((switchOff() ? text::oldVatFailed() : text::vatParamsFailed()) + exceptionText(e));
     } catch (const std::exception& e2) {
       showErrorDlg(text::vatParamsFailed() + exceptionText(e2));
     }
   }
   if (s.oldStyleVat) {
+    s.oldStyleVat = false;
     try {
-      if (hooks.disableVAT) hooks.disableVAT();
-      s.oldStyleVat = false;
-      showErrorDlg(text::oldVatSwitchedOff());
+      if (switchOff()) showErrorDlg(text::oldVatSwitchedOff());
     } catch (const std::exception& e) {
-      s.oldStyleVat = false;
       showErrorDlg(text::vatParamsFailed() + exceptionText(e));
     }
   }

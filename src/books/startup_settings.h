@@ -136,10 +136,25 @@ struct StartupSettings {
 // The process-wide settings object.
 StartupSettings& startupSettings();
 
+// ---- the feature switches of activationData.ini
+enum class FeatureSwitch { Barcode, Installments, MultiPrice, SMS, Client };
+// The value a switch has in the settings.
+bool featureSwitch(const StartupSettings& s, FeatureSwitch which);
+// Sets a switch in the settings and in activationData.ini at once ("1" on,
+// "0" off); then the listener runs (the main window's check marks follow).
+void setFeatureSwitch(StartupSettings& s, FeatureSwitch which, bool on);
+void setFeatureSwitchListener(std::function<void()> listener);
+
+// The barcode format choice of the menus: 0 standard barcodes at once; 1
+// (scale barcodes) only after the user confirms he uses such scales. Gives
+// the format stored afterwards.
+int chooseBarcodeFormat(const QString& caption, int format);
+
 // What a settings load needs of the main window.
 struct StartupHooks {
-  std::function<void()> disableVAT;  // switches the old-style VAT off
-  std::function<void(bool)> runOldVatAction;  // the old-style VAT action with the given check mark
+  // Runs after the load switched the old-style VAT off (it is never left on):
+  // the main window reads its goods search set again.
+  std::function<void()> vatSwitchedOff;
   QString mainWindowCaption;
 };
 
@@ -149,7 +164,9 @@ void loadFeatureToggles(StartupSettings& s);
 
 // The "pref" group, the Pref_Mng keys, the program's ini file, the timers and
 // the background. A stored value that is not a valid Boolean or integer stops
-// the load there with AppError; the values read before it stay.
+// the load there with AppError; the values read before it stay. The old-style
+// VAT found on is switched off, and the user told so only when something was
+// switched off.
 void set_const(StartupSettings& s, Database& main, Database& prefDb, const StartupHooks& hooks = {});
 // The "prnpref" group, MARGINLEFT and the logo.
 void set_prnconst(StartupSettings& s, Database& main, Database& prefDb);

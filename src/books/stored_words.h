@@ -91,6 +91,25 @@ inline QString emptyNameFill() { return QStringLiteral(" _"); }  // stands in fo
 inline QString articleVat() { return QStringLiteral("مالیات ارزش افزوده"); }  // the VAT pseudo-article row of an invoice
 inline QString articlePersonnelService() { return QStringLiteral("خدمات پرسنلی"); }  // the personnel service of the photo studio, code 1
 
+// Entry kinds of person ledger rows (ashkhas.kind, ashkhas2.kind): what made the row
+inline QString entryInvoice() { return QStringLiteral("k"); }  // an invoice's total on the person
+inline QString entryMarketerWage() { return QStringLiteral("d"); }
+inline QString entryCash() { return QStringLiteral("n"); }  // cash received or paid; opening stock and cash
+inline QString entryNonCash() { return QStringLiteral("g"); }
+inline QString entryMisc() { return QStringLiteral("u"); }  // miscellaneous; opening balances of persons and banks
+inline QString entryVoucher() { return QStringLiteral("b"); }
+inline QString entryCheque() { return QStringLiteral("c"); }
+inline QString entrySpentCheque() { return QStringLiteral("j"); }
+inline QString entryTransfer() { return QStringLiteral("h"); }  // a transfer or card payment received or paid
+inline QString entryTransferFromCash() { return QStringLiteral("v"); }
+inline QString entryTransferFromBank() { return QStringLiteral("l"); }
+inline QString entryPersonToPerson() { return QStringLiteral("s"); }
+inline QString entryExpense() { return QStringLiteral("t"); }
+inline QString entryExpenseFromMainWindow() { return QStringLiteral("z"); }
+inline QString entryDescription() { return QStringLiteral("a"); }
+inline QString entryArchiveBalance() { return QStringLiteral("y"); }
+inline QString entryPhotoReceipt() { return QStringLiteral("w"); }
+
 // Source kinds of ledger rows (ashkhas.PK)
 inline QString sourceDocument() { return QStringLiteral("o"); }  // invoice or receipt
 inline QString sourceProjectDeal() { return QStringLiteral("p"); }

@@ -9,6 +9,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/settings/settings_new_pref.h"
 
 namespace {
 
@@ -289,6 +290,20 @@ double roundHalfEven(double value) {
 double vatAmount(bool vatIncluded, double percent, double amount) {
   if (percent == 0 || vatIncluded) return 0;
   return amount * percent / 100;
+}
+
+QString oldStyleVatOffText() { return QStringLiteral("مالیات ارزش افزوده غیر فعال شد."); }
+
+bool disableOldStyleVAT(Database& db) {
+  setTTMSRepEnabled(false);
+  const QVariant cod = db.scalar(QStringLiteral("SELECT cod FROM anbar WHERE kala = ? ORDER BY cod"), {words::articleVat()});
+  if (!cod.isValid() || cod.isNull()) return false;
+  int removed = 0;
+  Transaction tx(db);
+  for (const char* table : {"NAutoRowBuy", "NAutoRowSell", "NAutoRowRevBuy", "NAutoRowRevSell"})
+    removed += db.exec(QStringLiteral("DELETE FROM %1 WHERE Kalakey = ?").arg(QLatin1String(table)), {cod});
+  tx.commit();
+  return removed > 0;
 }
 
 bool checkVATReady(Database& db, const QString& today, const std::function<void()>& disableVAT) {

@@ -113,3 +113,11 @@ double vatAmount(bool vatIncluded, double percent, double amount);
 // window switches the old-style VAT off), tells the user and gives false.
 // `today` is today's date text.
 bool checkVATReady(Database& db, const QString& today, const std::function<void()>& disableVAT);
+
+// Switches the old-style VAT off: the seasonal tax report goes off, and the
+// VAT pseudo-article (kept) is taken out of the four automatic-row tables, in
+// one transaction. Gives true when it was registered anywhere, that is when
+// something was switched off; the caller then tells the user.
+bool disableOldStyleVAT(Database& db);
+// The message after it.
+QString oldStyleVatOffText();

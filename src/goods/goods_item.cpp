@@ -9,6 +9,7 @@
 #include "books/keys.h"
 #include "books/opening_balances.h"
 #include "books/postings.h"
+#include "books/schema/schema.h"
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
@@ -18,18 +19,19 @@
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/text/digits.h"
+#include "foundation/text/input_clean.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
 #include "goods/goods_texts.h"
 
 namespace {
 
-// Column sizes of `anbar`; longer texts are cut rather than refused by one
-// engine and kept by the other.
-constexpr int kNameLength = 70;
-constexpr int kUnitLength = 50;
-constexpr int kCodeLength = 50;
-constexpr int kWarehouseLength = 30;
+// A text of `anbar` cut to its column, between whole characters: longer
+// texts are cut alike on both engines rather than refused by one and kept by
+// the other.
+QString fitted(const char* column, const QString& text) {
+  return cutToLength(text, textColumnSize(QStringLiteral("anbar"), QLatin1String(column)));
+}
 
 QString caption() { return gtext::itemDialogCaption(); }
 
@@ -65,9 +67,9 @@ bool mayEnterInitialStock(Database& db) {
 // Refusal after the message.
 CheckedItem checkForm(const PostingContext& ctx, const GoodsItemForm& form, bool isNew, const GoodsChange* change) {
   GoodsItem g;
-  g.kala = cleanItemText(form.name).left(kNameLength);
-  g.anbarnum = cleanWarehouseText(form.warehouse).left(kWarehouseLength);
-  g.gooroh = form.group.trimmed();
+  g.kala = fitted("kala", cleanItemText(form.name));
+  g.anbarnum = fitted("anbarnum", cleanWarehouseText(form.warehouse));
+  g.gooroh = fitted("gooroh", form.group.trimmed());
   // Reserved rows keep their name and group (the personnel service also its
   // warehouse), whatever reached the form.
   if (change && isReservedGoodsRow(change->code, change->oldName)) {
@@ -83,7 +85,7 @@ CheckedItem checkForm(const PostingContext& ctx, const GoodsItemForm& form, bool
   if (g.vatPercent < 0 || g.vatPercent > 100)
     refuse(fail, gtext::vatPercentWrong(), GoodsField::VatPercent);
   g.sstid = form.sstid.trimmed();
-  if (!g.sstid.isEmpty() && g.sstid.size() != 13) refuse(fail, gtext::sstidWrong(), GoodsField::Sstid);
+  if (!g.sstid.isEmpty() && columnLength(g.sstid) != 13) refuse(fail, gtext::sstidWrong(), GoodsField::Sstid);
   if (g.kala == words::articlePersonnelService() && (isNew || change->code != 1))
     refuse(warn, gtext::cannotCreatePersonnel(), GoodsField::Name);
   if (g.kala.contains(gtext::warehouseTag())) refuse(warn, gtext::warehouseTagInName(), GoodsField::Name);
@@ -95,16 +97,16 @@ CheckedItem checkForm(const PostingContext& ctx, const GoodsItemForm& form, bool
   g.saghf = numberOr(form.reorder, GoodsField::Reorder);
   g.joz = numberOr(form.ratio, GoodsField::Ratio);
   if (g.joz == 0) g.joz = 1;
-  g.vahed1 = form.unit1.trimmed().left(kUnitLength);
+  g.vahed1 = fitted("vahed1", form.unit1.trimmed());
   if (g.vahed1.isEmpty()) g.vahed1 = QStringLiteral("عدد");
-  g.vahed2 = form.unit2.trimmed().left(kUnitLength);
+  g.vahed2 = fitted("vahed2", form.unit2.trimmed());
   g.ghymat = numberOr(form.buyPrice, GoodsField::BuyPrice);
   g.ghymatf = numberOr(form.salePrice, GoodsField::SalePrice);
   g.p2 = numberOr(form.p2, GoodsField::Prices);
   g.p3 = numberOr(form.p3, GoodsField::Prices);
   g.p4 = numberOr(form.p4, GoodsField::Prices);
-  g.barcode = form.barcode.trimmed().left(kCodeLength);
-  g.userCode = form.userCode.trimmed().left(kCodeLength);
+  g.barcode = fitted("barcode", form.barcode.trimmed());
+  g.userCode = fitted("userCode", form.userCode.trimmed());
   g.vatType = form.vatType;
   g.vatIncluded = form.vatIncluded ? 1 : 0;
   g.kharab = 0;
@@ -235,6 +237,10 @@ GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm&
       throw Refusal{GoodsField::None};
   } catch (const Refusal& r) {
     return {false, r.focus, 0};
+  } catch (const std::exception& e) {
+    // The checks read the database too: a lost connection is told, nothing saved.
+    goods::showSaveError(e, gtext::saveFailed());
+    return {false, GoodsField::None, 0};
   }
 
   const GoodsItem& g = c.item;
@@ -278,6 +284,9 @@ GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemF
       refuse(fail, existsText(g.kala, g.anbarnum), GoodsField::Name);
   } catch (const Refusal& r) {
     return {false, r.focus, 0};
+  } catch (const std::exception& e) {
+    goods::showSaveError(e, gtext::saveFailed());
+    return {false, GoodsField::None, 0};
   }
 
   const GoodsItem& g = c.item;

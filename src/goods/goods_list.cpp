@@ -109,9 +109,10 @@ GoodsQuery buildGoodsQuery(Database& db, const GoodsFilterChoices& c) {
   if (c.advancedOpen) {
     if (!c.pattern.isEmpty()) {
       // The user's own pattern: "%" and "_" are wildcards here, as the
-      // dialog's help says; the pattern is still only a bound value.
+      // dialog's help says, and nothing else is special (a "\" is a "\");
+      // the pattern is still only a bound value.
       where << pick(kTextColumns, c.textField) + (c.likeIndex == 1 ? QStringLiteral(" NOT ") : QStringLiteral(" ")) +
-                   db.dialect().like();
+                   db.dialect().patternLike();
       q.values << c.pattern;
     }
     if (!c.compareValue.isEmpty()) {

@@ -49,7 +49,8 @@ inline QString itemDefined() { return QStringLiteral("كالای مورد نظر
 inline QString changeJournal() { return QStringLiteral("تغییر كالای "); }
 inline QString toWord() { return QStringLiteral(" به "); }
 inline QString barcodeFormatMenu() { return QStringLiteral("فرمت بارکد"); }
-inline QString scaleQuestion() { return QStringLiteral("فقط در صورتی که از ترازوی صدر استفاده می نمایید، این قابلیت رافعال نمایید.\r\nآیا شما از ترازوی صدر استفاده می نمایید؟"); }
+inline QString vatPercentLabel() { return QStringLiteral("درصد مالیات"); }
+inline QString sstidLabel() { return QStringLiteral("کد سامانه مودیان"); }
 inline QString removeWarehouseMenu() { return QStringLiteral("حذف انبار از ليست"); }
 inline QString warehouseHint() { return QStringLiteral("براي حذف انبار دکمه سمت راست ماوس را کليک نماييد"); }
 inline QString cancelEnd() { return QStringLiteral("&انصراف-پايان"); }

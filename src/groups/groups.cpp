@@ -7,6 +7,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/text/input_clean.h"
 #include "groups/groups_texts.h"
 
 namespace {
@@ -35,7 +36,7 @@ QString askName(const QString& caption, const QString& defaultText) {
   r.prompt = grouptext::groupNamePrompt();
   r.maxDigits = kGroupNameLength;
   r.defaultText = defaultText;
-  return inputBox(r).left(kGroupNameLength);
+  return cutToLength(inputBox(r), kGroupNameLength);
 }
 
 // Refuses a name that is already a group of the kind, with the caption of the

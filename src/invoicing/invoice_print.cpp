@@ -217,7 +217,7 @@ InvoicePrintData loadInvoicePrint(Database& db, qint64 fakcode, InvoicePrintOrig
   QSqlQuery others = db.query(QStringLiteral("SELECT esmcode, mondehf FROM ") +
                                   QString::fromLatin1(archived ? "bashkhas" : "ashkhas") +
                                   QStringLiteral(" WHERE fchcode = ? AND kind = ? AND esmcode <> ?"),
-                              {fakcode, QStringLiteral("k"), d.personName});
+                              {fakcode, words::entryInvoice(), d.personName});
   while (others.next()) {
     const QString name = others.value(0).toString();
     d.settlement << SettlementLine{QLatin1Char('s'), formatAmount(std::abs(others.value(1).toDouble())),
@@ -275,7 +275,7 @@ PersonBalance readPersonBalance(Database& db, const QString& personName, qint64 
     for (const char* table : {"ashkhas", "bashkhas"})
       own += db.scalar(QStringLiteral("SELECT SUM(mondehf) FROM ") + QLatin1String(table) +
                            QStringLiteral(" WHERE fchcode = ? AND kind = ? AND esmcode = ?"),
-                       {fakcode, QStringLiteral("k"), personName})
+                       {fakcode, words::entryInvoice(), personName})
                  .toDouble();
   }
   b.withoutInvoice = b.current - own;

@@ -52,16 +52,24 @@ void postRowDiscounts(const PostingContext& ctx, const RowDiscountPosting& p) {
   // changed, whenever it runs.
   const QString month = rowDiscountMonthKey(p.invoiceDate.isEmpty() ? p.dateTime : p.invoiceDate);
   const double delta = p.factor * p.total;
-  const QVariant code = db.scalar(
-      QStringLiteral("SELECT code FROM hazineh WHERE tarikh=? AND kind=? AND pardar=? ORDER BY code DESC"),
-      {month, words::expenseRowDiscount(), p.pardar});
-  if (code.isValid() && !code.isNull()) {
-    execExactlyOne(db, QStringLiteral("UPDATE hazineh SET mablagh=mablagh+? WHERE code=?"), {delta, code},
-                   QStringLiteral("UPDATE"));
-  } else {
-    insertExpenseRow(db, QStringLiteral("hazineh"),
-                     {nextHazinehID(db).toLongLong(), words::expenseRowDiscount(), 0, 0, delta, month,
-                      rowDiscountTotalSharh(), 0, p.pardar});
+  // One row per month and direction (a unique index): update it, or insert
+  // it when the month has none. The insert runs under a savepoint: when
+  // another computer inserts the month's row at the same moment, the insert
+  // waits for it, is refused, and the row it made is updated instead.
+  const QString update = QStringLiteral("UPDATE hazineh SET mablagh=mablagh+? WHERE tarikh=? AND kind=? AND pardar=?");
+  const QVariantList values{delta, month, words::expenseRowDiscount(), p.pardar};
+  if (db.exec(update, values) == 0) {
+    Transaction sp(db);
+    try {
+      insertExpenseRow(db, QStringLiteral("hazineh"),
+                       {nextHazinehID(db).toLongLong(), words::expenseRowDiscount(), 0, 0, delta, month,
+                        rowDiscountTotalSharh(), 0, p.pardar});
+      sp.commit();
+    } catch (const DbError& e) {
+      if (e.kind() != DbError::Kind::UniqueViolation) throw;
+      sp.rollback();
+      execExactlyOne(db, update, values, QStringLiteral("UPDATE"));
+    }
   }
   insertCashRow(db, {p.dateTime, p.amal, rowDiscountExpenseSharh() + p.invoiceKind + p.invoiceNumber,
                      p.expenseSign * p.total, words::bookExpense(), words::noDirection(), ctx.user, QString()});

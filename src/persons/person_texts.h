@@ -22,8 +22,19 @@ inline QString zeroShareQuestion() { return QStringLiteral("درصد شراكت 
 
 
 // Tax locations
-inline QString taxImportNotice() { return QStringLiteral("لیست استان ها و شهرهای کشور به نرم افزار شما اضافه خواهند شد.\r\nاین عمل کمی طولانی خواهد بود، لطفا صبور باشید. ......"); }
 inline QString processErrorLine() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\n"); }
+inline QString taxImportCaption() { return QStringLiteral("ورود استان ها، شهرها و ادارات کل مالیاتی از فایل"); }
+inline QString taxImportFileFilter() { return QStringLiteral("فایل اکسل یا CSV (*.xlsx *.csv)"); }
+inline QString taxFileHoldsNoTable() {
+  return QStringLiteral("در فایل انتخاب شده جدول شهرها (ostanCode، ostan، ShahrCode، Shahr) یا ادارات کل "
+                        "(EdareKolCode، EdareKolName، OstanCode) پیدا نشد:\r\n");
+}
+inline QString taxRowPlace(const QString& table, int row) { return QStringLiteral("%1، ردیف %2").arg(table).arg(row); }
+inline QString taxCodeNotNumber() { return QStringLiteral("کد عدد صحیح نمی باشد"); }
+inline QString taxNameMissing() { return QStringLiteral("نام وارد نشده"); }
+inline QString taxImportCounts(int taken, int refused) {
+  return QStringLiteral("%1 ردیف وارد شد، %2 ردیف پذیرفته نشد").arg(taken).arg(refused);
+}
 
 // ================================ person statement, its filter, the person account entry
 

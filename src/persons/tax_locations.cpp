@@ -1,107 +1,157 @@
 #include "persons/tax_locations.h"
 
-#include <QFile>
-#include <QSqlQuery>
-
-#include "books/stored_words.h"
+#include "books/schema/default_rows.h"
+#include "books/schema/schema.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/input_clean.h"
 #include "persons/person_texts.h"
-
-static void initTaxLocationData() { Q_INIT_RESOURCE(tax_locations); }
+#include "printing/table_import.h"
 
 namespace {
 
-bool hasRows(Database& db, const char* table) {
-  return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong() > 0;
+const QStringList kCityColumns = {QStringLiteral("ostanCode"), QStringLiteral("ostan"), QStringLiteral("ShahrCode"),
+                                  QStringLiteral("Shahr")};
+const QStringList kOfficeColumns = {QStringLiteral("EdareKolCode"), QStringLiteral("EdareKolName"),
+                                    QStringLiteral("OstanCode")};
+
+bool allFound(const QList<int>& columns) {
+  for (int c : columns)
+    if (c < 0) return false;
+  return true;
 }
 
-// Inserts one row when its key is not there yet; gives whether it inserted.
-bool insertMissing(Database& db, const TaxLocationRow& r) {
-  switch (r.kind.unicode()) {
-    case 'P':
-      if (db.scalar(QStringLiteral("SELECT count(*) FROM Province WHERE provinceId = ?"), {r.id}).toInt() > 0) return false;
-      db.exec(QStringLiteral("INSERT INTO Province (provinceId, proviceName) VALUES (?, ?)"), {r.id, r.name});
-      return true;
-    case 'C':
-      if (db.scalar(QStringLiteral("SELECT count(*) FROM City WHERE CityId = ?"), {r.id}).toInt() > 0) return false;
-      db.exec(QStringLiteral("INSERT INTO City (CityId, provinceId, CityName) VALUES (?, ?, ?)"),
-              {r.id, r.provinceId, r.name});
-      return true;
-    case 'O':
-      if (db.scalar(QStringLiteral("SELECT count(*) FROM mainOffices WHERE EdareKolCode = ?"), {r.id}).toInt() > 0)
-        return false;
-      db.exec(QStringLiteral("INSERT INTO mainOffices (EdareKolCode, EdareKolName, ostanCode) VALUES (?, ?, ?)"),
-              {r.id, r.name, r.provinceId});
-      return true;
+QString cell(const QStringList& row, int column) { return row.value(column).trimmed(); }
+
+// A code of the file as a whole number; false when it is none.
+bool wholeNumber(const QString& text, qint64* value) {
+  bool ok = false;
+  const QString t = latinDigits(text.trimmed());
+  qint64 v = t.toLongLong(&ok);
+  if (!ok) {
+    // A workbook may hold a whole number as "17.0".
+    const double d = t.toDouble(&ok);
+    if (!ok || d != static_cast<double>(static_cast<qint64>(d))) return false;
+    v = static_cast<qint64>(d);
   }
-  return false;
+  if (v <= 0 || v > 2147483647) return false;
+  *value = v;
+  return true;
+}
+
+// The text cut to its column's size.
+QString fitted(const QString& table, const QString& column, const QString& text) {
+  const int size = textColumnSize(table, column);
+  return size > 0 ? cutToLength(text, size) : text;
 }
 
 }  // namespace
 
-QList<TaxLocationRow> shippedTaxLocations() {
-  initTaxLocationData();
-  QList<TaxLocationRow> rows;
-  QFile f(QStringLiteral(":/tax/tax_locations.tsv"));
-  if (!f.open(QIODevice::ReadOnly)) throw AppError(QStringLiteral("the list of provinces is missing from the program"));
-  for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-    if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-    const QStringList p = line.split(QLatin1Char('\t'));
-    TaxLocationRow r;
-    r.kind = p.value(0).at(0);
-    r.id = p.value(1).toInt();
-    if (r.kind == QLatin1Char('P') && p.size() == 3) {
-      r.name = p[2];
-      r.provinceId = r.id;
-    } else if (r.kind == QLatin1Char('C') && p.size() == 4) {
-      r.provinceId = p[2].toInt();
-      r.name = p[3];
-    } else if (r.kind == QLatin1Char('O') && p.size() == 4) {
-      r.name = p[2];
-      r.provinceId = p[3].toInt();
-    } else {
-      throw AppError(QStringLiteral("bad line in the list of provinces: ") + line);
-    }
-    rows << r;
-  }
-  return rows;
-}
-
-bool hasTaxLocations(Database& db) {
-  return hasRows(db, "Province") && hasRows(db, "City") && hasRows(db, "mainOffices");
-}
-
-TaxLocationImport importTaxLocations(Database& db) {
-  TaxLocationImport result;
-  const QList<TaxLocationRow> rows = shippedTaxLocations();
-  {
-    Transaction tx(db);
-    // Provinces first: cities refer to them.
-    for (const QChar kind : {QLatin1Char('P'), QLatin1Char('C'), QLatin1Char('O')}) {
-      for (const TaxLocationRow& r : rows) {
-        if (r.kind != kind) continue;
-        Transaction row(db);  // a savepoint: a refused row leaves the others
-        try {
-          if (insertMissing(db, r)) ++result.added;
-          row.commit();
-        } catch (const DbError& e) {
-          result.errors << QStringLiteral("%1 %2: %3").arg(r.name).arg(r.id).arg(e.text());
-        }
+TaxLocationFile readTaxLocationFile(const QString& path) {
+  TaxLocationFile file;
+  for (const ImportedTable& table : readImportFile(path)) {
+    QList<int> cities, offices;
+    for (int r = 0; r < table.rows.size(); ++r) {
+      const QStringList& row = table.rows.at(r);
+      const QList<int> cityHeader = headerColumns(row, kCityColumns);
+      const QList<int> officeHeader = headerColumns(row, kOfficeColumns);
+      // A header row starts a table; the rows below it belong to it.
+      if (allFound(cityHeader) && headerColumns(row, {kOfficeColumns.first()}).first() < 0) {
+        cities = cityHeader;
+        offices.clear();
+        continue;
       }
+      if (allFound(officeHeader)) {
+        offices = officeHeader;
+        cities.clear();
+        continue;
+      }
+      bool empty = true;
+      for (const QString& c : row) empty = empty && c.trimmed().isEmpty();
+      if (empty) continue;
+      const QString line = persontext::taxRowPlace(table.name, r + 1);
+      if (!cities.isEmpty())
+        file.cities.append({line, cell(row, cities[0]), cell(row, cities[1]), cell(row, cities[2]), cell(row, cities[3])});
+      else if (!offices.isEmpty())
+        file.offices.append({line, cell(row, offices[0]), cell(row, offices[1]), cell(row, offices[2])});
     }
-    tx.commit();
   }
-  if (!result.errors.isEmpty()) fail(QString(), result.errors.join(QStringLiteral("\r\n")));
+  if (file.cities.isEmpty() && file.offices.isEmpty()) throw AppError(persontext::taxFileHoldsNoTable() + path);
+  return file;
+}
+
+TaxLocationImport importTaxLocations(Database& db, const TaxLocationFile& file) {
+  TaxLocationImport result;
+  auto refuse = [&](const QString& line, const QString& why) {
+    ++result.refused;
+    result.refusals << line + QStringLiteral(": ") + why;
+  };
+  // A row is written under a savepoint of its own: a refused one leaves the others.
+  auto write = [&](const QString& line, const QString& sql, const QVariantList& values) {
+    Transaction row(db);
+    try {
+      db.exec(sql, values);
+      row.commit();
+      ++result.taken;
+    } catch (const DbError& e) {
+      row.rollback();
+      refuse(line, adoErrorText(e));
+    }
+  };
+
+  Transaction tx(db);
+  if (!file.cities.isEmpty()) {
+    // The provinces are replaced; their cities go with them (the key of a
+    // city names its province) and come back from the file.
+    db.exec(QStringLiteral("DELETE FROM City"));
+    db.exec(QStringLiteral("DELETE FROM Province"));
+    QList<qint64> provinces;
+    for (const TaxCityRow& r : file.cities) {
+      qint64 province = 0, city = 0;
+      if (!wholeNumber(r.provinceCode, &province) || !wholeNumber(r.cityCode, &city)) {
+        refuse(r.line, persontext::taxCodeNotNumber());
+        continue;
+      }
+      if (r.provinceName.isEmpty() || r.cityName.isEmpty()) {
+        refuse(r.line, persontext::taxNameMissing());
+        continue;
+      }
+      if (!provinces.contains(province)) {
+        db.exec(QStringLiteral("INSERT INTO Province (provinceId, proviceName) VALUES (?, ?)"),
+                {province, fitted(QStringLiteral("Province"), QStringLiteral("proviceName"), r.provinceName)});
+        provinces << province;
+      }
+      write(r.line, QStringLiteral("INSERT INTO City (CityId, provinceId, CityName) VALUES (?, ?, ?)"),
+            {city, province, fitted(QStringLiteral("City"), QStringLiteral("CityName"), r.cityName)});
+    }
+  }
+  if (!file.offices.isEmpty()) {
+    db.exec(QStringLiteral("DELETE FROM mainOffices"));
+    for (const TaxOfficeRow& r : file.offices) {
+      qint64 office = 0, province = 0;
+      if (!wholeNumber(r.officeCode, &office) || !wholeNumber(r.provinceCode, &province)) {
+        refuse(r.line, persontext::taxCodeNotNumber());
+        continue;
+      }
+      if (r.officeName.isEmpty()) {
+        refuse(r.line, persontext::taxNameMissing());
+        continue;
+      }
+      write(r.line, QStringLiteral("INSERT INTO mainOffices (EdareKolCode, EdareKolName, ostanCode) VALUES (?, ?, ?)"),
+            {office, fitted(QStringLiteral("mainOffices"), QStringLiteral("EdareKolName"), r.officeName), province});
+    }
+  }
+  tx.commit();
   return result;
 }
 
-void insertDefaultTaxLocation(Database& db) {
-  Transaction tx(db);
-  insertMissing(db, {QLatin1Char('P'), kDefaultProvinceId, kDefaultProvinceId, words::defaultProvinceName()});
-  insertMissing(db, {QLatin1Char('C'), kDefaultCityId, kDefaultProvinceId, words::defaultCityName()});
-  insertMissing(db, {QLatin1Char('O'), kDefaultOfficeCode, kDefaultProvinceId, words::defaultProvinceName()});
-  tx.commit();
+QString taxImportReport(const TaxLocationImport& r) {
+  QString text = persontext::taxImportCounts(r.taken, r.refused);
+  constexpr int kShown = 20;
+  for (int i = 0; i < r.refusals.size() && i < kShown; ++i) text += QStringLiteral("\r\n") + r.refusals.at(i);
+  if (r.refusals.size() > kShown) text += QStringLiteral("\r\n…");
+  return text;
 }
 
 int fillDefaultTaxLocation(Database& db) {
@@ -116,12 +166,9 @@ int fillDefaultTaxLocation(Database& db) {
       {kDefaultCityId});
 }
 
-void rebuildTaxLocations(Database& db, bool outdated) {
+void rebuildTaxLocations(Database& db) {
   try {
-    if (!hasTaxLocations(db) || outdated) {
-      showDlg(1, QString(), persontext::taxImportNotice());
-      importTaxLocations(db);
-    }
+    if (!hasTaxLocations(db)) insertDefaultTaxLocation(db);
     fillDefaultTaxLocation(db);
   } catch (const std::exception& e) {
     showDlg(0, QString(), persontext::processErrorLine() + exceptionText(e));

@@ -2,51 +2,60 @@
 // Provinces, cities and tax head offices of the persons' tax identity, and the
 // default location of persons that have none.
 //
-// The list ships inside the program (a resource written from the public list
-// of provinces; its header tells its source and limits). An import adds the
-// rows that are missing and never replaces or deletes one, since persons'
-// tax identities point at cities by number.
+// The program ships only the location it knows for sure, the default one
+// (books/schema/default_rows.h). The official list is imported by the
+// administrator from the tax administration's file, an .xlsx workbook or a
+// .csv file with the columns of its template: the cities (`ostanCode`,
+// `ostan`, `ShahrCode`, `Shahr`) and the head offices (`EdareKolCode`,
+// `EdareKolName`, `OstanCode`).
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class Database;
 
-// The default location: province 17, city 1701000, head office 17.
-constexpr int kDefaultProvinceId = 17;
-constexpr int kDefaultCityId = 1701000;
-constexpr int kDefaultOfficeCode = 17;
-
-struct TaxLocationRow {
-  QChar kind;  // 'P' province, 'C' city, 'O' head office
-  int id = 0;
-  int provinceId = 0;
-  QString name;
+// One row of the file as read; `line` tells the user where it stood.
+struct TaxCityRow {
+  QString line;
+  QString provinceCode, provinceName, cityCode, cityName;
 };
-// The shipped list, in file order.
-QList<TaxLocationRow> shippedTaxLocations();
+struct TaxOfficeRow {
+  QString line;
+  QString officeCode, officeName, provinceCode;
+};
+struct TaxLocationFile {
+  QList<TaxCityRow> cities;
+  QList<TaxOfficeRow> offices;
+};
 
-// True when Province, City and mainOffices each hold a row.
-bool hasTaxLocations(Database& db);
+// The two tables of the file. A sheet of a workbook, or a block of a CSV file,
+// is taken by its header row (the column names in any order and letter case);
+// a CSV file may hold both tables one after the other, each under its header.
+// Raises AppError when the file cannot be read or holds neither table.
+TaxLocationFile readTaxLocationFile(const QString& path);
 
 struct TaxLocationImport {
-  int added = 0;
-  QStringList errors;  // one line per refused row
+  int taken = 0;
+  int refused = 0;
+  QStringList refusals;  // one line per refused row: where it stood and why
 };
-// Adds the missing rows of the shipped list, in one transaction of its own.
-// A row the database refuses is skipped; the refusals are reported once, in
-// one box, after the commit.
-TaxLocationImport importTaxLocations(Database& db);
-
-// Inserts the default province, city and head office where missing.
-void insertDefaultTaxLocation(Database& db);
+// The import of the official list, in one transaction: the provinces are
+// replaced by those of the cities' table (their cities go with them) and its
+// cities added; the head offices are replaced by those of their table. A
+// table the file does not hold is left as it is. A row without a whole-number
+// code or a name, or one the database refuses (a city twice, a city of a
+// province the file does not name), is refused; the others are taken.
+TaxLocationImport importTaxLocations(Database& db, const TaxLocationFile& file);
+// The message telling the counts of an import, and its refusals.
+QString taxImportReport(const TaxLocationImport& result);
 
 // Gives every person without a tax identity the default location (person kind
 // natural person, buyer kind ordinary, the person's address). Gives the
 // number of persons that got one.
 int fillDefaultTaxLocation(Database& db);
 
-// The rebuild's tax-location step: import when a table was empty or the list
-// is outdated (the program was upgraded from before the list), then the
-// default location for persons. Errors are reported, never raised.
-void rebuildTaxLocations(Database& db, bool outdated);
+// The rebuild's tax-location step: the default location where the tables are
+// not all filled, then the default identity of persons. Errors are reported,
+// never raised.
+void rebuildTaxLocations(Database& db);

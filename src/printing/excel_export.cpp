@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/text/input_clean.h"
+
 namespace {
 
 QString latinDigits(const QString& text) {
@@ -37,7 +39,7 @@ QString sheetNameOf(const QString& wanted) {
   QString name;
   for (QChar c : wanted)
     if (!QStringLiteral("[]:*?/\\").contains(c)) name += c;
-  name = name.trimmed().left(31);
+  name = cutToLength(name.trimmed(), 31);
   return name.isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
@@ -59,6 +61,10 @@ bool excelCellNumber(const QString& text, double* value) {
     s = QLatin1Char('-') + s.chopped(1);
   for (QChar c : s)
     if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+'))) return false;
+  // A code written with leading zeros ("007", "0123") is a text: as a number
+  // it would lose them. "0" and "0.5" are numbers.
+  const QString body = s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+')) ? s.mid(1) : s;
+  if (body.size() > 1 && body.at(0) == QLatin1Char('0') && body.at(1).isDigit()) return false;
   bool ok = false;
   const double v = QLocale::c().toDouble(s, &ok);
   if (!ok || !std::isfinite(v)) return false;

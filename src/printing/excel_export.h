@@ -32,5 +32,6 @@ QString excelFileName(const QString& chosen);
 
 // The number a cell text stands for, when it is one: Persian and Arabic-Indic
 // digits are read, "," separators dropped; a trailing or leading "-" sign
-// counts. Empty and other texts give false.
+// counts. Empty and other texts give false, and so does a code with leading
+// zeros ("007"), which is written as a text so that it keeps them.
 bool excelCellNumber(const QString& text, double* value);

@@ -1,5 +1,6 @@
 #include "printing/report_model.h"
 
+#include "foundation/text/input_clean.h"
 #include "foundation/text/values.h"
 #include "printing/excel_export.h"
 #include "printing/print_texts.h"
@@ -30,7 +31,7 @@ QString ReportSpec::cellText(int row, int column) const {
   if (row < 0 || row >= rows.size() || column < 0 || column >= rows[row].size()) return {};
   const QString& text = rows[row][column];
   const int maxChars = column < columns.size() ? columns[column].maxChars : 0;
-  return maxChars > 0 ? text.left(maxChars) : text;
+  return maxChars > 0 ? cutToLength(text, maxChars) : text;
 }
 
 double ReportSpec::columnTotal(int column) const {

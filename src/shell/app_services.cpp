@@ -12,9 +12,6 @@ namespace {
 PrintSettings g_print;
 HeaderFooterTexts g_headerFooter;
 
-// The data version below which the tax locations are out of date.
-constexpr int kTaxLocationsVersion = 98100;
-
 QString fontName(const QString& stored) {
   const QString name = stored.trimmed();
   if (name.isEmpty() || name == QLatin1String("0") || name.compare(QLatin1String("tahoma"), Qt::CaseInsensitive) == 0)
@@ -101,6 +98,5 @@ MaintenanceContext maintenanceContext(Database& db, bool childWindowsOpen) {
   MaintenanceContext ctx{db, Session::instance().currentUser(), dataFolder()};
   ctx.childWindowsOpen = childWindowsOpen;
   ctx.photoStudioMode = s.photoStudioMode;
-  ctx.taxLocationsOutdated = readDataVersion(db) < kTaxLocationsVersion;
   return ctx;
 }

@@ -1,27 +1,10 @@
 #include "shell/main_connection.h"
 
-#include <QFileInfo>
-
-#include "books/main_database.h"
 #include "foundation/db/db_texts.h"
+#include "shell/maintenance.h"
 
-namespace {
-// Whether opening the database will create its schema: a missing or empty
-// SQLite file, or a server database that is missing or holds no table yet.
-bool holdsNoSchema(const ConnectionInfo& info) {
-  if (info.engine == Engine::SQLite) {
-    const QFileInfo file(info.path);
-    return !file.exists() || file.size() == 0;
-  }
-  try {
-    return !Database::open(info)->tableExists(QStringLiteral("Pref_Mng"));
-  } catch (const DbError&) {
-    return true;  // missing; a server that cannot be reached fails the open itself
-  }
-}
-}  // namespace
-
-MainConnectResult connectMainDatabase(const QString& connectionString) {
+MainConnectResult connectMainDatabase(const QString& connectionString, bool photoStudioMode,
+                                      const NewDatabaseFill& fill) {
   MainConnectResult r;
   QString why;
   const auto info = ConnectionInfo::parse(connectionString, &why);
@@ -30,13 +13,11 @@ MainConnectResult connectMainDatabase(const QString& connectionString) {
     return r;
   }
   try {
-    const bool empty = holdsNoSchema(*info);
-    r.db = openMainDatabase(*info);
-    r.created = empty;
+    r.db = openMainDatabase(*info, fill ? fill : newDatabaseFill(photoStudioMode), &r.created);
   } catch (const DbError& e) {
     r.error = dbtext::connectError() + info->display() + QStringLiteral("\r\n") + e.text();
   } catch (const std::exception& e) {
-    r.error = dbtext::connectError() + info->display() + QStringLiteral("\r\n") + QString::fromUtf8(e.what());
+    r.error = dbtext::connectError() + info->display() + QStringLiteral("\r\n") + exceptionText(e);
   }
   return r;
 }

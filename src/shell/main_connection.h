@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "books/main_database.h"
 #include "foundation/db/database.h"
 
 struct MainConnectResult {
@@ -15,8 +16,11 @@ struct MainConnectResult {
 };
 
 // Opens the main database, creating it with its schema and default rows when
-// missing. Never leaves a half-created database behind.
-MainConnectResult connectMainDatabase(const QString& connectionString);
+// missing. Never leaves a half-created database behind. A new database gets
+// the program's default rows (newDatabaseFill of shell/maintenance.h) unless
+// `fill` is given.
+MainConnectResult connectMainDatabase(const QString& connectionString, bool photoStudioMode = false,
+                                      const NewDatabaseFill& fill = {});
 
 // The message for a data folder that cannot be written.
 QString dataFolderError(const QString& folder);

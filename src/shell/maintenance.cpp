@@ -2,11 +2,13 @@
 
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
+#include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_password.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "persons/person_texts.h"
 #include "persons/tax_locations.h"
 #include "photo/photo_defaults.h"
 #include "shell/maintenance_texts.h"
@@ -46,13 +48,19 @@ bool checkDeleteAllPassword(Database& db, const QString& typed) {
   return sameInConstantTime(typed.toUtf8(), defaultDeleteAllPassword().toUtf8());
 }
 
-DefaultRowsOptions standardDefaultRowsOptions(bool photoStudioMode, bool taxLocationsOutdated, bool showDoneMessage) {
+DefaultRowsOptions standardDefaultRowsOptions(bool photoStudioMode, bool showDoneMessage) {
   DefaultRowsOptions o;
   o.photoStudioMode = photoStudioMode;
   o.ensurePhotoStudioDefaults = [](Database& db) { ensurePhotoStudioDefaults(db); };
-  o.taxLocations = [taxLocationsOutdated](Database& db) { rebuildTaxLocations(db, taxLocationsOutdated); };
+  o.taxLocations = [](Database& db) { rebuildTaxLocations(db); };
   o.showDoneMessage = showDoneMessage;
   return o;
+}
+
+NewDatabaseFill newDatabaseFill(bool photoStudioMode) {
+  return [photoStudioMode](Database& db) {
+    rebuildDefaultRows(db, standardDefaultRowsOptions(photoStudioMode, false));
+  };
 }
 
 void deleteAllData(Database& db, const DefaultRowsOptions& rows) {
@@ -90,6 +98,11 @@ void deleteAllData(Database& db, const DefaultRowsOptions& rows) {
   inform(mtext::deleteCaption(), mtext::allDeleted());
   inform(QString(), mtext::rowsWillBeRebuilt());
   rebuildDefaultRows(db, rows);
+  // Every table changed: the shared sets (the goods search set) and every
+  // open list read the emptied data.
+  QStringList everyTable;
+  for (const TableDef& t : schemaTables()) everyTable << t.name;
+  ChangeNotifier::announce({everyTable, false});
 }
 
 bool runDeleteAllCommand(const MaintenanceContext& ctx) {
@@ -115,7 +128,7 @@ bool runDeleteAllCommand(const MaintenanceContext& ctx) {
   if (showDlg(0, caption, mtext::deleteAllQuestion(), MB_YESNO, 10, QStringLiteral("tahoma")) != MR_YES) return false;
 
   try {
-    deleteAllData(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
+    deleteAllData(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, true));
   } catch (const std::exception& e) {
     fail(mtext::deleteCaption(), mtext::processError());
     fail(QString(), exceptionText(e));
@@ -147,12 +160,16 @@ bool runStructureUpdate(const MaintenanceContext& ctx) {
     fail(mtext::structureCommand(), mtext::processError() + QStringLiteral("\r\n") + r.failedStep + QStringLiteral("\r\n") + r.error);
     return false;
   }
-  // The letters: reports its own failures, which do not undo the upgrade.
-  convertYehKaf(ctx.db, ctx.dataFolder, YehKafOptions{false, ctx.yehProgress});
+  // The letters: the conversion reports its own failure, which does not undo
+  // the upgrade but ends the update before the data version is recorded.
+  const YehKafOptions letters{false, {}};
+  const YehKafResult converted =
+      ctx.runYehKaf ? ctx.runYehKaf(letters) : convertYehKaf(ctx.db, ctx.dataFolder, letters);
+  if (!converted.ok) return false;
 
   inform(QString(), mtext::rowsWillBeRebuilt());
   try {
-    rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
+    rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, true));
     recordDataVersion(ctx.db, programVersionNumber());
   } catch (const std::exception& e) {
     fail(mtext::structureCommand(), mtext::processError() + QStringLiteral("\r\n") + exceptionText(e));
@@ -160,6 +177,14 @@ bool runStructureUpdate(const MaintenanceContext& ctx) {
   }
   showDlg(1, QString(), mtext::operationDone());
   return true;
+}
+
+bool runYehKafCommand(const MaintenanceContext& ctx) {
+  if (!ask(QString(), mtext::yehTakesLong(), DefaultAnswer::No, {.fontSize = 12})) return false;
+  const YehKafOptions again{true, {}};
+  const YehKafResult r = ctx.runYehKaf ? ctx.runYehKaf(again) : convertYehKaf(ctx.db, ctx.dataFolder, again);
+  showDlg(1, QString(), mtext::yehFinished());
+  return r.ok;
 }
 
 bool runStructureCommand(const MaintenanceContext& ctx) {
@@ -170,9 +195,26 @@ bool runStructureCommand(const MaintenanceContext& ctx) {
 bool runRebuildRowsCommand(const MaintenanceContext& ctx) {
   if (refuseUnlessAdministrator(ctx)) return false;
   try {
-    rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, ctx.taxLocationsOutdated, true));
+    rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, true));
   } catch (const std::exception& e) {
     fail(QString(), mtext::processError() + exceptionText(e));
+    return false;
+  }
+  return true;
+}
+
+bool runTaxLocationImportCommand(const MaintenanceContext& ctx, const QString& path) {
+  if (refuseUnlessAdministrator(ctx)) return false;
+  const QString caption = persontext::taxImportCaption();
+  try {
+    const TaxLocationFile file = readTaxLocationFile(path);
+    const TaxLocationImport r = importTaxLocations(ctx.db, file);
+    inform(caption, taxImportReport(r));
+  } catch (const DbError& e) {
+    fail(caption, mtext::processError() + QStringLiteral("\r\n") + adoErrorText(e));
+    return false;
+  } catch (const AppError& e) {
+    fail(caption, e.text());
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "books/main_database.h"
 #include "books/schema/default_rows.h"
 #include "shell/yeh_kaf.h"
 
@@ -23,8 +24,11 @@ bool checkDeleteAllPassword(Database& db, const QString& typed);
 
 // The default-row rebuild with this program's photo-studio and tax-location
 // routines plugged in.
-DefaultRowsOptions standardDefaultRowsOptions(bool photoStudioMode, bool taxLocationsOutdated,
-                                              bool showDoneMessage);
+DefaultRowsOptions standardDefaultRowsOptions(bool photoStudioMode, bool showDoneMessage);
+// What a database the program has just made gets: the rebuild of default
+// rows, with the default tax location and every person's default tax
+// identity, and in the photo-studio edition its default articles.
+NewDatabaseFill newDatabaseFill(bool photoStudioMode);
 
 struct MaintenanceContext {
   MaintenanceContext(Database& db, QString currentUser = {}, QString dataFolder = {}, bool childWindowsOpen = false)
@@ -38,9 +42,9 @@ struct MaintenanceContext {
   QString dataFolder;  // the item-list files of the Yeh/Kaf conversion and its log
   bool childWindowsOpen = false;
   bool photoStudioMode = false;
-  bool taxLocationsOutdated = false;
-  // Progress of the Yeh/Kaf conversion, shown by the window that runs it.
-  std::function<void(const QString&, int, int)> yehProgress;
+  // The Yeh/Kaf conversion as the window that shows it runs it
+  // (shell/ui/yeh_kaf_window.h); without one it runs without a window.
+  std::function<YehKafResult(const YehKafOptions&)> runYehKaf;
 };
 
 // Empties every table, restarts every key and puts the default rows back.
@@ -55,13 +59,20 @@ bool runDeleteAllCommand(const MaintenanceContext& ctx);
 
 // The structure update itself, as the start-up prompt runs it: the upgrade,
 // the Yeh/Kaf conversion, the default rows, then the data version. A failed
-// upgrade or rebuild is reported and stops there: the data version stays as it
-// was, so the prompt comes again.
+// upgrade, conversion or rebuild is reported and stops there: the data version
+// stays as it was, so the prompt comes again and runs the conversion again.
 bool runStructureUpdate(const MaintenanceContext& ctx);
+// "بازسازی حرف ی": after the question, the conversion again, whatever it did
+// before, then "عملیات پایان یافت". Gives whether it ran and succeeded.
+bool runYehKafCommand(const MaintenanceContext& ctx);
 // "سازگار کردن ساختار پايگاه داده" from the menu: the administrator only.
 bool runStructureCommand(const MaintenanceContext& ctx);
 // "بازسازي اطلاعات".
 bool runRebuildRowsCommand(const MaintenanceContext& ctx);
+// The import of the official list of provinces, cities and tax head offices
+// from the file `path` (persons/tax_locations.h): the administrator only; the
+// counts of rows taken and refused are shown. Gives whether it ran.
+bool runTaxLocationImportCommand(const MaintenanceContext& ctx, const QString& path);
 // "بازسازی آکولاد".
 bool runRebuildBracesCommand(const MaintenanceContext& ctx);
 

@@ -60,6 +60,18 @@ inline QString closedWindowsText() { return QStringLiteral("تمامی پنجر�
 inline QString fileMenu() { return QStringLiteral("فايل"); }
 inline QString exitCaption() { return QStringLiteral("خروج"); }
 inline QString settingsMenu() { return QStringLiteral("تنظيمات"); }
+inline QString featuresMenu() { return QStringLiteral("تنظيم امکانات"); }
+inline QString barcodeFormatMenu() { return QStringLiteral("فرمت بارکد"); }
+inline QString vat3OnCaption() { return QStringLiteral("رفع مسئولیت از توسعه دهنده"); }
+inline QString vat3OnText() {
+  return QStringLiteral("*** توجه: رفع مسئولیت از توسعه دهنده ***\r\n* ارزش افزورده فعال شد.\r\n* لطفا دقت نمایید که صحت "
+                        "اطلاعات وارد شده و همچنین بررسی صحت گزارشات مورد نظر جهت ارائه و ارسال به اشخاص ثالث و سامانه "
+                        "مودیان به عهده کاربر می باشد.");
+}
+inline QString vat3OffText() {
+  return QStringLiteral("*** هشدار ***\r\nبرای غیرفعالسازی کامل ارزش افزوده بایستی درصد ارزش افزوده در انبار را برای "
+                        "کالاها صفر نمایید.");
+}
 inline QString actprefCaption() { return QStringLiteral("تنظيمات برنامه،چاپ و کاربران"); }
 inline QString settingsCaption() { return QStringLiteral("تنظیمات"); }
 inline QString backToRealDate() { return QStringLiteral("بازگشت به تاريخ واقعي (امروز)"); }

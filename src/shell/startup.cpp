@@ -139,13 +139,17 @@ QString readConnectionString(const QString& dataFolder, bool isClient) {
     }
     QTextStream in(&f);
     text = in.readLine().trimmed();
-  } else {
+  } else if (!isClient) {
     text = defaultConnectionString(dataFolder);
   }
-  if (!isClient) {
-    if (text.isEmpty()) fail(programCaption(), connectError() + QLatin1Char('\r') + path);
-    return text;
+  // A network client works on the server's books: without its connection
+  // file it has none, and an empty database made here would take its
+  // documents. The embedded default is for a single computer only.
+  if (text.isEmpty()) {
+    fail(programCaption(), connectError() + QLatin1Char('\r') + path);
+    return QString();
   }
+  if (!isClient) return text;
   if (ask(programCaption(), askConnectionRight() + text) &&
       !text.isEmpty())
     return text;

@@ -63,9 +63,10 @@ QString connectionFilePath(const QString& dataFolder);
 // The string used when DataBase.txt is missing: daftar.db in the data folder.
 QString defaultConnectionString(const QString& dataFolder);
 // The first line of DataBase.txt (the default string when the file is
-// missing). A network client confirms it or types the server's, which is then
-// written back as the file's only line. Empty: the program ends (the message,
-// if any, has been shown).
+// missing on a single computer; on a network client a missing or empty file
+// is the connection error with the file's path). A network client confirms
+// it or types the server's, which is then written back as the file's only
+// line. Empty: the program ends (the message, if any, has been shown).
 QString readConnectionString(const QString& dataFolder, bool isClient);
 
 // ---- one-off upgrades by data version

@@ -38,7 +38,10 @@ QString passwordRecord(const QString& password) {
 
 // ---------------------------------------------------------------- UsersStore
 
-UsersStore::UsersStore(Database& usersDb) : db_(usersDb) {}
+UsersStore::UsersStore(Database& usersDb) : db_(usersDb) {
+  // What a change or delete leaves of a row is overwritten, not left in free pages.
+  if (db_.isSQLite()) db_.execRaw(QStringLiteral("PRAGMA secure_delete = ON"));
+}
 
 void UsersStore::upgradeUsersTable() {
   if (!db_.tableExists(QStringLiteral("TUNames"))) {
@@ -67,6 +70,13 @@ void UsersStore::upgradeUsersTable() {
   for (const auto& [uid, passw] : plain)
     db_.execOne(QStringLiteral("UPDATE TUNames SET passw = ?, encrypted = 1 WHERE uid = ?"),
                 {passwordRecord(passw), uid});
+  if (!plain.isEmpty() && db_.isSQLite()) {
+    // The plain passwords still stand in the file's free pages and journal:
+    // the file is written anew at once and the journal emptied.
+    db_.clearStatementCache();
+    db_.execRaw(QStringLiteral("VACUUM"));
+    db_.execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+  }
 
   if (!find(administrator())) {
     insertUser(administrator(), QString(), QStringLiteral("1"));

@@ -137,7 +137,7 @@ TEST_P(WritersTest, TransferPaidToAPersonIsRemovedWithItsPostings) {
     r.status = words::chequeTransfer();
     const qint64 code = insertChequeRecord(db(), r).toLongLong();
     insertLedgerRow(db(), words::ledgerPersons(),
-                    {code, QStringLiteral("l"), QStringLiteral("حسن"), books::dateTime(), {}, amount, -1, QStringLiteral("o"), {}});
+                    {code, words::entryTransferFromBank(), QStringLiteral("حسن"), books::dateTime(), {}, amount, -1, words::sourceDocument(), {}});
     updateBalance(db(), QStringLiteral("mashkhas"), QStringLiteral("حسن"), amount, books::dateTime());
     updateWhere(db(), QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), -amount)}, {eq(QStringLiteral("code"), bank)}, true);
     insertCashRow(db(), {books::dateTime(), words::opAdd(), {}, -amount, words::bookBank(), words::paid(), kUser, QStringLiteral("ملی")});

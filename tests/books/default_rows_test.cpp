@@ -144,28 +144,30 @@ TEST_P(DefaultRowsTest, RowsInsertedLaterGetKeysPastTheWrittenOnes) {
 }
 
 // A tax-location routine that fills the tables keeps the default location out.
-TEST_P(DefaultRowsTest, TaxLocationsOfTheRoutineStandInsteadOfTheDefault) {
+TEST_P(DefaultRowsTest, DefaultTaxLocationOnlyWhereTheTablesAreNotAllFilled) {
   Database& d = db();
+  // An imported list stays as it is: the default does not join it.
   for (const char* t : {"City", "Province", "mainOffices"}) d.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+  d.exec(QStringLiteral("INSERT INTO Province VALUES (1,'p')"));
+  d.exec(QStringLiteral("INSERT INTO City VALUES (101,1,'c')"));
+  d.exec(QStringLiteral("INSERT INTO mainOffices (EdareKolCode,EdareKolName,ostanCode) VALUES (1,'o',1)"));
   int calls = 0;
   DefaultRowsOptions options;
-  options.taxLocations = [&](Database& db) {
-    ++calls;
-    db.exec(QStringLiteral("INSERT INTO Province VALUES (1,'p')"));
-    db.exec(QStringLiteral("INSERT INTO City VALUES (101,1,'c')"));
-    db.exec(QStringLiteral("INSERT INTO mainOffices (EdareKolCode,EdareKolName,ostanCode) VALUES (1,'o',1)"));
-  };
+  options.taxLocations = [&](Database&) { ++calls; };
   rebuildDefaultRows(d, options);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM Province")).toInt(), 1);
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM Province WHERE provinceId=17")).toInt(), 0);
 
-  // A failing routine does not stop the rebuild, and the default goes in.
+  // Empty tables get the default; a failing persons' routine does not stop
+  // the rebuild.
   for (const char* t : {"City", "Province", "mainOffices"}) d.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
   d.exec(QStringLiteral("DELETE FROM unos"));
-  options.taxLocations = [](Database&) { throw AppError(QStringLiteral("import failed")); };
+  options.taxLocations = [](Database&) { throw AppError(QStringLiteral("failed")); };
   rebuildDefaultRows(d, options);
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM Province WHERE provinceId=17")).toInt(), 1);
+  EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM City WHERE CityId=1701000")).toInt(), 1);
+  EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM mainOffices WHERE EdareKolCode=17")).toInt(), 1);
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM unos")).toInt(), 1);
 }
 

@@ -266,11 +266,43 @@ TEST_P(StartupSettingsTest, OldStyleVatIsSwitchedOffByEveryLoad) {
   for (int year = 1390; year <= 1500; ++year)
     TTblVATInfo(db(), -1, QString::number(year), 9, 3, 0, 1).insertRow();
   int disabled = 0;
-  hooks_.disableVAT = [&] { ++disabled; };
+  hooks_.vatSwitchedOff = [&] { ++disabled; };
   const StartupSettings s = load();
   EXPECT_FALSE(s.oldStyleVat);
   EXPECT_EQ(disabled, 1);
   EXPECT_TRUE(messages.wasShown(QStringLiteral("ارزش افزوده غیر فعال شد\r\n")));
+  // The pseudo-article stays; its automatic rows are gone.
+  for (const char* t : {"NAutoRowBuy", "NAutoRowSell", "NAutoRowRevBuy", "NAutoRowRevSell"})
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toInt(), 0) << t;
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE cod = ?"), {cod}).toInt(), 1);
+
+  // The next load finds nothing on: nothing is switched off, nothing said.
+  ScriptedMessages again;
+  load();
+  EXPECT_EQ(disabled, 1);
+  EXPECT_FALSE(again.wasShown(QStringLiteral("غیر فعال شد")));
+  forgetVATInfoCache();
+}
+
+// A load without the main window's hooks switches the VAT off all the same:
+// "switched off" is said when the automatic rows were there and are gone.
+TEST_P(StartupSettingsTest, VatSwitchedOffIsSaidOnlyWhenSomethingWasSwitchedOff) {
+  const qint64 cod = db().insertReturningKey(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '1')"),
+                                             {QStringLiteral("مالیات ارزش افزوده")}, QStringLiteral("cod"));
+  {
+    ScriptedMessages nothingOn;
+    load();
+    EXPECT_FALSE(nothingOn.wasShown(QStringLiteral("غیر فعال شد")));
+  }
+  for (const char* t : {"NAutoRowBuy", "NAutoRowSell", "NAutoRowRevBuy", "NAutoRowRevSell"})
+    db().exec(QStringLiteral("INSERT INTO %1 (Kalakey) VALUES (?)").arg(QLatin1String(t)), {cod});
+  forgetVATInfoCache();
+  for (int year = 1390; year <= 1500; ++year)
+    TTblVATInfo(db(), -1, QString::number(year), 9, 3, 0, 1).insertRow();
+  ScriptedMessages on;
+  load();
+  EXPECT_TRUE(on.wasShown(QStringLiteral("ارزش افزوده غیر فعال شد\r\n")));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM NAutoRowSell")).toInt(), 0);
   forgetVATInfoCache();
 }
 

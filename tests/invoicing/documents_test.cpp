@@ -185,8 +185,8 @@ TEST_P(NamesTest, NamesThatLookLikeSqlArePostedAndFoundExactly) {
     books::addPerson(d, names[i]);
     updateBalance(d, QStringLiteral("mashkhas"), names[i], 100.0 * (i + 1), books::dateTime());
     insertLedgerRow(d, words::ledgerPersons(),
-                    {nextAshkhasKey(d).toLongLong(), QStringLiteral("n"), names[i], books::dateTime(), names[i],
-                     100.0 * (i + 1), -1, QStringLiteral("o"), {}});
+                    {nextAshkhasKey(d).toLongLong(), words::entryCash(), names[i], books::dateTime(), names[i],
+                     100.0 * (i + 1), -1, words::sourceDocument(), {}});
   }
   tx.commit();
   for (int i = 0; i < names.size(); ++i) {

@@ -50,7 +50,7 @@ class InvoicePrint : public EngineTest {
     insertPerson(db(), QStringLiteral("mashkhas"), p);
     LedgerRow earlier;
     earlier.fchcode = 900;
-    earlier.kind = QStringLiteral("k");
+    earlier.kind = words::entryInvoice();
     earlier.esmcode = kPerson;
     earlier.tarikh = QStringLiteral("1403/01/05-09:00:00");
     earlier.amount = c.previous;
@@ -74,7 +74,7 @@ class InvoicePrint : public EngineTest {
     const double signedAmount = (c.kind == 1 || c.kind == 3) ? c.onAccount : -c.onAccount;
     LedgerRow own;
     own.fchcode = fakcode;
-    own.kind = QStringLiteral("k");
+    own.kind = words::entryInvoice();
     own.esmcode = kPerson;
     own.tarikh = h.tarikh;
     own.amount = signedAmount;

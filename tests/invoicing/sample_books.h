@@ -107,13 +107,13 @@ inline void postSale(const PostingContext& ctx, Sale& s) {
   const QString sharh = invoiceSharh(s);
   insertCashRow(db, {s.tarikh, words::opAdd(), sharh, s.total(), words::bookInvoice(), words::received(), ctx.user, {}});
   insertLedgerRow(db, words::ledgerPersons(),
-                  {s.fakcode, QStringLiteral("k"), s.person, s.tarikh, sharh, s.total(), -1, QStringLiteral("o"), {}});
+                  {s.fakcode, words::entryInvoice(), s.person, s.tarikh, sharh, s.total(), -1, words::sourceDocument(), {}});
   updateBalance(db, QStringLiteral("mashkhas"), s.person, s.total(), s.tarikh);
   // Cash part.
   addCashBalance(db, s.cash);
   insertCashRow(db, {s.tarikh, words::opAdd(), sharh, s.cash, words::bookCash(), words::received(), ctx.user, {}});
   insertLedgerRow(db, words::ledgerPersons(),
-                  {s.fakcode, QStringLiteral("n"), s.person, s.tarikh, sharh, -s.cash, -1, QStringLiteral("o"), {}});
+                  {s.fakcode, words::entryCash(), s.person, s.tarikh, sharh, -s.cash, -1, words::sourceDocument(), {}});
   updateBalance(db, QStringLiteral("mashkhas"), s.person, -s.cash, s.tarikh);
   // Transfer into the bank.
   ChequeRow c;
@@ -135,7 +135,7 @@ inline void postSale(const PostingContext& ctx, Sale& s) {
   insertCashRow(db, {s.tarikh, words::opAdd(), sharh, s.bankPart, words::bookBank(), words::received(), ctx.user,
                      bankName()});
   insertLedgerRow(db, words::ledgerPersons(),
-                  {s.fakcode, QStringLiteral("h"), s.person, s.tarikh, sharh, -s.bankPart, -1, QStringLiteral("o"), {}});
+                  {s.fakcode, words::entryTransfer(), s.person, s.tarikh, sharh, -s.bankPart, -1, words::sourceDocument(), {}});
   updateBalance(db, QStringLiteral("mashkhas"), s.person, -s.bankPart, s.tarikh);
   // Row discounts and the installment.
   if (s.discounts() != 0) {
@@ -185,9 +185,9 @@ inline void reverseSale(const PostingContext& ctx, const Sale& s, const QString&
   const QString del = words::opDelete();
   insertCashRow(db, {reverseDate, del, sharh, -s.total(), words::bookInvoice(), words::paid(), ctx.user, {}});
   // Ledger keys of other rows may equal the invoice key: the kind tells them apart.
-  for (const char* kind : {"k", "n", "h"})
-    deleteWhere(db, words::ledgerPersons(),
-                {eq(QStringLiteral("fchcode"), s.fakcode), eq(QStringLiteral("kind"), QString::fromLatin1(kind))}, true);
+  for (const QString& kind : {words::entryInvoice(), words::entryCash(), words::entryTransfer()})
+    deleteWhere(db, words::ledgerPersons(), {eq(QStringLiteral("fchcode"), s.fakcode), eq(QStringLiteral("kind"), kind)},
+                true);
   updateBalance(db, QStringLiteral("mashkhas"), s.person, -s.remainder(), reverseDate);
   addCashBalance(db, -s.cash);
   insertCashRow(db, {reverseDate, del, sharh, -s.cash, words::bookCash(), words::paid(), ctx.user, {}});

@@ -2,12 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "books/main_database.h"
+#include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
+#include "books/stored_words.h"
 #include "foundation/settings/data_folder.h"
 #include "shell/main_connection.h"
+#include "support/scripted_messages.h"
 #include "support/test_db.h"
 
 namespace {
@@ -52,7 +56,7 @@ TEST(MainConnection, UnwritableFolderLeavesNoHalfCreatedFile) {
   EXPECT_FALSE(setDataFolder(blocker + QStringLiteral("/data"), &error));
 }
 
-TEST(MainConnection, FailedSchemaCreationRemovesTheNewFile) {
+TEST(MainConnection, FileThatCannotBeMadeGivesTheSystemsMessage) {
   QTemporaryDir dir;
   // A folder where the database file should be: the driver cannot create it.
   const QString path = dir.filePath(QStringLiteral("main.db"));
@@ -60,14 +64,69 @@ TEST(MainConnection, FailedSchemaCreationRemovesTheNewFile) {
   auto r = connectMainDatabase(path);
   EXPECT_FALSE(r.db);
   EXPECT_TRUE(r.error.startsWith(kConnectError));
+  EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
-TEST(MainConnection, ServerThatIsDownGivesTheSystemsMessage) {
+// The schema or the default rows of a new database fail half-way: the new
+// file, or the new server database, is gone again, and the next start makes
+// it whole.
+TEST(MainConnection, FailedCreationLeavesNoHalfMadeDatabase) {
+  const NewDatabaseFill failing = [](Database& db) {
+    db.exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('half', '0')"));
+    throw DbError(QStringLiteral("refused half-way"));
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("main.db"));
+  auto r = connectMainDatabase(path, false, failing);
+  EXPECT_FALSE(r.db);
+  EXPECT_TRUE(r.error.contains(QStringLiteral("refused half-way")));
+  for (const char* suffix : {"", "-wal", "-shm"})
+    EXPECT_FALSE(QFile::exists(path + QLatin1String(suffix))) << suffix;
+  auto again = connectMainDatabase(path);
+  ASSERT_TRUE(again.db) << again.error.toStdString();
+  EXPECT_TRUE(again.created);
+  EXPECT_EQ(again.db->scalar(QStringLiteral("SELECT count(*) FROM anbar")).toInt(), 0);
+
+  if (testPostgresUrl().isEmpty()) return;
+  auto info = *ConnectionInfo::parse(testPostgresUrl());
+  info.database = QStringLiteral("mc_half_made");
+  dropPostgresDatabase(info);
+  EXPECT_FALSE(connectMainDatabase(info.toString(), false, failing).db);
+  auto admin = Database::open(*ConnectionInfo::parse(testPostgresUrl()));
+  EXPECT_EQ(admin->scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {info.database}).toInt(),
+            0);
+}
+
+TEST(MainConnection, ServerThatIsDownGivesTheSystemsMessageWithoutThePassword) {
   // Nothing listens on port 1 of the loopback.
-  auto r = connectMainDatabase(QStringLiteral("postgresql://postgres@127.0.0.1:1/books"));
+  auto r = connectMainDatabase(QStringLiteral("postgresql://postgres:secret@127.0.0.1:1/books"));
   EXPECT_FALSE(r.db);
   EXPECT_TRUE(r.error.startsWith(kConnectError));
+  EXPECT_TRUE(r.error.contains(QStringLiteral("127.0.0.1")));
   EXPECT_FALSE(r.error.contains(QStringLiteral("secret")));
+}
+
+// A new database has every default row the rebuild gives: the default tax
+// location and the persons' tax identity, and in the photo-studio edition its
+// default articles.
+TEST(MainConnection, NewDatabaseHasItsDefaultRows) {
+  QTemporaryDir dir;
+  ScriptedMessages messages;
+  for (const bool photo : {false, true}) {
+    const QString path = dir.filePath(photo ? QStringLiteral("photo.db") : QStringLiteral("general.db"));
+    auto r = connectMainDatabase(path, photo);
+    ASSERT_TRUE(r.db) << r.error.toStdString();
+    Database& db = *r.db;
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT cityId FROM PersonExtraInfo WHERE personId = "
+                                       "(SELECT code FROM mashkhas WHERE esm = ?)"),
+                        {words::personDefault()})
+                  .toInt(),
+              kDefaultCityId);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM City WHERE CityId = ?"), {kDefaultCityId}).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE kala = ?"), {words::articlePersonnelService()})
+                  .toInt(),
+              photo ? 1 : 0);
+  }
 }
 
 TEST(MainConnection, NewServerDatabaseIsCreatedWithItsSchema) {
@@ -80,4 +139,63 @@ TEST(MainConnection, NewServerDatabaseIsCreatedWithItsSchema) {
   EXPECT_FALSE(schemaIsEmpty(*r.db));
   r.db.reset();
   dropPostgresDatabase(info);
+}
+
+// A user allowed into his own database only: he connects. A name with
+// capitals, digits and Persian letters is made and opened as typed. A user
+// who may not create databases is told so clearly.
+TEST(MainConnection, LeastPrivilegeUserAndNamesAsTyped) {
+  if (testPostgresUrl().isEmpty()) GTEST_SKIP() << "no PostgreSQL server";
+  const ConnectionInfo super = *ConnectionInfo::parse(testPostgresUrl());
+  auto admin = Database::open(super);
+  const QString role = QStringLiteral("mc_clerk");
+  admin->execRaw(QStringLiteral("DROP DATABASE IF EXISTS \"Books_2024\" WITH (FORCE)"));
+  admin->execRaw(QStringLiteral("DROP DATABASE IF EXISTS \"دفتر_ShopA1\" WITH (FORCE)"));
+  admin->execRaw(QStringLiteral("DROP DATABASE IF EXISTS mc_clerk_books WITH (FORCE)"));
+  admin->execRaw(QStringLiteral("DROP DATABASE IF EXISTS \"Clerk_Missing\" WITH (FORCE)"));
+  admin->execRaw(QStringLiteral("DROP ROLE IF EXISTS mc_clerk"));
+  admin->execRaw(QStringLiteral("CREATE ROLE mc_clerk LOGIN NOCREATEDB"));
+
+  // Names kept as typed, on the superuser's connection (which may create).
+  for (const QString& name : {QStringLiteral("Books_2024"), QStringLiteral("دفتر_ShopA1")}) {
+    ConnectionInfo info = super;
+    info.database = name;
+    auto r = connectMainDatabase(info.toString());
+    ASSERT_TRUE(r.db) << r.error.toStdString();
+    EXPECT_TRUE(r.created);
+    EXPECT_EQ(r.db->scalar(QStringLiteral("SELECT current_database()")).toString(), name);
+    r.db.reset();
+    auto again = connectMainDatabase(info.toString());
+    ASSERT_TRUE(again.db) << again.error.toStdString();
+    EXPECT_FALSE(again.created);
+  }
+
+  // The clerk's own database, which he may enter but where the maintenance
+  // database is closed to him.
+  admin->execRaw(QStringLiteral("CREATE DATABASE mc_clerk_books OWNER mc_clerk TEMPLATE template0 ENCODING 'UTF8' "
+                                "LC_COLLATE 'C' LC_CTYPE 'C'"));
+  admin->execRaw(QStringLiteral("REVOKE CONNECT ON DATABASE postgres FROM PUBLIC"));
+  admin->execRaw(QStringLiteral("REVOKE CONNECT ON DATABASE template1 FROM PUBLIC"));
+  ConnectionInfo clerk = super;
+  clerk.user = role;
+  clerk.database = QStringLiteral("mc_clerk_books");
+  auto r = connectMainDatabase(clerk.toString());
+  EXPECT_TRUE(r.db) << r.error.toStdString();
+  if (r.db) {
+    EXPECT_EQ(r.db->scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
+  }
+  r.db.reset();
+  admin->execRaw(QStringLiteral("GRANT CONNECT ON DATABASE postgres TO PUBLIC"));
+  admin->execRaw(QStringLiteral("GRANT CONNECT ON DATABASE template1 TO PUBLIC"));
+
+  // A database he may not create: the message says so.
+  clerk.database = QStringLiteral("Clerk_Missing");
+  auto refused = connectMainDatabase(clerk.toString());
+  EXPECT_FALSE(refused.db);
+  EXPECT_TRUE(refused.error.contains(QStringLiteral("اجازه ساختن"))) << refused.error.toStdString();
+  EXPECT_TRUE(refused.error.contains(QStringLiteral("Clerk_Missing")));
+
+  for (const char* name : {"\"Books_2024\"", "\"دفتر_ShopA1\"", "mc_clerk_books"})
+    admin->execRaw(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QString::fromUtf8(name)));
+  admin->execRaw(QStringLiteral("DROP ROLE IF EXISTS mc_clerk"));
 }

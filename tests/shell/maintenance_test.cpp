@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "books/schema_test_support.h"
+#include "books/schema/default_rows.h"
 #include "books/stored_words.h"
 #include "foundation/settings/data_folder.h"
 #include "persons/tax_locations.h"
@@ -164,56 +166,43 @@ TEST_P(MaintenanceTest, PhotoDefaultsNeverTakeAUsersArticle) {
 
 // ------------------------------------------------------------ tax locations
 
-TEST_P(MaintenanceTest, TaxLocationsAddOnlyWhatIsMissing) {
-  // A new database holds the default location only; a user's own city stays.
-  db().exec("INSERT INTO City (CityId, provinceId, CityName) VALUES (1702000, 17, 'x')");
-  db().exec("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (5, 'p', 0, ?)", {QString(300, 'a').left(255)});
-  const int before = count(db(), "Province");
-  const TaxLocationImport first = importTaxLocations(db());
-  EXPECT_TRUE(first.errors.isEmpty()) << first.errors.join('\n').toStdString();
-  EXPECT_EQ(count(db(), "Province"), 31);
-  EXPECT_EQ(first.added, (31 - before) * 3);
-  EXPECT_EQ(db().scalar("SELECT CityName FROM City WHERE CityId = 1702000").toString(), "x");
+TEST_P(MaintenanceTest, RebuildGivesTheDefaultLocationAndEveryPersonItsTaxIdentity) {
+  // The shipped list is the default location alone, already in a new database.
+  EXPECT_EQ(count(db(), "Province"), 1);
+  EXPECT_EQ(db().scalar("SELECT proviceName FROM Province WHERE provinceId = ?", {kDefaultProvinceId}).toString(),
+            words::defaultProvinceName());
   EXPECT_EQ(db().scalar("SELECT CityName FROM City WHERE CityId = ?", {kDefaultCityId}).toString(),
             words::defaultCityName());
-  EXPECT_EQ(importTaxLocations(db()).added, 0);
-
-  EXPECT_EQ(fillDefaultTaxLocation(db()), 2);  // the default person "0" and p
+  EXPECT_EQ(count(db(), "mainOffices"), 1);
+  db().exec("DELETE FROM mainOffices");
+  db().exec("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (5, 'p', 0, ?)", {QString(255, 'a')});
+  ScriptedMessages messages;
+  rebuildDefaultRows(db(), standardDefaultRowsOptions(false, false));
+  EXPECT_EQ(count(db(), "mainOffices"), 1);
   EXPECT_EQ(db().scalar("SELECT cityId FROM PersonExtraInfo WHERE personId = 5").toInt(), kDefaultCityId);
   EXPECT_EQ(db().scalar("SELECT buyerKind FROM PersonExtraInfo WHERE personId = 5").toInt(), 1);
   EXPECT_EQ(fillDefaultTaxLocation(db()), 0);
 }
 
-INSTANTIATE_ENGINES(MaintenanceTest);
-
-TEST(TaxLocationList, HoldsEveryProvinceWithItsCentreAndTheDefault) {
-  QSet<int> provinces, cityProvinces, offices;
-  for (const TaxLocationRow& r : shippedTaxLocations()) {
-    if (r.kind == 'P') provinces << r.id;
-    if (r.kind == 'C') cityProvinces << r.provinceId;
-    if (r.kind == 'O') offices << r.provinceId;
-    if (r.kind == 'P' && r.id == kDefaultProvinceId) {
-      EXPECT_EQ(r.name, words::defaultProvinceName());
-    }
-    if (r.kind == 'C' && r.id == kDefaultCityId) {
-      EXPECT_EQ(r.name, words::defaultCityName());
-    }
-    EXPECT_FALSE(r.name.contains(QChar(0x064A)) || r.name.contains(QChar(0x0643))) << r.name.toStdString();
-  }
-  EXPECT_EQ(provinces.size(), 31);
-  EXPECT_EQ(cityProvinces, provinces);
-  EXPECT_EQ(offices, provinces);
-}
-
-TEST(TaxLocationImportErrors, AreReportedInOneBox) {
-  FreshDatabase fresh(Engine::SQLite);
-  fresh.db().execRaw("CREATE TRIGGER no_cities BEFORE INSERT ON City BEGIN SELECT RAISE(ABORT, 'refused'); END");
+TEST_P(MaintenanceTest, TaxLocationImportIsTheAdministratorsAndTellsItsCounts) {
+  const QString csv = folder_.path() + QStringLiteral("/zone.csv");
+  QFile f(csv);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("ostanCode,ostan,ShahrCode,Shahr\n7,\xd9\x81\xd8\xa7\xd8\xb1\xd8\xb3,701000,\xd8\xb4\xdb\x8c\xd8\xb1\xd8\xa7\xd8\xb2\nx,y,z,w\n");
+  f.close();
   ScriptedMessages messages;
-  const TaxLocationImport r = importTaxLocations(fresh.db());
-  EXPECT_EQ(r.errors.size(), 30);
-  EXPECT_EQ(messages.shown().size(), 1);
-  EXPECT_EQ(count(fresh.db(), "Province"), 31);
-  EXPECT_EQ(count(fresh.db(), "mainOffices"), 31);
+  EXPECT_FALSE(runTaxLocationImportCommand({db(), "ali", folder_.path()}, csv));
+  EXPECT_TRUE(messages.wasShown(mtext::adminOnly()));
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM Province WHERE provinceId = 7").toInt(), 0);
+
+  EXPECT_TRUE(runTaxLocationImportCommand({db(), mtext::administrator(), folder_.path()}, csv));
+  EXPECT_TRUE(messages.wasShown(QStringLiteral("1 ردیف وارد شد، 1 ردیف پذیرفته نشد")));
+  EXPECT_EQ(db().scalar("SELECT provinceId FROM City WHERE CityId = 701000").toInt(), 7);
+
+  EXPECT_FALSE(runTaxLocationImportCommand({db(), mtext::administrator(), folder_.path()}, csv + ".missing"));
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM City").toInt(), 1);
 }
+
+INSTANTIATE_ENGINES(MaintenanceTest);
 
 }  // namespace

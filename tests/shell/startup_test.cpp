@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "books/fiscal_year.h"
 #include "foundation/db/database.h"
+#include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "shell/connections.h"
+#include "shell/main_connection.h"
 #include "shell/shell_texts.h"
 #include "shell/startup.h"
 #include "support/scripted_messages.h"
@@ -91,6 +96,56 @@ TEST(Startup, ConnectionStringOfAClientIsConfirmedOrTyped) {
   messages.expect(askConnectionRight(), MR_NO);
   messages.expectInput(connectPrompt(), QString());  // cancelled: the program ends
   EXPECT_TRUE(startup::readConnectionString(dir.path(), true).isEmpty());
+}
+
+// A network client without its connection file, or with an empty one, has no
+// books here: the connection error names the file, and no database is made.
+TEST(Startup, NetworkClientWithoutItsConnectionFileIsTheConnectionError) {
+  QTemporaryDir dir;
+  ScriptedMessages messages;
+  const QString path = startup::connectionFilePath(dir.path());
+  EXPECT_TRUE(startup::readConnectionString(dir.path(), true).isEmpty());
+  EXPECT_TRUE(messages.wasShown(connectError()));
+  EXPECT_TRUE(messages.wasShown(path));
+  writeFile(path, "\n");
+  ScriptedMessages empty;
+  EXPECT_TRUE(startup::readConnectionString(dir.path(), true).isEmpty());
+  EXPECT_TRUE(empty.wasShown(path));
+  EXPECT_FALSE(QFile::exists(startup::defaultConnectionString(dir.path())));
+}
+
+// The data folder holds the server's password and the books: a new folder is
+// this user's alone and so is every file the program makes in it, even when
+// the program was started with a permissive umask.
+TEST(Startup, ANewDataFolderAndItsFilesAreThisUsersOnly) {
+  QTemporaryDir base;
+  const QString previous = dataFolder();
+  const mode_t started = ::umask(022);
+  const QString folder = base.filePath(QStringLiteral("data"));
+  ASSERT_TRUE(setDataFolder(folder));
+  {
+    auto prefDb = openSettingsDatabase(settingsDatabaseFile());
+    auto usersDb = openLocalDatabase(usersDatabaseFile());
+    ScriptedMessages messages;
+    auto main = connectMainDatabase(startup::defaultConnectionString(folder));
+    ASSERT_TRUE(main.db) << main.error.toStdString();
+    main.db->exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('a', '0')"));
+    writeFile(startup::connectionFilePath(folder), "sqlite:old.db\n");
+    messages.expect(askConnectionRight(), MR_NO);
+    messages.expectInput(connectPrompt(), QStringLiteral("postgresql://u:password@server/books"));
+    ASSERT_FALSE(startup::readConnectionString(folder, true).isEmpty());
+    auto mode = [](const QString& path) {
+      struct stat st {};
+      return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    EXPECT_EQ(mode(folder), 0700);
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    for (const char* name : {"DataBase.txt", "pref.db", "pref_u.db", "daftar.db", "daftar.db-wal", "daftar.db-shm"})
+      EXPECT_TRUE(files.contains(QLatin1String(name))) << name;
+    for (const QString& name : files) EXPECT_EQ(mode(QDir(folder).filePath(name)), 0600) << name.toStdString();
+  }
+  setDataFolder(previous);
+  ::umask(started);
 }
 
 TEST(Startup, LegacySettingsRecordsAreCopiedIntoTheSettingsDatabase) {

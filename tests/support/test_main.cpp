@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "foundation/settings/data_folder.h"
 #if DAFTAR_TEST_WIDGETS
 #include <QApplication>
 #include <QEvent>
@@ -42,6 +45,10 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   TestApplication app(argc, argv);
   TestApplication::setLayoutDirection(Qt::RightToLeft);
+  // Every file a test writes in the data folder goes to a folder of this run,
+  // never the working folder or the user's own data folder.
+  QTemporaryDir dataFolderOfTheRun;
+  setDataFolder(dataFolderOfTheRun.path());
 #if DAFTAR_TEST_WIDGETS
   // The windows look as the program makes them look: Qt's texts in Persian,
   // the program's icon, the menus' access keys.

@@ -41,21 +41,22 @@ void ensureDefaultPerson(Database& db) {
   if (keyRow && account) tx.commit();
 }
 
-void insertDefaultTaxLocation(Database& db) {
-  db.tryExec(QStringLiteral("INSERT INTO Province (provinceId,proviceName) VALUES (17,?)"),
-             {words::defaultProvinceName()});
-  db.tryExec(QStringLiteral("INSERT INTO City (CityId,provinceId,CityName) VALUES (1701000,17,?)"),
-             {words::defaultCityName()});
-  db.tryExec(QStringLiteral("INSERT INTO mainOffices (EdareKolCode,EdareKolName,ostanCode) VALUES (17,?,17)"),
-             {words::defaultProvinceName()});
-}
+}  // namespace
 
 bool hasTaxLocations(Database& db) {
   return hasRows(db, QStringLiteral("Province")) && hasRows(db, QStringLiteral("City")) &&
          hasRows(db, QStringLiteral("mainOffices"));
 }
 
-}  // namespace
+void insertDefaultTaxLocation(Database& db) {
+  // Each row on its own: one that is there already is refused by its key.
+  db.tryExec(QStringLiteral("INSERT INTO Province (provinceId,proviceName) VALUES (?,?)"),
+             {kDefaultProvinceId, words::defaultProvinceName()});
+  db.tryExec(QStringLiteral("INSERT INTO City (CityId,provinceId,CityName) VALUES (?,?,?)"),
+             {kDefaultCityId, kDefaultProvinceId, words::defaultCityName()});
+  db.tryExec(QStringLiteral("INSERT INTO mainOffices (EdareKolCode,EdareKolName,ostanCode) VALUES (?,?,?)"),
+             {kDefaultOfficeCode, words::defaultProvinceName(), kDefaultProvinceId});
+}
 
 void rebuildDefaultRows(Database& db, const DefaultRowsOptions& options) {
   // 1. Documents and ledger rows always name a person.
@@ -99,16 +100,16 @@ void rebuildDefaultRows(Database& db, const DefaultRowsOptions& options) {
     db.tryExec(QStringLiteral("INSERT INTO obank (esm,bank,shoomarehch,shhesab) VALUES (?,?,'0','0')"),
                {words::personDefault(), bank});
 
-  // 4. Tax locations: the routine reports its own failures; the default
-  // location stands in where the tables are still empty.
-  const bool hadTaxLocations = hasTaxLocations(db);
+  // 4. Tax locations: the default location where the tables are not all
+  // filled, then the routine of persons (their default tax identity), which
+  // reports its own failures.
+  if (!hasTaxLocations(db)) insertDefaultTaxLocation(db);
   if (options.taxLocations) {
     try {
       options.taxLocations(db);
     } catch (const std::exception&) {
     }
   }
-  if (!hadTaxLocations && !hasTaxLocations(db)) insertDefaultTaxLocation(db);
 
   // 5. The rebuild is over.
   if (options.showDoneMessage) inform(QString(), rebuildDoneMessage());

@@ -61,7 +61,8 @@ QStringList createTableSql(const TableDef& t, const Dialect& d) {
 
 QString createIndexSql(const IndexDef& i, const Dialect&) {
   return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-      .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name, i.table, i.columns.join(QLatin1Char(',')));
+             .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name, i.table, i.columns.join(QLatin1Char(','))) +
+         (i.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.where);
 }
 
 QString createViewSql(const ViewDef& v, const Dialect& d) {
@@ -72,6 +73,18 @@ const TableDef* findTable(const QString& name) {
   for (const TableDef& t : schemaTables())
     if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
   return nullptr;
+}
+
+int textColumnSize(const QString& table, const QString& column) {
+  const TableDef* t = findTable(table);
+  if (!t) return 0;
+  for (const ColumnDef& c : t->columns)
+    if (c.name.compare(column, Qt::CaseInsensitive) == 0) {
+      if (c.type == ColType::Text) return c.size > 0 ? c.size : 255;
+      if (c.type == ColType::FixedText) return c.size > 0 ? c.size : 255;
+      return 0;
+    }
+  return 0;
 }
 
 bool schemaIsEmpty(Database& db) {

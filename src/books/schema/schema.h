@@ -44,6 +44,9 @@ struct IndexDef {
   QString table;
   QStringList columns;
   bool unique = false;
+  // A partial index: only the rows this condition holds for (its literals
+  // are stored words, never a user's value).
+  QString where;
 };
 
 struct ViewDef {
@@ -57,6 +60,10 @@ const QList<TableDef>& schemaTables();
 const QList<IndexDef>& schemaIndexes();
 const QList<ViewDef>& schemaViews();
 const TableDef* findTable(const QString& name);
+// The size of a text column as declared, in characters (as cutToLength of
+// foundation/text/input_clean.h counts them); 0 when the column is no text
+// of a fixed size.
+int textColumnSize(const QString& table, const QString& column);
 
 // DDL of one table, its indexes and a view, in a dialect.
 QStringList createTableSql(const TableDef& table, const Dialect& dialect);

@@ -43,11 +43,20 @@ QList<TableDef> buildTables() {
   return tables;
 }
 
+// A stored word as an SQL literal inside a view's text or an index's
+// condition. These cannot take bound values; the words are the program's own
+// constants.
+QString lit(const QString& word) {
+  QString w = word;
+  w.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QLatin1Char('\'') + w + QLatin1Char('\'');
+}
+
 // -------------------------------------------------------------------- indexes
 
 QList<IndexDef> buildIndexes() {
   auto ix = [](const char* name, const char* table, QStringList columns, bool unique) {
-    return IndexDef{s(name), s(table), std::move(columns), unique};
+    return IndexDef{s(name), s(table), std::move(columns), unique, QString()};
   };
   QList<IndexDef> i;
   // Names that documents use as keys.
@@ -86,21 +95,22 @@ QList<IndexDef> buildIndexes() {
   // rows by name and kind in date order; an entry is found by its key.
   for (const char* ledger : {"ashkhas", "ashkhas2", "bashkhas", "bashkhas2"}) {
     const QString t = s(ledger);
-    i << IndexDef{QStringLiteral("ix_") + t + QStringLiteral("_esmcode"), t, {s("esmcode"), s("kind"), s("tarikh")}, false};
-    i << IndexDef{QStringLiteral("ix_") + t + QStringLiteral("_fchcode"), t, {s("fchcode"), s("kind")}, false};
+    i << IndexDef{QStringLiteral("ix_") + t + QStringLiteral("_esmcode"), t, {s("esmcode"), s("kind"), s("tarikh")}, false, QString()};
+    i << IndexDef{QStringLiteral("ix_") + t + QStringLiteral("_fchcode"), t, {s("fchcode"), s("kind")}, false, QString()};
   }
+  // One opening-stock invoice, whoever saves the first opening stock; one
+  // row-discount total per month and direction, whichever computer posts
+  // the month's first one.
+  IndexDef openingStock = ix("ix_faktor01_opening_stock", "faktor01", {s("esmcode")}, true);
+  openingStock.where = s("esmcode = ") + lit(words::personOpeningStock());
+  i << openingStock;
+  IndexDef rowDiscounts = ix("ix_hazineh_row_discount_month", "hazineh", {s("tarikh"), s("pardar")}, true);
+  rowDiscounts.where = s("kind = ") + lit(words::expenseRowDiscount());
+  i << rowDiscounts;
   return i;
 }
 
 // ---------------------------------------------------------------------- views
-
-// A stored word as an SQL literal inside a view's text. Views cannot take
-// bound values; these words are the program's own constants.
-QString lit(const QString& word) {
-  QString w = word;
-  w.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + w + QLatin1Char('\'');
-}
 
 QString invoiceRowColumns(const QString& ghymat, const QString& ghymat2) {
   return QStringLiteral(

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "books/schema/schema.h"
+#include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/settings_pref_mng.h"
 
@@ -151,6 +152,7 @@ class Upgrader {
     addMissingColumns(have);
     widenTextColumns();
     rebuildRowKeys();
+    mergeRowsNewIndexesRefuse();
     createMissingIndexes();
     createMissingViews();
     step(QStringLiteral("data"), [&] { runScriptFile(db_, QStringLiteral(":/schema/upgrade_data.sql")); });
@@ -282,6 +284,60 @@ class Upgrader {
         const QString old = pgKeyConstraint(db_, t.name);
         if (!old.isEmpty()) exec(what, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(t.name, old));
         exec(what, QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)").arg(t.name, t.primaryKeyName, cols));
+      }
+    }
+  }
+
+  // Rows that a new unique index would refuse, left by older programs on
+  // PostgreSQL, are merged before it is made: the row-discount totals of a
+  // month and direction add up into the row the postings update, and the
+  // rows of several opening-stock invoices move under the first, whose
+  // totals take theirs.
+  void mergeRowsNewIndexesRefuse() {
+    const Catalogue have = readCatalogue(db_);
+    if (!have.indexes.contains(QStringLiteral("ix_hazineh_row_discount_month"))) {
+      current_ = QStringLiteral("merge row-discount months");
+      QList<QPair<QString, QString>> months;
+      {
+        QSqlQuery q = db_.query(QStringLiteral("SELECT tarikh, pardar FROM hazineh WHERE kind = ? "
+                                               "GROUP BY tarikh, pardar HAVING count(*) > 1"),
+                                {words::expenseRowDiscount()});
+        while (q.next()) months.append({q.value(0).toString(), q.value(1).toString()});
+      }
+      for (const auto& [month, pardar] : months) {
+        const QVariantList key{words::expenseRowDiscount(), month, pardar};
+        const qint64 kept =
+            db_.scalar(QStringLiteral("SELECT max(code) FROM hazineh WHERE kind = ? AND tarikh = ? AND pardar = ?"), key)
+                .toLongLong();
+        const double others = db_.scalar(QStringLiteral("SELECT sum(mablagh) FROM hazineh WHERE kind = ? AND "
+                                                        "tarikh = ? AND pardar = ? AND code <> ?"),
+                                         key + QVariantList{kept})
+                                  .toDouble();
+        db_.execOne(QStringLiteral("UPDATE hazineh SET mablagh = mablagh + ? WHERE code = ?"), {others, kept});
+        db_.exec(QStringLiteral("DELETE FROM hazineh WHERE kind = ? AND tarikh = ? AND pardar = ? AND code <> ?"),
+                 key + QVariantList{kept});
+        result_.changes << current_;
+      }
+    }
+    if (!have.indexes.contains(QStringLiteral("ix_faktor01_opening_stock"))) {
+      current_ = QStringLiteral("merge opening-stock invoices");
+      QList<qint64> headers;
+      {
+        QSqlQuery q = db_.query(QStringLiteral("SELECT fakcode FROM faktor01 WHERE esmcode = ? ORDER BY fakcode"),
+                                {words::personOpeningStock()});
+        while (q.next()) headers << q.value(0).toLongLong();
+      }
+      for (int i = 1; i < headers.size(); ++i) {
+        const qint64 kept = headers.first(), other = headers.at(i);
+        db_.exec(QStringLiteral("UPDATE faktorl SET fakcode = ?, faknum = (SELECT faknum FROM faktor01 WHERE fakcode = ?) "
+                                "WHERE fakcode = ?"),
+                 {kept, kept, other});
+        db_.execOne(QStringLiteral("UPDATE faktor01 SET ghymatkolyfkh = ghymatkolyfkh + (SELECT ghymatkolyfkh FROM "
+                                   "faktor01 WHERE fakcode = ?), naghd = naghd + (SELECT naghd FROM faktor01 WHERE "
+                                   "fakcode = ?) WHERE fakcode = ?"),
+                    {other, other, kept});
+        db_.execOne(QStringLiteral("DELETE FROM faktor01 WHERE fakcode = ?"), {other});
+        result_.changes << current_;
       }
     }
   }

@@ -5,6 +5,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QSysInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -128,11 +129,25 @@ QAtomicInt g_connectionSeq;
 
 constexpr int kStatementCacheSize = 256;
 
+// The advisory lock every PostgreSQL session of the program holds in shared
+// mode ("daftar" and 1); a session that must be alone takes it exclusively.
+constexpr qint64 kSessionLock = 0x6461667461720001LL;
+
+PGconn* pgHandle(QSqlDatabase& db) {
+  if (!db.isOpen() || !db.driver()) return nullptr;
+  const QVariant handle = db.driver()->handle();
+  if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0) return *static_cast<PGconn* const*>(handle.data());
+  return nullptr;
+}
+
 // A null QString would reach the database as NULL, and "esm = NULL" matches
 // nothing: texts always bind as texts. A NULL is bound with an empty QVariant.
+// A text holding NUL is refused on both engines alike (the PostgreSQL driver
+// would cut the statement at it).
 void bindAll(QSqlQuery& q, const QVariantList& values) {
   for (int i = 0; i < values.size(); ++i) {
     const QVariant& v = values.at(i);
+    if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0))) throw AppError(dbtext::nulInText());
     if (v.typeId() == QMetaType::QString && v.toString().isNull())
       q.bindValue(i, QString(QLatin1String("")));
     else if (v.typeId() == QMetaType::Bool)
@@ -167,7 +182,10 @@ std::unique_ptr<Database> Database::open(const ConnectionInfo& info) {
   if (info.engine == Engine::SQLite) {
     d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     d->db_.setDatabaseName(info.path);
-    d->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    // Another wait for a busy file may be given (tests of a refused open).
+    d->db_.setConnectOptions(info.options.contains(QLatin1String("QSQLITE_BUSY_TIMEOUT"))
+                                 ? info.options
+                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
   } else {
     d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     d->db_.setHostName(info.host);
@@ -206,13 +224,80 @@ void Database::connect() {
     execRaw(QStringLiteral("PRAGMA synchronous=FULL"));
   } else {
     execRaw(QStringLiteral("SET client_min_messages TO ERROR"));
+    // The shared hold of every session; refused while another session holds
+    // the database alone.
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("SELECT pg_try_advisory_lock_shared(%1)").arg(kSessionLock)) || !q.next())
+      throw DbError(errorText(q.lastError()), DbError::Kind::Connection);
+    if (!q.value(0).toBool()) {
+      q.finish();
+      db_.close();
+      throw DbError(dbtext::heldAloneElsewhere(), DbError::Kind::Connection);
+    }
   }
+}
+
+bool Database::connectionLost() {
+  if (!db_.isOpen()) return true;
+  if (!isPostgres()) return false;
+  PGconn* conn = pgHandle(db_);
+  return conn && PQstatus(conn) == CONNECTION_BAD;
+}
+
+void Database::ensureConnected() {
+  if (depth_ > 0 || !connectionLost()) return;
+  clearStatementCache();
+  db_.close();
+  alone_ = false;  // a new session holds nothing alone
+  connect();
+}
+
+bool Database::holdAlone() {
+  if (depth_ > 0) throw DbError(QStringLiteral("holding the database alone inside a transaction"));
+  if (alone_) return true;
+  ensureConnected();
+  if (isPostgres()) {
+    alone_ = scalar(QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(kSessionLock)).toBool();
+    return alone_;
+  }
+  // SQLite: the exclusive locking mode keeps the file's lock once taken;
+  // taking it fails while any other connection has the file open.
+  execRaw(QStringLiteral("PRAGMA busy_timeout = 200"));
+  execRaw(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+  QSqlQuery q(db_);
+  alone_ = q.exec(QStringLiteral("BEGIN EXCLUSIVE")) && q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) &&
+           q.exec(QStringLiteral("COMMIT"));
+  q.finish();
+  if (!alone_) {
+    q.exec(QStringLiteral("ROLLBACK"));
+    q.exec(QStringLiteral("PRAGMA locking_mode = NORMAL"));
+    q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));  // lets go of what it took
+    q.finish();
+  }
+  execRaw(QStringLiteral("PRAGMA busy_timeout = 15000"));
+  return alone_;
+}
+
+void Database::releaseAlone() {
+  if (!alone_) return;
+  alone_ = false;
+  if (connectionLost()) return;  // the server let go of the session and its locks
+  QSqlQuery q(db_);
+  if (isPostgres()) {
+    q.exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kSessionLock));
+  } else {
+    // The lock goes at the next access after the mode is normal again.
+    q.exec(QStringLiteral("PRAGMA locking_mode = NORMAL"));
+    q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+  }
+  q.finish();
 }
 
 void Database::reconnect(const std::function<void()>& whileClosed) {
   if (depth_ > 0) throw DbError(QStringLiteral("reconnect inside a transaction"));
   clearStatementCache();
   db_.close();
+  alone_ = false;
   struct Reopen {
     Database* self;
     ~Reopen() {
@@ -226,14 +311,21 @@ void Database::reconnect(const std::function<void()>& whileClosed) {
 }
 
 QString Database::applicationName() {
-  return QStringLiteral("daftar-%1").arg(QCoreApplication::applicationPid());
+  // At most 63 bytes reach the server: the process id is kept whole.
+  const QString pid = QString::number(QCoreApplication::applicationPid());
+  QString host;
+  for (const QChar c : QSysInfo::machineHostName())
+    if (c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('.'))) host += c;
+  return QStringLiteral("daftar-") + host.left(63 - 8 - pid.size()) + QLatin1Char('-') + pid;
 }
 
 void Database::fail(const QSqlError& e, const QString& sql) {
-  throw DbError(errorText(e), classify(e, engine()), sql);
+  const DbError::Kind kind = connectionLost() ? DbError::Kind::Connection : classify(e, engine());
+  throw DbError(errorText(e), kind, sql);
 }
 
 QSqlQuery& Database::prepared(const QString& sql) {
+  ensureConnected();
   auto it = cache_.find(sql);
   if (it != cache_.end()) return **it;
   // Statements built from a varying number of values would fill the cache
@@ -273,6 +365,7 @@ void Database::execOne(const QString& sql, const QVariantList& values) {
 }
 
 bool Database::tryExec(const QString& sql, const QVariantList& values, QString* error) {
+  ensureConnected();
   QString sp;
   if (depth_ > 0) {
     sp = QStringLiteral("sp_try_%1").arg(++savepointSeq_);
@@ -300,6 +393,7 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
 }
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
+  ensureConnected();
   QSqlQuery q(db_);
   q.setForwardOnly(true);
   if (!q.prepare(sql)) fail(q.lastError(), sql);
@@ -315,6 +409,7 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
 }
 
 void Database::execRaw(const QString& sql) {
+  ensureConnected();
   QSqlQuery q(db_);
   if (!q.exec(sql)) fail(q.lastError(), sql);
 }
@@ -348,10 +443,8 @@ qint64 Database::insertReturningKey(const QString& sql, const QVariantList& valu
 bool Database::connectionInTransaction() {
   if (!db_.isOpen()) return false;
   if (isPostgres()) {
-    const QVariant handle = db_.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0) {
-      PGconn* conn = *static_cast<PGconn* const*>(handle.data());
-      const PGTransactionStatusType status = conn ? PQtransactionStatus(conn) : PQTRANS_IDLE;
+    if (PGconn* conn = pgHandle(db_)) {
+      const PGTransactionStatusType status = PQtransactionStatus(conn);
       return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
     }
     return true;  // unknown: rolling back an idle connection is harmless

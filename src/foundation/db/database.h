@@ -122,14 +122,32 @@ class Database {
   // `whileClosed` raises). Refused inside a transaction.
   void reconnect(const std::function<void()>& whileClosed);
 
-  // The name every PostgreSQL session of this process carries, so that the
-  // program can tell its own sessions from other computers'.
+  // Whether the server dropped the connection (a restart, a terminated
+  // session). Outside a transaction the next statement opens it again; inside
+  // one the statement fails and the transaction rolls back.
+  bool connectionLost();
+
+  // Every session of the program holds the database in shared mode from the
+  // moment it connects. holdAlone() makes this session's hold exclusive: it
+  // succeeds only when no other session of the program is connected, and
+  // until releaseAlone() no other session can connect or write. Refused inside
+  // a transaction. PostgreSQL: an advisory lock; SQLite: the file's exclusive
+  // locking mode.
+  bool holdAlone();
+  void releaseAlone();
+  bool heldAlone() const { return alone_; }
+
+  // The name every PostgreSQL session of this process carries: the computer's
+  // name and the process id, so that sessions of two computers whose
+  // processes have the same id are told apart.
   static QString applicationName();
 
  private:
   friend class Transaction;
   Database(const ConnectionInfo& info, const QString& name);
   void connect();
+  // Opens the connection again when the server dropped it (outside a transaction).
+  void ensureConnected();
   // Whether the connection itself has a transaction open, whatever the guards know.
   bool connectionInTransaction();
   void begin();
@@ -146,6 +164,7 @@ class Database {
   QHash<QString, QSqlQuery*> cache_;
   int depth_ = 0;
   int savepointSeq_ = 0;
+  bool alone_ = false;
 };
 
 // A transaction on a connection. Goes out of scope without commit(): rolls back.

@@ -15,6 +15,15 @@ inline QString badInvoiceNumber() { return QStringLiteral("شماره فاکتو
 // Marker of a write that had to change one row and changed none.
 inline QString rowChangedMarker() { return QStringLiteral("row changed or deleted by another user"); }
 inline QString rowChangedByOthers() { return changedByOthers() + rowChangedMarker(); }
+// A text that holds the NUL character: one engine would cut the statement at
+// it and the other refuse it, so it is refused before it reaches either.
+inline QString nulInText() { return QStringLiteral("متن وارد شده نویسه تهی (کد صفر) دارد و ثبت نمی شود"); }
+// Another computer holds the database alone (the archive runs there).
+inline QString heldAloneElsewhere() {
+  return QStringLiteral("کاربر دیگری در حال بایگانی اطلاعات می باشد، لطفا بعدا سعی کنید");
+}
+// The short head of a lost or refused connection.
+inline QString connectionLost() { return QStringLiteral("خطای اتصال به پایگاه داده\r\n"); }
 inline QString connectError() {
   return QStringLiteral("خطای اتصال به پایگاه داده\r\nبه صورت دستی بایستی \r\n به پایگاه داده متصل شوید\r\n");
 }

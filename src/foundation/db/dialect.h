@@ -45,6 +45,12 @@ class Dialect {
   // Expression casting a number expression to text.
   QString toText(const QString& expr) const;
 
+  // The clause a select of rows about to change ends with, inside the write
+  // transaction: the rows stay locked until it ends, so two writers read
+  // one after the other. SQLite needs none (its write transaction holds the
+  // whole file from its start).
+  QString forUpdate() const { return isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
+
   // Statement that opens a write transaction. SQLite takes the write lock at
   // once, so two writers wait for each other instead of failing half-way.
   QString beginTransaction() const;
@@ -56,6 +62,12 @@ class Dialect {
 
   // The LIKE operator with its escape clause; pair it with likePattern().
   QString like() const { return QStringLiteral("LIKE ? ESCAPE '\\'"); }
+  // The LIKE operator for a pattern the user writes himself: "%" and "_" are
+  // its wildcards and no character escapes, so a "\" matches itself. Both
+  // engines read it alike (PostgreSQL would take "\" as its escape).
+  QString patternLike() const {
+    return isPostgres() ? QStringLiteral("LIKE ? ESCAPE ''") : QStringLiteral("LIKE ?");
+  }
 
  private:
   Engine engine_;

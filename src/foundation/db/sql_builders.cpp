@@ -75,6 +75,7 @@ int updateWhere(Database& db, const QString& table, const QList<Assignment>& ass
 }
 
 int deleteWhere(Database& db, const QString& table, const QList<Condition>& conditions, bool mustExist) {
+  if (conditions.isEmpty()) throw AppError(QStringLiteral("delete of every row of ") + table + QStringLiteral(" refused"));
   QVariantList values;
   const QString where = whereClause(db, conditions, values);
   const int deleted = db.exec(QStringLiteral("DELETE FROM ") + checkedIdentifier(table) + where, values);

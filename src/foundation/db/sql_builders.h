@@ -54,7 +54,8 @@ QSqlQuery selectWhere(Database& db, const QString& table, const QList<Condition>
 int updateWhere(Database& db, const QString& table, const QList<Assignment>& assignments,
                 const QList<Condition>& conditions, bool mustChangeOne);
 
-// Deletes the matching rows; gives their number. With `mustExist`, no row
+// Deletes the matching rows; gives their number. At least one condition is
+// required (a delete of a whole table is refused). With `mustExist`, no row
 // raises "رکورد مورد نظر حذف شده است" (another user deleted it first). Tables
 // whose rows carry a rule of their own are deleted through their owner's
 // writer (cheques: banking/cheque_writers.h).

@@ -1,6 +1,9 @@
 #include "foundation/settings/data_folder.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -22,6 +25,10 @@ QString resolveDataFolder(const QStringList& arguments) {
 
 bool setDataFolder(const QString& path, QString* error) {
   const QString abs = QFileInfo(path).absoluteFilePath();
+  // The folder holds the server password, password hashes and the books:
+  // this user's alone. Everything the program creates from now on is made
+  // for this user only, whatever umask it was started with.
+  ::umask(S_IRWXG | S_IRWXO);
   if (!QDir().mkpath(abs)) {
     if (error) *error = abs;
     return false;
@@ -32,10 +39,16 @@ bool setDataFolder(const QString& path, QString* error) {
     if (error) *error = abs;
     return false;
   }
+  probe.close();
+  QFile::setPermissions(abs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   g_folder = QDir::cleanPath(abs);
   return true;
 }
 
-QString dataFolder() { return g_folder; }
+QString dataFolder() {
+  // Never the working folder: before a folder is set, the default one.
+  if (g_folder.isEmpty()) return QDir::cleanPath(QFileInfo(resolveDataFolder({})).absoluteFilePath());
+  return g_folder;
+}
 
-QString dataPath(const QString& name) { return QDir(g_folder).filePath(name); }
+QString dataPath(const QString& name) { return QDir(dataFolder()).filePath(name); }

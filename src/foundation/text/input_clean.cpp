@@ -1,5 +1,6 @@
 #include "foundation/text/input_clean.h"
 
+#include <QTextBoundaryFinder>
 #include <cmath>
 
 #include "foundation/text/dates.h"
@@ -25,8 +26,33 @@ QString sanitizeInputText(const QString& text, int maxLength) {
     else if (c == QLatin1Char(']')) c = QLatin1Char(')');
   }
   s = latinDigits(s).trimmed();
-  if (maxLength >= 0 && s.size() > maxLength) s.truncate(maxLength);
+  if (maxLength >= 0) s = cutToLength(s, maxLength);
   return s.trimmed();
+}
+
+int columnLength(const QString& text) {
+  int n = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+    ++n;
+  }
+  return n;
+}
+
+QString cutToLength(const QString& text, int maxCharacters) {
+  if (maxCharacters <= 0) return QString();
+  if (text.size() <= maxCharacters) return text;  // never more code points than units
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+  qsizetype cut = 0;  // the last boundary within the length
+  int counted = 0;
+  qsizetype from = 0;
+  for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+    counted += columnLength(text.mid(from, at - from));
+    if (counted > maxCharacters) break;
+    cut = at;
+    from = at;
+  }
+  return text.left(cut);
 }
 
 bool confirmInputText(const InputBoxRequest& request, QString& text) {

@@ -12,6 +12,15 @@
 // trimmed at both ends and the text cut to `maxLength` characters.
 QString sanitizeInputText(const QString& text, int maxLength);
 
+// The number of characters a text column counts in `text`: code points, so
+// a character outside the Basic Multilingual Plane (an emoji) counts one.
+int columnLength(const QString& text);
+// `text` cut to at most `maxCharacters` as a column counts them, always
+// between whole characters: never inside a surrogate pair, nor between a
+// letter and its marks or the parts of a joined emoji. Every text written to
+// a column of fixed size is cut with it, so both engines store the same.
+QString cutToLength(const QString& text, int maxCharacters);
+
 // What OK does with the edit's text: cleans it (a password keeps every
 // character as typed), refuses an empty text unless the caller allows it, and
 // checks a date (a one-digit day may be repaired). False keeps the box open;

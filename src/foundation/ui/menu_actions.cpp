@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "foundation/entry_guard.h"
+
 QMenu* MenuActions::menu(const QString& caption) {
   if (QMenu* m = menus_.value(caption)) return m;
   QMenu* m = window_->menuBar()->addMenu(caption);
@@ -14,5 +16,9 @@ QMenu* MenuActions::menu(const QString& caption) {
 
 void MenuActions::bind(QAction* action, QObject* context, std::function<void()> handler) {
   QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-  QObject::connect(action, &QAction::triggered, context, [handler = std::move(handler)] { handler(); });
+  // Every action is an entry point: an error that escapes its handler is
+  // shown under the action's caption and the program goes on.
+  QObject::connect(action, &QAction::triggered, context, [action, handler = std::move(handler)] {
+    guard(action->text().remove(QLatin1Char('&')), handler);
+  });
 }

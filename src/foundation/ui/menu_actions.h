@@ -20,7 +20,8 @@ class MenuActions {
   QMenu* menu(const QString& caption);
 
   // Runs `handler` when the action triggers, for as long as `context` lives;
-  // a later binding replaces it.
+  // a later binding replaces it. The handler runs through guard()
+  // (foundation/entry_guard.h): an error that escapes it is shown.
   static void bind(QAction* action, QObject* context, std::function<void()> handler);
 
  private:

@@ -8,6 +8,7 @@
 #include "books/startup_settings.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
 #include "goods/goods_transfer.h"
@@ -60,8 +61,8 @@ TfrmSetPrice::TfrmSetPrice(Database& db, std::function<QList<qint64>()> codes, b
   lblSelected->setVisible(!allRows);
   grid->addWidget(lblAll, 2, 0, 1, 6);
   grid->addWidget(lblSelected, 3, 0, 1, 6);
-  connect(btnUpper, &QPushButton::clicked, this, [this] { confirmUpper(); });
-  connect(btnLower, &QPushButton::clicked, this, [this] { confirmLower(); });
+  connect(btnUpper, &QPushButton::clicked, this, guarded(this, [this] { confirmUpper(); }));
+  connect(btnLower, &QPushButton::clicked, this, guarded(this, [this] { confirmLower(); }));
 }
 
 int TfrmSetPrice::confirmUpper() { return confirm(false); }

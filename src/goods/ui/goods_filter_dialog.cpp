@@ -12,6 +12,7 @@
 
 #include "foundation/db/database.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_item.h"
 #include "goods/goods_texts.h"
@@ -88,7 +89,7 @@ Tfrmsortanbar::Tfrmsortanbar(Database& db, Database* prefDb, QWidget* parent)
   buttons->addWidget(btnadvanced);
   layout->addLayout(buttons);
 
-  connect(btnok, &QPushButton::clicked, this, &Tfrmsortanbar::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, guarded(this, [this] { btnokClick(); }));
   connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnadvanced, &QPushButton::toggled, this, &Tfrmsortanbar::setAdvancedOpen);
   connect(chkgooroh, &QCheckBox::toggled, cmbgooroh, &QWidget::setEnabled);

@@ -27,6 +27,7 @@
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_common.h"
 #include "goods/goods_texts.h"
@@ -160,10 +161,10 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   edtVATPercent = amountEdit(vatWidgets_, 10, true);
   chkVATIcnluded = captioned(new QCheckBox(vatWidgets_), gtext::vatInPrice());
   edtMoadianCode = textEdit(vatWidgets_, 13);
-  vat->addWidget(new QLabel(QStringLiteral("VAT %"), vatWidgets_), 0, 0);
+  vat->addWidget(new QLabel(gtext::vatPercentLabel(), vatWidgets_), 0, 0);
   vat->addWidget(edtVATPercent, 0, 1);
   vat->addWidget(chkVATIcnluded, 1, 1);
-  vat->addWidget(new QLabel(QStringLiteral("sstid"), vatWidgets_), 2, 0);
+  vat->addWidget(new QLabel(gtext::sstidLabel(), vatWidgets_), 2, 0);
   vat->addWidget(edtMoadianCode, 2, 1);
   side->addWidget(new QLabel(gtext::sale2(), sidePanel_), 0, 0);
   side->addWidget(edtP2, 0, 1);
@@ -197,7 +198,23 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   }
   edtanbarnum->setCurrentText(QString());
 
+  // The configuration menu: the switches of four prices with the manual code
+  // and of barcodes (the installation's, as the main window's menu sets
+  // them), and the barcode format.
   auto* menu = new QMenu(config);
+  QAction* multiPrice = menu->addAction(gtext::useManualCodeMenu());
+  QAction* barcode = menu->addAction(gtext::useBarcodeMenu());
+  multiPrice->setCheckable(true);
+  barcode->setCheckable(true);
+  connect(multiPrice, &QAction::triggered, this, guarded(this, [this, multiPrice] {
+            setFeatureSwitch(startupSettings(), FeatureSwitch::MultiPrice, multiPrice->isChecked());
+            setupVATPanel();
+          }));
+  connect(barcode, &QAction::triggered, this, guarded(this, [this, barcode] {
+            setFeatureSwitch(startupSettings(), FeatureSwitch::Barcode, barcode->isChecked());
+            lblBarcode_->setVisible(barcode->isChecked());
+            edtbarcode->setVisible(barcode->isChecked());
+          }));
   auto* formats = menu->addMenu(gtext::barcodeFormatMenu());
   QAction* standard = captioned(formats->addAction(QString()), gtext::barcodeStandard());
   QAction* scale = captioned(formats->addAction(QString()), gtext::barcodeScale());
@@ -205,25 +222,28 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   scale->setCheckable(true);
   standard->setChecked(getBarcodeFormat() == 0);
   scale->setChecked(getBarcodeFormat() == 1);
-  connect(standard, &QAction::triggered, this, [this] { chooseBarcodeFormat(0); });
-  connect(scale, &QAction::triggered, this, [this] { chooseBarcodeFormat(1); });
+  connect(standard, &QAction::triggered, this, guarded(this, [this] { chooseBarcodeFormat(windowTitle(), 0); }));
+  connect(scale, &QAction::triggered, this, guarded(this, [this] { chooseBarcodeFormat(windowTitle(), 1); }));
   connect(config, &QToolButton::clicked, this, [menu, config] { menu->popup(config->mapToGlobal(QPoint(0, config->height()))); });
-  connect(menu, &QMenu::aboutToShow, this, [standard, scale] {
+  connect(menu, &QMenu::aboutToShow, this, [standard, scale, multiPrice, barcode] {
+    const StartupSettings& now = startupSettings();
+    multiPrice->setChecked(now.useMultiPrice);
+    barcode->setChecked(now.useBarcode);
     standard->setChecked(getBarcodeFormat() == 0);
     scale->setChecked(getBarcodeFormat() == 1);
   });
 
-  connect(btnok, &QPushButton::clicked, this, &Tfrmnewkala::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, guarded(this, [this] { btnokClick(); }));
   connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnInitStock, &QPushButton::clicked, this, [this] {
-    if (ask(windowTitle(), gtext::initialStockQuestion(), DefaultAnswer::Yes, {.fontSize = 11})) {
-      edtInitCount->show();
-      lblInitCount_->show();
-      lblInitUnit_->show();
-      btnInitStock->hide();
-      edtInitCount->setFocus();
-    }
-  });
+  connect(btnInitStock, &QPushButton::clicked, this, guarded(this, [this] {
+            if (ask(windowTitle(), gtext::initialStockQuestion(), DefaultAnswer::Yes, {.fontSize = 11})) {
+              edtInitCount->show();
+              lblInitCount_->show();
+              lblInitUnit_->show();
+              btnInitStock->hide();
+              edtInitCount->setFocus();
+            }
+          }));
   connect(cmbgooroh, &QComboBox::currentTextChanged, this, [this] { groupChanged(); });
   connect(radService1, &QRadioButton::clicked, this, [this] { kindClicked(true); });
   connect(radArticle1, &QRadioButton::clicked, this, [this] { kindClicked(false); });
@@ -446,17 +466,6 @@ void Tfrmnewkala::saveWarehouseList() {
 }
 
 void Tfrmnewkala::barcodeLeft() { edtbarcode->setText(scaleBarcode(edtbarcode->text(), getBarcodeFormat())); }
-
-void Tfrmnewkala::chooseBarcodeFormat(int format) {
-  try {
-    if (format == 1 &&
-        !ask(windowTitle(), gtext::scaleQuestion(), DefaultAnswer::No))
-      return;
-    setBarcodeFormat(static_cast<quint8>(format));
-  } catch (const AppError& e) {
-    fail(windowTitle(), e.text());
-  }
-}
 
 void Tfrmnewkala::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {

@@ -84,7 +84,6 @@ class Tfrmnewkala : public QDialog {
   void removeWarehouse();
   void saveWarehouseList();
   void barcodeLeft();
-  void chooseBarcodeFormat(int format);
 
   PostingContext ctx_;
   int shownBy_;

@@ -16,6 +16,7 @@
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
+#include "foundation/ui/guarded_slot.h"
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
@@ -127,7 +128,7 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent)
   outer->addLayout(buttons);
   auto button = [this, buttons](const QString& caption, auto slot) {
     auto* b = captioned(new QPushButton(this), caption);
-    connect(b, &QPushButton::clicked, this, slot);
+    connect(b, &QPushButton::clicked, this, guarded(this, slot));
     buttons->addWidget(b);
     return b;
   };
@@ -147,25 +148,26 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent)
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
     QMenu popup;
-    captioned(popup.addAction(QString(), this, [this] { newItem(false); }), gtext::newGoodsButton());
-    captioned(popup.addAction(QString(), this, [this] { changeSelected(); }), gtext::changeMenu());
-    captioned(popup.addAction(QString(), this, [this] { deleteSelected(); }), gtext::deleteMenu());
+    captioned(popup.addAction(QString(), this, guarded(this, [this] { newItem(false); })), gtext::newGoodsButton());
+    captioned(popup.addAction(QString(), this, guarded(this, [this] { changeSelected(); })), gtext::changeMenu());
+    captioned(popup.addAction(QString(), this, guarded(this, [this] { deleteSelected(); })), gtext::deleteMenu());
     popup.addSeparator();
     captioned(popup.addAction(QString(), table, &QTableView::selectAll), gtext::selectAll());
     captioned(popup.addAction(QString(), this, [this] { invertSelection(); }), gtext::selectInvert());
     captioned(popup.addAction(QString(), table, &QTableView::clearSelection), gtext::selectNone());
     popup.addSeparator();
-    captioned(popup.addAction(QString(), this, [this] { bulkPrice(); }), gtext::bulkPriceMenu());
-    captioned(popup.addAction(QString(), this, [this] { showSums(); }), gtext::sumButton());
-    captioned(popup.addAction(QString(), this, [this] { toggleDetails(); }), gtext::detailsButton());
-    captioned(popup.addAction(QString(), this, [this] { printList(); }), gtext::printButton());
+    captioned(popup.addAction(QString(), this, guarded(this, [this] { bulkPrice(); })), gtext::bulkPriceMenu());
+    captioned(popup.addAction(QString(), this, guarded(this, [this] { showSums(); })), gtext::sumButton());
+    captioned(popup.addAction(QString(), this, guarded(this, [this] { toggleDetails(); })), gtext::detailsButton());
+    captioned(popup.addAction(QString(), this, guarded(this, [this] { printList(); })), gtext::printButton());
     popup.addSeparator();
-    captioned(popup.addAction(QString(), this, [this] { saveColumnWidths(); }), gtext::saveWidthsMenu());
-    captioned(popup.addAction(QString(), this, [this] { defaultColumnWidths(); }), gtext::defaultWidthsMenu());
+    captioned(popup.addAction(QString(), this, guarded(this, [this] { saveColumnWidths(); })), gtext::saveWidthsMenu());
+    captioned(popup.addAction(QString(), this, guarded(this, [this] { defaultColumnWidths(); })),
+              gtext::defaultWidthsMenu());
     captioned(popup.addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }), gtext::repaintMenu());
     popup.exec(table->viewport()->mapToGlobal(at));
   });
-  connect(table, &QTableView::doubleClicked, this, [this] { changeSelected(); });
+  connect(table, &QTableView::doubleClicked, this, guarded(this, [this] { changeSelected(); }));
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentChanged(); });
 
   sort_ = new Tfrmsortanbar(db_, prefDb_, this);
@@ -392,7 +394,7 @@ bool Tfrmanbar::searchKey(QKeyEvent* key) {
   if (isControlKey(key->key()) || key->text().isEmpty() ||
       (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
     return false;
-  openSearchPicker(key->text());
+  guard(guardCaption(this), [this, first = key->text()] { openSearchPicker(first); });
   return true;
 }
 
@@ -400,11 +402,11 @@ bool Tfrmanbar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view() && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Delete && btnDelete->isEnabled()) {
-      deleteSelected();
+      guard(guardCaption(this), [this] { deleteSelected(); });
       return true;
     }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      changeSelected();
+      guard(guardCaption(this), [this] { changeSelected(); });
       return true;
     }
   }

@@ -16,6 +16,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
 #include "printing/ui/column_chooser_dialog.h"
@@ -85,16 +86,18 @@ TfrmSearchKala::TfrmSearchKala(Database& db, QWidget* parent)
   resize(900, 500);
 
   connect(edtSearch, &QLineEdit::textChanged, this, [this](const QString& t) {
-    set_.setSearchText(t);
-    if (set_.visibleCount() > 0) selectAt(0);
+    guard(guardCaption(this), [this, &t] {
+      set_.setSearchText(t);
+      if (set_.visibleCount() > 0) selectAt(0);
+    });
   });
-  connect(btnChoose, &QPushButton::clicked, this, &TfrmSearchKala::choose);
+  connect(btnChoose, &QPushButton::clicked, this, guarded(this, [this] { choose(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnNew, &QToolButton::clicked, this, [this] {
     forceNew = true;
     accept();
   });
-  connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmSearchKala::choose);
+  connect(DBGrid1, &QTableView::doubleClicked, this, guarded(this, [this] { choose(); }));
   connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     const Qt::SortOrder order = DBGrid1->horizontalHeader()->sortIndicatorSection() == column &&
                                         DBGrid1->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder

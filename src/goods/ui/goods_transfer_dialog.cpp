@@ -11,6 +11,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
 #include "goods/goods_transfer.h"
@@ -43,7 +44,7 @@ Tfrmtransfer::Tfrmtransfer(const PostingContext& ctx, const GoodsRow& source, co
   buttons->addWidget(btnSave);
   buttons->addWidget(btnCancel);
   grid->addLayout(buttons, 4, 0, 1, 2);
-  connect(btnSave, &QPushButton::clicked, this, &Tfrmtransfer::btnSaveClick);
+  connect(btnSave, &QPushButton::clicked, this, guarded(this, [this] { btnSaveClick(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

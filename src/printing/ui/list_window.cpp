@@ -13,6 +13,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/settings/program_folders.h"
+#include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
 #include "printing/print_texts.h"
 #include "printing/ui/excel_export_dialog.h"
@@ -114,7 +115,12 @@ bool ListWindow::isActiveList() const {
 void ListWindow::activateList() {
   if (lvindex == -1) return;
   const int keep = lvindex;
-  reload();
+  // A refresh runs from whatever announced the change: its failure is shown
+  // here, and the list keeps what it showed.
+  if (!guard(guardCaption(this), [this] { reload(); })) {
+    lvindex = -1;
+    return;
+  }
   view_->clearSelection();
   const int row = clampListIndex(keep, listRowCount());
   if (row >= 0) selectRows({row});
@@ -143,7 +149,7 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       if (key->modifiers() & Qt::ShiftModifier) view_->setFocus();
-      else searchEnter();
+      else guard(guardCaption(this), [this] { searchEnter(); });
       return true;
     }
     if (searchKey(key)) return true;

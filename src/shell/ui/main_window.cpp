@@ -1,7 +1,9 @@
 #include "shell/ui/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -26,6 +28,7 @@
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/captions.h"
+#include "persons/person_texts.h"
 #include "foundation/ui/menu_actions.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
@@ -40,6 +43,7 @@
 #include "shell/ui/help_window.h"
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/shell_tools.h"
+#include "shell/ui/yeh_kaf_window.h"
 
 using namespace shelltext;
 
@@ -101,6 +105,8 @@ TForm1::TForm1(AppConnections& connections, UsersStore& users, QWidget* parent)
     if (autoLogin_) QMetaObject::invokeMethod(wizard, [wizard] { static_cast<QDialog*>(wizard)->accept(); }, Qt::QueuedConnection);
   });
   Session::instance().addListener([this] { onSessionChanged(); });
+  // A switch set anywhere (the goods dialog's menu too) is ticked here.
+  setFeatureSwitchListener([this] { applySettingsToMenus(); });
   applyRights();
   // New documents ask for a working date through this window's action.
   WindowRegistry::provide(kWorkingDateWindow, [this] { actvirtualdateExecute(); });
@@ -111,6 +117,7 @@ TForm1::TForm1(AppConnections& connections, UsersStore& users, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+  setFeatureSwitchListener(nullptr);
   WindowRegistry::provide(kWorkingDateWindow, nullptr);
   WindowRegistry::provide(kUserNamesList, nullptr);
   WindowRegistry::provide(kPrintSettingsSource, nullptr);
@@ -183,6 +190,7 @@ void TForm1::buildMenus() {
   bindAction(QStringLiteral("actRealDate"), [this] { actRealDateExecute(); });
   QMenu* settings = menu(settingsMenu());
   settings->addAction(action(QStringLiteral("actpref")));
+  buildFeatureMenu(settings);
   settings->addSeparator();
   settings->addAction(action(QStringLiteral("actvirtualdate")));
   settings->addAction(action(QStringLiteral("actRealDate")));
@@ -191,6 +199,15 @@ void TForm1::buildMenus() {
   bindAction(QStringLiteral("Action7"), [this] { structureCommand(); });
   bindAction(QStringLiteral("Action6"), [this] {
     if (connections_.adc) runRebuildRowsCommand(maintenanceContext(*connections_.adc, false));
+  });
+  bindAction(QStringLiteral("actY"), [this] {
+    if (connections_.adc) runYehKafCommand(maintenanceHere(false));
+  });
+  bindAction(QStringLiteral("actImportTaxLocations"), [this] {
+    if (!connections_.adc || !Session::instance().requireAdministrator()) return;
+    const QString path = QFileDialog::getOpenFileName(this, persontext::taxImportCaption(), QString(),
+                                                      persontext::taxImportFileFilter());
+    if (!path.isEmpty()) runTaxLocationImportCommand(maintenanceHere(false), path);
   });
   bindAction(QStringLiteral("actRebuildRefNO"), [this] {
     if (connections_.adc) runRebuildBracesCommand(maintenanceContext(*connections_.adc, false));
@@ -202,7 +219,9 @@ void TForm1::buildMenus() {
   QMenu* update = menu(updateMenu());
   update->addAction(action(QStringLiteral("Action7")));
   update->addAction(action(QStringLiteral("Action6")));
+  update->addAction(action(QStringLiteral("actY")));
   update->addAction(action(QStringLiteral("actRebuildRefNO")));
+  update->addAction(action(QStringLiteral("actImportTaxLocations")));
   update->addAction(action(QStringLiteral("Action28")));
   update->addSeparator();
   update->addAction(action(QStringLiteral("acthlpdelall")));
@@ -224,7 +243,86 @@ void TForm1::buildMenus() {
 
 bool TForm1::structureCommand() {
   if (!connections_.adc) return false;
-  return runStructureCommand(maintenanceContext(*connections_.adc, !mdi_->subWindowList().isEmpty()));
+  return runStructureCommand(maintenanceHere(!mdi_->subWindowList().isEmpty()));
+}
+
+MaintenanceContext TForm1::maintenanceHere(bool childWindowsOpen) {
+  MaintenanceContext ctx = maintenanceContext(*connections_.adc, childWindowsOpen);
+  Database* db = connections_.adc.get();
+  const QString folder = ctx.dataFolder;
+  ctx.runYehKaf = [this, db, folder](const YehKafOptions& options) {
+    return TfrmUpdateYK::run(*db, folder, options, this);
+  };
+  return ctx;
+}
+
+void TForm1::buildFeatureMenu(QMenu* settings) {
+  QMenu* features = settings->addMenu(featuresMenu());
+  struct Item {
+    const char* name;
+    FeatureSwitch which;
+  };
+  for (const Item& item : {Item{"actBarCode_mnu", FeatureSwitch::Barcode}, Item{"actGhesti_mnu", FeatureSwitch::Installments},
+                           Item{"actMultiPrice_mnu", FeatureSwitch::MultiPrice}, Item{"actActiveSms", FeatureSwitch::SMS},
+                           Item{"actClient_mnu", FeatureSwitch::Client}}) {
+    QAction* a = action(QLatin1String(item.name));
+    a->setCheckable(true);
+    const FeatureSwitch which = item.which;
+    bindAction(a->objectName(), [this, a, which] {
+      setFeatureSwitch(startupSettings(), which, a->isChecked());
+      // The network role is read at start: the program ends and the next
+      // start takes it.
+      if (which == FeatureSwitch::Client) close();
+    });
+    features->addAction(a);
+  }
+  action(QStringLiteral("actClient_mnu"))->setVisible(false);
+  QAction* vat3 = action(QStringLiteral("actVAT3"));
+  vat3->setCheckable(true);
+  bindAction(QStringLiteral("actVAT3"), [this, vat3] { setPerRowVat(vat3->isChecked()); });
+  features->addAction(vat3);
+  QMenu* formats = features->addMenu(barcodeFormatMenu());
+  auto* group = new QActionGroup(formats);
+  for (const auto& [name, format] : {std::pair{"mnuStandardBr", 0}, std::pair{"mnuSadrBr", 1}}) {
+    QAction* a = action(QLatin1String(name));
+    a->setCheckable(true);
+    group->addAction(a);
+    formats->addAction(a);
+    const int chosen = format;
+    bindAction(a->objectName(), [this, a, chosen] {
+      chooseBarcodeFormat(a->text(), chosen);
+      applySettingsToMenus();  // a declined scale format ticks the stored one again
+    });
+  }
+}
+
+void TForm1::setPerRowVat(bool on) {
+  if (!connections_.adc) return;
+  TPrefMngTbl(*connections_.adc).writeBoolean(QStringLiteral("C_USE_VAT_3"), on);
+  startupSettings().useVat3 = on;
+  if (on)
+    showDlg(1, vat3OnCaption(), vat3OnText());
+  else
+    showDlg(1, QString(), vat3OffText());
+}
+
+void TForm1::applySettingsToMenus() {
+  const StartupSettings& s = startupSettings();
+  for (const auto& [name, which] :
+       {std::pair{"actBarCode_mnu", FeatureSwitch::Barcode}, std::pair{"actGhesti_mnu", FeatureSwitch::Installments},
+        std::pair{"actMultiPrice_mnu", FeatureSwitch::MultiPrice}, std::pair{"actActiveSms", FeatureSwitch::SMS},
+        std::pair{"actClient_mnu", FeatureSwitch::Client}})
+    action(QLatin1String(name))->setChecked(featureSwitch(s, which));
+  action(QStringLiteral("actVAT3"))->setChecked(s.useVat3);
+  const int format = getBarcodeFormat();
+  action(QStringLiteral("mnuStandardBr"))->setChecked(format == 0);
+  action(QStringLiteral("mnuSadrBr"))->setChecked(format == 1);
+}
+
+StartupHooks TForm1::startupHooks() {
+  StartupHooks hooks;
+  hooks.mainWindowCaption = windowTitle();
+  return hooks;
 }
 
 bool TForm1::deleteAllCommand() {
@@ -246,13 +344,14 @@ void TForm1::afterDeleteAll() {
 void TForm1::reloadSettings() {
   if (!connections_.adc || !connections_.adc_pref) return;
   try {
-    set_const(startupSettings(), *connections_.adc, *connections_.adc_pref);
+    set_const(startupSettings(), *connections_.adc, *connections_.adc_pref, startupHooks());
     loadPrintSettings(startupSettings(), *connections_.adc, *connections_.adc_pref, dataFolder());
   } catch (const DbError& e) {
     showDlg(0, programCaption(), errorLine() + e.text(), MB_OK, 8, QStringLiteral("tahoma"));
   } catch (const AppError& e) {
     showDlg(0, programCaption(), errorLine() + e.text(), MB_OK, 8, QStringLiteral("tahoma"));
   }
+  applySettingsToMenus();
 }
 
 void TForm1::arrangeToolBar() {

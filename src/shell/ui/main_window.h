@@ -14,9 +14,11 @@
 #include <functional>
 #include <memory>
 
+#include "books/startup_settings.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/menu_actions.h"
 #include "shell/connections.h"
+#include "shell/maintenance.h"
 
 class QAction;
 class QLabel;
@@ -85,6 +87,14 @@ class TForm1 : public QMainWindow, public ActionHost {
   void afterDeleteAll();
   // The settings are read again (after the preferences window).
   void reloadSettings();
+  // The check marks of the feature switches, the per-row VAT and the barcode
+  // format follow the settings (after every settings load and switch).
+  void applySettingsToMenus();
+  // The hooks a settings load needs of this window.
+  StartupHooks startupHooks();
+  // The maintenance context of this window: the Yeh/Kaf conversion runs in
+  // its window.
+  MaintenanceContext maintenanceHere(bool childWindowsOpen);
 
   // The one help window of the run.
   TfrmHelp* helpWindow() const { return help_.get(); }
@@ -109,6 +119,8 @@ class TForm1 : public QMainWindow, public ActionHost {
 
  private:
   void buildMenus();
+  void buildFeatureMenu(QMenu* settings);
+  void setPerRowVat(bool on);
   void setCaptionWorkingDate();
   void onSessionChanged();
   void maintenance(const std::function<void()>& work);

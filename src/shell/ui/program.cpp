@@ -22,6 +22,7 @@
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/dialog_message_handler.h"
+#include "foundation/ui/guarded_application.h"
 #include "foundation/ui/program_look.h"
 #include "foundation/window_registry.h"
 #include "shell/app_services.h"
@@ -65,7 +66,7 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
     QTextStream(stderr) << noDesktopSession() << '\n';
     return 1;
   }
-  QApplication app(argc, argv);
+  GuardedApplication app(argc, argv);
   setUpProgramLook(app);
   QApplication::setApplicationName(QStringLiteral("daftar"));
   // Numbers are written with "." and "," whatever the system's locale says.
@@ -123,7 +124,7 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
 
   const QString connectionString = startup::readConnectionString(folder, settings.isClient);
   if (connectionString.isEmpty()) return 1;
-  MainConnectResult main = connectMainDatabase(connectionString);
+  MainConnectResult main = connectMainDatabase(connectionString, settings.photoStudioMode);
   if (!main.db) return endWith(main.error);
   connections.adc = std::move(main.db);
   TPrefMngTbl::setMainConnection(connections.adc.get());
@@ -134,20 +135,21 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   installSubsystems(form);
   form.arrangeToolBar();
   try {
-    set_const(settings, *connections.adc, *connections.adc_pref);
+    set_const(settings, *connections.adc, *connections.adc_pref, form.startupHooks());
     loadPrintSettings(settings, *connections.adc, *connections.adc_pref, folder);
   } catch (const DbError& e) {
     showDlg(0, programCaption(), errorLine() + e.text(), MB_OK, 8, QStringLiteral("tahoma"));
   } catch (const AppError& e) {
     showDlg(0, programCaption(), errorLine() + e.text(), MB_OK, 8, QStringLiteral("tahoma"));
   }
+  form.applySettingsToMenus();
   setAutoRefreshLists(settings.autoRefreshLists);
   for (const char* name : {"actsave", "actload", "actcopy", "actloadcopy", "actb"})
     form.action(QString::fromLatin1(name))->setVisible(!settings.isClient);
 
   try {
     startup::runVersionGates(*connections.adc, folder, [&] {
-      runStartupStructureUpdate(*connections.adc, main.created, &form);
+      runStartupStructureUpdate(form.maintenanceHere(false), main.created, &form);
     });
   } catch (const DbError& e) {
     showDlg(0, programCaption(), errorLine() + e.text());

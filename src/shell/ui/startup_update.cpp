@@ -2,12 +2,12 @@
 
 #include "books/schema/schema_upgrade.h"
 #include "foundation/db/database.h"
-#include "shell/app_services.h"
 #include "shell/db_update_prompt.h"
 #include "shell/maintenance.h"
 #include "shell/ui/db_update_prompt_window.h"
 
-bool runStartupStructureUpdate(Database& mainDb, bool newDatabase, QWidget* parent) {
+bool runStartupStructureUpdate(const MaintenanceContext& ctx, bool newDatabase, QWidget* parent) {
+  Database& mainDb = ctx.db;
   if (!databaseUpdatePromptDue(mainDb)) return true;
   if (newDatabase && upgradeSchema(mainDb).ok) {
     recordDataVersion(mainDb, programVersionNumber());
@@ -15,7 +15,7 @@ bool runStartupStructureUpdate(Database& mainDb, bool newDatabase, QWidget* pare
   }
   // No one is logged in yet: the prompt runs the update itself, not the
   // administrator's menu command.
-  TfrmDoDBUpdate prompt([&mainDb] { return runStructureUpdate(maintenanceContext(mainDb, false)); }, parent);
+  TfrmDoDBUpdate prompt([&ctx] { return runStructureUpdate(ctx); }, parent);
   prompt.exec();
   return !databaseUpdatePromptDue(mainDb);
 }

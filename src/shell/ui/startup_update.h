@@ -2,7 +2,7 @@
 // The structure update the start-up owes a main database older than this
 // program, run from the version gates.
 
-class Database;
+struct MaintenanceContext;
 class QWidget;
 
 // Nothing when the database records this program's data version. A database
@@ -11,4 +11,4 @@ class QWidget;
 // and records the data version. Any other database gets the update prompt,
 // whose button runs the structure update. Gives whether the data version is
 // now this program's.
-bool runStartupStructureUpdate(Database& mainDb, bool newDatabase, QWidget* parent = nullptr);
+bool runStartupStructureUpdate(const MaintenanceContext& ctx, bool newDatabase, QWidget* parent = nullptr);

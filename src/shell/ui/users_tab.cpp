@@ -17,6 +17,7 @@
 #include "foundation/text/captions.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/file_dialogs.h"
+#include "foundation/ui/guarded_slot.h"
 #include "shell/maintenance_texts.h"
 #include "shell/shell_texts.h"
 
@@ -53,10 +54,12 @@ UsersRightsTab::UsersRightsTab(UsersStore& store, Database* mainDb, QWidget* par
   auto* clear = captioned(new QPushButton(this), clearButton());
   auto* picture = captioned(new QPushButton(this), choosePictureButton());
   auto* change = captioned(new QPushButton(this), changePasswordButton());
-  connect(create, &QPushButton::clicked, this, &UsersRightsTab::createClicked);
+  // A database error of any button is shown with the system's message under
+  // the tab's caption; the tab stays open.
+  connect(create, &QPushButton::clicked, this, guarded(this, [this] { createClicked(); }));
   connect(clear, &QPushButton::clicked, this, &UsersRightsTab::clearClicked);
-  connect(picture, &QPushButton::clicked, this, &UsersRightsTab::choosePictureClicked);
-  connect(change, &QPushButton::clicked, this, &UsersRightsTab::changePasswordClicked);
+  connect(picture, &QPushButton::clicked, this, guarded(this, [this] { choosePictureClicked(); }));
+  connect(change, &QPushButton::clicked, this, guarded(this, [this] { changePasswordClicked(); }));
 
   auto* entry = new QGroupBox(this);
   auto* form = new QFormLayout;
@@ -73,13 +76,13 @@ UsersRightsTab::UsersRightsTab(UsersStore& store, Database* mainDb, QWidget* par
   entryLayout->addLayout(entryButtons);
 
   cmbusers_ = new QComboBox(this);
-  connect(cmbusers_, &QComboBox::activated, this, &UsersRightsTab::userChosen);
+  connect(cmbusers_, &QComboBox::activated, this, guarded(this, [this] { userChosen(); }));
   auto* del = captioned(new QPushButton(this), deleteUserButton());
   auto* setRights = captioned(new QPushButton(this), setRightsButton());
   auto* full = captioned(new QPushButton(this), fullRightsButton());
-  connect(del, &QPushButton::clicked, this, &UsersRightsTab::deleteClicked);
-  connect(setRights, &QPushButton::clicked, this, &UsersRightsTab::setRightsClicked);
-  connect(full, &QPushButton::clicked, this, &UsersRightsTab::fullRightsClicked);
+  connect(del, &QPushButton::clicked, this, guarded(this, [this] { deleteClicked(); }));
+  connect(setRights, &QPushButton::clicked, this, guarded(this, [this] { setRightsClicked(); }));
+  connect(full, &QPushButton::clicked, this, guarded(this, [this] { fullRightsClicked(); }));
 
   auto* rightsBox = new QGroupBox(this);
   auto* grid = new QGridLayout(rightsBox);

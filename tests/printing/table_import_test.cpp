@@ -1,0 +1,82 @@
+// Reading the tables of a workbook or a CSV file for the importers.
+
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/db/database.h"
+#include "printing/table_import.h"
+
+namespace {
+
+struct CsvCase {
+  const char* name;
+  QString text;
+  QList<QStringList> rows;
+};
+
+TEST(TableImport, CsvFieldsQuotesAndSeparators) {
+  const QList<CsvCase> cases = {
+      {"comma", QStringLiteral("a,b\n1,2\n"), {{"a", "b"}, {"1", "2"}}},
+      {"semicolon_keeps_commas", QStringLiteral("a;b\r\n1,5;2\r\n"), {{"a", "b"}, {"1,5", "2"}}},
+      {"tab", QStringLiteral("a\tb\n1\t2"), {{"a", "b"}, {"1", "2"}}},
+      {"quoted_separator_break_and_quote", QStringLiteral("a,b\n\"x,y\",\"line1\nline2 \"\"q\"\"\"\n"),
+       {{"a", "b"}, {"x,y", "line1\nline2 \"q\""}}},
+      {"empty_fields_keep_columns", QStringLiteral("a,b,c\n,,3\n"), {{"a", "b", "c"}, {"", "", "3"}}},
+      {"persian", QStringLiteral("نام,کد\nشیراز,۱۷\n"), {{"نام", "کد"}, {"شیراز", "۱۷"}}},
+  };
+  for (const CsvCase& c : cases) EXPECT_EQ(parseCsv(c.text), c.rows) << c.name;
+}
+
+TEST(TableImport, CsvInThePersianWindowsCodePage) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("ansi.csv"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("a,b\n\xDD\xC7\xD1\xD3,17\n");  // "فارس" in windows-1256
+  f.close();
+  const ImportedTable t = readCsvFile(path);
+  ASSERT_EQ(t.rows.size(), 2);
+  EXPECT_EQ(t.rows[1].value(0), QStringLiteral("فارس"));
+  EXPECT_EQ(t.name, QStringLiteral("ansi"));
+}
+
+TEST(TableImport, WorkbookSheetsCellsAndNumbers) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+  lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+  lxw_worksheet* first = workbook_add_worksheet(wb, "اول");
+  worksheet_write_string(first, 0, 0, "code", nullptr);
+  worksheet_write_string(first, 0, 2, "name", nullptr);  // column B left empty
+  worksheet_write_number(first, 1, 0, 1701000, nullptr);
+  worksheet_write_string(first, 1, 2, "شیراز", nullptr);
+  worksheet_write_number(first, 3, 0, 2.5, nullptr);  // row 3 left empty
+  worksheet_write_boolean(first, 3, 1, 1, nullptr);
+  worksheet_write_string(first, 3, 2, "007", nullptr);
+  lxw_worksheet* second = workbook_add_worksheet(wb, "second");
+  worksheet_write_string(second, 0, 0, "شیراز", nullptr);  // a string shared with the first sheet
+  ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+
+  const QList<ImportedTable> tables = readImportFile(path);
+  ASSERT_EQ(tables.size(), 2);
+  EXPECT_EQ(tables[0].name, QStringLiteral("اول"));
+  const QList<QStringList> expected = {{"code", "", "name"}, {"1701000", "", "شیراز"}, {}, {"2.5", "TRUE", "007"}};
+  EXPECT_EQ(tables[0].rows, expected);
+  EXPECT_EQ(tables[1].rows, (QList<QStringList>{{"شیراز"}}));
+}
+
+TEST(TableImport, FilesOfOtherKindsOrDamagedAreRefused) {
+  QTemporaryDir dir;
+  const QString notZip = dir.filePath(QStringLiteral("bad.xlsx"));
+  QFile f(notZip);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a workbook");
+  f.close();
+  EXPECT_THROW(readImportFile(notZip), AppError);
+  EXPECT_THROW(readImportFile(dir.filePath(QStringLiteral("x.xls"))), AppError);
+  EXPECT_EQ(headerColumns({" Code ", "NAME"}, {"name", "code", "other"}), (QList<int>{1, 0, -1}));
+}
+
+}  // namespace
