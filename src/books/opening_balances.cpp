@@ -86,8 +86,18 @@ void ensureCapitalPerson(const PostingContext& ctx, const QString& dateTime) {
   capital.esm = words::personCapital();
   capital.gooroh = words::groupAll();
   capital.tarikh = dateTime;
-  insertPerson(ctx.db, QStringLiteral("mashkhas2"), capital);
-  journal(ctx, dateTime, words::opAdd(), capitalCreatedSharh(), 0, words::bookCapital(), words::noDirection());
+  // Insert or take: another computer posting its first opening balance at
+  // the same moment may make the account first (the name is unique); then
+  // this one waits for it and uses it.
+  Transaction sp(ctx.db);
+  try {
+    insertPerson(ctx.db, QStringLiteral("mashkhas2"), capital);
+    journal(ctx, dateTime, words::opAdd(), capitalCreatedSharh(), 0, words::bookCapital(), words::noDirection());
+    sp.commit();
+  } catch (const DbError& e) {
+    if (e.kind() != DbError::Kind::UniqueViolation) throw;
+    sp.rollback();
+  }
 }
 
 void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, double amount, bool creditor) {

@@ -1,17 +1,39 @@
 #pragma once
-// The check every archive operation makes first: nobody else may be using the
-// database while it runs.
+// The check every archive operation makes first, and the hold it keeps: no one
+// else may use the database while the archive works.
+//
+// Every session of the program holds the database in shared mode from the
+// moment it connects (foundation/db/database.h). The archive's hold makes its
+// own exclusive for the whole of its work: it is refused while any other
+// session is connected, and while it lasts no other session can connect or
+// write. Sessions are told apart by the server itself (a session each), not
+// by a process id that two computers may share.
 
-#include <functional>
+#include <memory>
 
 class Database;
 
-// True when another connection (another computer, another program instance)
-// has the main database open right now. The caller's own connection is closed
-// for the check and opened again afterwards.
+// Holds the database alone for as long as it lives.
+class ExclusiveAccess {
+ public:
+  explicit ExclusiveAccess(Database& db) : db_(db) {}
+  ~ExclusiveAccess();
+  ExclusiveAccess(const ExclusiveAccess&) = delete;
+  ExclusiveAccess& operator=(const ExclusiveAccess&) = delete;
+
+ private:
+  Database& db_;
+};
+
+// Takes the database alone; raises AppError "کاربران دیگر در حال استفاده از
+// برنامه می باشند" when another session is connected (the caller's error box
+// shows it). The connection stays usable either way.
+std::unique_ptr<ExclusiveAccess> takeExclusiveAccess(Database& db);
+
+// True when another session of the program has the database open right now.
 bool othersConnected(Database& db);
 
-// Asks three times whether the user is alone, then proves it by taking the
-// database exclusively for a moment. False when the user declined or this is a
-// network client; raises AppError when another computer holds the database.
-bool confirmExclusiveAccess(Database& db, bool isClient);
+// Asks three times whether the user is alone, then takes the database alone
+// for the caller's work. Nothing when the user declined or this is a network
+// client; raises AppError when another computer holds the database.
+std::unique_ptr<ExclusiveAccess> confirmExclusiveAccess(Database& db, bool isClient);

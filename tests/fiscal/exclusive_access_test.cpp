@@ -7,12 +7,19 @@
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 
+namespace {
+const QString kOthersUsing = QStringLiteral("کاربران دیگر در حال استفاده از برنامه می باشند");
+}
+
 class ExclusiveAccessTest : public EngineTest {
  protected:
-  // A connection as another computer would hold it.
+  // A connection as another computer would hold it; one whose process has
+  // the same id as ours is another session all the same.
   std::unique_ptr<Database> otherComputer() {
     ConnectionInfo info = fresh().info();
-    info.options = QStringLiteral("application_name=other-computer");
+    info.options = fresh().info().engine == Engine::PostgreSQL
+                       ? QStringLiteral("application_name=") + Database::applicationName()
+                       : QStringLiteral("QSQLITE_BUSY_TIMEOUT=300");
     return Database::open(info);
   }
   void expectThreeYes(ScriptedMessages& m) {
@@ -39,8 +46,12 @@ TEST_P(ExclusiveAccessTest, AnyAnswerButYesStops) {
 TEST_P(ExclusiveAccessTest, AloneIsConfirmedAndTheConnectionStaysUsable) {
   ScriptedMessages m;
   expectThreeYes(m);
-  EXPECT_TRUE(confirmExclusiveAccess(db(), false));
-  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
+  auto alone = confirmExclusiveAccess(db(), false);
+  EXPECT_TRUE(alone);
+  Transaction tx(db());
+  db().exec(QStringLiteral("UPDATE WFakNums SET kharid = kharid + 1"));
+  tx.commit();
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT kharid FROM WFakNums")).toInt(), 1);
 }
 
 TEST_P(ExclusiveAccessTest, AnotherComputerConnectedIsRefused) {
@@ -51,17 +62,33 @@ TEST_P(ExclusiveAccessTest, AnotherComputerConnectedIsRefused) {
     confirmExclusiveAccess(db(), false);
     FAIL() << "not refused";
   } catch (const AppError& e) {
-    EXPECT_EQ(e.text(), QStringLiteral("کاربران دیگر در حال استفاده از برنامه می باشند"));
+    EXPECT_EQ(e.text(), kOthersUsing);
   }
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
+  EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
   other.reset();
-  // The server ends a closed session's process a moment later.
-  bool alone = false;
-  for (int i = 0; i < 50 && !alone; ++i) {
-    alone = !othersConnected(db());
-    if (!alone) QThread::msleep(100);
-  }
-  EXPECT_TRUE(alone);
+  EXPECT_FALSE(othersConnected(db()));
+}
+
+// The hold lasts for the whole work: while the first connection holds it, a
+// second is refused, cannot connect and cannot write; once it is let go, the
+// second connects and works.
+TEST_P(ExclusiveAccessTest, HoldLastsUntilItIsLetGo) {
+  auto hold = takeExclusiveAccess(db());
+  ASSERT_TRUE(hold);
+  EXPECT_THROW(otherComputer(), DbError);
+  // Work goes on under the hold.
+  db().exec(QStringLiteral("UPDATE WFakNums SET foorosh = foorosh + 5"));
+  hold.reset();
+  auto other = otherComputer();
+  EXPECT_EQ(other->scalar(QStringLiteral("SELECT foorosh FROM WFakNums")).toInt(), 5);
+  // The other session now holds the database shared: this one is refused.
+  EXPECT_THROW(takeExclusiveAccess(db()), AppError);
+  EXPECT_TRUE(othersConnected(db()));
+  Transaction tx(*other);
+  other->exec(QStringLiteral("UPDATE WFakNums SET foorosh = foorosh + 1"));
+  tx.commit();
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT foorosh FROM WFakNums")).toInt(), 6);
 }
 
 INSTANTIATE_ENGINES(ExclusiveAccessTest);

@@ -78,3 +78,43 @@ TEST_P(WritersTest, ChangedVatInclusiveOpeningStockLeavesNoResidue) {
 INSTANTIATE_ENGINES(WritersTest);
 
 }  // namespace
+
+namespace {
+
+// Several computers save their first goods with an opening stock at the same
+// moment: one opening-stock invoice takes every row, and its totals and the
+// capital account add up.
+TEST_P(WritersTest, FirstOpeningStocksSavedAtOnceShareOneInvoice) {
+  constexpr int kComputers = 6;
+  constexpr int kEach = 2;
+  const QStringList errors = runOnConnections(fresh().info(), kComputers, [&](Database& conn, int c) {
+    const PostingContext here{conn, kUser, QStringLiteral("1403/02/10")};
+    for (int i = 0; i < kEach; ++i) {
+      Transaction tx(conn);
+      GoodInitialStock g;
+      g.kala = QStringLiteral("کالای %1-%2").arg(c).arg(i);
+      g.kalacode = books::addGoods(conn, g.kala, 0, 100);
+      g.vahed = QStringLiteral("عدد");
+      g.quantity = 2;
+      g.price = 100 + c;
+      g.anbarnum = books::warehouse();
+      setGoodInitialStock(here, g);
+      tx.commit();
+    }
+  });
+  ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(count(QStringLiteral("faktor01"), QStringLiteral("esmcode=?"), {words::personOpeningStock()}), 1);
+  const double rows = value(QStringLiteral("SELECT sum(tedad * ghymat_2) FROM faktorl WHERE esm=?"),
+                            {words::personOpeningStock()});
+  EXPECT_DOUBLE_EQ(rows, 2.0 * kEach * (100 * kComputers + 15));
+  EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT ghymatkolyfkh FROM faktor01 WHERE esmcode=?"),
+                         {words::personOpeningStock()}),
+                   rows);
+  EXPECT_EQ(count(QStringLiteral("faktorl"), QStringLiteral("esm=? AND fakcode <> (SELECT fakcode FROM faktor01 "
+                                                            "WHERE esmcode=?)"),
+                  {words::personOpeningStock(), words::personOpeningStock()}),
+            0);
+  EXPECT_DOUBLE_EQ(capital(), -rows);
+}
+
+}  // namespace

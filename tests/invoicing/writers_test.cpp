@@ -83,6 +83,35 @@ TEST_P(WritersTest, RowDiscountsAddUpInTheMonthOfTheInvoice) {
   EXPECT_EQ(count(QStringLiteral("sandoogh")), 8);
 }
 
+// Several computers post the first row discount of a month at once: the month
+// keeps one row, holding the sum of every posting.
+TEST_P(WritersTest, RowDiscountsOfOneMonthPostedAtOnceKeepOneRow) {
+  constexpr int kComputers = 6;
+  constexpr int kEach = 3;
+  const QStringList errors = runOnConnections(fresh().info(), kComputers, [&](Database& conn, int c) {
+    const PostingContext here{conn, kUser, QStringLiteral("1403/02/10")};
+    for (int i = 0; i < kEach; ++i) {
+      RowDiscountPosting p;
+      p.pardar = words::paid();
+      p.dateTime = QStringLiteral("1403/02/10-10:00:00");
+      p.invoiceDate = p.dateTime;
+      p.total = 10 + c;
+      p.amal = words::opAdd();
+      p.invoiceKind = words::invoiceSale();
+      p.invoiceNumber = QString::number(c * 10 + i);
+      p.person = QStringLiteral("رضا");
+      p.personCode = QStringLiteral("4");
+      Transaction tx(conn);
+      postRowDiscounts(here, p);
+      tx.commit();
+    }
+  });
+  ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(count(QStringLiteral("hazineh"), QStringLiteral("kind=?"), {words::expenseRowDiscount()}), 1);
+  EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT mablagh FROM hazineh WHERE kind=?"), {words::expenseRowDiscount()}),
+                   kEach * (10.0 * kComputers + 15));
+}
+
 TEST_P(WritersTest, RememberedRowDiscountAndInstallmentState) {
   EXPECT_TRUE(saveRowDiscount(db(), 12, 5, {}, {}, 0, 0, 0));
   EXPECT_TRUE(saveRowDiscount(db(), 12, 5, {}, {}, 0, 0, 0));

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QUuid>
+#include <mutex>
+#include <thread>
 
 #include "books/main_database.h"
 #include "books/schema/default_rows.h"
@@ -135,3 +137,23 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() { fresh_.reset(); }
+
+QStringList runOnConnections(const ConnectionInfo& info, int count,
+                             const std::function<void(Database& db, int index)>& work) {
+  QStringList errors;
+  std::mutex guard;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < count; ++i) {
+    threads.emplace_back([&, i] {
+      try {
+        auto db = Database::open(info);
+        work(*db, i);
+      } catch (const std::exception& e) {
+        const std::lock_guard<std::mutex> lock(guard);
+        errors << exceptionText(e);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  return errors;
+}

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -44,6 +46,12 @@ class EngineTest : public ::testing::TestWithParam<Engine> {
  private:
   std::unique_ptr<FreshDatabase> fresh_;
 };
+
+// Runs `work` on `count` threads at once, each on a connection of its own to
+// `info`, as several computers would; gives the errors they raised (empty
+// when none did).
+QStringList runOnConnections(const ConnectionInfo& info, int count,
+                             const std::function<void(Database& db, int index)>& work);
 
 // Test names show the engine by name.
 inline void PrintTo(Engine engine, std::ostream* os) { *os << engineName(engine).toStdString(); }

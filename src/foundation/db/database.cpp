@@ -261,7 +261,11 @@ bool Database::holdAlone() {
     return alone_;
   }
   // SQLite: the exclusive locking mode keeps the file's lock once taken;
-  // taking it fails while any other connection has the file open.
+  // taking it fails while any other connection has the file open. A read in
+  // the normal mode comes first: a connection whose first access to the WAL
+  // were in the exclusive mode would keep its index in its own memory and
+  // never let the lock go.
+  execRaw(QStringLiteral("SELECT count(*) FROM sqlite_master"));
   execRaw(QStringLiteral("PRAGMA busy_timeout = 200"));
   execRaw(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
   QSqlQuery q(db_);
