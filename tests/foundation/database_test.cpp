@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/text/input_clean.h"
 #include "support/test_db.h"
 
 class DatabaseTest : public EngineTest {};
@@ -20,4 +25,116 @@ TEST_P(DatabaseTest, TransactionRollsBackWhenNotCommitted) {
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey=?"), {QStringLiteral("k1")}).toInt(), 1);
 }
 
+// A text holding NUL: PostgreSQL's driver would cut the statement at it and
+// SQLite keep it; both refuse it alike, and nothing is written.
+TEST_P(DatabaseTest, TextWithNulIsRefusedAlikeOnBothEngines) {
+  const QString withNul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+  try {
+    db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,?)"), {QStringLiteral("k"), withNul});
+    FAIL() << "not refused";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.text(), dbtext::nulInText());
+  }
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey='k'")).toInt(), 0);
+  EXPECT_THROW(db().scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE kala=?"), {withNul}), AppError);
+}
+
+// A delete or an update of every row of a table is refused.
+TEST_P(DatabaseTest, WriteBuildersRefuseToTouchAWholeTable) {
+  db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('a','1')"));
+  EXPECT_THROW(deleteWhere(db(), QStringLiteral("Pref_Mng"), {}, false), AppError);
+  EXPECT_THROW(updateWhere(db(), QStringLiteral("Pref_Mng"), {setTo(QStringLiteral("aValue"), 2)}, {}, false), AppError);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey='a' AND aValue='1'")).toInt(), 1);
+  EXPECT_EQ(deleteWhere(db(), QStringLiteral("Pref_Mng"), {eq(QStringLiteral("akey"), QStringLiteral("a"))}, true), 1);
+}
+
+// The user's own LIKE pattern: "%" and "_" are its wildcards, nothing else is
+// special; a backslash is a character like any other, also at the end.
+TEST_P(DatabaseTest, UserPatternHasNoEscapeCharacter) {
+  for (const char* name : {"a\\b", "a\\", "ab", "a%b"})
+    db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', ?)"), {QString::fromLatin1(name)});
+  auto matches = [&](const QString& pattern) {
+    return db()
+        .scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE kind='t' AND esm ") + db().dialect().patternLike(),
+                {pattern})
+        .toInt();
+  };
+  EXPECT_EQ(matches(QStringLiteral("a\\b")), 1);
+  EXPECT_EQ(matches(QStringLiteral("%\\")), 1);
+  EXPECT_EQ(matches(QStringLiteral("a\\%")), 2);
+  EXPECT_EQ(matches(QStringLiteral("a_b")), 2);  // a\b and a%b
+  EXPECT_EQ(matches(QStringLiteral("a%")), 4);
+}
+
+// The server drops the session (a restart, a terminated backend). Outside a
+// transaction the next action opens the connection again; inside one the
+// work is refused with a connection error, rolled back, and the action after
+// it finds the connection open again.
+TEST_P(DatabaseTest, LostConnectionIsOpenedAgainByTheNextAction) {
+  if (!db().isPostgres()) GTEST_SKIP() << "an embedded file cannot be lost";
+  auto admin = openAnother();
+  const auto terminate = [&] {
+    const int pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    admin->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+    for (int i = 0; i < 100; ++i) {  // the server ends the session a moment later
+      if (admin->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() == 0)
+        break;
+      QThread::msleep(20);
+    }
+    return pid;
+  };
+  int pid = terminate();
+  EXPECT_TRUE(db().connectionLost());
+  {
+    Transaction tx(db());
+    db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('back','1')"));
+    tx.commit();
+  }
+  EXPECT_NE(db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid);
+  EXPECT_EQ(admin->scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey='back'")).toInt(), 1);
+
+  try {
+    Transaction tx(db());
+    db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('lost','1')"));
+    pid = terminate();
+    db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('lost2','1')"));
+    tx.commit();
+    FAIL() << "the lost connection was not noticed";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.kind(), DbError::Kind::Connection) << e.text().toStdString();
+  }
+  EXPECT_FALSE(db().inTransaction());
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey LIKE 'lost%'")).toInt(), 0);
+  EXPECT_NE(db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid);
+}
+
 INSTANTIATE_ENGINES(DatabaseTest);
+
+struct CutCase {
+  const char* name;
+  QString text;
+  int max;
+  QString cut;
+};
+
+TEST(CutToLength, CutsBetweenWholeCharactersAsAColumnCountsThem) {
+  const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // outside the Basic Multilingual Plane
+  const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9");  // joined emoji
+  const QString name69 = QString(69, QChar(0x0628));
+  const QList<CutCase> cases = {
+      {"short_text_stays", QStringLiteral("abc"), 5, QStringLiteral("abc")},
+      {"plain_cut", QStringLiteral("abcdef"), 4, QStringLiteral("abcd")},
+      {"emoji_counts_one", name69 + smile, 70, name69 + smile},
+      {"emoji_never_halved", name69 + QStringLiteral("x") + smile, 70, name69 + QStringLiteral("x")},
+      {"joined_emoji_kept_whole_or_left_out", QStringLiteral("ab") + family, 4, QStringLiteral("ab")},
+      {"letter_with_its_mark", QStringLiteral("ab") + QChar(0x0628) + QChar(0x064E), 3, QStringLiteral("ab")},
+      {"nothing_allowed", QStringLiteral("abc"), 0, QString()},
+  };
+  for (const CutCase& c : cases) {
+    const QString got = cutToLength(c.text, c.max);
+    EXPECT_EQ(got, c.cut) << c.name;
+    EXPECT_LE(columnLength(got), c.max) << c.name;
+    EXPECT_EQ(QString::fromUtf8(got.toUtf8()), got) << c.name;  // valid: nothing half of a character
+  }
+  EXPECT_EQ(columnLength(name69 + smile), 70);
+}

@@ -136,7 +136,9 @@ constexpr qint64 kSessionLock = 0x6461667461720001LL;
 PGconn* pgHandle(QSqlDatabase& db) {
   if (!db.isOpen() || !db.driver()) return nullptr;
   const QVariant handle = db.driver()->handle();
-  if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0) return *static_cast<PGconn* const*>(handle.data());
+  // The driver names the type by the struct behind the typedef.
+  if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
+    return *static_cast<PGconn* const*>(handle.data());
   return nullptr;
 }
 
@@ -241,7 +243,12 @@ bool Database::connectionLost() {
   if (!db_.isOpen()) return true;
   if (!isPostgres()) return false;
   PGconn* conn = pgHandle(db_);
-  return conn && PQstatus(conn) == CONNECTION_BAD;
+  if (!conn) return false;
+  // Reads what the server sent meanwhile without waiting: a server that ended
+  // the session has said so (the first read) and closed it (the second).
+  if (PQtransactionStatus(conn) == PQTRANS_IDLE)
+    for (int i = 0; i < 2 && PQstatus(conn) != CONNECTION_BAD; ++i) PQconsumeInput(conn);
+  return PQstatus(conn) == CONNECTION_BAD;
 }
 
 void Database::ensureConnected() {
