@@ -9,6 +9,8 @@
 #include "books/schema_test_support.h"
 #include "books/stored_words.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "shell/maintenance.h"
+#include "shell/maintenance_texts.h"
 #include "shell/yeh_kaf.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
@@ -108,6 +110,32 @@ TEST_P(YehKafTest, ACollisionRollsEverythingBackAndIsReported) {
   EXPECT_EQ(arabicYehRows("mashkhas", "esm"), 1);
   EXPECT_FALSE(TPrefMngTbl(db()).readBoolean("YUpdated", false));
   EXPECT_TRUE(readFile(folder_.filePath("_logK.txt")).contains("anbar", Qt::CaseInsensitive));
+}
+
+// A conversion that fails leaves the data version unrecorded: the start-up
+// offers the update again, and it converts once the cause is gone.
+TEST_P(YehKafTest, FailedConversionLeavesTheDataVersionUnrecorded) {
+  db().exec("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"a" + kA});
+  const qint64 twin =
+      db().insertReturningKey("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"a" + kP}, QStringLiteral("cod"));
+  const int before = readDataVersion(db());
+  ASSERT_LT(before, programVersionNumber());
+  MaintenanceContext ctx(db(), mtext::administrator(), folder_.path());
+  {
+    ScriptedMessages messages;
+    messages.expect(QStringLiteral("تماس"), MR_OK);
+    EXPECT_FALSE(runStructureUpdate(ctx));
+  }
+  EXPECT_EQ(readDataVersion(db()), before);
+  EXPECT_TRUE(structureUpdateDue(db()));
+  EXPECT_FALSE(TPrefMngTbl(db()).readBoolean("YUpdated", false));
+
+  db().exec("DELETE FROM anbar WHERE cod = ?", {twin});
+  ScriptedMessages messages;
+  EXPECT_TRUE(runStructureUpdate(ctx));
+  EXPECT_EQ(readDataVersion(db()), programVersionNumber());
+  EXPECT_TRUE(TPrefMngTbl(db()).readBoolean("YUpdated", false));
+  EXPECT_EQ(arabicYehRows("anbar", "kala"), 0);
 }
 
 INSTANTIATE_ENGINES(YehKafTest);

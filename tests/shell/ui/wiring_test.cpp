@@ -8,9 +8,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -24,6 +27,8 @@
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "groups/groups.h"
@@ -43,6 +48,7 @@
 #include "shell/ui/main_window_fixture.h"
 #include "shell/ui/preferences_window.h"
 #include "shell/ui/startup_update.h"
+#include "shell/ui/yeh_kaf_window.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/ui/modal_watcher.h"
@@ -253,6 +259,86 @@ TEST_P(WiringTest, PrintSettingsComeFromTheStoresAndTheHeaderFile) {
   EXPECT_TRUE(p.printFont().bold());
   EXPECT_EQ(invoiceHeaderFooter().header, QStringLiteral("فروشگاه نمونه\rتلفن ۱۲۳\r"));
   EXPECT_TRUE(invoiceHeaderFooter().footer.isEmpty());
+}
+
+// "بازسازی حرف ی" in the update menu: after its question the conversion runs
+// in its window, which shows the system's texts and, after a failure, its
+// error button, and stays open until that is pressed.
+TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
+  QAction* actY = form->action(QStringLiteral("actY"));
+  bool inMenu = false;
+  for (QAction* top : form->menuBar()->actions())
+    if (top->menu() && top->menu()->actions().contains(actY)) inMenu = true;
+  EXPECT_TRUE(inMenu);
+  const QString arabicYeh(QChar(0x064A));
+  const QString persianYeh(QChar(0x06CC));
+  db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')"), {QStringLiteral("a") + arabicYeh});
+  const qint64 twin = db().insertReturningKey(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')"),
+                                              {QStringLiteral("a") + persianYeh}, QStringLiteral("cod"));
+  {
+    ScriptedMessages messages;
+    messages.expect(mtext::yehTakesLong(), MR_YES);
+    messages.expect(QStringLiteral("تماس"), MR_OK);
+    bool errorShown = false;
+    ModalWatcher watcher([&](QWidget* w) {
+      auto* window = qobject_cast<TfrmUpdateYK*>(w);
+      ASSERT_TRUE(window);
+      EXPECT_EQ(window->lblInfo()->text(), mtext::yehStarting());
+      EXPECT_FALSE(window->btnError()->isVisible());
+      window->startNow();
+      errorShown = window->btnError()->isVisible() && window->lblError()->isVisible();
+      EXPECT_TRUE(window->isVisible());  // a failure keeps it open
+      window->btnError()->click();
+    });
+    trigger("actY");
+    EXPECT_EQ(watcher.seen(), 1);
+    EXPECT_TRUE(errorShown);
+    EXPECT_TRUE(messages.wasShown(mtext::yehFinished()));
+  }
+  db().exec(QStringLiteral("DELETE FROM anbar WHERE cod = ?"), {twin});
+  ScriptedMessages messages;
+  messages.expect(mtext::yehTakesLong(), MR_YES);
+  QString finished;
+  ModalWatcher watcher([&](QWidget* w) {
+    auto* window = qobject_cast<TfrmUpdateYK*>(w);
+    ASSERT_TRUE(window);
+    window->startNow();
+    finished = window->lblInfo()->text();
+  });
+  trigger("actY");
+  EXPECT_EQ(finished, mtext::yehAllDone());
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE kala LIKE ?"), {QStringLiteral("%") + arabicYeh + QStringLiteral("%")})
+                .toInt(),
+            0);
+}
+
+// The check marks of the settings menu follow the settings: after a load,
+// after a switch set from the menu and after one set from the goods dialog.
+TEST_P(WiringTest, FeatureSwitchesAreTickedAsTheSettingsAre) {
+  StartupSettings& s = startupSettings();
+  const StartupSettings saved = s;
+  QFile::remove(activationDataPath());
+  IniFile::write(activationDataPath(), QStringLiteral("version"), QStringLiteral("C_Barcode"), QStringLiteral("1"));
+  loadFeatureToggles(s);
+  TPrefMngTbl(db()).writeBoolean(QStringLiteral("C_USE_VAT_3"), true);
+  ScriptedMessages messages;
+  form->reloadSettings();
+  EXPECT_TRUE(form->action(QStringLiteral("actBarCode_mnu"))->isChecked());
+  EXPECT_FALSE(form->action(QStringLiteral("actMultiPrice_mnu"))->isChecked());
+  EXPECT_TRUE(form->action(QStringLiteral("actVAT3"))->isChecked());
+
+  logInAs(administrator());
+  trigger("actGhesti_mnu");  // a check item ticks itself, then runs
+  EXPECT_TRUE(s.useInstallments);
+  EXPECT_EQ(IniFile::read(activationDataPath(), QStringLiteral("version"), QStringLiteral("C_Ghesti"), QString()),
+            QStringLiteral("1"));
+  setFeatureSwitch(s, FeatureSwitch::MultiPrice, true);  // as the goods dialog's menu does
+  EXPECT_TRUE(form->action(QStringLiteral("actMultiPrice_mnu"))->isChecked());
+  trigger("actVAT3");
+  EXPECT_FALSE(TPrefMngTbl(db()).readBoolean(QStringLiteral("C_USE_VAT_3"), true));
+  EXPECT_TRUE(messages.wasShown(vat3OffText()));
+  QFile::remove(activationDataPath());
+  s = saved;
 }
 
 INSTANTIATE_ENGINES(WiringTest);
