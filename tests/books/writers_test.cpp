@@ -65,6 +65,31 @@ TEST_P(WritersTest, PersonsOpeningBalanceIsPostedAgainstCapital) {
   books::expectBooksBalanced(db());
 }
 
+// A person's name is his key in every document: one longer than its column is
+// refused, never cut. His other texts are cut to their columns, alike on both
+// engines.
+TEST_P(WritersTest, PersonTextsFitTheirColumns) {
+  PersonRow p;
+  p.esm = QString(61, QChar(0x0628));
+  p.tarikh = QStringLiteral("1403/02/10-10:00:00");
+  try {
+    insertPerson(db(), QStringLiteral("mashkhas"), p);
+    FAIL() << "a name longer than its column was taken";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.text(), personNameTooLongText(60));
+  }
+  EXPECT_EQ(count(QStringLiteral("mashkhas"), QStringLiteral("esm=?"), {p.esm}), 0);
+  p.esm = QString(59, QChar(0x0628)) + QString::fromUtf8("\xF0\x9F\x98\x80");  // 60 characters
+  p.address = QString(10000, QLatin1Char('a'));
+  p.phone = QString(79, QLatin1Char('1')) + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("2");
+  const QString code = insertPerson(db(), QStringLiteral("mashkhas"), p);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT esm FROM mashkhas WHERE code=?"), {code.toLongLong()}).toString(), p.esm);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT address FROM mashkhas WHERE code=?"), {code.toLongLong()}).toString(),
+            QString(255, QLatin1Char('a')));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT phone FROM mashkhas WHERE code=?"), {code.toLongLong()}).toString(),
+            QString(79, QLatin1Char('1')) + QString::fromUtf8("\xF0\x9F\x98\x80"));
+}
+
 INSTANTIATE_ENGINES(WritersTest);
 
 // ---------------------------------------------------------------- tax state

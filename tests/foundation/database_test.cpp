@@ -129,6 +129,7 @@ TEST(CutToLength, CutsBetweenWholeCharactersAsAColumnCountsThem) {
       {"joined_emoji_kept_whole_or_left_out", QStringLiteral("ab") + family, 4, QStringLiteral("ab")},
       {"letter_with_its_mark", QStringLiteral("ab") + QChar(0x0628) + QChar(0x064E), 3, QStringLiteral("ab")},
       {"nothing_allowed", QStringLiteral("abc"), 0, QString()},
+      {"half_character_left_by_an_edit", QStringLiteral("ab") + smile.left(1), 5, QStringLiteral("ab")},
   };
   for (const CutCase& c : cases) {
     const QString got = cutToLength(c.text, c.max);

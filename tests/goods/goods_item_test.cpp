@@ -242,4 +242,27 @@ TEST(GoodsItemText, ScaleBarcodesKeepTheirFirstSevenDigits) {
 
 }  // namespace
 
+// A name of 70 characters ending in an emoji (71 UTF-16 units) fits the
+// 70-character column whole; a longer one loses the emoji whole, never half
+// of it. Both engines store the same and find it by its name.
+TEST_P(GoodsItemTest, NamesAreCutBetweenWholeCharacters) {
+  ScriptedMessages m;
+  const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const QString whole = QString(69, QChar(0x0628)) + smile;
+  const QString longer = QString(70, QChar(0x067E)) + smile;
+  const GoodsSaveResult a = saveNewGoodsItem(ctx(), form(whole));
+  const GoodsSaveResult b = saveNewGoodsItem(ctx(), form(longer));
+  ASSERT_TRUE(a.saved && b.saved);
+  EXPECT_EQ(db().scalar("SELECT kala FROM anbar WHERE cod = ?", {a.code}).toString(), whole);
+  EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE kala = ?", {whole}), 1);
+  EXPECT_EQ(db().scalar("SELECT kala FROM anbar WHERE cod = ?", {b.code}).toString(), QString(70, QChar(0x067E)));
+  const QString unit = QString(49, QChar(0x0628)) + smile + smile;
+  GoodsItemForm f = form(QStringLiteral("unit test"));
+  f.unit1 = unit;
+  const GoodsSaveResult c = saveNewGoodsItem(ctx(), f);
+  ASSERT_TRUE(c.saved);
+  EXPECT_EQ(db().scalar("SELECT vahed1 FROM anbar WHERE cod = ?", {c.code}).toString(),
+            QString(49, QChar(0x0628)) + smile);
+}
+
 INSTANTIATE_ENGINES(GoodsItemTest);

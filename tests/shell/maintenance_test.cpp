@@ -8,6 +8,7 @@
 #include "books/schema_test_support.h"
 #include "books/schema/default_rows.h"
 #include "books/stored_words.h"
+#include "foundation/change_notifier.h"
 #include "foundation/settings/data_folder.h"
 #include "persons/tax_locations.h"
 #include "photo/photo_defaults.h"
@@ -99,6 +100,11 @@ TEST_P(MaintenanceTest, DeleteAllEmptiesRestartsKeysAndKeepsThePassword) {
   setDeleteAllPassword(db(), "secret");
   EXPECT_FALSE(checkDeleteAllPassword(db(), defaultDeleteAllPassword()));
 
+  // The shared goods search set and every open list read the emptied data.
+  int goodsReloads = 0, anyReloads = 0;
+  ChangeSubscription goodsSet(QStringList{QStringLiteral("anbar")}, [&](const Change&) { ++goodsReloads; });
+  ChangeSubscription everyList(QStringList{QStringLiteral("mashkhas"), QStringLiteral("checkk")},
+                               [&](const Change&) { ++anyReloads; });
   ScriptedMessages messages;
   messages.expect(mtext::continueQuestion(), MR_YES);
   messages.expectInput(mtext::typePassword(), "secret");
@@ -106,6 +112,8 @@ TEST_P(MaintenanceTest, DeleteAllEmptiesRestartsKeysAndKeepsThePassword) {
   messages.expect(mtext::continueQuestion(), MR_YES);
   ASSERT_TRUE(runDeleteAllCommand({db(), mtext::administrator(), folder_.path()}));
   EXPECT_TRUE(messages.wasShown(mtext::allDeleted()));
+  EXPECT_EQ(goodsReloads, 1);
+  EXPECT_EQ(anyReloads, 1);
 
   EXPECT_EQ(count(db(), "anbar"), 0);
   EXPECT_EQ(count(db(), "faktor01"), 0);

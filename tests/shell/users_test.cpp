@@ -91,6 +91,33 @@ TEST(Users, UpgradeHashesPlainPasswordsOfAnOlderFileOnce) {
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM TUNames WHERE encrypted <> 1")).toInt(), 0);
 }
 
+// The plain passwords of an older file are gone from the file and its journal
+// as soon as they are hashed, while the program still runs.
+TEST(Users, PlainPasswordsLeaveTheFileAtOnce) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("old.db"));
+  auto db = openLocalDatabase(path);
+  db->execRaw(QStringLiteral("CREATE TABLE TUNames (uid INTEGER PRIMARY KEY AUTOINCREMENT, Esm TEXT, passw TEXT, "
+                             "photo TEXT)"));
+  const QByteArray secret = "Plain-Secret-4711";
+  for (int i = 0; i < 40; ++i)  // several pages of them
+    db->exec(QStringLiteral("INSERT INTO TUNames (Esm, passw, photo) VALUES (?, ?, '2')"),
+             {QStringLiteral("user%1").arg(i), QString::fromLatin1(secret) + QString::number(i)});
+  db->execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+  auto fileHolds = [&](const QByteArray& text) {
+    for (const char* suffix : {"", "-wal"}) {
+      QFile f(path + QLatin1String(suffix));
+      if (f.open(QIODevice::ReadOnly) && f.readAll().contains(text)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(fileHolds(secret));
+  UsersStore store(*db);
+  store.upgradeUsersTable();
+  EXPECT_FALSE(fileHolds(secret));
+  EXPECT_TRUE(store.checkPassword(QStringLiteral("user3"), QString::fromLatin1(secret) + QStringLiteral("3")));
+}
+
 TEST(Login, FourthWrongPasswordEndsAndAMissingRowNeverLogsIn) {
   UsersFile f;
   addUser(f.store, QStringLiteral("ali"), QStringLiteral("pw"), noRights());

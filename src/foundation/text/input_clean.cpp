@@ -41,7 +41,11 @@ int columnLength(const QString& text) {
 
 QString cutToLength(const QString& text, int maxCharacters) {
   if (maxCharacters <= 0) return QString();
-  if (text.size() <= maxCharacters) return text;  // never more code points than units
+  if (text.size() <= maxCharacters) {  // never more code points than units
+    // Half a character that an edit's own limit left at the end goes.
+    if (!text.isEmpty() && text.back().isHighSurrogate()) return text.chopped(1);
+    return text;
+  }
   QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
   qsizetype cut = 0;  // the last boundary within the length
   int counted = 0;

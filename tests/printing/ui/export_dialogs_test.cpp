@@ -62,6 +62,31 @@ TEST(ExcelExport, ReaderSeesTheSameRowsWithNumbersAsNumbers) {
   EXPECT_EQ(rows.last()[1], QStringLiteral("1234"));
 }
 
+// Codes in a numeric column that a number would change keep their leading
+// zeros: they are written as text cells; true numbers stay numbers.
+TEST(ExcelExport, CodesKeepTheirLeadingZeros) {
+  QTemporaryDir dir;
+  ExcelTable t;
+  t.headers = {QStringLiteral("کد"), QStringLiteral("مبلغ")};
+  t.numeric = {true, true};
+  t.rows = {{QStringLiteral("007"), QStringLiteral("0")},
+            {QStringLiteral("۰۱۲۳"), QStringLiteral("0.5")},
+            {QStringLiteral("-012"), QStringLiteral("1,200")},
+            {QStringLiteral("120"), QStringLiteral("-0.25")}};
+  const QString path = dir.filePath(QStringLiteral("codes.xlsx"));
+  ASSERT_TRUE(writeExcelWorkbook(path, t));
+  const QList<QStringList> rows = readXlsx(path);
+  ASSERT_EQ(rows.size(), 5);
+  EXPECT_EQ(rows[1], (QStringList{QStringLiteral("007"), QStringLiteral("0")}));
+  EXPECT_EQ(rows[2], (QStringList{QStringLiteral("۰۱۲۳"), QStringLiteral("0.5")}));
+  EXPECT_EQ(rows[3], (QStringList{QStringLiteral("-012"), QStringLiteral("1200")}));
+  EXPECT_EQ(rows[4], (QStringList{QStringLiteral("120"), QStringLiteral("-0.25")}));
+  double v = 0;
+  EXPECT_FALSE(excelCellNumber(QStringLiteral("0042"), &v));
+  EXPECT_TRUE(excelCellNumber(QStringLiteral("42"), &v));
+  EXPECT_EQ(v, 42);
+}
+
 struct NameCase {
   const char* name;
   QString chosen;
