@@ -41,6 +41,106 @@ QStringList columnShapes(Database& db, const QString& table) {
   return out;
 }
 
+// The tables of the books and the columns each must have, in their order,
+// written out here apart from the code's declaration, as the documents of the
+// data name them: a column the declaration loses, renames or moves fails the
+// test even where the declaration and the database agree. Where the list of a
+// table leaves a column unnamed (the middle of `bon`, the fourth text of
+// `WDeletedRecords`), the columns named keep their order around it.
+const QList<QPair<QString, QStringList>> kBookTables = {
+      {"AAshkhas", {"esm"}},
+      {"AFish", {"FID", "FNum", "tarikhv", "saatv", "shakhs", "KHF", "tarikht", "saatt", "ghymatkol", "pish", "naghd", "gn", "c_heck", "takhfif", "makan", "pic", "tozihat", "perother", "tanjam", "sanjam", "tel_mob", "archive_no", "invIden", "taxStatus", "billType"}},
+      {"AFishDet", {"FDID", "FID", "KalaID", "tedad", "vahed", "joz", "ghymat", "Ghymat2", "BW", "Andazeh", "VATPercentL", "VATIncludedL", "VATVal"}},
+      {"AMakan", {"makan"}},
+      {"AMasraf", {"MID", "Tarikh", "Saat", "KalaID", "tedad", "Vahed", "joz", "ghymat", "sharh", "FID"}},
+      {"anbar", {"cod", "kala", "tedad", "ghymat", "vahed1", "vahed2", "joz", "kharab", "saghf", "gooroh", "ghymatf", "anbarnum", "barcode", "p2", "p3", "p4", "userCode", "VATType", "VATPercent", "VATIncluded", "sstid"}},
+      {"ANovAn", {"kalaid", "nov", "andazeh", "ghymat"}},
+      {"anums", {"akey", "ghabznum", "faknums"}},
+      {"asandooghs", {"akey", "sanname", "sanMj", "initBalance"}},
+      {"ashkhas", {"fchcode", "kind", "esmcode", "tarikh", "sharh", "mondehf", "PID", "PK", "st"}},
+      {"ashkhas2", {"fchcode", "kind", "esmcode", "tarikh", "sharh", "mondehf", "PID", "PK", "st"}},
+      {"bank", {"code", "Esmbank", "shhesab", "moojodi", "shoomarehch", "initBalance"}},
+      {"BankBalanceChg", {"aKey", "sandooghId", "originId", "otherId", "ince_dec", "docNum"}},
+      {"bashkhas", {"fchcode", "kind", "esmcode", "tarikh", "sharh", "mondehf", "PID", "PK", "st"}},
+      {"bashkhas2", {"fchcode", "kind", "esmcode", "tarikh", "sharh", "mondehf", "PID", "PK", "st"}},
+      {"bcheckk", {"code", "fakcode", "faknum", "esmcode", "kind", "shoomarehch", "bank", "tarikh", "sharh", "shhesab", "mablaghch", "tarikhvoorod", "bankhesab", "status", "ashkhas_table", "f_ashkhas_table", "kfakcode"}},
+      {"bfaktor01", {"fakcode", "kind", "faknum", "esmcode", "tarikh", "ghymatkolyfkh", "naghd", "mondehfkh", "tozihat", "gn", "invIden", "taxStatus", "billType"}},
+      {"bfaktorl", {"fakcode", "faknum", "kind", "kala", "tedad", "ghymat", "ghymat_2", "tarikh", "joz", "vahed", "anbarnum", "kalacode", "esm", "gooroh", "mrowid", "rowDiscount", "rowDesc", "rowWage", "rowWagePercent", "VATPercentL", "VATIncludedL", "VATVal"}},
+      {"bhazineh", {"code", "kind", "fakcode", "naghd", "mablagh", "tarikh", "sharh", "gn", "pardar"}},
+      {"bon", {"code", "fakcode", "hcode", "tarikhvoorod"}},
+      {"bsandoogh", {"keylid", "moojodi", "tarikh", "amal", "sharh", "Bestankar_bdehkar", "nov", "karkard", "code_karbar", "B_darsad_other"}},
+      {"checkk", {"code", "fakcode", "faknum", "esmcode", "kind", "shoomarehch", "bank", "tarikh", "sharh", "shhesab", "mablaghch", "tarikhvoorod", "bankhesab", "status", "ashkhas_table", "f_ashkhas_table", "kfakcode"}},
+      {"City", {"CityId", "provinceId", "CityName"}},
+      {"ConvertorDocs", {"ID", "DocID", "Kind"}},
+      {"faktor01", {"fakcode", "kind", "faknum", "esmcode", "tarikh", "ghymatkolyfkh", "naghd", "mondehfkh", "tozihat", "gn", "invIden", "taxStatus", "billType"}},
+      {"faktorl", {"fakcode", "faknum", "kind", "kala", "tedad", "ghymat", "ghymat_2", "tarikh", "joz", "vahed", "anbarnum", "kalacode", "esm", "gooroh", "mrowid", "rowDiscount", "rowDesc", "rowWage", "rowWagePercent", "VATPercentL", "VATIncludedL", "VATVal"}},
+      {"gooroh", {"code", "kind", "esm"}},
+      {"hazineh", {"code", "kind", "fakcode", "naghd", "mablagh", "tarikh", "sharh", "gn", "pardar"}},
+      {"livreCompte", {"id", "laDate", "leTemps"}},
+      {"M_Invoice_Marketer", {"aKey", "invoiceId", "marketerId", "wageAmount", "wagePercent", "calcKind"}},
+      {"M_Marketer_Percent", {"aKey", "articleId", "marketerId", "percent", "amount", "theDate"}},
+      {"mainOffices", {"EdareKolCode", "EdareKolName", "oldEconomicNo", "ostanCode"}},
+      {"mashkhas", {"code", "esm", "mondeh", "phone", "address", "gooroh", "tozihat", "ezamen", "tozihatzamen", "saghf", "tarikh"}},
+      {"mashkhas2", {"code", "esm", "mondeh", "phone", "address", "gooroh", "tozihat", "ezamen", "tozihatzamen", "saghf", "tarikh"}},
+      {"mes", {"key", "tarikh", "message", "su"}},
+      {"NAutoRowBuy", {"Kalakey", "tedad", "AutoPrice", "AutoPercent", "res1"}},
+      {"NAutoRowRevBuy", {"Kalakey", "tedad", "AutoPrice", "AutoPercent", "res1"}},
+      {"NAutoRowRevSell", {"Kalakey", "tedad", "AutoPrice", "AutoPercent", "res1"}},
+      {"NAutoRowSell", {"Kalakey", "tedad", "AutoPrice", "AutoPercent", "res1"}},
+      {"NConsumerPrice", {"Akey", "Kalakey", "ConsumerPrice", "tozihat", "res1", "res2", "res3", "res4"}},
+      {"NPerAccounts", {"key", "pkey", "bankname", "accnumber", "ownername", "tozihat", "res1", "res2", "res3", "res4"}},
+      {"NRowDiscount", {"Kalacode", "rpercent", "res1str", "res2str", "res3float", "res4float", "res5float"}},
+      {"NYBanks", {"aKey", "yearId", "bankId", "amount"}},
+      {"NYCashHolders", {"aKey", "yearId", "holderId", "amount"}},
+      {"NYFirstLogIn", {"aKey", "loginDate"}},
+      {"NYInvenVal", {"aKey", "yearId", "kalaId", "theCount", "avgBuyPrice"}},
+      {"NYOldTotals", {"aKey", "yearId", "sell", "retSell", "buy", "retBuy", "expense", "income", "checkIn_init", "checkIn_end", "checkOut_init", "checkOut_end", "debit_init", "debit_end", "credit_init", "credit_end", "give_vat", "give_muni", "get_vat", "get_muni", "sell_khadamat", "retSell_khadamat", "buy_khadamat", "retBuy_khadamat", "discount_give", "discount_get"}},
+      {"NYYearInfo", {"aKey", "yearName", "startDate", "isActive"}},
+      {"obank", {"esm", "bank", "shoomarehch", "shhesab"}},
+      {"PersonExtraInfo", {"aKey", "personId", "cityId", "personKind", "buyerKind", "economicCode", "nationalCode", "phoneCityCode", "phoneNO", "personAddress", "postalCode", "nationalCodeInDate", "initialName", "lastName", "branchCode"}},
+      {"pourcents", {"articleId", "pourcent", "pourcent2", "pourMarketerUtilisezP2", "liquidePartage"}},
+      {"Pref_Mng", {"tbl_id", "akey", "aValue"}},
+      {"Province", {"provinceId", "proviceName"}},
+      {"RTrans", {"TId", "kid", "tarikh", "saat", "tedad", "ghymat", "sharh"}},
+      {"RZaye", {"TId", "kid", "tarikh", "saat", "tedad", "ghymat", "sharh"}},
+      {"sandoogh", {"keylid", "moojodi", "tarikh", "amal", "sharh", "Bestankar_bdehkar", "nov", "karkard", "code_karbar", "B_darsad_other"}},
+      {"SList", {"aKey", "userKey", "theName", "descr", "res1", "res2", "res3", "res4", "res5", "res6", "res7", "res8"}},
+      {"SMembers", {"aKey", "userKey", "listKey", "memName", "sex", "memMobiles", "birthdate", "emails", "maryStatus", "maryDate", "favorits", "descr", "groupClass", "tels", "tel1", "tel2", "tel3", "mobile1", "mobile2", "mobile3", "res1", "res2", "res3", "res4", "res5", "res6", "res7", "res8", "res9", "res10", "res11", "res12", "res13", "res14"}},
+      {"TaxReturnInvoice", {"invoiceIdenReturn", "invoiceIdenSell"}},
+      {"TaxTable", {"sn", "invoiceIden", "invDateTime", "uuqid", "referenceNO", "uploadStatus", "uploadDateTime", "errStr", "infoStr"}},
+      {"tghest", {"Id", "fakid", "shid", "tarikh", "mablagh", "state", "nov"}},
+      {"uhazineh", {"scode", "pid", "name", "pardar", "esm", "code", "tarikh", "tarikhv", "num", "vahed", "price", "naghd", "gn", "mondeh", "tozihat", "takhfif", "s_ize", "bakhsh"}},
+      {"umasaleh", {"fakcode", "pid", "kind", "faknum", "esm", "code", "tarikh", "tarikhv", "ghymatkoly", "naghd", "mondeh", "tozihat", "gn", "takhfif", "bakhsh"}},
+      {"UMsList", {"fcode", "pid", "faknun", "kind", "mname", "s_ize", "price", "tarikhv", "tarikh", "vahed"}},
+      {"unos", {"kno", "czamin", "chazineh", "cmasaleh", "cvahed"}},
+      {"uprj", {"ProID", "PrMo", "Pname", "tarikh", "tozihat", "vaheds"}},
+      {"ushoraka", {"prjid", "shid", "darsad"}},
+      {"utrans", {"TID", "fPID", "topid", "toname", "kind", "mname", "tsize", "tvahed", "tprice", "tarikh", "tarikhv", "rid", "bakhsh"}},
+      {"uvaheds", {"VID", "FID", "KID", "PID", "Vname", "Vmo", "Vsize", "V_Vahed", "VTozihat", "Price", "kprice"}},
+      {"uvhfak", {"fid", "pid", "kind", "esm", "ecode", "fnum", "tarikh", "tarikhv", "ghymatkoly", "naghd", "mondeh", "tozihat", "gn", "takhfif"}},
+      {"uzamin", {"fakcode", "pid", "kind", "faknum", "esmcode", "tarikh", "naghd", "tozihat", "gn", "code", "price", "vahed", "tarikhv", "takhfif", "mondeh", "sizel", "sizew"}},
+      {"VATInfo", {"id", "vYear", "vVAT", "vMuni", "vLimit", "vConfirmed"}},
+      {"VisitorList", {"ID", "VisitorID"}},
+      {"WAshkhasKeys", {"AKey"}},
+      {"WDeletedRecords", {"tblName", "FKey", "SKey"}},
+      {"WFakNums", {"akey", "kharid", "foorosh", "marjooeas", "marjooebe"}},
+      {"WNextFakID", {"AKey"}},
+      {"WNextHazinehID", {"AKey"}},
+      {"WSHNames", {"shcode", "shname"}},
+      {"yourInfo", {"aKey", "companyName", "oldEconomicNo", "newEconomicNo", "nationalCode", "taxPayerType", "postalCode", "country", "telCode", "telNo", "faxNo", "registrationNo", "hozeh", "address", "ShahrCode", "EdareKolCode", "UserName", "Band", "SabteNam", "moadyName", "Tabeiat", "mobileNO"}},
+};
+
+// `want` appears in `have` in its order, other columns of `have` between.
+bool inOrder(const QStringList& have, const QStringList& want) {
+  int at = 0;
+  for (const QString& c : want) {
+    while (at < have.size() && have.at(at) != c.toLower()) ++at;
+    if (at == have.size()) return false;
+    ++at;
+  }
+  return true;
+}
+
 }  // namespace
 
 // Both engines must build the same tables (columns in order), views (result
@@ -86,6 +186,18 @@ TEST_P(SchemaTest, NewDatabaseHoldsExactlyTheDeclaredSchema) {
       EXPECT_TRUE(have.indexes.contains(t.primaryKeyName.toLower())) << "key " << t.primaryKeyName.toStdString();
     }
   }
+}
+
+TEST_P(SchemaTest, NewDatabaseHoldsEveryTableAndColumnOfTheBooks) {
+  const Catalogue have = readCatalogue(db());
+  QStringList listed;
+  for (const auto& [table, columns] : kBookTables) {
+    listed << table.toLower();
+    const QStringList got = have.columns.value(table.toLower());
+    EXPECT_TRUE(inOrder(got, columns)) << table.toStdString() << ": " << got.join(',').toStdString();
+  }
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(have.columns.keys(), listed);
 }
 
 // Rows move between a live table and its twin with "insert ... select *", so

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
 #include "books/schema_test_support.h"
@@ -82,6 +84,45 @@ TEST_P(SchemaUpgradeTest, StartingDatabaseBecomesTheCurrentLayoutOnce) {
   const SchemaUpgradeResult onFresh = upgradeSchema(fresh.db());
   ASSERT_TRUE(onFresh.ok) << onFresh.error.toStdString();
   EXPECT_TRUE(onFresh.changes.isEmpty()) << onFresh.changes.join(", ").toStdString();
+}
+
+// Rows an older program left twice, which the new unique indexes refuse, are
+// merged first: the month totals of row discounts add up, and the rows of two
+// opening-stock invoices move under the first.
+TEST_P(SchemaUpgradeTest, RowsTheNewUniqueIndexesRefuseAreMergedFirst) {
+  const QString discount = QStringLiteral("تخفیف ردیفی");
+  const QString paid = QStringLiteral("پرداختی");
+  const QString opening = QStringLiteral("موجودی اولیه_");
+  for (const auto& [code, amount] : {std::pair{-3, 100.0}, std::pair{-5, 40.0}, std::pair{-4, 2.5}})
+    db().exec("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
+              "VALUES (?, ?, 0, 0, ?, '1403/02/01-00:00:00', 'x', 0, ?)",
+              {code, discount, amount, paid});
+  db().exec("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
+            "VALUES (-9, ?, 0, 0, 7, '1403/03/01-00:00:00', 'x', 0, ?)",
+            {discount, paid});
+  for (const auto& [fakcode, faknum, total] : {std::tuple{11, 1, 300.0}, std::tuple{12, 2, 50.0}}) {
+    db().exec("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd) "
+              "VALUES (?, ?, ?, ?, '1402/01/01-10:00:00', ?, ?)",
+              {fakcode, QStringLiteral("خرید"), faknum, opening, total, total});
+    db().exec("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode, esm) "
+              "VALUES (?, ?, ?, 'a', 1, ?, ?, 'u', ?, ?)",
+              {fakcode, faknum, QStringLiteral("خرید"), total, total, fakcode, opening});
+  }
+  const SchemaUpgradeResult r = upgradeSchema(db());
+  ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.error.toStdString();
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM hazineh WHERE kind = ? AND tarikh = '1403/02/01-00:00:00'", {discount})
+                .toInt(),
+            1);
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT mablagh FROM hazineh WHERE code = -3").toDouble(), 142.5);
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT mablagh FROM hazineh WHERE code = -9").toDouble(), 7);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM faktor01 WHERE esmcode = ?", {opening}).toInt(), 1);
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT ghymatkolyfkh FROM faktor01 WHERE fakcode = 11").toDouble(), 350);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM faktorl WHERE fakcode = 11 AND faknum = 1").toInt(), 2);
+  // Now the database keeps them single.
+  EXPECT_THROW(db().exec("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
+                         "VALUES (-20, ?, 0, 0, 1, '1403/02/01-00:00:00', 'x', 0, ?)",
+                         {discount, paid}),
+               DbError);
 }
 
 TEST_P(SchemaUpgradeTest, ScriptsComeOnlyFromTheProgram) {
