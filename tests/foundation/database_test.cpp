@@ -84,7 +84,12 @@ TEST_P(DatabaseTest, LostConnectionIsOpenedAgainByTheNextAction) {
     return pid;
   };
   int pid = terminate();
-  EXPECT_TRUE(db().connectionLost());
+  bool lost = false;
+  for (int i = 0; i < 100 && !lost; ++i) {  // its farewell reaches the client a moment later
+    lost = db().connectionLost();
+    if (!lost) QThread::msleep(20);
+  }
+  EXPECT_TRUE(lost);
   {
     Transaction tx(db());
     db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('back','1')"));
