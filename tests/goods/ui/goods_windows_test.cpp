@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QTimer>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,7 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "books/startup_settings.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_pref_mng.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/ui/amount_edit.h"
 #include "goods/goods_fixture.h"
@@ -206,6 +213,48 @@ TEST_P(GoodsWindowsTest, ItemDialogStaysOpenForTheNextItemAndRefusesBadInput) {
   // Choosing "خدمات" picks the services group.
   QTest::mouseClick(dialog.radService1, Qt::LeftButton);
   EXPECT_EQ(dialog.cmbgooroh->currentText(), words::goodsServices());
+}
+
+// The dialog's configuration menu switches the four prices and the barcode
+// for the installation, as the main window's menu does; its fields carry
+// Persian captions only.
+TEST_P(GoodsWindowsTest, ItemDialogConfigurationMenuSetsTheSwitches) {
+  StartupSettings& s = startupSettings();
+  const StartupSettings saved = s;
+  s.useBarcode = false;
+  s.useMultiPrice = false;
+  TPrefMngTbl::setMainConnection(&db());
+  TPrefMngTbl(db()).writeBoolean("C_USE_VAT_3", true);
+  Tfrmnewkala dialog(ctx(), 2);
+  dialog.show();
+  QAction* barcode = nullptr;
+  QAction* prices = nullptr;
+  for (QMenu* menu : dialog.findChildren<QMenu*>())
+    for (QAction* a : menu->actions()) {
+      if (a->text() == gtext::useBarcodeMenu()) barcode = a;
+      if (a->text() == gtext::useManualCodeMenu()) prices = a;
+    }
+  ASSERT_TRUE(barcode && prices);
+  EXPECT_FALSE(dialog.edtbarcode->isVisible());
+  barcode->trigger();
+  EXPECT_TRUE(s.useBarcode);
+  EXPECT_TRUE(dialog.edtbarcode->isVisible());
+  EXPECT_EQ(IniFile::read(activationDataPath(), "version", "C_Barcode", "0"), "1");
+  prices->trigger();
+  EXPECT_TRUE(s.useMultiPrice);
+  EXPECT_TRUE(dialog.edtP2->isVisible());
+  barcode->trigger();
+  EXPECT_FALSE(s.useBarcode);
+  EXPECT_FALSE(dialog.edtbarcode->isVisible());
+
+  QStringList captions;
+  for (QLabel* l : dialog.findChildren<QLabel*>()) captions << l->text();
+  EXPECT_TRUE(captions.contains(gtext::vatPercentLabel()));
+  EXPECT_TRUE(captions.contains(gtext::sstidLabel()));
+  for (const QString& c : captions)
+    EXPECT_FALSE(c.contains(QRegularExpression("[A-Za-z]"))) << c.toStdString();
+  TPrefMngTbl::setMainConnection(nullptr);
+  s = saved;
 }
 
 TEST_P(GoodsWindowsTest, SearchPickerNarrowsAndOffersToCreate) {
