@@ -10,6 +10,7 @@
 #include "books/schema/default_rows.h"
 #include "foundation/db/database.h"
 #include "persons/tax_locations.h"
+#include "support/temp_data_folder.h"
 #include "support/test_db.h"
 
 namespace {
@@ -96,8 +97,6 @@ TEST_P(TaxLocationImportTest, WorkbookReplacesProvincesAndOfficesRefusingBadRows
 
 TEST_P(TaxLocationImportTest, CsvWithBothTablesInOneFile) {
   const QString path = dir_.filePath(QStringLiteral("tax.csv"));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   // A byte-order mark, quoted fields, a blank line between the two tables,
   // and a city given twice (the second is refused by the database).
   const QString text = QStringLiteral(
@@ -111,8 +110,7 @@ TEST_P(TaxLocationImportTest, CsvWithBothTablesInOneFile) {
                            "7;\"اداره کل \"\"%1\"\"\";7\r\n"
                            "seven;%1;7\r\n")
                            .arg(kFars, kShiraz, kTehran);
-  f.write(text.toUtf8());
-  f.close();
+  ASSERT_TRUE(writeTestFile(path, text.toUtf8()));
   const TaxLocationImport r = importTaxLocations(db(), readTaxLocationFile(path));
   EXPECT_EQ(r.taken, 3);
   EXPECT_EQ(r.refused, 2);
@@ -124,10 +122,7 @@ TEST_P(TaxLocationImportTest, CsvWithBothTablesInOneFile) {
 
 TEST_P(TaxLocationImportTest, OnlyTheTablesTheFileHoldsAreReplaced) {
   const QString path = dir_.filePath(QStringLiteral("offices.csv"));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(QStringLiteral("EdareKolCode,EdareKolName,OstanCode\n30,%1,17\n").arg(kFars).toUtf8());
-  f.close();
+  ASSERT_TRUE(writeTestFile(path, QStringLiteral("EdareKolCode,EdareKolName,OstanCode\n30,%1,17\n").arg(kFars).toUtf8()));
   const TaxLocationImport r = importTaxLocations(db(), readTaxLocationFile(path));
   EXPECT_EQ(r.taken, 1);
   EXPECT_EQ(count("Province"), 1);  // the provinces and cities stay
@@ -138,10 +133,7 @@ TEST_P(TaxLocationImportTest, OnlyTheTablesTheFileHoldsAreReplaced) {
 
 TEST_P(TaxLocationImportTest, AFileWithoutEitherTableIsRefusedAndChangesNothing) {
   const QString path = dir_.filePath(QStringLiteral("other.csv"));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("kala,tedad\nx,1\n");
-  f.close();
+  ASSERT_TRUE(writeTestFile(path, "kala,tedad\nx,1\n"));
   EXPECT_THROW(readTaxLocationFile(path), AppError);
   EXPECT_THROW(readTaxLocationFile(dir_.filePath(QStringLiteral("missing.xlsx"))), AppError);
   EXPECT_EQ(count("Province"), 1);

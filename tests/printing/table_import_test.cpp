@@ -8,6 +8,7 @@
 
 #include "foundation/db/database.h"
 #include "printing/table_import.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 
@@ -33,10 +34,7 @@ TEST(TableImport, CsvFieldsQuotesAndSeparators) {
 TEST(TableImport, CsvInThePersianWindowsCodePage) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("ansi.csv"));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("a,b\n\xDD\xC7\xD1\xD3,17\n");  // "فارس" in windows-1256
-  f.close();
+  ASSERT_TRUE(writeTestFile(path, "a,b\n\xDD\xC7\xD1\xD3,17\n"));  // "فارس" in windows-1256
   const ImportedTable t = readCsvFile(path);
   ASSERT_EQ(t.rows.size(), 2);
   EXPECT_EQ(t.rows[1].value(0), QStringLiteral("فارس"));
@@ -70,10 +68,7 @@ TEST(TableImport, WorkbookSheetsCellsAndNumbers) {
 TEST(TableImport, FilesOfOtherKindsOrDamagedAreRefused) {
   QTemporaryDir dir;
   const QString notZip = dir.filePath(QStringLiteral("bad.xlsx"));
-  QFile f(notZip);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("not a workbook");
-  f.close();
+  ASSERT_TRUE(writeTestFile(notZip, "not a workbook"));
   EXPECT_THROW(readImportFile(notZip), AppError);
   EXPECT_THROW(readImportFile(dir.filePath(QStringLiteral("x.xls"))), AppError);
   EXPECT_EQ(headerColumns({" Code ", "NAME"}, {"name", "code", "other"}), (QList<int>{1, 0, -1}));

@@ -15,6 +15,7 @@
 #include "shell/maintenance.h"
 #include "shell/maintenance_texts.h"
 #include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
 #include "support/test_db.h"
 
 namespace {
@@ -194,10 +195,7 @@ TEST_P(MaintenanceTest, RebuildGivesTheDefaultLocationAndEveryPersonItsTaxIdenti
 
 TEST_P(MaintenanceTest, TaxLocationImportIsTheAdministratorsAndTellsItsCounts) {
   const QString csv = folder_.path() + QStringLiteral("/zone.csv");
-  QFile f(csv);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("ostanCode,ostan,ShahrCode,Shahr\n7,\xd9\x81\xd8\xa7\xd8\xb1\xd8\xb3,701000,\xd8\xb4\xdb\x8c\xd8\xb1\xd8\xa7\xd8\xb2\nx,y,z,w\n");
-  f.close();
+  ASSERT_TRUE(writeTestFile(csv, "ostanCode,ostan,ShahrCode,Shahr\n7,\xd9\x81\xd8\xa7\xd8\xb1\xd8\xb3,701000,\xd8\xb4\xdb\x8c\xd8\xb1\xd8\xa7\xd8\xb2\nx,y,z,w\n"));
   ScriptedMessages messages;
   EXPECT_FALSE(runTaxLocationImportCommand({db(), "ali", folder_.path()}, csv));
   EXPECT_TRUE(messages.wasShown(mtext::adminOnly()));

@@ -7,6 +7,12 @@
 
 #include "foundation/settings/data_folder.h"
 
+// Writes `bytes` as the whole file at `path`; false when it cannot.
+inline bool writeTestFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
 class TempDataFolder {
  public:
   TempDataFolder() : previous_(dataFolder()) { setDataFolder(dir_.path()); }
