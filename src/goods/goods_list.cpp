@@ -109,11 +109,11 @@ GoodsQuery buildGoodsQuery(Database& db, const GoodsFilterChoices& c) {
   if (c.advancedOpen) {
     if (!c.pattern.isEmpty()) {
       // The user's own pattern: "%" and "_" are wildcards here, as the
-      // dialog's help says, and nothing else is special (a "\" is a "\");
-      // the pattern is still only a bound value.
+      // dialog's help says, and nothing else is special (a backslash is a
+      // backslash); the pattern is still only a bound value.
       where << pick(kTextColumns, c.textField) + (c.likeIndex == 1 ? QStringLiteral(" NOT ") : QStringLiteral(" ")) +
-                   db.dialect().patternLike();
-      q.values << c.pattern;
+                   db.dialect().like();
+      q.values << userPattern(c.pattern);
     }
     if (!c.compareValue.isEmpty()) {
       const QString column = pick(kNumberColumns, c.numberField);

@@ -50,13 +50,13 @@ TEST_P(DatabaseTest, WriteBuildersRefuseToTouchAWholeTable) {
 
 // The user's own LIKE pattern: "%" and "_" are its wildcards, nothing else is
 // special; a backslash is a character like any other, also at the end.
-TEST_P(DatabaseTest, UserPatternHasNoEscapeCharacter) {
+TEST_P(DatabaseTest, UserPatternMatchesABackslashAsItself) {
   for (const char* name : {"a\\b", "a\\", "ab", "a%b"})
     db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', ?)"), {QString::fromLatin1(name)});
   auto matches = [&](const QString& pattern) {
     return db()
-        .scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE kind='t' AND esm ") + db().dialect().patternLike(),
-                {pattern})
+        .scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE kind='t' AND esm ") + db().dialect().like(),
+                {userPattern(pattern)})
         .toInt();
   };
   EXPECT_EQ(matches(QStringLiteral("a\\b")), 1);

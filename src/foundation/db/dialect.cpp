@@ -80,6 +80,12 @@ QString Dialect::afterExplicitKey(const QString& table, const QString& column) c
   return QStringLiteral("SELECT setval(pg_get_serial_sequence('%1','%2'), GREATEST(%3, 1), %3 > 0)").arg(t, c, top);
 }
 
+QString userPattern(const QString& pattern) {
+  QString escaped = pattern;
+  escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  return escaped;
+}
+
 QString likePattern(const QString& text, bool anyPrefix, bool anySuffix) {
   QString escaped;
   escaped.reserve(text.size() + 4);

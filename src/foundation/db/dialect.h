@@ -62,12 +62,6 @@ class Dialect {
 
   // The LIKE operator with its escape clause; pair it with likePattern().
   QString like() const { return QStringLiteral("LIKE ? ESCAPE '\\'"); }
-  // The LIKE operator for a pattern the user writes himself: "%" and "_" are
-  // its wildcards and no character escapes, so a "\" matches itself. Both
-  // engines read it alike (PostgreSQL would take "\" as its escape).
-  QString patternLike() const {
-    return isPostgres() ? QStringLiteral("LIKE ? ESCAPE ''") : QStringLiteral("LIKE ?");
-  }
 
  private:
   Engine engine_;
@@ -76,3 +70,6 @@ class Dialect {
 // Escapes %, _ and the escape character itself so that a user's text matches
 // itself inside a LIKE pattern; `prefix` and `suffix` are added unescaped.
 QString likePattern(const QString& text, bool anyPrefix = true, bool anySuffix = true);
+// A pattern the user writes himself, for the same LIKE: "%" and "_" stay his
+// wildcards, every other character (a backslash too) matches itself.
+QString userPattern(const QString& pattern);

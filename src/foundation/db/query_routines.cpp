@@ -44,9 +44,7 @@ void SqlFilter::appendWhere(const QString& condition, const QVariantList& values
 void SqlFilter::appendWhereLike(const QString& field, const QString& pattern, bool negate) {
   appendJoin();
   sql_ += checkedField(field) + (negate ? QStringLiteral(" NOT LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ? ESCAPE '\\'"));
-  QString escaped = pattern;
-  escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  values_ << escaped;
+  values_ << userPattern(pattern);
 }
 
 void SqlFilter::appendWhereBetween(const QString& field, const QVariant& lower, const QVariant& upper) {
