@@ -31,7 +31,9 @@ std::optional<double> readNumber(const QString& text, const QString& caption) {
 }
 
 void showSaveError(const std::exception& error, const QString& head) {
-  fail(gtext::errorCaption(), head + userErrorText(error));
+  // The head ends its own line; the database's text follows on the next.
+  const bool lineEnded = head.endsWith(QLatin1Char('\r')) || head.endsWith(QLatin1Char('\n'));
+  fail(gtext::errorCaption(), head + (lineEnded ? QString() : QStringLiteral("\r")) + userErrorText(error));
 }
 
 QString numberText(double value) { return shortestDecimal(value); }

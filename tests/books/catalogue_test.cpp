@@ -188,16 +188,15 @@ TEST_P(SchemaTest, NewDatabaseHoldsExactlyTheDeclaredSchema) {
   }
 }
 
+// Tables of the program's own beyond the books' (a day book's records) are the
+// declaration's business; every table of the books must be there.
 TEST_P(SchemaTest, NewDatabaseHoldsEveryTableAndColumnOfTheBooks) {
   const Catalogue have = readCatalogue(db());
-  QStringList listed;
   for (const auto& [table, columns] : kBookTables) {
-    listed << table.toLower();
+    ASSERT_TRUE(have.columns.contains(table.toLower())) << table.toStdString();
     const QStringList got = have.columns.value(table.toLower());
     EXPECT_TRUE(inOrder(got, columns)) << table.toStdString() << ": " << got.join(',').toStdString();
   }
-  std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(have.columns.keys(), listed);
 }
 
 // Rows move between a live table and its twin with "insert ... select *", so

@@ -12,10 +12,12 @@
 
 #include "foundation/entry_guard.h"
 
-// The caption a guarded slot shows its errors under: the window's, without
+// The caption a guarded slot shows its errors under: that of the nearest
+// widget with a title (a list inside the main window has its own), without
 // the ampersand of a mnemonic.
 inline QString guardCaption(const QWidget* window) {
-  QString caption = window ? window->window()->windowTitle() : QString();
+  QString caption;
+  for (const QWidget* w = window; w && caption.isEmpty(); w = w->parentWidget()) caption = w->windowTitle();
   return caption.remove(QLatin1Char('&'));
 }
 
