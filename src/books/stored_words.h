@@ -109,6 +109,14 @@ inline QString entryExpenseFromMainWindow() { return QStringLiteral("z"); }
 inline QString entryDescription() { return QStringLiteral("a"); }
 inline QString entryArchiveBalance() { return QStringLiteral("y"); }
 inline QString entryPhotoReceipt() { return QStringLiteral("w"); }
+// Construction deals and their settlement.
+inline QStringList entriesOfConstruction() {
+  return {QStringLiteral("i"), QStringLiteral("m"), QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("r"),
+          QStringLiteral("x")};
+}
+
+// Kinds of the documents that came from the mobile-order converter (ConvertorDocs.Kind)
+inline QString converterInvoice() { return QStringLiteral("k"); }
 
 // Source kinds of ledger rows (ashkhas.PK)
 inline QString sourceDocument() { return QStringLiteral("o"); }  // invoice or receipt

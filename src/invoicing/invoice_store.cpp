@@ -60,7 +60,7 @@ qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const Invoic
   try {
     Transaction tx(db);
     key = nextFakID(db).toLongLong();
-    if (invoice.fromConvertor) insertConvertorDoc(db, key, QStringLiteral("k"));
+    if (invoice.fromConvertor) insertConvertorDoc(db, key, words::converterInvoice());
     InvoiceHeader h;
     h.fakcode = key;
     h.kind = kind;

@@ -105,7 +105,7 @@ QString rowDescription(InvoiceKind kind, const InvoiceOptions& options) {
   r.acceptEmpty = true;
   const QString answer = inputBox(r);
   if (answer == QLatin1String("\"")) return QString();
-  return answer.left(250);
+  return cutToLength(answer, 250);
 }
 
 RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOptions& options, int taxStatus,

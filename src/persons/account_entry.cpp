@@ -66,9 +66,9 @@ void reverseLedgerRow(const PostingContext& ctx, const QString& table, const QSt
 
 QString entryKindLetter(EntryKind kind) {
   switch (kind) {
-    case EntryKind::Cash: return QStringLiteral("n");
-    case EntryKind::NonCash: return QStringLiteral("g");
-    case EntryKind::Misc: return QStringLiteral("u");
+    case EntryKind::Cash: return words::entryCash();
+    case EntryKind::NonCash: return words::entryNonCash();
+    case EntryKind::Misc: return words::entryMisc();
   }
   return QString();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "books/stored_words.h"
 #include "foundation/db/query_routines.h"
 #include "persons/statement_filter.h"
 
@@ -20,7 +21,7 @@ struct StatementBook {
   QString ledgerTable = QStringLiteral("ashkhas");  // or "ashkhas2"
   QString bookWord = QStringLiteral("اشخاص");  // `nov` of the person-side day-book rows
   qint64 projectId = -1;  // a construction project's statement, -1 none
-  QString pk = QStringLiteral("o");  // partnership kind given to new entries
+  QString pk = words::sourceDocument();  // partnership kind given to new entries
 
   QString masterTable() const { return QStringLiteral("m") + ledgerTable; }
   QString archiveTable() const { return QStringLiteral("b") + ledgerTable; }

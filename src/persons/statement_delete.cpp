@@ -31,7 +31,7 @@ QHash<QString, StatementRowDeleter> builtInDeleters() {
   const StatementRowDeleter invoicePart = refuseWith(
       [](const StatementRow& row) { return persontext::deleteThroughInvoice() + QLatin1Char('\r') + row.sharh; });
   map.insert(QStringLiteral("*"), invoicePart);
-  map.insert(QStringLiteral("d"), invoicePart);
+  map.insert(words::entryMarketerWage(), invoicePart);
   map.insert(archiveSummaryKind(), refuseWith([](const StatementRow&) { return persontext::archiveSummaryNotDeleted(); }));
   return map;
 }

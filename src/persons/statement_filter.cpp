@@ -35,28 +35,27 @@ QString dayEnd(const QString& date) { return date + QStringLiteral("-23:59:59");
 
 QStringList kindsOfBox(StatementKindBox box) {
   switch (box) {
-    case BoxCheque: return {QStringLiteral("c")};
-    case BoxMisc: return {QStringLiteral("u")};
-    case BoxSpentCheque: return {QStringLiteral("j")};
-    case BoxTransfer: return {QStringLiteral("h"), QStringLiteral("v"), QStringLiteral("l")};
-    case BoxInvoice: return {QStringLiteral("k")};
-    case BoxCash: return {QStringLiteral("n")};
-    case BoxNonCash: return {QStringLiteral("g")};
-    case BoxVoucher: return {QStringLiteral("b")};
-    case BoxDescription: return {QStringLiteral("a")};
-    case BoxOnAccount: return {QStringLiteral("s")};
-    case BoxExpense: return {QStringLiteral("z"), QStringLiteral("t")};
+    case BoxCheque: return {words::entryCheque()};
+    case BoxMisc: return {words::entryMisc()};
+    case BoxSpentCheque: return {words::entrySpentCheque()};
+    case BoxTransfer: return {words::entryTransfer(), words::entryTransferFromCash(), words::entryTransferFromBank()};
+    case BoxInvoice: return {words::entryInvoice()};
+    case BoxCash: return {words::entryCash()};
+    case BoxNonCash: return {words::entryNonCash()};
+    case BoxVoucher: return {words::entryVoucher()};
+    case BoxDescription: return {words::entryDescription()};
+    case BoxOnAccount: return {words::entryPersonToPerson()};
+    case BoxExpense: return {words::entryExpenseFromMainWindow(), words::entryExpense()};
     case kStatementKindBoxes: break;
   }
   return {};
 }
 
 QStringList alwaysListedKinds() {
-  return {QStringLiteral("i"), QStringLiteral("q"), QStringLiteral("p"), QStringLiteral("r"),
-          QStringLiteral("w"), QStringLiteral("x"), QStringLiteral("m"), QStringLiteral("d")};
+  return words::entriesOfConstruction() + QStringList{words::entryPhotoReceipt(), words::entryMarketerWage()};
 }
 
-QString archiveSummaryKind() { return QStringLiteral("y"); }
+QString archiveSummaryKind() { return words::entryArchiveBalance(); }
 
 QString ledgerSelectColumns() { return QStringLiteral("fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st"); }
 

@@ -34,10 +34,10 @@ TEST(UsersTab, DatabaseErrorsOfItsButtonsAreShownAndTheTabGoesOn) {
   store.upgradeUsersTable();
   store.insertUser(QStringLiteral("ali"), QString(), QStringLiteral("1"));
   Session::instance().logIn(sessiontext::administrator(), fullRights());
-  UsersRightsDialog dialog(store, nullptr);
+  QWidget dialog;  // the preferences window that holds the tab
+  dialog.setWindowTitle(shelltext::usersTabCaption());
+  auto* tab = new UsersRightsTab(store, nullptr, &dialog);
   dialog.show();
-  auto* tab = dialog.findChild<UsersRightsTab*>();
-  ASSERT_TRUE(tab);
   tab->users()->setCurrentIndex(tab->users()->findText(QStringLiteral("ali")));
   // The users file loses its table under the open tab.
   usersDb->execRaw(QStringLiteral("DROP TABLE TUNames"));
