@@ -67,7 +67,14 @@ TEST_P(ExclusiveAccessTest, AnotherComputerConnectedIsRefused) {
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
   EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
   other.reset();
-  EXPECT_FALSE(othersConnected(db()));
+  // The server ends a closed session's process, and lets go of its hold, a
+  // moment later.
+  bool alone = false;
+  for (int i = 0; i < 50 && !alone; ++i) {
+    alone = !othersConnected(db());
+    if (!alone) QThread::msleep(100);
+  }
+  EXPECT_TRUE(alone);
 }
 
 // The hold lasts for the whole work: while the first connection holds it, a

@@ -37,7 +37,7 @@ TEST(StatementFilterQuery, OnlyCashListsTheAlwaysKindsMiscAndCashOrderedByDate) 
   EXPECT_EQ(f.sql(), kColumns + QStringLiteral("ashkhas where esmcode=? and kind<>? and kind in (?,?,?,?,?,?,?,?,?,?) "
                                                "order by tarikh asc, fchcode asc"));
   QVariantList expected{QStringLiteral("علی"), QStringLiteral("y")};
-  expected << texts({"i", "q", "p", "r", "w", "x", "m", "d", "u", "n"});
+  expected << texts({"i", "m", "p", "q", "r", "x", "w", "d", "u", "n"});
   EXPECT_EQ(f.values(), expected);
 }
 
@@ -66,7 +66,7 @@ TEST(StatementFilterQuery, EveryOtherChoiceIsAConditionWithItsValues) {
                                                "and tarikh>=? and tarikh<=? and sharh NOT LIKE ? ESCAPE '\\' and mondehf>=? "
                                                "order by mondehf desc, tarikh desc, fchcode desc"));
   QVariantList expected{QStringLiteral("x' or '1'='1"), QStringLiteral("y"), qint64(12), QStringLiteral("s")};
-  expected << texts({"i", "q", "p", "r", "w", "x", "m", "d", "c", "h", "v", "l", "z", "t"});
+  expected << texts({"i", "m", "p", "q", "r", "x", "w", "d", "c", "h", "v", "l", "z", "t"});
   expected << QStringLiteral("1402/01/01-00:00:00") << QStringLiteral("1402/01/31-23:59:59")
            << QStringLiteral("%\"صندوق_%") << 1500.0;
   EXPECT_EQ(f.values(), expected);
