@@ -63,6 +63,7 @@
 #include "shell/ui/preferences_window.h"
 #include "shell/ui/query_window.h"
 #include "shell/ui/wizard_window.h"
+#include "shell/ui/yeh_kaf_window.h"
 #include "shell/users.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
@@ -151,6 +152,8 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&help);
   TfrmDoDBUpdate update([] { return true; });
   EXPECT_JOINED(&update);
+  TfrmUpdateYK letters(db, dir.path(), YehKafOptions{});
+  EXPECT_JOINED(&letters);
 
   // The goods list's popup menu, as it opens.
   QStringList popupSplits;

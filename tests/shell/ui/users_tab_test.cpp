@@ -22,8 +22,10 @@
 namespace {
 
 QPushButton* button(QWidget& w, const QString& text) {
+  // The drawn caption may leave out the access key's "&".
+  const QString plain = QString(text).remove(QLatin1Char('&'));
   for (QPushButton* b : w.findChildren<QPushButton*>())
-    if (b->text() == text) return b;
+    if (b->text().remove(QLatin1Char('&')) == plain) return b;
   return nullptr;
 }
 
