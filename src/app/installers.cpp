@@ -1,5 +1,6 @@
 #include "app/installers.h"
 
+#include "banking/ui/banking_installer.h"
 #include "expenses/ui/expenses_installer.h"
 #include "goods/ui/goods_installer.h"
 #include "groups/ui/groups_installer.h"
@@ -10,6 +11,7 @@ void installSubsystems(ActionHost& host) {
   installGroups(host);
   installPersons(host);
   installGoods(host);
+  installBanking(host);
   installInvoicing(host);
   installExpenses(host);
 }

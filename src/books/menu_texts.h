@@ -9,6 +9,7 @@ namespace menutext {
 
 inline QString accountingMenu() { return QStringLiteral("عملیات حسابداری"); }
 inline QString invoiceSubmenu() { return QStringLiteral("فاکتور"); }
+inline QString bankSubmenu() { return QStringLiteral("بانک و چک"); }
 inline QString personsMenu() { return QStringLiteral("اشخاص"); }
 inline QString warehouseMenu() { return QStringLiteral("انبار"); }
 inline QString otherOptionsMenu() { return QStringLiteral("ساير گزينه ها"); }

@@ -4,32 +4,12 @@
 
 #include <QSqlQuery>
 
-#include "books/fiscal_year.h"
+#include "books/first_year_fixture.h"
 #include "books/postings.h"
-#include "books/rights.h"
-#include "books/session.h"
-#include "books/session_texts.h"
 #include "books/stored_words.h"
-#include "support/test_db.h"
 
-class GoodsTest : public EngineTest {
+class GoodsTest : public FirstYearTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    TNY_Lib::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
-    logInAdministrator();
-  }
-  void TearDown() override {
-    Session::instance().reset();
-    EngineTest::TearDown();
-  }
-  void logInAdministrator() { Session::instance().logIn(sessiontext::administrator(), fullRights()); }
-  // A user without the administrator's name, with or without the right to change and delete.
-  void logInClerk(bool mayChangeDelete) {
-    Rights r = noRights();
-    r[QStringLiteral("bactdelall")] = mayChangeDelete;
-    Session::instance().logIn(QStringLiteral("clerk"), r);
-  }
   PostingContext ctx() { return PostingContext{db(), Session::instance().currentUser(), QString()}; }
 
   qint64 addGoods(const QString& kala, const QString& warehouse, double tedad, double ghymat, double ghymatf = 0,

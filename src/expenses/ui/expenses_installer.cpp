@@ -9,17 +9,7 @@
 #include "expenses/day_book_texts.h"
 #include "expenses/ui/day_book_window.h"
 #include "foundation/ui/action_host.h"
-
-namespace {
-
-// The submenu of `parent` with this title, made when there is none yet.
-QMenu* submenu(QMenu* parent, const QString& title) {
-  for (QAction* a : parent->actions())
-    if (a->menu() && a->menu()->title() == title) return a->menu();
-  return parent->addMenu(title);
-}
-
-}  // namespace
+#include "foundation/ui/menu_actions.h"
 
 void installExpenses(ActionHost& host) {
   const QString journal = QStringLiteral("actdaily");
@@ -32,8 +22,8 @@ void installExpenses(ActionHost& host) {
   // In the accounting menu: the cash statement in its submenu "صندوق" (shared
   // with the cash box's other commands) and the books in theirs.
   QMenu* accounting = host.menu(menutext::accountingMenu());
-  submenu(accounting, dbtext::cashSubmenu())->addAction(host.action(cash));
-  QMenu* books = submenu(accounting, dbtext::booksMenu());
+  MenuActions::submenu(accounting, dbtext::cashSubmenu())->addAction(host.action(cash));
+  QMenu* books = MenuActions::submenu(accounting, dbtext::booksMenu());
   books->addAction(host.action(journal));
   books->addAction(host.action(ledger));
   host.addToToolBar(cash, dbtext::cashSubmenu());

@@ -14,6 +14,12 @@ QMenu* MenuActions::menu(const QString& caption) {
   return m;
 }
 
+QMenu* MenuActions::submenu(QMenu* parent, const QString& title) {
+  for (QAction* a : parent->actions())
+    if (a->menu() && a->menu()->title() == title) return a->menu();
+  return parent->addMenu(title);
+}
+
 void MenuActions::bind(QAction* action, QObject* context, std::function<void()> handler) {
   QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
   // Every action is an entry point: an error that escapes its handler is

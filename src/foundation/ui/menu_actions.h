@@ -18,6 +18,9 @@ class MenuActions {
   // A menu of the window's menu bar by its caption, made (at the end of the
   // bar) when new.
   QMenu* menu(const QString& caption);
+  // The submenu of `parent` with this title, made (at its end) when new: the
+  // submenus several subsystems share.
+  static QMenu* submenu(QMenu* parent, const QString& title);
 
   // Runs `handler` when the action triggers, for as long as `context` lives;
   // a later binding replaces it. The handler runs through guard()

@@ -1,0 +1,125 @@
+#include "banking/ui/fund_transfer_dialog.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "banking/bank_accounts.h"
+#include "banking/banking_texts.h"
+#include "banking/ui/bank_combo.h"
+#include "books/fiscal_year.h"
+#include "books/startup_settings.h"
+#include "foundation/messages.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/window_helpers.h"
+
+TfrmTransferBank* TfrmTransferBank::createAddition(Database& db, qint64 bankCode, const QString& bankName,
+                                                   QWidget* parent) {
+  return new TfrmTransferBank(db, BankIn, bankCode, bankName, parent);
+}
+
+TfrmTransferBank* TfrmTransferBank::createReduce(Database& db, qint64 bankCode, const QString& bankName,
+                                                 QWidget* parent) {
+  return new TfrmTransferBank(db, BankOut, bankCode, bankName, parent);
+}
+
+TfrmTransferBank::TfrmTransferBank(Database& db, int direction, qint64 bankCode, const QString& bankName,
+                                   QWidget* parent)
+    : QDialog(parent), direction_(direction), bankCode_(bankCode), selectedBank_(bankName) {
+  setObjectName(QStringLiteral("frmTransferBank"));
+  setWindowTitle(banktext::fundTransferCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  const bool in = direction == BankIn;
+  auto* grid = new QGridLayout(this);
+  lblTitle = new QLabel(in ? banktext::depositTitle() : banktext::withdrawalTitle(), this);
+  QFont bold = lblTitle->font();
+  bold.setBold(true);
+  lblTitle->setFont(bold);
+  lblTitle->setStyleSheet(QStringLiteral("color: green"));
+  lblDesc = new QLabel(in ? banktext::depositDescription(bankName) : banktext::withdrawalDescription(bankName), this);
+  lblOther = new QLabel(in ? banktext::fromWord() : banktext::toWord(), this);
+  edtDate = new QLineEdit(TNY_Lib::today(), this);
+  edtDate->setReadOnly(true);
+  edtDate->setFocusPolicy(Qt::NoFocus);
+  edtAmount = new AmountEdit(this);
+  edtAmount->setDecimalsFlag(startupSettings().decimalsAllowed);
+  edtAmount->setLayoutDirection(Qt::LeftToRight);
+  cmbOther = new BankCombo(this, true);
+  cmbOther->setFont(bold);
+  cmbOther->reload(db);
+  cmbOther->setCurrentIndex(-1);
+  edtnum = new QLineEdit(QStringLiteral("0"), this);
+  edtnum->setMaxLength(30);
+  edtnum->setLayoutDirection(Qt::LeftToRight);
+  btnok = new QPushButton(banktext::okCaption(), this);
+  btncan = new QPushButton(banktext::cancelCaption(), this);
+
+  grid->addWidget(lblTitle, 0, 0, 1, 2);
+  grid->addWidget(lblDesc, 1, 0, 1, 2);
+  grid->addWidget(new QLabel(banktext::dateLabel(), this), 2, 0);
+  grid->addWidget(edtDate, 2, 1);
+  grid->addWidget(new QLabel(banktext::amountLabel(), this), 3, 0);
+  grid->addWidget(edtAmount, 3, 1);
+  grid->addWidget(lblOther, 4, 0);
+  grid->addWidget(cmbOther, 4, 1);
+  grid->addWidget(new QLabel(banktext::documentNumberLabel(), this), 5, 0);
+  grid->addWidget(edtnum, 5, 1);
+  cmbOther->setMinimumWidth(260);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(btnok);
+  buttons->addWidget(btncan);
+  grid->addLayout(buttons, 6, 0, 1, 2);
+  connect(btnok, &QPushButton::clicked, this, &TfrmTransferBank::btnokClick);
+  connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
+  for (QWidget* w : {static_cast<QWidget*>(edtAmount), static_cast<QWidget*>(cmbOther), static_cast<QWidget*>(edtnum)})
+    w->installEventFilter(this);
+  setTabOrder(edtAmount, cmbOther);
+  setTabOrder(cmbOther, edtnum);
+  setTabOrder(edtnum, btnok);
+  setTabOrder(btnok, btncan);
+  edtAmount->setFocus();
+}
+
+bool TfrmTransferBank::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+      if (watched == cmbOther) {
+        edtnum->setFocus();
+        return true;
+      }
+      if (enterToNext(this, key)) return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmTransferBank::btnokClick() {
+  normalizeFormDigits(this);
+  const std::optional<QString> refusal = fundTransferRefusal(cmbOther->chosenId(), bankCode_, edtnum->text());
+  if (refusal) {
+    warn(QString(), *refusal);
+    if (*refusal == banktext::noDocumentNumber())
+      edtnum->setFocus();
+    else
+      cmbOther->setFocus();
+    return;
+  }
+  accept();
+}
+
+FundTransfer TfrmTransferBank::transfer() const {
+  FundTransfer t;
+  t.direction = direction_;
+  t.otherIsCashBox = cmbOther->cashBoxChosen();
+  t.otherId = cmbOther->chosenId().value_or(-1);
+  t.bankCode = bankCode_;
+  t.amount = edtAmount->value();
+  t.docNum = edtnum->text().trimmed();
+  return t;
+}

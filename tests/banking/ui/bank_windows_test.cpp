@@ -1,0 +1,289 @@
+// The banking windows offscreen on both engines, driven by keys sent to the
+// focus widget: the bank action and its list, a deposit through the fund
+// transfer dialog, the bank dialog, and the card and transfer details with
+// their remembered account.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "banking/bank_accounts.h"
+#include "banking/banking_fixture.h"
+#include "banking/banking_texts.h"
+#include "banking/banking_windows.h"
+#include "banking/ui/bank_accounts_window.h"
+#include "banking/ui/bank_combo.h"
+#include "banking/ui/bank_info_dialog.h"
+#include "banking/ui/banking_installer.h"
+#include "banking/ui/fund_transfer_dialog.h"
+#include "banking/ui/quick_transfer_dialog.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
+#include "foundation/window_registry.h"
+#include "support/scripted_messages.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+// Runs `act` on the next modal dialog once it is shown (from inside its exec()).
+void onNextModal(std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    QApplication::setActiveWindow(modal);
+    act(modal);
+  });
+  timer->start();
+}
+
+class BankWindowsTest : public BankingTest {
+ protected:
+  void SetUp() override {
+    BankingTest::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    loadNewPrefs(false);
+    main = openAnother();
+  }
+  void TearDown() override {
+    host.reset();
+    main.reset();
+    BankingTest::TearDown();
+  }
+  Tfrmbank* openWindow() {
+    host = std::make_unique<TestHost>(*main, nullptr);
+    installBanking(*host);
+    host->show();
+    QApplication::setActiveWindow(host.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    host->action(QStringLiteral("actbank"))->trigger();
+    reactivate();
+    return Tfrmbank::instance();
+  }
+  // The wait window of the list's fill takes the activation for a moment;
+  // the offscreen platform has no window manager to give it back.
+  void reactivate() {
+    QApplication::setActiveWindow(host.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(host.get()));
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<Database> main;
+  std::unique_ptr<TestHost> host;
+};
+
+TEST_P(BankWindowsTest, BankActionListsAccountsWithColoursAndDeletesByKey) {
+  bank(QStringLiteral("ملت"), 0);
+  bank(QStringLiteral("سپه"), -20);
+  bank(QStringLiteral("تجارت"), 75);
+  Tfrmbank* window = openWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(host->mdiArea()->subWindowList().size(), 1);
+  BankListModel* model = window->model();
+  ASSERT_EQ(model->rowCount(), 3);
+  auto cell = [&](int row, int column, int role = Qt::DisplayRole) { return model->index(row, column).data(role); };
+  EXPECT_EQ(cell(0, kBankName).toString(), "تجارت");
+  EXPECT_EQ(cell(1, kBankName).toString(), "سپه");
+  EXPECT_EQ(cell(1, kBankBalance).toString(), "-20");
+  EXPECT_EQ(cell(1, kBankBalance, Qt::BackgroundRole).value<QColor>(), QColor(255, 130, 130));
+  EXPECT_EQ(cell(2, kBankBalance, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 151));
+  EXPECT_FALSE(cell(0, kBankBalance, Qt::BackgroundRole).isValid());
+  EXPECT_FALSE(window->btnStatement->isEnabled());
+  EXPECT_TRUE(window->btnCharge->isHidden());
+
+  // Entering the list with nothing selected selects the last row; Delete deletes it.
+  window->btnNew->setFocus();
+  window->view()->clearSelection();
+  window->view()->setFocus();
+  ASSERT_EQ(focused(), window->view());
+  EXPECT_EQ(window->selectedRows(), QList<int>{2});
+  ScriptedMessages m;
+  m.expect(banktext::deleteQuestion(), MR_YES);
+  pressKey(focused(), Qt::Key_Delete);
+  reactivate();
+  EXPECT_FALSE(findBankByName(db(), QStringLiteral("ملت")).has_value());
+  EXPECT_EQ(model->rowCount(), 2);
+
+  // Shift+Enter steps back along the buttons, past the hidden ones, to the list.
+  window->btnPrint->setFocus();
+  pressKey(focused(), Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), window->btnOpeningBalance);
+  window->btnNew->setFocus();
+  pressKey(focused(), Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), window->view());
+
+  // The sum of all rows, of the selected ones when two or more are.
+  window->btnSum->click();
+  EXPECT_TRUE(m.last().startsWith(QStringLiteral("55 ")));
+}
+
+TEST_P(BankWindowsTest, StatementButtonOpensTheDayBookOfTheSelectedAccount) {
+  bank(QStringLiteral("ملت"));
+  bank(QStringLiteral("سپه"));
+  QStringList opened;
+  WindowRegistry::provide(kBankStatementWindow, [&opened](const QString& name) { opened << name; });
+  Tfrmbank* window = openWindow();
+  ASSERT_TRUE(window->btnStatement->isEnabled());
+  window->selectRows({1});
+  window->btnStatement->click();
+  EXPECT_EQ(opened, QStringList{QStringLiteral("ملت")});
+  ScriptedMessages m;
+  window->view()->clearSelection();
+  window->btnStatement->click();
+  EXPECT_EQ(m.last(), banktext::noBankForStatement());
+  EXPECT_EQ(opened.size(), 1);
+  WindowRegistry::provide(kBankStatementWindow, nullptr);
+}
+
+TEST_P(BankWindowsTest, DepositFromTheCashBoxThroughTheDialog) {
+  bank(QStringLiteral("ملت"));
+  bank(QStringLiteral("سپه"));
+  Tfrmbank* window = openWindow();
+  window->selectRows({1});  // "ملت"
+  bool typed = false;
+  onNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TfrmTransferBank*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->lblDesc->text(), banktext::depositDescription(QStringLiteral("ملت")));
+    EXPECT_EQ(dialog->cmbOther->currentIndex(), -1);
+    ScriptedMessages m;
+    // Nothing chosen: refused, the dialog stays.
+    dialog->btnok->click();
+    EXPECT_EQ(m.last(), banktext::noOtherSide());
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->edtAmount->setFocus();
+    typeText(focused(), QStringLiteral("۱۲۵۰"));
+    pressKey(focused(), Qt::Key_Return);
+    EXPECT_EQ(focused(), dialog->cmbOther);
+    dialog->cmbOther->setCurrentIndex(dialog->cmbOther->findText(QStringLiteral("ملت")));
+    dialog->btnok->click();
+    EXPECT_EQ(m.last(), banktext::sameAccounts());
+    dialog->cmbOther->setCurrentIndex(0);  // the cash box
+    pressKey(focused(), Qt::Key_Return);
+    EXPECT_EQ(focused(), dialog->edtnum);
+    dialog->edtnum->selectAll();
+    typeText(focused(), QStringLiteral("45"));
+    typed = true;
+    dialog->btnok->click();
+  });
+  window->btnDeposit->click();
+  ASSERT_TRUE(typed);
+  EXPECT_DOUBLE_EQ(balance(QStringLiteral("ملت")), 1250);
+  EXPECT_DOUBLE_EQ(cash(), -1250);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BankBalanceChg WHERE docNum='45'")), 2);
+  EXPECT_EQ(window->model()->account(1).balance, 1250);  // the list read it again
+}
+
+TEST_P(BankWindowsTest, BankDialogPostsANewAccountAndStaysOpenOnARefusal) {
+  bank(QStringLiteral("ملت"));
+  TfrmBankInfo dialog(ctx());
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  dialog.edtBankName->setFocus();
+  EXPECT_TRUE(dialog.edtInitBalance->isVisible());
+  ScriptedMessages m;
+  typeText(focused(), QStringLiteral("ملت"));
+  pressKey(focused(), Qt::Key_Return);
+  ASSERT_EQ(focused(), dialog.edtAccNO);
+  typeText(focused(), QStringLiteral("77"));
+  dialog.btnokClick();
+  EXPECT_EQ(m.last(), banktext::bankExists(QStringLiteral("ملت")));
+  EXPECT_EQ(dialog.result(), 0);
+
+  dialog.edtBankName->setFocus();
+  typeText(focused(), QStringLiteral(" جاری "));
+  dialog.edtInitBalance->setFocus();
+  dialog.edtInitBalance->selectAll();
+  typeText(focused(), QStringLiteral("200"));
+  dialog.btnokClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(balance(QStringLiteral("ملت جاری")), 200);
+  EXPECT_EQ(text(QStringLiteral("SELECT shhesab FROM bank WHERE Esmbank=?"), {QStringLiteral("ملت جاری")}), "77");
+
+  // In a later year the opening balance is not asked.
+  moveToLaterYear();
+  TfrmBankInfo later(ctx());
+  EXPECT_TRUE(later.edtInitBalance->isHidden());
+}
+
+TEST_P(BankWindowsTest, CardTransferRemembersTheAccountUntilItIsGone) {
+  const qint64 code = bank(QStringLiteral("ملت"), 0, QStringLiteral("55-1"));
+  bank(QStringLiteral("سپه"));
+  ScriptedMessages m;
+  ASSERT_TRUE(getShowQuickTransfer());
+
+  // The expense variant changes neither setting.
+  onNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TfrmQuickTRansfer*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->CheckBox1->isHidden());
+    dialog->DBLookupComboBox1->chooseByName(QStringLiteral("سپه"));
+    dialog->btnok->click();
+  });
+  const std::optional<formcheckh> expense = askExpenseCardTransfer(ctx(), QStringLiteral("اجاره"), nullptr);
+  ASSERT_TRUE(expense.has_value());
+  EXPECT_EQ(expense->bank, "سپه");
+  EXPECT_EQ(expense->sharh, "هزینه اجاره");
+  EXPECT_EQ(getLastBankQuickTransfer(), QString());
+  EXPECT_TRUE(getShowQuickTransfer());
+
+  // The invoice's dialog: no account is refused; the tick remembers the account.
+  onNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TfrmQuickTRansfer*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->shoomarehch->text(), "0");
+    dialog->btnok->click();
+    EXPECT_EQ(m.last(), banktext::chooseBank());
+    dialog->DBLookupComboBox1->setFocus();
+    dialog->DBLookupComboBox1->chooseByName(QStringLiteral("ملت"));
+    EXPECT_EQ(dialog->DBEdit1->text(), "55-1");
+    dialog->CheckBox1->click();
+    EXPECT_EQ(m.last(), banktext::defaultBankHint());
+    dialog->btnok->click();
+  });
+  const std::optional<formcheckh> first = askInvoiceCardTransfer(ctx(), QStringLiteral("فروش"), "12", nullptr);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->bank, "ملت");
+  EXPECT_EQ(first->shoomarehhesab, "55-1");
+  EXPECT_EQ(first->sharh, "فاكتور فروش12");
+  EXPECT_FALSE(getShowQuickTransfer());
+  EXPECT_EQ(getLastBankQuickTransfer(), "ملت");
+
+  // Later settlements take it without the dialog.
+  const std::optional<formcheckh> second = askInvoiceCardTransfer(ctx(), QStringLiteral("فروش"), "13", nullptr);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->bank, "ملت");
+  EXPECT_EQ(second->shoomarehch, "0");
+  EXPECT_EQ(second->tarikhcheck, TNY_Lib::today());
+
+  // Renamed: the warning, nothing settled, the dialog on again.
+  m.expect(banktext::defaultBankNotFound(), MR_RETRY);
+  ASSERT_TRUE(renameBankAccount(ctx(), *readBankAccount(db(), code), QStringLiteral("ملت ۲"), QStringLiteral("1")));
+  EXPECT_FALSE(askInvoiceCardTransfer(ctx(), QStringLiteral("فروش"), "14", nullptr).has_value());
+  EXPECT_EQ(m.last(), banktext::defaultBankNotFound());
+  EXPECT_TRUE(getShowQuickTransfer());
+}
+
+INSTANTIATE_ENGINES(BankWindowsTest);
+
+}  // namespace
