@@ -162,4 +162,53 @@ inline QString defaultBankHint() {
 inline QString invoiceTransferSharh() { return QStringLiteral("فاكتور "); }
 inline QString expenseTransferSharh() { return QStringLiteral("هزینه "); }
 
+// ---- entries on a person's account
+inline QString saveChangesCaption() { return QStringLiteral("&ثبت تغییرات"); }
+inline QString backCaption() { return QStringLiteral("باز&گشت"); }
+inline QString changePrefix() { return QStringLiteral("تغییر "); }
+inline QString viewOrChangeCaption() { return QStringLiteral("مشاهده یا تغییر"); }
+
+// ---- vouchers
+inline QString voucherCaption() { return QStringLiteral("دريافت و پرداخت به صورت بن"); }
+inline QString voucherDirectionLabel() { return QStringLiteral("&نوع"); }
+inline QString voucherAmountLabel() { return QStringLiteral("به &مبلغ"); }
+inline QString voucherPercentLabel() { return QStringLiteral("&درصد"); }
+inline QString voucherSignLabel() { return QStringLiteral("به/از مبلغ ا&صلي بن"); }
+inline QString voucherFinalLabel() { return QStringLiteral("مبلغ نهايي"); }
+inline QString voucherDescriptionLabel() { return QStringLiteral("&بابت "); }
+inline QString voucherSubtract() { return QStringLiteral("كم شود"); }
+inline QString voucherAdd() { return QStringLiteral("اضافه شود"); }
+inline QString voucherPercentQuestion() {
+  return QStringLiteral("درصد وارد شده كمتر از یا مساوی با صفر می باشد\rآیا ادامه دهیم؟");
+}
+inline QString voucherWord() { return QStringLiteral("بن"); }
+inline QString voucherTextWord() { return QStringLiteral(" بن"); }
+inline QString plusWord() { return QStringLiteral(" به علاوه"); }
+inline QString minusWord() { return QStringLiteral(" منهای"); }
+inline QString percentTail() { return QStringLiteral("%-"); }
+inline QString voucherArchivedNotDeleted(const QString& description) {
+  return QStringLiteral("بن انتخاب شده؛بایگانی شده\rامكان حذف آن وجود ندارد\r") + description;
+}
+inline QString voucherArchivedViewOnly(const QString& description) {
+  return QStringLiteral("بن انتخاب شده،بایگانی شده؛امكان تغییر آن وجود ندارد\rبرای مشاهده آن دكمه تایید را بزنید\r") +
+         description;
+}
+
+// ---- transfers paid to a person
+inline QString cashTransferCaption() { return QStringLiteral("فرم پرداخت حواله-"); }
+inline QString cashTransferChangeCaption() { return QStringLiteral("فرم تغییر پرداخت حواله"); }
+inline QString bankTransferCaption() { return QStringLiteral("پرداخت حواله از بانک"); }
+inline QString saveTransferCaption() { return QStringLiteral("&ثبت حواله"); }
+inline QString entryDateLabel() { return QStringLiteral("تاريخ ورود"); }
+inline QString transferNumberLabel() { return QStringLiteral("شماره"); }
+inline QString paidTransferSharh() { return QStringLiteral("پرداخت حواله"); }
+inline QString changeTransferCaption() { return QStringLiteral("تغییر حواله"); }
+inline QString transferArchivedOnPerson() {
+  return QStringLiteral(
+      "حواله مورد نظر یا در لیست اشخاص بایگانی شده\rیا مربوط به تسویه فاكتور یا هزینه می باشد\rبرای تغییر دادن آن از "
+      "طریق فاكتورها یا هزینه ها اقدام كنید\rتغییرات ثبت نشد");
+}
+inline QString transferArchived() { return QStringLiteral("حواله مورد نظر،در لیست حواله ها بایگانی شده\rتغییرات ثبت نشد"); }
+inline QString onlyInPersonsBook() { return QStringLiteral("این قابلیت در قسمت اشخاص فعال می باشد"); }
+
 }  // namespace banktext

@@ -5,9 +5,32 @@
 
 #include "banking/banking_texts.h"
 #include "banking/ui/bank_accounts_window.h"
+#include "banking/ui/paid_transfer_dialog.h"
+#include "banking/ui/voucher_dialog.h"
 #include "books/menu_texts.h"
+#include "books/session.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/menu_actions.h"
+#include "foundation/window_registry.h"
+#include "persons/statement_windows.h"
+
+namespace {
+
+PostingContext contextOf(ActionHost& host) {
+  return PostingContext{host.database(), Session::instance().currentUser(), Session::instance().workingDate()};
+}
+
+// A statement row's document opened by one of the banking dialogs.
+using RowOpener = bool (*)(const PostingContext&, const StatementBook&, const StatementRow&, QWidget*);
+
+void provideRow(ActionHost& host, const char* kind, RowOpener opener) {
+  WindowRegistry::provide(*statementRowWindow(QLatin1String(kind)),
+                          [&host, opener](const StatementBook& book, const StatementRow& row) {
+                            return opener(contextOf(host), book, row, host.dialogParent());
+                          });
+}
+
+}  // namespace
 
 Tfrmbank* openBankAccounts(ActionHost& host) {
   if (Tfrmbank* open = Tfrmbank::instance()) open->close();
@@ -21,4 +44,12 @@ void installBanking(ActionHost& host) {
   host.bindAction(bank, [&host] { openBankAccounts(host); });
   MenuActions::submenu(host.menu(menutext::accountingMenu()), menutext::bankSubmenu())->addAction(host.action(bank));
   host.addToToolBar(bank, banktext::banksCaption());
+
+  // The statement's voucher menu and the rows of vouchers and paid transfers.
+  WindowRegistry::provide(kVoucherEntryWindow, [&host](const StatementBook& book, bool received) {
+    return openNewVoucher(contextOf(host), book, received, host.dialogParent());
+  });
+  provideRow(host, "b", &openVoucherRow);
+  provideRow(host, "v", &openCashTransferRow);
+  provideRow(host, "l", &openBankTransferRow);
 }

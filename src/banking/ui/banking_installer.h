@@ -1,6 +1,8 @@
 #pragma once
 // Puts the banking windows on the main window: the action "بانك" (F5, the
-// accounting menu's "بانک و چک" and the toolbar) opens the bank accounts window.
+// accounting menu's "بانک و چک" and the toolbar) opens the bank accounts
+// window; the person statement's voucher menu and its rows of vouchers and of
+// transfers paid from the cash box or a bank open their dialogs.
 
 class ActionHost;
 class Tfrmbank;

@@ -16,7 +16,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "banking/bank_accounts.h"
@@ -35,27 +34,13 @@
 #include "foundation/ui/date_edit.h"
 #include "foundation/window_registry.h"
 #include "support/scripted_messages.h"
+#include "support/ui/modal_watcher.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 
 namespace {
 
 QWidget* focused() { return QApplication::focusWidget(); }
-
-// Runs `act` on the next modal dialog once it is shown (from inside its exec()).
-void onNextModal(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    QApplication::setActiveWindow(modal);
-    act(modal);
-  });
-  timer->start();
-}
 
 class BankWindowsTest : public BankingTest {
  protected:
@@ -74,19 +59,13 @@ class BankWindowsTest : public BankingTest {
   Tfrmbank* openWindow() {
     host = std::make_unique<TestHost>(*main, nullptr);
     installBanking(*host);
-    host->show();
-    QApplication::setActiveWindow(host.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(host.get()));
     host->action(QStringLiteral("actbank"))->trigger();
     reactivate();
     return Tfrmbank::instance();
   }
   // The wait window of the list's fill takes the activation for a moment;
   // the offscreen platform has no window manager to give it back.
-  void reactivate() {
-    QApplication::setActiveWindow(host.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(host.get()));
-  }
+  void reactivate() { EXPECT_NE(showActive(host.get()), nullptr); }
   QTemporaryDir dir;
   std::unique_ptr<Database> main;
   std::unique_ptr<TestHost> host;
@@ -161,7 +140,8 @@ TEST_P(BankWindowsTest, DepositFromTheCashBoxThroughTheDialog) {
   Tfrmbank* window = openWindow();
   window->selectRows({1});  // "ملت"
   bool typed = false;
-  onNextModal([&](QWidget* modal) {
+  ModalWatcher watcher([&](QWidget* modal) {
+    showActive(modal);
     auto* dialog = qobject_cast<TfrmTransferBank*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->lblDesc->text(), banktext::depositDescription(QStringLiteral("ملت")));
@@ -197,8 +177,7 @@ TEST_P(BankWindowsTest, DepositFromTheCashBoxThroughTheDialog) {
 TEST_P(BankWindowsTest, BankDialogPostsANewAccountAndStaysOpenOnARefusal) {
   bank(QStringLiteral("ملت"));
   TfrmBankInfo dialog(ctx());
-  dialog.show();
-  QApplication::setActiveWindow(&dialog);
+  ASSERT_NE(showActive(&dialog), nullptr);
   dialog.edtBankName->setFocus();
   EXPECT_TRUE(dialog.edtInitBalance->isVisible());
   ScriptedMessages m;
@@ -233,14 +212,18 @@ TEST_P(BankWindowsTest, CardTransferRemembersTheAccountUntilItIsGone) {
   ASSERT_TRUE(getShowQuickTransfer());
 
   // The expense variant changes neither setting.
-  onNextModal([&](QWidget* modal) {
+  std::optional<formcheckh> expense;
+  {
+    ModalWatcher watcher([&](QWidget* modal) {
+    showActive(modal);
     auto* dialog = qobject_cast<TfrmQuickTRansfer*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->CheckBox1->isHidden());
     dialog->DBLookupComboBox1->chooseByName(QStringLiteral("سپه"));
     dialog->btnok->click();
-  });
-  const std::optional<formcheckh> expense = askExpenseCardTransfer(ctx(), QStringLiteral("اجاره"), nullptr);
+    });
+    expense = askExpenseCardTransfer(ctx(), QStringLiteral("اجاره"), nullptr);
+  }
   ASSERT_TRUE(expense.has_value());
   EXPECT_EQ(expense->bank, "سپه");
   EXPECT_EQ(expense->sharh, "هزینه اجاره");
@@ -248,7 +231,10 @@ TEST_P(BankWindowsTest, CardTransferRemembersTheAccountUntilItIsGone) {
   EXPECT_TRUE(getShowQuickTransfer());
 
   // The invoice's dialog: no account is refused; the tick remembers the account.
-  onNextModal([&](QWidget* modal) {
+  std::optional<formcheckh> first;
+  {
+    ModalWatcher watcher([&](QWidget* modal) {
+    showActive(modal);
     auto* dialog = qobject_cast<TfrmQuickTRansfer*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->shoomarehch->text(), "0");
@@ -260,8 +246,9 @@ TEST_P(BankWindowsTest, CardTransferRemembersTheAccountUntilItIsGone) {
     dialog->CheckBox1->click();
     EXPECT_EQ(m.last(), banktext::defaultBankHint());
     dialog->btnok->click();
-  });
-  const std::optional<formcheckh> first = askInvoiceCardTransfer(ctx(), QStringLiteral("فروش"), "12", nullptr);
+    });
+    first = askInvoiceCardTransfer(ctx(), QStringLiteral("فروش"), "12", nullptr);
+  }
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(first->bank, "ملت");
   EXPECT_EQ(first->shoomarehhesab, "55-1");
@@ -270,6 +257,7 @@ TEST_P(BankWindowsTest, CardTransferRemembersTheAccountUntilItIsGone) {
   EXPECT_EQ(getLastBankQuickTransfer(), "ملت");
 
   // Later settlements take it without the dialog.
+  ModalWatcher none([](QWidget*) { ADD_FAILURE() << "a dialog opened"; });
   const std::optional<formcheckh> second = askInvoiceCardTransfer(ctx(), QStringLiteral("فروش"), "13", nullptr);
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(second->bank, "ملت");

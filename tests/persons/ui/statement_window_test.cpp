@@ -23,7 +23,6 @@
 
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_pref_db.h"
-#include "foundation/text/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "persons/account_entry.h"
 #include "persons/person_texts.h"
@@ -49,20 +48,6 @@ void whenModal(std::function<void(T*)> act) {
     dialog->activateWindow();
     QTimer::singleShot(0, dialog, [dialog, act] { act(dialog); });
   });
-}
-
-// Picks the item of the menu a button drops down.
-void chooseFromMenu(QPushButton* button, const QString& caption) {
-  button->click();
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(menu, nullptr);
-  for (QAction* a : menu->actions())
-    if (a->text() == drawnCaption(caption).text) {
-      menu->close();
-      a->trigger();
-      return;
-    }
-  FAIL() << "no menu item " << caption.toStdString();
 }
 
 QColor textColour(const QLineEdit* edit) { return edit->palette().color(QPalette::Text); }

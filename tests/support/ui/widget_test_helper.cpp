@@ -1,13 +1,17 @@
 #include "support/ui/widget_test_helper.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include "foundation/settings/data_folder.h"
+#include "foundation/text/captions.h"
 
 namespace {
 int keyOf(QChar c) {
@@ -80,6 +84,20 @@ void typeText(QWidget* widget, const QString& text) {
 void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
   if (QApplication::focusWidget() != widget) focusOn(widget);
   pressKey(key, modifiers);
+}
+
+void chooseFromMenu(QPushButton* button, const QString& caption) {
+  button->click();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  // Items show their captions as drawn: without the mark of a Persian access key.
+  for (QAction* a : menu->actions())
+    if (a->text() == drawnCaption(caption).text) {
+      menu->close();
+      a->trigger();
+      return;
+    }
+  FAIL() << "no menu item " << caption.toStdString();
 }
 
 QWidget* showActive(QWidget* window) {

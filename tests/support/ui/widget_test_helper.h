@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+class QPushButton;
 class QWidget;
 
 // Shows and activates the widget's window and gives the widget the keyboard
@@ -29,6 +30,9 @@ void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void typeChar(QWidget* widget, QChar c, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void typeText(QWidget* widget, const QString& text);
 void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Clicks the button and picks the item of the menu it drops down, by caption.
+void chooseFromMenu(QPushButton* button, const QString& caption);
 
 // Shows the window, makes it the active one and gives its focused control
 // (null when the window did not become active).

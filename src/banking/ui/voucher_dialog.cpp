@@ -1,0 +1,301 @@
+#include "banking/ui/voucher_dialog.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "banking/banking_texts.h"
+#include "books/startup_settings.h"
+#include "books/stored_words.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/entry_aids.h"
+#include "foundation/messages.h"
+#include "foundation/text/values.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/window_helpers.h"
+
+namespace {
+
+// The percent edit: amounts with decimals, and no key that would make the
+// percent 100 or more, -100 or less, or too finely divided.
+class PercentEdit : public AmountEdit {
+ public:
+  using AmountEdit::AmountEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed[0].isDigit() && !(event->modifiers() & Qt::ControlModifier)) {
+      QString after = text();
+      const int at = hasSelectedText() ? selectionStart() : cursorPosition();
+      if (hasSelectedText()) after.remove(at, selectedText().size());
+      after.insert(at, typed);
+      if (!voucherPercentAccepted(after)) {
+        event->accept();
+        return;
+      }
+    }
+    AmountEdit::keyPressEvent(event);
+  }
+};
+
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+}  // namespace
+
+Tfrmbon::Tfrmbon(const PostingContext& ctx, const Voucher& voucher, Mode mode, bool viewOnly, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), voucher_(voucher), mode_(mode), viewOnly_(viewOnly) {
+  setObjectName(QStringLiteral("frmbon"));
+  setLayoutDirection(Qt::RightToLeft);
+  const bool settlement = mode == Mode::Settlement;
+  QString caption = banktext::voucherCaption();
+  if (!settlement) {
+    caption += QLatin1Char('-') + voucher.book.person;
+    if (voucher.isChange()) caption = banktext::changePrefix() + caption;
+  }
+  setWindowTitle(caption);
+
+  setMinimumWidth(640);
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+  Tarikh = new QLineEdit(this);
+  Tarikh->setMinimumWidth(170);
+  Tarikh->setReadOnly(true);
+  Tarikh->setFocusPolicy(Qt::ClickFocus);
+  Tarikh->setLayoutDirection(Qt::LeftToRight);
+  nn = new QComboBox(this);
+  nn->addItems({words::paid(), words::received()});
+  Mablagh = new AmountEdit(this);
+  Mablagh->setDecimalsFlag(startupSettings().decimalsAllowed);
+  cmbdarsad = new PercentEdit(this);
+  cmbdarsad->setDecimalsFlag(QStringLiteral("TRUE"));
+  cmbid = new QComboBox(this);
+  cmbid->addItems({banktext::voucherSubtract(), banktext::voucherAdd()});
+  edtlast = new QLineEdit(this);
+  edtlast->setReadOnly(true);
+  edtlast->setLayoutDirection(Qt::LeftToRight);
+  Sharh = new QLineEdit(this);
+  Sharh->setMaxLength(60);
+  for (QLineEdit* e : {static_cast<QLineEdit*>(Mablagh), static_cast<QLineEdit*>(cmbdarsad), Sharh})
+    installSelectAllOnce(e);
+  auto label = [this](const QString& text, QWidget* buddy) {
+    auto* l = new QLabel(text, this);
+    l->setBuddy(buddy);
+    return l;
+  };
+  grid->addWidget(new QLabel(banktext::dateLabel(), this), 0, 0);
+  grid->addWidget(Tarikh, 0, 1);
+  grid->addWidget(label(banktext::voucherDirectionLabel(), nn), 0, 2);
+  grid->addWidget(nn, 0, 3);
+  grid->addWidget(label(banktext::voucherAmountLabel(), Mablagh), 1, 0);
+  grid->addWidget(Mablagh, 1, 1);
+  grid->addWidget(label(banktext::voucherPercentLabel(), cmbdarsad), 1, 2);
+  grid->addWidget(cmbdarsad, 1, 3);
+  grid->addWidget(label(banktext::voucherSignLabel(), cmbid), 2, 0);
+  grid->addWidget(cmbid, 2, 1);
+  grid->addWidget(new QLabel(banktext::voucherFinalLabel(), this), 2, 2);
+  grid->addWidget(edtlast, 2, 3);
+  QLabel* sharhLabel = label(banktext::voucherDescriptionLabel(), Sharh);
+  grid->addWidget(sharhLabel, 3, 0);
+  grid->addWidget(Sharh, 3, 1, 1, 3);
+
+  auto* buttons = new QHBoxLayout;
+  const bool change = voucher.isChange();
+  btnok = new QPushButton(change ? banktext::saveChangesCaption() : banktext::okCaption(), this);
+  btncan = new QPushButton(change ? banktext::backCaption() : banktext::cancelCaption(), this);
+  btnok->setAutoDefault(false);
+  btncan->setAutoDefault(false);
+  buttons->addStretch();
+  buttons->addWidget(btnok);
+  buttons->addWidget(btncan);
+  layout->addLayout(buttons);
+  connect(btnok, &QPushButton::clicked, this, &Tfrmbon::btnokClick);
+  connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
+
+  Tarikh->setText(change ? voucher.tarikh : ctx_.today());
+  nn->setCurrentIndex(voucher.received ? 1 : 0);
+  if (voucher.face != 0 || change) Mablagh->setValue(voucher.face);
+  if (voucher.percent != 0 || change) cmbdarsad->setText(shortestDecimal(voucher.percent));
+  cmbid->setCurrentIndex(voucher.subtract ? 0 : 1);
+  Sharh->setText(voucher.sharh);
+  if (settlement) {
+    // The document's direction; no description of its own.
+    nn->setEnabled(false);
+    Sharh->setEnabled(false);
+    Sharh->hide();
+    sharhLabel->hide();
+  }
+  calcFinalAmount();
+  // A change waits for an edit; a view never posts.
+  btnok->setEnabled(!change && !viewOnly);
+
+  connect(nn, &QComboBox::currentIndexChanged, this, &Tfrmbon::edited);
+  connect(cmbid, &QComboBox::currentIndexChanged, this, [this] {
+    calcFinalAmount();
+    edited();
+  });
+  for (AmountEdit* e : {Mablagh, cmbdarsad})
+    connect(e, &QLineEdit::textChanged, this, [this] {
+      calcFinalAmount();
+      edited();
+    });
+  connect(Sharh, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Typed text in lower case, without blanks in front.
+    QString t = text.toLower();
+    while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
+    if (t != text) {
+      const int caret = Sharh->cursorPosition() - static_cast<int>(text.size() - t.size());
+      Sharh->setText(t);
+      Sharh->setCursorPosition(qMax(0, caret));
+    }
+    edited();
+  });
+  connect(Sharh, &QLineEdit::editingFinished, this, [this] {
+    QString t = Sharh->text();
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    if (t != Sharh->text()) Sharh->setText(t);
+  });
+  for (QWidget* w : {static_cast<QWidget*>(Tarikh), static_cast<QWidget*>(nn), static_cast<QWidget*>(Mablagh),
+                     static_cast<QWidget*>(cmbdarsad), static_cast<QWidget*>(cmbid), static_cast<QWidget*>(edtlast),
+                     static_cast<QWidget*>(Sharh), static_cast<QWidget*>(btnok), static_cast<QWidget*>(btncan)})
+    w->installEventFilter(this);
+  setTabOrder(nn, Mablagh);
+  setTabOrder(Mablagh, cmbdarsad);
+  setTabOrder(cmbdarsad, cmbid);
+  setTabOrder(cmbid, Sharh);
+  setTabOrder(Sharh, btnok);
+  setTabOrder(btnok, btncan);
+}
+
+bool Tfrmbon::decimalsAllowed() const {
+  return startupSettings().decimalsAllowed.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
+
+Voucher Tfrmbon::voucher() const {
+  Voucher v = voucher_;
+  v.received = nn->currentIndex() == 1;
+  v.face = Mablagh->value();
+  v.percent = cmbdarsad->value();
+  v.subtract = cmbid->currentIndex() == 0;
+  v.sharh = Sharh->text();
+  v.tarikh = Tarikh->text();
+  return v;
+}
+
+bons Tfrmbon::part() const { return voucherPart(voucher(), decimalsAllowed()); }
+
+void Tfrmbon::calcFinalAmount() {
+  auto onlySign = [](const QString& t) { return t == QLatin1String("-") || t == QLatin1String("+"); };
+  if (onlySign(Mablagh->text()) || onlySign(cmbdarsad->text())) return;
+  edtlast->setText(formatAmount(voucher().finalAmount(decimalsAllowed())));
+}
+
+void Tfrmbon::edited() {
+  if (voucher_.isChange() && !viewOnly_) btnok->setEnabled(true);
+}
+
+void Tfrmbon::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QWidget* first = voucher_.isChange() ? static_cast<QWidget*>(nn) : static_cast<QWidget*>(Mablagh);
+  if (!first->isEnabled()) first = Mablagh;
+  QTimer::singleShot(0, first, [first] { first->setFocus(); });
+}
+
+QWidget* Tfrmbon::next(QWidget* from, bool back) const {
+  const bool direction = nn->isEnabled();
+  const bool description = Sharh->isEnabled();
+  QWidget* ok = btnok->isEnabled() ? static_cast<QWidget*>(btnok) : static_cast<QWidget*>(btncan);
+  QWidget* afterSign = description ? static_cast<QWidget*>(Sharh) : ok;
+  if (!back) {
+    if (from == Tarikh) return direction ? static_cast<QWidget*>(nn) : static_cast<QWidget*>(Mablagh);
+    if (from == nn) return Mablagh;
+    if (from == Mablagh) return cmbdarsad;
+    if (from == cmbdarsad) return cmbid;
+    if (from == cmbid || from == edtlast) return afterSign;
+    if (from == Sharh) return ok;
+    return nullptr;
+  }
+  if (from == nn) return btncan;
+  if (from == Mablagh) return direction ? static_cast<QWidget*>(nn) : static_cast<QWidget*>(btncan);
+  if (from == cmbdarsad) return Mablagh;
+  if (from == cmbid) return cmbdarsad;
+  if (from == Sharh) return cmbid;
+  if (from == btnok) return description ? static_cast<QWidget*>(Sharh) : static_cast<QWidget*>(cmbid);
+  if (from == btncan)
+    return btnok->isEnabled() ? static_cast<QWidget*>(btnok) : description ? static_cast<QWidget*>(Sharh)
+                                                                             : static_cast<QWidget*>(cmbid);
+  return nullptr;
+}
+
+bool Tfrmbon::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && watched == Tarikh) showDateChangeHint();
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (isEnter(key)) {
+      auto* w = static_cast<QWidget*>(watched);
+      const bool back = key->modifiers() & Qt::ShiftModifier;
+      if (!back && (w == btnok || w == btncan)) {
+        static_cast<QPushButton*>(w)->click();
+        return true;
+      }
+      if (QWidget* to = next(w, back)) to->setFocus();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void Tfrmbon::keyPressEvent(QKeyEvent* event) {
+  // Enter never closes the dialog by itself.
+  if (isEnter(event)) return;
+  QDialog::keyPressEvent(event);
+}
+
+void Tfrmbon::btnokClick() {
+  if (viewOnly_ || !btnok->isEnabled()) return;
+  normalizeFormDigits(this);
+  const Voucher v = voucher();
+  switch (checkVoucher(ctx_, v, windowTitle())) {
+    case VoucherCheck::Refused: return;
+    case VoucherCheck::AmountDeclined: Mablagh->setFocus(); return;
+    case VoucherCheck::PercentDeclined: cmbdarsad->setFocus(); return;
+    case VoucherCheck::Passed: break;
+  }
+  if (mode_ == Mode::Settlement || saveVoucher(ctx_, v, windowTitle())) accept();
+}
+
+bool openNewVoucher(const PostingContext& ctx, const StatementBook& book, bool received, QWidget* parent) {
+  Voucher v;
+  v.book = book;
+  v.received = received;
+  Tfrmbon dialog(ctx, v, Tfrmbon::Mode::Entry, false, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool openVoucherRow(const PostingContext& ctx, const StatementBook& book, const StatementRow& row, QWidget* parent) {
+  const std::optional<VoucherToOpen> open = openStatementVoucher(ctx.db, book, row);
+  if (!open) {
+    fail(banktext::viewOrChangeCaption(), deletedFirstText());
+    return false;
+  }
+  Tfrmbon dialog(ctx, open->voucher, Tfrmbon::Mode::Entry, open->viewOnly, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<bons> askSettlementVoucher(const PostingContext& ctx, bool received, const QString& caption,
+                                         QWidget* parent) {
+  Voucher v;
+  v.received = received;
+  Tfrmbon dialog(ctx, v, Tfrmbon::Mode::Settlement, false, parent);
+  dialog.setWindowTitle(caption);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.part();
+}

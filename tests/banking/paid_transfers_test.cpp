@@ -1,0 +1,192 @@
+// Transfers paid to a person from the cash box and from a bank on both
+// engines: each posting as a whole set of rows, its change under a new key,
+// the refusal of an archived one, and each reversal bringing every balance
+// back.
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "banking/bank_accounts.h"
+#include "banking/banking_fixture.h"
+#include "banking/banking_texts.h"
+#include "banking/fund_transfers.h"
+#include "banking/paid_transfers.h"
+#include "books/startup_settings.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+class PaidTransfersTest : public BankingTest {
+ protected:
+  void SetUp() override {
+    BankingTest::SetUp();
+    books::addPerson(db(), QStringLiteral("رضا"));
+    mellat = bank(QStringLiteral("ملت"), 0, QStringLiteral("400-1"));
+  }
+  StatementBook book() {
+    StatementBook b;
+    b.person = QStringLiteral("رضا");
+    return b;
+  }
+  PaidTransfer transfer(double amount, bool fromBank) {
+    PaidTransfer t;
+    t.book = book();
+    t.date = QStringLiteral("1403/02/12");
+    t.number = QStringLiteral("9001");
+    t.amount = amount;
+    t.sharh = QStringLiteral("اجاره");
+    t.fromBankAccount = fromBank;
+    if (fromBank) t.bankCode = mellat;
+    return t;
+  }
+  qint64 lastTransfer() { return db().scalar("SELECT max(code) FROM checkk").toLongLong(); }
+  qint64 mellat = 0;
+};
+
+TEST_P(PaidTransfersTest, FromTheCashBoxPostsTheWholeSet) {
+  ScriptedMessages m;
+  ASSERT_TRUE(savePaidTransfer(ctx(), transfer(700, false), "c"));
+  const qint64 code = lastTransfer();
+  EXPECT_DOUBLE_EQ(cash(), -700);
+  EXPECT_DOUBLE_EQ(mondeh(QStringLiteral("رضا")), 700);
+  QSqlQuery t = db().query("SELECT kind, status, bank, shhesab, mablaghch, esmcode, tarikh FROM checkk WHERE code=?", {code});
+  ASSERT_TRUE(t.next());
+  EXPECT_EQ(t.value(0).toString(), words::paid());
+  EXPECT_EQ(t.value(1).toString(), "h");
+  EXPECT_EQ(t.value(2).toString(), "");
+  EXPECT_DOUBLE_EQ(t.value(4).toDouble(), 700);
+  EXPECT_EQ(t.value(6).toString(), "1403/02/12");
+  EXPECT_EQ(text("SELECT sharh FROM ashkhas WHERE fchcode=? AND kind='v'", {code}), "پرداخت حواله1403/02/12-9001-اجاره");
+  EXPECT_DOUBLE_EQ(number("SELECT mondehf FROM ashkhas WHERE fchcode=?", {code}), 700);
+  EXPECT_DOUBLE_EQ(number("SELECT Bestankar_bdehkar FROM sandoogh WHERE nov=? AND karkard=?",
+                          {words::bookCash(), words::paid()}),
+                   -700);
+  EXPECT_DOUBLE_EQ(number("SELECT Bestankar_bdehkar FROM sandoogh WHERE nov=? AND sharh=?",
+                          {words::bookPersons(), QStringLiteral("پرداخت حواله1403/02/12-9001-رضا")}),
+                   700);
+  books::expectBooksBalanced(db());
+}
+
+TEST_P(PaidTransfersTest, CashChangeReversesTheOldAndKeepsTheFirstEntry) {
+  ScriptedMessages m;
+  ASSERT_TRUE(savePaidTransfer(ctx(), transfer(700, false), "c"));
+  const qint64 code = lastTransfer();
+  db().exec("UPDATE checkk SET tarikhvoorod='1403/01/02-08:00:00' WHERE code=?", {code});
+  std::optional<PaidTransferToOpen> open = readPaidTransfer(db(), book(), code);
+  ASSERT_TRUE(open.has_value());
+  EXPECT_FALSE(open->archived);
+  PaidTransfer change = open->transfer;
+  change.amount = 250;
+  ASSERT_TRUE(savePaidTransfer(ctx(), change, "c"));
+  const qint64 renewed = lastTransfer();
+  EXPECT_NE(renewed, code);
+  EXPECT_DOUBLE_EQ(cash(), -250);  // -new +old after -old
+  EXPECT_DOUBLE_EQ(mondeh(QStringLiteral("رضا")), 250);
+  EXPECT_EQ(text("SELECT tarikhvoorod FROM checkk WHERE code=?", {renewed}), "1403/01/02-08:00:00");
+  EXPECT_EQ(text("SELECT tarikh FROM ashkhas WHERE fchcode=?", {renewed}), "1403/01/02-08:00:00");
+  EXPECT_EQ(text("SELECT st FROM ashkhas WHERE fchcode=?", {renewed}), "1403/02/10");
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE fchcode=?", {code}), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM WDeletedRecords WHERE tblName='checkk' AND FKey=?", {QString::number(code)}), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE amal=?", {words::opChange()}), 4);
+  books::expectBooksBalanced(db());
+}
+
+TEST_P(PaidTransfersTest, FromABankNamesTheAccountAndItsChangeIsOneTransaction) {
+  ScriptedMessages m;
+  ASSERT_TRUE(savePaidTransfer(ctx(), transfer(900, true), "c"));
+  const qint64 code = lastTransfer();
+  EXPECT_DOUBLE_EQ(balance(QStringLiteral("ملت")), -900);
+  EXPECT_DOUBLE_EQ(mondeh(QStringLiteral("رضا")), 900);
+  EXPECT_DOUBLE_EQ(cash(), 0);
+  EXPECT_EQ(text("SELECT bank FROM checkk WHERE code=?", {code}), "ملت");
+  EXPECT_EQ(text("SELECT shhesab FROM checkk WHERE code=?", {code}), "400-1");
+  EXPECT_EQ(text("SELECT sharh FROM ashkhas WHERE fchcode=? AND kind='l'", {code}), "پرداخت حواله ملت 1403/02/12-9001");
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE nov=? AND B_darsad_other=? AND Bestankar_bdehkar=-900",
+                  {words::bookBank(), QStringLiteral("ملت")}),
+            1);
+  books::expectBooksBalanced(db());
+
+  // The change: another account and amount.
+  const qint64 sepah = bank(QStringLiteral("سپه"));
+  std::optional<PaidTransferToOpen> open = readPaidTransfer(db(), book(), code);
+  ASSERT_TRUE(open && open->transfer.fromBank());
+  PaidTransfer change = open->transfer;
+  change.bankCode = sepah;
+  change.amount = 400;
+  ASSERT_TRUE(savePaidTransfer(ctx(), change, "c"));
+  EXPECT_DOUBLE_EQ(balance(QStringLiteral("ملت")), 0);
+  EXPECT_DOUBLE_EQ(balance(QStringLiteral("سپه")), -400);
+  EXPECT_DOUBLE_EQ(mondeh(QStringLiteral("رضا")), 400);
+  EXPECT_EQ(count("SELECT count(*) FROM checkk"), 1);
+  books::expectBooksBalanced(db());
+
+  // A failing change writes nothing of either half: the new account is gone.
+  const auto before = books::snapshot(db());
+  open = readPaidTransfer(db(), book(), lastTransfer());
+  change = open->transfer;
+  change.bankCode = 9999;
+  EXPECT_FALSE(savePaidTransfer(ctx(), change, "c"));
+  EXPECT_EQ(books::snapshot(db()), before);
+}
+
+TEST_P(PaidTransfersTest, EachReversalBringsEveryBalanceBack) {
+  const auto start = books::snapshot(db());
+  ScriptedMessages m;
+  ASSERT_TRUE(savePaidTransfer(ctx(), transfer(700, false), "c"));
+  {
+    Transaction tx(db());
+    reverseCashTransfer(ctx(), book(), lastTransfer(), ctx().nowDateTime());
+    tx.commit();
+  }
+  EXPECT_EQ(books::snapshot(db()), start);
+  ASSERT_TRUE(savePaidTransfer(ctx(), transfer(900, true), "c"));
+  {
+    Transaction tx(db());
+    deleteTransfer(ctx(), lastTransfer(), words::ledgerPersons(), words::bookPersons(), words::opDelete());
+    tx.commit();
+  }
+  EXPECT_EQ(books::snapshot(db()), start);
+  books::expectBooksBalanced(db());
+}
+
+TEST_P(PaidTransfersTest, ArchivedPaymentIsNotChanged) {
+  ScriptedMessages m;
+  for (bool fromBank : {false, true}) {
+    ASSERT_TRUE(savePaidTransfer(ctx(), transfer(100, fromBank), "c"));
+    const qint64 code = lastTransfer();
+    PaidTransfer change = readPaidTransfer(db(), book(), code)->transfer;
+    change.amount = 50;
+    db().exec("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE fchcode=?", {code});
+    db().exec("DELETE FROM ashkhas WHERE fchcode=?", {code});
+    const auto before = books::snapshot(db());
+    EXPECT_FALSE(savePaidTransfer(ctx(), change, "c"));
+    EXPECT_EQ(m.last(), banktext::transferArchivedOnPerson());
+    EXPECT_EQ(books::snapshot(db()), before);
+  }
+  // A transfer row archived in the register: viewed from the archive, not changed.
+  ASSERT_TRUE(savePaidTransfer(ctx(), transfer(100, false), "c"));
+  const qint64 code = lastTransfer();
+  db().exec("INSERT INTO bcheckk SELECT * FROM checkk WHERE code=?", {code});
+  db().exec("DELETE FROM checkk WHERE code=?", {code});
+  const std::optional<PaidTransferToOpen> open = readPaidTransfer(db(), book(), code);
+  ASSERT_TRUE(open.has_value());
+  EXPECT_TRUE(open->archived);
+  EXPECT_FALSE(savePaidTransfer(ctx(), open->transfer, "c"));
+  EXPECT_EQ(m.last(), banktext::transferArchived());
+}
+
+TEST_P(PaidTransfersTest, ConstructionEditionDatesTheBankLedgerRowByTheTransfer) {
+  ScriptedMessages m;
+  startupSettings().edition = Edition::Construction;
+  const bool saved = savePaidTransfer(ctx(), transfer(10, true), "c");
+  startupSettings().edition = Edition::General;
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(text("SELECT st FROM ashkhas WHERE kind='l'"), "1403/02/12");
+  ASSERT_TRUE(savePaidTransfer(ctx(), transfer(10, true), "c"));
+  EXPECT_EQ(text("SELECT st FROM ashkhas WHERE kind='l' AND fchcode=?", {lastTransfer()}), "1403/02/10");
+}
+
+INSTANTIATE_ENGINES(PaidTransfersTest);
+
+}  // namespace
