@@ -1,6 +1,8 @@
 #include "banking/ui/bank_combo.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "banking/banking_texts.h"
 
@@ -55,4 +57,20 @@ void BankCombo::refreshNumber() {
   if (!numberEdit_) return;
   const std::optional<BankAccount> a = account();
   numberEdit_->setText(a ? a.value().accountNumber : QString());
+}
+
+BankPicker makeBankPicker(QWidget* parent) {
+  BankPicker p;
+  p.combo = new BankCombo(parent);
+  p.combo->setMinimumWidth(240);
+  p.number = new QLineEdit(parent);
+  p.number->setFocusPolicy(Qt::NoFocus);
+  p.combo->showAccountNumberIn(p.number);
+  p.define = new QToolButton(parent);
+  p.define->setText(QStringLiteral("+"));
+  p.define->setToolTip(banktext::defineBankHint());
+  p.row = new QHBoxLayout;
+  p.row->addWidget(p.combo, 1);
+  p.row->addWidget(p.define);
+  return p;
 }

@@ -9,7 +9,9 @@
 #include "banking/bank_accounts.h"
 
 class Database;
+class QHBoxLayout;
 class QLineEdit;
+class QToolButton;
 
 class BankCombo : public QComboBox {
   Q_OBJECT
@@ -36,3 +38,13 @@ class BankCombo : public QComboBox {
   std::vector<BankAccount> accounts_;
   QLineEdit* numberEdit_ = nullptr;
 };
+
+// The account row of the dialogs that pick an account: the list, the chosen
+// account's number (read-only) and the button that defines a new account.
+struct BankPicker {
+  BankCombo* combo = nullptr;
+  QLineEdit* number = nullptr;
+  QToolButton* define = nullptr;
+  QHBoxLayout* row = nullptr;  // the list and the button, for the dialog's layout
+};
+BankPicker makeBankPicker(QWidget* parent);

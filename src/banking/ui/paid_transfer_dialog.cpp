@@ -24,11 +24,10 @@
 #include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 
 namespace {
-
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 PaidTransfer presetTransfer(const StatementBook& book, const formcheckh& preset, bool fromBank) {
   PaidTransfer t;
@@ -88,21 +87,14 @@ PaidTransferDialog::PaidTransferDialog(const PostingContext& ctx, const PaidTran
   add(banktext::transferDateLabel(), tarikhch);
   add(banktext::transferNumberLabel(), shoomarehch);
   if (fromBank) {
-    DBLookupComboBox1 = new BankCombo(this);
-    DBLookupComboBox1->setMinimumWidth(240);
-    DBEdit1 = new QLineEdit(this);
-    DBEdit1->setFocusPolicy(Qt::NoFocus);
-    DBLookupComboBox1->showAccountNumberIn(DBEdit1);
-    btnDefineBank = new QToolButton(this);
-    btnDefineBank->setText(QStringLiteral("+"));
-    btnDefineBank->setToolTip(banktext::defineBankHint());
-    auto* bankRow = new QHBoxLayout;
-    bankRow->addWidget(DBLookupComboBox1, 1);
-    bankRow->addWidget(btnDefineBank);
+    const BankPicker picker = makeBankPicker(this);
+    DBLookupComboBox1 = picker.combo;
+    DBEdit1 = picker.number;
+    btnDefineBank = picker.define;
     auto* l = new QLabel(banktext::bankLabel(), this);
     l->setBuddy(DBLookupComboBox1);
     grid->addWidget(l, row, 0);
-    grid->addLayout(bankRow, row++, 1);
+    grid->addLayout(picker.row, row++, 1);
     add(banktext::accountNumberLabel(), DBEdit1);
     DBLookupComboBox1->reload(ctx_.db);
     connect(btnDefineBank, &QToolButton::clicked, this, &PaidTransferDialog::defineBank);
@@ -110,15 +102,10 @@ PaidTransferDialog::PaidTransferDialog(const PostingContext& ctx, const PaidTran
   add(banktext::amountLabel(), mablaghch);
   add(banktext::descriptionLabel(), sharh);
 
-  auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(change ? banktext::saveChangesCaption() : banktext::saveTransferCaption(), this);
-  btncan = new QPushButton(change ? banktext::backCaption() : banktext::cancelCaption(), this);
-  btnok->setAutoDefault(false);
-  btncan->setAutoDefault(false);
-  buttons->addStretch();
-  buttons->addWidget(btnok);
-  buttons->addWidget(btncan);
-  layout->addLayout(buttons);
+  const OkCancel buttons = addOkCancelRow(layout, this, change ? banktext::saveChangesCaption() : banktext::saveTransferCaption(),
+                                          change ? banktext::backCaption() : banktext::cancelCaption());
+  btnok = buttons.ok;
+  btncan = buttons.cancel;
   connect(btnok, &QPushButton::clicked, this, &PaidTransferDialog::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -134,23 +121,7 @@ PaidTransferDialog::PaidTransferDialog(const PostingContext& ctx, const PaidTran
   for (QLineEdit* e : {static_cast<QLineEdit*>(tarikhch), shoomarehch, static_cast<QLineEdit*>(mablaghch), sharh})
     connect(e, &QLineEdit::textChanged, this, &PaidTransferDialog::edited);
   if (fromBank) connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, &PaidTransferDialog::edited);
-  for (QLineEdit* e : {shoomarehch, sharh}) {
-    connect(e, &QLineEdit::textEdited, this, [e](const QString& text) {
-      // Typed text in lower case, without blanks in front.
-      QString t = text.toLower();
-      while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
-      if (t != text) {
-        const int caret = e->cursorPosition() - static_cast<int>(text.size() - t.size());
-        e->setText(t);
-        e->setCursorPosition(qMax(0, caret));
-      }
-    });
-    connect(e, &QLineEdit::editingFinished, this, [e] {
-      QString t = e->text();
-      while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-      if (t != e->text()) e->setText(t);
-    });
-  }
+  for (QLineEdit* e : {shoomarehch, sharh}) installDescriptionRules(e);
   QList<QWidget*> chain = {tarikhch, shoomarehch};
   if (fromBank) chain << DBLookupComboBox1;
   chain << mablaghch << sharh << btnok << btncan;
@@ -210,37 +181,24 @@ void PaidTransferDialog::btnokClick() {
   if (mode_ == Mode::Collect || savePaidTransfer(ctx_, transfer(), caption)) accept();
 }
 
+QWidget* PaidTransferDialog::next(QWidget* from, bool back) const {
+  QWidget* okOrCancel = btnok->isEnabled() ? static_cast<QWidget*>(btnok) : static_cast<QWidget*>(btncan);
+  if (!back) return from == sharh ? okOrCancel : from->nextInFocusChain();
+  if (from == tarikhch) return btncan;
+  if (from == btncan) return btnok->isEnabled() ? static_cast<QWidget*>(btnok) : static_cast<QWidget*>(sharh);
+  if (from == btnok) return sharh;
+  return from->previousInFocusChain();
+}
+
 bool PaidTransferDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (isEnter(key)) {
-      auto* w = static_cast<QWidget*>(watched);
-      const bool back = key->modifiers() & Qt::ShiftModifier;
-      if (!back && (w == btnok || w == btncan)) {
-        static_cast<QPushButton*>(w)->click();
-        return true;
-      }
-      QWidget* to = nullptr;
-      if (back) {
-        if (w == tarikhch) to = btncan;
-        else if (w == btncan) to = btnok->isEnabled() ? static_cast<QWidget*>(btnok) : sharh;
-        else if (w == btnok) to = sharh;
-        else to = w->previousInFocusChain();
-      } else if (w == sharh) {
-        to = btnok->isEnabled() ? static_cast<QWidget*>(btnok) : static_cast<QWidget*>(btncan);
-      } else {
-        to = w->nextInFocusChain();
-      }
-      if (to) to->setFocus();
-      return true;
-    }
-  }
+  if (handleEnterKey(watched, event, btnok, btncan, [this](QWidget* from, bool back) { return next(from, back); }))
+    return true;
   return QDialog::eventFilter(watched, event);
 }
 
 void PaidTransferDialog::keyPressEvent(QKeyEvent* event) {
   // Enter never closes the dialog by itself.
-  if (isEnter(event)) return;
+  if (isEnterKey(event)) return;
   QDialog::keyPressEvent(event);
 }
 

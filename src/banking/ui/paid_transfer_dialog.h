@@ -52,6 +52,7 @@ class PaidTransferDialog : public QDialog {
 
  private:
   void edited();
+  QWidget* next(QWidget* from, bool back) const;
   PostingContext ctx_;
   PaidTransfer transfer_;
   Mode mode_;

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +18,7 @@
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 
 namespace {
@@ -45,8 +45,6 @@ class PercentEdit : public AmountEdit {
     AmountEdit::keyPressEvent(event);
   }
 };
-
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -107,16 +105,11 @@ Tfrmbon::Tfrmbon(const PostingContext& ctx, const Voucher& voucher, Mode mode, b
   grid->addWidget(sharhLabel, 3, 0);
   grid->addWidget(Sharh, 3, 1, 1, 3);
 
-  auto* buttons = new QHBoxLayout;
   const bool change = voucher.isChange();
-  btnok = new QPushButton(change ? banktext::saveChangesCaption() : banktext::okCaption(), this);
-  btncan = new QPushButton(change ? banktext::backCaption() : banktext::cancelCaption(), this);
-  btnok->setAutoDefault(false);
-  btncan->setAutoDefault(false);
-  buttons->addStretch();
-  buttons->addWidget(btnok);
-  buttons->addWidget(btncan);
-  layout->addLayout(buttons);
+  const OkCancel buttons = addOkCancelRow(layout, this, change ? banktext::saveChangesCaption() : banktext::okCaption(),
+                                          change ? banktext::backCaption() : banktext::cancelCaption());
+  btnok = buttons.ok;
+  btncan = buttons.cancel;
   connect(btnok, &QPushButton::clicked, this, &Tfrmbon::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -147,22 +140,7 @@ Tfrmbon::Tfrmbon(const PostingContext& ctx, const Voucher& voucher, Mode mode, b
       calcFinalAmount();
       edited();
     });
-  connect(Sharh, &QLineEdit::textEdited, this, [this](const QString& text) {
-    // Typed text in lower case, without blanks in front.
-    QString t = text.toLower();
-    while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
-    if (t != text) {
-      const int caret = Sharh->cursorPosition() - static_cast<int>(text.size() - t.size());
-      Sharh->setText(t);
-      Sharh->setCursorPosition(qMax(0, caret));
-    }
-    edited();
-  });
-  connect(Sharh, &QLineEdit::editingFinished, this, [this] {
-    QString t = Sharh->text();
-    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-    if (t != Sharh->text()) Sharh->setText(t);
-  });
+  installDescriptionRules(Sharh, [this] { edited(); });
   for (QWidget* w : {static_cast<QWidget*>(Tarikh), static_cast<QWidget*>(nn), static_cast<QWidget*>(Mablagh),
                      static_cast<QWidget*>(cmbdarsad), static_cast<QWidget*>(cmbid), static_cast<QWidget*>(edtlast),
                      static_cast<QWidget*>(Sharh), static_cast<QWidget*>(btnok), static_cast<QWidget*>(btncan)})
@@ -237,25 +215,14 @@ QWidget* Tfrmbon::next(QWidget* from, bool back) const {
 
 bool Tfrmbon::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && watched == Tarikh) showDateChangeHint();
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (isEnter(key)) {
-      auto* w = static_cast<QWidget*>(watched);
-      const bool back = key->modifiers() & Qt::ShiftModifier;
-      if (!back && (w == btnok || w == btncan)) {
-        static_cast<QPushButton*>(w)->click();
-        return true;
-      }
-      if (QWidget* to = next(w, back)) to->setFocus();
-      return true;
-    }
-  }
+  if (handleEnterKey(watched, event, btnok, btncan, [this](QWidget* from, bool back) { return next(from, back); }))
+    return true;
   return QDialog::eventFilter(watched, event);
 }
 
 void Tfrmbon::keyPressEvent(QKeyEvent* event) {
   // Enter never closes the dialog by itself.
-  if (isEnter(event)) return;
+  if (isEnterKey(event)) return;
   QDialog::keyPressEvent(event);
 }
 

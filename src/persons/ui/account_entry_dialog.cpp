@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "foundation/entry_aids.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
 
@@ -58,15 +58,10 @@ Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool view
   grid->addWidget(label(persontext::descriptionLabel(), Sharh), 2, 0);
   grid->addWidget(Sharh, 2, 1, 1, 3);
 
-  auto* buttons = new QHBoxLayout;
-  btnok = captioned(new QPushButton(this), entry.isChange() ? persontext::okChange() : persontext::okNew());
-  btncan = captioned(new QPushButton(this), entry.isChange() ? persontext::cancelChange() : persontext::cancelNew());
-  btnok->setAutoDefault(false);
-  btncan->setAutoDefault(false);
-  buttons->addStretch();
-  buttons->addWidget(btnok);
-  buttons->addWidget(btncan);
-  layout->addLayout(buttons);
+  const OkCancel buttons = addOkCancelRow(layout, this, entry.isChange() ? persontext::okChange() : persontext::okNew(),
+                                          entry.isChange() ? persontext::cancelChange() : persontext::cancelNew());
+  btnok = buttons.ok;
+  btncan = buttons.cancel;
   connect(btnok, &QPushButton::clicked, this, &Tfrmdpn::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -78,23 +73,7 @@ Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool view
   btnok->setEnabled(!entry.isChange() && !viewOnly);
   connect(nn, &QComboBox::currentIndexChanged, this, &Tfrmdpn::edited);
   connect(Mablagh, &QLineEdit::textEdited, this, &Tfrmdpn::edited);
-  connect(Sharh, &QLineEdit::textEdited, this, [this](const QString& text) {
-    // Typed text in lower case, without blanks in front.
-    QString t = text.toLower();
-    while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
-    if (t != text) {
-      const int caret = Sharh->cursorPosition() - static_cast<int>(text.size() - t.size());
-      Sharh->setText(t);
-      Sharh->setCursorPosition(qMax(0, caret));
-    }
-    edited();
-  });
-  connect(Sharh, &QLineEdit::editingFinished, this, [this] {
-    const QString t = Sharh->text();
-    int end = static_cast<int>(t.size());
-    while (end > 0 && t.at(end - 1) == QLatin1Char(' ')) --end;
-    if (end != t.size()) Sharh->setText(t.left(end));
-  });
+  installDescriptionRules(Sharh, [this] { edited(); });
   for (QWidget* w : {static_cast<QWidget*>(nn), static_cast<QWidget*>(Mablagh), static_cast<QWidget*>(Sharh),
                      static_cast<QWidget*>(Tarikh), static_cast<QWidget*>(btnok), static_cast<QWidget*>(btncan)})
     w->installEventFilter(this);
@@ -158,25 +137,14 @@ bool Tfrmdpn::eventFilter(QObject* watched, QEvent* event) {
       });
     }
   }
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      auto* w = static_cast<QWidget*>(watched);
-      const bool back = key->modifiers() & Qt::ShiftModifier;
-      if (!back && (w == btnok || w == btncan)) {
-        static_cast<QPushButton*>(w)->click();
-        return true;
-      }
-      if (QWidget* to = next(w, back)) to->setFocus();
-      return true;
-    }
-  }
+  if (handleEnterKey(watched, event, btnok, btncan, [this](QWidget* from, bool back) { return next(from, back); }))
+    return true;
   return QDialog::eventFilter(watched, event);
 }
 
 void Tfrmdpn::keyPressEvent(QKeyEvent* event) {
   // Enter never closes the dialog by itself.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+  if (isEnterKey(event)) return;
   QDialog::keyPressEvent(event);
 }
 

@@ -1,0 +1,60 @@
+#include "foundation/ui/entry_keys.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "foundation/ui/captions.h"
+
+void installDescriptionRules(QLineEdit* edit, const std::function<void()>& edited) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, edited](const QString& text) {
+    QString t = text.toLower();
+    while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
+    if (t != text) {
+      const int caret = edit->cursorPosition() - static_cast<int>(text.size() - t.size());
+      edit->setText(t);
+      edit->setCursorPosition(qMax(0, caret));
+    }
+    if (edited) edited();
+  });
+  QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit] {
+    QString t = edit->text();
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    if (t != edit->text()) edit->setText(t);
+  });
+}
+
+bool isEnterKey(QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool handleEnterKey(QObject* watched, QEvent* event, QPushButton* ok, QPushButton* cancel, const EnterChain& chain) {
+  if (!isEnterKey(event)) return false;
+  auto* w = static_cast<QWidget*>(watched);
+  const bool back = static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier;
+  if (!back && (w == ok || w == cancel)) {
+    static_cast<QPushButton*>(w)->click();
+    return true;
+  }
+  if (QWidget* to = chain(w, back)) to->setFocus();
+  return true;
+}
+
+OkCancel addOkCancelRow(QBoxLayout* layout, QWidget* parent, const QString& ok, const QString& cancel) {
+  OkCancel b;
+  b.ok = captioned(new QPushButton(parent), ok);
+  b.cancel = captioned(new QPushButton(parent), cancel);
+  b.ok->setAutoDefault(false);
+  b.cancel->setAutoDefault(false);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(b.ok);
+  row->addWidget(b.cancel);
+  layout->addLayout(row);
+  return b;
+}

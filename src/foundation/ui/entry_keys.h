@@ -1,0 +1,36 @@
+#pragma once
+// What the entry dialogs share in their edits and keys: a description typed
+// in lower case without blanks at its ends, Enter walking the dialog's own
+// chain of controls, and the OK and cancel buttons at the foot.
+
+#include <QString>
+#include <functional>
+
+class QBoxLayout;
+class QEvent;
+class QLineEdit;
+class QObject;
+class QPushButton;
+class QWidget;
+
+// Typed text becomes lower case and loses blanks in front as it is typed,
+// and blanks at its end when the edit is left. `edited` runs after each
+// typed change.
+void installDescriptionRules(QLineEdit* edit, const std::function<void()>& edited = {});
+
+// The next control of an entry dialog from `from`, backwards with
+// Shift+Enter; null to stay.
+using EnterChain = std::function<QWidget*(QWidget* from, bool back)>;
+// Enter (a key press event on `watched`) on OK or cancel presses it; on any
+// other control it moves along `chain`. True when the event was Enter.
+bool handleEnterKey(QObject* watched, QEvent* event, QPushButton* ok, QPushButton* cancel, const EnterChain& chain);
+// Whether the key event is Enter: the dialogs never close on it by themselves.
+bool isEnterKey(QEvent* event);
+
+// The OK and cancel buttons added at the end of `layout`, on the left; Enter
+// presses them only when they have the focus (handleEnterKey).
+struct OkCancel {
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+};
+OkCancel addOkCancelRow(QBoxLayout* layout, QWidget* parent, const QString& ok, const QString& cancel);
