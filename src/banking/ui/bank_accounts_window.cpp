@@ -22,6 +22,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
@@ -72,7 +73,7 @@ Tfrmbank::Tfrmbank(Database& db, QWidget* parent)
   auto* buttons = new QVBoxLayout;
   outer->addLayout(buttons);
   auto button = [this, buttons](const QString& caption, auto slot) {
-    auto* b = new QPushButton(caption, this);
+    auto* b = captioned(new QPushButton(this), caption);
     connect(b, &QPushButton::clicked, this, slot);
     b->installEventFilter(this);
     buttons->addWidget(b);
@@ -102,7 +103,7 @@ Tfrmbank::Tfrmbank(Database& db, QWidget* parent)
   auto* panel = new QVBoxLayout(pnlCustom);
   panel->setContentsMargins(0, 0, 0, 0);
   auto panelButton = [this, panel](const QString& caption, auto slot) {
-    auto* b = new QPushButton(caption, pnlCustom);
+    auto* b = captioned(new QPushButton(pnlCustom), caption);
     connect(b, &QPushButton::clicked, this, slot);
     b->installEventFilter(this);
     panel->addWidget(b);
@@ -110,9 +111,9 @@ Tfrmbank::Tfrmbank(Database& db, QWidget* parent)
   };
   btnSelect = panelButton(banktext::selectButton(), [this, table] {
     QMenu popup;
-    popup.addAction(banktext::selectAll(), table, &QTableView::selectAll);
-    popup.addAction(banktext::selectInvert(), this, [this] { invertSelection(); });
-    popup.addAction(banktext::selectNone(), table, &QTableView::clearSelection);
+    captioned(popup.addAction(QString(), table, &QTableView::selectAll), banktext::selectAll());
+    captioned(popup.addAction(QString(), this, [this] { invertSelection(); }), banktext::selectInvert());
+    captioned(popup.addAction(QString(), table, &QTableView::clearSelection), banktext::selectNone());
     const QPoint at = btnSelect->mapToGlobal(QPoint(0, btnSelect->height()));
     QCursor::setPos(at + QPoint(10, 10));
     popup.exec(at);
@@ -127,15 +128,16 @@ Tfrmbank::Tfrmbank(Database& db, QWidget* parent)
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
     QMenu popup;
-    popup.addAction(banktext::newBankButton(), this, [this] { newBank(); });
-    popup.addAction(banktext::changeBankButton(), this, [this] { changeBank(); });
-    popup.addAction(banktext::deleteMenu(), this, [this] { deleteBanks(); });
-    QAction* charge = popup.addAction(banktext::chargeButton(), this, [this] { bankCharge(false); });
+    captioned(popup.addAction(QString(), this, [this] { newBank(); }), banktext::newBankButton());
+    captioned(popup.addAction(QString(), this, [this] { changeBank(); }), banktext::changeBankButton());
+    captioned(popup.addAction(QString(), this, [this] { deleteBanks(); }), banktext::deleteMenu());
+    QAction* charge = captioned(popup.addAction(QString(), this, [this] { bankCharge(false); }), banktext::chargeButton());
     charge->setVisible(false);
     popup.addSeparator();
-    popup.addAction(banktext::sumButton(), this, [this] { showSum(); });
-    popup.addAction(banktext::printButton(), this, [this] { printList(); });
-    popup.addAction(banktext::repaintMenu(), table->viewport(), [table] { table->viewport()->update(); });
+    captioned(popup.addAction(QString(), this, [this] { showSum(); }), banktext::sumButton());
+    captioned(popup.addAction(QString(), this, [this] { printList(); }), banktext::printButton());
+    captioned(popup.addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }),
+              banktext::repaintMenu());
     popup.exec(table->viewport()->mapToGlobal(at));
   });
   connect(table, &QTableView::doubleClicked, this, [this] { changeBank(); });
@@ -143,8 +145,6 @@ Tfrmbank::Tfrmbank(Database& db, QWidget* parent)
   setTabOrder(table, btnNew);
   const QList<QPushButton*> order = buttonOrder();
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-  resize(sizeHint());
-  loadFormPos(this);
   fillBankList();
 }
 

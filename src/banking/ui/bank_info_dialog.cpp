@@ -14,6 +14,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 
 TfrmBankInfo::TfrmBankInfo(const PostingContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
@@ -38,8 +39,8 @@ TfrmBankInfo::TfrmBankInfo(const PostingContext& ctx, QWidget* parent) : QDialog
   grid->addWidget(lblInitBalance, 2, 0);
   grid->addWidget(edtInitBalance, 2, 1);
   edtBankName->setMinimumWidth(260);
-  btnok = new QPushButton(banktext::saveBankButton(), this);
-  btncan = new QPushButton(banktext::cancelCaption(), this);
+  btnok = captioned(new QPushButton(this), banktext::saveBankButton());
+  btncan = captioned(new QPushButton(this), banktext::cancelCaption());
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(btnok);

@@ -15,6 +15,7 @@
 #include "books/startup_settings.h"
 #include "foundation/messages.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 
 TfrmTransferBank* TfrmTransferBank::createAddition(Database& db, qint64 bankCode, const QString& bankName,
@@ -55,8 +56,8 @@ TfrmTransferBank::TfrmTransferBank(Database& db, int direction, qint64 bankCode,
   edtnum = new QLineEdit(QStringLiteral("0"), this);
   edtnum->setMaxLength(30);
   edtnum->setLayoutDirection(Qt::LeftToRight);
-  btnok = new QPushButton(banktext::okCaption(), this);
-  btncan = new QPushButton(banktext::cancelCaption(), this);
+  btnok = captioned(new QPushButton(this), banktext::okCaption());
+  btncan = captioned(new QPushButton(this), banktext::cancelCaption());
 
   grid->addWidget(lblTitle, 0, 0, 1, 2);
   grid->addWidget(lblDesc, 1, 0, 1, 2);

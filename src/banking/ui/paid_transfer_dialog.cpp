@@ -23,6 +23,7 @@
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
@@ -78,9 +79,7 @@ PaidTransferDialog::PaidTransferDialog(const PostingContext& ctx, const PaidTran
   for (QLineEdit* e : {shoomarehch, static_cast<QLineEdit*>(mablaghch), sharh}) installSelectAllOnce(e);
   int row = 0;
   auto add = [&](const QString& caption, QWidget* w) {
-    auto* l = new QLabel(caption, this);
-    l->setBuddy(w);
-    grid->addWidget(l, row, 0);
+    grid->addWidget(buddyLabel(caption, w, this), row, 0);
     grid->addWidget(w, row++, 1);
   };
   add(banktext::entryDateLabel(), tarikhvoorood);
@@ -91,9 +90,7 @@ PaidTransferDialog::PaidTransferDialog(const PostingContext& ctx, const PaidTran
     DBLookupComboBox1 = picker.combo;
     DBEdit1 = picker.number;
     btnDefineBank = picker.define;
-    auto* l = new QLabel(banktext::bankLabel(), this);
-    l->setBuddy(DBLookupComboBox1);
-    grid->addWidget(l, row, 0);
+    grid->addWidget(buddyLabel(banktext::bankLabel(), DBLookupComboBox1, this), row, 0);
     grid->addLayout(picker.row, row++, 1);
     add(banktext::accountNumberLabel(), DBEdit1);
     DBLookupComboBox1->reload(ctx_.db);

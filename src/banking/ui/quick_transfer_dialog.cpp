@@ -18,6 +18,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
 
@@ -37,14 +38,10 @@ TfrmQuickTRansfer::TfrmQuickTRansfer(const PostingContext& ctx, QWidget* parent)
   sharh->setMaxLength(60);
   CheckBox1 = new QCheckBox(banktext::defaultBankCheck(), this);
   Label1 = new QLabel(banktext::defaultBankNote(), this);
-  btnok = new QPushButton(banktext::okCaption(), this);
-  btncan = new QPushButton(banktext::cancelCaption(), this);
+  btnok = captioned(new QPushButton(this), banktext::okCaption());
+  btncan = captioned(new QPushButton(this), banktext::cancelCaption());
 
-  auto label = [this](const QString& caption, QWidget* buddy) {
-    auto* l = new QLabel(caption, this);
-    l->setBuddy(buddy);
-    return l;
-  };
+  auto label = [this](const QString& caption, QWidget* buddy) { return buddyLabel(caption, buddy, this); };
   grid->addWidget(label(banktext::transferDateLabel(), tarikhch), 0, 0);
   grid->addWidget(tarikhch, 0, 1);
   grid->addWidget(label(banktext::numberLabel(), shoomarehch), 1, 0);

@@ -18,6 +18,7 @@
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 
@@ -84,11 +85,7 @@ Tfrmbon::Tfrmbon(const PostingContext& ctx, const Voucher& voucher, Mode mode, b
   Sharh->setMaxLength(60);
   for (QLineEdit* e : {static_cast<QLineEdit*>(Mablagh), static_cast<QLineEdit*>(cmbdarsad), Sharh})
     installSelectAllOnce(e);
-  auto label = [this](const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, this);
-    l->setBuddy(buddy);
-    return l;
-  };
+  auto label = [this](const QString& text, QWidget* buddy) { return buddyLabel(text, buddy, this); };
   grid->addWidget(new QLabel(banktext::dateLabel(), this), 0, 0);
   grid->addWidget(Tarikh, 0, 1);
   grid->addWidget(label(banktext::voucherDirectionLabel(), nn), 0, 2);

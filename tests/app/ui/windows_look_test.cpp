@@ -23,6 +23,12 @@
 #include <QTest>
 
 #include "app/installers.h"
+#include "banking/ui/bank_accounts_window.h"
+#include "banking/ui/bank_info_dialog.h"
+#include "banking/ui/fund_transfer_dialog.h"
+#include "banking/ui/paid_transfer_dialog.h"
+#include "banking/ui/quick_transfer_dialog.h"
+#include "banking/ui/voucher_dialog.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
@@ -134,6 +140,29 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&groups);
   TBfrmnewsharik person(db);
   EXPECT_JOINED(&person);
+  Tfrmbank banks(db);
+  EXPECT_JOINED(&banks);
+  TfrmBankInfo bankInfo(ctx());
+  EXPECT_JOINED(&bankInfo);
+  std::unique_ptr<TfrmTransferBank> fundTransfer(TfrmTransferBank::createAddition(db, 1, QStringLiteral("b")));
+  EXPECT_JOINED(fundTransfer.get());
+  TfrmQuickTRansfer quick(ctx());
+  EXPECT_JOINED(&quick);
+  StatementBook book;
+  book.person = QStringLiteral("p");
+  for (Tfrmbon::Mode mode : {Tfrmbon::Mode::Entry, Tfrmbon::Mode::Settlement}) {
+    Voucher v;
+    v.book = book;
+    Tfrmbon voucher(ctx(), v, mode, false);
+    EXPECT_JOINED(&voucher);
+  }
+  for (bool fromBank : {false, true}) {
+    PaidTransfer t;
+    t.book = book;
+    t.fromBankAccount = fromBank;
+    PaidTransferDialog paid(ctx(), t, PaidTransferDialog::Mode::Entry, false);
+    EXPECT_JOINED(&paid);
+  }
   Tfrmusers login(*users, dir.filePath(QStringLiteral("pictures")));
   EXPECT_JOINED(&login);
   Tfrmpref preferences(db, *connections.adc_pref, *users, false);
@@ -185,10 +214,13 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   collect(list.filterDialog());
   TfrmSearchKala picker(db);
   collect(&picker);
+  Tfrmbank banks(db);
+  collect(&banks);
 
   static const QRegularExpression named(QStringLiteral("«([^»]+)»"));
   int names = 0;
-  for (const QString& topic : {QStringLiteral("hlp_index"), QStringLiteral("hlp_start"), QStringLiteral("hlp_newArticle")}) {
+  for (const QString& topic : {QStringLiteral("hlp_index"), QStringLiteral("hlp_start"), QStringLiteral("hlp_newArticle"),
+                              QStringLiteral("hlp_banks")}) {
     const QUrl url = helpPageUrl(topic);
     ASSERT_FALSE(url.isEmpty()) << topic.toStdString();
     QFile page(QLatin1Char(':') + url.path());

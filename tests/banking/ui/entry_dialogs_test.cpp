@@ -25,6 +25,7 @@
 #include "banking/ui/voucher_dialog.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_pref_db.h"
+#include "foundation/text/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/window_registry.h"
@@ -126,7 +127,7 @@ TEST_P(EntryDialogsTest, VoucherTypedFromTheStatementMenuThenChangedFromItsRow) 
   // Its row opens the voucher for change: "كم شود" and 10; OK waits for an edit.
   s->selectRows({0});
   watcher = onModal<Tfrmbon>([](Tfrmbon* d) {
-    EXPECT_EQ(d->btnok->text(), banktext::saveChangesCaption());
+    EXPECT_EQ(d->btnok->text(), drawnCaption(banktext::saveChangesCaption()).text);
     EXPECT_FALSE(d->btnok->isEnabled());
     EXPECT_EQ(d->cmbid->currentIndex(), 0);
     EXPECT_EQ(d->cmbdarsad->text(), "10");
