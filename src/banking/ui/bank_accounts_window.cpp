@@ -26,7 +26,7 @@
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
-#include "goods/ui/goods_print.h"
+#include "printing/print_settings.h"
 #include "printing/print_texts.h"
 
 namespace {
@@ -59,6 +59,9 @@ Tfrmbank::Tfrmbank(Database& db, QWidget* parent)
   table->setShowGrid(true);
   table->installEventFilter(this);
   table->horizontalHeader()->setStretchLastSection(true);
+  // The row number and the code are short: their columns may be narrower
+  // than the header's own minimum, so the balance stays in sight.
+  table->horizontalHeader()->setMinimumSectionSize(30);
   table->setColumnWidth(kBankNumber, 45);
   table->setColumnWidth(kBankCode, 45);
   table->setColumnWidth(kBankName, 260);
@@ -278,7 +281,7 @@ void Tfrmbank::printList() {
   else
     printed = selectedRows();
   const QString footer = banktext::printFooter() + formatAmount(model_->balanceSum(printed));
-  printGrid(view(), banktext::banksCaption(), footer, options, goodsPrintSettings());
+  printGrid(view(), banktext::banksCaption(), footer, options, currentPrintSettings());
 }
 
 void Tfrmbank::exportExcel() { exportRows(); }

@@ -65,6 +65,8 @@ BankPicker makeBankPicker(QWidget* parent) {
   p.combo->setMinimumWidth(240);
   p.number = new QLineEdit(parent);
   p.number->setFocusPolicy(Qt::NoFocus);
+  // An account number reads left to right: "55-1" must not show as "1-55".
+  p.number->setLayoutDirection(Qt::LeftToRight);
   p.combo->showAccountNumberIn(p.number);
   p.define = new QToolButton(parent);
   p.define->setText(QStringLiteral("+"));

@@ -91,7 +91,8 @@ bool TfrmTransferBank::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
       if (watched == cmbOther) {
-        edtnum->setFocus();
+        // As Tab would: the number's text is selected, so typing replaces the "0".
+        edtnum->setFocus(Qt::TabFocusReason);
         return true;
       }
       if (enterToNext(this, key)) return true;

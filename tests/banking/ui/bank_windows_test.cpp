@@ -161,7 +161,7 @@ TEST_P(BankWindowsTest, DepositFromTheCashBoxThroughTheDialog) {
     dialog->cmbOther->setCurrentIndex(0);  // the cash box
     pressKey(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), dialog->edtnum);
-    dialog->edtnum->selectAll();
+    // The "0" it holds is selected: typing replaces it.
     typeText(focused(), QStringLiteral("45"));
     typed = true;
     dialog->btnok->click();
