@@ -44,12 +44,15 @@ using arrbons = QList<bons>;
 // Everything a settlement dialog hands to the save of one document.
 struct SettlementParts {
   arrformchh cheques;
+  // Received cheques the document spends: `shoomarehhesab` carries each
+  // cheque's code.
+  arrformchh spentCheques;
   arrformchh transfers;
   arrbons vouchers;
   QList<a_shkhas> otherAccounts;
 
   bool isEmpty() const {
-    return cheques.isEmpty() && transfers.isEmpty() && vouchers.isEmpty() && otherAccounts.isEmpty();
+    return cheques.isEmpty() && spentCheques.isEmpty() && transfers.isEmpty() && vouchers.isEmpty() && otherAccounts.isEmpty();
   }
 };
 

@@ -50,6 +50,7 @@ inline QString chequeCashPassed() { return QStringLiteral("پاس نقدی"); }
 inline QString chequeSpent() { return QStringLiteral("خرج كرده"); }
 inline QString chequeVoid() { return QStringLiteral("باطل كرده"); }
 inline QString chequeTransfer() { return QStringLiteral("h"); }
+inline QString chequeArchivePlaceholder() { return QStringLiteral("بایگانی"); }  // the archive placeholder row (code -1)
 
 // checkk.bankhesab after a cash pass or when spent on an expense
 inline QString bankhesabCashBox() { return QStringLiteral("صندوق"); }

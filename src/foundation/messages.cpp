@@ -83,3 +83,12 @@ bool ask(const QString& caption, const QString& text, DefaultAnswer byDefault, c
 bool confirm(const QString& caption, const QString& text, DefaultAnswer byDefault, const MsgOptions& options) {
   return box(options.errorPicture ? QLatin1Char('e') : QLatin1Char('w'), caption, text, MB_YESNO, byDefault, options) == MR_YES;
 }
+
+EachAnswer askEach(const QString& caption, const QString& text, const MsgOptions& options) {
+  switch (showMsgBox(QLatin1Char('i'), caption, text, options.fontSize, MB_YES | MB_NO | MB_ALL | MB_CANCEL)) {
+    case MR_YES: return EachAnswer::Yes;
+    case MR_NO: return EachAnswer::No;
+    case MR_ALL: return EachAnswer::All;
+    default: return EachAnswer::Cancel;
+  }
+}

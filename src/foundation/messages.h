@@ -122,6 +122,12 @@ bool ask(const QString& caption, const QString& text, DefaultAnswer byDefault = 
 bool confirm(const QString& caption, const QString& text, DefaultAnswer byDefault = DefaultAnswer::Yes,
              const MsgOptions& options = {});
 
+// The question asked before each of several rows a command works on: Yes,
+// No (this row is left), All (Yes for this row and every later one without
+// asking) or Cancel (the command stops). Escape and closing the box cancel.
+enum class EachAnswer { Yes, No, All, Cancel };
+EachAnswer askEach(const QString& caption, const QString& text, const MsgOptions& options = {});
+
 // ---- the second dialog, input boxes
 
 int showDlg(int kind, const QString& caption, const QString& text, int buttons = MB_OK,

@@ -1,0 +1,309 @@
+#include "banking/cheque_postings.h"
+
+#include <QSqlQuery>
+
+#include "banking/cheque_texts.h"
+#include "books/cash_box.h"
+#include "books/keys.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+
+namespace {
+
+QString bookWordOf(const QString& ledgerTable) {
+  return ledgerTable.compare(words::ledgerCapital(), Qt::CaseInsensitive) == 0 ? words::bookCapital()
+                                                                               : words::bookPersons();
+}
+
+void journal(const PostingContext& ctx, const QString& dateTime, const QString& amal, const QString& sharh,
+             double amount, const QString& nov, const QString& karkard, const QString& other = QString()) {
+  insertCashRow(ctx.db, CashRow{dateTime, amal, sharh, amount, nov, karkard, ctx.user, other});
+}
+
+// The cheque row goes from `from` to `to` with its deposit bank; another
+// user's change in between raises the "changed" error.
+void setStatus(Database& db, const ChequeRecord& cheque, const QString& from, const QString& to,
+               const QString& bankhesab) {
+  execExactlyOne(db, QStringLiteral("UPDATE checkk SET status=?, bankhesab=? WHERE code=? AND status=?"),
+                 {to, bankhesab, cheque.code, from}, QStringLiteral("UPDATE"));
+}
+
+// The balance of the own bank account of that name, which must exist.
+void moveBank(Database& db, const QString& bank, double signedAmount) {
+  updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), signedAmount)},
+              {eq(QStringLiteral("esmbank"), bank)}, true);
+}
+
+QList<Condition> companionRow(const ChequeRecord& cheque, const QString& kind) {
+  return {eq(QStringLiteral("fchcode"), cheque.code), eq(QStringLiteral("kind"), kind)};
+}
+
+void deleteChequeRow(Database& db, const ChequeRecord& cheque) {
+  deleteCheques(db, QStringLiteral("checkk"), {eq(QStringLiteral("code"), cheque.code)}, true);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- cheques on a person's account
+
+qint64 postChequeEntry(const PostingContext& ctx, const ChequeEntry& e, const QString& amal, const QString& entryTime,
+                       const QString& dateTime) {
+  Database& db = ctx.db;
+  const QString kind = e.paid ? words::paid() : words::received();
+  const QString word = e.paid ? chqtext::payWord() : chqtext::receiveWord();
+  const double personSide = e.paid ? e.amount : -e.amount;
+
+  ChequeRow row;
+  row.esmcode = e.person;
+  row.kind = kind;
+  row.shoomarehch = e.number;
+  row.bank = e.bank;
+  row.tarikh = e.due;
+  row.sharh = e.sharh;
+  row.shhesab = e.account;
+  row.mablaghch = e.amount;
+  row.tarikhvoorod = entryTime;
+  row.status = words::chequeNotPassed();
+  row.ashkhasTable = e.ledgerTable;
+  row.fAshkhasTable = e.bookWord;
+  const qint64 code = insertChequeRecord(db, row).toLongLong();
+
+  // The bank and the due date run together, as the ledger has always shown them.
+  const QString sharh = word + chqtext::chequeInSharh() + e.bank + e.due + QLatin1Char('-') + e.number;
+  LedgerRow ledger;
+  ledger.fchcode = code;
+  ledger.kind = words::entryCheque();
+  ledger.esmcode = e.person;
+  ledger.tarikh = entryTime;
+  ledger.sharh = sharh;
+  ledger.amount = personSide;
+  ledger.pid = e.pid;
+  ledger.pk = e.pk;
+  ledger.st = dateTime.left(10);
+  insertLedgerRow(db, e.ledgerTable, ledger);
+  updateBalance(db, QLatin1Char('m') + e.ledgerTable, e.person, personSide, dateTime);
+  journal(ctx, dateTime, amal, sharh, -personSide, words::bookCheque(), kind);
+  journal(ctx, dateTime, amal, sharh + QLatin1Char('-') + e.person, personSide, e.bookWord, words::noDirection());
+  return code;
+}
+
+bool hasCompanionRow(Database& db, const ChequeRecord& cheque, const QString& kind) {
+  QSqlQuery q = selectWhere(db, cheque.ledgerTable(), companionRow(cheque, kind));
+  return q.next();
+}
+
+void reverseChequeEntry(const PostingContext& ctx, const ChequeRecord& c, const QString& amal,
+                        const QString& dateTime, const QString& line) {
+  Database& db = ctx.db;
+  const double personSide = c.isPaid() ? c.mablaghch : -c.mablaghch;
+  logDeletedRecord(db, QStringLiteral("checkk"), QString::number(c.code));
+  deleteChequeRow(db, c);
+  deleteWhere(db, c.ledgerTable(), companionRow(c, words::entryCheque()), true);
+  updateBalance(db, c.masterTable(), c.esmcode, -personSide, dateTime);
+  const QString sharh = chqtext::chequeWord() + c.kind + QLatin1Char(' ') + line + QLatin1Char('-') + c.esmcode;
+  const QString book = c.fAshkhasTable.isEmpty() ? bookWordOf(c.ledgerTable()) : c.fAshkhasTable;
+  journal(ctx, dateTime, amal, sharh, -personSide, book, words::noDirection());
+  journal(ctx, dateTime, amal, sharh, personSide, words::bookCheque(), c.kind);
+}
+
+// ---------------------------------------------------------------- transfers
+
+qint64 postReceivedTransfer(const PostingContext& ctx, const TransferEntry& e, const QString& amal,
+                            const QString& entryTime, const QString& dateTime, const QString& ledgerDate) {
+  Database& db = ctx.db;
+  ChequeRow row;
+  row.esmcode = e.person;
+  row.kind = words::received();
+  row.shoomarehch = e.number;
+  row.bank = e.bank;
+  row.tarikh = e.date;
+  row.sharh = e.sharh;
+  row.shhesab = e.account;
+  row.mablaghch = e.amount;
+  row.tarikhvoorod = entryTime;
+  row.status = words::chequeTransfer();
+  row.ashkhasTable = e.ledgerTable;
+  row.fAshkhasTable = e.bookWord;
+  const qint64 code = insertChequeRecord(db, row).toLongLong();
+
+  const QString sharh = chqtext::transferReceivedSharh() + e.bank + QLatin1Char('-') + e.date + QLatin1Char('-') + e.number;
+  LedgerRow ledger;
+  ledger.fchcode = code;
+  ledger.kind = words::entryTransfer();
+  ledger.esmcode = e.person;
+  ledger.tarikh = entryTime;
+  ledger.sharh = sharh;
+  ledger.amount = -e.amount;
+  ledger.pid = e.pid;
+  ledger.pk = e.pk;
+  ledger.st = ledgerDate;
+  insertLedgerRow(db, e.ledgerTable, ledger);
+  updateBalance(db, QLatin1Char('m') + e.ledgerTable, e.person, -e.amount, dateTime);
+  moveBank(db, e.bank, e.amount);
+  const QString text = sharh + QLatin1Char('-') + e.person;
+  journal(ctx, dateTime, amal, text, e.amount, words::bookBank(), words::received(), e.bank);
+  journal(ctx, dateTime, amal, text, -e.amount, e.bookWord, words::noDirection());
+  return code;
+}
+
+void reverseReceivedTransfer(const PostingContext& ctx, const ChequeRecord& t, const QString& amal,
+                             const QString& dateTime) {
+  Database& db = ctx.db;
+  logDeletedRecord(db, QStringLiteral("checkk"), QString::number(t.code));
+  deleteChequeRow(db, t);
+  deleteWhere(db, t.ledgerTable(), companionRow(t, words::entryTransfer()), true);
+  updateBalance(db, t.masterTable(), t.esmcode, t.mablaghch, dateTime);
+  moveBank(db, t.bank, -t.mablaghch);
+  const QString text = chqtext::transferReceivedSharh() + t.bank + QLatin1Char('-') + t.tarikh + QLatin1Char('-') +
+                       t.shoomarehch + QLatin1Char('-') + t.esmcode;
+  const QString book = t.fAshkhasTable.isEmpty() ? bookWordOf(t.ledgerTable()) : t.fAshkhasTable;
+  journal(ctx, dateTime, amal, text, -t.mablaghch, words::bookBank(), words::received(), t.bank);
+  journal(ctx, dateTime, amal, text, t.mablaghch, book, words::noDirection());
+}
+
+void reverseCashPaidTransfer(const PostingContext& ctx, const ChequeRecord& t, const QString& dateTime) {
+  Database& db = ctx.db;
+  const QString amal = words::opDelete();
+  logDeletedRecord(db, QStringLiteral("checkk"), QString::number(t.code));
+  deleteChequeRow(db, t);
+  deleteWhere(db, t.ledgerTable(), companionRow(t, words::entryTransferFromCash()), true);
+  updateBalance(db, t.masterTable(), t.esmcode, -t.mablaghch, dateTime);
+  addCashBalance(db, t.mablaghch);
+  const QString start = chqtext::transferPaidSharh() + t.tarikh + QLatin1Char('-') + t.shoomarehch + QLatin1Char('-');
+  const QString book = t.fAshkhasTable.isEmpty() ? bookWordOf(t.ledgerTable()) : t.fAshkhasTable;
+  journal(ctx, dateTime, amal, start + t.sharh, t.mablaghch, words::bookCash(), words::paid());
+  journal(ctx, dateTime, amal, start + t.esmcode, -t.mablaghch, book, words::noDirection());
+}
+
+// ---------------------------------------------------------------- received cheques
+
+void cashPassCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& dateTime) {
+  const double a = c.mablaghch;
+  setStatus(ctx.db, c, words::chequeNotPassed(), words::chequeCashPassed(), words::bankhesabCashBox());
+  addCashBalance(ctx.db, a);
+  const QString sharh = chqtext::cashPassSharh() + chequeLine(c) + QLatin1Char('-') + c.sharh;
+  journal(ctx, dateTime, words::opAdd(), sharh, a, words::bookCash(), words::received());
+  journal(ctx, dateTime, words::opAdd(), sharh, -a, words::bookCheque(), words::received());
+}
+
+void depositCheque(Database& db, const ChequeRecord& c, const QString& bank) {
+  setStatus(db, c, words::chequeNotPassed(), words::chequeDeposited(), bank);
+}
+
+void passReceivedCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& bank,
+                        const QString& dateTime) {
+  const double a = c.mablaghch;
+  const bool deposited = c.status == words::chequeDeposited();
+  const QString into = deposited ? c.bankhesab : bank;
+  setStatus(ctx.db, c, deposited ? words::chequeDeposited() : words::chequeNotPassed(), words::chequePassed(), into);
+  moveBank(ctx.db, into, a);
+  const QString sharh = chqtext::passSharh() + chequeLine(c) + QLatin1Char('-') + c.sharh;
+  journal(ctx, dateTime, words::opAdd(), sharh + chqtext::in() + into, a, words::bookBank(), words::received(), into);
+  journal(ctx, dateTime, words::opAdd(), sharh, -a, words::bookCheque(), words::received());
+}
+
+std::optional<QString> spentChequePayeeLedger(Database& db, const ChequeRecord& c) {
+  // The spend wrote the "j" row into the payee's own book, which need not be
+  // the book of the person the cheque came from.
+  for (const QString& table : {words::ledgerPersons(), words::ledgerCapital()}) {
+    QSqlQuery q = selectWhere(db, table,
+                              {eq(QStringLiteral("fchcode"), c.code),
+                               eq(QStringLiteral("kind"), words::entrySpentCheque()),
+                               eq(QStringLiteral("esmcode"), c.bankhesab)});
+    if (q.next()) return table;
+  }
+  return std::nullopt;
+}
+
+void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& dateTime) {
+  Database& db = ctx.db;
+  const double a = c.mablaghch;
+  const QString line = chequeLine(c);
+  const QString del = words::opDelete();
+  const QString received = words::received();
+  if (c.status == words::chequeDeposited()) {
+    setStatus(db, c, c.status, words::chequeNotPassed(), QString());
+  } else if (c.status == words::chequePassed()) {
+    setStatus(db, c, c.status, words::chequeNotPassed(), QString());
+    moveBank(db, c.bankhesab, -a);
+    journal(ctx, dateTime, del, chqtext::backToOpenSharh() + line, a, words::bookCheque(), received);
+    journal(ctx, dateTime, del, chqtext::backToOpenSharh() + line + chqtext::in() + c.bankhesab, -a, words::bookBank(),
+            received, c.bankhesab);
+  } else if (c.status == words::chequeCashPassed()) {
+    setStatus(db, c, c.status, words::chequeNotPassed(), QString());
+    addCashBalance(db, -a);
+    const QString sharh = chqtext::backToOpenSharh() + line;
+    journal(ctx, dateTime, del, sharh, a, words::bookCheque(), received);
+    journal(ctx, dateTime, del, sharh, -a, words::bookCash(), received);
+  } else if (c.status == words::chequeSpent()) {
+    const std::optional<QString> payeeTable = spentChequePayeeLedger(db, c);
+    if (!payeeTable) throw AppError(deletedFirstText());
+    setStatus(db, c, c.status, words::chequeNotPassed(), QString());
+    updateBalance(db, QLatin1Char('m') + *payeeTable, c.bankhesab, -a, dateTime);
+    deleteWhere(db, *payeeTable,
+                {eq(QStringLiteral("fchcode"), c.code), eq(QStringLiteral("kind"), words::entrySpentCheque()),
+                 eq(QStringLiteral("esmcode"), c.bankhesab)},
+                true);
+    const QString sharh = chqtext::spentBackToOpenSharh() + line;
+    journal(ctx, dateTime, del, sharh, a, words::bookCheque(), words::paid());
+    journal(ctx, dateTime, del, sharh + QLatin1Char('-') + c.bankhesab, -a, bookWordOf(*payeeTable),
+            words::noDirection());
+  } else {
+    throw AppError(rowChangedText(QStringLiteral("UPDATE")));
+  }
+}
+
+// ---------------------------------------------------------------- paid cheques
+
+void passPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& dateTime) {
+  const double a = c.mablaghch;
+  setStatus(ctx.db, c, words::chequeNotPassed(), words::chequePassed(), c.bank);
+  moveBank(ctx.db, c.bank, -a);
+  const QString sharh = chqtext::passSharh() + chequeLine(c) + QLatin1Char('-') + c.sharh;
+  journal(ctx, dateTime, words::opAdd(), sharh, -a, words::bookBank(), words::paid(), c.bank);
+  journal(ctx, dateTime, words::opAdd(), sharh, a, words::bookCheque(), words::paid());
+}
+
+void reopenPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& dateTime) {
+  Database& db = ctx.db;
+  const double a = c.mablaghch;
+  const QString sharh = chqtext::backToOpenSharh() + chequeLine(c) + QLatin1Char('-') + c.sharh;
+  if (c.status == words::chequePassed()) {
+    setStatus(db, c, c.status, words::chequeNotPassed(), QString());
+    moveBank(db, c.bankhesab, a);
+    journal(ctx, dateTime, words::opAdd(), sharh, -a, words::bookCheque(), words::paid());
+    journal(ctx, dateTime, words::opAdd(), sharh, a, words::bookBank(), words::received(), c.bankhesab);
+  } else if (c.status == words::chequeVoid()) {
+    setStatus(db, c, c.status, words::chequeNotPassed(), QString());
+    updateBalance(db, c.masterTable(), c.esmcode, a, dateTime);
+    LedgerRow ledger;
+    ledger.fchcode = c.code;
+    ledger.kind = words::entryCheque();
+    ledger.esmcode = c.esmcode;
+    ledger.tarikh = dateTime;
+    ledger.sharh = chqtext::paidChequeLedgerSharh() + c.bank + QLatin1Char('-') + c.shoomarehch + QLatin1Char('-') +
+                   c.tarikh;
+    ledger.amount = a;
+    ledger.st = dateTime.left(10);
+    insertLedgerRow(db, c.ledgerTable(), ledger);
+    const QString book = c.fAshkhasTable.isEmpty() ? bookWordOf(c.ledgerTable()) : c.fAshkhasTable;
+    journal(ctx, dateTime, words::opAdd(), sharh, -a, words::bookCheque(), words::paid());
+    journal(ctx, dateTime, words::opAdd(), sharh, a, book, words::noDirection());
+  } else {
+    throw AppError(rowChangedText(QStringLiteral("UPDATE")));
+  }
+}
+
+void voidPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& dateTime) {
+  Database& db = ctx.db;
+  const double a = c.mablaghch;
+  setStatus(db, c, words::chequeNotPassed(), words::chequeVoid(), c.bankhesab);
+  deleteWhere(db, c.ledgerTable(), companionRow(c, words::entryCheque()), true);
+  updateBalance(db, c.masterTable(), c.esmcode, -a, dateTime);
+  const QString sharh = chqtext::voidSharh() + c.kind + QLatin1Char(' ') + chequeLine(c) + QLatin1Char('-') + c.sharh +
+                        QLatin1Char('-') + c.esmcode;
+  const QString book = c.fAshkhasTable.isEmpty() ? bookWordOf(c.ledgerTable()) : c.fAshkhasTable;
+  journal(ctx, dateTime, words::opAdd(), sharh, -a, book, words::noDirection());
+  journal(ctx, dateTime, words::opAdd(), sharh, a, words::bookCheque(), c.kind);
+}

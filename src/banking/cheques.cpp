@@ -1,0 +1,209 @@
+#include "banking/cheques.h"
+
+#include <QSqlQuery>
+
+#include "banking/cheque_texts.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/text/values.h"
+
+bool ChequeRecord::isTransfer() const { return status == words::chequeTransfer(); }
+bool ChequeRecord::isPaid() const { return kind == words::paid(); }
+QString ChequeRecord::ledgerTable() const { return ashkhasTable.isEmpty() ? words::ledgerPersons() : ashkhasTable; }
+
+QString chequeSelectColumns() {
+  return QStringLiteral(
+      "code,fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,mablaghch,tarikhvoorod,bankhesab,status,"
+      "ashkhas_table,f_ashkhas_table,kfakcode");
+}
+
+ChequeRecord readChequeRecord(const QSqlQuery& q) {
+  ChequeRecord r;
+  r.code = q.value(0).toLongLong();
+  r.fakcode = q.value(1).toLongLong();
+  r.faknum = q.value(2).toLongLong();
+  r.esmcode = q.value(3).toString();
+  r.kind = q.value(4).toString();
+  r.shoomarehch = q.value(5).toString();
+  r.bank = q.value(6).toString();
+  r.tarikh = q.value(7).toString();
+  r.sharh = q.value(8).toString();
+  r.shhesab = q.value(9).toString();
+  r.mablaghch = q.value(10).toDouble();
+  r.tarikhvoorod = q.value(11).toString();
+  r.bankhesab = q.value(12).toString();
+  r.status = q.value(13).toString();
+  r.ashkhasTable = q.value(14).toString();
+  r.fAshkhasTable = q.value(15).toString();
+  r.kfakcode = q.value(16).toLongLong();
+  return r;
+}
+
+std::optional<ChequeRecord> readCheque(Database& db, const QString& table, qint64 code) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT ") + chequeSelectColumns() + QStringLiteral(" FROM ") +
+                             checkedIdentifier(table) + QStringLiteral(" WHERE code=?"),
+                         {code});
+  if (!q.next()) return std::nullopt;
+  return readChequeRecord(q);
+}
+
+QString chequeLine(const ChequeRow& row) {
+  return row.bank + QLatin1Char('-') + row.shoomarehch + QLatin1Char('-') + row.tarikh;
+}
+
+QString chequeDueLine(const ChequeRow& row) {
+  return row.bank + QLatin1Char('-') + row.tarikh + QLatin1Char('-') + row.shoomarehch;
+}
+
+bool isTransferTab(int tab) { return tab == kTabTransfersReceived || tab == kTabTransfersPaid; }
+bool isChequeTab(int tab) { return tab == kTabReceived || tab == kTabPaid || tab == kTabSpent; }
+
+int chequeTabWidthRecord(int tab) {
+  static const int records[kChequeTabCount] = {50, 68, 85, 102, 119, 136};
+  return records[tab >= 0 && tab < kChequeTabCount ? tab : 0];
+}
+
+QList<int> chequeTabDefaultWidths(int tab) {
+  // Columns 3 (amount) to 14 (row number); the keys and the hidden columns
+  // before and after them take no room.
+  static const int widths[kChequeTabCount][12] = {
+      {85, 57, 75, 55, 85, 65, 100, 60, 75, 75, 0, 35},  {85, 57, 0, 55, 110, 65, 150, 60, 75, 75, 0, 35},
+      {85, 0, 75, 55, 85, 65, 100, 60, 75, 75, 0, 35},   {85, 0, 0, 55, 85, 65, 100, 60, 75, 75, 0, 35},
+      {85, 0, 0, 55, 240, 0, 0, 60, 75, 75, 0, 35},      {85, 57, 75, 55, 85, 65, 100, 60, 75, 75, 50, 35}};
+  const int t = tab >= 0 && tab < kChequeTabCount ? tab : 0;
+  QList<int> all{0, 0, 0};
+  for (int w : widths[t]) all << w;
+  all << 0 << 0 << 0;
+  return all;
+}
+
+QColor chequeRowColour(const QString& status, const QString& due, const QString& today, const QString& todayPlus5) {
+  if (status != words::chequeNotPassed() && status != words::chequeDeposited()) return QColor();
+  if (due <= today) return QColor(255, 130, 130);
+  if (due <= todayPlus5) return QColor(255, 255, 151);
+  return QColor(183, 183, 255);
+}
+
+// ---------------------------------------------------------------- list model
+
+ChequeListModel::ChequeListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ChequeListModel::clear() {
+  beginResetModel();
+  rows_.clear();
+  endResetModel();
+}
+
+void ChequeListModel::setAllTab(bool all) {
+  beginResetModel();
+  allTab_ = all;
+  endResetModel();
+}
+
+void ChequeListModel::setDueDates(const QString& today, const QString& todayPlus5) {
+  today_ = today;
+  todayPlus5_ = todayPlus5;
+  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, kChequeColumnCount - 1));
+}
+
+bool ChequeListModel::append(Database& db, const QString& sql, const QVariantList& values,
+                             const std::function<bool(int)>& step) {
+  QSqlQuery q = db.query(sql, values);
+  std::vector<ChequeRecord> read;
+  bool finished = true;
+  while (q.next()) {
+    read.push_back(readChequeRecord(q));
+    if (step && read.size() % 256 == 0 && !step(static_cast<int>(read.size()))) {
+      finished = false;
+      break;
+    }
+  }
+  if (read.empty()) return finished;
+  const int first = rowCount();
+  beginInsertRows(QModelIndex(), first, first + static_cast<int>(read.size()) - 1);
+  rows_.insert(rows_.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+  endInsertRows();
+  return finished;
+}
+
+void ChequeListModel::appendRecord(const ChequeRecord& record) {
+  const int first = rowCount();
+  beginInsertRows(QModelIndex(), first, first);
+  rows_.push_back(record);
+  endInsertRows();
+}
+
+QString ChequeListModel::shownStatus(int row) const {
+  const ChequeRecord& r = record(row);
+  if (allTab_ && r.isTransfer()) return chqtext::transferShown();
+  return r.status;
+}
+
+QString ChequeListModel::cellText(int row, int column) const {
+  const ChequeRecord& r = record(row);
+  // The "all" tab tells a transfer by its shown status and marks its empty cells.
+  const bool transferShown = allTab_ && r.isTransfer();
+  switch (column) {
+    case kChqCode: return QString::number(r.code);
+    case kChqFakcode: return QString::number(r.fakcode);
+    case kChqFaknum: return QString::number(r.faknum);
+    case kChqAmount: return formatAmount(r.mablaghch);
+    case kChqStatus: return shownStatus(row);
+    case kChqBankhesab: return transferShown ? chqtext::emptyShown() : r.bankhesab;
+    case kChqPerson: return r.esmcode;
+    case kChqSharh: return r.sharh;
+    case kChqAccount: return transferShown && r.bank.isEmpty() ? chqtext::emptyShown() : r.shhesab;
+    case kChqBank: return transferShown && r.bank.isEmpty() ? chqtext::emptyShown() : r.bank;
+    case kChqNumber: return r.shoomarehch;
+    case kChqDue: return r.tarikh;
+    case kChqEntryDate: return r.tarikhvoorod.left(10);
+    case kChqKind: return r.kind;
+    case kChqRow: return QString::number(number(row));
+    case kChqLedgerTable: return r.ashkhasTable;
+    case kChqBook: return r.fAshkhasTable;
+    case kChqPhoto: return QString::number(r.kfakcode);
+    default: return QString();
+  }
+}
+
+QColor ChequeListModel::rowColour(int row) const {
+  const ChequeRecord& r = record(row);
+  return chequeRowColour(r.status, r.tarikh, today_, todayPlus5_);
+}
+
+int ChequeListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ChequeListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kChequeColumnCount; }
+
+QVariant ChequeListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  switch (role) {
+    case Qt::DisplayRole: return cellText(index.row(), index.column());
+    case Qt::BackgroundRole: {
+      const QColor c = rowColour(index.row());
+      return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::ForegroundRole:
+      // Dark text on the light brushes, whatever the style's colours.
+      return rowColour(index.row()).isValid() ? QVariant(QColor(Qt::black)) : QVariant();
+    case Qt::TextAlignmentRole:
+      if (index.column() == kChqAmount) return int(Qt::AlignVCenter | Qt::AlignLeft);
+      return {};
+    default: return {};
+  }
+}
+
+QVariant ChequeListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+  const QStringList captions = chqtext::columnCaptions();
+  return section >= 0 && section < captions.size() ? captions.at(section) : QString();
+}
+
+Qt::ItemFlags ChequeListModel::flags(const QModelIndex& index) const {
+  return QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QStringList chequeRegisterTables() { return {QStringLiteral("checkk"), QStringLiteral("bcheckk")}; }
