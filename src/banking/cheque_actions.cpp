@@ -245,7 +245,7 @@ void applyRow(const PostingContext& ctx, const ChequeActionRequest& req, const C
       TNY_Lib::canDelete(ctx.db, r.tarikhvoorod);
       if (paidFromBank(r))
         deleteTransfer(ctx, r.code, r.ledgerTable(),
-                       r.fAshkhasTable.isEmpty() ? words::bookPersons() : r.fAshkhasTable, words::opDelete());
+                       r.bookWord(), words::opDelete());
       else
         reverseCashPaidTransfer(ctx, r, dateTime);
       break;
@@ -369,6 +369,7 @@ ChequeActionResult runChequeAction(const PostingContext& ctx, const ChequeAction
     }
   }
 
+  if (hooks.finished) hooks.finished();
   const int notDone = result.refused + result.failed;
   if (notDone == 0 && result.done > 0)
     inform(caption, doneText(req.action));

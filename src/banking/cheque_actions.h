@@ -49,6 +49,8 @@ struct ChequeActionHooks {
   std::function<std::optional<QString>(const ChequeRecord&)> chooseBank;
   // Runs after each row with the count handled; false stops the run.
   std::function<bool(int)> step;
+  // Runs once the rows are done, before the closing message.
+  std::function<void()> finished;
 };
 
 struct ChequeActionResult {

@@ -356,3 +356,30 @@ ChequeFillResult fillChequeRegister(Database& db, Database* prefDb, int tab, Che
   if (c.save && prefDb) saveChequeFilter(*prefDb, tab, c);
   return result;
 }
+
+std::optional<QString> chequeFilterPerson(Database& db, const QString& typed) {
+  const QString text = typed.trimmed();
+  if (text.isEmpty() || text == words::personStudio() || text == words::personDefault()) return text;
+  const QString caption = chqtext::filterMessageCaption();
+  if (isDigits(text)) {
+    QVariant name;
+    try {
+      name = db.scalar(QStringLiteral("SELECT esm FROM mashkhas WHERE code=?"), {toInt64(text)});
+    } catch (const ConversionError&) {
+    }
+    if (!name.isValid()) {
+      warn(caption, chqtext::personCodeMissing(text));
+      return std::nullopt;
+    }
+    return name.toString();
+  }
+  const int found = db.scalar(QStringLiteral("SELECT (SELECT count(*) FROM mashkhas WHERE esm=?) + "
+                                             "(SELECT count(*) FROM mashkhas2 WHERE esm=?)"),
+                              {text, text})
+                        .toInt();
+  if (found == 0) {
+    warn(caption, chqtext::personNameMissing(text));
+    return std::nullopt;
+  }
+  return text;
+}

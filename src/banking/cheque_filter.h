@@ -114,3 +114,9 @@ struct ChequeFillResult {
 ChequeFillResult fillChequeRegister(Database& db, Database* prefDb, int tab, ChequeFilterChoices& c, bool visible,
                                     const QString& today, ChequeListModel& model, bool withPlaceholder = true,
                                     const std::function<bool(int)>& step = {});
+
+// The person box once it is left: an empty text and the photo studio's name
+// pass; digits are a person's code in the persons book ("0" passes as it
+// stands); any other text must be a person of either book. Gives the text the
+// box keeps, or nothing after the refusal's message (the box is emptied).
+std::optional<QString> chequeFilterPerson(Database& db, const QString& typed);

@@ -8,13 +8,9 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "persons/statement.h"
 
 namespace {
-
-QString bookWordOf(const QString& ledgerTable) {
-  return ledgerTable.compare(words::ledgerCapital(), Qt::CaseInsensitive) == 0 ? words::bookCapital()
-                                                                               : words::bookPersons();
-}
 
 void journal(const PostingContext& ctx, const QString& dateTime, const QString& amal, const QString& sharh,
              double amount, const QString& nov, const QString& karkard, const QString& other = QString()) {
@@ -102,7 +98,7 @@ void reverseChequeEntry(const PostingContext& ctx, const ChequeRecord& c, const 
   deleteWhere(db, c.ledgerTable(), companionRow(c, words::entryCheque()), true);
   updateBalance(db, c.masterTable(), c.esmcode, -personSide, dateTime);
   const QString sharh = chqtext::chequeWord() + c.kind + QLatin1Char(' ') + line + QLatin1Char('-') + c.esmcode;
-  const QString book = c.fAshkhasTable.isEmpty() ? bookWordOf(c.ledgerTable()) : c.fAshkhasTable;
+  const QString book = c.bookWord();
   journal(ctx, dateTime, amal, sharh, -personSide, book, words::noDirection());
   journal(ctx, dateTime, amal, sharh, personSide, words::bookCheque(), c.kind);
 }
@@ -157,7 +153,7 @@ void reverseReceivedTransfer(const PostingContext& ctx, const ChequeRecord& t, c
   moveBank(db, t.bank, -t.mablaghch);
   const QString text = chqtext::transferReceivedSharh() + t.bank + QLatin1Char('-') + t.tarikh + QLatin1Char('-') +
                        t.shoomarehch + QLatin1Char('-') + t.esmcode;
-  const QString book = t.fAshkhasTable.isEmpty() ? bookWordOf(t.ledgerTable()) : t.fAshkhasTable;
+  const QString book = t.bookWord();
   journal(ctx, dateTime, amal, text, -t.mablaghch, words::bookBank(), words::received(), t.bank);
   journal(ctx, dateTime, amal, text, t.mablaghch, book, words::noDirection());
 }
@@ -171,7 +167,7 @@ void reverseCashPaidTransfer(const PostingContext& ctx, const ChequeRecord& t, c
   updateBalance(db, t.masterTable(), t.esmcode, -t.mablaghch, dateTime);
   addCashBalance(db, t.mablaghch);
   const QString start = chqtext::transferPaidSharh() + t.tarikh + QLatin1Char('-') + t.shoomarehch + QLatin1Char('-');
-  const QString book = t.fAshkhasTable.isEmpty() ? bookWordOf(t.ledgerTable()) : t.fAshkhasTable;
+  const QString book = t.bookWord();
   journal(ctx, dateTime, amal, start + t.sharh, t.mablaghch, words::bookCash(), words::paid());
   journal(ctx, dateTime, amal, start + t.esmcode, -t.mablaghch, book, words::noDirection());
 }
@@ -287,7 +283,7 @@ void reopenPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const QS
     ledger.amount = a;
     ledger.st = dateTime.left(10);
     insertLedgerRow(db, c.ledgerTable(), ledger);
-    const QString book = c.fAshkhasTable.isEmpty() ? bookWordOf(c.ledgerTable()) : c.fAshkhasTable;
+    const QString book = c.bookWord();
     journal(ctx, dateTime, words::opAdd(), sharh, -a, words::bookCheque(), words::paid());
     journal(ctx, dateTime, words::opAdd(), sharh, a, book, words::noDirection());
   } else {
@@ -303,7 +299,7 @@ void voidPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const QStr
   updateBalance(db, c.masterTable(), c.esmcode, -a, dateTime);
   const QString sharh = chqtext::voidSharh() + c.kind + QLatin1Char(' ') + chequeLine(c) + QLatin1Char('-') + c.sharh +
                         QLatin1Char('-') + c.esmcode;
-  const QString book = c.fAshkhasTable.isEmpty() ? bookWordOf(c.ledgerTable()) : c.fAshkhasTable;
+  const QString book = c.bookWord();
   journal(ctx, dateTime, words::opAdd(), sharh, -a, book, words::noDirection());
   journal(ctx, dateTime, words::opAdd(), sharh, a, words::bookCheque(), c.kind);
 }

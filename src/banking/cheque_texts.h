@@ -228,6 +228,34 @@ inline QString personNameMissing(const QString& name) {
 inline QString saveForever() { return QStringLiteral("&ذخيره براي هميشه"); }
 inline QString numberGridOpen() { return QStringLiteral("چک هاي شماره ..."); }
 inline QString numberGridClose() { return QStringLiteral("بستن پنجره"); }
+// The filter's boxes and labels, by the tab's kind of document
+inline QString sortByLabel() { return QStringLiteral("مرتب سازي بر اساس"); }
+inline QString toLabel() { return QStringLiteral("تا"); }
+inline QString chequePersonBox() { return QStringLiteral("چك هاي مربو&ط به"); }
+inline QString transferPersonBox() { return QStringLiteral("&حواله های مربوط"); }
+inline QString documentPersonBox() { return QStringLiteral("سندهای مربو&ط به"); }
+inline QString chequeDateBox() { return QStringLiteral("تار&يخ چك از"); }
+inline QString transferDateBox() { return QStringLiteral("تار&یخ حواله"); }
+inline QString documentDateBox() { return QStringLiteral("تار&یخ سند از"); }
+inline QString chequeNumberBox() { return QStringLiteral("شماره چك ا&ز"); }
+inline QString transferNumberBox() { return QStringLiteral("شمار&ه حواله"); }
+inline QString documentNumberBox() { return QStringLiteral("شماره سند ا&ز"); }
+inline QString chequeNumberList() { return QStringLiteral("چك هاي شما&ره"); }
+inline QString transferNumberList() { return QStringLiteral("ح&واله ها شماره"); }
+inline QString documentNumberList() { return QStringLiteral("سندهای شما&ره"); }
+inline QString passedBox() { return QStringLiteral("پا&س شده"); }
+inline QString cashPassedBox() { return QStringLiteral("پاس ن&قدي"); }
+inline QString depositedBox() { return QStringLiteral("به حساب گذاشته &شده"); }
+inline QString openBox() { return QStringLiteral("پاس ن&شده"); }
+inline QString spentBox() { return QStringLiteral("خر&ج شده"); }
+inline QString transferBox() { return QStringLiteral("ح&واله"); }
+inline QString kindLabel() { return QStringLiteral("نوع سند"); }
+inline QString autoShowBox() { return QStringLiteral("نشان دادن اتوماتي&ك مرتب سازي"); }
+inline QString documentAutoShowBox() { return QStringLiteral("نشان دادن اتوماتی&ك مرتب سازی"); }
+inline QString okButton() { return QStringLiteral("&تایید"); }
+inline QString likeHelp() {
+  return QStringLiteral("براي جستجو به صورت گسترده تر ،  از علامتهاي درصد (%) و زيرخط (_) استفاده كنيد");
+}
 
 // ---- cheque dialog
 inline QString chequeDialogCaption() { return QStringLiteral("فرم چك"); }

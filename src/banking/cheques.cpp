@@ -7,10 +7,12 @@
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/text/values.h"
+#include "persons/statement.h"
 
 bool ChequeRecord::isTransfer() const { return status == words::chequeTransfer(); }
 bool ChequeRecord::isPaid() const { return kind == words::paid(); }
 QString ChequeRecord::ledgerTable() const { return ashkhasTable.isEmpty() ? words::ledgerPersons() : ashkhasTable; }
+QString ChequeRecord::bookWord() const { return fAshkhasTable.isEmpty() ? bookWordOf(ledgerTable()) : fAshkhasTable; }
 
 QString chequeSelectColumns() {
   return QStringLiteral(
@@ -207,3 +209,26 @@ Qt::ItemFlags ChequeListModel::flags(const QModelIndex& index) const {
 }
 
 QStringList chequeRegisterTables() { return {QStringLiteral("checkk"), QStringLiteral("bcheckk")}; }
+
+QStringList bankMenuCaptions(const QStringList& names) {
+  QStringList captions;
+  QString taken;
+  for (const QString& name : names) {
+    QString caption;
+    bool placed = false;
+    for (QChar c : name) {
+      if (!placed && c != QLatin1Char(' ') && c != QLatin1Char('-') && c != QLatin1Char('&')) {
+        const QChar key = c.toLower();
+        if (c.unicode() > 0xFF || !taken.contains(key)) {
+          if (c.unicode() <= 0xFF) taken += key;
+          caption += QLatin1Char('&');
+          placed = true;
+        }
+      }
+      caption += c;
+      if (c == QLatin1Char('&')) caption += QLatin1Char('&');
+    }
+    captions << caption;
+  }
+  return captions;
+}

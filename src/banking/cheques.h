@@ -27,6 +27,9 @@ struct ChequeRecord : ChequeRow {
   // The party's ledger table, "ashkhas" when none is stored.
   QString ledgerTable() const;
   QString masterTable() const { return QStringLiteral("m") + ledgerTable(); }
+  // The journal's word of the party's book, that of its ledger table when
+  // none is stored.
+  QString bookWord() const;
 };
 
 // The columns every read of a cheque table selects, in the table's order.
@@ -129,3 +132,9 @@ class ChequeListModel : public QAbstractTableModel {
 
 // The tables the register shows: a change to one of them refreshes it.
 QStringList chequeRegisterTables();
+
+// The captions of the register's bank menu items, one per bank in order: an
+// access key "&" before the first character of each name that no earlier item
+// took (letters beyond the single-byte range always count as free; a blank
+// or "-" never takes it). A "&" in a name stays a "&".
+QStringList bankMenuCaptions(const QStringList& names);

@@ -74,6 +74,8 @@ inline QString onAccountButton() { return QStringLiteral("به &حساب . . .")
 inline QString onAccountCreditor() { return QStringLiteral("&بستانكار"); }
 inline QString onAccountDebtor() { return QStringLiteral("ب&دهكار"); }
 inline QString chequeButton() { return QStringLiteral("چ&ك/حواله/کارت"); }
+inline QString chequeReceive() { return QStringLiteral("&دريافت چك"); }
+inline QString chequePay() { return QStringLiteral("پردا&خت چك"); }
 inline QString transferReceive() { return QStringLiteral("دريافت &حواله/کارت"); }
 inline QString miscButton() { return QStringLiteral("متفرقه"); }
 inline QString miscCreditor() { return QStringLiteral("شخص بستانكار"); }

@@ -19,6 +19,7 @@ inline const WindowKey<bool(const StatementBook& book, bool received)> kVoucherE
 inline const WindowKey<bool(const StatementBook& book, bool creditor)> kPersonToPersonEntryWindow{
     "persons.personToPersonEntry"};
 inline const WindowKey<bool(const StatementBook& book)> kTransferReceivedEntryWindow{"persons.transferReceivedEntry"};
+inline const WindowKey<bool(const StatementBook& book, bool received)> kChequeEntryWindow{"persons.chequeEntry"};
 
 // The document behind a statement row of one ledger kind, opened for viewing
 // or change; gives whether it posted.

@@ -342,7 +342,8 @@ TEST_P(ChequeActionsTest, RowByRowQuestionsReReadFailuresAndSummary) {
   messages.expect(QStringLiteral("-100-"), MR_NO);
   messages.expect(QStringLiteral("-200-"), MR_ALL);
   int steps = 0;
-  ChequeActionResult r = runChequeAction(ctx(), cashPass, rows({a, b, c}), {{}, [&](int n) { steps = n; return true; }});
+  ChequeActionResult r = runChequeAction(ctx(), cashPass, rows({a, b, c}),
+                                         {{}, [&](int n) { steps = n; return true; }, {}});
   EXPECT_EQ(r.done, 2);
   EXPECT_EQ(steps, 3);
   EXPECT_EQ(cheque(a).status, words::chequeNotPassed());
@@ -402,6 +403,7 @@ TEST_P(ChequeActionsTest, DepositAsksTheBankAndDeletesNeedTheRight) {
          if (c.code == a) return kMelli;
          return std::nullopt;  // the picker closed without OK
        },
+       {},
        {}});
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(r.done, 1);

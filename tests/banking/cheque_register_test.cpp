@@ -42,6 +42,18 @@ TEST(ChequeColours, OpenAndDepositedChequesByTheirDueDate) {
   EXPECT_EQ(shamsiPlusDays(today, 5), plus5);
 }
 
+TEST(ChequeBankMenu, EachBankTakesAFreeAccessKey) {
+  EXPECT_EQ(bankMenuCaptions({QStringLiteral("Mellat"), QStringLiteral("melli"), QStringLiteral("- Saman"),
+                              QStringLiteral("M&M"), QStringLiteral("ملت"), QStringLiteral("ملی")}),
+            (QStringList{QStringLiteral("&Mellat"), QStringLiteral("m&elli"), QStringLiteral("- &Saman"),
+                         QStringLiteral("M&&M"), QStringLiteral("&ملت"), QStringLiteral("&ملی")}));
+  EXPECT_EQ(bankMenuCaptions({QStringLiteral("ab"), QStringLiteral("ba")}),
+            (QStringList{QStringLiteral("&ab"), QStringLiteral("&ba")}));
+  // A name whose every letter is taken gets none.
+  EXPECT_EQ(bankMenuCaptions({QStringLiteral("ab"), QStringLiteral("b"), QStringLiteral("ab")}),
+            (QStringList{QStringLiteral("&ab"), QStringLiteral("&b"), QStringLiteral("ab")}));
+}
+
 using ChequeRegisterTest = ChequeTest;
 
 TEST_P(ChequeRegisterTest, PlaceholderIsRowOneAndRefusedByEveryAction) {

@@ -167,10 +167,15 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
           [this, nonCash] { nonCash->popup(btnnonaghd->mapToGlobal(QPoint(0, btnnonaghd->height()))); });
 
   auto* cheque = new QMenu(this);
-  item(cheque, persontext::transferReceive(), [this] { WindowRegistry::open(kTransferReceivedEntryWindow, book_); });
+  item(cheque, persontext::chequeReceive(), [this] { WindowRegistry::open(kChequeEntryWindow, book_, true); })
+      ->setEnabled(WindowRegistry::has(kChequeEntryWindow));
+  item(cheque, persontext::chequePay(), [this] { WindowRegistry::open(kChequeEntryWindow, book_, false); })
+      ->setEnabled(WindowRegistry::has(kChequeEntryWindow));
+  item(cheque, persontext::transferReceive(), [this] { WindowRegistry::open(kTransferReceivedEntryWindow, book_); })
+      ->setEnabled(WindowRegistry::has(kTransferReceivedEntryWindow));
   btncheck = button(nullptr, persontext::chequeButton());
   connect(btncheck, &QPushButton::clicked, this, [this, cheque] { cheque->popup(btncheck->mapToGlobal(QPoint(0, btncheck->height()))); });
-  btncheck->setEnabled(WindowRegistry::has(kTransferReceivedEntryWindow));
+  btncheck->setEnabled(WindowRegistry::has(kTransferReceivedEntryWindow) || WindowRegistry::has(kChequeEntryWindow));
 
   auto* onAccount = new QMenu(this);
   item(onAccount, book_.person + QLatin1Char(' ') + persontext::onAccountCreditor(),

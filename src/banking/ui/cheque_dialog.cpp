@@ -1,0 +1,286 @@
+#include "banking/ui/cheque_dialog.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "banking/cheque_texts.h"
+#include "banking/ui/bank_box.h"
+#include "banking/ui/entry_fields.h"
+#include "books/session.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/entry_aids.h"
+#include "foundation/messages.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
+#include "foundation/ui/window_helpers.h"
+
+Tfrmcheck::Tfrmcheck(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), mode_(mode), book_(book) {
+  setObjectName(QStringLiteral("frmcheck"));
+  setLayoutDirection(Qt::RightToLeft);
+  if (mode == kChequePay)
+    setWindowTitle(chqtext::payChequeCaption() + book.person);
+  else if (mode == kChequeReceive)
+    setWindowTitle(chqtext::receiveChequeCaption() + book.person);
+  else
+    setWindowTitle(chqtext::chequeDialogCaption());
+
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+  tarikhvoorood = entryDateEdit(this);
+  tarikhch = new DateEdit(this, true);
+  Bank = new BankBox(this);
+  shoomarehch = new QLineEdit(this);
+  shoomarehch->setMaxLength(30);
+  sharh = new QLineEdit(this);
+  sharh->setMaxLength(60);
+  shomarehhesab = new QLineEdit(this);
+  shomarehhesab->setMaxLength(30);
+  mablaghch = amountEdit(this);
+  Label6 = new QLabel(chqtext::statusLabel(), this);
+  edtstatus = new QLineEdit(this);
+  edtstatus->setReadOnly(true);
+  edtstatus->setFocusPolicy(Qt::NoFocus);
+  const QList<QPair<QLabel*, QWidget*>> rows = {
+      {new QLabel(chqtext::entryDateLabel(), this), tarikhvoorood},
+      {new QLabel(chqtext::dueDateLabel(), this), tarikhch},
+      {new QLabel(chqtext::bankLabel(), this), Bank},
+      {new QLabel(chqtext::chequeNumberLabel(), this), shoomarehch},
+      {new QLabel(chqtext::descriptionLabel(), this), sharh},
+      {new QLabel(chqtext::accountNumberLabel(), this), shomarehhesab},
+      {new QLabel(chqtext::amountLabel(), this), mablaghch},
+      {Label6, edtstatus}};
+  for (int i = 0; i < rows.size(); ++i) {
+    rows[i].first->setBuddy(rows[i].second);
+    grid->addWidget(rows[i].first, i, 0);
+    grid->addWidget(rows[i].second, i, 1);
+  }
+  grid->setColumnStretch(1, 1);
+  Label6->hide();
+  edtstatus->hide();
+
+  auto* buttons = new QHBoxLayout;
+  btnok = new QPushButton(chqtext::saveChequeButton(), this);
+  btncan = new QPushButton(chqtext::cancelButton(), this);
+  for (QPushButton* b : {btnok, btncan}) b->setAutoDefault(false);
+  buttons->addStretch();
+  buttons->addWidget(btnok);
+  buttons->addWidget(btncan);
+  layout->addLayout(buttons);
+  connect(btnok, &QPushButton::clicked, this, &Tfrmcheck::btnokClick);
+  connect(btncan, &QPushButton::clicked, this, &Tfrmcheck::reject);
+
+  // The account number is typed for another's bank; an own account's is its own.
+  shomarehhesab->setReadOnly(ownBanks());
+  shomarehhesab->setFocusPolicy(ownBanks() ? Qt::ClickFocus : Qt::StrongFocus);
+  trimWhileTyping(shoomarehch, true);
+  trimWhileTyping(sharh, false);
+  trimWhileTyping(shomarehhesab, false);
+  for (QLineEdit* e : {shoomarehch, sharh, shomarehhesab})
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      bolChgShoomareh_ = true;
+      edited();
+    });
+  connect(tarikhch, &QLineEdit::textEdited, this, &Tfrmcheck::edited);
+  connect(mablaghch, &QLineEdit::textEdited, this, &Tfrmcheck::edited);
+  connect(Bank, &QComboBox::currentTextChanged, this, &Tfrmcheck::edited);
+  for (QWidget* w : QList<QWidget*>{tarikhvoorood, tarikhch, Bank, shoomarehch, sharh, shomarehhesab, mablaghch, btnok,
+                                    btncan})
+    w->installEventFilter(this);
+
+  tarikhvoorood->setText(ctx_.today());
+  reloadBanks();
+  setMinimumWidth(440);
+}
+
+void Tfrmcheck::reloadBanks() {
+  Bank->setNames(ownBanks() ? ownBankNames(ctx_.db) : otherBankNames(ctx_.db, book_.person));
+}
+
+void Tfrmcheck::setStored(const ChequeRecord& stored, bool viewOnly) {
+  stored_ = stored;
+  viewOnly_ = viewOnly;
+  setWindowTitle((stored.isPaid() ? chqtext::changePaidChequeCaption() : chqtext::changeReceivedChequeCaption()) +
+                 stored.esmcode);
+  btnok->setText(chqtext::saveChangesButton());
+  btncan->setText(chqtext::backButton());
+  Label6->show();
+  edtstatus->show();
+  QString status = stored.status;
+  if (status == words::chequeDeposited() || status == words::chequePassed()) status += chqtext::in() + stored.bankhesab;
+  edtstatus->setText(status);
+  tarikhvoorood->setText(stored.tarikhvoorod);
+  tarikhch->setDate(stored.tarikh);
+  Bank->setCurrentIndex(Bank->findText(stored.bank));
+  Bank->setEditText(stored.bank);
+  shoomarehch->setText(stored.shoomarehch);
+  sharh->setText(stored.sharh);
+  shomarehhesab->setText(stored.shhesab);
+  mablaghch->setValue(stored.mablaghch);
+  bolChgShoomareh_ = false;
+  btnok->setEnabled(false);
+}
+
+void Tfrmcheck::setAmount(double amount) { mablaghch->setValue(amount); }
+void Tfrmcheck::setDescription(const QString& text) { sharh->setText(text); }
+
+formcheckh Tfrmcheck::result() const {
+  return formcheckh{tarikhch->text(), Bank->currentText(), shoomarehch->text(), sharh->text(), shomarehhesab->text(),
+                    mablaghch->text()};
+}
+
+ChequeEntry Tfrmcheck::entry() const {
+  ChequeEntry e;
+  e.paid = ownBanks();
+  e.person = book_.person;
+  e.ledgerTable = book_.ledgerTable;
+  e.bookWord = book_.bookWord;
+  e.pid = book_.projectId;
+  e.pk = book_.pk;
+  e.due = tarikhch->text();
+  e.bank = Bank->currentText();
+  e.number = shoomarehch->text();
+  e.sharh = sharh->text();
+  e.account = shomarehhesab->text();
+  e.amount = mablaghch->value();
+  return e;
+}
+
+void Tfrmcheck::edited() {
+  if (!viewOnly_) btnok->setEnabled(true);
+}
+
+void Tfrmcheck::bankLeft() {
+  const bool newCheque = !stored_;
+  if (ownBanks()) {
+    const std::optional<OwnBank> bank = leaveOwnBankBox(ctx_.db, Bank, false, [this](const QString& name) {
+      if (defineOwnBank(ctx_, name, this)) reloadBanks();
+    });
+    if (!bank) return;
+    shomarehhesab->setText(bank->account);
+    if (newCheque && shoomarehch->text().isEmpty()) shoomarehch->setText(nextChequeNumber(bank->lastNumber));
+    return;
+  }
+  QString text = Bank->currentText();
+  while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+  if (text != Bank->currentText()) Bank->setEditText(text);
+  if (text.isEmpty()) return;
+  const std::optional<OtherBank> other = otherBank(ctx_.db, book_.person, text);
+  if (!other) return;
+  if (newCheque && shoomarehch->text().isEmpty()) shoomarehch->setText(nextChequeNumber(other->lastNumber));
+  if (shomarehhesab->text().isEmpty()) shomarehhesab->setText(other->account);
+}
+
+void Tfrmcheck::rememberNumber() {
+  // Nothing of a change is remembered.
+  if (stored_) return;
+  try {
+    rememberChequeNumber(ctx_.db, mode_, book_.person, Bank->currentText(), shoomarehch->text(), shomarehhesab->text(),
+                         book_.ledgerTable.compare(words::ledgerCapital(), Qt::CaseInsensitive) == 0);
+  } catch (const std::exception& e) {
+    fail(chqtext::errorCaption(), chqtext::processError() + userErrorText(e));
+  }
+}
+
+void Tfrmcheck::btnokClick() {
+  if (viewOnly_ || !btnok->isEnabled()) return;
+  normalizeFormDigits(this);
+  ChequeForm form{tarikhvoorood->text(), tarikhch->text(), Bank->currentText(), shoomarehch->text(),
+                  sharh->text(),         shomarehhesab->text(), mablaghch->text()};
+  const ChequeFormField field = checkChequeForm(ctx_.db, form, bolChgShoomareh_, windowTitle());
+  tarikhch->setText(form.due);
+  Bank->setEditText(form.bank);
+  switch (field) {
+    case ChequeFormField::EntryDate: return;
+    case ChequeFormField::Due: tarikhch->setFocus(); return;
+    case ChequeFormField::Amount: mablaghch->setFocus(); return;
+    case ChequeFormField::Bank: Bank->setFocus(); return;
+    case ChequeFormField::Number: shoomarehch->setFocus(); return;
+    case ChequeFormField::None: break;
+  }
+  if (chequeModePlain(mode_)) {
+    rememberNumber();
+    okCan_ = -3;
+    accept();
+    return;
+  }
+  if (chequeModeSettles(mode_)) {
+    rememberNumber();
+    accept();
+    return;
+  }
+  if (!chequeModePosts(mode_)) {
+    accept();
+    return;
+  }
+  const std::optional<qint64> code = stored_ ? changeCheque(ctx_, *stored_, entry()) : saveNewCheque(ctx_, entry());
+  if (!code) return;
+  postedCode_ = *code;
+  rememberNumber();
+  accept();
+}
+
+void Tfrmcheck::reject() {
+  if (mode_ == kChequePlainPay) okCan_ = -4;
+  QDialog::reject();
+}
+
+QList<QWidget*> Tfrmcheck::chain() const {
+  QList<QWidget*> all = {tarikhvoorood, tarikhch, Bank, shoomarehch, sharh};
+  if (!shomarehhesab->isReadOnly()) all << shomarehhesab;
+  all << mablaghch << btnok << btncan;
+  return all;
+}
+
+void Tfrmcheck::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QTimer::singleShot(0, tarikhch, [this] { tarikhch->setFocus(); });
+}
+
+bool Tfrmcheck::eventFilter(QObject* watched, QEvent* event) {
+  // Leaving the bank box for its own list is not leaving it.
+  if (watched == Bank && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    bankLeft();
+  if (watched == tarikhvoorood && event->type() == QEvent::FocusIn && chequeModePosts(mode_) && !stored_ &&
+      askWorkingDate_) {
+    askWorkingDate_ = false;
+    QTimer::singleShot(0, this, [this] {
+      if (askChangeWorkingDate(true, [this] { tarikhch->setFocus(); })) {
+        ctx_.workingDate = Session::instance().workingDate();
+        tarikhvoorood->setText(ctx_.today());
+      }
+      askWorkingDate_ = true;
+    });
+  }
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      auto* w = qobject_cast<QWidget*>(watched);
+      const bool back = key->modifiers() & Qt::ShiftModifier;
+      if (!back && (w == btnok || w == btncan)) {
+        static_cast<QPushButton*>(w)->click();
+        return true;
+      }
+      if (QWidget* to = nextInChain(chain(), w, back)) to->setFocus();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void Tfrmcheck::keyPressEvent(QKeyEvent* event) {
+  // Enter never closes the dialog by itself.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+  QDialog::keyPressEvent(event);
+}

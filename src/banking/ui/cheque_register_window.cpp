@@ -1,0 +1,458 @@
+#include "banking/ui/cheque_register_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "banking/banking_windows.h"
+#include "banking/cheque_entry.h"
+#include "banking/cheque_texts.h"
+#include "banking/ui/cheque_dialog.h"
+#include "banking/ui/cheque_filter_dialog.h"
+#include "banking/ui/transfer_dialog.h"
+#include "books/session.h"
+#include "books/startup_settings.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/ui/action_host.h"
+#include "foundation/ui/wait_window.h"
+#include "foundation/ui/window_helpers.h"
+
+namespace {
+
+Tfrmchecks* gInstance = nullptr;
+
+// The book of a row's party, as its dialogs post on it.
+StatementBook bookOf(const ChequeRecord& r) {
+  StatementBook book;
+  book.person = r.esmcode;
+  book.ledgerTable = r.ledgerTable();
+  book.bookWord = r.bookWord();
+  return book;
+}
+
+}  // namespace
+
+Tfrmchecks* Tfrmchecks::instance() { return gInstance; }
+
+Tfrmchecks::Tfrmchecks(ActionHost& host, QWidget* parent)
+    : ListWindow(chequeRegisterTables(), Remember::Selected, parent), host_(host) {
+  if (gInstance) gInstance->close();
+  gInstance = this;
+  setObjectName(QStringLiteral("frmchecks"));
+  setWindowTitle(chqtext::registerCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  auto* outer = new QVBoxLayout(this);
+  pg = new QTabBar(this);
+  pg->setObjectName(QStringLiteral("pg"));
+  for (const QString& caption : chqtext::tabCaptions()) pg->addTab(caption);
+  pg->setExpanding(false);
+  outer->addWidget(pg);
+
+  auto* middle = new QHBoxLayout;
+  outer->addLayout(middle, 1);
+  model_ = new ChequeListModel(this);
+  QTableView* table = view();
+  table->setModel(model_);
+  table->setToolTip(chqtext::listHint());
+  table->setMouseTracking(startupSettings().listHotTrack);
+  table->setShowGrid(true);
+  table->horizontalHeader()->setStretchLastSection(false);
+  table->installEventFilter(this);
+  setCurrentColumn(kChqAmount);
+  searchBox()->hide();
+  middle->addWidget(table, 1);
+
+  pages = new QStackedWidget(this);
+  for (int tab = 0; tab < kChequeTabCount; ++tab) pages->addWidget(buildPage(tab));
+  middle->addWidget(pages);
+  for (int tab = 0; tab < kChequeTabCount; ++tab) listMenus_ << buildListMenu(tab);
+  table->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
+    listMenus_.at(currentTab())->exec(table->viewport()->mapToGlobal(at));
+  });
+  for (QPushButton* b : findChildren<QPushButton*>()) b->installEventFilter(this);
+
+  // The progress of a command over the selected rows, with its cancel.
+  progress_ = new QWidget(this);
+  auto* progress = new QHBoxLayout(progress_);
+  progress->setContentsMargins(0, 0, 0, 0);
+  progressBar_ = new QProgressBar(progress_);
+  auto* cancel = new QPushButton(Tfrmwait::cancelText(), progress_);
+  connect(cancel, &QPushButton::clicked, this, [this] {
+    if (confirm(Tfrmwait::cancelCaption(), Tfrmwait::cancelQuestion(), DefaultAnswer::Yes, {.fontSize = 12}))
+      cancelled_ = true;
+  });
+  progress->addWidget(progressBar_, 1);
+  progress->addWidget(cancel);
+  outer->addWidget(progress_);
+  progress_->hide();
+
+  connect(pg, &QTabBar::currentChanged, this, [this](int tab) { setTab(tab); });
+  resize(980, 540);
+  loadFormPos(this, QString(), false);
+}
+
+Tfrmchecks::~Tfrmchecks() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+PostingContext Tfrmchecks::context() const {
+  return PostingContext{host_.database(), Session::instance().currentUser(), Session::instance().workingDate()};
+}
+
+int Tfrmchecks::currentTab() const { return pg->currentIndex() < 0 ? 0 : pg->currentIndex(); }
+
+QWidget* Tfrmchecks::buildPage(int tab) {
+  auto* page = new QWidget(this);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto button = [this, page, column](const QString& caption, auto slot) {
+    auto* b = new QPushButton(caption, page);
+    b->setAutoDefault(true);
+    connect(b, &QPushButton::clicked, this, slot);
+    column->addWidget(b);
+    return b;
+  };
+  auto action = [this](ChequeAction a) {
+    return [this, a] { runAction(ChequeActionRequest{a, false, QString(), false}); };
+  };
+  auto popupUnder = [](QPushButton* b, QMenu* menu) {
+    QObject::connect(b, &QPushButton::clicked, b, [b, menu] { menu->popup(b->mapToGlobal(QPoint(0, b->height()))); });
+  };
+
+  switch (tab) {
+    case kTabReceived: {
+      btnpassn = button(chqtext::cashPassButton(), action(ChequeAction::CashPass));
+      btnhesab = button(chqtext::depositButton(), [] {});
+      mnuhesab = new QMenu(this);
+      mnuhesab->addAction(chqtext::depositPickMenu(), this,
+                          [this] { runAction(ChequeActionRequest{ChequeAction::Deposit, false, QString(), false}); });
+      smnuhesabdar = mnuhesab->addMenu(chqtext::depositInMenu());
+      popupUnder(btnhesab, mnuhesab);
+      btnpass = button(chqtext::passButton(), [] {});
+      mnupass = new QMenu(this);
+      mnupass->addAction(chqtext::passMenu(), this,
+                         [this] { runAction(ChequeActionRequest{ChequeAction::Pass, false, QString(), false}); });
+      mnuPassIn = mnupass->addMenu(chqtext::depositAndPassInMenu());
+      popupUnder(btnpass, mnupass);
+      // The banks are read again whenever a menu opens.
+      connect(mnuhesab, &QMenu::aboutToShow, this, &Tfrmchecks::fillBankMenus);
+      connect(mnupass, &QMenu::aboutToShow, this, &Tfrmchecks::fillBankMenus);
+      btnnotpass = button(chqtext::backToOpenButton(), action(ChequeAction::ReceivedBackToOpen));
+      btndel = button(chqtext::deleteButton(), action(ChequeAction::DeleteCheque));
+      break;
+    }
+    case kTabPaid:
+      btnpassp = button(chqtext::passButton(), action(ChequeAction::PaidPass));
+      btnbatel = button(chqtext::voidButton(), action(ChequeAction::Void));
+      btnnpassp = button(chqtext::backToOpenButton(), action(ChequeAction::PaidBackToOpen));
+      btndel_p = button(chqtext::deleteButton(), action(ChequeAction::DeleteCheque));
+      break;
+    case kTabSpent:
+      btnnotpass_j = button(chqtext::backToOpenButton(), action(ChequeAction::ReceivedBackToOpen));
+      break;
+    case kTabTransfersReceived:
+      btndel_hd = button(chqtext::deleteButton(), action(ChequeAction::DeleteReceivedTransfer));
+      break;
+    case kTabTransfersPaid:
+      btndelhp = button(chqtext::deleteButton(), action(ChequeAction::DeletePaidTransfer));
+      break;
+    default: break;
+  }
+  column->addSpacing(8);
+  button(chqtext::viewOrChangeButton(), [this] { btnchgClick(); });
+  button(chqtext::sortButton(), [this] {
+    if (sort_) sort_->exec();
+  });
+  QPushButton* select = button(chqtext::selectButton(), [] {});
+  auto* selection = new QMenu(this);
+  selection->addAction(chqtext::selectAll(), view(), &QTableView::selectAll);
+  selection->addAction(chqtext::selectInvert(), this, [this] { invertSelection(); });
+  selection->addAction(chqtext::selectNone(), view(), &QTableView::clearSelection);
+  popupUnder(select, selection);
+  button(chqtext::refreshButton(), [this] { refresh(); });
+  // Sum, print, Excel, archive and the other list tools come with their own work.
+  for (const QString& later : {chqtext::sumButton(), chqtext::printButton(), chqtext::excelButton(),
+                               chqtext::archiveButton()})
+    button(later, [] {})->setEnabled(false);
+  column->addStretch();
+  return page;
+}
+
+QMenu* Tfrmchecks::buildListMenu(int tab) {
+  auto* menu = new QMenu(this);
+  menu->addAction(chqtext::viewOrChangeButton(), this, [this] { btnchgClick(); });
+  // The tab's actions, as its buttons run them.
+  for (QPushButton* b : pages->widget(tab)->findChildren<QPushButton*>()) {
+    if (b->text() == chqtext::viewOrChangeButton()) break;
+    if (b == btnhesab) {
+      menu->addMenu(mnuhesab)->setText(b->text());
+      continue;
+    }
+    if (b == btnpass) {
+      menu->addMenu(mnupass)->setText(b->text());
+      continue;
+    }
+    menu->addAction(b->text(), b, &QPushButton::click);
+  }
+  menu->addAction(chqtext::sortMenu(), this, [this] {
+    if (sort_) sort_->exec();
+  });
+  QMenu* select = menu->addMenu(chqtext::selectButton());
+  select->addAction(chqtext::selectAll(), view(), &QTableView::selectAll);
+  select->addAction(chqtext::selectInvert(), this, [this] { invertSelection(); });
+  select->addAction(chqtext::selectNone(), view(), &QTableView::clearSelection);
+  menu->addSeparator();
+  menu->addAction(chqtext::saveWidths(), this, [this] {
+    QString error;
+    if (!saveColumnWidths(&error)) fail(windowTitle(), error);
+  });
+  menu->addAction(chqtext::defaultWidths(), this, [this] { defaultColumnWidths(); });
+  menu->addAction(chqtext::redrawList(), view()->viewport(), [this] { view()->viewport()->update(); });
+  menu->addAction(chqtext::refreshButton(), this, [this] { refresh(); });
+  return menu;
+}
+
+void Tfrmchecks::fillBankMenus() {
+  const QStringList names = ownBankNames(host_.database());
+  const QStringList captions = bankMenuCaptions(names);
+  const std::pair<QMenu*, ChequeAction> menus[] = {{smnuhesabdar, ChequeAction::Deposit},
+                                                    {mnuPassIn, ChequeAction::Pass}};
+  for (const auto& [menu, act] : menus) {
+    menu->clear();
+    // Without a bank the item is there, and says so when chosen.
+    if (names.isEmpty()) {
+      menu->addAction(QString(), this, [this, a = act] { runAction(ChequeActionRequest{a, true, QString(), false}); });
+      continue;
+    }
+    for (int i = 0; i < names.size(); ++i)
+      menu->addAction(captions[i], this,
+                      [this, a = act, name = names[i]] { runAction(ChequeActionRequest{a, true, name, false}); });
+  }
+}
+
+void Tfrmchecks::defaultColumnWidths() {
+  const QList<int> widths = chequeTabDefaultWidths(currentTab());
+  for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
+}
+
+void Tfrmchecks::setTab(int tab) {
+  if (pg->currentIndex() != tab) {
+    // The tab bar's signal comes back here.
+    pg->setCurrentIndex(tab);
+    return;
+  }
+  pages->setCurrentIndex(tab);
+  model_->clear();
+  model_->setAllTab(tab == kTabAll);
+  setWidthRecord(chequeTabWidthRecord(tab), kChequeColumnCount);
+  defaultColumnWidths();
+  restoreColumnWidths();
+  delete sort_;
+  sort_ = new Tfrmsort2(host_.database(), host_.settingsDatabase(), tab, this);
+  sort_->setApply([this](ChequeFilterChoices& c, bool visible) { return applyFilter(c, visible); });
+  sort_->openOrApply();
+}
+
+ChequeFillResult Tfrmchecks::applyFilter(ChequeFilterChoices& c, bool visible) {
+  ChequeFillResult result;
+  // Checked before the wait window, whose owner is disabled while it shows.
+  result.field = checkChequeFilter(currentTab(), c, visible);
+  if (result.field != ChequeFilterField::None) {
+    result.status = ChequeFillResult::Refused;
+    return result;
+  }
+  QWidget* over = window();
+  // How many rows come is not known before they come: the gauge shows work
+  // going on, and its cancel stops the fill.
+  if (QRandomGenerator::global()->bounded(2) == 0)
+    beginWaitGauge(0, over);
+  else
+    beginWaitProgress(0, over);
+  try {
+    result = fillChequeRegister(host_.database(), host_.settingsDatabase(), currentTab(), c, visible,
+                                context().today(), *model_, true, [](int read) { return waitStep(read); });
+  } catch (const std::exception& e) {
+    endWait(over);
+    fail(windowTitle(), chqtext::processError() + userErrorText(e));
+    result.status = ChequeFillResult::Refused;
+    return result;
+  }
+  endWait(over);
+  if (result.status != ChequeFillResult::Refused) {
+    archiveListed_ = c.archive;
+    const int last = model_->rowCount() - 1;
+    if (last >= 0) {
+      selectRows({last});
+      view()->scrollTo(model_->index(last, kChqAmount));
+    }
+  }
+  return result;
+}
+
+void Tfrmchecks::refresh() {
+  if (!sort_) return;
+  ChequeFilterChoices c = sort_->choices();
+  c.save = false;
+  applyFilter(c, false);
+}
+
+QList<ChequeActionRow> Tfrmchecks::selectedActionRows() const {
+  QList<ChequeActionRow> rows;
+  for (int r : selectedRows()) rows << ChequeActionRow{model_->record(r), model_->number(r)};
+  return rows;
+}
+
+std::optional<QString> Tfrmchecks::chooseBank(const ChequeRecord& cheque) {
+  Tfrmhavaleh picker(context(), kTransferPick, bookOf(cheque), this);
+  picker.setWindowTitle(chqtext::bankPickerCaption() + cheque.bank + QLatin1Char('-') + cheque.shoomarehch +
+                        QLatin1Char('-') + cheque.tarikh + QLatin1Char('-') + cheque.esmcode);
+  picker.setBankPicker(chqtext::bankPickerLabel());
+  if (picker.exec() != QDialog::Accepted) return std::nullopt;
+  return picker.bankName();
+}
+
+void Tfrmchecks::runAction(ChequeActionRequest request) {
+  request.archiveListed = archiveListed_;
+  const QList<ChequeActionRow> rows = selectedActionRows();
+  // The run's progress and its cancel stay inside the register: its questions,
+  // pickers and messages need the main window enabled.
+  progressBar_->setRange(0, static_cast<int>(rows.size()));
+  progressBar_->setValue(0);
+  cancelled_ = false;
+  ChequeActionHooks hooks;
+  hooks.chooseBank = [this](const ChequeRecord& c) { return chooseBank(c); };
+  hooks.step = [this](int done) {
+    progressBar_->setValue(done);
+    QCoreApplication::processEvents();
+    return !cancelled_;
+  };
+  hooks.finished = [this] { setRunning(false); };
+  setRunning(true);
+  runChequeAction(context(), request, rows, hooks);
+  setRunning(false);
+}
+
+void Tfrmchecks::setRunning(bool running) {
+  progress_->setVisible(running);
+  pg->setEnabled(!running);
+  pages->setEnabled(!running);
+  view()->setContextMenuPolicy(running ? Qt::NoContextMenu : Qt::CustomContextMenu);
+}
+
+QPushButton* Tfrmchecks::deleteButtonOf(int tab) const {
+  switch (tab) {
+    case kTabReceived: return btndel;
+    case kTabPaid: return btndel_p;
+    case kTabTransfersReceived: return btndel_hd;
+    case kTabTransfersPaid: return btndelhp;
+    default: return nullptr;
+  }
+}
+
+void Tfrmchecks::btnchgClick() {
+  const QString caption = chqtext::viewOrChangeCaption();
+  const QList<int> rows = selectedRows();
+  if (rows.isEmpty()) {
+    warn(caption, chqtext::nothingToView());
+    return;
+  }
+  if (rows.size() > 1) {
+    warn(caption, chqtext::moreThanOneRow(), {.retry = true});
+    return;
+  }
+  const int row = rows.first();
+  const ChequeRecord shown = model_->record(row);
+  if (shown.kfakcode != 0) {
+    warn(caption, chqtext::photoRow(), {.retry = true});
+    return;
+  }
+  if (shown.isPlaceholder()) {
+    WindowRegistry::open(kChequeArchiveWindow);
+    return;
+  }
+  Database& db = host_.database();
+  std::optional<ChequeRecord> stored = readCheque(db, QStringLiteral("checkk"), shown.code);
+  bool archived = false;
+  if (!stored) {
+    stored = readCheque(db, QStringLiteral("bcheckk"), shown.code);
+    archived = true;
+  }
+  if (!stored) return;
+  const PostingContext ctx = context();
+  if (stored->isTransfer()) {
+    if (!stored->isPaid()) {
+      Tfrmhavaleh dialog(ctx, kTransferChange, bookOf(*stored), this);
+      dialog.setStored(*stored, archived);
+      dialog.exec();
+      return;
+    }
+    // A paid transfer opens in its payment dialog.
+    return;
+  }
+  Tfrmcheck dialog(ctx, stored->isPaid() ? kChequeChangePaid : kChequeReceive, bookOf(*stored), this);
+  dialog.setStored(*stored, archived);
+  dialog.exec();
+}
+
+bool Tfrmchecks::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view() && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+      btnchgClick();
+      return true;
+    }
+    if (key->key() == Qt::Key_Delete) {
+      if (QPushButton* del = deleteButtonOf(currentTab()); del && del->isEnabled()) del->click();
+      return true;
+    }
+  }
+  if (watched == view() && event->type() == QEvent::MouseButtonDblClick) {
+    btnchgClick();
+    return true;
+  }
+  if (watched == view() && event->type() == QEvent::FocusIn && selectedRows().isEmpty() && model_->rowCount() > 0)
+    selectRows({0});
+  // Shift+Enter on a command goes back to the one before it.
+  if (qobject_cast<QPushButton*>(watched) && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ShiftModifier)) {
+      focusPreviousChild();
+      return true;
+    }
+  }
+  return ListWindow::eventFilter(watched, event);
+}
+
+void Tfrmchecks::closeEvent(QCloseEvent* event) {
+  if (gInstance == this) gInstance = nullptr;
+  ListWindow::closeEvent(event);
+}
+
+Tfrmchecks* openChequeRegister(ActionHost& host, int tab) {
+  if (Tfrmchecks* open = Tfrmchecks::instance()) open->close();
+  auto* window = new Tfrmchecks(host);
+  const QSize wanted = window->size();
+  QMdiSubWindow* sub = host.openChild(window, QPoint(40, 30));
+  if (sub) sub->resize(wanted + (sub->size() - window->size()));
+  window->setTab(tab);
+  return window;
+}

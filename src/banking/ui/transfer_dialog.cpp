@@ -1,0 +1,238 @@
+#include "banking/ui/transfer_dialog.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "banking/cheque_texts.h"
+#include "banking/ui/bank_box.h"
+#include "banking/ui/entry_fields.h"
+#include "books/session.h"
+#include "books/startup_settings.h"
+#include "foundation/entry_aids.h"
+#include "foundation/text/dates.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
+#include "foundation/ui/window_helpers.h"
+
+Tfrmhavaleh::Tfrmhavaleh(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), mode_(mode), book_(book) {
+  setObjectName(QStringLiteral("frmhavaleh"));
+  setLayoutDirection(Qt::RightToLeft);
+  setWindowTitle(mode == kTransferReceive ? chqtext::receiveTransferCaption() + book.person
+                                          : chqtext::transferDialogCaption());
+
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+  tarikhvoorood = entryDateEdit(this);
+  htarikh = new DateEdit(this, true);
+  Hnum = new QLineEdit(this);
+  Hnum->setMaxLength(30);
+  hbank = new BankBox(this);
+  Hshhesab = new QLineEdit(this);
+  Hshhesab->setReadOnly(true);
+  Hshhesab->setFocusPolicy(Qt::ClickFocus);
+  Hmablagh = amountEdit(this);
+  Hsharh = new QLineEdit(this);
+  Hsharh->setMaxLength(60);
+  const QList<QPair<QString, QWidget*>> rows = {
+      {chqtext::entryDateLabel(), tarikhvoorood}, {chqtext::transferDateLabel(), htarikh},
+      {chqtext::transferNumberLabel(), Hnum},     {chqtext::bankLabel(), hbank},
+      {chqtext::accountNumberLabel(), Hshhesab},  {chqtext::amountLabel(), Hmablagh},
+      {chqtext::descriptionLabel(), Hsharh}};
+  for (int i = 0; i < rows.size(); ++i) {
+    auto* label = new QLabel(rows[i].first, this);
+    label->setBuddy(rows[i].second);
+    labels_ << label;
+    grid->addWidget(label, i, 0);
+    grid->addWidget(rows[i].second, i, 1);
+  }
+  grid->setColumnStretch(1, 1);
+
+  auto* buttons = new QHBoxLayout;
+  btnok = new QPushButton(chqtext::saveButton(), this);
+  btncan = new QPushButton(chqtext::cancelButton(), this);
+  for (QPushButton* b : {btnok, btncan}) b->setAutoDefault(false);
+  buttons->addStretch();
+  buttons->addWidget(btnok);
+  buttons->addWidget(btncan);
+  layout->addLayout(buttons);
+  connect(btnok, &QPushButton::clicked, this, &Tfrmhavaleh::btnokClick);
+  connect(btncan, &QPushButton::clicked, this, &Tfrmhavaleh::reject);
+
+  trimWhileTyping(Hnum, true);
+  trimWhileTyping(Hsharh, false);
+  for (QLineEdit* e : QList<QLineEdit*>{htarikh, Hnum, Hmablagh, Hsharh})
+    connect(e, &QLineEdit::textEdited, this, &Tfrmhavaleh::edited);
+  connect(hbank, &QComboBox::currentTextChanged, this, &Tfrmhavaleh::edited);
+  for (QWidget* w : chain()) w->installEventFilter(this);
+  tarikhvoorood->installEventFilter(this);
+  hbank->installEventFilter(this);
+
+  tarikhvoorood->setText(ctx_.today());
+  reloadBanks();
+  setMinimumWidth(420);
+}
+
+void Tfrmhavaleh::reloadBanks() { hbank->setNames(ownBankNames(ctx_.db)); }
+
+void Tfrmhavaleh::setStored(const ChequeRecord& stored, bool viewOnly) {
+  stored_ = stored;
+  viewOnly_ = viewOnly;
+  setWindowTitle(chqtext::changeReceivedTransferCaption());
+  btnok->setText(chqtext::saveChangesButton());
+  btncan->setText(chqtext::backButton());
+  tarikhvoorood->setText(stored.tarikhvoorod);
+  htarikh->setDate(stored.tarikh);
+  Hnum->setText(stored.shoomarehch);
+  hbank->setCurrentIndex(hbank->findText(stored.bank));
+  hbank->setEditText(stored.bank);
+  Hshhesab->setText(stored.shhesab);
+  Hmablagh->setValue(stored.mablaghch);
+  Hsharh->setText(stored.sharh);
+  btnok->setEnabled(false);
+}
+
+void Tfrmhavaleh::setBankPicker(const QString& bankLabel) {
+  picker_ = true;
+  for (QWidget* w : {static_cast<QWidget*>(htarikh), static_cast<QWidget*>(Hnum), static_cast<QWidget*>(Hmablagh),
+                     static_cast<QWidget*>(Hsharh)}) {
+    w->hide();
+    for (QLabel* l : labels_)
+      if (l->buddy() == w) l->hide();
+  }
+  for (QLabel* l : labels_)
+    if (l->buddy() == hbank) l->setText(bankLabel);
+  setMinimumWidth(506);
+}
+
+void Tfrmhavaleh::setAmount(double amount) { Hmablagh->setValue(amount); }
+void Tfrmhavaleh::setDescription(const QString& sharh) { Hsharh->setText(sharh); }
+
+formcheckh Tfrmhavaleh::result() const {
+  return formcheckh{htarikh->text(), hbank->currentText(), Hnum->text(), Hsharh->text(), Hshhesab->text(),
+                    Hmablagh->text()};
+}
+
+QString Tfrmhavaleh::bankName() const { return hbank->currentText(); }
+
+TransferEntry Tfrmhavaleh::entry() const {
+  TransferEntry e;
+  e.person = book_.person;
+  e.ledgerTable = book_.ledgerTable;
+  e.bookWord = book_.bookWord;
+  e.pid = book_.projectId;
+  e.pk = book_.pk;
+  e.date = htarikh->text();
+  e.bank = hbank->currentText();
+  e.number = Hnum->text();
+  e.sharh = Hsharh->text();
+  e.account = Hshhesab->text();
+  e.amount = Hmablagh->value();
+  return e;
+}
+
+void Tfrmhavaleh::edited() {
+  if (!viewOnly_) btnok->setEnabled(true);
+}
+
+void Tfrmhavaleh::bankLeft() {
+  const std::optional<OwnBank> bank = leaveOwnBankBox(ctx_.db, hbank, true, [this](const QString& name) {
+    if (defineOwnBank(ctx_, name, this)) reloadBanks();
+  });
+  if (bank) Hshhesab->setText(bank->account);
+}
+
+void Tfrmhavaleh::btnokClick() {
+  if (viewOnly_ || !btnok->isEnabled()) return;
+  normalizeFormDigits(this);
+  QString date = htarikh->text();
+  switch (checkTransferForm(ctx_.db, tarikhvoorood->text(), hbank->currentText(), date, Hmablagh->text(), picker_)) {
+    case TransferFormField::EntryDate: return;
+    case TransferFormField::Bank: hbank->setFocus(); return;
+    case TransferFormField::Date: htarikh->setFocus(); return;
+    case TransferFormField::Amount: Hmablagh->setFocus(); return;
+    case TransferFormField::None: break;
+  }
+  htarikh->setText(date);
+  if (mode_ == kTransferPlain) {
+    okCan_ = -3;
+    accept();
+    return;
+  }
+  if (mode_ == kTransferPick) {
+    accept();
+    return;
+  }
+  const bool construction = startupSettings().edition == Edition::Construction;
+  const std::optional<qint64> code = stored_ ? changeTransfer(ctx_, *stored_, entry(), construction)
+                                             : saveNewTransfer(ctx_, entry(), construction);
+  if (!code) return;
+  postedCode_ = *code;
+  accept();
+}
+
+void Tfrmhavaleh::reject() {
+  okCan_ = -4;
+  QDialog::reject();
+}
+
+QList<QWidget*> Tfrmhavaleh::chain() const {
+  QList<QWidget*> all = {htarikh, Hnum, hbank, Hmablagh, Hsharh, btnok, btncan};
+  QList<QWidget*> shown;
+  for (QWidget* w : all)
+    if (!w->isHidden()) shown << w;
+  return shown;
+}
+
+void Tfrmhavaleh::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QWidget* first = picker_ ? static_cast<QWidget*>(hbank) : static_cast<QWidget*>(htarikh);
+  QTimer::singleShot(0, first, [first] { first->setFocus(); });
+}
+
+bool Tfrmhavaleh::eventFilter(QObject* watched, QEvent* event) {
+  // Leaving the bank box for its own list is not leaving it.
+  if (watched == hbank && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    bankLeft();
+  if (watched == tarikhvoorood && event->type() == QEvent::FocusIn && mode_ == kTransferReceive && !stored_ &&
+      askWorkingDate_) {
+    askWorkingDate_ = false;
+    QTimer::singleShot(0, this, [this] {
+      if (askChangeWorkingDate(true, [this] { htarikh->setFocus(); })) {
+        ctx_.workingDate = Session::instance().workingDate();
+        tarikhvoorood->setText(ctx_.today());
+      }
+      askWorkingDate_ = true;
+    });
+  }
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      auto* w = qobject_cast<QWidget*>(watched);
+      const bool back = key->modifiers() & Qt::ShiftModifier;
+      if (!back && (w == btnok || w == btncan)) {
+        static_cast<QPushButton*>(w)->click();
+        return true;
+      }
+      if (QWidget* to = nextInChain(chain(), w, back)) to->setFocus();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void Tfrmhavaleh::keyPressEvent(QKeyEvent* event) {
+  // Enter never closes the dialog by itself.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+  QDialog::keyPressEvent(event);
+}
