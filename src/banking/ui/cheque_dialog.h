@@ -40,6 +40,8 @@ class Tfrmcheck : public QDialog {
   // OK: the checks with their questions, then by mode the posting, the change
   // or the hand-over, and the bank's number memory.
   void btnokClick();
+  // Cancel; in plain entry it is noted for the caller.
+  void reject() override;
 
   QLineEdit* tarikhvoorood = nullptr;
   DateEdit* tarikhch = nullptr;
@@ -57,7 +59,6 @@ class Tfrmcheck : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void reject() override;
 
  private:
   bool ownBanks() const { return chequeModeOwnBanks(mode_); }

@@ -75,6 +75,7 @@ Tfrmchecks::Tfrmchecks(ActionHost& host, QWidget* parent)
   table->setShowGrid(true);
   table->horizontalHeader()->setStretchLastSection(false);
   table->installEventFilter(this);
+  connect(table, &QAbstractItemView::doubleClicked, this, [this] { btnchgClick(); });
   setCurrentColumn(kChqAmount);
   searchBox()->hide();
   middle->addWidget(table, 1);
@@ -424,10 +425,6 @@ bool Tfrmchecks::eventFilter(QObject* watched, QEvent* event) {
       if (QPushButton* del = deleteButtonOf(currentTab()); del && del->isEnabled()) del->click();
       return true;
     }
-  }
-  if (watched == view() && event->type() == QEvent::MouseButtonDblClick) {
-    btnchgClick();
-    return true;
   }
   if (watched == view() && event->type() == QEvent::FocusIn && selectedRows().isEmpty() && model_->rowCount() > 0)
     selectRows({0});

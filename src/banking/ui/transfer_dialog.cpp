@@ -112,6 +112,7 @@ void Tfrmhavaleh::setBankPicker(const QString& bankLabel) {
   for (QLabel* l : labels_)
     if (l->buddy() == hbank) l->setText(bankLabel);
   setMinimumWidth(506);
+  adjustSize();
 }
 
 void Tfrmhavaleh::setAmount(double amount) { Hmablagh->setValue(amount); }

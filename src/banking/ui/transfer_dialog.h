@@ -43,6 +43,8 @@ class Tfrmhavaleh : public QDialog {
 
   // OK: the checks, then by mode the posting, the change, or the close.
   void btnokClick();
+  // Cancel; in plain entry it is noted for the caller.
+  void reject() override;
 
   QLineEdit* tarikhvoorood = nullptr;
   DateEdit* htarikh = nullptr;
@@ -58,7 +60,6 @@ class Tfrmhavaleh : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void reject() override;
 
  private:
   void edited();

@@ -1,0 +1,297 @@
+// The register, its filter and the cheque and transfer dialogs offscreen on a
+// real database, driven through the focus widget: the six actions open their
+// tabs, a received cheque typed into its dialog from the statement's entry, a
+// cheque changed and deleted from the list, a deposit through the bank
+// picker, and the filter refusing to run without a status.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "banking/cheque_fixture.h"
+#include "banking/cheque_texts.h"
+#include "banking/ui/bank_box.h"
+#include "banking/ui/cheque_dialog.h"
+#include "banking/ui/cheque_filter_dialog.h"
+#include "banking/ui/cheque_register_window.h"
+#include "banking/ui/cheques_installer.h"
+#include "banking/ui/transfer_dialog.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/text/dates.h"
+#include "foundation/ui/date_edit.h"
+#include "persons/person_texts.h"
+#include "persons/statement_windows.h"
+#include "persons/ui/persons_installer.h"
+#include "persons/ui/statement_window.h"
+#include "support/scripted_messages.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+// Runs `act` on the modal dialog of type T once it shows and has put the
+// focus where it wants it.
+template <typename T>
+void whenModal(std::function<void(T*)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->activateWindow();
+    QTimer::singleShot(0, dialog, [dialog, act] {
+      act(dialog);
+      // A dialog the test could not finish is closed, so that the test ends.
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "the dialog stayed open";
+        dialog->reject();
+      }
+    });
+  });
+}
+
+// Picks the item of the menu a button drops down.
+void chooseFromMenu(QPushButton* button, const QString& caption) {
+  button->click();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  for (QAction* a : menu->actions())
+    if (a->text() == caption) {
+      menu->close();
+      a->trigger();
+      return;
+    }
+  FAIL() << "no menu item " << caption.toStdString();
+}
+
+// Types into the focused control, then Enter.
+void typeAndEnter(const QString& text) {
+  typeText(QApplication::focusWidget(), text);
+  pressKey(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+class ChequeWindowsTest : public ChequeTest {
+ protected:
+  void SetUp() override {
+    ChequeTest::SetUp();
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    main = openAnother();
+    prefs = openSettingsDatabase(dir.filePath("pref.db"));
+    host = std::make_unique<TestHost>(*main, prefs.get());
+    installPersons(*host);
+    installCheques(*host);
+    host->show();
+  }
+  void TearDown() override {
+    WindowRegistry::clear();
+    host.reset();
+    prefs.reset();
+    main.reset();
+    ChequeTest::TearDown();
+  }
+  Tfrmchecks* open(const QString& action) {
+    host->action(action)->trigger();
+    Tfrmchecks* r = Tfrmchecks::instance();
+    if (r) host->mdiArea()->setActiveSubWindow(host->mdiArea()->subWindowList().last());
+    return r;
+  }
+  QList<qint64> listed(Tfrmchecks* r) {
+    QList<qint64> codes;
+    for (int i = 0; i < r->model()->rowCount(); ++i) codes << r->model()->record(i).code;
+    return codes;
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<Database> main;
+  std::unique_ptr<Database> prefs;
+  std::unique_ptr<TestHost> host;
+};
+
+TEST_P(ChequeWindowsTest, EachActionOpensTheRegisterOnItsTab) {
+  const qint64 received = postCheque(false, 100);
+  const qint64 paid = postCheque(true, 200);
+  const qint64 transfer = addRow(words::received(), words::chequeTransfer(), 300);
+  const qint64 paidTransfer = addRow(words::paid(), words::chequeTransfer(), 400);
+  const std::pair<const char*, QList<qint64>> cases[] = {{"actcheckd", {received}},     {"actcheckp", {paid}},
+                                                         {"actcheckj", {}},             {"actcheckhd", {transfer}},
+                                                         {"actcheckhp", {paidTransfer}}, {"actcheckall", {}}};
+  int tab = 0;
+  for (const auto& [action, codes] : cases) {
+    SCOPED_TRACE(action);
+    Tfrmchecks* r = open(QString::fromLatin1(action));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->currentTab(), tab);
+    EXPECT_EQ(r->pg->tabText(tab), chqtext::tabCaptions().at(tab));
+    if (tab == kTabAll)
+      EXPECT_EQ(listed(r).size(), 4);
+    else
+      EXPECT_EQ(listed(r), codes);
+    ++tab;
+  }
+  // One register at a time.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(host->mdiArea()->subWindowList().size(), 1);
+  EXPECT_EQ(Tfrmchecks::instance()->windowTitle(), chqtext::registerCaption());
+}
+
+TEST_P(ChequeWindowsTest, AReceivedChequeTypedFromTheStatement) {
+  StatementBook book;
+  book.person = kAli;
+  ASSERT_TRUE(WindowRegistry::open(kPersonStatementWindow, book));
+  Tfrmashkhas* statement = Tfrmashkhas::instance();
+  ASSERT_NE(statement, nullptr);
+  EXPECT_TRUE(statement->btncheck->isEnabled());
+
+  whenModal<Tfrmcheck>([](Tfrmcheck* d) {
+    EXPECT_EQ(d->windowTitle(), chqtext::receiveChequeCaption() + kAli);
+    EXPECT_EQ(d->btnok->text(), chqtext::saveChequeButton());
+    EXPECT_EQ(QApplication::focusWidget(), d->tarikhch);
+    // Q: today.
+    pressKey(QApplication::focusWidget(), Qt::Key_Q);
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d->Bank);
+    typeAndEnter(QStringLiteral("سامان"));
+    EXPECT_EQ(QApplication::focusWidget(), d->shoomarehch);
+    typeAndEnter(QStringLiteral("778899"));
+    typeAndEnter(QStringLiteral("بابت اجاره"));
+    EXPECT_EQ(QApplication::focusWidget(), d->shomarehhesab) << "another's account number is typed";
+    typeAndEnter(QStringLiteral("44-5"));
+    EXPECT_EQ(QApplication::focusWidget(), d->mablaghch);
+    typeAndEnter(QStringLiteral("1500000"));
+    EXPECT_EQ(QApplication::focusWidget(), d->btnok);
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  chooseFromMenu(statement->btncheck, persontext::chequeReceive());
+
+  ASSERT_EQ(count(QStringLiteral("checkk")), 1);
+  const qint64 code = db().scalar(QStringLiteral("SELECT code FROM checkk")).toLongLong();
+  const ChequeRecord c = cheque(code);
+  EXPECT_EQ(c.tarikh, todayShamsi());
+  EXPECT_EQ(c.bank, QStringLiteral("سامان"));
+  EXPECT_EQ(c.shoomarehch, QStringLiteral("778899"));
+  EXPECT_EQ(c.shhesab, QStringLiteral("44-5"));
+  EXPECT_EQ(c.mablaghch, 1500000);
+  EXPECT_EQ(balance(kAli), -1500000);
+  // The statement lists it; the person's bank keeps the number.
+  EXPECT_EQ(statement->model()->rowCount(), 1);
+  EXPECT_EQ(otherBank(db(), kAli, QStringLiteral("سامان"))->lastNumber, QStringLiteral("778899"));
+}
+
+TEST_P(ChequeWindowsTest, AChequeChangedAndDeletedFromTheList) {
+  ScriptedMessages messages;
+  const qint64 old = postCheque(true, 1000);
+  Tfrmchecks* r = open(QStringLiteral("actcheckp"));
+  ASSERT_NE(r, nullptr);
+  r->view()->setFocus();
+  r->selectRows({0});
+  whenModal<Tfrmcheck>([](Tfrmcheck* d) {
+    EXPECT_EQ(d->windowTitle(), chqtext::changePaidChequeCaption() + kAli);
+    EXPECT_EQ(d->edtstatus->text(), words::chequeNotPassed());
+    EXPECT_FALSE(d->btnok->isEnabled());
+    d->mablaghch->setFocus();
+    d->mablaghch->selectAll();
+    typeAndEnter(QStringLiteral("1250"));
+    EXPECT_TRUE(d->btnok->isEnabled());
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  pressKey(r->view(), Qt::Key_Return);
+  ASSERT_EQ(r->model()->rowCount(), 1);
+  const qint64 changed = r->model()->record(0).code;
+  EXPECT_NE(changed, old);
+  EXPECT_EQ(r->model()->record(0).mablaghch, 1250);
+  EXPECT_EQ(balance(kAli), 1250);
+
+  messages.expect(chqtext::deleteQuestion(), MR_YES);
+  r->selectRows({0});
+  pressKey(r->view(), Qt::Key_Delete);
+  EXPECT_EQ(messages.last(), chqtext::deleteDone());
+  EXPECT_EQ(r->model()->rowCount(), 0);
+  EXPECT_EQ(balance(kAli), 0);
+}
+
+TEST_P(ChequeWindowsTest, ADepositIntoTheBankThePickerChooses) {
+  ScriptedMessages messages;
+  const qint64 code = postCheque(false, 700);
+  const QString melliCode = QString::number(ownBankByName(db(), kMelli)->code);
+  Tfrmchecks* r = open(QStringLiteral("actcheckd"));
+  ASSERT_NE(r, nullptr);
+  r->selectRows({0});
+  messages.expect(chqtext::depositQuestion(), MR_YES);
+  whenModal<Tfrmhavaleh>([melliCode](Tfrmhavaleh* d) {
+    EXPECT_TRUE(d->windowTitle().startsWith(chqtext::bankPickerCaption()));
+    EXPECT_TRUE(d->htarikh->isHidden());
+    EXPECT_TRUE(d->Hmablagh->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), d->hbank);
+    // The account's code picks it and shows its number.
+    typeAndEnter(melliCode);
+    EXPECT_EQ(d->hbank->currentText(), kMelli);
+    EXPECT_EQ(d->Hshhesab->text(), QStringLiteral("123-456"));
+    EXPECT_EQ(QApplication::focusWidget(), d->btnok);
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  chooseFromMenu(r->btnhesab, chqtext::depositPickMenu());
+  EXPECT_EQ(cheque(code).status, words::chequeDeposited());
+  EXPECT_EQ(cheque(code).bankhesab, kMelli);
+  EXPECT_EQ(messages.last(), chqtext::actionDone());
+  EXPECT_EQ(r->model()->record(0).status, words::chequeDeposited());
+
+  // The menu of banks deposits and passes in one step.
+  messages.expect(chqtext::passOpenInQuestionEnd(), MR_YES);
+  const qint64 second = postCheque(false, 50);
+  r->refresh();
+  r->selectRows({1});
+  r->btnpass->click();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  menu->close();
+  QMenu* banks = r->mnuPassIn;
+  ASSERT_EQ(banks->actions().size(), 2);
+  EXPECT_EQ(banks->actions().at(0)->text(), QStringLiteral("&ملت"));
+  banks->actions().at(0)->trigger();
+  EXPECT_EQ(cheque(second).status, words::chequePassed());
+  EXPECT_EQ(bank(kMellat), 50);
+}
+
+TEST_P(ChequeWindowsTest, TheFilterRefusesToRunWithoutAStatus) {
+  ScriptedMessages messages;
+  postCheque(false, 100);
+  const qint64 deposited = postCheque(false, 200);
+  depositCheque(db(), cheque(deposited), kMellat);
+  Tfrmchecks* r = open(QStringLiteral("actcheckd"));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->model()->rowCount(), 2);
+  whenModal<Tfrmsort2>([&messages](Tfrmsort2* f) {
+    for (QCheckBox* b : {f->chkpass, f->chkpassn, f->chkhesab, f->chknpass, f->chkkharj}) b->setChecked(false);
+    f->btnok->setFocus();
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(messages.last(), chqtext::noStatusChosen());
+    EXPECT_TRUE(f->isVisible());
+    f->chkhesab->setChecked(true);
+    f->chksave->setChecked(true);
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  QPushButton* sort = nullptr;
+  for (QPushButton* b : r->pages->currentWidget()->findChildren<QPushButton*>())
+    if (b->text() == chqtext::sortButton()) sort = b;
+  ASSERT_NE(sort, nullptr);
+  sort->click();
+  EXPECT_EQ(listed(r), QList<qint64>{deposited});
+  EXPECT_EQ(prefs->scalar("SELECT count(*) FROM tbl_Pref WHERE fileName='checks'").toInt(), 28);
+  // The next opening runs the stored choices.
+  r = open(QStringLiteral("actcheckd"));
+  EXPECT_EQ(listed(r), QList<qint64>{deposited});
+}
+
+INSTANTIATE_ENGINES(ChequeWindowsTest);
+
+}  // namespace
