@@ -1,7 +1,6 @@
 #include "app/installers.h"
 
 #include "banking/ui/banking_installer.h"
-#include "banking/ui/cheques_installer.h"
 #include "expenses/ui/expenses_installer.h"
 #include "goods/ui/goods_installer.h"
 #include "groups/ui/groups_installer.h"
@@ -13,7 +12,6 @@ void installSubsystems(ActionHost& host) {
   installPersons(host);
   installGoods(host);
   installBanking(host);
-  installCheques(host);
   installInvoicing(host);
   installExpenses(host);
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 bool isDelete(ChequeAction a) {
   return a == ChequeAction::DeleteCheque || a == ChequeAction::DeleteReceivedTransfer ||
          a == ChequeAction::DeletePaidTransfer;
@@ -375,7 +374,7 @@ ChequeActionResult runChequeAction(const PostingContext& ctx, const ChequeAction
     inform(caption, doneText(req.action));
   else if (notDone > 0)
     inform(caption, (result.done > 0 ? doneText(req.action) + QLatin1Char('\r') : QString()) +
-                        chqtext::actionCounts(result.done, notDone));
+                        chqtext::actionCounts(result.done, result.refused, result.failed));
   if (result.done > 0) ChangeNotifier::announce({chequePostingTables(), false});
   return result;
 }

@@ -78,8 +78,11 @@ inline QString actionDone() { return QStringLiteral("عملیات با موفق�
 inline QString deleteDone() { return QStringLiteral("عملیات حذف با موفقیت انجام شد"); }
 inline QString voidDone() { return QStringLiteral("عملیات باطل كردن با موفقیت انجام شد"); }
 // The end of a run where some rows were not done.
-inline QString actionCounts(int done, int notDone) {
-  return QStringLiteral("تعداد انجام شده: %1\rتعداد انجام نشده: %2").arg(done).arg(notDone);
+inline QString actionCounts(int done, int refused, int failed) {
+  QString text = QStringLiteral("تعداد انجام شده: %1").arg(done);
+  if (refused > 0) text += QStringLiteral("\rتعداد رد شده: %1").arg(refused);
+  if (failed > 0) text += QStringLiteral("\rتعداد ناموفق: %1").arg(failed);
+  return text;
 }
 // Questions: "آیا چك \r" + the cheque line + "\r" + description + "-" + person + "\r" + the question.
 inline QString questionStart() { return QStringLiteral("آیا چك \r"); }

@@ -50,6 +50,13 @@ std::optional<ChequeRecord> readCheque(Database& db, const QString& table, qint6
   return readChequeRecord(q);
 }
 
+std::optional<ChequeRecord> readLiveOrArchivedCheque(Database& db, qint64 code, bool* archived) {
+  *archived = false;
+  if (std::optional<ChequeRecord> live = readCheque(db, QStringLiteral("checkk"), code)) return live;
+  *archived = true;
+  return readCheque(db, QStringLiteral("bcheckk"), code);
+}
+
 QString chequeLine(const ChequeRow& row) {
   return row.bank + QLatin1Char('-') + row.shoomarehch + QLatin1Char('-') + row.tarikh;
 }

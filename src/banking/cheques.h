@@ -38,6 +38,9 @@ QString chequeSelectColumns();
 ChequeRecord readChequeRecord(const QSqlQuery& query);
 // The row of `code` in `table` ("checkk" or "bcheckk").
 std::optional<ChequeRecord> readCheque(Database& db, const QString& table, qint64 code);
+// The row of `code` in `checkk`, else in the archive `bcheckk` (then
+// `archived` is set: it is only shown).
+std::optional<ChequeRecord> readLiveOrArchivedCheque(Database& db, qint64 code, bool* archived);
 
 // How the messages of the register name a cheque: bank + "-" + number + "-" +
 // due date.

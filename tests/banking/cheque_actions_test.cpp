@@ -371,7 +371,7 @@ TEST_P(ChequeActionsTest, RowByRowQuestionsReReadFailuresAndSummary) {
   EXPECT_EQ(r.refused, 1);
   EXPECT_TRUE(messages.wasShown(chqtext::rowChanged()));
   EXPECT_EQ(cheque(d).status, words::chequeDeposited());
-  EXPECT_EQ(messages.last(), chqtext::actionDone() + QLatin1Char('\r') + chqtext::actionCounts(1, 1));
+  EXPECT_EQ(messages.last(), chqtext::actionDone() + QLatin1Char('\r') + chqtext::actionCounts(1, 1, 0));
 
   // A failing row rolls back alone: this paid cheque's bank account is gone.
   const qint64 lost = postCheque(true, 600);
@@ -387,6 +387,7 @@ TEST_P(ChequeActionsTest, RowByRowQuestionsReReadFailuresAndSummary) {
   EXPECT_EQ(cheque(lost).status, words::chequeNotPassed());
   EXPECT_EQ(cheque(fine).status, words::chequePassed());
   EXPECT_EQ(bank(kMellat), mellatBefore - 700);
+  EXPECT_EQ(messages.last(), chqtext::actionDone() + QLatin1Char('\r') + chqtext::actionCounts(1, 0, 1));
   books::expectBooksBalanced(db());
 }
 

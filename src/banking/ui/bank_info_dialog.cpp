@@ -100,8 +100,9 @@ void TfrmBankInfo::btnokClick() {
   accept();
 }
 
-bool defineBank(const PostingContext& ctx, QWidget* parent) {
+bool defineBank(const PostingContext& ctx, QWidget* parent, const QString& name) {
   TfrmBankInfo dialog(ctx, parent);
+  dialog.edtBankName->setText(name);
   if (dialog.exec() != QDialog::Accepted) return false;
   inform(QString(), banktext::bankDefined());
   return true;

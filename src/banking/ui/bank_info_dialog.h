@@ -37,6 +37,8 @@ class TfrmBankInfo : public QDialog {
   PostingContext ctx_;
 };
 
-// The pickers' button "تعريف بانک جديد": the bank dialog; after a new account
-// was posted, the message that says so. Gives whether one was posted.
-bool defineBank(const PostingContext& ctx, QWidget* parent);
+// The pickers' button "تعريف بانک جديد": the bank dialog (with `name` typed
+// in, as the cheque and transfer dialogs offer a name they did not find);
+// after a new account was posted, the message that says so. Gives whether one
+// was posted.
+bool defineBank(const PostingContext& ctx, QWidget* parent, const QString& name = QString());

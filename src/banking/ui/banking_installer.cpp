@@ -1,14 +1,20 @@
 #include "banking/ui/banking_installer.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 
 #include "banking/banking_texts.h"
+#include "banking/cheques.h"
 #include "banking/ui/bank_accounts_window.h"
+#include "banking/ui/cheque_dialog.h"
+#include "banking/ui/cheque_register_window.h"
 #include "banking/ui/paid_transfer_dialog.h"
+#include "banking/ui/transfer_dialog.h"
 #include "banking/ui/voucher_dialog.h"
 #include "books/menu_texts.h"
 #include "books/session.h"
+#include "books/stored_words.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/menu_actions.h"
 #include "foundation/window_registry.h"
@@ -28,6 +34,15 @@ void provideRow(ActionHost& host, const char* kind, RowOpener opener) {
                           [&host, opener](const StatementBook& book, const StatementRow& row) {
                             return opener(contextOf(host), book, row, host.dialogParent());
                           });
+}
+
+// The cheque (or received transfer) of a statement row in its dialog.
+bool openChequeRow(ActionHost& host, const StatementBook& book, const StatementRow& row, bool transfer) {
+  bool archived = false;
+  const std::optional<ChequeRecord> stored = readLiveOrArchivedCheque(host.database(), row.fchcode, &archived);
+  if (!stored) return false;
+  return transfer ? openTransferForChange(contextOf(host), book, *stored, archived, host.dialogParent())
+                  : openChequeForChange(contextOf(host), book, *stored, archived, host.dialogParent());
 }
 
 }  // namespace
@@ -52,4 +67,32 @@ void installBanking(ActionHost& host) {
   provideRow(host, "b", &openVoucherRow);
   provideRow(host, "v", &openCashTransferRow);
   provideRow(host, "l", &openBankTransferRow);
+
+  // The register of cheques and transfers, one action per tab.
+  const char* const actions[kChequeTabCount] = {"actcheckd", "actcheckp", "actcheckj",
+                                                "actcheckhd", "actcheckhp", "actcheckall"};
+  QMenu* menu = MenuActions::submenu(host.menu(menutext::accountingMenu()), menutext::bankSubmenu());
+  for (int tab = 0; tab < kChequeTabCount; ++tab) {
+    const QString name = QString::fromLatin1(actions[tab]);
+    host.bindAction(name, [&host, tab] { openChequeRegister(host, tab); });
+    menu->addAction(host.action(name));
+  }
+
+  // The person statement's entries and rows.
+  WindowRegistry::provide(kChequeEntryWindow, [&host](const StatementBook& book, bool received) {
+    Tfrmcheck dialog(contextOf(host), received ? kChequeReceive : kChequePay, book, host.dialogParent());
+    return dialog.exec() == QDialog::Accepted;
+  });
+  WindowRegistry::provide(kTransferReceivedEntryWindow, [&host](const StatementBook& book) {
+    Tfrmhavaleh dialog(contextOf(host), kTransferReceive, book, host.dialogParent());
+    return dialog.exec() == QDialog::Accepted;
+  });
+  for (const QString& kind : {words::entryCheque(), words::entrySpentCheque()})
+    WindowRegistry::provide(*statementRowWindow(kind), [&host](const StatementBook& book, const StatementRow& row) {
+      return openChequeRow(host, book, row, false);
+    });
+  WindowRegistry::provide(*statementRowWindow(words::entryTransfer()),
+                          [&host](const StatementBook& book, const StatementRow& row) {
+                            return openChequeRow(host, book, row, true);
+                          });
 }

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 
 #include "banking/cheque_texts.h"
 #include "banking/ui/bank_box.h"
+#include "banking/ui/bank_info_dialog.h"
 #include "banking/ui/entry_fields.h"
 #include "books/session.h"
 #include "books/stored_words.h"
@@ -20,7 +20,9 @@
 #include "foundation/entry_aids.h"
 #include "foundation/messages.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 
 Tfrmcheck::Tfrmcheck(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent)
@@ -69,14 +71,9 @@ Tfrmcheck::Tfrmcheck(const PostingContext& ctx, int mode, const StatementBook& b
   Label6->hide();
   edtstatus->hide();
 
-  auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(chqtext::saveChequeButton(), this);
-  btncan = new QPushButton(chqtext::cancelButton(), this);
-  for (QPushButton* b : {btnok, btncan}) b->setAutoDefault(false);
-  buttons->addStretch();
-  buttons->addWidget(btnok);
-  buttons->addWidget(btncan);
-  layout->addLayout(buttons);
+  const OkCancel okCancel = addOkCancelRow(layout, this, chqtext::saveChequeButton(), chqtext::cancelButton());
+  btnok = okCancel.ok;
+  btncan = okCancel.cancel;
   connect(btnok, &QPushButton::clicked, this, &Tfrmcheck::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &Tfrmcheck::reject);
 
@@ -112,8 +109,8 @@ void Tfrmcheck::setStored(const ChequeRecord& stored, bool viewOnly) {
   viewOnly_ = viewOnly;
   setWindowTitle((stored.isPaid() ? chqtext::changePaidChequeCaption() : chqtext::changeReceivedChequeCaption()) +
                  stored.esmcode);
-  btnok->setText(chqtext::saveChangesButton());
-  btncan->setText(chqtext::backButton());
+  setCaption(btnok, chqtext::saveChangesButton());
+  setCaption(btncan, chqtext::backButton());
   Label6->show();
   edtstatus->show();
   QString status = stored.status;
@@ -164,7 +161,7 @@ void Tfrmcheck::bankLeft() {
   const bool newCheque = !stored_;
   if (ownBanks()) {
     const std::optional<OwnBank> bank = leaveOwnBankBox(ctx_.db, Bank, false, [this](const QString& name) {
-      if (defineOwnBank(ctx_, name, this)) reloadBanks();
+      if (defineBank(ctx_, this, name)) reloadBanks();
     });
     if (!bank) return;
     shomarehhesab->setText(bank->account);
@@ -263,24 +260,23 @@ bool Tfrmcheck::eventFilter(QObject* watched, QEvent* event) {
       askWorkingDate_ = true;
     });
   }
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      auto* w = qobject_cast<QWidget*>(watched);
-      const bool back = key->modifiers() & Qt::ShiftModifier;
-      if (!back && (w == btnok || w == btncan)) {
-        static_cast<QPushButton*>(w)->click();
-        return true;
-      }
-      if (QWidget* to = nextInChain(chain(), w, back)) to->setFocus();
-      return true;
-    }
-  }
+  if (handleEnterKey(watched, event, btnok, btncan,
+                     [this](QWidget* from, bool back) { return nextInChain(chain(), from, back); }))
+    return true;
   return QDialog::eventFilter(watched, event);
 }
 
 void Tfrmcheck::keyPressEvent(QKeyEvent* event) {
   // Enter never closes the dialog by itself.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+  if (isEnterKey(event)) return;
   QDialog::keyPressEvent(event);
+}
+
+bool openChequeForChange(const PostingContext& ctx, const StatementBook& book, const ChequeRecord& cheque,
+                         bool archived, QWidget* parent) {
+  StatementBook party = book;
+  party.person = cheque.esmcode;
+  Tfrmcheck dialog(ctx, cheque.isPaid() ? kChequeChangePaid : kChequeReceive, party, parent);
+  dialog.setStored(cheque, archived);
+  return dialog.exec() == QDialog::Accepted;
 }

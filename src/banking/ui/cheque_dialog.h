@@ -79,3 +79,9 @@ class Tfrmcheck : public QDialog {
   int okCan_ = 0;
   qint64 postedCode_ = 0;
 };
+
+// A stored cheque in its dialog for change (paid or received as it is), only
+// shown when `archived`; the party is the cheque's own. Gives whether it
+// posted.
+bool openChequeForChange(const PostingContext& ctx, const StatementBook& book, const ChequeRecord& cheque,
+                         bool archived, QWidget* parent);

@@ -22,6 +22,7 @@
 #include "foundation/entry_aids.h"
 #include "foundation/text/digits.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/ui/person_picker_dialog.h"
@@ -88,13 +89,13 @@ Tfrmsort2::Tfrmsort2(Database& db, Database* prefDb, int tab, QWidget* parent)
 
   auto* statuses = new QGroupBox(this);
   auto* statusGrid = new QGridLayout(statuses);
-  chkpass = new QCheckBox(chqtext::passedBox(), statuses);
-  chkpassn = new QCheckBox(chqtext::cashPassedBox(), statuses);
-  chkhesab = new QCheckBox(chqtext::depositedBox(), statuses);
-  chknpass = new QCheckBox(chqtext::openBox(), statuses);
-  chkkharj = new QCheckBox(chqtext::spentBox(), statuses);
-  chkbatel = new QCheckBox(chqtext::voidedBox(), statuses);
-  chkhavaleh = new QCheckBox(chqtext::transferBox(), statuses);
+  chkpass = captioned(new QCheckBox(statuses), chqtext::passedBox());
+  chkpassn = captioned(new QCheckBox(statuses), chqtext::cashPassedBox());
+  chkhesab = captioned(new QCheckBox(statuses), chqtext::depositedBox());
+  chknpass = captioned(new QCheckBox(statuses), chqtext::openBox());
+  chkkharj = captioned(new QCheckBox(statuses), chqtext::spentBox());
+  chkbatel = captioned(new QCheckBox(statuses), chqtext::voidedBox());
+  chkhavaleh = captioned(new QCheckBox(statuses), chqtext::transferBox());
   const QList<QCheckBox*> boxes = {chkpass, chkpassn, chkhesab, chknpass, chkkharj, chkbatel, chkhavaleh};
   for (int i = 0; i < boxes.size(); ++i) statusGrid->addWidget(boxes[i], i / 4, i % 4);
   Label3 = new QLabel(chqtext::kindLabel(), statuses);
@@ -105,7 +106,7 @@ Tfrmsort2::Tfrmsort2(Database& db, Database* prefDb, int tab, QWidget* parent)
   layout->addWidget(statuses);
 
   // The grid of cheque numbers: typed one by one, Delete removes one.
-  btnNumbers = new QPushButton(chqtext::numberGridOpen(), this);
+  btnNumbers = captioned(new QPushButton(this), chqtext::numberGridOpen());
   layout->addWidget(btnNumbers);
   Panel1 = new QWidget(this);
   auto* panel = new QGridLayout(Panel1);
@@ -115,7 +116,7 @@ Tfrmsort2::Tfrmsort2(Database& db, Database* prefDb, int tab, QWidget* parent)
   edtGridNumber->setLayoutDirection(Qt::LeftToRight);
   DBGrid1 = new QListWidget(Panel1);
   DBGrid1->setMaximumHeight(90);
-  auto* closeGrid = new QPushButton(chqtext::numberGridClose(), Panel1);
+  auto* closeGrid = captioned(new QPushButton(Panel1), chqtext::numberGridClose());
   panel->addWidget(edtGridNumber, 0, 0);
   panel->addWidget(closeGrid, 0, 1);
   panel->addWidget(DBGrid1, 1, 0, 1, 2);
@@ -129,7 +130,7 @@ Tfrmsort2::Tfrmsort2(Database& db, Database* prefDb, int tab, QWidget* parent)
   edtGridNumber->installEventFilter(this);
   DBGrid1->installEventFilter(this);
 
-  btnadvanced = new QPushButton(chqtext::advancedButton(), this);
+  btnadvanced = captioned(new QPushButton(this), chqtext::advancedButton());
   layout->addWidget(btnadvanced, 0, Qt::AlignLeft);
   advanced_ = new QWidget(this);
   auto* adv = new QGridLayout(advanced_);
@@ -170,13 +171,13 @@ Tfrmsort2::Tfrmsort2(Database& db, Database* prefDb, int tab, QWidget* parent)
   connect(cmbadf2, &QComboBox::currentIndexChanged, this, &Tfrmsort2::compareFieldChanged);
 
   chkautoshow = new QCheckBox(this);
-  chksave = new QCheckBox(chqtext::saveForever(), this);
+  chksave = captioned(new QCheckBox(this), chqtext::saveForever());
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(chkautoshow);
   bottom->addWidget(chksave);
   bottom->addStretch();
-  btnok = new QPushButton(chqtext::okButton(), this);
-  btncan = new QPushButton(chqtext::cancelButton(), this);
+  btnok = captioned(new QPushButton(this), chqtext::okButton());
+  btncan = captioned(new QPushButton(this), chqtext::cancelButton());
   btnok->setDefault(true);
   bottom->addWidget(btnok);
   bottom->addWidget(btncan);
@@ -209,15 +210,15 @@ void Tfrmsort2::applyTabCaptions() {
   cmbadf2->addItems(captionsOf(chequeCompareItems(tab_)));
   const bool transfers = isTransferTab(tab_);
   const bool all = tab_ == kTabAll;
-  chksshakhs->setText(all ? chqtext::documentPersonBox()
+  setCaption(chksshakhs, all ? chqtext::documentPersonBox()
                           : (transfers ? chqtext::transferPersonBox() : chqtext::chequePersonBox()));
-  chkstarikh->setText(all ? chqtext::documentDateBox() : (transfers ? chqtext::transferDateBox() : chqtext::chequeDateBox()));
-  chksshoomareh->setText(all ? chqtext::documentNumberBox()
+  setCaption(chkstarikh, all ? chqtext::documentDateBox() : (transfers ? chqtext::transferDateBox() : chqtext::chequeDateBox()));
+  setCaption(chksshoomareh, all ? chqtext::documentNumberBox()
                              : (transfers ? chqtext::transferNumberBox() : chqtext::chequeNumberBox()));
-  numberListLabel_->setText(all ? chqtext::documentNumberList()
+  setCaption(numberListLabel_, all ? chqtext::documentNumberList()
                                 : (transfers ? chqtext::transferNumberList() : chqtext::chequeNumberList()));
-  chkautoshow->setText(all ? chqtext::documentAutoShowBox() : chqtext::autoShowBox());
-  if (tab_ == kTabPaid) chkkharj->setText(chqtext::voidedBox());
+  setCaption(chkautoshow, all ? chqtext::documentAutoShowBox() : chqtext::autoShowBox());
+  if (tab_ == kTabPaid) setCaption(chkkharj, chqtext::voidedBox());
   for (QWidget* w : {static_cast<QWidget*>(chkbatel), static_cast<QWidget*>(chkhavaleh), static_cast<QWidget*>(Label3),
                      static_cast<QWidget*>(cmbnovsanad)})
     w->setVisible(all);

@@ -22,13 +22,17 @@
 #include "banking/cheque_texts.h"
 #include "banking/ui/cheque_dialog.h"
 #include "banking/ui/cheque_filter_dialog.h"
+#include "banking/ui/paid_transfer_dialog.h"
 #include "banking/ui/transfer_dialog.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
+#include "foundation/ui/captions.h"
+#include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
 
@@ -95,7 +99,7 @@ Tfrmchecks::Tfrmchecks(ActionHost& host, QWidget* parent)
   auto* progress = new QHBoxLayout(progress_);
   progress->setContentsMargins(0, 0, 0, 0);
   progressBar_ = new QProgressBar(progress_);
-  auto* cancel = new QPushButton(Tfrmwait::cancelText(), progress_);
+  auto* cancel = captioned(new QPushButton(progress_), Tfrmwait::cancelText());
   connect(cancel, &QPushButton::clicked, this, [this] {
     if (confirm(Tfrmwait::cancelCaption(), Tfrmwait::cancelQuestion(), DefaultAnswer::Yes, {.fontSize = 12}))
       cancelled_ = true;
@@ -120,15 +124,41 @@ PostingContext Tfrmchecks::context() const {
 
 int Tfrmchecks::currentTab() const { return pg->currentIndex() < 0 ? 0 : pg->currentIndex(); }
 
+namespace {
+
+// A menu item with its caption; `slot` runs when it is chosen.
+template <typename Slot>
+QAction* menuItem(QMenu* menu, const QString& caption, QObject* context, Slot slot) {
+  QAction* item = captioned(menu->addAction(QString()), caption);
+  QObject::connect(item, &QAction::triggered, context, slot);
+  return item;
+}
+
+// A submenu with its caption.
+QMenu* captionedSubmenu(QMenu* parent, const QString& caption) {
+  QMenu* sub = parent->addMenu(QString());
+  setCaption(sub->menuAction(), caption);
+  return sub;
+}
+
+}  // namespace
+
 QWidget* Tfrmchecks::buildPage(int tab) {
   auto* page = new QWidget(this);
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
+  QList<QPair<QString, QPushButton*>>& own = tabActions_[tab];
   auto button = [this, page, column](const QString& caption, auto slot) {
-    auto* b = new QPushButton(caption, page);
+    auto* b = captioned(new QPushButton(page), caption);
     b->setAutoDefault(true);
-    connect(b, &QPushButton::clicked, this, slot);
+    connect(b, &QPushButton::clicked, this, guarded(this, slot));
     column->addWidget(b);
+    return b;
+  };
+  // A command of the tab, also offered by its list menu.
+  auto command = [&own, &button](const QString& caption, auto slot) {
+    QPushButton* b = button(caption, slot);
+    own << qMakePair(caption, b);
     return b;
   };
   auto action = [this](ChequeAction a) {
@@ -140,40 +170,40 @@ QWidget* Tfrmchecks::buildPage(int tab) {
 
   switch (tab) {
     case kTabReceived: {
-      btnpassn = button(chqtext::cashPassButton(), action(ChequeAction::CashPass));
-      btnhesab = button(chqtext::depositButton(), [] {});
+      btnpassn = command(chqtext::cashPassButton(), action(ChequeAction::CashPass));
+      btnhesab = command(chqtext::depositButton(), [] {});
       mnuhesab = new QMenu(this);
-      mnuhesab->addAction(chqtext::depositPickMenu(), this,
-                          [this] { runAction(ChequeActionRequest{ChequeAction::Deposit, false, QString(), false}); });
-      smnuhesabdar = mnuhesab->addMenu(chqtext::depositInMenu());
+      menuItem(mnuhesab, chqtext::depositPickMenu(), this,
+               guarded(this, [this] { runAction(ChequeActionRequest{ChequeAction::Deposit, false, QString(), false}); }));
+      smnuhesabdar = captionedSubmenu(mnuhesab, chqtext::depositInMenu());
       popupUnder(btnhesab, mnuhesab);
-      btnpass = button(chqtext::passButton(), [] {});
+      btnpass = command(chqtext::passButton(), [] {});
       mnupass = new QMenu(this);
-      mnupass->addAction(chqtext::passMenu(), this,
-                         [this] { runAction(ChequeActionRequest{ChequeAction::Pass, false, QString(), false}); });
-      mnuPassIn = mnupass->addMenu(chqtext::depositAndPassInMenu());
+      menuItem(mnupass, chqtext::passMenu(), this,
+               guarded(this, [this] { runAction(ChequeActionRequest{ChequeAction::Pass, false, QString(), false}); }));
+      mnuPassIn = captionedSubmenu(mnupass, chqtext::depositAndPassInMenu());
       popupUnder(btnpass, mnupass);
       // The banks are read again whenever a menu opens.
-      connect(mnuhesab, &QMenu::aboutToShow, this, &Tfrmchecks::fillBankMenus);
-      connect(mnupass, &QMenu::aboutToShow, this, &Tfrmchecks::fillBankMenus);
-      btnnotpass = button(chqtext::backToOpenButton(), action(ChequeAction::ReceivedBackToOpen));
-      btndel = button(chqtext::deleteButton(), action(ChequeAction::DeleteCheque));
+      connect(mnuhesab, &QMenu::aboutToShow, this, guarded(this, [this] { fillBankMenus(); }));
+      connect(mnupass, &QMenu::aboutToShow, this, guarded(this, [this] { fillBankMenus(); }));
+      btnnotpass = command(chqtext::backToOpenButton(), action(ChequeAction::ReceivedBackToOpen));
+      btndel = command(chqtext::deleteButton(), action(ChequeAction::DeleteCheque));
       break;
     }
     case kTabPaid:
-      btnpassp = button(chqtext::passButton(), action(ChequeAction::PaidPass));
-      btnbatel = button(chqtext::voidButton(), action(ChequeAction::Void));
-      btnnpassp = button(chqtext::backToOpenButton(), action(ChequeAction::PaidBackToOpen));
-      btndel_p = button(chqtext::deleteButton(), action(ChequeAction::DeleteCheque));
+      btnpassp = command(chqtext::passButton(), action(ChequeAction::PaidPass));
+      btnbatel = command(chqtext::voidButton(), action(ChequeAction::Void));
+      btnnpassp = command(chqtext::backToOpenButton(), action(ChequeAction::PaidBackToOpen));
+      btndel_p = command(chqtext::deleteButton(), action(ChequeAction::DeleteCheque));
       break;
     case kTabSpent:
-      btnnotpass_j = button(chqtext::backToOpenButton(), action(ChequeAction::ReceivedBackToOpen));
+      btnnotpass_j = command(chqtext::backToOpenButton(), action(ChequeAction::ReceivedBackToOpen));
       break;
     case kTabTransfersReceived:
-      btndel_hd = button(chqtext::deleteButton(), action(ChequeAction::DeleteReceivedTransfer));
+      btndel_hd = command(chqtext::deleteButton(), action(ChequeAction::DeleteReceivedTransfer));
       break;
     case kTabTransfersPaid:
-      btndelhp = button(chqtext::deleteButton(), action(ChequeAction::DeletePaidTransfer));
+      btndelhp = command(chqtext::deleteButton(), action(ChequeAction::DeletePaidTransfer));
       break;
     default: break;
   }
@@ -184,9 +214,9 @@ QWidget* Tfrmchecks::buildPage(int tab) {
   });
   QPushButton* select = button(chqtext::selectButton(), [] {});
   auto* selection = new QMenu(this);
-  selection->addAction(chqtext::selectAll(), view(), &QTableView::selectAll);
-  selection->addAction(chqtext::selectInvert(), this, [this] { invertSelection(); });
-  selection->addAction(chqtext::selectNone(), view(), &QTableView::clearSelection);
+  menuItem(selection, chqtext::selectAll(), view(), [this] { view()->selectAll(); });
+  menuItem(selection, chqtext::selectInvert(), this, [this] { invertSelection(); });
+  menuItem(selection, chqtext::selectNone(), view(), [this] { view()->clearSelection(); });
   popupUnder(select, selection);
   button(chqtext::refreshButton(), [this] { refresh(); });
   // Sum, print, Excel, archive and the other list tools come with their own work.
@@ -199,35 +229,34 @@ QWidget* Tfrmchecks::buildPage(int tab) {
 
 QMenu* Tfrmchecks::buildListMenu(int tab) {
   auto* menu = new QMenu(this);
-  menu->addAction(chqtext::viewOrChangeButton(), this, [this] { btnchgClick(); });
+  menuItem(menu, chqtext::viewOrChangeButton(), this, guarded(this, [this] { btnchgClick(); }));
   // The tab's actions, as its buttons run them.
-  for (QPushButton* b : pages->widget(tab)->findChildren<QPushButton*>()) {
-    if (b->text() == chqtext::viewOrChangeButton()) break;
+  for (const auto& [caption, b] : tabActions_[tab]) {
     if (b == btnhesab) {
-      menu->addMenu(mnuhesab)->setText(b->text());
+      setCaption(menu->addMenu(mnuhesab), caption);
       continue;
     }
     if (b == btnpass) {
-      menu->addMenu(mnupass)->setText(b->text());
+      setCaption(menu->addMenu(mnupass), caption);
       continue;
     }
-    menu->addAction(b->text(), b, &QPushButton::click);
+    menuItem(menu, caption, b, [b = b] { b->click(); });
   }
-  menu->addAction(chqtext::sortMenu(), this, [this] {
+  menuItem(menu, chqtext::sortMenu(), this, [this] {
     if (sort_) sort_->exec();
   });
-  QMenu* select = menu->addMenu(chqtext::selectButton());
-  select->addAction(chqtext::selectAll(), view(), &QTableView::selectAll);
-  select->addAction(chqtext::selectInvert(), this, [this] { invertSelection(); });
-  select->addAction(chqtext::selectNone(), view(), &QTableView::clearSelection);
+  QMenu* select = captionedSubmenu(menu, chqtext::selectButton());
+  menuItem(select, chqtext::selectAll(), view(), [this] { view()->selectAll(); });
+  menuItem(select, chqtext::selectInvert(), this, [this] { invertSelection(); });
+  menuItem(select, chqtext::selectNone(), view(), [this] { view()->clearSelection(); });
   menu->addSeparator();
-  menu->addAction(chqtext::saveWidths(), this, [this] {
+  menuItem(menu, chqtext::saveWidths(), this, [this] {
     QString error;
     if (!saveColumnWidths(&error)) fail(windowTitle(), error);
   });
-  menu->addAction(chqtext::defaultWidths(), this, [this] { defaultColumnWidths(); });
-  menu->addAction(chqtext::redrawList(), view()->viewport(), [this] { view()->viewport()->update(); });
-  menu->addAction(chqtext::refreshButton(), this, [this] { refresh(); });
+  menuItem(menu, chqtext::defaultWidths(), this, [this] { defaultColumnWidths(); });
+  menuItem(menu, chqtext::redrawList(), view()->viewport(), [this] { view()->viewport()->update(); });
+  menuItem(menu, chqtext::refreshButton(), this, guarded(this, [this] { refresh(); }));
   return menu;
 }
 
@@ -240,12 +269,14 @@ void Tfrmchecks::fillBankMenus() {
     menu->clear();
     // Without a bank the item is there, and says so when chosen.
     if (names.isEmpty()) {
-      menu->addAction(QString(), this, [this, a = act] { runAction(ChequeActionRequest{a, true, QString(), false}); });
+      menuItem(menu, QString(), this,
+               guarded(this, [this, a = act] { runAction(ChequeActionRequest{a, true, QString(), false}); }));
       continue;
     }
     for (int i = 0; i < names.size(); ++i)
-      menu->addAction(captions[i], this,
-                      [this, a = act, name = names[i]] { runAction(ChequeActionRequest{a, true, name, false}); });
+      menuItem(menu, captions[i], this, guarded(this, [this, a = act, name = names[i]] {
+                 runAction(ChequeActionRequest{a, true, name, false});
+               }));
   }
 }
 
@@ -379,8 +410,7 @@ void Tfrmchecks::btnchgClick() {
     warn(caption, chqtext::moreThanOneRow(), {.retry = true});
     return;
   }
-  const int row = rows.first();
-  const ChequeRecord shown = model_->record(row);
+  const ChequeRecord shown = model_->record(rows.first());
   if (shown.kfakcode != 0) {
     warn(caption, chqtext::photoRow(), {.retry = true});
     return;
@@ -389,28 +419,33 @@ void Tfrmchecks::btnchgClick() {
     WindowRegistry::open(kChequeArchiveWindow);
     return;
   }
-  Database& db = host_.database();
-  std::optional<ChequeRecord> stored = readCheque(db, QStringLiteral("checkk"), shown.code);
   bool archived = false;
+  const std::optional<ChequeRecord> stored = readLiveOrArchivedCheque(host_.database(), shown.code, &archived);
   if (!stored) {
-    stored = readCheque(db, QStringLiteral("bcheckk"), shown.code);
-    archived = true;
-  }
-  if (!stored) return;
-  const PostingContext ctx = context();
-  if (stored->isTransfer()) {
-    if (!stored->isPaid()) {
-      Tfrmhavaleh dialog(ctx, kTransferChange, bookOf(*stored), this);
-      dialog.setStored(*stored, archived);
-      dialog.exec();
-      return;
-    }
-    // A paid transfer opens in its payment dialog.
+    // Removed by another user since the list was read.
+    fail(caption, deletedFirstText());
     return;
   }
-  Tfrmcheck dialog(ctx, stored->isPaid() ? kChequeChangePaid : kChequeReceive, bookOf(*stored), this);
-  dialog.setStored(*stored, archived);
-  dialog.exec();
+  const PostingContext ctx = context();
+  const StatementBook book = bookOf(*stored);
+  if (!stored->isTransfer()) {
+    openChequeForChange(ctx, book, *stored, archived, this);
+    return;
+  }
+  if (!stored->isPaid()) {
+    openTransferForChange(ctx, book, *stored, archived, this);
+    return;
+  }
+  // A paid transfer opens in its payment dialog: from a bank account, or
+  // (no bank) from the cash box.
+  StatementRow ledger;
+  ledger.fchcode = stored->code;
+  ledger.esmcode = stored->esmcode;
+  ledger.pk = book.pk;
+  if (!stored->bank.isEmpty() && stored->bank != QLatin1String("-"))
+    openBankTransferRow(ctx, book, ledger, this);
+  else
+    openCashTransferRow(ctx, book, ledger, this);
 }
 
 bool Tfrmchecks::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 // of each tab. One at a time; a child of the main window.
 
 #include <QList>
+#include <QPair>
 
 #include "banking/cheque_actions.h"
 #include "banking/cheque_filter.h"
@@ -86,6 +87,8 @@ class Tfrmchecks : public ListWindow {
   ChequeListModel* model_;
   Tfrmsort2* sort_ = nullptr;
   QList<QMenu*> listMenus_;
+  // Each tab's own commands with their captions, as its list menu offers them.
+  QList<QPair<QString, QPushButton*>> tabActions_[kChequeTabCount];
   bool archiveListed_ = false;
   QWidget* progress_ = nullptr;
   QProgressBar* progressBar_ = nullptr;

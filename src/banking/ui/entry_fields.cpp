@@ -67,5 +67,3 @@ QWidget* nextInChain(const QList<QWidget*>& chain, QWidget* from, bool back) {
     if (chain[j]->isEnabled() && !chain[j]->isHidden()) return chain[j];
   return nullptr;
 }
-
-bool defineOwnBank(const PostingContext&, const QString&, QWidget*) { return false; }

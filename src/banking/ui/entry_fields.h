@@ -23,6 +23,3 @@ AmountEdit* amountEdit(QWidget* parent);
 void trimWhileTyping(QLineEdit* edit, bool refuseAmpersand);
 // The field after (or with `back` before) `from` among `chain`; null at an end.
 QWidget* nextInChain(const QList<QWidget*>& chain, QWidget* from, bool back);
-// Defines an own bank account named `name` (empty: typed in the dialog) and
-// says so; gives whether one was defined.
-bool defineOwnBank(const PostingContext& ctx, const QString& name, QWidget* parent);

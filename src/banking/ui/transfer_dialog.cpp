@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,13 +12,16 @@
 
 #include "banking/cheque_texts.h"
 #include "banking/ui/bank_box.h"
+#include "banking/ui/bank_info_dialog.h"
 #include "banking/ui/entry_fields.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "foundation/entry_aids.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 
 Tfrmhavaleh::Tfrmhavaleh(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent)
@@ -57,14 +59,9 @@ Tfrmhavaleh::Tfrmhavaleh(const PostingContext& ctx, int mode, const StatementBoo
   }
   grid->setColumnStretch(1, 1);
 
-  auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(chqtext::saveButton(), this);
-  btncan = new QPushButton(chqtext::cancelButton(), this);
-  for (QPushButton* b : {btnok, btncan}) b->setAutoDefault(false);
-  buttons->addStretch();
-  buttons->addWidget(btnok);
-  buttons->addWidget(btncan);
-  layout->addLayout(buttons);
+  const OkCancel okCancel = addOkCancelRow(layout, this, chqtext::saveButton(), chqtext::cancelButton());
+  btnok = okCancel.ok;
+  btncan = okCancel.cancel;
   connect(btnok, &QPushButton::clicked, this, &Tfrmhavaleh::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &Tfrmhavaleh::reject);
 
@@ -88,8 +85,8 @@ void Tfrmhavaleh::setStored(const ChequeRecord& stored, bool viewOnly) {
   stored_ = stored;
   viewOnly_ = viewOnly;
   setWindowTitle(chqtext::changeReceivedTransferCaption());
-  btnok->setText(chqtext::saveChangesButton());
-  btncan->setText(chqtext::backButton());
+  setCaption(btnok, chqtext::saveChangesButton());
+  setCaption(btncan, chqtext::backButton());
   tarikhvoorood->setText(stored.tarikhvoorod);
   htarikh->setDate(stored.tarikh);
   Hnum->setText(stored.shoomarehch);
@@ -147,7 +144,7 @@ void Tfrmhavaleh::edited() {
 
 void Tfrmhavaleh::bankLeft() {
   const std::optional<OwnBank> bank = leaveOwnBankBox(ctx_.db, hbank, true, [this](const QString& name) {
-    if (defineOwnBank(ctx_, name, this)) reloadBanks();
+    if (defineBank(ctx_, this, name)) reloadBanks();
   });
   if (bank) Hshhesab->setText(bank->account);
 }
@@ -216,24 +213,23 @@ bool Tfrmhavaleh::eventFilter(QObject* watched, QEvent* event) {
       askWorkingDate_ = true;
     });
   }
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      auto* w = qobject_cast<QWidget*>(watched);
-      const bool back = key->modifiers() & Qt::ShiftModifier;
-      if (!back && (w == btnok || w == btncan)) {
-        static_cast<QPushButton*>(w)->click();
-        return true;
-      }
-      if (QWidget* to = nextInChain(chain(), w, back)) to->setFocus();
-      return true;
-    }
-  }
+  if (handleEnterKey(watched, event, btnok, btncan,
+                     [this](QWidget* from, bool back) { return nextInChain(chain(), from, back); }))
+    return true;
   return QDialog::eventFilter(watched, event);
 }
 
 void Tfrmhavaleh::keyPressEvent(QKeyEvent* event) {
   // Enter never closes the dialog by itself.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+  if (isEnterKey(event)) return;
   QDialog::keyPressEvent(event);
+}
+
+bool openTransferForChange(const PostingContext& ctx, const StatementBook& book, const ChequeRecord& transfer,
+                           bool archived, QWidget* parent) {
+  StatementBook party = book;
+  party.person = transfer.esmcode;
+  Tfrmhavaleh dialog(ctx, kTransferChange, party, parent);
+  dialog.setStored(transfer, archived);
+  return dialog.exec() == QDialog::Accepted;
 }

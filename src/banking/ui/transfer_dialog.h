@@ -79,3 +79,8 @@ class Tfrmhavaleh : public QDialog {
   qint64 postedCode_ = 0;
   QList<QLabel*> labels_;
 };
+
+// A stored received transfer in its dialog for change, only shown when
+// `archived`; the party is the transfer's own. Gives whether it posted.
+bool openTransferForChange(const PostingContext& ctx, const StatementBook& book, const ChequeRecord& transfer,
+                           bool archived, QWidget* parent);

@@ -25,9 +25,13 @@
 #include "app/installers.h"
 #include "banking/ui/bank_accounts_window.h"
 #include "banking/ui/bank_info_dialog.h"
+#include "banking/ui/cheque_dialog.h"
+#include "banking/ui/cheque_filter_dialog.h"
+#include "banking/ui/cheque_register_window.h"
 #include "banking/ui/fund_transfer_dialog.h"
 #include "banking/ui/paid_transfer_dialog.h"
 #include "banking/ui/quick_transfer_dialog.h"
+#include "banking/ui/transfer_dialog.h"
 #include "banking/ui/voucher_dialog.h"
 #include "books/session.h"
 #include "books/session_texts.h"
@@ -163,6 +167,18 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
     PaidTransferDialog paid(ctx(), t, PaidTransferDialog::Mode::Entry, false);
     EXPECT_JOINED(&paid);
   }
+  for (int mode : {kChequePay, kChequeReceive}) {
+    Tfrmcheck cheque(ctx(), mode, book);
+    EXPECT_JOINED(&cheque);
+  }
+  Tfrmhavaleh received(ctx(), kTransferReceive, book);
+  EXPECT_JOINED(&received);
+  for (int tab = 0; tab < kChequeTabCount; ++tab) {
+    Tfrmsort2 filter(db, connections.adc_pref.get(), tab);
+    EXPECT_JOINED(&filter);
+  }
+  Tfrmchecks cheques(*form);
+  EXPECT_JOINED(&cheques);
   Tfrmusers login(*users, dir.filePath(QStringLiteral("pictures")));
   EXPECT_JOINED(&login);
   Tfrmpref preferences(db, *connections.adc_pref, *users, false);
@@ -216,6 +232,17 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   collect(&picker);
   Tfrmbank banks(db);
   collect(&banks);
+  Tfrmchecks cheques(*form);
+  collect(&cheques);
+  for (int tab = 0; tab < kChequeTabCount; ++tab) {
+    Tfrmsort2 filter(db, connections.adc_pref.get(), tab);
+    collect(&filter);
+  }
+  StatementBook book;
+  Tfrmcheck cheque(ctx(), kChequeReceive, book);
+  collect(&cheque);
+  Tfrmhavaleh transfer(ctx(), kTransferReceive, book);
+  collect(&transfer);
 
   static const QRegularExpression named(QStringLiteral("«([^»]+)»"));
   int names = 0;

@@ -24,12 +24,13 @@
 #include "banking/ui/bank_box.h"
 #include "banking/ui/cheque_dialog.h"
 #include "banking/ui/cheque_filter_dialog.h"
+#include "banking/ui/banking_installer.h"
 #include "banking/ui/cheque_register_window.h"
-#include "banking/ui/cheques_installer.h"
 #include "banking/ui/transfer_dialog.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/text/captions.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/date_edit.h"
 #include "persons/person_texts.h"
@@ -46,33 +47,16 @@ namespace {
 // focus where it wants it.
 template <typename T>
 void whenModal(std::function<void(T*)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+  onNextModal([act](QWidget* window) {
+    auto* dialog = qobject_cast<T*>(window);
     ASSERT_NE(dialog, nullptr);
-    dialog->activateWindow();
-    QTimer::singleShot(0, dialog, [dialog, act] {
-      act(dialog);
-      // A dialog the test could not finish is closed, so that the test ends.
-      if (dialog->isVisible()) {
-        ADD_FAILURE() << "the dialog stayed open";
-        dialog->reject();
-      }
-    });
-  });
-}
-
-// Picks the item of the menu a button drops down.
-void chooseFromMenu(QPushButton* button, const QString& caption) {
-  button->click();
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(menu, nullptr);
-  for (QAction* a : menu->actions())
-    if (a->text() == caption) {
-      menu->close();
-      a->trigger();
-      return;
+    act(dialog);
+    // A dialog the test could not finish is closed, so that the test ends.
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the dialog stayed open";
+      dialog->reject();
     }
-  FAIL() << "no menu item " << caption.toStdString();
+  });
 }
 
 // Types into the focused control, then Enter.
@@ -90,7 +74,7 @@ class ChequeWindowsTest : public ChequeTest {
     prefs = openSettingsDatabase(dir.filePath("pref.db"));
     host = std::make_unique<TestHost>(*main, prefs.get());
     installPersons(*host);
-    installCheques(*host);
+    installBanking(*host);
     host->show();
   }
   void TearDown() override {
@@ -154,7 +138,7 @@ TEST_P(ChequeWindowsTest, AReceivedChequeTypedFromTheStatement) {
 
   whenModal<Tfrmcheck>([](Tfrmcheck* d) {
     EXPECT_EQ(d->windowTitle(), chqtext::receiveChequeCaption() + kAli);
-    EXPECT_EQ(d->btnok->text(), chqtext::saveChequeButton());
+    EXPECT_EQ(d->btnok->text(), drawnCaption(chqtext::saveChequeButton()).text);
     EXPECT_EQ(QApplication::focusWidget(), d->tarikhch);
     // Q: today.
     pressKey(QApplication::focusWidget(), Qt::Key_Q);
@@ -256,7 +240,7 @@ TEST_P(ChequeWindowsTest, ADepositIntoTheBankThePickerChooses) {
   menu->close();
   QMenu* banks = r->mnuPassIn;
   ASSERT_EQ(banks->actions().size(), 2);
-  EXPECT_EQ(banks->actions().at(0)->text(), QStringLiteral("&ملت"));
+  EXPECT_EQ(banks->actions().at(0)->text(), drawnCaption(QStringLiteral("&ملت")).text);
   banks->actions().at(0)->trigger();
   EXPECT_EQ(cheque(second).status, words::chequePassed());
   EXPECT_EQ(bank(kMellat), 50);
@@ -282,7 +266,7 @@ TEST_P(ChequeWindowsTest, TheFilterRefusesToRunWithoutAStatus) {
   });
   QPushButton* sort = nullptr;
   for (QPushButton* b : r->pages->currentWidget()->findChildren<QPushButton*>())
-    if (b->text() == chqtext::sortButton()) sort = b;
+    if (b->text() == drawnCaption(chqtext::sortButton()).text) sort = b;
   ASSERT_NE(sort, nullptr);
   sort->click();
   EXPECT_EQ(listed(r), QList<qint64>{deposited});
