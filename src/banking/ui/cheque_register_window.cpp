@@ -110,7 +110,7 @@ Tfrmchecks::Tfrmchecks(ActionHost& host, QWidget* parent)
   progress_->hide();
 
   connect(pg, &QTabBar::currentChanged, this, [this](int tab) { setTab(tab); });
-  resize(980, 540);
+  resize(1120, 560);
   loadFormPos(this, QString(), false);
 }
 

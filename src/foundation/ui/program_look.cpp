@@ -38,8 +38,11 @@ class DialogWidths : public QObject {
     QString title = dialog->windowTitle();
     if (!QGuiApplication::applicationDisplayName().isEmpty())
       title += QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
-    // Room for the title bar's icon and its three buttons.
-    const int wanted = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 140;
+    // Window managers draw the title bold; room for the title bar's icon and
+    // its three buttons.
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(title) + 140;
     if (dialog->width() < wanted) dialog->resize(wanted, dialog->height());
     return false;
   }
