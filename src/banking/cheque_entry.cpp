@@ -1,6 +1,7 @@
 #include "banking/cheque_entry.h"
 
 #include <QSqlQuery>
+#include <functional>
 
 #include "banking/cheque_actions.h"
 #include "banking/cheque_texts.h"
@@ -180,23 +181,39 @@ std::optional<std::pair<qint64, QString>> companionOf(Database& db, const Cheque
   return std::pair{q.value(0).toLongLong(), q.value(1).toString()};
 }
 
-void announcePosting(bool appended) { ChangeNotifier::announce({chequePostingTables(), appended}); }
-
-}  // namespace
-
-std::optional<qint64> saveNewCheque(const PostingContext& ctx, const ChequeEntry& entry) {
+// Runs `post` (which gives the new code) in one transaction with the moment
+// of the posting; a failure's box is shown and nothing stays. After the
+// commit the lists are told, `appended` when a new entry came.
+std::optional<qint64> postInOneTransaction(const PostingContext& ctx, bool appended,
+                                           const std::function<qint64(const QString& dateTime)>& post) {
   const QString dateTime = ctx.nowDateTime();
   qint64 code = 0;
   try {
     Transaction tx(ctx.db);
-    code = postChequeEntry(ctx, entry, words::opAdd(), dateTime, dateTime);
+    code = post(dateTime);
     tx.commit();
   } catch (const std::exception& e) {
     showSaveError(e);
     return std::nullopt;
   }
-  announcePosting(true);
+  ChangeNotifier::announce({chequePostingTables(), appended});
   return code;
+}
+
+// The stored row a change undoes, as it is now (read under the change's
+// transaction).
+ChequeRecord storedNow(Database& db, qint64 code) {
+  const std::optional<ChequeRecord> now = readCheque(db, QStringLiteral("checkk"), code);
+  if (!now) throw AppError(deletedFirstText());
+  return *now;
+}
+
+}  // namespace
+
+std::optional<qint64> saveNewCheque(const PostingContext& ctx, const ChequeEntry& entry) {
+  return postInOneTransaction(ctx, true, [&](const QString& dateTime) {
+    return postChequeEntry(ctx, entry, words::opAdd(), dateTime, dateTime);
+  });
 }
 
 std::optional<qint64> changeCheque(const PostingContext& ctx, const ChequeRecord& old, ChequeEntry entry) {
@@ -214,38 +231,19 @@ std::optional<qint64> changeCheque(const PostingContext& ctx, const ChequeRecord
   }
   entry.pid = ledger->first;
   entry.pk = ledger->second;
-  const QString dateTime = ctx.nowDateTime();
-  qint64 code = 0;
-  try {
-    Transaction tx(db);
+  return postInOneTransaction(ctx, false, [&](const QString& dateTime) {
     // The cheque as it is stored now is what the change undoes.
-    const std::optional<ChequeRecord> now = readCheque(db, QStringLiteral("checkk"), old.code);
-    if (!now) throw AppError(deletedFirstText());
-    reverseChequeEntry(ctx, *now, words::opChange(), dateTime, chequeDueLine(*now));
-    code = postChequeEntry(ctx, entry, words::opChange(), now->tarikhvoorod, dateTime);
-    tx.commit();
-  } catch (const std::exception& e) {
-    showSaveError(e);
-    return std::nullopt;
-  }
-  announcePosting(false);
-  return code;
+    const ChequeRecord now = storedNow(db, old.code);
+    reverseChequeEntry(ctx, now, words::opChange(), dateTime, chequeDueLine(now));
+    return postChequeEntry(ctx, entry, words::opChange(), now.tarikhvoorod, dateTime);
+  });
 }
 
 std::optional<qint64> saveNewTransfer(const PostingContext& ctx, const TransferEntry& entry, bool constructionMode) {
-  const QString dateTime = ctx.nowDateTime();
-  qint64 code = 0;
-  try {
-    Transaction tx(ctx.db);
-    code = postReceivedTransfer(ctx, entry, words::opAdd(), dateTime, dateTime,
+  return postInOneTransaction(ctx, true, [&](const QString& dateTime) {
+    return postReceivedTransfer(ctx, entry, words::opAdd(), dateTime, dateTime,
                                 constructionMode ? entry.date : dateTime.left(10));
-    tx.commit();
-  } catch (const std::exception& e) {
-    showSaveError(e);
-    return std::nullopt;
-  }
-  announcePosting(true);
-  return code;
+  });
 }
 
 std::optional<qint64> changeTransfer(const PostingContext& ctx, const ChequeRecord& old, TransferEntry entry,
@@ -263,20 +261,10 @@ std::optional<qint64> changeTransfer(const PostingContext& ctx, const ChequeReco
   }
   entry.pid = ledger->first;
   entry.pk = ledger->second;
-  const QString dateTime = ctx.nowDateTime();
-  qint64 code = 0;
-  try {
-    Transaction tx(db);
-    const std::optional<ChequeRecord> now = readCheque(db, QStringLiteral("checkk"), old.code);
-    if (!now) throw AppError(deletedFirstText());
-    reverseReceivedTransfer(ctx, *now, words::opChange(), dateTime);
-    code = postReceivedTransfer(ctx, entry, words::opChange(), now->tarikhvoorod, dateTime,
+  return postInOneTransaction(ctx, false, [&](const QString& dateTime) {
+    const ChequeRecord now = storedNow(db, old.code);
+    reverseReceivedTransfer(ctx, now, words::opChange(), dateTime);
+    return postReceivedTransfer(ctx, entry, words::opChange(), now.tarikhvoorod, dateTime,
                                 constructionMode ? entry.date : dateTime.left(10));
-    tx.commit();
-  } catch (const std::exception& e) {
-    showSaveError(e);
-    return std::nullopt;
-  }
-  announcePosting(false);
-  return code;
+  });
 }

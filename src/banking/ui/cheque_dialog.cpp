@@ -26,9 +26,8 @@
 #include "foundation/ui/window_helpers.h"
 
 Tfrmcheck::Tfrmcheck(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), mode_(mode), book_(book) {
+    : ChequeFormDialog(ctx, mode, book, parent) {
   setObjectName(QStringLiteral("frmcheck"));
-  setLayoutDirection(Qt::RightToLeft);
   if (mode == kChequePay)
     setWindowTitle(chqtext::payChequeCaption() + book.person);
   else if (mode == kChequeReceive)
@@ -39,7 +38,6 @@ Tfrmcheck::Tfrmcheck(const PostingContext& ctx, int mode, const StatementBook& b
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
-  tarikhvoorood = entryDateEdit(this);
   tarikhch = new DateEdit(this, true);
   Bank = new BankBox(this);
   shoomarehch = new QLineEdit(this);
@@ -91,11 +89,7 @@ Tfrmcheck::Tfrmcheck(const PostingContext& ctx, int mode, const StatementBook& b
   connect(tarikhch, &QLineEdit::textEdited, this, &Tfrmcheck::edited);
   connect(mablaghch, &QLineEdit::textEdited, this, &Tfrmcheck::edited);
   connect(Bank, &QComboBox::currentTextChanged, this, &Tfrmcheck::edited);
-  for (QWidget* w : QList<QWidget*>{tarikhvoorood, tarikhch, Bank, shoomarehch, sharh, shomarehhesab, mablaghch, btnok,
-                                    btncan})
-    w->installEventFilter(this);
-
-  tarikhvoorood->setText(ctx_.today());
+  watch({tarikhch, shoomarehch, sharh, shomarehhesab, mablaghch, btnok, btncan});
   reloadBanks();
   setMinimumWidth(440);
 }
@@ -105,18 +99,14 @@ void Tfrmcheck::reloadBanks() {
 }
 
 void Tfrmcheck::setStored(const ChequeRecord& stored, bool viewOnly) {
-  stored_ = stored;
-  viewOnly_ = viewOnly;
+  showStored(stored, viewOnly);
   setWindowTitle((stored.isPaid() ? chqtext::changePaidChequeCaption() : chqtext::changeReceivedChequeCaption()) +
                  stored.esmcode);
-  setCaption(btnok, chqtext::saveChangesButton());
-  setCaption(btncan, chqtext::backButton());
   Label6->show();
   edtstatus->show();
   QString status = stored.status;
   if (status == words::chequeDeposited() || status == words::chequePassed()) status += chqtext::in() + stored.bankhesab;
   edtstatus->setText(status);
-  tarikhvoorood->setText(stored.tarikhvoorod);
   tarikhch->setDate(stored.tarikh);
   Bank->setCurrentIndex(Bank->findText(stored.bank));
   Bank->setEditText(stored.bank);
@@ -151,10 +141,6 @@ ChequeEntry Tfrmcheck::entry() const {
   e.account = shomarehhesab->text();
   e.amount = mablaghch->value();
   return e;
-}
-
-void Tfrmcheck::edited() {
-  if (!viewOnly_) btnok->setEnabled(true);
 }
 
 void Tfrmcheck::bankLeft() {
@@ -239,38 +225,9 @@ QList<QWidget*> Tfrmcheck::chain() const {
   return all;
 }
 
-void Tfrmcheck::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  QTimer::singleShot(0, tarikhch, [this] { tarikhch->setFocus(); });
-}
-
-bool Tfrmcheck::eventFilter(QObject* watched, QEvent* event) {
-  // Leaving the bank box for its own list is not leaving it.
-  if (watched == Bank && event->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-    bankLeft();
-  if (watched == tarikhvoorood && event->type() == QEvent::FocusIn && chequeModePosts(mode_) && !stored_ &&
-      askWorkingDate_) {
-    askWorkingDate_ = false;
-    QTimer::singleShot(0, this, [this] {
-      if (askChangeWorkingDate(true, [this] { tarikhch->setFocus(); })) {
-        ctx_.workingDate = Session::instance().workingDate();
-        tarikhvoorood->setText(ctx_.today());
-      }
-      askWorkingDate_ = true;
-    });
-  }
-  if (handleEnterKey(watched, event, btnok, btncan,
-                     [this](QWidget* from, bool back) { return nextInChain(chain(), from, back); }))
-    return true;
-  return QDialog::eventFilter(watched, event);
-}
-
-void Tfrmcheck::keyPressEvent(QKeyEvent* event) {
-  // Enter never closes the dialog by itself.
-  if (isEnterKey(event)) return;
-  QDialog::keyPressEvent(event);
-}
+QWidget* Tfrmcheck::firstField() const { return tarikhch; }
+QWidget* Tfrmcheck::dateField() const { return tarikhch; }
+QComboBox* Tfrmcheck::bankBox() const { return Bank; }
 
 bool openChequeForChange(const PostingContext& ctx, const StatementBook& book, const ChequeRecord& cheque,
                          bool archived, QWidget* parent) {

@@ -3,10 +3,9 @@
 // an open one), handed to an invoice or expense settlement, or typed for a
 // caller that reads its fields.
 
-#include <QDialog>
-
 #include "banking/cheque_entry.h"
 #include "banking/settlement_types.h"
+#include "banking/ui/entry_fields.h"
 #include "persons/statement.h"
 
 class AmountEdit;
@@ -16,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class Tfrmcheck : public QDialog {
+class Tfrmcheck : public ChequeFormDialog {
   Q_OBJECT
  public:
   // `mode` (amal) is one of ChequeDialogMode; the person is the book's.
@@ -30,10 +29,6 @@ class Tfrmcheck : public QDialog {
 
   // The fields as a settlement part.
   formcheckh result() const;
-  // -3 after OK in plain entry, -4 after Cancel there.
-  int okCan() const { return okCan_; }
-  // The code a posting or change gave, 0 before.
-  qint64 postedCode() const { return postedCode_; }
   // The number, description or account was typed since the dialog showed.
   bool numberEdited() const { return bolChgShoomareh_; }
 
@@ -43,7 +38,6 @@ class Tfrmcheck : public QDialog {
   // Cancel; in plain entry it is noted for the caller.
   void reject() override;
 
-  QLineEdit* tarikhvoorood = nullptr;
   DateEdit* tarikhch = nullptr;
   BankBox* Bank = nullptr;
   QLineEdit* shoomarehch = nullptr;
@@ -52,32 +46,22 @@ class Tfrmcheck : public QDialog {
   AmountEdit* mablaghch = nullptr;
   QLabel* Label6 = nullptr;
   QLineEdit* edtstatus = nullptr;
-  QPushButton* btnok = nullptr;
-  QPushButton* btncan = nullptr;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void showEvent(QShowEvent* event) override;
+  QWidget* firstField() const override;
+  QComboBox* bankBox() const override;
+  void bankLeft() override;
+  QList<QWidget*> chain() const override;
+  bool offersWorkingDate() const override { return chequeModePosts(mode_); }
+  QWidget* dateField() const override;
 
  private:
   bool ownBanks() const { return chequeModeOwnBanks(mode_); }
-  void edited();
-  void bankLeft();
   void reloadBanks();
   void rememberNumber();
   ChequeEntry entry() const;
-  QList<QWidget*> chain() const;
 
-  PostingContext ctx_;
-  int mode_;
-  StatementBook book_;
-  std::optional<ChequeRecord> stored_;
-  bool viewOnly_ = false;
   bool bolChgShoomareh_ = false;
-  bool askWorkingDate_ = true;
-  int okCan_ = 0;
-  qint64 postedCode_ = 0;
 };
 
 // A stored cheque in its dialog for change (paid or received as it is), only

@@ -1,12 +1,20 @@
 #include "banking/ui/entry_fields.h"
 
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include "banking/cheque_texts.h"
+#include "books/session.h"
 #include "books/startup_settings.h"
+#include "foundation/entry_aids.h"
 #include "foundation/messages.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 
 namespace {
@@ -66,4 +74,64 @@ QWidget* nextInChain(const QList<QWidget*>& chain, QWidget* from, bool back) {
   for (qsizetype j = back ? i - 1 : i + 1; j >= 0 && j < chain.size(); j += back ? -1 : 1)
     if (chain[j]->isEnabled() && !chain[j]->isHidden()) return chain[j];
   return nullptr;
+}
+
+ChequeFormDialog::ChequeFormDialog(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), mode_(mode), book_(book) {
+  setLayoutDirection(Qt::RightToLeft);
+  tarikhvoorood = entryDateEdit(this);
+  tarikhvoorood->setText(ctx_.today());
+}
+
+void ChequeFormDialog::edited() {
+  if (!viewOnly_) btnok->setEnabled(true);
+}
+
+void ChequeFormDialog::showStored(const ChequeRecord& stored, bool viewOnly) {
+  stored_ = stored;
+  viewOnly_ = viewOnly;
+  setCaption(btnok, chqtext::saveChangesButton());
+  setCaption(btncan, chqtext::backButton());
+  tarikhvoorood->setText(stored.tarikhvoorod);
+  btnok->setEnabled(false);
+}
+
+void ChequeFormDialog::watch(const QList<QWidget*>& fields) {
+  for (QWidget* w : fields) w->installEventFilter(this);
+  tarikhvoorood->installEventFilter(this);
+  bankBox()->installEventFilter(this);
+}
+
+void ChequeFormDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QWidget* first = firstField();
+  QTimer::singleShot(0, first, [first] { first->setFocus(); });
+}
+
+bool ChequeFormDialog::eventFilter(QObject* watched, QEvent* event) {
+  // Leaving the bank box for its own list is not leaving it.
+  if (watched == bankBox() && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    bankLeft();
+  if (watched == tarikhvoorood && event->type() == QEvent::FocusIn && offersWorkingDate() && !stored_ &&
+      askWorkingDate_) {
+    askWorkingDate_ = false;
+    QTimer::singleShot(0, this, [this] {
+      if (askChangeWorkingDate(true, [this] { dateField()->setFocus(); })) {
+        ctx_.workingDate = Session::instance().workingDate();
+        tarikhvoorood->setText(ctx_.today());
+      }
+      askWorkingDate_ = true;
+    });
+  }
+  if (handleEnterKey(watched, event, btnok, btncan,
+                     [this](QWidget* from, bool back) { return nextInChain(chain(), from, back); }))
+    return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+void ChequeFormDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter never closes the dialog by itself.
+  if (isEnterKey(event)) return;
+  QDialog::keyPressEvent(event);
 }

@@ -25,16 +25,14 @@
 #include "foundation/ui/window_helpers.h"
 
 Tfrmhavaleh::Tfrmhavaleh(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), mode_(mode), book_(book) {
+    : ChequeFormDialog(ctx, mode, book, parent) {
   setObjectName(QStringLiteral("frmhavaleh"));
-  setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(mode == kTransferReceive ? chqtext::receiveTransferCaption() + book.person
                                           : chqtext::transferDialogCaption());
 
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
-  tarikhvoorood = entryDateEdit(this);
   htarikh = new DateEdit(this, true);
   Hnum = new QLineEdit(this);
   Hnum->setMaxLength(30);
@@ -70,11 +68,7 @@ Tfrmhavaleh::Tfrmhavaleh(const PostingContext& ctx, int mode, const StatementBoo
   for (QLineEdit* e : QList<QLineEdit*>{htarikh, Hnum, Hmablagh, Hsharh})
     connect(e, &QLineEdit::textEdited, this, &Tfrmhavaleh::edited);
   connect(hbank, &QComboBox::currentTextChanged, this, &Tfrmhavaleh::edited);
-  for (QWidget* w : chain()) w->installEventFilter(this);
-  tarikhvoorood->installEventFilter(this);
-  hbank->installEventFilter(this);
-
-  tarikhvoorood->setText(ctx_.today());
+  watch(chain());
   reloadBanks();
   setMinimumWidth(420);
 }
@@ -82,12 +76,8 @@ Tfrmhavaleh::Tfrmhavaleh(const PostingContext& ctx, int mode, const StatementBoo
 void Tfrmhavaleh::reloadBanks() { hbank->setNames(ownBankNames(ctx_.db)); }
 
 void Tfrmhavaleh::setStored(const ChequeRecord& stored, bool viewOnly) {
-  stored_ = stored;
-  viewOnly_ = viewOnly;
+  showStored(stored, viewOnly);
   setWindowTitle(chqtext::changeReceivedTransferCaption());
-  setCaption(btnok, chqtext::saveChangesButton());
-  setCaption(btncan, chqtext::backButton());
-  tarikhvoorood->setText(stored.tarikhvoorod);
   htarikh->setDate(stored.tarikh);
   Hnum->setText(stored.shoomarehch);
   hbank->setCurrentIndex(hbank->findText(stored.bank));
@@ -136,10 +126,6 @@ TransferEntry Tfrmhavaleh::entry() const {
   e.account = Hshhesab->text();
   e.amount = Hmablagh->value();
   return e;
-}
-
-void Tfrmhavaleh::edited() {
-  if (!viewOnly_) btnok->setEnabled(true);
 }
 
 void Tfrmhavaleh::bankLeft() {
@@ -191,39 +177,11 @@ QList<QWidget*> Tfrmhavaleh::chain() const {
   return shown;
 }
 
-void Tfrmhavaleh::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  QWidget* first = picker_ ? static_cast<QWidget*>(hbank) : static_cast<QWidget*>(htarikh);
-  QTimer::singleShot(0, first, [first] { first->setFocus(); });
+QWidget* Tfrmhavaleh::firstField() const {
+  return picker_ ? static_cast<QWidget*>(hbank) : static_cast<QWidget*>(htarikh);
 }
-
-bool Tfrmhavaleh::eventFilter(QObject* watched, QEvent* event) {
-  // Leaving the bank box for its own list is not leaving it.
-  if (watched == hbank && event->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-    bankLeft();
-  if (watched == tarikhvoorood && event->type() == QEvent::FocusIn && mode_ == kTransferReceive && !stored_ &&
-      askWorkingDate_) {
-    askWorkingDate_ = false;
-    QTimer::singleShot(0, this, [this] {
-      if (askChangeWorkingDate(true, [this] { htarikh->setFocus(); })) {
-        ctx_.workingDate = Session::instance().workingDate();
-        tarikhvoorood->setText(ctx_.today());
-      }
-      askWorkingDate_ = true;
-    });
-  }
-  if (handleEnterKey(watched, event, btnok, btncan,
-                     [this](QWidget* from, bool back) { return nextInChain(chain(), from, back); }))
-    return true;
-  return QDialog::eventFilter(watched, event);
-}
-
-void Tfrmhavaleh::keyPressEvent(QKeyEvent* event) {
-  // Enter never closes the dialog by itself.
-  if (isEnterKey(event)) return;
-  QDialog::keyPressEvent(event);
-}
+QWidget* Tfrmhavaleh::dateField() const { return htarikh; }
+QComboBox* Tfrmhavaleh::bankBox() const { return hbank; }
 
 bool openTransferForChange(const PostingContext& ctx, const StatementBook& book, const ChequeRecord& transfer,
                            bool archived, QWidget* parent) {

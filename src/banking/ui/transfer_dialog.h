@@ -4,10 +4,9 @@
 // of a stored one), checked and handed to a settlement, or, in its reduced
 // form, the bank picker of the cheque register.
 
-#include <QDialog>
-
 #include "banking/cheque_entry.h"
 #include "banking/settlement_types.h"
+#include "banking/ui/entry_fields.h"
 #include "persons/statement.h"
 
 class AmountEdit;
@@ -17,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class Tfrmhavaleh : public QDialog {
+class Tfrmhavaleh : public ChequeFormDialog {
   Q_OBJECT
  public:
   // `mode` (amalh): kTransferReceive, kTransferChange, kTransferPick or
@@ -36,47 +35,32 @@ class Tfrmhavaleh : public QDialog {
   // The fields as a settlement part.
   formcheckh result() const;
   QString bankName() const;
-  // -3 after OK in plain entry, -4 after Cancel.
-  int okCan() const { return okCan_; }
-  // The code the posting or change gave, 0 before.
-  qint64 postedCode() const { return postedCode_; }
 
   // OK: the checks, then by mode the posting, the change, or the close.
   void btnokClick();
   // Cancel; in plain entry it is noted for the caller.
   void reject() override;
 
-  QLineEdit* tarikhvoorood = nullptr;
   DateEdit* htarikh = nullptr;
   QLineEdit* Hnum = nullptr;
   BankBox* hbank = nullptr;
   QLineEdit* Hshhesab = nullptr;
   AmountEdit* Hmablagh = nullptr;
   QLineEdit* Hsharh = nullptr;
-  QPushButton* btnok = nullptr;
-  QPushButton* btncan = nullptr;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void showEvent(QShowEvent* event) override;
+  QWidget* firstField() const override;
+  QComboBox* bankBox() const override;
+  void bankLeft() override;
+  QList<QWidget*> chain() const override;
+  bool offersWorkingDate() const override { return mode_ == kTransferReceive; }
+  QWidget* dateField() const override;
 
  private:
-  void edited();
-  void bankLeft();
   void reloadBanks();
   TransferEntry entry() const;
-  QList<QWidget*> chain() const;
 
-  PostingContext ctx_;
-  int mode_;
-  StatementBook book_;
-  std::optional<ChequeRecord> stored_;
-  bool viewOnly_ = false;
   bool picker_ = false;
-  bool askWorkingDate_ = true;
-  int okCan_ = 0;
-  qint64 postedCode_ = 0;
   QList<QLabel*> labels_;
 };
 
