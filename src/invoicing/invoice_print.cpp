@@ -15,6 +15,7 @@
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
 #include "invoicing/invoice_rows.h"
+#include "invoicing/stored_invoice.h"
 #include "printing/print_texts.h"
 
 namespace {
@@ -51,9 +52,6 @@ int kindOf(const QString& word) {
   if (word == words::invoicePurchaseReturn()) return 3;
   return -1;
 }
-
-// The side word of the on-account line by the invoice kind.
-QString sideWord(int kind) { return (kind == 1 || kind == 3) ? ptext::kDebtor() : ptext::kCreditor(); }
 
 QString plainNumberText(double v) { return shortestDecimal(v); }
 
@@ -132,97 +130,30 @@ void fillInvoiceRows(Database& db, InvoicePrintData& data, bool archived) {
 
 InvoicePrintData loadInvoicePrint(Database& db, qint64 fakcode, InvoicePrintOrigin origin,
                                   const QString& currencyWord) {
-  const QString columns = QStringLiteral("kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, mondehfkh, tozihat, gn");
-  bool archived = false;
-  QSqlQuery q = db.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM faktor01 WHERE fakcode = ?"),
-                         {fakcode});
-  if (!q.next()) {
-    q = db.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM bfaktor01 WHERE fakcode = ?"), {fakcode});
-    if (!q.next()) throw AppError(QStringLiteral("No invoice with the key %1.").arg(fakcode));
-    archived = true;
-  }
+  const auto header = readStoredHeader(db, fakcode, true);
+  if (!header) throw AppError(QStringLiteral("No invoice with the key %1.").arg(fakcode));
   InvoicePrintData d;
   d.fakcode = fakcode;
   d.origin = origin;
-  d.kindWord = q.value(0).toString();
+  d.kindWord = header->kindWord;
   d.kind = kindOf(d.kindWord);
   if (d.kind < 0) throw AppError(QStringLiteral("The invoice %1 has no printable kind.").arg(fakcode));
-  d.number = plainNumberText(q.value(1).toDouble());
-  d.personName = q.value(2).toString();
-  d.dateTime = q.value(3).toString();
-  d.total = formatAmount(q.value(4).toDouble());
-  const double naghd = q.value(5).toDouble();
-  const double onAccount = q.value(6).toDouble();
-  d.description = q.value(7).toString();
-  const double nonCash = q.value(8).toDouble();
-  d.balanceAmount = std::abs(onAccount);
+  d.number = plainNumberText(static_cast<double>(header->number));
+  d.personName = header->person;
+  d.dateTime = header->dateTime;
+  d.total = formatAmount(header->total);
+  d.description = header->description;
+  d.balanceAmount = std::abs(header->mondeh);
 
   QSqlQuery person = db.query(QStringLiteral("SELECT code FROM mashkhas WHERE esm = ?"), {d.personName});
   d.personCode = person.next() ? person.value(0).toString() : QStringLiteral("-1");
 
-  fillInvoiceRows(db, d, archived);
+  fillInvoiceRows(db, d, header->archived);
 
-  // Settlement lines in the order the settlement window lists them.
-  if (onAccount != 0) d.settlement << SettlementLine{QLatin1Char('k'), formatAmount(onAccount), sideWord(d.kind)};
-  if (naghd != 0) d.settlement << SettlementLine{QLatin1Char('n'), formatAmount(naghd), ptext::kCash()};
-  if (nonCash != 0) d.settlement << SettlementLine{QLatin1Char('g'), formatAmount(nonCash), ptext::kNonCash()};
-  QSqlQuery discount =
-      db.query(QStringLiteral("SELECT mablagh FROM hazineh WHERE fakcode = ? AND kind = ?"), {fakcode, words::expenseDiscount()});
-  if (discount.next()) {
-    d.finalDiscount = discount.value(0).toDouble();
-    d.settlement << SettlementLine{QLatin1Char('t'), formatAmount(d.finalDiscount), ptext::kDiscountWord()};
-  }
-  QSqlQuery cheques = db.query(QStringLiteral("SELECT tarikh, bank, shoomarehch, sharh, mablaghch, status FROM ") +
-                                   QString::fromLatin1(archived ? "bcheckk" : "checkk") +
-                                   QStringLiteral(" WHERE fakcode = ? ORDER BY tarikh ASC"),
-                               {fakcode});
-  while (cheques.next()) {
-    const QString date = cheques.value(0).toString();
-    const QString bank = cheques.value(1).toString();
-    const QString number = cheques.value(2).toString();
-    const QString amount = formatAmount(cheques.value(4).toDouble());
-    if (cheques.value(5).toString() != words::chequeTransfer()) {
-      d.settlement << SettlementLine{QLatin1Char('c'), amount,
-                                     ptext::kChequeLead() + bank + date + QLatin1Char('-') + number};
-    } else {
-      const QString text = bank.isEmpty() ? ptext::kTransferLeadNoBank() + number + QLatin1Char('-') + date +
-                                                QLatin1Char('-') + cheques.value(3).toString()
-                                          : ptext::kTransferLead() + bank + QLatin1Char('-') + number +
-                                                QLatin1Char('-') + date;
-      d.settlement << SettlementLine{QLatin1Char('v'), amount, text};
-    }
-  }
-  // Received cheques this invoice spent: they keep the key of the document
-  // that received them and carry this invoice's key as `faknum`.
-  QSqlQuery spent = db.query(QStringLiteral("SELECT tarikh, bank, shoomarehch, mablaghch FROM ") +
-                                 QString::fromLatin1(archived ? "bcheckk" : "checkk") +
-                                 QStringLiteral(" WHERE faknum = ? ORDER BY tarikh ASC"),
-                             {fakcode});
-  while (spent.next())
-    d.settlement << SettlementLine{QLatin1Char('j'), formatAmount(spent.value(3).toDouble()),
-                                   ptext::kSpentChequeLead() + spent.value(1).toString() + spent.value(0).toString() +
-                                       QLatin1Char('-') + spent.value(2).toString()};
   const QString money = currencyWord.isEmpty() ? ptext::kCurrencyDefault() : currencyWord;
-  QSqlQuery vouchers = db.query(
-      QStringLiteral("SELECT mablagh, darsad, mablaghNet FROM bon WHERE fakcode = ? ORDER BY tarikhvoorod ASC"),
-      {fakcode});
-  while (vouchers.next()) {
-    const double percent = vouchers.value(1).toDouble();
-    const QString sign = percent < 0 ? ptext::kVoucherMinus() : ptext::kVoucherPlus();
-    d.settlement << SettlementLine{QLatin1Char('b'), formatAmount(vouchers.value(2).toDouble()),
-                                   ptext::kVoucherLead() + formatAmount(vouchers.value(0).toDouble()) + money +
-                                       ptext::kVoucherWord() + sign + plainNumberText(std::abs(percent)) +
-                                       ptext::kPercentWord()};
-  }
-  QSqlQuery others = db.query(QStringLiteral("SELECT esmcode, mondehf FROM ") +
-                                  QString::fromLatin1(archived ? "bashkhas" : "ashkhas") +
-                                  QStringLiteral(" WHERE fchcode = ? AND kind = ? AND esmcode <> ?"),
-                              {fakcode, words::entryInvoice(), d.personName});
-  while (others.next()) {
-    const QString name = others.value(0).toString();
-    d.settlement << SettlementLine{QLatin1Char('s'), formatAmount(std::abs(others.value(1).toDouble())),
-                                   ptext::kOnAccountLead() + name};
-  }
+  d.settlement = readStoredSettlement(db, *header, money).values.lines;
+  for (const SettlementLine& l : d.settlement)
+    if (l.letter == QLatin1Char('t')) d.finalDiscount += toFloat(l.amount);
   QSqlQuery installments =
       db.query(QStringLiteral("SELECT tarikh, mablagh FROM tghest WHERE fakid = ? ORDER BY tarikh ASC"), {fakcode});
   while (installments.next())

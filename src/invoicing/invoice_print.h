@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "invoicing/settlement.h"
 #include "printing/print_settings.h"
 #include "printing/report_model.h"
 
@@ -23,15 +24,6 @@ struct HeaderFooterTexts {
   QString footer;
 };
 HeaderFooterTexts loadHeaderFooterTexts(const QString& folder);
-
-// One settlement line: its letter (n cash, g non-cash, t discount, k on the
-// person's account, c cheque, v transfer, s another person's account ...),
-// the amount text and the description.
-struct SettlementLine {
-  QChar letter;
-  QString amount;
-  QString description;
-};
 
 struct InstallmentLine {
   QString tarikh;

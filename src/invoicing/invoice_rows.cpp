@@ -62,6 +62,13 @@ void InvoiceRows::replace(int row, InvoiceLine line) {
   emit dataChanged(index(row, 0), index(row, kPrintedColumns - 1));
 }
 
+void InvoiceRows::setWage(int row, double amount, double percent) {
+  InvoiceLine& l = lines_[static_cast<size_t>(row)];
+  l.wageAmount = amount;
+  l.wagePercent = percent;
+  emit dataChanged(index(row, 0), index(row, kPrintedColumns - 1));
+}
+
 int InvoiceRows::mergeTarget(qint64 code, const QString& unit, double price) const {
   const QString shown = formatAmount(price);
   for (int i = 0; i < count(); ++i) {
@@ -196,8 +203,7 @@ QVariant InvoiceRows::headerData(int section, Qt::Orientation orientation, int r
   return printedCaptions().value(section);
 }
 
-QList<QStringList> invoiceListRows(Database& db, const QString& table, qint64 fakcode, int invoiceKind,
-                                   bool* archived) {
+std::vector<InvoiceLine> storedInvoiceLines(Database& db, const QString& table, qint64 fakcode, int invoiceKind) {
   QSqlQuery q = db.query(QStringLiteral("SELECT tedad,ghymat,ghymat_2,joz,vahed,anbarnum,kala,kalacode,gooroh,"
                                         "rowDiscount,rowDesc,rowWage,rowWagePercent,VATPercentL,VATIncludedL,VATVal "
                                         "FROM ") +
@@ -207,25 +213,46 @@ QList<QStringList> invoiceListRows(Database& db, const QString& table, qint64 fa
   // ghymat_2; sales and purchase returns show ghymat_2 and keep ghymat.
   const int shownCol = (invoiceKind == 0 || invoiceKind == 2) ? 1 : 2;
   const int keptCol = invoiceKind == 0 ? 1 : (invoiceKind == 2 ? 2 : 1);
-  QList<QStringList> rows;
+  std::vector<InvoiceLine> lines;
   while (q.next()) {
-    const double tedad = q.value(0).toDouble();
+    InvoiceLine l;
+    l.quantity = q.value(0).toDouble();
     const double shown = q.value(shownCol).toDouble();
     const double kept = q.value(keptCol).toDouble();
-    const double discount = q.value(9).toDouble();
-    const double vatPercent = q.value(13).toDouble();
-    const int vatIncluded = q.value(14).toInt();
+    l.discount = q.value(9).toDouble();
+    l.vatPercent = q.value(13).toDouble();
+    l.vatIncluded = q.value(14).toInt() != 0;
     const double vatVal = q.value(15).toDouble();
-    auto withVat = [&](double price) { return roundHalfEven(vatPercent * price / 100 + price); };
+    // A VAT-inclusive row is stored net; it is shown gross again.
+    auto withVat = [&](double price) { return roundHalfEven(l.vatPercent * price / 100 + price); };
+    l.amount = l.quantity * shown - l.discount + vatVal;
+    l.price = l.vatIncluded ? withVat(shown) : shown;
+    l.ratio = q.value(3).toDouble();
+    l.unit = q.value(4).toString();
+    l.warehouse = q.value(5).toString();
+    l.name = q.value(6).toString();
+    l.code = q.value(7).toLongLong();
+    l.number = static_cast<int>(lines.size()) + 1;
+    l.costPrice = l.vatIncluded ? withVat(kept) : kept;
+    l.group = q.value(8).toString();
+    l.description = q.value(10).toString();
+    l.wageAmount = q.value(11).toDouble();
+    l.wagePercent = q.value(12).toDouble();
+    l.vat = l.vatIncluded ? 0 : vatVal;
+    lines.push_back(std::move(l));
+  }
+  return lines;
+}
+
+QList<QStringList> invoiceListRows(Database& db, const QString& table, qint64 fakcode, int invoiceKind,
+                                   bool* archived) {
+  QList<QStringList> rows;
+  for (const InvoiceLine& l : storedInvoiceLines(db, table, fakcode, invoiceKind)) {
     QStringList cols;
-    cols << formatAmount(tedad * shown - discount + vatVal)
-         << (vatIncluded != 0 ? formatAmount(withVat(shown)) : formatAmount(shown)) << plain(tedad)
-         << plain(q.value(3).toDouble()) << q.value(4).toString() << q.value(5).toString()
-         << q.value(6).toString() << q.value(7).toString() << QString::number(rows.size() + 1)
-         << (vatIncluded != 0 ? plain(withVat(kept)) : plain(kept)) << q.value(8).toString()
-         << formatAmount(discount) << q.value(10).toString() << plain(q.value(11).toDouble())
-         << plain(q.value(12).toDouble()) << plain(vatPercent) << QString::number(vatIncluded)
-         << (vatIncluded != 0 ? QStringLiteral("0") : plain(vatVal));
+    cols << formatAmount(l.amount) << formatAmount(l.price) << plain(l.quantity) << plain(l.ratio) << l.unit
+         << l.warehouse << l.name << QString::number(l.code) << QString::number(l.number) << plain(l.costPrice)
+         << l.group << formatAmount(l.discount) << l.description << plain(l.wageAmount) << plain(l.wagePercent)
+         << plain(l.vatPercent) << QString::number(l.vatIncluded ? 1 : 0) << plain(l.vat);
     rows << cols;
   }
   if (archived) *archived = !rows.isEmpty() && table.compare(QLatin1String("bfaktorl"), Qt::CaseInsensitive) == 0;

@@ -121,6 +121,8 @@ class InvoiceRows : public QAbstractTableModel {
   int append(InvoiceLine line);
   // Replaces a row's values; its number stays.
   void replace(int row, InvoiceLine line);
+  // The marketer's wage of a row and its percent.
+  void setWage(int row, double amount, double percent);
   // The row an article merges into: same code, unit and shown price; -1 for none.
   int mergeTarget(qint64 code, const QString& unit, double price) const;
   // Removes a row; the following rows are numbered one lower.
@@ -151,6 +153,10 @@ class InvoiceRows : public QAbstractTableModel {
   RowDisplayOptions options_;
   QHash<qint64, double> stored_;
 };
+
+// The rows of a stored invoice (`faktorl` or `bfaktorl`) in row order, as the
+// window holds them: a VAT-inclusive row's prices gross again.
+std::vector<InvoiceLine> storedInvoiceLines(Database& db, const QString& table, qint64 fakcode, int invoiceKind);
 
 // The 18 column texts of every row of a stored invoice, in row order, as the
 // invoice window's row list shows them; `invoiceKind` is 0 purchase, 1 sale,

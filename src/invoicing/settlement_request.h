@@ -8,8 +8,10 @@
 #include <functional>
 #include <vector>
 
+#include "invoicing/installments.h"
 #include "invoicing/invoice_kind.h"
 #include "invoicing/invoice_rows.h"
+#include "invoicing/marketer.h"
 
 // The button that asked: the advanced settlement (F12) shows the settlement
 // window; the quick ones settle at once in cash (F5), on account (F8) or by
@@ -31,6 +33,7 @@ struct SaveChoices {
   QString invIden;
   int billType = 0;
   bool fromConvertor = false;
+  bool decimalsAllowed = true;  // "pref" 0: the averaged stock price keeps three decimals
 };
 
 struct SettlementRequest {
@@ -47,6 +50,8 @@ struct SettlementRequest {
   double total = 0;
   std::vector<InvoiceLine> rows;
   QString firstInstallmentDate;
+  QList<InstallmentRow> installments;
+  MarketerChoice marketer;
   SaveChoices choices;
 };
 

@@ -1,0 +1,29 @@
+#pragma once
+// Deleting a stored invoice with the reversal of every posting its save made:
+// the header and rows, the stock of each row, the day-book rows, the cash
+// box, cheques and transfers with the bank balances, spent cheques put back,
+// vouchers, the persons' accounts, the discount and row-discount expenses,
+// the marketer's commission and the installments.
+
+#include <QString>
+
+#include "books/postings.h"
+
+// Removes the invoice inside the caller's transaction; the list's delete and
+// the save of a changed invoice call it. Refusals (archived header, rows,
+// expenses, cheques or ledger rows; a compaction summary; a cheque that has
+// moved on) show their message and give false before anything is written.
+// The right to change and delete, the tax-state guard (`deleting`: its delete
+// form, else the change form) and the fiscal-year guard raise AppError; so do
+// the one-row checks of the writers and database errors, for the caller to
+// roll back. `amal` ("حذف" or "تغییر") and `dateTime` go into every day-book
+// row and balance date.
+bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QString& amal, const QString& dateTime,
+                         bool deleting);
+
+enum class DeleteOutcome { Deleted, Refused, Failed };
+// The invoice list's delete of one invoice: the right first, then one
+// transaction of its own at the poster's date-time; a failure rolls back and
+// shows the system's message with the error text. Announces the change after
+// the commit.
+DeleteOutcome deleteInvoice(const PostingContext& ctx, qint64 fakcode);
