@@ -227,6 +227,10 @@ DeleteOutcome deleteInvoice(const PostingContext& ctx, qint64 fakcode) {
     const QString now = TNY_Lib::today() + QLatin1Char('-') + TNY_Lib::nowTime();
     if (!removeStoredInvoice(ctx, fakcode, words::opDelete(), now, true)) return DeleteOutcome::Refused;
     tx.commit();
+  } catch (const AppError& e) {
+    // A guard's refusal (the tax state, the fiscal year, another user's change).
+    fail(settletext::errorCaption(), settletext::notSaved() + e.text());
+    return DeleteOutcome::Refused;
   } catch (const std::exception& e) {
     fail(settletext::errorCaption(), settletext::notSaved() + userErrorText(e));
     return DeleteOutcome::Failed;

@@ -23,7 +23,8 @@ bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QStrin
 
 enum class DeleteOutcome { Deleted, Refused, Failed };
 // The invoice list's delete of one invoice: the right first, then one
-// transaction of its own at the poster's date-time; a failure rolls back and
-// shows the system's message with the error text. Announces the change after
-// the commit.
+// transaction of its own at the poster's date-time; a refusal or failure
+// rolls back and shows the system's message with the error text (a guard's
+// refusal counts as refused, a database error as failed). Announces the
+// change after the commit.
 DeleteOutcome deleteInvoice(const PostingContext& ctx, qint64 fakcode);

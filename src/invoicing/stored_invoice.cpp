@@ -86,6 +86,7 @@ StoredSettlement readStoredSettlement(Database& db, const StoredHeader& h, const
                                 {h.fakcode, words::expenseDiscount()});
   if (discount.next())
     v.lines << SettlementLine{QLatin1Char('t'), formatAmount(discount.value(0).toDouble()), settletext::discount()};
+  discount.finish();
   const QString cheques = QLatin1String(b ? "bcheckk" : "checkk");
   QSqlQuery q = db.query(QStringLiteral("SELECT ") + kChequeColumns + QStringLiteral(" FROM ") + cheques +
                              QStringLiteral(" WHERE fakcode = ? ORDER BY tarikh ASC, code ASC"),
@@ -105,6 +106,8 @@ StoredSettlement readStoredSettlement(Database& db, const StoredHeader& h, const
     }
   }
   // Received cheques this invoice spent carry its key in `faknum`.
+  q.finish();
+  q = QSqlQuery();
   q = db.query(QStringLiteral("SELECT ") + kChequeColumns + QStringLiteral(" FROM ") + cheques +
                    QStringLiteral(" WHERE faknum = ? ORDER BY tarikh ASC, code ASC"),
                {h.fakcode});
@@ -115,6 +118,8 @@ StoredSettlement readStoredSettlement(Database& db, const StoredHeader& h, const
     v.lines << SettlementLine{QLatin1Char('j'), c.mablagh, storedSpentChequeLineText(c),
                               static_cast<int>(v.parts.spentCheques.size())};
   }
+  q.finish();
+  q = QSqlQuery();
   q = db.query(
       QStringLiteral("SELECT mablagh, darsad, mablaghNet FROM bon WHERE fakcode = ? ORDER BY tarikhvoorod ASC, code ASC"),
       {h.fakcode});
@@ -125,6 +130,8 @@ StoredSettlement readStoredSettlement(Database& db, const StoredHeader& h, const
     v.lines << SettlementLine{QLatin1Char('b'), formatAmount(q.value(2).toDouble()),
                               storedVoucherLineText(voucher, currencyWord), static_cast<int>(v.parts.vouchers.size())};
   }
+  q.finish();
+  q = QSqlQuery();
   q = db.query(QStringLiteral("SELECT esmcode, mondehf FROM ") + QLatin1String(b ? "bashkhas" : "ashkhas") +
                    QStringLiteral(" WHERE fchcode = ? AND kind = ?"),
                {h.fakcode, QStringLiteral("k")});
@@ -192,6 +199,7 @@ std::optional<StoredInvoice> loadStoredInvoice(Database& db, qint64 fakcode, con
     inv.personCode = person.value(0).toString();
     inv.personBalance = person.value(1).toDouble();
   }
+  person.finish();
   const int kindIndex = static_cast<int>(inv.kind);
   inv.rows = storedInvoiceLines(db, QStringLiteral("faktorl"), fakcode, kindIndex);
   if (archive.rows) {
@@ -207,6 +215,7 @@ std::optional<StoredInvoice> loadStoredInvoice(Database& db, qint64 fakcode, con
     inv.marketer.id = m.value(0).toLongLong();
     inv.marketer.wageAmount = std::round(std::abs(m.value(1).toDouble()));
     inv.marketer.calcKind = m.value(2).toInt();
+    m.finish();
     inv.marketer.name = marketerName(db, inv.marketer.id);
   }
   inv.installments = readInstallments(db, fakcode);
