@@ -75,6 +75,7 @@ qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const Invoic
     insertInvoiceHeader(db, QStringLiteral("faktor01"), h);
     for (const InvoiceLine& l : rows.lines())
       insertInvoiceRow(db, QStringLiteral("faktorl"), storedRow(l, key, number, kind, dateTime, invoice.person), true);
+    saveTemporaryMarketer(db, key, invoice.marketer, !moneyIsPaid(invoice.kind), rows);
     tx.commit();
   } catch (const std::exception& e) {
     fail(kindInfo(invoice.kind).word, itext::temporarySaveFailed() + QStringLiteral("\r\n") + userErrorText(e));

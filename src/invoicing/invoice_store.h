@@ -8,6 +8,7 @@
 #include "books/invoice_writers.h"
 #include "invoicing/invoice_kind.h"
 #include "invoicing/invoice_rows.h"
+#include "invoicing/marketer.h"
 
 class Database;
 
@@ -27,12 +28,14 @@ struct TemporaryInvoice {
   QString person;  // the person box as typed
   QString description;
   bool fromConvertor = false;  // the invoice came from the mobile-order converter
+  MarketerChoice marketer;  // its row is kept with the invoice, nothing posted
 };
 
 // Stores the invoice as kind "موقت" under a new key (its own tax identity,
-// tax state 1, bill type -1) with its rows, in one transaction, and tells the
-// user. No stock, journal, ledger or cash row is written. A failure writes
-// nothing and shows the system's message. Gives the new key, 0 after a failure.
+// tax state 1, bill type -1) with its rows and its marketer's row, in one
+// transaction, and tells the user. No stock, journal, ledger or cash row is
+// written. A failure writes nothing and shows the system's message. Gives the
+// new key, 0 after a failure.
 qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const InvoiceRows& rows);
 
 // Leaving the number box after typing: an empty number is refused (after the

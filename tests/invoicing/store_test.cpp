@@ -45,7 +45,7 @@ TEST_P(InvoiceStoreTest, TemporarySaveWritesHeaderAndRowsOnly) {
   const int journal = rowsOf("sandoogh");
   ScriptedMessages msgs;
   const qint64 key =
-      temporarySave(db(), TemporaryInvoice{InvoiceKind::Sale, QStringLiteral("15"), QStringLiteral("ali"), QStringLiteral("یادداشت"), true},
+      temporarySave(db(), TemporaryInvoice{InvoiceKind::Sale, QStringLiteral("15"), QStringLiteral("ali"), QStringLiteral("یادداشت"), true, {}},
                     rows);
   ASSERT_GT(key, 0);
   EXPECT_EQ(msgs.last(), itext::temporarySaved());
@@ -95,7 +95,7 @@ TEST_P(InvoiceStoreTest, FailedTemporarySaveWritesNothing) {
   db().execRaw("ALTER TABLE faktorl RENAME TO faktorl_gone");
   const int headers = rowsOf("faktor01");
   ScriptedMessages msgs;
-  EXPECT_EQ(temporarySave(db(), TemporaryInvoice{InvoiceKind::Sale, QStringLiteral("15"), QStringLiteral("ali"), QString(), false}, rows), 0);
+  EXPECT_EQ(temporarySave(db(), TemporaryInvoice{InvoiceKind::Sale, QStringLiteral("15"), QStringLiteral("ali"), QString(), false, {}}, rows), 0);
   EXPECT_TRUE(msgs.last().startsWith(itext::temporarySaveFailed()));
   EXPECT_FALSE(msgs.wasShown(itext::temporarySaved()));
   EXPECT_EQ(rowsOf("faktor01"), headers);

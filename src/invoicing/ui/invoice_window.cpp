@@ -856,7 +856,7 @@ void TForm2::btnDiscountClick() {
 
 void TForm2::temporarySaveClick() {
   temporarySave(db_, TemporaryInvoice{fakkind, Faknum->text(), esm->currentText().trimmed(), tozihat->text().trimmed(),
-                                      bolFromConvertor},
+                                      bolFromConvertor, {}},
                 rows_);
 }
 
