@@ -110,8 +110,12 @@ void setMainDatabase(Database* db) { g_main = db; }
 
 PostingContext currentPostingContext() {
   if (!g_main) throw AppError(QStringLiteral("the main database is not open"));
+  return currentPostingContext(*g_main);
+}
+
+PostingContext currentPostingContext(Database& db) {
   const Session& s = Session::instance();
-  PostingContext ctx{*g_main, s.currentUser(), s.workingDate()};
+  PostingContext ctx{db, s.currentUser(), s.workingDate()};
   ctx.buyRowDiscountAsIncome = getBuyRowDiscountAsIncome();
   return ctx;
 }

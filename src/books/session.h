@@ -82,3 +82,5 @@ void setMainDatabase(Database* db);
 // settings that change postings. Raises AppError when no main connection is
 // open.
 PostingContext currentPostingContext();
+// The same on a connection a window was given.
+PostingContext currentPostingContext(Database& db);

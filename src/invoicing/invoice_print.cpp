@@ -110,22 +110,25 @@ const QList<int>& invoiceNumericColumns() {
   return columns;
 }
 
-void fillInvoiceRows(Database& db, InvoicePrintData& data, bool archived) {
-  const QList<QStringList> rows =
-      invoiceListRows(db, archived ? QStringLiteral("bfaktorl") : QStringLiteral("faktorl"), data.fakcode, data.kind);
+void fillInvoiceRows(InvoicePrintData& data, const QList<QStringList>& records) {
   data.captions = ptext::kInvoiceColumnCaptions();
   data.widths.clear();
   for (double w : kDefaultWidths) data.widths << w;
   data.rows.clear();
   data.totalQuantity = 0;
   data.rowDiscountTotal = 0;
-  for (const QStringList& sub : rows) {
+  for (const QStringList& sub : records) {
     QStringList printed;
     for (int src : kRowSource) printed << (src < 0 ? QString() : sub.value(src));
     data.rows << printed;
     if (!isNonStockGroup(sub.value(10))) data.totalQuantity += toFloat(sub.value(2));
     data.rowDiscountTotal += toFloat(sub.value(11));
   }
+}
+
+void fillInvoiceRows(Database& db, InvoicePrintData& data, bool archived) {
+  fillInvoiceRows(data,
+                  invoiceListRows(db, archived ? QStringLiteral("bfaktorl") : QStringLiteral("faktorl"), data.fakcode, data.kind));
 }
 
 InvoicePrintData loadInvoicePrint(Database& db, qint64 fakcode, InvoicePrintOrigin origin,

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "foundation/window_registry.h"
 #include "invoicing/settlement.h"
 #include "printing/print_settings.h"
 #include "printing/report_model.h"
@@ -105,6 +106,12 @@ const QList<int>& invoiceNumericColumns();
 
 // The printed row list of a stored invoice, with the default column widths.
 void fillInvoiceRows(Database& db, InvoicePrintData& data, bool archived = false);
+// The same from the rows' record texts (an invoice not saved yet).
+void fillInvoiceRows(InvoicePrintData& data, const QList<QStringList>& records);
+
+// The header and footer texts the start-up read; the main window provides
+// them, without it invoices print none.
+inline const WindowKey<HeaderFooterTexts()> kInvoiceHeaderFooter{"shell.invoiceHeaderFooter"};
 
 // A stored invoice read for printing: header, rows, person, settlement lines
 // (cash, non-cash, discount, on account, cheques, transfers, spent cheques,

@@ -244,17 +244,19 @@ std::vector<InvoiceLine> storedInvoiceLines(Database& db, const QString& table, 
   return lines;
 }
 
+QStringList storedRecordTexts(const InvoiceLine& l) {
+  QStringList cols;
+  cols << formatAmount(l.amount) << formatAmount(l.price) << plain(l.quantity) << plain(l.ratio) << l.unit
+       << l.warehouse << l.name << QString::number(l.code) << QString::number(l.number) << plain(l.costPrice)
+       << l.group << formatAmount(l.discount) << l.description << plain(l.wageAmount) << plain(l.wagePercent)
+       << plain(l.vatPercent) << QString::number(l.vatIncluded ? 1 : 0) << plain(l.vat);
+  return cols;
+}
+
 QList<QStringList> invoiceListRows(Database& db, const QString& table, qint64 fakcode, int invoiceKind,
                                    bool* archived) {
   QList<QStringList> rows;
-  for (const InvoiceLine& l : storedInvoiceLines(db, table, fakcode, invoiceKind)) {
-    QStringList cols;
-    cols << formatAmount(l.amount) << formatAmount(l.price) << plain(l.quantity) << plain(l.ratio) << l.unit
-         << l.warehouse << l.name << QString::number(l.code) << QString::number(l.number) << plain(l.costPrice)
-         << l.group << formatAmount(l.discount) << l.description << plain(l.wageAmount) << plain(l.wagePercent)
-         << plain(l.vatPercent) << QString::number(l.vatIncluded ? 1 : 0) << plain(l.vat);
-    rows << cols;
-  }
+  for (const InvoiceLine& l : storedInvoiceLines(db, table, fakcode, invoiceKind)) rows << storedRecordTexts(l);
   if (archived) *archived = !rows.isEmpty() && table.compare(QLatin1String("bfaktorl"), Qt::CaseInsensitive) == 0;
   return rows;
 }

@@ -158,6 +158,9 @@ class InvoiceRows : public QAbstractTableModel {
 // window holds them: a VAT-inclusive row's prices gross again.
 std::vector<InvoiceLine> storedInvoiceLines(Database& db, const QString& table, qint64 fakcode, int invoiceKind);
 
+// The 18 texts of a row as a stored invoice's row list shows them.
+QStringList storedRecordTexts(const InvoiceLine& line);
+
 // The 18 column texts of every row of a stored invoice, in row order, as the
 // invoice window's row list shows them; `invoiceKind` is 0 purchase, 1 sale,
 // 2 sales return, 3 purchase return. `archived` is set when the rows came from

@@ -13,9 +13,15 @@
 #include <QString>
 
 #include "books/postings.h"
+#include "foundation/window_registry.h"
 
 class Database;
 class InvoiceRows;
+
+// The commission percents window, opened on a calculation kind's index; the
+// marketer dialog's configuration button stays disabled while nobody
+// provides it.
+inline const WindowKey<void(int calcIndex)> kMarketerPercentsWindow{"invoicing.marketerPercents"};
 
 struct MarketerChoice {
   qint64 id = -1;  // the marketer's person code; -1 none

@@ -138,6 +138,8 @@ SettlementRequest settlementRequest(SettlementRoad road, const InvoiceDraft& dra
   r.total = rows.total();
   r.rows = rows.lines();
   r.firstInstallmentDate = firstInstallmentDate(draft.date);
+  r.installments = draft.installments;
+  r.marketer = draft.marketer;
   r.choices = draft.choices;
   return r;
 }

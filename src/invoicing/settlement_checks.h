@@ -32,6 +32,8 @@ struct InvoiceDraft {
   // and automatic rows turned off for this window (also after their failure).
   bool distributeBeforeSettlement = false;
   bool autoRowsDisabled = false;
+  QList<InstallmentRow> installments;
+  MarketerChoice marketer;
   SaveChoices choices;
 };
 

@@ -85,6 +85,8 @@ inline QString closeItem() { return QStringLiteral("بستن"); }
 inline QString totalLabel() { return QStringLiteral("مبلغ فاکتور"); }
 inline QString remainderLabel() { return QStringLiteral("باقیمانده"); }
 inline QString kindLabel() { return QStringLiteral("نحوه تسویه"); }
+inline QString chequeAverageLead() { return QStringLiteral("راس چک ها:\r\n"); }
+inline QString tooFewCheques() { return QStringLiteral("حداقل بایستی دو  عدد چک در لیست باشد"); }
 inline QString preInvoiceTitle() { return QStringLiteral("پیش فاكتور "); }
 
 // ---- the quick roads

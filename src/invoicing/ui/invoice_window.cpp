@@ -47,6 +47,8 @@
 #include "invoicing/invoice_texts.h"
 #include "invoicing/person_entry.h"
 #include "invoicing/row_entry.h"
+#include "invoicing/settlement_texts.h"
+#include "invoicing/ui/marketer_dialog.h"
 #include "persons/person_picker.h"
 #include "persons/ui/person_picker_dialog.h"
 
@@ -173,6 +175,10 @@ void TForm2::buildHeader(QVBoxLayout* page) {
   grid->addWidget(CheckBox1, 0, 5);
   grid->addWidget(buddyLabel(itext::dateLabel(), Tarikhfkh, this), 0, 6);
   grid->addWidget(Tarikhfkh, 0, 7);
+  btnMarketer = captioned(new QPushButton(this), settletext::marketerCaption());
+  btnMarketer->setToolTip(settletext::marketerButtonHint());
+  btnMarketer->setFocusPolicy(Qt::NoFocus);
+  grid->addWidget(btnMarketer, 0, 8);
   grid->addWidget(buddyLabel(itext::descriptionLabel(), tozihat, this), 1, 0);
   grid->addWidget(tozihat, 1, 1, 1, 7);
   grid->setColumnStretch(1, 1);
@@ -193,6 +199,7 @@ void TForm2::buildHeader(QVBoxLayout* page) {
     Faknum->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
     if (on) Faknum->setFocus();
   });
+  connect(btnMarketer, &QPushButton::clicked, this, &TForm2::btnMarketerClick);
   connect(btnmondeh, &QPushButton::clicked, this, [this] {
     // The person's statement opens here once the statements exist.
     if (!isDefinedPersonCode(personCode())) warn(windowTitle(), itext::noPersonChosen());
@@ -284,6 +291,18 @@ void TForm2::buildEntry(QVBoxLayout* page) {
                        kPrnRatio,  kPrnPrice, kPrnDiscount, kPrnVat, kPrnAmount};
   for (int i = 0; i < int(std::size(order)); ++i) header->moveSection(header->visualIndex(order[i]), i);
   page->addWidget(lvprn, 1);
+  // A stored invoice shows how it was settled.
+  ListView1 = new QTableView(this);
+  ListView1->setModel(&storedLines_);
+  ListView1->setColumnHidden(0, true);
+  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView1->verticalHeader()->hide();
+  ListView1->horizontalHeader()->setStretchLastSection(true);
+  ListView1->setColumnWidth(1, 140);
+  ListView1->setMaximumHeight(130);
+  ListView1->hide();
+  page->addWidget(ListView1);
 
   auto* footer = new QHBoxLayout;
   ghymatkoly = new QLabel(QStringLiteral("0"), this);
@@ -311,6 +330,13 @@ void TForm2::buildRightPanel(QHBoxLayout* body) {
   auto* panel = new QVBoxLayout(pnlRight);
   panel->setContentsMargins(0, 0, 0, 0);
   panel->setSpacing(3);
+  edtMarketer = new QLabel(pnlRight);
+  edtMarketer->setWordWrap(true);
+  edtMarketer->setFrameShape(QFrame::StyledPanel);
+  edtMarketer->setCursor(Qt::PointingHandCursor);
+  edtMarketer->installEventFilter(this);
+  edtMarketer->hide();
+  panel->addWidget(edtMarketer);
   chkDiscount = captioned(new QCheckBox(pnlRight), itext::discountCheck());
   chkDiscount->setChecked(getQuickDiscount());
   connect(chkDiscount, &QCheckBox::toggled, this, [](bool on) { setQuickDiscount(on); });
@@ -498,6 +524,7 @@ void TForm2::buildMenus() {
   key(Qt::Key_F8, ifUsable(btntasetebar, [this] { settle(SettlementRoad::Credit); }));
   key(Qt::Key_F10, ifUsable(btnCard, [this] { settle(SettlementRoad::Card); }));
   key(Qt::Key_F12, ifUsable(btnsabt, [this] { settle(SettlementRoad::Advanced); }));
+  key(Qt::Key_F7, ifUsable(btnMarketer, [this] { btnMarketerClick(); }));
   key(QKeySequence(Qt::CTRL | Qt::Key_D), [this] { percentOfInvoice(); });
   key(QKeySequence(Qt::CTRL | Qt::Key_Slash), [this] { lvprn->setFocus(); });
   key(Qt::Key_Escape, [this] { closeWindow(); });
@@ -514,6 +541,7 @@ void TForm2::applyKind() {
     setAutoFillBackground(true);
   }
   Cmbghymat->setEnabled(fakkind == InvoiceKind::Sale || fakkind == InvoiceKind::SalesReturn);
+  btnMarketer->setVisible(fakkind == InvoiceKind::Sale || fakkind == InvoiceKind::SalesReturn);
 }
 
 // ---------------------------------------------------------------- lists
@@ -730,7 +758,8 @@ bool TForm2::numberLeft() {
 }
 
 void TForm2::showNextNumber() {
-  if (CheckBox1->isChecked()) return;
+  // A stored invoice keeps its own number.
+  if (CheckBox1->isChecked() || new_chg != DocNew) return;
   Faknum->setText(peekInvoiceNumber(db_, kindInfo(fakkind).counter));
 }
 
@@ -741,11 +770,13 @@ void TForm2::btnradifClick() {
   boxes_.price = Ghymat->text();
   boxes_.ratio = edtjoz->text();
   boxes_.unit = vahed->count() > 0 ? vahed->currentIndex() : -1;
+  const std::vector<InvoiceLine> before = rows_.lines();
   const RowEntryResult r = addArticleRow(db_, fakkind, options_, currentTaxStatus, article_, boxes_, rows_);
   if (!r.added && !r.merged) {
     focusBox(r.focus);
     return;
   }
+  if (!rowWageAfterEntry(r, before)) return;
   bolSthChanged = true;
   lvprn->clearSelection();
   lvprn->scrollTo(rows_.index(r.row, kPrnName));
@@ -760,10 +791,66 @@ void TForm2::btnhazfClick() {
     if (!chosen.contains(i.row())) chosen << i.row();
   if (!removeChosenRows(rows_, chosen, currentTaxStatus)) return;
   bolSthChanged = true;
+  if (!marketer.isSet()) return;
+  try {
+    marketer.wageAmount = computeInvoiceWages(db_, marketer, rows_);
+  } catch (const AppError& e) {
+    fail(windowTitle(), e.text());  // the rows are gone; the commission stays as it was
+  }
+  showMarketerLine();
+}
+
+bool TForm2::rowWageAfterEntry(const RowEntryResult& r, const std::vector<InvoiceLine>& before) {
+  if (!marketer.isSet() || marketer.calcKind == 1) return true;
+  const InvoiceLine& l = rows_.line(r.row);
+  try {
+    const RowWage w = rowWage(db_, marketer, l.code, l.amount, l.vat);
+    rows_.setWage(r.row, w.amount, w.percent);
+    marketer.wageAmount = totalInvoiceWage(marketer, rows_);
+    showMarketerLine();
+    return true;
+  } catch (const AppError& e) {
+    fail(windowTitle(), e.text());
+    if (r.added) rows_.removeAt(r.row);
+    else rows_.replace(r.row, before[static_cast<size_t>(r.row)]);
+    return false;
+  }
+}
+
+void TForm2::btnMarketerClick() {
+  TfrmMarketer dialog(db_, new_chg, this);
+  dialog.setMarketer(marketer);
+  const int result = dialog.exec();
+  if (result == QDialog::Accepted) {
+    const MarketerChoice previous = marketer;
+    MarketerChoice chosen = dialog.marketer();
+    try {
+      const double wage = computeInvoiceWages(db_, chosen, rows_);
+      if (chosen.calcKind != 1) chosen.wageAmount = wage;
+      marketer = chosen;
+    } catch (const AppError& e) {
+      marketer = previous;
+      fail(windowTitle(), e.text());
+    }
+    bolSthChanged = true;
+  } else if (result == TfrmMarketer::kRemoved) {
+    marketer = MarketerChoice{};
+    resetInvoiceWages(rows_);
+    bolSthChanged = true;
+  }
+  showMarketerLine();
+}
+
+void TForm2::showMarketerLine() {
+  edtMarketer->setVisible(marketer.isSet());
+  if (!marketer.isSet()) return;
+  const double discount = ListView1->isVisible() ? storedLines_.sum(QLatin1Char('t')) : 0;
+  edtMarketer->setText(marketerLineText(marketer, totalInvoiceWage(marketer, rows_), discount, rows_.total()));
 }
 
 void TForm2::rowsChanged() {
   ghymatkoly->setText(formatAmount(rows_.total()));
+  if (marketer.isSet()) showMarketerLine();
 }
 
 void TForm2::percentOfInvoice() {
@@ -797,6 +884,7 @@ SaveChoices TForm2::choices() const {
   c.invIden = invIden;
   c.billType = billType;
   c.fromConvertor = bolFromConvertor;
+  c.decimalsAllowed = options_.decimals();
   return c;
 }
 
@@ -818,6 +906,8 @@ InvoiceDraft TForm2::draft() const {
   d.description = tozihat->text().trimmed();
   d.distributeBeforeSettlement = mnuDiscountDist->isChecked();
   d.autoRowsDisabled = autoRowsDisabled_;
+  d.installments = clghest;
+  d.marketer = marketer;
   d.choices = choices();
   return d;
 }
@@ -839,7 +929,13 @@ void TForm2::settle(SettlementRoad road) {
     focusBox(run.checks.focus);
     return;
   }
+  if (run.outcome == SettlementOutcome::Saved && new_chg == DocChange) {
+    savedChange_ = true;
+    closeWindow();
+    return;
+  }
   if (run.outcome == SettlementOutcome::Saved && new_chg == DocNew) {
+    if (marketer.isSet()) setLastMarketerCalcIndex(marketer.calcKind - 1);
     newInvoice();
     if (!mnuPersonFixed->isChecked() && prefs_.pricePerInvoice && Cmbghymat->isVisible()) Cmbghymat->setFocus();
   }
@@ -856,12 +952,15 @@ void TForm2::btnDiscountClick() {
 
 void TForm2::temporarySaveClick() {
   temporarySave(db_, TemporaryInvoice{fakkind, Faknum->text(), esm->currentText().trimmed(), tozihat->text().trimmed(),
-                                      bolFromConvertor, {}},
+                                      bolFromConvertor, marketer},
                 rows_);
 }
 
 void TForm2::newInvoice() {
   rows_.clear();
+  clghest.clear();
+  marketer = MarketerChoice{};
+  showMarketerLine();
   tozihat->clear();
   cmbgooroh->setCurrentIndex(cmbgooroh->count() - 1);
   edtanbarnum->setEditText(itext::allWarehouses());
@@ -958,6 +1057,11 @@ bool TForm2::enterMovesOn(QObject* watched, QKeyEvent* key) {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edtMarketer && event->type() == QEvent::MouseButtonPress) {
+    edtMarketer->setToolTip(edtMarketer->text());
+    btnMarketerClick();
+    return true;
+  }
   switch (event->type()) {
     case QEvent::FocusIn:
       if (!userMovedFocus(event)) break;
@@ -1082,4 +1186,56 @@ void TForm2::closeEvent(QCloseEvent* event) {
     warn(windowTitle(), e.text());
   }
   event->accept();
+  emit closed();
+}
+
+void TForm2::loadStored(const StoredInvoice& inv) {
+  const StoredHeader& h = inv.header;
+  invIden = h.invIden.isNull() ? QString() : h.invIden.toString();
+  currentTaxStatus = h.taxStatus;
+  billType = h.billType;
+  setWindowTitle(h.kindWord);
+  Faknum->setText(QString::number(h.number));
+  fnum = Faknum->text();
+  esm->setEditText(h.person);
+  esm->setEnabled(false);
+  code->setText(inv.personCode);
+  btnmondeh->setText(formatAmount(inv.personBalance));
+  btnmondeh->setEnabled(false);
+  Tarikhfkh->setText(h.dateTime.left(10));
+  tozihat->setText(h.description);
+  rows_.clear();
+  QHash<qint64, double> stored;
+  for (const InvoiceLine& l : inv.rows) {
+    rows_.append(l);
+    stored[l.code] += l.quantity * l.ratio;
+  }
+  rows_.setStoredQuantities(stored);
+  ghymatkoly->setText(formatAmount(h.total));
+  marketer = inv.marketer;
+  clghest = inv.installments;
+  // The lines as the invoice window lists them: the amount left on the
+  // account without its sign, under the word of its side.
+  const SettlementDirection direction = kindDirection(inv.kind);
+  SettlementValues shown = inv.settlement;
+  for (SettlementLine& l : shown.lines) {
+    if (l.letter != QLatin1Char('k')) continue;
+    const double amount = toFloat(l.amount);
+    l.amount = formatAmount(std::abs(amount));
+    l.description = amount > 0 ? sideWord(direction)
+                               : sideWord(direction == SettlementDirection::Received ? SettlementDirection::Paid
+                                                                                     : SettlementDirection::Received);
+  }
+  storedLines_.setValues(shown);
+  storedLines_.setHowCaption(settletext::howColumnLead() + directionWord(direction) + settletext::howColumnTail());
+  ListView1->setVisible(storedLines_.count() > 0);
+  if (storedLines_.count() > 0) ListView1->selectRow(0);
+  if (rows_.count() > 0) lvprn->selectRow(0);
+  showMarketerLine();
+  viewOnly_ = inv.viewOnly;
+  for (QWidget* w : {static_cast<QWidget*>(btnsabt), static_cast<QWidget*>(btnhazf),
+                     static_cast<QWidget*>(btntagheer), static_cast<QWidget*>(btnradif)})
+    if (viewOnly_) w->setEnabled(false);
+  if (!inv.realKind) btnsabt->setEnabled(false);
+  bolSthChanged = false;
 }

@@ -14,7 +14,11 @@
 #include "invoicing/invoice_options.h"
 #include "invoicing/invoice_rows.h"
 #include "invoicing/invoice_settings.h"
+#include "invoicing/marketer.h"
+#include "invoicing/row_entry.h"
+#include "invoicing/settlement.h"
 #include "invoicing/settlement_checks.h"
+#include "invoicing/stored_invoice.h"
 
 class AmountEdit;
 class Database;
@@ -44,6 +48,8 @@ class TForm2 : public QWidget {
   QString invIden;
   int billType = 0;
   QString fnum;  // the number as it was when the number box was entered
+  MarketerChoice marketer;  // -1: none
+  QList<InstallmentRow> clghest;  // the installments handed to the settlement
 
   InvoiceRows& rows() { return rows_; }
   const InvoiceOptions& options() const { return options_; }
@@ -62,6 +68,22 @@ class TForm2 : public QWidget {
   void settle(SettlementRoad road);
   void btnDiscountClick();
   void temporarySaveClick();
+  // The marketer dialog (F7), and the marketer line under the buttons.
+  void btnMarketerClick();
+  void showMarketerLine();
+
+  // A stored invoice opened for a change: its header, rows, marketer,
+  // installments and settlement lines; view-only when it can no longer change.
+  void loadStored(const StoredInvoice& invoice);
+  bool viewOnly() const { return viewOnly_; }
+  // The change of the stored invoice was saved.
+  bool savedChange() const { return savedChange_; }
+
+ signals:
+  // The window accepted its close.
+  void closed();
+
+ public:
 
   // Header
   QLabel* Label1 = nullptr;
@@ -72,6 +94,9 @@ class TForm2 : public QWidget {
   QCheckBox* CheckBox1 = nullptr;
   QLineEdit* Tarikhfkh = nullptr;
   QLineEdit* tozihat = nullptr;
+  QPushButton* btnMarketer = nullptr;
+  QLabel* edtMarketer = nullptr;
+  QTableView* ListView1 = nullptr;  // the stored invoice's settlement lines
   // Article entry
   QComboBox* cmbgooroh = nullptr;
   QComboBox* edtanbarnum = nullptr;
@@ -138,6 +163,9 @@ class TForm2 : public QWidget {
   void percentOfInvoice();
   void focusBox(EntryFocus focus);
   void rowsChanged();
+  // The wage of a row just added or merged; false (after the message) when
+  // its percent is missing, the row then taken back.
+  bool rowWageAfterEntry(const RowEntryResult& r, const std::vector<InvoiceLine>& before);
   InvoiceDraft draft() const;
   SaveChoices choices() const;
   StockPriceRule stockPriceRule() const;
@@ -159,4 +187,7 @@ class TForm2 : public QWidget {
   bool update_ = false;  // goods changed elsewhere: the article list is read again
   ChangeSubscription changes_;
   bool settling_ = false;
+  Settlement storedLines_{SettlementDirection::Received};
+  bool viewOnly_ = false;
+  bool savedChange_ = false;
 };

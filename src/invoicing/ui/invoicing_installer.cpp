@@ -1,16 +1,22 @@
 #include "invoicing/ui/invoicing_installer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 
 #include "books/fiscal_year.h"
 #include "books/menu_texts.h"
+#include "books/startup_settings.h"
 #include "books/tax_state.h"
 #include "foundation/ui/action_host.h"
+#include "foundation/window_registry.h"
+#include "invoicing/stored_invoice.h"
 #include "invoicing/ui/invoice_window.h"
+#include "invoicing/ui/settlement_window.h"
 
 namespace {
 
@@ -45,7 +51,33 @@ TForm2* openInvoiceWindow(ActionHost& host, InvoiceKind kind) {
   return window;
 }
 
+bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOnly) {
+  auto invoice = loadStoredInvoice(db, fakcode, startupSettings().currencyWord);
+  if (!invoice) return false;
+  if (viewOnly) invoice->viewOnly = true;
+  auto* window = new TForm2(db, invoice->kind, DocChange, QString::number(fakcode), owner);
+  window->setWindowFlag(Qt::Window);
+  window->setWindowModality(Qt::ApplicationModal);
+  window->loadStored(*invoice);
+  if (owner) window->move(owner->mapToGlobal(QPoint(20, 30)));
+  QEventLoop loop;
+  QObject::connect(window, &TForm2::closed, &loop, &QEventLoop::quit);
+  window->show();
+  window->activateWindow();
+  loop.exec();
+  const bool saved = window->savedChange();
+  window->hide();
+  window->deleteLater();
+  return saved;
+}
+
 void installInvoicing(ActionHost& host) {
+  // The checks hand a passed invoice to the settlement: its window, or the
+  // quick roads' one line and the save.
+  WindowRegistry::provide(kSettlementWindow, [&host](const SettlementRequest& request) {
+    QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : host.dialogParent();
+    return settleInvoiceRequest(host.database(), request, parent);
+  });
   QMenu* invoices = host.menu(menutext::accountingMenu())->addMenu(menutext::invoiceSubmenu());
   for (const InvoiceAction& a : kActions) {
     const QString name = QString::fromLatin1(a.name);

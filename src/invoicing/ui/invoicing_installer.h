@@ -1,11 +1,14 @@
 #pragma once
 // Puts the invoice windows on the main window: purchase, sale, sales return
 // and purchase return (menu "عملیات حسابداری", submenu "فاکتور"; purchase and
-// sale on the toolbar), each opening a new invoice window of its kind.
+// sale on the toolbar), each opening a new invoice window of its kind; and
+// provides the settlement the invoice windows hand their invoices to.
 
 #include "invoicing/invoice_kind.h"
 
 class ActionHost;
+class Database;
+class QWidget;
 class TForm2;
 
 // Binds the invoice actions and places them in the menu and toolbar.
@@ -14,3 +17,10 @@ void installInvoicing(ActionHost& host);
 // A new invoice window of the kind as a child of the main window, showing the
 // kind's next number (not taken).
 TForm2* openInvoiceWindow(ActionHost& host, InvoiceKind kind);
+
+// A stored invoice opened for viewing or a change: the invoice window over
+// `owner`, modal, loaded with the invoice (view-only when anything of it is
+// archived or moved on, or with `viewOnly`). Gives whether a change was
+// saved; false at once, after its message, for a compaction summary or a key
+// with no invoice.
+bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOnly = false);

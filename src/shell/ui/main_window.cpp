@@ -33,6 +33,7 @@
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
 #include "goods/ui/price_check_window.h"
+#include "invoicing/invoice_print.h"
 #include "shell/action_table.h"
 #include "shell/app_services.h"
 #include "shell/help.h"
@@ -114,6 +115,7 @@ TForm1::TForm1(AppConnections& connections, UsersStore& users, QWidget* parent)
   WindowRegistry::provide(kUserNamesList, [this] { return users_.names(); });
   WindowRegistry::provide(kPrintSettingsSource, [] { return printSettings(); });
   WindowRegistry::provide(kHelpTopicWindow, [this](const QString& topic) { help_->showHlp(topic); });
+  WindowRegistry::provide(kInvoiceHeaderFooter, [] { return invoiceHeaderFooter(); });
 }
 
 TForm1::~TForm1() {
@@ -122,6 +124,7 @@ TForm1::~TForm1() {
   WindowRegistry::provide(kUserNamesList, nullptr);
   WindowRegistry::provide(kPrintSettingsSource, nullptr);
   WindowRegistry::provide(kHelpTopicWindow, nullptr);
+  WindowRegistry::provide(kInvoiceHeaderFooter, nullptr);
   Session::instance().clearListeners();
 }
 

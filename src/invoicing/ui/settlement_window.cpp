@@ -1,0 +1,344 @@
+#include "invoicing/ui/settlement_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "books/fiscal_year.h"
+#include "books/session.h"
+#include "books/startup_settings.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/values.h"
+#include "foundation/window_registry.h"
+#include "invoicing/invoice_print.h"
+#include "invoicing/quick_settlement.h"
+#include "invoicing/settlement_dialogs.h"
+#include "invoicing/settlement_texts.h"
+#include "printing/print_settings.h"
+#include "printing/ui/report_print.h"
+
+namespace {
+
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+
+QString currencyWord() {
+  const QString word = startupSettings().currencyWord;
+  return word.isEmpty() ? QStringLiteral("ریال") : word;
+}
+
+// Lays the invoice out and prints it; a failure shows its message.
+void printData(Database& db, const InvoicePrintData& data, QWidget* parent) {
+  const PrintSettings settings = currentPrintSettings();
+  const HeaderFooterTexts texts = WindowRegistry::open(kInvoiceHeaderFooter).value_or(HeaderFooterTexts{});
+  try {
+    ReportSpec spec;
+    if (!prepareInvoicePrint(db, data, settings, texts, &spec)) return;
+    runReport(spec, settings, askPrintCopies(settings), parent);
+  } catch (const std::exception& e) {
+    fail(QString(), settletext::printFailed() + userErrorText(e));
+  }
+}
+
+QList<QStringList> recordsOf(const std::vector<InvoiceLine>& rows) {
+  QList<QStringList> records;
+  for (const InvoiceLine& l : rows) records << storedRecordTexts(l);
+  return records;
+}
+
+}  // namespace
+
+std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementRequest& request, Settlement& settlement,
+                                               bool print, const QString& caption, QWidget* parent) {
+  InvoiceToSave invoice;
+  invoice.request = request;
+  invoice.currencyWord = currencyWord();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::optional<SavedInvoice> saved;
+  try {
+    saved = saveInvoice(currentPostingContext(db), invoice, settlement, caption);
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  if (!saved || !print) return saved;
+  try {
+    InvoicePrintData data = loadInvoicePrint(db, saved->fakcode, InvoicePrintOrigin::NewInvoice, invoice.currencyWord);
+    if (request.marketer.isSet()) data.marketerName = request.marketer.name;
+    printData(db, data, parent);
+  } catch (const std::exception& e) {
+    fail(QString(), settletext::printFailed() + userErrorText(e));
+  }
+  return saved;
+}
+
+SettlementOutcome settleInvoiceRequest(Database& db, const SettlementRequest& request, QWidget* parent) {
+  if (request.road == SettlementRoad::Advanced) {
+    Tfrmtasviyeh window(db, request, parent);
+    window.exec();
+    return window.saved() ? SettlementOutcome::Saved : SettlementOutcome::NotSaved;
+  }
+  Settlement settlement(requestDirection(request));
+  const QString caption = settlementWindowCaption(request);
+  if (!quickSettlementLines(request, settlement, caption)) return SettlementOutcome::NotSaved;
+  return saveSettledInvoice(db, request, settlement, request.choices.printAfterSave, caption, parent)
+             ? SettlementOutcome::Saved
+             : SettlementOutcome::NotSaved;
+}
+
+// ---------------------------------------------------------------- the window
+
+Tfrmtasviyeh::Tfrmtasviyeh(Database& db, const SettlementRequest& request, QWidget* parent)
+    : QDialog(parent), db_(db), request_(request), settlement_(requestDirection(request)) {
+  setObjectName(QStringLiteral("frmtasviyeh"));
+  setLayoutDirection(Qt::RightToLeft);
+  setWindowTitle(settlementWindowCaption(request));
+  context_ = invoiceSettlementContext(request.kind, request.person, request.number, request.total,
+                                      request.choices.decimalsAllowed, currencyWord(), TNY_Lib::today());
+
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QGridLayout;
+  cmbkt = new QComboBox(this);
+  cmbkt->addItems(lineKindItems(settlement_.direction(), request.personDefined));
+  cmbkt->setMaxVisibleItems(9);
+  cmbkt->setMinimumWidth(150);
+  edtmkol = new QLineEdit(formatAmount(request.total), this);
+  edtmremain = new QLineEdit(formatAmount(request.total), this);
+  for (QLineEdit* e : {edtmkol, edtmremain}) {
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAlignment(Qt::AlignLeft);
+    QFont f = e->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    e->setFont(f);
+  }
+  auto* kindLabel = new QLabel(settletext::kindLabel(), this);
+  kindLabel->setBuddy(cmbkt);
+  top->addWidget(kindLabel, 0, 0);
+  top->addWidget(cmbkt, 0, 1);
+  top->addWidget(new QLabel(settletext::totalLabel(), this), 0, 2);
+  top->addWidget(edtmkol, 0, 3);
+  top->addWidget(new QLabel(settletext::remainderLabel(), this), 0, 4);
+  top->addWidget(edtmremain, 0, 5);
+  top->setColumnStretch(3, 1);
+  top->setColumnStretch(5, 1);
+  layout->addLayout(top);
+
+  auto* middle = new QHBoxLayout;
+  ListView1 = new QTableView(this);
+  ListView1->setModel(&settlement_);
+  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView1->setColumnHidden(0, true);
+  ListView1->verticalHeader()->hide();
+  ListView1->horizontalHeader()->setStretchLastSection(true);
+  ListView1->setColumnWidth(1, 150);
+  ListView1->installEventFilter(this);
+  ListView1->setContextMenuPolicy(Qt::DefaultContextMenu);
+  middle->addWidget(ListView1, 1);
+  auto* side = new QVBoxLayout;
+  btnchange = new QPushButton(settletext::changeButton(), this);
+  btndel = new QPushButton(settletext::removeButton(), this);
+  BitBtn5 = new QPushButton(settletext::chequeAverageButton(), this);
+  btnghest = new QPushButton(settletext::installmentButton(), this);
+  BitBtn5->setEnabled(WindowRegistry::has(kChequeAverage));
+  btnghest->setEnabled(false);  // installment sales are settled elsewhere
+  for (QPushButton* b : {btnchange, btndel, BitBtn5, btnghest}) side->addWidget(b);
+  side->addStretch();
+  middle->addLayout(side);
+  layout->addLayout(middle, 1);
+
+  panel_ = new QWidget(this);
+  auto* buttons = new QHBoxLayout(panel_);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  button2 = new QPushButton(settletext::saveButton(), panel_);
+  btnprint = new QPushButton(settletext::printButton(), panel_);
+  btnpish = new QPushButton(settletext::preInvoiceButton(), panel_);
+  btncan = new QPushButton(settletext::cancelButton(), panel_);
+  for (QPushButton* b : {button2, btnprint, btnpish, btncan}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  for (QPushButton* b : {btnchange, btndel, BitBtn5, btnghest}) b->setAutoDefault(false);
+  buttons->addStretch();
+  layout->addWidget(panel_);
+
+  connect(button2, &QPushButton::clicked, this, [this] { save(false); });
+  connect(btnprint, &QPushButton::clicked, this, [this] { save(true); });
+  connect(btnpish, &QPushButton::clicked, this, &Tfrmtasviyeh::btnpishClick);
+  connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnchange, &QPushButton::clicked, this, &Tfrmtasviyeh::btnchangeClick);
+  connect(btndel, &QPushButton::clicked, this, &Tfrmtasviyeh::btndelClick);
+  connect(BitBtn5, &QPushButton::clicked, this, &Tfrmtasviyeh::chequeAverage);
+  connect(ListView1, &QTableView::doubleClicked, this, &Tfrmtasviyeh::btnchangeClick);
+  cmbkt->installEventFilter(this);
+  buildMenu();
+
+  // A stored invoice settled again starts from its stored lines.
+  if (!request.newInvoice) {
+    settlement_.setValues(storedSettlementOf(db_, request, currencyWord()));
+    settlement_.setHowCaption(settletext::howColumnLead() + directionWord(settlement_.direction()) +
+                              settletext::howColumnTail());
+    selectLine(0);
+  }
+  calcRemain();
+  resize(640, 420);
+  cmbkt->setFocus();
+}
+
+void Tfrmtasviyeh::buildMenu() {
+  menu_ = new QMenu(this);
+  menu_->addAction(settletext::changeButton(), this, &Tfrmtasviyeh::btnchangeClick);
+  menu_->addAction(settletext::removeButton(), this, &Tfrmtasviyeh::btndelClick);
+  QAction* average = menu_->addAction(settletext::chequeAverageItem(), this, &Tfrmtasviyeh::chequeAverage);
+  average->setEnabled(BitBtn5->isEnabled());
+  menu_->addSeparator();
+  menu_->addAction(settletext::selectAllItem(), ListView1, &QTableView::selectAll);
+  menu_->addAction(settletext::invertSelectionItem(), this, [this] {
+    QItemSelectionModel* sel = ListView1->selectionModel();
+    for (int r = 0; r < settlement_.count(); ++r)
+      sel->select(settlement_.index(r, 1), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+  });
+  menu_->addAction(settletext::selectNoneItem(), ListView1, &QTableView::clearSelection);
+  menu_->addAction(settletext::redrawItem(), ListView1->viewport(), qOverload<>(&QWidget::update));
+  menu_->addSeparator();
+  menu_->addAction(settletext::closeItem(), this, &QDialog::reject);
+}
+
+QList<int> Tfrmtasviyeh::chosenLines() const {
+  QList<int> rows;
+  for (const QModelIndex& i : ListView1->selectionModel()->selectedRows(1)) rows << i.row();
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void Tfrmtasviyeh::selectLine(int row) {
+  ListView1->clearSelection();
+  if (settlement_.count() == 0) return;
+  row = std::clamp(row, 0, settlement_.count() - 1);
+  ListView1->selectionModel()->setCurrentIndex(settlement_.index(row, 1),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ListView1->scrollTo(settlement_.index(row, 1));
+}
+
+void Tfrmtasviyeh::calcRemain() {
+  const QString text = formatAmount(settlement_.remainder(request_.total));
+  edtmremain->setText(text);
+  QPalette p = edtmremain->palette();
+  p.setColor(QPalette::Text, text == QLatin1String("0") ? Qt::black : Qt::red);
+  edtmremain->setPalette(p);
+}
+
+void Tfrmtasviyeh::enterChosenKind() {
+  const auto kind = lineKindOfItem(cmbkt->currentText());
+  if (!kind) return;
+  const int row = enterLine(settlement_, *kind, context_);
+  if (row >= 0) selectLine(row);
+  calcRemain();
+}
+
+void Tfrmtasviyeh::btnchangeClick() {
+  const int row = changeChosenLine(settlement_, chosenLines(), context_);
+  if (row >= 0) selectLine(row);
+  calcRemain();
+}
+
+void Tfrmtasviyeh::btndelClick() {
+  const QList<int> chosen = chosenLines();
+  if (!removeChosenLines(settlement_, chosen)) return;
+  selectLine(chosen.first());
+  calcRemain();
+}
+
+void Tfrmtasviyeh::chequeAverage() {
+  arrformchh cheques = settlement_.parts().cheques + settlement_.parts().spentCheques;
+  if (cheques.size() < 2) {
+    warn(windowTitle(), settletext::tooFewCheques(), {.fontSize = 12});
+    return;
+  }
+  if (const auto average = WindowRegistry::open(kChequeAverage, cheques); average && *average)
+    inform(windowTitle(), settletext::chequeAverageLead() + **average, {.fontSize = 12});
+}
+
+void Tfrmtasviyeh::save(bool print) {
+  if (saved_) return;  // one save per settlement
+  panel_->setEnabled(false);
+  saved_ = saveSettledInvoice(db_, request_, settlement_, print, windowTitle(), this);
+  panel_->setEnabled(true);
+  calcRemain();
+  if (saved_) accept();
+}
+
+void Tfrmtasviyeh::btnpishClick() {
+  InvoicePrintData data;
+  data.kind = static_cast<int>(request_.kind);
+  data.kindWord = settletext::preInvoiceTitle() + kindInfo(request_.kind).word;
+  data.number = request_.number;
+  data.personName = request_.person;
+  data.personCode = request_.personDefined ? request_.personCode : QStringLiteral("-1");
+  data.description = request_.description;
+  data.total = formatAmount(request_.total);
+  data.dateTime = TNY_Lib::today() + QLatin1Char('-') + TNY_Lib::nowTime();
+  fillInvoiceRows(data, recordsOf(request_.rows));
+  data.rowDiscountTotal = 0;
+  data.settlement = settlement_.lines();
+  for (const InstallmentRow& i : request_.installments)
+    data.installments << InstallmentLine{i.dueDate, formatAmount(i.amount)};
+  data.noBalance = true;
+  if (request_.marketer.isSet()) data.marketerName = request_.marketer.name;
+  printData(db_, data, this);
+}
+
+void Tfrmtasviyeh::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Slash && event->modifiers() & Qt::ControlModifier) {
+    ListView1->setFocus();
+    return;
+  }
+  if (isEnter(event)) return;  // Enter never closes the window
+  QDialog::keyPressEvent(event);
+}
+
+bool Tfrmtasviyeh::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool back = key->modifiers() & Qt::ShiftModifier;
+    if (watched == cmbkt && isEnter(key)) {
+      if (back) btnprint->setFocus();
+      else enterChosenKind();
+      return true;
+    }
+    if (watched == ListView1) {
+      if (isEnter(key)) {
+        if (back) cmbkt->setFocus();
+        else btnchangeClick();
+        return true;
+      }
+      if (key->key() == Qt::Key_Delete && btndel->isEnabled()) {
+        btndelClick();
+        return true;
+      }
+    }
+  } else if (event->type() == QEvent::FocusIn && watched == ListView1) {
+    if (settlement_.count() > 0 && !ListView1->selectionModel()->hasSelection()) selectLine(0);
+  } else if (event->type() == QEvent::ContextMenu && watched == ListView1) {
+    menu_->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}

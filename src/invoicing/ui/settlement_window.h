@@ -1,0 +1,79 @@
+#pragma once
+// Tfrmtasviyeh — the settlement window of one invoice: its payment split into
+// lines (cash, non-cash, discount, on account, cheques, spent cheques,
+// transfers or cards, vouchers, other persons' accounts) before the save. The
+// quick roads settle without showing it, through the same save.
+
+#include <QDialog>
+#include <optional>
+
+#include "invoicing/invoice_save.h"
+#include "invoicing/settlement.h"
+#include "invoicing/settlement_entry.h"
+#include "invoicing/settlement_request.h"
+
+class Database;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+class Tfrmtasviyeh : public QDialog {
+  Q_OBJECT
+ public:
+  Tfrmtasviyeh(Database& db, const SettlementRequest& request, QWidget* parent = nullptr);
+
+  Settlement& settlement() { return settlement_; }
+  bool saved() const { return saved_.has_value(); }
+  const std::optional<SavedInvoice>& savedInvoice() const { return saved_; }
+
+  // The buttons' work.
+  void enterChosenKind();
+  void btnchangeClick();
+  void btndelClick();
+  void save(bool print);
+  void btnpishClick();
+  void chequeAverage();
+  // The remainder box again from the lines.
+  void calcRemain();
+
+  QComboBox* cmbkt = nullptr;
+  QLineEdit* edtmkol = nullptr;
+  QLineEdit* edtmremain = nullptr;
+  QTableView* ListView1 = nullptr;
+  QPushButton* btnprint = nullptr;
+  QPushButton* button2 = nullptr;
+  QPushButton* btnpish = nullptr;
+  QPushButton* btnghest = nullptr;
+  QPushButton* btncan = nullptr;
+  QPushButton* btnchange = nullptr;
+  QPushButton* btndel = nullptr;
+  QPushButton* BitBtn5 = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QList<int> chosenLines() const;
+  void selectLine(int row);
+  void buildMenu();
+
+  Database& db_;
+  SettlementRequest request_;
+  Settlement settlement_;
+  SettlementContext context_;
+  QMenu* menu_ = nullptr;
+  QWidget* panel_ = nullptr;
+  std::optional<SavedInvoice> saved_;
+};
+
+// The settlement entry point of the invoice window: the window for the
+// advanced road, the one line and the save at once for the quick roads.
+SettlementOutcome settleInvoiceRequest(Database& db, const SettlementRequest& request, QWidget* parent);
+
+// Saves the settled invoice and prints it when asked; the print runs after
+// the commit and its failure leaves the invoice saved.
+std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementRequest& request, Settlement& settlement,
+                                               bool print, const QString& caption, QWidget* parent);
