@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -818,9 +819,13 @@ bool TForm2::rowWageAfterEntry(const RowEntryResult& r, const std::vector<Invoic
 }
 
 void TForm2::btnMarketerClick() {
+  QWidget* before = QApplication::focusWidget();
   TfrmMarketer dialog(db_, new_chg, this);
   dialog.setMarketer(marketer);
   const int result = dialog.exec();
+  // The entry goes on where it was.
+  activateWindow();
+  if (before && isAncestorOf(before)) before->setFocus();
   if (result == QDialog::Accepted) {
     const MarketerChoice previous = marketer;
     MarketerChoice chosen = dialog.marketer();

@@ -1,0 +1,306 @@
+// The settlement of an invoice typed as a shopkeeper types it: the advanced
+// settlement window from F12 with its lines and save, the quick keys F5, F8
+// and F10, a stored invoice opened for a change and saved again, and the
+// marketer dialog from F7.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "banking/cheque_writers.h"
+#include "books/cash_box.h"
+#include "books/rights.h"
+#include "books/session.h"
+#include "books/stored_words.h"
+#include "books/tax_state.h"
+#include "foundation/window_registry.h"
+#include "invoicing/invoicing_fixture.h"
+#include "invoicing/settlement_dialogs.h"
+#include "invoicing/settlement_texts.h"
+#include "invoicing/ui/invoice_window.h"
+#include "invoicing/ui/invoicing_installer.h"
+#include "invoicing/ui/marketer_dialog.h"
+#include "invoicing/ui/settlement_window.h"
+#include "persons/ui/person_picker_dialog.h"
+#include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+QWidget* focus() { return QApplication::focusWidget(); }
+void type(const QString& text) { typeText(focus(), text); }
+void enter() {
+  pressKey(focus(), Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+// Runs `act` on the next modal window other than `besides` once it is shown,
+// while the code that showed it waits in its own loop.
+template <typename W>
+void whenModal(std::function<void(W*)> act, QWidget* besides = nullptr) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act, besides] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* w = qobject_cast<W*>(modal);
+    if (!w || modal == besides || !modal->isVisible() || !modal->isActiveWindow()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(w);
+  });
+  timer->start();
+}
+
+class SettlementWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = std::make_unique<TestHost>(books.db(), nullptr);
+    installInvoicing(*host);
+    host->resize(1300, 750);
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    books.addPerson(12, QStringLiteral("علی"));
+    ArticleSpec tea{QStringLiteral("چای")};
+    tea.stock = 50;
+    tea.salePrice = 1000;
+    tea.buyPrice = 800;
+    teaCode = books.addArticle(tea);
+  }
+  void TearDown() override {
+    WindowRegistry::provide(kInvoiceCardTransferDialog, nullptr);
+    WindowRegistry::provide(kSettlementWindow, nullptr);
+    for (QMdiSubWindow* sub : host->mdiArea()->subWindowList()) {
+      if (auto* w = qobject_cast<TForm2*>(sub->widget())) w->rows().clear();
+      sub->close();
+    }
+    host.reset();
+  }
+  TForm2* open(const char* action) {
+    host->action(action)->trigger();
+    auto* w = qobject_cast<TForm2*>(host->mdiArea()->activeSubWindow()->widget());
+    w->mnuPartialPerson->setChecked(false);
+    w->mnuPartialSearch->setChecked(false);
+    w->mnuAutomaticEntry->setChecked(false);
+    w->chkprn->setChecked(false);
+    w->chkDiscount->setChecked(false);
+    QApplication::processEvents();
+    return w;
+  }
+  // Ali buys 3 teas at 1,000.
+  TForm2* saleToAli() {
+    TForm2* w = open("actfooroosh");
+    type(QStringLiteral("12"));
+    enter();
+    type(QString::number(teaCode));
+    enter();
+    type(QStringLiteral("3"));
+    enter();
+    type(QStringLiteral("1000"));
+    enter();
+    EXPECT_EQ(w->rows().count(), 1);
+    return w;
+  }
+  int count(const QString& sql) { return books.count(sql); }
+  double number(const QString& sql) { return books.number(sql); }
+
+  TempDataFolder folder;  // the windows keep their choices in the program's ini file
+  InvoiceBooks books{Engine::SQLite};
+  std::unique_ptr<TestHost> host;
+  qint64 teaCode = 0;
+};
+
+TEST_F(SettlementWindowTest, AdvancedSettlementSplitsThePaymentAndSaves) {
+  ScriptedMessages msgs;
+  TForm2* w = saleToAli();
+  bool seen = false;
+  whenModal<Tfrmtasviyeh>([&](Tfrmtasviyeh* s) {
+    seen = true;
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("تسويه-علی-فروش"));
+    EXPECT_EQ(focus(), s->cmbkt);
+    EXPECT_EQ(s->edtmkol->text(), QStringLiteral("3,000"));
+    // Cash: the box's first item beginning with "ن".
+    type(QStringLiteral("ن"));
+    EXPECT_EQ(s->cmbkt->currentText(), settletext::itemCash());
+    msgs.expectInput(settletext::cashPrompt(), QStringLiteral("2000"));
+    enter();
+    EXPECT_EQ(s->edtmremain->text(), QStringLiteral("1,000"));
+    // Up twice: "تخفیف" stands two items above "نقد".
+    pressKey(focus(), Qt::Key_Up);
+    pressKey(focus(), Qt::Key_Up);
+    EXPECT_EQ(s->cmbkt->currentText(), settletext::itemDiscount());
+    msgs.expectInput(settletext::discountPrompt(), QStringLiteral("500"));
+    enter();
+    EXPECT_EQ(s->edtmremain->text(), QStringLiteral("500"));
+    ASSERT_EQ(s->settlement().count(), 2);
+    // The rest goes on Ali's account after the question.
+    msgs.expect(settletext::remainderToAccountLead(), MR_YES);
+    QTest::mouseClick(s->button2, Qt::LeftButton);
+  });
+  QTest::keyClick(focus(), Qt::Key_F12);
+  QApplication::processEvents();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE naghd=2000 AND mondehfkh=500 AND ghymatkolyfkh=3000"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM hazineh WHERE kind='تخفیف' AND mablagh=500"), 1);
+  EXPECT_DOUBLE_EQ(number("SELECT mondeh FROM mashkhas WHERE code=12"), 500);
+  EXPECT_DOUBLE_EQ(readCashBalance(books.db()), 2000);
+  // The window starts the next invoice.
+  EXPECT_EQ(w->rows().count(), 0);
+  EXPECT_EQ(w->Faknum->text(), QStringLiteral("2"));
+}
+
+TEST_F(SettlementWindowTest, QuickKeysSaveAtOnce) {
+  ScriptedMessages msgs;
+  TForm2* w = saleToAli();
+  QTest::keyClick(focus(), Qt::Key_F5);
+  QApplication::processEvents();
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE naghd=3000 AND mondehfkh=0"), 1);
+  EXPECT_EQ(w->rows().count(), 0);
+
+  // F8: on Ali's account.
+  w->esm->setFocus(Qt::TabFocusReason);
+  type(QStringLiteral("12"));
+  enter();
+  type(QString::number(teaCode));
+  enter();
+  type(QStringLiteral("1"));
+  enter();
+  enter();
+  QTest::keyClick(focus(), Qt::Key_F8);
+  QApplication::processEvents();
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE mondehfkh=1000"), 1);
+  EXPECT_DOUBLE_EQ(number("SELECT mondeh FROM mashkhas WHERE code=12"), 1000);
+
+  // F10: the card's details from their dialog, into the bank.
+  insertBank(books.db(), "bank", "ملت", "1-2", 0, QString());
+  WindowRegistry::provide(kInvoiceCardTransferDialog, [](const CardTransferRequest& r) {
+    formcheckh t;
+    t.bank = QStringLiteral("ملت");
+    t.tarikhcheck = QStringLiteral("1402/05/10");
+    t.shoomarehch = QStringLiteral("0");
+    t.sharh = QStringLiteral("فاكتور ") + r.invoiceCaption + r.invoiceNumber;
+    return std::optional<formcheckh>(t);
+  });
+  w->esm->setFocus(Qt::TabFocusReason);
+  type(QStringLiteral("12"));
+  enter();
+  type(QString::number(teaCode));
+  enter();
+  type(QStringLiteral("2"));
+  enter();
+  enter();
+  QTest::keyClick(focus(), Qt::Key_F10);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(number("SELECT moojodi FROM bank WHERE Esmbank='ملت'"), 2000);
+  EXPECT_EQ(count("SELECT count(*) FROM checkk WHERE status='h' AND mablaghch=2000 AND sharh='فاكتور فروش3'"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01"), 3);
+}
+
+TEST_F(SettlementWindowTest, CreditWithoutADefinedPersonIsCancelled) {
+  ScriptedMessages msgs;
+  TForm2* w = open("actkharid");  // a purchase goes on without a person
+  w->cmbkala->setFocus(Qt::TabFocusReason);
+  type(QString::number(teaCode));
+  enter();
+  type(QStringLiteral("1"));
+  enter();
+  type(QStringLiteral("800"));
+  enter();
+  QTest::keyClick(focus(), Qt::Key_F8);
+  QApplication::processEvents();
+  EXPECT_EQ(msgs.last(), settletext::mustBeSettled());
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01"), 0);
+  EXPECT_EQ(w->rows().count(), 1);
+}
+
+TEST_F(SettlementWindowTest, StoredInvoiceIsChangedThroughItsWindow) {
+  ScriptedMessages msgs;
+  saleToAli();
+  QTest::keyClick(focus(), Qt::Key_F5);
+  QApplication::processEvents();
+  const qint64 key = number("SELECT fakcode FROM faktor01");
+  bool changed = false;
+  whenModal<TForm2>([&](TForm2* w) {
+    EXPECT_EQ(w->new_chg, DocChange);
+    EXPECT_FALSE(w->viewOnly());
+    EXPECT_TRUE(w->ListView1->isVisible());
+    EXPECT_EQ(w->ListView1->model()->data(w->ListView1->model()->index(0, 2)).toString(), settletext::cash());
+    EXPECT_FALSE(w->btntasnaghd->isEnabled());
+    whenModal<Tfrmtasviyeh>(
+        [&](Tfrmtasviyeh* s) {
+          ASSERT_EQ(s->settlement().count(), 1);  // the stored cash line
+          type(QStringLiteral("ن"));
+          msgs.expectInput(settletext::cashPrompt(), QStringLiteral("1000"));
+          enter();
+          msgs.expect(settletext::remainderToAccountLead(), MR_YES);
+          QTest::mouseClick(s->button2, Qt::LeftButton);
+        },
+        w);
+    QTest::keyClick(w->cmbkala, Qt::Key_F12);
+  });
+  changed = openStoredInvoice(books.db(), key, host.get());
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE naghd=1000 AND mondehfkh=2000 AND faknum=1"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE fakcode=" + QString::number(key)), 0);
+  EXPECT_DOUBLE_EQ(number("SELECT mondeh FROM mashkhas WHERE code=12"), 2000);
+}
+
+TEST_F(SettlementWindowTest, MarketerIsPickedByTypingAndItsKindNeedsTheRight) {
+  books.addPerson(20, QStringLiteral("بازاریاب"));
+  books.db().exec("INSERT INTO M_Marketer_Percent (articleId, marketerId, percent) VALUES (NULL, NULL, 10)");
+  Session::instance().logIn(QStringLiteral("clerk"), [] {
+    Rights r = fullRights();
+    r["b9"] = false;
+    return r;
+  }());
+  ScriptedMessages msgs;
+  TForm2* w = saleToAli();
+  ASSERT_TRUE(w->btnMarketer->isVisible());
+  bool seen = false;
+  whenModal<TfrmMarketer>([&](TfrmMarketer* d) {
+    seen = true;
+    EXPECT_FALSE(d->cmbCalcKind->isEnabled());  // the kind needs b9
+    EXPECT_EQ(d->getWageCalcKind(), 4);  // the remembered index 3
+    d->setWageCalcKind(2);
+    d->edtMarketerCode->setFocus();
+    // The first key opens the picker with it; the rest is typed there.
+    whenModal<TBfrmnewsharik>(
+        [&](TBfrmnewsharik* picker) {
+          EXPECT_EQ(picker->cmbesm->text(), QStringLiteral("2"));
+          type(QStringLiteral("0"));
+          enter();
+        },
+        d);
+    type(QStringLiteral("2"));
+    QApplication::processEvents();
+    EXPECT_EQ(d->edtMarketerName->text(), QStringLiteral("بازاریاب"));
+    QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+  });
+  QTest::keyClick(focus(), Qt::Key_F7);
+  QApplication::processEvents();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(w->marketer.id, 20);
+  EXPECT_DOUBLE_EQ(w->marketer.wageAmount, 300);
+  EXPECT_TRUE(w->edtMarketer->isVisible());
+  EXPECT_EQ(w->edtMarketer->text(), QStringLiteral("بازاریاب\r\n300"));
+  QTest::keyClick(focus(), Qt::Key_F5);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(number("SELECT wageAmount FROM M_Invoice_Marketer"), 300);
+  EXPECT_DOUBLE_EQ(number("SELECT mondeh FROM mashkhas WHERE code=20"), -300);
+  EXPECT_FALSE(w->marketer.isSet());
+}
+
+}  // namespace
