@@ -52,3 +52,26 @@ class MedianReporter : public benchmark::ConsoleReporter {
  private:
   QMap<QString, double>& times_;
 };
+
+// Counts the documents of a run as a rate, "docs/s".
+inline void countDocuments(benchmark::State& state) {
+  state.counters["docs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Keeps the documents per second of each benchmark by name (the median with
+// repetitions), for a closing comparison.
+class RateReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RateReporter(QMap<QString, double>& rates) : rates_(rates) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      auto it = r.counters.find("docs/s");
+      if (it != r.counters.end()) rates_[QString::fromStdString(r.run_name.function_name)] = it->second.value;
+    }
+  }
+
+ private:
+  QMap<QString, double>& rates_;
+};

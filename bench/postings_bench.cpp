@@ -172,19 +172,6 @@ class RawPoster {
 // Documents per second of each run, by name, for the closing comparison.
 QMap<QString, double> g_rates;
 
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions, the median stands for the benchmark; without, its one run.
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      auto it = r.counters.find("docs/s");
-      if (it != r.counters.end()) g_rates[QString::fromStdString(r.run_name.function_name)] = it->second.value;
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,22 +193,20 @@ int main(int argc, char** argv) {
                                  [db](benchmark::State& state) {
                                    const PostingContext ctx{*db, QStringLiteral("bench"), {}};
                                    for (auto _ : state) postWithWriters(*db, ctx);
-                                   state.counters["docs/s"] =
-                                       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+                                   countDocuments(state);
                                  })
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark((QStringLiteral("raw/") + t.label).toStdString().c_str(),
                                  [raw](benchmark::State& state) {
                                    for (auto _ : state) raw->post();
-                                   state.counters["docs/s"] =
-                                       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+                                   countDocuments(state);
                                  })
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
   }
 
-  RateReporter reporter;
+  RateReporter reporter(g_rates);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

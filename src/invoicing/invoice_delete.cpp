@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <cmath>
+#include <optional>
 
 #include "banking/cheque_writers.h"
 #include "books/cash_box.h"
@@ -41,42 +42,77 @@ void removeTemporary(Database& db, qint64 fakcode) {
   deleteWhere(db, QStringLiteral("M_Invoice_Marketer"), {key(QStringLiteral("invoiceId"), fakcode)}, false);
 }
 
+// What the removal of a stored invoice reads before it writes: the header,
+// what of it is archived, its settlement, and the refusal these give (empty
+// when it may go). The right and the guards raise.
+struct Removal {
+  std::optional<StoredHeader> header;
+  std::optional<InvoiceKind> kind;  // nothing for a temporary invoice
+  ArchiveFindings archive;
+  StoredSettlement stored;
+  QString refusal;
+};
+
+Removal planRemoval(Database& db, qint64 fakcode, bool deleting) {
+  Session::instance().requireChangeDelete();
+  Removal r;
+  r.header = readStoredHeader(db, fakcode);
+  if (!r.header) {
+    r.refusal = settletext::archivedInvoice();
+    return r;
+  }
+  const StoredHeader& h = *r.header;
+  const QString tail = h.kindWord + QString::number(h.number);
+  if (h.person == settletext::compactionName()) {
+    r.refusal = settletext::compactionInvoice() + tail;
+    return r;
+  }
+  checkInvoiceTaxState(DocChange, h.taxStatus, deleting);
+  TNY_Lib::canDelete(db, h.dateTime);
+  r.kind = storedKind(h.kindWord);
+  r.archive = readArchiveFindings(db, fakcode);
+  if (r.kind && r.archive.expense)
+    r.refusal = settletext::archivedExpense() + tail;
+  else if (r.archive.rows)
+    r.refusal = settletext::archivedRows() + tail;
+  if (!r.kind || !r.refusal.isEmpty()) return r;
+  r.stored = readStoredSettlement(db, h, startupSettings().currencyWord);
+  if (r.stored.chequeMovedOn)
+    r.refusal = settletext::chequesMovedOn() + tail;
+  else if (r.archive.cheques)
+    r.refusal = settletext::chequesArchived() + tail;
+  else if (r.archive.ledger)
+    r.refusal = settletext::ledgerArchived() + tail;
+  return r;
+}
+
 }  // namespace
+
+QString storedInvoiceRefusal(Database& db, qint64 fakcode, bool deleting) {
+  return planRemoval(db, fakcode, deleting).refusal;
+}
 
 bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QString& amal, const QString& dateTime,
                          bool deleting) {
   Database& db = ctx.db;
-  Session::instance().requireChangeDelete();
-  const auto found = readStoredHeader(db, fakcode);
-  if (!found) return refuse(settletext::archivedInvoice());
-  const StoredHeader& h = *found;
-  const QString number = QString::number(h.number);
-  const QString label = settletext::invoiceSharhLead() + h.kindWord + number;
-  if (h.person == settletext::compactionName()) return refuse(settletext::compactionInvoice() + h.kindWord + number);
-  checkInvoiceTaxState(DocChange, h.taxStatus, deleting);
-  TNY_Lib::canDelete(db, h.dateTime);
-  const auto kind = storedKind(h.kindWord);
-  const ArchiveFindings archive = readArchiveFindings(db, fakcode);
-  if (!kind) {
-    if (archive.rows) return refuse(settletext::archivedRows() + h.kindWord + number);
+  const Removal plan = planRemoval(db, fakcode, deleting);
+  if (!plan.refusal.isEmpty()) return refuse(plan.refusal);
+  const StoredHeader& h = *plan.header;
+  if (!plan.kind) {
     removeTemporary(db, fakcode);
     return true;
   }
+  const QString number = QString::number(h.number);
+  const QString label = settletext::invoiceSharhLead() + h.kindWord + number;
   // S follows the direction of the money, O the invoice's own row.
-  const bool received = !moneyIsPaid(*kind);
+  const bool received = !moneyIsPaid(*plan.kind);
   const double s = received ? -1 : 1;
   const double o = -s;
   const QString d = received ? words::received() : words::paid();
   const QString dInvoice = received ? words::paid() : words::received();
   const QString personCode = db.scalar(QStringLiteral("SELECT code FROM mashkhas WHERE esm = ?"), {h.person}).toString();
-
-  if (archive.expense) return refuse(settletext::archivedExpense() + h.kindWord + number);
-  if (archive.rows) return refuse(settletext::archivedRows() + h.kindWord + number);
   const QString currency = startupSettings().currencyWord;
-  const StoredSettlement stored = readStoredSettlement(db, h, currency);
-  if (stored.chequeMovedOn) return refuse(settletext::chequesMovedOn() + h.kindWord + number);
-  if (archive.cheques) return refuse(settletext::chequesArchived() + h.kindWord + number);
-  if (archive.ledger) return refuse(settletext::ledgerArchived() + h.kindWord + number);
+  const StoredSettlement& stored = plan.stored;
   const SettlementParts& parts = stored.values.parts;
 
   auto journal = [&](const QString& sharh, double amount, const QString& book, const QString& karkard,
@@ -221,6 +257,21 @@ DeleteOutcome deleteInvoice(const PostingContext& ctx, qint64 fakcode) {
   if (!Session::instance().mayChangeDelete()) {
     inform(settletext::removeCaption(), sessiontext::changeDeleteRefused());
     return DeleteOutcome::Refused;
+  }
+  // The refusals are found and shown before the transaction, which then
+  // holds nothing while a message waits; the removal tests them again inside.
+  try {
+    const QString refusal = storedInvoiceRefusal(ctx.db, fakcode, true);
+    if (!refusal.isEmpty()) {
+      refuse(refusal);
+      return DeleteOutcome::Refused;
+    }
+  } catch (const AppError& e) {
+    fail(settletext::errorCaption(), settletext::notSaved() + e.text());
+    return DeleteOutcome::Refused;
+  } catch (const std::exception& e) {
+    fail(settletext::errorCaption(), settletext::notSaved() + userErrorText(e));
+    return DeleteOutcome::Failed;
   }
   try {
     Transaction tx(ctx.db);

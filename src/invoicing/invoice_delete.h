@@ -9,6 +9,8 @@
 
 #include "books/postings.h"
 
+class Database;
+
 // Removes the invoice inside the caller's transaction; the list's delete and
 // the save of a changed invoice call it. Refusals (archived header, rows,
 // expenses, cheques or ledger rows; a compaction summary; a cheque that has
@@ -20,6 +22,12 @@
 // row and balance date.
 bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QString& amal, const QString& dateTime,
                          bool deleting);
+
+// The refusal the removal would give (its message), found without writing;
+// empty when the invoice may go. The right and the guards raise as in the
+// removal. The save of a change and the list's delete ask it before their
+// transaction, so that no message waits while the transaction is open.
+QString storedInvoiceRefusal(Database& db, qint64 fakcode, bool deleting);
 
 enum class DeleteOutcome { Deleted, Refused, Failed };
 // The invoice list's delete of one invoice: the right first, then one

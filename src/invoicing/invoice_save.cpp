@@ -107,6 +107,15 @@ bool checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& set
       inform(caption, sessiontext::changeDeleteRefused(), small);
       return false;
     }
+    // A stored invoice that may not go (archived, a cheque moved on) is
+    // refused here, before the transaction, rather than while it is open.
+    if (!r.newInvoice) {
+      const QString refusal = storedInvoiceRefusal(db, r.choices.fakCode.toLongLong(), false);
+      if (!refusal.isEmpty()) {
+        warn(settletext::removeCaption(), refusal);
+        return false;
+      }
+    }
     const PersonRead person = readPerson(db, r.person);
     if (r.person != words::personDefault() && !r.person.isEmpty() && !r.person.endsWith(QLatin1Char('_')) &&
         person.code != r.personCode) {

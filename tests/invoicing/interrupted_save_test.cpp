@@ -1,7 +1,8 @@
 // A process killed in the middle of a document's transaction leaves no part of
 // that document. The test program runs itself as the child that saves
-// documents in a loop, kills it with SIGKILL, reopens the database and checks
-// that every document is whole and the books balance.
+// documents in a loop (posted through the shared writers, or invoices saved
+// through the settlement's save), kills it with SIGKILL, reopens the database
+// and checks that every document is whole and the books balance.
 
 #include <gtest/gtest.h>
 
@@ -10,22 +11,31 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
+#include <functional>
 
+#include "books/cash_box.h"
+#include "books/fiscal_year.h"
+#include "invoicing/invoice_save.h"
+#include "invoicing/settlement_texts.h"
 #include "sample_books.h"
+#include "save_fixture.h"
 #include "support/test_db.h"
 
 namespace {
 
 const char* kChildDbVar = "DAFTAR_POSTINGS_CHILD_DB";
 
+// The database the parent named, opened by the child; nothing when none.
+std::unique_ptr<Database> childDatabase() {
+  const auto info = ConnectionInfo::parse(QString::fromLocal8Bit(qgetenv(kChildDbVar)));
+  return info ? Database::open(*info) : nullptr;
+}
+
 // Runs only as the child: saves sale documents until it is killed (or stops
 // by itself after a bounded time).
 TEST(InterruptedSaveChild, DISABLED_SaveLoop) {
-  const QString target = QString::fromLocal8Bit(qgetenv(kChildDbVar));
-  ASSERT_FALSE(target.isEmpty());
-  auto info = ConnectionInfo::parse(target);
-  ASSERT_TRUE(info.has_value());
-  auto db = Database::open(*info);
+  auto db = childDatabase();
+  ASSERT_TRUE(db);
   PostingContext ctx{*db, QStringLiteral("child"), QStringLiteral("1403/02/10")};
   const qint64 personCode = db->scalar(QStringLiteral("SELECT code FROM mashkhas WHERE esm=?"), {QStringLiteral("مشتری")}).toLongLong();
   const qint64 bankCode = db->scalar(QStringLiteral("SELECT code FROM bank")).toLongLong();
@@ -46,6 +56,73 @@ TEST(InterruptedSaveChild, DISABLED_SaveLoop) {
   }
 }
 
+// Runs only as the child: saves sales through the settlement's save (its
+// checks, its transaction), each settled in cash, by a cheque, by a voucher
+// and on account, until it is killed (or stops by itself after a bounded time).
+TEST(InterruptedSaveChild, DISABLED_InvoiceSaveLoop) {
+  auto db = childDatabase();
+  ASSERT_TRUE(db);
+  TNY_Lib::setClock([] { return QStringLiteral("1402/05/10"); }, [] { return QStringLiteral("10:20:30"); });
+  PostingContext ctx{*db, QStringLiteral("child"), QString()};
+  std::vector<InvoiceLine> rows;
+  QSqlQuery q = db->query(QStringLiteral("SELECT kala, anbarnum, gooroh, cod FROM anbar ORDER BY cod"));
+  while (q.next()) {
+    InvoiceLine l;
+    l.name = q.value(0).toString();
+    l.warehouse = q.value(1).toString();
+    l.group = q.value(2).toString();
+    l.code = q.value(3).toLongLong();
+    l.number = static_cast<int>(rows.size()) + 1;
+    l.quantity = rows.empty() ? 3 : 4;
+    l.price = rows.empty() ? 200000 : 100000;
+    l.ratio = 1;
+    l.unit = QStringLiteral("عدد");
+    l.amount = l.quantity * l.price;
+    rows.push_back(l);
+  }
+  q.finish();
+  ASSERT_EQ(rows.size(), 2u);
+  InvoiceToSave invoice;
+  invoice.request = save::request(InvoiceKind::Sale, save::kAli, QString::number(save::kAliCode), rows);
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; clock.elapsed() < 60000 && i < 100000; ++i) {
+    Settlement s(SettlementDirection::Received);
+    s.setAmountLine(QLatin1Char('n'), QStringLiteral("200,000"));
+    const formcheckh c = save::cheque(QStringLiteral("300,000"), QString::number(1000 + i));
+    s.addCheque(c, chequeLineText(c));
+    s.addVoucher(QStringLiteral("100,000"), QStringLiteral("10"), QStringLiteral("90,000"), QStringLiteral("ریال"));
+    s.addToSideLine(410000);
+    ASSERT_TRUE(saveInvoice(ctx, invoice, s, QStringLiteral("child")).has_value());
+  }
+}
+
+// Starts the child's loop `test` on `target`, lets it commit a few documents
+// beyond `committed`, and kills it (SIGKILL) at a random moment.
+void killChildMidLoop(const char* test, const QString& target, const std::function<int()>& headers, int committed) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kChildDbVar), target);
+  // The child runs its one test whatever shard the parent belongs to.
+  env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+  env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.setStandardOutputFile(QProcess::nullDevice());
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=InterruptedSaveChild.") + QLatin1String(test),
+               QStringLiteral("--gtest_also_run_disabled_tests")});
+  ASSERT_TRUE(child.waitForStarted(10000));
+  QElapsedTimer clock;
+  clock.start();
+  while (headers() < committed + 3 && clock.elapsed() < 30000) QThread::msleep(5);
+  ASSERT_EQ(child.state(), QProcess::Running) << "the child stopped before it was killed";
+  QThread::msleep(QRandomGenerator::global()->bounded(1, 40));
+  child.kill();  // SIGKILL
+  ASSERT_TRUE(child.waitForFinished(10000));
+  EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+}
+
 class InterruptedSaveTest : public EngineTest {};
 
 TEST_P(InterruptedSaveTest, KilledMidDocumentLeavesNoPartOfIt) {
@@ -60,29 +137,9 @@ TEST_P(InterruptedSaveTest, KilledMidDocumentLeavesNoPartOfIt) {
   int lastCount = 0;
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildDbVar), target);
-    // The child runs its one test whatever shard the parent belongs to.
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.setStandardOutputFile(QProcess::nullDevice());
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=InterruptedSaveChild.DISABLED_SaveLoop"),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    // Let it commit a few documents, then kill it at a random moment.
-    QElapsedTimer clock;
-    clock.start();
-    while (db().scalar(QStringLiteral("SELECT count(*) FROM faktor01")).toInt() < lastCount + 3 && clock.elapsed() < 30000)
-      QThread::msleep(5);
-    ASSERT_EQ(child.state(), QProcess::Running) << "the child stopped before it was killed";
-    QThread::msleep(QRandomGenerator::global()->bounded(1, 40));
-    child.kill();  // SIGKILL
-    ASSERT_TRUE(child.waitForFinished(10000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    killChildMidLoop("DISABLED_SaveLoop", target,
+                     [&] { return db().scalar(QStringLiteral("SELECT count(*) FROM faktor01")).toInt(); }, lastCount);
+    if (HasFatalFailure()) return;
 
     auto reopened = Database::open(fresh().info());
     Database& d = *reopened;
@@ -107,5 +164,58 @@ TEST_P(InterruptedSaveTest, KilledMidDocumentLeavesNoPartOfIt) {
 }
 
 INSTANTIATE_ENGINES(InterruptedSaveTest);
+
+class InterruptedInvoiceSaveTest : public InvoicingTest {};
+
+TEST_P(InterruptedInvoiceSaveTest, KilledMidSaveLeavesOnlyWholeInvoices) {
+  books().addPerson(save::kAliCode, save::kAli);
+  ArticleSpec a{QStringLiteral("A")};
+  a.stock = 1000000;
+  ArticleSpec b{QStringLiteral("B")};
+  b.stock = 1000000;
+  books().addArticle(a);
+  books().addArticle(b);
+  const QString target = books().fresh().info().toString();
+  int lastCount = 0;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    killChildMidLoop("DISABLED_InvoiceSaveLoop", target,
+                     [&] { return books().count(QStringLiteral("SELECT count(*) FROM faktor01")); }, lastCount);
+    if (HasFatalFailure()) return;
+
+    auto reopened = Database::open(books().fresh().info());
+    Database& d = *reopened;
+    auto count = [&](const QString& sql) { return d.scalar(sql).toInt(); };
+    const int headers = count(QStringLiteral("SELECT count(*) FROM faktor01"));
+    EXPECT_GT(headers, lastCount);
+    lastCount = headers;
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM faktor01 WHERE kind='فروش'")), headers);
+    // Every part of an invoice is there exactly when its header is.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM faktorl")), headers * 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas")), headers);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM checkk")), headers);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM bon")), headers);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TaxTable")), headers);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), headers * 5);
+    for (const char* t : {"faktorl", "checkk", "bon"})
+      EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE fakcode NOT IN (SELECT fakcode FROM faktor01)")
+                          .arg(QLatin1String(t))),
+                0)
+          << t;
+    // One number for each sale header, none lost to a killed save.
+    EXPECT_EQ(count(QStringLiteral("SELECT foorosh FROM WFakNums")), headers);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT faknum) FROM faktor01")), headers);
+    EXPECT_EQ(count(QStringLiteral("SELECT max(faknum) FROM faktor01")), headers);
+    const double sold = d.scalar(QStringLiteral("SELECT sum(tedad) FROM faktorl")).toDouble();
+    const double left = d.scalar(QStringLiteral("SELECT sum(tedad) FROM anbar")).toDouble();
+    EXPECT_NEAR(left + sold, 2000000, 1e-6);
+    EXPECT_NEAR(d.scalar(QStringLiteral("SELECT sum(Bestankar_bdehkar) FROM sandoogh")).toDouble(), 0, 1e-6);
+    EXPECT_NEAR(d.scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm=?"), {save::kAli}).toDouble(),
+                410000.0 * headers, 1e-6);
+    EXPECT_NEAR(readCashBalance(d), 300000.0 * headers, 1e-6);  // the cash and the vouchers' face
+  }
+}
+
+INSTANTIATE_ENGINES(InterruptedInvoiceSaveTest);
 
 }  // namespace

@@ -422,6 +422,15 @@ TEST_P(InvoiceSaveTest, ArchivedOrMovedOnInvoicesAreRefusedAndViewOnly) {
     EXPECT_TRUE(msgs.last().startsWith(c.refusal)) << msgs.last().toStdString();
     EXPECT_EQ(books::snapshot(db()), snap);
     EXPECT_EQ(rows(QStringLiteral("sandoogh")), journal);
+    // Its change is refused the same way, before the save's transaction.
+    SettlementRequest change = sale();
+    change.newInvoice = false;
+    change.choices.fakCode = QString::number(key);
+    Settlement cash(SettlementDirection::Received);
+    cash.setAmountLine(QLatin1Char('n'), QStringLiteral("1,000,000"));
+    EXPECT_FALSE(saveWith(books(), change, cash).has_value());
+    EXPECT_TRUE(msgs.last().startsWith(c.refusal)) << msgs.last().toStdString();
+    EXPECT_EQ(books::snapshot(db()), snap);
     const auto loaded = loadStoredInvoice(db(), key, QStringLiteral("ریال"));
     EXPECT_TRUE(msgs.wasShown(c.viewOnly));
     if (loaded) {

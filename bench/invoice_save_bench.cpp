@@ -1,0 +1,278 @@
+// Saving a sale of 20 rows settled in cash, by a cheque, by a voucher and on
+// account through the invoice save (its checks, its number, its transaction),
+// beside the same statements run as raw prepared queries in one transaction,
+// on SQLite and on PostgreSQL. The PG half runs when DAFTAR_TEST_PG names a
+// server.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "bench_support.h"
+#include "books/fiscal_year.h"
+#include "books/main_database.h"
+#include "books/postings.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "goods/goods_item.h"
+#include "invoicing/invoice_save.h"
+#include "invoicing/settlement.h"
+
+namespace {
+
+constexpr int kRows = 20;
+const QString kPerson = QStringLiteral("مشتری");
+const QString kStore = QStringLiteral("انبار");
+const QString kGroup = QStringLiteral("لوازم");
+const QString kDate = QStringLiteral("1403/02/10");
+const QString kWhen = QStringLiteral("1403/02/10-10:20:30");
+const QString kCurrency = QStringLiteral("ریال");
+// Each row: 2 units at 1,000 + i; the sale's total and how it is settled.
+constexpr double kTotal = 2 * (kRows * 1000.0 + kRows * (kRows - 1) / 2.0);
+constexpr double kCash = 10000;
+constexpr double kCheque = 15000;
+constexpr double kVoucherFace = 5000;
+constexpr double kVoucherFinal = 4500;
+constexpr double kOnAccount = kTotal - kCash - kCheque - kVoucherFinal;
+
+QString goodsName(int i) { return QStringLiteral("کالا %1").arg(i); }
+
+std::vector<InvoiceLine> seed(Database& db) {
+  TNY_Lib::createYear(db, QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+  Transaction tx(db);
+  PersonRow p;
+  p.esm = kPerson;
+  p.gooroh = kGroup;
+  p.tarikh = kWhen;
+  insertPerson(db, QStringLiteral("mashkhas"), p);
+  std::vector<InvoiceLine> rows;
+  for (int i = 0; i < kRows; ++i) {
+    GoodsItem g;
+    g.kala = goodsName(i);
+    g.tedad = 1e9;
+    g.anbarnum = kStore;
+    g.gooroh = kGroup;
+    InvoiceLine l;
+    l.code = insertGoodsItem(db, g).toLongLong();
+    l.name = g.kala;
+    l.warehouse = kStore;
+    l.group = kGroup;
+    l.number = i + 1;
+    l.quantity = 2;
+    l.price = 1000 + i;
+    l.costPrice = 800;
+    l.ratio = 1;
+    l.unit = QStringLiteral("عدد");
+    l.amount = l.quantity * l.price;
+    rows.push_back(l);
+  }
+  tx.commit();
+  return rows;
+}
+
+InvoiceToSave sale(const std::vector<InvoiceLine>& rows, const QString& personCode) {
+  InvoiceToSave invoice;
+  SettlementRequest& r = invoice.request;
+  r.kind = InvoiceKind::Sale;
+  r.date = kDate;
+  r.person = kPerson;
+  r.personCode = personCode;
+  r.personDefined = true;
+  r.rows = rows;
+  r.total = kTotal;
+  invoice.currencyWord = kCurrency;
+  return invoice;
+}
+
+// The settlement as the window leaves it: cash, a cheque, a voucher at -10 %
+// and the rest on the person's account.
+void settle(Settlement& s, int i) {
+  s.setAmountLine(QLatin1Char('n'), formatAmount(kCash));
+  formcheckh c;
+  c.tarikhcheck = QStringLiteral("1403/03/01");
+  c.bank = QStringLiteral("ملی");
+  c.shoomarehch = QString::number(100000 + i);
+  c.mablagh = formatAmount(kCheque);
+  s.addCheque(c, chequeLineText(c));
+  s.addVoucher(formatAmount(kVoucherFace), QStringLiteral("10"), formatAmount(kVoucherFinal), kCurrency);
+  s.addToSideLine(kOnAccount);
+}
+
+// The statements the save runs for that invoice, as raw prepared queries on
+// a connection of their own.
+class RawSaver {
+ public:
+  RawSaver(const ConnectionInfo& info, const std::vector<InvoiceLine>& rows)
+      : db_(Database::open(info)), pg_(info.engine == Engine::PostgreSQL), rows_(rows) {
+    auto prep = [&](QSqlQuery& q, const QString& sql) {
+      q = QSqlQuery(db_->sql());
+      if (!q.prepare(sql)) throw std::runtime_error("prepare failed");
+    };
+    prep(person_, QStringLiteral("SELECT gooroh, code FROM mashkhas WHERE esm=?"));
+    prep(counter_, QStringLiteral("UPDATE WFakNums SET foorosh=COALESCE(foorosh,0)+1 WHERE akey=1"));
+    prep(number_, QStringLiteral("SELECT foorosh FROM WFakNums WHERE akey=1"));
+    prep(key_, pg_ ? QStringLiteral("INSERT INTO WNextFakID DEFAULT VALUES RETURNING AKey")
+                   : QStringLiteral("INSERT INTO WNextFakID DEFAULT VALUES"));
+    prep(row_, QStringLiteral("INSERT INTO faktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,"
+                              "kalacode,esm,gooroh,rowDiscount,rowDesc,rowWage,rowWagePercent,VATPercentL,VATIncludedL,"
+                              "VATVal) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    prep(stock_, QStringLiteral("UPDATE anbar SET tedad=") + db_->dialect().round(QStringLiteral("tedad+?"), 3) +
+                     QStringLiteral(",ghymatf=? WHERE kala=? AND anbarnum=?"));
+    prep(journal_, QStringLiteral("INSERT INTO sandoogh (tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,code_karbar,"
+                                  "B_darsad_other) VALUES (?,?,?,?,?,?,?,?)"));
+    prep(box_, QStringLiteral("UPDATE asandooghs SET sanmj=sanmj+? WHERE akey=1"));
+    prep(balance_, QStringLiteral("UPDATE mashkhas SET mondeh=mondeh+?, tarikh=? WHERE esm=?"));
+    prep(ledger_, QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
+                                 "VALUES (?,?,?,?,?,?,?,?,?)"));
+    prep(header_, QStringLiteral("INSERT INTO faktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,"
+                                 "tozihat,gn,invIden,taxStatus,billType) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    prep(taxPending_, QStringLiteral("SELECT count(*) FROM TaxTable WHERE invoiceIden=? AND uploadStatus IN (0,2)"));
+    prep(tax_, QStringLiteral("INSERT INTO TaxTable (invoiceIden,invDateTime,uploadStatus,uuqid) VALUES (?,?,0,?)"));
+    prep(cheque_, QStringLiteral("INSERT INTO checkk (fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,"
+                                 "mablaghch,tarikhvoorod,bankhesab,status,ashkhas_table,f_ashkhas_table,kfakcode) "
+                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    prep(voucher_, QStringLiteral("INSERT INTO bon (fakcode,hcode,esm,pardar,mablagh,darsad,mablaghNet,tarikhvoorod) "
+                                  "VALUES (?,?,?,?,?,?,?,?)"));
+  }
+
+  void save(int i) {
+    QSqlQuery begin(db_->sql());
+    run(begin, db_->dialect().beginTransaction());
+    bind(person_, {kPerson}, true);
+    bind(counter_, {});
+    bind(number_, {}, true);
+    const qint64 number = number_.value(0).toLongLong();
+    number_.finish();
+    run(key_);
+    qint64 fakcode = 0;
+    if (pg_) {
+      key_.next();
+      fakcode = key_.value(0).toLongLong();
+    } else {
+      fakcode = key_.lastInsertId().toLongLong();
+    }
+    key_.finish();
+    const QString sale = words::invoiceSale();
+    const QString received = words::received();
+    for (const InvoiceLine& l : rows_) {
+      bind(row_, {fakcode, number, sale, l.name, l.quantity, l.costPrice, l.price, kWhen, l.ratio, l.unit, l.warehouse,
+                  l.code, kPerson, l.group, 0.0, QString(), 0.0, 0.0, 0.0, 0, 0.0});
+      bind(stock_, {-l.quantity, l.price, l.name, l.warehouse});
+    }
+    const QString label = QStringLiteral("فاكتور فروش") + QString::number(number);
+    auto journal = [&](double amount, const QString& book, const QString& karkard) {
+      bind(journal_, {kWhen, words::opAdd(), label, amount, book, karkard, QStringLiteral("bench"), QString()});
+    };
+    journal(-kTotal, words::bookInvoice(), words::paid());
+    bind(box_, {kCash});
+    journal(kCash, words::bookCash(), received);
+    bind(balance_, {kOnAccount, kWhen, kPerson});
+    bind(ledger_, {fakcode, QStringLiteral("k"), kPerson, kWhen, label, kOnAccount, -1, QStringLiteral("o"), kDate});
+    journal(kOnAccount, words::bookPersons(), words::noDirection());
+    bind(header_, {fakcode, sale, number, kPerson, kWhen, kTotal, kCash, kOnAccount, QString(), 0.0, fakcode, 1, 0});
+    bind(taxPending_, {fakcode}, true);
+    taxPending_.finish();
+    bind(tax_, {fakcode, kWhen, QUuid::createUuid().toString(QUuid::WithoutBraces)});
+    bind(cheque_, {fakcode, 0, kPerson, received, QString::number(100000 + i), QStringLiteral("ملی"),
+                   QStringLiteral("1403/03/01"), QString(), QString(), kCheque, kWhen, QString(),
+                   words::chequeNotPassed(), words::ledgerPersons(), words::bookPersons(), 0});
+    journal(kCheque, words::bookCheque(), received);
+    bind(voucher_, {fakcode, 0, kPerson, received, kVoucherFace, -10.0, kVoucherFinal, kWhen});
+    bind(box_, {kVoucherFace});
+    journal(kVoucherFinal, words::bookVoucher(), received);
+    QSqlQuery commit(db_->sql());
+    run(commit, QStringLiteral("COMMIT"));
+  }
+
+ private:
+  static void run(QSqlQuery& q, const QString& sql = QString()) {
+    if (!(sql.isEmpty() ? q.exec() : q.exec(sql))) throw std::runtime_error("statement failed");
+  }
+  // Runs a prepared statement; a select is left on its first row.
+  static void bind(QSqlQuery& q, const QVariantList& values, bool select = false) {
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    run(q);
+    if (select) {
+      q.next();
+      return;
+    }
+    q.finish();
+  }
+  std::unique_ptr<Database> db_;
+  bool pg_;
+  std::vector<InvoiceLine> rows_;
+  QSqlQuery person_, counter_, number_, key_, row_, stock_, journal_, box_, balance_, ledger_, header_, taxPending_,
+      tax_, cheque_, voucher_;
+};
+
+QMap<QString, double> g_rates;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  TNY_Lib::setClock([] { return kDate; }, [] { return QStringLiteral("10:20:30"); });
+
+  QTemporaryDir dir;
+  const QList<BenchTarget> targets = benchTargets(dir, QStringLiteral("bench.db"));
+
+  std::vector<std::unique_ptr<Database>> savers;
+  std::vector<std::unique_ptr<RawSaver>> raws;
+  for (const BenchTarget& t : targets) {
+    savers.push_back(openMainDatabase(t.info));
+    Database* db = savers.back().get();
+    const std::vector<InvoiceLine> rows = seed(*db);
+    const QString personCode = db->scalar(QStringLiteral("SELECT code FROM mashkhas WHERE esm=?"), {kPerson}).toString();
+    raws.push_back(std::make_unique<RawSaver>(t.info, rows));
+    RawSaver* raw = raws.back().get();
+    benchmark::RegisterBenchmark((QStringLiteral("save/") + t.label).toStdString().c_str(),
+                                 [db, rows, personCode](benchmark::State& state) {
+                                   const PostingContext ctx{*db, QStringLiteral("bench"), {}};
+                                   const InvoiceToSave invoice = sale(rows, personCode);
+                                   int i = 0;
+                                   for (auto _ : state) {
+                                     Settlement s(SettlementDirection::Received);
+                                     settle(s, i++);
+                                     if (!saveInvoice(ctx, invoice, s, QStringLiteral("bench")))
+                                       state.SkipWithError("the save failed");
+                                   }
+                                   countDocuments(state);
+                                 })
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((QStringLiteral("raw/") + t.label).toStdString().c_str(),
+                                 [raw](benchmark::State& state) {
+                                   int i = 0;
+                                   for (auto _ : state) raw->save(i++);
+                                   countDocuments(state);
+                                 })
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+  }
+
+  RateReporter reporter(g_rates);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\n%-12s %14s %14s %8s\n", "engine", "save doc/s", "raw doc/s", "ratio");
+  for (const BenchTarget& t : targets) {
+    const double w = g_rates.value(QStringLiteral("save/") + t.label);
+    const double r = g_rates.value(QStringLiteral("raw/") + t.label);
+    if (w > 0 && r > 0) std::printf("%-12s %14.1f %14.1f %8.2f\n", qPrintable(t.label), w, r, w / r);
+  }
+
+  raws.clear();
+  savers.clear();
+  for (const BenchTarget& t : targets)
+    if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
+  return 0;
+}
