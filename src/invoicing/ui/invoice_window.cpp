@@ -18,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
@@ -510,12 +509,11 @@ void TForm2::buildMenus() {
   connect(perInvoice, &QAction::toggled, this, [this](bool on) { prefs_.pricePerInvoice = on; });
   btnOptions->setMenu(opts);
 
-  // Keys the window takes wherever the focus is.
-  auto key = [this](const QKeySequence& seq, std::function<void()> run) {
-    auto* s = new QShortcut(seq, this);
-    s->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(s, &QShortcut::activated, this, std::move(run));
-  };
+  // Keys the window takes wherever the focus is in it. The main window binds
+  // several of them to its own actions for the whole program (F5 banks, F8,
+  // F10, F12, F7, Ctrl+D): inside an invoice the invoice's meaning wins
+  // (event()), where a shortcut of both would be ambiguous and do nothing.
+  auto key = [this](const QKeySequence& seq, std::function<void()> run) { windowKeys_.insert(seq[0].toCombined(), std::move(run)); };
   auto ifUsable = [](QPushButton* b, std::function<void()> run) {
     return [b, run = std::move(run)] {
       if (b->isEnabled() && b->isVisible()) run();
@@ -1059,6 +1057,20 @@ bool TForm2::enterMovesOn(QObject* watched, QKeyEvent* key) {
     return false;
   }
   return true;
+}
+
+bool TForm2::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const auto it = windowKeys_.constFind(k->keyCombination().toCombined());
+    if (it != windowKeys_.constEnd()) {
+      // Claimed before any shortcut is looked for; run when the key comes.
+      if (e->type() == QEvent::KeyPress && !k->isAutoRepeat()) (*it)();
+      e->accept();
+      return true;
+    }
+  }
+  return QWidget::event(e);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {

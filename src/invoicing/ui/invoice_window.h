@@ -6,7 +6,9 @@
 // counter of a typed number, a missing buy price, the remembered row
 // discounts and the automatic-row tables, each through the logic.
 
+#include <QMap>
 #include <QWidget>
+#include <functional>
 
 #include "foundation/change_notifier.h"
 #include "invoicing/invoice_article.h"
@@ -136,6 +138,7 @@ class TForm2 : public QWidget {
   QAction* radnochange = nullptr;
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -186,6 +189,8 @@ class TForm2 : public QWidget {
   bool onlyGrids_ = false;  // Pref_Mng C_ONLY_LOAD_GRIDS: no lists in the boxes, the pickers find everything
   bool update_ = false;  // goods changed elsewhere: the article list is read again
   ChangeSubscription changes_;
+  // The window's own keys (key and modifiers combined) and what they run.
+  QMap<int, std::function<void()>> windowKeys_;
   bool settling_ = false;
   Settlement storedLines_{SettlementDirection::Received};
   bool viewOnly_ = false;

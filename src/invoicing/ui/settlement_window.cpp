@@ -22,6 +22,7 @@
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
+#include "foundation/ui/captions.h"
 #include "foundation/window_registry.h"
 #include "invoicing/invoice_print.h"
 #include "invoicing/quick_settlement.h"
@@ -153,10 +154,10 @@ Tfrmtasviyeh::Tfrmtasviyeh(Database& db, const SettlementRequest& request, QWidg
   ListView1->setContextMenuPolicy(Qt::DefaultContextMenu);
   middle->addWidget(ListView1, 1);
   auto* side = new QVBoxLayout;
-  btnchange = new QPushButton(settletext::changeButton(), this);
-  btndel = new QPushButton(settletext::removeButton(), this);
-  BitBtn5 = new QPushButton(settletext::chequeAverageButton(), this);
-  btnghest = new QPushButton(settletext::installmentButton(), this);
+  btnchange = captioned(new QPushButton(this), settletext::changeButton());
+  btndel = captioned(new QPushButton(this), settletext::removeButton());
+  BitBtn5 = captioned(new QPushButton(this), settletext::chequeAverageButton());
+  btnghest = captioned(new QPushButton(this), settletext::installmentButton());
   BitBtn5->setEnabled(WindowRegistry::has(kChequeAverage));
   btnghest->setEnabled(false);  // installment sales are settled elsewhere
   for (QPushButton* b : {btnchange, btndel, BitBtn5, btnghest}) side->addWidget(b);
@@ -167,10 +168,10 @@ Tfrmtasviyeh::Tfrmtasviyeh(Database& db, const SettlementRequest& request, QWidg
   panel_ = new QWidget(this);
   auto* buttons = new QHBoxLayout(panel_);
   buttons->setContentsMargins(0, 0, 0, 0);
-  button2 = new QPushButton(settletext::saveButton(), panel_);
-  btnprint = new QPushButton(settletext::printButton(), panel_);
-  btnpish = new QPushButton(settletext::preInvoiceButton(), panel_);
-  btncan = new QPushButton(settletext::cancelButton(), panel_);
+  button2 = captioned(new QPushButton(panel_), settletext::saveButton());
+  btnprint = captioned(new QPushButton(panel_), settletext::printButton());
+  btnpish = captioned(new QPushButton(panel_), settletext::preInvoiceButton());
+  btncan = captioned(new QPushButton(panel_), settletext::cancelButton());
   for (QPushButton* b : {button2, btnprint, btnpish, btncan}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
@@ -204,8 +205,8 @@ Tfrmtasviyeh::Tfrmtasviyeh(Database& db, const SettlementRequest& request, QWidg
 
 void Tfrmtasviyeh::buildMenu() {
   menu_ = new QMenu(this);
-  menu_->addAction(settletext::changeButton(), this, &Tfrmtasviyeh::btnchangeClick);
-  menu_->addAction(settletext::removeButton(), this, &Tfrmtasviyeh::btndelClick);
+  captioned(menu_->addAction(QString(), this, &Tfrmtasviyeh::btnchangeClick), settletext::changeButton());
+  captioned(menu_->addAction(QString(), this, &Tfrmtasviyeh::btndelClick), settletext::removeButton());
   QAction* average = menu_->addAction(settletext::chequeAverageItem(), this, &Tfrmtasviyeh::chequeAverage);
   average->setEnabled(BitBtn5->isEnabled());
   menu_->addSeparator();

@@ -164,6 +164,16 @@ TEST_F(SettlementWindowTest, AdvancedSettlementSplitsThePaymentAndSaves) {
 
 TEST_F(SettlementWindowTest, QuickKeysSaveAtOnce) {
   ScriptedMessages msgs;
+  // The main window binds F5, F8 and F10 to actions of the whole program;
+  // inside an invoice the invoice's keys win.
+  int mainActions = 0;
+  for (int key : {Qt::Key_F5, Qt::Key_F8, Qt::Key_F10}) {
+    auto* a = new QAction(host.get());
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::ApplicationShortcut);
+    host->addAction(a);
+    QObject::connect(a, &QAction::triggered, [&mainActions] { ++mainActions; });
+  }
   TForm2* w = saleToAli();
   QTest::keyClick(focus(), Qt::Key_F5);
   QApplication::processEvents();
@@ -207,6 +217,7 @@ TEST_F(SettlementWindowTest, QuickKeysSaveAtOnce) {
   EXPECT_DOUBLE_EQ(number("SELECT moojodi FROM bank WHERE Esmbank='ملت'"), 2000);
   EXPECT_EQ(count("SELECT count(*) FROM checkk WHERE status='h' AND mablaghch=2000 AND sharh='فاكتور فروش3'"), 1);
   EXPECT_EQ(count("SELECT count(*) FROM faktor01"), 3);
+  EXPECT_EQ(mainActions, 0);
 }
 
 TEST_F(SettlementWindowTest, CreditWithoutADefinedPersonIsCancelled) {
