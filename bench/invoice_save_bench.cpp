@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QMap>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -22,6 +23,7 @@
 #include "books/postings.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/text/values.h"
 #include "goods/goods_item.h"
 #include "invoicing/invoice_save.h"
 #include "invoicing/settlement.h"
@@ -147,6 +149,7 @@ class RawSaver {
     QSqlQuery begin(db_->sql());
     run(begin, db_->dialect().beginTransaction());
     bind(person_, {kPerson}, true);
+    person_.finish();
     bind(counter_, {});
     bind(number_, {}, true);
     const qint64 number = number_.value(0).toLongLong();
@@ -194,7 +197,8 @@ class RawSaver {
 
  private:
   static void run(QSqlQuery& q, const QString& sql = QString()) {
-    if (!(sql.isEmpty() ? q.exec() : q.exec(sql))) throw std::runtime_error("statement failed");
+    if (!(sql.isEmpty() ? q.exec() : q.exec(sql)))
+      throw std::runtime_error("statement failed: " + q.lastError().text().toStdString());
   }
   // Runs a prepared statement; a select is left on its first row.
   static void bind(QSqlQuery& q, const QVariantList& values, bool select = false) {
