@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <cstdio>
+#include <functional>
 
+#include "books/main_database.h"
 #include "foundation/db/database.h"
 
 struct BenchTarget {
@@ -58,6 +60,21 @@ inline void countDocuments(benchmark::State& state) {
   state.counters["docs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Registers the benchmark `name` that saves one document per iteration
+// (`one` gets the iteration's number and gives false when the save failed)
+// and reports documents per second of wall-clock time.
+inline void registerDocuments(const QString& name, std::function<bool(int)> one) {
+  benchmark::RegisterBenchmark(name.toStdString().c_str(),
+                               [one](benchmark::State& state) {
+                                 int i = 0;
+                                 for (auto _ : state)
+                                   if (!one(i++)) state.SkipWithError("the save failed");
+                                 countDocuments(state);
+                               })
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
+}
+
 // Keeps the documents per second of each benchmark by name (the median with
 // repetitions), for a closing comparison.
 class RateReporter : public benchmark::ConsoleReporter {
@@ -75,3 +92,32 @@ class RateReporter : public benchmark::ConsoleReporter {
  private:
   QMap<QString, double>& rates_;
 };
+
+// The closing table: the rates of "<first>/<engine>" and "<second>/<engine>"
+// and their ratio, one line per engine.
+inline void printRateTable(const QList<BenchTarget>& targets, const QMap<QString, double>& rates, const QString& first,
+                           const QString& second) {
+  std::printf("\n%-12s %14s %14s %8s\n", "engine", qPrintable(first + QStringLiteral(" doc/s")),
+              qPrintable(second + QStringLiteral(" doc/s")), "ratio");
+  for (const BenchTarget& t : targets) {
+    const double a = rates.value(first + QLatin1Char('/') + t.label);
+    const double b = rates.value(second + QLatin1Char('/') + t.label);
+    if (a > 0 && b > 0) std::printf("%-12s %14.1f %14.1f %8.2f\n", qPrintable(t.label), a, b, a / b);
+  }
+}
+
+// Drops the PostgreSQL databases the run made.
+inline void dropBenchDatabases(const QList<BenchTarget>& targets) {
+  for (const BenchTarget& t : targets)
+    if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
+}
+
+// Runs the registered benchmarks and closes with the table comparing the
+// rates of `first` and `second` on each engine.
+inline void runRateComparison(const QList<BenchTarget>& targets, const QString& first, const QString& second) {
+  QMap<QString, double> rates;
+  RateReporter reporter(rates);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  printRateTable(targets, rates, first, second);
+}

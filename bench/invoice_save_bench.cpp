@@ -217,8 +217,6 @@ class RawSaver {
       tax_, cheque_, voucher_;
 };
 
-QMap<QString, double> g_rates;
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,45 +236,23 @@ int main(int argc, char** argv) {
     const QString personCode = db->scalar(QStringLiteral("SELECT code FROM mashkhas WHERE esm=?"), {kPerson}).toString();
     raws.push_back(std::make_unique<RawSaver>(t.info, rows));
     RawSaver* raw = raws.back().get();
-    benchmark::RegisterBenchmark((QStringLiteral("save/") + t.label).toStdString().c_str(),
-                                 [db, rows, personCode](benchmark::State& state) {
-                                   const PostingContext ctx{*db, QStringLiteral("bench"), {}};
-                                   const InvoiceToSave invoice = sale(rows, personCode);
-                                   int i = 0;
-                                   for (auto _ : state) {
-                                     Settlement s(SettlementDirection::Received);
-                                     settle(s, i++);
-                                     if (!saveInvoice(ctx, invoice, s, QStringLiteral("bench")))
-                                       state.SkipWithError("the save failed");
-                                   }
-                                   countDocuments(state);
-                                 })
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark((QStringLiteral("raw/") + t.label).toStdString().c_str(),
-                                 [raw](benchmark::State& state) {
-                                   int i = 0;
-                                   for (auto _ : state) raw->save(i++);
-                                   countDocuments(state);
-                                 })
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+    const InvoiceToSave invoice = sale(rows, personCode);
+    registerDocuments(QStringLiteral("save/") + t.label, [db, invoice](int i) {
+      Settlement s(SettlementDirection::Received);
+      settle(s, i);
+      return saveInvoice(PostingContext{*db, QStringLiteral("bench"), {}}, invoice, s, QStringLiteral("bench"))
+          .has_value();
+    });
+    registerDocuments(QStringLiteral("raw/") + t.label, [raw](int i) {
+      raw->save(i);
+      return true;
+    });
   }
 
-  RateReporter reporter(g_rates);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-
-  std::printf("\n%-12s %14s %14s %8s\n", "engine", "save doc/s", "raw doc/s", "ratio");
-  for (const BenchTarget& t : targets) {
-    const double w = g_rates.value(QStringLiteral("save/") + t.label);
-    const double r = g_rates.value(QStringLiteral("raw/") + t.label);
-    if (w > 0 && r > 0) std::printf("%-12s %14.1f %14.1f %8.2f\n", qPrintable(t.label), w, r, w / r);
-  }
+  runRateComparison(targets, QStringLiteral("save"), QStringLiteral("raw"));
 
   raws.clear();
   savers.clear();
-  for (const BenchTarget& t : targets)
-    if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
+  dropBenchDatabases(targets);
   return 0;
 }

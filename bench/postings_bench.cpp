@@ -169,9 +169,6 @@ class RawPoster {
   QSqlQuery key_, row_, stock_, cash_, ledger_, balance_, box_, header_;
 };
 
-// Documents per second of each run, by name, for the closing comparison.
-QMap<QString, double> g_rates;
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,37 +186,20 @@ int main(int argc, char** argv) {
     raws.push_back(std::make_unique<RawPoster>(t.info));
     Database* db = writers.back().get();
     RawPoster* raw = raws.back().get();
-    benchmark::RegisterBenchmark((QStringLiteral("writers/") + t.label).toStdString().c_str(),
-                                 [db](benchmark::State& state) {
-                                   const PostingContext ctx{*db, QStringLiteral("bench"), {}};
-                                   for (auto _ : state) postWithWriters(*db, ctx);
-                                   countDocuments(state);
-                                 })
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark((QStringLiteral("raw/") + t.label).toStdString().c_str(),
-                                 [raw](benchmark::State& state) {
-                                   for (auto _ : state) raw->post();
-                                   countDocuments(state);
-                                 })
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+    registerDocuments(QStringLiteral("writers/") + t.label, [db](int) {
+      postWithWriters(*db, PostingContext{*db, QStringLiteral("bench"), {}});
+      return true;
+    });
+    registerDocuments(QStringLiteral("raw/") + t.label, [raw](int) {
+      raw->post();
+      return true;
+    });
   }
 
-  RateReporter reporter(g_rates);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-
-  std::printf("\n%-12s %14s %14s %8s\n", "engine", "writers doc/s", "raw doc/s", "ratio");
-  for (const BenchTarget& t : targets) {
-    const double w = g_rates.value(QStringLiteral("writers/") + t.label);
-    const double r = g_rates.value(QStringLiteral("raw/") + t.label);
-    if (w > 0 && r > 0) std::printf("%-12s %14.1f %14.1f %8.2f\n", qPrintable(t.label), w, r, w / r);
-  }
+  runRateComparison(targets, QStringLiteral("writers"), QStringLiteral("raw"));
 
   raws.clear();
   writers.clear();
-  for (const BenchTarget& t : targets)
-    if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
+  dropBenchDatabases(targets);
   return 0;
 }

@@ -258,22 +258,14 @@ DeleteOutcome deleteInvoice(const PostingContext& ctx, qint64 fakcode) {
     inform(settletext::removeCaption(), sessiontext::changeDeleteRefused());
     return DeleteOutcome::Refused;
   }
-  // The refusals are found and shown before the transaction, which then
-  // holds nothing while a message waits; the removal tests them again inside.
   try {
+    // The refusals are found and shown before the transaction, which then
+    // holds nothing while a message waits; the removal tests them again inside.
     const QString refusal = storedInvoiceRefusal(ctx.db, fakcode, true);
     if (!refusal.isEmpty()) {
       refuse(refusal);
       return DeleteOutcome::Refused;
     }
-  } catch (const AppError& e) {
-    fail(settletext::errorCaption(), settletext::notSaved() + e.text());
-    return DeleteOutcome::Refused;
-  } catch (const std::exception& e) {
-    fail(settletext::errorCaption(), settletext::notSaved() + userErrorText(e));
-    return DeleteOutcome::Failed;
-  }
-  try {
     Transaction tx(ctx.db);
     const QString now = TNY_Lib::today() + QLatin1Char('-') + TNY_Lib::nowTime();
     if (!removeStoredInvoice(ctx, fakcode, words::opDelete(), now, true)) return DeleteOutcome::Refused;

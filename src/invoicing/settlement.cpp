@@ -162,8 +162,7 @@ void Settlement::removeLine(int row) {
   endRemoveRows();
 }
 
-int Settlement::setAmountLine(QChar letter, const QString& amount) {
-  const int row = values_.find(letter);
+int Settlement::putAmount(int row, const QString& amount, const SettlementLine& added) {
   if (amount.trimmed() == QLatin1String("0")) {
     if (row >= 0) removeLine(row);
     return -1;
@@ -173,26 +172,20 @@ int Settlement::setAmountLine(QChar letter, const QString& amount) {
     changed(row);
     return row;
   }
+  return append(added);
+}
+
+int Settlement::setAmountLine(QChar letter, const QString& amount) {
   QString text;
   if (letter == QLatin1Char('n')) text = settletext::cash();
   else if (letter == QLatin1Char('g')) text = settletext::nonCash();
   else if (letter == QLatin1Char('t')) text = settletext::discount();
-  return append(SettlementLine{letter, amount, text});
+  return putAmount(values_.find(letter), amount, SettlementLine{letter, amount, text});
 }
 
 int Settlement::setSideLine(const QString& amount) {
   const QString side = sideWord(direction_);
-  const int row = values_.findSide(side);
-  if (amount.trimmed() == QLatin1String("0")) {
-    if (row >= 0) removeLine(row);
-    return -1;
-  }
-  if (row >= 0) {
-    values_.lines[row].amount = amount;
-    changed(row);
-    return row;
-  }
-  return append(SettlementLine{QLatin1Char('k'), amount, side});
+  return putAmount(values_.findSide(side), amount, SettlementLine{QLatin1Char('k'), amount, side});
 }
 
 void Settlement::addToSideLine(double amount) {

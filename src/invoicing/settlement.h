@@ -135,6 +135,9 @@ class Settlement : public QAbstractTableModel {
 
  private:
   int append(SettlementLine line);
+  // "0" removes the line at `row`; another amount replaces its amount, or
+  // appends `added` when there is none (-1).
+  int putAmount(int row, const QString& amount, const SettlementLine& added);
   void changed(int row);
   void removeLine(int row);
 
