@@ -9,11 +9,16 @@
 #include <QMenu>
 
 #include "books/fiscal_year.h"
+#include "banking/ui/paid_transfer_dialog.h"
+#include "banking/ui/quick_transfer_dialog.h"
+#include "banking/ui/voucher_dialog.h"
 #include "books/menu_texts.h"
+#include "books/session.h"
 #include "books/startup_settings.h"
 #include "books/tax_state.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/window_registry.h"
+#include "invoicing/settlement_dialogs.h"
 #include "invoicing/stored_invoice.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/settlement_window.h"
@@ -74,9 +79,30 @@ bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOn
 void installInvoicing(ActionHost& host) {
   // The checks hand a passed invoice to the settlement: its window, or the
   // quick roads' one line and the save.
-  WindowRegistry::provide(kSettlementWindow, [&host](const SettlementRequest& request) {
-    QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : host.dialogParent();
-    return settleInvoiceRequest(host.database(), request, parent);
+  auto parent = [&host]() -> QWidget* {
+    return QApplication::activeWindow() ? QApplication::activeWindow() : host.dialogParent();
+  };
+  WindowRegistry::provide(kSettlementWindow, [&host, parent](const SettlementRequest& request) {
+    return settleInvoiceRequest(host.database(), request, parent());
+  });
+  // The banking dialogs a settlement line is entered in: a voucher, a
+  // transfer paid from a bank, the card or transfer of the quick road (F10).
+  WindowRegistry::provide(kSettlementVoucherDialog, [&host, parent](const VoucherDialogRequest& r) {
+    auto voucher = askSettlementVoucher(currentPostingContext(host.database()), r.received, r.caption, parent());
+    // The line takes the percent without its sign: the two amounts give it.
+    if (voucher && voucher->darsad.startsWith(QLatin1Char('-'))) voucher->darsad.remove(0, 1);
+    return voucher;
+  });
+  WindowRegistry::provide(kSettlementTransferOutDialog, [&host, parent](const SettlementDialogRequest& r) {
+    formcheckh preset = r.current.value_or(formcheckh{});
+    if (!r.current) {
+      preset.sharh = r.sharh;
+      preset.tarikhcheck = r.date;
+    }
+    return askBankTransferDetails(currentPostingContext(host.database()), preset, parent());
+  });
+  WindowRegistry::provide(kInvoiceCardTransferDialog, [&host, parent](const CardTransferRequest& r) {
+    return askInvoiceCardTransfer(currentPostingContext(host.database()), r.invoiceCaption, r.invoiceNumber, parent());
   });
   QMenu* invoices = host.menu(menutext::accountingMenu())->addMenu(menutext::invoiceSubmenu());
   for (const InvoiceAction& a : kActions) {

@@ -82,6 +82,8 @@ class SettlementWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     WindowRegistry::provide(kInvoiceCardTransferDialog, nullptr);
+    WindowRegistry::provide(kSettlementVoucherDialog, nullptr);
+    WindowRegistry::provide(kSettlementTransferOutDialog, nullptr);
     WindowRegistry::provide(kSettlementWindow, nullptr);
     for (QMdiSubWindow* sub : host->mdiArea()->subWindowList()) {
       if (auto* w = qobject_cast<TForm2*>(sub->widget())) w->rows().clear();
