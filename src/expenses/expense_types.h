@@ -1,0 +1,56 @@
+#pragma once
+// Expense and income types: the `gooroh` rows of kind "هزینه". A type's name
+// is stored by value in every expense row (`hazineh.kind`) and inside the
+// descriptions of the ledger rows its documents put on persons' accounts
+// ("هزینه " + name + "-" + description), so a rename rewrites it there. The
+// four built-in types (invoice discounts, bank charges, invoice row discounts,
+// marketer commissions) are neither renamed nor deleted. Every change is one
+// transaction with its day-book row (book "هزینه").
+//
+// The commands ask and tell through the message routines, so a window only
+// gathers the selection and refills its list afterwards.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Database;
+struct PostingContext;
+
+struct ExpenseType {
+  qint64 code = 0;
+  QString name;
+  bool operator==(const ExpenseType&) const = default;
+};
+
+// Longest type name (the column's width).
+constexpr int kExpenseTypeLength = 60;
+
+// The types, by name.
+QList<ExpenseType> listExpenseTypes(Database& db);
+QStringList expenseTypeNames(Database& db);
+// The name of the type with this code, when there is one.
+std::optional<QString> expenseTypeName(Database& db, qint64 code);
+bool expenseTypeExists(Database& db, const QString& name);
+
+// The built-in names, matched code point for code point (a name that differs
+// only in its Yeh or Kaf is an ordinary type).
+bool isBuiltInExpenseType(const QString& name);
+// A type some live or archived expense row carries.
+bool expenseTypeUsed(Database& db, const QString& name);
+
+// "تعريف هزينه/درآمد": asks the name and creates the type; an existing name
+// is refused with nothing written. Gives the name created.
+std::optional<QString> newExpenseType(const PostingContext& ctx);
+
+// "تغيير رديف انتخاب شده": needs the change-and-delete right and exactly one
+// selected type, not a built-in one; asks the new name and renames the type
+// in `gooroh`, in the live expense rows and in the on-account ledger texts of
+// kind "z" that read "هزینه " + old name + "-". Gives whether it renamed.
+bool renameExpenseType(const PostingContext& ctx, const QList<ExpenseType>& selected);
+
+// "حذف رديف(هاي) انتخاب شده": needs the right; asks once, then deletes each
+// selected type in a transaction of its own; a built-in or used type is
+// refused with its message and the others go on. Gives the number deleted.
+int deleteExpenseTypes(const PostingContext& ctx, const QList<ExpenseType>& selected);
