@@ -2,6 +2,7 @@
 
 #include "banking/ui/banking_installer.h"
 #include "expenses/ui/expenses_installer.h"
+#include "fiscal/ui/fiscal_installer.h"
 #include "goods/ui/goods_installer.h"
 #include "groups/ui/groups_installer.h"
 #include "invoicing/ui/invoicing_installer.h"
@@ -14,4 +15,5 @@ void installSubsystems(ActionHost& host) {
   installBanking(host);
   installInvoicing(host);
   installExpenses(host);
+  installFiscal(host);
 }

@@ -25,6 +25,10 @@ inline QString viewOrChangeCaption() { return QStringLiteral("مشاهده یا 
 inline QString archiveWord() { return QStringLiteral("بایگانی"); }  // the marker row's type, description and direction
 inline QString compactionName() { return QStringLiteral("فشرده سازی_"); }
 
+// ---- the main window
+inline QString expensesSubmenu() { return QStringLiteral("هزينه"); }
+inline QString toolBarCaption() { return QStringLiteral("هزينه/درآمد"); }
+
 // ---- types window
 inline QString typesCaption() { return QStringLiteral("تنظيمات هزينه/درآمد"); }
 inline QString typesColCode() { return QStringLiteral("كد"); }
@@ -117,6 +121,10 @@ inline QString chequeLead() { return QStringLiteral("چك "); }
 inline QString spentChequeLead() { return QStringLiteral("چك خرجی "); }
 inline QString transferLead() { return QStringLiteral("حواله "); }
 inline QString cashTransferSharh() { return QStringLiteral("-پرداخت حواله-"); }
+inline QString voucherWord() { return QStringLiteral(" بن "); }
+inline QString voucherMinus() { return QStringLiteral("منهای"); }
+inline QString voucherPlus() { return QStringLiteral("به علاوه"); }
+inline QString percentWord() { return QStringLiteral("درصد"); }
 
 // ---- list window
 inline QString listCaptionLead() { return QStringLiteral("لیست "); }

@@ -1,15 +1,31 @@
 #include "expenses/ui/expenses_installer.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QPointer>
 
 #include "banking/banking_windows.h"
 #include "books/menu_texts.h"
+#include "books/session.h"
+#include "books/session_texts.h"
 #include "expenses/day_book_texts.h"
+#include "expenses/expense_filter.h"
+#include "expenses/expense_texts.h"
 #include "expenses/ui/day_book_window.h"
+#include "expenses/ui/expense_list_window.h"
+#include "expenses/ui/expense_types_window.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/menu_actions.h"
+
+void openExpenseTypesWindow(ActionHost& host) {
+  if (!host.requireNoChildWindows(exptext::newTypeCaption())) return;
+  const Session& s = Session::instance();
+  Tfrmthazineh window(PostingContext{host.database(), s.currentUser(), s.workingDate()}, host.dialogParent());
+  window.exec();
+}
 
 void installExpenses(ActionHost& host) {
   const QString journal = QStringLiteral("actdaily");
@@ -19,9 +35,21 @@ void installExpenses(ActionHost& host) {
   host.bindAction(ledger, [&host] { openDayBook(host, kDayBookLedger); });
   host.bindAction(cash, [&host] { openDayBook(host, kDayBookCashStatement); });
 
-  // In the accounting menu: the cash statement in its submenu "صندوق" (shared
-  // with the cash box's other commands) and the books in theirs.
+  const QString expenseList = QStringLiteral("actexpenselist");
+  const QString incomeList = QStringLiteral("actIncomeList");
+  const QString types = QStringLiteral("acthazineh");
+  host.bindAction(expenseList, [&host] { openExpenseList(host, kExpenseIndex); });
+  host.bindAction(incomeList, [&host] { openExpenseList(host, kIncomeIndex); });
+  host.bindAction(types, [&host] { openExpenseTypesWindow(host); });
+
+  // In the accounting menu: the expenses and incomes in their submenu, the
+  // cash statement in its submenu "صندوق" (shared with the cash box's other
+  // commands) and the books in theirs.
   QMenu* accounting = host.menu(menutext::accountingMenu());
+  QMenu* expenses = MenuActions::submenu(accounting, exptext::expensesSubmenu());
+  expenses->addAction(host.action(expenseList));
+  expenses->addAction(host.action(incomeList));
+  expenses->addAction(host.action(types));
   MenuActions::submenu(accounting, dbtext::cashSubmenu())->addAction(host.action(cash));
   QMenu* books = MenuActions::submenu(accounting, dbtext::booksMenu());
   books->addAction(host.action(journal));

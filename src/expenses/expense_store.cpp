@@ -1,0 +1,268 @@
+#include "expenses/expense_store.h"
+
+#include <QSqlQuery>
+
+#include "banking/cheque_writers.h"
+#include "books/cash_box.h"
+#include "books/fiscal_year.h"
+#include "books/keys.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/startup_settings.h"
+#include "books/stored_words.h"
+#include "expenses/expense_texts.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/messages.h"
+#include "foundation/text/values.h"
+#include "persons/person_texts.h"
+
+namespace {
+
+const QString kChequeColumns = QStringLiteral("tarikh,bank,shoomarehch,sharh,shhesab,mablaghch,status,code");
+
+formcheckh chequeOf(const QSqlQuery& q) {
+  formcheckh c;
+  c.tarikhcheck = q.value(0).toString();
+  c.bank = q.value(1).toString();
+  c.shoomarehch = q.value(2).toString();
+  c.sharh = q.value(3).toString();
+  c.shoomarehhesab = q.value(4).toString();
+  c.mablagh = shortestDecimal(q.value(5).toDouble());
+  return c;
+}
+
+double amountOf(const QString& text) {
+  try {
+    return toFloat(text);
+  } catch (const ConversionError&) {
+    return 0;
+  }
+}
+
+ExpenseRefusal refusal(const QString& text, bool information = false) {
+  return ExpenseRefusal{exptext::deleteCaption(), text, information};
+}
+
+}  // namespace
+
+StoredExpenseParts readStoredExpenseParts(Database& db, qint64 code, const ExpenseLedgerBook& book) {
+  StoredExpenseParts s;
+  SettlementParts& p = s.parts;
+  for (const char* table : {"checkk", "bcheckk"}) {
+    const bool archive = table[0] == 'b';
+    QSqlQuery q = db.query(QStringLiteral("SELECT ") + kChequeColumns + QStringLiteral(" FROM ") +
+                               QLatin1String(table) + QStringLiteral(" WHERE fakcode = ? ORDER BY tarikh, code"),
+                           {code});
+    while (q.next()) {
+      const QString status = q.value(6).toString();
+      if (archive) s.partsArchived = true;
+      if (status == words::chequeTransfer()) {
+        p.transfers << chequeOf(q);
+      } else {
+        if (status != words::chequeNotPassed()) s.chequeMovedOn = true;
+        p.cheques << chequeOf(q);
+      }
+    }
+    q.finish();
+    // The received cheques the document spent carry its code in `faknum`.
+    q = db.query(QStringLiteral("SELECT ") + kChequeColumns + QStringLiteral(" FROM ") + QLatin1String(table) +
+                     QStringLiteral(" WHERE faknum = ? ORDER BY tarikh, code"),
+                 {code});
+    while (q.next()) {
+      if (archive) s.partsArchived = true;
+      formcheckh c = chequeOf(q);
+      c.shoomarehhesab = q.value(7).toString();
+      p.spentCheques << c;
+    }
+  }
+  QSqlQuery v = db.query(
+      QStringLiteral("SELECT mablagh, darsad, mablaghNet FROM bon WHERE fakcode = ? ORDER BY tarikhvoorod, code"), {code});
+  while (v.next())
+    p.vouchers << bons{shortestDecimal(v.value(0).toDouble()), shortestDecimal(v.value(1).toDouble()),
+                       shortestDecimal(v.value(2).toDouble())};
+  v.finish();
+  for (const QString& table : {book.ledgerTable, book.archiveTable()}) {
+    const bool archive = table == book.archiveTable();
+    QSqlQuery q = db.query(QStringLiteral("SELECT esmcode, mondehf, kind FROM ") + checkedIdentifier(table) +
+                               QStringLiteral(" WHERE fchcode = ? AND kind IN (?, ?) ORDER BY tarikh"),
+                           {code, QStringLiteral("z"), QStringLiteral("t")});
+    while (q.next()) {
+      if (archive) s.ledgerArchived = true;
+      if (s.ledgerKind.isEmpty()) s.ledgerKind = q.value(2).toString();
+      s.ledger << a_shkhas{q.value(0).toString(), shortestDecimal(q.value(1).toDouble())};
+    }
+  }
+  return s;
+}
+
+void showRefusal(const ExpenseRefusal& r) {
+  if (r.information)
+    inform(r.caption, r.text);
+  else
+    warn(r.caption, r.text);
+}
+
+std::optional<ExpenseRefusal> expenseOpenRefusal(const ExpenseRecord& row) {
+  const QString caption = exptext::viewOrChangeCaption();
+  if (row.isCompacted()) return ExpenseRefusal{caption, exptext::compactedNotShown()};
+  if (row.isPhotoReceipt()) return ExpenseRefusal{caption, exptext::photoNotChanged()};
+  if (row.isRowDiscount()) return ExpenseRefusal{caption, exptext::rowDiscountNotChanged()};
+  if (!row.isMarker() && row.fakcode != 0) return ExpenseRefusal{caption, exptext::invoiceExpenseNotChanged(), true};
+  return std::nullopt;
+}
+
+std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, qint64 code, const QString& amal,
+                                                  const QString& dateTime, const ExpenseLedgerBook& book) {
+  Database& db = ctx.db;
+  if (code > 0) return ExpenseRefusal{exptext::viewOrChangeCaption(), exptext::photoNotDeleted()};
+  bool archived = false;
+  const auto found = readExpense(db, code, true, &archived);
+  if (!found) return refusal(exptext::archivedNotDeleted());
+  const ExpenseRecord& h = *found;
+  if (h.isCompacted()) return refusal(exptext::compactedNotDeleted());
+  if (h.fakcode != 0) return refusal(exptext::invoiceExpenseNotDeleted() + h.sharh, true);
+  if (h.isRowDiscount()) return refusal(exptext::rowDiscountNotDeleted(), true);
+  if (archived) return refusal(exptext::archivedNotDeleted());
+  TNY_Lib::canDelete(db, h.tarikh);
+
+  // R undoes the money of the save's parts, its opposite the document's own row.
+  const double r = h.pardar == words::paid() ? 1 : -1;
+  const StoredExpenseParts stored = readStoredExpenseParts(db, code, book);
+  if (stored.chequeMovedOn) return refusal(exptext::chequesMovedOn());
+  if (stored.partsArchived) return refusal(exptext::chequesArchived());
+  if (stored.ledgerArchived) return refusal(exptext::ledgerArchived());
+  if (h.naghd == 0 && h.gn == 0 && !stored.hasParts()) return refusal(exptext::olderVersion());
+  const SettlementParts& parts = stored.parts;
+
+  const QString lead = exptext::expenseLead() + h.kind + QLatin1Char('-');
+  const QChar dash = QLatin1Char('-');
+  auto journal = [&](const QString& sharh, double amount, const QString& nov, const QString& karkard,
+                     const QString& other = QString()) {
+    insertCashRow(db, {dateTime, amal, sharh, amount, nov, karkard, ctx.user, other});
+  };
+
+  logDeletedRecord(db, QStringLiteral("hazineh"), QString::number(code));
+  deleteWhere(db, QStringLiteral("hazineh"), {eq(QStringLiteral("code"), code)}, true);
+  journal(h.kind + dash + h.sharh, -r * h.mablagh, words::bookExpense(), words::noDirection());
+  if (h.naghd != 0) {
+    addCashBalance(db, r * h.naghd);
+    journal(lead + h.sharh, r * h.naghd, words::bookCash(), h.pardar);
+  }
+  if (h.gn != 0) journal(lead + h.sharh, r * h.gn, words::bookNonCash(), h.pardar);
+
+  // Its own cheques and transfers: every one still open (the refusals above).
+  deleteCheques(db, QStringLiteral("checkk"),
+                {eq(QStringLiteral("fakcode"), code), {QStringLiteral("status"), QStringLiteral("<>"), words::chequeSpent()}},
+                false);
+  for (const formcheckh& c : parts.cheques)
+    journal(lead + exptext::chequeLead() + c.bank + dash + c.tarikhcheck + dash + c.shoomarehch,
+            r * amountOf(c.mablagh), words::bookCheque(), h.pardar);
+  // The received cheques it spent are open again.
+  for (const formcheckh& c : parts.spentCheques) {
+    updateWhere(db, QStringLiteral("checkk"),
+                {setTo(QStringLiteral("status"), words::chequeNotPassed()), setTo(QStringLiteral("faknum"), 0),
+                 setTo(QStringLiteral("bankhesab"), QString())},
+                {eq(QStringLiteral("code"), c.shoomarehhesab.toLongLong()), eq(QStringLiteral("faknum"), code),
+                 eq(QStringLiteral("status"), words::chequeSpent())},
+                true);
+    journal(lead + exptext::spentChequeLead() + c.bank + dash + c.tarikhcheck + dash + c.shoomarehch,
+            r * amountOf(c.mablagh), words::bookCheque(), h.pardar);
+  }
+  for (const formcheckh& t : parts.transfers) {
+    const double amount = amountOf(t.mablagh);
+    if (!t.bank.isEmpty()) {
+      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), r * amount)},
+                  {eq(QStringLiteral("Esmbank"), t.bank)}, true);
+      journal(lead + exptext::transferLead() + h.pardar + QLatin1Char(' ') + t.bank + dash + t.tarikhcheck + dash +
+                  t.shoomarehch,
+              r * amount, words::bookBank(), h.pardar, t.bank);
+    } else {
+      // A transfer paid without a bank went through the cash box.
+      addCashBalance(db, r * amount);
+      journal(exptext::expenseLead() + h.kind + exptext::cashTransferSharh() + t.tarikhcheck + dash + t.shoomarehch,
+              r * amount, words::bookCash(), h.pardar);
+    }
+  }
+
+  deleteWhere(db, QStringLiteral("bon"), {eq(QStringLiteral("fakcode"), code)}, false);
+  const QString currency = startupSettings().currencyWord;
+  for (const bons& v : parts.vouchers) {
+    const bool minus = v.darsad.startsWith(dash);
+    const QString percent = minus ? v.darsad.mid(1) : v.darsad;
+    addCashBalance(db, r * amountOf(v.mablagh));
+    journal(lead + v.mablagh + currency + exptext::voucherWord() +
+                (minus ? exptext::voucherMinus() : exptext::voucherPlus()) + percent + exptext::percentWord(),
+            r * amountOf(v.chmablagh), words::bookVoucher(), h.pardar, percent);
+  }
+
+  if (!stored.ledger.isEmpty()) {
+    const int removed = db.exec(QStringLiteral("DELETE FROM ") + checkedIdentifier(book.ledgerTable) +
+                                    QStringLiteral(" WHERE fchcode = ? AND kind IN (?, ?)"),
+                                {code, QStringLiteral("z"), QStringLiteral("t")});
+    if (removed != stored.ledger.size()) throw DbError(deletedFirstText(), DbError::Kind::RowChanged);
+  }
+  for (const a_shkhas& p : stored.ledger) {
+    const double amount = amountOf(p.mablagh);
+    updateBalance(db, book.masterTable(), p.esm, -amount, dateTime);
+    journal(lead + exptext::onAccountLead() + p.esm, -amount, book.bookWord, words::noDirection());
+  }
+  return std::nullopt;
+}
+
+ExpenseDeleteResult deleteExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& rows,
+                                      const std::function<bool(int)>& step) {
+  ExpenseDeleteResult result;
+  const QString caption = exptext::deleteCaption();
+  if (!Session::instance().mayChangeDelete()) {
+    inform(caption, sessiontext::changeDeleteRefused());
+    return result;
+  }
+  if (rows.isEmpty()) {
+    warn(caption, exptext::noRowSelected());
+    return result;
+  }
+  if (!confirm(caption, exptext::deleteQuestion(), DefaultAnswer::No)) return result;
+  result.asked = true;
+
+  const QString dateTime = ctx.nowDateTime();
+  int done = 0;
+  for (const ExpenseRecord& row : rows) {
+    std::optional<ExpenseRefusal> refused;
+    bool deleted = false;
+    try {
+      Transaction tx(ctx.db);
+      refused = removeStoredExpense(ctx, row.code, words::opDelete(), dateTime);
+      if (!refused) {
+        tx.commit();
+        deleted = true;
+      }
+    } catch (const std::exception& e) {
+      // The row's transaction has rolled back.
+      fail(exptext::errorCaption(), exptext::processErrorCrLf() + userErrorText(e));
+    }
+    // Shown once the row's transaction no longer holds the database.
+    if (refused) showRefusal(*refused);
+    if (deleted)
+      ++result.deleted;
+    else
+      ++result.refused;
+    ++done;
+    if (step && !step(done)) {
+      result.cancelled = true;
+      break;
+    }
+  }
+  if (result.deleted > 0) {
+    ChangeNotifier::announce({{QStringLiteral("hazineh"), QStringLiteral("sandoogh"), QStringLiteral("asandooghs"),
+                               QStringLiteral("checkk"), QStringLiteral("bank"), QStringLiteral("bon"),
+                               QStringLiteral("mashkhas"), QStringLiteral("ashkhas"), QStringLiteral("WDeletedRecords")},
+                              false});
+    if (result.refused == 0)
+      inform(caption, exptext::deleteDone());
+    else
+      inform(caption, persontext::deleteCounts(result.deleted, result.refused));
+  }
+  return result;
+}

@@ -1,0 +1,447 @@
+#include "expenses/ui/expense_list_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "books/session.h"
+#include "books/startup_settings.h"
+#include "expenses/day_book_texts.h"
+#include "expenses/expense_list.h"
+#include "expenses/expense_store.h"
+#include "expenses/expense_texts.h"
+#include "expenses/expense_windows.h"
+#include "expenses/ui/day_book_window.h"
+#include "expenses/ui/expense_entry_opening.h"
+#include "expenses/ui/expense_filter_dialog.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/text/values.h"
+#include "foundation/ui/action_host.h"
+#include "foundation/ui/wait_window.h"
+#include "foundation/ui/window_helpers.h"
+#include "printing/print_settings.h"
+#include "printing/print_texts.h"
+
+namespace {
+
+Tfrmlhazineh* gInstance = nullptr;
+TfrmExpenseArchive* gArchive = nullptr;
+
+// Where the list's column widths are kept in the width file.
+constexpr int kExpenseWidthTag = 190;
+
+QTableView* readOnlyList(QWidget* parent, QAbstractItemModel* model) {
+  auto* view = new QTableView(parent);
+  view->setModel(model);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+  return view;
+}
+
+}  // namespace
+
+QStringList expenseListTables() {
+  return {QStringLiteral("hazineh"), QStringLiteral("bhazineh"), QStringLiteral("gooroh")};
+}
+
+void setExpenseColumnWidths(QTableView* view) {
+  const QList<int> widths = expenseDefaultColumnWidths();
+  for (int c = 0; c < widths.size(); ++c) view->setColumnWidth(c, widths[c]);
+  // A date column of up to 100 pixels is widened to show the time too.
+  const int date = view->columnWidth(kExpColDate);
+  const int whole = view->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 12;
+  if (date > 6 && date <= 100) view->setColumnWidth(kExpColDate, std::max(101, whole));
+}
+
+bool fillExpenseListWaiting(Database& db, ExpenseListModel& model, const ExpenseFilterChoices& c,
+                            ExpenseFilterTarget target, QWidget* over, const QString& caption) {
+  // How many rows come is not known before they come: the gauge shows work
+  // going on, and the cancel button stops it.
+  if (QRandomGenerator::global()->bounded(2) == 0)
+    beginWaitGauge(0, over);
+  else
+    beginWaitProgress(0, over);
+  try {
+    fillExpenseList(db, model, c, target, [](int read) { return waitStep(read); });
+  } catch (const AppError& e) {
+    endWait(over);
+    fail(caption, e.text());
+    return false;
+  } catch (const DbError& e) {
+    endWait(over);
+    fail(caption, dbtext::programError() + adoErrorText(e));
+    return false;
+  }
+  endWait(over);
+  return true;
+}
+
+// ---------------------------------------------------------------- the list
+
+Tfrmlhazineh* Tfrmlhazineh::instance() { return gInstance; }
+
+Tfrmlhazineh::Tfrmlhazineh(Database& db, Database* prefDb, int directionIndex, ActionHost* host, QWidget* parent)
+    : ListWindow(expenseListTables(), Remember::Selected, parent),
+      db_(db),
+      prefDb_(prefDb),
+      directionIndex_(directionIndex == kIncomeIndex ? kIncomeIndex : kExpenseIndex),
+      host_(host) {
+  if (gInstance) gInstance->close();
+  gInstance = this;
+  setObjectName(QStringLiteral("frmlhazineh"));
+  setLayoutDirection(Qt::RightToLeft);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(exptext::listCaptionLead() + titleWord() + exptext::listCaptionTail());
+
+  auto* outer = new QVBoxLayout(this);
+  auto* middle = new QHBoxLayout;
+  outer->addLayout(middle, 1);
+  model_ = new ExpenseListModel(this);
+  model_->setTitleWord(titleWord());
+  QTableView* table = view();
+  table->setModel(model_);
+  table->setToolTip(exptext::listHint());
+  table->setMouseTracking(startupSettings().listHotTrack);
+  table->installEventFilter(this);
+  table->horizontalHeader()->setStretchLastSection(false);
+  setCurrentColumn(kExpColSharh);
+  searchBox()->hide();
+  middle->addWidget(table, 1);
+
+  auto* buttonsBox = new QWidget(this);
+  auto* buttons = new QVBoxLayout(buttonsBox);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  middle->addWidget(buttonsBox);
+  auto button = [this, buttons](const QString& caption, auto slot) {
+    auto* b = new QPushButton(caption, this);
+    connect(b, &QPushButton::clicked, this, slot);
+    buttons->addWidget(b);
+    return b;
+  };
+  btnchange = button(exptext::openButton(), [this] { openRow(); });
+  btndel = button(exptext::deleteButton(), [this] { deleteRows(); });
+  btnsort = button(dbtext::sortButton(), [this] {
+    sort_->setTarget(ExpenseFilterTarget::List);
+    sort_->exec();
+  });
+  btnprint = button(dbtext::printButton(), [this] { printList(); });
+  btnexcel = button(dbtext::excelButton(), [this] { exportRows(); });
+  btnadvanced = button(dbtext::advanced(), [this] { pnladvanced->setVisible(!pnladvanced->isVisible()); });
+  // The further commands behind the advanced button.
+  pnladvanced = new QWidget(this);
+  auto* more = new QVBoxLayout(pnladvanced);
+  more->setContentsMargins(0, 0, 0, 0);
+  auto moreButton = [this, more](const QString& caption, auto slot) {
+    auto* b = new QPushButton(caption, pnladvanced);
+    connect(b, &QPushButton::clicked, this, slot);
+    more->addWidget(b);
+    return b;
+  };
+  QPushButton* select = moreButton(dbtext::select(), [] {});
+  btnsum = moreButton(exptext::sumAmountsButton(), [this] { showSum(); });
+  btnrefresh = moreButton(dbtext::refresh(), [this] { refresh(); });
+  moreButton(dbtext::backButton(), [this] { pnladvanced->hide(); });
+  pnladvanced->hide();
+  buttons->addWidget(pnladvanced);
+  buttons->addStretch();
+
+  auto* selection = new QMenu(this);
+  selection->addAction(dbtext::selectAll(), table, &QTableView::selectAll);
+  selection->addAction(dbtext::selectInvert(), this, [this] { invertSelection(); });
+  selection->addAction(dbtext::selectNone(), table, &QTableView::clearSelection);
+  connect(select, &QPushButton::clicked, this, [select, selection] {
+    const QPoint at = select->mapToGlobal(QPoint(0, select->height()));
+    QCursor::setPos(at + QPoint(10, 10));
+    selection->exec(at);
+  });
+
+  auto* bottom = new QHBoxLayout;
+  edtTotal = new QLineEdit(this);
+  edtTotal->setObjectName(QStringLiteral("edtTotal"));
+  edtTotal->setReadOnly(true);
+  edtTotal->setMaximumWidth(180);
+  edtTotal->setAlignment(Qt::AlignLeft);
+  bottom->addStretch(1);
+  bottom->addWidget(new QLabel(dbtext::colTotal(), this));
+  bottom->addWidget(edtTotal);
+  outer->addLayout(bottom);
+
+  // The archive command: no button or menu entry shows it.
+  actArchive = new QAction(exptext::archiveButton(), this);
+  connect(actArchive, &QAction::triggered, this, [this] { archiveRows(); });
+
+  for (QPushButton* b : findChildren<QPushButton*>()) b->installEventFilter(this);
+  buildListMenu();
+  connect(table, &QTableView::doubleClicked, this, [this] { openRow(); });
+
+  setWidthRecord(kExpenseWidthTag, kExpenseColumnCount);
+  setExpenseColumnWidths(table);
+  restoreColumnWidths();
+
+  sort_ = new Tfrmshazineh(db_, prefDb_, directionIndex_, this);
+  sort_->setApply([this](const ExpenseFilterChoices& c, ExpenseFilterTarget target) { return applyFilter(c, target); });
+
+  resize(760, 500);
+  loadFormPos(this, QString(), false);
+}
+
+Tfrmlhazineh::~Tfrmlhazineh() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+QString Tfrmlhazineh::titleWord() const {
+  return directionIndex_ == kIncomeIndex ? exptext::incomeWord() : exptext::expenseWord();
+}
+
+void Tfrmlhazineh::buildListMenu() {
+  QTableView* table = view();
+  listMenu = new QMenu(this);
+  listMenu->addAction(exptext::openButton(), this, [this] { openRow(); });
+  listMenu->addAction(exptext::deleteButton(), this, [this] { deleteRows(); });
+  listMenu->addSeparator();
+  listMenu->addAction(dbtext::selectAll(), table, &QTableView::selectAll);
+  listMenu->addAction(dbtext::selectInvert(), this, [this] { invertSelection(); });
+  listMenu->addAction(dbtext::selectNone(), table, &QTableView::clearSelection);
+  listMenu->addSeparator();
+  listMenu->addAction(exptext::sumAmountsButton(), this, [this] { showSum(); });
+  listMenu->addAction(dbtext::sortButton(), btnsort, &QPushButton::click);
+  listMenu->addAction(dbtext::printButton(), this, [this] { printList(); });
+  listMenu->addSeparator();
+  listMenu->addAction(dbtext::saveWidths(), this, [this] { saveWidths(); });
+  listMenu->addAction(dbtext::defaultWidths(), this, [this] { defaultColumnWidths(); });
+  listMenu->addAction(dbtext::redrawList(), table->viewport(), [table] { table->viewport()->update(); });
+  table->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table, &QWidget::customContextMenuRequested, this,
+          [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
+}
+
+void Tfrmlhazineh::openList() {
+  sort_->setTarget(ExpenseFilterTarget::List);
+  sort_->openOrApply();
+}
+
+bool Tfrmlhazineh::applyFilter(const ExpenseFilterChoices& c, ExpenseFilterTarget target) {
+  if (target == ExpenseFilterTarget::Archive) {
+    TfrmExpenseArchive* archive = TfrmExpenseArchive::instance();
+    return archive && archive->fill(c);
+  }
+  if (!fillExpenseListWaiting(db_, *model_, c, target, window(), windowTitle())) return false;
+  edtTotal->setText(formatAmount(expenseTotal(*model_)));
+  if (model_->rowCount() > 0) selectRows({0});
+  return true;
+}
+
+void Tfrmlhazineh::refresh() {
+  sort_->setTarget(ExpenseFilterTarget::List);
+  applyFilter(sort_->choices(), ExpenseFilterTarget::List);
+}
+
+QList<ExpenseRecord> Tfrmlhazineh::chosenRecords() const {
+  QList<ExpenseRecord> rows;
+  for (int r : selectedRows()) rows << model_->row(r);
+  return rows;
+}
+
+void Tfrmlhazineh::openRow() {
+  const QList<int> rows = selectedRows();
+  const QString caption = exptext::viewOrChangeCaption();
+  if (rows.isEmpty()) {
+    warn(caption, exptext::noRowSelected());
+    return;
+  }
+  if (rows.size() > 1) {
+    warn(caption, exptext::oneRowOnly());
+    return;
+  }
+  const ExpenseRecord& r = model_->row(rows.first());
+  if (const auto refusal = expenseOpenRefusal(r)) {
+    showRefusal(*refusal);
+    return;
+  }
+  if (r.isMarker()) {
+    openArchiveWindow();
+    return;
+  }
+  lvindex = -1;
+  openStoredExpense(db_, r.code, ExpenseOpener::List, this);
+}
+
+void Tfrmlhazineh::openArchiveWindow() {
+  if (!host_) return;
+  if (TfrmExpenseArchive* open = TfrmExpenseArchive::instance()) open->close();
+  auto* archive = new TfrmExpenseArchive(db_, titleWord());
+  openSized(*host_, archive, QPoint(30, 40));
+  sort_->setTarget(ExpenseFilterTarget::Archive);
+  sort_->exec();
+  sort_->setTarget(ExpenseFilterTarget::List);
+}
+
+void Tfrmlhazineh::deleteRows() {
+  const QList<ExpenseRecord> rows = chosenRecords();
+  const QList<int> chosen = selectedRows();
+  const Session& s = Session::instance();
+  PostingContext ctx{db_, s.currentUser(), s.workingDate()};
+  QWidget* over = window();
+  bool waiting = false;
+  const ExpenseDeleteResult r = deleteExpenseRows(ctx, rows, [&](int done) {
+    if (!waiting) {
+      beginWaitProgress(static_cast<int>(rows.size()), over);
+      waiting = true;
+    }
+    return waitStep(done);
+  });
+  if (waiting) endWait(over);
+  if (!r.asked) return;
+  lvindex = chosen.isEmpty() ? 0 : chosen.first();
+  activateList();
+}
+
+void Tfrmlhazineh::showSum() {
+  const double sum = expenseDirectionSum(*model_, selectedRows(), directionIndex_);
+  inform(windowTitle(), exptext::sumLead() + formatAmount(sum) + QLatin1Char(' ') + startupSettings().currencyWord);
+}
+
+void Tfrmlhazineh::printList() {
+  if (showDlg(2, ptext::kPrintCaption(), ptext::kAskAllRows(), MB_YESNO) == MR_YES) view()->selectAll();
+  if (selectedRows().isEmpty()) {
+    warn(ptext::kPrintCaption(), exptext::noRowSelected());
+    return;
+  }
+  GridPrintOptions options;
+  options.dateColumn = kExpColDate;
+  options.numericColumns = {kExpColAmount};
+  options.sumCaption = exptext::printFooterLead();
+  options.sumColumn = kExpColAmount;
+  options.printAllRows = false;
+  printGrid(view(), windowTitle(), QString(), options, currentPrintSettings());
+}
+
+void Tfrmlhazineh::archiveRows() {
+  const QList<ExpenseRecord> rows = chosenRecords();
+  if (const auto archived = WindowRegistry::open(kExpenseArchiveCommand, rows); archived && *archived) {
+    lvindex = 0;
+    activateList();
+  }
+}
+
+void Tfrmlhazineh::defaultColumnWidths() { setExpenseColumnWidths(view()); }
+
+void Tfrmlhazineh::saveWidths() {
+  QString error;
+  if (!saveColumnWidths(&error)) fail(dbtext::saveWidths(), dbtext::programError() + error);
+}
+
+bool Tfrmlhazineh::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == view()) {
+      if (enter && !(key->modifiers() & Qt::ShiftModifier)) {
+        openRow();
+        return true;
+      }
+      if (key->key() == Qt::Key_Delete && btndel->isEnabled()) {
+        deleteRows();
+        return true;
+      }
+    } else if (qobject_cast<QPushButton*>(watched) && enter) {
+      // Enter and Shift+Enter walk the commands.
+      if (key->modifiers() & Qt::ShiftModifier)
+        focusPreviousChild();
+      else
+        focusNextChild();
+      return true;
+    }
+  }
+  return ListWindow::eventFilter(watched, event);
+}
+
+void Tfrmlhazineh::closeEvent(QCloseEvent* event) {
+  if (gInstance == this) gInstance = nullptr;
+  ListWindow::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- the archive window
+
+TfrmExpenseArchive* TfrmExpenseArchive::instance() { return gArchive; }
+
+TfrmExpenseArchive::TfrmExpenseArchive(Database& db, const QString& titleWord, QWidget* parent)
+    : QWidget(parent), db_(db) {
+  if (gArchive) gArchive->close();
+  gArchive = this;
+  setObjectName(QStringLiteral("frmbaygani"));
+  setWindowTitle(exptext::archiveCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  model_ = new ExpenseListModel(this);
+  model_->setTitleWord(titleWord);
+  view_ = readOnlyList(this, model_);
+  layout->addWidget(view_);
+  setExpenseColumnWidths(view_);
+  connect(view_, &QTableView::doubleClicked, this, [this] { openRow(); });
+  resize(720, 420);
+}
+
+TfrmExpenseArchive::~TfrmExpenseArchive() {
+  if (gArchive == this) gArchive = nullptr;
+}
+
+bool TfrmExpenseArchive::fill(const ExpenseFilterChoices& c) {
+  if (!fillExpenseListWaiting(db_, *model_, c, ExpenseFilterTarget::Archive, window(), windowTitle())) return false;
+  if (model_->rowCount() > 0) view_->selectRow(0);
+  return true;
+}
+
+void TfrmExpenseArchive::openRow() {
+  const QModelIndex current = view_->currentIndex();
+  if (!current.isValid()) return;
+  const ExpenseRecord& r = model_->row(current.row());
+  if (const auto refusal = expenseOpenRefusal(r)) {
+    showRefusal(*refusal);
+    return;
+  }
+  openStoredExpense(db_, r.code, ExpenseOpener::Archive, this);
+}
+
+void TfrmExpenseArchive::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    openRow();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TfrmExpenseArchive::closeEvent(QCloseEvent* event) {
+  if (gArchive == this) gArchive = nullptr;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->deleteLater();
+  QWidget::closeEvent(event);
+}
+
+Tfrmlhazineh* openExpenseList(ActionHost& host, int directionIndex) {
+  if (Tfrmlhazineh* open = Tfrmlhazineh::instance()) open->close();
+  auto* window = new Tfrmlhazineh(host.database(), host.settingsDatabase(), directionIndex, &host);
+  openSized(host, window, QPoint(40, 20));
+  window->openList();
+  return window;
+}

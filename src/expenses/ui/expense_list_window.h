@@ -1,0 +1,133 @@
+#pragma once
+// Tfrmlhazineh — the list of expenses or of incomes, as its filter dialog
+// chose them: the archive marker row first, the sum of the amounts below;
+// its commands open a document for viewing or change, delete documents with
+// the reversal of their postings, sum the window's direction, print, export
+// to Excel and, hidden, archive rows. One at a time; a child of the main
+// window.
+//
+// TfrmExpenseArchive — the archived expenses in the list's columns, read
+// only, filled by the filter dialog in its archive mode. It stands in for the
+// archive window of the fiscal-year tools until that window takes this part
+// over.
+
+#include <QWidget>
+
+#include "expenses/expense_filter.h"
+#include "expenses/expense_list.h"
+#include "printing/ui/list_window.h"
+
+class ActionHost;
+class Database;
+class ExpenseListModel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class Tfrmshazineh;
+
+// The tables the list shows: a change to one of them refreshes it.
+QStringList expenseListTables();
+// The list's columns at their default widths, the date column widened.
+void setExpenseColumnWidths(QTableView* view);
+
+class Tfrmlhazineh : public ListWindow {
+  Q_OBJECT
+ public:
+  // `directionIndex`: 0 expenses, 1 incomes. `host` opens the archive window
+  // beside it (null: the marker row opens nothing).
+  Tfrmlhazineh(Database& db, Database* prefDb, int directionIndex, ActionHost* host = nullptr,
+               QWidget* parent = nullptr);
+  ~Tfrmlhazineh() override;
+
+  // The open list, or null.
+  static Tfrmlhazineh* instance();
+
+  int directionIndex() const { return directionIndex_; }
+  // "هزینه" or "درآمد".
+  QString titleWord() const;
+  ExpenseListModel* model() const { return model_; }
+  Tfrmshazineh* filterDialog() const { return sort_; }
+
+  // Opening: the filter runs, shown first when the stored choices ask for it.
+  void openList();
+  // Fills the list (or the archive window) with the choices; false after the
+  // message when the select failed.
+  bool applyFilter(const ExpenseFilterChoices& c, ExpenseFilterTarget target);
+  // Runs the filter again with the dialog's choices.
+  void refresh();
+
+  // The commands of the buttons and the list's menu.
+  void openRow();
+  void deleteRows();
+  void showSum();
+  void printList();
+  void archiveRows();
+  void defaultColumnWidths();
+  void saveWidths();
+
+  QPushButton* btnchange = nullptr;
+  QPushButton* btndel = nullptr;
+  QPushButton* btnsort = nullptr;
+  QPushButton* btnprint = nullptr;
+  QPushButton* btnexcel = nullptr;
+  QPushButton* btnadvanced = nullptr;
+  QPushButton* btnsum = nullptr;
+  QPushButton* btnrefresh = nullptr;
+  QWidget* pnladvanced = nullptr;
+  QLineEdit* edtTotal = nullptr;
+  QMenu* listMenu = nullptr;
+  QAction* actArchive = nullptr;  // hidden: in no menu and on no button
+
+ protected:
+  void reload() override { refresh(); }
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildListMenu();
+  void openArchiveWindow();
+  QList<ExpenseRecord> chosenRecords() const;
+
+  Database& db_;
+  Database* prefDb_;
+  int directionIndex_;
+  ActionHost* host_;
+  ExpenseListModel* model_;
+  Tfrmshazineh* sort_ = nullptr;
+};
+
+class TfrmExpenseArchive : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TfrmExpenseArchive(Database& db, const QString& titleWord, QWidget* parent = nullptr);
+  ~TfrmExpenseArchive() override;
+
+  // The open one, or null.
+  static TfrmExpenseArchive* instance();
+
+  // Fills the list afresh from the archive and selects its first row; false
+  // after the message when the select failed.
+  bool fill(const ExpenseFilterChoices& c);
+
+  ExpenseListModel* model() const { return model_; }
+  QTableView* ListView1() const { return view_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void openRow();
+  Database& db_;
+  ExpenseListModel* model_;
+  QTableView* view_;
+};
+
+// Opens the list of one direction as a child of the main window, freeing an
+// open one first.
+Tfrmlhazineh* openExpenseList(ActionHost& host, int directionIndex);
+// Fills an expense list under the wait window, which the user may cancel,
+// keeping the rows read; false after the message when the select failed.
+bool fillExpenseListWaiting(Database& db, ExpenseListModel& model, const ExpenseFilterChoices& c,
+                            ExpenseFilterTarget target, QWidget* over, const QString& caption);

@@ -1,0 +1,148 @@
+#include "expenses/ui/expense_types_window.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "books/startup_settings.h"
+#include "expenses/expense_texts.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+
+Tfrmthazineh::Tfrmthazineh(PostingContext ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+  setObjectName(QStringLiteral("frmthazineh"));
+  setLayoutDirection(Qt::RightToLeft);
+  setWindowTitle(exptext::typesCaption());
+
+  ListView1 = new QTreeWidget(this);
+  ListView1->setColumnCount(4);
+  ListView1->setHeaderLabels({QString(), exptext::typesColCode(), exptext::typesColName(), exptext::typesColRow()});
+  ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListView1->setRootIsDecorated(false);
+  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView1->setColumnHidden(0, true);
+  ListView1->setColumnWidth(1, 60);
+  ListView1->setColumnWidth(2, 220);
+  ListView1->setMouseTracking(startupSettings().listHotTrack);
+  ListView1->installEventFilter(this);
+
+  btnnew = new QPushButton(exptext::typesNewButton(), this);
+  btnchange = new QPushButton(exptext::typesChangeButton(), this);
+  btnhazf = new QPushButton(exptext::typesDeleteButton(), this);
+  btncan = new QPushButton(exptext::typesBackButton(), this);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {btnnew, btnchange, btnhazf, btncan}) {
+    b->setAutoDefault(false);
+    // A mnemonic inside a joined Persian word is measured narrower than it is
+    // drawn: room for it, so that no caption is cut.
+    b->setMinimumWidth(b->sizeHint().width() + 2 * b->fontMetrics().averageCharWidth());
+    b->installEventFilter(this);
+    buttons->addWidget(b);
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ListView1);
+  layout->addLayout(buttons);
+
+  connect(btnnew, &QPushButton::clicked, this, &Tfrmthazineh::onNew);
+  connect(btnchange, &QPushButton::clicked, this, &Tfrmthazineh::onChange);
+  connect(btnhazf, &QPushButton::clicked, this, &Tfrmthazineh::onDelete);
+  connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &Tfrmthazineh::onChange);
+  fillTypeList();
+  resize(std::max(520, sizeHint().width()), 420);
+}
+
+void Tfrmthazineh::fillTypeList() {
+  ListView1->clear();
+  QList<ExpenseType> types;
+  try {
+    types = listExpenseTypes(ctx_.db);
+  } catch (const DbError& e) {
+    fail(exptext::errorCaption(), exptext::processError() + adoErrorText(e));
+  }
+  int row = 0;
+  for (const ExpenseType& t : types) {
+    auto* item = new QTreeWidgetItem(ListView1, {QString(), QString::number(t.code), t.name, QString::number(++row)});
+    item->setData(0, Qt::UserRole, t.code);
+  }
+  if (ListView1->topLevelItemCount() > 0) {
+    ListView1->setCurrentItem(ListView1->topLevelItem(0));
+    ListView1->topLevelItem(0)->setSelected(true);
+  }
+}
+
+QStringList Tfrmthazineh::listedNames() const {
+  QStringList names;
+  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) names << ListView1->topLevelItem(i)->text(2);
+  return names;
+}
+
+void Tfrmthazineh::selectNames(const QStringList& names) {
+  ListView1->clearSelection();
+  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = ListView1->topLevelItem(i);
+    item->setSelected(names.contains(item->text(2)));
+  }
+}
+
+QList<ExpenseType> Tfrmthazineh::selection() const {
+  QList<ExpenseType> rows;
+  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = ListView1->topLevelItem(i);
+    if (item->isSelected()) rows.append({item->data(0, Qt::UserRole).toLongLong(), item->text(2)});
+  }
+  return rows;
+}
+
+void Tfrmthazineh::onNew() {
+  if (newExpenseType(ctx_)) fillTypeList();
+}
+
+void Tfrmthazineh::onChange() {
+  renameExpenseType(ctx_, selection());
+  fillTypeList();
+}
+
+void Tfrmthazineh::onDelete() {
+  deleteExpenseTypes(ctx_, selection());
+  fillTypeList();
+}
+
+bool Tfrmthazineh::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == ListView1) {
+      if (enter) {
+        onChange();
+        return true;
+      }
+      if (key->key() == Qt::Key_Delete) {
+        onDelete();
+        return true;
+      }
+    } else if (enter) {
+      // Enter walks the buttons, Shift+Enter back.
+      if (key->modifiers() & Qt::ShiftModifier)
+        focusPreviousChild();
+      else
+        focusNextChild();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void Tfrmthazineh::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Question && (event->modifiers() & Qt::ControlModifier)) {
+    ListView1->setFocus();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,76 @@
+#include "fiscal/expense_archive.h"
+
+#include "books/postings.h"
+#include "expenses/expense_texts.h"
+#include "fiscal/exclusive_access.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/messages.h"
+
+bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& rows, bool isClient,
+                        const std::function<bool(int)>& step) {
+  const QString caption = exptext::archiveWord();
+  try {
+    if (!confirmExclusiveAccess(ctx.db, isClient)) return false;
+  } catch (const std::exception& e) {
+    fail(caption, userErrorText(e));
+    return false;
+  }
+  if (rows.isEmpty()) {
+    warn(caption, exptext::noRowSelected());
+    return false;
+  }
+  for (const ExpenseRecord& r : rows)
+    if (r.isMarker()) {
+      warn(caption, exptext::archiveMarkerRefused() + QString::number(r.number) + QLatin1Char(')'));
+      return false;
+    }
+  if (!confirm(caption, exptext::archiveQuestion())) return false;
+
+  try {
+    Transaction tx(ctx.db);
+    int done = 0;
+    for (const ExpenseRecord& r : rows) {
+      // The row as it stands now: another user may have changed it.
+      const auto stored = readExpense(ctx.db, r.code);
+      if (!stored) throw DbError(rowChangedText(QStringLiteral("UPDATE")), DbError::Kind::RowChanged);
+      ExpenseRow row;
+      row.code = stored->code;
+      row.kind = stored->kind;
+      row.fakcode = stored->fakcode;
+      row.naghd = stored->naghd;
+      row.mablagh = stored->mablagh;
+      row.tarikh = stored->tarikh;
+      row.sharh = stored->sharh;
+      row.gn = stored->gn;
+      row.pardar = stored->pardar;
+      insertExpenseRow(ctx.db, QStringLiteral("bhazineh"), row);
+      deleteWhere(ctx.db, QStringLiteral("hazineh"), {eq(QStringLiteral("code"), r.code)}, true);
+      if (step && !step(++done)) return false;
+    }
+    if (ctx.db.scalar(QStringLiteral("SELECT count(*) FROM hazineh WHERE code = 0")).toInt() == 0) {
+      ExpenseRow marker;
+      marker.code = 0;
+      marker.kind = exptext::archiveWord();
+      marker.tarikh = ctx.nowDateTime();
+      marker.sharh = exptext::archiveWord();
+      marker.pardar = exptext::archiveWord();
+      insertExpenseRow(ctx.db, QStringLiteral("hazineh"), marker);
+    }
+    tx.commit();
+  } catch (const DbError& e) {
+    switch (e.kind()) {
+      case DbError::Kind::RowChanged: fail(caption, exptext::rowChangedRetry()); break;
+      case DbError::Kind::Busy: fail(caption, exptext::rowLockedRetry()); break;
+      default: fail(caption, exptext::processError() + e.text()); break;
+    }
+    return false;
+  } catch (const std::exception& e) {
+    fail(caption, exptext::processError() + userErrorText(e));
+    return false;
+  }
+  ChangeNotifier::announce({{QStringLiteral("hazineh"), QStringLiteral("bhazineh")}, false});
+  inform(caption, exptext::archiveDone());
+  return true;
+}
