@@ -18,6 +18,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
@@ -51,11 +52,10 @@ Tfrmshazineh::Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* pa
   grid->addWidget(cmbfield, 0, 1);
   grid->addWidget(cmbtype, 0, 2);
 
-  chkstarikh = new QCheckBox(exptext::dateRangeBox(), this);
+  chkstarikh = captioned(new QCheckBox(this), exptext::dateRangeBox());
   edttarikh0 = new DateEdit(this);
-  lblta = new QLabel(exptext::dateToLabel(), this);
   edttarikh1 = new DateEdit(this);
-  lblta->setBuddy(edttarikh1);
+  lblta = buddyLabel(exptext::dateToLabel(), edttarikh1, this);
   auto* range = new QHBoxLayout;
   range->addWidget(edttarikh0);
   range->addWidget(lblta);
@@ -63,7 +63,7 @@ Tfrmshazineh::Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* pa
   grid->addWidget(chkstarikh, 1, 0);
   grid->addLayout(range, 1, 1, 1, 2);
 
-  chkshazineh = new QCheckBox(exptext::typeOnlyBox(), this);
+  chkshazineh = captioned(new QCheckBox(this), exptext::typeOnlyBox());
   lblshazineh = new QLabel(exptext::sortTypeName(), this);
   cmbshazineh = new QComboBox(this);
   fillTypes();
@@ -103,14 +103,14 @@ Tfrmshazineh::Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* pa
   adv->addWidget(valueStack_, 2, 2);
   layout->addWidget(advanced_);
 
-  chkautoshow = new QCheckBox(exptext::autoShowBox(), this);
-  chksave = new QCheckBox(dbtext::saveBox(), this);
+  chkautoshow = captioned(new QCheckBox(this), exptext::autoShowBox());
+  chksave = captioned(new QCheckBox(this), dbtext::saveBox());
   layout->addWidget(chkautoshow);
   layout->addWidget(chksave);
   auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(dbtext::okButton(), this);
-  btncan = new QPushButton(dbtext::cancelButton(), this);
-  btnadvanced = new QPushButton(dbtext::advancedButton(), this);
+  btnok = captioned(new QPushButton(this), dbtext::okButton());
+  btncan = captioned(new QPushButton(this), dbtext::cancelButton());
+  btnadvanced = captioned(new QPushButton(this), dbtext::advancedButton());
   btnadvanced->setCheckable(true);
   buttons->addWidget(btnok);
   buttons->addWidget(btncan);

@@ -29,6 +29,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
@@ -129,7 +130,7 @@ Tfrmlhazineh::Tfrmlhazineh(Database& db, Database* prefDb, int directionIndex, A
   buttons->setContentsMargins(0, 0, 0, 0);
   middle->addWidget(buttonsBox);
   auto button = [this, buttons](const QString& caption, auto slot) {
-    auto* b = new QPushButton(caption, this);
+    auto* b = captioned(new QPushButton(this), caption);
     connect(b, &QPushButton::clicked, this, slot);
     buttons->addWidget(b);
     return b;
@@ -148,7 +149,7 @@ Tfrmlhazineh::Tfrmlhazineh(Database& db, Database* prefDb, int directionIndex, A
   auto* more = new QVBoxLayout(pnladvanced);
   more->setContentsMargins(0, 0, 0, 0);
   auto moreButton = [this, more](const QString& caption, auto slot) {
-    auto* b = new QPushButton(caption, pnladvanced);
+    auto* b = captioned(new QPushButton(pnladvanced), caption);
     connect(b, &QPushButton::clicked, this, slot);
     more->addWidget(b);
     return b;
@@ -162,9 +163,9 @@ Tfrmlhazineh::Tfrmlhazineh(Database& db, Database* prefDb, int directionIndex, A
   buttons->addStretch();
 
   auto* selection = new QMenu(this);
-  selection->addAction(dbtext::selectAll(), table, &QTableView::selectAll);
-  selection->addAction(dbtext::selectInvert(), this, [this] { invertSelection(); });
-  selection->addAction(dbtext::selectNone(), table, &QTableView::clearSelection);
+  captioned(selection->addAction(QString(), table, &QTableView::selectAll), dbtext::selectAll());
+  captioned(selection->addAction(QString(), this, [this] { invertSelection(); }), dbtext::selectInvert());
+  captioned(selection->addAction(QString(), table, &QTableView::clearSelection), dbtext::selectNone());
   connect(select, &QPushButton::clicked, this, [select, selection] {
     const QPoint at = select->mapToGlobal(QPoint(0, select->height()));
     QCursor::setPos(at + QPoint(10, 10));
@@ -183,7 +184,7 @@ Tfrmlhazineh::Tfrmlhazineh(Database& db, Database* prefDb, int directionIndex, A
   outer->addLayout(bottom);
 
   // The archive command: no button or menu entry shows it.
-  actArchive = new QAction(exptext::archiveButton(), this);
+  actArchive = captioned(new QAction(this), exptext::archiveButton());
   connect(actArchive, &QAction::triggered, this, [this] { archiveRows(); });
 
   for (QPushButton* b : findChildren<QPushButton*>()) b->installEventFilter(this);
@@ -212,20 +213,21 @@ QString Tfrmlhazineh::titleWord() const {
 void Tfrmlhazineh::buildListMenu() {
   QTableView* table = view();
   listMenu = new QMenu(this);
-  listMenu->addAction(exptext::openButton(), this, [this] { openRow(); });
-  listMenu->addAction(exptext::deleteButton(), this, [this] { deleteRows(); });
+  captioned(listMenu->addAction(QString(), this, [this] { openRow(); }), exptext::openButton());
+  captioned(listMenu->addAction(QString(), this, [this] { deleteRows(); }), exptext::deleteButton());
   listMenu->addSeparator();
-  listMenu->addAction(dbtext::selectAll(), table, &QTableView::selectAll);
-  listMenu->addAction(dbtext::selectInvert(), this, [this] { invertSelection(); });
-  listMenu->addAction(dbtext::selectNone(), table, &QTableView::clearSelection);
+  captioned(listMenu->addAction(QString(), table, &QTableView::selectAll), dbtext::selectAll());
+  captioned(listMenu->addAction(QString(), this, [this] { invertSelection(); }), dbtext::selectInvert());
+  captioned(listMenu->addAction(QString(), table, &QTableView::clearSelection), dbtext::selectNone());
   listMenu->addSeparator();
-  listMenu->addAction(exptext::sumAmountsButton(), this, [this] { showSum(); });
-  listMenu->addAction(dbtext::sortButton(), btnsort, &QPushButton::click);
-  listMenu->addAction(dbtext::printButton(), this, [this] { printList(); });
+  captioned(listMenu->addAction(QString(), this, [this] { showSum(); }), exptext::sumAmountsButton());
+  captioned(listMenu->addAction(QString(), btnsort, &QPushButton::click), dbtext::sortButton());
+  captioned(listMenu->addAction(QString(), this, [this] { printList(); }), dbtext::printButton());
   listMenu->addSeparator();
-  listMenu->addAction(dbtext::saveWidths(), this, [this] { saveWidths(); });
-  listMenu->addAction(dbtext::defaultWidths(), this, [this] { defaultColumnWidths(); });
-  listMenu->addAction(dbtext::redrawList(), table->viewport(), [table] { table->viewport()->update(); });
+  captioned(listMenu->addAction(QString(), this, [this] { saveWidths(); }), dbtext::saveWidths());
+  captioned(listMenu->addAction(QString(), this, [this] { defaultColumnWidths(); }), dbtext::defaultWidths());
+  captioned(listMenu->addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }),
+           dbtext::redrawList());
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, &QWidget::customContextMenuRequested, this,
           [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });

@@ -13,6 +13,7 @@
 #include "expenses/expense_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/ui/captions.h"
 
 Tfrmthazineh::Tfrmthazineh(PostingContext ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("frmthazineh"));
@@ -32,10 +33,10 @@ Tfrmthazineh::Tfrmthazineh(PostingContext ctx, QWidget* parent) : QDialog(parent
   ListView1->setMouseTracking(startupSettings().listHotTrack);
   ListView1->installEventFilter(this);
 
-  btnnew = new QPushButton(exptext::typesNewButton(), this);
-  btnchange = new QPushButton(exptext::typesChangeButton(), this);
-  btnhazf = new QPushButton(exptext::typesDeleteButton(), this);
-  btncan = new QPushButton(exptext::typesBackButton(), this);
+  btnnew = captioned(new QPushButton(this), exptext::typesNewButton());
+  btnchange = captioned(new QPushButton(this), exptext::typesChangeButton());
+  btnhazf = captioned(new QPushButton(this), exptext::typesDeleteButton());
+  btncan = captioned(new QPushButton(this), exptext::typesBackButton());
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {btnnew, btnchange, btnhazf, btncan}) {
     b->setAutoDefault(false);
