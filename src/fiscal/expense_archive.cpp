@@ -11,12 +11,15 @@
 bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& rows, bool isClient,
                         const std::function<bool(int)>& step) {
   const QString caption = exptext::archiveWord();
+  // The database is held alone for the whole of the work.
+  std::unique_ptr<ExclusiveAccess> alone;
   try {
-    if (!confirmExclusiveAccess(ctx.db, isClient)) return false;
+    alone = confirmExclusiveAccess(ctx.db, isClient);
   } catch (const std::exception& e) {
     fail(caption, userErrorText(e));
     return false;
   }
+  if (!alone) return false;
   if (rows.isEmpty()) {
     warn(caption, exptext::noRowSelected());
     return false;
