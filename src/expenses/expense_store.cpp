@@ -66,14 +66,16 @@ StoredExpenseParts readStoredExpenseParts(Database& db, qint64 code, const Expen
       }
     }
     q.finish();
-    // The received cheques the document spent carry its code in `faknum`.
-    q = db.query(QStringLiteral("SELECT ") + kChequeColumns + QStringLiteral(" FROM ") + QLatin1String(table) +
-                     QStringLiteral(" WHERE faknum = ? ORDER BY tarikh, code"),
-                 {code});
-    while (q.next()) {
+    // The received cheques the document spent carry its code in `faknum`. A
+    // query of its own: replacing a query's result in place lets the old one's
+    // cleanup swallow the new rows on PostgreSQL.
+    QSqlQuery spent = db.query(QStringLiteral("SELECT ") + kChequeColumns + QStringLiteral(" FROM ") +
+                                   QLatin1String(table) + QStringLiteral(" WHERE faknum = ? ORDER BY tarikh, code"),
+                               {code});
+    while (spent.next()) {
       if (archive) s.partsArchived = true;
-      formcheckh c = chequeOf(q);
-      c.shoomarehhesab = q.value(7).toString();
+      formcheckh c = chequeOf(spent);
+      c.shoomarehhesab = spent.value(7).toString();
       p.spentCheques << c;
     }
   }

@@ -1,0 +1,281 @@
+#include "expenses/expense_entry.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+#include "banking/cheque_writers.h"
+#include "books/cash_box.h"
+#include "books/fiscal_year.h"
+#include "books/keys.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/startup_settings.h"
+#include "books/stored_words.h"
+#include "expenses/expense_texts.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/messages.h"
+#include "foundation/text/values.h"
+
+namespace {
+
+double sumOf(const arrformchh& items) {
+  double s = 0;
+  for (const formcheckh& c : items) s += toFloat(c.mablagh);
+  return s;
+}
+
+// The amount put on an account, without the sign the ledger row carries.
+QString unsignedAmount(const QString& stored) {
+  return stored.startsWith(QLatin1Char('-')) ? stored.mid(1) : stored;
+}
+
+// The cheque a spent entry names could not be spent: the refusal naming it
+// and what became of it.
+[[noreturn]] void refuseSpentCheque(Database& db, const formcheckh& c) {
+  const QString status =
+      db.scalar(QStringLiteral("SELECT status FROM checkk WHERE code = ?"), {c.shoomarehhesab.toLongLong()}).toString();
+  throw AppError(exptext::chequeCannotBeSpent() + c.bank + QLatin1Char(' ') + c.shoomarehch + QLatin1Char('\r') +
+                 exptext::chequeAlreadyLead() + status + exptext::chequeAlreadyTail());
+}
+
+}  // namespace
+
+bool ExpenseDocument::isExpense() const { return direction == words::paid(); }
+
+double ExpenseSettlement::total() const {
+  double s = cash + nonCash + sumOf(parts.cheques) + sumOf(parts.spentCheques) + sumOf(parts.transfers);
+  for (const bons& v : parts.vouchers) s += toFloat(v.chmablagh);
+  for (const a_shkhas& p : parts.otherAccounts) s += toFloat(p.mablagh);
+  return s;
+}
+
+ExpenseCheck checkExpenseBeforeSave(Database& db, const ExpenseSaveRequest& request, const QString& caption) {
+  const ExpenseDocument& doc = request.document;
+  try {
+    TNY_Lib::canInsert_Edit(db, request.entryDate);
+  } catch (const AppError& error) {
+    warn(caption, error.text());
+    return ExpenseCheck::Refused;
+  }
+  if (request.change && !Session::instance().mayChangeDelete()) {
+    inform(caption, sessiontext::changeDeleteRefused());
+    return ExpenseCheck::Refused;
+  }
+  if (doc.kind.trimmed().isEmpty()) {
+    warn(caption, exptext::noTypeChosen());
+    return ExpenseCheck::Refused;
+  }
+  if (doc.kind == words::expenseRowDiscount()) {
+    warn(caption, exptext::rowDiscountRefused());
+    return ExpenseCheck::Refused;
+  }
+  double settled = 0;
+  try {
+    settled = request.settlement.total();
+  } catch (const ConversionError&) {
+    warn(caption, exptext::wholeMustBeSettled());
+    return ExpenseCheck::Unsettled;
+  }
+  // To the thousandth, the finest amount the program keeps: 0.001 left over
+  // is a remainder, the noise of adding binary fractions is not.
+  if (std::llround((doc.amount - settled) * 1000) != 0) {
+    warn(caption, exptext::wholeMustBeSettled());
+    return ExpenseCheck::Unsettled;
+  }
+  if (!confirmAmount(shortestDecimal(doc.amount), caption)) return ExpenseCheck::AmountDeclined;
+  return ExpenseCheck::Passed;
+}
+
+ExpenseWriteResult writeExpense(const PostingContext& ctx, const ExpenseSaveRequest& request, const QString& d) {
+  Database& db = ctx.db;
+  const ExpenseDocument& doc = request.document;
+  const ExpenseSettlement& settlement = request.settlement;
+  const SettlementParts& parts = settlement.parts;
+  ExpenseWriteResult result;
+
+  QString amal = words::opAdd();
+  QString documentDate = d;
+  QString ledgerKind = request.ledgerKind;
+  if (request.change) {
+    amal = words::opChange();
+    // The document keeps the date-time of its own stored row, and (from a
+    // statement) the kind of its own on-account rows.
+    const auto stored = readExpense(db, request.change->storedCode);
+    const StoredExpenseParts storedParts = readStoredExpenseParts(db, request.change->storedCode, request.book);
+    result.refusal = removeStoredExpense(ctx, request.change->storedCode, amal, d, request.book);
+    if (result.refusal) return result;
+    if (stored) documentDate = stored->tarikh;
+    ledgerKind = request.change->fromStatement && !storedParts.ledgerKind.isEmpty() ? storedParts.ledgerKind
+                                                                                     : QStringLiteral("z");
+  }
+  const qint64 code = nextHazinehID(db).toLongLong();
+
+  // S signs every settlement part, O the document itself.
+  const double s = doc.isExpense() ? -1 : 1;
+  const double o = -s;
+  const QString direction = doc.direction;
+  const QString lead = exptext::expenseLead() + doc.kind + QLatin1Char('-');
+  const QChar dash = QLatin1Char('-');
+  auto journal = [&](const QString& sharh, double amount, const QString& nov, const QString& karkard,
+                     const QString& other = QString()) {
+    insertCashRow(db, {d, amal, sharh, amount, nov, karkard, ctx.user, other});
+  };
+
+  journal(doc.kind + dash + doc.sharh, o * doc.amount, words::bookExpense(), words::noDirection());
+  if (settlement.cash != 0) {
+    addCashBalance(db, s * settlement.cash);
+    journal(lead + doc.sharh, s * settlement.cash, words::bookCash(), direction);
+  }
+  if (settlement.nonCash != 0) journal(lead + doc.sharh, s * settlement.nonCash, words::bookNonCash(), direction);
+
+  ExpenseRow row;
+  row.code = code;
+  row.kind = doc.kind;
+  row.naghd = settlement.cash;
+  row.mablagh = doc.amount;
+  row.tarikh = documentDate;
+  row.sharh = doc.sharh;
+  row.gn = settlement.nonCash;
+  row.pardar = direction;
+  insertExpenseRow(db, QStringLiteral("hazineh"), row);
+
+  auto chequeRow = [&](const formcheckh& c, const QString& status) {
+    ChequeRow r;
+    r.fakcode = code;
+    r.esmcode = words::bankhesabExpense();
+    r.kind = direction;
+    r.shoomarehch = c.shoomarehch;
+    r.bank = c.bank;
+    r.tarikh = c.tarikhcheck;
+    r.sharh = c.sharh;
+    r.shhesab = c.shoomarehhesab;
+    r.mablaghch = toFloat(c.mablagh);
+    r.tarikhvoorod = documentDate;
+    r.status = status;
+    r.ashkhasTable = words::ledgerPersons();
+    r.fAshkhasTable = words::bookPersons();
+    insertChequeRecord(db, r);
+  };
+  for (const formcheckh& c : parts.cheques) {
+    chequeRow(c, words::chequeNotPassed());
+    journal(exptext::chequeSharh() + direction + QLatin1Char(' ') + c.bank + c.tarikhcheck + dash + c.shoomarehch,
+            s * toFloat(c.mablagh), words::bookCheque(), direction);
+  }
+  for (const formcheckh& c : parts.spentCheques) {
+    // Only an open cheque is spent: another computer may have passed, spent
+    // or voided it since it was picked.
+    if (updateWhere(db, QStringLiteral("checkk"),
+                    {setTo(QStringLiteral("status"), words::chequeSpent()),
+                     setTo(QStringLiteral("bankhesab"), words::bankhesabExpense()), setTo(QStringLiteral("faknum"), code)},
+                    {eq(QStringLiteral("code"), c.shoomarehhesab.toLongLong()),
+                     eq(QStringLiteral("status"), words::chequeNotPassed())},
+                    false) != 1)
+      refuseSpentCheque(db, c);
+    journal(exptext::spentChequeSharh() + c.bank + c.tarikhcheck + dash + c.shoomarehch, s * toFloat(c.mablagh),
+            words::bookCheque(), direction);
+  }
+  for (const formcheckh& t : parts.transfers) {
+    chequeRow(t, words::chequeTransfer());
+    const double amount = toFloat(t.mablagh);
+    if (!t.bank.isEmpty()) {
+      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), s * amount)},
+                  {eq(QStringLiteral("Esmbank"), t.bank)}, true);
+      journal(exptext::transferSharh() + direction + QLatin1Char(' ') + t.bank + t.tarikhcheck + dash + t.shoomarehch,
+              s * amount, words::bookBank(), direction, t.bank);
+    } else {
+      // A transfer paid without a bank goes through the cash box.
+      addCashBalance(db, s * amount);
+      journal(exptext::transferSharh() + direction + t.tarikhcheck + dash + t.shoomarehch + dash + t.sharh, s * amount,
+              words::bookCash(), direction);
+    }
+  }
+  for (const a_shkhas& p : parts.otherAccounts) {
+    const double amount = toFloat(p.mablagh);
+    LedgerRow ledger;
+    ledger.fchcode = code;
+    ledger.kind = ledgerKind;
+    ledger.esmcode = p.esm;
+    ledger.tarikh = documentDate;
+    ledger.sharh = lead + doc.sharh;
+    ledger.amount = s * amount;
+    ledger.st = d.left(10);
+    insertLedgerRow(db, request.book.ledgerTable, ledger);
+    updateBalance(db, request.book.masterTable(), p.esm, s * amount, d);
+    journal(exptext::expenseLead() + doc.kind + exptext::onAccountSharh() + p.esm, s * amount, request.book.bookWord,
+            words::noDirection());
+  }
+  const QString currency = startupSettings().currencyWord;
+  for (const bons& v : parts.vouchers) {
+    const bool minus = v.darsad.startsWith(dash);
+    VoucherRow r;
+    r.fakcode = code;
+    r.direction = direction;
+    r.amount = toFloat(v.mablagh);
+    r.percent = toFloat(v.darsad);
+    r.finalAmount = toFloat(v.chmablagh);
+    r.tarikhvoorod = documentDate;
+    insertVoucher(db, QStringLiteral("bon"), r);
+    addCashBalance(db, s * r.amount);
+    journal(lead + v.mablagh + currency + exptext::voucherWord() +
+                (minus ? exptext::voucherMinus() + v.darsad.mid(1) : exptext::voucherPlus() + v.darsad) +
+                exptext::percentWord(),
+            s * r.finalAmount, words::bookVoucher(), direction, v.darsad);
+  }
+  result.saved = SavedExpense{code, documentDate};
+  return result;
+}
+
+std::optional<SavedExpense> saveExpense(const PostingContext& ctx, const ExpenseSaveRequest& request,
+                                        const QString& caption, ExpenseCheck* check) {
+  const ExpenseCheck checked = checkExpenseBeforeSave(ctx.db, request, caption);
+  if (check) *check = checked;
+  if (checked != ExpenseCheck::Passed) return std::nullopt;
+  ExpenseWriteResult written;
+  try {
+    Transaction tx(ctx.db);
+    written = writeExpense(ctx, request, ctx.nowDateTime());
+    if (!written.refusal) tx.commit();
+  } catch (const std::exception& e) {
+    // The transaction has rolled back: nothing of the document was written.
+    fail(exptext::errorCaption(), exptext::notSaved() + userErrorText(e));
+    return std::nullopt;
+  }
+  if (written.refusal) {
+    // The stored document refused its removal; shown once the rollback freed
+    // the database.
+    showRefusal(*written.refusal);
+    return std::nullopt;
+  }
+  ChangeNotifier::announce({{QStringLiteral("hazineh"), QStringLiteral("sandoogh"), QStringLiteral("asandooghs"),
+                             QStringLiteral("checkk"), QStringLiteral("bank"), QStringLiteral("bon"),
+                             QStringLiteral("mashkhas"), QStringLiteral("ashkhas")},
+                            !request.change.has_value()});
+  return written.saved;
+}
+
+std::optional<StoredExpense> loadStoredExpense(Database& db, qint64 code, const ExpenseLedgerBook& book) {
+  StoredExpense s;
+  const auto found = readExpense(db, code, true, &s.archived);
+  if (!found) return std::nullopt;
+  s.record = *found;
+  s.document = ExpenseDocument{found->pardar, found->kind, found->mablagh, found->sharh};
+  s.settlement.cash = found->naghd;
+  s.settlement.nonCash = found->gn;
+  const StoredExpenseParts stored = readStoredExpenseParts(db, code, book);
+  s.settlement.parts = stored.parts;
+  for (const a_shkhas& p : stored.ledger) s.settlement.parts.otherAccounts << a_shkhas{p.esm, unsignedAmount(p.mablagh)};
+  s.ledgerKind = stored.ledgerKind;
+  if (s.archived)
+    s.viewOnlyReason = exptext::archivedForChange();
+  else if (stored.chequeMovedOn)
+    s.viewOnlyReason = exptext::chequesMovedOnForChange();
+  else if (stored.partsArchived)
+    s.viewOnlyReason = exptext::chequesArchivedForChange();
+  else if (stored.ledgerArchived)
+    s.viewOnlyReason = exptext::ledgerArchivedForChange();
+  else if (found->naghd == 0 && found->gn == 0 && !stored.hasParts())
+    s.viewOnlyReason = exptext::olderVersionForChange();
+  return s;
+}
