@@ -18,6 +18,7 @@
 #include "expenses/expense_entry.h"
 #include "expenses/expense_texts.h"
 #include "foundation/text/values.h"
+#include "persons/person_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 
@@ -239,6 +240,42 @@ TEST_P(ExpenseEntryTest, DeleteOfCashAndOwnChequeWritesItsReversal) {
   EXPECT_DOUBLE_EQ(readCashBalance(db()) - cashBefore, 600);
   EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM checkk")), 0);
   expectBooksSquare();
+}
+
+TEST_P(ExpenseEntryTest, SelectionWithACompactedRowRefusesOnlyThatRow) {
+  QList<ExpenseRecord> rows;
+  for (double amount : {100.0, 200.0}) {
+    ExpenseSaveRequest r = request(words::paid(), amount);
+    r.settlement.cash = amount;
+    rows << *readExpense(db(), save(r)->code);
+  }
+  ExpenseRow compacted;
+  compacted.code = -900;
+  compacted.kind = kType;
+  compacted.mablagh = 50;
+  compacted.naghd = 50;
+  compacted.tarikh = QStringLiteral("1403/01/01-00:00:00");
+  compacted.sharh = exptext::compactionName();
+  compacted.pardar = words::paid();
+  insertExpenseRow(db(), QStringLiteral("hazineh"), compacted);
+  rows.insert(1, *readExpense(db(), -900));
+
+  ScriptedMessages m;
+  m.expect(exptext::deleteQuestion(), MR_YES);
+  const ExpenseDeleteResult d = deleteExpenseRows(ctx(), rows);
+  EXPECT_EQ(d.deleted, 2);
+  EXPECT_EQ(d.refused, 1);
+  EXPECT_TRUE(m.wasShown(exptext::compactedNotDeleted()));
+  EXPECT_EQ(m.last(), persontext::deleteCounts(2, 1));
+  EXPECT_FALSE(m.wasShown(exptext::deleteDone()));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM hazineh")), 1);
+
+  // Every row refused: no success and no counts.
+  m.clear();
+  m.expect(exptext::deleteQuestion(), MR_YES);
+  EXPECT_EQ(deleteExpenseRows(ctx(), {*readExpense(db(), -900)}).deleted, 0);
+  EXPECT_EQ(m.shown().size(), 2);
+  EXPECT_EQ(m.last(), exptext::compactedNotDeleted());
 }
 
 TEST_P(ExpenseEntryTest, SpentChequeIsTakenOnlyWhileOpenAndGivenBackByTheDelete) {
