@@ -3,6 +3,7 @@
 #include "books/stored_words.h"
 #include "expenses/carry_forward.h"
 #include "expenses/day_book_texts.h"
+#include "expenses/filter_bounds.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/settings/settings_pref_db.h"
@@ -14,7 +15,6 @@
 namespace {
 
 const char* const kSortColumns[] = {"tarikh", "keylid", "amal", "code_karbar", "nov", "karkard"};
-const char* const kOperators[] = {"<", "<=", "<>", "=", ">", ">="};
 // Stored records of the books of filterBooks(), in that order.
 const int kBookRecords[kFilterBookCount] = {15, -1, -1, -1, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
 
@@ -121,16 +121,9 @@ SqlFilter journalSelect(const DayBookFilterChoices& c, const DayBookScope& s, co
       f.appendWhereLike(c.textField == 1 ? QStringLiteral("code_karbar") : QStringLiteral("sharh"), c.pattern,
                         c.likeIndex == 1);
     if (isWholeDate(c.valueText)) {
-      const QString op = pick(kOperators, c.operatorIndex);
+      const QString op = boundOperator(c.operatorIndex);
       if (c.valueField == kValueFieldDate) {
-        // "=" and "<>" compare the day, whatever the time.
-        if (op == QLatin1String("="))
-          f.appendWhereLike(QStringLiteral("tarikh"), c.valueText.trimmed() + QLatin1Char('%'));
-        else if (op == QLatin1String("<>"))
-          f.appendWhereLike(QStringLiteral("tarikh"), c.valueText.trimmed() + QLatin1Char('%'), true);
-        else
-          f.appendWhere(QStringLiteral("tarikh") + op + QLatin1Char('?'),
-                        {c.valueText.trimmed() + QStringLiteral("-00:00:00")});
+        appendDayBound(f, op, c.valueText.trimmed());
       } else {
         const QString column = c.valueField == 2 ? QStringLiteral("moojodi") : QStringLiteral("Bestankar_bdehkar");
         f.appendWhere(column + op + QLatin1Char('?'), {amountValue(c.valueText)});
@@ -160,11 +153,6 @@ QStringList dayBookSideCaptions() { return {dbtext::debitWord(), dbtext::creditW
 QStringList dayBookTextFieldCaptions() { return {dbtext::matchSharh(), dbtext::matchUser()}; }
 QStringList dayBookLikeCaptions() { return {dbtext::matchLike(), dbtext::matchNotLike()}; }
 QStringList dayBookValueFieldCaptions() { return {dbtext::valueAmount(), dbtext::valueDate(), dbtext::valueMoojodi()}; }
-QStringList dayBookOperators() {
-  QStringList ops;
-  for (const char* op : kOperators) ops << QString::fromLatin1(op);
-  return ops;
-}
 
 int dayBookBookRecord(int book) { return book >= 0 && book < kFilterBookCount ? kBookRecords[book] : -1; }
 

@@ -68,7 +68,6 @@ QStringList dayBookSideCaptions();
 QStringList dayBookTextFieldCaptions();
 QStringList dayBookLikeCaptions();
 QStringList dayBookValueFieldCaptions();
-QStringList dayBookOperators();
 constexpr int kValueFieldDate = 1;
 constexpr int kSortFieldEntry = 1;
 

@@ -3,6 +3,7 @@
 #include "books/stored_words.h"
 #include "expenses/day_book_texts.h"
 #include "expenses/expense_texts.h"
+#include "expenses/filter_bounds.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/settings/settings_pref_db.h"
@@ -14,7 +15,6 @@
 namespace {
 
 const char* const kSortColumns[] = {"tarikh", "code", "mablagh", "kind", "pardar"};
-const char* const kOperators[] = {"<", "<=", "<>", "=", ">", ">="};
 
 template <size_t N>
 QString pick(const char* const (&list)[N], int index) {
@@ -87,18 +87,9 @@ SqlFilter expenseSelect(const ExpenseFilterChoices& c, const QString& table) {
     if (!c.pattern.isEmpty())
       f.appendWhereLike(c.textField == 1 ? QStringLiteral("kind") : QStringLiteral("sharh"), c.pattern,
                         c.likeIndex == 1);
-    const QString op = pick(kOperators, c.operatorIndex);
+    const QString op = boundOperator(c.operatorIndex);
     if (c.valueField == kExpenseValueDate) {
-      if (isWholeDate(c.valueText)) {
-        const QString day = c.valueText.trimmed();
-        // "=" and "<>" compare the day, whatever the time.
-        if (op == QLatin1String("="))
-          f.appendWhereLike(QStringLiteral("tarikh"), day + QLatin1Char('%'));
-        else if (op == QLatin1String("<>"))
-          f.appendWhereLike(QStringLiteral("tarikh"), day + QLatin1Char('%'), true);
-        else
-          f.appendWhere(QStringLiteral("tarikh") + op + QLatin1Char('?'), {day + QStringLiteral("-00:00:00")});
-      }
+      if (isWholeDate(c.valueText)) appendDayBound(f, op, c.valueText.trimmed());
     } else if (!c.valueText.trimmed().isEmpty()) {
       f.appendWhere(QStringLiteral("mablagh") + op + QLatin1Char('?'), {amountValue(c.valueText)});
     }

@@ -16,6 +16,7 @@
 
 #include "books/session.h"
 #include "expenses/day_book_texts.h"
+#include "expenses/filter_bounds.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
@@ -120,6 +121,9 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   adv->setContentsMargins(0, 0, 0, 0);
   auto* help = new QLabel(dbtext::wildcardHelp(), advanced_);
   help->setWordWrap(true);
+  // Room at the line's far end: the wrapped line with "(%)" and "(_)" is
+  // drawn a few pixels wider than it was measured.
+  help->setContentsMargins(6, 0, 0, 0);
   adv->addWidget(help, 0, 0, 1, 3);
   cmbadf = combo(advanced_, dayBookTextFieldCaptions());
   cmbadadd = combo(advanced_, dayBookLikeCaptions());
@@ -127,7 +131,7 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   edtaddress->setObjectName(QStringLiteral("edtaddress"));
   installSelectAllOnce(edtaddress);
   cmbadf2 = combo(advanced_, dayBookValueFieldCaptions());
-  cmboperands = combo(advanced_, dayBookOperators());
+  cmboperands = combo(advanced_, boundOperators());
   cmboperands->setLayoutDirection(Qt::LeftToRight);
   valueStack_ = new QStackedWidget(advanced_);
   edtsaghf = new AmountEdit(valueStack_);

@@ -15,6 +15,7 @@
 #include "expenses/day_book_texts.h"
 #include "expenses/expense_texts.h"
 #include "expenses/expense_types.h"
+#include "expenses/filter_bounds.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
@@ -77,6 +78,9 @@ Tfrmshazineh::Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* pa
   adv->setContentsMargins(0, 0, 0, 0);
   auto* help = new QLabel(dbtext::wildcardHelp(), advanced_);
   help->setWordWrap(true);
+  // Room at the line's far end: the wrapped line with "(%)" and "(_)" is
+  // drawn a few pixels wider than it was measured.
+  help->setContentsMargins(6, 0, 0, 0);
   adv->addWidget(help, 0, 0, 1, 3);
   cmbadf = combo(advanced_, expenseTextFieldCaptions());
   cmbadadd = combo(advanced_, {dbtext::matchLike(), dbtext::matchNotLike()});
@@ -85,8 +89,7 @@ Tfrmshazineh::Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* pa
   edtaddress->setMaxLength(255);
   installSelectAllOnce(edtaddress);
   cmbadf2 = combo(advanced_, expenseValueFieldCaptions());
-  cmboperands = combo(advanced_, {QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("<>"), QStringLiteral("="),
-                                  QStringLiteral(">"), QStringLiteral(">=")});
+  cmboperands = combo(advanced_, boundOperators());
   cmboperands->setLayoutDirection(Qt::LeftToRight);
   valueStack_ = new QStackedWidget(advanced_);
   edtsaghfDate = new DateEdit(valueStack_);

@@ -36,6 +36,9 @@
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
+#include "expenses/ui/expense_filter_dialog.h"
+#include "expenses/ui/expense_list_window.h"
+#include "expenses/ui/expense_types_window.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
@@ -179,6 +182,15 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   }
   Tfrmchecks cheques(*form);
   EXPECT_JOINED(&cheques);
+  for (int direction : {0, 1}) {
+    Tfrmlhazineh expenses(db, connections.adc_pref.get(), direction);
+    EXPECT_JOINED(&expenses);
+    EXPECT_JOINED(expenses.filterDialog());
+  }
+  TfrmExpenseArchive expenseArchive(db, QStringLiteral("هزینه"));
+  EXPECT_JOINED(&expenseArchive);
+  Tfrmthazineh expenseTypes(ctx());
+  EXPECT_JOINED(&expenseTypes);
   Tfrmusers login(*users, dir.filePath(QStringLiteral("pictures")));
   EXPECT_JOINED(&login);
   Tfrmpref preferences(db, *connections.adc_pref, *users, false);

@@ -31,6 +31,7 @@
 #include "expenses/carry_forward.h"
 #include "expenses/day_book_fixture.h"
 #include "expenses/day_book_texts.h"
+#include "expenses/expense_texts.h"
 #include "expenses/ui/day_book_archive_window.h"
 #include "expenses/ui/day_book_filter_dialog.h"
 #include "expenses/ui/day_book_window.h"
@@ -99,15 +100,19 @@ class DayBookWindowsTest : public DayBookTest {
 };
 
 TEST_P(DayBookWindowsTest, ActionsSitInTheAccountingMenuAndTheJournalOpensOnTheLastWeek) {
-  // The accounting menu's cash and books submenus.
+  // The accounting menu's expenses, cash and books submenus, in this order.
   QMenu* accounting = host->menu(menutext::accountingMenu());
-  ASSERT_EQ(accounting->actions().size(), 2);
-  ASSERT_NE(accounting->actions().at(0)->menu(), nullptr);
-  EXPECT_EQ(accounting->actions().at(0)->menu()->title(), dbtext::cashSubmenu());
-  EXPECT_EQ(accounting->actions().at(0)->menu()->actions().at(0), host->action("actCashReport"));
-  EXPECT_EQ(accounting->actions().at(1)->menu()->title(), dbtext::booksMenu());
-  EXPECT_EQ(accounting->actions().at(1)->menu()->actions().at(0), host->action("actdaily"));
-  EXPECT_EQ(accounting->actions().at(1)->menu()->actions().at(1), host->action("actkol"));
+  ASSERT_EQ(accounting->actions().size(), 3);
+  for (QAction* a : accounting->actions()) ASSERT_NE(a->menu(), nullptr);
+  QMenu* expenses = accounting->actions().at(0)->menu();
+  EXPECT_EQ(expenses->title(), exptext::expensesSubmenu());
+  EXPECT_EQ(expenses->actions(),
+            (QList<QAction*>{host->action("actexpenselist"), host->action("actIncomeList"), host->action("acthazineh")}));
+  EXPECT_EQ(accounting->actions().at(1)->menu()->title(), dbtext::cashSubmenu());
+  EXPECT_EQ(accounting->actions().at(1)->menu()->actions().at(0), host->action("actCashReport"));
+  EXPECT_EQ(accounting->actions().at(2)->menu()->title(), dbtext::booksMenu());
+  EXPECT_EQ(accounting->actions().at(2)->menu()->actions().at(0), host->action("actdaily"));
+  EXPECT_EQ(accounting->actions().at(2)->menu()->actions().at(1), host->action("actkol"));
 
   Tfrmdaily* book = trigger("actdaily");
   ASSERT_NE(book, nullptr);
