@@ -17,14 +17,9 @@
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
+#include "invoicing/settlement_texts.h"
 
 namespace {
-
-double sumOf(const arrformchh& items) {
-  double s = 0;
-  for (const formcheckh& c : items) s += toFloat(c.mablagh);
-  return s;
-}
 
 // The amount put on an account, without the sign the ledger row carries.
 QString unsignedAmount(const QString& stored) {
@@ -44,10 +39,12 @@ QString unsignedAmount(const QString& stored) {
 
 bool ExpenseDocument::isExpense() const { return direction == words::paid(); }
 
-double ExpenseSettlement::total() const {
-  double s = cash + nonCash + sumOf(parts.cheques) + sumOf(parts.spentCheques) + sumOf(parts.transfers);
-  for (const bons& v : parts.vouchers) s += toFloat(v.chmablagh);
-  for (const a_shkhas& p : parts.otherAccounts) s += toFloat(p.mablagh);
+double expenseSettledAmount(const SettlementValues& settlement, bool expense) {
+  double s = 0;
+  for (QChar letter : {QLatin1Char('n'), QLatin1Char('g'), QLatin1Char('c'), QLatin1Char('v'), QLatin1Char('b'),
+                       QLatin1Char('s')})
+    s += settlement.sum(letter);
+  if (expense) s += settlement.sum(QLatin1Char('j'));
   return s;
 }
 
@@ -71,13 +68,9 @@ ExpenseCheck checkExpenseBeforeSave(Database& db, const ExpenseSaveRequest& requ
     warn(caption, exptext::rowDiscountRefused());
     return ExpenseCheck::Refused;
   }
-  double settled = 0;
-  try {
-    settled = request.settlement.total();
-  } catch (const ConversionError&) {
-    warn(caption, exptext::wholeMustBeSettled());
-    return ExpenseCheck::Unsettled;
-  }
+  // Lines an expense or income does not post (t, k; j on an income) stay a
+  // remainder.
+  const double settled = expenseSettledAmount(request.settlement, doc.isExpense());
   // To the thousandth, the finest amount the program keeps: 0.001 left over
   // is a remainder, the noise of adding binary fractions is not.
   if (std::llround((doc.amount - settled) * 1000) != 0) {
@@ -91,8 +84,10 @@ ExpenseCheck checkExpenseBeforeSave(Database& db, const ExpenseSaveRequest& requ
 ExpenseWriteResult writeExpense(const PostingContext& ctx, const ExpenseSaveRequest& request, const QString& d) {
   Database& db = ctx.db;
   const ExpenseDocument& doc = request.document;
-  const ExpenseSettlement& settlement = request.settlement;
+  const SettlementValues& settlement = request.settlement;
   const SettlementParts& parts = settlement.parts;
+  const double cash = settlement.sum(QLatin1Char('n'));
+  const double nonCash = settlement.sum(QLatin1Char('g'));
   ExpenseWriteResult result;
 
   QString amal = words::opAdd();
@@ -124,20 +119,20 @@ ExpenseWriteResult writeExpense(const PostingContext& ctx, const ExpenseSaveRequ
   };
 
   journal(doc.kind + dash + doc.sharh, o * doc.amount, words::bookExpense(), words::noDirection());
-  if (settlement.cash != 0) {
-    addCashBalance(db, s * settlement.cash);
-    journal(lead + doc.sharh, s * settlement.cash, words::bookCash(), direction);
+  if (cash != 0) {
+    addCashBalance(db, s * cash);
+    journal(lead + doc.sharh, s * cash, words::bookCash(), direction);
   }
-  if (settlement.nonCash != 0) journal(lead + doc.sharh, s * settlement.nonCash, words::bookNonCash(), direction);
+  if (nonCash != 0) journal(lead + doc.sharh, s * nonCash, words::bookNonCash(), direction);
 
   ExpenseRow row;
   row.code = code;
   row.kind = doc.kind;
-  row.naghd = settlement.cash;
+  row.naghd = cash;
   row.mablagh = doc.amount;
   row.tarikh = documentDate;
   row.sharh = doc.sharh;
-  row.gn = settlement.nonCash;
+  row.gn = nonCash;
   row.pardar = direction;
   insertExpenseRow(db, QStringLiteral("hazineh"), row);
 
@@ -191,7 +186,9 @@ ExpenseWriteResult writeExpense(const PostingContext& ctx, const ExpenseSaveRequ
               words::bookCash(), direction);
     }
   }
-  for (const a_shkhas& p : parts.otherAccounts) {
+  for (const SettlementLine& line : settlement.lines) {
+    if (line.letter != QLatin1Char('s')) continue;
+    const a_shkhas p{line.name, line.amount};
     const double amount = toFloat(p.mablagh);
     LedgerRow ledger;
     ledger.fchcode = code;
@@ -255,17 +252,33 @@ std::optional<SavedExpense> saveExpense(const PostingContext& ctx, const Expense
   return written.saved;
 }
 
-std::optional<StoredExpense> loadStoredExpense(Database& db, qint64 code, const ExpenseLedgerBook& book) {
+std::optional<StoredExpense> loadStoredExpense(Database& db, qint64 code, const QString& currencyWord,
+                                               const ExpenseLedgerBook& book) {
   StoredExpense s;
   const auto found = readExpense(db, code, true, &s.archived);
   if (!found) return std::nullopt;
   s.record = *found;
   s.document = ExpenseDocument{found->pardar, found->kind, found->mablagh, found->sharh};
-  s.settlement.cash = found->naghd;
-  s.settlement.nonCash = found->gn;
   const StoredExpenseParts stored = readStoredExpenseParts(db, code, book);
-  s.settlement.parts = stored.parts;
-  for (const a_shkhas& p : stored.ledger) s.settlement.parts.otherAccounts << a_shkhas{p.esm, unsignedAmount(p.mablagh)};
+  SettlementValues& v = s.settlement;
+  v.parts = stored.parts;
+  v.parts.otherAccounts.clear();
+  QList<SettlementLine>& lines = v.lines;
+  if (found->naghd != 0) lines << SettlementLine{QLatin1Char('n'), formatAmount(found->naghd), settletext::cash()};
+  if (found->gn != 0) lines << SettlementLine{QLatin1Char('g'), formatAmount(found->gn), settletext::nonCash()};
+  auto numbered = [&](QChar letter, const arrformchh& items, QString (*text)(const formcheckh&)) {
+    for (int i = 0; i < items.size(); ++i)
+      lines << SettlementLine{letter, formatAmountText(items[i].mablagh), text(items[i]), i + 1};
+  };
+  numbered(QLatin1Char('c'), v.parts.cheques, storedChequeLineText);
+  numbered(QLatin1Char('v'), v.parts.transfers, storedTransferLineText);
+  numbered(QLatin1Char('j'), v.parts.spentCheques, storedSpentChequeLineText);
+  for (int i = 0; i < v.parts.vouchers.size(); ++i)
+    lines << SettlementLine{QLatin1Char('b'), formatAmountText(v.parts.vouchers[i].chmablagh),
+                            storedVoucherLineText(v.parts.vouchers[i], currencyWord), i + 1};
+  for (const a_shkhas& p : stored.ledger)
+    lines << SettlementLine{QLatin1Char('s'), formatAmountText(unsignedAmount(p.mablagh)),
+                            settletext::onAccountLead() + p.esm, 0, p.esm};
   s.ledgerKind = stored.ledgerKind;
   if (s.archived)
     s.viewOnlyReason = exptext::archivedForChange();
@@ -275,7 +288,7 @@ std::optional<StoredExpense> loadStoredExpense(Database& db, qint64 code, const 
     s.viewOnlyReason = exptext::chequesArchivedForChange();
   else if (stored.ledgerArchived)
     s.viewOnlyReason = exptext::ledgerArchivedForChange();
-  else if (found->naghd == 0 && found->gn == 0 && !stored.hasParts())
+  else if (lines.isEmpty())
     s.viewOnlyReason = exptext::olderVersionForChange();
   return s;
 }

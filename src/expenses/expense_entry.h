@@ -2,10 +2,9 @@
 // The save of one expense or income with its whole settlement, and the read
 // of a stored document back into the same values for its change or view.
 //
-// The document and its settlement arrive as values: the cash and non-cash
-// parts (the n and g lines) and the parts the settlement dialogs handed over
-// (cheques, received cheques spent, transfers or card payments, vouchers and
-// other persons' accounts). Nothing is kept in program-wide arrays, so a
+// The document and its settlement arrive as values: the settlement lines and
+// the parts the settlement dialogs handed over (cheques, received cheques
+// spent, transfers or card payments, vouchers), as invoices settle. Nothing is kept in program-wide arrays, so a
 // change or a failed save leaves the caller's settlement as it was.
 //
 // Signs: an expense posts its own day-book row with +1 and every settlement
@@ -15,9 +14,9 @@
 #include <QString>
 #include <optional>
 
-#include "banking/settlement_types.h"
 #include "books/postings.h"
 #include "expenses/expense_store.h"
+#include "invoicing/settlement.h"
 
 class Database;
 
@@ -30,17 +29,15 @@ struct ExpenseDocument {
   bool isExpense() const;
 };
 
-// How the document is settled. Amounts of the parts are texts as the dialogs
-// typed them; `parts.otherAccounts` are the amounts put on persons' accounts
-// (their lines "به حساب " + name). A voucher counts by its final amount.
-struct ExpenseSettlement {
-  double cash = 0;
-  double nonCash = 0;
-  SettlementParts parts;
-
-  // Every part together; raises ConversionError on an amount that is no number.
-  double total() const;
-};
+// How the document is settled: the lines of the shared settlement model and
+// the parts its c, j, v and b lines point at. For an expense or income the
+// lines are n cash, g non-cash, c cheque, j received cheque spent (an expense
+// only), v transfer or card, b voucher (counted by its final amount) and
+// s<name> an amount put on a person's account; no t or k line.
+// The amounts of the lines an expense or income posts: everything but t and
+// k lines, and j lines only for an expense. What is left over of the amount
+// is the remainder the save refuses.
+double expenseSettledAmount(const SettlementValues& settlement, bool expense);
 
 // A save replacing a stored document (the list's or the statement's change).
 struct ExpenseChange {
@@ -52,7 +49,7 @@ struct ExpenseChange {
 
 struct ExpenseSaveRequest {
   ExpenseDocument document;
-  ExpenseSettlement settlement;
+  SettlementValues settlement;
   std::optional<ExpenseChange> change;
   // The kind of the on-account rows of a new document: "z" when the main
   // window opened the entry, "t" when a person's statement did.
@@ -97,11 +94,13 @@ ExpenseWriteResult writeExpense(const PostingContext& ctx, const ExpenseSaveRequ
 std::optional<SavedExpense> saveExpense(const PostingContext& ctx, const ExpenseSaveRequest& request,
                                         const QString& caption, ExpenseCheck* check = nullptr);
 
-// A stored document as the entry window shows it for a change or a view.
+// A stored document as the entry window shows it for a change or a view:
+// the lines n and g from its row, then c, v and j, b and s lines with their
+// parts.
 struct StoredExpense {
   ExpenseRecord record;
   ExpenseDocument document;
-  ExpenseSettlement settlement;  // amounts unsigned, as entered
+  SettlementValues settlement;  // its lines as the entry window shows them
   QString ledgerKind;  // of its on-account rows; empty without any
   bool archived = false;  // read from the archive table
   // Why the document can only be viewed: empty when it can be changed.
@@ -109,5 +108,5 @@ struct StoredExpense {
 };
 // Reads the document with this code from `hazineh`, or from `bhazineh` when
 // it was archived; nothing when it is in neither.
-std::optional<StoredExpense> loadStoredExpense(Database& db, qint64 code,
+std::optional<StoredExpense> loadStoredExpense(Database& db, qint64 code, const QString& currencyWord,
                                                const ExpenseLedgerBook& book = ExpenseLedgerBook());

@@ -41,6 +41,32 @@ const QString kPerson = QStringLiteral("علی رضایی");
 const QString kType = QStringLiteral("اجاره");
 const QString kSharh = QStringLiteral("اجاره دفتر");
 
+// Settlement lines as the entry's line entry makes them, each part with its
+// numbered line.
+void cash(SettlementValues& v, double amount) { v.lines << SettlementLine{QLatin1Char('n'), shortestDecimal(amount), QString()}; }
+void nonCash(SettlementValues& v, double amount) {
+  v.lines << SettlementLine{QLatin1Char('g'), shortestDecimal(amount), QString()};
+}
+void onAccount(SettlementValues& v, const QString& name, double amount) {
+  v.lines << SettlementLine{QLatin1Char('s'), shortestDecimal(amount), QString(), 0, name};
+}
+void ownChequeLine(SettlementValues& v, const formcheckh& c) {
+  v.parts.cheques << c;
+  v.lines << SettlementLine{QLatin1Char('c'), c.mablagh, QString(), int(v.parts.cheques.size())};
+}
+void spentCheque(SettlementValues& v, const formcheckh& c) {
+  v.parts.spentCheques << c;
+  v.lines << SettlementLine{QLatin1Char('j'), c.mablagh, QString(), int(v.parts.spentCheques.size())};
+}
+void transfer(SettlementValues& v, const formcheckh& t) {
+  v.parts.transfers << t;
+  v.lines << SettlementLine{QLatin1Char('v'), t.mablagh, QString(), int(v.parts.transfers.size())};
+}
+void voucher(SettlementValues& v, const bons& b) {
+  v.parts.vouchers << b;
+  v.lines << SettlementLine{QLatin1Char('b'), b.chmablagh, QString(), int(v.parts.vouchers.size())};
+}
+
 class ExpenseEntryTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -114,8 +140,8 @@ TEST_P(ExpenseEntryTest, CashAndOnAccountPostWithTheDirectionsSigns) {
     const double personBefore = personBalance();
     const qint64 key = lastJournalKey();
     ExpenseSaveRequest r = request(direction, 1000);
-    r.settlement.cash = 600;
-    r.settlement.parts.otherAccounts << a_shkhas{kPerson, QStringLiteral("400")};
+    cash(r.settlement, 600);
+    onAccount(r.settlement, kPerson, 400);
     const auto saved = save(r);
     ASSERT_TRUE(saved);
     EXPECT_LT(saved->code, 0);
@@ -152,7 +178,7 @@ TEST_P(ExpenseEntryTest, EveryPartKindPostsAndTheDeleteGivesEverythingBack) {
   struct Case {
     const char* name;
     QString direction;
-    std::function<void(ExpenseSettlement&)> settle;
+    std::function<void(SettlementValues&)> settle;
     double cash;  // the cash box's move
     double bank;  // the bank's move
     QString book;  // the book of the part's day-book row
@@ -160,29 +186,29 @@ TEST_P(ExpenseEntryTest, EveryPartKindPostsAndTheDeleteGivesEverythingBack) {
   };
   const QList<Case> cases = {
       {"voucher: cash box by its face, journal by its final amount", words::paid(),
-       [](ExpenseSettlement& s) { s.parts.vouchers << bons{QStringLiteral("1000"), QStringLiteral("-10"), QStringLiteral("900")}; },
+       [](SettlementValues& s) { voucher(s, bons{QStringLiteral("1000"), QStringLiteral("-10"), QStringLiteral("900")}); },
        -1000, 0, words::bookVoucher(), -900},
       {"transfer paid without a bank goes through the cash box", words::paid(),
-       [](ExpenseSettlement& s) {
-         s.parts.transfers << formcheckh{QStringLiteral("1403/02/10"), QString(), QStringLiteral("88"), QStringLiteral("کارت"),
-                                         QString(), QStringLiteral("900")};
+       [](SettlementValues& s) {
+         transfer(s, formcheckh{QStringLiteral("1403/02/10"), QString(), QStringLiteral("88"), QStringLiteral("کارت"),
+                                QString(), QStringLiteral("900")});
        },
        -900, 0, words::bookCash(), -900},
       {"transfer paid from a bank", words::paid(),
-       [](ExpenseSettlement& s) {
-         s.parts.transfers << formcheckh{QStringLiteral("1403/02/10"), books::bankName(), QStringLiteral("88"), QString(),
-                                         QStringLiteral("123-456"), QStringLiteral("900")};
+       [](SettlementValues& s) {
+         transfer(s, formcheckh{QStringLiteral("1403/02/10"), books::bankName(), QStringLiteral("88"), QString(),
+                                QStringLiteral("123-456"), QStringLiteral("900")});
        },
        0, -900, words::bookBank(), -900},
       {"transfer received into a bank", words::received(),
-       [](ExpenseSettlement& s) {
-         s.parts.transfers << formcheckh{QStringLiteral("1403/02/10"), books::bankName(), QStringLiteral("88"), QString(),
-                                         QStringLiteral("123-456"), QStringLiteral("900")};
+       [](SettlementValues& s) {
+         transfer(s, formcheckh{QStringLiteral("1403/02/10"), books::bankName(), QStringLiteral("88"), QString(),
+                                QStringLiteral("123-456"), QStringLiteral("900")});
        },
        0, 900, words::bookBank(), 900},
-      {"own cheque", words::paid(), [](ExpenseSettlement& s) { s.parts.cheques << ownCheque(900); }, 0, 0,
+      {"own cheque", words::paid(), [](SettlementValues& s) { ownChequeLine(s, ownCheque(900)); }, 0, 0,
        words::bookCheque(), -900},
-      {"non-cash", words::received(), [](ExpenseSettlement& s) { s.nonCash = 900; }, 0, 0, words::bookNonCash(), 900},
+      {"non-cash", words::received(), [](SettlementValues& s) { nonCash(s, 900); }, 0, 0, words::bookNonCash(), 900},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,8 +244,8 @@ TEST_P(ExpenseEntryTest, EveryPartKindPostsAndTheDeleteGivesEverythingBack) {
 
 TEST_P(ExpenseEntryTest, DeleteOfCashAndOwnChequeWritesItsReversal) {
   ExpenseSaveRequest r = request(words::paid(), 1000);
-  r.settlement.cash = 600;
-  r.settlement.parts.cheques << ownCheque(400);
+  cash(r.settlement, 600);
+  ownChequeLine(r.settlement, ownCheque(400));
   const auto saved = save(r);
   ASSERT_TRUE(saved);
   const double cashBefore = readCashBalance(db());
@@ -246,7 +272,7 @@ TEST_P(ExpenseEntryTest, SelectionWithACompactedRowRefusesOnlyThatRow) {
   QList<ExpenseRecord> rows;
   for (double amount : {100.0, 200.0}) {
     ExpenseSaveRequest r = request(words::paid(), amount);
-    r.settlement.cash = amount;
+    cash(r.settlement, amount);
     rows << *readExpense(db(), save(r)->code);
   }
   ExpenseRow compacted;
@@ -281,7 +307,7 @@ TEST_P(ExpenseEntryTest, SelectionWithACompactedRowRefusesOnlyThatRow) {
 TEST_P(ExpenseEntryTest, SpentChequeIsTakenOnlyWhileOpenAndGivenBackByTheDelete) {
   const qint64 cheque = addReceivedCheque(500);
   ExpenseSaveRequest r = request(words::paid(), 500);
-  r.settlement.parts.spentCheques << spent(cheque, 500);
+  spentCheque(r.settlement, spent(cheque, 500));
   const auto saved = save(r);
   ASSERT_TRUE(saved);
   QSqlQuery q = db().query(QStringLiteral("SELECT status, faknum, bankhesab FROM checkk WHERE code=?"), {cheque});
@@ -309,12 +335,12 @@ TEST_P(ExpenseEntryTest, SpentChequeIsTakenOnlyWhileOpenAndGivenBackByTheDelete)
   // An income whose cheque went on to pay this expense cannot be deleted.
   {
     ExpenseSaveRequest income = request(words::received(), 300);
-    income.settlement.parts.cheques << ownCheque(300);
+    ownChequeLine(income.settlement, ownCheque(300));
     const auto in = save(income);
     ASSERT_TRUE(in);
     const qint64 received = scalar(QStringLiteral("SELECT code FROM checkk WHERE fakcode=?"), {in->code});
     ExpenseSaveRequest pay = request(words::paid(), 300);
-    pay.settlement.parts.spentCheques << spent(received, 300);
+    spentCheque(pay.settlement, spent(received, 300));
     ASSERT_TRUE(save(pay));
     ScriptedMessages m;
     m.expect(exptext::deleteQuestion(), MR_YES);
@@ -341,9 +367,16 @@ TEST_P(ExpenseEntryTest, RefusalsBeforeTheSaveWriteNothing) {
     ExpenseCheck check;
   };
   const QList<Case> cases = {
-      {"a remainder of 0.001", [](ExpenseSaveRequest& r) { r.settlement.cash = 999.999; }, exptext::wholeMustBeSettled(),
+      {"a remainder of 0.001", [](ExpenseSaveRequest& r) { r.settlement.lines.clear(); cash(r.settlement, 999.999); }, exptext::wholeMustBeSettled(),
        ExpenseCheck::Unsettled},
-      {"settled beyond the amount", [](ExpenseSaveRequest& r) { r.settlement.cash = 1001; },
+      {"settled beyond the amount", [](ExpenseSaveRequest& r) { cash(r.settlement, 1); },
+       exptext::wholeMustBeSettled(), ExpenseCheck::Unsettled},
+      {"a line on the document's own person, which an expense has not",
+       [](ExpenseSaveRequest& r) {
+         r.settlement.lines.clear();
+         cash(r.settlement, 900);
+         r.settlement.lines << SettlementLine{QLatin1Char('k'), QStringLiteral("100"), QString()};
+       },
        exptext::wholeMustBeSettled(), ExpenseCheck::Unsettled},
       {"row discounts", [](ExpenseSaveRequest& r) { r.document.kind = words::expenseRowDiscount(); },
        exptext::rowDiscountRefused(), ExpenseCheck::Refused},
@@ -361,7 +394,7 @@ TEST_P(ExpenseEntryTest, RefusalsBeforeTheSaveWriteNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ExpenseSaveRequest r = request(words::paid(), 1000);
-    r.settlement.cash = 1000;
+    cash(r.settlement, 1000);
     c.change(r);
     ScriptedMessages m;
     ExpenseCheck check = ExpenseCheck::Passed;
@@ -374,26 +407,26 @@ TEST_P(ExpenseEntryTest, RefusalsBeforeTheSaveWriteNothing) {
   }
   // Fractions that add up to the amount settle it.
   ExpenseSaveRequest r = request(words::paid(), 0.3);
-  r.settlement.cash = 0.1;
-  r.settlement.nonCash = 0.2;
+  cash(r.settlement, 0.1);
+  nonCash(r.settlement, 0.2);
   EXPECT_TRUE(save(r));
 }
 
 TEST_P(ExpenseEntryTest, ChangeKeepsTheStoredDateTimeUnderANewCodeWithItsReversal) {
   ExpenseSaveRequest first = request(words::paid(), 1000);
-  first.settlement.cash = 600;
-  first.settlement.parts.otherAccounts << a_shkhas{kPerson, QStringLiteral("400")};
+  cash(first.settlement, 600);
+  onAccount(first.settlement, kPerson, 400);
   const auto saved = save(first);
   ASSERT_TRUE(saved);
   // Another document stands between; the change must use its own row.
   ExpenseSaveRequest other = request(words::paid(), 50);
-  other.settlement.cash = 50;
+  cash(other.settlement, 50);
   db().exec(QStringLiteral("UPDATE hazineh SET tarikh=? WHERE code=?"), {QStringLiteral("1403/01/05-08:00:00"), saved->code});
   ASSERT_TRUE(save(other));
 
   const qint64 key = lastJournalKey();
   ExpenseSaveRequest change = request(words::paid(), 700);
-  change.settlement.cash = 700;
+  cash(change.settlement, 700);
   change.change = ExpenseChange{saved->code, false};
   change.entryDate = QStringLiteral("1403/01/05-08:00:00");
   const auto changed = save(change);
@@ -417,7 +450,7 @@ TEST_P(ExpenseEntryTest, ChangeKeepsTheStoredDateTimeUnderANewCodeWithItsReversa
 
 TEST_P(ExpenseEntryTest, ChangeRefusedByTheStoredDocumentWritesNothing) {
   ExpenseSaveRequest first = request(words::received(), 300);
-  first.settlement.parts.cheques << ownCheque(300);
+  ownChequeLine(first.settlement, ownCheque(300));
   const auto saved = save(first);
   ASSERT_TRUE(saved);
   db().exec(QStringLiteral("UPDATE checkk SET status=? WHERE fakcode=?"), {words::chequePassed(), saved->code});
@@ -425,7 +458,7 @@ TEST_P(ExpenseEntryTest, ChangeRefusedByTheStoredDocumentWritesNothing) {
   const double journalRows = scalar(QStringLiteral("SELECT count(*) FROM sandoogh"));
 
   ExpenseSaveRequest change = request(words::received(), 300);
-  change.settlement.cash = 300;
+  cash(change.settlement, 300);
   change.change = ExpenseChange{saved->code, false};
   ScriptedMessages m;
   EXPECT_FALSE(save(change));
@@ -438,39 +471,49 @@ TEST_P(ExpenseEntryTest, ChangeRefusedByTheStoredDocumentWritesNothing) {
 TEST_P(ExpenseEntryTest, StoredDocumentReadsBackIntoItsValues) {
   const qint64 cheque = addReceivedCheque(100);
   ExpenseSaveRequest r = request(words::paid(), 1500);
-  r.settlement.cash = 100;
-  r.settlement.nonCash = 100;
-  r.settlement.parts.cheques << ownCheque(200);
-  r.settlement.parts.spentCheques << spent(cheque, 100);
-  r.settlement.parts.transfers << formcheckh{QStringLiteral("1403/02/10"), books::bankName(), QStringLiteral("88"),
-                                             QString(), QStringLiteral("123-456"), QStringLiteral("300")};
-  r.settlement.parts.vouchers << bons{QStringLiteral("400"), QStringLiteral("25"), QStringLiteral("500")};
-  r.settlement.parts.otherAccounts << a_shkhas{kPerson, QStringLiteral("200")};
+  cash(r.settlement, 100);
+  nonCash(r.settlement, 100);
+  ownChequeLine(r.settlement, ownCheque(200));
+  spentCheque(r.settlement, spent(cheque, 100));
+  transfer(r.settlement, formcheckh{QStringLiteral("1403/02/10"), books::bankName(), QStringLiteral("88"), QString(),
+                                    QStringLiteral("123-456"), QStringLiteral("300")});
+  voucher(r.settlement, bons{QStringLiteral("400"), QStringLiteral("25"), QStringLiteral("500")});
+  onAccount(r.settlement, kPerson, 200);
   const auto saved = save(r);
   ASSERT_TRUE(saved);
 
-  const auto stored = loadStoredExpense(db(), saved->code);
+  const QString currency = QStringLiteral("ریال");
+  const auto stored = loadStoredExpense(db(), saved->code, currency);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->document.kind, kType);
   EXPECT_EQ(stored->document.direction, words::paid());
   EXPECT_DOUBLE_EQ(stored->document.amount, 1500);
   EXPECT_EQ(stored->document.sharh, kSharh);
-  EXPECT_DOUBLE_EQ(stored->settlement.cash, 100);
-  EXPECT_DOUBLE_EQ(stored->settlement.nonCash, 100);
-  EXPECT_EQ(stored->settlement.parts.cheques, r.settlement.parts.cheques);
-  EXPECT_EQ(stored->settlement.parts.spentCheques.size(), 1);
-  EXPECT_EQ(stored->settlement.parts.spentCheques[0].shoomarehhesab, QString::number(cheque));
-  EXPECT_EQ(stored->settlement.parts.transfers, r.settlement.parts.transfers);
-  EXPECT_EQ(stored->settlement.parts.vouchers, r.settlement.parts.vouchers);
-  EXPECT_EQ(stored->settlement.parts.otherAccounts, r.settlement.parts.otherAccounts);
+  const SettlementValues& v = stored->settlement;
+  EXPECT_EQ(v.parts.cheques, r.settlement.parts.cheques);
+  ASSERT_EQ(v.parts.spentCheques.size(), 1);
+  EXPECT_EQ(v.parts.spentCheques[0].shoomarehhesab, QString::number(cheque));
+  EXPECT_EQ(v.parts.transfers, r.settlement.parts.transfers);
+  EXPECT_EQ(v.parts.vouchers, r.settlement.parts.vouchers);
+  // The lines as the entry window shows them, each numbered line on its part.
+  QStringList captions;
+  for (const SettlementLine& l : v.lines) captions << l.caption() + QLatin1Char(':') + l.amount + QLatin1Char(':') + l.description;
+  EXPECT_EQ(captions,
+            (QStringList{QStringLiteral("n:100:نقد"), QStringLiteral("g:100:غیر نقدی"),
+                         QStringLiteral("c1:200:") + storedChequeLineText(v.parts.cheques[0]),
+                         QStringLiteral("v1:300:") + storedTransferLineText(v.parts.transfers[0]),
+                         QStringLiteral("j1:100:") + storedSpentChequeLineText(v.parts.spentCheques[0]),
+                         QStringLiteral("b1:500:") + storedVoucherLineText(v.parts.vouchers[0], currency),
+                         QStringLiteral("s") + kPerson + QStringLiteral(":200:به حساب ") + kPerson}));
   EXPECT_EQ(stored->ledgerKind, QStringLiteral("z"));
   EXPECT_TRUE(stored->viewOnlyReason.isEmpty());
-  EXPECT_DOUBLE_EQ(stored->settlement.total(), 1500);
+  EXPECT_DOUBLE_EQ(expenseSettledAmount(v, true), 1500);
+  EXPECT_DOUBLE_EQ(expenseSettledAmount(v, false), 1400);
 
   db().exec(QStringLiteral("UPDATE checkk SET status=? WHERE fakcode=? AND status<>?"),
             {words::chequePassed(), saved->code, words::chequeTransfer()});
-  EXPECT_EQ(loadStoredExpense(db(), saved->code)->viewOnlyReason, exptext::chequesMovedOnForChange());
-  EXPECT_FALSE(loadStoredExpense(db(), -987654));
+  EXPECT_EQ(loadStoredExpense(db(), saved->code, currency)->viewOnlyReason, exptext::chequesMovedOnForChange());
+  EXPECT_FALSE(loadStoredExpense(db(), -987654, currency));
 }
 
 INSTANTIATE_ENGINES(ExpenseEntryTest);
