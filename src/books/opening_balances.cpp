@@ -100,7 +100,11 @@ void ensureCapitalPerson(const PostingContext& ctx, const QString& dateTime) {
   }
 }
 
-void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, double amount, bool creditor) {
+void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, double amount, bool creditor,
+                              const QString& ledgerTable) {
+  const bool capitalBook = ledgerTable.compare(words::ledgerCapital(), Qt::CaseInsensitive) == 0;
+  const QString ledger = capitalBook ? words::ledgerCapital() : words::ledgerPersons();
+  const QString book = capitalBook ? words::bookCapital() : words::bookPersons();
   const int s = creditor ? -1 : 1;
   const int o = -s;
   const QString w1 = creditor ? words::received() : words::paid();
@@ -111,8 +115,8 @@ void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, 
   const QString add = words::opAdd();
 
   journal(ctx, d, add, sharh, o * amount, words::bookMisc(), w1);
-  journal(ctx, d, add, sharh, s * amount, words::bookPersons(), words::noDirection());
-  updateBalance(ctx.db, QStringLiteral("mashkhas"), person, s * amount, d);
+  journal(ctx, d, add, sharh, s * amount, book, words::noDirection());
+  updateBalance(ctx.db, QStringLiteral("m") + ledger, person, s * amount, d);
   LedgerRow row;
   row.fchcode = key;
   row.kind = words::entryMisc();
@@ -120,7 +124,7 @@ void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, 
   row.tarikh = d;
   row.sharh = previousBalanceLedgerSharh();
   row.amount = s * amount;
-  insertLedgerRow(ctx.db, words::ledgerPersons(), row);
+  insertLedgerRow(ctx.db, ledger, row);
   ensureCapitalPerson(ctx, d);
   journal(ctx, d, add, sharh, s * amount, words::bookMisc(), w2);
   journal(ctx, d, add, sharh, o * amount, words::bookCapital(), words::noDirection());

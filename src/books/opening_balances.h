@@ -11,10 +11,13 @@
 // Creates the capital account when it is missing (with a day-book row of 0).
 void ensureCapitalPerson(const PostingContext& ctx, const QString& dateTime);
 
-// Posts a person's previous balance: debtor (`creditor` false) means the
-// person owes `amount`. The person's ledger row and the capital account's
-// share one key.
-void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, double amount, bool creditor);
+// Posts a person's previous balance on the person's own book (`ledgerTable`
+// "ashkhas" or "ashkhas2": its ledger row, its balance and its day-book word),
+// mirrored on the capital account: debtor (`creditor` false) means the person
+// owes `amount`. The person's ledger row and the capital account's share one
+// key.
+void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, double amount, bool creditor,
+                              const QString& ledgerTable = QStringLiteral("ashkhas"));
 
 struct InitialStockInvoice {
   qint64 faknum = 0;

@@ -60,6 +60,12 @@ QString groupKindWord(GroupKind kind) {
   return kind == GroupKind::Goods ? words::groupGoods() : words::groupPersons();
 }
 
+bool addGroupIfMissing(Database& db, GroupKind kind, const QString& name) {
+  if (groupExists(db, kind, name)) return false;
+  insertGroup(db, groupKindWord(kind), name);
+  return true;
+}
+
 QList<GroupRow> listGroups(PostingContext& ctx, GroupKind kind) {
   QList<GroupRow> rows;
   QSqlQuery q = ctx.db.query(QStringLiteral("SELECT code, esm FROM gooroh WHERE kind = ? ORDER BY esm"),

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+class Database;
 struct PostingContext;
 
 enum class GroupKind { Goods, Persons };
@@ -29,6 +30,10 @@ QList<GroupRow> listGroups(PostingContext& ctx, GroupKind kind);
 // the goods groups without stock ("خدمات", "کسورات", "درآمد") can be neither
 // renamed, deleted, nor made by renaming another group.
 bool isProtectedGroup(GroupKind kind, const QString& name);
+
+// Adds the group inside the caller's transaction when the kind has none of
+// that name (no day-book row); gives whether it was added.
+bool addGroupIfMissing(Database& db, GroupKind kind, const QString& name);
 
 // Longest group name (the column's width).
 constexpr int kGroupNameLength = 60;

@@ -1,6 +1,8 @@
 #pragma once
 // Texts of the persons' code (the person picker, the tax locations, the person
-// statement and its entries), as the program shows them.
+// statement and its entries, the persons list and its filter, the person
+// window, the tax identity, person to person, bank account numbers, the import
+// from Excel), as the program shows them.
 
 #include <QString>
 #include <QStringList>
@@ -209,5 +211,293 @@ inline QString patternHelpLabel() {
 inline QString selectAll() { return QStringLiteral("انتخاب &همه"); }
 inline QString selectInvert() { return QStringLiteral("انتخاب بر&عكس"); }
 inline QString selectNone() { return QStringLiteral("انتخاب هيچك&دام"); }
+
+
+// ---- shared by the persons' windows
+inline QString processErrorCr() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r"); }
+inline QString notSavedError() { return QStringLiteral("خطایی در روند برنامه پیش آمد\rاطلاعات ثبت نشد"); }
+inline QString codeTag() { return QStringLiteral("-كد"); }
+inline QString deleteRowsQuestion() { return QStringLiteral("آیا ردیف(های) انتخاب شده حذف شود؟"); }
+inline QString retryWord() { return QStringLiteral("&سعی مجدد"); }
+// The end of a delete that refused some rows: how many went and how many stayed.
+
+// ---- the person window
+inline QString newPersonCaption() { return QStringLiteral("ایجاد شخص جدید"); }
+inline QString newPersonFormCaption() { return QStringLiteral("مشخصات شخص جديد"); }
+inline QString changePersonCaption() { return QStringLiteral("تغییر مشخصات شخص"); }
+inline QString viewPersonCaption() { return QStringLiteral("مشاهده مشخصات شخص"); }
+inline QString saveButton() { return QStringLiteral("&ثبت اطلاعات"); }
+inline QString saveChangesButton() { return QStringLiteral("&ثبت تغییرات"); }
+inline QString cancelEndButton() { return QStringLiteral("&انصراف - پايان"); }
+inline QString cancelAmpButton() { return QStringLiteral("&انصراف"); }
+inline QString backButton() { return QStringLiteral("&بازگشت"); }
+inline QString extraInfoButton() { return QStringLiteral("اطلاعات تکميلي(کد ملي، کد اقتصادي و ...)"); }
+inline QString balanceDebtor() { return QStringLiteral("بدهکار"); }
+inline QString balanceCreditor() { return QStringLiteral("بستانکار (طلبکار)"); }
+inline QString balanceStatusLead() { return QStringLiteral("*شخص مبلغ "); }
+inline QString toYou() { return QStringLiteral("به شما"); }
+inline QString fromYou() { return QStringLiteral("از شما"); }
+inline QString isWord() { return QStringLiteral("می باشد"); }
+inline QString changeBalanceHint() {
+  return QStringLiteral("برای تغییر مانده از قبل، وارد صورتحساب شخص شوید و ردیف مانده از قبل را تغییر دهید");
+}
+inline QString nameLabel() { return QStringLiteral("&نام"); }
+inline QString phoneLabel() { return QStringLiteral("&تلفن"); }
+inline QString groupLabel() { return QStringLiteral("&گروه"); }
+inline QString notesLabel() { return QStringLiteral("&توضیحات"); }
+inline QString addressLabel() { return QStringLiteral("&آدرس"); }
+inline QString ceilingLabel() { return QStringLiteral("&سقف اعتباری"); }
+inline QString codeLabel() { return QStringLiteral("كد"); }
+inline QString guarantorLabel() { return QStringLiteral("ضامن/&معرف"); }
+inline QString guarantorNotesLabel() { return QStringLiteral("توضیحات ضامن/معرف"); }
+inline QString openingBalanceLabel() { return QStringLiteral("مانده از &قبل"); }
+inline QString badName() { return QStringLiteral("نام اشتباه می باشد"); }
+inline QString cannotChangeZero() { return QStringLiteral("امكان تغییر دادن شخص صفر وجود ندارد"); }
+inline QString cannotCreateStudio() { return QStringLiteral("امكان ایجاد نام استودیو وجود ندارد\rاطلاعات ثبت نشد"); }
+inline QString noGroup() { return QStringLiteral("نام گروه وارد نشده\rاطلاعات ثبت نشد"); }
+inline QString cannotCreateZero() { return QStringLiteral("امكان ایجاد نام صفر وجود ندارد\rاطلاعات ثبت نشد"); }
+inline QString noName() { return QStringLiteral("اسم شخص وارد نشده\rاطلاعات ثبت نشد"); }
+inline QString enterAddress() { return QStringLiteral("لطفا آدرس را وارد نمایید."); }
+inline QString chooseBalanceKind() {
+  return QStringLiteral("لطفا بدهکار یا بستانکار بودن مبلغ مانده از قبل را تعیین کنید");
+}
+inline QString underscoreName() { return QStringLiteral("نام وارد شده صحیح نمی باشد\rامكان استفاده از زیرخط وجود ندارد"); }
+inline QString nameExists(const QString& name) {
+  return QStringLiteral("اسم «") + name + QStringLiteral("» در لیست اشخاص وجود دارد") + QLatin1Char('\r') +
+         QStringLiteral("اطلاعات ثبت نشد");
+}
+inline QString enterExtraInfo() { return QStringLiteral("اطلاعات تکمیلی شخص را با دقت وارد نمایید."); }
+inline QString personDefined() { return QStringLiteral("شخص مورد نظر با موفقیت تعریف شد."); }
+inline QString personCreatedJournal() { return QStringLiteral("ایجاد شخص: "); }
+inline QString personChangedJournal() { return QStringLiteral("تغییر شخص: "); }
+inline QString toWord() { return QStringLiteral(" به "); }
+// The name reserved for photo receipts.
+inline QString studioName() { return QStringLiteral("استودیو"); }
+
+// ---- the tax identity and its dialog
+inline QString chooseProvince() { return QStringLiteral("استان را انتخاب نمایید."); }
+inline QString chooseCity() { return QStringLiteral("شهر مورد نظر را انتخاب نمایید."); }
+inline QString provinceMissing() { return QStringLiteral("استان را تعیین نمایید."); }
+inline QString cityNotFound() { return QStringLiteral("شهری با کد وارد شده یافت نشد."); }
+inline QString choosePersonKind() { return QStringLiteral("نوع شخص را انتخاب نمایید."); }
+inline QString chooseBuyerKind() { return QStringLiteral("نوع خریدار را مشخص نمایید."); }
+inline QString noInitialName() { return QStringLiteral("نام کوچک شخص وارد نشده است ."); }
+inline QString noLastName() { return QStringLiteral("نام خانوادگی شخص/نام شرکت وارد نشده است ."); }
+inline QString badNationalCode() { return QStringLiteral("کد ملی صحیح نمی باشد."); }
+inline QString badNationalId() { return QStringLiteral("شناسه ملی صحیح نمی باشد."); }
+inline QString badLegalId() { return QStringLiteral("شناسه ملی/مشارکت صحیح نمی باشد."); }
+inline QString badForeignCode() { return QStringLiteral("کد فراگیر اتباع خارجی صحیح نمی باشد."); }
+inline QString badEconomicCode() { return QStringLiteral("کد اقتصادی صحیح نمی باشد."); }
+inline QString choosePlace() { return QStringLiteral("استان و شهر محل سکونت را مشخص نمایید."); }
+inline QString badPostalCode() { return QStringLiteral("کد پستی وارد شده صحیح نمی باشد."); }
+inline QString badAddress() { return QStringLiteral("آدرس صحیح نمی باشد."); }
+inline QString taxCaption() { return QStringLiteral("اطلاعات تکميلي شخص"); }
+inline QString taxHeading() { return QStringLiteral("اطلاعات زير براي سامانه مودیان مورد استفاده قرار خواهند گرفت"); }
+inline QString taxNote() {
+  return QStringLiteral("در صورت ارسال فاکتور با مشخصات خریدار، کد ملی، کد اقتصادی و نوع شخص را با دقت وارد نمایید");
+}
+inline QString fullNameLabel() { return QStringLiteral("نام کامل/نام مستعار"); }
+inline QString initialNameLabel() { return QStringLiteral("نام شخص/نماينده شرکت"); }
+inline QString lastNameLabel() { return QStringLiteral("نام خانوادگي/نام شرکت"); }
+inline QString nationalCodeLabel() { return QStringLiteral("کد/شناسه ملي/کد فراگیر"); }
+inline QString economicCodeLabel() { return QStringLiteral("کد اقتصادي"); }
+inline QString branchLabel() { return QStringLiteral("کد شعبه"); }
+inline QString personKindLabel() { return QStringLiteral("نوع شخص"); }
+inline QString buyerKindLabel() { return QStringLiteral("نوع خریدار"); }
+inline QString areaCodeLabel() { return QStringLiteral("پيش کد شهر"); }
+inline QString taxPhoneLabel() { return QStringLiteral("تلفن"); }
+inline QString provinceLabel() { return QStringLiteral("استان"); }
+inline QString cityLabel() { return QStringLiteral("شهر"); }
+inline QString postalCodeLabel() { return QStringLiteral("کد پستي"); }
+inline QString personKindNames(int i) {
+  static const char16_t* const names[] = {u"شخص حقیقی", u"شخص حقوقی", u"مشارکت مدنی", u"اتباع غیر ایرانی",
+                                          u"--- نوع شخص را انتخاب نمایید ---"};
+  return QString::fromUtf16(names[i]);
+}
+inline QString buyerKindNames(int i) {
+  static const char16_t* const names[] = {u"فروش توسط ماشین های فروش POS", u"عادی",
+                                          u"طرف معامله خارجی که در ایران اقامت دارد و فعالیت اقتصادی ندارد"};
+  return QString::fromUtf16(names[i]);
+}
+inline QString okButton() { return QStringLiteral("تاييد"); }
+inline QString chooseProvinceShort() { return QStringLiteral("استان را انتخاب نمایید."); }
+inline QString chooseCityShort() { return QStringLiteral("شهر را انتخاب نمایید."); }
+inline QString noNationalCodeQuestion() {
+  return QStringLiteral("کد ملی شخص وارد نشده است، آیا ادامه می دهید؟\r\n*وارد نکردن کد ملی به منزله امتناع شخص می باشد*");
+}
+
+// ---- the persons list
+inline QString searchHint() {
+  return QStringLiteral("نام يا كد شخص مورد نظر را نوشته سپس براي جستجو، كليد Enter را بزنيد");
+}
+inline QString partialSearch() { return QStringLiteral("جستجوي جزيي"); }
+inline QString newPersonButton() { return QStringLiteral(" ايجاد &شخص"); }
+inline QString changePersonButton() { return QStringLiteral("تغيير شخص"); }
+inline QString deletePersonButton() { return QStringLiteral("حذف شخص"); }
+inline QString statementButton() { return QStringLiteral("&صورتحساب"); }
+inline QString accountsButton() { return QStringLiteral("شماره حساب"); }
+inline QString listAdvancedButton() { return QStringLiteral("پيشر&فته"); }
+inline QString debtorsLabel() { return QStringLiteral("بدهكاران"); }
+inline QString creditorsLabel() { return QStringLiteral("بستانكاران"); }
+inline QString totalLabel() { return QStringLiteral("مجموع"); }
+inline QString sumAmountsButton() { return QStringLiteral("م&جموع مبالغ"); }
+inline QString excelButton() { return QStringLiteral("اکسل"); }
+inline QString closePaneButton() { return QStringLiteral("باز&گشت"); }
+inline QString netDebtors() { return QStringLiteral("(بدهکاران)"); }
+inline QString netCreditors() { return QStringLiteral("(بستانکاران)"); }
+inline QString ceilingDetail() { return QStringLiteral("سقف اعتباری:"); }
+inline QString notesDetail() { return QStringLiteral("   توضیحات:"); }
+inline QString guarantorDetail() { return QStringLiteral("اسم ضامن/معرف:"); }
+inline QString guarantorNotesDetail() { return QStringLiteral("   توضیحات ضامن/معرف:"); }
+inline QString searchCaption() { return QStringLiteral("جستجو"); }
+inline QString notInList() { return QStringLiteral("شخص مورد نظر در لیست وجود ندارد"); }
+inline QString statementCaption() { return QStringLiteral("لیست حساب"); }
+inline QString moreThanOnePerson() {
+  return QStringLiteral("بیش از یك شخص را انتخاب كرده اید\rشخص مورد نظر را انتخاب كنید مجددا سعی كنید");
+}
+inline QString noPersonSelected() {
+  return QStringLiteral("هیچ شخصی انتخاب نشده\rشخص مورد نظر را انتخاب كنید مجددا سعی كنید");
+}
+inline QString cannotDeleteZero() { return QStringLiteral("امكان حذف شخص صفر نمی باشد"); }
+inline QString personHasRows(const QString& name) {
+  return QStringLiteral("اطلاعاتی از این شخص در بایگانی یا لیست حساب اشخاص وجود دارد\rامكان حذف آن وجود ندارد\r") + name;
+}
+inline QString personDeletedJournal() { return QStringLiteral("حذف اشخاص: "); }
+inline QString deleteDone() { return QStringLiteral("عملیات حذف با موفقت به پایان رسید"); }
+inline QString noNameInList() { return QStringLiteral("هیچ اسمی در لیست وجود ندارد."); }
+inline QString creditorWord() { return QStringLiteral(" بستانكار"); }
+inline QString debtorWord() { return QStringLiteral(" بدهكار"); }
+inline QString onlyOneRow() { return QStringLiteral("لطفا فقط یک ردیف را انتخاب نمایید، مجددا سعی کنید"); }
+inline QString printCaption() { return QStringLiteral("چاپ"); }
+inline QString excelIn() { return QStringLiteral("ورودي اکسل"); }
+inline QString excelOut() { return QStringLiteral("خروجي اکسل"); }
+inline QString menuStatement() { return QStringLiteral("&صورتحساب"); }
+inline QString menuNewPerson() { return QStringLiteral("ايجاد شخص &جديد"); }
+inline QString menuChangePerson() { return QStringLiteral("&تغيير مشخصات شخص"); }
+inline QString menuDeletePerson() { return QStringLiteral("&حذف شخص"); }
+inline QString menuSum() { return QStringLiteral("م&جموع"); }
+inline QString menuAccounts() { return QStringLiteral("شماره حساب ها"); }
+inline QString menuSort() { return QStringLiteral("&مرتب سازي"); }
+inline QString saveWidths() { return QStringLiteral("ذخير&ه اندازه ستون ها"); }
+inline QString defaultWidths() { return QStringLiteral("اندازه پيش فرض ست&ون ها"); }
+inline QString repaintList() { return QStringLiteral("ترسيم مج&دد لسيت"); }
+inline QString personsHelpTopic() { return QStringLiteral("hlp_newPerson"); }
+
+// ---- the persons list filter
+inline QString sortTypeLabel() { return QStringLiteral("به &صورت"); }
+inline QString balanceSwitch() { return QStringLiteral("(ف&عال-غيرفعال)"); }
+inline QString onlyLabel() { return QStringLiteral("&فقط"); }
+inline QString listedLabel() { return QStringLiteral("ليست شوند"); }
+inline QString filterGroupLabel() { return QStringLiteral("&گروه"); }
+inline QString beLabel() { return QStringLiteral("&باشد"); }
+inline QString listAutoShowBox() { return QStringLiteral("&نشان دادن اتوماتيك مرتب سازي"); }
+inline QString saveForeverBox() { return QStringLiteral("&ذخيره براي هميشه"); }
+inline QString filterAdvanced() { return QStringLiteral("پي&شرفته"); }
+inline QString allPersons() { return QStringLiteral("همه افراد"); }
+inline QString wildcardHint() {
+  return QStringLiteral("براي جستجو به صورت گسترده تر ،  از علامتهاي درصد (%) و زيرخط (_) استفاده كنيد");
+}
+inline QString wildcardHelp() {
+  return QStringLiteral(
+      "علامت درصد (%) به جای هر تعداد حرف و زیرخط (_) به جای یک حرف می نشیند:\n"
+      "علي% : هر متنی که با «علي» شروع شود\n"
+      "__يم : هر متن چهار حرفی که به «يم» ختم شود");
+}
+
+// ---- person to person
+inline QString transferCaption() { return QStringLiteral("دريافت و پرداخت از اشخاص"); }
+inline QString transferDebtor() { return QStringLiteral("بدهكار"); }
+inline QString transferCreditor() { return QStringLiteral("بستانكار"); }
+inline QString transferPersonLabel() { return QStringLiteral("&شخص"); }
+inline QString transferAmountLabel() { return QStringLiteral("به &مبلغ "); }
+inline QString transferAccountLabel() { return QStringLiteral("به &حساب"); }
+inline QString transferSharhLabel() { return QStringLiteral("&بابت "); }
+inline QString transferDateLabel() { return QStringLiteral("تاریخ"); }
+inline QString postButton() { return QStringLiteral("&ثبت"); }
+inline QString returnButton() { return QStringLiteral("باز&گشت"); }
+inline QString toAccount() { return QStringLiteral("به حساب "); }
+inline QString toAccountTail() { return QStringLiteral("-به حساب "); }
+inline QString noPersonWithCode(const QString& code) {
+  return QStringLiteral("اسمی با كد \"") + code + QStringLiteral("\" در لیست اشخاص وجود ندارد");
+}
+inline QString noPersonWithName(const QString& name) {
+  return QStringLiteral("اسم \"") + name + QStringLiteral("\" در لیست اشخاص وجود ندارد");
+}
+inline QString personNotFound() { return QStringLiteral("شخص مورد نظر یافت نشد"); }
+inline QString transferArchived() {
+  return QStringLiteral("ردیف انتخاب شده در لیست اشخاص بایگانی شده\r\nامكان حذف آن وجود ندارد\r\n");
+}
+
+// ---- bank account numbers
+inline QString accountsCaption() { return QStringLiteral("شماره حساب هاي اشخاص"); }
+inline QString accountsNameLabel() { return QStringLiteral("نام"); }
+inline QString accountsCodeLabel() { return QStringLiteral("کد"); }
+inline QString accountsSortHint() { return QStringLiteral("براي مرتب کردن ليست برروي عنوان ستون ها Click کنيد"); }
+inline QString accountBankColumn() { return QStringLiteral("نام بانک"); }
+inline QString accountNumberColumn() { return QStringLiteral("شماره حساب"); }
+inline QString accountOwnerColumn() { return QStringLiteral("صاحب حساب"); }
+inline QString accountNotesColumn() { return QStringLiteral("توضيحات"); }
+inline QString accountNewButton() { return QStringLiteral("&جديد"); }
+inline QString accountChangeButton() { return QStringLiteral("&تغيير"); }
+inline QString accountDeleteButton() { return QStringLiteral("&حذف"); }
+inline QString accountRefreshButton() { return QStringLiteral("&به روز"); }
+inline QString accountBankLabel() { return QStringLiteral("نام بانک و نوع حساب"); }
+inline QString accountSaveButton() { return QStringLiteral("ثبت"); }
+inline QString choosePerson() { return QStringLiteral("شخص را انتخاب کنید"); }
+inline QString deleteRowQuestion() { return QStringLiteral("آیا ردیف انتخاب شده حذف شود؟"); }
+
+// ---- import from Excel
+inline QString importCaption() { return QStringLiteral("ورودي اشخاص از اکسل"); }
+inline QString importHeading() { return QStringLiteral("لطفا جايگاه مشخصات اشخاص در ستون هاي اکسل را تعيين نماييد:"); }
+inline QString importNameColumn() { return QStringLiteral("نام شخص در چه ستوني از فايل اکسل قرار دارد؟"); }
+inline QString importBalanceColumn() { return QStringLiteral("مانده حساب شخص درچه ستوني قرار دارد؟"); }
+inline QString importPhone() { return QStringLiteral("تلفن"); }
+inline QString importAddress() { return QStringLiteral("آدرس"); }
+inline QString importGroup() { return QStringLiteral("گروه"); }
+inline QString importCeiling() { return QStringLiteral("سقف اعتباري"); }
+inline QString importNotes() { return QStringLiteral("توضيحات"); }
+inline QString importGuarantor() { return QStringLiteral("نام ضامن/معرف"); }
+inline QString importGuarantorNotes() { return QStringLiteral("توضيحات ضامن/معرف"); }
+inline QString noColumnRequired() { return QStringLiteral("-"); }
+inline QString noColumn() { return QStringLiteral("مهم نيست"); }
+inline QString defaultGroupColumn() { return QStringLiteral("گروه پيش فرض"); }
+inline QString positiveNote() { return QStringLiteral("*** مقادير مثبت بيانگر بدهکار بودن شخص به شما مي باشد."); }
+inline QString negativeNote() {
+  return QStringLiteral("*** مقادير منفي بيانگر بستانکار ( يا طلبکار) بودن شخص از شما مي باشد.");
+}
+inline QString importButton() { return QStringLiteral("وارد کردن اشخاص از اکسل"); }
+inline QString importBackButton() { return QStringLiteral("بازگشت"); }
+inline QString moreDetailsFirst() { return QStringLiteral("جزييات بيشتر (پيشرفته)"); }
+inline QString moreDetailsButton() { return QStringLiteral("جزییات بیشتر (پیشرفته)"); }
+inline QString lessDetailsButton() { return QStringLiteral("بستن جزییات"); }
+inline QString excelFilter() { return QStringLiteral("فايل هاي اکسل (*.xls *.xlsx)"); }
+inline QString pleaseWait() { return QStringLiteral("لطفا تا تکمیل شدن عملیات صبر نمایید ..."); }
+inline QString readingRow(int row) {
+  return QStringLiteral("در حال انتقال دادن ردیف ") + QString::number(row) + QStringLiteral(" از فایل اکسل");
+}
+inline QString pleaseWaitEnd() { return QStringLiteral("لطفا تا کامل شدن عملیات صبر نمایید ..."); }
+inline QString importDone() { return QStringLiteral("اتمام عملیات"); }
+inline QString errorLead() { return QStringLiteral("*خطا: "); }
+inline QString nameColumnRequired() { return QStringLiteral("ستون نام شخص بایستی تعیین شود"); }
+inline QString workbookUnreadable() { return QStringLiteral("فایل اکسل انتخاب شده خوانده نشد\r\n"); }
+inline QString previousBalanceWord() { return QStringLiteral("مانده از قبل"); }
+inline QString ceilingWord() { return QStringLiteral("سقف اعتباری"); }
+inline QString badNumberInSheet(const QString& caption, const QString& name) {
+  return caption + QStringLiteral(" در فایل اکسل صحیح نمی باشد") + QStringLiteral("\r\n") + QStringLiteral("نام شخص: ") +
+         name;
+}
+inline QString importFailed(const QString& name) {
+  return QStringLiteral("خطایی در روند کار پیش آمد\r\nلطفا تکراری بودن نام شخص را بررسی کنید\r\nنام شخص: ") + name;
+}
+inline QString groupCreatedJournal() { return QStringLiteral("ایجاد گروه اشخاص:"); }
+inline QString cannotCreateCapital() { return QStringLiteral("امكان ایجاد نام سرمایه وجود ندارد"); }
+inline QString repeatedInSheet(int row) {
+  return QStringLiteral("این نام در ردیف ") + QString::number(row) + QStringLiteral(" فایل اکسل هم آمده است");
+}
+inline QString importedCount(int n) { return QStringLiteral("تعداد اشخاص وارد شده: ") + QString::number(n); }
+inline QString refusedRowsLead(int n) { return QStringLiteral("ردیف های وارد نشده: ") + QString::number(n); }
+inline QString refusedRow(int row, const QString& reason) {
+  return QStringLiteral("ردیف ") + QString::number(row) + QStringLiteral(": ") + reason;
+}
 
 }  // namespace persontext

@@ -1,0 +1,91 @@
+#include "persons/person_accounts.h"
+
+#include <QSqlQuery>
+
+#include "books/keys.h"
+#include "books/session.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
+#include "persons/person_texts.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("NPerAccounts");
+
+void announce() { ChangeNotifier::announce({{kTable}, false}); }
+
+}  // namespace
+
+QList<PersonAccount> personAccounts(Database& db, qint64 personCode, AccountSort sort) {
+  QString order = QStringLiteral("key");
+  switch (sort) {
+    case AccountSort::BankName: order = QStringLiteral("bankname, key"); break;
+    case AccountSort::AccNumber: order = QStringLiteral("accnumber, key"); break;
+    case AccountSort::OwnerName: order = QStringLiteral("ownername, key"); break;
+    case AccountSort::Notes: order = QStringLiteral("tozihat, key"); break;
+    case AccountSort::None: break;
+  }
+  QList<PersonAccount> list;
+  QSqlQuery q = db.query(QStringLiteral("SELECT key, pkey, bankname, accnumber, ownername, tozihat FROM NPerAccounts "
+                                        "WHERE pkey = ? ORDER BY ") +
+                             order,
+                         {personCode});
+  while (q.next())
+    list << PersonAccount{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
+                          q.value(3).toString(),   q.value(4).toString(),   q.value(5).toString()};
+  return list;
+}
+
+QList<PersonName> accountPersons(Database& db) {
+  QList<PersonName> list;
+  QSqlQuery q = db.query(QStringLiteral("SELECT code, esm FROM mashkhas ORDER BY esm, code"));
+  while (q.next()) list << PersonName{q.value(0).toLongLong(), q.value(1).toString()};
+  return list;
+}
+
+std::optional<PersonName> accountPersonByCode(Database& db, const QString& typed) {
+  const QString text = latinDigits(typed.trimmed());
+  if (!isDigits(text)) return std::nullopt;
+  QSqlQuery q = db.query(QStringLiteral("SELECT code, esm FROM mashkhas WHERE code = ?"), {text.toLongLong()});
+  if (!q.next()) return std::nullopt;
+  return PersonName{q.value(0).toLongLong(), q.value(1).toString()};
+}
+
+QStringList accountBankNames(Database& db) {
+  QStringList names;
+  QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT bankname FROM NPerAccounts WHERE bankname IS NOT NULL "
+                                        "AND bankname <> '' ORDER BY bankname"));
+  while (q.next()) names << q.value(0).toString();
+  return names;
+}
+
+qint64 addPersonAccount(const PostingContext& ctx, const PersonAccount& a) {
+  if (a.pkey <= 0) throw AppError(persontext::choosePerson());
+  const qint64 key = ctx.db.insertReturningKey(
+      QStringLiteral("INSERT INTO NPerAccounts (pkey, bankname, accnumber, ownername, tozihat) VALUES (?,?,?,?,?)"),
+      {a.pkey, a.bankname, a.accnumber, a.ownername, a.tozihat}, QStringLiteral("key"));
+  announce();
+  return key;
+}
+
+void changePersonAccount(const PostingContext& ctx, const PersonAccount& a) {
+  Session::instance().requireChangeDelete();
+  execExactlyOne(ctx.db,
+                 QStringLiteral("UPDATE NPerAccounts SET bankname = ?, accnumber = ?, ownername = ?, tozihat = ? "
+                                "WHERE key = ?"),
+                 {a.bankname, a.accnumber, a.ownername, a.tozihat, a.key}, QStringLiteral("UPDATE"));
+  announce();
+}
+
+void deletePersonAccount(const PostingContext& ctx, qint64 key) {
+  Session::instance().requireChangeDelete();
+  Database& db = ctx.db;
+  Transaction tx(db);
+  logDeletedRecord(db, kTable, QString::number(key));
+  deleteWhere(db, kTable, {eq(QStringLiteral("key"), key)}, true);
+  tx.commit();
+  announce();
+}

@@ -1,0 +1,211 @@
+#include "persons/person_entry.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include "books/fiscal_year.h"
+#include "books/opening_balances.h"
+#include "books/session.h"
+#include "books/stored_words.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
+#include "persons/person_texts.h"
+
+namespace {
+
+// A typed amount; a text that is no number reads as 0 (the amount edits let
+// only numbers through).
+double typedAmount(const QString& text) {
+  try {
+    return toFloat(text.trimmed());
+  } catch (const ConversionError&) {
+    return 0;
+  }
+}
+
+PersonRefusal refusal(char kind, const QString& text, PersonFocus focus = PersonFocus::None) {
+  return PersonRefusal{QLatin1Char(kind), text, focus};
+}
+
+// Whether another person of either book has the name: for a change, a person
+// of another code.
+bool nameTaken(Database& db, const QString& name, const QString& ownCode, bool change) {
+  QSqlQuery q = db.query(
+      QStringLiteral("SELECT code FROM mashkhas WHERE esm = ? UNION ALL SELECT code FROM mashkhas2 WHERE esm = ?"),
+      {name, name});
+  while (q.next())
+    if (!change || q.value(0).toString() != ownCode.trimmed()) return true;
+  return false;
+}
+
+PersonRow personRow(const PersonEntry& e, const QString& tarikh) {
+  PersonRow p;
+  p.esm = e.name.trimmed();
+  p.phone = e.phone;
+  p.address = e.address;
+  p.gooroh = e.group;
+  p.tozihat = e.notes;
+  p.ezamen = e.guarantor;
+  p.tozihatzamen = e.guarantorNotes;
+  p.saghf = typedAmount(e.ceiling);
+  p.tarikh = tarikh;
+  return p;
+}
+
+// Replaces the whole value of a name column.
+void renameColumn(Database& db, const QString& table, const QString& column, const QString& oldName,
+                  const QString& newName) {
+  updateWhere(db, table, {setTo(column, newName)}, {eq(column, oldName)}, false);
+}
+
+// The descriptions of person-to-person rows that name the person after "به حساب ".
+void renameInToAccountRows(Database& db, const QString& table, const QString& oldName, const QString& newName) {
+  struct Hit {
+    qint64 fchcode;
+    QString esmcode;
+    QString sharh;
+    QString renamed;
+  };
+  QList<Hit> hits;
+  QSqlQuery q = db.query(QStringLiteral("SELECT fchcode, esmcode, sharh FROM ") + checkedIdentifier(table) +
+                             QStringLiteral(" WHERE kind = 's' AND sharh ") + db.dialect().like(),
+                         {likePattern(persontext::toAccount() + oldName)});
+  while (q.next()) {
+    const QString sharh = q.value(2).toString();
+    const QString renamed = renameInToAccountText(sharh, oldName, newName);
+    if (renamed != sharh) hits << Hit{q.value(0).toLongLong(), q.value(1).toString(), sharh, renamed};
+  }
+  q.finish();
+  for (const Hit& h : hits)
+    db.exec(QStringLiteral("UPDATE ") + checkedIdentifier(table) +
+                QStringLiteral(" SET sharh = ? WHERE fchcode = ? AND kind = 's' AND esmcode = ? AND sharh = ?"),
+            {h.renamed, h.fchcode, h.esmcode, h.sharh});
+}
+
+void journal(const PostingContext& ctx, const PersonBook& book, const QString& amal, const QString& text,
+             const QString& dateTime) {
+  insertNoteRow(ctx.db, book.bookWord, dateTime, amal, text, ctx.user);
+}
+
+}  // namespace
+
+PersonBook PersonBook::persons() { return {words::ledgerPersons(), words::bookPersons()}; }
+PersonBook PersonBook::capital() { return {words::ledgerCapital(), words::bookCapital()}; }
+PersonBook PersonBook::ofLedger(const QString& ledgerTable) {
+  return ledgerTable.compare(words::ledgerCapital(), Qt::CaseInsensitive) == 0 ? capital() : persons();
+}
+bool PersonBook::isCapital() const { return ledgerTable.compare(words::ledgerCapital(), Qt::CaseInsensitive) == 0; }
+
+std::optional<PersonRefusal> checkPersonEntry(Database& db, const PersonBook& book, const PersonEntry& e,
+                                              bool taxChecksOff) {
+  const QString name = e.name.trimmed();
+  if (name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')))
+    return refusal('i', persontext::badName(), PersonFocus::Name);
+  if (e.change && e.oldName == words::personDefault()) return refusal('i', persontext::cannotChangeZero());
+  if (name == persontext::studioName()) return refusal('w', persontext::cannotCreateStudio(), PersonFocus::Name);
+  if (e.group.trimmed().isEmpty()) return refusal('e', persontext::noGroup(), PersonFocus::Group);
+  if (name == words::personDefault()) return refusal('w', persontext::cannotCreateZero(), PersonFocus::Name);
+  if (name.isEmpty()) return refusal('w', persontext::noName(), PersonFocus::Name);
+  if (!book.isCapital() && !taxChecksOff && !isValidAddress(e.address, false))
+    return refusal('i', persontext::enterAddress(), PersonFocus::Address);
+  if (!e.change && typedAmount(e.balance) != 0 && e.balanceKind < 0)
+    return refusal('w', persontext::chooseBalanceKind(), PersonFocus::BalanceKind);
+  if (name.endsWith(QLatin1Char('_'))) return refusal('e', persontext::underscoreName(), PersonFocus::Name);
+  if (nameTaken(db, name, e.code, e.change)) return refusal('w', persontext::nameExists(name), PersonFocus::Name);
+  return std::nullopt;
+}
+
+bool taxIdentityRequired(const PersonBook& book, bool taxChecksOff) { return !book.isCapital() && !taxChecksOff; }
+
+QString nextPersonCodeShown(Database& db, bool bothBooks) {
+  const double top = selectAggregate(db, QStringLiteral("mashkhas"), QStringLiteral("code"), QStringLiteral("max"),
+                                     QString(), QVariant(), bothBooks ? QStringLiteral("mashkhas2") : QString());
+  return QString::number(static_cast<qint64>(top) + 1);
+}
+
+QString saveNewPerson(const PostingContext& ctx, const PersonBook& book, const PersonEntry& e,
+                      const std::optional<TaxIdentity>& identity) {
+  Database& db = ctx.db;
+  const QString d = ctx.nowDateTime();
+  const QString name = e.name.trimmed();
+  // An opening balance belongs to the first fiscal year only.
+  const double amount = TNY_Lib::isFirstYearActive(db) ? typedAmount(e.balance) : 0;
+  Transaction tx(db);
+  const QString code = insertPerson(db, book.masterTable(), personRow(e, d));
+  journal(ctx, book, words::opAdd(), persontext::personCreatedJournal() + name + persontext::codeTag() + code, d);
+  postPersonOpeningBalance(ctx, name, amount, e.balanceKind != 0, book.ledgerTable);
+  if (!book.isCapital() && identity) insertTaxIdentity(db, *identity, code);
+  tx.commit();
+  ChangeNotifier::announce({personTables(), true});
+  return code;
+}
+
+void saveChangedPerson(const PostingContext& ctx, const PersonBook& book, const PersonEntry& e,
+                       const std::optional<TaxIdentity>& identity) {
+  Session::instance().requireChangeDelete();
+  Database& db = ctx.db;
+  const QString d = ctx.nowDateTime();
+  const PersonRow p = personRow(e, d);
+  Transaction tx(db);
+  updateWhere(db, book.masterTable(),
+              {setTo(QStringLiteral("esm"), p.esm), setTo(QStringLiteral("phone"), p.phone),
+               setTo(QStringLiteral("gooroh"), p.gooroh), setTo(QStringLiteral("tozihat"), p.tozihat),
+               setTo(QStringLiteral("address"), p.address), setTo(QStringLiteral("tozihatzamen"), p.tozihatzamen),
+               setTo(QStringLiteral("ezamen"), p.ezamen), setTo(QStringLiteral("saghf"), p.saghf)},
+              {eq(QStringLiteral("esm"), e.oldName)}, true);
+  if (!book.isCapital() && identity) updateTaxIdentity(db, *identity, d);
+  if (p.esm != e.oldName) renamePersonEverywhere(db, book, e.oldName, p.esm, e.code);
+  journal(ctx, book, words::opChange(),
+          persontext::personChangedJournal() + e.oldName + persontext::toWord() + p.esm + persontext::codeTag() +
+              e.code.trimmed(),
+          d);
+  tx.commit();
+  ChangeNotifier::announce({personTables(), false});
+}
+
+void renamePersonEverywhere(Database& db, const PersonBook& book, const QString& oldName, const QString& newName,
+                            const QString& code) {
+  const QList<std::pair<QString, QString>> columns = {
+      {QStringLiteral("faktor01"), QStringLiteral("esmcode")}, {QStringLiteral("bfaktor01"), QStringLiteral("esmcode")},
+      {book.ledgerTable, QStringLiteral("esmcode")},          {book.archiveTable(), QStringLiteral("esmcode")},
+      {QStringLiteral("checkk"), QStringLiteral("esmcode")},   {QStringLiteral("bcheckk"), QStringLiteral("esmcode")},
+      {QStringLiteral("faktorl"), QStringLiteral("esm")},      {QStringLiteral("bfaktorl"), QStringLiteral("esm")},
+      {QStringLiteral("bon"), QStringLiteral("esm")},          {QStringLiteral("obank"), QStringLiteral("esm")},
+      {QStringLiteral("uhazineh"), QStringLiteral("esm")},     {QStringLiteral("umasaleh"), QStringLiteral("esm")},
+      {QStringLiteral("uvhfak"), QStringLiteral("esm")},       {QStringLiteral("uzamin"), QStringLiteral("esmcode")}};
+  for (const auto& [table, column] : columns) renameColumn(db, table, column, oldName, newName);
+  // Expense descriptions that are the name itself.
+  for (const char* table : {"hazineh", "bhazineh"})
+    renameColumn(db, QLatin1String(table), QStringLiteral("sharh"), oldName, newName);
+  for (const char* table : {"ashkhas", "bashkhas", "ashkhas2", "bashkhas2"})
+    renameInToAccountRows(db, QLatin1String(table), oldName, newName);
+  // Received cheques spent to the person name it as their recipient.
+  for (const char* table : {"checkk", "bcheckk"})
+    updateWhere(db, QLatin1String(table), {setTo(QStringLiteral("bankhesab"), newName)},
+                {eq(QStringLiteral("status"), words::chequeSpent()), eq(QStringLiteral("bankhesab"), oldName)}, false);
+  updateWhere(db, QStringLiteral("WSHNames"), {setTo(QStringLiteral("shname"), newName)},
+              {eq(QStringLiteral("shcode"), code.trimmed().toLongLong())}, true);
+}
+
+QString renameInToAccountText(const QString& text, const QString& oldName, const QString& newName) {
+  const QRegularExpression whole(QRegularExpression::escape(persontext::toAccount() + oldName) +
+                                 QStringLiteral("(?=-|\\z)"));
+  const QRegularExpressionMatch m = whole.match(text);
+  if (!m.hasMatch()) return text;
+  QString renamed = text;
+  renamed.replace(m.capturedStart() + persontext::toAccount().size(), oldName.size(), newName);
+  return renamed;
+}
+
+QStringList personTables() {
+  return {QStringLiteral("mashkhas"),  QStringLiteral("mashkhas2"), QStringLiteral("ashkhas"),
+          QStringLiteral("ashkhas2"),  QStringLiteral("bashkhas"),  QStringLiteral("bashkhas2"),
+          QStringLiteral("sandoogh"),  QStringLiteral("PersonExtraInfo"), QStringLiteral("WSHNames"),
+          QStringLiteral("faktor01"),  QStringLiteral("bfaktor01"), QStringLiteral("faktorl"),
+          QStringLiteral("bfaktorl"),  QStringLiteral("checkk"),    QStringLiteral("bcheckk"),
+          QStringLiteral("bon"),       QStringLiteral("obank"),     QStringLiteral("hazineh"),
+          QStringLiteral("bhazineh")};
+}

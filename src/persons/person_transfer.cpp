@@ -1,0 +1,217 @@
+#include "persons/person_transfer.h"
+
+#include <QSqlQuery>
+
+#include "books/fiscal_year.h"
+#include "books/keys.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/messages.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
+#include "persons/person_texts.h"
+
+namespace {
+
+struct TransferSide {
+  QString esmcode;
+  QString sharh;
+  double amount = 0;
+};
+
+// The live rows of the pair, in a stable order.
+QList<TransferSide> livePair(Database& db, const PersonBook& book, qint64 key) {
+  QList<TransferSide> sides;
+  QSqlQuery q = db.query(QStringLiteral("SELECT esmcode, sharh, mondehf FROM ") + checkedIdentifier(book.ledgerTable) +
+                             QStringLiteral(" WHERE fchcode = ? AND kind = 's' ORDER BY esmcode, mondehf"),
+                         {key});
+  while (q.next()) sides << TransferSide{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()};
+  return sides;
+}
+
+// The first party's description.
+QString firstSharh(const QString& other, const QString& sharh) {
+  return persontext::toAccount() + other + QLatin1Char('-') + sharh;
+}
+
+// The other party's description: the text as typed, naming the first party
+// unless it already does.
+QString otherSharh(const QString& person, const QString& sharh) {
+  if (sharh.contains(persontext::toAccount() + person)) return sharh;
+  return sharh + persontext::toAccountTail() + person;
+}
+
+void journal(const PostingContext& ctx, const QString& dateTime, const QString& amal, const QString& text,
+             double amount, const QString& book) {
+  insertCashRow(ctx.db, {dateTime, amal, text, amount, book, words::noDirection(), ctx.user, QString()});
+}
+
+TransferSave refuseWithoutParty(const PersonTransfer& t, const QString& caption) {
+  if (!t.other.trimmed().isEmpty()) return TransferSave::Saved;
+  warn(caption, persontext::noName());
+  return TransferSave::NoParty;
+}
+
+// The fiscal-year guard on the date shown and the question on a zero or
+// negative amount.
+TransferSave guardAndAmount(Database& db, const PersonTransfer& t, const QString& caption) {
+  try {
+    TNY_Lib::canInsert_Edit(db, t.tarikh);
+  } catch (const AppError& error) {
+    warn(caption, error.text());
+    return TransferSave::NotSaved;
+  }
+  if (!confirmAmount(shortestDecimal(t.amount), caption)) return TransferSave::AmountDeclined;
+  return refuseWithoutParty(t, caption);
+}
+
+}  // namespace
+
+qint64 postPersonTransfer(const PostingContext& ctx, const PersonTransfer& t, const QString& amal,
+                          const QString& dateTime) {
+  Database& db = ctx.db;
+  const qint64 key = nextAshkhasKey(db).toLongLong();
+  const QString ledgerDate = t.isChange() && !t.tarikh.isEmpty() ? t.tarikh : dateTime;
+  const double a = t.signedAmount();
+  const QString master = t.book.masterTable();
+
+  LedgerRow row;
+  row.fchcode = key;
+  row.kind = QStringLiteral("s");
+  row.tarikh = ledgerDate;
+  row.pid = t.projectId;
+  row.pk = t.pk;
+  row.st = dateTime.left(10);
+
+  const QString pSharh = firstSharh(t.other, t.sharh);
+  row.esmcode = t.person;
+  row.sharh = pSharh;
+  row.amount = a;
+  insertLedgerRow(db, t.book.ledgerTable, row);
+  updateBalance(db, master, t.person, a, dateTime);
+  journal(ctx, dateTime, amal, pSharh + QLatin1Char('-') + t.person, a, t.book.bookWord);
+
+  const QString qSharh = otherSharh(t.person, t.sharh);
+  row.esmcode = t.other;
+  row.sharh = qSharh;
+  row.amount = -a;
+  insertLedgerRow(db, t.book.ledgerTable, row);
+  updateBalance(db, master, t.other, -a, dateTime);
+  journal(ctx, dateTime, amal, qSharh + QLatin1Char('-') + t.other, -a, t.book.bookWord);
+  return key;
+}
+
+void deletePersonTransfer(const PostingContext& ctx, const PersonBook& book, qint64 key, const QString& description,
+                          const QString& amal, const QString& dateTime) {
+  Session::instance().requireChangeDelete();
+  Database& db = ctx.db;
+  const QList<TransferSide> sides = livePair(db, book, key);
+  if (sides.size() < 2) throw AppError(persontext::transferArchived() + description);
+  const TransferSide& first = sides[0];
+  const TransferSide& second = sides[1];
+  logDeletedRecord(db, book.ledgerTable, QString::number(key), QStringLiteral("s"));
+  updateBalance(db, book.masterTable(), first.esmcode, -first.amount, dateTime);
+  updateBalance(db, book.masterTable(), second.esmcode, -second.amount, dateTime);
+  deleteWhere(db, book.ledgerTable, {eq(QStringLiteral("kind"), QStringLiteral("s")), eq(QStringLiteral("fchcode"), key)},
+              true);
+  journal(ctx, dateTime, amal, second.sharh + QLatin1Char('-') + second.esmcode, -second.amount, book.bookWord);
+  journal(ctx, dateTime, amal, first.sharh + QLatin1Char('-') + first.esmcode, -first.amount, book.bookWord);
+}
+
+TransferToOpen openPersonTransfer(Database& db, const PersonBook& book, const QString& person, qint64 key,
+                                  const QString& sharh, double signedAmount, const QString& tarikh) {
+  TransferToOpen open;
+  PersonTransfer& t = open.transfer;
+  t.book = book;
+  t.person = person;
+  t.creditor = signedAmount < 0;
+  t.amount = signedAmount < 0 ? -signedAmount : signedAmount;
+  t.tarikh = tarikh;
+  t.changingKey = key;
+  t.changingSharh = sharh;
+  t.sharh = sharh;
+
+  // The pair, live and archived: the other party is the other row's person.
+  QSqlQuery q = db.query(QStringLiteral("SELECT esmcode, 1 FROM ") + checkedIdentifier(book.ledgerTable) +
+                             QStringLiteral(" WHERE fchcode = ? AND kind = 's' UNION ALL SELECT esmcode, 0 FROM ") +
+                             checkedIdentifier(book.archiveTable()) + QStringLiteral(" WHERE fchcode = ? AND kind = 's'"),
+                         {key, key});
+  int live = 0;
+  while (q.next()) {
+    if (q.value(1).toInt() == 1) ++live;
+    if (q.value(0).toString() != person) t.other = q.value(0).toString();
+  }
+  open.viewOnly = live < 2;
+
+  // The description as typed: the posting put the other party before it on
+  // the first party's row and after it on the other's.
+  const QString lead = persontext::toAccount() + t.other + QLatin1Char('-');
+  const QString tail = persontext::toAccountTail() + t.other;
+  if (!t.other.isEmpty() && sharh.startsWith(lead))
+    t.sharh = sharh.mid(lead.size());
+  else if (!t.other.isEmpty() && sharh.endsWith(tail))
+    t.sharh = sharh.left(sharh.size() - tail.size());
+  return open;
+}
+
+std::optional<QString> transferPartyName(Database& db, const PersonBook& book, const QString& typed, QString* refusal) {
+  const QString text = typed.trimmed();
+  if (text.isEmpty()) return QString();
+  if (isDigits(text)) {
+    const QVariant name = db.scalar(QStringLiteral("SELECT esm FROM ") + checkedIdentifier(book.masterTable()) +
+                                        QStringLiteral(" WHERE code = ?"),
+                                    {latinDigits(text).toLongLong()});
+    if (name.isValid()) return name.toString();
+    if (refusal) *refusal = persontext::noPersonWithCode(text);
+    return std::nullopt;
+  }
+  if (db.scalar(QStringLiteral("SELECT code FROM ") + checkedIdentifier(book.masterTable()) +
+                    QStringLiteral(" WHERE esm = ?"),
+                {text})
+          .isValid())
+    return text;
+  if (refusal) *refusal = persontext::noPersonWithName(text);
+  return std::nullopt;
+}
+
+QStringList transferPartyNames(Database& db, const PersonBook& book) {
+  QStringList names;
+  QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT esm FROM ") + checkedIdentifier(book.masterTable()) +
+                         QStringLiteral(" ORDER BY esm"));
+  while (q.next()) names << q.value(0).toString();
+  return names;
+}
+
+TransferSave savePersonTransfer(const PostingContext& ctx, const PersonTransfer& t, const QString& caption) {
+  Database& db = ctx.db;
+  const TransferSave checked = guardAndAmount(db, t, caption);
+  if (checked != TransferSave::Saved) return checked;
+  if (t.isChange() && !Session::instance().mayChangeDelete()) {
+    inform(caption, sessiontext::changeDeleteRefused());
+    return TransferSave::NotSaved;
+  }
+  const QString dateTime = ctx.nowDateTime();
+  try {
+    Transaction tx(db);
+    if (t.isChange()) {
+      deletePersonTransfer(ctx, t.book, t.changingKey, t.changingSharh, words::opChange(), dateTime);
+      postPersonTransfer(ctx, t, words::opChange(), dateTime);
+    } else {
+      postPersonTransfer(ctx, t, words::opAdd(), dateTime);
+    }
+    tx.commit();
+  } catch (const std::exception& error) {
+    fail(persontext::errorCaption(), persontext::notSavedError() + QLatin1Char('\r') + userErrorText(error));
+    return TransferSave::NotSaved;
+  }
+  ChangeNotifier::announce({{t.book.ledgerTable, t.book.masterTable(), QStringLiteral("sandoogh")}, !t.isChange()});
+  return TransferSave::Saved;
+}
+
+TransferSave checkTransferLine(const PostingContext& ctx, const PersonTransfer& t, const QString& caption) {
+  return guardAndAmount(ctx.db, t, caption);
+}

@@ -1,0 +1,163 @@
+#pragma once
+// The persons list: the choices of its filter and sort dialog (kept in the
+// settings group "mashkhas"), the select they make (placeholders and bound
+// values only), the rows it reads with their totals and colours, the sum of
+// balances, the search, and the delete of persons.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <vector>
+
+#include "books/postings.h"
+#include "persons/person_entry.h"
+
+class Database;
+
+// The choices of the filter dialog. List choices are indexes into the
+// dialog's fixed lists.
+struct PersonsFilterChoices {
+  int sortField = 0;  // تاریخ, كد, گروه, مانده, نام
+  int sortDirection = 0;  // صعودی, نزولی
+  bool balanceOn = false;
+  int balanceIndex = 0;  // بدهكاران, بستانكاران, مانده هاي صفر
+  QString group;  // "همه افراد" for every group
+  bool autoShow = false;
+  bool advancedOpen = false;
+  int textField = 0;  // آدرس, تلفن, توضیحات, توضیحات ضامن, گروه, نام, نام ضامن
+  int likeIndex = 0;  // like, not like
+  QString pattern;  // "%" and "_" are the user's wildcards
+  int operatorIndex = 0;  // <, <=, <>, =, >, >=
+  QString compareValue;
+  int numberField = 0;  // سقف, مانده
+  bool operator==(const PersonsFilterChoices&) const = default;
+};
+
+// The fixed lists of the dialog.
+QStringList personsSortFieldCaptions();
+QStringList personsSortDirectionCaptions();
+QStringList personsBalanceCaptions();
+QStringList personsTextFieldCaptions();
+QStringList personsLikeCaptions();
+QStringList personsNumberFieldCaptions();
+QStringList personsOperators();
+
+// The stored choices of `tbl_Pref` group "mashkhas" (a missing record reads
+// "0"; a missing group reads as every group).
+PersonsFilterChoices loadPersonsFilter(Database& prefDb);
+void savePersonsFilter(Database& prefDb, const PersonsFilterChoices& choices);
+// Record 5: the dialog shows each time a persons list is opened.
+bool personsFilterAutoShow(Database& prefDb);
+
+struct PersonsQuery {
+  QString sql;
+  QVariantList values;
+};
+// The select of the master table of `book`, one clause a line. A comparison
+// value that is no number raises AppError with the system's text about
+// unreadable digits.
+PersonsQuery buildPersonsQuery(const PersonBook& book, const PersonsFilterChoices& choices);
+
+// One master row.
+struct PersonListRow {
+  qint64 code = 0;
+  QString esm;
+  double mondeh = 0;
+  QString phone;
+  QString address;
+  QString gooroh;
+  QString tozihat;
+  QString ezamen;
+  QString tozihatzamen;
+  double saghf = 0;
+  QString tarikh;
+};
+
+// The list's columns, in order.
+enum PersonsColumn : int {
+  kPerSaghf = 0,  // hidden
+  kPerAddress,
+  kPerGroup,
+  kPerPhone,
+  kPerBalance,
+  kPerDate,
+  kPerName,
+  kPerCode,
+  kPerNumber,
+  kPerNotes,
+  kPerGuarantor,
+  kPerGuarantorNotes,
+  kPersonsColumns,
+};
+QStringList personsColumnCaptions();
+// The widths of the columns; "اندازه پيش فرض ستون ها" restores columns 1 to 8.
+QList<int> personsDefaultColumnWidths();
+
+// The colours of the list: a balance below 0 (the business owes the person)
+// light red, otherwise light blue.
+QColor personsCreditorColour();
+QColor personsDebtorColour();
+
+// The totals of the balances: D the sum of those above 0, C the sum of those
+// at or below 0.
+struct PersonsTotals {
+  double debtors = 0;
+  double creditors = 0;  // at or below 0
+  // The net as the footer shows it and its colour.
+  QString netText() const;
+  QColor netColour() const;
+};
+PersonsTotals personsTotals(const QList<double>& balances);
+// The sum box's four lines.
+QString personsSumText(const PersonsTotals& totals, const QString& currencyWord);
+
+class PersonsListModel : public QAbstractTableModel {
+ public:
+  explicit PersonsListModel(QObject* parent = nullptr);
+
+  // Runs the select and replaces the rows. `step` runs every 256 rows with
+  // the count read; false stops the fill, keeping what was read.
+  void fill(Database& db, const PersonsQuery& query, const std::function<bool(int)>& step = {});
+  void clear();
+
+  const std::vector<PersonListRow>& rows() const { return rows_; }
+  const PersonListRow& row(int i) const { return rows_[static_cast<size_t>(i)]; }
+  PersonsTotals totals() const;
+  QString cellText(int row, int column) const;
+  // The two-line details of a row.
+  QString detailsText(int row) const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  std::vector<PersonListRow> rows_;
+};
+
+// The first row whose name or code equals the text exactly; -1 when none.
+int findPersonRow(const PersonsListModel& model, const QString& text);
+
+// One person the delete is asked for.
+struct PersonRef {
+  qint64 code = 0;
+  QString esm;
+};
+struct PersonsDeleteResult {
+  bool asked = false;  // false: refused before the question, or No
+  int deleted = 0;
+  int refused = 0;
+  bool cancelled = false;
+};
+// The delete command: the change/delete right, a selection, one question;
+// then each person in a transaction of its own, refusing the person "0" and
+// persons with live or archived ledger rows; `step` runs after each person
+// and stops the command by giving false. Ends with the summary. `caption` is
+// the list window's ("اشخاص" or "سرمایه").
+PersonsDeleteResult deletePersons(const PostingContext& ctx, const PersonBook& book, const QList<PersonRef>& persons,
+                                  const QString& caption, const std::function<bool(int)>& step = {});

@@ -1,0 +1,257 @@
+// A new or changed person: the save of a new person in either book with its
+// opening balance and tax identity, the rules of the save, and the rename in
+// every table that stores the name.
+
+#include <gtest/gtest.h>
+
+#include "books/opening_balances.h"
+#include "foundation/db/database.h"
+#include "persons/person_entry.h"
+#include "persons/person_texts.h"
+#include "persons/persons_fixture.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+class PersonEntryTest : public PersonsTest {
+ protected:
+  PersonEntry entry(const QString& name) {
+    PersonEntry e;
+    e.name = name;
+    e.group = words::groupAll();
+    e.address = "a long address";
+    return e;
+  }
+  QString refusalOf(const PersonEntry& e, const PersonBook& book = PersonBook::persons(), bool checksOff = false) {
+    const std::optional<PersonRefusal> r = checkPersonEntry(db(), book, e, checksOff);
+    return r ? r->text : QString();
+  }
+};
+
+TEST_P(PersonEntryTest, NewPersonInEitherBookWritesEverythingInOneTransaction) {
+  const QString code = newPerson("p1", PersonBook::persons(), 500, 0);
+  EXPECT_EQ(balance("p1"), 500);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE sharh = ? AND nov = ?",
+                  {persontext::personCreatedJournal() + "p1" + persontext::codeTag() + code, words::bookPersons()}),
+            1);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE esmcode = 'p1' AND kind = 'u' AND mondehf = 500"), 1);
+  EXPECT_EQ(balance(words::personCapital(), "mashkhas2"), -500);
+  EXPECT_EQ(count("SELECT count(*) FROM PersonExtraInfo WHERE personId = ? AND cityId = 1701000",
+                  {code.toLongLong()}),
+            1);
+
+  // A zero balance still writes the opening-balance row.
+  newPerson("p0");
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE esmcode = 'p0' AND kind = 'u' AND mondehf = 0"), 1);
+
+  // The capital book: its own ledger, balance and day-book word, mirrored on
+  // the capital account; no tax identity.
+  const QString owner = newPerson("owner", PersonBook::capital(), 300, 1);
+  EXPECT_EQ(balance("owner", "mashkhas2"), -300);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas2 WHERE esmcode = 'owner' AND kind = 'u' AND mondehf = -300"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE sharh = ? AND nov = ? AND Bestankar_bdehkar = -300",
+                  {QStringLiteral("مانده از قبل-owner"), words::bookCapital()}),
+            1);
+  EXPECT_EQ(count("SELECT count(*) FROM mashkhas WHERE esm = 'owner'"), 0);
+  EXPECT_EQ(balance(words::personCapital(), "mashkhas2"), -200);
+  EXPECT_EQ(count("SELECT count(*) FROM PersonExtraInfo WHERE personId = ?", {owner.toLongLong()}), 0);
+
+  // A failure half way leaves nothing: the name is taken in the master table.
+  db().exec("INSERT INTO mashkhas2 (code, esm, mondeh) VALUES (900, 'taken', 0)");
+  PersonEntry e = entry("taken");
+  const int journal = count("SELECT count(*) FROM sandoogh");
+  EXPECT_ANY_THROW(saveNewPerson(ctx(), PersonBook::capital(), e, std::nullopt));
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), journal);
+}
+
+TEST_P(PersonEntryTest, AnOpeningAmountOnlyInTheFirstFiscalYear) {
+  TNY_Lib::createYear(db(), "1404", "1404/01/01-00:00:00", "1");
+  db().exec("UPDATE NYYearInfo SET isActive = CASE WHEN yearName = '1404' THEN 1 ELSE 0 END");
+  ASSERT_FALSE(TNY_Lib::isFirstYearActive(db()));
+  newPerson("late", PersonBook::persons(), 700, 0);
+  EXPECT_EQ(balance("late"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE esmcode = 'late' AND kind = 'u' AND mondehf = 0"), 1);
+}
+
+TEST_P(PersonEntryTest, TheRulesRefuseWithTheirMessages) {
+  newPerson("existing");
+  newPerson("boss", PersonBook::capital());
+  struct Case {
+    QString name;
+    QString group;
+    QString address;
+    QString balance;
+    int kind;
+    QString refusal;
+  };
+  const QList<Case> cases = {
+      {"a[b", "g", "a long address", "", -1, persontext::badName()},
+      {"a]b", "g", "a long address", "", -1, persontext::badName()},
+      {"استودیو", "g", "a long address", "", -1, persontext::cannotCreateStudio()},
+      {"new", "", "a long address", "", -1, persontext::noGroup()},
+      {"0", "g", "a long address", "", -1, persontext::cannotCreateZero()},
+      {"  ", "g", "a long address", "", -1, persontext::noName()},
+      {"new", "g", "abc", "", -1, persontext::enterAddress()},
+      {"new", "g", "a long address", "1,000", -1, persontext::chooseBalanceKind()},
+      {"new_", "g", "a long address", "", -1, persontext::underscoreName()},
+      {"existing", "g", "a long address", "", -1, persontext::nameExists("existing")},
+      {"boss", "g", "a long address", "", -1, persontext::nameExists("boss")},
+      {"new", "g", "a long address", "1,000", 1, ""},
+      {"new", "g", "abcd", "", -1, ""},
+  };
+  for (const Case& c : cases) {
+    PersonEntry e = entry(c.name);
+    e.group = c.group;
+    e.address = c.address;
+    e.balance = c.balance;
+    e.balanceKind = c.kind;
+    EXPECT_EQ(refusalOf(e), c.refusal) << c.name.toStdString();
+  }
+  // The address rule holds only in the first book with the checks on.
+  PersonEntry shortAddress = entry("new");
+  shortAddress.address = "ab";
+  EXPECT_EQ(refusalOf(shortAddress, PersonBook::capital()), "");
+  EXPECT_EQ(refusalOf(shortAddress, PersonBook::persons(), true), "");
+  EXPECT_TRUE(taxIdentityRequired(PersonBook::persons(), false));
+  EXPECT_FALSE(taxIdentityRequired(PersonBook::persons(), true));
+  EXPECT_FALSE(taxIdentityRequired(PersonBook::capital(), false));
+
+  // A change keeps its own name; the person "0" is never changed.
+  PersonEntry change = entry("existing");
+  change.change = true;
+  change.oldName = "existing";
+  change.code = db().scalar("SELECT code FROM mashkhas WHERE esm = 'existing'").toString();
+  EXPECT_EQ(refusalOf(change), "");
+  change.oldName = "0";
+  EXPECT_EQ(refusalOf(change), persontext::cannotChangeZero());
+}
+
+TEST_P(PersonEntryTest, ARenameReachesEveryTableAndOnlyTheRenamedName) {
+  const QString code = newPerson("علی");
+  for (const char* other : {"علی رضایی", "a_b", "axb"}) newPerson(QString::fromUtf8(other));
+  const QStringList names = {"علی", "علی رضایی", "a_b", "axb"};
+  int invoiceRows = 0;
+  for (const QString& n : names) {
+    for (const char* t : {"faktor01", "bfaktor01"})
+      db().exec(QStringLiteral("INSERT INTO %1 (fakcode, kind, esmcode, tarikh) VALUES (1, 'فروش', ?, '1403/01/01')")
+                    .arg(QLatin1String(t)),
+                {n});
+    for (const char* t : {"ashkhas", "bashkhas"})
+      db().exec(QStringLiteral("INSERT INTO %1 (fchcode, kind, esmcode, tarikh, sharh, mondehf) VALUES (9, 'n', ?, "
+                               "'1403/01/01', 'x', 1)")
+                    .arg(QLatin1String(t)),
+                {n});
+    for (const char* t : {"checkk", "bcheckk"})
+      db().exec(QStringLiteral("INSERT INTO %1 (esmcode, status, bankhesab) VALUES (?, ?, ?)").arg(QLatin1String(t)),
+                {n, words::chequeSpent(), n});
+    for (const char* t : {"faktorl", "bfaktorl"})
+      db().exec(QStringLiteral("INSERT INTO %1 (fakcode, ghymat_2, vahed, kalacode, esm) VALUES (?, 0, 'u', 1, ?)")
+                    .arg(QLatin1String(t)),
+                {++invoiceRows, n});
+    for (const char* t : {"bon", "uhazineh", "umasaleh", "uvhfak"})
+      db().exec(QStringLiteral("INSERT INTO %1 (esm) VALUES (?)").arg(QLatin1String(t)), {n});
+    db().exec("INSERT INTO obank (esm, bank) VALUES (?, 'ملی')", {n});
+    db().exec("INSERT INTO uzamin (esmcode) VALUES (?)", {n});
+    for (const char* t : {"hazineh", "bhazineh"}) {
+      db().exec(QStringLiteral("INSERT INTO %1 (code, sharh) VALUES (-1, ?)").arg(QLatin1String(t)), {n});
+      db().exec(QStringLiteral("INSERT INTO %1 (code, sharh) VALUES (-2, ?)").arg(QLatin1String(t)), {n + " خرید"});
+    }
+    for (const char* t : {"ashkhas", "bashkhas", "ashkhas2", "bashkhas2"}) {
+      db().exec(QStringLiteral("INSERT INTO %1 (fchcode, kind, esmcode, sharh, mondehf) VALUES (7, 's', 'q', ?, 1)")
+                    .arg(QLatin1String(t)),
+                {"بابت-به حساب " + n});
+      db().exec(QStringLiteral("INSERT INTO %1 (fchcode, kind, esmcode, sharh, mondehf) VALUES (7, 's', 'r', ?, 1)")
+                    .arg(QLatin1String(t)),
+                {"به حساب " + n + "-بابت"});
+    }
+  }
+
+  PersonEntry e;
+  e.change = true;
+  e.code = code;
+  e.oldName = "علی";
+  e.name = "حسن";
+  e.group = words::groupAll();
+  e.address = "a long address";
+  saveChangedPerson(ctx(), PersonBook::persons(), e, loadTaxIdentity(db(), code, "x"));
+
+  auto rows = [&](const QString& table, const QString& column, const QString& value) {
+    return count(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, column), {value});
+  };
+  const QList<std::pair<QString, QString>> columns = {
+      {"faktor01", "esmcode"}, {"bfaktor01", "esmcode"}, {"ashkhas", "esmcode"},  {"bashkhas", "esmcode"},
+      {"checkk", "esmcode"},   {"bcheckk", "esmcode"},   {"checkk", "bankhesab"}, {"bcheckk", "bankhesab"},
+      {"faktorl", "esm"},      {"bfaktorl", "esm"},      {"bon", "esm"},          {"obank", "esm"},
+      {"uhazineh", "esm"},     {"umasaleh", "esm"},      {"uvhfak", "esm"},       {"uzamin", "esmcode"},
+      {"hazineh", "sharh"},    {"bhazineh", "sharh"},    {"mashkhas", "esm"},     {"WSHNames", "shname"}};
+  for (const auto& [table, column] : columns) {
+    EXPECT_EQ(rows(table, column, "علی"), 0) << table.toStdString() << "." << column.toStdString();
+    EXPECT_GE(rows(table, column, "حسن"), 1) << table.toStdString() << "." << column.toStdString();
+    for (const QString& other : {QStringLiteral("علی رضایی"), QStringLiteral("a_b"), QStringLiteral("axb")})
+      EXPECT_GE(rows(table, column, other), 1) << table.toStdString() << " lost " << other.toStdString();
+  }
+  // An expense description that only contains the name stays.
+  EXPECT_EQ(rows("hazineh", "sharh", "علی خرید"), 1);
+  for (const char* t : {"ashkhas", "bashkhas", "ashkhas2", "bashkhas2"}) {
+    const QString table = QLatin1String(t);
+    EXPECT_EQ(rows(table, "sharh", "بابت-به حساب حسن"), 1) << t;
+    EXPECT_EQ(rows(table, "sharh", "به حساب حسن-بابت"), 1) << t;
+    EXPECT_EQ(rows(table, "sharh", "بابت-به حساب علی رضایی"), 1) << t;
+    EXPECT_EQ(rows(table, "sharh", "به حساب علی رضایی-بابت"), 1) << t;
+    EXPECT_EQ(rows(table, "sharh", "به حساب a_b-بابت"), 1) << t;
+    EXPECT_EQ(rows(table, "sharh", "به حساب axb-بابت"), 1) << t;
+  }
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE sharh = ?",
+                  {persontext::personChangedJournal() + "علی به حسن" + persontext::codeTag() + code}),
+            1);
+}
+
+TEST_P(PersonEntryTest, APhoneOnlyChangeWritesThreeThingsAndRenamesNothing) {
+  const QString code = newPerson("p1");
+  db().exec("INSERT INTO faktor01 (fakcode, kind, esmcode) VALUES (1, 'فروش', 'p1')");
+  const int journal = count("SELECT count(*) FROM sandoogh");
+  PersonEntry e;
+  e.change = true;
+  e.code = code;
+  e.oldName = "p1";
+  e.name = "p1";
+  e.phone = "0711";
+  e.group = words::groupAll();
+  e.address = "address of p1";
+  TaxIdentity t = loadTaxIdentity(db(), code, e.address);
+  t.nationalCode = "0013542419";
+  saveChangedPerson(ctx(), PersonBook::persons(), e, t);
+  EXPECT_EQ(db().scalar("SELECT phone FROM mashkhas WHERE esm = 'p1'").toString(), "0711");
+  EXPECT_EQ(db().scalar("SELECT nationalCode FROM PersonExtraInfo WHERE personId = ?", {code.toLongLong()}).toString(),
+            "0013542419");
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), journal + 1);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE sharh = ?",
+                  {persontext::personChangedJournal() + "p1 به p1" + persontext::codeTag() + code}),
+            1);
+
+  // Without the right a change is refused by the service itself.
+  logInClerk(false);
+  e.phone = "0712";
+  EXPECT_THROW(saveChangedPerson(ctx(), PersonBook::persons(), e, t), AppError);
+  EXPECT_EQ(db().scalar("SELECT phone FROM mashkhas WHERE esm = 'p1'").toString(), "0711");
+  // A person renamed meanwhile by another computer is not found.
+  logInAdministrator();
+  db().exec("UPDATE mashkhas SET esm = 'other' WHERE esm = 'p1'");
+  EXPECT_THROW(saveChangedPerson(ctx(), PersonBook::persons(), e, t), DbError);
+}
+
+TEST(PersonRenameText, OnlyTheWholeNameAfterToAccount) {
+  const QString a = QStringLiteral("علی");
+  const QString b = QStringLiteral("حسن");
+  EXPECT_EQ(renameInToAccountText("به حساب علی-بابت", a, b), "به حساب حسن-بابت");
+  EXPECT_EQ(renameInToAccountText("بابت-به حساب علی", a, b), "بابت-به حساب حسن");
+  EXPECT_EQ(renameInToAccountText("به حساب علی رضایی-بابت", a, b), "به حساب علی رضایی-بابت");
+  EXPECT_EQ(renameInToAccountText("به حساب علیرضا", a, b), "به حساب علیرضا");
+  EXPECT_EQ(renameInToAccountText("علی-بابت", a, b), "علی-بابت");
+  EXPECT_EQ(renameInToAccountText("به حساب a_b-x", "a_b", "c"), "به حساب c-x");
+  EXPECT_EQ(renameInToAccountText("به حساب axb-x", "a_b", "c"), "به حساب axb-x");
+}
+
+INSTANTIATE_ENGINES(PersonEntryTest);
+
+}  // namespace

@@ -1,0 +1,166 @@
+// Person to person: the two ledger rows with one key, the balances and the
+// day-book rows of a debtor and a creditor transfer, its change and removal,
+// and the refusal of a pair with an archived row.
+
+#include <gtest/gtest.h>
+
+#include "foundation/db/database.h"
+#include "persons/person_texts.h"
+#include "persons/person_transfer.h"
+#include "persons/persons_fixture.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+class PersonTransferTest : public PersonsTest {
+ protected:
+  void SetUp() override {
+    PersonsTest::SetUp();
+    newPerson("p");
+    newPerson("q");
+  }
+  PersonTransfer transfer(double amount, bool creditor, const QString& sharh = "loan") {
+    PersonTransfer t;
+    t.person = "p";
+    t.other = "q";
+    t.amount = amount;
+    t.creditor = creditor;
+    t.sharh = sharh;
+    t.tarikh = ctx().today();
+    return t;
+  }
+  int journalRows(const QString& sharh, double amount) {
+    return count("SELECT count(*) FROM sandoogh WHERE sharh = ? AND Bestankar_bdehkar = ? AND karkard = ? AND nov = ?",
+                 {sharh, amount, words::noDirection(), words::bookPersons()});
+  }
+};
+
+TEST_P(PersonTransferTest, DebtorAndCreditorTransfersPostBothSides) {
+  ScriptedMessages m;
+  ASSERT_EQ(savePersonTransfer(ctx(), transfer(500, false), "c"), TransferSave::Saved);
+  QSqlQuery rows = db().query("SELECT esmcode, sharh, mondehf, fchcode FROM ashkhas WHERE kind = 's' ORDER BY esmcode");
+  ASSERT_TRUE(rows.next());
+  EXPECT_EQ(rows.value(0).toString(), "p");
+  EXPECT_EQ(rows.value(1).toString(), "به حساب q-loan");
+  EXPECT_EQ(rows.value(2).toDouble(), 500);
+  const qint64 key = rows.value(3).toLongLong();
+  ASSERT_TRUE(rows.next());
+  EXPECT_EQ(rows.value(0).toString(), "q");
+  EXPECT_EQ(rows.value(1).toString(), "loan-به حساب p");
+  EXPECT_EQ(rows.value(2).toDouble(), -500);
+  EXPECT_EQ(rows.value(3).toLongLong(), key);
+  rows.finish();
+  EXPECT_EQ(balance("p"), 500);
+  EXPECT_EQ(balance("q"), -500);
+  EXPECT_EQ(journalRows("به حساب q-loan-p", 500), 1);
+  EXPECT_EQ(journalRows("loan-به حساب p-q", -500), 1);
+
+  // A creditor transfer writes −A and +A; a description naming the first
+  // party is written unchanged on the other's row.
+  ASSERT_EQ(savePersonTransfer(ctx(), transfer(200, true, "به حساب p"), "c"), TransferSave::Saved);
+  EXPECT_EQ(balance("p"), 300);
+  EXPECT_EQ(balance("q"), -300);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE kind = 's' AND esmcode = 'q' AND sharh = 'به حساب p' "
+                  "AND mondehf = 200"),
+            1);
+  EXPECT_EQ(journalRows("به حساب p-q", 200), 1);
+}
+
+TEST_P(PersonTransferTest, AChangeReturnsBothBalancesExactly) {
+  ScriptedMessages m;
+  ASSERT_EQ(savePersonTransfer(ctx(), transfer(500, false), "c"), TransferSave::Saved);
+  const qint64 key = db().scalar("SELECT fchcode FROM ashkhas WHERE kind = 's' AND esmcode = 'q'").toLongLong();
+  const QString qSharh = db().scalar("SELECT sharh FROM ashkhas WHERE kind = 's' AND esmcode = 'q'").toString();
+  const QString qDate = db().scalar("SELECT tarikh FROM ashkhas WHERE kind = 's' AND esmcode = 'q'").toString();
+
+  // Opened from q's statement: q is the first party, p the other; the
+  // description comes back as it was typed.
+  TransferToOpen open = openPersonTransfer(db(), PersonBook::persons(), "q", key, qSharh, -500, qDate);
+  EXPECT_FALSE(open.viewOnly);
+  EXPECT_EQ(open.transfer.other, "p");
+  EXPECT_TRUE(open.transfer.creditor);
+  EXPECT_EQ(open.transfer.amount, 500);
+  EXPECT_EQ(open.transfer.sharh, "loan");
+  open.transfer.amount = 120;
+  ASSERT_EQ(savePersonTransfer(ctx(), open.transfer, "c"), TransferSave::Saved);
+  EXPECT_EQ(balance("p"), 120);
+  EXPECT_EQ(balance("q"), -120);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE kind = 's'"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE kind = 's' AND fchcode = ?", {key}), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE kind = 's' AND tarikh = ?", {qDate}), 2);
+  // Posted again from q's side: q is now the first party.
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE kind = 's' AND esmcode = 'q' AND sharh = 'به حساب p-loan'"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE kind = 's' AND esmcode = 'p' AND sharh = 'loan-به حساب q'"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM WDeletedRecords WHERE tblName = 'ashkhas' AND FKey = ? AND SKey = 's'",
+                  {QString::number(key)}),
+            1);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE amal = ? AND Bestankar_bdehkar IN (500, -500)",
+                  {words::opChange()}),
+            2);
+
+  // Deleting the pair returns both balances to 0.
+  const qint64 now = db().scalar("SELECT fchcode FROM ashkhas WHERE kind = 's' AND esmcode = 'p'").toLongLong();
+  {
+    Transaction tx(db());
+    deletePersonTransfer(ctx(), PersonBook::persons(), now, "x", words::opDelete(), ctx().nowDateTime());
+    tx.commit();
+  }
+  EXPECT_EQ(balance("p"), 0);
+  EXPECT_EQ(balance("q"), 0);
+}
+
+TEST_P(PersonTransferTest, APairWithAnArchivedRowIsRefusedAndNothingIsWritten) {
+  ScriptedMessages m;
+  ASSERT_EQ(savePersonTransfer(ctx(), transfer(500, false), "c"), TransferSave::Saved);
+  const qint64 key = db().scalar("SELECT fchcode FROM ashkhas WHERE kind = 's' AND esmcode = 'q'").toLongLong();
+  db().exec("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE kind = 's' AND esmcode = 'q'");
+  db().exec("DELETE FROM ashkhas WHERE kind = 's' AND esmcode = 'q'");
+  const int journal = count("SELECT count(*) FROM sandoogh");
+
+  const TransferToOpen open = openPersonTransfer(db(), PersonBook::persons(), "p", key, "به حساب q-loan", 500,
+                                                 ctx().nowDateTime());
+  EXPECT_TRUE(open.viewOnly);
+  EXPECT_EQ(open.transfer.other, "q");
+  EXPECT_EQ(open.transfer.sharh, "loan");
+  PersonTransfer change = open.transfer;
+  change.amount = 10;
+  EXPECT_EQ(savePersonTransfer(ctx(), change, "c"), TransferSave::NotSaved);
+  EXPECT_TRUE(m.wasShown(persontext::transferArchived()));
+  EXPECT_EQ(balance("p"), 500);
+  EXPECT_EQ(balance("q"), -500);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), journal);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE kind = 's'"), 1);
+}
+
+TEST_P(PersonTransferTest, TheChecksBeforeAnything) {
+  ScriptedMessages m;
+  PersonTransfer noParty = transfer(500, false);
+  noParty.other.clear();
+  EXPECT_EQ(savePersonTransfer(ctx(), noParty, "c"), TransferSave::NoParty);
+  EXPECT_TRUE(m.wasShown(persontext::noName()));
+  m.expect("صفر", MR_NO);
+  EXPECT_EQ(savePersonTransfer(ctx(), transfer(0, false), "c"), TransferSave::AmountDeclined);
+  EXPECT_EQ(checkTransferLine(ctx(), transfer(50, false), "c"), TransferSave::Saved);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE kind = 's'"), 0);
+
+  QString refusal;
+  const QString code = db().scalar("SELECT code FROM mashkhas WHERE esm = 'q'").toString();
+  EXPECT_EQ(transferPartyName(db(), PersonBook::persons(), code, &refusal).value_or("?"), "q");
+  EXPECT_EQ(transferPartyName(db(), PersonBook::persons(), "q", &refusal).value_or("?"), "q");
+  EXPECT_FALSE(transferPartyName(db(), PersonBook::persons(), "99999", &refusal).has_value());
+  EXPECT_EQ(refusal, persontext::noPersonWithCode("99999"));
+  EXPECT_FALSE(transferPartyName(db(), PersonBook::persons(), "Q", &refusal).has_value());
+  EXPECT_EQ(refusal, persontext::noPersonWithName("Q"));
+  EXPECT_TRUE(transferPartyNames(db(), PersonBook::persons()).contains("q"));
+
+  // A change needs the right.
+  logInClerk(false);
+  PersonTransfer change = transfer(5, false);
+  change.changingKey = 1;
+  EXPECT_EQ(savePersonTransfer(ctx(), change, "c"), TransferSave::NotSaved);
+  EXPECT_TRUE(m.wasShown(sessiontext::changeDeleteRefused()));
+}
+
+INSTANTIATE_ENGINES(PersonTransferTest);
+
+}  // namespace
