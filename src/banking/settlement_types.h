@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "books/on_account_part.h"
+
 // One cheque or transfer part of a settlement.
 struct formcheckh {
   QString tarikhcheck;  // due date
@@ -28,13 +30,8 @@ struct bons {
   bool operator==(const bons&) const = default;
 };
 
-// One part settled on another person's account.
-struct a_shkhas {
-  QString esm;
-  QString mablagh;
-
-  bool operator==(const a_shkhas&) const = default;
-};
+// One part settled on another person's account: `a_shkhas` of
+// books/on_account_part.h.
 
 // The used entries only, from index 0: the list's size is what the dialogs
 // used to keep in a separate counter (minus the empty entry 0).

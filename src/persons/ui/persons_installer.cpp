@@ -1,12 +1,24 @@
 #include "persons/ui/persons_installer.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMdiSubWindow>
+#include <QMenu>
 
+#include "books/menu_texts.h"
 #include "books/session.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
 #include "persons/account_entry.h"
+#include "persons/person_picker.h"
+#include "persons/person_texts.h"
 #include "persons/statement_windows.h"
 #include "persons/ui/account_entry_dialog.h"
+#include "persons/ui/person_accounts_window.h"
+#include "persons/ui/person_dialog.h"
+#include "persons/ui/persons_filter_dialog.h"
+#include "persons/ui/persons_list_window.h"
 #include "persons/ui/statement_filter_dialog.h"
 #include "persons/ui/statement_window.h"
 
@@ -18,7 +30,28 @@ Tfrmashkhas* openPersonStatement(ActionHost& host, const StatementBook& book) {
   return statement;
 }
 
+Tfrmmashkhas* openPersonsList(ActionHost& host, const PersonBook& book) {
+  if (Tfrmmashkhas* open = Tfrmmashkhas::instance()) open->close();
+  auto* list = new Tfrmmashkhas(host.database(), host.settingsDatabase(), book);
+  const QSize size = list->size();
+  QMdiSubWindow* sub = host.openChild(list, QPoint(0, 0));
+  // The child window takes the list's own size (the stored one, or its first).
+  sub->resize(sub->size() - list->size() + size);
+  list->filterDialog()->openOrApply();
+  return list;
+}
+
 void installPersons(ActionHost& host) {
+  const QString persons = QStringLiteral("actpersons");
+  const QString capital = QStringLiteral("actpossesion");
+  const QString accounts = QStringLiteral("actAccounts");
+  host.bindAction(persons, [&host] { openPersonsList(host, PersonBook::persons()); });
+  host.bindAction(capital, [&host] { openPersonsList(host, PersonBook::capital()); });
+  host.bindAction(accounts, [&host] { Tfrmaccounts::shared(host.database(), host.dialogParent()).showWindow(); });
+  QMenu* menu = host.menu(menutext::personsMenu());
+  for (const QString& name : {persons, capital, accounts}) menu->addAction(host.action(name));
+  host.addToToolBar(persons, PersonBook::persons().bookWord);
+
   WindowRegistry::provide(kPersonStatementWindow, [&host](const StatementBook& book) { openPersonStatement(host, book); });
   // A cash, non-cash or miscellaneous row opens its entry for change, or
   // read-only when it was archived.
@@ -32,4 +65,16 @@ void installPersons(ActionHost& host) {
                               return dialog.exec() == QDialog::Accepted;
                             });
   }
+
+  // A person typed in the picker or an invoice that is not in the list yet.
+  WindowRegistry::provide(kNewPersonWindow, [&host](const QString& name) {
+    try {
+      Database& db = host.database();
+      Tfrmshakhsjadid dialog(currentPostingContext(), PersonBook::persons(), host.dialogParent());
+      dialog.prepareNew(persontext::newPersonFormCaption(), nextPersonCodeShown(db, false), name, false);
+      dialog.exec();
+    } catch (const std::exception& e) {
+      fail(persontext::errorCaption(), persontext::processErrorCr() + userErrorText(e));
+    }
+  });
 }

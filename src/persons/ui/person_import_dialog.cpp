@@ -1,0 +1,160 @@
+#include "persons/ui/person_import_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "persons/person_texts.h"
+#include "printing/workbook_reader.h"
+
+namespace {
+
+// A column box: position 0 means no column, 1 to 26 the columns A to Z.
+QComboBox* columnBox(QWidget* parent, const QString& none) {
+  auto* box = new QComboBox(parent);
+  box->addItem(none);
+  for (char c = 'A'; c <= 'Z'; ++c) box->addItem(QString(QLatin1Char(c)));
+  box->setLayoutDirection(Qt::LeftToRight);
+  return box;
+}
+
+}  // namespace
+
+TFrmExcelImportAshkhas::TFrmExcelImportAshkhas(const PostingContext& ctx, QWidget* parent)
+    : QDialog(parent), ctx_(ctx) {
+  setObjectName(QStringLiteral("FrmExcelImportAshkhas"));
+  setWindowTitle(persontext::importCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(persontext::importHeading(), this));
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+  cmbPersonName = columnBox(this, persontext::noColumnRequired());
+  cmbOldBalance = columnBox(this, persontext::noColumn());
+  cmbTel = columnBox(this, persontext::noColumn());
+  cmbAddr = columnBox(this, persontext::noColumn());
+  form->addRow(persontext::importNameColumn(), cmbPersonName);
+  form->addRow(persontext::importBalanceColumn(), cmbOldBalance);
+  auto* positive = new QLabel(persontext::positiveNote(), this);
+  auto* negative = new QLabel(persontext::negativeNote(), this);
+  form->addRow(positive);
+  form->addRow(negative);
+  form->addRow(persontext::importPhone(), cmbTel);
+  form->addRow(persontext::importAddress(), cmbAddr);
+
+  pnlAdvance = new QWidget(this);
+  auto* advanced = new QFormLayout(pnlAdvance);
+  advanced->setContentsMargins(0, 0, 0, 0);
+  cmbGooroh = columnBox(pnlAdvance, persontext::defaultGroupColumn());
+  cmbSaghf = columnBox(pnlAdvance, persontext::noColumn());
+  cmbTozihat = columnBox(pnlAdvance, persontext::noColumn());
+  cmbZamen = columnBox(pnlAdvance, persontext::noColumn());
+  cmbTozZamen = columnBox(pnlAdvance, persontext::noColumn());
+  advanced->addRow(persontext::importGroup(), cmbGooroh);
+  advanced->addRow(persontext::importCeiling(), cmbSaghf);
+  advanced->addRow(persontext::importNotes(), cmbTozihat);
+  advanced->addRow(persontext::importGuarantor(), cmbZamen);
+  advanced->addRow(persontext::importGuarantorNotes(), cmbTozZamen);
+  pnlAdvance->hide();
+  layout->addWidget(pnlAdvance);
+
+  lbl = new QLabel(this);
+  lbl->setAlignment(Qt::AlignCenter);
+  lbl->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+  lbl->hide();
+  layout->addWidget(lbl);
+
+  auto* buttons = new QHBoxLayout;
+  btnOK = new QPushButton(persontext::importButton(), this);
+  btnCan = new QPushButton(persontext::importBackButton(), this);
+  btnAdv = new QPushButton(persontext::moreDetailsFirst(), this);
+  for (QPushButton* b : {btnOK, btnCan, btnAdv}) b->setAutoDefault(false);
+  buttons->addWidget(btnOK);
+  buttons->addWidget(btnCan);
+  buttons->addStretch();
+  buttons->addWidget(btnAdv);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(btnOK, &QPushButton::clicked, this, &TFrmExcelImportAshkhas::btnOKClick);
+  connect(btnCan, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnAdv, &QPushButton::clicked, this, &TFrmExcelImportAshkhas::btnAdvClick);
+  chooseFile_ = [this] {
+    return QFileDialog::getOpenFileName(this, persontext::importCaption(), QString(), persontext::excelFilter());
+  };
+}
+
+ImportColumns TFrmExcelImportAshkhas::columns() const {
+  ImportColumns c;
+  c.name = cmbPersonName->currentIndex();
+  c.balance = cmbOldBalance->currentIndex();
+  c.phone = cmbTel->currentIndex();
+  c.address = cmbAddr->currentIndex();
+  c.group = cmbGooroh->currentIndex();
+  c.ceiling = cmbSaghf->currentIndex();
+  c.notes = cmbTozihat->currentIndex();
+  c.guarantor = cmbZamen->currentIndex();
+  c.guarantorNotes = cmbTozZamen->currentIndex();
+  return c;
+}
+
+void TFrmExcelImportAshkhas::btnAdvClick() {
+  const bool show = pnlAdvance->isHidden();
+  pnlAdvance->setVisible(show);
+  btnAdv->setText(show ? persontext::lessDetailsButton() : persontext::moreDetailsButton());
+}
+
+void TFrmExcelImportAshkhas::setInputsEnabled(bool on) {
+  for (QPushButton* b : {btnOK, btnCan, btnAdv}) b->setEnabled(on);
+  for (QComboBox* c : findChildren<QComboBox*>()) c->setEnabled(on);
+}
+
+void TFrmExcelImportAshkhas::btnOKClick() {
+  const ImportColumns c = columns();
+  if (c.name <= 0) {
+    fail(QString(), persontext::nameColumnRequired());
+    return;
+  }
+  const QString path = chooseFile_ ? chooseFile_() : QString();
+  if (path.isEmpty()) return;
+  lbl->setText(persontext::pleaseWait());
+  lbl->show();
+  WorkbookSheet sheet;
+  try {
+    sheet = readActiveSheet(path);
+  } catch (const AppError& e) {
+    lbl->hide();
+    inform(QString(), persontext::workbookUnreadable() + e.text());
+    return;
+  }
+  setInputsEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bolInterActive_ = true;
+  int imported = 0;
+  ImportPlan plan;
+  QString error;
+  try {
+    plan = planPersonsImport(ctx_.db, sheet, c);
+    lbl->setText(persontext::pleaseWaitEnd());
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    imported = importPersons(ctx_, plan);
+  } catch (const std::exception& e) {
+    error = userErrorText(e);
+  }
+  QApplication::restoreOverrideCursor();
+  setInputsEnabled(true);
+  if (!error.isEmpty()) {
+    lbl->setText(persontext::errorLead() + persontext::notSavedError());
+    fail(persontext::errorCaption(), persontext::notSavedError() + QLatin1Char('\r') + error);
+    return;
+  }
+  lbl->setText(persontext::importDone());
+  showDlg(1, persontext::importCaption(), importSummary(imported, plan.refused));
+}

@@ -1,0 +1,293 @@
+#include "persons/ui/person_transfer_dialog.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "foundation/db/database.h"
+#include "foundation/entry_aids.h"
+#include "foundation/messages.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/window_helpers.h"
+#include "persons/person_texts.h"
+#include "persons/ui/person_picker_dialog.h"
+
+Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, qint64 projectId, const QString& pk, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), projectId_(projectId), pk_(pk) {
+  setObjectName(QStringLiteral("frmbehesab"));
+  setWindowTitle(persontext::transferCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+  auto label = [this](const QString& text, QWidget* buddy) {
+    auto* l = new QLabel(text, this);
+    l->setBuddy(buddy);
+    return l;
+  };
+  Tarikh = new QLineEdit(this);
+  Tarikh->setReadOnly(true);
+  Tarikh->setMaximumWidth(160);
+  Tarikh->setLayoutDirection(Qt::LeftToRight);
+  Tarikh->setFocusPolicy(Qt::ClickFocus);
+  Tarikh->installEventFilter(this);
+  grid->addWidget(label(persontext::transferDateLabel(), Tarikh), 0, 0);
+  grid->addWidget(Tarikh, 0, 1, Qt::AlignRight);
+  nn = new QComboBox(this);
+  nn->addItems({persontext::transferDebtor(), persontext::transferCreditor()});
+  grid->addWidget(label(persontext::transferPersonLabel(), nn), 1, 0);
+  grid->addWidget(nn, 1, 1);
+  Mablagh = new AmountEdit(this);
+  Mablagh->setMaxDigits(15);
+  installSelectAllOnce(Mablagh);
+  grid->addWidget(label(persontext::transferAmountLabel(), Mablagh), 2, 0);
+  grid->addWidget(Mablagh, 2, 1);
+  cmbhesab = new QComboBox(this);
+  cmbhesab->setEditable(true);
+  cmbhesab->setInsertPolicy(QComboBox::NoInsert);
+  cmbhesab->lineEdit()->setMaxLength(60);
+  cmbhesab->completer()->setFilterMode(Qt::MatchContains);
+  cmbhesab->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  cmbhesab->lineEdit()->installEventFilter(this);
+  grid->addWidget(label(persontext::transferAccountLabel(), cmbhesab), 3, 0);
+  grid->addWidget(cmbhesab, 3, 1);
+  Sharh = new QLineEdit(this);
+  Sharh->setMaxLength(60);
+  installSelectAllOnce(Sharh);
+  sharhLabel_ = label(persontext::transferSharhLabel(), Sharh);
+  grid->addWidget(sharhLabel_, 4, 0);
+  grid->addWidget(Sharh, 4, 1);
+  grid->setColumnStretch(1, 1);
+
+  auto* buttons = new QHBoxLayout;
+  btnok = new QPushButton(persontext::postButton(), this);
+  btncan = new QPushButton(persontext::cancelAmpButton(), this);
+  btnok->setAutoDefault(false);
+  btncan->setAutoDefault(false);
+  buttons->addStretch();
+  buttons->addWidget(btnok);
+  buttons->addWidget(btncan);
+  layout->addLayout(buttons);
+
+  connect(btnok, &QPushButton::clicked, this, &Tfrmbehesab::btnokClick);
+  connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
+  // Names and descriptions are lower case; leading blanks go while typing.
+  for (QLineEdit* e : {cmbhesab->lineEdit(), Sharh})
+    connect(e, &QLineEdit::textEdited, this, [e](const QString& text) {
+      QString t = text.toLower();
+      while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
+      if (t != text) e->setText(t);
+    });
+  connect(Sharh, &QLineEdit::editingFinished, this, [this] { Sharh->setText(Sharh->text().trimmed()); });
+  // A change's OK waits for an edit; a view-only dialog never enables it.
+  auto edited = [this] {
+    if (!viewOnly_) btnok->setEnabled(true);
+  };
+  connect(Mablagh, &QLineEdit::textEdited, this, edited);
+  connect(Sharh, &QLineEdit::textEdited, this, edited);
+  connect(cmbhesab, &QComboBox::currentTextChanged, this, edited);
+  connect(nn, &QComboBox::currentIndexChanged, this, edited);
+  resize(460, sizeHint().height());
+}
+
+void Tfrmbehesab::fillNames() {
+  const QSignalBlocker block(cmbhesab);
+  cmbhesab->clear();
+  try {
+    cmbhesab->addItems(transferPartyNames(ctx_.db, book_));
+  } catch (const std::exception& e) {
+    fail(persontext::errorCaption(), userErrorText(e));
+  }
+  cmbhesab->setCurrentIndex(-1);
+  cmbhesab->setEditText(QString());
+}
+
+void Tfrmbehesab::prepareNew(const PersonBook& book, const QString& person, bool creditor) {
+  mode_ = kTransferNew;
+  book_ = book;
+  person_ = person;
+  setWindowTitle(persontext::transferCaption() + QLatin1Char('-') + person);
+  nn->setCurrentIndex(creditor ? 1 : 0);
+  fillNames();
+  Tarikh->setText(ctx_.today());
+}
+
+void Tfrmbehesab::prepareChange(const TransferToOpen& open) {
+  mode_ = kTransferChange;
+  changing_ = open;
+  viewOnly_ = open.viewOnly;
+  const PersonTransfer& t = open.transfer;
+  book_ = t.book;
+  person_ = t.person;
+  projectId_ = t.projectId;
+  pk_ = t.pk;
+  setWindowTitle(persontext::changePrefix() + persontext::transferCaption() + QLatin1Char('-') + t.person);
+  fillNames();
+  {
+    const QSignalBlocker a(nn);
+    const QSignalBlocker b(cmbhesab);
+    nn->setCurrentIndex(t.creditor ? 1 : 0);
+    Mablagh->setValue(t.amount);
+    cmbhesab->setEditText(t.other);
+    Sharh->setText(t.sharh);
+  }
+  Tarikh->setText(t.tarikh);
+  btnok->setText(persontext::saveChangesButton());
+  btncan->setText(persontext::returnButton());
+  btnok->setEnabled(false);
+  nn->setFocus();
+}
+
+void Tfrmbehesab::prepareLine(int mode, bool creditor, const std::optional<a_shkhas>& selected) {
+  mode_ = mode;
+  book_ = PersonBook::persons();
+  projectId_ = -1;
+  pk_ = QStringLiteral("o");
+  nn->setCurrentIndex(creditor ? 1 : 0);
+  nn->setEnabled(false);
+  Sharh->hide();
+  sharhLabel_->hide();
+  fillNames();
+  Tarikh->setText(ctx_.today());
+  if (selected && (mode == kTransferInvoiceLineChange || mode == kTransferExpenseLineChange)) {
+    cmbhesab->setEditText(selected->esm);
+    Mablagh->setText(selected->mablagh);
+  }
+}
+
+PersonTransfer Tfrmbehesab::transfer() const {
+  PersonTransfer t = changing_ ? changing_->transfer : PersonTransfer{};
+  t.book = book_;
+  t.projectId = projectId_;
+  t.pk = pk_;
+  t.person = person_;
+  t.other = cmbhesab->currentText().trimmed();
+  t.creditor = nn->currentIndex() == 1;
+  t.amount = Mablagh->value();
+  t.sharh = Sharh->text().trimmed();
+  t.tarikh = Tarikh->text();
+  return t;
+}
+
+bool Tfrmbehesab::checkParty() {
+  QString refusal;
+  std::optional<QString> name;
+  try {
+    name = transferPartyName(ctx_.db, book_, cmbhesab->currentText(), &refusal);
+  } catch (const std::exception& e) {
+    fail(persontext::errorCaption(), userErrorText(e));
+    return false;
+  }
+  if (!name) {
+    warn(persontext::transferCaption(), refusal);
+    cmbhesab->setEditText(QString());
+    cmbhesab->setFocus();
+    return false;
+  }
+  if (*name != cmbhesab->currentText()) {
+    const QSignalBlocker block(cmbhesab);
+    cmbhesab->setEditText(*name);
+  }
+  return true;
+}
+
+void Tfrmbehesab::openPicker(const QString& first) {
+  TBfrmnewsharik picker(ctx_.db, QString(), this);
+  picker.setPickingMode();
+  picker.ask4CreatePerson = false;
+  picker.anonymousPerson = false;
+  picker.cmbesmChange(first);
+  picker.exec();
+  if (picker.cancelled()) {
+    cmbhesab->setFocus();
+    return;
+  }
+  const std::optional<PickedPerson> chosen = picker.chosen();
+  if (!chosen) {
+    warn(persontext::transferCaption(), persontext::personNotFound());
+    return;
+  }
+  cmbhesab->setEditText(chosen->esm);
+}
+
+void Tfrmbehesab::btnokClick() {
+  if (!btnok->isEnabled() || !btnok->isVisible()) return;
+  normalizeFormDigits(this);
+  if (!cmbhesab->currentText().trimmed().isEmpty() && !checkParty()) return;
+  const PersonTransfer t = transfer();
+  const QString caption = windowTitle();
+  if (mode_ == kTransferChange || mode_ == kTransferNew) {
+    const TransferSave result = savePersonTransfer(ctx_, t, caption);
+    if (result == TransferSave::AmountDeclined) Mablagh->setFocus();
+    if (result == TransferSave::NoParty) cmbhesab->setFocus();
+    if (result != TransferSave::Saved) return;
+    posted_ = true;
+    accept();
+    return;
+  }
+  const TransferSave result = checkTransferLine(ctx_, t, caption);
+  if (result == TransferSave::AmountDeclined) Mablagh->setFocus();
+  if (result == TransferSave::NoParty) cmbhesab->setFocus();
+  if (result != TransferSave::Saved) return;
+  line_ = a_shkhas{t.other, Mablagh->text()};
+  accept();
+}
+
+bool Tfrmbehesab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cmbhesab->lineEdit()) {
+    if (event->type() == QEvent::FocusOut && !cmbhesab->currentText().trimmed().isEmpty() &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && isVisible() &&
+        !btncan->hasFocus())
+      checkParty();
+    if (event->type() == QEvent::KeyRelease && book_.ledgerTable == PersonBook::persons().ledgerTable) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const QString text = cmbhesab->currentText();
+      if (!isControlKey(key->key()) && !key->text().isEmpty() && !text.isEmpty() && !isDigits(text)) {
+        openPicker(text.left(1));
+        return true;
+      }
+    }
+  }
+  if (watched == Tarikh && event->type() == QEvent::FocusIn) showDateChangeHint();
+  return QDialog::eventFilter(watched, event);
+}
+
+void Tfrmbehesab::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    QWidget* at = focusWidget();
+    if (event->modifiers() & Qt::ShiftModifier) {
+      focusNextPrevChild(false);
+      return;
+    }
+    if (at == btnok) {
+      btnokClick();
+      return;
+    }
+    if (at == btncan) {
+      reject();
+      return;
+    }
+    if (at == cmbhesab->lineEdit() || at == cmbhesab) {
+      if (!cmbhesab->currentText().trimmed().isEmpty() && !checkParty()) return;
+      if (Sharh->isVisible()) Sharh->setFocus();
+      else if (btnok->isEnabled()) btnok->setFocus();
+      else btncan->setFocus();
+      return;
+    }
+    if (at == Sharh) {
+      if (btnok->isEnabled()) btnok->setFocus();
+      else btncan->setFocus();
+      return;
+    }
+    if (enterToNext(this, event)) return;
+  }
+  QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// Tfrmbehesab — person to person: from a statement it posts a transfer from
+// one person's account to another's at once, changes one or shows an
+// archived one; the invoice, expense and construction settlements use it only
+// to pick another person and an amount, which they post with their document.
+
+#include <QDialog>
+#include <optional>
+
+#include "books/on_account_part.h"
+#include "books/postings.h"
+#include "persons/person_transfer.h"
+
+class AmountEdit;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The dialog's modes (`ezafeh`).
+enum TransferMode : int {
+  kTransferChange = 0,  // a statement row changed, or an archived one shown
+  kTransferNew = 1,  // a new transfer from a statement
+  kTransferExpenseLine = 2,
+  kTransferInvoiceLine = 10,
+  kTransferInvoiceLineChange = 20,
+  kTransferExpenseLineChange = 30,
+  kTransferReturnOnly = 200,  // the construction settlement
+};
+
+class Tfrmbehesab : public QDialog {
+  Q_OBJECT
+ public:
+  // `projectId` and `pk`: the construction project ("-1" none) and the
+  // partnership kind of the rows it posts.
+  Tfrmbehesab(const PostingContext& ctx, qint64 projectId = -1, const QString& pk = QStringLiteral("o"),
+              QWidget* parent = nullptr);
+
+  // A new transfer on `person`'s account in `book`; `creditor` the first
+  // party's side.
+  void prepareNew(const PersonBook& book, const QString& person, bool creditor);
+  // A statement row opened for a change (view-only when archived).
+  void prepareChange(const TransferToOpen& open);
+  // A settlement's line (modes 2, 10, 20, 30, 200): first book, the direction
+  // fixed, the description hidden; in modes 20 and 30 the selected line.
+  void prepareLine(int mode, bool creditor, const std::optional<a_shkhas>& selected = std::nullopt);
+
+  int mode() const { return mode_; }
+  // After OK in a settlement mode: the person and the amount as typed.
+  const std::optional<a_shkhas>& line() const { return line_; }
+  // After OK on a statement: a transfer was posted.
+  bool posted() const { return posted_; }
+
+  void btnokClick();
+
+  QComboBox* nn = nullptr;  // direction
+  AmountEdit* Mablagh = nullptr;
+  QComboBox* cmbhesab = nullptr;  // the other party
+  QLineEdit* Sharh = nullptr;
+  QLineEdit* Tarikh = nullptr;
+  QPushButton* btnok = nullptr;
+  QPushButton* btncan = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void fillNames();
+  // The check of the other-party box when it is left; false after the warning.
+  bool checkParty();
+  void openPicker(const QString& first);
+  PersonTransfer transfer() const;
+
+  PostingContext ctx_;
+  QLabel* sharhLabel_ = nullptr;
+  PersonBook book_ = PersonBook::persons();
+  qint64 projectId_;
+  QString pk_;
+  int mode_ = kTransferNew;
+  QString person_;
+  std::optional<TransferToOpen> changing_;
+  bool viewOnly_ = false;
+  bool posted_ = false;
+  std::optional<a_shkhas> line_;
+};

@@ -1,0 +1,423 @@
+#include "persons/ui/persons_list_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "books/session.h"
+#include "books/startup_settings.h"
+#include "foundation/db/database.h"
+#include "foundation/entry_aids.h"
+#include "foundation/messages.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/text/values.h"
+#include "foundation/ui/wait_window.h"
+#include "foundation/ui/window_helpers.h"
+#include "persons/person_texts.h"
+#include "persons/ui/person_accounts_window.h"
+#include "persons/ui/person_dialog.h"
+#include "persons/ui/person_import_dialog.h"
+#include "persons/ui/person_picker_dialog.h"
+#include "persons/ui/persons_filter_dialog.h"
+#include "printing/print_settings.h"
+#include "printing/ui/report_print.h"
+
+namespace {
+
+Tfrmmashkhas* gInstance = nullptr;
+
+QLineEdit* totalEdit(QWidget* parent, const QColor& colour) {
+  auto* e = new QLineEdit(parent);
+  e->setReadOnly(true);
+  e->setFocusPolicy(Qt::NoFocus);
+  e->setLayoutDirection(Qt::LeftToRight);
+  e->setStyleSheet(QStringLiteral("background: %1;").arg(colour.name()));
+  return e;
+}
+
+bool partialSearchSetting() {
+  return IniFile::read(programIniPath(), QStringLiteral("form2"), QStringLiteral("partialPerson"),
+                       QStringLiteral("1")) != QLatin1String("0");
+}
+
+}  // namespace
+
+Tfrmmashkhas* Tfrmmashkhas::instance() { return gInstance; }
+
+Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& book, QWidget* parent)
+    : ListWindow(personTables(), Remember::Selected, parent), db_(db), prefDb_(prefDb), book_(book) {
+  if (gInstance) gInstance->close();
+  gInstance = this;
+  setObjectName(QStringLiteral("Frmmashkhas"));
+  setWindowTitle(book_.bookWord);
+  setLayoutDirection(Qt::RightToLeft);
+  setAttribute(Qt::WA_DeleteOnClose);
+  const StartupSettings& s = startupSettings();
+
+  auto* outer = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  outer->addLayout(left, 1);
+
+  QComboBox* search = searchBox();
+  search->setToolTip(persontext::searchHint());
+  search->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(search, &QWidget::customContextMenuRequested, this, [this, search](const QPoint& at) {
+    // "جستجوي جزيي": the invoice window's partial search of persons.
+    QMenu popup;
+    QAction* partial = popup.addAction(persontext::partialSearch());
+    partial->setCheckable(true);
+    partial->setChecked(partialSearchSetting());
+    if (popup.exec(search->mapToGlobal(at)) != partial) return;
+    try {
+      IniFile::write(programIniPath(), QStringLiteral("form2"), QStringLiteral("partialPerson"),
+                     partial->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    } catch (const AppError& e) {
+      fail(windowTitle(), e.text());
+    }
+  });
+  left->addWidget(search);
+
+  model_ = new PersonsListModel(this);
+  QTableView* table = view();
+  table->setModel(model_);
+  table->setMouseTracking(s.listHotTrack);
+  table->installEventFilter(this);
+  setCurrentColumn(kPerName);
+  left->addWidget(table, 1);
+  defaultColumnWidths();
+
+  Label3 = new QLabel(this);
+  Label3->setWordWrap(true);
+  left->addWidget(Label3);
+  auto* totals = new QHBoxLayout;
+  edtbed = totalEdit(this, personsDebtorColour());
+  edtbes = totalEdit(this, personsCreditorColour());
+  edtmondeh = totalEdit(this, Qt::white);
+  totals->addWidget(new QLabel(persontext::debtorsLabel(), this));
+  totals->addWidget(edtbed);
+  totals->addWidget(new QLabel(persontext::creditorsLabel(), this));
+  totals->addWidget(edtbes);
+  totals->addWidget(new QLabel(persontext::totalLabel(), this));
+  totals->addWidget(edtmondeh, 1);
+  left->addLayout(totals);
+
+  auto* right = new QVBoxLayout;
+  outer->addLayout(right);
+  auto button = [this](QBoxLayout* into, const QString& caption, auto slot) {
+    auto* b = new QPushButton(caption, this);
+    connect(b, &QPushButton::clicked, this, slot);
+    into->addWidget(b);
+    return b;
+  };
+  btnhesab = button(right, persontext::statementButton(), [this] { openStatement(); });
+  QFont bold = btnhesab->font();
+  bold.setBold(true);
+  btnhesab->setFont(bold);
+  btnshakhs = button(right, persontext::newPersonButton(), [this] { newPerson(); });
+  BitBtn1 = button(right, persontext::changePersonButton(), [this] { changePerson(); });
+  btndel = button(right, persontext::deletePersonButton(), [this] { deletePersons(); });
+  BitBtn2 = button(right, persontext::accountsButton(), [this] { showAccounts(); });
+  btnprint = button(right, persontext::printButton(), [this] { printList(); });
+  btnsort = button(right, persontext::sortButton(), [this] { frmsort_->exec(); });
+  BitBtn3 = button(right, persontext::advancedButton(), [this] { showPane(); });
+  BitBtn4 = button(right, persontext::helpButton(), [this] { showHelp(); });
+
+  pnlCustom = new QWidget(this);
+  auto* pane = new QVBoxLayout(pnlCustom);
+  pane->setContentsMargins(0, 10, 0, 0);
+  btnsum = button(pane, persontext::sumButton(), [this] { showSums(); });
+  btnsel = button(pane, persontext::selectButton(), [this] { selectionMenu(btnsel); });
+  btnExcel = button(pane, persontext::excelButton(), [this] {
+    QMenu popup;
+    QAction* in = popup.addAction(persontext::excelIn());
+    QAction* out = popup.addAction(persontext::excelOut());
+    QAction* chosen = popup.exec(btnExcel->mapToGlobal(QPoint(0, btnExcel->height())));
+    if (chosen == in) importExcel();
+    else if (chosen == out) exportExcel();
+  });
+  btnrefresh = button(pane, persontext::refreshButton(), [this] { refresh(); });
+  btnClosePane = button(pane, persontext::closePaneButton(), [this] { pnlCustom->hide(); });
+  pnlCustom->hide();
+  right->addWidget(pnlCustom);
+  right->addStretch();
+
+  table->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
+    QMenu popup;
+    popup.addAction(persontext::menuStatement(), this, [this] { openStatement(); });
+    popup.addAction(persontext::menuNewPerson(), this, [this] { newPerson(); });
+    popup.addAction(persontext::menuChangePerson(), this, [this] { changePerson(); });
+    popup.addAction(persontext::menuDeletePerson(), this, [this] { deletePersons(); });
+    popup.addSeparator();
+    popup.addAction(persontext::menuSum(), this, [this] { showSums(); });
+    popup.addAction(persontext::menuAccounts(), this, [this] { showAccounts(); });
+    popup.addAction(persontext::printButton(), this, [this] { printList(); });
+    popup.addAction(persontext::menuSort(), this, [this] { frmsort_->exec(); });
+    popup.addSeparator();
+    popup.addAction(persontext::selectAll(), table, &QTableView::selectAll);
+    popup.addAction(persontext::selectInvert(), this, [this] { invertSelection(); });
+    popup.addAction(persontext::selectNone(), table, &QTableView::clearSelection);
+    popup.addSeparator();
+    popup.addAction(persontext::saveWidths(), this, [this] { saveColumnWidths(); });
+    popup.addAction(persontext::defaultWidths(), this, [this] { defaultColumnWidths(); });
+    popup.addAction(persontext::repaintList(), table->viewport(), [table] { table->viewport()->update(); });
+    popup.exec(table->viewport()->mapToGlobal(at));
+  });
+  connect(table, &QTableView::doubleClicked, this, [this] { openStatement(); });
+  connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentChanged(); });
+
+  frmsort_ = new Tfrmsort(db_, prefDb_, this);
+  frmsort_->setApply([this](const PersonsFilterChoices& c) { return applyFilter(c); });
+
+  setWidthRecord(kPersonsListWidthTag, kPersonsColumns);
+  restoreColumnWidths();
+  table->setColumnWidth(kPerSaghf, 1);
+  loadFormPos(this);
+}
+
+Tfrmmashkhas::~Tfrmmashkhas() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+PostingContext Tfrmmashkhas::context() const {
+  return PostingContext{db_, Session::instance().currentUser(), Session::instance().workingDate()};
+}
+
+bool Tfrmmashkhas::applyFilter(const PersonsFilterChoices& choices) {
+  QWidget* over = window();
+  try {
+    const PersonsQuery query = buildPersonsQuery(book_, choices);
+    const int total = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + book_.masterTable()).toInt();
+    beginWaitGauge(total, over);
+    model_->fill(db_, query, [](int done) { return waitStep(done); });
+    endWait(over);
+  } catch (const AppError& e) {
+    endWait(over);
+    fail(windowTitle(), e.text());
+    return false;
+  } catch (const DbError& e) {
+    endWait(over);
+    fail(windowTitle(), adoErrorText(e));
+    return false;
+  }
+  searchBox()->clear();
+  if (model_->rowCount() > 0) selectRows({0});
+  else Label3->clear();
+  updateTotals();
+  return true;
+}
+
+void Tfrmmashkhas::refresh() { frmsort_->btnokClick(); }
+
+void Tfrmmashkhas::updateTotals() {
+  const PersonsTotals t = model_->totals();
+  edtbed->setText(formatAmount(t.debtors));
+  edtbes->setText(formatAmount(-t.creditors));
+  edtmondeh->setText(t.netText());
+  edtmondeh->setStyleSheet(QStringLiteral("background: %1;").arg(t.netColour().name()));
+}
+
+void Tfrmmashkhas::currentChanged() {
+  const int row = view()->currentIndex().row();
+  if (row < 0 || row >= model_->rowCount()) return;
+  Label3->setText(model_->detailsText(row));
+}
+
+int Tfrmmashkhas::singleSelectedRow(const QString& caption, const QString& none, const QString& several,
+                                    bool retry) {
+  const QList<int> rows = selectedRows();
+  MsgOptions options{12};
+  options.retry = retry;
+  if (rows.isEmpty()) {
+    warn(caption, none, options);
+    return -1;
+  }
+  if (rows.size() > 1) {
+    warn(caption, several, options);
+    return -1;
+  }
+  return rows.first();
+}
+
+void Tfrmmashkhas::openStatement() {
+  const int row = singleSelectedRow(persontext::statementCaption(), persontext::noRowSelected(),
+                                    persontext::moreThanOneRow(), true);
+  if (row < 0) return;
+  Q_UNUSED(row);
+}
+
+void Tfrmmashkhas::newPerson() {
+  Tfrmshakhsjadid dialog(context(), book_, this);
+  dialog.prepareNew(persontext::newPersonCaption(), nextPersonCodeShown(db_, true), QString(), true);
+  dialog.exec();
+}
+
+void Tfrmmashkhas::changePerson() {
+  const int row = singleSelectedRow(windowTitle(), persontext::noPersonSelected(), persontext::moreThanOnePerson(), true);
+  if (row < 0) return;
+  Tfrmshakhsjadid dialog(context(), book_, this);
+  try {
+    dialog.prepareChange(model_->row(row));
+  } catch (const std::exception& e) {
+    fail(persontext::errorCaption(), persontext::processErrorCr() + userErrorText(e));
+    return;
+  }
+  dialog.exec();
+}
+
+void Tfrmmashkhas::deletePersons() {
+  const QList<int> rows = selectedRows();
+  QList<PersonRef> refs;
+  for (int r : rows) refs << PersonRef{model_->row(r).code, model_->row(r).esm};
+  QWidget* over = window();
+  bool waiting = false;
+  const PersonsDeleteResult result = ::deletePersons(context(), book_, refs, windowTitle(), [&](int done) {
+    if (!waiting) {
+      beginWaitProgress(refs.size(), over);
+      waiting = true;
+    }
+    return waitStep(done);
+  });
+  if (waiting) endWait(over);
+  if (!result.asked) return;
+  lvindex = rows.isEmpty() ? 0 : rows.first();
+  activateList();
+}
+
+void Tfrmmashkhas::showSums() {
+  if (model_->rowCount() == 0) {
+    warn(persontext::totalLabel(), persontext::noNameInList(), {16});
+    return;
+  }
+  const QList<int> rows = selectedRows();
+  PersonsTotals totals = model_->totals();
+  if (rows.size() > 1) {
+    QList<double> balances;
+    for (int r : rows) balances << model_->row(r).mondeh;
+    totals = personsTotals(balances);
+  }
+  inform(persontext::totalLabel(), personsSumText(totals, startupSettings().currencyWord));
+}
+
+void Tfrmmashkhas::showAccounts() {
+  const QList<int> rows = selectedRows();
+  if (rows.size() != 1) {
+    MsgOptions options;
+    options.retry = true;
+    inform(QString(), persontext::onlyOneRow(), options);
+    return;
+  }
+  Tfrmaccounts& accounts = Tfrmaccounts::shared(db_, window());
+  accounts.showWindow();
+  accounts.choosePersonCode(model_->row(rows.first()).code);
+}
+
+void Tfrmmashkhas::printList() {
+  if (selectedRows().isEmpty()) {
+    warn(persontext::printCaption(), persontext::noRowSelected(), {12});
+    return;
+  }
+  GridPrintOptions options;
+  options.dateColumn = kPerDate;
+  options.numericColumns = {kPerBalance};
+  options.firstColumn = kPerAddress;
+  printRows(windowTitle(), QString(), options, currentPrintSettings());
+}
+
+void Tfrmmashkhas::importExcel() {
+  TFrmExcelImportAshkhas dialog(context(), this);
+  dialog.exec();
+}
+
+void Tfrmmashkhas::exportExcel() { exportRows(); }
+
+void Tfrmmashkhas::showHelp() { WindowRegistry::open(kHelpTopicWindow, persontext::helpTopic()); }
+
+void Tfrmmashkhas::showPane() {
+  pnlCustom->show();
+  btnsum->setFocus();
+}
+
+void Tfrmmashkhas::selectionMenu(QWidget* at) {
+  QMenu popup;
+  QTableView* table = view();
+  popup.addAction(persontext::selectAll(), table, &QTableView::selectAll);
+  popup.addAction(persontext::selectInvert(), this, [this] { invertSelection(); });
+  popup.addAction(persontext::selectNone(), table, &QTableView::clearSelection);
+  const QPoint where = at->mapToGlobal(QPoint(0, at->height()));
+  QCursor::setPos(where + QPoint(10, 10));
+  popup.exec(where);
+}
+
+void Tfrmmashkhas::saveColumnWidths() {
+  QString error;
+  if (!ListWindow::saveColumnWidths(&error)) fail(windowTitle(), persontext::processErrorCr() + error);
+}
+
+void Tfrmmashkhas::defaultColumnWidths() {
+  const QList<int> widths = personsDefaultColumnWidths();
+  for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
+}
+
+void Tfrmmashkhas::searchEnter() {
+  const QString text = searchBox()->currentText();
+  const int row = findPersonRow(*model_, text);
+  if (row < 0) {
+    inform(persontext::searchCaption(), persontext::notInList(), {12});
+    return;
+  }
+  view()->clearSelection();
+  selectRows({row});
+  view()->scrollTo(model_->index(row, kPerName));
+  view()->setFocus();
+  searchBox()->setCurrentText(model_->row(row).esm);
+}
+
+void Tfrmmashkhas::openPicker(const QString& first) {
+  TBfrmnewsharik picker(db_, QString(), this);
+  picker.setPickingMode();
+  picker.ask4CreatePerson = false;
+  picker.anonymousPerson = false;
+  picker.cmbesmChange(first);
+  picker.exec();
+  const std::optional<PickedPerson> chosen = picker.chosen();
+  if (picker.cancelled() || !chosen) return;
+  if (searchBox()->findText(chosen->esm) < 0) searchBox()->addItem(chosen->esm);
+  searchBox()->setCurrentText(chosen->esm);
+  searchEnter();
+}
+
+bool Tfrmmashkhas::searchKey(QKeyEvent* key) {
+  if (isControlKey(key->key()) || key->text().isEmpty()) return false;
+  openPicker(key->text());
+  return true;
+}
+
+bool Tfrmmashkhas::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view() && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+      openStatement();
+      return true;
+    }
+  }
+  if (watched == view() && event->type() == QEvent::FocusIn && selectedRows().isEmpty() && model_->rowCount() > 0)
+    selectRows({0});
+  return ListWindow::eventFilter(watched, event);
+}
+
+void Tfrmmashkhas::closeEvent(QCloseEvent* event) {
+  if (gInstance == this) gInstance = nullptr;
+  ListWindow::closeEvent(event);
+}

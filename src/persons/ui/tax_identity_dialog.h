@@ -1,0 +1,66 @@
+#pragma once
+// TfrmPerson_Finance — the tax identity dialog: the kind of person and buyer,
+// national code or ID, economic code, branch, name parts, phone, province,
+// city, postal code and address of one person. OK builds a new record that
+// keeps the identity rules; the opener takes it and stores it.
+
+#include <QDialog>
+#include <optional>
+
+#include "persons/tax_identity.h"
+
+class AddressEdit;
+class Database;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class TfrmPerson_Finance : public QDialog {
+  Q_OBJECT
+ public:
+  // `identity`: the record shown (none: the initial choices); `now` stamps
+  // the new record.
+  TfrmPerson_Finance(Database& db, const std::optional<TaxIdentity>& identity, const QString& personId,
+                     const QString& fullName, const QString& now, QWidget* parent = nullptr);
+
+  // The record OK built, or the one given when OK was not pressed.
+  const std::optional<TaxIdentity>& identity() const { return identity_; }
+  // The opener's address, shown in the address box.
+  void setAddress(const QString& address);
+  // View mode: no OK.
+  void setViewOnly();
+
+  void btnOKClick();
+
+  QLineEdit* edtFullName = nullptr;
+  QLineEdit* edtInitName = nullptr;
+  QLineEdit* edtLastName = nullptr;
+  QLineEdit* edtNationalCode = nullptr;
+  QLineEdit* edtEconomicCode = nullptr;
+  QLineEdit* edtBranch = nullptr;
+  QComboBox* cmbPersonKind = nullptr;
+  QComboBox* cmbBuyerKind = nullptr;
+  QLineEdit* edtPhoneCityCode = nullptr;
+  QLineEdit* edtPhoneNO = nullptr;
+  QComboBox* lkProvince = nullptr;
+  QComboBox* lkCity = nullptr;
+  QLineEdit* edtPostalCode = nullptr;
+  AddressEdit* memaddress = nullptr;
+  QPushButton* btnOK = nullptr;
+  QPushButton* btncan = nullptr;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void fill(const TaxIdentity& t);
+  // The cities of the chosen province; the city box is emptied when the
+  // province is another than before.
+  void provinceChanged();
+
+  Database& db_;
+  QString personId_;
+  QString now_;
+  QString provinceShown_;
+  std::optional<TaxIdentity> identity_;
+};
