@@ -24,9 +24,6 @@ FadeStep fadeInNext(int alpha);
 // How the user fixes a working date (the main window's "new date" action),
 // provided by the main window.
 inline const WindowKey<void()> kWorkingDateWindow{"shell.workingDate"};
-// The help page of a topic ("hlp_newPerson"), provided by the main window.
-inline const WindowKey<void(const QString& topic)> kHelpTopicWindow{"shell.helpTopic"};
-
 // With `ask` set, asks whether the date should change; on Yes opens the
 // working date window. `focus` runs either way. Gives whether the date was changed.
 bool askChangeWorkingDate(bool ask, const std::function<void()>& focus = {});

@@ -56,6 +56,9 @@ Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, qint64 projectId, const QStr
   cmbhesab->lineEdit()->setMaxLength(60);
   cmbhesab->completer()->setFilterMode(Qt::MatchContains);
   cmbhesab->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  // The box takes the keyboard's keys and the focus itself and hands the keys
+  // to its edit directly: both are watched.
+  cmbhesab->installEventFilter(this);
   cmbhesab->lineEdit()->installEventFilter(this);
   grid->addWidget(label(persontext::transferAccountLabel(), cmbhesab), 3, 0);
   grid->addWidget(cmbhesab, 3, 1);
@@ -219,7 +222,7 @@ void Tfrmbehesab::openPicker(const QString& first) {
 }
 
 void Tfrmbehesab::btnokClick() {
-  if (!btnok->isEnabled() || !btnok->isVisible()) return;
+  if (!btnok->isEnabled() || btnok->isHidden()) return;
   normalizeFormDigits(this);
   if (!cmbhesab->currentText().trimmed().isEmpty() && !checkParty()) return;
   const PersonTransfer t = transfer();
@@ -242,7 +245,7 @@ void Tfrmbehesab::btnokClick() {
 }
 
 bool Tfrmbehesab::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cmbhesab->lineEdit()) {
+  if (watched == cmbhesab || watched == cmbhesab->lineEdit()) {
     if (event->type() == QEvent::FocusOut && !cmbhesab->currentText().trimmed().isEmpty() &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && isVisible() &&
         !btncan->hasFocus())

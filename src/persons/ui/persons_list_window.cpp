@@ -18,6 +18,7 @@
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
+#include "foundation/help_window.h"
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"

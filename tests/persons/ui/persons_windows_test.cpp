@@ -1,0 +1,325 @@
+// The persons windows offscreen on a real SQLite database: the persons and
+// capital actions on a main window, the list with its totals, search and
+// picker, the person window with its tax identity, person to person, the
+// bank accounts window and the import from a workbook. Typing goes through
+// the focused widget, as a keyboard does.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/ui/amount_edit.h"
+#include "persons/person_texts.h"
+#include "persons/persons_fixture.h"
+#include "persons/ui/address_edit.h"
+#include "persons/ui/person_accounts_window.h"
+#include "persons/ui/person_dialog.h"
+#include "persons/ui/person_import_dialog.h"
+#include "persons/ui/person_transfer_dialog.h"
+#include "persons/ui/persons_filter_dialog.h"
+#include "persons/ui/persons_installer.h"
+#include "persons/ui/persons_list_window.h"
+#include "persons/ui/tax_identity_dialog.h"
+#include "support/scripted_messages.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+#include "support/workbook_files.h"
+
+namespace {
+
+// Runs `work` on the next modal window that opens, once it is active.
+void whenModal(std::function<void(QWidget*)> work) {
+  QTimer::singleShot(0, [work] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+      whenModal(work);
+      return;
+    }
+    modal->activateWindow();
+    if (!QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; }))
+      ADD_FAILURE() << "the modal window never became active";
+    work(modal);
+  });
+}
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+// Gives the control the keyboard's focus, its window made active first.
+bool takeFocus(QWidget* control) {
+  QWidget* window = control->window();
+  window->activateWindow();
+  if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; })) return false;
+  control->setFocus();
+  return focused() == control || (focused() && focused()->focusProxy() == control);
+}
+
+class PersonsWindowsTest : public PersonsTest {
+ protected:
+  void SetUp() override {
+    PersonsTest::SetUp();
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    prefs = openSettingsDatabase(dir.filePath("pref.db"));
+  }
+  void TearDown() override {
+    delete Tfrmaccounts::instance();
+    form.reset();
+    prefs.reset();
+    PersonsTest::TearDown();
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<Database> prefs;
+  std::unique_ptr<TestHost> form;
+};
+
+TEST_P(PersonsWindowsTest, PersonsActionListsTotalsAndFindsThroughThePicker) {
+  newPerson("ali", PersonBook::persons(), 500, 0);
+  newPerson("reza", PersonBook::persons(), 800, 1);
+  newPerson("zahra");
+  newPerson("owner", PersonBook::capital());
+  form = std::make_unique<TestHost>(db(), prefs.get());
+  installPersons(*form);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->action("actpersons")->trigger();
+  Tfrmmashkhas* list = Tfrmmashkhas::instance();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->windowTitle(), words::bookPersons());
+  EXPECT_EQ(list->model()->rowCount(), 4);
+  EXPECT_EQ(list->edtbed->text(), "500");
+  EXPECT_EQ(list->edtbes->text(), "800");
+  EXPECT_EQ(list->edtmondeh->text(), "300 " + persontext::netCreditors());
+
+  // A letter typed into the search box opens the picker on it; Enter there
+  // chooses its first person, whom the list then selects.
+  ScriptedMessages m;
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->mdiArea()->setActiveSubWindow(form->mdiArea()->subWindowList().first());
+  list->searchBox()->setFocus();
+  ASSERT_EQ(focused(), list->searchBox());
+  whenModal([](QWidget*) { pressKey(focused(), Qt::Key_Return); });
+  typeChar(focused(), 'r');
+  ASSERT_EQ(list->selectedRows().size(), 1);
+  EXPECT_EQ(list->model()->row(list->selectedRows().first()).esm, "reza");
+  EXPECT_TRUE(list->Label3->text().startsWith(persontext::ceilingDetail()));
+
+  // The capital book in its own list.
+  form->action("actpossesion")->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  list = Tfrmmashkhas::instance();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->windowTitle(), words::bookCapital());
+  QStringList names;
+  for (const PersonListRow& r : list->model()->rows()) names << r.esm;
+  EXPECT_TRUE(names.contains("owner"));
+  EXPECT_TRUE(names.contains(words::personCapital()));
+  EXPECT_EQ(form->mdiArea()->subWindowList().size(), 1);
+}
+
+TEST_P(PersonsWindowsTest, TheFilterDialogListsDebtorsOfAGroupAndStoresItsChoices) {
+  newPerson("ali", PersonBook::persons(), 500, 0);
+  newPerson("reza", PersonBook::persons(), 800, 1);
+  db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'vip')", {words::groupPersons()});
+  db().exec("UPDATE mashkhas SET gooroh = 'vip'");
+  Tfrmmashkhas list(db(), prefs.get(), PersonBook::persons());
+  Tfrmsort* f = list.filterDialog();
+  f->cmbgooroh->setCurrentIndex(f->cmbgooroh->findText("vip"));
+  f->chkbb->setChecked(true);
+  f->cmbbb->setCurrentIndex(0);
+  f->chksave->setChecked(true);
+  f->btnokClick();
+  ASSERT_EQ(list.model()->rowCount(), 1);
+  EXPECT_EQ(list.model()->row(0).esm, "ali");
+  EXPECT_EQ(loadPersonsFilter(*prefs).group, "vip");
+  EXPECT_TRUE(loadPersonsFilter(*prefs).balanceOn);
+}
+
+TEST_P(PersonsWindowsTest, PersonWindowAsksTheTaxIdentityThenSavesAndStaysOpen) {
+  setTTMSRepEnabled(true);
+  ScriptedMessages m;
+  Tfrmshakhsjadid dialog(ctx(), PersonBook::persons());
+  dialog.prepareNew(persontext::newPersonCaption(), nextPersonCodeShown(db(), true), QString(), true);
+  dialog.Cmbgooroh->setCurrentIndex(dialog.Cmbgooroh->findText(words::groupAll()));
+  const QString shown = dialog.edtcode->text();
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.esm->setFocus();
+  typeText(focused(), "Mina ");
+  pressKey(focused(), Qt::Key_Return);
+  EXPECT_EQ(focused(), dialog.Phone);
+  typeText(focused(), "۰۷۱۱");
+  dialog.memaddress->setFocus();
+  typeText(focused(), "shiraz, street 5");
+  dialog.edtBalance->setFocus();
+  typeText(focused(), "1500");
+  dialog.cmbBalanceKind->setCurrentIndex(0);
+  EXPECT_TRUE(dialog.lblBalanceStatus->text().contains(persontext::toYou()));
+
+  // The checks are on: the tax identity comes first.
+  whenModal([](QWidget* w) {
+    auto* tax = qobject_cast<TfrmPerson_Finance*>(w);
+    ASSERT_NE(tax, nullptr);
+    tax->cmbPersonKind->setCurrentIndex(pkPerson);
+    tax->lkProvince->setCurrentIndex(tax->lkProvince->findData("17"));
+    tax->lkCity->setCurrentIndex(tax->lkCity->findData("1701000"));
+    tax->edtInitName->setFocus();
+    typeText(focused(), "mina");
+    tax->edtLastName->setFocus();
+    typeText(focused(), "karimi");
+    tax->edtNationalCode->setFocus();
+    typeText(focused(), "۰۰۱۳۵۴۲۴۱۹");
+    QTest::mouseClick(tax->btnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+  EXPECT_TRUE(m.wasShown(persontext::enterExtraInfo()));
+  ASSERT_TRUE(dialog.identity().has_value());
+  EXPECT_EQ(dialog.identity()->nationalCode, "0013542419");
+  EXPECT_EQ(count("SELECT count(*) FROM mashkhas WHERE esm = 'mina'"), 0);
+
+  QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+  EXPECT_TRUE(dialog.saved());
+  EXPECT_TRUE(m.wasShown(persontext::personDefined()));
+  EXPECT_EQ(balance("mina"), 1500);
+  EXPECT_EQ(db().scalar("SELECT phone FROM mashkhas WHERE esm = 'mina'").toString(), "0711");
+  EXPECT_EQ(count("SELECT count(*) FROM PersonExtraInfo p INNER JOIN mashkhas m ON p.personId = m.code "
+                  "WHERE m.esm = 'mina' AND p.nationalCode = '0013542419' AND p.lastName = 'karimi'"),
+            1);
+  // The window stays for the next person, cleared, with the next code.
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(dialog.esm->text().isEmpty());
+  EXPECT_EQ(dialog.edtcode->text().toLongLong(), shown.toLongLong() + 1);
+  EXPECT_FALSE(dialog.identity().has_value());
+
+  // The next person needs an address again.
+  ASSERT_TRUE(takeFocus(dialog.esm));
+  typeText(focused(), "mina2");
+  QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(m.last(), persontext::enterAddress());
+  EXPECT_EQ(focused(), dialog.memaddress);
+  setTTMSRepEnabled(false);
+}
+
+TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {
+  newPerson("p");
+  newPerson("q");
+  ScriptedMessages m;
+  Tfrmbehesab dialog(ctx());
+  dialog.prepareNew(PersonBook::persons(), "p", false);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.Mablagh->setFocus();
+  typeText(focused(), "2500");
+  pressKey(focused(), Qt::Key_Return);
+  EXPECT_EQ(focused(), dialog.cmbhesab);
+  // A code: no picker opens for digits.
+  typeText(focused(), db().scalar("SELECT code FROM mashkhas WHERE esm = 'q'").toString());
+  pressKey(focused(), Qt::Key_Return);
+  EXPECT_EQ(dialog.cmbhesab->currentText(), "q");
+  EXPECT_EQ(focused(), dialog.Sharh);
+  typeText(focused(), "loan");
+  pressKey(focused(), Qt::Key_Return);
+  EXPECT_EQ(focused(), dialog.btnok);
+  pressKey(focused(), Qt::Key_Return);
+  EXPECT_TRUE(dialog.posted());
+  EXPECT_EQ(balance("p"), 2500);
+  EXPECT_EQ(balance("q"), -2500);
+
+  // A settlement's line posts nothing and gives the person and amount.
+  Tfrmbehesab line(ctx());
+  line.prepareLine(kTransferInvoiceLineChange, true, a_shkhas{"q", "1,000"});
+  EXPECT_FALSE(line.Sharh->isVisible());
+  EXPECT_FALSE(line.nn->isEnabled());
+  line.btnokClick();
+  ASSERT_TRUE(line.line().has_value());
+  EXPECT_EQ(*line.line(), (a_shkhas{"q", "1,000"}));
+  EXPECT_EQ(balance("q"), -2500);
+
+  // An unknown name is refused when the box is left.
+  Tfrmbehesab other(ctx());
+  other.prepareNew(PersonBook::capital(), words::personCapital(), false);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  other.cmbhesab->setFocus();
+  typeText(focused(), "nobody");
+  pressKey(focused(), Qt::Key_Return);
+  EXPECT_TRUE(m.wasShown(persontext::noPersonWithName("nobody")));
+  EXPECT_TRUE(other.cmbhesab->currentText().isEmpty());
+}
+
+TEST_P(PersonsWindowsTest, AccountsWindowAddsAnAccountForThePersonOfTheCode) {
+  const qint64 p = newPerson("p").toLongLong();
+  ScriptedMessages m;
+  Tfrmaccounts& window = Tfrmaccounts::shared(db(), nullptr);
+  window.showWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(takeFocus(window.Edit1));
+  window.Edit1->selectAll();
+  typeText(focused(), QString::number(p));
+  ASSERT_EQ(window.chosenCode().value_or(0), p);
+  EXPECT_EQ(window.DBLookupComboBox1->currentText(), "p");
+  whenModal([](QWidget* w) {
+    auto* d = qobject_cast<Tfrmnewaccount*>(w);
+    ASSERT_NE(d, nullptr);
+    typeText(focused(), "ملت");
+    d->DBEdit2->setFocus();
+    typeText(focused(), "۱۲۳۴");
+    QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+  });
+  QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+  ASSERT_EQ(window.accounts().size(), 1);
+  EXPECT_EQ(window.accounts()[0].bankname, "ملت");
+  EXPECT_EQ(window.accounts()[0].accnumber, "1234");
+  EXPECT_EQ(window.DBGrid1->model()->rowCount(), 1);
+
+  // A code nobody has empties the picker: no person, no new account.
+  ASSERT_TRUE(takeFocus(window.Edit1));
+  window.Edit1->selectAll();
+  typeText(focused(), "999999");
+  EXPECT_FALSE(window.chosenCode().has_value());
+  QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+  EXPECT_TRUE(m.wasShown(persontext::choosePerson()));
+  EXPECT_EQ(window.accounts().size(), 1);
+}
+
+TEST_P(PersonsWindowsTest, ImportDialogReadsTheChosenWorkbook) {
+  const QString path = dir.filePath("persons.xlsx");
+  ASSERT_TRUE(writeTestXlsx(path, {{"s",
+                                    {{QString("name"), QString("balance")},
+                                     {QString("hamid"), -300.0},
+                                     {QString("0"), 5.0},
+                                     {QString("saeed"), 120.0}}}}));
+  ScriptedMessages m;
+  TFrmExcelImportAshkhas dialog(ctx());
+  dialog.setFileChooser([path] { return path; });
+  dialog.btnOKClick();
+  EXPECT_TRUE(m.wasShown(persontext::nameColumnRequired()));
+  dialog.cmbPersonName->setCurrentIndex(1);
+  dialog.cmbOldBalance->setCurrentIndex(2);
+  dialog.btnAdvClick();
+  EXPECT_EQ(dialog.btnAdv->text(), persontext::lessDetailsButton());
+  dialog.btnOKClick();
+  EXPECT_TRUE(dialog.imported());
+  EXPECT_EQ(dialog.lbl->text(), persontext::importDone());
+  EXPECT_TRUE(m.wasShown(persontext::importedCount(2)));
+  EXPECT_EQ(balance("hamid"), -300);
+  EXPECT_EQ(balance("saeed"), 120);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, PersonsWindowsTest, ::testing::Values(Engine::SQLite), engineParamName);
