@@ -78,7 +78,8 @@ ImportPlan planPersonsImport(Database& db, const WorkbookSheet& sheet, const Imp
       }
     }
     if (!reason.isEmpty()) {
-      plan.refused << ImportRefusal{r, reason};
+      // One line a row: the refusals of the person window without their tail.
+      plan.refused << ImportRefusal{r, reason.section(QLatin1Char('\r'), 0, 0)};
       continue;
     }
     seen.insert(name, r);

@@ -78,10 +78,13 @@ TEST_P(PersonImportTest, RowsAreCheckedThenImportedTogether) {
     for (const ImportRefusal& r : plan.refused) refused << r.sheetRow;
     EXPECT_EQ(refused, (QList<int>{2, 3, 8, 9, 10, 11, 12, 13}));
     ASSERT_EQ(plan.persons.size(), 4);
-    EXPECT_EQ(plan.refused[2].reason, persontext::nameExists("existing"));
+    auto firstLine = [](const QString& text) { return text.section('\r', 0, 0); };
+    EXPECT_EQ(plan.refused[0].reason, firstLine(persontext::cannotCreateZero()));
+    EXPECT_EQ(plan.refused[2].reason, firstLine(persontext::nameExists("existing")));
     EXPECT_EQ(plan.refused[3].reason, persontext::repeatedInSheet(6));
-    EXPECT_EQ(plan.refused[4].reason, persontext::badNumberInSheet(persontext::previousBalanceWord(), "badnumber"));
-    EXPECT_EQ(plan.refused[5].reason, persontext::badNumberInSheet(persontext::ceilingWord(), "badceiling"));
+    EXPECT_EQ(plan.refused[4].reason,
+              firstLine(persontext::badNumberInSheet(persontext::previousBalanceWord(), "badnumber")));
+    EXPECT_EQ(plan.refused[5].reason, firstLine(persontext::badNumberInSheet(persontext::ceilingWord(), "badceiling")));
     const ImportedPerson& ali = plan.persons[0];
     EXPECT_EQ(ali.person.esm, "علی \"قلی\" (الف)");
     EXPECT_EQ(ali.amount, 1234.5679);
@@ -108,7 +111,7 @@ TEST_P(PersonImportTest, RowsAreCheckedThenImportedTogether) {
             1);
   const QString summary = importSummary(4, plan.refused);
   EXPECT_TRUE(summary.contains(persontext::importedCount(4)));
-  EXPECT_TRUE(summary.contains(persontext::refusedRow(8, persontext::nameExists("existing"))));
+  EXPECT_TRUE(summary.contains(persontext::refusedRow(8, plan.refused[2].reason)));
 
   // A database error rolls every row back: a name taken meanwhile.
   const ImportPlan again = planPersonsImport(db(), sheetOf({{QString("name")}, {QString("fresh")}, {QString("late")}}), c);

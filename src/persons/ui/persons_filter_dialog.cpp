@@ -85,7 +85,9 @@ Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(pa
   installSelectAllOnce(edtaddress);
   adv->addWidget(cmbadf, 2, 0);
   adv->addWidget(cmbadadd, 2, 1);
-  adv->addWidget(new QLabel(persontext::likeLabel(), advanced_), 2, 2);
+  auto* likeLabel = new QLabel(persontext::likeLabel(), advanced_);
+  likeLabel->setBuddy(edtaddress);
+  adv->addWidget(likeLabel, 2, 2);
   adv->addWidget(edtaddress, 2, 3);
   cmbadf2 = new QComboBox(advanced_);
   cmbadf2->addItems(personsNumberFieldCaptions());
@@ -99,7 +101,9 @@ Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(pa
   adv->addWidget(cmbadf2, 3, 0);
   adv->addWidget(cmboperands, 3, 1);
   adv->addWidget(edtsaghf, 3, 2);
-  adv->addWidget(new QLabel(persontext::beLabel(), advanced_), 3, 3);
+  auto* beLabel = new QLabel(persontext::beLabel(), advanced_);
+  beLabel->setBuddy(edtsaghf);
+  adv->addWidget(beLabel, 3, 3);
   layout->addWidget(advanced_);
 
   chkautoshow = new QCheckBox(persontext::autoShowBox(), this);

@@ -184,7 +184,8 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
   setWidthRecord(kPersonsListWidthTag, kPersonsColumns);
   restoreColumnWidths();
   table->setColumnWidth(kPerSaghf, 1);
-  loadFormPos(this);
+  resize(1000, 560);
+  loadFormPos(this, QString(), false);
 }
 
 Tfrmmashkhas::~Tfrmmashkhas() {
@@ -367,8 +368,12 @@ void Tfrmmashkhas::saveColumnWidths() {
 }
 
 void Tfrmmashkhas::defaultColumnWidths() {
+  // The widths were made for a smaller font: they grow with this one's.
+  const double scale = std::max(1.0, view()->fontMetrics().averageCharWidth() / 5.5);
   const QList<int> widths = personsDefaultColumnWidths();
-  for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
+  for (int c = 0; c < widths.size(); ++c)
+    view()->setColumnWidth(c, c == kPerSaghf ? widths[c] : static_cast<int>(widths[c] * scale));
+  view()->setColumnWidth(kPerDate, view()->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 16);
 }
 
 void Tfrmmashkhas::searchEnter() {
