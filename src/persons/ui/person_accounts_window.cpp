@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -233,6 +234,12 @@ void Tfrmaccounts::readAccounts() {
 void Tfrmaccounts::showWindow() {
   readPersons();
   readAccounts();
+  if (!centred_) {
+    // Centred on the desktop the first time it shows.
+    if (const QScreen* screen = (parentWidget() ? parentWidget()->screen() : this->screen()))
+      move(screen->availableGeometry().center() - rect().center());
+    centred_ = true;
+  }
   show();
   raise();
   activateWindow();

@@ -89,4 +89,5 @@ class Tfrmaccounts : public QWidget {
   QList<PersonAccount> accounts_;
   qint64 shownCode_ = 1;
   AccountSort sort_ = AccountSort::None;
+  bool centred_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "foundation/db/database.h"
@@ -109,6 +110,10 @@ void TFrmExcelImportAshkhas::btnAdvClick() {
   const bool show = pnlAdvance->isHidden();
   pnlAdvance->setVisible(show);
   btnAdv->setText(show ? persontext::lessDetailsButton() : persontext::moreDetailsButton());
+  // The window keeps its middle on the screen as it grows and shrinks.
+  adjustSize();
+  if (isVisible())
+    if (const QScreen* s = screen()) move(x(), s->availableGeometry().top() + (s->availableGeometry().height() - height()) / 2);
 }
 
 void TFrmExcelImportAshkhas::setInputsEnabled(bool on) {
