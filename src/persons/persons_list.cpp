@@ -32,12 +32,8 @@ QString pick(const char* const (&list)[N], int index) {
 
 const QString kGroup = QStringLiteral("mashkhas");
 
-bool prefBool(Database& prefDb, int n) { return settingTextToBool(readPref(prefDb, kGroup, n)); }
-int prefInt(Database& prefDb, int n) {
-  bool ok = false;
-  const int v = readPref(prefDb, kGroup, n).toInt(&ok);
-  return ok ? v : 0;
-}
+bool prefBool(Database& prefDb, int n) { return readPrefBool(prefDb, kGroup, n); }
+int prefInt(Database& prefDb, int n) { return readPrefInt(prefDb, kGroup, n); }
 
 QStringList fromUtf16(std::initializer_list<const char16_t*> texts) {
   QStringList list;

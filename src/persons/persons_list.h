@@ -15,6 +15,7 @@
 
 #include "books/postings.h"
 #include "persons/person_entry.h"
+#include "persons/person_picker.h"
 
 class Database;
 
@@ -62,20 +63,8 @@ struct PersonsQuery {
 // unreadable digits.
 PersonsQuery buildPersonsQuery(const PersonBook& book, const PersonsFilterChoices& choices);
 
-// One master row.
-struct PersonListRow {
-  qint64 code = 0;
-  QString esm;
-  double mondeh = 0;
-  QString phone;
-  QString address;
-  QString gooroh;
-  QString tozihat;
-  QString ezamen;
-  QString tozihatzamen;
-  double saghf = 0;
-  QString tarikh;
-};
+// One master row, as the person picker reads it too.
+using PersonListRow = PickedPerson;
 
 // The list's columns, in order.
 enum PersonsColumn : int {

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "foundation/db/database.h"
+#include "foundation/settings/settings_pref_mng.h"
 
 bool createPrefTableIfMissing(Database& prefDb) {
   if (prefDb.tableExists(QStringLiteral("tbl_Pref"))) return false;
@@ -29,4 +30,14 @@ void writePref(Database& prefDb, const QString& value, const QString& group, int
   if (prefDb.exec(QStringLiteral("UPDATE tbl_Pref SET val = ? WHERE fileName = ? AND recNO = ?"), {value, group, number}) > 0)
     return;
   prefDb.exec(QStringLiteral("INSERT INTO tbl_Pref (fileName, recNO, val) VALUES (?, ?, ?)"), {group, number, value});
+}
+
+bool readPrefBool(Database& prefDb, const QString& group, int number) {
+  return settingTextToBool(readPref(prefDb, group, number));
+}
+
+int readPrefInt(Database& prefDb, const QString& group, int number) {
+  bool ok = false;
+  const int v = readPref(prefDb, group, number).toInt(&ok);
+  return ok ? v : 0;
 }

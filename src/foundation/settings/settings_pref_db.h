@@ -20,5 +20,9 @@ std::unique_ptr<Database> openSettingsDatabase(const QString& path, bool* create
 // `val` of the group's number, or "0" when there is no such row (a missing row
 // and a stored "0" read alike).
 QString readPref(Database& prefDb, const QString& group, int number);
+// The same read as a Boolean ("-1" true) or as a position (0 for a text that
+// is no number): the stored choices of the filter dialogs.
+bool readPrefBool(Database& prefDb, const QString& group, int number);
+int readPrefInt(Database& prefDb, const QString& group, int number);
 // Stores the value, adding the row when there is none; one row per pair.
 void writePref(Database& prefDb, const QString& value, const QString& group, int number);

@@ -18,8 +18,6 @@
 #include "foundation/entry_aids.h"
 #include "foundation/ui/guarded_slot.h"
 #include "foundation/messages.h"
-#include "foundation/settings/ini_file.h"
-#include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
@@ -60,23 +58,8 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent)
 
   cmbsearch = searchBox();
   cmbsearch->setToolTip(gtext::searchHint());
-  cmbsearch->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(cmbsearch, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    // "جستجوي جزيي": the partial search of the invoice windows, kept in the program's ini file.
-    QMenu popup;
-    QAction* partial = captioned(popup.addAction(QString()), gtext::partialSearch());
-    partial->setCheckable(true);
-    partial->setChecked(IniFile::read(programIniPath(), QStringLiteral("form2"), QStringLiteral("jozi"),
-                                      QStringLiteral("1")) != QLatin1String("0"));
-    if (popup.exec(cmbsearch->mapToGlobal(at)) == partial) {
-      try {
-        IniFile::write(programIniPath(), QStringLiteral("form2"), QStringLiteral("jozi"),
-                       partial->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-      } catch (const AppError& e) {
-        fail(windowTitle(), e.text());
-      }
-    }
-  });
+  // "جستجوي جزيي": the partial search of the invoice windows.
+  addSearchBoxOption(gtext::partialSearch(), QStringLiteral("jozi"));
   left->addWidget(cmbsearch);
 
   model_ = new GoodsListModel(this);

@@ -21,7 +21,7 @@
 #include "groups/groups.h"
 #include "persons/person_texts.h"
 #include "persons/persons_list.h"
-#include "persons/ui/address_edit.h"
+#include "persons/ui/person_widgets.h"
 #include "persons/ui/tax_identity_dialog.h"
 
 namespace {
@@ -54,10 +54,7 @@ Tfrmshakhsjadid::Tfrmshakhsjadid(const PostingContext& ctx, const PersonBook& bo
   layout->addLayout(grid);
   int row = 0;
   auto add = [&](const QString& caption, QWidget* w, int column = 0, int span = 1) {
-    auto* label = new QLabel(caption, this);
-    label->setBuddy(w);
-    grid->addWidget(label, row, column);
-    grid->addWidget(w, row, column + 1, 1, span);
+    addLabelled(grid, row, column, caption, w, span);
   };
 
   esm = textEdit(this, kPersonNameLength);
@@ -170,7 +167,7 @@ void Tfrmshakhsjadid::prepareNew(const QString& caption, const QString& codeShow
   }
 }
 
-void Tfrmshakhsjadid::fillFromRow(const PersonListRow& r) {
+void Tfrmshakhsjadid::fillFromRow(const PickedPerson& r) {
   edtcode->setText(QString::number(r.code));
   esm->setText(r.esm);
   oldName_ = r.esm;
@@ -186,7 +183,7 @@ void Tfrmshakhsjadid::fillFromRow(const PersonListRow& r) {
   if (!book_.isCapital()) identity_ = loadTaxIdentity(ctx_.db, QString::number(r.code), r.address, ctx_.nowDateTime());
 }
 
-void Tfrmshakhsjadid::prepareChange(const PersonListRow& row) {
+void Tfrmshakhsjadid::prepareChange(const PickedPerson& row) {
   change_ = true;
   setWindowTitle(persontext::changePersonCaption());
   BitBtn1->setText(persontext::saveChangesButton());
@@ -194,7 +191,7 @@ void Tfrmshakhsjadid::prepareChange(const PersonListRow& row) {
   fillFromRow(row);
 }
 
-void Tfrmshakhsjadid::prepareView(const PersonListRow& row) {
+void Tfrmshakhsjadid::prepareView(const PickedPerson& row) {
   change_ = true;
   setWindowTitle(persontext::viewPersonCaption());
   BitBtn1->hide();
@@ -327,29 +324,11 @@ void Tfrmshakhsjadid::BitBtn1Click() {
 }
 
 void Tfrmshakhsjadid::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    QWidget* at = focusWidget();
-    if (event->modifiers() & Qt::ShiftModifier) {
-      focusNextPrevChild(false);
-      return;
-    }
-    if (at == BitBtn1) {
-      BitBtn1Click();
-      return;
-    }
-    if (at == btncan) {
-      reject();
-      return;
-    }
-    if (at == btnExtraInfo) {
-      btnExtraInfoClick();
-      return;
-    }
-    if (at == cmbBalanceKind) {
-      BitBtn1->setFocus();
-      return;
-    }
-    if (enterToNext(this, event)) return;
-  }
+  if (dialogEnter(this, event,
+                  {{BitBtn1, [this] { BitBtn1Click(); }},
+                   {btncan, [this] { reject(); }},
+                   {btnExtraInfo, [this] { btnExtraInfoClick(); }},
+                   {cmbBalanceKind, [this] { BitBtn1->setFocus(); }}}))
+    return;
   QDialog::keyPressEvent(event);
 }

@@ -20,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-struct PersonListRow;
+struct PickedPerson;
 
 class Tfrmshakhsjadid : public QDialog {
   Q_OBJECT
@@ -32,9 +32,9 @@ class Tfrmshakhsjadid : public QDialog {
   // `stayOpen` the window clears itself after each save for the next person.
   void prepareNew(const QString& caption, const QString& codeShown, const QString& name, bool stayOpen);
   // A change of the person of the list row.
-  void prepareChange(const PersonListRow& row);
+  void prepareChange(const PickedPerson& row);
   // The same read-only.
-  void prepareView(const PersonListRow& row);
+  void prepareView(const PickedPerson& row);
 
   // Whether a save was made.
   bool saved() const { return saved_; }
@@ -67,7 +67,7 @@ class Tfrmshakhsjadid : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void fillFromRow(const PersonListRow& row);
+  void fillFromRow(const PickedPerson& row);
   void clearFields();
   void showBalanceStatus();
   void focusOn(PersonFocus focus);

@@ -19,6 +19,7 @@
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
 #include "persons/ui/person_picker_dialog.h"
+#include "persons/ui/person_widgets.h"
 
 Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, qint64 projectId, const QString& pk, QWidget* parent)
     : QDialog(parent), ctx_(ctx), projectId_(projectId), pk_(pk) {
@@ -264,33 +265,20 @@ bool Tfrmbehesab::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tfrmbehesab::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    QWidget* at = focusWidget();
-    if (event->modifiers() & Qt::ShiftModifier) {
-      focusNextPrevChild(false);
-      return;
-    }
-    if (at == btnok) {
-      btnokClick();
-      return;
-    }
-    if (at == btncan) {
-      reject();
-      return;
-    }
-    if (at == cmbhesab->lineEdit() || at == cmbhesab) {
-      if (!cmbhesab->currentText().trimmed().isEmpty() && !checkParty()) return;
-      if (Sharh->isVisible()) Sharh->setFocus();
-      else if (btnok->isEnabled()) btnok->setFocus();
-      else btncan->setFocus();
-      return;
-    }
-    if (at == Sharh) {
-      if (btnok->isEnabled()) btnok->setFocus();
-      else btncan->setFocus();
-      return;
-    }
-    if (enterToNext(this, event)) return;
-  }
+  auto toOkOrCancel = [this] {
+    if (btnok->isEnabled()) btnok->setFocus();
+    else btncan->setFocus();
+  };
+  if (dialogEnter(this, event,
+                  {{btnok, [this] { btnokClick(); }},
+                   {btncan, [this] { reject(); }},
+                   {cmbhesab,
+                    [this, toOkOrCancel] {
+                      if (!cmbhesab->currentText().trimmed().isEmpty() && !checkParty()) return;
+                      if (Sharh->isVisible()) Sharh->setFocus();
+                      else toOkOrCancel();
+                    }},
+                   {Sharh, toOkOrCancel}}))
+    return;
   QDialog::keyPressEvent(event);
 }

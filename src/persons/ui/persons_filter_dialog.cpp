@@ -17,6 +17,7 @@
 #include "foundation/ui/window_helpers.h"
 #include "groups/groups.h"
 #include "persons/person_texts.h"
+#include "persons/ui/person_widgets.h"
 
 Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(parent), prefDb_(prefDb) {
   setObjectName(QStringLiteral("frmsort"));
@@ -225,25 +226,10 @@ void Tfrmsort::openOrApply() {
 }
 
 void Tfrmsort::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    QWidget* at = focusWidget();
-    if (event->modifiers() & Qt::ShiftModifier) {
-      focusNextPrevChild(false);
-      return;
-    }
-    if (at == btnok) {
-      btnokClick();
-      return;
-    }
-    if (at == btncan) {
-      reject();
-      return;
-    }
-    if (at == btnadvanced) {
-      btnadvanced->toggle();
-      return;
-    }
-    if (enterToNext(this, event)) return;
-  }
+  if (dialogEnter(this, event,
+                  {{btnok, [this] { btnokClick(); }},
+                   {btncan, [this] { reject(); }},
+                   {btnadvanced, [this] { btnadvanced->toggle(); }}}))
+    return;
   QDialog::keyPressEvent(event);
 }

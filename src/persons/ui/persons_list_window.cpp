@@ -20,8 +20,6 @@
 #include "foundation/entry_aids.h"
 #include "foundation/help_window.h"
 #include "foundation/messages.h"
-#include "foundation/settings/ini_file.h"
-#include "foundation/settings/settings_files.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
@@ -47,11 +45,6 @@ QLineEdit* totalEdit(QWidget* parent, const QColor& colour) {
   return e;
 }
 
-bool partialSearchSetting() {
-  return IniFile::read(programIniPath(), QStringLiteral("form2"), QStringLiteral("partialPerson"),
-                       QStringLiteral("1")) != QLatin1String("0");
-}
-
 }  // namespace
 
 Tfrmmashkhas* Tfrmmashkhas::instance() { return gInstance; }
@@ -72,21 +65,8 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
 
   QComboBox* search = searchBox();
   search->setToolTip(persontext::searchHint());
-  search->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(search, &QWidget::customContextMenuRequested, this, [this, search](const QPoint& at) {
-    // "جستجوي جزيي": the invoice window's partial search of persons.
-    QMenu popup;
-    QAction* partial = popup.addAction(persontext::partialSearch());
-    partial->setCheckable(true);
-    partial->setChecked(partialSearchSetting());
-    if (popup.exec(search->mapToGlobal(at)) != partial) return;
-    try {
-      IniFile::write(programIniPath(), QStringLiteral("form2"), QStringLiteral("partialPerson"),
-                     partial->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    } catch (const AppError& e) {
-      fail(windowTitle(), e.text());
-    }
-  });
+  // "جستجوي جزيي": the invoice window's partial search of persons.
+  addSearchBoxOption(persontext::partialSearch(), QStringLiteral("partialPerson"));
   left->addWidget(search);
 
   model_ = new PersonsListModel(this);

@@ -15,7 +15,7 @@
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
-#include "persons/ui/address_edit.h"
+#include "persons/ui/person_widgets.h"
 
 namespace {
 
@@ -55,10 +55,7 @@ TfrmPerson_Finance::TfrmPerson_Finance(Database& db, const std::optional<TaxIden
   layout->addLayout(grid);
   int row = 0;
   auto add = [&](const QString& caption, QWidget* w, int column = 0, int span = 1) {
-    auto* label = new QLabel(caption, this);
-    label->setBuddy(w);
-    grid->addWidget(label, row, column);
-    grid->addWidget(w, row, column + 1, 1, span);
+    addLabelled(grid, row, column, caption, w, span);
   };
   edtFullName = new QLineEdit(fullName, this);
   edtFullName->setReadOnly(true);
@@ -203,16 +200,6 @@ void TfrmPerson_Finance::btnOKClick() {
 }
 
 void TfrmPerson_Finance::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(event->modifiers() & Qt::ShiftModifier)) {
-    if (focusWidget() == btnOK) {
-      btnOKClick();
-      return;
-    }
-    if (focusWidget() == btncan) {
-      reject();
-      return;
-    }
-    if (enterToNext(this, event)) return;
-  }
+  if (dialogEnter(this, event, {{btnOK, [this] { btnOKClick(); }}, {btncan, [this] { reject(); }}})) return;
   QDialog::keyPressEvent(event);
 }

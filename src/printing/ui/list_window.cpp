@@ -8,11 +8,16 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
 
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_folders.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
 #include "printing/print_texts.h"
@@ -128,6 +133,23 @@ void ListWindow::activateList() {
 }
 
 bool ListWindow::searchKey(QKeyEvent*) { return false; }
+
+void ListWindow::addSearchBoxOption(const QString& caption, const QString& iniKey) {
+  searchBox_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(searchBox_, &QWidget::customContextMenuRequested, this, [this, caption, iniKey](const QPoint& at) {
+    const QString section = QStringLiteral("form2");
+    QMenu popup;
+    QAction* option = captioned(popup.addAction(QString()), caption);
+    option->setCheckable(true);
+    option->setChecked(IniFile::read(programIniPath(), section, iniKey, QStringLiteral("1")) != QLatin1String("0"));
+    if (popup.exec(searchBox_->mapToGlobal(at)) != option) return;
+    try {
+      IniFile::write(programIniPath(), section, iniKey, option->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    } catch (const AppError& e) {
+      fail(windowTitle(), e.text());
+    }
+  });
+}
 
 bool ListWindow::event(QEvent* event) {
   if (event->type() == QEvent::ParentChange) {

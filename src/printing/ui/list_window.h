@@ -59,6 +59,9 @@ class ListWindow : public QWidget, public RefreshableList {
 
   // The search box's Enter.
   virtual void searchEnter() {}
+  // A check item in the search box's popup, kept under `iniKey` of section
+  // "form2" of the program's ini file (on when missing).
+  void addSearchBoxOption(const QString& caption, const QString& iniKey);
 
   // ---- RefreshableList
   int listRowCount() const override;

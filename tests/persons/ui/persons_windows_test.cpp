@@ -26,7 +26,7 @@
 #include "foundation/ui/amount_edit.h"
 #include "persons/person_texts.h"
 #include "persons/persons_fixture.h"
-#include "persons/ui/address_edit.h"
+#include "persons/ui/person_widgets.h"
 #include "persons/ui/person_accounts_window.h"
 #include "persons/ui/person_dialog.h"
 #include "persons/ui/person_import_dialog.h"

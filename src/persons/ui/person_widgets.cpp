@@ -1,0 +1,69 @@
+#include "persons/ui/person_widgets.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "foundation/ui/window_helpers.h"
+
+AddressEdit::AddressEdit(int maxLength, QWidget* parent) : QPlainTextEdit(parent), maxLength_(maxLength) {
+  setTabChangesFocus(true);
+  setFixedHeight(fontMetrics().height() * 3 + 12);
+  connect(this, &QPlainTextEdit::textChanged, this, &AddressEdit::keepOneParagraph);
+}
+
+void AddressEdit::setText(const QString& text) { setPlainText(text); }
+
+void AddressEdit::keepOneParagraph() {
+  const QString t = toPlainText();
+  if (!t.contains(QLatin1Char('\n')) && t.size() <= maxLength_) return;
+  QString clean = t;
+  clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  const QSignalBlocker block(this);
+  setPlainText(clean.left(maxLength_));
+  moveCursor(QTextCursor::End);
+}
+
+void AddressEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    focusNextPrevChild(!(event->modifiers() & Qt::ShiftModifier));
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void AddressEdit::focusInEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusInEvent(event);
+  selectAll();
+}
+
+QLabel* addLabelled(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control, int span) {
+  auto* label = new QLabel(caption, control->parentWidget());
+  label->setBuddy(control);
+  grid->addWidget(label, row, column);
+  grid->addWidget(control, row, column + 1, 1, span);
+  return label;
+}
+
+bool dialogEnter(QWidget* dialog, QKeyEvent* event, const EnterActions& actions) {
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+  QWidget* at = QApplication::focusWidget();
+  if (event->modifiers() & Qt::ShiftModifier) {
+    for (QWidget* w = at ? at->previousInFocusChain() : nullptr; w && w != at; w = w->previousInFocusChain()) {
+      if (w->window() == dialog->window() && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) &&
+          !w->focusProxy()) {
+        w->setFocus(Qt::BacktabFocusReason);
+        break;
+      }
+    }
+    return true;
+  }
+  for (const auto& [control, action] : actions) {
+    if (at && (at == control || at->focusProxy() == control || control->isAncestorOf(at))) {
+      action();
+      return true;
+    }
+  }
+  return enterToNext(dialog, event);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A fresh database (EngineTest) with a first fiscal year and the administrator
+// logged in, for the tests that post documents.
+
+#include "books/fiscal_year.h"
+#include "books/postings.h"
+#include "books/rights.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "support/test_db.h"
+
+class BooksTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    TNY_Lib::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    logInAdministrator();
+  }
+  void TearDown() override {
+    Session::instance().reset();
+    EngineTest::TearDown();
+  }
+  void logInAdministrator() { Session::instance().logIn(sessiontext::administrator(), fullRights()); }
+  // A user without the administrator's name, with or without the right to change and delete.
+  void logInClerk(bool mayChangeDelete) {
+    Rights r = noRights();
+    r[QStringLiteral("bactdelall")] = mayChangeDelete;
+    Session::instance().logIn(QStringLiteral("clerk"), r);
+  }
+  PostingContext ctx() { return PostingContext{db(), Session::instance().currentUser(), QString()}; }
+  int count(const QString& sql, const QVariantList& v = {}) { return db().scalar(sql, v).toInt(); }
+};
