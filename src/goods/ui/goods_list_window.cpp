@@ -250,22 +250,9 @@ void Tfrmanbar::changeSelected() {
 }
 
 void Tfrmanbar::deleteSelected() {
-  const QList<int> rows = selectedRows();
   QList<GoodsRef> refs;
-  for (int r : rows) refs << GoodsRef{model_->row(r).cod, model_->row(r).kala, model_->row(r).anbarnum};
-  QWidget* over = window();
-  bool waiting = false;
-  const GoodsDeleteResult result = deleteGoodsItems(context(), refs, [&](int done) {
-    if (!waiting) {
-      beginWaitProgress(refs.size(), over);
-      waiting = true;
-    }
-    return waitStep(done);
-  });
-  if (waiting) endWait(over);
-  if (!result.asked) return;
-  lvindex = rows.isEmpty() ? 0 : rows.first();
-  activateList();
+  for (int r : selectedRows()) refs << GoodsRef{model_->row(r).cod, model_->row(r).kala, model_->row(r).anbarnum};
+  runRowsCommand([&](const RowsStep& step) { return deleteGoodsItems(context(), refs, step).asked; });
 }
 
 void Tfrmanbar::transferSelected() {

@@ -259,22 +259,9 @@ void Tfrmmashkhas::changePerson() {
 }
 
 void Tfrmmashkhas::deletePersons() {
-  const QList<int> rows = selectedRows();
   QList<PersonRef> refs;
-  for (int r : rows) refs << PersonRef{model_->row(r).code, model_->row(r).esm};
-  QWidget* over = window();
-  bool waiting = false;
-  const PersonsDeleteResult result = ::deletePersons(context(), book_, refs, windowTitle(), [&](int done) {
-    if (!waiting) {
-      beginWaitProgress(refs.size(), over);
-      waiting = true;
-    }
-    return waitStep(done);
-  });
-  if (waiting) endWait(over);
-  if (!result.asked) return;
-  lvindex = rows.isEmpty() ? 0 : rows.first();
-  activateList();
+  for (int r : selectedRows()) refs << PersonRef{model_->row(r).code, model_->row(r).esm};
+  runRowsCommand([&](const RowsStep& step) { return ::deletePersons(context(), book_, refs, windowTitle(), step).asked; });
 }
 
 void Tfrmmashkhas::showSums() {

@@ -19,6 +19,7 @@
 #include "foundation/settings/settings_files.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/guarded_slot.h"
+#include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
 #include "printing/print_texts.h"
 #include "printing/ui/excel_export_dialog.h"
@@ -71,6 +72,23 @@ void ListWindow::invertSelection() {
   for (int i = 0; i < count; ++i)
     if (!chosen.contains(i)) others << i;
   selectRows(others);
+}
+
+void ListWindow::runRowsCommand(const std::function<bool(const RowsStep& step)>& command) {
+  const QList<int> rows = selectedRows();
+  QWidget* over = window();
+  bool waiting = false;
+  const bool ran = command([&](int done) {
+    if (!waiting) {
+      beginWaitProgress(static_cast<int>(rows.size()), over);
+      waiting = true;
+    }
+    return waitStep(done);
+  });
+  if (waiting) endWait(over);
+  if (!ran) return;
+  lvindex = rows.isEmpty() ? 0 : rows.first();
+  activateList();
 }
 
 QString ListWindow::widthFilePath() { return appFolder() + QStringLiteral("lvsizes.sad"); }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 #include "foundation/list_routines.h"
 #include "printing/ui/report_print.h"
@@ -39,6 +40,13 @@ class ListWindow : public QWidget, public RefreshableList {
   void selectRows(const QList<int>& rows);
   // Selects the rows that were not selected, and only those.
   void invertSelection();
+
+  // A command over the selected rows (a delete): the wait window with its
+  // progress opens at the command's first step, after its question, and
+  // closes at the end. When the command ran (it gives true), the list reads
+  // its rows again and selects the first row that was selected.
+  using RowsStep = std::function<bool(int done)>;
+  void runRowsCommand(const std::function<bool(const RowsStep& step)>& command);
 
   // ---- column widths, kept in the width file of the list windows
   // (`lvsizes.sad` of the data folder) from record `tag` on, `count` columns
