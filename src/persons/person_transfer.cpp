@@ -24,7 +24,7 @@ struct TransferSide {
 };
 
 // The live rows of the pair, in a stable order.
-QList<TransferSide> livePair(Database& db, const PersonBook& book, qint64 key) {
+QList<TransferSide> livePair(Database& db, const StatementBook& book, qint64 key) {
   QList<TransferSide> sides;
   QSqlQuery q = db.query(QStringLiteral("SELECT esmcode, sharh, mondehf FROM ") + checkedIdentifier(book.ledgerTable) +
                              QStringLiteral(" WHERE fchcode = ? AND kind = 's' ORDER BY esmcode, mondehf"),
@@ -76,6 +76,7 @@ qint64 postPersonTransfer(const PostingContext& ctx, const PersonTransfer& t, co
   Database& db = ctx.db;
   const qint64 key = nextAshkhasKey(db).toLongLong();
   const QString ledgerDate = t.isChange() && !t.tarikh.isEmpty() ? t.tarikh : dateTime;
+  const QString& person = t.book.person;
   const double a = t.signedAmount();
   const QString master = t.book.masterTable();
 
@@ -83,19 +84,19 @@ qint64 postPersonTransfer(const PostingContext& ctx, const PersonTransfer& t, co
   row.fchcode = key;
   row.kind = QStringLiteral("s");
   row.tarikh = ledgerDate;
-  row.pid = t.projectId;
-  row.pk = t.pk;
+  row.pid = t.book.projectId;
+  row.pk = t.book.pk;
   row.st = dateTime.left(10);
 
   const QString pSharh = firstSharh(t.other, t.sharh);
-  row.esmcode = t.person;
+  row.esmcode = person;
   row.sharh = pSharh;
   row.amount = a;
   insertLedgerRow(db, t.book.ledgerTable, row);
-  updateBalance(db, master, t.person, a, dateTime);
-  journal(ctx, dateTime, amal, pSharh + QLatin1Char('-') + t.person, a, t.book.bookWord);
+  updateBalance(db, master, person, a, dateTime);
+  journal(ctx, dateTime, amal, pSharh + QLatin1Char('-') + person, a, t.book.bookWord);
 
-  const QString qSharh = otherSharh(t.person, t.sharh);
+  const QString qSharh = otherSharh(person, t.sharh);
   row.esmcode = t.other;
   row.sharh = qSharh;
   row.amount = -a;
@@ -105,8 +106,8 @@ qint64 postPersonTransfer(const PostingContext& ctx, const PersonTransfer& t, co
   return key;
 }
 
-void deletePersonTransfer(const PostingContext& ctx, const PersonBook& book, qint64 key, const QString& description,
-                          const QString& amal, const QString& dateTime) {
+void deletePersonTransfer(const PostingContext& ctx, const StatementBook& book, qint64 key,
+                          const QString& description, const QString& amal, const QString& dateTime) {
   Session::instance().requireChangeDelete();
   Database& db = ctx.db;
   const QList<TransferSide> sides = livePair(db, book, key);
@@ -122,18 +123,19 @@ void deletePersonTransfer(const PostingContext& ctx, const PersonBook& book, qin
   journal(ctx, dateTime, amal, first.sharh + QLatin1Char('-') + first.esmcode, -first.amount, book.bookWord);
 }
 
-TransferToOpen openPersonTransfer(Database& db, const PersonBook& book, const QString& person, qint64 key,
-                                  const QString& sharh, double signedAmount, const QString& tarikh) {
+TransferToOpen openPersonTransfer(Database& db, const StatementBook& book, const StatementRow& row) {
   TransferToOpen open;
   PersonTransfer& t = open.transfer;
   t.book = book;
-  t.person = person;
-  t.creditor = signedAmount < 0;
-  t.amount = signedAmount < 0 ? -signedAmount : signedAmount;
-  t.tarikh = tarikh;
-  t.changingKey = key;
-  t.changingSharh = sharh;
-  t.sharh = sharh;
+  t.creditor = row.amount < 0;
+  t.amount = row.amount < 0 ? -row.amount : row.amount;
+  t.tarikh = row.tarikh;
+  t.changingKey = row.fchcode;
+  t.changingSharh = row.sharh;
+  t.sharh = row.sharh;
+  const qint64 key = row.fchcode;
+  const QString& person = book.person;
+  const QString& sharh = row.sharh;
 
   // The pair, live and archived: the other party is the other row's person.
   QSqlQuery q = db.query(QStringLiteral("SELECT esmcode, 1 FROM ") + checkedIdentifier(book.ledgerTable) +
@@ -158,7 +160,8 @@ TransferToOpen openPersonTransfer(Database& db, const PersonBook& book, const QS
   return open;
 }
 
-std::optional<QString> transferPartyName(Database& db, const PersonBook& book, const QString& typed, QString* refusal) {
+std::optional<QString> transferPartyName(Database& db, const StatementBook& book, const QString& typed,
+                                         QString* refusal) {
   const QString text = typed.trimmed();
   if (text.isEmpty()) return QString();
   if (isDigits(text)) {
@@ -178,7 +181,7 @@ std::optional<QString> transferPartyName(Database& db, const PersonBook& book, c
   return std::nullopt;
 }
 
-QStringList transferPartyNames(Database& db, const PersonBook& book) {
+QStringList transferPartyNames(Database& db, const StatementBook& book) {
   QStringList names;
   QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT esm FROM ") + checkedIdentifier(book.masterTable()) +
                          QStringLiteral(" ORDER BY esm"));

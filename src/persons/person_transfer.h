@@ -10,15 +10,14 @@
 #include <optional>
 
 #include "books/postings.h"
-#include "persons/person_entry.h"
+#include "persons/statement.h"
 
 class Database;
 
 struct PersonTransfer {
-  PersonBook book = PersonBook::persons();
-  qint64 projectId = -1;  // construction project, -1 none
-  QString pk = QStringLiteral("o");
-  QString person;  // the statement's person, the first party
+  // The statement's person (the first party), the book both parties are in,
+  // the construction project and partnership kind of the rows.
+  StatementBook book;
   QString other;  // the other party
   bool creditor = false;  // false: the first party becomes debtor by the amount
   double amount = 0;  // as typed
@@ -44,10 +43,10 @@ qint64 postPersonTransfer(const PostingContext& ctx, const PersonTransfer& trans
 // Removes the pair of key `key` with all its postings, inside the caller's
 // transaction. Needs the change/delete right; raises the system's refusal
 // with `description` when the pair is no longer both in the live ledger.
-void deletePersonTransfer(const PostingContext& ctx, const PersonBook& book, qint64 key, const QString& description,
-                          const QString& amal, const QString& dateTime);
+void deletePersonTransfer(const PostingContext& ctx, const StatementBook& book, qint64 key,
+                          const QString& description, const QString& amal, const QString& dateTime);
 
-// A row of kind "s" of `person`'s statement opened for a change: the other
+// A row of kind "s" of the book's person's statement opened for a change: the other
 // party from the pair's other row, the direction and amount from the row's
 // signed amount, the description as the user typed it (without the
 // "به حساب" part the posting added). View-only when the pair is no longer
@@ -56,15 +55,15 @@ struct TransferToOpen {
   PersonTransfer transfer;
   bool viewOnly = false;
 };
-TransferToOpen openPersonTransfer(Database& db, const PersonBook& book, const QString& person, qint64 key,
-                                  const QString& sharh, double signedAmount, const QString& tarikh);
+TransferToOpen openPersonTransfer(Database& db, const StatementBook& book, const StatementRow& row);
 
 // The name the other-party box stands for: a text of digits is a person's
 // code, any other text must be a listed name; none (with the refusal's text)
 // when no person has it. An empty text gives an empty name.
-std::optional<QString> transferPartyName(Database& db, const PersonBook& book, const QString& typed, QString* refusal);
+std::optional<QString> transferPartyName(Database& db, const StatementBook& book, const QString& typed,
+                                         QString* refusal);
 // The names of the book, for the other-party box.
-QStringList transferPartyNames(Database& db, const PersonBook& book);
+QStringList transferPartyNames(Database& db, const StatementBook& book);
 
 enum class TransferSave {
   Saved,

@@ -9,6 +9,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "persons/person_texts.h"
+#include "persons/person_transfer.h"
 #include "persons/statement_filter.h"
 
 namespace {
@@ -27,6 +28,12 @@ QHash<QString, StatementRowDeleter> builtInDeleters() {
     return deleteAccountEntry(ctx, book, row, words::opDelete(), dateTime);
   };
   for (EntryKind k : {EntryKind::Cash, EntryKind::NonCash, EntryKind::Misc}) map.insert(entryKindLetter(k), entry);
+  // A posting between two persons goes with both its rows.
+  map.insert(QStringLiteral("s"), [](const PostingContext& ctx, const StatementBook& book, const StatementRow& row,
+                                     const QString& dateTime) -> std::optional<RowRefusal> {
+    deletePersonTransfer(ctx, book, row.fchcode, row.sharh, words::opDelete(), dateTime);
+    return std::nullopt;
+  });
   // Rows of an invoice go with the invoice.
   const StatementRowDeleter invoicePart = refuseWith(
       [](const StatementRow& row) { return persontext::deleteThroughInvoice() + QLatin1Char('\r') + row.sharh; });

@@ -7,6 +7,7 @@
 #include "foundation/db/database.h"
 #include "persons/person_texts.h"
 #include "persons/person_transfer.h"
+#include "persons/statement_delete.h"
 #include "persons/persons_fixture.h"
 #include "support/scripted_messages.h"
 
@@ -21,13 +22,27 @@ class PersonTransferTest : public PersonsTest {
   }
   PersonTransfer transfer(double amount, bool creditor, const QString& sharh = "loan") {
     PersonTransfer t;
-    t.person = "p";
+    t.book.person = "p";
     t.other = "q";
     t.amount = amount;
     t.creditor = creditor;
     t.sharh = sharh;
     t.tarikh = ctx().today();
     return t;
+  }
+  static StatementBook bookOf(const QString& person) {
+    StatementBook b;
+    b.person = person;
+    return b;
+  }
+  static StatementRow rowOf(qint64 key, const QString& sharh, double amount, const QString& tarikh) {
+    StatementRow r;
+    r.fchcode = key;
+    r.kind = "s";
+    r.sharh = sharh;
+    r.amount = amount;
+    r.tarikh = tarikh;
+    return r;
   }
   int journalRows(const QString& sharh, double amount) {
     return count("SELECT count(*) FROM sandoogh WHERE sharh = ? AND Bestankar_bdehkar = ? AND karkard = ? AND nov = ?",
@@ -75,7 +90,7 @@ TEST_P(PersonTransferTest, AChangeReturnsBothBalancesExactly) {
 
   // Opened from q's statement: q is the first party, p the other; the
   // description comes back as it was typed.
-  TransferToOpen open = openPersonTransfer(db(), PersonBook::persons(), "q", key, qSharh, -500, qDate);
+  TransferToOpen open = openPersonTransfer(db(), bookOf("q"), rowOf(key, qSharh, -500, qDate));
   EXPECT_FALSE(open.viewOnly);
   EXPECT_EQ(open.transfer.other, "p");
   EXPECT_TRUE(open.transfer.creditor);
@@ -102,7 +117,7 @@ TEST_P(PersonTransferTest, AChangeReturnsBothBalancesExactly) {
   const qint64 now = db().scalar("SELECT fchcode FROM ashkhas WHERE kind = 's' AND esmcode = 'p'").toLongLong();
   {
     Transaction tx(db());
-    deletePersonTransfer(ctx(), PersonBook::persons(), now, "x", words::opDelete(), ctx().nowDateTime());
+    deletePersonTransfer(ctx(), bookOf("p"), now, "x", words::opDelete(), ctx().nowDateTime());
     tx.commit();
   }
   EXPECT_EQ(balance("p"), 0);
@@ -117,8 +132,8 @@ TEST_P(PersonTransferTest, APairWithAnArchivedRowIsRefusedAndNothingIsWritten) {
   db().exec("DELETE FROM ashkhas WHERE kind = 's' AND esmcode = 'q'");
   const int journal = count("SELECT count(*) FROM sandoogh");
 
-  const TransferToOpen open = openPersonTransfer(db(), PersonBook::persons(), "p", key, "به حساب q-loan", 500,
-                                                 ctx().nowDateTime());
+  const TransferToOpen open =
+      openPersonTransfer(db(), bookOf("p"), rowOf(key, "به حساب q-loan", 500, ctx().nowDateTime()));
   EXPECT_TRUE(open.viewOnly);
   EXPECT_EQ(open.transfer.other, "q");
   EXPECT_EQ(open.transfer.sharh, "loan");
@@ -145,13 +160,13 @@ TEST_P(PersonTransferTest, TheChecksBeforeAnything) {
 
   QString refusal;
   const QString code = db().scalar("SELECT code FROM mashkhas WHERE esm = 'q'").toString();
-  EXPECT_EQ(transferPartyName(db(), PersonBook::persons(), code, &refusal).value_or("?"), "q");
-  EXPECT_EQ(transferPartyName(db(), PersonBook::persons(), "q", &refusal).value_or("?"), "q");
-  EXPECT_FALSE(transferPartyName(db(), PersonBook::persons(), "99999", &refusal).has_value());
+  EXPECT_EQ(transferPartyName(db(), StatementBook{}, code, &refusal).value_or("?"), "q");
+  EXPECT_EQ(transferPartyName(db(), StatementBook{}, "q", &refusal).value_or("?"), "q");
+  EXPECT_FALSE(transferPartyName(db(), StatementBook{}, "99999", &refusal).has_value());
   EXPECT_EQ(refusal, persontext::noPersonWithCode("99999"));
-  EXPECT_FALSE(transferPartyName(db(), PersonBook::persons(), "Q", &refusal).has_value());
+  EXPECT_FALSE(transferPartyName(db(), StatementBook{}, "Q", &refusal).has_value());
   EXPECT_EQ(refusal, persontext::noPersonWithName("Q"));
-  EXPECT_TRUE(transferPartyNames(db(), PersonBook::persons()).contains("q"));
+  EXPECT_TRUE(transferPartyNames(db(), StatementBook{}).contains("q"));
 
   // A change needs the right.
   logInClerk(false);
@@ -159,6 +174,34 @@ TEST_P(PersonTransferTest, TheChecksBeforeAnything) {
   change.changingKey = 1;
   EXPECT_EQ(savePersonTransfer(ctx(), change, "c"), TransferSave::NotSaved);
   EXPECT_TRUE(m.wasShown(sessiontext::changeDeleteRefused()));
+}
+
+TEST_P(PersonTransferTest, TheStatementsDeleteCommandTakesBothRows) {
+  ScriptedMessages m;
+  ASSERT_EQ(savePersonTransfer(ctx(), transfer(500, false), "c"), TransferSave::Saved);
+  ASSERT_EQ(savePersonTransfer(ctx(), transfer(70, true), "c"), TransferSave::Saved);
+  QList<StatementRow> rows;
+  QSqlQuery q = db().query("SELECT fchcode, sharh, mondehf, tarikh FROM ashkhas WHERE kind = 's' AND esmcode = 'q' "
+                           "ORDER BY mondehf");
+  while (q.next()) rows << rowOf(q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toString());
+  q.finish();
+  ASSERT_EQ(rows.size(), 2);
+  // The second pair lost a row to the archive: refused, kept whole.
+  db().exec("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE kind = 's' AND esmcode = 'p' AND fchcode = ?",
+            {rows[1].fchcode});
+  db().exec("DELETE FROM ashkhas WHERE kind = 's' AND esmcode = 'p' AND fchcode = ?", {rows[1].fchcode});
+  m.expect(persontext::deleteQuestion(), MR_YES);
+  const StatementDeleteResult r = deleteStatementRows(ctx(), bookOf("q"), rows, "c");
+  EXPECT_EQ(r.deleted, 1);
+  EXPECT_EQ(r.kept, 1);
+  EXPECT_TRUE(m.wasShown(persontext::transferArchived()));
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE kind = 's' AND fchcode = ?", {rows[0].fchcode}), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE kind = 's' AND fchcode = ?", {rows[1].fchcode}), 1);
+  EXPECT_EQ(balance("p"), -70);
+  EXPECT_EQ(balance("q"), 70);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE amal = ? AND Bestankar_bdehkar IN (500, -500)",
+                  {words::opDelete()}),
+            2);
 }
 
 INSTANTIATE_ENGINES(PersonTransferTest);

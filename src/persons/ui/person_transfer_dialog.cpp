@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
 #include "foundation/messages.h"
@@ -21,8 +22,7 @@
 #include "persons/ui/person_picker_dialog.h"
 #include "persons/ui/person_widgets.h"
 
-Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, qint64 projectId, const QString& pk, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), projectId_(projectId), pk_(pk) {
+Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("frmbehesab"));
   setWindowTitle(persontext::transferCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -114,11 +114,10 @@ void Tfrmbehesab::fillNames() {
   cmbhesab->setEditText(QString());
 }
 
-void Tfrmbehesab::prepareNew(const PersonBook& book, const QString& person, bool creditor) {
+void Tfrmbehesab::prepareNew(const StatementBook& book, bool creditor) {
   mode_ = kTransferNew;
   book_ = book;
-  person_ = person;
-  setWindowTitle(persontext::transferCaption() + QLatin1Char('-') + person);
+  setWindowTitle(persontext::transferCaption() + QLatin1Char('-') + book.person);
   nn->setCurrentIndex(creditor ? 1 : 0);
   fillNames();
   Tarikh->setText(ctx_.today());
@@ -130,10 +129,7 @@ void Tfrmbehesab::prepareChange(const TransferToOpen& open) {
   viewOnly_ = open.viewOnly;
   const PersonTransfer& t = open.transfer;
   book_ = t.book;
-  person_ = t.person;
-  projectId_ = t.projectId;
-  pk_ = t.pk;
-  setWindowTitle(persontext::changePrefix() + persontext::transferCaption() + QLatin1Char('-') + t.person);
+  setWindowTitle(persontext::changePrefix() + persontext::transferCaption() + QLatin1Char('-') + t.book.person);
   fillNames();
   {
     const QSignalBlocker a(nn);
@@ -152,9 +148,7 @@ void Tfrmbehesab::prepareChange(const TransferToOpen& open) {
 
 void Tfrmbehesab::prepareLine(int mode, bool creditor, const std::optional<a_shkhas>& selected) {
   mode_ = mode;
-  book_ = PersonBook::persons();
-  projectId_ = -1;
-  pk_ = QStringLiteral("o");
+  book_ = StatementBook{};
   nn->setCurrentIndex(creditor ? 1 : 0);
   nn->setEnabled(false);
   Sharh->hide();
@@ -170,9 +164,6 @@ void Tfrmbehesab::prepareLine(int mode, bool creditor, const std::optional<a_shk
 PersonTransfer Tfrmbehesab::transfer() const {
   PersonTransfer t = changing_ ? changing_->transfer : PersonTransfer{};
   t.book = book_;
-  t.projectId = projectId_;
-  t.pk = pk_;
-  t.person = person_;
   t.other = cmbhesab->currentText().trimmed();
   t.creditor = nn->currentIndex() == 1;
   t.amount = Mablagh->value();
@@ -251,7 +242,7 @@ bool Tfrmbehesab::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && isVisible() &&
         !btncan->hasFocus())
       checkParty();
-    if (event->type() == QEvent::KeyRelease && book_.ledgerTable == PersonBook::persons().ledgerTable) {
+    if (event->type() == QEvent::KeyRelease && book_.ledgerTable.compare(words::ledgerPersons(), Qt::CaseInsensitive) == 0) {
       auto* key = static_cast<QKeyEvent*>(event);
       const QString text = cmbhesab->currentText();
       if (!isControlKey(key->key()) && !key->text().isEmpty() && !text.isEmpty() && !isDigits(text)) {

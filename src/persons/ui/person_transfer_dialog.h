@@ -31,14 +31,11 @@ enum TransferMode : int {
 class Tfrmbehesab : public QDialog {
   Q_OBJECT
  public:
-  // `projectId` and `pk`: the construction project ("-1" none) and the
-  // partnership kind of the rows it posts.
-  Tfrmbehesab(const PostingContext& ctx, qint64 projectId = -1, const QString& pk = QStringLiteral("o"),
-              QWidget* parent = nullptr);
+  explicit Tfrmbehesab(const PostingContext& ctx, QWidget* parent = nullptr);
 
-  // A new transfer on `person`'s account in `book`; `creditor` the first
-  // party's side.
-  void prepareNew(const PersonBook& book, const QString& person, bool creditor);
+  // A new transfer on the account of the book's person (with its project and
+  // partnership kind); `creditor` the first party's side.
+  void prepareNew(const StatementBook& book, bool creditor);
   // A statement row opened for a change (view-only when archived).
   void prepareChange(const TransferToOpen& open);
   // A settlement's line (modes 2, 10, 20, 30, 200): first book, the direction
@@ -74,11 +71,8 @@ class Tfrmbehesab : public QDialog {
 
   PostingContext ctx_;
   QLabel* sharhLabel_ = nullptr;
-  PersonBook book_ = PersonBook::persons();
-  qint64 projectId_;
-  QString pk_;
+  StatementBook book_;
   int mode_ = kTransferNew;
-  QString person_;
   std::optional<TransferToOpen> changing_;
   bool viewOnly_ = false;
   bool posted_ = false;

@@ -107,7 +107,7 @@ Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(pa
   adv->addWidget(beLabel, 3, 3);
   layout->addWidget(advanced_);
 
-  chkautoshow = new QCheckBox(persontext::autoShowBox(), this);
+  chkautoshow = new QCheckBox(persontext::listAutoShowBox(), this);
   chksave = new QCheckBox(persontext::saveForeverBox(), this);
   layout->addWidget(chkautoshow);
   layout->addWidget(chksave);

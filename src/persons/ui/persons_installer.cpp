@@ -13,14 +13,25 @@
 #include "persons/account_entry.h"
 #include "persons/person_picker.h"
 #include "persons/person_texts.h"
+#include "persons/person_transfer.h"
 #include "persons/statement_windows.h"
 #include "persons/ui/account_entry_dialog.h"
 #include "persons/ui/person_accounts_window.h"
 #include "persons/ui/person_dialog.h"
+#include "persons/ui/person_transfer_dialog.h"
 #include "persons/ui/persons_filter_dialog.h"
 #include "persons/ui/persons_list_window.h"
 #include "persons/ui/statement_filter_dialog.h"
 #include "persons/ui/statement_window.h"
+
+namespace {
+
+// A posting context on the main window's connection for the logged-in user.
+PostingContext hostContext(ActionHost& host) {
+  return PostingContext{host.database(), Session::instance().currentUser(), Session::instance().workingDate()};
+}
+
+}  // namespace
 
 Tfrmashkhas* openPersonStatement(ActionHost& host, const StatementBook& book) {
   if (Tfrmashkhas* open = Tfrmashkhas::instance()) open->close();
@@ -58,19 +69,32 @@ void installPersons(ActionHost& host) {
   for (EntryKind kind : {EntryKind::Cash, EntryKind::NonCash, EntryKind::Misc}) {
     WindowRegistry::provide(*statementRowWindow(entryKindLetter(kind)),
                             [&host](const StatementBook& book, const StatementRow& row) {
-                              PostingContext ctx{host.database(), Session::instance().currentUser(),
-                                                 Session::instance().workingDate()};
+                              const PostingContext ctx = hostContext(host);
                               const EntryToOpen open = openStatementEntry(ctx.db, book, row);
                               Tfrmdpn dialog(ctx, open.entry, open.viewOnly, false, host.dialogParent());
                               return dialog.exec() == QDialog::Accepted;
                             });
   }
 
+  // Person to person on the statement's person, and its rows opened again.
+  WindowRegistry::provide(kPersonToPersonEntryWindow, [&host](const StatementBook& book, bool creditor) {
+    Tfrmbehesab dialog(hostContext(host), host.dialogParent());
+    dialog.prepareNew(book, creditor);
+    return dialog.exec() == QDialog::Accepted && dialog.posted();
+  });
+  WindowRegistry::provide(*statementRowWindow(QStringLiteral("s")),
+                          [&host](const StatementBook& book, const StatementRow& row) {
+                            const PostingContext ctx = hostContext(host);
+                            Tfrmbehesab dialog(ctx, host.dialogParent());
+                            dialog.prepareChange(openPersonTransfer(ctx.db, book, row));
+                            return dialog.exec() == QDialog::Accepted && dialog.posted();
+                          });
+
   // A person typed in the picker or an invoice that is not in the list yet.
   WindowRegistry::provide(kNewPersonWindow, [&host](const QString& name) {
     try {
       Database& db = host.database();
-      Tfrmshakhsjadid dialog(currentPostingContext(), PersonBook::persons(), host.dialogParent());
+      Tfrmshakhsjadid dialog(hostContext(host), PersonBook::persons(), host.dialogParent());
       dialog.prepareNew(persontext::newPersonFormCaption(), nextPersonCodeShown(db, false), name, false);
       dialog.exec();
     } catch (const std::exception& e) {

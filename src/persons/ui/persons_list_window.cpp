@@ -24,6 +24,7 @@
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
+#include "persons/statement_windows.h"
 #include "persons/ui/person_accounts_window.h"
 #include "persons/ui/person_dialog.h"
 #include "persons/ui/person_import_dialog.h"
@@ -111,13 +112,13 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
   BitBtn2 = button(right, persontext::accountsButton(), [this] { showAccounts(); });
   btnprint = button(right, persontext::printButton(), [this] { printList(); });
   btnsort = button(right, persontext::sortButton(), [this] { frmsort_->exec(); });
-  BitBtn3 = button(right, persontext::advancedButton(), [this] { showPane(); });
+  BitBtn3 = button(right, persontext::listAdvancedButton(), [this] { showPane(); });
   BitBtn4 = button(right, persontext::helpButton(), [this] { showHelp(); });
 
   pnlCustom = new QWidget(this);
   auto* pane = new QVBoxLayout(pnlCustom);
   pane->setContentsMargins(0, 10, 0, 0);
-  btnsum = button(pane, persontext::sumButton(), [this] { showSums(); });
+  btnsum = button(pane, persontext::sumAmountsButton(), [this] { showSums(); });
   btnsel = button(pane, persontext::selectButton(), [this] { selectionMenu(btnsel); });
   btnExcel = button(pane, persontext::excelButton(), [this] {
     QMenu popup;
@@ -236,7 +237,11 @@ void Tfrmmashkhas::openStatement() {
   const int row = singleSelectedRow(persontext::statementCaption(), persontext::noRowSelected(),
                                     persontext::moreThanOneRow(), true);
   if (row < 0) return;
-  Q_UNUSED(row);
+  StatementBook book;
+  book.person = model_->row(row).esm;
+  book.ledgerTable = book_.ledgerTable;
+  book.bookWord = book_.bookWord;
+  WindowRegistry::open(kPersonStatementWindow, book);
 }
 
 void Tfrmmashkhas::newPerson() {
@@ -311,7 +316,7 @@ void Tfrmmashkhas::importExcel() {
 
 void Tfrmmashkhas::exportExcel() { exportRows(); }
 
-void Tfrmmashkhas::showHelp() { WindowRegistry::open(kHelpTopicWindow, persontext::helpTopic()); }
+void Tfrmmashkhas::showHelp() { WindowRegistry::open(kHelpTopicWindow, persontext::personsHelpTopic()); }
 
 void Tfrmmashkhas::showPane() {
   pnlCustom->show();

@@ -25,6 +25,7 @@
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/ui/amount_edit.h"
 #include "persons/person_texts.h"
+#include "persons/statement_windows.h"
 #include "persons/persons_fixture.h"
 #include "persons/ui/person_widgets.h"
 #include "persons/ui/person_accounts_window.h"
@@ -34,6 +35,7 @@
 #include "persons/ui/persons_filter_dialog.h"
 #include "persons/ui/persons_installer.h"
 #include "persons/ui/persons_list_window.h"
+#include "persons/ui/statement_window.h"
 #include "persons/ui/tax_identity_dialog.h"
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
@@ -77,6 +79,8 @@ class PersonsWindowsTest : public PersonsTest {
   }
   void TearDown() override {
     delete Tfrmaccounts::instance();
+    // The openers the installer provided hold the main window.
+    WindowRegistry::clear();
     form.reset();
     prefs.reset();
     PersonsTest::TearDown();
@@ -129,6 +133,67 @@ TEST_P(PersonsWindowsTest, PersonsActionListsTotalsAndFindsThroughThePicker) {
   EXPECT_TRUE(names.contains("owner"));
   EXPECT_TRUE(names.contains(words::personCapital()));
   EXPECT_EQ(form->mdiArea()->subWindowList().size(), 1);
+}
+
+TEST_P(PersonsWindowsTest, TheListOpensTheStatementWhoseOnAccountCommandPostsAndItsRowOpensAgain) {
+  newPerson("p");
+  newPerson("q");
+  form = std::make_unique<TestHost>(db(), prefs.get());
+  installPersons(*form);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->action("actpossesion")->trigger();
+  form->action("actpersons")->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Tfrmmashkhas* list = Tfrmmashkhas::instance();
+  ASSERT_NE(list, nullptr);
+  ScriptedMessages m;
+  list->selectRows({findPersonRow(*list->model(), "p")});
+  list->openStatement();
+  Tfrmashkhas* statement = Tfrmashkhas::instance();
+  ASSERT_NE(statement, nullptr);
+  EXPECT_EQ(statement->book().person, "p");
+  EXPECT_EQ(statement->book().ledgerTable, words::ledgerPersons());
+
+  // The statement's "به حساب" command: p becomes debtor by 900, q creditor.
+  ASSERT_TRUE(WindowRegistry::has(kPersonToPersonEntryWindow));
+  const QString q = db().scalar("SELECT code FROM mashkhas WHERE esm = 'q'").toString();
+  whenModal([q](QWidget* w) {
+    auto* d = qobject_cast<Tfrmbehesab*>(w);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(takeFocus(d->Mablagh));
+    typeText(focused(), "900");
+    pressKey(focused(), Qt::Key_Return);
+    typeText(focused(), q);
+    pressKey(focused(), Qt::Key_Return);
+    typeText(focused(), "loan");
+    pressKey(focused(), Qt::Key_Return);
+    pressKey(focused(), Qt::Key_Return);
+  });
+  EXPECT_EQ(WindowRegistry::open(kPersonToPersonEntryWindow, statement->book(), false), std::optional<bool>(true));
+  EXPECT_EQ(balance("p"), 900);
+  EXPECT_EQ(balance("q"), -900);
+
+  // The statement lists the row; opened again it shows the transfer as typed.
+  StatementRow row;
+  QSqlQuery r = db().query("SELECT fchcode, kind, sharh, mondehf, tarikh FROM ashkhas WHERE kind = 's' AND esmcode = 'p'");
+  ASSERT_TRUE(r.next());
+  row.fchcode = r.value(0).toLongLong();
+  row.kind = r.value(1).toString();
+  row.sharh = r.value(2).toString();
+  row.amount = r.value(3).toDouble();
+  row.tarikh = r.value(4).toString();
+  r.finish();
+  whenModal([](QWidget* w) {
+    auto* d = qobject_cast<Tfrmbehesab*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->cmbhesab->currentText(), "q");
+    EXPECT_EQ(d->Sharh->text(), "loan");
+    EXPECT_EQ(d->Mablagh->value(), 900);
+    EXPECT_FALSE(d->btnok->isEnabled());
+    d->reject();
+  });
+  EXPECT_EQ(WindowRegistry::open(*statementRowWindow("s"), statement->book(), row), std::optional<bool>(false));
 }
 
 TEST_P(PersonsWindowsTest, TheFilterDialogListsDebtorsOfAGroupAndStoresItsChoices) {
@@ -219,7 +284,9 @@ TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {
   newPerson("q");
   ScriptedMessages m;
   Tfrmbehesab dialog(ctx());
-  dialog.prepareNew(PersonBook::persons(), "p", false);
+  StatementBook p;
+  p.person = "p";
+  dialog.prepareNew(p, false);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   dialog.Mablagh->setFocus();
@@ -251,7 +318,11 @@ TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {
 
   // An unknown name is refused when the box is left.
   Tfrmbehesab other(ctx());
-  other.prepareNew(PersonBook::capital(), words::personCapital(), false);
+  StatementBook capital;
+  capital.person = words::personCapital();
+  capital.ledgerTable = words::ledgerCapital();
+  capital.bookWord = words::bookCapital();
+  other.prepareNew(capital, false);
   other.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   other.cmbhesab->setFocus();
