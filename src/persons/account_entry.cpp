@@ -51,15 +51,32 @@ std::optional<StatementRow> readLedgerRow(Database& db, const QString& table, qi
   return r;
 }
 
+// The one row of the key and kind of another person than `person`.
+std::optional<StatementRow> readOtherPersonRow(Database& db, const QString& table, qint64 fchcode, const QString& kind,
+                                               const QString& person) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT ") + ledgerSelectColumns() + QStringLiteral(" FROM ") +
+                             checkedIdentifier(table) + QStringLiteral(" WHERE fchcode=? AND kind=? AND esmcode<>?"),
+                         {fchcode, kind, person});
+  if (!q.next()) return std::nullopt;
+  const StatementRow r = readStatementRow(q);
+  if (q.next()) return std::nullopt;
+  return r;
+}
+
 // Takes back what one ledger row posted on its person and removes it.
+// `log` false: the row's key and kind are logged already (the two sides
+// of a capital-book person's opening balance share its ledger).
 void reverseLedgerRow(const PostingContext& ctx, const QString& table, const QString& person,
                       const QString& personBook, const StatementRow& row, const QString& moneyBook,
-                      const QString& amal, const QString& dateTime) {
+                      const QString& amal, const QString& dateTime, bool log = true) {
   const QString description = row.sharh + QLatin1Char('-') + person;
   journalPair(ctx, dateTime, amal, description, -row.amount, moneyBook, directionOf(row.amount), personBook);
   updateBalance(ctx.db, QStringLiteral("m") + table, person, -row.amount, dateTime);
-  logDeletedRecord(ctx.db, table, QString::number(row.fchcode), row.kind);
-  deleteWhere(ctx.db, table, {eq(QStringLiteral("fchcode"), row.fchcode), eq(QStringLiteral("kind"), row.kind)}, true);
+  if (log) logDeletedRecord(ctx.db, table, QString::number(row.fchcode), row.kind);
+  deleteWhere(ctx.db, table,
+              {eq(QStringLiteral("fchcode"), row.fchcode), eq(QStringLiteral("kind"), row.kind),
+               eq(QStringLiteral("esmcode"), person)},
+              true);
 }
 
 }  // namespace
@@ -210,10 +227,18 @@ std::optional<RowRefusal> deleteAccountEntry(const PostingContext& ctx, const St
   reverseLedgerRow(ctx, book.ledgerTable, book.person, book.bookWord, *row, entryBookWord(*kind), amal, dateTime);
 
   if (*kind == EntryKind::Misc) {
-    // The other side of an opening balance: the same key in the other book.
-    const QString other = otherLedger(book.ledgerTable);
-    if (const std::optional<StatementRow> side = readLedgerRow(db, other, row->fchcode, row->kind)) {
-      reverseLedgerRow(ctx, other, side->esmcode, bookWordOf(other), *side, words::bookMisc(), amal, dateTime);
+    // The other side of an opening balance: the same key in the other book,
+    // or, for a person of the capital book, the capital account's row in
+    // the same book (and the other way round).
+    QString other = otherLedger(book.ledgerTable);
+    std::optional<StatementRow> side = readLedgerRow(db, other, row->fchcode, row->kind);
+    if (!side) {
+      side = readOtherPersonRow(db, book.ledgerTable, row->fchcode, row->kind, book.person);
+      other = book.ledgerTable;
+    }
+    if (side) {
+      reverseLedgerRow(ctx, other, side->esmcode, bookWordOf(other), *side, words::bookMisc(), amal, dateTime,
+                       other != book.ledgerTable);
       if (mirror) *mirror = OpeningBalanceMirror{other, *side};
     }
   }

@@ -6,6 +6,7 @@
 
 #include "books/opening_balances.h"
 #include "foundation/db/database.h"
+#include "persons/account_entry.h"
 #include "persons/person_entry.h"
 #include "persons/person_texts.h"
 #include "persons/persons_fixture.h"
@@ -62,6 +63,27 @@ TEST_P(PersonEntryTest, NewPersonInEitherBookWritesEverythingInOneTransaction) {
   const int journal = count("SELECT count(*) FROM sandoogh");
   EXPECT_ANY_THROW(saveNewPerson(ctx(), PersonBook::capital(), e, std::nullopt));
   EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), journal);
+}
+
+TEST_P(PersonEntryTest, ACapitalBookOpeningBalanceChangesWithItsCapitalSide) {
+  newPerson("owner", PersonBook::capital(), 300, 1);
+  StatementBook book;
+  book.person = "owner";
+  book.ledgerTable = words::ledgerCapital();
+  book.bookWord = words::bookCapital();
+  QSqlQuery q = db().query("SELECT " + ledgerSelectColumns() + " FROM ashkhas2 WHERE esmcode = 'owner'");
+  ASSERT_TRUE(q.next());
+  const StatementRow opening = readStatementRow(q);
+  q.finish();
+  AccountEntry change = entryForChange(book, opening);
+  change.amount = 100;
+  ScriptedMessages m;
+  ASSERT_EQ(saveAccountEntry(ctx(), change, "c"), EntrySave::Saved);
+  EXPECT_EQ(balance("owner", "mashkhas2"), -100);
+  EXPECT_EQ(balance(words::personCapital(), "mashkhas2"), 100);
+  const qint64 key = db().scalar("SELECT fchcode FROM ashkhas2 WHERE esmcode = 'owner'").toLongLong();
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas2 WHERE fchcode = ? AND kind = 'u'", {key}), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas2 WHERE kind = 'u'"), 2);
 }
 
 TEST_P(PersonEntryTest, AnOpeningAmountOnlyInTheFirstFiscalYear) {
