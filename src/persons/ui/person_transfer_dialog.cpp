@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "books/stored_words.h"
@@ -36,7 +37,7 @@ Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, QWidget* parent) : QDialog(p
   };
   Tarikh = new QLineEdit(this);
   Tarikh->setReadOnly(true);
-  Tarikh->setMaximumWidth(160);
+  Tarikh->setFixedWidth(Tarikh->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 16);
   Tarikh->setLayoutDirection(Qt::LeftToRight);
   Tarikh->setFocusPolicy(Qt::ClickFocus);
   Tarikh->installEventFilter(this);
@@ -55,8 +56,6 @@ Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, QWidget* parent) : QDialog(p
   cmbhesab->setEditable(true);
   cmbhesab->setInsertPolicy(QComboBox::NoInsert);
   cmbhesab->lineEdit()->setMaxLength(60);
-  cmbhesab->completer()->setFilterMode(Qt::MatchContains);
-  cmbhesab->completer()->setCompletionMode(QCompleter::PopupCompletion);
   // The box takes the keyboard's keys and the focus itself and hands the keys
   // to its edit directly: both are watched.
   cmbhesab->installEventFilter(this);
@@ -99,12 +98,22 @@ Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, QWidget* parent) : QDialog(p
   connect(Sharh, &QLineEdit::textEdited, this, edited);
   connect(cmbhesab, &QComboBox::currentTextChanged, this, edited);
   connect(nn, &QComboBox::currentIndexChanged, this, edited);
-  resize(460, sizeHint().height());
+  resize(540, sizeHint().height());
 }
 
 void Tfrmbehesab::fillNames() {
   const QSignalBlocker block(cmbhesab);
   cmbhesab->clear();
+  // Persons of the first book are picked in the person picker that a typed
+  // letter opens; the capital book's few accounts complete in the box.
+  if (pickerBook()) {
+    cmbhesab->setCompleter(nullptr);
+  } else {
+    auto* completer = new QCompleter(cmbhesab->model(), cmbhesab);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    cmbhesab->setCompleter(completer);
+  }
   try {
     cmbhesab->addItems(transferPartyNames(ctx_.db, book_));
   } catch (const std::exception& e) {
@@ -161,6 +170,10 @@ void Tfrmbehesab::prepareLine(int mode, bool creditor, const std::optional<a_shk
   }
 }
 
+bool Tfrmbehesab::pickerBook() const {
+  return book_.ledgerTable.compare(words::ledgerPersons(), Qt::CaseInsensitive) == 0;
+}
+
 PersonTransfer Tfrmbehesab::transfer() const {
   PersonTransfer t = changing_ ? changing_->transfer : PersonTransfer{};
   t.book = book_;
@@ -195,6 +208,7 @@ bool Tfrmbehesab::checkParty() {
 }
 
 void Tfrmbehesab::openPicker(const QString& first) {
+  const QScopedValueRollback<bool> picking(picking_, true);
   TBfrmnewsharik picker(ctx_.db, QString(), this);
   picker.setPickingMode();
   picker.ask4CreatePerson = false;
@@ -238,11 +252,15 @@ void Tfrmbehesab::btnokClick() {
 
 bool Tfrmbehesab::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cmbhesab || watched == cmbhesab->lineEdit()) {
-    if (event->type() == QEvent::FocusOut && !cmbhesab->currentText().trimmed().isEmpty() &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && isVisible() &&
-        !btncan->hasFocus())
-      checkParty();
-    if (event->type() == QEvent::KeyRelease && book_.ledgerTable.compare(words::ledgerPersons(), Qt::CaseInsensitive) == 0) {
+    // Leaving the box for another control of the dialog checks the name;
+    // the picker or another window taking the focus does not.
+    if (event->type() == QEvent::FocusOut && !picking_ && !cmbhesab->currentText().trimmed().isEmpty()) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && isVisible() &&
+          !btncan->hasFocus())
+        checkParty();
+    }
+    if (event->type() == QEvent::KeyRelease && pickerBook()) {
       auto* key = static_cast<QKeyEvent*>(event);
       const QString text = cmbhesab->currentText();
       if (!isControlKey(key->key()) && !key->text().isEmpty() && !text.isEmpty() && !isDigits(text)) {

@@ -64,6 +64,8 @@ class Tfrmbehesab : public QDialog {
 
  private:
   void fillNames();
+  // The first book: its persons are chosen in the person picker.
+  bool pickerBook() const;
   // The check of the other-party box when it is left; false after the warning.
   bool checkParty();
   void openPicker(const QString& first);
@@ -76,5 +78,6 @@ class Tfrmbehesab : public QDialog {
   std::optional<TransferToOpen> changing_;
   bool viewOnly_ = false;
   bool posted_ = false;
+  bool picking_ = false;
   std::optional<a_shkhas> line_;
 };
