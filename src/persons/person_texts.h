@@ -215,9 +215,7 @@ inline QString selectNone() { return QStringLiteral("انتخاب هيچك&دا�
 
 // ---- shared by the persons' windows
 inline QString processErrorCr() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r"); }
-inline QString notSavedError() { return QStringLiteral("خطایی در روند برنامه پیش آمد\rاطلاعات ثبت نشد"); }
 inline QString codeTag() { return QStringLiteral("-كد"); }
-inline QString deleteRowsQuestion() { return QStringLiteral("آیا ردیف(های) انتخاب شده حذف شود؟"); }
 inline QString retryWord() { return QStringLiteral("&سعی مجدد"); }
 // The end of a delete that refused some rows: how many went and how many stayed.
 
@@ -227,9 +225,7 @@ inline QString newPersonFormCaption() { return QStringLiteral("مشخصات شخ
 inline QString changePersonCaption() { return QStringLiteral("تغییر مشخصات شخص"); }
 inline QString viewPersonCaption() { return QStringLiteral("مشاهده مشخصات شخص"); }
 inline QString saveButton() { return QStringLiteral("&ثبت اطلاعات"); }
-inline QString saveChangesButton() { return QStringLiteral("&ثبت تغییرات"); }
 inline QString cancelEndButton() { return QStringLiteral("&انصراف - پايان"); }
-inline QString cancelAmpButton() { return QStringLiteral("&انصراف"); }
 inline QString backButton() { return QStringLiteral("&بازگشت"); }
 inline QString extraInfoButton() { return QStringLiteral("اطلاعات تکميلي(کد ملي، کد اقتصادي و ...)"); }
 inline QString balanceDebtor() { return QStringLiteral("بدهکار"); }
@@ -320,7 +316,6 @@ inline QString buyerKindNames(int i) {
   return QString::fromUtf16(names[i]);
 }
 inline QString okButton() { return QStringLiteral("تاييد"); }
-inline QString chooseProvinceShort() { return QStringLiteral("استان را انتخاب نمایید."); }
 inline QString chooseCityShort() { return QStringLiteral("شهر را انتخاب نمایید."); }
 inline QString noNationalCodeQuestion() {
   return QStringLiteral("کد ملی شخص وارد نشده است، آیا ادامه می دهید؟\r\n*وارد نکردن کد ملی به منزله امتناع شخص می باشد*");
@@ -336,13 +331,11 @@ inline QString changePersonButton() { return QStringLiteral("تغيير شخص")
 inline QString deletePersonButton() { return QStringLiteral("حذف شخص"); }
 inline QString statementButton() { return QStringLiteral("&صورتحساب"); }
 inline QString accountsButton() { return QStringLiteral("شماره حساب"); }
-inline QString listAdvancedButton() { return QStringLiteral("پيشر&فته"); }
 inline QString debtorsLabel() { return QStringLiteral("بدهكاران"); }
 inline QString creditorsLabel() { return QStringLiteral("بستانكاران"); }
 inline QString totalLabel() { return QStringLiteral("مجموع"); }
 inline QString sumAmountsButton() { return QStringLiteral("م&جموع مبالغ"); }
 inline QString excelButton() { return QStringLiteral("اکسل"); }
-inline QString closePaneButton() { return QStringLiteral("باز&گشت"); }
 inline QString netDebtors() { return QStringLiteral("(بدهکاران)"); }
 inline QString netCreditors() { return QStringLiteral("(بستانکاران)"); }
 inline QString ceilingDetail() { return QStringLiteral("سقف اعتباری:"); }
@@ -371,32 +364,16 @@ inline QString onlyOneRow() { return QStringLiteral("لطفا فقط یک ردی
 inline QString printCaption() { return QStringLiteral("چاپ"); }
 inline QString excelIn() { return QStringLiteral("ورودي اکسل"); }
 inline QString excelOut() { return QStringLiteral("خروجي اکسل"); }
-inline QString menuStatement() { return QStringLiteral("&صورتحساب"); }
 inline QString menuNewPerson() { return QStringLiteral("ايجاد شخص &جديد"); }
 inline QString menuChangePerson() { return QStringLiteral("&تغيير مشخصات شخص"); }
 inline QString menuDeletePerson() { return QStringLiteral("&حذف شخص"); }
-inline QString menuSum() { return QStringLiteral("م&جموع"); }
 inline QString menuAccounts() { return QStringLiteral("شماره حساب ها"); }
-inline QString menuSort() { return QStringLiteral("&مرتب سازي"); }
-inline QString saveWidths() { return QStringLiteral("ذخير&ه اندازه ستون ها"); }
-inline QString defaultWidths() { return QStringLiteral("اندازه پيش فرض ست&ون ها"); }
-inline QString repaintList() { return QStringLiteral("ترسيم مج&دد لسيت"); }
 inline QString personsHelpTopic() { return QStringLiteral("hlp_newPerson"); }
 
 // ---- the persons list filter
-inline QString sortTypeLabel() { return QStringLiteral("به &صورت"); }
-inline QString balanceSwitch() { return QStringLiteral("(ف&عال-غيرفعال)"); }
 inline QString onlyLabel() { return QStringLiteral("&فقط"); }
-inline QString listedLabel() { return QStringLiteral("ليست شوند"); }
-inline QString filterGroupLabel() { return QStringLiteral("&گروه"); }
-inline QString beLabel() { return QStringLiteral("&باشد"); }
 inline QString listAutoShowBox() { return QStringLiteral("&نشان دادن اتوماتيك مرتب سازي"); }
-inline QString saveForeverBox() { return QStringLiteral("&ذخيره براي هميشه"); }
-inline QString filterAdvanced() { return QStringLiteral("پي&شرفته"); }
 inline QString allPersons() { return QStringLiteral("همه افراد"); }
-inline QString wildcardHint() {
-  return QStringLiteral("براي جستجو به صورت گسترده تر ،  از علامتهاي درصد (%) و زيرخط (_) استفاده كنيد");
-}
 inline QString wildcardHelp() {
   return QStringLiteral(
       "علامت درصد (%) به جای هر تعداد حرف و زیرخط (_) به جای یک حرف می نشیند:\n"
@@ -406,15 +383,8 @@ inline QString wildcardHelp() {
 
 // ---- person to person
 inline QString transferCaption() { return QStringLiteral("دريافت و پرداخت از اشخاص"); }
-inline QString transferDebtor() { return QStringLiteral("بدهكار"); }
-inline QString transferCreditor() { return QStringLiteral("بستانكار"); }
 inline QString transferPersonLabel() { return QStringLiteral("&شخص"); }
-inline QString transferAmountLabel() { return QStringLiteral("به &مبلغ "); }
 inline QString transferAccountLabel() { return QStringLiteral("به &حساب"); }
-inline QString transferSharhLabel() { return QStringLiteral("&بابت "); }
-inline QString transferDateLabel() { return QStringLiteral("تاریخ"); }
-inline QString postButton() { return QStringLiteral("&ثبت"); }
-inline QString returnButton() { return QStringLiteral("باز&گشت"); }
 inline QString toAccount() { return QStringLiteral("به حساب "); }
 inline QString toAccountTail() { return QStringLiteral("-به حساب "); }
 inline QString noPersonWithCode(const QString& code) {
@@ -434,7 +404,6 @@ inline QString accountsNameLabel() { return QStringLiteral("نام"); }
 inline QString accountsCodeLabel() { return QStringLiteral("کد"); }
 inline QString accountsSortHint() { return QStringLiteral("براي مرتب کردن ليست برروي عنوان ستون ها Click کنيد"); }
 inline QString accountBankColumn() { return QStringLiteral("نام بانک"); }
-inline QString accountNumberColumn() { return QStringLiteral("شماره حساب"); }
 inline QString accountOwnerColumn() { return QStringLiteral("صاحب حساب"); }
 inline QString accountNotesColumn() { return QStringLiteral("توضيحات"); }
 inline QString accountNewButton() { return QStringLiteral("&جديد"); }
@@ -451,11 +420,9 @@ inline QString importCaption() { return QStringLiteral("ورودي اشخاص ا
 inline QString importHeading() { return QStringLiteral("لطفا جايگاه مشخصات اشخاص در ستون هاي اکسل را تعيين نماييد:"); }
 inline QString importNameColumn() { return QStringLiteral("نام شخص در چه ستوني از فايل اکسل قرار دارد؟"); }
 inline QString importBalanceColumn() { return QStringLiteral("مانده حساب شخص درچه ستوني قرار دارد؟"); }
-inline QString importPhone() { return QStringLiteral("تلفن"); }
 inline QString importAddress() { return QStringLiteral("آدرس"); }
 inline QString importGroup() { return QStringLiteral("گروه"); }
 inline QString importCeiling() { return QStringLiteral("سقف اعتباري"); }
-inline QString importNotes() { return QStringLiteral("توضيحات"); }
 inline QString importGuarantor() { return QStringLiteral("نام ضامن/معرف"); }
 inline QString importGuarantorNotes() { return QStringLiteral("توضيحات ضامن/معرف"); }
 inline QString noColumnRequired() { return QStringLiteral("-"); }

@@ -208,7 +208,7 @@ TransferSave savePersonTransfer(const PostingContext& ctx, const PersonTransfer&
     }
     tx.commit();
   } catch (const std::exception& error) {
-    fail(persontext::errorCaption(), persontext::notSavedError() + QLatin1Char('\r') + userErrorText(error));
+    fail(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r') + userErrorText(error));
     return TransferSave::NotSaved;
   }
   ChangeNotifier::announce({{t.book.ledgerTable, t.book.masterTable(), QStringLiteral("sandoogh")}, !t.isChange()});

@@ -296,7 +296,7 @@ PersonsDeleteResult deletePersons(const PostingContext& ctx, const PersonBook& b
     warn(del, persontext::noRowSelected(), {12});
     return result;
   }
-  if (!confirm(del, persontext::deleteRowsQuestion(), DefaultAnswer::No, {12})) return result;
+  if (!confirm(del, persontext::deleteQuestion(), DefaultAnswer::No, {12})) return result;
   result.asked = true;
 
   Database& db = ctx.db;

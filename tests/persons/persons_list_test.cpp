@@ -169,7 +169,7 @@ TEST_P(PersonsListTest, DeleteRefusesZeroAndPersonsWithRowsThenSummarises) {
   logDeletedRecord(db(), "WSHNames", QString::number(gone));
 
   ScriptedMessages m;
-  m.expect(persontext::deleteRowsQuestion(), MR_YES);
+  m.expect(persontext::deleteQuestion(), MR_YES);
   const QList<PersonRef> refs = {{1, "0"}, {free.toLongLong(), "free"}, {used.toLongLong(), "used"},
                                  {db().scalar("SELECT code FROM mashkhas WHERE esm = 'archived'").toLongLong(), "archived"},
                                  {gone, "gone"}};

@@ -60,7 +60,7 @@ Tfrmnewaccount::Tfrmnewaccount(Database& db, QWidget* parent) : QDialog(parent) 
   DBEdit4 = new QLineEdit(this);
   DBEdit4->setMaxLength(kAccountNotesLength);
   form->addRow(persontext::accountBankLabel(), DBComboBox1);
-  form->addRow(persontext::accountNumberColumn(), DBEdit2);
+  form->addRow(persontext::accountsButton(), DBEdit2);
   form->addRow(persontext::accountOwnerColumn(), DBEdit3);
   form->addRow(persontext::accountNotesColumn(), DBEdit4);
   auto* buttons = new QHBoxLayout;
@@ -150,7 +150,7 @@ Tfrmaccounts::Tfrmaccounts(Database& db, QWidget* parent)
   layout->addWidget(hint);
 
   model_ = new QStandardItemModel(0, 4, this);
-  model_->setHorizontalHeaderLabels({persontext::accountBankColumn(), persontext::accountNumberColumn(),
+  model_->setHorizontalHeaderLabels({persontext::accountBankColumn(), persontext::accountsButton(),
                                      persontext::accountOwnerColumn(), persontext::accountNotesColumn()});
   DBGrid1 = new QTableView(this);
   DBGrid1->setModel(model_);

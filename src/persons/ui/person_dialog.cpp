@@ -186,8 +186,8 @@ void Tfrmshakhsjadid::fillFromRow(const PickedPerson& r) {
 void Tfrmshakhsjadid::prepareChange(const PickedPerson& row) {
   change_ = true;
   setWindowTitle(persontext::changePersonCaption());
-  BitBtn1->setText(persontext::saveChangesButton());
-  btncan->setText(persontext::cancelAmpButton());
+  BitBtn1->setText(persontext::okChange());
+  btncan->setText(persontext::cancelNew());
   fillFromRow(row);
 }
 
@@ -307,7 +307,7 @@ void Tfrmshakhsjadid::BitBtn1Click() {
       saveNewPerson(ctx_, book_, e, identity_);
     }
   } catch (const std::exception& error) {
-    fail(persontext::errorCaption(), persontext::notSavedError() + QLatin1Char('\r') + userErrorText(error));
+    fail(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r') + userErrorText(error));
     return;
   }
   saved_ = true;

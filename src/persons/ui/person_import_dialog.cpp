@@ -47,7 +47,7 @@ TFrmExcelImportAshkhas::TFrmExcelImportAshkhas(const PostingContext& ctx, QWidge
   auto* negative = new QLabel(persontext::negativeNote(), this);
   form->addRow(positive);
   form->addRow(negative);
-  form->addRow(persontext::importPhone(), cmbTel);
+  form->addRow(persontext::taxPhoneLabel(), cmbTel);
   form->addRow(persontext::importAddress(), cmbAddr);
 
   pnlAdvance = new QWidget(this);
@@ -60,7 +60,7 @@ TFrmExcelImportAshkhas::TFrmExcelImportAshkhas(const PostingContext& ctx, QWidge
   cmbTozZamen = columnBox(pnlAdvance, persontext::noColumn());
   advanced->addRow(persontext::importGroup(), cmbGooroh);
   advanced->addRow(persontext::importCeiling(), cmbSaghf);
-  advanced->addRow(persontext::importNotes(), cmbTozihat);
+  advanced->addRow(persontext::accountNotesColumn(), cmbTozihat);
   advanced->addRow(persontext::importGuarantor(), cmbZamen);
   advanced->addRow(persontext::importGuarantorNotes(), cmbTozZamen);
   pnlAdvance->hide();
@@ -156,8 +156,8 @@ void TFrmExcelImportAshkhas::btnOKClick() {
   QApplication::restoreOverrideCursor();
   setInputsEnabled(true);
   if (!error.isEmpty()) {
-    lbl->setText(persontext::errorLead() + persontext::notSavedError());
-    fail(persontext::errorCaption(), persontext::notSavedError() + QLatin1Char('\r') + error);
+    lbl->setText(persontext::errorLead() + persontext::saveFailed());
+    fail(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r') + error);
     return;
   }
   lbl->setText(persontext::importDone());

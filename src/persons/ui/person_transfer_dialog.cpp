@@ -41,16 +41,16 @@ Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, QWidget* parent) : QDialog(p
   Tarikh->setLayoutDirection(Qt::LeftToRight);
   Tarikh->setFocusPolicy(Qt::ClickFocus);
   Tarikh->installEventFilter(this);
-  grid->addWidget(label(persontext::transferDateLabel(), Tarikh), 0, 0);
+  grid->addWidget(label(persontext::dateLabel(), Tarikh), 0, 0);
   grid->addWidget(Tarikh, 0, 1, Qt::AlignRight);
   nn = new QComboBox(this);
-  nn->addItems({persontext::transferDebtor(), persontext::transferCreditor()});
+  nn->addItems({persontext::colDebit(), persontext::colCredit()});
   grid->addWidget(label(persontext::transferPersonLabel(), nn), 1, 0);
   grid->addWidget(nn, 1, 1);
   Mablagh = new AmountEdit(this);
   Mablagh->setMaxDigits(15);
   installSelectAllOnce(Mablagh);
-  grid->addWidget(label(persontext::transferAmountLabel(), Mablagh), 2, 0);
+  grid->addWidget(label(persontext::amountLabel(), Mablagh), 2, 0);
   grid->addWidget(Mablagh, 2, 1);
   cmbhesab = new QComboBox(this);
   cmbhesab->setEditable(true);
@@ -65,14 +65,14 @@ Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, QWidget* parent) : QDialog(p
   Sharh = new QLineEdit(this);
   Sharh->setMaxLength(60);
   installSelectAllOnce(Sharh);
-  sharhLabel_ = label(persontext::transferSharhLabel(), Sharh);
+  sharhLabel_ = label(persontext::descriptionLabel(), Sharh);
   grid->addWidget(sharhLabel_, 4, 0);
   grid->addWidget(Sharh, 4, 1);
   grid->setColumnStretch(1, 1);
 
   auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(persontext::postButton(), this);
-  btncan = new QPushButton(persontext::cancelAmpButton(), this);
+  btnok = new QPushButton(persontext::okNew(), this);
+  btncan = new QPushButton(persontext::cancelNew(), this);
   btnok->setAutoDefault(false);
   btncan->setAutoDefault(false);
   buttons->addStretch();
@@ -149,8 +149,8 @@ void Tfrmbehesab::prepareChange(const TransferToOpen& open) {
     Sharh->setText(t.sharh);
   }
   Tarikh->setText(t.tarikh);
-  btnok->setText(persontext::saveChangesButton());
-  btncan->setText(persontext::returnButton());
+  btnok->setText(persontext::okChange());
+  btncan->setText(persontext::panelBackButton());
   btnok->setEnabled(false);
   nn->setFocus();
 }

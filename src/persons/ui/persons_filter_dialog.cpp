@@ -38,14 +38,14 @@ Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(pa
   cmbsorttype->addItems(personsSortDirectionCaptions());
   grid->addWidget(label(persontext::sortFieldLabel(), cmbsortfield), 0, 0);
   grid->addWidget(cmbsortfield, 0, 1);
-  grid->addWidget(label(persontext::sortTypeLabel(), cmbsorttype), 0, 2);
+  grid->addWidget(label(persontext::sortDirectionLabel(), cmbsorttype), 0, 2);
   grid->addWidget(cmbsorttype, 0, 3);
 
-  chkbb = new QCheckBox(persontext::balanceSwitch(), this);
+  chkbb = new QCheckBox(persontext::signBox(), this);
   cmbbb = new QComboBox(this);
   cmbbb->addItems(personsBalanceCaptions());
   lblOnly_ = label(persontext::onlyLabel(), cmbbb);
-  lblListed_ = new QLabel(persontext::listedLabel(), this);
+  lblListed_ = new QLabel(persontext::signListed(), this);
   grid->addWidget(chkbb, 1, 0);
   grid->addWidget(lblOnly_, 1, 1, Qt::AlignLeft);
   grid->addWidget(cmbbb, 1, 2);
@@ -60,13 +60,13 @@ Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(pa
   groups << persontext::allPersons();
   groups.sort();
   cmbgooroh->addItems(groups);
-  grid->addWidget(label(persontext::filterGroupLabel(), cmbgooroh), 2, 0);
+  grid->addWidget(label(persontext::groupLabel(), cmbgooroh), 2, 0);
   grid->addWidget(cmbgooroh, 2, 1, 1, 3);
 
   advanced_ = new QWidget(this);
   auto* adv = new QGridLayout(advanced_);
   adv->setContentsMargins(0, 0, 0, 0);
-  auto* hint = new QLabel(persontext::wildcardHint(), advanced_);
+  auto* hint = new QLabel(persontext::patternHelpLabel(), advanced_);
   hint->setWordWrap(true);
   btnhelp = new QToolButton(advanced_);
   btnhelp->setText(QStringLiteral("؟"));
@@ -102,19 +102,19 @@ Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(pa
   adv->addWidget(cmbadf2, 3, 0);
   adv->addWidget(cmboperands, 3, 1);
   adv->addWidget(edtsaghf, 3, 2);
-  auto* beLabel = new QLabel(persontext::beLabel(), advanced_);
+  auto* beLabel = new QLabel(persontext::compareLabel(), advanced_);
   beLabel->setBuddy(edtsaghf);
   adv->addWidget(beLabel, 3, 3);
   layout->addWidget(advanced_);
 
   chkautoshow = new QCheckBox(persontext::listAutoShowBox(), this);
-  chksave = new QCheckBox(persontext::saveForeverBox(), this);
+  chksave = new QCheckBox(persontext::saveBox(), this);
   layout->addWidget(chkautoshow);
   layout->addWidget(chksave);
   auto* buttons = new QHBoxLayout;
   btnok = new QPushButton(persontext::filterOk(), this);
-  btncan = new QPushButton(persontext::cancelAmpButton(), this);
-  btnadvanced = new QPushButton(persontext::filterAdvanced(), this);
+  btncan = new QPushButton(persontext::cancelNew(), this);
+  btnadvanced = new QPushButton(persontext::advancedButton(), this);
   btnadvanced->setCheckable(true);
   for (QPushButton* b : {btnok, btncan, btnadvanced}) b->setAutoDefault(false);
   buttons->addWidget(btnok);

@@ -112,7 +112,7 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
   BitBtn2 = button(right, persontext::accountsButton(), [this] { showAccounts(); });
   btnprint = button(right, persontext::printButton(), [this] { printList(); });
   btnsort = button(right, persontext::sortButton(), [this] { frmsort_->exec(); });
-  BitBtn3 = button(right, persontext::listAdvancedButton(), [this] { showPane(); });
+  BitBtn3 = button(right, persontext::advancedPanelButton(), [this] { showPane(); });
   BitBtn4 = button(right, persontext::helpButton(), [this] { showHelp(); });
 
   pnlCustom = new QWidget(this);
@@ -129,7 +129,7 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
     else if (chosen == out) exportExcel();
   });
   btnrefresh = button(pane, persontext::refreshButton(), [this] { refresh(); });
-  btnClosePane = button(pane, persontext::closePaneButton(), [this] { pnlCustom->hide(); });
+  btnClosePane = button(pane, persontext::panelBackButton(), [this] { pnlCustom->hide(); });
   pnlCustom->hide();
   right->addWidget(pnlCustom);
   right->addStretch();
@@ -137,23 +137,23 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
     QMenu popup;
-    popup.addAction(persontext::menuStatement(), this, [this] { openStatement(); });
+    popup.addAction(persontext::statementButton(), this, [this] { openStatement(); });
     popup.addAction(persontext::menuNewPerson(), this, [this] { newPerson(); });
     popup.addAction(persontext::menuChangePerson(), this, [this] { changePerson(); });
     popup.addAction(persontext::menuDeletePerson(), this, [this] { deletePersons(); });
     popup.addSeparator();
-    popup.addAction(persontext::menuSum(), this, [this] { showSums(); });
+    popup.addAction(persontext::sumButton(), this, [this] { showSums(); });
     popup.addAction(persontext::menuAccounts(), this, [this] { showAccounts(); });
     popup.addAction(persontext::printButton(), this, [this] { printList(); });
-    popup.addAction(persontext::menuSort(), this, [this] { frmsort_->exec(); });
+    popup.addAction(persontext::sortMenu(), this, [this] { frmsort_->exec(); });
     popup.addSeparator();
     popup.addAction(persontext::selectAll(), table, &QTableView::selectAll);
     popup.addAction(persontext::selectInvert(), this, [this] { invertSelection(); });
     popup.addAction(persontext::selectNone(), table, &QTableView::clearSelection);
     popup.addSeparator();
-    popup.addAction(persontext::saveWidths(), this, [this] { saveColumnWidths(); });
-    popup.addAction(persontext::defaultWidths(), this, [this] { defaultColumnWidths(); });
-    popup.addAction(persontext::repaintList(), table->viewport(), [table] { table->viewport()->update(); });
+    popup.addAction(persontext::saveWidthsMenu(), this, [this] { saveColumnWidths(); });
+    popup.addAction(persontext::defaultWidthsMenu(), this, [this] { defaultColumnWidths(); });
+    popup.addAction(persontext::repaintMenu(), table->viewport(), [table] { table->viewport()->update(); });
     popup.exec(table->viewport()->mapToGlobal(at));
   });
   connect(table, &QTableView::doubleClicked, this, [this] { openStatement(); });

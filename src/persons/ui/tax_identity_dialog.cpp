@@ -161,7 +161,7 @@ void TfrmPerson_Finance::btnOKClick() {
   const QString caption;
   const QString provinceId = lkProvince->currentData().toString();
   if (lkProvince->currentIndex() < 0 || provinceId.isEmpty() || provinceId == QLatin1String("-1")) {
-    warn(caption, persontext::chooseProvinceShort());
+    warn(caption, persontext::chooseProvince());
     lkProvince->setFocus();
     return;
   }
