@@ -18,6 +18,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
 
@@ -64,8 +65,8 @@ Tfrmnewaccount::Tfrmnewaccount(Database& db, QWidget* parent) : QDialog(parent) 
   form->addRow(persontext::accountOwnerColumn(), DBEdit3);
   form->addRow(persontext::accountNotesColumn(), DBEdit4);
   auto* buttons = new QHBoxLayout;
-  BitBtn1 = new QPushButton(persontext::accountSaveButton(), this);
-  BitBtn2 = new QPushButton(persontext::cancelButton(), this);
+  BitBtn1 = captioned(new QPushButton(this), persontext::accountSaveButton());
+  BitBtn2 = captioned(new QPushButton(this), persontext::cancelButton());
   buttons->addStretch();
   buttons->addWidget(BitBtn1);
   buttons->addWidget(BitBtn2);
@@ -136,10 +137,8 @@ Tfrmaccounts::Tfrmaccounts(Database& db, QWidget* parent)
   Edit1->setStyleSheet(QStringLiteral("background: yellow;"));
   Edit1->setLayoutDirection(Qt::LeftToRight);
   Edit1->setMaximumWidth(100);
-  auto* nameLabel = new QLabel(persontext::accountsNameLabel(), this);
-  nameLabel->setBuddy(DBLookupComboBox1);
-  auto* codeLabel = new QLabel(persontext::accountsCodeLabel(), this);
-  codeLabel->setBuddy(Edit1);
+  QLabel* nameLabel = buddyLabel(persontext::accountsNameLabel(), DBLookupComboBox1, this);
+  QLabel* codeLabel = buddyLabel(persontext::accountsCodeLabel(), Edit1, this);
   top->addWidget(nameLabel);
   top->addWidget(DBLookupComboBox1, 1);
   top->addWidget(codeLabel);
@@ -163,10 +162,10 @@ Tfrmaccounts::Tfrmaccounts(Database& db, QWidget* parent)
   layout->addWidget(DBGrid1, 1);
 
   auto* buttons = new QHBoxLayout;
-  BitBtn1 = new QPushButton(persontext::accountNewButton(), this);
-  BitBtn2 = new QPushButton(persontext::accountChangeButton(), this);
-  BitBtn3 = new QPushButton(persontext::accountDeleteButton(), this);
-  BitBtn4 = new QPushButton(persontext::accountRefreshButton(), this);
+  BitBtn1 = captioned(new QPushButton(this), persontext::accountNewButton());
+  BitBtn2 = captioned(new QPushButton(this), persontext::accountChangeButton());
+  BitBtn3 = captioned(new QPushButton(this), persontext::accountDeleteButton());
+  BitBtn4 = captioned(new QPushButton(this), persontext::accountRefreshButton());
   for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) buttons->addWidget(b);
   buttons->addStretch();
   layout->addLayout(buttons);

@@ -16,6 +16,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "groups/groups.h"
@@ -104,8 +105,7 @@ Tfrmshakhsjadid::Tfrmshakhsjadid(const PostingContext& ctx, const PersonBook& bo
   cmbBalanceKind = new QComboBox(pnlBalance);
   cmbBalanceKind->addItems({persontext::balanceDebtor(), persontext::balanceCreditor()});
   cmbBalanceKind->setCurrentIndex(-1);
-  auto* balanceLabel = new QLabel(persontext::openingBalanceLabel(), pnlBalance);
-  balanceLabel->setBuddy(edtBalance);
+  QLabel* balanceLabel = buddyLabel(persontext::openingBalanceLabel(), edtBalance, pnlBalance);
   balance->addWidget(balanceLabel, 0, 0);
   balance->addWidget(edtBalance, 0, 1);
   balance->addWidget(cmbBalanceKind, 0, 2);
@@ -118,11 +118,11 @@ Tfrmshakhsjadid::Tfrmshakhsjadid(const PostingContext& ctx, const PersonBook& bo
   lblChgBalance->hide();
   layout->addWidget(lblChgBalance);
 
-  btnExtraInfo = new QPushButton(persontext::extraInfoButton(), this);
+  btnExtraInfo = captioned(new QPushButton(this), persontext::extraInfoButton());
   layout->addWidget(btnExtraInfo);
   auto* buttons = new QHBoxLayout;
-  BitBtn1 = new QPushButton(persontext::saveButton(), this);
-  btncan = new QPushButton(persontext::cancelEndButton(), this);
+  BitBtn1 = captioned(new QPushButton(this), persontext::saveButton());
+  btncan = captioned(new QPushButton(this), persontext::cancelEndButton());
   for (QPushButton* b : {BitBtn1, btncan, btnExtraInfo}) b->setAutoDefault(false);
   buttons->addStretch();
   buttons->addWidget(BitBtn1);
@@ -186,8 +186,8 @@ void Tfrmshakhsjadid::fillFromRow(const PickedPerson& r) {
 void Tfrmshakhsjadid::prepareChange(const PickedPerson& row) {
   change_ = true;
   setWindowTitle(persontext::changePersonCaption());
-  BitBtn1->setText(persontext::okChange());
-  btncan->setText(persontext::cancelNew());
+  setCaption(BitBtn1, persontext::okChange());
+  setCaption(btncan, persontext::cancelNew());
   fillFromRow(row);
 }
 
@@ -195,7 +195,7 @@ void Tfrmshakhsjadid::prepareView(const PickedPerson& row) {
   change_ = true;
   setWindowTitle(persontext::viewPersonCaption());
   BitBtn1->hide();
-  btncan->setText(persontext::backButton());
+  setCaption(btncan, persontext::backButton());
   fillFromRow(row);
   for (QLineEdit* e : findChildren<QLineEdit*>()) e->setReadOnly(true);
   memaddress->setReadOnly(true);

@@ -1,8 +1,9 @@
+#include "foundation/ui/captions.h"
+#include "foundation/ui/file_dialogs.h"
 #include "persons/ui/person_import_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,9 +74,9 @@ TFrmExcelImportAshkhas::TFrmExcelImportAshkhas(const PostingContext& ctx, QWidge
   layout->addWidget(lbl);
 
   auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton(persontext::importButton(), this);
-  btnCan = new QPushButton(persontext::importBackButton(), this);
-  btnAdv = new QPushButton(persontext::moreDetailsFirst(), this);
+  btnOK = captioned(new QPushButton(this), persontext::importButton());
+  btnCan = captioned(new QPushButton(this), persontext::importBackButton());
+  btnAdv = captioned(new QPushButton(this), persontext::moreDetailsFirst());
   for (QPushButton* b : {btnOK, btnCan, btnAdv}) b->setAutoDefault(false);
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCan);
@@ -88,7 +89,7 @@ TFrmExcelImportAshkhas::TFrmExcelImportAshkhas(const PostingContext& ctx, QWidge
   connect(btnCan, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnAdv, &QPushButton::clicked, this, &TFrmExcelImportAshkhas::btnAdvClick);
   chooseFile_ = [this] {
-    return QFileDialog::getOpenFileName(this, persontext::importCaption(), QString(), persontext::excelFilter());
+    return chooseOpenFile(this, persontext::importCaption(), persontext::excelFilter());
   };
 }
 
@@ -109,7 +110,7 @@ ImportColumns TFrmExcelImportAshkhas::columns() const {
 void TFrmExcelImportAshkhas::btnAdvClick() {
   const bool show = pnlAdvance->isHidden();
   pnlAdvance->setVisible(show);
-  btnAdv->setText(show ? persontext::lessDetailsButton() : persontext::moreDetailsButton());
+  setCaption(btnAdv, show ? persontext::lessDetailsButton() : persontext::moreDetailsButton());
   // The window keeps its middle on the screen as it grows and shrinks.
   adjustSize();
   if (isVisible())

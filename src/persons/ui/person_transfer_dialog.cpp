@@ -17,6 +17,7 @@
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
@@ -31,9 +32,7 @@ Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, QWidget* parent) : QDialog(p
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
   auto label = [this](const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, this);
-    l->setBuddy(buddy);
-    return l;
+    return buddyLabel(text, buddy, this);
   };
   Tarikh = new QLineEdit(this);
   Tarikh->setReadOnly(true);
@@ -71,8 +70,8 @@ Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, QWidget* parent) : QDialog(p
   grid->setColumnStretch(1, 1);
 
   auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(persontext::okNew(), this);
-  btncan = new QPushButton(persontext::cancelNew(), this);
+  btnok = captioned(new QPushButton(this), persontext::okNew());
+  btncan = captioned(new QPushButton(this), persontext::cancelNew());
   btnok->setAutoDefault(false);
   btncan->setAutoDefault(false);
   buttons->addStretch();
@@ -149,8 +148,8 @@ void Tfrmbehesab::prepareChange(const TransferToOpen& open) {
     Sharh->setText(t.sharh);
   }
   Tarikh->setText(t.tarikh);
-  btnok->setText(persontext::okChange());
-  btncan->setText(persontext::panelBackButton());
+  setCaption(btnok, persontext::okChange());
+  setCaption(btncan, persontext::panelBackButton());
   btnok->setEnabled(false);
   nn->setFocus();
 }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 
 AddressEdit::AddressEdit(int maxLength, QWidget* parent) : QPlainTextEdit(parent), maxLength_(maxLength) {
@@ -39,8 +40,7 @@ void AddressEdit::focusInEvent(QFocusEvent* event) {
 }
 
 QLabel* addLabelled(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control, int span) {
-  auto* label = new QLabel(caption, control->parentWidget());
-  label->setBuddy(control);
+  QLabel* label = buddyLabel(caption, control, control->parentWidget());
   grid->addWidget(label, row, column);
   grid->addWidget(control, row, column + 1, 1, span);
   return label;

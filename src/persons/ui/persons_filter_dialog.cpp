@@ -13,6 +13,7 @@
 
 #include "books/session.h"
 #include "foundation/db/database.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "groups/groups.h"
@@ -27,9 +28,7 @@ Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(pa
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
   auto label = [this](const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, this);
-    l->setBuddy(buddy);
-    return l;
+    return buddyLabel(text, buddy, this);
   };
 
   cmbsortfield = new QComboBox(this);
@@ -41,7 +40,7 @@ Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(pa
   grid->addWidget(label(persontext::sortDirectionLabel(), cmbsorttype), 0, 2);
   grid->addWidget(cmbsorttype, 0, 3);
 
-  chkbb = new QCheckBox(persontext::signBox(), this);
+  chkbb = captioned(new QCheckBox(this), persontext::signBox());
   cmbbb = new QComboBox(this);
   cmbbb->addItems(personsBalanceCaptions());
   lblOnly_ = label(persontext::onlyLabel(), cmbbb);
@@ -86,8 +85,7 @@ Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(pa
   installSelectAllOnce(edtaddress);
   adv->addWidget(cmbadf, 2, 0);
   adv->addWidget(cmbadadd, 2, 1);
-  auto* likeLabel = new QLabel(persontext::likeLabel(), advanced_);
-  likeLabel->setBuddy(edtaddress);
+  QLabel* likeLabel = buddyLabel(persontext::likeLabel(), edtaddress, advanced_);
   adv->addWidget(likeLabel, 2, 2);
   adv->addWidget(edtaddress, 2, 3);
   cmbadf2 = new QComboBox(advanced_);
@@ -102,19 +100,18 @@ Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(pa
   adv->addWidget(cmbadf2, 3, 0);
   adv->addWidget(cmboperands, 3, 1);
   adv->addWidget(edtsaghf, 3, 2);
-  auto* beLabel = new QLabel(persontext::compareLabel(), advanced_);
-  beLabel->setBuddy(edtsaghf);
+  QLabel* beLabel = buddyLabel(persontext::compareLabel(), edtsaghf, advanced_);
   adv->addWidget(beLabel, 3, 3);
   layout->addWidget(advanced_);
 
-  chkautoshow = new QCheckBox(persontext::listAutoShowBox(), this);
-  chksave = new QCheckBox(persontext::saveBox(), this);
+  chkautoshow = captioned(new QCheckBox(this), persontext::listAutoShowBox());
+  chksave = captioned(new QCheckBox(this), persontext::saveBox());
   layout->addWidget(chkautoshow);
   layout->addWidget(chksave);
   auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(persontext::filterOk(), this);
-  btncan = new QPushButton(persontext::cancelNew(), this);
-  btnadvanced = new QPushButton(persontext::advancedButton(), this);
+  btnok = captioned(new QPushButton(this), persontext::filterOk());
+  btncan = captioned(new QPushButton(this), persontext::cancelNew());
+  btnadvanced = captioned(new QPushButton(this), persontext::advancedButton());
   btnadvanced->setCheckable(true);
   for (QPushButton* b : {btnok, btncan, btnadvanced}) b->setAutoDefault(false);
   buttons->addWidget(btnok);

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QMdiSubWindow>
 #include <QMenu>
 
 #include "books/menu_texts.h"
@@ -44,10 +43,7 @@ Tfrmashkhas* openPersonStatement(ActionHost& host, const StatementBook& book) {
 Tfrmmashkhas* openPersonsList(ActionHost& host, const PersonBook& book) {
   if (Tfrmmashkhas* open = Tfrmmashkhas::instance()) open->close();
   auto* list = new Tfrmmashkhas(host.database(), host.settingsDatabase(), book);
-  const QSize size = list->size();
-  QMdiSubWindow* sub = host.openChild(list, QPoint(0, 0));
-  // The child window takes the list's own size (the stored one, or its first).
-  sub->resize(sub->size() - list->size() + size);
+  host.openChild(list, QPoint(0, 0));
   list->filterDialog()->openOrApply();
   return list;
 }

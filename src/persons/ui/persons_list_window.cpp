@@ -21,6 +21,7 @@
 #include "foundation/help_window.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
@@ -97,7 +98,7 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
   auto* right = new QVBoxLayout;
   outer->addLayout(right);
   auto button = [this](QBoxLayout* into, const QString& caption, auto slot) {
-    auto* b = new QPushButton(caption, this);
+    auto* b = captioned(new QPushButton(this), caption);
     connect(b, &QPushButton::clicked, this, slot);
     into->addWidget(b);
     return b;
@@ -122,8 +123,8 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
   btnsel = button(pane, persontext::selectButton(), [this] { selectionMenu(btnsel); });
   btnExcel = button(pane, persontext::excelButton(), [this] {
     QMenu popup;
-    QAction* in = popup.addAction(persontext::excelIn());
-    QAction* out = popup.addAction(persontext::excelOut());
+    QAction* in = captioned(popup.addAction(QString()), persontext::excelIn());
+    QAction* out = captioned(popup.addAction(QString()), persontext::excelOut());
     QAction* chosen = popup.exec(btnExcel->mapToGlobal(QPoint(0, btnExcel->height())));
     if (chosen == in) importExcel();
     else if (chosen == out) exportExcel();
@@ -137,23 +138,25 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
     QMenu popup;
-    popup.addAction(persontext::statementButton(), this, [this] { openStatement(); });
-    popup.addAction(persontext::menuNewPerson(), this, [this] { newPerson(); });
-    popup.addAction(persontext::menuChangePerson(), this, [this] { changePerson(); });
-    popup.addAction(persontext::menuDeletePerson(), this, [this] { deletePersons(); });
+    captioned(popup.addAction(QString(), this, [this] { openStatement(); }), persontext::statementButton());
+    captioned(popup.addAction(QString(), this, [this] { newPerson(); }), persontext::menuNewPerson());
+    captioned(popup.addAction(QString(), this, [this] { changePerson(); }), persontext::menuChangePerson());
+    captioned(popup.addAction(QString(), this, [this] { deletePersons(); }), persontext::menuDeletePerson());
     popup.addSeparator();
-    popup.addAction(persontext::sumButton(), this, [this] { showSums(); });
-    popup.addAction(persontext::menuAccounts(), this, [this] { showAccounts(); });
-    popup.addAction(persontext::printButton(), this, [this] { printList(); });
-    popup.addAction(persontext::sortMenu(), this, [this] { frmsort_->exec(); });
+    captioned(popup.addAction(QString(), this, [this] { showSums(); }), persontext::sumButton());
+    captioned(popup.addAction(QString(), this, [this] { showAccounts(); }), persontext::menuAccounts());
+    captioned(popup.addAction(QString(), this, [this] { printList(); }), persontext::printButton());
+    captioned(popup.addAction(QString(), this, [this] { frmsort_->exec(); }), persontext::sortMenu());
     popup.addSeparator();
-    popup.addAction(persontext::selectAll(), table, &QTableView::selectAll);
-    popup.addAction(persontext::selectInvert(), this, [this] { invertSelection(); });
-    popup.addAction(persontext::selectNone(), table, &QTableView::clearSelection);
+    captioned(popup.addAction(QString(), table, &QTableView::selectAll), persontext::selectAll());
+    captioned(popup.addAction(QString(), this, [this] { invertSelection(); }), persontext::selectInvert());
+    captioned(popup.addAction(QString(), table, &QTableView::clearSelection), persontext::selectNone());
     popup.addSeparator();
-    popup.addAction(persontext::saveWidthsMenu(), this, [this] { saveColumnWidths(); });
-    popup.addAction(persontext::defaultWidthsMenu(), this, [this] { defaultColumnWidths(); });
-    popup.addAction(persontext::repaintMenu(), table->viewport(), [table] { table->viewport()->update(); });
+    captioned(popup.addAction(QString(), this, [this] { saveColumnWidths(); }), persontext::saveWidthsMenu());
+    captioned(popup.addAction(QString(), this, [this] { defaultColumnWidths(); }),
+              persontext::defaultWidthsMenu());
+    captioned(popup.addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }),
+              persontext::repaintMenu());
     popup.exec(table->viewport()->mapToGlobal(at));
   });
   connect(table, &QTableView::doubleClicked, this, [this] { openStatement(); });
@@ -166,7 +169,6 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
   restoreColumnWidths();
   table->setColumnWidth(kPerSaghf, 1);
   resize(1000, 560);
-  loadFormPos(this, QString(), false);
 }
 
 Tfrmmashkhas::~Tfrmmashkhas() {
@@ -326,9 +328,9 @@ void Tfrmmashkhas::showPane() {
 void Tfrmmashkhas::selectionMenu(QWidget* at) {
   QMenu popup;
   QTableView* table = view();
-  popup.addAction(persontext::selectAll(), table, &QTableView::selectAll);
-  popup.addAction(persontext::selectInvert(), this, [this] { invertSelection(); });
-  popup.addAction(persontext::selectNone(), table, &QTableView::clearSelection);
+  captioned(popup.addAction(QString(), table, &QTableView::selectAll), persontext::selectAll());
+  captioned(popup.addAction(QString(), this, [this] { invertSelection(); }), persontext::selectInvert());
+  captioned(popup.addAction(QString(), table, &QTableView::clearSelection), persontext::selectNone());
   const QPoint where = at->mapToGlobal(QPoint(0, at->height()));
   QCursor::setPos(where + QPoint(10, 10));
   popup.exec(where);

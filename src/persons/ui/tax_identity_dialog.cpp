@@ -13,6 +13,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
 #include "persons/ui/person_widgets.h"
@@ -31,7 +32,6 @@ QLineEdit* digitsEdit(QWidget* parent, int length) {
 QLineEdit* nameEdit(QWidget* parent, int length) {
   auto* e = new QLineEdit(parent);
   e->setMaxLength(length);
-  installQuoteGuard(e, true);
   return e;
 }
 
@@ -83,7 +83,6 @@ TfrmPerson_Finance::TfrmPerson_Finance(Database& db, const std::optional<TaxIden
   ++row;
   edtBranch = new QLineEdit(this);
   edtBranch->setMaxLength(4);
-  installQuoteGuard(edtBranch);
   edtPostalCode = digitsEdit(this, 10);
   add(persontext::branchLabel(), edtBranch);
   add(persontext::postalCodeLabel(), edtPostalCode, 2);
@@ -111,8 +110,8 @@ TfrmPerson_Finance::TfrmPerson_Finance(Database& db, const std::optional<TaxIden
   layout->addWidget(note);
 
   auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton(persontext::okButton(), this);
-  btncan = new QPushButton(persontext::cancelButton(), this);
+  btnOK = captioned(new QPushButton(this), persontext::okButton());
+  btncan = captioned(new QPushButton(this), persontext::cancelButton());
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btncan);

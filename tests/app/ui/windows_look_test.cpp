@@ -61,7 +61,15 @@
 #include "goods/ui/goods_transfer_dialog.h"
 #include "goods/ui/price_check_window.h"
 #include "groups/ui/groups_window.h"
+#include "persons/person_texts.h"
+#include "persons/ui/person_accounts_window.h"
+#include "persons/ui/person_dialog.h"
+#include "persons/ui/person_import_dialog.h"
 #include "persons/ui/person_picker_dialog.h"
+#include "persons/ui/person_transfer_dialog.h"
+#include "persons/ui/persons_filter_dialog.h"
+#include "persons/ui/persons_list_window.h"
+#include "persons/ui/tax_identity_dialog.h"
 #include "printing/ui/column_chooser_dialog.h"
 #include "printing/ui/excel_export_dialog.h"
 #include "shell/app_services.h"
@@ -191,6 +199,29 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&expenseArchive);
   Tfrmthazineh expenseTypes(ctx());
   EXPECT_JOINED(&expenseTypes);
+  Tfrmmashkhas persons(db, connections.adc_pref.get(), PersonBook::persons());
+  EXPECT_JOINED(&persons);
+  EXPECT_JOINED(persons.filterDialog());
+  Tfrmshakhsjadid personWindow(ctx(), PersonBook::persons());
+  personWindow.prepareNew(persontext::newPersonCaption(), QStringLiteral("2"), QString(), true);
+  EXPECT_JOINED(&personWindow);
+  personWindow.prepareChange(PickedPerson{});
+  EXPECT_JOINED(&personWindow);
+  TfrmPerson_Finance taxIdentity(db, std::nullopt, QStringLiteral("-1"), QStringLiteral("p"), QString());
+  EXPECT_JOINED(&taxIdentity);
+  Tfrmbehesab toAccount(ctx());
+  toAccount.prepareNew(StatementBook{}, false);
+  EXPECT_JOINED(&toAccount);
+  toAccount.prepareChange(TransferToOpen{});
+  EXPECT_JOINED(&toAccount);
+  Tfrmaccounts accounts(db);
+  EXPECT_JOINED(&accounts);
+  Tfrmnewaccount account(db);
+  EXPECT_JOINED(&account);
+  TFrmExcelImportAshkhas personsImport(ctx());
+  EXPECT_JOINED(&personsImport);
+  personsImport.btnAdvClick();
+  EXPECT_JOINED(&personsImport);
   Tfrmusers login(*users, dir.filePath(QStringLiteral("pictures")));
   EXPECT_JOINED(&login);
   Tfrmpref preferences(db, *connections.adc_pref, *users, false);
@@ -255,11 +286,20 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   collect(&cheque);
   Tfrmhavaleh transfer(ctx(), kTransferReceive, book);
   collect(&transfer);
+  Tfrmmashkhas persons(db, connections.adc_pref.get(), PersonBook::persons());
+  collect(&persons);
+  collect(persons.filterDialog());
+  Tfrmshakhsjadid personWindow(ctx(), PersonBook::persons());
+  personWindow.prepareNew(persontext::newPersonCaption(), QStringLiteral("2"), QString(), true);
+  collect(&personWindow);
+  TBfrmnewsharik personPicker(db);
+  personPicker.setPickingMode();
+  collect(&personPicker);
 
   static const QRegularExpression named(QStringLiteral("«([^»]+)»"));
   int names = 0;
   for (const QString& topic : {QStringLiteral("hlp_index"), QStringLiteral("hlp_start"), QStringLiteral("hlp_newArticle"),
-                              QStringLiteral("hlp_banks")}) {
+                              QStringLiteral("hlp_newPerson"), QStringLiteral("hlp_banks")}) {
     const QUrl url = helpPageUrl(topic);
     ASSERT_FALSE(url.isEmpty()) << topic.toStdString();
     QFile page(QLatin1Char(':') + url.path());

@@ -44,31 +44,7 @@
 
 namespace {
 
-// Runs `work` on the next modal window that opens, once it is active.
-void whenModal(std::function<void(QWidget*)> work) {
-  QTimer::singleShot(0, [work] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) {
-      whenModal(work);
-      return;
-    }
-    modal->activateWindow();
-    if (!QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; }))
-      ADD_FAILURE() << "the modal window never became active";
-    work(modal);
-  });
-}
-
 QWidget* focused() { return QApplication::focusWidget(); }
-
-// Gives the control the keyboard's focus, its window made active first.
-bool takeFocus(QWidget* control) {
-  QWidget* window = control->window();
-  window->activateWindow();
-  if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; })) return false;
-  control->setFocus();
-  return focused() == control || (focused() && focused()->focusProxy() == control);
-}
 
 class PersonsWindowsTest : public PersonsTest {
  protected:
@@ -114,10 +90,10 @@ TEST_P(PersonsWindowsTest, PersonsActionListsTotalsAndFindsThroughThePicker) {
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   form->mdiArea()->setActiveSubWindow(form->mdiArea()->subWindowList().first());
-  list->searchBox()->setFocus();
+  focusOn(list->searchBox());
   ASSERT_EQ(focused(), list->searchBox());
-  whenModal([](QWidget*) { pressKey(focused(), Qt::Key_Return); });
-  typeChar(focused(), 'r');
+  onNextModal([](QWidget*) { pressKey(Qt::Key_Return); });
+  typeChar('r');
   ASSERT_EQ(list->selectedRows().size(), 1);
   EXPECT_EQ(list->model()->row(list->selectedRows().first()).esm, "reza");
   EXPECT_TRUE(list->Label3->text().startsWith(persontext::ceilingDetail()));
@@ -158,17 +134,17 @@ TEST_P(PersonsWindowsTest, TheListOpensTheStatementWhoseOnAccountCommandPostsAnd
   // The statement's "به حساب" command: p becomes debtor by 900, q creditor.
   ASSERT_TRUE(WindowRegistry::has(kPersonToPersonEntryWindow));
   const QString q = db().scalar("SELECT code FROM mashkhas WHERE esm = 'q'").toString();
-  whenModal([q](QWidget* w) {
+  onNextModal([q](QWidget* w) {
     auto* d = qobject_cast<Tfrmbehesab*>(w);
     ASSERT_NE(d, nullptr);
-    ASSERT_TRUE(takeFocus(d->Mablagh));
-    typeText(focused(), "900");
-    pressKey(focused(), Qt::Key_Return);
-    typeText(focused(), q);
-    pressKey(focused(), Qt::Key_Return);
-    typeText(focused(), "loan");
-    pressKey(focused(), Qt::Key_Return);
-    pressKey(focused(), Qt::Key_Return);
+    focusOn(d->Mablagh);
+    typeText("900");
+    pressKey(Qt::Key_Return);
+    typeText(q);
+    pressKey(Qt::Key_Return);
+    typeText("loan");
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
   });
   EXPECT_EQ(WindowRegistry::open(kPersonToPersonEntryWindow, statement->book(), false), std::optional<bool>(true));
   EXPECT_EQ(balance("p"), 900);
@@ -184,7 +160,7 @@ TEST_P(PersonsWindowsTest, TheListOpensTheStatementWhoseOnAccountCommandPostsAnd
   row.amount = r.value(3).toDouble();
   row.tarikh = r.value(4).toString();
   r.finish();
-  whenModal([](QWidget* w) {
+  onNextModal([](QWidget* w) {
     auto* d = qobject_cast<Tfrmbehesab*>(w);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->cmbhesab->currentText(), "q");
@@ -223,31 +199,31 @@ TEST_P(PersonsWindowsTest, PersonWindowAsksTheTaxIdentityThenSavesAndStaysOpen) 
   const QString shown = dialog.edtcode->text();
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  dialog.esm->setFocus();
-  typeText(focused(), "Mina ");
-  pressKey(focused(), Qt::Key_Return);
+  focusOn(dialog.esm);
+  typeText("Mina ");
+  pressKey(Qt::Key_Return);
   EXPECT_EQ(focused(), dialog.Phone);
-  typeText(focused(), "۰۷۱۱");
-  dialog.memaddress->setFocus();
-  typeText(focused(), "shiraz, street 5");
-  dialog.edtBalance->setFocus();
-  typeText(focused(), "1500");
+  typeText("۰۷۱۱");
+  focusOn(dialog.memaddress);
+  typeText("shiraz, street 5");
+  focusOn(dialog.edtBalance);
+  typeText("1500");
   dialog.cmbBalanceKind->setCurrentIndex(0);
   EXPECT_TRUE(dialog.lblBalanceStatus->text().contains(persontext::toYou()));
 
   // The checks are on: the tax identity comes first.
-  whenModal([](QWidget* w) {
+  onNextModal([](QWidget* w) {
     auto* tax = qobject_cast<TfrmPerson_Finance*>(w);
     ASSERT_NE(tax, nullptr);
     tax->cmbPersonKind->setCurrentIndex(pkPerson);
     tax->lkProvince->setCurrentIndex(tax->lkProvince->findData("17"));
     tax->lkCity->setCurrentIndex(tax->lkCity->findData("1701000"));
-    tax->edtInitName->setFocus();
-    typeText(focused(), "mina");
-    tax->edtLastName->setFocus();
-    typeText(focused(), "karimi");
-    tax->edtNationalCode->setFocus();
-    typeText(focused(), "۰۰۱۳۵۴۲۴۱۹");
+    focusOn(tax->edtInitName);
+    typeText("mina");
+    focusOn(tax->edtLastName);
+    typeText("karimi");
+    focusOn(tax->edtNationalCode);
+    typeText("۰۰۱۳۵۴۲۴۱۹");
     QTest::mouseClick(tax->btnOK, Qt::LeftButton);
   });
   QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
@@ -271,8 +247,8 @@ TEST_P(PersonsWindowsTest, PersonWindowAsksTheTaxIdentityThenSavesAndStaysOpen) 
   EXPECT_FALSE(dialog.identity().has_value());
 
   // The next person needs an address again.
-  ASSERT_TRUE(takeFocus(dialog.esm));
-  typeText(focused(), "mina2");
+  focusOn(dialog.esm);
+  typeText("mina2");
   QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
   EXPECT_EQ(m.last(), persontext::enterAddress());
   EXPECT_EQ(focused(), dialog.memaddress);
@@ -289,19 +265,19 @@ TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {
   dialog.prepareNew(p, false);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  dialog.Mablagh->setFocus();
-  typeText(focused(), "2500");
-  pressKey(focused(), Qt::Key_Return);
+  focusOn(dialog.Mablagh);
+  typeText("2500");
+  pressKey(Qt::Key_Return);
   EXPECT_EQ(focused(), dialog.cmbhesab);
   // A code: no picker opens for digits.
-  typeText(focused(), db().scalar("SELECT code FROM mashkhas WHERE esm = 'q'").toString());
-  pressKey(focused(), Qt::Key_Return);
+  typeText(db().scalar("SELECT code FROM mashkhas WHERE esm = 'q'").toString());
+  pressKey(Qt::Key_Return);
   EXPECT_EQ(dialog.cmbhesab->currentText(), "q");
   EXPECT_EQ(focused(), dialog.Sharh);
-  typeText(focused(), "loan");
-  pressKey(focused(), Qt::Key_Return);
+  typeText("loan");
+  pressKey(Qt::Key_Return);
   EXPECT_EQ(focused(), dialog.btnok);
-  pressKey(focused(), Qt::Key_Return);
+  pressKey(Qt::Key_Return);
   EXPECT_TRUE(dialog.posted());
   EXPECT_EQ(balance("p"), 2500);
   EXPECT_EQ(balance("q"), -2500);
@@ -325,9 +301,9 @@ TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {
   other.prepareNew(capital, false);
   other.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  other.cmbhesab->setFocus();
-  typeText(focused(), "nobody");
-  pressKey(focused(), Qt::Key_Return);
+  focusOn(other.cmbhesab);
+  typeText("nobody");
+  pressKey(Qt::Key_Return);
   EXPECT_TRUE(m.wasShown(persontext::noPersonWithName("nobody")));
   EXPECT_TRUE(other.cmbhesab->currentText().isEmpty());
 }
@@ -338,17 +314,17 @@ TEST_P(PersonsWindowsTest, AccountsWindowAddsAnAccountForThePersonOfTheCode) {
   Tfrmaccounts& window = Tfrmaccounts::shared(db(), nullptr);
   window.showWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  ASSERT_TRUE(takeFocus(window.Edit1));
+  focusOn(window.Edit1);
   window.Edit1->selectAll();
-  typeText(focused(), QString::number(p));
+  typeText(QString::number(p));
   ASSERT_EQ(window.chosenCode().value_or(0), p);
   EXPECT_EQ(window.DBLookupComboBox1->currentText(), "p");
-  whenModal([](QWidget* w) {
+  onNextModal([](QWidget* w) {
     auto* d = qobject_cast<Tfrmnewaccount*>(w);
     ASSERT_NE(d, nullptr);
-    typeText(focused(), "ملت");
-    d->DBEdit2->setFocus();
-    typeText(focused(), "۱۲۳۴");
+    typeText("ملت");
+    focusOn(d->DBEdit2);
+    typeText("۱۲۳۴");
     QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
   });
   QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
@@ -358,9 +334,9 @@ TEST_P(PersonsWindowsTest, AccountsWindowAddsAnAccountForThePersonOfTheCode) {
   EXPECT_EQ(window.DBGrid1->model()->rowCount(), 1);
 
   // A code nobody has empties the picker: no person, no new account.
-  ASSERT_TRUE(takeFocus(window.Edit1));
+  focusOn(window.Edit1);
   window.Edit1->selectAll();
-  typeText(focused(), "999999");
+  typeText("999999");
   EXPECT_FALSE(window.chosenCode().has_value());
   QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
   EXPECT_TRUE(m.wasShown(persontext::choosePerson()));
