@@ -167,7 +167,8 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
 
   setWidthRecord(kPersonsListWidthTag, kPersonsColumns);
   restoreColumnWidths();
-  table->setColumnWidth(kPerSaghf, 1);
+  // The credit ceiling rides along with each row, unseen.
+  table->setColumnHidden(kPerSaghf, true);
   resize(1000, 560);
 }
 
