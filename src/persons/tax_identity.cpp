@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/schema/default_rows.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/text/digits.h"
