@@ -14,7 +14,7 @@
 #include "persons/person_entry.h"
 #include "persons/person_texts.h"
 #include "persons/tax_identity.h"
-#include "printing/workbook_reader.h"
+#include "printing/table_import.h"
 
 namespace {
 
@@ -22,8 +22,9 @@ namespace {
 // the nearest integer.
 double fourDecimals(double value) { return static_cast<double>(std::llround(value * 10000.0)) / 10000.0; }
 
-QString cellOf(const WorkbookSheet& sheet, int row, int column) {
-  return column > 0 ? sheet.cell(row, column) : QString();
+// The cell of a sheet row (1 the header) and column (1 for A, 0 for none).
+QString cellOf(const ImportedTable& sheet, int row, int column) {
+  return column > 0 ? sheet.cell(row - 1, column - 1) : QString();
 }
 
 // The reason a name cannot be imported, empty when it can.
@@ -53,11 +54,11 @@ QString normalizeYeh(const QString& text, int length) {
   return t.trimmed();
 }
 
-ImportPlan planPersonsImport(Database& db, const WorkbookSheet& sheet, const ImportColumns& c) {
+ImportPlan planPersonsImport(Database& db, const ImportedTable& sheet, const ImportColumns& c) {
   ImportPlan plan;
   QHash<QString, int> seen;  // name -> the row it was first met
-  for (int r = 2; c.name > 0 && !sheet.cell(r, c.name).isEmpty(); ++r) {
-    const QString name = normalizeYeh(sheet.cell(r, c.name), kPersonNameLength);
+  for (int r = 2; c.name > 0 && !cellOf(sheet, r, c.name).isEmpty(); ++r) {
+    const QString name = normalizeYeh(cellOf(sheet, r, c.name), kPersonNameLength);
     QString reason = reservedNameReason(name);
     if (reason.isEmpty() && seen.contains(name)) reason = persontext::repeatedInSheet(seen.value(name));
     if (reason.isEmpty() && nameInBooks(db, name)) reason = persontext::nameExists(name);

@@ -12,7 +12,7 @@
 #include "books/postings.h"
 
 class Database;
-struct WorkbookSheet;
+struct ImportedTable;
 
 // The sheet column of each attribute: 1 for A to 26 for Z, 0 for none.
 struct ImportColumns {
@@ -50,7 +50,7 @@ struct ImportPlan {
 // Reads and checks the rows: a reserved or empty name ("0", "سرمایه",
 // "استودیو", a trailing "_"), a name in either book or earlier in the sheet,
 // or a balance or ceiling that is no number refuses its row with the reason.
-ImportPlan planPersonsImport(Database& db, const WorkbookSheet& sheet, const ImportColumns& columns);
+ImportPlan planPersonsImport(Database& db, const ImportedTable& sheet, const ImportColumns& columns);
 
 // Writes the accepted persons in one transaction at `dateTime`; raises on a
 // database error, and then nothing is written. Gives the number imported.

@@ -26,7 +26,7 @@ inline QString zeroShareQuestion() { return QStringLiteral("درصد شراكت 
 // Tax locations
 inline QString processErrorLine() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\n"); }
 inline QString taxImportCaption() { return QStringLiteral("ورود استان ها، شهرها و ادارات کل مالیاتی از فایل"); }
-inline QString taxImportFileFilter() { return QStringLiteral("فایل اکسل یا CSV (*.xlsx *.csv)"); }
+inline QString taxImportFileFilter() { return QStringLiteral("فایل اکسل یا CSV (*.xlsx *.xls *.csv)"); }
 inline QString taxFileHoldsNoTable() {
   return QStringLiteral("در فایل انتخاب شده جدول شهرها (ostanCode، ostan، ShahrCode، Shahr) یا ادارات کل "
                         "(EdareKolCode، EdareKolName، OstanCode) پیدا نشد:\r\n");

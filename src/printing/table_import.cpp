@@ -1,5 +1,6 @@
 #include "printing/table_import.h"
 
+#include <freexl.h>
 #include <zip.h>
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <memory>
 
 #include "foundation/db/database.h"
 #include "foundation/text/values.h"
@@ -153,8 +155,16 @@ QList<QStringList> sheetRows(const QByteArray& xml, const QStringList& shared) {
   return rows;
 }
 
-// The sheets in the workbook's order: name and member path.
-QList<QPair<QString, QString>> sheetList(Workbook& book) {
+// A sheet of the workbook: its name, its member path, and whether the
+// workbook marks it active.
+struct SheetRef {
+  QString name;
+  QString member;
+  bool active = false;
+};
+
+// The sheets in the workbook's order.
+QList<SheetRef> sheetList(Workbook& book) {
   QHash<QString, QString> targets;
   {
     QXmlStreamReader x(book.member(QStringLiteral("xl/_rels/workbook.xml.rels")));
@@ -165,11 +175,21 @@ QList<QPair<QString, QString>> sheetList(Workbook& book) {
                        x.attributes().value(QLatin1String("Target")).toString());
     }
   }
-  QList<QPair<QString, QString>> sheets;
+  QList<SheetRef> sheets;
+  int activeTab = 0;  // by the workbook's order of sheets, 0 when not told
+  int position = -1;
   QXmlStreamReader x(book.member(QStringLiteral("xl/workbook.xml")));
   while (!x.atEnd()) {
     x.readNext();
-    if (!x.isStartElement() || x.name() != QLatin1String("sheet")) continue;
+    if (!x.isStartElement()) continue;
+    if (x.name() == QLatin1String("workbookView")) {
+      bool ok = false;
+      const int tab = x.attributes().value(QLatin1String("activeTab")).toInt(&ok);
+      if (ok) activeTab = tab;
+      continue;
+    }
+    if (x.name() != QLatin1String("sheet")) continue;
+    ++position;
     const QXmlStreamAttributes a = x.attributes();
     QString id;
     for (const QXmlStreamAttribute& attr : a)
@@ -179,9 +199,89 @@ QList<QPair<QString, QString>> sheetList(Workbook& book) {
       target = target.mid(1);
     else if (!target.isEmpty())
       target = QStringLiteral("xl/") + target;
-    if (!target.isEmpty()) sheets.append({a.value(QLatin1String("name")).toString(), target});
+    if (!target.isEmpty()) sheets.append({a.value(QLatin1String("name")).toString(), target, position == activeTab});
   }
+  bool anyActive = false;
+  for (const SheetRef& s : sheets) anyActive = anyActive || s.active;
+  if (!anyActive && !sheets.isEmpty()) sheets.first().active = true;
   return sheets;
+}
+
+QList<ImportedTable> readXlsx(const QString& path) {
+  Workbook book(path);
+  QList<ImportedTable> tables;
+  try {
+    const QStringList shared = sharedStrings(book.member(QStringLiteral("xl/sharedStrings.xml")));
+    for (const SheetRef& sheet : sheetList(book)) {
+      ImportedTable t;
+      t.name = sheet.name;
+      t.active = sheet.active;
+      t.rows = sheetRows(book.member(sheet.member), shared);
+      tables << t;
+    }
+  } catch (const AppError& e) {
+    if (e.text().startsWith(QStringLiteral("فایل خوانده نشد"))) throw;
+    throw AppError(unreadable(path, e.text()));
+  }
+  return tables;
+}
+
+struct XlsCloser {
+  void operator()(const void* handle) const { freexl_close(handle); }
+};
+
+// The sheets of an .xls workbook. libfreexl does not tell which sheet the
+// workbook marks active: the first one is marked.
+QList<ImportedTable> readXls(const QString& path) {
+  const void* raw = nullptr;
+  const int opened = freexl_open(QFile::encodeName(path).constData(), &raw);
+  std::unique_ptr<const void, XlsCloser> handle(raw);
+  if (opened != FREEXL_OK) throw AppError(unreadable(path, QStringLiteral("freexl %1").arg(opened)));
+  unsigned int count = 0;
+  if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+    throw AppError(unreadable(path, QStringLiteral("no sheet")));
+  QList<ImportedTable> tables;
+  for (unsigned int i = 0; i < count; ++i) {
+    if (freexl_select_active_worksheet(raw, static_cast<unsigned short>(i)) != FREEXL_OK)
+      throw AppError(unreadable(path, QStringLiteral("sheet %1").arg(i + 1)));
+    ImportedTable t;
+    t.active = i == 0;
+    const char* name = nullptr;
+    if (freexl_get_worksheet_name(raw, static_cast<unsigned short>(i), &name) == FREEXL_OK && name)
+      t.name = QString::fromUtf8(name);
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_worksheet_dimensions(raw, &rows, &columns) != FREEXL_OK)
+      throw AppError(unreadable(path, QStringLiteral("sheet %1").arg(i + 1)));
+    for (unsigned int r = 0; r < rows; ++r) {
+      QStringList cells;
+      for (unsigned short c = 0; c < columns; ++c) {
+        FreeXL_CellValue v;
+        QString text;
+        if (freexl_get_cell_value(raw, r, c, &v) == FREEXL_OK) {
+          switch (v.type) {
+            case FREEXL_CELL_INT: text = QString::number(v.value.int_value); break;
+            case FREEXL_CELL_DOUBLE: text = shortestDecimal(v.value.double_value); break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+              if (v.value.text_value) text = QString::fromUtf8(v.value.text_value);
+              break;
+            default: break;
+          }
+        }
+        cells << text;
+      }
+      // Like the .xlsx reader: a row ends at its last cell that holds a text.
+      while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
+      t.rows << cells;
+    }
+    while (!t.rows.isEmpty() && t.rows.last().isEmpty()) t.rows.removeLast();
+    tables << t;
+  }
+  return tables;
 }
 
 QString decodeText(const QByteArray& bytes) {
@@ -267,35 +367,40 @@ ImportedTable readCsvFile(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, f.errorString()));
   ImportedTable t;
   t.name = QFileInfo(path).completeBaseName();
+  t.active = true;
   t.rows = parseCsv(decodeText(f.readAll()));
   return t;
 }
 
 QList<ImportedTable> readWorkbook(const QString& path) {
-  Workbook book(path);
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, f.errorString()));
+  const QByteArray head = f.read(8);
+  f.close();
   QList<ImportedTable> tables;
-  try {
-    const QStringList shared = sharedStrings(book.member(QStringLiteral("xl/sharedStrings.xml")));
-    for (const auto& [name, member] : sheetList(book)) {
-      ImportedTable t;
-      t.name = name;
-      t.rows = sheetRows(book.member(member), shared);
-      tables << t;
-    }
-  } catch (const AppError& e) {
-    if (e.text().startsWith(QStringLiteral("فایل خوانده نشد"))) throw;
-    throw AppError(unreadable(path, e.text()));
-  }
+  if (head.startsWith("PK"))
+    tables = readXlsx(path);
+  else if (head == QByteArray::fromHex("d0cf11e0a1b11ae1"))
+    tables = readXls(path);
+  else
+    throw AppError(unreadable(path, QStringLiteral("not an Excel workbook")));
   if (tables.isEmpty()) throw AppError(unreadable(path, QStringLiteral("no sheet")));
   return tables;
+}
+
+ImportedTable readActiveSheet(const QString& path) {
+  const QList<ImportedTable> tables = readWorkbook(path);
+  for (const ImportedTable& t : tables)
+    if (t.active) return t;
+  return tables.first();
 }
 
 QList<ImportedTable> readImportFile(const QString& path) {
   if (!QFileInfo::exists(path)) throw AppError(unreadable(path, QStringLiteral("no such file")));
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("xlsx")) return readWorkbook(path);
+  if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xls")) return readWorkbook(path);
   if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) return {readCsvFile(path)};
-  throw AppError(QStringLiteral("نوع فایل پشتیبانی نمی شود (فقط xlsx و csv): ") + path);
+  throw AppError(QStringLiteral("نوع فایل پشتیبانی نمی شود (فقط xlsx، xls و csv): ") + path);
 }
 
 QList<int> headerColumns(const QStringList& header, const QStringList& wanted) {

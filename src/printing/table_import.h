@@ -1,12 +1,19 @@
 #pragma once
 // Reading the tables of a workbook or a text file the user chose, for the
-// importers (tax locations, goods, persons): the sheets of an .xlsx workbook
-// and the lines of a .csv file, as rows of cell texts. Nothing here knows
-// what the columns mean.
+// importers (tax locations, goods, persons): the sheets of an .xlsx or .xls
+// workbook and the lines of a .csv file, as rows of cell texts, each cell the
+// text a spreadsheet shows for its value. Nothing here knows what the columns
+// mean.
 //
 // - .xlsx: read with libzip and QXmlStreamReader. Shared and inline strings,
-//   numbers and Booleans; a cell keeps its column (empty cells stay empty),
-//   a whole number reads without a decimal point or exponent.
+//   numbers and Booleans ("TRUE"/"FALSE"); a cell keeps its column (empty
+//   cells stay empty), a number reads as its shortest decimal, without an
+//   exponent. The sheet the workbook marks active is marked.
+// - .xls: read with libfreexl: texts, numbers as above, dates as
+//   "YYYY-MM-DD". The library cannot tell which sheet the workbook marks
+//   active: the first sheet is marked in its place.
+// - A workbook is known by its content, not its extension: an .xls saved
+//   under the name .xlsx reads as well.
 // - .csv (and .txt): fields separated by commas, semicolons or tabs (the
 //   header line tells which), fields in double quotes may hold separators,
 //   line breaks and doubled quotes. UTF-8 with or without its mark; a file
@@ -19,13 +26,22 @@
 
 struct ImportedTable {
   QString name;  // the sheet's name, or the file's
+  // The sheet the workbook marks active (the first sheet of an .xls, the one
+  // table of a .csv file).
+  bool active = false;
   QList<QStringList> rows;
+
+  // The text of a cell, row and column from 0; empty outside the table.
+  QString cell(int row, int column) const { return rows.value(row).value(column); }
 };
 
 // The tables of the file by its extension. Raises AppError with the reason
 // when the file cannot be read or is of another kind.
 QList<ImportedTable> readImportFile(const QString& path);
+// The sheets of an .xlsx or .xls workbook, in the workbook's order.
 QList<ImportedTable> readWorkbook(const QString& path);
+// The sheet the workbook marks active (an .xls: its first sheet).
+ImportedTable readActiveSheet(const QString& path);
 ImportedTable readCsvFile(const QString& path);
 // The rows of CSV text (tests and callers that hold the text already).
 QList<QStringList> parseCsv(const QString& text);

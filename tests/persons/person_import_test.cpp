@@ -9,7 +9,7 @@
 #include "persons/person_import.h"
 #include "persons/person_texts.h"
 #include "persons/persons_fixture.h"
-#include "printing/workbook_reader.h"
+#include "printing/table_import.h"
 #include "support/workbook_files.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 class PersonImportTest : public PersonsTest {
  protected:
   // The sheet as the importer reads it, through a real workbook file.
-  WorkbookSheet sheetOf(const QList<QList<QVariant>>& rows, bool xls = false) {
+  ImportedTable sheetOf(const QList<QList<QVariant>>& rows, bool xls = false) {
     const QString path = dir.filePath(xls ? "persons.xls" : "persons.xlsx");
     const QList<TestSheet> sheets = {{"persons", rows}};
     EXPECT_TRUE(xls ? writeTestXls(path, sheets) : writeTestXlsx(path, sheets));

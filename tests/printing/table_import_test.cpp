@@ -1,4 +1,6 @@
-// Reading the tables of a workbook or a CSV file for the importers.
+// Reading the tables of a workbook or a CSV file for the importers: sheets of
+// an .xlsx and an .xls, the sheet a workbook marks active, cells as the texts
+// a spreadsheet shows, CSV fields, and files that are no workbook.
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
@@ -9,6 +11,7 @@
 #include "foundation/db/database.h"
 #include "printing/table_import.h"
 #include "support/temp_data_folder.h"
+#include "support/workbook_files.h"
 
 namespace {
 
@@ -71,7 +74,72 @@ TEST(TableImport, FilesOfOtherKindsOrDamagedAreRefused) {
   ASSERT_TRUE(writeTestFile(notZip, "not a workbook"));
   EXPECT_THROW(readImportFile(notZip), AppError);
   EXPECT_THROW(readImportFile(dir.filePath(QStringLiteral("x.xls"))), AppError);
+  EXPECT_THROW(readActiveSheet(dir.filePath(QStringLiteral("missing.xlsx"))), AppError);
+  const QString text = dir.filePath(QStringLiteral("text.xls"));
+  ASSERT_TRUE(writeTestFile(text, "name,balance\n"));
+  EXPECT_THROW(readImportFile(text), AppError);
+  EXPECT_THROW(readImportFile(dir.filePath(QStringLiteral("x.ods"))), AppError);
+  // An empty sheet reads as a table without rows.
+  const QString empty = dir.filePath(QStringLiteral("empty.xlsx"));
+  ASSERT_TRUE(writeTestXlsx(empty, {{"s", {}}}));
+  EXPECT_TRUE(readActiveSheet(empty).rows.isEmpty());
   EXPECT_EQ(headerColumns({" Code ", "NAME"}, {"name", "code", "other"}), (QList<int>{1, 0, -1}));
+}
+
+const QList<TestSheet> kSheets = {
+    {"first", {{QString("first sheet")}}},
+    {"دوم",
+     {{QString("نام"), QString("مانده")},
+      {QString("علي"), -1500.25},
+      {QVariant(), QString("  "), 0.1},
+      {QString("x"), 12345678901.0, QString("a\"b'c")}}},
+};
+
+void expectSecondSheet(const ImportedTable& s) {
+  EXPECT_EQ(s.name, "دوم");
+  EXPECT_EQ(s.cell(0, 0), "نام");
+  EXPECT_EQ(s.cell(1, 0), "علي");
+  EXPECT_EQ(s.cell(1, 1), "-1500.25");
+  EXPECT_EQ(s.cell(2, 0), "");
+  EXPECT_EQ(s.cell(2, 1), "  ");
+  EXPECT_EQ(s.cell(2, 2), "0.1");
+  EXPECT_EQ(s.cell(3, 1), "12345678901");
+  EXPECT_EQ(s.cell(3, 2), "a\"b'c");
+  EXPECT_EQ(s.cell(8, 8), "");
+  EXPECT_EQ(s.rows.size(), 4);
+}
+
+TEST(TableImport, TheSheetAnXlsxMarksActive) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("book.xlsx");
+  ASSERT_TRUE(writeTestXlsx(path, kSheets, 1));
+  const QList<ImportedTable> tables = readImportFile(path);
+  ASSERT_EQ(tables.size(), 2);
+  EXPECT_FALSE(tables[0].active);
+  EXPECT_TRUE(tables[1].active);
+  expectSecondSheet(readActiveSheet(path));
+
+  ASSERT_TRUE(writeTestXlsx(path, kSheets, 0));
+  EXPECT_EQ(readActiveSheet(path).cell(0, 0), "first sheet");
+}
+
+TEST(TableImport, TheSheetsOfAnXlsTheFirstInPlaceOfTheActive) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("book.xls");
+  QList<TestSheet> sheets = kSheets;
+  std::swap(sheets[0], sheets[1]);
+  // The second sheet is marked active; the library cannot tell it.
+  ASSERT_TRUE(writeTestXls(path, sheets, 1));
+  const QList<ImportedTable> tables = readImportFile(path);
+  ASSERT_EQ(tables.size(), 2);
+  EXPECT_TRUE(tables[0].active);
+  EXPECT_EQ(tables[1].cell(0, 0), "first sheet");
+  expectSecondSheet(readActiveSheet(path));
+
+  // An .xls saved under the name .xlsx is read by its content.
+  const QString misnamed = dir.filePath("misnamed.xlsx");
+  ASSERT_TRUE(QFile::copy(path, misnamed));
+  expectSecondSheet(readActiveSheet(misnamed));
 }
 
 }  // namespace

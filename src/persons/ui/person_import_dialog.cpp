@@ -1,5 +1,3 @@
-#include "foundation/ui/captions.h"
-#include "foundation/ui/file_dialogs.h"
 #include "persons/ui/person_import_dialog.h"
 
 #include <QApplication>
@@ -13,8 +11,10 @@
 
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/ui/captions.h"
+#include "foundation/ui/file_dialogs.h"
 #include "persons/person_texts.h"
-#include "printing/workbook_reader.h"
+#include "printing/table_import.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ void TFrmExcelImportAshkhas::btnOKClick() {
   if (path.isEmpty()) return;
   lbl->setText(persontext::pleaseWait());
   lbl->show();
-  WorkbookSheet sheet;
+  ImportedTable sheet;
   try {
     sheet = readActiveSheet(path);
   } catch (const AppError& e) {
