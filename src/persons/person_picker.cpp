@@ -86,10 +86,8 @@ QVariant PersonPickerList::data(const QModelIndex& index, int role) const {
 }
 
 QVariant PersonPickerList::headerData(int section, Qt::Orientation orientation, int role) const {
-  static const char* const kFields[] = {"code",   "esm",     "mondeh", "phone",        "address", "gooroh",
-                                        "tozihat", "ezamen", "tozihatzamen", "saghf", "tarikh"};
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 11)
-    return QString::fromLatin1(kFields[section]);
+    return persontext::pickerColumns().at(section);
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -17,6 +17,14 @@ inline QString addPartnerButton() { return QStringLiteral("اضافه كردن �
 inline QString chooseButton() { return QStringLiteral("انتخاب"); }
 inline QString pickCaption() { return QStringLiteral("انتخاب شخص"); }
 inline QString visibleColumns() { return QStringLiteral("قابل رویت بودن ستون ها"); }
+// The picker's columns: code, name, balance, phone, address, group, notes,
+// guarantor, guarantor notes, credit ceiling, date.
+inline QStringList pickerColumns() {
+  return {QStringLiteral("كد"),           QStringLiteral("اسم"),           QStringLiteral("مانده"),
+          QStringLiteral("تلفن"),         QStringLiteral("آدرس"),          QStringLiteral("گروه"),
+          QStringLiteral("توضيحات"),      QStringLiteral("اسم ضامن/معرف"), QStringLiteral("توضيحات ضامن/معرف"),
+          QStringLiteral("سقف اعتباری"), QStringLiteral("تاريخ")};
+}
 inline QString noPersonChosen() { return QStringLiteral("هیچ شخصی انتخاب نشده است"); }
 inline QString createPersonQuestion() { return QStringLiteral("این شخص قبلا تعریف نشده، آیا ایجاد شود؟"); }
 inline QString sharesAbove100() { return QStringLiteral("مجموع در صد شراكت بیشتر از 100 می شود"); }
@@ -402,7 +410,7 @@ inline QString transferArchived() {
 inline QString accountsCaption() { return QStringLiteral("شماره حساب هاي اشخاص"); }
 inline QString accountsNameLabel() { return QStringLiteral("نام"); }
 inline QString accountsCodeLabel() { return QStringLiteral("کد"); }
-inline QString accountsSortHint() { return QStringLiteral("براي مرتب کردن ليست برروي عنوان ستون ها Click کنيد"); }
+inline QString accountsSortHint() { return QStringLiteral("براي مرتب کردن ليست برروي عنوان ستون ها کليک کنيد"); }
 inline QString accountBankColumn() { return QStringLiteral("نام بانک"); }
 inline QString accountOwnerColumn() { return QStringLiteral("صاحب حساب"); }
 inline QString accountNotesColumn() { return QStringLiteral("توضيحات"); }

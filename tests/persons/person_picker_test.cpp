@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "foundation/messages.h"
 #include "persons/person_picker.h"
 #include "persons/person_texts.h"
@@ -45,6 +47,18 @@ TEST_P(PersonPickerTest, TypingFiltersByCodeOrNameInsideTheGroup) {
   addPerson(15, "rezai", "a");
   group.reopen();
   EXPECT_EQ(shown(group), (QStringList{"reza", "rezai"}));
+}
+
+TEST_P(PersonPickerTest, ColumnsCarryPersianCaptions) {
+  PersonPickerList list;
+  list.open(db());
+  ASSERT_EQ(list.columnCount(), 11);
+  for (int c = 0; c < list.columnCount(); ++c) {
+    const QString caption = list.headerData(c, Qt::Horizontal).toString();
+    EXPECT_FALSE(caption.isEmpty()) << c;
+    EXPECT_FALSE(caption.contains(QRegularExpression("[A-Za-z]"))) << caption.toStdString();
+  }
+  EXPECT_EQ(list.headerData(1, Qt::Horizontal).toString(), "اسم");
 }
 
 TEST_P(PersonPickerTest, PartnerSharesStayWithinAHundred) {
