@@ -135,6 +135,11 @@ PersonsQuery buildPersonsQuery(const PersonBook& book, const PersonsFilterChoice
 }
 
 QStringList personsColumnCaptions() {
+  return fromUtf16({u"سقف اعتباری", u"آدرس", u"گروه", u"تلفن", u"مانده", u"تاريخ", u"اسم", u"كد", u"رديف",
+                    u"توضيحات", u"اسم ضامن/معرف", u"توضيحات ضامن/معرف"});
+}
+
+QStringList personsPlaceholderNames() {
   return fromUtf16({u"saghf", u"آدرس", u"گروه", u"تلفن", u"مانده", u"تاريخ", u"اسم", u"كد", u"رديف", u"tozihat",
                     u"esmzamen", u"tozihatzamen"});
 }

@@ -82,7 +82,12 @@ enum PersonsColumn : int {
   kPerGuarantorNotes,
   kPersonsColumns,
 };
+// The columns' captions as the list shows them.
 QStringList personsColumnCaptions();
+// The names by which a message to the listed persons refers to each column
+// ("tozihat" for the notes, "esmzamen" for the guarantor...): the captions
+// the list once showed, kept so that stored message texts keep working.
+QStringList personsPlaceholderNames();
 // The widths of the columns; "اندازه پيش فرض ستون ها" restores columns 1 to 8.
 QList<int> personsDefaultColumnWidths();
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "books/keys.h"
@@ -111,6 +112,11 @@ TEST_P(PersonsListTest, FillsTotalsColoursAndSearch) {
   for (QChar& ch : persian) ch = QChar(0x06F0 + ch.digitValue());
   EXPECT_EQ(findPersonRow(model, persian), debtor);
   EXPECT_EQ(findPersonRow(model, "Debtor"), -1);
+  // Persian captions on the screen; the messages to persons keep naming the
+  // notes and guarantor columns as before.
+  for (int col = 0; col < kPersonsColumns; ++col)
+    EXPECT_FALSE(model.headerData(col, Qt::Horizontal).toString().contains(QRegularExpression("[A-Za-z]"))) << col;
+  EXPECT_EQ(personsPlaceholderNames().mid(kPerNotes), (QStringList{"tozihat", "esmzamen", "tozihatzamen"}));
 
   // Debtors of the group only.
   c.group = "g1";

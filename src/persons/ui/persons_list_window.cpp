@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "books/session.h"
 #include "books/startup_settings.h"
@@ -169,7 +171,12 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
   restoreColumnWidths();
   // The credit ceiling rides along with each row, unseen.
   table->setColumnHidden(kPerSaghf, true);
-  resize(1000, 560);
+  // Wide enough to show the columns up to the row number without scrolling,
+  // as far as the screen allows.
+  int wanted = 150;  // the buttons, the margins and the list's frame
+  for (int c = kPerSaghf + 1; c <= kPerNumber; ++c) wanted += table->columnWidth(c);
+  const int room = screen() ? screen()->availableGeometry().width() - 80 : wanted;
+  resize(std::clamp(std::min(wanted, room), 1000, std::max(1000, room)), 560);
 }
 
 Tfrmmashkhas::~Tfrmmashkhas() {

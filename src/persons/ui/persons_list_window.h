@@ -74,6 +74,8 @@ class Tfrmmashkhas : public ListWindow {
 
  protected:
   void reload() override { refresh(); }
+  // The size the window is first opened in.
+  QSize sizeHint() const override { return size(); }
   // Typing opens the person picker.
   bool searchKey(QKeyEvent* key) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
