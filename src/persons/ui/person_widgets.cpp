@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 
 #include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
+#include "persons/person_texts.h"
 
 AddressEdit::AddressEdit(int maxLength, QWidget* parent) : QPlainTextEdit(parent), maxLength_(maxLength) {
   setTabChangesFocus(true);
@@ -44,6 +47,22 @@ QLabel* addLabelled(QGridLayout* grid, int row, int column, const QString& capti
   grid->addWidget(label, row, column);
   grid->addWidget(control, row, column + 1, 1, span);
   return label;
+}
+
+FilterButtons addFilterButtons(QWidget* dialog, QBoxLayout* layout, const QString& cancelCaption) {
+  FilterButtons b;
+  b.ok = captioned(new QPushButton(dialog), persontext::filterOk());
+  b.cancel = captioned(new QPushButton(dialog), cancelCaption);
+  b.advanced = captioned(new QPushButton(dialog), persontext::advancedButton());
+  b.advanced->setCheckable(true);
+  auto* row = new QHBoxLayout;
+  for (QPushButton* button : {b.ok, b.cancel, b.advanced}) button->setAutoDefault(false);
+  row->addWidget(b.ok);
+  row->addWidget(b.cancel);
+  row->addStretch();
+  row->addWidget(b.advanced);
+  layout->addLayout(row);
+  return b;
 }
 
 bool dialogEnter(QWidget* dialog, QKeyEvent* event, const EnterActions& actions) {

@@ -7,9 +7,11 @@
 #include <QPlainTextEdit>
 #include <functional>
 
+class QBoxLayout;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
+class QPushButton;
 
 // The address box: one paragraph of at most a given length; Enter moves to
 // the next control and Shift+Enter to the previous one, as in every edit.
@@ -34,6 +36,17 @@ class AddressEdit : public QPlainTextEdit {
 // Puts the caption (the control's buddy) and the control in a row of the grid
 // from `column` on; the control spans `span` columns.
 QLabel* addLabelled(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control, int span = 1);
+
+// The buttons of a filter dialog's last row, made with their captions and
+// added to `layout` in one row: OK and cancel, and apart from them the
+// advanced button, which stays down while the advanced part shows. None of
+// them takes Enter, which moves through the dialog.
+struct FilterButtons {
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+  QPushButton* advanced = nullptr;
+};
+FilterButtons addFilterButtons(QWidget* dialog, QBoxLayout* layout, const QString& cancelCaption);
 
 // Enter in a dialog: Shift+Enter goes back a control; on a control that
 // `actions` names, Enter runs its action; anywhere else it goes on to the next

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,17 +107,10 @@ Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(pa
   chksave = captioned(new QCheckBox(this), persontext::saveBox());
   layout->addWidget(chkautoshow);
   layout->addWidget(chksave);
-  auto* buttons = new QHBoxLayout;
-  btnok = captioned(new QPushButton(this), persontext::filterOk());
-  btncan = captioned(new QPushButton(this), persontext::cancelNew());
-  btnadvanced = captioned(new QPushButton(this), persontext::advancedButton());
-  btnadvanced->setCheckable(true);
-  for (QPushButton* b : {btnok, btncan, btnadvanced}) b->setAutoDefault(false);
-  buttons->addWidget(btnok);
-  buttons->addWidget(btncan);
-  buttons->addStretch();
-  buttons->addWidget(btnadvanced);
-  layout->addLayout(buttons);
+  const FilterButtons buttons = addFilterButtons(this, layout, persontext::cancelNew());
+  btnok = buttons.ok;
+  btncan = buttons.cancel;
+  btnadvanced = buttons.advanced;
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(btnok, &QPushButton::clicked, this, &Tfrmsort::btnokClick);

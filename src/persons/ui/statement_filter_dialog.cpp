@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
+#include "persons/ui/person_widgets.h"
 
 namespace {
 
@@ -125,17 +125,10 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   flags->addWidget(chkmondehby, 1, 1);
   layout->addLayout(flags);
 
-  auto* buttons = new QHBoxLayout;
-  btnok = captioned(new QPushButton(this), persontext::filterOk());
-  btncan = captioned(new QPushButton(this), persontext::filterCancel());
-  btnadvanced = captioned(new QPushButton(this), persontext::advancedButton());
-  btnadvanced->setCheckable(true);
-  for (QPushButton* b : {btnok, btncan, btnadvanced}) b->setAutoDefault(false);
-  buttons->addWidget(btnok);
-  buttons->addWidget(btncan);
-  buttons->addStretch();
-  buttons->addWidget(btnadvanced);
-  layout->addLayout(buttons);
+  const FilterButtons buttons = addFilterButtons(this, layout, persontext::filterCancel());
+  btnok = buttons.ok;
+  btncan = buttons.cancel;
+  btnadvanced = buttons.advanced;
 
   connect(btnok, &QPushButton::clicked, this, &Tfrmsortashkhas::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
