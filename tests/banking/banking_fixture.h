@@ -28,7 +28,6 @@ class BankingTest : public FirstYearTest {
     return db().scalar(QStringLiteral("SELECT moojodi FROM bank WHERE Esmbank=?"), {name}).toDouble();
   }
   double number(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toDouble(); }
-  int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
   QString text(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toString(); }
   double cash() { return readCashBalance(db()); }
   double mondeh(const QString& person, const QString& table = QStringLiteral("mashkhas")) {

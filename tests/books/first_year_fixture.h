@@ -26,4 +26,5 @@ class FirstYearTest : public EngineTest {
     r[QStringLiteral("bactdelall")] = mayChangeDelete;
     Session::instance().logIn(QStringLiteral("clerk"), r);
   }
+  int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
 };

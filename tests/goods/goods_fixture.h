@@ -22,7 +22,6 @@ class GoodsTest : public FirstYearTest {
   double value(const QString& column, qint64 cod) {
     return db().scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM anbar WHERE cod = ?"), {cod}).toDouble();
   }
-  int count(const QString& sql, const QVariantList& v = {}) { return db().scalar(sql, v).toInt(); }
   int goodsJournalRows(const QString& sharh) {
     return count(QStringLiteral("SELECT count(*) FROM sandoogh WHERE nov = ? AND sharh = ?"), {words::bookGoods(), sharh});
   }

@@ -4,12 +4,15 @@
 
 #include <QSqlQuery>
 
+#include "books/first_year_fixture.h"
+#include "books/postings.h"
 #include "books/stored_words.h"
 #include "persons/person_entry.h"
-#include "support/books_test.h"
 
-class PersonsTest : public BooksTest {
+class PersonsTest : public FirstYearTest {
  protected:
+  PostingContext ctx() { return PostingContext{db(), Session::instance().currentUser(), QString()}; }
+
   // A new person of the book with the rules' minimum: a group and an address.
   QString newPerson(const QString& name, const PersonBook& book = PersonBook::persons(), double balance = 0,
                     int kind = -1) {
