@@ -123,7 +123,7 @@ void Tfrmbehesab::fillNames() {
 }
 
 void Tfrmbehesab::prepareNew(const StatementBook& book, bool creditor) {
-  mode_ = kTransferNew;
+  mode_ = kToAccountNew;
   book_ = book;
   setWindowTitle(persontext::transferCaption() + QLatin1Char('-') + book.person);
   nn->setCurrentIndex(creditor ? 1 : 0);
@@ -132,7 +132,7 @@ void Tfrmbehesab::prepareNew(const StatementBook& book, bool creditor) {
 }
 
 void Tfrmbehesab::prepareChange(const TransferToOpen& open) {
-  mode_ = kTransferChange;
+  mode_ = kToAccountChange;
   changing_ = open;
   viewOnly_ = open.viewOnly;
   const PersonTransfer& t = open.transfer;
@@ -163,7 +163,7 @@ void Tfrmbehesab::prepareLine(int mode, bool creditor, const std::optional<a_shk
   sharhLabel_->hide();
   fillNames();
   Tarikh->setText(ctx_.today());
-  if (selected && (mode == kTransferInvoiceLineChange || mode == kTransferExpenseLineChange)) {
+  if (selected && (mode == kToAccountInvoiceLineChange || mode == kToAccountExpenseLineChange)) {
     cmbhesab->setEditText(selected->esm);
     Mablagh->setText(selected->mablagh);
   }
@@ -232,7 +232,7 @@ void Tfrmbehesab::btnokClick() {
   if (!cmbhesab->currentText().trimmed().isEmpty() && !checkParty()) return;
   const PersonTransfer t = transfer();
   const QString caption = windowTitle();
-  if (mode_ == kTransferChange || mode_ == kTransferNew) {
+  if (mode_ == kToAccountChange || mode_ == kToAccountNew) {
     const TransferSave result = savePersonTransfer(ctx_, t, caption);
     if (result == TransferSave::AmountDeclined) Mablagh->setFocus();
     if (result == TransferSave::NoParty) cmbhesab->setFocus();

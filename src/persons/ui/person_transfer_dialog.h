@@ -18,14 +18,14 @@ class QLineEdit;
 class QPushButton;
 
 // The dialog's modes (`ezafeh`).
-enum TransferMode : int {
-  kTransferChange = 0,  // a statement row changed, or an archived one shown
-  kTransferNew = 1,  // a new transfer from a statement
-  kTransferExpenseLine = 2,
-  kTransferInvoiceLine = 10,
-  kTransferInvoiceLineChange = 20,
-  kTransferExpenseLineChange = 30,
-  kTransferReturnOnly = 200,  // the construction settlement
+enum ToAccountMode : int {
+  kToAccountChange = 0,  // a statement row changed, or an archived one shown
+  kToAccountNew = 1,  // a new transfer from a statement
+  kToAccountExpenseLine = 2,
+  kToAccountInvoiceLine = 10,
+  kToAccountInvoiceLineChange = 20,
+  kToAccountExpenseLineChange = 30,
+  kToAccountReturnOnly = 200,  // the construction settlement
 };
 
 class Tfrmbehesab : public QDialog {
@@ -74,7 +74,7 @@ class Tfrmbehesab : public QDialog {
   PostingContext ctx_;
   QLabel* sharhLabel_ = nullptr;
   StatementBook book_;
-  int mode_ = kTransferNew;
+  int mode_ = kToAccountNew;
   std::optional<TransferToOpen> changing_;
   bool viewOnly_ = false;
   bool posted_ = false;

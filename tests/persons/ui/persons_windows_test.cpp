@@ -284,7 +284,7 @@ TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {
 
   // A settlement's line posts nothing and gives the person and amount.
   Tfrmbehesab line(ctx());
-  line.prepareLine(kTransferInvoiceLineChange, true, a_shkhas{"q", "1,000"});
+  line.prepareLine(kToAccountInvoiceLineChange, true, a_shkhas{"q", "1,000"});
   EXPECT_FALSE(line.Sharh->isVisible());
   EXPECT_FALSE(line.nn->isEnabled());
   line.btnokClick();
