@@ -34,23 +34,6 @@ void journalPair(const PostingContext& ctx, const QString& dateTime, const QStri
                 {dateTime, amal, description, personAmount, personBook, words::noDirection(), ctx.user, QString()});
 }
 
-// The one row of the key and kind (of the person, when one is named).
-std::optional<StatementRow> readLedgerRow(Database& db, const QString& table, qint64 fchcode, const QString& kind,
-                                          const QString& person = QString()) {
-  QString sql = QStringLiteral("SELECT ") + ledgerSelectColumns() + QStringLiteral(" FROM ") +
-                checkedIdentifier(table) + QStringLiteral(" WHERE fchcode=? AND kind=?");
-  QVariantList values{fchcode, kind};
-  if (!person.isNull()) {
-    sql += QStringLiteral(" AND esmcode=?");
-    values << person;
-  }
-  QSqlQuery q = db.query(sql, values);
-  if (!q.next()) return std::nullopt;
-  const StatementRow r = readStatementRow(q);
-  if (q.next()) return std::nullopt;
-  return r;
-}
-
 // The one row of the key and kind of another person than `person`.
 std::optional<StatementRow> readOtherPersonRow(Database& db, const QString& table, qint64 fchcode, const QString& kind,
                                                const QString& person) {
@@ -144,6 +127,22 @@ bool isLiveLedgerRow(Database& db, const QString& table, qint64 fchcode, const Q
                   QStringLiteral(" WHERE fchcode=? AND kind=?"),
               {fchcode, kind})
       .toLongLong() > 0;
+}
+
+std::optional<StatementRow> readLedgerRow(Database& db, const QString& table, qint64 fchcode, const QString& kind,
+                                          const QString& person) {
+  QString sql = QStringLiteral("SELECT ") + ledgerSelectColumns() + QStringLiteral(" FROM ") +
+                checkedIdentifier(table) + QStringLiteral(" WHERE fchcode=? AND kind=?");
+  QVariantList values{fchcode, kind};
+  if (!person.isNull()) {
+    sql += QStringLiteral(" AND esmcode=?");
+    values << person;
+  }
+  QSqlQuery q = db.query(sql, values);
+  if (!q.next()) return std::nullopt;
+  const StatementRow r = readStatementRow(q);
+  if (q.next()) return std::nullopt;
+  return r;
 }
 
 EntryToOpen openStatementEntry(Database& db, const StatementBook& book, const StatementRow& row) {

@@ -57,6 +57,11 @@ AccountEntry entryForChange(const StatementBook& book, const StatementRow& row);
 // Whether the ledger row is still in the live table (not archived).
 bool isLiveLedgerRow(Database& db, const QString& table, qint64 fchcode, const QString& kind);
 
+// The one live ledger row of the key and kind (of the person, when one is
+// named); nothing when there is none or more than one.
+std::optional<StatementRow> readLedgerRow(Database& db, const QString& table, qint64 fchcode, const QString& kind,
+                                          const QString& person = QString());
+
 // A statement row of kind "n", "g" or "u" opened for viewing or change: a row
 // that was archived opens view-only, after the warning that says so.
 struct EntryToOpen {

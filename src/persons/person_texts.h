@@ -145,6 +145,32 @@ inline QString archivedEntryViewOnly() {
   return QStringLiteral("ردیف انتخاب شده قبلا بایگانی شده\rامكان تغییر آن وجود ندارد\rبرای مشاهده آن دكمه تایید را بزنید");
 }
 
+// ---- description lines
+inline QString descriptionCaption() { return QStringLiteral("اضافه كردن شرح"); }
+inline QString descriptionPrompt() { return QStringLiteral("شرح مورد نظر را وارد كنید"); }
+inline QString descriptionMoreThanOne() {
+  return QStringLiteral("بیش از یك ردیف را انتخاب كرده اید\rفقط یك ردیف را انتخاب كنید ؛ مجددا سعی كنید");
+}
+inline QString descriptionNotBesideArchive() { return QStringLiteral("ردیف انتخاب شده نباید بایگانی یا ریزحساب باشد"); }
+// A description line's text carries this word; one without it gets "-" and the word.
+inline QString descriptionWord() { return QStringLiteral("شرح"); }
+inline QString changeDescriptionCaption() { return QStringLiteral("تغییر دادن شرح"); }
+inline QString archivedDescriptionNotChanged(const QString& description) {
+  return QStringLiteral("ردیف انتخاب شده بایگانی شده\rامكان تغییر دادن آن وجود ندارد\r") + description;
+}
+inline QString archivedDescriptionNotDeleted(const QString& description) {
+  return QStringLiteral("ردیف انتخاب شده بایگانی شده\rامكان حذف آن وجود ندارد\r") + description;
+}
+// ---- handing received cheques over to the person
+inline QString handOverMenu() { return QStringLiteral("خرج كردن چ&ك ها"); }
+inline QString handOverRefused(const QString& bank, const QString& number, const QString& status) {
+  return QStringLiteral("امکان خرج کردن چک زیر وجود ندارد\r") + bank + QLatin1Char(' ') + number +
+         QStringLiteral("\rاین چک قبلا ") + status + QStringLiteral(" شده");
+}
+inline QString handOverSharh() { return QStringLiteral("خرج چك "); }
+// ---- discounts given or taken
+inline QString discountGive() { return QStringLiteral("تخفيف &دادن"); }
+inline QString discountTake() { return QStringLiteral("تخفيف &گرفتن"); }
 // ---- person account entry
 inline QString cashCaption() { return QStringLiteral("دريافت و پرداخت نقدي"); }
 inline QString nonCashCaption() { return QStringLiteral("دریافت و پرداخت غیر نقدی"); }

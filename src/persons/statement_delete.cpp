@@ -11,6 +11,7 @@
 #include "persons/person_texts.h"
 #include "persons/person_transfer.h"
 #include "persons/statement_filter.h"
+#include "persons/statement_lines.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ QHash<QString, StatementRowDeleter> builtInDeleters() {
     deletePersonTransfer(ctx, book, row.fchcode, row.sharh, words::opDelete(), dateTime);
     return std::nullopt;
   });
+  map.insert(words::entryDescription(), [](const PostingContext& ctx, const StatementBook& book, const StatementRow& row,
+                                           const QString&) { return deleteDescriptionLine(ctx, book, row); });
   // Rows of an invoice go with the invoice.
   const StatementRowDeleter invoicePart = refuseWith(
       [](const StatementRow& row) { return persontext::deleteThroughInvoice() + QLatin1Char('\r') + row.sharh; });

@@ -4,6 +4,7 @@
 // entry dialogs of other subsystems it opens on its person, and the document
 // behind each kind of statement row.
 
+#include <QList>
 #include <QString>
 
 #include "foundation/window_registry.h"
@@ -20,6 +21,16 @@ inline const WindowKey<bool(const StatementBook& book, bool creditor)> kPersonTo
     "persons.personToPersonEntry"};
 inline const WindowKey<bool(const StatementBook& book)> kTransferReceivedEntryWindow{"persons.transferReceivedEntry"};
 inline const WindowKey<bool(const StatementBook& book, bool received)> kChequeEntryWindow{"persons.chequeEntry"};
+
+// A discount given to (`given`) or taken from the statement's person: the
+// expense document locked to the discount type.
+inline const WindowKey<bool(const StatementBook& book, bool given)> kDiscountEntryWindow{"persons.discountEntry"};
+// The cheque register in its selection mode: the codes of the open received
+// cheques the user picked to hand over to the statement's person.
+inline const WindowKey<QList<qint64>(const StatementBook& book)> kChequesToHandOverPicker{"persons.chequesToHandOver"};
+// The ledger-data upload, run without its window after an invoice was deleted
+// from a statement (it does nothing unless its setting is on).
+inline const WindowKey<void()> kLedgerDataUpload{"persons.ledgerDataUpload"};
 
 // The document behind a statement row of one ledger kind, opened for viewing
 // or change; gives whether it posted.

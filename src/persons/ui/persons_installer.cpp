@@ -6,6 +6,7 @@
 
 #include "books/menu_texts.h"
 #include "books/session.h"
+#include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
@@ -13,6 +14,7 @@
 #include "persons/person_picker.h"
 #include "persons/person_texts.h"
 #include "persons/person_transfer.h"
+#include "persons/statement_lines.h"
 #include "persons/statement_windows.h"
 #include "persons/ui/account_entry_dialog.h"
 #include "persons/ui/person_accounts_window.h"
@@ -97,4 +99,12 @@ void installPersons(ActionHost& host) {
       fail(persontext::errorCaption(), persontext::processErrorCr() + userErrorText(e));
     }
   });
+
+  // A description row: its text changed in the input box.
+  WindowRegistry::provide(*statementRowWindow(words::entryDescription()),
+                          [&host](const StatementBook& book, const StatementRow& row) {
+                            PostingContext ctx{host.database(), Session::instance().currentUser(),
+                                               Session::instance().workingDate()};
+                            return changeDescriptionLine(ctx, book, row);
+                          });
 }

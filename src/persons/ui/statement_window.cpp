@@ -26,6 +26,7 @@
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
 #include "persons/statement_delete.h"
+#include "persons/statement_lines.h"
 #include "persons/statement_windows.h"
 #include "persons/ui/account_entry_dialog.h"
 #include "persons/ui/statement_filter_dialog.h"
@@ -171,6 +172,9 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
       ->setEnabled(WindowRegistry::has(kChequeEntryWindow));
   item(cheque, persontext::chequePay(), [this] { WindowRegistry::open(kChequeEntryWindow, book_, false); })
       ->setEnabled(WindowRegistry::has(kChequeEntryWindow));
+  // Handing received cheques over needs the register's selection mode.
+  item(cheque, persontext::handOverMenu(), [this] { handOverCheques(); })
+      ->setEnabled(WindowRegistry::has(kChequesToHandOverPicker));
   item(cheque, persontext::transferReceive(), [this] { WindowRegistry::open(kTransferReceivedEntryWindow, book_); })
       ->setEnabled(WindowRegistry::has(kTransferReceivedEntryWindow));
   btncheck = button(nullptr, persontext::chequeButton());
@@ -233,9 +237,18 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   connect(btnmotofaregheh, &QPushButton::clicked, this,
           [this, misc] { misc->popup(btnmotofaregheh->mapToGlobal(QPoint(btnmotofaregheh->width(), 0))); });
   btnsharh = button(panel, persontext::descriptionButton());
+  connect(btnsharh, &QPushButton::clicked, this, [this] { btnsharhClick(); });
+  auto* discount = new QMenu(this);
+  item(discount, persontext::discountGive(), [this] { WindowRegistry::open(kDiscountEntryWindow, book_, true); });
+  item(discount, persontext::discountTake(), [this] { WindowRegistry::open(kDiscountEntryWindow, book_, false); });
   btntakhfif = button(panel, persontext::discountButton());
+  connect(btntakhfif, &QPushButton::clicked, this,
+          [this, discount] { discount->popup(btntakhfif->mapToGlobal(QPoint(0, btntakhfif->height()))); });
+  // Discounts are entries of the persons' book, never of the capital book.
+  btntakhfif->setEnabled(WindowRegistry::has(kDiscountEntryWindow) &&
+                         book_.ledgerTable.compare(words::ledgerCapital(), Qt::CaseInsensitive) != 0);
   btnPrnResid = button(panel, persontext::receiptPrintButton());
-  for (QPushButton* b : {btnsharh, btntakhfif, btnPrnResid}) b->setEnabled(false);
+  btnPrnResid->setEnabled(false);
   BitBtn1 = button(panel, persontext::panelBackButton());
   connect(BitBtn1, &QPushButton::clicked, this, [this] { setAdvancedPanelShown(false); });
   panel->addStretch();
@@ -391,6 +404,15 @@ void Tfrmashkhas::btndelClick() {
     return go;
   });
   if (waiting) endWait(over);
+}
+
+void Tfrmashkhas::btnsharhClick() {
+  if (addDescriptionLine(context(), book_, selectedStatementRows())) view()->setFocus();
+}
+
+void Tfrmashkhas::handOverCheques() {
+  const QList<qint64> codes = WindowRegistry::open(kChequesToHandOverPicker, book_).value_or(QList<qint64>());
+  ::handOverCheques(context(), book_, codes, windowTitle());
 }
 
 void Tfrmashkhas::toggleExtraBalances() {

@@ -45,6 +45,10 @@ class Tfrmashkhas : public ListWindow {
   void newEntry(EntryKind kind, bool received);
   void ListView1DblClick();
   void btndelClick();
+  // A description line beside the selected row.
+  void btnsharhClick();
+  // Received cheques picked in the register handed over to the person.
+  void handOverCheques();
   void toggleExtraBalances();
   void setAdvancedPanelShown(bool shown);
   void defaultColumnWidths();
