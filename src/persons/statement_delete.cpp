@@ -12,6 +12,7 @@
 #include "persons/person_transfer.h"
 #include "persons/statement_filter.h"
 #include "persons/statement_lines.h"
+#include "persons/statement_windows.h"
 
 namespace {
 
@@ -51,18 +52,26 @@ QHash<QString, StatementRowDeleter>& deleters() {
   return map;
 }
 
+QHash<QString, QStringList>& deleterTables() {
+  static QHash<QString, QStringList> map;
+  return map;
+}
+
 }  // namespace
 
-void registerStatementDeleter(const QString& kind, StatementRowDeleter deleter) {
+void registerStatementDeleter(const QString& kind, StatementRowDeleter deleter, const QStringList& tables) {
   deleters().insert(kind, std::move(deleter));
+  deleterTables().insert(kind, tables);
 }
 
 StatementRowDeleter statementDeleter(const QString& kind) { return deleters().value(kind.left(1)); }
 
-QStringList statementDeleteTables() {
+QStringList statementDeleteTables(const QStringList& kinds) {
   QStringList tables = accountEntryTables();
-  tables << QStringLiteral("checkk") << QStringLiteral("bank") << QStringLiteral("bon") << QStringLiteral("hazineh")
-         << QStringLiteral("WDeletedRecords");
+  tables << QStringLiteral("WDeletedRecords");
+  for (const QString& kind : kinds)
+    for (const QString& t : deleterTables().value(kind.left(1)))
+      if (!tables.contains(t)) tables << t;
   return tables;
 }
 
@@ -87,6 +96,7 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
   Database& db = ctx.db;
   const QString dateTime = ctx.nowDateTime();
   int done = 0;
+  QStringList deletedKinds;
   for (const StatementRow& row : rows) {
     const StatementRowDeleter deleter = statementDeleter(row.kind);
     std::optional<RowRefusal> refusal;
@@ -104,6 +114,10 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
     }
     // Shown once the row's transaction no longer holds the database.
     if (refusal) warn(refusal->caption, refusal->text);
+    const QString kind = row.kind.left(1);
+    // The upload reads the books as they are after the commit.
+    if (deleted && kind == words::entryInvoice()) WindowRegistry::open(kLedgerDataUpload);
+    if (deleted && !deletedKinds.contains(kind)) deletedKinds << kind;
     if (deleted)
       ++result.deleted;
     else
@@ -115,6 +129,6 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
     }
   }
   inform(del, persontext::deleteCounts(result.deleted, result.kept));
-  if (result.deleted > 0) ChangeNotifier::announce({statementDeleteTables(), false});
+  if (result.deleted > 0) ChangeNotifier::announce({statementDeleteTables(deletedKinds), false});
   return result;
 }

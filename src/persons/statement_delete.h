@@ -18,15 +18,18 @@
 using StatementRowDeleter = std::function<std::optional<RowRefusal>(
     const PostingContext& ctx, const StatementBook& book, const StatementRow& row, const QString& dateTime)>;
 
-// The routine of a ledger kind letter; a later registration replaces an
-// earlier one. The cash, non-cash and miscellaneous kinds are built in.
-void registerStatementDeleter(const QString& kind, StatementRowDeleter deleter);
+// The routine of a ledger kind letter and the tables it writes beyond the
+// person's (announced after a delete of such a row); a later registration
+// replaces an earlier one. The cash, non-cash, miscellaneous and description
+// kinds are built in.
+void registerStatementDeleter(const QString& kind, StatementRowDeleter deleter, const QStringList& tables = {});
 // The routine of the kind, or none: such rows are left as they are.
 StatementRowDeleter statementDeleter(const QString& kind);
 
-// The tables the delete command announces as changed: those of every kind's
-// routine (persons, day book, cash box, cheques, banks, vouchers, expenses).
-QStringList statementDeleteTables();
+// The tables the delete command announces as changed when it deleted rows of
+// the kinds given: the person's books, the day book and the cash box, and
+// what each kind's routine writes besides.
+QStringList statementDeleteTables(const QStringList& kinds = {});
 
 struct StatementDeleteResult {
   bool asked = false;  // false: refused before the question, or No
@@ -40,7 +43,8 @@ struct StatementDeleteResult {
 // on its date and its kind's routine. Each failure is shown and the rest go
 // on; `step` runs after each row with the count done and stops the command by
 // giving false. Ends with the counts of deleted and kept rows and the refresh
-// of the open lists. `caption` is the statement window's.
+// of the open lists. After an invoice row's commit the ledger-data upload
+// runs (outside the row's transaction). `caption` is the statement window's.
 StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const StatementBook& book,
                                           const QList<StatementRow>& rows, const QString& caption,
                                           const std::function<bool(int)>& step = {});

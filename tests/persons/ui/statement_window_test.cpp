@@ -189,6 +189,50 @@ TEST_P(StatementWindowTest, ARowChangedFromTheListAndRowsDeletedWithTheDeleteKey
   EXPECT_DOUBLE_EQ(balance(), 0);
 }
 
+TEST_P(StatementWindowTest, ADescriptionLineIsPlacedBesideARowChangedAndDeletedFromTheList) {
+  addRow(QStringLiteral("n"), 100, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("اول"));
+  Tfrmashkhas* s = open();
+  ASSERT_NE(s, nullptr);
+  s->selectRows({0});
+  auto descriptionRow = [s]() {
+    for (int i = 0; i < s->model()->rowCount(); ++i)
+      if (s->model()->row(i).kind == words::entryDescription()) return i;
+    return -1;
+  };
+
+  ScriptedMessages msgs;
+  msgs.expectInput(persontext::descriptionPrompt(), QStringLiteral("تحویل"));
+  focusOn(s->BitBtn2);
+  pressKey(Qt::Key_Space);
+  ASSERT_TRUE(s->btnsharh->isVisible());
+  focusOn(s->btnsharh);
+  pressKey(Qt::Key_Space);
+  ASSERT_EQ(s->model()->rowCount(), 2);
+  int at = descriptionRow();
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(s->model()->row(at).sharh, QStringLiteral("تحویل-شرح"));
+  EXPECT_EQ(s->model()->row(at).tarikh, QStringLiteral("1403/01/01-10:00:00"));
+
+  // Enter on the row asks its new text.
+  msgs.expectInput(persontext::descriptionPrompt(), QStringLiteral("شرح تحویل فوری"));
+  s->selectRows({at});
+  focusOn(s->view());
+  pressKey(Qt::Key_Return);
+  at = descriptionRow();
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(s->model()->row(at).sharh, QStringLiteral("شرح تحویل فوری"));
+
+  msgs.expect(persontext::deleteQuestion(), MR_YES);
+  s->selectRows({at});
+  focusOn(s->view());
+  pressKey(Qt::Key_Delete);
+  EXPECT_EQ(msgs.last(), persontext::deleteCounts(1, 0));
+  EXPECT_EQ(s->model()->rowCount(), 1);
+  EXPECT_DOUBLE_EQ(balance(), 100);
+  // The commands whose windows come later stay disabled.
+  EXPECT_FALSE(s->btntakhfif->isEnabled());
+}
+
 TEST_P(StatementWindowTest, APostingElsewhereReloadsTheStatementAndReselectsItsRow) {
   addRow(QStringLiteral("n"), 100, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("اول"));
   addRow(QStringLiteral("n"), 50, QStringLiteral("1403/01/02-10:00:00"), QStringLiteral("دوم"));
