@@ -73,8 +73,9 @@ EntryToOpen openStatementEntry(Database& db, const StatementBook& book, const St
 // A refusal of one statement row: nothing was written, the message is shown
 // once the row's transaction has ended.
 struct RowRefusal {
-  QString caption;
+  QString caption;  // empty: the statement window's caption
   QString text;
+  bool information = false;  // an information box, else a warning
 };
 
 // The other side of an opening balance removed with its row, to be posted

@@ -113,7 +113,13 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
       }
     }
     // Shown once the row's transaction no longer holds the database.
-    if (refusal) warn(refusal->caption, refusal->text);
+    if (refusal) {
+      const QString shownCaption = refusal->caption.isEmpty() ? caption : refusal->caption;
+      if (refusal->information)
+        inform(shownCaption, refusal->text, {.fontSize = 9});
+      else
+        warn(shownCaption, refusal->text);
+    }
     const QString kind = row.kind.left(1);
     // The upload reads the books as they are after the commit.
     if (deleted && kind == words::entryInvoice()) WindowRegistry::open(kLedgerDataUpload);
