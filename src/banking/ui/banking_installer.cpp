@@ -6,6 +6,7 @@
 
 #include "banking/banking_texts.h"
 #include "banking/cheques.h"
+#include "banking/statement_deletes.h"
 #include "banking/ui/bank_accounts_window.h"
 #include "banking/ui/cheque_dialog.h"
 #include "banking/ui/cheque_register_window.h"
@@ -55,6 +56,7 @@ Tfrmbank* openBankAccounts(ActionHost& host) {
 }
 
 void installBanking(ActionHost& host) {
+  registerBankingStatementDeletes();
   const QString bank = QStringLiteral("actbank");
   host.bindAction(bank, [&host] { openBankAccounts(host); });
   MenuActions::submenu(host.menu(menutext::accountingMenu()), menutext::bankSubmenu())->addAction(host.action(bank));

@@ -1,0 +1,212 @@
+// The person statement's delete over every kind of entry: each entry posted
+// through its own service as its dialog or document posts it, then deleted
+// from the statement; afterwards the cash box, the banks, the persons'
+// balances and the stock are where they started and the reversing "حذف" rows
+// are in the day book.
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <functional>
+
+#include "banking/cheque_writers.h"
+#include "banking/paid_transfers.h"
+#include "banking/statement_deletes.h"
+#include "banking/vouchers.h"
+#include "books/cash_box.h"
+#include "books/first_year_fixture.h"
+#include "books/keys.h"
+#include "books/postings.h"
+#include "books/stored_words.h"
+#include "persons/account_entry.h"
+#include "persons/person_texts.h"
+#include "persons/statement_delete.h"
+#include "persons/statement_lines.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+inline QString customer() { return QStringLiteral("مشتری نمونه"); }
+inline QString supplier() { return QStringLiteral("تأمین کننده"); }
+inline QString mellat() { return QStringLiteral("ملت"); }
+
+// What an entry may have moved.
+struct Books {
+  double cash = 0;
+  double banks = 0;
+  double customer = 0;
+  double supplier = 0;
+  double stock = 0;
+  int ledgerRows = 0;
+};
+
+}  // namespace
+
+class StatementDocumentsTest : public FirstYearTest {
+ public:
+  void SetUp() override {
+    FirstYearTest::SetUp();
+    registerBankingStatementDeletes();
+    Transaction tx(db());
+    for (const QString& name : {customer(), supplier()}) {
+      PersonRow p;
+      p.esm = name;
+      p.tarikh = words::defaultPersonDateTime();
+      insertPerson(db(), QStringLiteral("mashkhas"), p);
+    }
+    insertBank(db(), QStringLiteral("bank"), mellat(), QStringLiteral("123-456"), 5000, QStringLiteral("0"));
+    tx.commit();
+  }
+  PostingContext ctx() { return PostingContext{db(), Session::instance().currentUser(), QStringLiteral("1403/02/10")}; }
+  StatementBook book(const QString& person = customer()) {
+    StatementBook b;
+    b.person = person;
+    return b;
+  }
+  double number(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toDouble(); }
+  int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
+  Books books() {
+    Books b;
+    b.cash = readCashBalance(db());
+    b.banks = number(QStringLiteral("SELECT sum(moojodi) FROM bank"));
+    b.customer = number(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm=?"), {customer()});
+    b.supplier = number(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm=?"), {supplier()});
+    b.stock = number(QStringLiteral("SELECT coalesce(sum(tedad), 0) FROM anbar"));
+    b.ledgerRows = count(QStringLiteral("SELECT count(*) FROM ashkhas"));
+    return b;
+  }
+  // The statement row of the person's last ledger row of `kind`.
+  StatementRow lastRow(const QString& kind, const QString& person = customer()) {
+    QSqlQuery q = db().query(QStringLiteral("SELECT ") + ledgerSelectColumns() +
+                                 QStringLiteral(" FROM ashkhas WHERE kind=? AND esmcode=? ORDER BY fchcode DESC"),
+                             {kind, person});
+    EXPECT_TRUE(q.next()) << kind.toStdString();
+    return readStatementRow(q);
+  }
+  void inTransaction(const std::function<void()>& post) {
+    Transaction tx(db());
+    post();
+    tx.commit();
+  }
+  // Deletes the rows from the statement of `person`; gives the counts.
+  StatementDeleteResult deleteFromStatement(const QList<StatementRow>& rows, const QString& person = customer()) {
+    ScriptedMessages msgs;
+    msgs.expect(persontext::deleteQuestion(), MR_YES);
+    const StatementDeleteResult r = deleteStatementRows(ctx(), book(person), rows, QStringLiteral("اشخاص"));
+    shown = msgs.shown();
+    return r;
+  }
+  QStringList shown;
+};
+
+struct KindCase {
+  const char* kind;
+  // Posts the entry; gives its statement row.
+  std::function<StatementRow(StatementDocumentsTest&)> post;
+  bool journal = true;  // the delete writes reversing day-book rows
+};
+
+TEST_P(StatementDocumentsTest, EveryKindPostedAndDeletedLeavesTheBooksAsTheyWere) {
+  const QList<KindCase> cases = {
+      {"a",
+       [](StatementDocumentsTest& t) {
+         t.inTransaction([&] {
+           StatementRow beside;
+           beside.tarikh = QStringLiteral("1403/02/10-09:00:00");
+           postDescriptionLine(t.ctx(), t.book(), beside, QStringLiteral("یادداشت"));
+         });
+         return t.lastRow(QStringLiteral("a"));
+       },
+       false},
+      {"b",
+       [](StatementDocumentsTest& t) {
+         Voucher v;
+         v.book = t.book();
+         v.received = true;
+         v.face = 100;
+         v.percent = 10;
+         v.subtract = true;
+         v.sharh = QStringLiteral("بن");
+         v.tarikh = t.ctx().today();
+         t.inTransaction([&] { postVoucher(t.ctx(), v, words::opAdd(), t.ctx().nowDateTime(), false); });
+         return t.lastRow(QStringLiteral("b"));
+       }},
+      {"g",
+       [](StatementDocumentsTest& t) {
+         AccountEntry e;
+         e.kind = EntryKind::NonCash;
+         e.book = t.book();
+         e.amount = 250;
+         e.sharh = QStringLiteral("غیر نقد");
+         e.tarikh = t.ctx().today();
+         t.inTransaction([&] { postAccountEntry(t.ctx(), e, words::opAdd(), t.ctx().nowDateTime()); });
+         return t.lastRow(QStringLiteral("g"));
+       }},
+      {"l",
+       [](StatementDocumentsTest& t) {
+         PaidTransfer p;
+         p.book = t.book();
+         p.date = QStringLiteral("1403/02/12");
+         p.number = QStringLiteral("9001");
+         p.amount = 400;
+         p.sharh = QStringLiteral("اجاره");
+         p.fromBankAccount = true;
+         p.entryDateTime = t.ctx().nowDateTime();
+         p.bankCode = t.number(QStringLiteral("SELECT code FROM bank WHERE Esmbank=?"), {mellat()});
+         t.inTransaction([&] { postBankTransfer(t.ctx(), p, words::opAdd()); });
+         return t.lastRow(QStringLiteral("l"));
+       }},
+      {"n",
+       [](StatementDocumentsTest& t) {
+         AccountEntry e;
+         e.kind = EntryKind::Cash;
+         e.book = t.book();
+         e.received = true;
+         e.amount = 1000;
+         e.sharh = QStringLiteral("نقد");
+         e.tarikh = t.ctx().today();
+         t.inTransaction([&] { postAccountEntry(t.ctx(), e, words::opAdd(), t.ctx().nowDateTime()); });
+         return t.lastRow(QStringLiteral("n"));
+       }},
+      {"u",
+       [](StatementDocumentsTest& t) {
+         AccountEntry e;
+         e.kind = EntryKind::Misc;
+         e.book = t.book();
+         e.amount = 75;
+         e.sharh = QStringLiteral("متفرقه");
+         e.tarikh = t.ctx().today();
+         t.inTransaction([&] { postAccountEntry(t.ctx(), e, words::opAdd(), t.ctx().nowDateTime()); });
+         return t.lastRow(QStringLiteral("u"));
+       }},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const Books before = books();
+    const StatementRow row = c.post(*this);
+    const qint64 lastJournal = number(QStringLiteral("SELECT coalesce(max(keylid), 0) FROM sandoogh"));
+    ASSERT_EQ(row.kind, QLatin1String(c.kind));
+    const StatementDeleteResult r = deleteFromStatement({row});
+    EXPECT_EQ(r.deleted, 1) << shown.join(QStringLiteral(" | ")).toStdString();
+    const Books after = books();
+    EXPECT_DOUBLE_EQ(after.cash, before.cash);
+    EXPECT_DOUBLE_EQ(after.banks, before.banks);
+    EXPECT_DOUBLE_EQ(after.customer, before.customer);
+    EXPECT_DOUBLE_EQ(after.supplier, before.supplier);
+    EXPECT_DOUBLE_EQ(after.stock, before.stock);
+    EXPECT_EQ(after.ledgerRows, before.ledgerRows);
+    const QVariantList newDeletes{words::opDelete(), lastJournal};
+    const int deletes = count(QStringLiteral("SELECT count(*) FROM sandoogh WHERE amal=? AND keylid>?"), newDeletes);
+    if (c.journal) {
+      EXPECT_GE(deletes, 2);
+      // Every reversal is double-entry: its rows sum to nothing.
+      EXPECT_NEAR(number(QStringLiteral("SELECT sum(Bestankar_bdehkar) FROM sandoogh WHERE amal=? AND keylid>?"),
+                         newDeletes),
+                  0, 0.001);
+    } else {
+      EXPECT_EQ(deletes, 0);
+    }
+  }
+}
+
+INSTANTIATE_ENGINES(StatementDocumentsTest);
