@@ -212,10 +212,11 @@ std::optional<QString> spentChequePayeeLedger(Database& db, const ChequeRecord& 
   return std::nullopt;
 }
 
-void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& dateTime) {
+void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& dateTime,
+                          const QString& named) {
   Database& db = ctx.db;
   const double a = c.mablaghch;
-  const QString line = chequeLine(c);
+  const QString line = named.isEmpty() ? chequeLine(c) : named;
   const QString del = words::opDelete();
   const QString received = words::received();
   if (c.status == words::chequeDeposited()) {

@@ -100,7 +100,9 @@ void passReceivedCheque(const PostingContext& ctx, const ChequeRecord& cheque, c
 std::optional<QString> spentChequePayeeLedger(Database& db, const ChequeRecord& cheque);
 // Received, deposited, passed, cashed or spent on a person's account → open,
 // each with the reversal of its money.
-void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& cheque, const QString& dateTime);
+// The journal rows name the cheque by `line` (chequeLine when empty).
+void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& cheque, const QString& dateTime,
+                          const QString& line = QString());
 // Paid, open → passed: the money leaves the account the cheque is drawn on.
 void passPaidCheque(const PostingContext& ctx, const ChequeRecord& cheque, const QString& dateTime);
 // Paid, passed or void → open.

@@ -320,4 +320,33 @@ inline QString amountLabel() { return QStringLiteral("مبلغ"); }
 inline QString transferDateLabel() { return QStringLiteral("تاريخ حواله"); }
 inline QString transferNumberLabel() { return QStringLiteral("شماره حواله"); }
 
+// ---- the person statement's deletes (each followed by the row's description)
+inline QString statementChequeArchived() {
+  return QStringLiteral("چك مورد نظر در لیست اشخاص بایگانی شده\rامكان حذف آن وجود ندارد");
+}
+inline QString statementChequeNotOpen() {
+  return QStringLiteral("برای حذف چك ، چك باید پاس نشده باشد\rامكان حذف چك مورد نظر وجود ندارد\r");
+}
+inline QString statementTransferArchivedOnPersons() {
+  return QStringLiteral("حواله مورد نظر در لیست اشخاص بایگانی شده\rامكان حذف آن وجود ندارد\r");
+}
+inline QString statementTransferArchivedInRegister() {
+  return QStringLiteral("حواله مورد نظر در لیست حواله ها بایگانی شده\rامكان حذف آن وجود ندارد\r");
+}
+inline QString statementPaidTransferArchivedOnPersons() {
+  return QStringLiteral("حواله زیر در قسمت اشخاص بایگانی شده\rامكان حذف آن وجود ندارد\r");
+}
+inline QString statementPaidTransferArchivedInRegister() {
+  return QStringLiteral("حواله زیر در لیست حواله ها بایگانی شده\rامكان حذف آن وجود ندارد\r");
+}
+inline QString statementSpentChequeArchived() {
+  return QStringLiteral("چك زیر در لیست چكها،بایگانی شده\rامكان حذف آن وجود ندارد\r");
+}
+inline QString statementSpentChequeArchivedOnPersons() {
+  return QStringLiteral("چك زیر در لیست اشخاص بایگانی شده\rامكان حذف آن وجود ندارد\r");
+}
+inline QString statementSpentChequeChanged() {
+  return QStringLiteral("مشخصات چک زیر تغییر کرده یا چک مورد نظر حذف شده است\r");
+}
+
 }  // namespace chqtext

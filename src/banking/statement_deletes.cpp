@@ -1,24 +1,89 @@
 #include "banking/statement_deletes.h"
 
+#include "banking/cheque_postings.h"
+#include "banking/cheque_texts.h"
+#include "banking/cheques.h"
 #include "banking/fund_transfers.h"
 #include "banking/vouchers.h"
 #include "books/stored_words.h"
+#include "persons/account_entry.h"
 #include "persons/statement_delete.h"
 
+namespace {
+
+std::optional<RowRefusal> deleteCheque(const PostingContext& ctx, const StatementBook& book, const StatementRow& row,
+                                       const QString& dateTime) {
+  Database& db = ctx.db;
+  const QString caption = chqtext::deleteChequeCaption();
+  if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, words::entryCheque()))
+    return RowRefusal{caption, chqtext::statementChequeArchived() + row.sharh};
+  const std::optional<ChequeRecord> cheque = readCheque(db, QStringLiteral("checkk"), row.fchcode);
+  if (!cheque || cheque->status != words::chequeNotPassed())
+    return RowRefusal{caption, chqtext::statementChequeNotOpen() + row.sharh};
+  reverseChequeEntry(ctx, *cheque, words::opDelete(), dateTime, chequeDueLine(*cheque));
+  return std::nullopt;
+}
+
+std::optional<RowRefusal> deleteReceivedTransfer(const PostingContext& ctx, const StatementBook& book,
+                                                 const StatementRow& row, const QString& dateTime) {
+  Database& db = ctx.db;
+  const QString caption = chqtext::deleteTransferCaption();
+  if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, words::entryTransfer()))
+    return RowRefusal{caption, chqtext::statementTransferArchivedOnPersons() + row.sharh};
+  const std::optional<ChequeRecord> transfer = readCheque(db, QStringLiteral("checkk"), row.fchcode);
+  if (!transfer) return RowRefusal{caption, chqtext::statementTransferArchivedInRegister() + row.sharh};
+  // A bank that is no longer there rolls the whole row back.
+  reverseReceivedTransfer(ctx, *transfer, words::opDelete(), dateTime);
+  return std::nullopt;
+}
+
+std::optional<RowRefusal> deleteCashPaidTransfer(const PostingContext& ctx, const StatementBook& book,
+                                                 const StatementRow& row, const QString& dateTime) {
+  Database& db = ctx.db;
+  const QString caption = chqtext::deleteTransferCaption();
+  if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, words::entryTransferFromCash()))
+    return RowRefusal{caption, chqtext::statementPaidTransferArchivedOnPersons() + row.sharh};
+  const std::optional<ChequeRecord> transfer = readCheque(db, QStringLiteral("checkk"), row.fchcode);
+  if (!transfer) return RowRefusal{caption, chqtext::statementPaidTransferArchivedInRegister() + row.sharh};
+  reverseCashPaidTransfer(ctx, *transfer, dateTime);
+  return std::nullopt;
+}
+
+std::optional<RowRefusal> deleteSpentCheque(const PostingContext& ctx, const StatementBook& book,
+                                            const StatementRow& row, const QString& dateTime) {
+  Database& db = ctx.db;
+  const QString caption = chqtext::deleteChequeCaption();
+  const std::optional<ChequeRecord> cheque = readCheque(db, QStringLiteral("checkk"), row.fchcode);
+  if (!cheque) return RowRefusal{caption, chqtext::statementSpentChequeArchived() + row.sharh};
+  if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, words::entrySpentCheque()))
+    return RowRefusal{caption, chqtext::statementSpentChequeArchivedOnPersons() + row.sharh};
+  // Handed back or handed on meanwhile: nothing is written.
+  if (cheque->status != words::chequeSpent())
+    return RowRefusal{QString(), chqtext::statementSpentChequeChanged() + row.sharh, true};
+  reopenReceivedCheque(ctx, *cheque, dateTime, chequeDueLine(*cheque));
+  return std::nullopt;
+}
+
+}  // namespace
+
 void registerBankingStatementDeletes() {
+  const QStringList cheques{QStringLiteral("checkk"), QStringLiteral("bank")};
   registerStatementDeleter(
       words::entryVoucher(),
       [](const PostingContext& ctx, const StatementBook& book, const StatementRow& row, const QString& dateTime) {
         return deleteVoucher(ctx, book, row, words::opDelete(), dateTime);
       },
       {QStringLiteral("bon")});
+  registerStatementDeleter(words::entryCheque(), deleteCheque, cheques);
+  registerStatementDeleter(words::entryTransfer(), deleteReceivedTransfer, cheques);
+  registerStatementDeleter(words::entrySpentCheque(), deleteSpentCheque, cheques);
+  registerStatementDeleter(words::entryTransferFromCash(), deleteCashPaidTransfer, cheques);
   registerStatementDeleter(
       words::entryTransferFromBank(),
       [](const PostingContext& ctx, const StatementBook& book, const StatementRow& row,
          const QString&) -> std::optional<RowRefusal> {
-        // Its archived rows are refused by raising, so the row's error box shows them.
         deleteTransfer(ctx, row.fchcode, book.ledgerTable, book.bookWord, words::opDelete());
         return std::nullopt;
       },
-      {QStringLiteral("checkk"), QStringLiteral("bank")});
+      cheques);
 }

@@ -9,9 +9,11 @@
 #include <QSqlQuery>
 #include <functional>
 
+#include "banking/cheque_postings.h"
 #include "banking/cheque_writers.h"
 #include "banking/paid_transfers.h"
 #include "banking/statement_deletes.h"
+#include "banking/cheque_texts.h"
 #include "banking/vouchers.h"
 #include "books/cash_box.h"
 #include "books/first_year_fixture.h"
@@ -88,6 +90,51 @@ class StatementDocumentsTest : public FirstYearTest {
     post();
     tx.commit();
   }
+  ChequeEntry chequeEntry(bool paid, double amount) {
+    ChequeEntry e;
+    e.paid = paid;
+    e.person = customer();
+    e.due = QStringLiteral("1403/05/01");
+    e.bank = mellat();
+    e.number = paid ? QStringLiteral("4001") : QStringLiteral("5001");
+    e.amount = amount;
+    return e;
+  }
+  qint64 postCheque(const ChequeEntry& e) {
+    qint64 code = 0;
+    inTransaction([&] { code = postChequeEntry(ctx(), e, words::opAdd(), ctx().nowDateTime(), ctx().nowDateTime()); });
+    return code;
+  }
+  StatementRow postReceivedTransferRow(double amount) {
+    TransferEntry e;
+    e.person = customer();
+    e.date = QStringLiteral("1403/02/11");
+    e.bank = mellat();
+    e.number = QStringLiteral("7001");
+    e.amount = amount;
+    const QString now = ctx().nowDateTime();
+    inTransaction([&] { postReceivedTransfer(ctx(), e, words::opAdd(), now, now, now.left(10)); });
+    return lastRow(QStringLiteral("h"));
+  }
+  qint64 openReceivedCheque(double amount) {
+    ChequeRow r;
+    r.esmcode = QStringLiteral("صادر کننده");
+    r.kind = words::received();
+    r.status = words::chequeNotPassed();
+    r.bank = QStringLiteral("ملی");
+    r.tarikh = QStringLiteral("1403/06/01");
+    r.shoomarehch = QStringLiteral("6001");
+    r.mablaghch = amount;
+    r.tarikhvoorod = ctx().nowDateTime();
+    r.ashkhasTable = words::ledgerPersons();
+    r.fAshkhasTable = words::bookPersons();
+    qint64 code = 0;
+    inTransaction([&] { code = insertChequeRecord(db(), r).toLongLong(); });
+    return code;
+  }
+  QString chequeStatus(qint64 code) {
+    return db().scalar(QStringLiteral("SELECT status FROM checkk WHERE code=?"), {code}).toString();
+  }
   // Deletes the rows from the statement of `person`; gives the counts.
   StatementDeleteResult deleteFromStatement(const QList<StatementRow>& rows, const QString& person = customer()) {
     ScriptedMessages msgs;
@@ -104,6 +151,8 @@ struct KindCase {
   // Posts the entry; gives its statement row.
   std::function<StatementRow(StatementDocumentsTest&)> post;
   bool journal = true;  // the delete writes reversing day-book rows
+  // Checks what else the delete left, given the row.
+  std::function<void(StatementDocumentsTest&, const StatementRow&)> after = {};
 };
 
 TEST_P(StatementDocumentsTest, EveryKindPostedAndDeletedLeavesTheBooksAsTheyWere) {
@@ -141,6 +190,40 @@ TEST_P(StatementDocumentsTest, EveryKindPostedAndDeletedLeavesTheBooksAsTheyWere
          e.tarikh = t.ctx().today();
          t.inTransaction([&] { postAccountEntry(t.ctx(), e, words::opAdd(), t.ctx().nowDateTime()); });
          return t.lastRow(QStringLiteral("g"));
+       }},
+      {"c",
+       [](StatementDocumentsTest& t) {
+         t.postCheque(t.chequeEntry(false, 900));
+         return t.lastRow(QStringLiteral("c"));
+       },
+       true,
+       [](StatementDocumentsTest& t, const StatementRow& row) {
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM checkk WHERE code=?"), {row.fchcode}), 0);
+       }},
+      {"h", [](StatementDocumentsTest& t) { return t.postReceivedTransferRow(650); }},
+      {"j",
+       [](StatementDocumentsTest& t) {
+         // A received cheque of the register handed over to the supplier.
+         const qint64 code = t.openReceivedCheque(300);
+         t.inTransaction([&] { handOverCheque(t.ctx(), t.book(supplier()), code, t.ctx().nowDateTime()); });
+         return t.lastRow(QStringLiteral("j"), supplier());
+       },
+       true,
+       [](StatementDocumentsTest& t, const StatementRow& row) {
+         EXPECT_EQ(t.chequeStatus(row.fchcode), words::chequeNotPassed());
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM checkk WHERE code=? AND bankhesab=''"), {row.fchcode}), 1);
+       }},
+      {"v",
+       [](StatementDocumentsTest& t) {
+         PaidTransfer p;
+         p.book = t.book();
+         p.entryDateTime = t.ctx().nowDateTime();
+         p.date = QStringLiteral("1403/02/12");
+         p.number = QStringLiteral("9002");
+         p.amount = 350;
+         p.sharh = QStringLiteral("کرایه");
+         t.inTransaction([&] { postCashTransfer(t.ctx(), p, words::opAdd(), t.ctx().nowDateTime()); });
+         return t.lastRow(QStringLiteral("v"));
        }},
       {"l",
        [](StatementDocumentsTest& t) {
@@ -186,8 +269,9 @@ TEST_P(StatementDocumentsTest, EveryKindPostedAndDeletedLeavesTheBooksAsTheyWere
     const StatementRow row = c.post(*this);
     const qint64 lastJournal = number(QStringLiteral("SELECT coalesce(max(keylid), 0) FROM sandoogh"));
     ASSERT_EQ(row.kind, QLatin1String(c.kind));
-    const StatementDeleteResult r = deleteFromStatement({row});
+    const StatementDeleteResult r = deleteFromStatement({row}, row.esmcode);
     EXPECT_EQ(r.deleted, 1) << shown.join(QStringLiteral(" | ")).toStdString();
+    if (c.after) c.after(*this, row);
     const Books after = books();
     EXPECT_DOUBLE_EQ(after.cash, before.cash);
     EXPECT_DOUBLE_EQ(after.banks, before.banks);
@@ -207,6 +291,52 @@ TEST_P(StatementDocumentsTest, EveryKindPostedAndDeletedLeavesTheBooksAsTheyWere
       EXPECT_EQ(deletes, 0);
     }
   }
+}
+
+TEST_P(StatementDocumentsTest, AReceivedTransferWhoseBankIsGoneRollsBackWhole) {
+  const StatementRow row = postReceivedTransferRow(650);
+  db().exec(QStringLiteral("UPDATE bank SET Esmbank=? WHERE Esmbank=?"), {QStringLiteral("ملت۲"), mellat()});
+  const Books before = books();
+  const int journal = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
+  const StatementDeleteResult r = deleteFromStatement({row});
+  EXPECT_EQ(r.deleted, 0);
+  EXPECT_EQ(r.kept, 1);
+  const Books after = books();
+  EXPECT_DOUBLE_EQ(after.customer, before.customer);
+  EXPECT_DOUBLE_EQ(after.banks, before.banks);
+  EXPECT_EQ(after.ledgerRows, before.ledgerRows);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), journal);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM checkk WHERE code=?"), {row.fchcode}), 1);
+}
+
+TEST_P(StatementDocumentsTest, ChequeRowsRefuseWhatMovedOnOrWasArchived) {
+  // A cheque received and then deposited may not be deleted.
+  const qint64 deposited = postCheque(chequeEntry(false, 200));
+  db().exec(QStringLiteral("UPDATE checkk SET status=?, bankhesab=? WHERE code=?"),
+            {words::chequeDeposited(), mellat(), deposited});
+  const StatementRow depositedRow = lastRow(QStringLiteral("c"));
+  // A cheque handed over and handed back by another computer meanwhile.
+  const qint64 spent = openReceivedCheque(300);
+  inTransaction([&] { handOverCheque(ctx(), book(supplier()), spent, ctx().nowDateTime()); });
+  const StatementRow spentRow = lastRow(QStringLiteral("j"), supplier());
+  db().exec(QStringLiteral("UPDATE checkk SET status=?, bankhesab='' WHERE code=?"), {words::chequeNotPassed(), spent});
+  // A received transfer the register archived.
+  const StatementRow archivedRow = postReceivedTransferRow(120);
+  db().exec(QStringLiteral("INSERT INTO bcheckk SELECT * FROM checkk WHERE code=?"), {archivedRow.fchcode});
+  db().exec(QStringLiteral("DELETE FROM checkk WHERE code=?"), {archivedRow.fchcode});
+  const Books before = books();
+
+  deleteFromStatement({archivedRow});
+  EXPECT_TRUE(shown.contains(chqtext::statementTransferArchivedInRegister() + archivedRow.sharh));
+  deleteFromStatement({depositedRow});
+  EXPECT_TRUE(shown.contains(chqtext::statementChequeNotOpen() + depositedRow.sharh));
+  deleteFromStatement({spentRow}, supplier());
+  EXPECT_TRUE(shown.contains(chqtext::statementSpentChequeChanged() + spentRow.sharh));
+  const Books after = books();
+  EXPECT_EQ(after.ledgerRows, before.ledgerRows);
+  EXPECT_DOUBLE_EQ(after.customer, before.customer);
+  EXPECT_DOUBLE_EQ(after.supplier, before.supplier);
+  EXPECT_EQ(chequeStatus(deposited), words::chequeDeposited());
 }
 
 INSTANTIATE_ENGINES(StatementDocumentsTest);
