@@ -168,6 +168,7 @@ inline QString handOverRefused(const QString& bank, const QString& number, const
          QStringLiteral("\rاین چک قبلا ") + status + QStringLiteral(" شده");
 }
 inline QString handOverSharh() { return QStringLiteral("خرج چك "); }
+inline QString bankTransferPayMenu() { return QStringLiteral("پرداخت حواله/کارت"); }
 // ---- discounts given or taken
 inline QString discountGive() { return QStringLiteral("تخفيف &دادن"); }
 inline QString discountTake() { return QStringLiteral("تخفيف &گرفتن"); }

@@ -22,6 +22,9 @@ inline const WindowKey<bool(const StatementBook& book, bool creditor)> kPersonTo
 inline const WindowKey<bool(const StatementBook& book)> kTransferReceivedEntryWindow{"persons.transferReceivedEntry"};
 inline const WindowKey<bool(const StatementBook& book, bool received)> kChequeEntryWindow{"persons.chequeEntry"};
 
+// A payment to the statement's person by transfer or card from one of the
+// business's banks (the persons' book only); gives whether it posted.
+inline const WindowKey<bool(const StatementBook& book)> kBankTransferPaymentWindow{"persons.bankTransferPayment"};
 // A discount given to (`given`) or taken from the statement's person: the
 // expense document locked to the discount type.
 inline const WindowKey<bool(const StatementBook& book, bool given)> kDiscountEntryWindow{"persons.discountEntry"};

@@ -16,6 +16,7 @@
 #include "books/menu_texts.h"
 #include "books/session.h"
 #include "books/stored_words.h"
+#include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/menu_actions.h"
 #include "foundation/window_registry.h"
@@ -69,6 +70,14 @@ void installBanking(ActionHost& host) {
   provideRow(host, "b", &openVoucherRow);
   provideRow(host, "v", &openCashTransferRow);
   provideRow(host, "l", &openBankTransferRow);
+  // The statement's payment by transfer or card from a bank, in the persons' book only.
+  WindowRegistry::provide(kBankTransferPaymentWindow, [&host](const StatementBook& book) {
+    if (book.ledgerTable.compare(words::ledgerPersons(), Qt::CaseInsensitive) != 0) {
+      inform(QString(), banktext::onlyInPersonsBook());
+      return false;
+    }
+    return openNewBankTransfer(contextOf(host), book, formcheckh{}, host.dialogParent());
+  });
 
   // The register of cheques and transfers, one action per tab.
   const char* const actions[kChequeTabCount] = {"actcheckd", "actcheckp", "actcheckj",

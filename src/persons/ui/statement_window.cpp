@@ -175,6 +175,8 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   // Handing received cheques over needs the register's selection mode.
   item(cheque, persontext::handOverMenu(), [this] { handOverCheques(); })
       ->setEnabled(WindowRegistry::has(kChequesToHandOverPicker));
+  item(cheque, persontext::bankTransferPayMenu(), [this] { WindowRegistry::open(kBankTransferPaymentWindow, book_); })
+      ->setEnabled(WindowRegistry::has(kBankTransferPaymentWindow));
   item(cheque, persontext::transferReceive(), [this] { WindowRegistry::open(kTransferReceivedEntryWindow, book_); })
       ->setEnabled(WindowRegistry::has(kTransferReceivedEntryWindow));
   btncheck = button(nullptr, persontext::chequeButton());

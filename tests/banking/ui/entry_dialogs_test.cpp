@@ -193,6 +193,28 @@ TEST_P(EntryDialogsTest, PaidTransferRowsOpenForChange) {
   EXPECT_EQ(m.last(), banktext::onlyInPersonsBook());
 }
 
+TEST_P(EntryDialogsTest, BankTransferPaymentFromTheStatementMenuOnlyInThePersonsBook) {
+  ScriptedMessages m;
+  books::addPerson(db(), person(), QStringLiteral("mashkhas2"));
+  Tfrmashkhas* capital = open(book(QStringLiteral("ashkhas2")));
+  ASSERT_NE(capital, nullptr);
+  chooseFromMenu(capital->btncheck, persontext::bankTransferPayMenu());
+  EXPECT_EQ(m.last(), banktext::onlyInPersonsBook());
+  capital->close();
+
+  Tfrmashkhas* s = open(book());
+  ASSERT_NE(s, nullptr);
+  bool shown = false;
+  auto watcher = onModal<PaidTransferDialog>([&shown](PaidTransferDialog* d) {
+    shown = true;
+    EXPECT_NE(d->DBLookupComboBox1, nullptr);
+    d->reject();
+  });
+  chooseFromMenu(s->btncheck, persontext::bankTransferPayMenu());
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(count("SELECT count(*) FROM checkk"), 0);
+}
+
 TEST_P(EntryDialogsTest, SettlementFormsCollectAndWriteNothing) {
   bank(QStringLiteral("ملت"), 0, QStringLiteral("77"));
   const auto start = books::snapshot(db());
