@@ -53,7 +53,7 @@ struct Removal {
   QString refusal;
 };
 
-Removal planRemoval(Database& db, qint64 fakcode, bool deleting) {
+Removal planRemoval(Database& db, qint64 fakcode, bool deleting, const std::optional<QString>& statementRow) {
   Session::instance().requireChangeDelete();
   Removal r;
   r.header = readStoredHeader(db, fakcode);
@@ -62,7 +62,8 @@ Removal planRemoval(Database& db, qint64 fakcode, bool deleting) {
     return r;
   }
   const StoredHeader& h = *r.header;
-  const QString tail = h.kindWord + QString::number(h.number);
+  const QString tail =
+      statementRow ? *statementRow : settletext::invoiceSharhLead() + h.kindWord + QString::number(h.number);
   if (h.person == settletext::compactionName()) {
     r.refusal = settletext::compactionInvoice() + tail;
     return r;
@@ -83,19 +84,24 @@ Removal planRemoval(Database& db, qint64 fakcode, bool deleting) {
     r.refusal = settletext::chequesArchived() + tail;
   else if (r.archive.ledger)
     r.refusal = settletext::ledgerArchived() + tail;
+  // The statement also keeps a marketer's wage whose row was archived.
+  else if (statementRow && db.scalar(QStringLiteral("SELECT count(*) FROM bashkhas WHERE kind=? AND fchcode=?"),
+                                     {words::entryMarketerWage(), fakcode})
+                                   .toInt() > 0)
+    r.refusal = settletext::marketerArchived() + tail;
   return r;
 }
 
 }  // namespace
 
-QString storedInvoiceRefusal(Database& db, qint64 fakcode, bool deleting) {
-  return planRemoval(db, fakcode, deleting).refusal;
+QString storedInvoiceRefusal(Database& db, qint64 fakcode, bool deleting, const std::optional<QString>& statementRow) {
+  return planRemoval(db, fakcode, deleting, statementRow).refusal;
 }
 
 bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QString& amal, const QString& dateTime,
-                         bool deleting) {
+                         bool deleting, const std::optional<QString>& statementRow) {
   Database& db = ctx.db;
-  const Removal plan = planRemoval(db, fakcode, deleting);
+  const Removal plan = planRemoval(db, fakcode, deleting, statementRow);
   if (!plan.refusal.isEmpty()) return refuse(plan.refusal);
   const StoredHeader& h = *plan.header;
   if (!plan.kind) {

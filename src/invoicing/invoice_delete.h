@@ -6,6 +6,7 @@
 // the marketer's commission and the installments.
 
 #include <QString>
+#include <optional>
 
 #include "books/postings.h"
 
@@ -19,15 +20,18 @@ class Database;
 // form, else the change form) and the fiscal-year guard raise AppError; so do
 // the one-row checks of the writers and database errors, for the caller to
 // roll back. `amal` ("حذف" or "تغییر") and `dateTime` go into every day-book
-// row and balance date.
+// row and balance date. From a person statement (`statementRow`, the row's
+// description) the refusals end with the row's description in place of the
+// invoice's name, and a marketer's wage row that was archived refuses too.
 bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QString& amal, const QString& dateTime,
-                         bool deleting);
+                         bool deleting, const std::optional<QString>& statementRow = std::nullopt);
 
 // The refusal the removal would give (its message), found without writing;
 // empty when the invoice may go. The right and the guards raise as in the
 // removal. The save of a change and the list's delete ask it before their
 // transaction, so that no message waits while the transaction is open.
-QString storedInvoiceRefusal(Database& db, qint64 fakcode, bool deleting);
+QString storedInvoiceRefusal(Database& db, qint64 fakcode, bool deleting,
+                             const std::optional<QString>& statementRow = std::nullopt);
 
 enum class DeleteOutcome { Deleted, Refused, Failed };
 // The invoice list's delete of one invoice: the right first, then one

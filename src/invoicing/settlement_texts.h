@@ -127,29 +127,33 @@ inline QString spentChequeSharh() { return QStringLiteral("-خرج چك "); }
 inline QString transferSharh() { return QStringLiteral("-حواله "); }
 inline QString otherPersonSharh() { return QStringLiteral("-به حساب "); }
 
-// ---- the delete
+// ---- the delete (each refusal but the first is followed by the invoice's
+// name, or from a person statement by the row's description)
 inline QString archivedInvoice() { return QStringLiteral("این فاكتور بایگانی شده\rامكان حذف آن وجود ندارد"); }
 inline QString compactionInvoice() {
-  return QStringLiteral("فاکتور مربوط به فشرده سازی می باشد\rامکان حذف وجود ندارد\rفاكتور ");
+  return QStringLiteral("فاکتور مربوط به فشرده سازی می باشد\rامکان حذف وجود ندارد\r");
 }
 inline QString archivedExpense() {
-  return QStringLiteral("هزینه مربوط به این فاكتور بایگانی شده\rامكان حذف آن وجود ندارد\rفاكتور ");
+  return QStringLiteral("هزینه مربوط به این فاكتور بایگانی شده\rامكان حذف آن وجود ندارد\r");
 }
 inline QString archivedRows() {
-  return QStringLiteral("اجناس مربوط به این فاكتور بایگانی شده\rامكان حذف آن وجود ندارد\rفاكتور ");
+  return QStringLiteral("اجناس مربوط به این فاكتور بایگانی شده\rامكان حذف آن وجود ندارد\r");
 }
 inline QString chequesMovedOn() {
   return QStringLiteral(
-      "چك(های) مربوط به این فاكتور\rقبلا پاس نقدی یا خرج یا در بانك پاس شده اند\rامكان حذف این فاكتور وجود ندارد\r"
-      "فاكتور ");
+      "چك(های) مربوط به این فاكتور\rقبلا پاس نقدی یا خرج یا در بانك پاس شده اند\rامكان حذف این فاكتور وجود ندارد\r");
 }
 inline QString chequesArchived() {
   return QStringLiteral(
-      "چك(ها) یاحواله(ها)ی مربوط به\r این فاكتور بایگانی شده اند\rامكان حذف این فاكتور وجود ندارد\rفاكتور ");
+      "چك(ها) یاحواله(ها)ی مربوط به\r این فاكتور بایگانی شده اند\rامكان حذف این فاكتور وجود ندارد\r");
 }
 inline QString ledgerArchived() {
   return QStringLiteral(
-      "مبلغ(های) مربوط به این فاكتور در لیست اشخاص بایگانی شده\rامكان حذف این فاكتور وجود ندارد\rفاكتور ");
+      "مبلغ(های) مربوط به این فاكتور در لیست اشخاص بایگانی شده\rامكان حذف این فاكتور وجود ندارد\r");
+}
+// From a person statement: the marketer's wage row was archived.
+inline QString marketerArchived() {
+  return QStringLiteral("این فاکتور در حساب بازاریاب (ها) بایگانی شده است\rامكان حذف این فاكتور وجود ندارد\r");
 }
 inline QString compactionName() { return QStringLiteral("فشرده سازی_"); }
 inline QString deleteChequeSharh() { return QStringLiteral("چك "); }

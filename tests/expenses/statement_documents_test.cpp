@@ -15,11 +15,14 @@
 #include "banking/statement_deletes.h"
 #include "banking/cheque_texts.h"
 #include "banking/vouchers.h"
+#include "invoicing/settlement_texts.h"
 #include "books/cash_box.h"
 #include "books/first_year_fixture.h"
 #include "books/keys.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
+#include "invoicing/save_fixture.h"
+#include "invoicing/statement_invoices.h"
 #include "persons/account_entry.h"
 #include "persons/person_texts.h"
 #include "persons/statement_delete.h"
@@ -49,6 +52,7 @@ class StatementDocumentsTest : public FirstYearTest {
   void SetUp() override {
     FirstYearTest::SetUp();
     registerBankingStatementDeletes();
+    registerInvoiceStatementDeletes();
     Transaction tx(db());
     for (const QString& name : {customer(), supplier()}) {
       PersonRow p;
@@ -57,6 +61,8 @@ class StatementDocumentsTest : public FirstYearTest {
       insertPerson(db(), QStringLiteral("mashkhas"), p);
     }
     insertBank(db(), QStringLiteral("bank"), mellat(), QStringLiteral("123-456"), 5000, QStringLiteral("0"));
+    goods = addGoods(QStringLiteral("کالا"), QStringLiteral("لوازم"));
+    service = addGoods(QStringLiteral("نصب"), words::goodsServices());
     tx.commit();
   }
   PostingContext ctx() { return PostingContext{db(), Session::instance().currentUser(), QStringLiteral("1403/02/10")}; }
@@ -143,7 +149,46 @@ class StatementDocumentsTest : public FirstYearTest {
     shown = msgs.shown();
     return r;
   }
+  qint64 addGoods(const QString& name, const QString& group) {
+    return db().insertReturningKey(
+        QStringLiteral("INSERT INTO anbar (kala,anbarnum,tedad,ghymat,ghymatf,gooroh,saghf,joz,vahed1,vahed2,kharab,"
+                       "p2,p3,p4,barcode) VALUES (?,'1',50,1,0,?,0,0,'عدد','',0,0,0,0,'')"),
+        {name, group}, QStringLiteral("cod"));
+  }
+  InvoiceLine line(qint64 code, double quantity, double price) {
+    QSqlQuery q = db().query(QStringLiteral("SELECT kala, anbarnum, gooroh FROM anbar WHERE cod = ?"), {code});
+    EXPECT_TRUE(q.next());
+    InvoiceLine l;
+    l.name = q.value(0).toString();
+    l.warehouse = q.value(1).toString();
+    l.group = q.value(2).toString();
+    l.code = code;
+    l.quantity = quantity;
+    l.price = price;
+    l.ratio = 1;
+    l.unit = QStringLiteral("عدد");
+    l.amount = quantity * price;
+    return l;
+  }
+  // An invoice of `kind` to the customer paid in cash: 4 x 200 of the goods
+  // and 1 x 200 of the service.
+  StatementRow postCashInvoice(InvoiceKind kind) {
+    const QString code = db().scalar(QStringLiteral("SELECT code FROM mashkhas WHERE esm=?"), {customer()}).toString();
+    SettlementRequest r = save::request(kind, customer(), code, {line(goods, 4, 200), line(service, 1, 200)});
+    r.date = ctx().today();
+    Settlement s(save::directionOf(kind));
+    s.setAmountLine(QLatin1Char('n'), QStringLiteral("1,000"));
+    InvoiceToSave invoice;
+    invoice.request = r;
+    ScriptedMessages msgs;
+    const auto saved = saveInvoice(ctx(), invoice, s, kindInfo(kind).word);
+    EXPECT_TRUE(saved.has_value()) << msgs.shown().join(QStringLiteral(" | ")).toStdString();
+    return lastRow(QStringLiteral("k"));
+  }
+  double stock(qint64 code) { return number(QStringLiteral("SELECT tedad FROM anbar WHERE cod=?"), {code}); }
   QStringList shown;
+  qint64 goods = 0;
+  qint64 service = 0;
 };
 
 struct KindCase {
@@ -225,6 +270,14 @@ TEST_P(StatementDocumentsTest, EveryKindPostedAndDeletedLeavesTheBooksAsTheyWere
          t.inTransaction([&] { postCashTransfer(t.ctx(), p, words::opAdd(), t.ctx().nowDateTime()); });
          return t.lastRow(QStringLiteral("v"));
        }},
+      {"k",
+       [](StatementDocumentsTest& t) { return t.postCashInvoice(InvoiceKind::Sale); },
+       true,
+       [](StatementDocumentsTest& t, const StatementRow& row) {
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM faktor01 WHERE fakcode=?"), {row.fchcode}), 0);
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM faktorl WHERE fakcode=?"), {row.fchcode}), 0);
+         EXPECT_DOUBLE_EQ(t.stock(t.service), 50);
+       }},
       {"l",
        [](StatementDocumentsTest& t) {
          PaidTransfer p;
@@ -291,6 +344,57 @@ TEST_P(StatementDocumentsTest, EveryKindPostedAndDeletedLeavesTheBooksAsTheyWere
       EXPECT_EQ(deletes, 0);
     }
   }
+}
+
+TEST_P(StatementDocumentsTest, AnInvoiceRowIsReversedByTheFactorsOfItsKind) {
+  struct Case {
+    InvoiceKind kind;
+    double moneyFactor;  // R: the cash row of the delete
+    double invoiceFactor;  // R': the invoice's row of the delete
+  };
+  const Case cases[] = {{InvoiceKind::Purchase, 1, -1},
+                        {InvoiceKind::Sale, -1, 1},
+                        {InvoiceKind::SalesReturn, 1, -1},
+                        {InvoiceKind::PurchaseReturn, -1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(kindInfo(c.kind).word.toStdString());
+    const double stock0 = stock(goods);
+    const double service0 = stock(service);
+    const double cash0 = readCashBalance(db());
+    const StatementRow row = postCashInvoice(c.kind);
+    const qint64 last = number(QStringLiteral("SELECT max(keylid) FROM sandoogh"));
+    EXPECT_EQ(deleteFromStatement({row}).deleted, 1) << shown.join(QStringLiteral(" | ")).toStdString();
+    const QString money = c.moneyFactor < 0 ? words::received() : words::paid();
+    const QString invoice = c.moneyFactor < 0 ? words::paid() : words::received();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh WHERE keylid>? AND amal=? AND nov=? AND "
+                                   "Bestankar_bdehkar=? AND karkard=?"),
+                    {last, words::opDelete(), words::bookCash(), c.moneyFactor * 1000, money}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh WHERE keylid>? AND amal=? AND nov=? AND "
+                                   "Bestankar_bdehkar=? AND karkard=?"),
+                    {last, words::opDelete(), words::bookInvoice(), c.invoiceFactor * 1000, invoice}),
+              1);
+    EXPECT_DOUBLE_EQ(readCashBalance(db()), cash0);
+    EXPECT_DOUBLE_EQ(stock(goods), stock0);
+    EXPECT_DOUBLE_EQ(stock(service), service0);
+  }
+}
+
+TEST_P(StatementDocumentsTest, AnInvoiceRefusedFromTheStatementKeepsEveryRow) {
+  const StatementRow row = postCashInvoice(InvoiceKind::Sale);
+  db().exec(QStringLiteral("INSERT INTO bfaktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,"
+                           "anbarnum,kalacode,esm,gooroh) SELECT fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,"
+                           "tarikh,joz,vahed,anbarnum,kalacode,esm,gooroh FROM faktorl WHERE fakcode=?"),
+            {row.fchcode});
+  const Books before = books();
+  const int journal = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
+  EXPECT_EQ(deleteFromStatement({row}).deleted, 0);
+  EXPECT_TRUE(shown.contains(settletext::archivedRows() + row.sharh)) << shown.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(books().ledgerRows, before.ledgerRows);
+  EXPECT_DOUBLE_EQ(books().cash, before.cash);
+  EXPECT_DOUBLE_EQ(books().stock, before.stock);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), journal);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM faktor01 WHERE fakcode=?"), {row.fchcode}), 1);
 }
 
 TEST_P(StatementDocumentsTest, AReceivedTransferWhoseBankIsGoneRollsBackWhole) {

@@ -15,10 +15,13 @@
 #include "books/menu_texts.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
+#include "books/stored_words.h"
 #include "books/tax_state.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/window_registry.h"
+#include "persons/statement_windows.h"
 #include "invoicing/settlement_dialogs.h"
+#include "invoicing/statement_invoices.h"
 #include "invoicing/stored_invoice.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/settlement_window.h"
@@ -77,6 +80,14 @@ bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOn
 }
 
 void installInvoicing(ActionHost& host) {
+  registerInvoiceStatementDeletes();
+  // A statement row of an invoice, of its marketer's wage or of one of its
+  // goods lines opens the invoice for a change (view-only after the warning
+  // that says why).
+  for (const QString& kind : {words::entryInvoice(), words::entryMarketerWage(), QStringLiteral("*")})
+    WindowRegistry::provide(*statementRowWindow(kind), [&host](const StatementBook&, const StatementRow& row) {
+      return openStoredInvoice(host.database(), row.fchcode, host.dialogParent());
+    });
   // The checks hand a passed invoice to the settlement: its window, or the
   // quick roads' one line and the save.
   auto parent = [&host]() -> QWidget* {
