@@ -75,7 +75,7 @@ TEST_P(StatementLoaderTest, ChequesAndTransfersByDueDateAndWhenTheyMovedOnOrWere
   EXPECT_FALSE(read(saved->fakcode).chequeMovedOn);
 }
 
-TEST_P(StatementLoaderTest, PartsOnOtherPersonsGiveLinesAndTheDeleteTakesEveryRow) {
+TEST_P(StatementLoaderTest, RemainderCashAndPartsOnOtherPersonsGiveLinesAndTheDeleteTakesEveryRow) {
   Settlement s(SettlementDirection::Received);
   s.setAmountLine(QLatin1Char('n'), QStringLiteral("600,000"));
   ScriptedMessages msgs;
@@ -89,6 +89,14 @@ TEST_P(StatementLoaderTest, PartsOnOtherPersonsGiveLinesAndTheDeleteTakesEveryRo
               {saved->fakcode, name, amount});
 
   const StoredSettlement stored = read(saved->fakcode);
+  // The invoice opens with its remainder on ali's account first, then the cash.
+  ASSERT_GE(stored.values.lines.size(), 2);
+  EXPECT_EQ(stored.values.lines.at(0).letter, QLatin1Char('k'));
+  EXPECT_EQ(stored.values.lines.at(0).amount, QStringLiteral("400,000"));
+  EXPECT_EQ(stored.values.lines.at(0).description, QStringLiteral("بدهكار"));
+  EXPECT_EQ(stored.values.lines.at(1).letter, QLatin1Char('n'));
+  EXPECT_EQ(stored.values.lines.at(1).amount, QStringLiteral("600,000"));
+  EXPECT_EQ(stored.values.lines.at(1).description, QStringLiteral("نقد"));
   QStringList others;
   for (const SettlementLine& l : stored.values.lines)
     if (l.letter == QLatin1Char('s')) others << l.name + QLatin1Char(':') + l.amount + QLatin1Char(':') + l.description;
