@@ -169,6 +169,20 @@ TEST_P(ChequeWindowsTest, AReceivedChequeTypedFromTheStatement) {
   // The statement lists it; the person's bank keeps the number.
   EXPECT_EQ(statement->model()->rowCount(), 1);
   EXPECT_EQ(otherBank(db(), kAli, QStringLiteral("سامان"))->lastNumber, QStringLiteral("778899"));
+
+  // Deposited meanwhile: its row opens with the status and the bank it lies at.
+  db().exec(QStringLiteral("UPDATE checkk SET status=?, bankhesab=? WHERE code=?"),
+            {words::chequeDeposited(), QStringLiteral("ملت"), code});
+  bool opened = false;
+  whenModal<Tfrmcheck>([&opened](Tfrmcheck* d) {
+    opened = true;
+    EXPECT_TRUE(d->edtstatus->isVisible());
+    EXPECT_EQ(d->edtstatus->text(), words::chequeDeposited() + QStringLiteral(" در ملت"));
+    d->reject();
+  });
+  statement->selectRows({0});
+  pressKey(statement->view(), Qt::Key_Return);
+  EXPECT_TRUE(opened);
 }
 
 TEST_P(ChequeWindowsTest, AChequeChangedAndDeletedFromTheList) {
