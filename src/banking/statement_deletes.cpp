@@ -24,14 +24,24 @@ std::optional<RowRefusal> deleteCheque(const PostingContext& ctx, const Statemen
   return std::nullopt;
 }
 
+// The transfer of a row of `kind` when both its ledger row and its register
+// row are live; otherwise the refusal that names where it was archived.
+std::optional<RowRefusal> liveTransfer(Database& db, const StatementBook& book, const StatementRow& row,
+                                       const QString& kind, const QString& archivedOnPersons,
+                                       const QString& archivedInRegister, std::optional<ChequeRecord>& transfer) {
+  const QString caption = chqtext::deleteTransferCaption();
+  if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, kind)) return RowRefusal{caption, archivedOnPersons + row.sharh};
+  transfer = readCheque(db, QStringLiteral("checkk"), row.fchcode);
+  if (!transfer) return RowRefusal{caption, archivedInRegister + row.sharh};
+  return std::nullopt;
+}
+
 std::optional<RowRefusal> deleteReceivedTransfer(const PostingContext& ctx, const StatementBook& book,
                                                  const StatementRow& row, const QString& dateTime) {
-  Database& db = ctx.db;
-  const QString caption = chqtext::deleteTransferCaption();
-  if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, words::entryTransfer()))
-    return RowRefusal{caption, chqtext::statementTransferArchivedOnPersons() + row.sharh};
-  const std::optional<ChequeRecord> transfer = readCheque(db, QStringLiteral("checkk"), row.fchcode);
-  if (!transfer) return RowRefusal{caption, chqtext::statementTransferArchivedInRegister() + row.sharh};
+  std::optional<ChequeRecord> transfer;
+  if (auto refusal = liveTransfer(ctx.db, book, row, words::entryTransfer(), chqtext::statementTransferArchivedOnPersons(),
+                                  chqtext::statementTransferArchivedInRegister(), transfer))
+    return refusal;
   // A bank that is no longer there rolls the whole row back.
   reverseReceivedTransfer(ctx, *transfer, words::opDelete(), dateTime);
   return std::nullopt;
@@ -39,12 +49,11 @@ std::optional<RowRefusal> deleteReceivedTransfer(const PostingContext& ctx, cons
 
 std::optional<RowRefusal> deleteCashPaidTransfer(const PostingContext& ctx, const StatementBook& book,
                                                  const StatementRow& row, const QString& dateTime) {
-  Database& db = ctx.db;
-  const QString caption = chqtext::deleteTransferCaption();
-  if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, words::entryTransferFromCash()))
-    return RowRefusal{caption, chqtext::statementPaidTransferArchivedOnPersons() + row.sharh};
-  const std::optional<ChequeRecord> transfer = readCheque(db, QStringLiteral("checkk"), row.fchcode);
-  if (!transfer) return RowRefusal{caption, chqtext::statementPaidTransferArchivedInRegister() + row.sharh};
+  std::optional<ChequeRecord> transfer;
+  if (auto refusal = liveTransfer(ctx.db, book, row, words::entryTransferFromCash(),
+                                  chqtext::statementPaidTransferArchivedOnPersons(),
+                                  chqtext::statementPaidTransferArchivedInRegister(), transfer))
+    return refusal;
   reverseCashPaidTransfer(ctx, *transfer, dateTime);
   return std::nullopt;
 }

@@ -155,26 +155,11 @@ class StatementDocumentsTest : public FirstYearTest {
                        "p2,p3,p4,barcode) VALUES (?,'1',50,1,0,?,0,0,'عدد','',0,0,0,0,'')"),
         {name, group}, QStringLiteral("cod"));
   }
-  InvoiceLine line(qint64 code, double quantity, double price) {
-    QSqlQuery q = db().query(QStringLiteral("SELECT kala, anbarnum, gooroh FROM anbar WHERE cod = ?"), {code});
-    EXPECT_TRUE(q.next());
-    InvoiceLine l;
-    l.name = q.value(0).toString();
-    l.warehouse = q.value(1).toString();
-    l.group = q.value(2).toString();
-    l.code = code;
-    l.quantity = quantity;
-    l.price = price;
-    l.ratio = 1;
-    l.unit = QStringLiteral("عدد");
-    l.amount = quantity * price;
-    return l;
-  }
   // An invoice of `kind` to the customer paid in cash: 4 x 200 of the goods
   // and 1 x 200 of the service.
   StatementRow postCashInvoice(InvoiceKind kind) {
     const QString code = db().scalar(QStringLiteral("SELECT code FROM mashkhas WHERE esm=?"), {customer()}).toString();
-    SettlementRequest r = save::request(kind, customer(), code, {line(goods, 4, 200), line(service, 1, 200)});
+    SettlementRequest r = save::request(kind, customer(), code, {save::row(db(), goods, 4, 200), save::row(db(), service, 1, 200)});
     r.date = ctx().today();
     Settlement s(save::directionOf(kind));
     s.setAmountLine(QLatin1Char('n'), QStringLiteral("1,000"));

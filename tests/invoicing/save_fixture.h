@@ -23,9 +23,9 @@ inline const QString kAli = QStringLiteral("ali");
 constexpr qint64 kAliCode = 10;
 
 // A row of `quantity` first units of an article at `price` each.
-inline InvoiceLine row(InvoiceBooks& b, qint64 code, double quantity, double price, double cost = 0,
+inline InvoiceLine row(Database& db, qint64 code, double quantity, double price, double cost = 0,
                        double discount = 0) {
-  QSqlQuery q = b.db().query(QStringLiteral("SELECT kala, anbarnum, gooroh FROM anbar WHERE cod = ?"), {code});
+  QSqlQuery q = db.query(QStringLiteral("SELECT kala, anbarnum, gooroh FROM anbar WHERE cod = ?"), {code});
   EXPECT_TRUE(q.next());
   InvoiceLine l;
   l.name = q.value(0).toString();
@@ -40,6 +40,11 @@ inline InvoiceLine row(InvoiceBooks& b, qint64 code, double quantity, double pri
   l.discount = discount;
   l.amount = quantity * price - discount;
   return l;
+}
+
+inline InvoiceLine row(InvoiceBooks& b, qint64 code, double quantity, double price, double cost = 0,
+                       double discount = 0) {
+  return row(b.db(), code, quantity, price, cost, discount);
 }
 
 inline SettlementRequest request(InvoiceKind kind, const QString& person, const QString& personCode,

@@ -11,15 +11,6 @@
 
 class StatementDeleteTest : public StatementTest {
  protected:
-  StatementRow shown(qint64 key, const QString& kind, const QString& tarikh, const QString& sharh = QStringLiteral("ردیف")) {
-    StatementRow r;
-    r.fchcode = key;
-    r.kind = kind;
-    r.esmcode = person();
-    r.tarikh = tarikh;
-    r.sharh = sharh;
-    return r;
-  }
   int ledgerRows() { return count(QStringLiteral("SELECT count(*) FROM ashkhas")); }
   int errorBoxes(const ScriptedMessages& msgs) {
     int n = 0;

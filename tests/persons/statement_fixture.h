@@ -72,6 +72,17 @@ class StatementTest : public EngineTest {
     return key;
   }
 
+  // A statement row as the list shows it.
+  StatementRow shown(qint64 key, const QString& kind, const QString& tarikh, const QString& sharh = QStringLiteral("ردیف")) {
+    StatementRow r;
+    r.fchcode = key;
+    r.kind = kind;
+    r.esmcode = person();
+    r.tarikh = tarikh;
+    r.st = tarikh.left(10);
+    r.sharh = sharh;
+    return r;
+  }
   double balance(const QString& name = person(), const QString& table = QStringLiteral("mashkhas")) {
     return db().scalar(QStringLiteral("SELECT mondeh FROM ") + table + QStringLiteral(" WHERE esm=?"), {name}).toDouble();
   }

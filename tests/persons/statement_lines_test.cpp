@@ -15,16 +15,6 @@
 
 class StatementLinesTest : public StatementTest {
  protected:
-  StatementRow shown(qint64 key, const QString& kind, const QString& tarikh, const QString& sharh = QStringLiteral("ردیف")) {
-    StatementRow r;
-    r.fchcode = key;
-    r.kind = kind;
-    r.esmcode = person();
-    r.tarikh = tarikh;
-    r.st = tarikh.left(10);
-    r.sharh = sharh;
-    return r;
-  }
   std::optional<StatementRow> descriptionRow() {
     QSqlQuery q = db().query(QStringLiteral("SELECT ") + ledgerSelectColumns() +
                              QStringLiteral(" FROM ashkhas WHERE kind='a'"));
