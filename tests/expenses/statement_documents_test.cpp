@@ -21,6 +21,8 @@
 #include "books/keys.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
+#include "expenses/expense_entry.h"
+#include "expenses/statement_expenses.h"
 #include "invoicing/save_fixture.h"
 #include "invoicing/statement_invoices.h"
 #include "persons/account_entry.h"
@@ -53,6 +55,7 @@ class StatementDocumentsTest : public FirstYearTest {
     FirstYearTest::SetUp();
     registerBankingStatementDeletes();
     registerInvoiceStatementDeletes();
+    registerExpenseStatementDeletes();
     Transaction tx(db());
     for (const QString& name : {customer(), supplier()}) {
       PersonRow p;
@@ -170,6 +173,33 @@ class StatementDocumentsTest : public FirstYearTest {
     EXPECT_TRUE(saved.has_value()) << msgs.shown().join(QStringLiteral(" | ")).toStdString();
     return lastRow(QStringLiteral("k"));
   }
+  // An expense of `amount` paid `cash` in cash and the rest on the supplier's
+  // account, its ledger rows of `kind` ("t" from a statement, "z" from the
+  // main window). Gives the supplier's row.
+  StatementRow postExpense(const QString& kind, double amount, double cash) {
+    ExpenseSaveRequest r;
+    r.document.direction = words::paid();
+    r.document.kind = QStringLiteral("اجاره");
+    r.document.amount = amount;
+    r.document.sharh = QStringLiteral("اجاره انبار");
+    r.ledgerKind = kind;
+    r.entryDate = ctx().today();
+    r.settlement.lines << SettlementLine{QLatin1Char('n'), QString::number(cash), QStringLiteral("نقد")};
+    r.settlement.lines << SettlementLine{QLatin1Char('s'), QString::number(amount - cash),
+                                         QStringLiteral("به حساب ") + supplier(), 0, supplier()};
+    qint64 code = 0;
+    inTransaction([&] {
+      const ExpenseWriteResult w = writeExpense(ctx(), r, ctx().nowDateTime());
+      EXPECT_FALSE(w.refusal.has_value());
+      code = w.saved.code;
+    });
+    // Expense codes run down from -1.
+    QSqlQuery q = db().query(QStringLiteral("SELECT ") + ledgerSelectColumns() +
+                                 QStringLiteral(" FROM ashkhas WHERE kind=? AND fchcode=?"),
+                             {kind, code});
+    EXPECT_TRUE(q.next());
+    return readStatementRow(q);
+  }
   double stock(qint64 code) { return number(QStringLiteral("SELECT tedad FROM anbar WHERE cod=?"), {code}); }
   QStringList shown;
   qint64 goods = 0;
@@ -255,6 +285,8 @@ TEST_P(StatementDocumentsTest, EveryKindPostedAndDeletedLeavesTheBooksAsTheyWere
          t.inTransaction([&] { postCashTransfer(t.ctx(), p, words::opAdd(), t.ctx().nowDateTime()); });
          return t.lastRow(QStringLiteral("v"));
        }},
+      {"t", [](StatementDocumentsTest& t) { return t.postExpense(QStringLiteral("t"), 500, 200); }},
+      {"z", [](StatementDocumentsTest& t) { return t.postExpense(QStringLiteral("z"), 800, 0); }},
       {"k",
        [](StatementDocumentsTest& t) { return t.postCashInvoice(InvoiceKind::Sale); },
        true,
@@ -380,6 +412,35 @@ TEST_P(StatementDocumentsTest, AnInvoiceRefusedFromTheStatementKeepsEveryRow) {
   EXPECT_DOUBLE_EQ(books().stock, before.stock);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), journal);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM faktor01 WHERE fakcode=?"), {row.fchcode}), 1);
+}
+
+TEST_P(StatementDocumentsTest, AnExpenseOnASupplierIsReversedPartByPart) {
+  const StatementRow row = postExpense(QStringLiteral("z"), 1000, 600);
+  const qint64 code = row.fchcode;
+  const Books before = books();
+  const qint64 last = number(QStringLiteral("SELECT max(keylid) FROM sandoogh"));
+  EXPECT_EQ(deleteFromStatement({row}, supplier()).deleted, 1) << shown.join(QStringLiteral(" | ")).toStdString();
+  const Books after = books();
+  EXPECT_DOUBLE_EQ(after.cash - before.cash, 600);
+  EXPECT_DOUBLE_EQ(after.supplier - before.supplier, 400);
+  QList<double> amounts;
+  QSqlQuery q = db().query(QStringLiteral("SELECT Bestankar_bdehkar FROM sandoogh WHERE keylid>? AND amal=? ORDER BY keylid"),
+                           {last, words::opDelete()});
+  while (q.next()) amounts << q.value(0).toDouble();
+  EXPECT_EQ(amounts, (QList<double>{-1000, 600, 400}));
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM hazineh WHERE code=?"), {code}), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas WHERE fchcode=?"), {code}), 0);
+}
+
+TEST_P(StatementDocumentsTest, TwoExpensesDeletedInOneCommandEachReverseOnlyTheirOwnParts) {
+  const StatementRow first = postExpense(QStringLiteral("t"), 1000, 600);
+  const StatementRow second = postExpense(QStringLiteral("t"), 300, 100);
+  const Books before = books();
+  EXPECT_EQ(deleteFromStatement({first, second}, supplier()).deleted, 2) << shown.join(QStringLiteral(" | ")).toStdString();
+  const Books after = books();
+  EXPECT_DOUBLE_EQ(after.cash - before.cash, 700);
+  EXPECT_DOUBLE_EQ(after.supplier - before.supplier, 600);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM hazineh")), 0);
 }
 
 TEST_P(StatementDocumentsTest, AReceivedTransferWhoseBankIsGoneRollsBackWhole) {

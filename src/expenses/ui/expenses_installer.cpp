@@ -12,6 +12,7 @@
 #include "expenses/day_book_texts.h"
 #include "expenses/expense_filter.h"
 #include "expenses/expense_texts.h"
+#include "expenses/statement_expenses.h"
 #include "expenses/ui/day_book_window.h"
 #include "expenses/ui/expense_list_window.h"
 #include "expenses/ui/expense_types_window.h"
@@ -28,6 +29,7 @@ void openExpenseTypesWindow(ActionHost& host) {
 }
 
 void installExpenses(ActionHost& host) {
+  registerExpenseStatementDeletes();
   const QString journal = QStringLiteral("actdaily");
   const QString ledger = QStringLiteral("actkol");
   const QString cash = QStringLiteral("actCashReport");
