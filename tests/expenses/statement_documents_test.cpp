@@ -27,6 +27,7 @@
 #include "invoicing/statement_invoices.h"
 #include "persons/account_entry.h"
 #include "persons/person_texts.h"
+#include "persons/person_transfer.h"
 #include "persons/statement_delete.h"
 #include "persons/statement_lines.h"
 #include "support/scripted_messages.h"
@@ -284,6 +285,22 @@ TEST_P(StatementDocumentsTest, EveryKindPostedAndDeletedLeavesTheBooksAsTheyWere
          p.sharh = QStringLiteral("کرایه");
          t.inTransaction([&] { postCashTransfer(t.ctx(), p, words::opAdd(), t.ctx().nowDateTime()); });
          return t.lastRow(QStringLiteral("v"));
+       }},
+      {"s",
+       [](StatementDocumentsTest& t) {
+         PersonTransfer p;
+         p.book = t.book();
+         p.other = supplier();
+         p.amount = 120;
+         p.sharh = QStringLiteral("انتقال");
+         p.tarikh = t.ctx().today();
+         t.inTransaction([&] { postPersonTransfer(t.ctx(), p, words::opAdd(), t.ctx().nowDateTime()); });
+         return t.lastRow(QStringLiteral("s"));
+       },
+       true,
+       [](StatementDocumentsTest& t, const StatementRow& row) {
+         // Both persons' rows go.
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM ashkhas WHERE fchcode=? AND kind='s'"), {row.fchcode}), 0);
        }},
       {"t", [](StatementDocumentsTest& t) { return t.postExpense(QStringLiteral("t"), 500, 200); }},
       {"z", [](StatementDocumentsTest& t) { return t.postExpense(QStringLiteral("z"), 800, 0); }},
