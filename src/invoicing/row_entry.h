@@ -37,8 +37,9 @@ RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOption
 std::optional<double> rowDiscount(Database& db, InvoiceKind kind, const InvoiceOptions& options, qint64 code,
                                   double& gross);
 
-// The row description, asked only when row descriptions are on.
-QString rowDescription(InvoiceKind kind, const InvoiceOptions& options);
+// The row description, asked only when row descriptions are on (`current`
+// offered); `current` when they are off.
+QString rowDescription(InvoiceKind kind, const InvoiceOptions& options, const QString& current = QString());
 
 // The price a typed percent of the invoice gives: that percent of the total
 // without VAT, asked about above 100 and at 0 or below. Rounded to a whole
@@ -46,6 +47,25 @@ QString rowDescription(InvoiceKind kind, const InvoiceOptions& options);
 // price would have more than 15 digits.
 std::optional<QString> percentPrice(const InvoiceRows& rows, const QString& percent, bool wholeNumber,
                                     const QString& caption);
+
+// The row change dialog: the entry and boxes of the row's article as the
+// dialog opens (its stock, ceiling, group and buy price read again, the
+// row's VAT kept, the price shown as the row has it). False when the article
+// is no longer among the goods.
+bool prepareRowChange(Database& db, const InvoiceLine& line, const InvoiceOptions& options, ArticleEntry& article,
+                      ArticleBoxes& boxes);
+// Its save: the questions of a new row (the stock counted without the row's
+// old quantity), a change that makes the row equal another (article, unit,
+// shown price) refused, the description asked again, the row discount asked
+// (its cancel changes nothing), the row's VAT at its own percent. The row is
+// rewritten in place; its number and wages stay. `merged` and `row` are set
+// after a change; otherwise `focus` names the box to go back to.
+RowEntryResult changeInvoiceRow(Database& db, InvoiceKind kind, const InvoiceOptions& options, int row,
+                                const ArticleEntry& article, const ArticleBoxes& boxes, InvoiceRows& rows,
+                                const QString& caption);
+// The price a typed percent of the invoice without this row gives.
+std::optional<QString> rowChangePercentPrice(const InvoiceRows& rows, int row, const QString& percent,
+                                             bool wholeNumber, const QString& caption);
 
 // Removes the chosen rows after the question; refused while the stored
 // invoice is with the tax terminal. Gives whether rows were removed.

@@ -41,3 +41,22 @@ int readPrefInt(Database& prefDb, const QString& group, int number) {
   const int v = readPref(prefDb, group, number).toInt(&ok);
   return ok ? v : 0;
 }
+
+bool PrefGroup::flag(int number) const {
+  try {
+    return readPrefBool(db_, group_, number);
+  } catch (const AppError&) {
+    return false;
+  }
+}
+
+int PrefGroup::index(int number) const { return readPrefInt(db_, group_, number); }
+
+QString PrefGroup::textIf(int number, bool used) const {
+  const QString v = text(number);
+  return !used && v == QLatin1String("0") ? QString() : v;
+}
+
+void PrefGroup::setFlag(int number, bool value) { setText(number, settingBoolText(value)); }
+
+void PrefGroup::setIndex(int number, int value) { setText(number, QString::number(value)); }

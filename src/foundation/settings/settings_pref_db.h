@@ -26,3 +26,24 @@ bool readPrefBool(Database& prefDb, const QString& group, int number);
 int readPrefInt(Database& prefDb, const QString& group, int number);
 // Stores the value, adding the row when there is none; one row per pair.
 void writePref(Database& prefDb, const QString& value, const QString& group, int number);
+
+// The records of one group as a filter dialog keeps its controls: Booleans as
+// "-1"/"0", indexes as integer text. A missing or unreadable record reads
+// false, 0 or the text "0".
+class PrefGroup {
+ public:
+  PrefGroup(Database& prefDb, const QString& group) : db_(prefDb), group_(group) {}
+  bool flag(int number) const;
+  int index(int number) const;
+  QString text(int number) const { return readPref(db_, group_, number); }
+  // The text, or empty when the record is missing while `used` is false (a
+  // missing record reads "0").
+  QString textIf(int number, bool used) const;
+  void setFlag(int number, bool value);
+  void setIndex(int number, int value);
+  void setText(int number, const QString& value) { writePref(db_, value, group_, number); }
+
+ private:
+  Database& db_;
+  QString group_;
+};

@@ -1,0 +1,512 @@
+#include "invoicing/invoice_line_list.h"
+
+#include <QSqlQuery>
+
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/db/query_routines.h"
+#include "foundation/messages.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
+#include "goods/goods_common.h"
+#include "invoicing/invoice_list_texts.h"
+
+namespace {
+
+const QString kGroup = QStringLiteral("kalalist");
+const char* const kSortColumns[] = {"anbarnum", "tarikh", "mrowid", "tedad", "faknum",
+                                    "esm",      "kala",   "kind",   "vahed"};
+const char* const kOperators[] = {"<", "<=", "<>", "=", ">", ">="};
+const char* const kTextColumns[] = {"esm", "kala", "vahed"};
+const char* const kValueColumns[] = {"tarikh", "tedad", "joz", "anbarnum", "faknum", "ghymat", "ghymat_2"};
+constexpr int kValueFieldWarehouse = 3;
+const QString kPlainColumns = QStringLiteral(
+    "fakcode,kind,esm,anbarnum,kala,vahed,rowDesc,gooroh,tarikh,faknum,kalacode,tedad,joz,ghymat,ghymat_2,"
+    "rowDiscount,rowWage,rowWagePercent,VATPercentL,VATIncludedL,VATVal,mrowid");
+const QString kSums =
+    QStringLiteral("sum(ghymat*tedad),sum(ghymat_2*tedad),sum(tedad*joz),sum(rowDiscount) as srowdis");
+
+template <size_t N>
+QString pick(const char* const (&list)[N], int index) {
+  return QString::fromLatin1(list[index >= 0 && index < static_cast<int>(N) ? index : 0]);
+}
+
+enum Record {
+  kSortField = 0,
+  kSortDirection = 1,
+  kAutoShow = 2,
+  kArchive = 3,
+  kAdvanced = 4,
+  kLike = 5,
+  kPattern = 6,
+  kOperator = 7,
+  kValue = 8,
+  kRangeOn = 9,
+  kFrom = 10,
+  kTo = 11,
+  kValueField = 12,
+  kPurchases = 13,
+  kSales = 14,
+  kSalesReturns = 15,
+  kPurchaseReturns = 16,
+  kTemporary = 17,
+  kNumbersOn = 18,
+  kFromNumber = 19,
+  kToNumber = 20,
+  kTextField = 21,
+  kGroupOn = 22,
+  kGroupIndex = 23,
+  kGoodsOn = 24,
+  kGoods = 25,
+  kPersonOn = 26,
+  kPerson = 27,
+  kPersonGroupOn = 28,
+  kPersonGroup = 29,
+  kGoodsGroupOn = 30,
+  kGoodsGroup = 31,
+  kWarehouseOn = 32,
+  kWarehouse = 33,
+};
+
+bool isWholeDate(const QString& text) { return !text.trimmed().isEmpty() && text != emptyDateMask(); }
+
+double numberValue(const QString& text) {
+  try {
+    return toFloat(text.trimmed());
+  } catch (const ConversionError&) {
+    throw AppError(digitConversionErrorText());
+  }
+}
+
+// The select's head and its group keys by view.
+QString headOf(InvoiceLineView view, const QString& table) {
+  switch (view) {
+    case InvoiceLineView::ByWarehouse:
+      return QStringLiteral("SELECT kind,anbarnum,") + kSums + QStringLiteral(" FROM ") + table;
+    case InvoiceLineView::ByPersonAndGoods:
+      return QStringLiteral("SELECT kind,esm,kala,") + kSums + QStringLiteral(" FROM ") + table;
+    case InvoiceLineView::ByGoods:
+      return QStringLiteral("SELECT kind,kala,") + kSums + QStringLiteral(" FROM ") + table;
+    case InvoiceLineView::Plain:
+      break;
+  }
+  return QStringLiteral("SELECT ") + kPlainColumns + QStringLiteral(" FROM ") + table;
+}
+
+QString groupByOf(InvoiceLineView view) {
+  switch (view) {
+    case InvoiceLineView::ByWarehouse: return QStringLiteral(" group by kind,anbarnum");
+    case InvoiceLineView::ByPersonAndGoods: return QStringLiteral(" group by kind,esm,kala");
+    case InvoiceLineView::ByGoods: return QStringLiteral(" group by kind,kala");
+    case InvoiceLineView::Plain: break;
+  }
+  return QString();
+}
+
+// Groups by their quantity sum, largest first, then by their name in the
+// chosen direction (and the kind, so that equal sums keep one order); rows
+// by the sort field, then in the order they were entered.
+QString orderOf(const InvoiceLineChoices& c) {
+  const QString dir = c.sortDirection == 1 ? QStringLiteral(" desc") : QStringLiteral(" asc");
+  switch (c.view()) {
+    case InvoiceLineView::ByWarehouse: return QStringLiteral(" order by 5 desc, anbarnum") + dir + QStringLiteral(", kind");
+    case InvoiceLineView::ByPersonAndGoods:
+      return QStringLiteral(" order by 6 desc, esm") + dir + QStringLiteral(", kala") + dir + QStringLiteral(", kind");
+    case InvoiceLineView::ByGoods: return QStringLiteral(" order by 5 desc, kala") + dir + QStringLiteral(", kind");
+    case InvoiceLineView::Plain: break;
+  }
+  const QString column = pick(kSortColumns, c.sortField);
+  return QStringLiteral(" order by ") + column + dir +
+         (column == QLatin1String("mrowid") ? QString() : QStringLiteral(", mrowid asc"));
+}
+
+SqlFilter lineSelect(const InvoiceLineChoices& c, const QString& table) {
+  const InvoiceLineView view = c.view();
+  SqlFilter f(headOf(view, table));
+  f.appendWhere(QStringLiteral("fakcode<>-1"));
+  if (!c.showVat) f.appendWhere(QStringLiteral("kala<>?"), {words::articleVat()});
+  const std::pair<bool, QString> kinds[] = {{c.purchases, words::invoicePurchase()},
+                                            {c.sales, words::invoiceSale()},
+                                            {c.salesReturns, words::invoiceSalesReturn()},
+                                            {c.purchaseReturns, words::invoicePurchaseReturn()},
+                                            {c.temporary, words::invoiceTemporary()}};
+  for (const auto& [on, word] : kinds)
+    if (on) f.appendInListItem(QStringLiteral("kind"), word);
+  f.closeInList();
+  if (c.dateRangeOn)
+    f.appendWhereBetween(QStringLiteral("tarikh"), c.fromDate + QStringLiteral("-00:00:00"),
+                         c.toDate + QStringLiteral("-23:59:59"));
+  if (c.numberRangeOn)
+    f.appendWhereBetween(QStringLiteral("faknum"), numberValue(c.fromNumber), numberValue(c.toNumber));
+  if (c.goodsOn) f.appendWhereEquals(QStringLiteral("kala"), goodsNameOfItem(c.goods));
+  if (c.goodsGroupOn) f.appendWhereEquals(QStringLiteral("gooroh"), c.goodsGroup);
+  if (c.warehouseOn) f.appendWhereEquals(QStringLiteral("anbarnum"), c.warehouse);
+  if (c.personOn) f.appendWhereEquals(QStringLiteral("esm"), c.person);
+  if (c.personGroupOn)
+    f.appendWhere(QStringLiteral("esm in (select esm from mashkhas where gooroh=?)"), {c.personGroup});
+  if (c.advancedOpen) {
+    if (!c.pattern.isEmpty()) f.appendWhereLike(pick(kTextColumns, c.textField), c.pattern, c.likeIndex == 1);
+    if (isWholeDate(c.valueText)) {
+      const QString op = pick(kOperators, c.operatorIndex);
+      const QString value = c.valueText.trimmed();
+      const QString column = pick(kValueColumns, c.valueField);
+      if (c.valueField == kLineValueFieldDate) {
+        // "=" and "<>" compare the day, whatever the time; the others the
+        // day's first second.
+        if (op == QLatin1String("=") || op == QLatin1String("<>"))
+          f.appendWhereLike(column, value + QLatin1Char('%'), op == QLatin1String("<>"));
+        else
+          f.appendWhere(column + op + QLatin1Char('?'), {value + QStringLiteral("-00:00:00")});
+      } else if (c.valueField == kValueFieldWarehouse) {
+        f.appendWhere(column + op + QLatin1Char('?'), {value});
+      } else {
+        f.appendWhere(column + op + QLatin1Char('?'), {numberValue(value)});
+      }
+    }
+  }
+  f.appendText(groupByOf(view));
+  f.appendText(orderOf(c));
+  return f;
+}
+
+LineListEntry readPlain(const QSqlQuery& q) {
+  LineListEntry l;
+  l.fakcode = q.value(0).toLongLong();
+  l.kind = q.value(1).toString();
+  l.person = q.value(2).toString();
+  l.warehouse = q.value(3).toString();
+  l.article = q.value(4).toString();
+  l.unit = q.value(5).toString();
+  l.description = q.value(6).toString();
+  l.goodsGroup = q.value(7).toString();
+  l.dateTime = q.value(8).toString();
+  l.number = static_cast<qint64>(q.value(9).toDouble());
+  l.articleCode = q.value(10).toLongLong();
+  l.quantity = q.value(11).toDouble();
+  l.ratio = q.value(12).toDouble();
+  l.buy = q.value(13).toDouble();
+  l.sale = q.value(14).toDouble();
+  l.discount = q.value(15).toDouble();
+  l.wage = q.value(16).toDouble();
+  l.wagePercent = q.value(17).toDouble();
+  l.vatPercent = q.value(18).toDouble();
+  l.vatIncluded = q.value(19).toInt();
+  l.vat = q.value(20).toDouble();
+  return l;
+}
+
+LineListEntry readGroup(const QSqlQuery& q, InvoiceLineView view) {
+  LineListEntry l;
+  l.group = true;
+  l.kind = q.value(0).toString();
+  int next = 1;
+  switch (view) {
+    case InvoiceLineView::ByWarehouse: l.warehouse = q.value(next++).toString(); break;
+    case InvoiceLineView::ByPersonAndGoods:
+      l.person = q.value(next++).toString();
+      l.article = q.value(next++).toString();
+      break;
+    case InvoiceLineView::ByGoods: l.article = q.value(next++).toString(); break;
+    case InvoiceLineView::Plain: break;
+  }
+  l.buy = q.value(next).toDouble();
+  l.sale = q.value(next + 1).toDouble();
+  l.quantity = q.value(next + 2).toDouble();
+  l.discount = q.value(next + 3).toDouble();
+  return l;
+}
+
+QString dash() { return QStringLiteral("-"); }
+
+}  // namespace
+
+InvoiceLineView InvoiceLineChoices::view() const {
+  if (!groupOn) return InvoiceLineView::Plain;
+  switch (groupIndex) {
+    case 1: return InvoiceLineView::ByPersonAndGoods;
+    case 2: return InvoiceLineView::ByGoods;
+    default: return InvoiceLineView::ByWarehouse;
+  }
+}
+
+InvoiceLineChoices loadInvoiceLineFilter(Database& prefDb) {
+  const PrefGroup g(prefDb, kGroup);
+  InvoiceLineChoices c;
+  c.sortField = g.index(kSortField);
+  c.sortDirection = g.index(kSortDirection);
+  c.autoShow = g.flag(kAutoShow);
+  c.archive = g.flag(kArchive);
+  c.advancedOpen = g.flag(kAdvanced);
+  c.likeIndex = g.index(kLike);
+  c.pattern = g.textIf(kPattern, c.advancedOpen);
+  c.operatorIndex = g.index(kOperator);
+  c.valueField = g.index(kValueField);
+  c.valueText = g.textIf(kValue, c.advancedOpen);
+  if (c.valueField == kLineValueFieldDate) c.valueText = resetIncompleteDate(c.valueText);
+  c.dateRangeOn = g.flag(kRangeOn);
+  c.fromDate = resetIncompleteDate(g.text(kFrom));
+  c.toDate = resetIncompleteDate(g.text(kTo));
+  c.purchases = g.flag(kPurchases);
+  c.sales = g.flag(kSales);
+  c.salesReturns = g.flag(kSalesReturns);
+  c.purchaseReturns = g.flag(kPurchaseReturns);
+  c.temporary = g.flag(kTemporary);
+  c.numberRangeOn = g.flag(kNumbersOn);
+  c.fromNumber = g.textIf(kFromNumber, c.numberRangeOn);
+  c.toNumber = g.textIf(kToNumber, c.numberRangeOn);
+  c.textField = g.index(kTextField);
+  c.groupOn = g.flag(kGroupOn);
+  c.groupIndex = g.index(kGroupIndex);
+  c.goodsOn = g.flag(kGoodsOn);
+  c.goods = g.textIf(kGoods, c.goodsOn);
+  c.personOn = g.flag(kPersonOn);
+  c.person = g.textIf(kPerson, c.personOn);
+  c.personGroupOn = g.flag(kPersonGroupOn);
+  c.personGroup = g.textIf(kPersonGroup, c.personGroupOn);
+  c.goodsGroupOn = g.flag(kGoodsGroupOn);
+  c.goodsGroup = g.textIf(kGoodsGroup, c.goodsGroupOn);
+  c.warehouseOn = g.flag(kWarehouseOn);
+  c.warehouse = g.textIf(kWarehouse, c.warehouseOn);
+  return c;
+}
+
+void saveInvoiceLineFilter(Database& prefDb, const InvoiceLineChoices& c) {
+  PrefGroup g(prefDb, kGroup);
+  g.setIndex(kSortField, c.sortField);
+  g.setIndex(kSortDirection, c.sortDirection);
+  g.setFlag(kAutoShow, c.autoShow);
+  g.setFlag(kArchive, c.archive);
+  g.setFlag(kAdvanced, c.advancedOpen);
+  g.setIndex(kLike, c.likeIndex);
+  g.setText(kPattern, c.pattern);
+  g.setIndex(kOperator, c.operatorIndex);
+  g.setText(kValue, c.valueText);
+  g.setFlag(kRangeOn, c.dateRangeOn);
+  g.setText(kFrom, c.fromDate);
+  g.setText(kTo, c.toDate);
+  g.setIndex(kValueField, c.valueField);
+  g.setFlag(kPurchases, c.purchases);
+  g.setFlag(kSales, c.sales);
+  g.setFlag(kSalesReturns, c.salesReturns);
+  g.setFlag(kPurchaseReturns, c.purchaseReturns);
+  g.setFlag(kTemporary, c.temporary);
+  g.setFlag(kNumbersOn, c.numberRangeOn);
+  g.setText(kFromNumber, c.fromNumber);
+  g.setText(kToNumber, c.toNumber);
+  g.setIndex(kTextField, c.textField);
+  g.setFlag(kGroupOn, c.groupOn);
+  g.setIndex(kGroupIndex, c.groupIndex);
+  g.setFlag(kGoodsOn, c.goodsOn);
+  g.setText(kGoods, c.goods);
+  g.setFlag(kPersonOn, c.personOn);
+  g.setText(kPerson, c.person);
+  g.setFlag(kPersonGroupOn, c.personGroupOn);
+  g.setText(kPersonGroup, c.personGroup);
+  g.setFlag(kGoodsGroupOn, c.goodsGroupOn);
+  g.setText(kGoodsGroup, c.goodsGroup);
+  g.setFlag(kWarehouseOn, c.warehouseOn);
+  g.setText(kWarehouse, c.warehouse);
+}
+
+bool invoiceLineAutoShow(Database& prefDb) { return PrefGroup(prefDb, kGroup).flag(kAutoShow); }
+
+void prepareInvoiceLineFilter(InvoiceLineChoices& c, const QString& today) {
+  c.dateRangeOn = true;
+  c.toDate = today;
+  c.fromDate = shamsiMinusDays(today, 30);
+}
+
+InvoiceLineField checkInvoiceLineChoices(InvoiceLineChoices& c, bool shown) {
+  if (!c.anyKind()) {
+    warn(listtext::sortMessageCaption(), listtext::noKindTicked());
+    return InvoiceLineField::Kinds;
+  }
+  if (shown && c.dateRangeOn) {
+    if (!validateShamsiDate(c.fromDate, false)) return InvoiceLineField::FromDate;
+    if (!validateShamsiDate(c.toDate, false)) return InvoiceLineField::ToDate;
+  }
+  if (c.numberRangeOn) {
+    c.fromNumber = c.fromNumber.trimmed();
+    c.toNumber = c.toNumber.trimmed();
+    if (c.fromNumber.isEmpty() && c.toNumber.isEmpty()) {
+      warn(listtext::sortMessageCaption(), listtext::noInvoiceNumber());
+      return InvoiceLineField::FromNumber;
+    }
+    if (c.fromNumber.isEmpty()) c.fromNumber = c.toNumber;
+    if (c.toNumber.isEmpty()) c.toNumber = c.fromNumber;
+  }
+  if (shown && c.advancedOpen && c.valueField == kLineValueFieldDate && isWholeDate(c.valueText) &&
+      !validateShamsiDate(c.valueText, false))
+    return InvoiceLineField::Value;
+  return InvoiceLineField::None;
+}
+
+QString goodsNameOfItem(const QString& item) {
+  const int at = static_cast<int>(item.lastIndexOf(QLatin1Char('-')));
+  return at < 0 ? item : item.left(at);
+}
+
+InvoiceLineQuery buildInvoiceLineQuery(const InvoiceLineChoices& c, InvoiceLineTarget target) {
+  if (target == InvoiceLineTarget::Archive) {
+    const SqlFilter f = lineSelect(c, QStringLiteral("bfaktorl"));
+    return {f.sql(), f.values()};
+  }
+  const SqlFilter live = lineSelect(c, QStringLiteral("faktorl"));
+  if (!c.archive) return {live.sql(), live.values()};
+  // The archived part's order orders the whole union; UNION ALL keeps equal
+  // lines of the two tables apart.
+  const SqlFilter archived = lineSelect(c, QStringLiteral("bfaktorl"));
+  return {removeOrderBy(live.sql()) + QStringLiteral(" union all ") + archived.sql(), live.values() + archived.values()};
+}
+
+QList<int> invoiceLineDefaultWidths() {
+  return {0, 80, 0, 80, 80, 120, 0, 0, 46, 45, 0, 65, 150, 50, 50, 85, 0, 0, 0, 0, 0, 0, 0};
+}
+
+int rowDiscountSign(const QString& kind) {
+  if (kind == words::invoiceSale()) return 1;
+  if (kind == words::invoiceSalesReturn()) return -1;
+  return 0;
+}
+
+bool LineListEntry::zeroBuyPrice() const { return !group && buy <= 0 && !isNonStockGroup(goodsGroup); }
+
+void InvoiceLineTotals::add(const LineListEntry& l) {
+  if (l.group) {
+    sale += l.sale;
+    buy += l.buy;
+  } else {
+    sale += l.sale * l.quantity;
+    buy += l.buy * l.quantity;
+  }
+  discount += l.discount * rowDiscountSign(l.kind);
+  if (l.kind == words::invoicePurchase() || l.kind == words::invoiceSalesReturn()) in += l.units();
+  else if (l.kind == words::invoiceSale() || l.kind == words::invoicePurchaseReturn()) out += l.units();
+}
+
+QColor zeroBuyPriceColour() { return QColor(255, 130, 130); }
+
+InvoiceLineModel::InvoiceLineModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void InvoiceLineModel::clear() {
+  beginResetModel();
+  lines_.clear();
+  totals_ = {};
+  zeroBuyPrice_ = false;
+  endResetModel();
+}
+
+void InvoiceLineModel::append(Database& db, const InvoiceLineQuery& query, InvoiceLineView view,
+                              const std::function<bool(int)>& step) {
+  if (lines_.empty()) view_ = view;
+  QSqlQuery q = db.query(query.sql, query.values);
+  std::vector<LineListEntry> read;
+  int n = 0;
+  while (q.next()) {
+    read.push_back(view == InvoiceLineView::Plain ? readPlain(q) : readGroup(q, view));
+    ++n;
+    if (step && (n & 255) == 0 && !step(n)) break;
+  }
+  if (read.empty()) return;
+  const int first = static_cast<int>(lines_.size());
+  beginInsertRows(QModelIndex(), first, first + static_cast<int>(read.size()) - 1);
+  for (LineListEntry& l : read) {
+    totals_.add(l);
+    zeroBuyPrice_ = zeroBuyPrice_ || l.zeroBuyPrice();
+    lines_.push_back(std::move(l));
+  }
+  endInsertRows();
+}
+
+QString InvoiceLineModel::cellText(int i, int column) const {
+  const LineListEntry& l = line(i);
+  if (l.group) {
+    switch (column) {
+      case kLnColCode: return QString();
+      case kLnColProfit: return formatAmount(l.profit());
+      case kLnColSale: return formatAmount(l.sale);
+      case kLnColBuy: return formatAmount(l.buy);
+      case kLnColPerson: return view_ == InvoiceLineView::ByPersonAndGoods ? l.person : dash();
+      case kLnColWarehouse: return view_ == InvoiceLineView::ByWarehouse ? l.warehouse : dash();
+      case kLnColQuantity: return shortestDecimal(l.quantity);
+      case kLnColArticle: return view_ == InvoiceLineView::ByWarehouse ? dash() : l.article;
+      case kLnColKind: return l.kind;
+      case kLnColRow: return QString::number(i + 1);
+      case kLnColGroup: return listtext::groupMark();
+      case kLnColWage:
+      case kLnColWagePercent:
+      case kLnColVatPercent:
+      case kLnColVatIncluded:
+      case kLnColVat: return QString();
+      default: return dash();
+    }
+  }
+  switch (column) {
+    case kLnColCode: return QString::number(l.fakcode);
+    case kLnColProfit: return formatAmount(l.profit());
+    case kLnColDiscount: return shortestDecimal(l.discount);
+    case kLnColSale: return formatAmount(l.sale);
+    case kLnColBuy: return formatAmount(l.buy);
+    case kLnColPerson: return l.person;
+    case kLnColWarehouse: return l.warehouse;
+    case kLnColRatio: return shortestDecimal(l.ratio);
+    case kLnColUnit: return l.unit;
+    case kLnColQuantity: return shortestDecimal(l.quantity);
+    case kLnColArticleCode: return QString::number(l.articleCode);
+    case kLnColDescription: return l.description;
+    case kLnColArticle: return l.article;
+    case kLnColNumber: return QString::number(l.number);
+    case kLnColKind: return l.kind;
+    case kLnColDate: return l.dateTime;
+    case kLnColRow: return QString::number(i + 1);
+    case kLnColGroup: return l.goodsGroup;
+    case kLnColWage: return shortestDecimal(l.wage);
+    case kLnColWagePercent: return shortestDecimal(l.wagePercent);
+    case kLnColVatPercent: return shortestDecimal(l.vatPercent);
+    case kLnColVatIncluded: return QString::number(l.vatIncluded);
+    case kLnColVat: return shortestDecimal(l.vat);
+    default: return QString();
+  }
+}
+
+int InvoiceLineModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+}
+
+int InvoiceLineModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kInvoiceLineColumnCount;
+}
+
+QVariant InvoiceLineModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return QVariant();
+  if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
+  if (role == Qt::BackgroundRole && line(index.row()).zeroBuyPrice()) return zeroBuyPriceColour();
+  if (role == Qt::TextAlignmentRole && index.column() >= kLnColProfit && index.column() <= kLnColBuy)
+    return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  return QVariant();
+}
+
+QVariant InvoiceLineModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return listtext::lineListColumns().value(section);
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void fillInvoiceLines(Database& db, InvoiceLineModel& model, const InvoiceLineChoices& c, InvoiceLineTarget target,
+                      const std::function<bool(int)>& step) {
+  const InvoiceLineQuery query = buildInvoiceLineQuery(c, target);
+  model.clear();
+  model.append(db, query, c.view(), step);
+}
+
+QString profitSumText(const InvoiceLineModel& model, const QList<int>& selected, const QString& currencyWord) {
+  double sum = 0;
+  if (selected.size() < 2) {
+    for (int i = 0; i < model.rowCount(); ++i) sum += model.line(i).profit();
+  } else {
+    for (int i : selected)
+      if (i >= 0 && i < model.rowCount()) sum += model.line(i).profit();
+  }
+  return listtext::profitSumLead() + formatAmount(sum) + QLatin1Char(' ') + currencyWord;
+}

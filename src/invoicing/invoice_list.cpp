@@ -1,0 +1,374 @@
+#include "invoicing/invoice_list.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/db/query_routines.h"
+#include "foundation/messages.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
+#include "invoicing/invoice_list_texts.h"
+
+namespace {
+
+const char* const kSortColumns[] = {"tarikh", "fakcode", "faknum", "mondehfkh", "ghymatkolyfkh", "esmcode", "kind"};
+const char* const kOperators[] = {"<", "<=", "<>", "=", ">", ">="};
+const QString kGroup = QStringLiteral("faktor");
+const QString kColumns =
+    QStringLiteral("fakcode,tozihat,mondehfkh,ghymatkolyfkh,esmcode,faknum,tarikh,kind,naghd,gn");
+
+template <size_t N>
+QString pick(const char* const (&list)[N], int index) {
+  return QString::fromLatin1(list[index >= 0 && index < static_cast<int>(N) ? index : 0]);
+}
+
+// The stored slots, by number.
+enum Slot {
+  kSortField = 0,
+  kSortDirection = 1,
+  kAutoShow = 2,
+  kArchive = 3,
+  kAdvanced = 4,
+  kLike = 5,
+  kPattern = 6,
+  kOperator = 7,
+  kValue = 8,
+  kRangeOn = 9,
+  kFrom = 10,
+  kTo = 11,
+  kValueField = 12,
+  kPurchases = 13,
+  kSales = 14,
+  kSalesReturns = 15,
+  kPurchaseReturns = 16,
+  kTemporary = 17,
+  kNumbersOn = 18,
+  kFromNumber = 19,
+  kToNumber = 20,
+  kTextField = 21,
+};
+
+bool isWholeDate(const QString& text) { return !text.trimmed().isEmpty() && text != emptyDateMask(); }
+
+double numberValue(const QString& text) {
+  try {
+    return toFloat(text.trimmed());
+  } catch (const ConversionError&) {
+    throw AppError(digitConversionErrorText());
+  }
+}
+
+SqlFilter headerSelect(const InvoiceListChoices& c, const QString& table) {
+  SqlFilter f(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM ") + table);
+  f.appendWhere(QStringLiteral("fakcode<>-1"));
+  const std::pair<bool, QString> kinds[] = {{c.purchases, words::invoicePurchase()},
+                                            {c.sales, words::invoiceSale()},
+                                            {c.salesReturns, words::invoiceSalesReturn()},
+                                            {c.purchaseReturns, words::invoicePurchaseReturn()},
+                                            {c.temporary, words::invoiceTemporary()}};
+  for (const auto& [on, word] : kinds)
+    if (on) f.appendInListItem(QStringLiteral("kind"), word);
+  f.closeInList();
+  if (c.dateRangeOn)
+    f.appendWhereBetween(QStringLiteral("tarikh"), c.fromDate + QStringLiteral("-00:00:00"),
+                         c.toDate + QStringLiteral("-23:59:59"));
+  if (c.numberRangeOn)
+    f.appendWhereBetween(QStringLiteral("faknum"), numberValue(c.fromNumber), numberValue(c.toNumber));
+  if (c.advancedOpen) {
+    if (!c.pattern.isEmpty())
+      f.appendWhereLike(c.textField == 1 ? QStringLiteral("esmcode") : QStringLiteral("tozihat"), c.pattern,
+                        c.likeIndex == 1);
+    if (isWholeDate(c.valueText)) {
+      const QString op = pick(kOperators, c.operatorIndex);
+      const QString value = c.valueText.trimmed();
+      if (c.valueField == kInvoiceValueFieldDate) {
+        // "=" and "<>" compare the day, whatever the time; the others the
+        // day's first second.
+        if (op == QLatin1String("=") || op == QLatin1String("<>"))
+          f.appendWhereLike(QStringLiteral("tarikh"), value + QLatin1Char('%'), op == QLatin1String("<>"));
+        else
+          f.appendWhere(QStringLiteral("tarikh") + op + QLatin1Char('?'), {value + QStringLiteral("-00:00:00")});
+      } else {
+        static const char* const columns[] = {"tarikh", "faknum", "mondehfkh", "ghymatkolyfkh"};
+        f.appendWhere(pick(columns, c.valueField) + op + QLatin1Char('?'), {numberValue(value)});
+      }
+    }
+  }
+  const QString column = pick(kSortColumns, c.sortField);
+  f.appendText(QStringLiteral(" order by ") + column + (c.sortDirection == 1 ? QStringLiteral(" desc") : QStringLiteral(" asc")));
+  if (column != QLatin1String("fakcode")) f.appendText(QStringLiteral(", fakcode asc"));
+  return f;
+}
+
+InvoiceListRow readRow(const QSqlQuery& q) {
+  InvoiceListRow r;
+  r.fakcode = q.value(0).toLongLong();
+  r.description = q.value(1).toString();
+  r.remainder = q.value(2).toDouble();
+  r.total = q.value(3).toDouble();
+  r.person = q.value(4).toString();
+  r.number = static_cast<qint64>(q.value(5).toDouble());
+  r.dateTime = q.value(6).toString();
+  r.kind = q.value(7).toString();
+  r.cash = q.value(8).toDouble();
+  r.nonCash = q.value(9).toDouble();
+  return r;
+}
+
+LabelledTotal labelled(double sum, const QString& positive, const QString& negative) {
+  return sum >= 0 ? LabelledTotal{positive, formatAmount(sum)} : LabelledTotal{negative, formatAmount(-sum)};
+}
+
+// "lead" and the amount, or the negative lead and the amount without sign.
+QString signedLine(double sum, const QString& positiveLead, const QString& negativeLead) {
+  return sum >= 0 ? positiveLead + formatAmount(sum) : negativeLead + formatAmount(-sum);
+}
+
+}  // namespace
+
+InvoiceListChoices loadInvoiceListFilter(Database& prefDb) {
+  const PrefGroup g(prefDb, kGroup);
+  InvoiceListChoices c;
+  c.sortField = g.index(kSortField);
+  c.sortDirection = g.index(kSortDirection);
+  c.autoShow = g.flag(kAutoShow);
+  c.archive = g.flag(kArchive);
+  c.advancedOpen = g.flag(kAdvanced);
+  c.likeIndex = g.index(kLike);
+  c.pattern = g.textIf(kPattern, c.advancedOpen);
+  c.operatorIndex = g.index(kOperator);
+  c.valueField = g.index(kValueField);
+  c.valueText = g.textIf(kValue, c.advancedOpen);
+  if (c.valueField == kInvoiceValueFieldDate) c.valueText = resetIncompleteDate(c.valueText);
+  c.dateRangeOn = g.flag(kRangeOn);
+  c.fromDate = resetIncompleteDate(g.text(kFrom));
+  c.toDate = resetIncompleteDate(g.text(kTo));
+  c.purchases = g.flag(kPurchases);
+  c.sales = g.flag(kSales);
+  c.salesReturns = g.flag(kSalesReturns);
+  c.purchaseReturns = g.flag(kPurchaseReturns);
+  c.temporary = g.flag(kTemporary);
+  c.numberRangeOn = g.flag(kNumbersOn);
+  c.fromNumber = g.textIf(kFromNumber, c.numberRangeOn);
+  c.toNumber = g.textIf(kToNumber, c.numberRangeOn);
+  c.textField = g.index(kTextField);
+  return c;
+}
+
+void saveInvoiceListFilter(Database& prefDb, const InvoiceListChoices& c) {
+  PrefGroup g(prefDb, kGroup);
+  g.setIndex(kSortField, c.sortField);
+  g.setIndex(kSortDirection, c.sortDirection);
+  g.setFlag(kAutoShow, c.autoShow);
+  g.setFlag(kArchive, c.archive);
+  g.setFlag(kAdvanced, c.advancedOpen);
+  g.setIndex(kLike, c.likeIndex);
+  g.setText(kPattern, c.pattern);
+  g.setIndex(kOperator, c.operatorIndex);
+  g.setText(kValue, c.valueText);
+  g.setFlag(kRangeOn, c.dateRangeOn);
+  g.setText(kFrom, c.fromDate);
+  g.setText(kTo, c.toDate);
+  g.setIndex(kValueField, c.valueField);
+  g.setFlag(kPurchases, c.purchases);
+  g.setFlag(kSales, c.sales);
+  g.setFlag(kSalesReturns, c.salesReturns);
+  g.setFlag(kPurchaseReturns, c.purchaseReturns);
+  g.setFlag(kTemporary, c.temporary);
+  g.setFlag(kNumbersOn, c.numberRangeOn);
+  g.setText(kFromNumber, c.fromNumber);
+  g.setText(kToNumber, c.toNumber);
+  g.setIndex(kTextField, c.textField);
+}
+
+bool invoiceListAutoShow(Database& prefDb) { return PrefGroup(prefDb, kGroup).flag(kAutoShow); }
+
+void prepareInvoiceListFilter(InvoiceListChoices& c, const QString& today, bool picker) {
+  if (picker) {
+    c.purchases = c.sales = c.salesReturns = c.purchaseReturns = false;
+    c.temporary = true;
+    c.autoShow = true;
+    c.advancedOpen = false;
+    c.sortField = 0;
+    c.sortDirection = 0;
+    c.numberRangeOn = false;
+  }
+  c.dateRangeOn = true;
+  c.toDate = today;
+  c.fromDate = shamsiMinusDays(today, 30);
+}
+
+InvoiceListField checkInvoiceListChoices(InvoiceListChoices& c, bool shown) {
+  if (!c.anyKind()) {
+    warn(listtext::sortMessageCaption(), listtext::noKindTicked());
+    return InvoiceListField::Kinds;
+  }
+  if (shown && c.dateRangeOn) {
+    if (!validateShamsiDate(c.fromDate, false)) return InvoiceListField::FromDate;
+    if (!validateShamsiDate(c.toDate, false)) return InvoiceListField::ToDate;
+  }
+  if (c.numberRangeOn) {
+    c.fromNumber = c.fromNumber.trimmed();
+    c.toNumber = c.toNumber.trimmed();
+    if (c.fromNumber.isEmpty() && c.toNumber.isEmpty()) {
+      warn(listtext::sortMessageCaption(), listtext::noInvoiceNumber());
+      return InvoiceListField::FromNumber;
+    }
+    if (c.fromNumber.isEmpty()) c.fromNumber = c.toNumber;
+    if (c.toNumber.isEmpty()) c.toNumber = c.fromNumber;
+  }
+  if (shown && c.advancedOpen && c.valueField == kInvoiceValueFieldDate && isWholeDate(c.valueText) &&
+      !validateShamsiDate(c.valueText, false))
+    return InvoiceListField::Value;
+  return InvoiceListField::None;
+}
+
+InvoiceListQuery buildInvoiceListQuery(const InvoiceListChoices& c, InvoiceListTarget target) {
+  if (target == InvoiceListTarget::Archive) {
+    const SqlFilter f = headerSelect(c, QStringLiteral("bfaktor01"));
+    return {f.sql(), f.values()};
+  }
+  const SqlFilter live = headerSelect(c, QStringLiteral("faktor01"));
+  if (!c.archive) return {live.sql(), live.values()};
+  // The archived part's order orders the whole union.
+  const SqlFilter archived = headerSelect(c, QStringLiteral("bfaktor01"));
+  return {removeOrderBy(live.sql()) + QStringLiteral(" union all ") + archived.sql(), live.values() + archived.values()};
+}
+
+QList<int> invoiceListDefaultWidths() { return {0, 103, 83, 83, 100, 45, 70, 60, 35, 0, 0}; }
+
+void InvoiceListTotals::add(const QString& kind, double amount) {
+  if (kind == words::invoicePurchase()) purchase += amount;
+  else if (kind == words::invoicePurchaseReturn()) purchase -= amount;
+  else if (kind == words::invoiceSale()) sale += amount;
+  else if (kind == words::invoiceSalesReturn()) sale -= amount;
+}
+
+LabelledTotal purchaseTotalText(double purchase) {
+  return labelled(purchase, words::invoicePurchase(), words::invoicePurchaseReturn());
+}
+
+LabelledTotal saleTotalText(double sale) {
+  return labelled(sale, words::invoiceSale(), words::invoiceSalesReturn());
+}
+
+InvoiceListModel::InvoiceListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void InvoiceListModel::clear() {
+  beginResetModel();
+  rows_.clear();
+  totals_ = {};
+  endResetModel();
+}
+
+void InvoiceListModel::appendRows(std::vector<InvoiceListRow> read) {
+  if (read.empty()) return;
+  const int first = static_cast<int>(rows_.size());
+  beginInsertRows(QModelIndex(), first, first + static_cast<int>(read.size()) - 1);
+  for (InvoiceListRow& r : read) {
+    totals_.add(r.kind, r.total);
+    rows_.push_back(std::move(r));
+  }
+  endInsertRows();
+}
+
+void InvoiceListModel::appendMarker(Database& db) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM faktor01 WHERE fakcode=-1"));
+  std::vector<InvoiceListRow> read;
+  if (q.next()) read.push_back(readRow(q));
+  appendRows(std::move(read));
+}
+
+void InvoiceListModel::append(Database& db, const InvoiceListQuery& query, const std::function<bool(int)>& step) {
+  QSqlQuery q = db.query(query.sql, query.values);
+  // Gathered first and shown in one insertion, however many rows come.
+  std::vector<InvoiceListRow> read;
+  int n = 0;
+  while (q.next()) {
+    read.push_back(readRow(q));
+    ++n;
+    if (step && (n & 255) == 0 && !step(n)) break;
+  }
+  appendRows(std::move(read));
+}
+
+QString InvoiceListModel::cellText(int i, int column) const {
+  const InvoiceListRow& r = row(i);
+  switch (column) {
+    case kIlColCode: return QString::number(r.fakcode);
+    case kIlColDescription: return r.description;
+    case kIlColRemainder: return formatAmount(r.remainder);
+    case kIlColTotal: return formatAmount(r.total);
+    case kIlColPerson: return r.person;
+    case kIlColNumber: return QString::number(r.number);
+    case kIlColDate: return r.dateTime;
+    case kIlColKind: return r.kind;
+    case kIlColRow: return QString::number(i + 1);
+    case kIlColCash: return shortestDecimal(r.cash);
+    case kIlColNonCash: return shortestDecimal(r.nonCash);
+    default: return QString();
+  }
+}
+
+int InvoiceListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int InvoiceListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kInvoiceListColumnCount;
+}
+
+QVariant InvoiceListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return QVariant();
+  if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
+  if (role == Qt::TextAlignmentRole && (index.column() == kIlColRemainder || index.column() == kIlColTotal))
+    return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  return QVariant();
+}
+
+QVariant InvoiceListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return listtext::invoiceListColumns().value(section);
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void fillInvoiceList(Database& db, InvoiceListModel& model, const InvoiceListChoices& c, InvoiceListTarget target,
+                     const std::function<bool(int)>& step) {
+  const InvoiceListQuery query = buildInvoiceListQuery(c, target);
+  model.clear();
+  if (target == InvoiceListTarget::List) model.appendMarker(db);
+  model.append(db, query, step);
+}
+
+QList<int> rowsToSum(const QList<int>& selected, int rowCount) {
+  if (selected.size() > 1) return selected;
+  QList<int> all;
+  all.reserve(rowCount);
+  for (int i = 0; i < rowCount; ++i) all << i;
+  return all;
+}
+
+QString invoiceSumText(const InvoiceListModel& model, const QList<int>& selected) {
+  InvoiceListTotals t;
+  for (int i : rowsToSum(selected, model.rowCount())) t.add(model.row(i).kind, model.row(i).total);
+  return signedLine(t.sale, listtext::saleLead(), listtext::salesReturnLead()) + QStringLiteral("\r\n") +
+         signedLine(t.purchase, listtext::purchaseLead(), listtext::purchaseReturnLead());
+}
+
+QString remainderSumText(const InvoiceListModel& model, const QList<int>& selected) {
+  double sale = 0, salesReturn = 0, purchase = 0, purchaseReturn = 0;
+  for (int i : rowsToSum(selected, model.rowCount())) {
+    const InvoiceListRow& r = model.row(i);
+    if (r.kind == words::invoiceSale()) sale += r.remainder;
+    else if (r.kind == words::invoiceSalesReturn()) salesReturn += r.remainder;
+    else if (r.kind == words::invoicePurchase()) purchase += r.remainder;
+    else if (r.kind == words::invoicePurchaseReturn()) purchaseReturn += r.remainder;
+  }
+  const QString crlf = QStringLiteral("\r\n");
+  return listtext::remaindersCaption() + crlf + listtext::saleLead() + formatAmount(sale) + crlf +
+         listtext::salesReturnLead() + formatAmount(salesReturn) + crlf + listtext::purchaseLead() +
+         formatAmount(purchase) + crlf + listtext::purchaseReturnLead() + formatAmount(purchaseReturn);
+}

@@ -1,0 +1,170 @@
+#pragma once
+// The invoice list: the choices of its filter and sort dialog (kept in the
+// settings group "faktor", slots 0 to 21), the select they make (placeholders
+// and bound values only; columns, operators and sort fields only from the
+// dialog's fixed lists), the table model of the headers with the purchase and
+// sale totals computed while it fills, and the sums of its sum buttons.
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <vector>
+
+class Database;
+
+// What the dialog fills: the invoice list, or the archive window's list from
+// `bfaktor01`.
+enum class InvoiceListTarget { List, Archive };
+
+// The choices of the dialog. List choices are indexes into its fixed lists.
+struct InvoiceListChoices {
+  int sortField = 0;  // تاریخ, ترتیب ورود, شماره, مانده فاكتور, مبلغ فاكتور, نام شخص, نوع فاكتور
+  int sortDirection = 0;  // صعودی, نزولی
+  bool autoShow = false;
+  bool archive = false;  // list the archived headers too (no control; stored only)
+  bool advancedOpen = false;
+  int likeIndex = 0;  // ـــ (like), غیر (not like)
+  QString pattern;  // "%" and "_" are the user's wildcards
+  int operatorIndex = 0;  // <, <=, <>, =, >, >=
+  QString valueText;
+  bool dateRangeOn = false;
+  QString fromDate;
+  QString toDate;
+  int valueField = 0;  // تاریخ, شماره, مانده فاكتور, مبلغ فاكتور
+  bool purchases = false;
+  bool sales = false;
+  bool salesReturns = false;
+  bool purchaseReturns = false;
+  bool temporary = false;
+  bool numberRangeOn = false;
+  QString fromNumber;
+  QString toNumber;
+  int textField = 0;  // توضیحات, نام شخص
+  bool operator==(const InvoiceListChoices&) const = default;
+
+  bool anyKind() const { return purchases || sales || salesReturns || purchaseReturns || temporary; }
+};
+constexpr int kInvoiceValueFieldDate = 0;
+
+// The stored choices of group "faktor" (a missing slot reads "0"); dates
+// that are not whole become the empty date mask.
+InvoiceListChoices loadInvoiceListFilter(Database& prefDb);
+void saveInvoiceListFilter(Database& prefDb, const InvoiceListChoices& c);
+// Whether the list opens with the dialog shown (slot 2).
+bool invoiceListAutoShow(Database& prefDb);
+
+// What showing the dialog makes of the choices: the date range on, from 30
+// days before `today` to `today`. In picker mode only temporary invoices,
+// shown automatically, sorted by date ascending, no number range and the
+// advanced part closed.
+void prepareInvoiceListFilter(InvoiceListChoices& c, const QString& today, bool picker);
+
+// The first control an OK refuses: no kind ticked (after its message), a
+// date of the shown dialog that is no valid date (after its message), both
+// invoice numbers empty (after its message). None when the choices can run;
+// an empty side of the number range then takes the other side's number.
+enum class InvoiceListField { None, Kinds, FromDate, ToDate, FromNumber, Value };
+InvoiceListField checkInvoiceListChoices(InvoiceListChoices& c, bool shown);
+
+// A select with its bound values.
+struct InvoiceListQuery {
+  QString sql;
+  QVariantList values;
+};
+// The headers the choices select, ordered; never the archive marker row. The
+// archive option joins the archived headers to the live ones; the archive
+// target reads `bfaktor01` alone. A number that is no number raises AppError
+// with the system's text about unreadable digits.
+InvoiceListQuery buildInvoiceListQuery(const InvoiceListChoices& c, InvoiceListTarget target);
+
+// One header of the list.
+struct InvoiceListRow {
+  qint64 fakcode = 0;
+  QString description;
+  double remainder = 0;  // mondehfkh
+  double total = 0;  // ghymatkolyfkh
+  QString person;
+  qint64 number = 0;
+  QString dateTime;
+  QString kind;
+  double cash = 0;  // naghd
+  double nonCash = 0;  // gn
+  bool isMarker() const { return fakcode == -1; }
+};
+
+// The list's columns, in order; other parts read rows by these positions.
+enum InvoiceListColumn {
+  kIlColCode = 0,
+  kIlColDescription = 1,
+  kIlColRemainder = 2,
+  kIlColTotal = 3,
+  kIlColPerson = 4,
+  kIlColNumber = 5,
+  kIlColDate = 6,
+  kIlColKind = 7,
+  kIlColRow = 8,
+  kIlColCash = 9,
+  kIlColNonCash = 10,
+  kInvoiceListColumnCount = 11,
+};
+// The widths "default column widths" restores.
+QList<int> invoiceListDefaultWidths();
+
+// The purchase and sale totals: purchases minus purchase returns, sales minus
+// sales returns; other kinds count in neither.
+struct InvoiceListTotals {
+  double purchase = 0;
+  double sale = 0;
+  void add(const QString& kind, double amount);
+};
+// A total's label and amount: zero or more the positive word and the amount,
+// below zero the negative word and the amount without its sign.
+struct LabelledTotal {
+  QString label;
+  QString amount;
+};
+LabelledTotal purchaseTotalText(double purchase);
+LabelledTotal saleTotalText(double sale);
+
+class InvoiceListModel : public QAbstractTableModel {
+ public:
+  explicit InvoiceListModel(QObject* parent = nullptr);
+
+  void clear();
+  // Appends the archive marker row of `faktor01`, when it stands.
+  void appendMarker(Database& db);
+  // Runs the select and appends its rows, the totals taking them in. `step`
+  // runs every 256 rows with the count read; false stops the fill, keeping
+  // what was read.
+  void append(Database& db, const InvoiceListQuery& query, const std::function<bool(int)>& step = {});
+
+  const InvoiceListTotals& totals() const { return totals_; }
+  const InvoiceListRow& row(int i) const { return rows_[static_cast<size_t>(i)]; }
+  QString cellText(int row, int column) const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  void appendRows(std::vector<InvoiceListRow> read);
+  std::vector<InvoiceListRow> rows_;
+  InvoiceListTotals totals_;
+};
+
+// Fills the invoice list for the choices: emptied, the marker row first,
+// then the selected headers. Raises the query's errors to the caller, the
+// rows read so far staying.
+void fillInvoiceList(Database& db, InvoiceListModel& model, const InvoiceListChoices& c,
+                     InvoiceListTarget target = InvoiceListTarget::List, const std::function<bool(int)>& step = {});
+
+// The rows the sum buttons take: every row when at most one is selected.
+QList<int> rowsToSum(const QList<int>& selected, int rowCount);
+// The sum button's text: sales minus sales returns, then purchases minus
+// purchase returns, each named by its sign.
+QString invoiceSumText(const InvoiceListModel& model, const QList<int>& selected);
+// The remainder sum's text: the remainders of the four kinds apart.
+QString remainderSumText(const InvoiceListModel& model, const QList<int>& selected);
