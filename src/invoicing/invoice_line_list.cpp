@@ -18,7 +18,6 @@ namespace {
 const QString kGroup = QStringLiteral("kalalist");
 const char* const kSortColumns[] = {"anbarnum", "tarikh", "mrowid", "tedad", "faknum",
                                     "esm",      "kala",   "kind",   "vahed"};
-const char* const kOperators[] = {"<", "<=", "<>", "=", ">", ">="};
 const char* const kTextColumns[] = {"esm", "kala", "vahed"};
 const char* const kValueColumns[] = {"tarikh", "tedad", "joz", "anbarnum", "faknum", "ghymat", "ghymat_2"};
 constexpr int kValueFieldWarehouse = 3;
@@ -34,28 +33,6 @@ QString pick(const char* const (&list)[N], int index) {
 }
 
 enum Record {
-  kSortField = 0,
-  kSortDirection = 1,
-  kAutoShow = 2,
-  kArchive = 3,
-  kAdvanced = 4,
-  kLike = 5,
-  kPattern = 6,
-  kOperator = 7,
-  kValue = 8,
-  kRangeOn = 9,
-  kFrom = 10,
-  kTo = 11,
-  kValueField = 12,
-  kPurchases = 13,
-  kSales = 14,
-  kSalesReturns = 15,
-  kPurchaseReturns = 16,
-  kTemporary = 17,
-  kNumbersOn = 18,
-  kFromNumber = 19,
-  kToNumber = 20,
-  kTextField = 21,
   kGroupOn = 22,
   kGroupIndex = 23,
   kGoodsOn = 24,
@@ -69,16 +46,6 @@ enum Record {
   kWarehouseOn = 32,
   kWarehouse = 33,
 };
-
-bool isWholeDate(const QString& text) { return !text.trimmed().isEmpty() && text != emptyDateMask(); }
-
-double numberValue(const QString& text) {
-  try {
-    return toFloat(text.trimmed());
-  } catch (const ConversionError&) {
-    throw AppError(digitConversionErrorText());
-  }
-}
 
 // The select's head and its group keys by view.
 QString headOf(InvoiceLineView view, const QString& table) {
@@ -127,19 +94,7 @@ SqlFilter lineSelect(const InvoiceLineChoices& c, const QString& table) {
   SqlFilter f(headOf(view, table));
   f.appendWhere(QStringLiteral("fakcode<>-1"));
   if (!c.showVat) f.appendWhere(QStringLiteral("kala<>?"), {words::articleVat()});
-  const std::pair<bool, QString> kinds[] = {{c.purchases, words::invoicePurchase()},
-                                            {c.sales, words::invoiceSale()},
-                                            {c.salesReturns, words::invoiceSalesReturn()},
-                                            {c.purchaseReturns, words::invoicePurchaseReturn()},
-                                            {c.temporary, words::invoiceTemporary()}};
-  for (const auto& [on, word] : kinds)
-    if (on) f.appendInListItem(QStringLiteral("kind"), word);
-  f.closeInList();
-  if (c.dateRangeOn)
-    f.appendWhereBetween(QStringLiteral("tarikh"), c.fromDate + QStringLiteral("-00:00:00"),
-                         c.toDate + QStringLiteral("-23:59:59"));
-  if (c.numberRangeOn)
-    f.appendWhereBetween(QStringLiteral("faknum"), numberValue(c.fromNumber), numberValue(c.toNumber));
+  appendFilterBasics(f, c);
   if (c.goodsOn) f.appendWhereEquals(QStringLiteral("kala"), goodsNameOfItem(c.goods));
   if (c.goodsGroupOn) f.appendWhereEquals(QStringLiteral("gooroh"), c.goodsGroup);
   if (c.warehouseOn) f.appendWhereEquals(QStringLiteral("anbarnum"), c.warehouse);
@@ -148,22 +103,15 @@ SqlFilter lineSelect(const InvoiceLineChoices& c, const QString& table) {
     f.appendWhere(QStringLiteral("esm in (select esm from mashkhas where gooroh=?)"), {c.personGroup});
   if (c.advancedOpen) {
     if (!c.pattern.isEmpty()) f.appendWhereLike(pick(kTextColumns, c.textField), c.pattern, c.likeIndex == 1);
-    if (isWholeDate(c.valueText)) {
-      const QString op = pick(kOperators, c.operatorIndex);
-      const QString value = c.valueText.trimmed();
+    if (hasComparedValue(c)) {
+      const QString op = filterOperator(c.operatorIndex);
       const QString column = pick(kValueColumns, c.valueField);
-      if (c.valueField == kLineValueFieldDate) {
-        // "=" and "<>" compare the day, whatever the time; the others the
-        // day's first second.
-        if (op == QLatin1String("=") || op == QLatin1String("<>"))
-          f.appendWhereLike(column, value + QLatin1Char('%'), op == QLatin1String("<>"));
-        else
-          f.appendWhere(column + op + QLatin1Char('?'), {value + QStringLiteral("-00:00:00")});
-      } else if (c.valueField == kValueFieldWarehouse) {
-        f.appendWhere(column + op + QLatin1Char('?'), {value});
-      } else {
-        f.appendWhere(column + op + QLatin1Char('?'), {numberValue(value)});
-      }
+      if (c.comparesDate())
+        appendDateComparison(f, column, op, c.valueText);
+      else if (c.valueField == kValueFieldWarehouse)
+        f.appendWhere(column + op + QLatin1Char('?'), {c.valueText.trimmed()});
+      else
+        f.appendWhere(column + op + QLatin1Char('?'), {filterNumber(c.valueText)});
     }
   }
   f.appendText(groupByOf(view));
@@ -234,29 +182,7 @@ InvoiceLineView InvoiceLineChoices::view() const {
 InvoiceLineChoices loadInvoiceLineFilter(Database& prefDb) {
   const PrefGroup g(prefDb, kGroup);
   InvoiceLineChoices c;
-  c.sortField = g.index(kSortField);
-  c.sortDirection = g.index(kSortDirection);
-  c.autoShow = g.flag(kAutoShow);
-  c.archive = g.flag(kArchive);
-  c.advancedOpen = g.flag(kAdvanced);
-  c.likeIndex = g.index(kLike);
-  c.pattern = g.textIf(kPattern, c.advancedOpen);
-  c.operatorIndex = g.index(kOperator);
-  c.valueField = g.index(kValueField);
-  c.valueText = g.textIf(kValue, c.advancedOpen);
-  if (c.valueField == kLineValueFieldDate) c.valueText = resetIncompleteDate(c.valueText);
-  c.dateRangeOn = g.flag(kRangeOn);
-  c.fromDate = resetIncompleteDate(g.text(kFrom));
-  c.toDate = resetIncompleteDate(g.text(kTo));
-  c.purchases = g.flag(kPurchases);
-  c.sales = g.flag(kSales);
-  c.salesReturns = g.flag(kSalesReturns);
-  c.purchaseReturns = g.flag(kPurchaseReturns);
-  c.temporary = g.flag(kTemporary);
-  c.numberRangeOn = g.flag(kNumbersOn);
-  c.fromNumber = g.textIf(kFromNumber, c.numberRangeOn);
-  c.toNumber = g.textIf(kToNumber, c.numberRangeOn);
-  c.textField = g.index(kTextField);
+  loadFilterBasics(g, c);
   c.groupOn = g.flag(kGroupOn);
   c.groupIndex = g.index(kGroupIndex);
   c.goodsOn = g.flag(kGoodsOn);
@@ -274,28 +200,7 @@ InvoiceLineChoices loadInvoiceLineFilter(Database& prefDb) {
 
 void saveInvoiceLineFilter(Database& prefDb, const InvoiceLineChoices& c) {
   PrefGroup g(prefDb, kGroup);
-  g.setIndex(kSortField, c.sortField);
-  g.setIndex(kSortDirection, c.sortDirection);
-  g.setFlag(kAutoShow, c.autoShow);
-  g.setFlag(kArchive, c.archive);
-  g.setFlag(kAdvanced, c.advancedOpen);
-  g.setIndex(kLike, c.likeIndex);
-  g.setText(kPattern, c.pattern);
-  g.setIndex(kOperator, c.operatorIndex);
-  g.setText(kValue, c.valueText);
-  g.setFlag(kRangeOn, c.dateRangeOn);
-  g.setText(kFrom, c.fromDate);
-  g.setText(kTo, c.toDate);
-  g.setIndex(kValueField, c.valueField);
-  g.setFlag(kPurchases, c.purchases);
-  g.setFlag(kSales, c.sales);
-  g.setFlag(kSalesReturns, c.salesReturns);
-  g.setFlag(kPurchaseReturns, c.purchaseReturns);
-  g.setFlag(kTemporary, c.temporary);
-  g.setFlag(kNumbersOn, c.numberRangeOn);
-  g.setText(kFromNumber, c.fromNumber);
-  g.setText(kToNumber, c.toNumber);
-  g.setIndex(kTextField, c.textField);
+  saveFilterBasics(g, c);
   g.setFlag(kGroupOn, c.groupOn);
   g.setIndex(kGroupIndex, c.groupIndex);
   g.setFlag(kGoodsOn, c.goodsOn);
@@ -310,38 +215,7 @@ void saveInvoiceLineFilter(Database& prefDb, const InvoiceLineChoices& c) {
   g.setText(kWarehouse, c.warehouse);
 }
 
-bool invoiceLineAutoShow(Database& prefDb) { return PrefGroup(prefDb, kGroup).flag(kAutoShow); }
-
-void prepareInvoiceLineFilter(InvoiceLineChoices& c, const QString& today) {
-  c.dateRangeOn = true;
-  c.toDate = today;
-  c.fromDate = shamsiMinusDays(today, 30);
-}
-
-InvoiceLineField checkInvoiceLineChoices(InvoiceLineChoices& c, bool shown) {
-  if (!c.anyKind()) {
-    warn(listtext::sortMessageCaption(), listtext::noKindTicked());
-    return InvoiceLineField::Kinds;
-  }
-  if (shown && c.dateRangeOn) {
-    if (!validateShamsiDate(c.fromDate, false)) return InvoiceLineField::FromDate;
-    if (!validateShamsiDate(c.toDate, false)) return InvoiceLineField::ToDate;
-  }
-  if (c.numberRangeOn) {
-    c.fromNumber = c.fromNumber.trimmed();
-    c.toNumber = c.toNumber.trimmed();
-    if (c.fromNumber.isEmpty() && c.toNumber.isEmpty()) {
-      warn(listtext::sortMessageCaption(), listtext::noInvoiceNumber());
-      return InvoiceLineField::FromNumber;
-    }
-    if (c.fromNumber.isEmpty()) c.fromNumber = c.toNumber;
-    if (c.toNumber.isEmpty()) c.toNumber = c.fromNumber;
-  }
-  if (shown && c.advancedOpen && c.valueField == kLineValueFieldDate && isWholeDate(c.valueText) &&
-      !validateShamsiDate(c.valueText, false))
-    return InvoiceLineField::Value;
-  return InvoiceLineField::None;
-}
+bool invoiceLineAutoShow(Database& prefDb) { return PrefGroup(prefDb, kGroup).flag(kFilterAutoShowRecord); }
 
 QString goodsNameOfItem(const QString& item) {
   const int at = static_cast<int>(item.lastIndexOf(QLatin1Char('-')));

@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+#include "invoicing/invoice_filter.h"
+
 class Database;
 
 // What the dialog fills: the list, or the archive window's list from
@@ -25,29 +27,12 @@ enum class InvoiceLineTarget { List, Archive };
 // The views of the list: one line per invoice row, or one per group.
 enum class InvoiceLineView { Plain, ByWarehouse, ByPersonAndGoods, ByGoods };
 
-struct InvoiceLineChoices {
-  int sortField = 0;  // انبار, تاریخ, ترتیب ورود, تعداد, شماره فاكتور, نام شخص, نام كالا, نوع فاكتور, واحد
-  int sortDirection = 0;  // صعودی, نزولی
-  bool autoShow = false;
-  bool archive = false;  // list the archived rows too (no control; stored only)
-  bool advancedOpen = false;
-  int likeIndex = 0;  // ـــ (like), غیر (not like)
-  QString pattern;  // "%" and "_" are the user's wildcards
-  int operatorIndex = 0;  // <, <=, <>, =, >, >=
-  QString valueText;
-  bool dateRangeOn = false;
-  QString fromDate;
-  QString toDate;
-  int valueField = 0;  // تاریخ, تعداد, جز, شماره انبار, شماره فاكتور, قیمت خرید, قیمت فروش
-  bool purchases = false;
-  bool sales = false;
-  bool salesReturns = false;
-  bool purchaseReturns = false;
-  bool temporary = false;
-  bool numberRangeOn = false;
-  QString fromNumber;
-  QString toNumber;
-  int textField = 0;  // نام شخص, نام كالا, واحد
+// The choices of the dialog: the shared records 0 to 21 and the grouping,
+// goods, person, groups and warehouse of records 22 to 33. Sort fields: انبار,
+// تاریخ, ترتیب ورود, تعداد, شماره فاكتور, نام شخص, نام كالا, نوع فاكتور, واحد;
+// compared fields: تاریخ, تعداد, جز, شماره انبار, شماره فاكتور, قیمت خرید,
+// قیمت فروش; text fields: نام شخص, نام كالا, واحد.
+struct InvoiceLineChoices : InvoiceFilterBasics {
   bool groupOn = false;
   int groupIndex = 0;  // انبار, نام شخص (person and goods), نام كالا
   bool goodsOn = false;
@@ -63,23 +48,12 @@ struct InvoiceLineChoices {
   bool showVat = false;  // the rows of the VAT pseudo-article too (not stored)
   bool operator==(const InvoiceLineChoices&) const = default;
 
-  bool anyKind() const { return purchases || sales || salesReturns || purchaseReturns || temporary; }
   InvoiceLineView view() const;
 };
-constexpr int kLineValueFieldDate = 0;
 
 InvoiceLineChoices loadInvoiceLineFilter(Database& prefDb);
 void saveInvoiceLineFilter(Database& prefDb, const InvoiceLineChoices& c);
 bool invoiceLineAutoShow(Database& prefDb);
-
-// What showing the dialog makes of the choices: the date range on, from 30
-// days before `today` to `today`.
-void prepareInvoiceLineFilter(InvoiceLineChoices& c, const QString& today);
-
-// The first control an OK refuses (after its message), None when the choices
-// can run; an empty side of the number range then takes the other side's.
-enum class InvoiceLineField { None, Kinds, FromDate, ToDate, FromNumber, Value };
-InvoiceLineField checkInvoiceLineChoices(InvoiceLineChoices& c, bool shown);
 
 // The goods name of a goods item: the text before its last "-", or the whole
 // text without one.

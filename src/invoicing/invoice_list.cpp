@@ -16,7 +16,6 @@
 namespace {
 
 const char* const kSortColumns[] = {"tarikh", "fakcode", "faknum", "mondehfkh", "ghymatkolyfkh", "esmcode", "kind"};
-const char* const kOperators[] = {"<", "<=", "<>", "=", ">", ">="};
 const QString kGroup = QStringLiteral("faktor");
 const QString kColumns =
     QStringLiteral("fakcode,tozihat,mondehfkh,ghymatkolyfkh,esmcode,faknum,tarikh,kind,naghd,gn");
@@ -26,75 +25,21 @@ QString pick(const char* const (&list)[N], int index) {
   return QString::fromLatin1(list[index >= 0 && index < static_cast<int>(N) ? index : 0]);
 }
 
-// The stored slots, by number.
-enum Slot {
-  kSortField = 0,
-  kSortDirection = 1,
-  kAutoShow = 2,
-  kArchive = 3,
-  kAdvanced = 4,
-  kLike = 5,
-  kPattern = 6,
-  kOperator = 7,
-  kValue = 8,
-  kRangeOn = 9,
-  kFrom = 10,
-  kTo = 11,
-  kValueField = 12,
-  kPurchases = 13,
-  kSales = 14,
-  kSalesReturns = 15,
-  kPurchaseReturns = 16,
-  kTemporary = 17,
-  kNumbersOn = 18,
-  kFromNumber = 19,
-  kToNumber = 20,
-  kTextField = 21,
-};
-
-bool isWholeDate(const QString& text) { return !text.trimmed().isEmpty() && text != emptyDateMask(); }
-
-double numberValue(const QString& text) {
-  try {
-    return toFloat(text.trimmed());
-  } catch (const ConversionError&) {
-    throw AppError(digitConversionErrorText());
-  }
-}
-
 SqlFilter headerSelect(const InvoiceListChoices& c, const QString& table) {
   SqlFilter f(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM ") + table);
   f.appendWhere(QStringLiteral("fakcode<>-1"));
-  const std::pair<bool, QString> kinds[] = {{c.purchases, words::invoicePurchase()},
-                                            {c.sales, words::invoiceSale()},
-                                            {c.salesReturns, words::invoiceSalesReturn()},
-                                            {c.purchaseReturns, words::invoicePurchaseReturn()},
-                                            {c.temporary, words::invoiceTemporary()}};
-  for (const auto& [on, word] : kinds)
-    if (on) f.appendInListItem(QStringLiteral("kind"), word);
-  f.closeInList();
-  if (c.dateRangeOn)
-    f.appendWhereBetween(QStringLiteral("tarikh"), c.fromDate + QStringLiteral("-00:00:00"),
-                         c.toDate + QStringLiteral("-23:59:59"));
-  if (c.numberRangeOn)
-    f.appendWhereBetween(QStringLiteral("faknum"), numberValue(c.fromNumber), numberValue(c.toNumber));
+  appendFilterBasics(f, c);
   if (c.advancedOpen) {
     if (!c.pattern.isEmpty())
       f.appendWhereLike(c.textField == 1 ? QStringLiteral("esmcode") : QStringLiteral("tozihat"), c.pattern,
                         c.likeIndex == 1);
-    if (isWholeDate(c.valueText)) {
-      const QString op = pick(kOperators, c.operatorIndex);
-      const QString value = c.valueText.trimmed();
-      if (c.valueField == kInvoiceValueFieldDate) {
-        // "=" and "<>" compare the day, whatever the time; the others the
-        // day's first second.
-        if (op == QLatin1String("=") || op == QLatin1String("<>"))
-          f.appendWhereLike(QStringLiteral("tarikh"), value + QLatin1Char('%'), op == QLatin1String("<>"));
-        else
-          f.appendWhere(QStringLiteral("tarikh") + op + QLatin1Char('?'), {value + QStringLiteral("-00:00:00")});
+    if (hasComparedValue(c)) {
+      const QString op = filterOperator(c.operatorIndex);
+      if (c.comparesDate()) {
+        appendDateComparison(f, QStringLiteral("tarikh"), op, c.valueText);
       } else {
         static const char* const columns[] = {"tarikh", "faknum", "mondehfkh", "ghymatkolyfkh"};
-        f.appendWhere(pick(columns, c.valueField) + op + QLatin1Char('?'), {numberValue(value)});
+        f.appendWhere(pick(columns, c.valueField) + op + QLatin1Char('?'), {filterNumber(c.valueText)});
       }
     }
   }
@@ -131,65 +76,21 @@ QString signedLine(double sum, const QString& positiveLead, const QString& negat
 }  // namespace
 
 InvoiceListChoices loadInvoiceListFilter(Database& prefDb) {
-  const PrefGroup g(prefDb, kGroup);
   InvoiceListChoices c;
-  c.sortField = g.index(kSortField);
-  c.sortDirection = g.index(kSortDirection);
-  c.autoShow = g.flag(kAutoShow);
-  c.archive = g.flag(kArchive);
-  c.advancedOpen = g.flag(kAdvanced);
-  c.likeIndex = g.index(kLike);
-  c.pattern = g.textIf(kPattern, c.advancedOpen);
-  c.operatorIndex = g.index(kOperator);
-  c.valueField = g.index(kValueField);
-  c.valueText = g.textIf(kValue, c.advancedOpen);
-  if (c.valueField == kInvoiceValueFieldDate) c.valueText = resetIncompleteDate(c.valueText);
-  c.dateRangeOn = g.flag(kRangeOn);
-  c.fromDate = resetIncompleteDate(g.text(kFrom));
-  c.toDate = resetIncompleteDate(g.text(kTo));
-  c.purchases = g.flag(kPurchases);
-  c.sales = g.flag(kSales);
-  c.salesReturns = g.flag(kSalesReturns);
-  c.purchaseReturns = g.flag(kPurchaseReturns);
-  c.temporary = g.flag(kTemporary);
-  c.numberRangeOn = g.flag(kNumbersOn);
-  c.fromNumber = g.textIf(kFromNumber, c.numberRangeOn);
-  c.toNumber = g.textIf(kToNumber, c.numberRangeOn);
-  c.textField = g.index(kTextField);
+  loadFilterBasics(PrefGroup(prefDb, kGroup), c);
   return c;
 }
 
 void saveInvoiceListFilter(Database& prefDb, const InvoiceListChoices& c) {
   PrefGroup g(prefDb, kGroup);
-  g.setIndex(kSortField, c.sortField);
-  g.setIndex(kSortDirection, c.sortDirection);
-  g.setFlag(kAutoShow, c.autoShow);
-  g.setFlag(kArchive, c.archive);
-  g.setFlag(kAdvanced, c.advancedOpen);
-  g.setIndex(kLike, c.likeIndex);
-  g.setText(kPattern, c.pattern);
-  g.setIndex(kOperator, c.operatorIndex);
-  g.setText(kValue, c.valueText);
-  g.setFlag(kRangeOn, c.dateRangeOn);
-  g.setText(kFrom, c.fromDate);
-  g.setText(kTo, c.toDate);
-  g.setIndex(kValueField, c.valueField);
-  g.setFlag(kPurchases, c.purchases);
-  g.setFlag(kSales, c.sales);
-  g.setFlag(kSalesReturns, c.salesReturns);
-  g.setFlag(kPurchaseReturns, c.purchaseReturns);
-  g.setFlag(kTemporary, c.temporary);
-  g.setFlag(kNumbersOn, c.numberRangeOn);
-  g.setText(kFromNumber, c.fromNumber);
-  g.setText(kToNumber, c.toNumber);
-  g.setIndex(kTextField, c.textField);
+  saveFilterBasics(g, c);
 }
 
-bool invoiceListAutoShow(Database& prefDb) { return PrefGroup(prefDb, kGroup).flag(kAutoShow); }
+bool invoiceListAutoShow(Database& prefDb) { return PrefGroup(prefDb, kGroup).flag(kFilterAutoShowRecord); }
 
 void prepareInvoiceListFilter(InvoiceListChoices& c, const QString& today, bool picker) {
   if (picker) {
-    c.purchases = c.sales = c.salesReturns = c.purchaseReturns = false;
+    c.setEveryKind(false);
     c.temporary = true;
     c.autoShow = true;
     c.advancedOpen = false;
@@ -197,34 +98,7 @@ void prepareInvoiceListFilter(InvoiceListChoices& c, const QString& today, bool 
     c.sortDirection = 0;
     c.numberRangeOn = false;
   }
-  c.dateRangeOn = true;
-  c.toDate = today;
-  c.fromDate = shamsiMinusDays(today, 30);
-}
-
-InvoiceListField checkInvoiceListChoices(InvoiceListChoices& c, bool shown) {
-  if (!c.anyKind()) {
-    warn(listtext::sortMessageCaption(), listtext::noKindTicked());
-    return InvoiceListField::Kinds;
-  }
-  if (shown && c.dateRangeOn) {
-    if (!validateShamsiDate(c.fromDate, false)) return InvoiceListField::FromDate;
-    if (!validateShamsiDate(c.toDate, false)) return InvoiceListField::ToDate;
-  }
-  if (c.numberRangeOn) {
-    c.fromNumber = c.fromNumber.trimmed();
-    c.toNumber = c.toNumber.trimmed();
-    if (c.fromNumber.isEmpty() && c.toNumber.isEmpty()) {
-      warn(listtext::sortMessageCaption(), listtext::noInvoiceNumber());
-      return InvoiceListField::FromNumber;
-    }
-    if (c.fromNumber.isEmpty()) c.fromNumber = c.toNumber;
-    if (c.toNumber.isEmpty()) c.toNumber = c.fromNumber;
-  }
-  if (shown && c.advancedOpen && c.valueField == kInvoiceValueFieldDate && isWholeDate(c.valueText) &&
-      !validateShamsiDate(c.valueText, false))
-    return InvoiceListField::Value;
-  return InvoiceListField::None;
+  prepareFilterDates(c, today);
 }
 
 InvoiceListQuery buildInvoiceListQuery(const InvoiceListChoices& c, InvoiceListTarget target) {

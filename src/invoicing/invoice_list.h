@@ -12,47 +12,23 @@
 #include <functional>
 #include <vector>
 
+#include "invoicing/invoice_filter.h"
+
 class Database;
 
 // What the dialog fills: the invoice list, or the archive window's list from
 // `bfaktor01`.
 enum class InvoiceListTarget { List, Archive };
 
-// The choices of the dialog. List choices are indexes into its fixed lists.
-struct InvoiceListChoices {
-  int sortField = 0;  // تاریخ, ترتیب ورود, شماره, مانده فاكتور, مبلغ فاكتور, نام شخص, نوع فاكتور
-  int sortDirection = 0;  // صعودی, نزولی
-  bool autoShow = false;
-  bool archive = false;  // list the archived headers too (no control; stored only)
-  bool advancedOpen = false;
-  int likeIndex = 0;  // ـــ (like), غیر (not like)
-  QString pattern;  // "%" and "_" are the user's wildcards
-  int operatorIndex = 0;  // <, <=, <>, =, >, >=
-  QString valueText;
-  bool dateRangeOn = false;
-  QString fromDate;
-  QString toDate;
-  int valueField = 0;  // تاریخ, شماره, مانده فاكتور, مبلغ فاكتور
-  bool purchases = false;
-  bool sales = false;
-  bool salesReturns = false;
-  bool purchaseReturns = false;
-  bool temporary = false;
-  bool numberRangeOn = false;
-  QString fromNumber;
-  QString toNumber;
-  int textField = 0;  // توضیحات, نام شخص
-  bool operator==(const InvoiceListChoices&) const = default;
+// The choices of the dialog: the shared records 0 to 21. Sort fields: تاریخ,
+// ترتیب ورود, شماره, مانده فاكتور, مبلغ فاكتور, نام شخص, نوع فاكتور; compared
+// fields: تاریخ, شماره, مانده فاكتور, مبلغ فاكتور; text fields: توضیحات, نام شخص.
+struct InvoiceListChoices : InvoiceFilterBasics {};
 
-  bool anyKind() const { return purchases || sales || salesReturns || purchaseReturns || temporary; }
-};
-constexpr int kInvoiceValueFieldDate = 0;
-
-// The stored choices of group "faktor" (a missing slot reads "0"); dates
-// that are not whole become the empty date mask.
+// The stored choices of group "faktor" (a missing record reads "0").
 InvoiceListChoices loadInvoiceListFilter(Database& prefDb);
 void saveInvoiceListFilter(Database& prefDb, const InvoiceListChoices& c);
-// Whether the list opens with the dialog shown (slot 2).
+// Whether the list opens with the dialog shown.
 bool invoiceListAutoShow(Database& prefDb);
 
 // What showing the dialog makes of the choices: the date range on, from 30
@@ -60,13 +36,6 @@ bool invoiceListAutoShow(Database& prefDb);
 // shown automatically, sorted by date ascending, no number range and the
 // advanced part closed.
 void prepareInvoiceListFilter(InvoiceListChoices& c, const QString& today, bool picker);
-
-// The first control an OK refuses: no kind ticked (after its message), a
-// date of the shown dialog that is no valid date (after its message), both
-// invoice numbers empty (after its message). None when the choices can run;
-// an empty side of the number range then takes the other side's number.
-enum class InvoiceListField { None, Kinds, FromDate, ToDate, FromNumber, Value };
-InvoiceListField checkInvoiceListChoices(InvoiceListChoices& c, bool shown);
 
 // A select with its bound values.
 struct InvoiceListQuery {

@@ -223,19 +223,19 @@ TEST_P(InvoiceLineListTest, ChoicesSelectAndOrderTheRows) {
     SCOPED_TRACE(lc.name);
     InvoiceLineChoices c = allKinds();
     lc.set(c);
-    EXPECT_EQ(checkInvoiceLineChoices(c, false), InvoiceLineField::None);
+    EXPECT_EQ(checkFilterBasics(c, false), FilterField::None);
     EXPECT_EQ(lines(c).join(QLatin1Char(' ')).toStdString(), lc.expected.join(QLatin1Char(' ')).toStdString());
   }
   // An invoice-number range with only "to" uses it for "from" too.
   InvoiceLineChoices c = allKinds();
   c.numberRangeOn = true;
   c.toNumber = QStringLiteral("2");
-  EXPECT_EQ(checkInvoiceLineChoices(c, true), InvoiceLineField::None);
+  EXPECT_EQ(checkFilterBasics(c, true), FilterField::None);
   EXPECT_EQ(lines(c), (QStringList{"r5", "r6"}));
 
   ScriptedMessages messages;
   InvoiceLineChoices none;
-  EXPECT_EQ(checkInvoiceLineChoices(none, true), InvoiceLineField::Kinds);
+  EXPECT_EQ(checkFilterBasics(none, true), FilterField::Kinds);
   EXPECT_EQ(messages.last(), listtext::noKindTicked());
 }
 
@@ -382,7 +382,7 @@ TEST_P(InvoiceLineListTest, StoredChoicesComeBack) {
   EXPECT_EQ(readPref(*prefs, QStringLiteral("kalalist"), 25), QStringLiteral("پیچ-انبار1"));
   EXPECT_EQ(readPref(*prefs, QStringLiteral("kalalist"), 27), QStringLiteral("رضا"));
   EXPECT_EQ(readPref(*prefs, QStringLiteral("kalalist"), 33), QStringLiteral("2"));
-  prepareInvoiceLineFilter(c, QStringLiteral("1402/05/10"));
+  prepareFilterDates(c, QStringLiteral("1402/05/10"));
   EXPECT_EQ(c.fromDate, QStringLiteral("1402/04/11"));
   EXPECT_EQ(c.toDate, QStringLiteral("1402/05/10"));
 }

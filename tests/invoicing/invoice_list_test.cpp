@@ -160,7 +160,7 @@ TEST_P(InvoiceListTest, ChoicesSelectAndOrderTheHeaders) {
     SCOPED_TRACE(fc.name);
     InvoiceListChoices c = allKinds();
     fc.set(c);
-    EXPECT_EQ(checkInvoiceListChoices(c, false), InvoiceListField::None);
+    EXPECT_EQ(checkFilterBasics(c, false), FilterField::None);
     EXPECT_EQ(keys(c), fc.expected);
   }
   // The archive window lists the archived headers alone, without the marker.
@@ -170,22 +170,22 @@ TEST_P(InvoiceListTest, ChoicesSelectAndOrderTheHeaders) {
 TEST_P(InvoiceListTest, ChecksRefuseWhatCannotRun) {
   ScriptedMessages messages;
   InvoiceListChoices none;
-  EXPECT_EQ(checkInvoiceListChoices(none, true), InvoiceListField::Kinds);
+  EXPECT_EQ(checkFilterBasics(none, true), FilterField::Kinds);
   EXPECT_EQ(messages.last(), listtext::noKindTicked());
 
   InvoiceListChoices c = allKinds();
   c.numberRangeOn = true;
-  EXPECT_EQ(checkInvoiceListChoices(c, true), InvoiceListField::FromNumber);
+  EXPECT_EQ(checkFilterBasics(c, true), FilterField::FromNumber);
   EXPECT_EQ(messages.last(), listtext::noInvoiceNumber());
 
   // One side of the range takes the other's number: invoice 10 only.
   c.fromNumber = QStringLiteral("10");
-  EXPECT_EQ(checkInvoiceListChoices(c, true), InvoiceListField::None);
+  EXPECT_EQ(checkFilterBasics(c, true), FilterField::None);
   EXPECT_EQ(c.toNumber, QStringLiteral("10"));
   EXPECT_EQ(keys(c), (QList<qint64>{-1, 1}));
   c.fromNumber.clear();
   c.toNumber = QStringLiteral("3");
-  EXPECT_EQ(checkInvoiceListChoices(c, true), InvoiceListField::None);
+  EXPECT_EQ(checkFilterBasics(c, true), FilterField::None);
   EXPECT_EQ(c.fromNumber, QStringLiteral("3"));
 
   // A wrong date of the shown dialog stops it; run unseen, dates go as stored.
@@ -194,9 +194,9 @@ TEST_P(InvoiceListTest, ChecksRefuseWhatCannotRun) {
   d.fromDate = QStringLiteral("1402/13/01");
   d.toDate = QStringLiteral("1402/05/05");
   messages.clear();
-  EXPECT_EQ(checkInvoiceListChoices(d, true), InvoiceListField::FromDate);
+  EXPECT_EQ(checkFilterBasics(d, true), FilterField::FromDate);
   EXPECT_FALSE(messages.shown().isEmpty());
-  EXPECT_EQ(checkInvoiceListChoices(d, false), InvoiceListField::None);
+  EXPECT_EQ(checkFilterBasics(d, false), FilterField::None);
 }
 
 TEST_P(InvoiceListTest, ModelShowsTheMarkerFirstAndTheTotalsByKind) {

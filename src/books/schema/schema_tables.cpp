@@ -89,6 +89,13 @@ QList<IndexDef> buildIndexes() {
   i << ix("ix_sandoogh_nov_tarikh", "sandoogh", {s("nov"), s("tarikh")}, false);
   i << ix("ix_bsandoogh_tarikh_keylid", "bsandoogh", {s("tarikh"), s("keylid")}, false);
   i << ix("ix_bsandoogh_nov_tarikh", "bsandoogh", {s("nov"), s("tarikh")}, false);
+  // The invoice list's date range in its date order, and the invoice-line
+  // list's; the archive's lists run the same filters. (An invoice's rows are
+  // found by the row key, whose first column is fakcode.)
+  i << ix("ix_faktor01_tarikh_fakcode", "faktor01", {s("tarikh"), s("fakcode")}, false);
+  i << ix("ix_bfaktor01_tarikh_fakcode", "bfaktor01", {s("tarikh"), s("fakcode")}, false);
+  i << ix("ix_faktorl_tarikh_mrowid", "faktorl", {s("tarikh"), s("mrowid")}, false);
+  i << ix("ix_bfaktorl_tarikh_mrowid", "bfaktorl", {s("tarikh"), s("mrowid")}, false);
   // One consumer price per goods row.
   i << ix("ix_NConsumerPrice_kalakey", "NConsumerPrice", {s("Kalakey")}, true);
   // The person ledgers and their archives: a person's statement reads its

@@ -1,0 +1,235 @@
+// The invoice list and the invoice-line list on 100,000 invoice headers with
+// three rows each, over three years and every kind, on SQLite and, when
+// DAFTAR_TEST_PG names a server, on PostgreSQL: the invoice list filled from
+// its filter (every kind, no date range, the marker row and the totals) and
+// for one month, the invoice-line list for one month (rows) and grouped by
+// goods over every row, each beside the raw select of the same rows read
+// value by value.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "bench_support.h"
+#include "books/main_database.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "invoicing/invoice_line_list.h"
+#include "invoicing/invoice_list.h"
+
+namespace {
+
+constexpr int kInvoices = 100000;
+constexpr int kRowsPerInvoice = 3;
+constexpr int kBatch = 500;
+const QString kMonthFrom = QStringLiteral("1402/06/01");
+const QString kMonthTo = QStringLiteral("1402/06/31");
+
+// The date of day n (from 0) of the three years 1401 to 1403, with a time.
+QString dateTimeOf(int day, int second) {
+  static const int lengths[12] = {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 29};
+  int year = 1401;
+  while (day >= 365) {
+    day -= 365;
+    ++year;
+  }
+  int month = 0;
+  while (day >= lengths[month]) day -= lengths[month++];
+  return QStringLiteral("%1/%2/%3-%4:%5:%6")
+      .arg(year)
+      .arg(month + 1, 2, 10, QLatin1Char('0'))
+      .arg(day + 1, 2, 10, QLatin1Char('0'))
+      .arg(second / 3600 % 24, 2, 10, QLatin1Char('0'))
+      .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(second % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString insertOf(const QString& head, int placeholders, int rows) {
+  QStringList marks;
+  for (int i = 0; i < placeholders; ++i) marks << QStringLiteral("?");
+  const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  QStringList all;
+  for (int i = 0; i < rows; ++i) all << row;
+  return head + all.join(QLatin1Char(','));
+}
+
+// Headers in date order, as invoices are entered, half of them sales; each
+// with three rows of 200 goods; batches of many rows per statement keep the
+// seeding of the server short.
+void seed(Database& db) {
+  using namespace words;
+  const QStringList kinds = {invoiceSale(),         invoiceSale(),           invoicePurchase(),  invoiceSale(),
+                             invoiceSalesReturn(),  invoicePurchase(),       invoiceSale(),      invoicePurchaseReturn(),
+                             invoiceSale(),         invoiceTemporary(),      invoiceSale(),      invoicePurchase(),
+                             invoiceSale(),         invoicePurchaseReturn(), invoiceSale(),      invoiceSalesReturn(),
+                             invoiceSale(),         invoicePurchase(),       invoiceSale(),      invoicePurchase()};
+  const int perDay = kInvoices / (3 * 365) + 1;
+  const QString headers = insertOf(
+      QStringLiteral("INSERT INTO faktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,tozihat,gn,"
+                     "taxStatus,billType) VALUES "),
+      12, kBatch);
+  const QString rows = insertOf(
+      QStringLiteral("INSERT INTO faktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,"
+                     "kalacode,esm,gooroh,rowDiscount) VALUES "),
+      15, kBatch * kRowsPerInvoice);
+  Transaction tx(db);
+  QVariantList h;
+  QVariantList r;
+  for (int i = 1; i <= kInvoices; ++i) {
+    const QString kind = kinds.at(i % kinds.size());
+    const QString date = dateTimeOf((i - 1) / perDay, ((i - 1) % perDay) * 900);
+    const QString person = QStringLiteral("مشتری %1").arg(i % 997);
+    double total = 0;
+    for (int k = 0; k < kRowsPerInvoice; ++k) {
+      const int goods = (i * 7 + k * 13) % 200;
+      const double quantity = 1 + (i + k) % 5;
+      const double buy = 1000 + goods * 10;
+      const double sale = buy * 1.25;
+      const double discount = (i + k) % 4 == 0 ? 100 : 0;
+      total += quantity * sale - discount;
+      r << i << i << kind << QStringLiteral("کالای %1").arg(goods) << quantity << buy << sale << date << 1
+        << QStringLiteral("عدد") << QStringLiteral("1") << goods + 1 << person << QStringLiteral("لوازم") << discount;
+    }
+    h << i << kind << i << person << date << total << total / 2 << total / 2 << QStringLiteral("فاکتور %1").arg(i) << 0
+      << 1 << 0;
+    if (i % kBatch == 0) {
+      db.exec(headers, h);
+      db.exec(rows, r);
+      h.clear();
+      r.clear();
+    }
+  }
+  tx.commit();
+}
+
+QMap<QString, double> g_ms;  // median wall time per iteration, in milliseconds
+
+void registerRaw(Database* db, const QString& name, const QString& sql, const QVariantList& values, int columns) {
+  benchmark::RegisterBenchmark(name.toStdString().c_str(),
+                               [db, sql, values, columns](benchmark::State& state) {
+                                 int rows = 0;
+                                 for (auto _ : state) {
+                                   QSqlQuery q = db->query(sql, values);
+                                   rows = 0;
+                                   while (q.next()) {
+                                     for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
+                                     ++rows;
+                                   }
+                                 }
+                                 state.counters["rows"] = rows;
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
+void registerInvoiceList(Database* db, const QString& label, const QString& name, const InvoiceListChoices& c) {
+  const InvoiceListQuery query = buildInvoiceListQuery(c, InvoiceListTarget::List);
+  registerRaw(db, QStringLiteral("raw_") + name + QLatin1Char('/') + label, query.sql, query.values,
+              kInvoiceListColumnCount - 1);
+  benchmark::RegisterBenchmark((QStringLiteral("fill_") + name + QLatin1Char('/') + label).toStdString().c_str(),
+                               [db, c](benchmark::State& state) {
+                                 InvoiceListModel model;
+                                 for (auto _ : state) {
+                                   fillInvoiceList(*db, model, c);
+                                   benchmark::DoNotOptimize(model.totals().sale);
+                                 }
+                                 state.counters["rows"] = model.rowCount();
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
+void registerLines(Database* db, const QString& label, const QString& name, const InvoiceLineChoices& c) {
+  const InvoiceLineQuery query = buildInvoiceLineQuery(c, InvoiceLineTarget::List);
+  registerRaw(db, QStringLiteral("raw_") + name + QLatin1Char('/') + label, query.sql, query.values,
+              c.groupOn ? 6 : 21);
+  benchmark::RegisterBenchmark((QStringLiteral("fill_") + name + QLatin1Char('/') + label).toStdString().c_str(),
+                               [db, c](benchmark::State& state) {
+                                 InvoiceLineModel model;
+                                 for (auto _ : state) {
+                                   fillInvoiceLines(*db, model, c);
+                                   benchmark::DoNotOptimize(model.totals().profit());
+                                 }
+                                 state.counters["rows"] = model.rowCount();
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
+template <typename Choices>
+Choices everyKind() {
+  Choices c;
+  c.purchases = c.sales = c.salesReturns = c.purchaseReturns = c.temporary = true;
+  return c;
+}
+
+template <typename Choices>
+Choices oneMonth() {
+  Choices c = everyKind<Choices>();
+  c.dateRangeOn = true;
+  c.fromDate = kMonthFrom;
+  c.toDate = kMonthTo;
+  return c;
+}
+
+const QStringList kMeasures = {QStringLiteral("invoices_all"), QStringLiteral("invoices_month"),
+                               QStringLiteral("lines_month"), QStringLiteral("lines_by_goods")};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+
+  QTemporaryDir dir;
+  const QList<BenchTarget> targets = benchTargets(dir, QStringLiteral("invoices.db"));
+
+  std::vector<std::unique_ptr<Database>> dbs;
+  for (const BenchTarget& t : targets) {
+    dbs.push_back(openMainDatabase(t.info));
+    Database* db = dbs.back().get();
+    QElapsedTimer timer;
+    timer.start();
+    seed(*db);
+    if (t.info.engine == Engine::PostgreSQL) {
+      db->execRaw(QStringLiteral("ANALYZE faktor01"));
+      db->execRaw(QStringLiteral("ANALYZE faktorl"));
+    }
+    std::fprintf(stderr, "%s: %d invoices with %d rows written in %.1f s\n", qPrintable(t.label), kInvoices,
+                 kInvoices * kRowsPerInvoice, timer.elapsed() / 1000.0);
+    registerInvoiceList(db, t.label, kMeasures[0], everyKind<InvoiceListChoices>());
+    registerInvoiceList(db, t.label, kMeasures[1], oneMonth<InvoiceListChoices>());
+    registerLines(db, t.label, kMeasures[2], oneMonth<InvoiceLineChoices>());
+    InvoiceLineChoices grouped = everyKind<InvoiceLineChoices>();
+    grouped.groupOn = true;
+    grouped.groupIndex = 2;
+    registerLines(db, t.label, kMeasures[3], grouped);
+  }
+
+  MedianReporter reporter(g_ms);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\n%d invoices, %d rows; one month %s to %s\n", kInvoices, kInvoices * kRowsPerInvoice,
+              qPrintable(kMonthFrom), qPrintable(kMonthTo));
+  std::printf("%-12s %-16s %10s %10s %8s\n", "engine", "measure", "raw ms", "fill ms", "fill/raw");
+  for (const BenchTarget& t : targets) {
+    for (const QString& m : kMeasures) {
+      const double raw = g_ms.value(QStringLiteral("raw_") + m + QLatin1Char('/') + t.label);
+      const double fill = g_ms.value(QStringLiteral("fill_") + m + QLatin1Char('/') + t.label);
+      std::printf("%-12s %-16s %10.2f %10.2f %8.2f\n", qPrintable(t.label), qPrintable(m), raw, fill,
+                  raw > 0 ? fill / raw : 0);
+    }
+  }
+
+  dbs.clear();
+  for (const BenchTarget& t : targets)
+    if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
+  return 0;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// What the filter dialogs of the invoice list and the invoice-line list share:
+// the choices of their first 22 records (sort, kinds, date and number ranges,
+// the advanced pattern and compared value, auto-show and archive), stored
+// alike in both groups, their checks, and the parts of the select they make,
+// every value bound.
+
+#include <QString>
+
+class Database;
+class PrefGroup;
+class SqlFilter;
+
+struct InvoiceFilterBasics {
+  int sortField = 0;  // an index into the dialog's sort fields
+  int sortDirection = 0;  // صعودی, نزولی
+  bool autoShow = false;
+  bool archive = false;  // list the archived rows too (no control; stored only)
+  bool advancedOpen = false;
+  int likeIndex = 0;  // ـــ (like), غیر (not like)
+  QString pattern;  // "%" and "_" are the user's wildcards
+  int operatorIndex = 0;  // <, <=, <>, =, >, >=
+  QString valueText;
+  bool dateRangeOn = false;
+  QString fromDate;
+  QString toDate;
+  int valueField = 0;  // an index into the dialog's compared fields; 0 is the date
+  bool purchases = false;
+  bool sales = false;
+  bool salesReturns = false;
+  bool purchaseReturns = false;
+  bool temporary = false;
+  bool numberRangeOn = false;
+  QString fromNumber;
+  QString toNumber;
+  int textField = 0;  // an index into the dialog's text fields
+  bool operator==(const InvoiceFilterBasics&) const = default;
+
+  bool anyKind() const { return purchases || sales || salesReturns || purchaseReturns || temporary; }
+  void setEveryKind(bool on) { purchases = sales = salesReturns = purchaseReturns = temporary = on; }
+  bool comparesDate() const { return valueField == kValueFieldDate; }
+  static constexpr int kValueFieldDate = 0;
+};
+
+// Records 0 to 21 of the group; dates that are not whole become the empty
+// date mask, texts of a switched-off part read empty.
+void loadFilterBasics(const PrefGroup& g, InvoiceFilterBasics& c);
+void saveFilterBasics(PrefGroup& g, const InvoiceFilterBasics& c);
+// Record 2: the dialog shows when its list opens.
+constexpr int kFilterAutoShowRecord = 2;
+
+// What showing a dialog makes of the dates: the range on, from 30 days before
+// `today` to `today`.
+void prepareFilterDates(InvoiceFilterBasics& c, const QString& today);
+
+// The first control an OK refuses (after its message): no kind ticked, a date
+// of the shown dialog that is no valid date, both invoice numbers empty. None
+// when the choices can run; an empty side of the number range then takes the
+// other side's number.
+enum class FilterField { None, Kinds, FromDate, ToDate, FromNumber, Value };
+FilterField checkFilterBasics(InvoiceFilterBasics& c, bool shown);
+
+// The kinds, the date range and the number range, after a where clause.
+void appendFilterBasics(SqlFilter& f, const InvoiceFilterBasics& c);
+// The compared date of the advanced part against `column`: "=" and "<>" the
+// whole day, the other operators the day's first second.
+void appendDateComparison(SqlFilter& f, const QString& column, const QString& op, const QString& date);
+// The advanced part's compared value is given (not empty, not the date mask).
+bool hasComparedValue(const InvoiceFilterBasics& c);
+// The compared value or a range end as a number; AppError with the system's
+// text about unreadable digits when it is none.
+double filterNumber(const QString& text);
+// The operator of an index, "<" for one out of range.
+QString filterOperator(int index);
