@@ -12,6 +12,7 @@
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
 #include "invoicing/invoice_list_texts.h"
+#include "invoicing/invoice_texts.h"
 
 namespace {
 
@@ -383,4 +384,26 @@ QString profitSumText(const InvoiceLineModel& model, const QList<int>& selected,
       if (i >= 0 && i < model.rowCount()) sum += model.line(i).profit();
   }
   return listtext::profitSumLead() + formatAmount(sum) + QLatin1Char(' ') + currencyWord;
+}
+
+InvoiceLineFilterLists invoiceLineFilterLists(Database& db) {
+  auto names = [&db](const QString& sql, const QVariantList& values) {
+    QStringList out;
+    QSqlQuery q = db.query(sql, values);
+    while (q.next()) {
+      const QString name = q.value(0).toString();
+      if (!out.contains(name)) out << name;
+    }
+    return out;
+  };
+  InvoiceLineFilterLists l;
+  const QString groups = QStringLiteral("SELECT esm FROM gooroh WHERE kind=? ORDER BY esm");
+  l.goodsGroups = names(groups, {words::groupGoods()});
+  l.personGroups = names(groups, {words::groupPersons()});
+  l.warehouses = names(QStringLiteral("SELECT DISTINCT anbarnum FROM anbar ORDER BY anbarnum"), {});
+  return l;
+}
+
+QString goodsItemText(const QString& name, const QString& warehouse) {
+  return name + itext::warehouseTag() + warehouse;
 }

@@ -190,3 +190,14 @@ void fillInvoiceLines(Database& db, InvoiceLineModel& model, const InvoiceLineCh
 // The sum button's text: the instant profit of the selected lines (of every
 // line when fewer than two are selected), before the row discounts.
 QString profitSumText(const InvoiceLineModel& model, const QList<int>& selected, const QString& currencyWord);
+
+// The items the dialog's group and warehouse boxes offer: the goods groups
+// and the persons groups by name, the warehouses of the goods.
+struct InvoiceLineFilterLists {
+  QStringList goodsGroups;
+  QStringList personGroups;
+  QStringList warehouses;
+};
+InvoiceLineFilterLists invoiceLineFilterLists(Database& db);
+// The goods item of a goods row: its name, "-انبار" and its warehouse.
+QString goodsItemText(const QString& name, const QString& warehouse);

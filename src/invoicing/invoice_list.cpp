@@ -2,8 +2,10 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 
 #include "books/stored_words.h"
+#include "books/vat_rates.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/messages.h"
@@ -245,4 +247,72 @@ QString remainderSumText(const InvoiceListModel& model, const QList<int>& select
   return listtext::remaindersCaption() + crlf + listtext::saleLead() + formatAmount(sale) + crlf +
          listtext::salesReturnLead() + formatAmount(salesReturn) + crlf + listtext::purchaseLead() +
          formatAmount(purchase) + crlf + listtext::purchaseReturnLead() + formatAmount(purchaseReturn);
+}
+
+std::optional<RetrievedInvoice> retrieveStoredInvoice(Database& db, qint64 fakcode, InvoiceKind ownerKind) {
+  QSqlQuery h = db.query(QStringLiteral("SELECT tozihat,ghymatkolyfkh,faknum,esmcode FROM faktor01 WHERE fakcode=?"),
+                         {fakcode});
+  if (!h.next()) return std::nullopt;
+  RetrievedInvoice r;
+  r.description = h.value(0).toString();
+  r.total = h.value(1).toDouble();
+  r.number = static_cast<qint64>(h.value(2).toDouble());
+  r.person = h.value(3).toString();
+  h.finish();
+  r.fromConvertor =
+      db.scalar(QStringLiteral("SELECT count(*) FROM ConvertorDocs WHERE DocID=? AND Kind='k'"), {fakcode}).toInt() > 0;
+  QSqlQuery m = db.query(
+      QStringLiteral("SELECT marketerId,calcKind,wageAmount FROM M_Invoice_Marketer WHERE invoiceId=? ORDER BY aKey"),
+      {fakcode});
+  if (m.next()) {
+    const qint64 marketer = m.value(0).toLongLong();
+    const int calcKind = m.value(1).toInt();
+    const double wage = std::abs(m.value(2).toDouble());
+    m.finish();
+    if (ask(listtext::retrieveCaption(), listtext::retrieveMarketerQuestion())) {
+      r.withMarketer = true;
+      r.marketerId = marketer;
+      r.calcKind = calcKind;
+      r.wageAmount = std::round(wage);
+      r.marketerName = db.scalar(QStringLiteral("SELECT esm FROM mashkhas WHERE code=?"), {marketer}).toString();
+    }
+  }
+  const bool costIsBuyPrice = ownerKind == InvoiceKind::Sale || ownerKind == InvoiceKind::SalesReturn;
+  QSqlQuery q = db.query(QStringLiteral("SELECT kind,tedad,ghymat,ghymat_2,joz,vahed,anbarnum,kala,kalacode,gooroh,"
+                                        "rowDiscount,rowDesc,rowWage,rowWagePercent,VATPercentL,VATIncludedL,VATVal "
+                                        "FROM faktorl WHERE fakcode=? ORDER BY mrowid"),
+                         {fakcode});
+  while (q.next()) {
+    const QString kind = q.value(0).toString();
+    const bool salePrice = kind == words::invoiceSale() || kind == words::invoicePurchaseReturn() ||
+                           kind == words::invoiceTemporary();
+    const double buy = q.value(2).toDouble();
+    const double sale = q.value(3).toDouble();
+    const double price = salePrice ? sale : buy;
+    InvoiceLine l;
+    l.quantity = q.value(1).toDouble();
+    l.ratio = q.value(4).toDouble();
+    l.unit = q.value(5).toString();
+    l.warehouse = q.value(6).toString();
+    l.name = q.value(7).toString();
+    l.code = q.value(8).toLongLong();
+    l.group = q.value(9).toString();
+    l.discount = q.value(10).toDouble();
+    l.description = q.value(11).toString();
+    l.vatPercent = q.value(14).toDouble();
+    l.vatIncluded = q.value(15).toInt() != 0;
+    const double vat = q.value(16).toDouble();
+    // A VAT-inclusive price is kept without its VAT; the window shows it gross.
+    auto gross = [&](double p) { return l.vatIncluded ? roundHalfEven(p + p * l.vatPercent / 100) : p; };
+    l.amount = l.quantity * price - l.discount + vat;
+    l.price = gross(price);
+    l.costPrice = gross(costIsBuyPrice ? buy : sale);
+    l.vat = l.vatIncluded ? 0 : vat;
+    if (r.withMarketer) {
+      l.wageAmount = q.value(12).toDouble();
+      l.wagePercent = q.value(13).toDouble();
+    }
+    r.lines.push_back(std::move(l));
+  }
+  return r;
 }

@@ -10,9 +10,12 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "invoicing/invoice_filter.h"
+#include "invoicing/invoice_kind.h"
+#include "invoicing/invoice_rows.h"
 
 class Database;
 
@@ -137,3 +140,28 @@ QList<int> rowsToSum(const QList<int>& selected, int rowCount);
 QString invoiceSumText(const InvoiceListModel& model, const QList<int>& selected);
 // The remainder sum's text: the remainders of the four kinds apart.
 QString remainderSumText(const InvoiceListModel& model, const QList<int>& selected);
+
+// A stored invoice (as a rule a temporary one) retrieved into an open invoice
+// window of kind `ownerKind`: its rows as that window holds them and the
+// header's description, total, number and person. A row's price is its sale
+// price (`ghymat_2`) for sales, purchase returns and temporary rows, else its
+// buy price; a VAT-inclusive price is grossed up again and rounded whole, ties
+// to even. The cost price is the buy price for a sale or sales return window,
+// else the sale price.
+struct RetrievedInvoice {
+  std::vector<InvoiceLine> lines;
+  QString description;
+  double total = 0;
+  qint64 number = 0;
+  QString person;
+  bool fromConvertor = false;  // the mobile-order converter made it
+  // The marketer, when the invoice has one and the user takes it over.
+  bool withMarketer = false;
+  qint64 marketerId = -1;
+  QString marketerName;
+  int calcKind = 1;
+  double wageAmount = 0;  // whole, without its sign
+};
+// Asks whether the marketer comes too when the invoice has one; the rows'
+// wages come only with it. Nothing when no header has the key.
+std::optional<RetrievedInvoice> retrieveStoredInvoice(Database& db, qint64 fakcode, InvoiceKind ownerKind);

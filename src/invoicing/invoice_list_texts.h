@@ -125,6 +125,7 @@ inline QString beLabel() { return QStringLiteral("باشد"); }
 
 // ---- invoice-line list
 inline QString lineListCaption() { return QStringLiteral("ليست كالاها"); }
+inline QString goodsReportToolButton() { return QStringLiteral("گزارش کالا ها"); }
 inline QStringList lineListColumns() {
   return {QStringLiteral("fakcode"),      QStringLiteral("سود آني"),       QStringLiteral("تخفيف"),
           QStringLiteral("فروش"),         QStringLiteral("خريد"),          QStringLiteral("نام شخص"),

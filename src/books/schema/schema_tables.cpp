@@ -89,9 +89,12 @@ QList<IndexDef> buildIndexes() {
   i << ix("ix_sandoogh_nov_tarikh", "sandoogh", {s("nov"), s("tarikh")}, false);
   i << ix("ix_bsandoogh_tarikh_keylid", "bsandoogh", {s("tarikh"), s("keylid")}, false);
   i << ix("ix_bsandoogh_nov_tarikh", "bsandoogh", {s("nov"), s("tarikh")}, false);
-  // The invoice list's date range in its date order, and the invoice-line
-  // list's; the archive's lists run the same filters. (An invoice's rows are
-  // found by the row key, whose first column is fakcode.)
+  // An invoice's header by its key (the list's marker row, the change and
+  // the delete); its rows are found by the row key, whose first column is
+  // fakcode. The invoice list's date range in its date order, and the
+  // invoice-line list's; the archive's lists run the same filters.
+  i << ix("ix_faktor01_fakcode", "faktor01", {s("fakcode")}, false);
+  i << ix("ix_bfaktor01_fakcode", "bfaktor01", {s("fakcode")}, false);
   i << ix("ix_faktor01_tarikh_fakcode", "faktor01", {s("tarikh"), s("fakcode")}, false);
   i << ix("ix_bfaktor01_tarikh_fakcode", "bfaktor01", {s("tarikh"), s("fakcode")}, false);
   i << ix("ix_faktorl_tarikh_mrowid", "faktorl", {s("tarikh"), s("mrowid")}, false);

@@ -43,12 +43,16 @@
 #include "goods/ui/goods_search_dialog.h"
 #include "invoicing/auto_rows.h"
 #include "invoicing/distribution_discount.h"
+#include "invoicing/invoice_list.h"
+#include "invoicing/invoice_list_texts.h"
 #include "invoicing/invoice_store.h"
 #include "invoicing/invoice_texts.h"
 #include "invoicing/person_entry.h"
 #include "invoicing/row_entry.h"
 #include "invoicing/settlement_texts.h"
 #include "invoicing/ui/marketer_dialog.h"
+#include "invoicing/ui/invoice_list_window.h"
+#include "invoicing/ui/row_change_dialog.h"
 #include "persons/person_picker.h"
 #include "persons/ui/person_picker_dialog.h"
 
@@ -244,7 +248,6 @@ void TForm2::buildEntry(QVBoxLayout* page) {
   Ghymat->setMaximumWidth(140);
   btnradif = captioned(new QPushButton(this), itext::addRow());
   btntagheer = captioned(new QPushButton(this), itext::changeRow());
-  btntagheer->setEnabled(false);  // the row change dialog is not there yet
   btnhazf = captioned(new QPushButton(this), itext::removeRow());
   entry->addWidget(buddyLabel(itext::articleLabel(), cmbkala, this), 0, 0);
   entry->addWidget(buddyLabel(itext::quantityLabel(), Tedad, this), 0, 1);
@@ -323,6 +326,8 @@ void TForm2::buildEntry(QVBoxLayout* page) {
   connect(vahed, &QComboBox::activated, this, &TForm2::unitChanged);
   connect(btnradif, &QPushButton::clicked, this, &TForm2::btnradifClick);
   connect(btnhazf, &QPushButton::clicked, this, &TForm2::btnhazfClick);
+  connect(btntagheer, &QPushButton::clicked, this, &TForm2::btntagheerClick);
+  connect(lvprn, &QAbstractItemView::doubleClicked, this, &TForm2::btntagheerClick);
 }
 
 void TForm2::buildRightPanel(QHBoxLayout* body) {
@@ -444,8 +449,7 @@ void TForm2::buildMenus() {
   // More: the temporary save, the invoice menu and the stored invoice's reload.
   auto* more = new QMenu(this);
   captioned(more->addAction(QString(), this, &TForm2::temporarySaveClick), itext::temporarySaveButton());
-  QAction* reload = captioned(more->addAction(QString()), itext::reloadButton());
-  reload->setEnabled(false);  // the invoice list's picking mode is not there yet
+  mnuReload = captioned(more->addAction(QString(), this, &TForm2::reloadClick), itext::reloadButton());
   more->addSeparator();
   captioned(more->addAction(QString(), this, &TForm2::newInvoice), itext::newInvoiceItem());
   captioned(more->addAction(QString(), this, [this] { rows_.clear(); }), itext::clearListItem());
@@ -851,6 +855,45 @@ void TForm2::showMarketerLine() {
   edtMarketer->setText(marketerLineText(marketer, totalInvoiceWage(marketer, rows_), discount, rows_.total()));
 }
 
+void TForm2::btntagheerClick() {
+  if (!btntagheer->isEnabled()) return;
+  QList<int> chosen;
+  for (const QModelIndex& i : lvprn->selectionModel()->selectedIndexes())
+    if (!chosen.contains(i.row())) chosen << i.row();
+  if (chosen.isEmpty()) {
+    warn(listtext::changeRowCaption(), listtext::noRowSelected());
+    return;
+  }
+  if (chosen.size() > 1) {
+    warn(listtext::changeRowCaption(), listtext::moreThanOneRow(), {.retry = true});
+    return;
+  }
+  const int row = chosen.first();
+  Tfrmchgrkala dialog(db_, *this, row);
+  if (dialog.exec() == QDialog::Accepted) bolSthChanged = true;
+  lvprn->selectRow(row);
+  focusBox(EntryFocus::Article);
+}
+
+void TForm2::reloadClick() {
+  if (!checkInvoiceSentToTax(currentTaxStatus, true, false)) return;
+  pickStoredInvoice(db_, prefDb_, *this);
+}
+
+void TForm2::takeRetrievedInvoice(const RetrievedInvoice& invoice) {
+  rows_.clear();
+  for (const InvoiceLine& l : invoice.lines) rows_.append(l);
+  bolFromConvertor = invoice.fromConvertor;
+  tozihat->setText(invoice.description);
+  Faknum->setText(QString::number(invoice.number));
+  bolSthChanged = true;
+  if (esm->isEnabled()) {
+    esm->setEditText(invoice.person);
+    personEntered();
+    esm->setFocus();
+  }
+}
+
 void TForm2::rowsChanged() {
   ghymatkoly->setText(formatAmount(rows_.total()));
   if (marketer.isSet()) showMarketerLine();
@@ -1126,7 +1169,10 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
       if (isEnter(key)) {
-        if (watched == lvprn) return true;  // changing a row waits for its dialog
+        if (watched == lvprn) {
+          btntagheerClick();
+          return true;
+        }
         if (watched == esm || watched == cmbkala) {
           // Resolve the box before moving on, as leaving it would.
           QWidget* box = static_cast<QWidget*>(watched);

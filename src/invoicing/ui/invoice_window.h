@@ -86,6 +86,14 @@ class TForm2 : public QWidget {
   void closed();
 
  public:
+  // The row change dialog on the selected row.
+  void btntagheerClick();
+  // The reload of a stored (as a rule temporary) invoice through the invoice
+  // list's picker, and what it copies into this window.
+  void reloadClick();
+  void takeRetrievedInvoice(const struct RetrievedInvoice& invoice);
+  // This computer's settings (the picker's stored choices); may be null.
+  void setSettingsDatabase(Database* prefDb) { prefDb_ = prefDb; }
 
   // Header
   QLabel* Label1 = nullptr;
@@ -127,6 +135,7 @@ class TForm2 : public QWidget {
   QToolButton* btnOptions = nullptr;
   QMenu* mnuAddRow = nullptr;
   QAction* mnuLaghv = nullptr;
+  QAction* mnuReload = nullptr;
   QAction* mnuDiscountDist = nullptr;
   QAction* mnuPartialSearch = nullptr;
   QAction* mnuPartialPerson = nullptr;
@@ -176,6 +185,7 @@ class TForm2 : public QWidget {
   bool enterMovesOn(QObject* watched, QKeyEvent* key);
 
   Database& db_;
+  Database* prefDb_ = nullptr;
   InvoiceRows rows_;
   InvoiceOptions options_;
   InvoiceWindowPrefs prefs_;

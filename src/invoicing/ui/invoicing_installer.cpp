@@ -23,6 +23,9 @@
 #include "invoicing/settlement_dialogs.h"
 #include "invoicing/statement_invoices.h"
 #include "invoicing/stored_invoice.h"
+#include "invoicing/invoice_list_texts.h"
+#include "invoicing/ui/invoice_line_list_window.h"
+#include "invoicing/ui/invoice_list_window.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/settlement_window.h"
 
@@ -45,6 +48,7 @@ const InvoiceAction kActions[] = {
 TForm2* openInvoiceWindow(ActionHost& host, InvoiceKind kind) {
   if (kind == InvoiceKind::Sale && TNY_Lib::isOneYearPassed(host.database())) TNY_Lib::showNewYearHint();
   auto* window = new TForm2(host.database(), kind, DocNew);
+  window->setSettingsDatabase(host.settingsDatabase());
   // Returns leave the stock's buy price as it is.
   if (kind == InvoiceKind::SalesReturn || kind == InvoiceKind::PurchaseReturn) window->radnochange->setChecked(true);
   // Each new window a little lower and to the left of the last, within the
@@ -123,4 +127,13 @@ void installInvoicing(ActionHost& host) {
     invoices->addAction(host.action(name));
     if (a.onToolBar) host.addToToolBar(name, host.action(name)->text());
   }
+  // The invoice list and the invoice-line list ("daily sale and instant
+  // profit", also on the toolbar).
+  const QString list = QStringLiteral("actfaktors");
+  const QString lines = QStringLiteral("actkalalist");
+  host.bindAction(list, [&host] { openInvoiceList(host); });
+  host.bindAction(lines, [&host] { openInvoiceLineList(host); });
+  invoices->addAction(host.action(list));
+  invoices->addAction(host.action(lines));
+  host.addToToolBar(lines, listtext::goodsReportToolButton());
 }

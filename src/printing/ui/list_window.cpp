@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -98,19 +99,30 @@ void ListWindow::setWidthRecord(int tag, int count) {
   widthCount_ = count;
 }
 
-void ListWindow::restoreColumnWidths() {
-  if (widthTag_ < 0) return;
+void ListWindow::setWidthFile(const QString& fileName, int count) {
+  widthFile_ = fileName;
+  widthTag_ = 0;
+  widthCount_ = count;
+}
+
+bool ListWindow::restoreColumnWidths(QString* error) {
+  if (widthTag_ < 0) return true;
+  if (!widthFile_.isEmpty() && !QFile::exists(appFolder() + widthFile_)) return saveColumnWidths(error);
   QList<int> widths;
-  if (!readWidthFile(widthFilePath(), widthTag_, widthCount_, &widths)) return;
+  if (!readWidthFile(widthFile_.isEmpty() ? widthFilePath() : appFolder() + widthFile_, widthTag_, widthCount_, &widths,
+                     error))
+    return widthFile_.isEmpty();  // the shared file may simply not be there yet
   bool any = false;
   for (int w : widths) any = any || w > 0;
   if (any)
     for (int c = 0; c < widths.size(); ++c) view_->setColumnWidth(c, widths[c]);
+  return true;
 }
 
 bool ListWindow::saveColumnWidths(QString* error) {
   QList<int> widths;
   for (int c = 0; c < widthCount_; ++c) widths << view_->columnWidth(c);
+  if (!widthFile_.isEmpty()) return writeWidthFile(appFolder() + widthFile_, 0, widths, true, error);
   return writeWidthFile(widthFilePath(), widthTag_, widths, false, error);
 }
 

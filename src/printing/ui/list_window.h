@@ -49,11 +49,15 @@ class ListWindow : public QWidget, public RefreshableList {
   void runRowsCommand(const std::function<bool(const RowsStep& step)>& command);
 
   // ---- column widths, kept in the width file of the list windows
-  // (`lvsizes.sad` of the data folder) from record `tag` on, `count` columns
+  // (`lvsizes.sad` of the data folder) from record `tag` on, `count` columns,
+  // or in a width file of the list's own (`fileName`) from its start
   static QString widthFilePath();
   void setWidthRecord(int tag, int count);
-  // The stored widths, when the file holds one above 0.
-  void restoreColumnWidths();
+  void setWidthFile(const QString& fileName, int count);
+  // The stored widths, when the file holds one above 0. A file of the list's
+  // own that is missing is made from the current widths. False with the
+  // reason when the file cannot be read or made.
+  bool restoreColumnWidths(QString* error = nullptr);
   // False with the reason when the file cannot be written.
   bool saveColumnWidths(QString* error);
 
@@ -102,4 +106,5 @@ class ListWindow : public QWidget, public RefreshableList {
   int currentColumn_ = 0;
   int widthTag_ = -1;
   int widthCount_ = 0;
+  QString widthFile_;  // empty: the shared width file
 };

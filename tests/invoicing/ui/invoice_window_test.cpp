@@ -114,7 +114,10 @@ TEST_F(InvoiceWindowTest, EachActionOpensItsKindWithTheNextNumberNotTaken) {
   QMenu* invoices = accounting->actions().first()->menu();
   ASSERT_NE(invoices, nullptr);
   EXPECT_EQ(invoices->title(), menutext::invoiceSubmenu());
-  EXPECT_EQ(invoices->actions().size(), 4);
+  // The four kinds, then the invoice list and the invoice-line list.
+  ASSERT_EQ(invoices->actions().size(), 6);
+  EXPECT_EQ(invoices->actions().at(4), host->action("actfaktors"));
+  EXPECT_EQ(invoices->actions().at(5), host->action("actkalalist"));
 }
 
 TEST_F(InvoiceWindowTest, ShopkeeperTypesAPersonAndRows) {

@@ -1,0 +1,378 @@
+#include "invoicing/ui/invoice_filter_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "foundation/text/dates.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
+#include "foundation/ui/window_helpers.h"
+#include "invoicing/invoice_list_texts.h"
+
+namespace {
+
+QComboBox* combo(QWidget* parent, const QStringList& items) {
+  auto* c = new QComboBox(parent);
+  c->addItems(items);
+  return c;
+}
+
+void setIndex(QComboBox* c, int index) { c->setCurrentIndex(index >= 0 && index < c->count() ? index : 0); }
+
+// Invoice numbers: digits only, at most 15.
+QLineEdit* numberEdit(QWidget* parent) {
+  auto* e = new QLineEdit(parent);
+  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9۰-۹٠-٩]{0,15}")), e));
+  e->setMaximumWidth(120);
+  e->setLayoutDirection(Qt::LeftToRight);
+  installSelectAllOnce(e);
+  return e;
+}
+
+QString dateText(const QString& date) { return date == emptyDateMask() ? QString() : date; }
+
+// The pattern loses its leading blanks as it is typed and its trailing ones
+// when it is left.
+class PatternTrim : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut)
+      if (auto* e = qobject_cast<QLineEdit*>(watched)) {
+        QString t = e->text();
+        while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
+        if (t != e->text()) e->setText(t);
+      }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+InvoiceFilterDialog::InvoiceFilterDialog(const QStringList& sortFields, const QStringList& textFields,
+                                         const QStringList& valueFields, QWidget* parent)
+    : QDialog(parent) {
+  setLayoutDirection(Qt::RightToLeft);
+  cmbsortfield = combo(this, sortFields);
+  cmbsorttype = combo(this, listtext::sortDirections());
+
+  chkstarikh = new QCheckBox(listtext::dateFrom(), this);
+  edttarikh0 = new DateEdit(this);
+  lblta = new QLabel(listtext::dateTo(), this);
+  edttarikh1 = new DateEdit(this);
+  lblta->setBuddy(edttarikh1);
+
+  chkfaknum = new QCheckBox(this);
+  edtfaknum0 = numberEdit(this);
+  lblfakta = new QLabel(this);
+  edtfaknum1 = numberEdit(this);
+  lblfakta->setBuddy(edtfaknum1);
+
+  chkkharid = new QCheckBox(this);
+  chkfoorosh = new QCheckBox(this);
+  chkmarjoeeas = new QCheckBox(this);
+  chkmarjoeebe = new QCheckBox(this);
+  chkmovaghat = new QCheckBox(listtext::kindTemporary(), this);
+
+  advanced_ = new QWidget(this);
+  auto* adv = new QGridLayout(advanced_);
+  adv->setContentsMargins(0, 0, 0, 0);
+  auto* line = new QLabel(listtext::wildcardLine(), advanced_);
+  line->setWordWrap(true);
+  help_ = new QToolButton(advanced_);
+  help_->setText(QStringLiteral("؟"));
+  helpText_ = new QLabel(listtext::wildcardHelp(), advanced_);
+  helpText_->setWordWrap(true);
+  helpText_->setFrameShape(QFrame::StyledPanel);
+  helpText_->hide();
+  // The help shows while its button has the focus.
+  help_->installEventFilter(this);
+  connect(help_, &QToolButton::clicked, help_, [this] { help_->setFocus(); });
+  cmbadf = combo(advanced_, textFields);
+  cmbadadd = combo(advanced_, listtext::likeModes());
+  edtaddress = new QLineEdit(advanced_);
+  edtaddress->setMaxLength(70);
+  edtaddress->installEventFilter(new PatternTrim(edtaddress));
+  installSelectAllOnce(edtaddress);
+  cmbadf2 = combo(advanced_, valueFields);
+  cmboperands = combo(advanced_, listtext::operators());
+  cmboperands->setLayoutDirection(Qt::LeftToRight);
+  valueStack_ = new QStackedWidget(advanced_);
+  edtsaghf = new AmountEdit(valueStack_);
+  edtsaghfDate = new DateEdit(valueStack_);
+  valueStack_->addWidget(edtsaghf);
+  valueStack_->addWidget(edtsaghfDate);
+  installSelectAllOnce(edtsaghf);
+  adv->addWidget(line, 0, 0, 1, 4);
+  adv->addWidget(help_, 0, 4);
+  adv->addWidget(cmbadf, 1, 0);
+  adv->addWidget(cmbadadd, 1, 1);
+  adv->addWidget(new QLabel(listtext::likeLabel(), advanced_), 1, 2);
+  adv->addWidget(edtaddress, 1, 3, 1, 2);
+  adv->addWidget(cmbadf2, 2, 0);
+  adv->addWidget(cmboperands, 2, 1);
+  adv->addWidget(valueStack_, 2, 2, 1, 2);
+  adv->addWidget(new QLabel(listtext::beLabel(), advanced_), 2, 4);
+  adv->addWidget(helpText_, 3, 0, 1, 5);
+  adv->setColumnStretch(3, 1);
+
+  chkautoshow = new QCheckBox(listtext::autoShowBox(), this);
+  chksave = new QCheckBox(listtext::saveBox(), this);
+  btnok = new QPushButton(listtext::okButton(), this);
+  btnok->setDefault(false);
+  btnok->setAutoDefault(false);
+  btncan = new QPushButton(listtext::cancelButton(), this);
+  btncan->setAutoDefault(false);
+  btnadvanced = new QPushButton(listtext::advancedToggle(), this);
+  btnadvanced->setCheckable(true);
+  btnadvanced->setAutoDefault(false);
+  for (int f = 0; f < valueFields.size(); ++f) valueDigits_ << std::pair<int, bool>{15, true};
+
+  connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnadvanced, &QPushButton::toggled, this, [this](bool open) {
+    setAdvancedOpen(open);
+    (open ? static_cast<QWidget*>(cmbadf) : btnadvanced)->setFocus();
+  });
+  follow(chkstarikh, {edttarikh0, lblta, edttarikh1});
+  connect(chkfaknum, &QCheckBox::toggled, this, [this](bool on) {
+    for (QWidget* w : {static_cast<QWidget*>(edtfaknum0), static_cast<QWidget*>(lblfakta),
+                       static_cast<QWidget*>(edtfaknum1)})
+      w->setEnabled(on);
+    edtfaknum0->clear();
+    edtfaknum1->clear();
+    edtfaknum0->setPlaceholderText(on ? QString() : QStringLiteral("_____"));
+    edtfaknum1->setPlaceholderText(on ? QString() : QStringLiteral("_____"));
+    if (on) edtfaknum0->setFocus();
+  });
+  connect(cmbadf2, &QComboBox::currentIndexChanged, this, &InvoiceFilterDialog::valueFieldChanged);
+  connect(edtaddress, &QLineEdit::textEdited, this, [this](const QString& text) {
+    int n = 0;
+    while (n < text.size() && text.at(n).isSpace()) ++n;
+    if (n > 0) edtaddress->setText(text.mid(n));
+  });
+  // The kinds' menu: all, the others, none.
+  auto* kinds = new QMenu(this);
+  auto boxes = [this] {
+    return QList<QCheckBox*>{chkkharid, chkfoorosh, chkmarjoeeas, chkmarjoeebe, chkmovaghat};
+  };
+  kinds->addAction(listtext::selectAll(), this, [boxes] {
+    for (QCheckBox* b : boxes()) b->setChecked(true);
+  });
+  kinds->addAction(listtext::selectInvert(), this, [boxes] {
+    for (QCheckBox* b : boxes()) b->setChecked(!b->isChecked());
+  });
+  kinds->addAction(listtext::selectNone(), this, [boxes] {
+    for (QCheckBox* b : boxes()) b->setChecked(false);
+  });
+  for (QCheckBox* b : boxes()) {
+    b->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(b, &QWidget::customContextMenuRequested, this, [kinds, b](const QPoint& at) { kinds->exec(b->mapToGlobal(at)); });
+  }
+  setAdvancedOpen(false);
+}
+
+QHBoxLayout* InvoiceFilterDialog::sortRow(const QString& sortLabel, const QString& directionLabel) {
+  auto* row = new QHBoxLayout;
+  auto* field = new QLabel(sortLabel, this);
+  field->setBuddy(cmbsortfield);
+  row->addWidget(field);
+  row->addWidget(cmbsortfield, 1);
+  if (!directionLabel.isEmpty()) {
+    auto* direction = new QLabel(directionLabel, this);
+    direction->setBuddy(cmbsorttype);
+    row->addWidget(direction);
+  }
+  row->addWidget(cmbsorttype);
+  return row;
+}
+
+QHBoxLayout* InvoiceFilterDialog::dateRow() {
+  auto* row = new QHBoxLayout;
+  row->addWidget(chkstarikh);
+  row->addWidget(edttarikh0);
+  row->addWidget(lblta);
+  row->addWidget(edttarikh1);
+  row->addStretch();
+  return row;
+}
+
+QHBoxLayout* InvoiceFilterDialog::numberRow(const QString& fromCaption, const QString& toCaption) {
+  chkfaknum->setText(fromCaption);
+  lblfakta->setText(toCaption);
+  auto* row = new QHBoxLayout;
+  row->addWidget(chkfaknum);
+  row->addWidget(edtfaknum0);
+  row->addWidget(lblfakta);
+  row->addWidget(edtfaknum1);
+  row->addStretch();
+  return row;
+}
+
+QHBoxLayout* InvoiceFilterDialog::kindsRow(const QString& lead, const QString& tail) {
+  auto* row = new QHBoxLayout;
+  if (!lead.isEmpty()) row->addWidget(new QLabel(lead, this));
+  for (QCheckBox* b : {chkkharid, chkfoorosh, chkmarjoeeas, chkmarjoeebe, chkmovaghat}) row->addWidget(b);
+  if (!tail.isEmpty()) row->addWidget(new QLabel(tail, this));
+  row->addStretch();
+  return row;
+}
+
+QHBoxLayout* InvoiceFilterDialog::buttonsRow() {
+  auto* row = new QHBoxLayout;
+  row->addWidget(btnok);
+  row->addWidget(btncan);
+  row->addStretch();
+  row->addWidget(btnadvanced);
+  return row;
+}
+
+void InvoiceFilterDialog::setKindCaptions(const QStringList& captions) {
+  const QList<QCheckBox*> boxes{chkkharid, chkfoorosh, chkmarjoeeas, chkmarjoeebe};
+  for (int i = 0; i < boxes.size() && i < captions.size(); ++i) boxes[i]->setText(captions[i]);
+}
+
+void InvoiceFilterDialog::setValueDigits(int field, int maxDigits, bool decimals) {
+  if (field >= 0 && field < valueDigits_.size()) valueDigits_[field] = {maxDigits, decimals};
+  if (field == cmbadf2->currentIndex()) valueFieldChanged(field);
+}
+
+void InvoiceFilterDialog::follow(QCheckBox* box, const QList<QWidget*>& fields) {
+  connect(box, &QCheckBox::toggled, this, [fields](bool on) {
+    for (QWidget* f : fields) f->setEnabled(on);
+    if (on && !fields.isEmpty()) fields.first()->setFocus();
+  });
+  for (QWidget* f : fields) f->setEnabled(box->isChecked());
+}
+
+void InvoiceFilterDialog::valueFieldChanged(int field) {
+  const bool date = field == InvoiceFilterBasics::kValueFieldDate;
+  valueStack_->setCurrentIndex(date ? 1 : 0);
+  edtsaghf->clear();
+  edtsaghfDate->setDate(QString());
+  const auto digits = valueDigits_.value(field, {15, true});
+  edtsaghf->setMaxDigits(digits.first);
+  edtsaghf->setDecimalsFlag(digits.second ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+}
+
+bool InvoiceFilterDialog::advancedOpen() const { return advanced_->isEnabled(); }
+
+void InvoiceFilterDialog::setAdvancedOpen(bool open) {
+  advanced_->setEnabled(open);
+  advanced_->setVisible(open);
+  if (btnadvanced->isChecked() != open) {
+    const QSignalBlocker block(btnadvanced);
+    btnadvanced->setChecked(open);
+  }
+  adjustSize();
+}
+
+InvoiceFilterBasics InvoiceFilterDialog::basics() const {
+  InvoiceFilterBasics c;
+  c.sortField = qMax(0, cmbsortfield->currentIndex());
+  c.sortDirection = qMax(0, cmbsorttype->currentIndex());
+  c.autoShow = chkautoshow->isChecked();
+  c.archive = archive_;
+  c.advancedOpen = advancedOpen();
+  c.likeIndex = qMax(0, cmbadadd->currentIndex());
+  c.pattern = edtaddress->text();
+  c.operatorIndex = qMax(0, cmboperands->currentIndex());
+  c.valueField = qMax(0, cmbadf2->currentIndex());
+  c.valueText = c.comparesDate() ? edtsaghfDate->text() : edtsaghf->text();
+  c.dateRangeOn = chkstarikh->isChecked();
+  c.fromDate = edttarikh0->text();
+  c.toDate = edttarikh1->text();
+  c.purchases = chkkharid->isChecked();
+  c.sales = chkfoorosh->isChecked();
+  c.salesReturns = chkmarjoeeas->isChecked();
+  c.purchaseReturns = chkmarjoeebe->isChecked();
+  c.temporary = chkmovaghat->isChecked();
+  c.numberRangeOn = chkfaknum->isChecked();
+  c.fromNumber = edtfaknum0->text();
+  c.toNumber = edtfaknum1->text();
+  c.textField = qMax(0, cmbadf->currentIndex());
+  return c;
+}
+
+void InvoiceFilterDialog::setBasics(const InvoiceFilterBasics& c) {
+  setAdvancedOpen(c.advancedOpen);
+  setIndex(cmbsortfield, c.sortField);
+  setIndex(cmbsorttype, c.sortDirection);
+  chkautoshow->setChecked(c.autoShow);
+  archive_ = c.archive;
+  setIndex(cmbadadd, c.likeIndex);
+  edtaddress->setText(c.pattern);
+  setIndex(cmboperands, c.operatorIndex);
+  setIndex(cmbadf2, c.valueField);
+  valueFieldChanged(cmbadf2->currentIndex());
+  if (c.comparesDate())
+    edtsaghfDate->setDate(dateText(c.valueText));
+  else
+    edtsaghf->setText(dateText(c.valueText));
+  chkstarikh->setChecked(c.dateRangeOn);
+  edttarikh0->setDate(dateText(c.fromDate));
+  edttarikh1->setDate(dateText(c.toDate));
+  chkkharid->setChecked(c.purchases);
+  chkfoorosh->setChecked(c.sales);
+  chkmarjoeeas->setChecked(c.salesReturns);
+  chkmarjoeebe->setChecked(c.purchaseReturns);
+  chkmovaghat->setChecked(c.temporary);
+  {
+    const QSignalBlocker block(chkfaknum);
+    chkfaknum->setChecked(c.numberRangeOn);
+  }
+  for (QWidget* w : {static_cast<QWidget*>(edtfaknum0), static_cast<QWidget*>(lblfakta),
+                     static_cast<QWidget*>(edtfaknum1)})
+    w->setEnabled(c.numberRangeOn);
+  edtfaknum0->setText(c.fromNumber);
+  edtfaknum1->setText(c.toNumber);
+  setIndex(cmbadf, c.textField);
+  for (QWidget* w : {static_cast<QWidget*>(edttarikh0), static_cast<QWidget*>(lblta),
+                     static_cast<QWidget*>(edttarikh1)})
+    w->setEnabled(c.dateRangeOn);
+}
+
+void InvoiceFilterDialog::focusField(FilterField field) {
+  switch (field) {
+    case FilterField::Kinds: chkkharid->setFocus(); break;
+    case FilterField::FromDate: edttarikh0->setFocus(); break;
+    case FilterField::ToDate: edttarikh1->setFocus(); break;
+    case FilterField::FromNumber: edtfaknum0->setFocus(); break;
+    case FilterField::Value: edtsaghfDate->setFocus(); break;
+    case FilterField::None: break;
+  }
+}
+
+void InvoiceFilterDialog::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && !qobject_cast<QPushButton*>(QApplication::focusWidget())) {
+    if (event->modifiers() & Qt::ShiftModifier)
+      focusPreviousChild();
+    else
+      enterToNext(this, event);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool InvoiceFilterDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == help_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    helpText_->setVisible(event->type() == QEvent::FocusIn);
+    adjustSize();
+  }
+  return QDialog::eventFilter(watched, event);
+}

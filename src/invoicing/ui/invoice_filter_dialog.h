@@ -1,0 +1,95 @@
+#pragma once
+// The controls both invoice filter dialogs share — sort field and direction,
+// date and number ranges, the five kinds, the advanced pattern and compared
+// value, auto-show and "store for good", OK, cancel and the advanced toggle —
+// and the moves between them. The derived dialog places the rows in its own
+// layout and adds its own controls.
+
+#include <QDialog>
+#include <utility>
+
+#include "invoicing/invoice_filter.h"
+
+class AmountEdit;
+class DateEdit;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+class InvoiceFilterDialog : public QDialog {
+  Q_OBJECT
+ public:
+  InvoiceFilterDialog(const QStringList& sortFields, const QStringList& textFields, const QStringList& valueFields,
+                      QWidget* parent = nullptr);
+
+  // The shared choices as the controls hold them, and back.
+  InvoiceFilterBasics basics() const;
+  void setBasics(const InvoiceFilterBasics& c);
+  // Focuses the control a refusal names.
+  void focusField(FilterField field);
+  bool advancedOpen() const;
+  void setAdvancedOpen(bool open);
+
+  QComboBox* cmbsortfield = nullptr;
+  QComboBox* cmbsorttype = nullptr;
+  QCheckBox* chkstarikh = nullptr;
+  DateEdit* edttarikh0 = nullptr;
+  QLabel* lblta = nullptr;
+  DateEdit* edttarikh1 = nullptr;
+  QCheckBox* chkfaknum = nullptr;
+  QLineEdit* edtfaknum0 = nullptr;
+  QLabel* lblfakta = nullptr;
+  QLineEdit* edtfaknum1 = nullptr;
+  QCheckBox* chkkharid = nullptr;
+  QCheckBox* chkfoorosh = nullptr;
+  QCheckBox* chkmarjoeeas = nullptr;
+  QCheckBox* chkmarjoeebe = nullptr;
+  QCheckBox* chkmovaghat = nullptr;
+  QComboBox* cmbadf = nullptr;
+  QComboBox* cmbadadd = nullptr;
+  QLineEdit* edtaddress = nullptr;
+  QComboBox* cmbadf2 = nullptr;
+  QComboBox* cmboperands = nullptr;
+  AmountEdit* edtsaghf = nullptr;  // the compared value as a number
+  DateEdit* edtsaghfDate = nullptr;  // the compared value as a date
+  QCheckBox* chkautoshow = nullptr;
+  QCheckBox* chksave = nullptr;
+  QPushButton* btnok = nullptr;
+  QPushButton* btncan = nullptr;
+  QPushButton* btnadvanced = nullptr;
+
+ protected:
+  // The rows the derived dialog places.
+  QHBoxLayout* sortRow(const QString& sortLabel, const QString& directionLabel);
+  QHBoxLayout* dateRow();
+  QHBoxLayout* numberRow(const QString& fromCaption, const QString& toCaption);
+  QHBoxLayout* kindsRow(const QString& lead, const QString& tail);
+  QWidget* advancedPanel() const { return advanced_; }
+  QHBoxLayout* buttonsRow();
+  // A ticked box enables its fields and takes the focus to the first one.
+  void follow(QCheckBox* box, const QList<QWidget*>& fields);
+  // The kinds' captions: purchase, sale, sales return, purchase return.
+  void setKindCaptions(const QStringList& captions);
+  // Compared fields whose value is a number: decimals, digits allowed.
+  void setValueDigits(int field, int maxDigits, bool decimals);
+
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // The archive option has no control; it is kept as stored.
+  bool archive_ = false;
+
+ private:
+  void valueFieldChanged(int field);
+  QWidget* advanced_ = nullptr;
+  QStackedWidget* valueStack_ = nullptr;
+  QToolButton* help_ = nullptr;
+  QLabel* helpText_ = nullptr;
+  QList<std::pair<int, bool>> valueDigits_;  // by compared field: max digits, decimals
+};

@@ -1,0 +1,332 @@
+#include "invoicing/ui/invoice_line_list_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "books/startup_settings.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "foundation/text/values.h"
+#include "foundation/ui/action_host.h"
+#include "foundation/ui/wait_window.h"
+#include "foundation/ui/window_helpers.h"
+#include "invoicing/invoice_list_texts.h"
+#include "invoicing/ui/invoice_line_filter_dialog.h"
+#include "printing/print_settings.h"
+#include "printing/ui/archive_list_window.h"
+
+namespace {
+
+Tfrmlistkala* gInstance = nullptr;
+const QString kArchiveName = QStringLiteral("frmbaygani_kala");
+
+bool fillUnderWait(Database& db, InvoiceLineModel& model, const InvoiceLineChoices& c, InvoiceLineTarget target,
+                   QWidget* over, const QString& caption) {
+  if (QRandomGenerator::global()->bounded(2) == 0)
+    beginWaitGauge(0, over);
+  else
+    beginWaitProgress(0, over);
+  try {
+    fillInvoiceLines(db, model, c, target, [](int read) { return waitStep(read); });
+  } catch (const AppError& e) {
+    endWait(over);
+    fail(caption, e.text());
+    return false;
+  } catch (const DbError& e) {
+    endWait(over);
+    fail(caption, listtext::programError() + QStringLiteral("\r") + adoErrorText(e));
+    return false;
+  }
+  endWait(over);
+  return true;
+}
+
+// The first line of a grouped view, else the last.
+int lineToShow(const InvoiceLineModel& model) { return model.grouped() ? 0 : model.rowCount() - 1; }
+
+}  // namespace
+
+QStringList invoiceLineListTables() { return {QStringLiteral("faktorl"), QStringLiteral("bfaktorl")}; }
+
+Tfrmlistkala* Tfrmlistkala::instance() { return gInstance; }
+
+Tfrmlistkala::Tfrmlistkala(Database& db, Database* prefDb, ActionHost* host, QWidget* parent)
+    : ListWindow(invoiceLineListTables(), Remember::Selected, parent), db_(db), prefDb_(prefDb), host_(host) {
+  if (gInstance) gInstance->close();
+  gInstance = this;
+  setObjectName(QStringLiteral("frmlistkala"));
+  setWindowTitle(listtext::lineListCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  auto* outer = new QVBoxLayout(this);
+  auto* middle = new QHBoxLayout;
+  outer->addLayout(middle, 1);
+  model_ = new InvoiceLineModel(this);
+  QTableView* table = view();
+  table->setModel(model_);
+  table->setMouseTracking(startupSettings().listHotTrack);
+  table->setToolTip(listtext::listHint());
+  table->installEventFilter(this);
+  table->horizontalHeader()->setStretchLastSection(false);
+  setCurrentColumn(kLnColArticle);
+  searchBox()->hide();
+  middle->addWidget(table, 1);
+  auto* buttons = new QVBoxLayout;
+  middle->addLayout(buttons);
+  buildCommands(buttons);
+  buildFooter(outer);
+  buildListMenu();
+  for (QPushButton* b : findChildren<QPushButton*>()) b->installEventFilter(this);
+
+  setWidthFile(invoiceLineWidthFile(), kInvoiceLineColumnCount);
+  defaultColumnWidths();
+  QString error;
+  if (!restoreColumnWidths(&error)) fail(windowTitle(), listtext::widthsReadError() + QStringLiteral("\r") + error);
+  const int date = table->columnWidth(kLnColDate);
+  if (date > 6 && date <= 100)
+    table->setColumnWidth(kLnColDate,
+                          std::max(101, table->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 12));
+
+  sort_ = new Tfrmsortkala(db_, prefDb_, InvoiceLineTarget::List, this);
+  sort_->setApply([this](const InvoiceLineChoices& c, InvoiceLineTarget t) { return applyFilter(c, t); });
+  resize(900, 540);
+  loadFormPos(this, QString(), false);
+}
+
+Tfrmlistkala::~Tfrmlistkala() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+void Tfrmlistkala::buildCommands(QBoxLayout* buttons) {
+  auto button = [this](QBoxLayout* into, QWidget* owner, const QString& caption, auto slot) {
+    auto* b = new QPushButton(caption, owner);
+    connect(b, &QPushButton::clicked, this, slot);
+    into->addWidget(b);
+    return b;
+  };
+  btnprint = button(buttons, this, listtext::printButton(), [this] { printList(); });
+  btnsort = button(buttons, this, listtext::sortButton(), [this] { sort_->exec(); });
+  btnsum = button(buttons, this, listtext::sumButton(), [this] { showSums(); });
+  btnexcel = button(buttons, this, listtext::excelButton(), [this] { exportRows(); });
+  btnadvanced = button(buttons, this, listtext::advancedButton(), [this] { pnlCustom->setVisible(!pnlCustom->isVisible()); });
+  pnlCustom = new QWidget(this);
+  auto* more = new QVBoxLayout(pnlCustom);
+  more->setContentsMargins(0, 0, 0, 0);
+  btnjoz = button(more, pnlCustom, listtext::detailsButton(), [this] { toggleDetails(); });
+  btnsel = button(more, pnlCustom, listtext::selectButton(), [this] {
+    const QPoint at = btnsel->mapToGlobal(QPoint(0, btnsel->height()));
+    QCursor::setPos(at + QPoint(10, 10));
+    selectionMenu->exec(at);
+  });
+  btnrefresh = button(more, pnlCustom, listtext::refreshButton(), [this] { refresh(); });
+  button(more, pnlCustom, listtext::backButton(), [this] { pnlCustom->hide(); });
+  pnlCustom->hide();
+  buttons->addWidget(pnlCustom);
+  buttons->addStretch();
+
+  selectionMenu = new QMenu(listtext::selectButton(), this);
+  selectionMenu->addAction(listtext::selectAll(), view(), &QTableView::selectAll);
+  selectionMenu->addAction(listtext::selectInvert(), this, [this] { invertSelection(); });
+  selectionMenu->addAction(listtext::selectNone(), view(), &QTableView::clearSelection);
+}
+
+void Tfrmlistkala::buildFooter(QVBoxLayout* outer) {
+  auto edit = [this] {
+    auto* e = new QLineEdit(this);
+    e->setReadOnly(true);
+    e->setLayoutDirection(Qt::LeftToRight);
+    e->setMaximumWidth(150);
+    e->installEventFilter(this);
+    return e;
+  };
+  Edit1 = edit();
+  Edit3 = edit();
+  edtSumDiscount = edit();
+  Edit2 = edit();
+  Edit2->setToolTip(listtext::profitHint());
+  edtin = edit();
+  edtout = edit();
+  edtmojodi = edit();
+  auto* footer = new QGridLayout;
+  const std::pair<QString, QLineEdit*> sums[] = {{listtext::buySumLabel(), Edit1},
+                                                 {listtext::saleSumLabel(), Edit3},
+                                                 {listtext::rowDiscountsLabel(), edtSumDiscount},
+                                                 {listtext::profitLabel(), Edit2}};
+  int column = 0;
+  for (const auto& [caption, e] : sums) {
+    auto* l = new QLabel(caption, this);
+    l->setBuddy(e);
+    footer->addWidget(l, 0, column);
+    footer->addWidget(e, 1, column++);
+  }
+  const std::pair<QString, QLineEdit*> units[] = {{listtext::quantityInLabel(), edtin},
+                                                  {listtext::quantityOutLabel(), edtout},
+                                                  {listtext::quantityBalanceLabel(), edtmojodi}};
+  column = 0;
+  for (const auto& [caption, e] : units) {
+    auto* l = new QLabel(caption, this);
+    l->setBuddy(e);
+    footer->addWidget(l, 2, column);
+    footer->addWidget(e, 3, column++);
+  }
+  pnlWarn = new QWidget(this);
+  auto* warnLines = new QVBoxLayout(pnlWarn);
+  warnLines->setContentsMargins(6, 2, 6, 2);
+  for (const QString& text : listtext::zeroBuyPriceWarning()) {
+    auto* l = new QLabel(text, pnlWarn);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::darkRed);
+    l->setPalette(p);
+    warnLines->addWidget(l);
+  }
+  pnlWarn->hide();
+  footer->addWidget(pnlWarn, 2, 4, 2, 1);
+  footer->setColumnStretch(5, 1);
+  outer->addLayout(footer);
+  showFooter();
+}
+
+void Tfrmlistkala::buildListMenu() {
+  QTableView* table = view();
+  listMenu = new QMenu(this);
+  listMenu->addAction(listtext::viewArchive(), this, [this] { viewArchive(); });
+  listMenu->addMenu(selectionMenu);
+  listMenu->addAction(listtext::sumButton(), this, [this] { showSums(); });
+  listMenu->addAction(listtext::sortMenu(), this, [this] { sort_->exec(); });
+  listMenu->addAction(listtext::detailsButton(), this, [this] { toggleDetails(); });
+  listMenu->addAction(listtext::printButton(), this, [this] { printList(); });
+  listMenu->addSeparator();
+  listMenu->addAction(listtext::saveWidths(), this, [this] { saveWidths(); });
+  listMenu->addAction(listtext::defaultWidths(), this, [this] { defaultColumnWidths(); });
+  listMenu->addAction(listtext::redrawList(), table->viewport(), [table] { table->viewport()->update(); });
+  table->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table, &QWidget::customContextMenuRequested, this,
+          [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
+}
+
+bool Tfrmlistkala::applyFilter(const InvoiceLineChoices& c, InvoiceLineTarget target) {
+  if (target == InvoiceLineTarget::Archive) {
+    ArchiveListWindow* archive = ArchiveListWindow::instance(kArchiveName);
+    auto* model = archive ? dynamic_cast<InvoiceLineModel*>(archive->model()) : nullptr;
+    if (!model) return false;
+    if (!fillUnderWait(db_, *model, c, target, archive->window(), archive->windowTitle())) return false;
+    archive->selectRow(lineToShow(*model));
+    return true;
+  }
+  pnlWarn->hide();
+  const bool filled = fillUnderWait(db_, *model_, c, target, window(), windowTitle());
+  showFooter();
+  // Row descriptions in use: their column shows.
+  if (getInvoiceRowDesc() && view()->columnWidth(kLnColDescription) < 10)
+    view()->setColumnWidth(kLnColDescription, 75);
+  const int line = lineToShow(*model_);
+  if (line >= 0) {
+    selectRows({line});
+    view()->scrollTo(model_->index(line, kLnColArticle));
+  }
+  return filled;
+}
+
+void Tfrmlistkala::refresh() { applyFilter(sort_->choices(), InvoiceLineTarget::List); }
+
+void Tfrmlistkala::showFooter() {
+  const InvoiceLineTotals& t = model_->totals();
+  Edit1->setText(formatAmount(t.buy));
+  Edit3->setText(formatAmount(t.sale));
+  edtSumDiscount->setText(formatAmount(t.discount));
+  Edit2->setText(formatAmount(t.profit()));
+  edtin->setText(shortestDecimal(t.in));
+  edtout->setText(shortestDecimal(t.out));
+  edtmojodi->setText(shortestDecimal(t.balance()));
+  pnlWarn->setVisible(model_->zeroBuyPriceSeen());
+}
+
+void Tfrmlistkala::showSums() {
+  inform(listtext::profitSumCaption(), profitSumText(*model_, selectedRows(), currentPrintSettings().currencyText()));
+}
+
+void Tfrmlistkala::printList() {
+  if (selectedRows().isEmpty()) {
+    warn(listtext::printCaption(), listtext::noRowSelected());
+    return;
+  }
+  const PrintSettings settings = currentPrintSettings();
+  const QString money = settings.currencyText();
+  GridPrintOptions options;
+  options.dateColumn = kLnColDate;
+  options.numericColumns = {kLnColProfit, kLnColDiscount, kLnColSale, kLnColBuy, kLnColRatio, kLnColQuantity,
+                            kLnColArticleCode, kLnColNumber, kLnColRow};
+  const QString footer = listtext::rowDiscountsLabel() + QLatin1Char(':') + edtSumDiscount->text() + QLatin1Char(' ') +
+                         money + QString(5, QLatin1Char(' ')) + listtext::profitLabel() + QLatin1Char(':') +
+                         Edit2->text() + QLatin1Char(' ') + money;
+  printRows(windowTitle(), footer, options, settings);
+}
+
+void Tfrmlistkala::toggleDetails() {
+  detailsShown_ = !detailsShown_;
+  for (int c : {int(kLnColProfit), int(kLnColSale), int(kLnColBuy)})
+    view()->setColumnWidth(c, detailsShown_ ? std::max(80, view()->columnWidth(c)) : 0);
+}
+
+void Tfrmlistkala::defaultColumnWidths() {
+  const QList<int> widths = invoiceLineDefaultWidths();
+  for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
+  detailsShown_ = true;
+}
+
+void Tfrmlistkala::saveWidths() {
+  QString error;
+  if (!saveColumnWidths(&error)) fail(windowTitle(), listtext::widthsWriteError() + QStringLiteral("\r") + error);
+}
+
+void Tfrmlistkala::viewArchive() {
+  if (!host_) return;
+  auto* archive = new ArchiveListWindow(kArchiveName, listtext::archivePrefix() + windowTitle(), new InvoiceLineModel,
+                                        view());
+  host_->openChild(archive, QPoint(30, 60));
+  Tfrmsortkala dialog(db_, prefDb_, InvoiceLineTarget::Archive, this);
+  dialog.setApply([this](const InvoiceLineChoices& c, InvoiceLineTarget t) { return applyFilter(c, t); });
+  dialog.exec();
+}
+
+bool Tfrmlistkala::eventFilter(QObject* watched, QEvent* event) {
+  if (qobject_cast<QPushButton*>(watched) && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ShiftModifier)) {
+      focusPreviousChild();
+      return true;
+    }
+  }
+  if (watched == view() && event->type() == QEvent::FocusIn && selectedRows().isEmpty() && model_->rowCount() > 0)
+    selectRows({lineToShow(*model_)});
+  if (qobject_cast<QLineEdit*>(watched) && event->type() == QEvent::FocusIn && watched != searchBox()->lineEdit())
+    view()->setFocus();
+  return ListWindow::eventFilter(watched, event);
+}
+
+void Tfrmlistkala::closeEvent(QCloseEvent* event) {
+  if (gInstance == this) gInstance = nullptr;
+  ListWindow::closeEvent(event);
+}
+
+Tfrmlistkala* openInvoiceLineList(ActionHost& host) {
+  if (Tfrmlistkala* open = Tfrmlistkala::instance()) open->close();
+  auto* list = new Tfrmlistkala(host.database(), host.settingsDatabase(), &host);
+  host.openChild(list, QPoint(20, 10));
+  list->filterDialog()->openOrApply();
+  return list;
+}

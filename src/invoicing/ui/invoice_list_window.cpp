@@ -1,0 +1,452 @@
+#include "invoicing/ui/invoice_list_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/startup_settings.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/ui/action_host.h"
+#include "foundation/ui/wait_window.h"
+#include "foundation/ui/window_helpers.h"
+#include "invoicing/invoice_list_texts.h"
+#include "invoicing/ui/invoice_list_filter_dialog.h"
+#include "invoicing/ui/invoice_window.h"
+#include "printing/print_settings.h"
+#include "printing/ui/archive_list_window.h"
+
+namespace {
+
+Tfrmfaktor* gInstance = nullptr;
+const QString kArchiveName = QStringLiteral("frmbaygani_faktor");
+
+// Fills an invoice list model under the wait window (a bar or an upright bar,
+// by chance), which the user may cancel, keeping the rows read; false after
+// the message when the select failed.
+bool fillUnderWait(Database& db, InvoiceListModel& model, const InvoiceListChoices& c, InvoiceListTarget target,
+                   QWidget* over, const QString& caption) {
+  if (QRandomGenerator::global()->bounded(2) == 0)
+    beginWaitGauge(0, over);
+  else
+    beginWaitProgress(0, over);
+  try {
+    fillInvoiceList(db, model, c, target, [](int read) { return waitStep(read); });
+  } catch (const AppError& e) {
+    endWait(over);
+    fail(caption, e.text());
+    return false;
+  } catch (const DbError& e) {
+    endWait(over);
+    fail(caption, listtext::programError() + QStringLiteral("\r") + adoErrorText(e));
+    return false;
+  }
+  endWait(over);
+  return true;
+}
+
+}  // namespace
+
+QStringList invoiceListTables() { return {QStringLiteral("faktor01"), QStringLiteral("bfaktor01")}; }
+
+Tfrmfaktor* Tfrmfaktor::instance() { return gInstance; }
+
+Tfrmfaktor::Tfrmfaktor(Database& db, Database* prefDb, ActionHost* host, TForm2* picker, QWidget* parent)
+    : ListWindow(invoiceListTables(), Remember::Selected, parent),
+      db_(db),
+      prefDb_(prefDb),
+      host_(host),
+      picker_(picker) {
+  if (!picker_) {
+    if (gInstance) gInstance->close();
+    gInstance = this;
+  }
+  setObjectName(QStringLiteral("frmfaktor"));
+  setWindowTitle(listtext::invoiceListCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  auto* outer = new QVBoxLayout(this);
+  auto* middle = new QHBoxLayout;
+  outer->addLayout(middle, 1);
+  model_ = new InvoiceListModel(this);
+  QTableView* table = view();
+  table->setModel(model_);
+  table->setMouseTracking(startupSettings().listHotTrack);
+  table->setToolTip(listtext::listHint());
+  table->installEventFilter(this);
+  table->horizontalHeader()->setStretchLastSection(false);
+  setCurrentColumn(kIlColDescription);
+  searchBox()->hide();
+  middle->addWidget(table, 1);
+  buildCommands();
+  middle->addWidget(findChild<QWidget*>(QStringLiteral("commands")));
+
+  auto* bottom = new QHBoxLayout;
+  lblBuy = new QLabel(this);
+  Edit1 = new QLineEdit(this);
+  lblSell = new QLabel(this);
+  Edit3 = new QLineEdit(this);
+  for (QLineEdit* e : {Edit1, Edit3}) {
+    e->setReadOnly(true);
+    e->setMaximumWidth(170);
+    e->setLayoutDirection(Qt::LeftToRight);
+    e->installEventFilter(this);
+  }
+  lblBuy->setBuddy(Edit1);
+  lblSell->setBuddy(Edit3);
+  bottom->addWidget(lblBuy);
+  bottom->addWidget(Edit1);
+  bottom->addSpacing(20);
+  bottom->addWidget(lblSell);
+  bottom->addWidget(Edit3);
+  bottom->addStretch();
+  outer->addLayout(bottom);
+  showTotals();
+
+  buildListMenu();
+  for (QPushButton* b : findChildren<QPushButton*>()) b->installEventFilter(this);
+  connect(table, &QAbstractItemView::doubleClicked, this, [this] {
+    if (picker_) retrieveSelected();
+    else openSelected(false);
+  });
+
+  setWidthRecord(kInvoiceListWidthTag, kInvoiceListColumnCount);
+  defaultColumnWidths();
+  restoreColumnWidths();
+  // A date column of up to 100 pixels is widened to show the time too.
+  const int date = table->columnWidth(kIlColDate);
+  if (date > 6 && date <= 100)
+    table->setColumnWidth(kIlColDate,
+                          std::max(101, table->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 12));
+
+  sort_ = new Tfrmsortfaktor(prefDb_, InvoiceListTarget::List, this);
+  sort_->setPicker(picker_ != nullptr);
+  sort_->setApply([this](const InvoiceListChoices& c, InvoiceListTarget t) { return applyFilter(c, t); });
+
+  if (picker_) {
+    // A modal window of the invoice window: one invoice, nothing deleted.
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    btndel->setEnabled(false);
+    selectionMenu->setEnabled(false);
+    btnsel->setText(listtext::pickInvoiceButton());
+    btnsel->setToolTip(listtext::pickInvoiceHint());
+    QFont bold = btnsel->font();
+    bold.setBold(true);
+    btnsel->setFont(bold);
+  }
+  resize(780, 500);
+  loadFormPos(this, QString(), false);
+}
+
+Tfrmfaktor::~Tfrmfaktor() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+void Tfrmfaktor::buildCommands() {
+  auto* box = new QWidget(this);
+  box->setObjectName(QStringLiteral("commands"));
+  auto* buttons = new QVBoxLayout(box);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  auto button = [this, buttons](QWidget* owner, const QString& caption, auto slot) {
+    auto* b = new QPushButton(caption, owner);
+    connect(b, &QPushButton::clicked, this, slot);
+    buttons->addWidget(b);
+    return b;
+  };
+  btnchg = button(box, listtext::openButton(), [this] { openSelected(false); });
+  btnhavaleh = button(box, listtext::deliveryNoteButton(), [this] { openSelected(true); });
+  btndel = button(box, listtext::deleteButton(), [this] { deleteSelected(); });
+  btnsort = button(box, listtext::sortButton(), [this] { sort_->exec(); });
+  btnsel = button(box, listtext::selectButton(), [this] {
+    if (picker_) {
+      retrieveSelected();
+      return;
+    }
+    // The selection menu beside the button, the pointer on it.
+    const QPoint at = btnsel->mapToGlobal(QPoint(0, btnsel->height()));
+    QCursor::setPos(btnsel->mapToGlobal(QPoint(50, 90)));
+    selectionMenu->exec(at);
+  });
+  btnprint = button(box, listtext::printButton(), [this] { printList(); });
+  btnadvanced = button(box, listtext::advancedButton(), [this] { pnlCustom->setVisible(!pnlCustom->isVisible()); });
+  pnlCustom = new QWidget(box);
+  auto* more = new QVBoxLayout(pnlCustom);
+  more->setContentsMargins(0, 0, 0, 0);
+  auto moreButton = [this, more](const QString& caption, auto slot) {
+    auto* b = new QPushButton(caption, pnlCustom);
+    connect(b, &QPushButton::clicked, this, slot);
+    more->addWidget(b);
+    return b;
+  };
+  btnsum = moreButton(listtext::sumInvoicesButton(), [this] { showSums(); });
+  btnsumMondeh = moreButton(listtext::sumRemaindersButton(), [this] { showRemainderSums(); });
+  btnexcel = moreButton(listtext::excelButton(), [this] { exportRows(); });
+  btnjoz = moreButton(listtext::detailsButton(), [this] { toggleDetails(); });
+  btnrefresh = moreButton(listtext::refreshButton(), [this] { refresh(); });
+  moreButton(listtext::backButton(), [this] { pnlCustom->hide(); });
+  pnlCustom->hide();
+  buttons->addWidget(pnlCustom);
+  buttons->addStretch();
+
+  selectionMenu = new QMenu(listtext::selectButton(), this);
+  selectionMenu->addAction(listtext::selectAll(), view(), &QTableView::selectAll);
+  selectionMenu->addAction(listtext::selectInvert(), this, [this] { invertSelection(); });
+  selectionMenu->addAction(listtext::selectNone(), view(), &QTableView::clearSelection);
+}
+
+void Tfrmfaktor::buildListMenu() {
+  QTableView* table = view();
+  listMenu = new QMenu(this);
+  listMenu->addAction(listtext::openButton(), this, [this] { openSelected(false); });
+  listMenu->addAction(listtext::deliveryNoteButton(), this, [this] { openSelected(true); });
+  QAction* remove = listMenu->addAction(listtext::deleteButton(), this, [this] { deleteSelected(); });
+  remove->setEnabled(!picker_);
+  listMenu->addMenu(selectionMenu);
+  listMenu->addSeparator();
+  listMenu->addAction(listtext::sumInvoicesButton(), this, [this] { showSums(); });
+  listMenu->addAction(listtext::sortButton(), this, [this] { sort_->exec(); });
+  listMenu->addAction(listtext::detailsButton(), this, [this] { toggleDetails(); });
+  listMenu->addAction(listtext::printButton(), this, [this] { printList(); });
+  listMenu->addSeparator();
+  listMenu->addAction(listtext::saveWidths(), this, [this] { saveWidths(); });
+  listMenu->addAction(listtext::defaultWidths(), this, [this] { defaultColumnWidths(); });
+  listMenu->addAction(listtext::redrawList(), table->viewport(), [table] { table->viewport()->update(); });
+  table->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table, &QWidget::customContextMenuRequested, this,
+          [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
+}
+
+bool Tfrmfaktor::applyFilter(const InvoiceListChoices& c, InvoiceListTarget target) {
+  if (target == InvoiceListTarget::Archive) {
+    ArchiveListWindow* archive = ArchiveListWindow::instance(kArchiveName);
+    auto* model = archive ? dynamic_cast<InvoiceListModel*>(archive->model()) : nullptr;
+    if (!model) return false;
+    if (!fillUnderWait(db_, *model, c, target, archive->window(), archive->windowTitle())) return false;
+    archive->selectRow(model->rowCount() - 1);
+    return true;
+  }
+  const bool filled = fillUnderWait(db_, *model_, c, target, window(), windowTitle());
+  showTotals();
+  const int last = model_->rowCount() - 1;
+  if (last >= 0) {
+    selectRows({last});
+    view()->scrollTo(model_->index(last, kIlColDescription));
+  }
+  return filled;
+}
+
+void Tfrmfaktor::refresh() { applyFilter(sort_->choices(), InvoiceListTarget::List); }
+
+void Tfrmfaktor::showTotals() {
+  const LabelledTotal buy = purchaseTotalText(model_->totals().purchase);
+  const LabelledTotal sell = saleTotalText(model_->totals().sale);
+  lblBuy->setText(buy.label);
+  Edit1->setText(buy.amount);
+  lblSell->setText(sell.label);
+  Edit3->setText(sell.amount);
+}
+
+int Tfrmfaktor::oneSelectedRow(const QString& caption) {
+  const QList<int> rows = selectedRows();
+  if (rows.isEmpty()) {
+    warn(caption, listtext::noRowSelected(), {.fontSize = 12});
+    return -1;
+  }
+  if (rows.size() > 1) {
+    warn(caption, listtext::moreThanOneRow());
+    return -1;
+  }
+  return rows.first();
+}
+
+void Tfrmfaktor::openSelected(bool deliveryNote) {
+  const int row = oneSelectedRow(listtext::openCaption());
+  if (row < 0) return;
+  const InvoiceListRow& r = model_->row(row);
+  if (r.isMarker()) {
+    if (picker_) {
+      fail(listtext::archiveCaption(), listtext::archiveNotHere());
+      return;
+    }
+    openArchive();
+    return;
+  }
+  Q_UNUSED(deliveryNote);
+}
+
+void Tfrmfaktor::openArchive() {
+  if (!host_) return;
+  auto* archive = new ArchiveListWindow(kArchiveName, listtext::archivePrefix() + windowTitle(), new InvoiceListModel,
+                                        view());
+  host_->openChild(archive, QPoint(30, 60));
+  Tfrmsortfaktor dialog(prefDb_, InvoiceListTarget::Archive, this);
+  dialog.setApply([this](const InvoiceListChoices& c, InvoiceListTarget t) { return applyFilter(c, t); });
+  dialog.exec();
+}
+
+void Tfrmfaktor::deleteSelected() {
+  if (picker_) return;
+  if (!Session::instance().mayChangeDelete()) {
+    inform(windowTitle(), sessiontext::changeDeleteRefused());
+    return;
+  }
+  const QList<int> rows = selectedRows();
+  if (rows.isEmpty()) {
+    warn(listtext::deleteCaption(), listtext::noRowSelected(), {.fontSize = 12});
+    return;
+  }
+  Q_UNUSED(rows);
+}
+
+void Tfrmfaktor::retrieveSelected() {
+  if (!picker_) return;
+  const QList<int> rows = selectedRows();
+  if (rows.isEmpty()) {
+    warn(listtext::retrieveCaption(), listtext::noRowSelected(), {.fontSize = 12});
+    return;
+  }
+  const InvoiceListRow& r = model_->row(rows.first());
+  if (r.isMarker()) {
+    fail(listtext::archiveCaption(), listtext::archiveNotHere());
+    return;
+  }
+  std::optional<RetrievedInvoice> retrieved;
+  try {
+    retrieved = retrieveStoredInvoice(db_, r.fakcode, picker_->fakkind);
+  } catch (const DbError& e) {
+    fail(listtext::retrieveCaption(), listtext::programError() + QStringLiteral("\r") + adoErrorText(e));
+    return;
+  }
+  if (!retrieved) return;
+  picker_->takeRetrievedInvoice(*retrieved);
+  close();
+}
+
+void Tfrmfaktor::showSums() {
+  const QList<int> chosen = rowsToSum(selectedRows(), model_->rowCount());
+  selectRows(chosen);
+  inform(listtext::sumCaption(), invoiceSumText(*model_, chosen));
+}
+
+void Tfrmfaktor::showRemainderSums() {
+  const QList<int> chosen = rowsToSum(selectedRows(), model_->rowCount());
+  selectRows(chosen);
+  inform(listtext::remaindersCaption(), remainderSumText(*model_, chosen));
+}
+
+void Tfrmfaktor::printList() {
+  if (selectedRows().isEmpty()) {
+    warn(listtext::printCaption(), listtext::noRowSelected(), {.fontSize = 12});
+    return;
+  }
+  const PrintSettings settings = currentPrintSettings();
+  const QString money = settings.currencyText();
+  GridPrintOptions options;
+  options.dateColumn = kIlColDate;
+  options.numericColumns = {kIlColRemainder, kIlColTotal, kIlColNumber};
+  const QString footer = lblBuy->text() + QLatin1Char(':') + Edit1->text() + QLatin1Char(' ') + money +
+                         QString(8, QLatin1Char(' ')) + lblSell->text() + QLatin1Char(':') + Edit3->text() +
+                         QLatin1Char(' ') + money;
+  printRows(windowTitle(), footer, options, settings);
+}
+
+void Tfrmfaktor::toggleDetails() {
+  QTableView* t = view();
+  if (!folded_) {
+    t->setColumnWidth(kIlColDescription, t->columnWidth(kIlColDescription) + t->columnWidth(kIlColRemainder));
+    t->setColumnWidth(kIlColPerson, t->columnWidth(kIlColPerson) + t->columnWidth(kIlColKind));
+    t->setColumnWidth(kIlColRemainder, 0);
+    t->setColumnWidth(kIlColKind, 0);
+  } else {
+    t->setColumnWidth(kIlColDescription, std::max(0, t->columnWidth(kIlColDescription) - 83));
+    t->setColumnWidth(kIlColRemainder, 83);
+    t->setColumnWidth(kIlColPerson, std::max(0, t->columnWidth(kIlColPerson) - 60));
+    t->setColumnWidth(kIlColKind, 60);
+  }
+  folded_ = !folded_;
+}
+
+void Tfrmfaktor::defaultColumnWidths() {
+  const QList<int> widths = invoiceListDefaultWidths();
+  for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
+  folded_ = false;
+}
+
+void Tfrmfaktor::saveWidths() {
+  QString error;
+  if (!saveColumnWidths(&error))
+    fail(listtext::widthsCaption(), listtext::programError() + QStringLiteral("\r") + error);
+}
+
+bool Tfrmfaktor::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    // Shift+Enter on a command goes back to the one before it.
+    if (qobject_cast<QPushButton*>(watched) && enter && (key->modifiers() & Qt::ShiftModifier)) {
+      focusPreviousChild();
+      return true;
+    }
+    if (watched == view()) {
+      if (enter && !(key->modifiers() & Qt::ShiftModifier)) {
+        openSelected(false);
+        return true;
+      }
+      if (key->key() == Qt::Key_Delete && btndel->isEnabled()) {
+        deleteSelected();
+        return true;
+      }
+    }
+  }
+  // Entering the list with nothing selected selects the last row.
+  if (watched == view() && event->type() == QEvent::FocusIn && selectedRows().isEmpty() && model_->rowCount() > 0)
+    selectRows({model_->rowCount() - 1});
+  // The totals pass the focus to the list.
+  if ((watched == Edit1 || watched == Edit3) && event->type() == QEvent::FocusIn) view()->setFocus();
+  return ListWindow::eventFilter(watched, event);
+}
+
+void Tfrmfaktor::closeEvent(QCloseEvent* event) {
+  if (gInstance == this) gInstance = nullptr;
+  ListWindow::closeEvent(event);
+}
+
+void pickStoredInvoice(Database& db, Database* prefDb, TForm2& owner) {
+  auto* picker = new Tfrmfaktor(db, prefDb, nullptr, &owner, &owner);
+  picker->setWindowFlag(Qt::Dialog);
+  picker->setWindowModality(Qt::ApplicationModal);
+  QPointer<Tfrmfaktor> alive = picker;
+  QEventLoop loop;
+  QObject::connect(picker, &QObject::destroyed, &loop, &QEventLoop::quit);
+  picker->show();
+  // Opening it asks for its choices: temporary invoices of the last days.
+  picker->filterDialog()->exec();
+  if (alive) loop.exec();
+}
+
+Tfrmfaktor* openInvoiceList(ActionHost& host) {
+  if (Tfrmfaktor* open = Tfrmfaktor::instance()) open->close();
+  auto* list = new Tfrmfaktor(host.database(), host.settingsDatabase(), &host);
+  host.openChild(list, QPoint(20, 40));
+  list->filterDialog()->openOrApply();
+  return list;
+}
