@@ -41,7 +41,12 @@ bool isWholeDate(const QString& text) { return !text.trimmed().isEmpty() && text
 
 }  // namespace
 
-void loadFilterBasics(const PrefGroup& g, InvoiceFilterBasics& c) {
+void loadFilterBasics(const PrefGroup& g, InvoiceFilterBasics& c, const QString& today) {
+  if (g.isEmpty()) {
+    c.setEveryKind(true);
+    prepareFilterDates(c, today);
+    return;
+  }
   c.sortField = g.index(kSortField);
   c.sortDirection = g.index(kSortDirection);
   c.autoShow = g.flag(kAutoShow);

@@ -43,8 +43,10 @@ struct InvoiceFilterBasics {
 };
 
 // Records 0 to 21 of the group; dates that are not whole become the empty
-// date mask, texts of a switched-off part read empty.
-void loadFilterBasics(const PrefGroup& g, InvoiceFilterBasics& c);
+// date mask, texts of a switched-off part read empty. A group with nothing
+// stored yet (the first run) gives every kind over the 30 days up to
+// `today`, so that the list opens with the last month's invoices.
+void loadFilterBasics(const PrefGroup& g, InvoiceFilterBasics& c, const QString& today);
 void saveFilterBasics(PrefGroup& g, const InvoiceFilterBasics& c);
 // Record 2: the dialog shows when its list opens.
 constexpr int kFilterAutoShowRecord = 2;

@@ -183,7 +183,7 @@ InvoiceLineView InvoiceLineChoices::view() const {
 InvoiceLineChoices loadInvoiceLineFilter(Database& prefDb) {
   const PrefGroup g(prefDb, kGroup);
   InvoiceLineChoices c;
-  loadFilterBasics(g, c);
+  loadFilterBasics(g, c, todayShamsi());
   c.groupOn = g.flag(kGroupOn);
   c.groupIndex = g.index(kGroupIndex);
   c.goodsOn = g.flag(kGoodsOn);
@@ -356,7 +356,7 @@ int InvoiceLineModel::columnCount(const QModelIndex& parent) const {
 
 QVariant InvoiceLineModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return QVariant();
-  if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
+  if (role == Qt::DisplayRole) return ltrNumberText(cellText(index.row(), index.column()));
   if (role == Qt::BackgroundRole && line(index.row()).zeroBuyPrice()) return zeroBuyPriceColour();
   if (role == Qt::TextAlignmentRole && index.column() >= kLnColProfit && index.column() <= kLnColBuy)
     return QVariant(Qt::AlignLeft | Qt::AlignVCenter);

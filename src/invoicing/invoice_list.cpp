@@ -79,7 +79,7 @@ QString signedLine(double sum, const QString& positiveLead, const QString& negat
 
 InvoiceListChoices loadInvoiceListFilter(Database& prefDb) {
   InvoiceListChoices c;
-  loadFilterBasics(PrefGroup(prefDb, kGroup), c);
+  loadFilterBasics(PrefGroup(prefDb, kGroup), c, todayShamsi());
   return c;
 }
 
@@ -200,7 +200,7 @@ int InvoiceListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant InvoiceListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return QVariant();
-  if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
+  if (role == Qt::DisplayRole) return ltrNumberText(cellText(index.row(), index.column()));
   if (role == Qt::TextAlignmentRole && (index.column() == kIlColRemainder || index.column() == kIlColTotal))
     return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   return QVariant();

@@ -345,7 +345,7 @@ TEST_P(InvoiceLineListTest, GroupedViews) {
 TEST_P(InvoiceLineListTest, StoredChoicesComeBack) {
   QTemporaryDir dir;
   auto prefs = openSettingsDatabase(dir.filePath(QStringLiteral("pref.db")));
-  EXPECT_FALSE(loadInvoiceLineFilter(*prefs).anyKind());
+  EXPECT_TRUE(loadInvoiceLineFilter(*prefs).anyKind());  // the first run's
   InvoiceLineChoices c = allKinds();
   c.sortField = 6;
   c.sortDirection = 1;

@@ -235,11 +235,18 @@ TEST_P(InvoiceListTest, ModelShowsTheMarkerFirstAndTheTotalsByKind) {
 TEST_P(InvoiceListTest, StoredChoicesComeBackAndShowingResetsTheDates) {
   QTemporaryDir dir;
   auto prefs = openSettingsDatabase(dir.filePath(QStringLiteral("pref.db")));
-  // Nothing stored: every slot reads "0".
-  const InvoiceListChoices empty = loadInvoiceListFilter(*prefs);
-  EXPECT_FALSE(empty.anyKind());
-  EXPECT_EQ(empty.fromDate, QStringLiteral("____/__/__"));
+  // Nothing stored yet: every kind of the last 30 days, run unseen.
+  const InvoiceListChoices first = loadInvoiceListFilter(*prefs);
+  EXPECT_TRUE(first.purchases && first.sales && first.salesReturns && first.purchaseReturns && first.temporary);
+  EXPECT_TRUE(first.dateRangeOn);
+  EXPECT_EQ(first.fromDate.size(), 10);
   EXPECT_FALSE(invoiceListAutoShow(*prefs));
+  // Once anything is stored, a missing record reads "0".
+  writePref(*prefs, QStringLiteral("1"), QStringLiteral("faktor"), 0);
+  const InvoiceListChoices stored = loadInvoiceListFilter(*prefs);
+  EXPECT_FALSE(stored.anyKind());
+  EXPECT_EQ(stored.sortField, 1);
+  EXPECT_EQ(stored.fromDate, QStringLiteral("____/__/__"));
 
   InvoiceListChoices c = allKinds();
   c.sortField = 4;

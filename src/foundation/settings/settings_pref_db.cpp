@@ -60,3 +60,7 @@ QString PrefGroup::textIf(int number, bool used) const {
 void PrefGroup::setFlag(int number, bool value) { setText(number, settingBoolText(value)); }
 
 void PrefGroup::setIndex(int number, int value) { setText(number, QString::number(value)); }
+
+bool PrefGroup::isEmpty() const {
+  return db_.scalar(QStringLiteral("SELECT count(*) FROM tbl_Pref WHERE fileName = ?"), {group_}).toInt() == 0;
+}

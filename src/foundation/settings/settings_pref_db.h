@@ -42,6 +42,8 @@ class PrefGroup {
   void setFlag(int number, bool value);
   void setIndex(int number, int value);
   void setText(int number, const QString& value) { writePref(db_, value, group_, number); }
+  // Nothing stored for the group yet.
+  bool isEmpty() const;
 
  private:
   Database& db_;

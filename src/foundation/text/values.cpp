@@ -129,6 +129,11 @@ QString formatAmountText(const QString& text) {
   return formatAmount(toFloat(text));
 }
 
+QString ltrNumberText(const QString& text) {
+  const bool negative = text.size() > 1 && text.at(0) == QLatin1Char('-') && text.at(1).isDigit();
+  return negative ? QChar(0x200E) + text : text;
+}
+
 int absInt(int value) { return value < 0 ? -value : value; }
 
 QString absAmountText(double value) { return shortestDecimal(std::fabs(value)); }

@@ -39,6 +39,9 @@ QString formatAmountText(const QString& text);
 // The shortest decimal text that reads back as the same value, never in
 // exponent form.
 QString shortestDecimal(double value);
+// A number as a right-to-left list cell shows it: a leading minus stays in
+// front of the digits (a left-to-right mark before it).
+QString ltrNumberText(const QString& text);
 int absInt(int value);
 QString absAmountText(double value);
 

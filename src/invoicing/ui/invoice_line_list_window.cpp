@@ -103,7 +103,7 @@ Tfrmlistkala::Tfrmlistkala(Database& db, Database* prefDb, ActionHost* host, QWi
 
   sort_ = new Tfrmsortkala(db_, prefDb_, InvoiceLineTarget::List, this);
   sort_->setApply([this](const InvoiceLineChoices& c, InvoiceLineTarget t) { return applyFilter(c, t); });
-  resize(900, 540);
+  resize(1080, 560);
   loadFormPos(this, QString(), false);
 }
 
@@ -297,7 +297,7 @@ void Tfrmlistkala::viewArchive() {
   if (!host_) return;
   auto* archive = new ArchiveListWindow(kArchiveName, listtext::archivePrefix() + windowTitle(), new InvoiceLineModel,
                                         view());
-  host_->openChild(archive, QPoint(30, 60));
+  openSized(*host_, archive, QPoint(30, 60));
   Tfrmsortkala dialog(db_, prefDb_, InvoiceLineTarget::Archive, this);
   dialog.setApply([this](const InvoiceLineChoices& c, InvoiceLineTarget t) { return applyFilter(c, t); });
   dialog.exec();
@@ -326,7 +326,7 @@ void Tfrmlistkala::closeEvent(QCloseEvent* event) {
 Tfrmlistkala* openInvoiceLineList(ActionHost& host) {
   if (Tfrmlistkala* open = Tfrmlistkala::instance()) open->close();
   auto* list = new Tfrmlistkala(host.database(), host.settingsDatabase(), &host);
-  host.openChild(list, QPoint(20, 10));
+  openSized(host, list, QPoint(20, 10));
   list->filterDialog()->openOrApply();
   return list;
 }

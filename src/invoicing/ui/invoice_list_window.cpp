@@ -153,7 +153,7 @@ Tfrmfaktor::Tfrmfaktor(Database& db, Database* prefDb, ActionHost* host, TForm2*
     bold.setBold(true);
     btnsel->setFont(bold);
   }
-  resize(780, 500);
+  resize(870, 500);
   loadFormPos(this, QString(), false);
 }
 
@@ -297,7 +297,7 @@ void Tfrmfaktor::openArchive() {
   if (!host_) return;
   auto* archive = new ArchiveListWindow(kArchiveName, listtext::archivePrefix() + windowTitle(), new InvoiceListModel,
                                         view());
-  host_->openChild(archive, QPoint(30, 60));
+  openSized(*host_, archive, QPoint(30, 60));
   Tfrmsortfaktor dialog(prefDb_, InvoiceListTarget::Archive, this);
   dialog.setApply([this](const InvoiceListChoices& c, InvoiceListTarget t) { return applyFilter(c, t); });
   dialog.exec();
@@ -446,7 +446,7 @@ void pickStoredInvoice(Database& db, Database* prefDb, TForm2& owner) {
 Tfrmfaktor* openInvoiceList(ActionHost& host) {
   if (Tfrmfaktor* open = Tfrmfaktor::instance()) open->close();
   auto* list = new Tfrmfaktor(host.database(), host.settingsDatabase(), &host);
-  host.openChild(list, QPoint(20, 40));
+  openSized(host, list, QPoint(20, 40));
   list->filterDialog()->openOrApply();
   return list;
 }
