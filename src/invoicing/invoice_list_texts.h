@@ -189,7 +189,8 @@ inline QString lineKindPurchaseReturn() { return QStringLiteral("مر&جوعي �
 inline QString kindsLead() { return QStringLiteral("فاكتورهاي("); }
 inline QString kindsTail() { return QStringLiteral(")ليست شوند"); }
 inline QString personGroupBox() { return QStringLiteral("&گروه اشخاص"); }
-inline QString goodsGroupBox() { return QStringLiteral("&گروه &كالا"); }
+// One access key: the second "&" of the designed caption would split its letters.
+inline QString goodsGroupBox() { return QStringLiteral("&گروه كالا"); }
 inline QString warehouseBox() { return QStringLiteral("ان&بار"); }
 inline QString vatBox() { return QStringLiteral("نمايش ارزش افزوده"); }
 inline QString pickPersonCaption() { return QStringLiteral("انتخاب شخص"); }

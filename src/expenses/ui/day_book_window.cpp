@@ -439,6 +439,13 @@ void Tfrmdaily::closeEvent(QCloseEvent* event) {
   ListWindow::closeEvent(event);
 }
 
+void openSized(ActionHost& host, QWidget* window, const QPoint& at) {
+  // The child window keeps the size the window took (its stored width).
+  const QSize wanted = window->size();
+  QMdiSubWindow* sub = host.openChild(window, at);
+  if (sub) sub->resize(wanted + (sub->size() - window->size()));
+}
+
 namespace {
 
 Tfrmdaily* newDayBook(ActionHost& host, int mode) {

@@ -119,6 +119,8 @@ class Tfrmdaily : public ListWindow {
   bool detailsShown_ = false;
 };
 
+// Shows a window as a child of the main window at its own size.
+void openSized(ActionHost& host, QWidget* window, const QPoint& at);
 // Opens the day book in a mode as a child of the main window, freeing an open
 // one first.
 Tfrmdaily* openDayBook(ActionHost& host, int mode);

@@ -44,7 +44,3 @@ class ActionHost {
   virtual Database& database() = 0;
   virtual Database* settingsDatabase() = 0;
 };
-
-// Shows `window` as a child of the main window at `at`, the child window
-// taking the size the window has.
-QMdiSubWindow* openSized(ActionHost& host, QWidget* window, const QPoint& at);

@@ -18,6 +18,7 @@
 
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "invoicing/invoice_list_texts.h"
@@ -71,23 +72,21 @@ InvoiceFilterDialog::InvoiceFilterDialog(const QStringList& sortFields, const QS
   cmbsortfield = combo(this, sortFields);
   cmbsorttype = combo(this, listtext::sortDirections());
 
-  chkstarikh = new QCheckBox(listtext::dateFrom(), this);
+  chkstarikh = captioned(new QCheckBox(this), listtext::dateFrom());
   edttarikh0 = new DateEdit(this);
-  lblta = new QLabel(listtext::dateTo(), this);
   edttarikh1 = new DateEdit(this);
-  lblta->setBuddy(edttarikh1);
+  lblta = buddyLabel(listtext::dateTo(), edttarikh1, this);
 
   chkfaknum = new QCheckBox(this);
   edtfaknum0 = numberEdit(this);
-  lblfakta = new QLabel(this);
   edtfaknum1 = numberEdit(this);
-  lblfakta->setBuddy(edtfaknum1);
+  lblfakta = buddyLabel(QString(), edtfaknum1, this);
 
   chkkharid = new QCheckBox(this);
   chkfoorosh = new QCheckBox(this);
   chkmarjoeeas = new QCheckBox(this);
   chkmarjoeebe = new QCheckBox(this);
-  chkmovaghat = new QCheckBox(listtext::kindTemporary(), this);
+  chkmovaghat = captioned(new QCheckBox(this), listtext::kindTemporary());
 
   advanced_ = new QWidget(this);
   auto* adv = new QGridLayout(advanced_);
@@ -131,14 +130,14 @@ InvoiceFilterDialog::InvoiceFilterDialog(const QStringList& sortFields, const QS
   adv->addWidget(helpText_, 3, 0, 1, 5);
   adv->setColumnStretch(3, 1);
 
-  chkautoshow = new QCheckBox(listtext::autoShowBox(), this);
-  chksave = new QCheckBox(listtext::saveBox(), this);
-  btnok = new QPushButton(listtext::okButton(), this);
+  chkautoshow = captioned(new QCheckBox(this), listtext::autoShowBox());
+  chksave = captioned(new QCheckBox(this), listtext::saveBox());
+  btnok = captioned(new QPushButton(this), listtext::okButton());
   btnok->setDefault(false);
   btnok->setAutoDefault(false);
   btncan = new QPushButton(listtext::cancelButton(), this);
   btncan->setAutoDefault(false);
-  btnadvanced = new QPushButton(listtext::advancedToggle(), this);
+  btnadvanced = captioned(new QPushButton(this), listtext::advancedToggle());
   btnadvanced->setCheckable(true);
   btnadvanced->setAutoDefault(false);
   for (int f = 0; f < valueFields.size(); ++f) valueDigits_ << std::pair<int, bool>{15, true};
@@ -170,15 +169,15 @@ InvoiceFilterDialog::InvoiceFilterDialog(const QStringList& sortFields, const QS
   auto boxes = [this] {
     return QList<QCheckBox*>{chkkharid, chkfoorosh, chkmarjoeeas, chkmarjoeebe, chkmovaghat};
   };
-  kinds->addAction(listtext::selectAll(), this, [boxes] {
+  captioned(kinds->addAction(QString(), this, [boxes] {
     for (QCheckBox* b : boxes()) b->setChecked(true);
-  });
-  kinds->addAction(listtext::selectInvert(), this, [boxes] {
+  }), listtext::selectAll());
+  captioned(kinds->addAction(QString(), this, [boxes] {
     for (QCheckBox* b : boxes()) b->setChecked(!b->isChecked());
-  });
-  kinds->addAction(listtext::selectNone(), this, [boxes] {
+  }), listtext::selectInvert());
+  captioned(kinds->addAction(QString(), this, [boxes] {
     for (QCheckBox* b : boxes()) b->setChecked(false);
-  });
+  }), listtext::selectNone());
   for (QCheckBox* b : boxes()) {
     b->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(b, &QWidget::customContextMenuRequested, this, [kinds, b](const QPoint& at) { kinds->exec(b->mapToGlobal(at)); });
@@ -188,14 +187,10 @@ InvoiceFilterDialog::InvoiceFilterDialog(const QStringList& sortFields, const QS
 
 QHBoxLayout* InvoiceFilterDialog::sortRow(const QString& sortLabel, const QString& directionLabel) {
   auto* row = new QHBoxLayout;
-  auto* field = new QLabel(sortLabel, this);
-  field->setBuddy(cmbsortfield);
-  row->addWidget(field);
+  row->addWidget(buddyLabel(sortLabel, cmbsortfield, this));
   row->addWidget(cmbsortfield, 1);
   if (!directionLabel.isEmpty()) {
-    auto* direction = new QLabel(directionLabel, this);
-    direction->setBuddy(cmbsorttype);
-    row->addWidget(direction);
+    row->addWidget(buddyLabel(directionLabel, cmbsorttype, this));
   }
   row->addWidget(cmbsorttype);
   return row;
@@ -212,8 +207,8 @@ QHBoxLayout* InvoiceFilterDialog::dateRow() {
 }
 
 QHBoxLayout* InvoiceFilterDialog::numberRow(const QString& fromCaption, const QString& toCaption) {
-  chkfaknum->setText(fromCaption);
-  lblfakta->setText(toCaption);
+  setCaption(chkfaknum, fromCaption);
+  setCaption(lblfakta, toCaption);
   auto* row = new QHBoxLayout;
   row->addWidget(chkfaknum);
   row->addWidget(edtfaknum0);
@@ -243,7 +238,7 @@ QHBoxLayout* InvoiceFilterDialog::buttonsRow() {
 
 void InvoiceFilterDialog::setKindCaptions(const QStringList& captions) {
   const QList<QCheckBox*> boxes{chkkharid, chkfoorosh, chkmarjoeeas, chkmarjoeebe};
-  for (int i = 0; i < boxes.size() && i < captions.size(); ++i) boxes[i]->setText(captions[i]);
+  for (int i = 0; i < boxes.size() && i < captions.size(); ++i) setCaption(boxes[i], captions[i]);
 }
 
 void InvoiceFilterDialog::setValueDigits(int field, int maxDigits, bool decimals) {

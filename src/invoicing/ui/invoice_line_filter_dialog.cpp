@@ -16,6 +16,7 @@
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "invoicing/invoice_article.h"
@@ -75,17 +76,17 @@ Tfrmsortkala::Tfrmsortkala(Database& db, Database* prefDb, InvoiceLineTarget tar
   setValueDigits(4, 15, false);
 
   const InvoiceLineFilterLists lists = invoiceLineFilterLists(db_);
-  chkgroup = new QCheckBox(listtext::groupBox(), this);
+  chkgroup = captioned(new QCheckBox(this), listtext::groupBox());
   cmbgroup = combo(this, listtext::lineGroupings(), false);
-  chkkala = new QCheckBox(listtext::goodsBox(), this);
+  chkkala = captioned(new QCheckBox(this), listtext::goodsBox());
   cmbkala = combo(this, {}, true);
-  chkshakhs = new QCheckBox(listtext::personBox(), this);
+  chkshakhs = captioned(new QCheckBox(this), listtext::personBox());
   cmbshakhs = combo(this, {}, true);
-  chkgroupashkhas = new QCheckBox(listtext::personGroupBox(), this);
+  chkgroupashkhas = captioned(new QCheckBox(this), listtext::personGroupBox());
   cmbgroupashkhas = combo(this, lists.personGroups, false);
-  chkgroupkala = new QCheckBox(listtext::goodsGroupBox(), this);
+  chkgroupkala = captioned(new QCheckBox(this), listtext::goodsGroupBox());
   cmbgroupkala = combo(this, lists.goodsGroups, false);
-  chksanbar = new QCheckBox(listtext::warehouseBox(), this);
+  chksanbar = captioned(new QCheckBox(this), listtext::warehouseBox());
   cmbanbar = combo(this, lists.warehouses, false);
   chkVAT = new QCheckBox(listtext::vatBox(), this);
   for (QComboBox* c : {cmbkala, cmbshakhs}) {

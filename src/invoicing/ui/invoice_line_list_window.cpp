@@ -21,6 +21,7 @@
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/action_host.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
 #include "invoicing/invoice_list_texts.h"
@@ -113,7 +114,7 @@ Tfrmlistkala::~Tfrmlistkala() {
 
 void Tfrmlistkala::buildCommands(QBoxLayout* buttons) {
   auto button = [this](QBoxLayout* into, QWidget* owner, const QString& caption, auto slot) {
-    auto* b = new QPushButton(caption, owner);
+    auto* b = captioned(new QPushButton(owner), caption);
     connect(b, &QPushButton::clicked, this, slot);
     into->addWidget(b);
     return b;
@@ -138,10 +139,11 @@ void Tfrmlistkala::buildCommands(QBoxLayout* buttons) {
   buttons->addWidget(pnlCustom);
   buttons->addStretch();
 
-  selectionMenu = new QMenu(listtext::selectButton(), this);
-  selectionMenu->addAction(listtext::selectAll(), view(), &QTableView::selectAll);
-  selectionMenu->addAction(listtext::selectInvert(), this, [this] { invertSelection(); });
-  selectionMenu->addAction(listtext::selectNone(), view(), &QTableView::clearSelection);
+  selectionMenu = new QMenu(this);
+  setCaption(selectionMenu->menuAction(), listtext::selectButton());
+  captioned(selectionMenu->addAction(QString(), view(), &QTableView::selectAll), listtext::selectAll());
+  captioned(selectionMenu->addAction(QString(), this, [this] { invertSelection(); }), listtext::selectInvert());
+  captioned(selectionMenu->addAction(QString(), view(), &QTableView::clearSelection), listtext::selectNone());
 }
 
 void Tfrmlistkala::buildFooter(QVBoxLayout* outer) {
@@ -203,16 +205,16 @@ void Tfrmlistkala::buildFooter(QVBoxLayout* outer) {
 void Tfrmlistkala::buildListMenu() {
   QTableView* table = view();
   listMenu = new QMenu(this);
-  listMenu->addAction(listtext::viewArchive(), this, [this] { viewArchive(); });
+  captioned(listMenu->addAction(QString(), this, [this] { viewArchive(); }), listtext::viewArchive());
   listMenu->addMenu(selectionMenu);
-  listMenu->addAction(listtext::sumButton(), this, [this] { showSums(); });
-  listMenu->addAction(listtext::sortMenu(), this, [this] { sort_->exec(); });
-  listMenu->addAction(listtext::detailsButton(), this, [this] { toggleDetails(); });
-  listMenu->addAction(listtext::printButton(), this, [this] { printList(); });
+  captioned(listMenu->addAction(QString(), this, [this] { showSums(); }), listtext::sumButton());
+  captioned(listMenu->addAction(QString(), this, [this] { sort_->exec(); }), listtext::sortMenu());
+  captioned(listMenu->addAction(QString(), this, [this] { toggleDetails(); }), listtext::detailsButton());
+  captioned(listMenu->addAction(QString(), this, [this] { printList(); }), listtext::printButton());
   listMenu->addSeparator();
-  listMenu->addAction(listtext::saveWidths(), this, [this] { saveWidths(); });
-  listMenu->addAction(listtext::defaultWidths(), this, [this] { defaultColumnWidths(); });
-  listMenu->addAction(listtext::redrawList(), table->viewport(), [table] { table->viewport()->update(); });
+  captioned(listMenu->addAction(QString(), this, [this] { saveWidths(); }), listtext::saveWidths());
+  captioned(listMenu->addAction(QString(), this, [this] { defaultColumnWidths(); }), listtext::defaultWidths());
+  captioned(listMenu->addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }), listtext::redrawList());
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, &QWidget::customContextMenuRequested, this,
           [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
@@ -297,7 +299,7 @@ void Tfrmlistkala::viewArchive() {
   if (!host_) return;
   auto* archive = new ArchiveListWindow(kArchiveName, listtext::archivePrefix() + windowTitle(), new InvoiceLineModel,
                                         view());
-  openSized(*host_, archive, QPoint(30, 60));
+  host_->openChild(archive, QPoint(30, 60));
   Tfrmsortkala dialog(db_, prefDb_, InvoiceLineTarget::Archive, this);
   dialog.setApply([this](const InvoiceLineChoices& c, InvoiceLineTarget t) { return applyFilter(c, t); });
   dialog.exec();
@@ -326,7 +328,7 @@ void Tfrmlistkala::closeEvent(QCloseEvent* event) {
 Tfrmlistkala* openInvoiceLineList(ActionHost& host) {
   if (Tfrmlistkala* open = Tfrmlistkala::instance()) open->close();
   auto* list = new Tfrmlistkala(host.database(), host.settingsDatabase(), &host);
-  openSized(host, list, QPoint(20, 10));
+  host.openChild(list, QPoint(20, 10));
   list->filterDialog()->openOrApply();
   return list;
 }

@@ -26,6 +26,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
 #include "invoicing/invoice_list_texts.h"
@@ -147,7 +148,7 @@ Tfrmfaktor::Tfrmfaktor(Database& db, Database* prefDb, ActionHost* host, TForm2*
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     btndel->setEnabled(false);
     selectionMenu->setEnabled(false);
-    btnsel->setText(listtext::pickInvoiceButton());
+    setCaption(btnsel, listtext::pickInvoiceButton());
     btnsel->setToolTip(listtext::pickInvoiceHint());
     QFont bold = btnsel->font();
     bold.setBold(true);
@@ -167,7 +168,7 @@ void Tfrmfaktor::buildCommands() {
   auto* buttons = new QVBoxLayout(box);
   buttons->setContentsMargins(0, 0, 0, 0);
   auto button = [this, buttons](QWidget* owner, const QString& caption, auto slot) {
-    auto* b = new QPushButton(caption, owner);
+    auto* b = captioned(new QPushButton(owner), caption);
     connect(b, &QPushButton::clicked, this, slot);
     buttons->addWidget(b);
     return b;
@@ -192,7 +193,7 @@ void Tfrmfaktor::buildCommands() {
   auto* more = new QVBoxLayout(pnlCustom);
   more->setContentsMargins(0, 0, 0, 0);
   auto moreButton = [this, more](const QString& caption, auto slot) {
-    auto* b = new QPushButton(caption, pnlCustom);
+    auto* b = captioned(new QPushButton(pnlCustom), caption);
     connect(b, &QPushButton::clicked, this, slot);
     more->addWidget(b);
     return b;
@@ -207,29 +208,30 @@ void Tfrmfaktor::buildCommands() {
   buttons->addWidget(pnlCustom);
   buttons->addStretch();
 
-  selectionMenu = new QMenu(listtext::selectButton(), this);
-  selectionMenu->addAction(listtext::selectAll(), view(), &QTableView::selectAll);
-  selectionMenu->addAction(listtext::selectInvert(), this, [this] { invertSelection(); });
-  selectionMenu->addAction(listtext::selectNone(), view(), &QTableView::clearSelection);
+  selectionMenu = new QMenu(this);
+  setCaption(selectionMenu->menuAction(), listtext::selectButton());
+  captioned(selectionMenu->addAction(QString(), view(), &QTableView::selectAll), listtext::selectAll());
+  captioned(selectionMenu->addAction(QString(), this, [this] { invertSelection(); }), listtext::selectInvert());
+  captioned(selectionMenu->addAction(QString(), view(), &QTableView::clearSelection), listtext::selectNone());
 }
 
 void Tfrmfaktor::buildListMenu() {
   QTableView* table = view();
   listMenu = new QMenu(this);
-  listMenu->addAction(listtext::openButton(), this, [this] { openSelected(false); });
-  listMenu->addAction(listtext::deliveryNoteButton(), this, [this] { openSelected(true); });
-  QAction* remove = listMenu->addAction(listtext::deleteButton(), this, [this] { deleteSelected(); });
+  captioned(listMenu->addAction(QString(), this, [this] { openSelected(false); }), listtext::openButton());
+  captioned(listMenu->addAction(QString(), this, [this] { openSelected(true); }), listtext::deliveryNoteButton());
+  QAction* remove = captioned(listMenu->addAction(QString(), this, [this] { deleteSelected(); }), listtext::deleteButton());
   remove->setEnabled(!picker_);
   listMenu->addMenu(selectionMenu);
   listMenu->addSeparator();
-  listMenu->addAction(listtext::sumInvoicesButton(), this, [this] { showSums(); });
-  listMenu->addAction(listtext::sortButton(), this, [this] { sort_->exec(); });
-  listMenu->addAction(listtext::detailsButton(), this, [this] { toggleDetails(); });
-  listMenu->addAction(listtext::printButton(), this, [this] { printList(); });
+  captioned(listMenu->addAction(QString(), this, [this] { showSums(); }), listtext::sumInvoicesButton());
+  captioned(listMenu->addAction(QString(), this, [this] { sort_->exec(); }), listtext::sortButton());
+  captioned(listMenu->addAction(QString(), this, [this] { toggleDetails(); }), listtext::detailsButton());
+  captioned(listMenu->addAction(QString(), this, [this] { printList(); }), listtext::printButton());
   listMenu->addSeparator();
-  listMenu->addAction(listtext::saveWidths(), this, [this] { saveWidths(); });
-  listMenu->addAction(listtext::defaultWidths(), this, [this] { defaultColumnWidths(); });
-  listMenu->addAction(listtext::redrawList(), table->viewport(), [table] { table->viewport()->update(); });
+  captioned(listMenu->addAction(QString(), this, [this] { saveWidths(); }), listtext::saveWidths());
+  captioned(listMenu->addAction(QString(), this, [this] { defaultColumnWidths(); }), listtext::defaultWidths());
+  captioned(listMenu->addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }), listtext::redrawList());
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, &QWidget::customContextMenuRequested, this,
           [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
@@ -297,7 +299,7 @@ void Tfrmfaktor::openArchive() {
   if (!host_) return;
   auto* archive = new ArchiveListWindow(kArchiveName, listtext::archivePrefix() + windowTitle(), new InvoiceListModel,
                                         view());
-  openSized(*host_, archive, QPoint(30, 60));
+  host_->openChild(archive, QPoint(30, 60));
   Tfrmsortfaktor dialog(prefDb_, InvoiceListTarget::Archive, this);
   dialog.setApply([this](const InvoiceListChoices& c, InvoiceListTarget t) { return applyFilter(c, t); });
   dialog.exec();
@@ -446,7 +448,7 @@ void pickStoredInvoice(Database& db, Database* prefDb, TForm2& owner) {
 Tfrmfaktor* openInvoiceList(ActionHost& host) {
   if (Tfrmfaktor* open = Tfrmfaktor::instance()) open->close();
   auto* list = new Tfrmfaktor(host.database(), host.settingsDatabase(), &host);
-  openSized(host, list, QPoint(20, 40));
+  host.openChild(list, QPoint(20, 40));
   list->filterDialog()->openOrApply();
   return list;
 }

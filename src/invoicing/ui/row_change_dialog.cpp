@@ -16,6 +16,7 @@
 #include "books/tax_state.h"
 #include "foundation/messages.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing/invoice_texts.h"
@@ -76,8 +77,8 @@ Tfrmchgrkala::Tfrmchgrkala(Database& db, TForm2& owner, int row)
   lblHlp = new QLabel(listtext::rowChangeHelp(), this);
   lblHlp->setWordWrap(true);
   lblHlp->setVisible(options.rowDiscountMode != 2 || options.rowDescriptions);
-  btnsabt = new QPushButton(listtext::saveChangesButton(), this);
-  btncancel = new QPushButton(listtext::cancelChangesButton(), this);
+  btnsabt = captioned(new QPushButton(this), listtext::saveChangesButton());
+  btncancel = captioned(new QPushButton(this), listtext::cancelChangesButton());
   btnsabt->setAutoDefault(false);
   btncancel->setAutoDefault(false);
 

@@ -39,6 +39,7 @@
 #include "expenses/ui/expense_filter_dialog.h"
 #include "expenses/ui/expense_list_window.h"
 #include "expenses/ui/expense_types_window.h"
+#include "books/tax_state.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
@@ -65,6 +66,12 @@
 #include "persons/ui/person_accounts_window.h"
 #include "persons/ui/person_dialog.h"
 #include "persons/ui/person_import_dialog.h"
+#include "invoicing/ui/invoice_line_list_window.h"
+#include "invoicing/ui/invoice_list_window.h"
+#include "invoicing/ui/invoice_window.h"
+#include "invoicing/ui/invoice_line_filter_dialog.h"
+#include "invoicing/ui/invoice_list_filter_dialog.h"
+#include "invoicing/ui/row_change_dialog.h"
 #include "persons/ui/person_picker_dialog.h"
 #include "persons/ui/person_transfer_dialog.h"
 #include "persons/ui/persons_filter_dialog.h"
@@ -242,6 +249,20 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&update);
   TfrmUpdateYK letters(db, dir.path(), YehKafOptions{});
   EXPECT_JOINED(&letters);
+  Tfrmfaktor invoices(db, connections.adc_pref.get(), nullptr);
+  EXPECT_JOINED(&invoices);
+  EXPECT_JOINED(invoices.filterDialog());
+  Tfrmlistkala lines(db, connections.adc_pref.get(), nullptr);
+  EXPECT_JOINED(&lines);
+  EXPECT_JOINED(lines.filterDialog());
+  TForm2 sale(db, InvoiceKind::Sale, DocNew);
+  InvoiceLine row;
+  row.name = QStringLiteral("چای");
+  row.unit = QStringLiteral("عدد");
+  row.quantity = 1;
+  sale.rows().append(row);
+  Tfrmchgrkala change(db, sale, 0);
+  EXPECT_JOINED(&change);
 
   // The goods list's popup menu, as it opens.
   QStringList popupSplits;
