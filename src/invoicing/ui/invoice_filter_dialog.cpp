@@ -133,13 +133,9 @@ InvoiceFilterDialog::InvoiceFilterDialog(const QStringList& sortFields, const QS
   chkautoshow = captioned(new QCheckBox(this), listtext::autoShowBox());
   chksave = captioned(new QCheckBox(this), listtext::saveBox());
   btnok = captioned(new QPushButton(this), listtext::okButton());
-  btnok->setDefault(false);
-  btnok->setAutoDefault(false);
   btncan = new QPushButton(listtext::cancelButton(), this);
-  btncan->setAutoDefault(false);
   btnadvanced = captioned(new QPushButton(this), listtext::advancedToggle());
   btnadvanced->setCheckable(true);
-  btnadvanced->setAutoDefault(false);
   for (int f = 0; f < valueFields.size(); ++f) valueDigits_ << std::pair<int, bool>{15, true};
 
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);

@@ -316,8 +316,30 @@ void Tfrmfaktor::deleteSelected() {
     warn(listtext::deleteCaption(), listtext::noRowSelected(), {.fontSize = 12});
     return;
   }
-  Q_UNUSED(rows);
+  QWidget* over = window();
+  beginWaitGauge(rows.size(), over);
+  if (!ask(listtext::deleteCaption(), listtext::deleteQuestion())) {
+    endWait(over);
+    return;
+  }
+  // The keys first: the list refreshes once, after the last delete.
+  QList<qint64> keys;
+  for (int r : rows) keys << model_->row(r).fakcode;
+  {
+    ChangeHold hold;
+    int done = 0;
+    for (qint64 key : keys) {
+      if (key == -1)
+        warn(listtext::deleteCaption(), listtext::markerRefused());
+      else
+        deleteListedInvoice(key);
+      if (!waitStep(++done)) break;
+    }
+    endWait(over);
+  }
 }
+
+void Tfrmfaktor::deleteListedInvoice(qint64 fakcode) { Q_UNUSED(fakcode); }
 
 void Tfrmfaktor::retrieveSelected() {
   if (!picker_) return;
@@ -403,9 +425,10 @@ bool Tfrmfaktor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    // Shift+Enter on a command goes back to the one before it.
-    if (qobject_cast<QPushButton*>(watched) && enter && (key->modifiers() & Qt::ShiftModifier)) {
-      focusPreviousChild();
+    // Enter presses a command; Shift+Enter goes back to the one before it.
+    if (auto* button = qobject_cast<QPushButton*>(watched); button && enter) {
+      if (key->modifiers() & Qt::ShiftModifier) focusPreviousChild();
+      else button->click();
       return true;
     }
     if (watched == view()) {

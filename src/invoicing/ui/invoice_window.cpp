@@ -871,7 +871,8 @@ void TForm2::btntagheerClick() {
   const int row = chosen.first();
   Tfrmchgrkala dialog(db_, *this, row);
   if (dialog.exec() == QDialog::Accepted) bolSthChanged = true;
-  lvprn->selectRow(row);
+  lvprn->selectionModel()->select(rows_.index(row, 0),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   focusBox(EntryFocus::Article);
 }
 

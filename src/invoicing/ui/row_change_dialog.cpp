@@ -80,7 +80,6 @@ Tfrmchgrkala::Tfrmchgrkala(Database& db, TForm2& owner, int row)
   btnsabt = captioned(new QPushButton(this), listtext::saveChangesButton());
   btncancel = captioned(new QPushButton(this), listtext::cancelChangesButton());
   btnsabt->setAutoDefault(false);
-  btncancel->setAutoDefault(false);
 
   auto* grid = new QGridLayout;
   auto label = [this](const QString& text, QWidget* buddy) {

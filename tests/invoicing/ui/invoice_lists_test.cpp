@@ -1,0 +1,411 @@
+// The invoice list and the invoice-line list offscreen on a real SQLite file,
+// opened by their actions and driven through the keyboard: the first run's
+// choices, the filter dialog typed into, the marker row, the totals and sums,
+// the colours and footer of the invoice lines, grouping; the invoice window's
+// row change dialog and its reload through the list's picker.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "books/invoice_writers.h"
+#include "books/rights.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/text/dates.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
+#include "invoicing/invoice_list_texts.h"
+#include "invoicing/invoice_texts.h"
+#include "invoicing/invoicing_fixture.h"
+#include "invoicing/ui/invoice_line_filter_dialog.h"
+#include "invoicing/ui/invoice_line_list_window.h"
+#include "invoicing/ui/invoice_list_filter_dialog.h"
+#include "invoicing/ui/invoice_list_window.h"
+#include "invoicing/ui/invoice_window.h"
+#include "invoicing/ui/invoicing_installer.h"
+#include "invoicing/ui/row_change_dialog.h"
+#include "printing/ui/archive_list_window.h"
+#include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+const QString kToday = QStringLiteral("1402/05/10");
+
+void addHeader(Database& db, const QString& table, qint64 fakcode, const QString& kind, qint64 number,
+               const QString& dateTime, double total, const QString& person = QStringLiteral("علی")) {
+  InvoiceHeader h;
+  h.fakcode = fakcode;
+  h.kind = kind;
+  h.faknum = number;
+  h.esmcode = person;
+  h.tarikh = dateTime;
+  h.total = total;
+  insertInvoiceHeader(db, table, h);
+}
+
+void addRow(Database& db, qint64 fakcode, const QString& kind, const QString& kala, qint64 code, double tedad,
+            double buy, double sale, const QString& date, double discount = 0, const QString& group = "لوازم",
+            double vatPercent = 0, int vatIncluded = 0) {
+  InvoiceRow r;
+  r.fakcode = fakcode;
+  r.faknum = fakcode;
+  r.kind = kind;
+  r.kala = kala;
+  r.kalacode = code;
+  r.tedad = tedad;
+  r.ghymat = buy;
+  r.ghymat_2 = sale;
+  r.tarikh = date;
+  r.vahed = QStringLiteral("عدد");
+  r.anbarnum = QStringLiteral("1");
+  r.esm = QStringLiteral("علی");
+  r.gooroh = group;
+  r.rowDiscount = discount;
+  r.vatPercent = vatPercent;
+  r.vatIncluded = vatIncluded;
+  insertInvoiceRow(db, QStringLiteral("faktorl"), r, false);
+}
+
+class InvoiceListsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setWorkingDate(kToday);
+    prefs = openSettingsDatabase(folder.path(QStringLiteral("pref.db")));
+    host = std::make_unique<TestHost>(books.db(), prefs.get());
+    installInvoicing(*host);
+    host->resize(1300, 750);
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    using namespace words;
+    Database& db = books.db();
+    addHeader(db, QStringLiteral("faktor01"), -1, QStringLiteral("بایگانی"), 0, QString(), 0, QStringLiteral("ـــ"));
+    addHeader(db, QStringLiteral("faktor01"), 1, invoicePurchase(), 10, QStringLiteral("1402/05/01-09:00:00"), 1000);
+    addHeader(db, QStringLiteral("faktor01"), 2, invoiceSale(), 11, QStringLiteral("1402/05/05-10:00:00"), 4300);
+    addHeader(db, QStringLiteral("faktor01"), 3, invoicePurchaseReturn(), 12, QStringLiteral("1402/05/07-08:00:00"),
+              1500);
+    addHeader(db, QStringLiteral("faktor01"), 4, invoiceTemporary(), 13, QStringLiteral("1402/05/08-12:00:00"), 900);
+    addHeader(db, QStringLiteral("faktor01"), 5, invoiceSale(), 9, QStringLiteral("1402/03/01-12:00:00"), 700);
+    addHeader(db, QStringLiteral("bfaktor01"), 6, invoiceSale(), 1, QStringLiteral("1401/12/20-12:00:00"), 4000);
+    const QString d = QStringLiteral("1402/05/05-10:00:00");
+    addRow(db, 2, invoiceSale(), QStringLiteral("چای"), 1, 3, 1000, 1500, d, 200);
+    addRow(db, 2, invoiceSale(), QStringLiteral("قند"), 2, 2, 0, 700, d);
+    addRow(db, 2, invoiceSale(), QStringLiteral("نصب"), 3, 1, 0, 300, d, 0, words::goodsServices());
+  }
+  void TearDown() override {
+    for (QMdiSubWindow* sub : host->mdiArea()->subWindowList()) {
+      if (auto* w = qobject_cast<TForm2*>(sub->widget())) w->rows().clear();
+      sub->close();
+    }
+    host.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    prefs.reset();
+    setWorkingDate(QString());
+  }
+  template <typename W>
+  W* trigger(const char* action) {
+    host->action(QString::fromLatin1(action))->trigger();
+    QApplication::processEvents();
+    return qobject_cast<W*>(host->mdiArea()->activeSubWindow()->widget());
+  }
+  static QWidget* focus() { return QApplication::focusWidget(); }
+  // Presses a button as a keyboard user does.
+  static void press(QPushButton* button) {
+    focusOn(button);
+    pressKey(Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  // The invoice window's commands are pressed with the space bar.
+  static void space(QPushButton* button) {
+    focusOn(button);
+    typeChar(QLatin1Char(' '));
+    QApplication::processEvents();
+  }
+  static void tick(QCheckBox* box, bool on) {
+    if (box->isChecked() == on) return;
+    focusOn(box);
+    typeChar(QLatin1Char(' '));
+  }
+
+  TempDataFolder folder;
+  InvoiceBooks books{Engine::SQLite};
+  std::unique_ptr<Database> prefs;
+  std::unique_ptr<TestHost> host;
+};
+
+QList<qint64> keysOf(const InvoiceListModel& m) {
+  QList<qint64> k;
+  for (int i = 0; i < m.rowCount(); ++i) k << m.row(i).fakcode;
+  return k;
+}
+
+TEST_F(InvoiceListsTest, InvoiceListOpensOnTheLastMonthAndItsDialogIsTypedInto) {
+  ScriptedMessages msgs;
+  // Nothing stored: the list opens unseen on every kind of the last 30 days.
+  Tfrmfaktor* list = trigger<Tfrmfaktor>("actfaktors");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 1, 2, 3, 4}));
+  EXPECT_EQ(list->selectedRows(), QList<int>{4});
+  // Purchases 1,000 less returns 1,500: the return's label and no sign.
+  EXPECT_EQ(list->lblBuy->text(), words::invoicePurchaseReturn());
+  EXPECT_EQ(list->Edit1->text(), QStringLiteral("500"));
+  EXPECT_EQ(list->lblSell->text(), words::invoiceSale());
+  EXPECT_EQ(list->Edit3->text(), QStringLiteral("4,300"));
+
+  // The sum with one row selected sums them all.
+  msgs.clear();
+  press(list->btnadvanced);
+  press(list->btnsum);
+  EXPECT_EQ(msgs.last(), QStringLiteral("فروش: 4,300\r\nمرجوعی به: 500"));
+
+  // The dialog: only temporary invoices, stored for good and shown next time.
+  onNextModal([this](QWidget* w) {
+    auto* d = qobject_cast<Tfrmsortfaktor*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->edttarikh0->text(), QStringLiteral("1402/04/11"));
+    EXPECT_EQ(d->edttarikh1->text(), kToday);
+    for (QCheckBox* b : {d->chkkharid, d->chkfoorosh, d->chkmarjoeeas, d->chkmarjoeebe}) tick(b, false);
+    tick(d->chkmovaghat, true);
+    tick(d->chkautoshow, true);
+    tick(d->chksave, true);
+    press(d->btnok);
+  });
+  press(list->btnsort);
+  EXPECT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 4}));
+  EXPECT_EQ(readPref(*prefs, QStringLiteral("faktor"), 17), QStringLiteral("-1"));
+  EXPECT_EQ(readPref(*prefs, QStringLiteral("faktor"), 14), QStringLiteral("0"));
+
+  // No kind ticked: the dialog stays with its message.
+  onNextModal([&msgs](QWidget* w) {
+    auto* d = qobject_cast<Tfrmsortfaktor*>(w);
+    ASSERT_NE(d, nullptr);
+    tick(d->chkmovaghat, false);
+    msgs.clear();
+    press(d->btnok);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(msgs.last(), listtext::noKindTicked());
+    // A number range with only its start: that invoice alone.
+    tick(d->chkfoorosh, true);
+    tick(d->chkfaknum, true);
+    EXPECT_EQ(focus(), d->edtfaknum0);
+    typeText(QStringLiteral("11"));
+    press(d->btnok);
+  });
+  press(list->btnsort);
+  EXPECT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 2}));
+
+  // The list opens with its dialog now; Escape leaves the list empty.
+  onNextModal([](QWidget* w) {
+    ASSERT_NE(qobject_cast<Tfrmsortfaktor*>(w), nullptr);
+    pressKey(Qt::Key_Escape);
+  });
+  list = trigger<Tfrmfaktor>("actfaktors");
+  EXPECT_EQ(list->model()->rowCount(), 0);
+}
+
+TEST_F(InvoiceListsTest, MarkerRowOpensTheArchiveAndIsNeverDeleted) {
+  ScriptedMessages msgs;
+  Tfrmfaktor* list = trigger<Tfrmfaktor>("actfaktors");
+  ASSERT_EQ(list->model()->row(0).fakcode, -1);
+  list->selectRows({0});
+  // Opening the marker row: the archive window and the dialog in archive mode.
+  onNextModal([](QWidget* w) {
+    auto* d = qobject_cast<Tfrmsortfaktor*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->target(), InvoiceListTarget::Archive);
+    tick(d->chkstarikh, false);
+    press(d->btnok);
+  });
+  focusOn(list->view());
+  pressKey(Qt::Key_Return);
+  ArchiveListWindow* archive = ArchiveListWindow::instance(QStringLiteral("frmbaygani_faktor"));
+  ASSERT_NE(archive, nullptr);
+  EXPECT_EQ(archive->windowTitle(), listtext::archivePrefix() + listtext::invoiceListCaption());
+  ASSERT_EQ(archive->model()->rowCount(), 1);
+  EXPECT_EQ(archive->model()->index(0, kIlColCode).data().toString(), QStringLiteral("6"));
+  archive->close();
+
+  // The marker is refused by the delete, with its own message.
+  list->selectRows({0});
+  msgs.expect(listtext::deleteQuestion(), MR_YES);
+  focusOn(list->view());
+  pressKey(Qt::Key_Delete);
+  EXPECT_TRUE(msgs.wasShown(listtext::markerRefused()));
+  EXPECT_EQ(books.count(QStringLiteral("SELECT count(*) FROM faktor01 WHERE fakcode=-1")), 1);
+
+  // A user without the change-and-delete right is refused before anything.
+  Session::instance().logIn(QStringLiteral("ali"), noRights());
+  msgs.clear();
+  press(list->btndel);
+  EXPECT_EQ(msgs.last(), sessiontext::changeDeleteRefused());
+}
+
+TEST_F(InvoiceListsTest, InvoiceLinesShowProfitColoursAndGroups) {
+  ScriptedMessages msgs;
+  Tfrmlistkala* list = trigger<Tfrmlistkala>("actkalalist");
+  ASSERT_NE(list, nullptr);
+  InvoiceLineModel* m = list->model();
+  ASSERT_EQ(m->rowCount(), 3);
+  EXPECT_EQ(m->cellText(0, kLnColProfit), QStringLiteral("1,500"));
+  EXPECT_EQ(list->Edit1->text(), QStringLiteral("3,000"));
+  EXPECT_EQ(list->Edit3->text(), QStringLiteral("6,200"));
+  EXPECT_EQ(list->edtSumDiscount->text(), QStringLiteral("200"));
+  EXPECT_EQ(list->Edit2->text(), QStringLiteral("3,000"));
+  EXPECT_EQ(list->edtout->text(), QStringLiteral("6"));
+  // The goods row without a buy price is painted and warned about; the
+  // service is not.
+  EXPECT_FALSE(list->pnlWarn->isHidden());
+  EXPECT_EQ(m->data(m->index(1, kLnColArticle), Qt::BackgroundRole).value<QColor>(), QColor(255, 130, 130));
+  EXPECT_FALSE(m->data(m->index(2, kLnColArticle), Qt::BackgroundRole).isValid());
+  EXPECT_EQ(list->selectedRows(), QList<int>{2});
+
+  press(list->btnsum);
+  EXPECT_TRUE(msgs.last().startsWith(listtext::profitSumLead() + QStringLiteral("3,200")));
+
+  // Grouped by goods through the dialog: "G", no number, the first line chosen.
+  onNextModal([](QWidget* w) {
+    auto* d = qobject_cast<Tfrmsortkala*>(w);
+    ASSERT_NE(d, nullptr);
+    tick(d->chkgroup, true);
+    EXPECT_EQ(focus(), d->cmbgroup);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(d->cmbgroup->currentText(), QStringLiteral("نام كالا"));
+    press(d->btnok);
+  });
+  press(list->btnsort);
+  ASSERT_TRUE(list->frmsortkalaChkgroup());
+  ASSERT_EQ(m->rowCount(), 3);
+  EXPECT_EQ(m->cellText(0, kLnColGroup), QStringLiteral("G"));
+  EXPECT_EQ(m->cellText(0, kLnColNumber), QStringLiteral("-"));
+  EXPECT_EQ(m->cellText(0, kLnColArticle), QStringLiteral("چای"));
+  EXPECT_TRUE(list->pnlWarn->isHidden());
+  EXPECT_EQ(list->selectedRows(), QList<int>{0});
+  EXPECT_EQ(list->Edit2->text(), QStringLiteral("3,000"));
+}
+
+TEST_F(InvoiceListsTest, RowChangeDialogRewritesTheRowTyped) {
+  ArticleSpec tea{QStringLiteral("چای")};
+  tea.stock = 50;
+  tea.buyPrice = 800;
+  tea.salePrice = 1000;
+  const qint64 code = books.addArticle(tea);
+  ScriptedMessages msgs;
+  // 1,200 against the stored 1,000 asks as a new row's price does.
+  msgs.expect(itext::priceDiffHead(), MR_YES);
+  TForm2* w = trigger<TForm2>("actfooroosh");
+  ASSERT_TRUE(books.add(w->rows(), InvoiceKind::Sale, w->options(), code, "2", "1,000").added);
+  // The row chosen with the mouse, as the user does.
+  QTest::mouseClick(w->lvprn->viewport(), Qt::LeftButton, {},
+                    w->lvprn->visualRect(w->rows().index(0, kPrnName)).center());
+  ASSERT_EQ(focus(), w->lvprn);
+
+  onNextModal([](QWidget* dialog) {
+    auto* d = qobject_cast<Tfrmchgrkala*>(dialog);
+    ASSERT_NE(d, nullptr) << dialog->metaObject()->className() << " " << dialog->windowTitle().toStdString();
+    EXPECT_FALSE(d->kala->isEnabled());
+    EXPECT_FALSE(d->vahed->isEnabled());
+    EXPECT_EQ(focus(), d->Tedad);
+    typeText(QStringLiteral("5"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), d->Ghymat);
+    typeText(QStringLiteral("1200"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), d->btnsabt);
+    pressKey(Qt::Key_Return);
+  });
+  pressKey(Qt::Key_Return);
+  EXPECT_EQ(w->rows().recordTexts(0).value(kRecQuantity), QStringLiteral("5"));
+  EXPECT_EQ(w->rows().recordTexts(0).value(kRecPrice), QStringLiteral("1,200"));
+  EXPECT_EQ(w->ghymatkoly->text(), QStringLiteral("6,000"));
+  EXPECT_TRUE(w->bolSthChanged);
+
+  // With the tax terminal the price cannot change.
+  w->currentTaxStatus = 2;
+  onNextModal([](QWidget* dialog) {
+    auto* d = qobject_cast<Tfrmchgrkala*>(dialog);
+    ASSERT_NE(d, nullptr) << dialog->metaObject()->className() << " " << dialog->windowTitle().toStdString();
+    EXPECT_FALSE(d->Ghymat->isEnabled());
+    pressKey(Qt::Key_Escape);
+  });
+  space(w->btntagheer);
+  w->currentTaxStatus = 1;
+
+  // A user whose prices are locked passes over the price to the save button.
+  Rights locked = fullRights();
+  locked[QStringLiteral("b2")] = true;
+  Session::instance().logIn(QStringLiteral("ali"), locked);
+  onNextModal([](QWidget* dialog) {
+    auto* d = qobject_cast<Tfrmchgrkala*>(dialog);
+    ASSERT_NE(d, nullptr) << dialog->metaObject()->className() << " " << dialog->windowTitle().toStdString();
+    focusOn(d->Tedad);
+    pressKey(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(focus(), d->btnsabt);
+    pressKey(Qt::Key_Escape);
+  });
+  space(w->btntagheer);
+}
+
+TEST_F(InvoiceListsTest, ReloadCopiesATemporaryInvoiceIntoTheInvoiceWindow) {
+  ScriptedMessages msgs;
+  const QString d = QStringLiteral("1402/05/08-12:00:00");
+  // The temporary invoice's rows: one at 1,015 with 10% VAT in the price.
+  addRow(books.db(), 4, words::invoiceTemporary(), QStringLiteral("چای"), 1, 2, 800, 1015, d, 0, "لوازم", 10, 1);
+  addRow(books.db(), 4, words::invoiceTemporary(), QStringLiteral("قند"), 2, 1, 500, 400, d, 50);
+  books.addPerson(7, QStringLiteral("علی"));
+  TForm2* w = trigger<TForm2>("actfooroosh");
+
+  onNextModal([](QWidget* dialog) {
+    auto* d = qobject_cast<Tfrmsortfaktor*>(dialog);
+    ASSERT_NE(d, nullptr);
+    // Temporary invoices only, shown each time, nothing stored.
+    EXPECT_TRUE(d->chkmovaghat->isChecked());
+    EXPECT_FALSE(d->chkfoorosh->isChecked());
+    EXPECT_FALSE(d->chkautoshow->isEnabled());
+    EXPECT_FALSE(d->chksave->isEnabled());
+    press(d->btnok);
+    // The picker, filled by the dialog's OK, once the dialog has gone.
+    QTimer::singleShot(0, [] {
+      auto* list = qobject_cast<Tfrmfaktor*>(QApplication::activeModalWidget());
+      ASSERT_NE(list, nullptr);
+      EXPECT_TRUE(list->pickerMode());
+      EXPECT_FALSE(list->btndel->isEnabled());
+      if (keysOf(*list->model()) != QList<qint64>{-1, 4}) {
+        ADD_FAILURE() << "the picker lists " << keysOf(*list->model()).size() << " rows";
+        list->close();
+        return;
+      }
+      EXPECT_EQ(list->selectedRows(), QList<int>{1});
+      press(list->btnsel);
+    });
+  });
+  w->mnuReload->trigger();
+  ASSERT_EQ(w->rows().count(), 2);
+  // 1,015 grossed up by 10% is 1,116.5: whole, ties to even.
+  EXPECT_EQ(w->rows().recordTexts(0).value(kRecPrice), QStringLiteral("1,116"));
+  EXPECT_EQ(w->rows().recordTexts(0).value(kRecVatIncluded), QStringLiteral("1"));
+  EXPECT_EQ(w->rows().recordTexts(0).value(kRecCost), QStringLiteral("880"));
+  EXPECT_EQ(w->rows().recordTexts(1).value(kRecAmount), QStringLiteral("350"));
+  EXPECT_EQ(w->Faknum->text(), QStringLiteral("13"));
+  EXPECT_EQ(w->esm->currentText(), QStringLiteral("علی"));
+}
+
+}  // namespace
