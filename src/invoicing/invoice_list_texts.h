@@ -152,6 +152,8 @@ inline QStringList zeroBuyPriceWarning() {
 }
 inline QString sumButton() { return QStringLiteral("م&جموع"); }
 inline QString helpButton() { return QStringLiteral("آموزش"); }
+// The help page of the invoice-line list.
+inline QString lineListHelpTopic() { return QStringLiteral("hlp_articleRep"); }
 inline QString viewArchive() { return QStringLiteral("م&شاهده بايگاني"); }
 inline QString sortMenu() { return QStringLiteral("&مرتب سازي"); }
 inline QString profitSumCaption() { return QStringLiteral("مجموع سود"); }

@@ -17,6 +17,7 @@
 
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
+#include "foundation/help_window.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/values.h"
@@ -24,6 +25,7 @@
 #include "foundation/ui/captions.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
+#include "foundation/window_registry.h"
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing/ui/invoice_line_filter_dialog.h"
 #include "printing/print_settings.h"
@@ -103,7 +105,14 @@ Tfrmlistkala::Tfrmlistkala(Database& db, Database* prefDb, ActionHost* host, QWi
                           std::max(101, table->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 12));
 
   sort_ = new Tfrmsortkala(db_, prefDb_, InvoiceLineTarget::List, this);
-  sort_->setApply([this](const InvoiceLineChoices& c, InvoiceLineTarget t) { return applyFilter(c, t); });
+  // Each run of the dialog shows the help page after it while the help
+  // shows by itself; a refresh after a change elsewhere does not.
+  sort_->setApply([this](const InvoiceLineChoices& c, InvoiceLineTarget t) {
+    const bool filled = applyFilter(c, t);
+    if (filled && t == InvoiceLineTarget::List && getAutoShowHlp() && WindowRegistry::has(kHelpTopicWindow))
+      WindowRegistry::open(kHelpTopicWindow, listtext::lineListHelpTopic());
+    return filled;
+  });
   resize(1080, 560);
   loadFormPos(this, QString(), false);
 }
@@ -123,6 +132,9 @@ void Tfrmlistkala::buildCommands(QBoxLayout* buttons) {
   btnsort = button(buttons, this, listtext::sortButton(), [this] { sort_->exec(); });
   btnsum = button(buttons, this, listtext::sumButton(), [this] { showSums(); });
   btnexcel = button(buttons, this, listtext::excelButton(), [this] { exportRows(); });
+  btnhelp = button(buttons, this, listtext::helpButton(),
+                   [] { WindowRegistry::open(kHelpTopicWindow, listtext::lineListHelpTopic()); });
+  btnhelp->setEnabled(WindowRegistry::has(kHelpTopicWindow));
   btnadvanced = button(buttons, this, listtext::advancedButton(), [this] { pnlCustom->setVisible(!pnlCustom->isVisible()); });
   pnlCustom = new QWidget(this);
   auto* more = new QVBoxLayout(pnlCustom);

@@ -53,6 +53,7 @@ class Tfrmlistkala : public ListWindow {
   QPushButton* btnsum = nullptr;
   QPushButton* btnadvanced = nullptr;
   QPushButton* btnexcel = nullptr;
+  QPushButton* btnhelp = nullptr;
   QWidget* pnlCustom = nullptr;
   QPushButton* btnjoz = nullptr;
   QPushButton* btnsel = nullptr;
