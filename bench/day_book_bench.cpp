@@ -30,25 +30,6 @@ const QString kMonthFrom = QStringLiteral("1402/06/01");
 const QString kMonthTo = QStringLiteral("1402/06/31");
 constexpr int kLedgerTab = 7;  // "فاكتور"
 
-// The date of day n (from 0) of the three years 1401 to 1403, with a time.
-QString dateTimeOf(int day, int second) {
-  static const int lengths[12] = {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 29};
-  int year = 1401;
-  while (day >= 365) {
-    day -= 365;
-    ++year;
-  }
-  int month = 0;
-  while (day >= lengths[month]) day -= lengths[month++];
-  return QStringLiteral("%1/%2/%3-%4:%5:%6")
-      .arg(year)
-      .arg(month + 1, 2, 10, QLatin1Char('0'))
-      .arg(day + 1, 2, 10, QLatin1Char('0'))
-      .arg(second / 3600 % 24, 2, 10, QLatin1Char('0'))
-      .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
-      .arg(second % 60, 2, 10, QLatin1Char('0'));
-}
-
 // Rows in date order, as the journal grows, spread over every book; batches
 // of many rows per statement keep the seeding of the server short.
 void seed(Database& db) {

@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <QRandomGenerator>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -22,23 +21,9 @@ bool fillDayBookList(Database& db, DayBookModel& model, const DayBookFilterChoic
                      QWidget* over, const QString& caption) {
   // How many rows come is not known before they come: the gauge shows work
   // going on, and the cancel button stops it.
-  if (QRandomGenerator::global()->bounded(2) == 0)
-    beginWaitGauge(0, over);
-  else
-    beginWaitProgress(0, over);
-  try {
-    fillDayBook(db, model, c, scope, [](int read) { return waitStep(read); });
-  } catch (const AppError& e) {
-    endWait(over);
-    fail(caption, e.text());
-    return false;
-  } catch (const DbError& e) {
-    endWait(over);
-    fail(caption, dbtext::programError() + adoErrorText(e));
-    return false;
-  }
-  endWait(over);
-  return true;
+  return fillUnderWait(over, caption, [&](const std::function<bool(int)>& step) {
+    fillDayBook(db, model, c, scope, step);
+  });
 }
 
 void setDayBookColumnWidths(QTableView* view) {

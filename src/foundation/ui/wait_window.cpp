@@ -7,7 +7,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 
+#include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/messages.h"
 #include "foundation/ui/captions.h"
 
@@ -103,3 +106,24 @@ bool waitStep(int position) {
 }
 
 bool waitCancelled() { return g_wait && g_wait->tag() == 1; }
+
+bool fillUnderWait(QWidget* over, const QString& caption,
+                   const std::function<void(const std::function<bool(int)>& step)>& fill) {
+  if (QRandomGenerator::global()->bounded(2) == 0)
+    beginWaitGauge(0, over);
+  else
+    beginWaitProgress(0, over);
+  try {
+    fill([](int read) { return waitStep(read); });
+  } catch (const AppError& e) {
+    endWait(over);
+    fail(caption, e.text());
+    return false;
+  } catch (const DbError& e) {
+    endWait(over);
+    fail(caption, dbtext::processError().trimmed() + QLatin1Char('\r') + adoErrorText(e));
+    return false;
+  }
+  endWait(over);
+  return true;
+}

@@ -6,6 +6,7 @@
 // then calls endWait().
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -58,3 +59,11 @@ Tfrmwait* currentWait();
 // has confirmed the cancel.
 bool waitStep(int position);
 bool waitCancelled();
+
+// Fills a list whose length is not known before its rows come, under the wait
+// window with a bar or an upright bar chosen by chance: `fill` gets the step
+// that moves the gauge and gives false once the user cancels (the rows read
+// stay). A refusal or a database error closes the wait window and shows its
+// message under `caption`; false then.
+bool fillUnderWait(QWidget* over, const QString& caption,
+                   const std::function<void(const std::function<bool(int)>& step)>& fill);

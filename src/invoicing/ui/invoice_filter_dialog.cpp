@@ -367,3 +367,21 @@ bool InvoiceFilterDialog::eventFilter(QObject* watched, QEvent* event) {
   }
   return QDialog::eventFilter(watched, event);
 }
+
+void InvoiceFilterDialog::openOrApply() {
+  if (autoShow())
+    exec();
+  else
+    btnokClick();
+}
+
+bool InvoiceFilterDialog::passBasics(InvoiceFilterBasics& c) {
+  const FilterField refused = checkFilterBasics(c, isVisible());
+  if (refused != FilterField::None) {
+    focusField(refused);
+    return false;
+  }
+  edtfaknum0->setText(c.fromNumber);
+  edtfaknum1->setText(c.toNumber);
+  return true;
+}

@@ -33,6 +33,13 @@ class InvoiceFilterDialog : public QDialog {
   void setBasics(const InvoiceFilterBasics& c);
   // Focuses the control a refusal names.
   void focusField(FilterField field);
+  // Whether the stored choices ask for the dialog to show.
+  virtual bool autoShow() const = 0;
+  // OK: digits made Latin; the checks (dates only in the shown dialog); the
+  // list filled; the choices stored when asked.
+  virtual void btnokClick() = 0;
+  // Shows the dialog when the stored choices ask for it, else runs its OK.
+  void openOrApply();
   bool advancedOpen() const;
   void setAdvancedOpen(bool open);
 
@@ -65,6 +72,9 @@ class InvoiceFilterDialog : public QDialog {
   QPushButton* btnadvanced = nullptr;
 
  protected:
+  // The checks of the shared choices: false with the refused control
+  // focused; else the number range as it runs (one side stands for both).
+  bool passBasics(InvoiceFilterBasics& c);
   // The rows the derived dialog places.
   QHBoxLayout* sortRow(const QString& sortLabel, const QString& directionLabel);
   QHBoxLayout* dateRow();

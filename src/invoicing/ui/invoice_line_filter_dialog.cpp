@@ -212,24 +212,11 @@ void Tfrmsortkala::btnokClick() {
   normalizeFormDigits(this);
   if (isVisible() && ((chkkala->isChecked() && !goodsLeft()) || (chkshakhs->isChecked() && !personLeft()))) return;
   InvoiceLineChoices c = choices();
-  const FilterField refused = checkFilterBasics(c, isVisible());
-  if (refused != FilterField::None) {
-    focusField(refused);
-    return;
-  }
-  edtfaknum0->setText(c.fromNumber);
-  edtfaknum1->setText(c.toNumber);
+  if (!passBasics(c)) return;
   hide();
   const bool applied = !apply_ || apply_(c, target_);
   if (applied && chksave->isChecked()) save_boxes();
   accept();
-}
-
-void Tfrmsortkala::openOrApply() {
-  if (autoShow())
-    exec();
-  else
-    btnokClick();
 }
 
 void Tfrmsortkala::openGoodsSearch(const QString& typed) {

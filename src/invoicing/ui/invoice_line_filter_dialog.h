@@ -25,13 +25,10 @@ class Tfrmsortkala : public InvoiceFilterDialog {
   void setChoices(const InvoiceLineChoices& c);
   void load_boxes();
   void save_boxes();
-  bool autoShow() const;
+  bool autoShow() const override;
 
   void setApply(Apply apply) { apply_ = std::move(apply); }
-  // OK: digits made Latin; the checks (dates only in the shown dialog); the
-  // list filled; the choices stored when asked.
-  void btnokClick();
-  void openOrApply();
+  void btnokClick() override;
 
   QCheckBox* chkgroup = nullptr;
   QComboBox* cmbgroup = nullptr;

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -38,23 +37,9 @@ const QString kArchiveName = QStringLiteral("frmbaygani_kala");
 
 bool fillUnderWait(Database& db, InvoiceLineModel& model, const InvoiceLineChoices& c, InvoiceLineTarget target,
                    QWidget* over, const QString& caption) {
-  if (QRandomGenerator::global()->bounded(2) == 0)
-    beginWaitGauge(0, over);
-  else
-    beginWaitProgress(0, over);
-  try {
-    fillInvoiceLines(db, model, c, target, [](int read) { return waitStep(read); });
-  } catch (const AppError& e) {
-    endWait(over);
-    fail(caption, e.text());
-    return false;
-  } catch (const DbError& e) {
-    endWait(over);
-    fail(caption, listtext::programError() + QStringLiteral("\r") + adoErrorText(e));
-    return false;
-  }
-  endWait(over);
-  return true;
+  return fillUnderWait(over, caption, [&](const std::function<bool(int)>& step) {
+    fillInvoiceLines(db, model, c, target, step);
+  });
 }
 
 // The first line of a grouped view, else the last.

@@ -68,23 +68,9 @@ void Tfrmsortfaktor::showEvent(QShowEvent* event) {
 void Tfrmsortfaktor::btnokClick() {
   normalizeFormDigits(this);
   InvoiceListChoices c = choices();
-  const FilterField refused = checkFilterBasics(c, isVisible());
-  if (refused != FilterField::None) {
-    focusField(refused);
-    return;
-  }
-  // The number range as it runs: one side stands for both.
-  edtfaknum0->setText(c.fromNumber);
-  edtfaknum1->setText(c.toNumber);
+  if (!passBasics(c)) return;
   hide();
   const bool applied = !apply_ || apply_(c, target_);
   if (applied && chksave->isChecked()) save_boxes();
   accept();
-}
-
-void Tfrmsortfaktor::openOrApply() {
-  if (autoShow())
-    exec();
-  else
-    btnokClick();
 }

@@ -28,14 +28,10 @@ class Tfrmsortfaktor : public InvoiceFilterDialog {
   void setChoices(const InvoiceListChoices& c);
   void load_boxes();
   void save_boxes();
-  bool autoShow() const;
+  bool autoShow() const override;
 
   void setApply(Apply apply) { apply_ = std::move(apply); }
-  // OK: digits made Latin; the checks (dates only in the shown dialog); the
-  // list filled; the choices stored when asked.
-  void btnokClick();
-  // Shows the dialog when the stored choices ask for it, else runs it.
-  void openOrApply();
+  void btnokClick() override;
 
  protected:
   void showEvent(QShowEvent* event) override;

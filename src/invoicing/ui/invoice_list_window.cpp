@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,28 +39,14 @@ namespace {
 Tfrmfaktor* gInstance = nullptr;
 const QString kArchiveName = QStringLiteral("frmbaygani_faktor");
 
-// Fills an invoice list model under the wait window (a bar or an upright bar,
-// by chance), which the user may cancel, keeping the rows read; false after
-// the message when the select failed.
+// Fills an invoice list model under the wait window, which the user may
+// cancel, keeping the rows read; false after the message when the select
+// failed.
 bool fillUnderWait(Database& db, InvoiceListModel& model, const InvoiceListChoices& c, InvoiceListTarget target,
                    QWidget* over, const QString& caption) {
-  if (QRandomGenerator::global()->bounded(2) == 0)
-    beginWaitGauge(0, over);
-  else
-    beginWaitProgress(0, over);
-  try {
-    fillInvoiceList(db, model, c, target, [](int read) { return waitStep(read); });
-  } catch (const AppError& e) {
-    endWait(over);
-    fail(caption, e.text());
-    return false;
-  } catch (const DbError& e) {
-    endWait(over);
-    fail(caption, listtext::programError() + QStringLiteral("\r") + adoErrorText(e));
-    return false;
-  }
-  endWait(over);
-  return true;
+  return fillUnderWait(over, caption, [&](const std::function<bool(int)>& step) {
+    fillInvoiceList(db, model, c, target, step);
+  });
 }
 
 }  // namespace
