@@ -34,12 +34,15 @@ bool refuse(const QString& text) {
 
 Condition key(const QString& column, qint64 fakcode) { return eq(column, fakcode); }
 
-// A temporary invoice posted nothing: its header, rows and marketer row go.
+// A temporary invoice posted nothing: its header, rows, marketer row and the
+// mark of the mobile order it came from go.
 void removeTemporary(Database& db, qint64 fakcode) {
   logDeletedRecord(db, QStringLiteral("faktor01"), QString::number(fakcode));
   deleteWhere(db, QStringLiteral("faktor01"), {key(QStringLiteral("fakcode"), fakcode)}, true);
   deleteWhere(db, QStringLiteral("faktorl"), {key(QStringLiteral("fakcode"), fakcode)}, false);
   deleteWhere(db, QStringLiteral("M_Invoice_Marketer"), {key(QStringLiteral("invoiceId"), fakcode)}, false);
+  deleteWhere(db, QStringLiteral("ConvertorDocs"),
+              {key(QStringLiteral("DocID"), fakcode), eq(QStringLiteral("Kind"), QStringLiteral("k"))}, false);
 }
 
 // What the removal of a stored invoice reads before it writes: the header,

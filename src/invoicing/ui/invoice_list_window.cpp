@@ -28,9 +28,11 @@
 #include "foundation/ui/captions.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
+#include "invoicing/invoice_delete.h"
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing/ui/invoice_list_filter_dialog.h"
 #include "invoicing/ui/invoice_window.h"
+#include "invoicing/ui/invoicing_installer.h"
 #include "printing/print_settings.h"
 #include "printing/ui/archive_list_window.h"
 
@@ -277,7 +279,9 @@ void Tfrmfaktor::openSelected(bool deliveryNote) {
     openArchive();
     return;
   }
-  Q_UNUSED(deliveryNote);
+  // In picker mode the invoice is only viewed; a compaction summary opens
+  // nothing (the loader says so).
+  openStoredInvoice(db_, r.fakcode, window(), picker_ != nullptr, deliveryNote);
 }
 
 void Tfrmfaktor::openArchive() {
@@ -307,24 +311,25 @@ void Tfrmfaktor::deleteSelected() {
     endWait(over);
     return;
   }
-  // The keys first: the list refreshes once, after the last delete.
+  // The keys first: the open lists refresh once, after the last delete.
   QList<qint64> keys;
   for (int r : rows) keys << model_->row(r).fakcode;
   {
     ChangeHold hold;
+    const PostingContext ctx{db_, Session::instance().currentUser(), Session::instance().workingDate()};
     int done = 0;
     for (qint64 key : keys) {
+      // Each invoice in a transaction of its own: a refused or failed one
+      // shows its message and the next goes on.
       if (key == -1)
         warn(listtext::deleteCaption(), listtext::markerRefused());
       else
-        deleteListedInvoice(key);
+        deleteInvoice(ctx, key);
       if (!waitStep(++done)) break;
     }
     endWait(over);
   }
 }
-
-void Tfrmfaktor::deleteListedInvoice(qint64 fakcode) { Q_UNUSED(fakcode); }
 
 void Tfrmfaktor::retrieveSelected() {
   if (!picker_) return;

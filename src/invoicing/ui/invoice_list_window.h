@@ -88,8 +88,6 @@ class Tfrmfaktor : public ListWindow {
   void showTotals();
   // The one selected row; the message of none or of several otherwise.
   int oneSelectedRow(const QString& caption);
-  // One invoice of the delete, in a transaction of its own.
-  void deleteListedInvoice(qint64 fakcode);
   void openArchive();
 
   Database& db_;

@@ -885,6 +885,15 @@ void TForm2::takeRetrievedInvoice(const RetrievedInvoice& invoice) {
   rows_.clear();
   for (const InvoiceLine& l : invoice.lines) rows_.append(l);
   bolFromConvertor = invoice.fromConvertor;
+  // The marketer comes when the user took it over, else none.
+  marketer = MarketerChoice{};
+  if (invoice.withMarketer) {
+    marketer.id = invoice.marketerId;
+    marketer.name = invoice.marketerName;
+    marketer.calcKind = invoice.calcKind;
+    marketer.wageAmount = invoice.wageAmount;
+  }
+  showMarketerLine();
   tozihat->setText(invoice.description);
   Faknum->setText(QString::number(invoice.number));
   bolSthChanged = true;
@@ -1302,4 +1311,18 @@ void TForm2::loadStored(const StoredInvoice& inv) {
     if (viewOnly_) w->setEnabled(false);
   if (!inv.realKind) btnsabt->setEnabled(false);
   bolSthChanged = false;
+}
+
+void TForm2::showAsDeliveryNote() {
+  viewOnly_ = true;
+  for (QWidget* w : {static_cast<QWidget*>(btnsabt), static_cast<QWidget*>(btnhazf),
+                     static_cast<QWidget*>(btntagheer), static_cast<QWidget*>(btnradif)})
+    w->setEnabled(false);
+  for (int c : {int(kPrnAmount), int(kPrnVat), int(kPrnDiscount), int(kPrnPrice), int(kPrnCost), int(kPrnWagePercent),
+                int(kPrnWageAmount)})
+    lvprn->setColumnHidden(c, true);
+  // The settlement lines keep their letters and descriptions, not their amounts.
+  ListView1->setColumnHidden(1, true);
+  ghymatkoly->setText(QStringLiteral("0"));
+  edtMarketer->hide();
 }

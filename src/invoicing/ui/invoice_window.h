@@ -77,6 +77,9 @@ class TForm2 : public QWidget {
   // A stored invoice opened for a change: its header, rows, marketer,
   // installments and settlement lines; view-only when it can no longer change.
   void loadStored(const StoredInvoice& invoice);
+  // The stored invoice as a warehouse delivery note: view-only, the prices,
+  // amounts and total not shown.
+  void showAsDeliveryNote();
   bool viewOnly() const { return viewOnly_; }
   // The change of the stored invoice was saved.
   bool savedChange() const { return savedChange_; }

@@ -63,14 +63,15 @@ TForm2* openInvoiceWindow(ActionHost& host, InvoiceKind kind) {
   return window;
 }
 
-bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOnly) {
+bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOnly, bool deliveryNote) {
   auto invoice = loadStoredInvoice(db, fakcode, startupSettings().currencyWord);
   if (!invoice) return false;
-  if (viewOnly) invoice->viewOnly = true;
+  if (viewOnly || deliveryNote) invoice->viewOnly = true;
   auto* window = new TForm2(db, invoice->kind, DocChange, QString::number(fakcode), owner);
   window->setWindowFlag(Qt::Window);
   window->setWindowModality(Qt::ApplicationModal);
   window->loadStored(*invoice);
+  if (deliveryNote) window->showAsDeliveryNote();
   if (owner) window->move(owner->mapToGlobal(QPoint(20, 30)));
   QEventLoop loop;
   QObject::connect(window, &TForm2::closed, &loop, &QEventLoop::quit);

@@ -22,5 +22,5 @@ TForm2* openInvoiceWindow(ActionHost& host, InvoiceKind kind);
 // `owner`, modal, loaded with the invoice (view-only when anything of it is
 // archived or moved on, or with `viewOnly`). Gives whether a change was
 // saved; false at once, after its message, for a compaction summary or a key
-// with no invoice.
-bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOnly = false);
+// with no invoice. `deliveryNote`: view-only as a warehouse delivery note.
+bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOnly = false, bool deliveryNote = false);

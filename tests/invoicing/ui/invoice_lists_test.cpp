@@ -31,6 +31,7 @@
 #include "foundation/ui/date_edit.h"
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing/invoice_texts.h"
+#include "invoicing/settlement_texts.h"
 #include "invoicing/invoicing_fixture.h"
 #include "invoicing/ui/invoice_line_filter_dialog.h"
 #include "invoicing/ui/invoice_line_list_window.h"
@@ -257,6 +258,63 @@ TEST_F(InvoiceListsTest, MarkerRowOpensTheArchiveAndIsNeverDeleted) {
   EXPECT_EQ(msgs.last(), sessiontext::changeDeleteRefused());
 }
 
+TEST_F(InvoiceListsTest, EnterOpensTheStoredInvoiceAndTheDeliveryNoteHidesItsPrices) {
+  ScriptedMessages msgs;
+  Tfrmfaktor* list = trigger<Tfrmfaktor>("actfaktors");
+  list->selectRows({2});
+  onNextModal([](QWidget* w) {
+    auto* invoice = qobject_cast<TForm2*>(w);
+    ASSERT_NE(invoice, nullptr) << w->metaObject()->className();
+    EXPECT_EQ(invoice->fakkind, InvoiceKind::Sale);
+    EXPECT_EQ(invoice->rows().count(), 3);
+    EXPECT_EQ(invoice->Faknum->text(), QStringLiteral("11"));
+    EXPECT_FALSE(invoice->lvprn->isColumnHidden(kPrnPrice));
+    invoice->close();
+  });
+  focusOn(list->view());
+  pressKey(Qt::Key_Return);
+
+  list->selectRows({2});
+  onNextModal([](QWidget* w) {
+    auto* invoice = qobject_cast<TForm2*>(w);
+    ASSERT_NE(invoice, nullptr) << w->metaObject()->className();
+    EXPECT_TRUE(invoice->viewOnly());
+    EXPECT_TRUE(invoice->lvprn->isColumnHidden(kPrnPrice));
+    EXPECT_TRUE(invoice->lvprn->isColumnHidden(kPrnAmount));
+    EXPECT_EQ(invoice->ghymatkoly->text(), QStringLiteral("0"));
+    invoice->close();
+  });
+  press(list->btnhavaleh);
+}
+
+TEST_F(InvoiceListsTest, DeleteGoesRowByRowEachInItsOwnTransaction) {
+  ScriptedMessages msgs;
+  Database& db = books.db();
+  // The purchase's rows are archived: its delete is refused. The temporary
+  // invoice goes with its rows, its marketer row and its mobile-order mark.
+  addRow(db, 1, words::invoicePurchase(), QStringLiteral("چای"), 1, 1, 1000, 1500, QStringLiteral("1402/05/01-09:00:00"));
+  db.exec(QStringLiteral("INSERT INTO bfaktorl SELECT * FROM faktorl WHERE fakcode=1"));
+  db.exec(QStringLiteral("DELETE FROM faktorl WHERE fakcode=1"));
+  addRow(db, 4, words::invoiceTemporary(), QStringLiteral("قند"), 2, 1, 500, 700, QStringLiteral("1402/05/08-12:00:00"));
+  db.exec(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,calcKind,wageAmount) VALUES (4,7,1,50)"));
+  db.exec(QStringLiteral("INSERT INTO ConvertorDocs (DocID,Kind) VALUES (4,'k')"));
+  Tfrmfaktor* list = trigger<Tfrmfaktor>("actfaktors");
+  ASSERT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 1, 2, 3, 4}));
+  list->selectRows({0, 1, 4});
+  msgs.expect(listtext::deleteQuestion(), MR_YES);
+  focusOn(list->view());
+  pressKey(Qt::Key_Delete);
+  EXPECT_TRUE(msgs.wasShown(listtext::markerRefused()));
+  EXPECT_TRUE(msgs.wasShown(settletext::archivedRows()));
+  EXPECT_EQ(books.count(QStringLiteral("SELECT count(*) FROM faktor01 WHERE fakcode IN (-1,1)")), 2);
+  for (const char* left : {"SELECT count(*) FROM faktor01 WHERE fakcode=4", "SELECT count(*) FROM faktorl WHERE fakcode=4",
+                           "SELECT count(*) FROM M_Invoice_Marketer WHERE invoiceId=4",
+                           "SELECT count(*) FROM ConvertorDocs WHERE DocID=4"})
+    EXPECT_EQ(books.count(QString::fromLatin1(left)), 0) << left;
+  // The list has followed the delete.
+  EXPECT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 1, 2, 3}));
+}
+
 TEST_F(InvoiceListsTest, InvoiceLinesShowProfitColoursAndGroups) {
   ScriptedMessages msgs;
   Tfrmlistkala* list = trigger<Tfrmlistkala>("actkalalist");
@@ -371,6 +429,8 @@ TEST_F(InvoiceListsTest, ReloadCopiesATemporaryInvoiceIntoTheInvoiceWindow) {
   addRow(books.db(), 4, words::invoiceTemporary(), QStringLiteral("چای"), 1, 2, 800, 1015, d, 0, "لوازم", 10, 1);
   addRow(books.db(), 4, words::invoiceTemporary(), QStringLiteral("قند"), 2, 1, 500, 400, d, 50);
   books.addPerson(7, QStringLiteral("علی"));
+  books.db().exec(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,calcKind,wageAmount) VALUES (4,7,1,-50.4)"));
+  msgs.expect(listtext::retrieveMarketerQuestion(), MR_YES);
   TForm2* w = trigger<TForm2>("actfooroosh");
 
   onNextModal([](QWidget* dialog) {
@@ -406,6 +466,10 @@ TEST_F(InvoiceListsTest, ReloadCopiesATemporaryInvoiceIntoTheInvoiceWindow) {
   EXPECT_EQ(w->rows().recordTexts(1).value(kRecAmount), QStringLiteral("350"));
   EXPECT_EQ(w->Faknum->text(), QStringLiteral("13"));
   EXPECT_EQ(w->esm->currentText(), QStringLiteral("علی"));
+  // The marketer taken over, its commission whole and without its sign.
+  EXPECT_EQ(w->marketer.id, 7);
+  EXPECT_EQ(w->marketer.name, QStringLiteral("علی"));
+  EXPECT_EQ(w->marketer.wageAmount, 50);
 }
 
 }  // namespace
