@@ -37,6 +37,34 @@ QString unsignedAmount(const QString& stored) {
 
 }  // namespace
 
+SettlementContext expenseSettlementContext(const QString& today, const QString& currencyWord, bool decimalsAllowed) {
+  SettlementContext c;
+  SettlementCaptions& t = c.captions;
+  t.amount = exptext::settleCaption();
+  t.chequeReceived = exptext::chequeReceivedCaption();
+  t.chequePaid = exptext::chequePaidCaption();
+  t.transferReceived = exptext::transferReceivedCaption();
+  t.voucher = exptext::voucherCaption();
+  t.otherPerson = exptext::otherPersonCaption();
+  c.forExpense = true;
+  c.person = words::bankhesabExpense();
+  c.today = today;
+  c.decimalsAllowed = decimalsAllowed;
+  if (!currencyWord.isEmpty()) c.currencyWord = currencyWord;
+  return c;
+}
+
+QStringList expenseLineKindItems(bool expense) {
+  QStringList items;
+  for (const QString& item :
+       lineKindItems(expense ? SettlementDirection::Paid : SettlementDirection::Received, false, expense)) {
+    const auto kind = lineKindOfItem(item);
+    if (kind == LineKind::Discount) continue;
+    items << (kind == LineKind::OtherPerson ? exptext::itemOtherPerson() : item);
+  }
+  return items;
+}
+
 bool ExpenseDocument::isExpense() const { return direction == words::paid(); }
 
 double expenseSettledAmount(const SettlementValues& settlement, bool expense) {

@@ -17,6 +17,7 @@
 #include "books/postings.h"
 #include "expenses/expense_store.h"
 #include "invoicing/settlement.h"
+#include "invoicing/settlement_entry.h"
 
 class Database;
 
@@ -38,6 +39,14 @@ struct ExpenseDocument {
 // k lines, and j lines only for an expense. What is left over of the amount
 // is the remainder the save refuses.
 double expenseSettledAmount(const SettlementValues& settlement, bool expense);
+
+// The line entry of an expense or income: its input boxes' and dialogs'
+// captions, the person the dialogs name ("هزینه"), today as entry date.
+SettlementContext expenseSettlementContext(const QString& today, const QString& currencyWord, bool decimalsAllowed);
+// The line kinds its kind box offers, sorted: no discount and no side line;
+// spending received cheques only for an expense. Kinds whose dialog nobody
+// provides are left out.
+QStringList expenseLineKindItems(bool expense);
 
 // A save replacing a stored document (the list's or the statement's change).
 struct ExpenseChange {

@@ -93,6 +93,12 @@ inline QString quickPayButton() { return QStringLiteral("تسويه سريع"); 
 inline QString discountButton() { return QStringLiteral("&ثبت تخفيف"); }
 inline QString changeSaveButton() { return QStringLiteral("&ثبت"); }
 inline QString backButton() { return QStringLiteral("باز&گشت"); }
+inline QString cancelButton() { return QStringLiteral("&انصراف"); }
+inline QString dateLabel() { return QStringLiteral("تاریخ"); }
+inline QString amountLabel() { return QStringLiteral("&مبلغ"); }
+inline QString sharhLabel() { return QStringLiteral("&شرح"); }
+inline QString remainLabel() { return QStringLiteral("باقیمانده"); }
+inline QString lineKindLabel() { return QStringLiteral("&نحوه تسویه"); }
 inline QString lineChangeButton() { return QStringLiteral("ت&غيير"); }
 inline QString lineDeleteButton() { return QStringLiteral("&حذف"); }
 inline QString pickPersonCaption() { return QStringLiteral("انتخاب شخص"); }

@@ -11,6 +11,8 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/text/digits.h"
+#include "foundation/text/values.h"
 
 namespace {
 
@@ -97,6 +99,31 @@ std::optional<QString> expenseTypeName(Database& db, qint64 code) {
 bool expenseTypeExists(Database& db, const QString& name) {
   return db.scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE kind = ? AND esm = ?"), {words::groupExpense(), name})
              .toInt() > 0;
+}
+
+ExpenseTypeLookup lookUpExpenseType(Database& db, const QString& typed) {
+  ExpenseTypeLookup found;
+  const QString text = typed.trimmed();
+  if (text.isEmpty()) return found;
+  found.result = ExpenseTypeLookup::Result::Found;
+  if (isDigits(text)) {
+    if (const auto name = expenseTypeName(db, latinDigits(text).toLongLong())) {
+      found.name = *name;
+      return found;
+    }
+    found.result = ExpenseTypeLookup::Result::Missing;
+    found.message = exptext::typeCodeMissingLead() + text + exptext::typeMissingTail();
+    return found;
+  }
+  if (expenseTypeExists(db, text)) {
+    found.name = text;
+    return found;
+  }
+  found.result = ExpenseTypeLookup::Result::Missing;
+  found.message = exptext::typeNameMissingLead() + QLatin1Char('"') + text + QLatin1Char('"') +
+                  exptext::typeMissingTail() + QStringLiteral("\r\n") + exptext::createItQuestion();
+  found.offerCreate = true;
+  return found;
 }
 
 bool isBuiltInExpenseType(const QString& name) {

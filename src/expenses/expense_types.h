@@ -34,6 +34,18 @@ QStringList expenseTypeNames(Database& db);
 std::optional<QString> expenseTypeName(Database& db, qint64 code);
 bool expenseTypeExists(Database& db, const QString& name);
 
+// What the entry's type field holds when it is left: nothing, a type (a text
+// of digits is a type's code, any other text its name), or a code or name no
+// type has, with the message to show; a missing name offers its creation.
+struct ExpenseTypeLookup {
+  enum class Result { Empty, Found, Missing };
+  Result result = Result::Empty;
+  QString name;  // Found: the type's name
+  QString message;  // Missing: what to tell
+  bool offerCreate = false;  // Missing by name: ask whether to create it
+};
+ExpenseTypeLookup lookUpExpenseType(Database& db, const QString& typed);
+
 // The built-in names, matched code point for code point (a name that differs
 // only in its Yeh or Kaf is an ordinary type).
 bool isBuiltInExpenseType(const QString& name);

@@ -14,6 +14,7 @@
 #include "expenses/expense_texts.h"
 #include "expenses/statement_expenses.h"
 #include "expenses/ui/day_book_window.h"
+#include "expenses/ui/expense_entry_window.h"
 #include "expenses/ui/expense_list_window.h"
 #include "expenses/ui/expense_types_window.h"
 #include "foundation/db/database.h"
@@ -37,6 +38,10 @@ void installExpenses(ActionHost& host) {
   host.bindAction(ledger, [&host] { openDayBook(host, kDayBookLedger); });
   host.bindAction(cash, [&host] { openDayBook(host, kDayBookCashStatement); });
 
+  const QString newExpense = QStringLiteral("actnewexpense");
+  const QString newIncome = QStringLiteral("actnewIncome");
+  host.bindAction(newExpense, [&host] { openExpenseEntry(host, kNewExpenseIndex); });
+  host.bindAction(newIncome, [&host] { openExpenseEntry(host, kNewIncomeIndex); });
   const QString expenseList = QStringLiteral("actexpenselist");
   const QString incomeList = QStringLiteral("actIncomeList");
   const QString types = QStringLiteral("acthazineh");
@@ -49,6 +54,8 @@ void installExpenses(ActionHost& host) {
   // commands) and the books in theirs.
   QMenu* accounting = host.menu(menutext::accountingMenu());
   QMenu* expenses = MenuActions::submenu(accounting, exptext::expensesSubmenu());
+  expenses->addAction(host.action(newExpense));
+  expenses->addAction(host.action(newIncome));
   expenses->addAction(host.action(expenseList));
   expenses->addAction(host.action(incomeList));
   expenses->addAction(host.action(types));

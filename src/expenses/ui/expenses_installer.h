@@ -1,6 +1,6 @@
 #pragma once
-// Puts the expenses and the day book on the main window: the expense and
-// income lists and the types window in the accounting menu's expenses
+// Puts the expenses and the day book on the main window: the new expense and
+// income, their lists and the types window in the accounting menu's expenses
 // submenu, the journal ("دفتر روزنامه") and the ledger ("دفتر كل") in its
 // books submenu, the cash statement (F7) in its cash submenu and on the
 // toolbar, and one bank's statement for the bank window's statement command.

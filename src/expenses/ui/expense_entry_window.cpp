@@ -1,0 +1,552 @@
+#include "expenses/ui/expense_entry_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "banking/ui/quick_transfer_dialog.h"
+#include "books/fiscal_year.h"
+#include "books/session.h"
+#include "books/startup_settings.h"
+#include "books/stored_words.h"
+#include "expenses/expense_texts.h"
+#include "expenses/expense_types.h"
+#include "expenses/ui/expense_types_window.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/text/values.h"
+#include "foundation/ui/action_host.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
+#include "foundation/ui/entry_keys.h"
+#include "foundation/ui/window_helpers.h"
+#include "invoicing/settlement_texts.h"
+#include "persons/ui/person_picker_dialog.h"
+
+namespace {
+
+Tfrmhazineh* gEntry = nullptr;
+
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+SettlementDirection directionOf(int index) {
+  return index == kNewExpenseIndex ? SettlementDirection::Paid : SettlementDirection::Received;
+}
+
+QString currencyWord() {
+  const QString word = startupSettings().currencyWord;
+  return word.isEmpty() ? QStringLiteral("ریال") : word;
+}
+
+QPushButton* sideButton(const QString& caption, QWidget* parent) {
+  auto* b = captioned(new QPushButton(parent), caption);
+  b->setAutoDefault(false);
+  b->setMinimumWidth(150);
+  return b;
+}
+
+}  // namespace
+
+Tfrmhazineh* Tfrmhazineh::instance() { return gEntry; }
+
+Tfrmhazineh::Tfrmhazineh(Database& db, int directionIndex, QWidget* parent)
+    : QWidget(parent), db_(db), directionIndex_(directionIndex), settlement_(directionOf(directionIndex)) {
+  gEntry = this;
+  setObjectName(QStringLiteral("frmhazineh"));
+  setLayoutDirection(Qt::RightToLeft);
+  const QString word = isExpense() ? exptext::expenseWord() : exptext::incomeWord();
+  setWindowTitle(word);
+  context_ = expenseSettlementContext(TNY_Lib::today(), currencyWord(),
+                                      startupSettings().decimalsAllowed.compare(QLatin1String("FALSE"),
+                                                                                Qt::CaseInsensitive) != 0);
+
+  // The direction is the opener's: kept, not shown.
+  cmbkind = new QComboBox(this);
+  cmbkind->addItems({words::paid(), words::received()});
+  cmbkind->setCurrentIndex(directionIndex);
+  cmbkind->hide();
+
+  auto* layout = new QVBoxLayout(this);
+  label1 = new QLabel(word, this);
+  QFont big = label1->font();
+  big.setBold(true);
+  big.setPointSize(big.pointSize() + 8);
+  label1->setFont(big);
+  QPalette titleColours = label1->palette();
+  titleColours.setColor(QPalette::WindowText, isExpense() ? QColor(0x80, 0x80, 0xFF) : QColor(0xFF, 0x80, 0x80));
+  label1->setPalette(titleColours);
+  layout->addWidget(label1);
+
+  auto* fields = new QGridLayout;
+  cmbname = new QComboBox(this);
+  cmbname->setEditable(true);
+  cmbname->setInsertPolicy(QComboBox::NoInsert);
+  cmbname->lineEdit()->setMaxLength(kExpenseTypeLength);
+  cmbname->setMinimumWidth(220);
+  installDescriptionRules(cmbname->lineEdit(), [this] { edited(); });
+  lblname = buddyLabel(isExpense() ? exptext::typeLabel() : exptext::incomeTypeLabel(), cmbname, this);
+  edttarikh = new QLineEdit(TNY_Lib::today(), this);
+  edttarikh->setReadOnly(true);
+  edttarikh->setFocusPolicy(Qt::NoFocus);
+  edttarikh->setLayoutDirection(Qt::LeftToRight);
+  edtmablagh = new AmountEdit(this);
+  edtmablagh->setDecimalsFlag(startupSettings().decimalsAllowed);
+  installSelectAllOnce(edtmablagh);
+  edtsharh = new QLineEdit(this);
+  edtsharh->setMaxLength(60);
+  installDescriptionRules(edtsharh, [this] { edited(); });
+  installSelectAllOnce(edtsharh);
+  edtremain = new QLineEdit(QStringLiteral("0"), this);
+  edtremain->setReadOnly(true);
+  edtremain->setFocusPolicy(Qt::NoFocus);
+  edtremain->setLayoutDirection(Qt::LeftToRight);
+  edtremain->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  for (QLineEdit* e : {static_cast<QLineEdit*>(edtmablagh), edtremain}) {
+    QFont f = e->font();
+    f.setBold(true);
+    e->setFont(f);
+  }
+  fields->addWidget(new QLabel(exptext::dateLabel(), this), 0, 0);
+  fields->addWidget(edttarikh, 0, 1);
+  fields->addWidget(lblname, 1, 0);
+  fields->addWidget(cmbname, 1, 1);
+  fields->addWidget(buddyLabel(exptext::amountLabel(), edtmablagh, this), 2, 0);
+  fields->addWidget(edtmablagh, 2, 1);
+  fields->addWidget(buddyLabel(exptext::sharhLabel(), edtsharh, this), 3, 0);
+  fields->addWidget(edtsharh, 3, 1);
+  fields->addWidget(new QLabel(exptext::remainLabel(), this), 4, 0);
+  fields->addWidget(edtremain, 4, 1);
+  fields->setColumnStretch(1, 1);
+
+  // The quick buttons, the advanced entry of lines, and (from a statement)
+  // the discount: one panel at a time beside the fields.
+  pnlSimple = new QWidget(this);
+  auto* simple = new QVBoxLayout(pnlSimple);
+  simple->setContentsMargins(0, 0, 0, 0);
+  NetBtnTasNaghd = sideButton(exptext::cashButton(), pnlSimple);
+  BitBtn2 = sideButton(exptext::onAccountButton(), pnlSimple);
+  btnCard = sideButton(exptext::cardButton(), pnlSimple);
+  btnCustomPay = sideButton(exptext::customPayButton(), pnlSimple);
+  for (QPushButton* b : {NetBtnTasNaghd, BitBtn2, btnCard, btnCustomPay}) simple->addWidget(b);
+  simple->addStretch();
+
+  pnlCustomPay = new QWidget(this);
+  auto* custom = new QVBoxLayout(pnlCustomPay);
+  custom->setContentsMargins(0, 0, 0, 0);
+  cmbkt = new QComboBox(pnlCustomPay);
+  cmbkt->addItems(expenseLineKindItems(isExpense()));
+  cmbkt->setMaxVisibleItems(9);
+  btnok = sideButton(exptext::saveButton(), pnlCustomPay);
+  BitBtn1 = sideButton(exptext::quickPayButton(), pnlCustomPay);
+  custom->addWidget(buddyLabel(exptext::lineKindLabel(), cmbkt, pnlCustomPay));
+  custom->addWidget(cmbkt);
+  custom->addWidget(btnok);
+  custom->addWidget(BitBtn1);
+  custom->addStretch();
+  pnlCustomPay->hide();
+
+  auto* top = new QHBoxLayout;
+  top->addLayout(fields, 1);
+  top->addSpacing(12);
+  top->addWidget(pnlSimple);
+  top->addWidget(pnlCustomPay);
+  layout->addLayout(top);
+
+  auto* middle = new QHBoxLayout;
+  ListView1 = new QTableView(this);
+  ListView1->setModel(&settlement_);
+  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView1->setColumnHidden(0, true);
+  ListView1->verticalHeader()->hide();
+  ListView1->horizontalHeader()->setStretchLastSection(true);
+  ListView1->setColumnWidth(1, 140);
+  settlement_.setHowCaption(exptext::howColumnLead() + cmbkind->currentText() + exptext::howColumnTail());
+  middle->addWidget(ListView1, 1);
+  auto* lineButtons = new QVBoxLayout;
+  btnchange = sideButton(exptext::lineChangeButton(), this);
+  btndel = sideButton(exptext::lineDeleteButton(), this);
+  btncan = sideButton(exptext::cancelButton(), this);
+  for (QPushButton* b : {btnchange, btndel}) {
+    b->setMinimumWidth(0);
+    lineButtons->addWidget(b);
+  }
+  lineButtons->addStretch();
+  btncan->setMinimumWidth(0);
+  lineButtons->addWidget(btncan);
+  middle->addLayout(lineButtons);
+  layout->addLayout(middle, 1);
+
+  connect(NetBtnTasNaghd, &QPushButton::clicked, this, &Tfrmhazineh::quickCash);
+  connect(BitBtn2, &QPushButton::clicked, this, &Tfrmhazineh::quickOnAccount);
+  connect(btnCard, &QPushButton::clicked, this, &Tfrmhazineh::quickCard);
+  connect(btnCustomPay, &QPushButton::clicked, this, [this] { showCustomPay(true); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { showCustomPay(false); });
+  connect(btnok, &QPushButton::clicked, this, &Tfrmhazineh::btnokClick);
+  connect(btnchange, &QPushButton::clicked, this, &Tfrmhazineh::btnchangeClick);
+  connect(btndel, &QPushButton::clicked, this, &Tfrmhazineh::btndelClick);
+  connect(btncan, &QPushButton::clicked, this, &Tfrmhazineh::closeWindow);
+  connect(ListView1, &QTableView::doubleClicked, this, &Tfrmhazineh::btnchangeClick);
+  connect(edtmablagh, &QLineEdit::textChanged, this, [this] {
+    edited();
+    calcRemain();
+  });
+  connect(cmbname, &QComboBox::currentIndexChanged, this, [this] { edited(); });
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbname, edtmablagh, edtsharh, cmbkt, ListView1, NetBtnTasNaghd,
+                                                   BitBtn2, btnCard, btnCustomPay, btnok, BitBtn1, btnchange, btndel,
+                                                   btncan})
+    w->installEventFilter(this);
+  buildMenu();
+
+  cmbname->addItems(expenseTypeNames(db_));
+  cmbname->setCurrentIndex(-1);
+  cmbname->setEditText(QString());
+  calcRemain();
+  resize(720, 460);
+  cmbname->setFocus();
+}
+
+Tfrmhazineh::~Tfrmhazineh() {
+  if (gEntry == this) gEntry = nullptr;
+}
+
+void Tfrmhazineh::buildMenu() {
+  menu_ = new QMenu(this);
+  captioned(menu_->addAction(QString(), this, &Tfrmhazineh::btnchangeClick), exptext::lineChangeButton());
+  captioned(menu_->addAction(QString(), this, &Tfrmhazineh::btndelClick), exptext::lineDeleteButton());
+  menu_->addSeparator();
+  menu_->addAction(settletext::selectAllItem(), ListView1, &QTableView::selectAll);
+  menu_->addAction(settletext::invertSelectionItem(), this, [this] {
+    QItemSelectionModel* sel = ListView1->selectionModel();
+    for (int r = 0; r < settlement_.count(); ++r)
+      sel->select(settlement_.index(r, 1), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+  });
+  menu_->addAction(settletext::selectNoneItem(), ListView1, &QTableView::clearSelection);
+  menu_->addAction(settletext::redrawItem(), ListView1->viewport(), qOverload<>(&QWidget::update));
+  menu_->addSeparator();
+  menu_->addAction(settletext::closeItem(), this, &Tfrmhazineh::closeWindow);
+}
+
+void Tfrmhazineh::loadStored(const StoredExpense& stored, bool viewOnly) {
+  loading_ = true;
+  storedCode_ = stored.record.code;
+  storedDate_ = stored.record.tarikh;
+  edttarikh->setText(stored.record.tarikh);
+  const int type = cmbname->findText(stored.document.kind, Qt::MatchExactly);
+  if (type >= 0) cmbname->setCurrentIndex(type);
+  cmbname->setEditText(stored.document.kind);
+  edtmablagh->setValue(stored.document.amount);
+  edtsharh->setText(stored.document.sharh);
+  settlement_.setValues(stored.settlement);
+  setWindowTitle(viewOnly ? exptext::viewCaption() : exptext::changeCaption());
+  setCaption(btnok, exptext::changeSaveButton());
+  setCaption(btncan, exptext::backButton());
+  btnok->setEnabled(false);
+  showCustomPay(true);
+  if (viewOnly) {
+    viewOnly_ = true;
+    for (QWidget* w : std::initializer_list<QWidget*>{btnchange, btndel, cmbkt, NetBtnTasNaghd, BitBtn2, btnCard})
+      w->setEnabled(false);
+    for (QAction* a : menu_->actions().mid(0, 2)) a->setEnabled(false);
+    cmbname->setEnabled(false);
+    edtmablagh->setReadOnly(true);
+    edtsharh->setReadOnly(true);
+  }
+  selectLine(0);
+  calcRemain();
+  loading_ = false;
+  ListView1->setFocus();
+}
+
+void Tfrmhazineh::edited() {
+  if (!loading_ && !viewOnly_) btnok->setEnabled(true);
+}
+
+QString Tfrmhazineh::entryDate() const { return isChange() ? storedDate_.left(10) : TNY_Lib::today(); }
+
+void Tfrmhazineh::calcRemain() {
+  const double left = edtmablagh->value() - expenseSettledAmount(settlement_.values(), isExpense());
+  const QString text = formatAmount(left);
+  edtremain->setText(text);
+  QPalette p = edtremain->palette();
+  p.setColor(QPalette::Text, text == QLatin1String("0") ? Qt::black : Qt::red);
+  edtremain->setPalette(p);
+}
+
+QList<int> Tfrmhazineh::chosenLines() const {
+  QList<int> rows;
+  for (const QModelIndex& i : ListView1->selectionModel()->selectedRows(1)) rows << i.row();
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void Tfrmhazineh::selectLine(int row) {
+  ListView1->clearSelection();
+  if (settlement_.count() == 0) return;
+  row = std::clamp(row, 0, settlement_.count() - 1);
+  ListView1->selectionModel()->setCurrentIndex(settlement_.index(row, 1),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ListView1->scrollTo(settlement_.index(row, 1));
+}
+
+void Tfrmhazineh::showCustomPay(bool custom) {
+  pnlSimple->setVisible(!custom);
+  pnlCustomPay->setVisible(custom);
+  if (custom) cmbkt->setFocus();
+  else NetBtnTasNaghd->setFocus();
+}
+
+void Tfrmhazineh::enterChosenKind() {
+  if (viewOnly_) return;
+  const auto kind = lineKindOfItem(cmbkt->currentText());
+  if (!kind) return;
+  const int row = enterLine(settlement_, *kind, context_);
+  if (row >= 0) {
+    selectLine(row);
+    edited();
+  }
+  calcRemain();
+}
+
+void Tfrmhazineh::btnchangeClick() {
+  if (!btnchange->isEnabled()) return;
+  const int row = changeChosenLine(settlement_, chosenLines(), context_);
+  if (row >= 0) {
+    selectLine(row);
+    edited();
+  }
+  calcRemain();
+}
+
+void Tfrmhazineh::btndelClick() {
+  if (!btndel->isEnabled()) return;
+  const QList<int> chosen = chosenLines();
+  if (!removeChosenLines(settlement_, chosen)) return;
+  selectLine(chosen.first());
+  edited();
+  calcRemain();
+}
+
+void Tfrmhazineh::openTypesWindow() {
+  const QString typed = cmbname->currentText();
+  {
+    Tfrmthazineh types(currentPostingContext(db_), this);
+    types.exec();
+  }
+  const QSignalBlocker block(cmbname);
+  cmbname->clear();
+  cmbname->addItems(expenseTypeNames(db_));
+  const int found = cmbname->findText(typed, Qt::MatchExactly);
+  cmbname->setCurrentIndex(found);
+  if (found < 0) cmbname->setEditText(typed);
+}
+
+bool Tfrmhazineh::typeLeft() {
+  const ExpenseTypeLookup found = lookUpExpenseType(db_, cmbname->currentText());
+  switch (found.result) {
+    case ExpenseTypeLookup::Result::Empty:
+      return true;
+    case ExpenseTypeLookup::Result::Found: {
+      const int i = cmbname->findText(found.name, Qt::MatchExactly);
+      if (i >= 0) cmbname->setCurrentIndex(i);
+      cmbname->setEditText(found.name);
+      return true;
+    }
+    case ExpenseTypeLookup::Result::Missing:
+      break;
+  }
+  if (!found.offerCreate) warn(windowTitle(), found.message);
+  else if (ask(windowTitle(), found.message)) openTypesWindow();
+  return false;
+}
+
+// ---------------------------------------------------------------- saving
+
+void Tfrmhazineh::btnokClick() {
+  if (viewOnly_ || !btnok->isEnabled()) return;
+  normalizeFormDigits(this);
+  ExpenseSaveRequest request;
+  request.document = ExpenseDocument{cmbkind->currentText(), cmbname->currentText().trimmed(), edtmablagh->value(),
+                                     edtsharh->text().trimmed()};
+  request.settlement = settlement_.values();
+  if (isChange()) request.change = ExpenseChange{storedCode_, false};
+  request.entryDate = entryDate();
+  ExpenseCheck check = ExpenseCheck::Passed;
+  const auto done = saveExpense(currentPostingContext(db_), request, windowTitle(), &check);
+  if (!done) {
+    if (check == ExpenseCheck::Unsettled) showCustomPay(true);
+    else if (check == ExpenseCheck::AmountDeclined) edtmablagh->setFocus();
+    return;
+  }
+  saved_ = true;
+  closeWindow();
+}
+
+bool Tfrmhazineh::quickAllowed() {
+  normalizeFormDigits(this);
+  if (viewOnly_) return false;
+  try {
+    TNY_Lib::canInsert_Edit(db_, entryDate());
+  } catch (const AppError& e) {
+    warn(windowTitle(), e.text());
+    return false;
+  }
+  return true;
+}
+
+void Tfrmhazineh::quickSave(const std::function<void()>& putLine) {
+  settlement_.clear();
+  putLine();
+  selectLine(0);
+  calcRemain();
+  btnok->setEnabled(true);
+  btnokClick();
+}
+
+void Tfrmhazineh::quickCash() {
+  if (!quickAllowed()) return;
+  const QString amount = formatAmount(edtmablagh->value());
+  quickSave([&] { settlement_.setAmountLine(QLatin1Char('n'), amount); });
+}
+
+void Tfrmhazineh::quickOnAccount() {
+  if (!quickAllowed()) return;
+  TBfrmnewsharik picker(db_, QString(), this);
+  picker.setPickingMode();
+  picker.setWindowTitle(exptext::pickPersonCaption());
+  picker.exec();
+  const auto person = picker.chosen();
+  // Left without a choice: the lines stay as they were and nothing is saved.
+  if (picker.cancelled() || !person) return;
+  const QString amount = formatAmount(edtmablagh->value());
+  quickSave([&] { settlement_.setOtherAccount(person->esm, amount); });
+}
+
+void Tfrmhazineh::quickCard() {
+  if (!quickAllowed()) return;
+  auto transfer = askExpenseCardTransfer(currentPostingContext(db_), edtsharh->text().trimmed(), this);
+  if (!transfer) return;
+  transfer->mablagh = formatAmount(edtmablagh->value());
+  quickSave([&] { settlement_.addTransfer(*transfer, transferLineText(SettlementDirection::Paid, *transfer)); });
+}
+
+// ---------------------------------------------------------------- keys
+
+QWidget* Tfrmhazineh::nextInChain(QWidget* from, bool back) const {
+  QWidget* side = pnlSimple->isVisible() ? static_cast<QWidget*>(NetBtnTasNaghd) : static_cast<QWidget*>(cmbkt);
+  const QList<QWidget*> chain = {cmbname, edtmablagh, edtsharh, side};
+  const int i = chain.indexOf(from);
+  if (i < 0) return nullptr;
+  const int next = back ? i - 1 : i + 1;
+  if (next < 0 || next >= chain.size()) return nullptr;
+  return chain.at(next);
+}
+
+bool Tfrmhazineh::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool back = key->modifiers() & Qt::ShiftModifier;
+    if (watched == ListView1) {
+      if (isEnter(key)) {
+        if (back) cmbkt->setFocus();
+        else btnchangeClick();
+        return true;
+      }
+      if (key->key() == Qt::Key_Delete) {
+        btndelClick();
+        return true;
+      }
+      return false;
+    }
+    if (!isEnter(key)) return false;
+    if (watched == cmbkt) {
+      if (back) edtsharh->setFocus();
+      else enterChosenKind();
+      return true;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+      if (back) {
+        edtsharh->setFocus();
+      } else {
+        button->click();
+      }
+      return true;
+    }
+    if (QWidget* next = nextInChain(static_cast<QWidget*>(watched), back)) {
+      next->setFocus();
+      return true;
+    }
+    return true;  // Enter never closes the window
+  }
+  if (event->type() == QEvent::FocusOut && watched == cmbname && !closing_ && !loading_) {
+    auto* focus = static_cast<QFocusEvent*>(event);
+    // A box that opens, a popup or leaving the window is no leaving of the
+    // field; nor is going back or closing.
+    const bool leaving = focus->reason() != Qt::ActiveWindowFocusReason && focus->reason() != Qt::PopupFocusReason &&
+                         QApplication::focusWidget() != btncan && isVisible();
+    if (leaving && !typeLeft()) QTimer::singleShot(0, cmbname, [this] { cmbname->setFocus(); });
+    return false;
+  }
+  if (event->type() == QEvent::FocusIn && watched == ListView1) {
+    if (settlement_.count() > 0 && !ListView1->selectionModel()->hasSelection()) selectLine(0);
+  } else if (event->type() == QEvent::ContextMenu && watched == ListView1) {
+    menu_->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Tfrmhazineh::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    closeWindow();
+    return;
+  }
+  if ((event->key() == Qt::Key_Slash || event->key() == Qt::Key_Question) && event->modifiers() & Qt::ControlModifier) {
+    ListView1->setFocus();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void Tfrmhazineh::changeEvent(QEvent* event) {
+  // A new document is dated today, whenever the window comes back.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isChange())
+    edttarikh->setText(TNY_Lib::today());
+  QWidget::changeEvent(event);
+}
+
+void Tfrmhazineh::closeWindow() {
+  closing_ = true;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+  else close();
+  closing_ = false;
+}
+
+void Tfrmhazineh::closeEvent(QCloseEvent* event) {
+  event->accept();
+  emit closed();
+}
+
+Tfrmhazineh* openExpenseEntry(ActionHost& host, int directionIndex) {
+  if (Tfrmhazineh* open = Tfrmhazineh::instance()) open->closeWindow();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  auto* window = new Tfrmhazineh(host.database(), directionIndex);
+  host.openChild(window, QPoint(20, 0));
+  window->cmbname->setFocus();
+  return window;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// Tfrmhazineh — one expense or income: its type, amount and description and
+// the lines that settle its whole amount (cash, non-cash, cheques, received
+// cheques spent, transfers or cards, vouchers, persons' accounts). The quick
+// buttons settle it in one line (cash, on a person's account, by card or
+// transfer) and save at once; the advanced panel enters the lines one by one
+// through the shared settlement entry. Opened on a stored document it changes
+// it (saved again under a new code) or only shows it.
+
+#include <QWidget>
+#include <functional>
+
+#include "expenses/expense_entry.h"
+#include "invoicing/settlement.h"
+#include "invoicing/settlement_entry.h"
+
+class AmountEdit;
+class Database;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+// 0: an expense ("پرداختی"), 1: an income ("دریافتی").
+constexpr int kNewExpenseIndex = 0;
+constexpr int kNewIncomeIndex = 1;
+
+class Tfrmhazineh : public QWidget {
+  Q_OBJECT
+ public:
+  Tfrmhazineh(Database& db, int directionIndex, QWidget* parent = nullptr);
+  ~Tfrmhazineh() override;
+
+  // The open entry window, or null.
+  static Tfrmhazineh* instance();
+
+  // Shows a stored document for its change, or only for viewing.
+  void loadStored(const StoredExpense& stored, bool viewOnly);
+
+  bool isExpense() const { return directionIndex_ == kNewExpenseIndex; }
+  bool isChange() const { return storedCode_ != 0; }
+  bool isViewOnly() const { return viewOnly_; }
+  // Whether a save went through before the window closed.
+  bool saved() const { return saved_; }
+  Settlement& settlement() { return settlement_; }
+  // The remainder of the amount the lines leave.
+  void calcRemain();
+
+  // The buttons' work.
+  void btnokClick();
+  void quickCash();
+  void quickOnAccount();
+  void quickCard();
+  void showCustomPay(bool custom);
+  void enterChosenKind();
+  void btnchangeClick();
+  void btndelClick();
+  // The types window, then the types again.
+  void openTypesWindow();
+  // Closes the window (with its frame as a child of the main window).
+  void closeWindow();
+
+  QComboBox* cmbkind = nullptr;
+  QLabel* label1 = nullptr;
+  QLabel* lblname = nullptr;
+  QComboBox* cmbname = nullptr;
+  QLineEdit* edttarikh = nullptr;
+  AmountEdit* edtmablagh = nullptr;
+  QLineEdit* edtsharh = nullptr;
+  QLineEdit* edtremain = nullptr;
+  QTableView* ListView1 = nullptr;
+  QWidget* pnlSimple = nullptr;
+  QPushButton* NetBtnTasNaghd = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+  QPushButton* btnCard = nullptr;
+  QPushButton* btnCustomPay = nullptr;
+  QWidget* pnlCustomPay = nullptr;
+  QComboBox* cmbkt = nullptr;
+  QPushButton* btnok = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* btnchange = nullptr;
+  QPushButton* btndel = nullptr;
+  QPushButton* btncan = nullptr;
+
+ signals:
+  void closed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildMenu();
+  QList<int> chosenLines() const;
+  void selectLine(int row);
+  void edited();
+  // The type field left: the typed code or name looked up; false when it
+  // names no type (the message was shown).
+  bool typeLeft();
+  // Before a quick button's line: digits, view-only, the fiscal-year guard.
+  bool quickAllowed();
+  void quickSave(const std::function<void()>& putLine);
+  QString entryDate() const;
+  QWidget* nextInChain(QWidget* from, bool back) const;
+
+  Database& db_;
+  int directionIndex_;
+  Settlement settlement_;
+  SettlementContext context_;
+  QMenu* menu_ = nullptr;
+  qint64 storedCode_ = 0;
+  QString storedDate_;
+  bool viewOnly_ = false;
+  bool loading_ = false;
+  bool saved_ = false;
+  bool closing_ = false;
+};
+
+// Opens a new expense (0) or income (1) as a child of the main window,
+// closing an open entry window first.
+class ActionHost;
+Tfrmhazineh* openExpenseEntry(ActionHost& host, int directionIndex);
