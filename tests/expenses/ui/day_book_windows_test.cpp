@@ -107,7 +107,8 @@ TEST_P(DayBookWindowsTest, ActionsSitInTheAccountingMenuAndTheJournalOpensOnTheL
   QMenu* expenses = accounting->actions().at(0)->menu();
   EXPECT_EQ(expenses->title(), exptext::expensesSubmenu());
   EXPECT_EQ(expenses->actions(),
-            (QList<QAction*>{host->action("actexpenselist"), host->action("actIncomeList"), host->action("acthazineh")}));
+            (QList<QAction*>{host->action("actnewexpense"), host->action("actnewIncome"), host->action("actexpenselist"),
+                             host->action("actIncomeList"), host->action("acthazineh")}));
   EXPECT_EQ(accounting->actions().at(1)->menu()->title(), dbtext::cashSubmenu());
   EXPECT_EQ(accounting->actions().at(1)->menu()->actions().at(0), host->action("actCashReport"));
   EXPECT_EQ(accounting->actions().at(2)->menu()->title(), dbtext::booksMenu());

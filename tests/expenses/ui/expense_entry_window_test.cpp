@@ -1,0 +1,341 @@
+// The expense and income entry window offscreen on a real SQLite database,
+// typed into through the focus widget: a new expense settled in cash and on a
+// person's account from the keyboard, the quick cash button, a stored
+// expense opened from the list and changed, an archived one only shown, and
+// the type field's lookup by code and by name.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "books/books_fixture.h"
+#include "books/cash_box.h"
+#include "books/fiscal_year.h"
+#include "books/menu_texts.h"
+#include "books/rights.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
+#include "expenses/expense_entry.h"
+#include "expenses/expense_texts.h"
+#include "expenses/ui/expense_entry_window.h"
+#include "expenses/ui/expense_list_window.h"
+#include "expenses/ui/expenses_installer.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/text/dates.h"
+#include "foundation/ui/amount_edit.h"
+#include "invoicing/settlement_dialogs.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+const QString kPerson = QStringLiteral("علی رضایی");
+const QString kType = QStringLiteral("اجاره");
+const QString kToday = QStringLiteral("1403/02/10");
+
+class ExpenseEntryWindowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    TNY_Lib::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    TNY_Lib::setClock([] { return kToday; }, [] { return QStringLiteral("10:20:30"); });
+    Session::instance().logIn(sessiontext::administrator(), fullRights());
+    ASSERT_TRUE(Session::instance().setWorkingDate(kToday));
+    books::addPerson(db(), kPerson);
+    db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), kType});
+    prefs = openSettingsDatabase(dir.filePath("pref.db"));
+    host = std::make_unique<TestHost>(db(), prefs.get());
+    installExpenses(*host);
+    host->show();
+  }
+  void TearDown() override {
+    WindowRegistry::provide(kSettlementPersonDialog, nullptr);
+    host.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Session::instance().reset();
+    setWorkingDate(QString());
+    TNY_Lib::resetClock();
+    prefs.reset();
+    EngineTest::TearDown();
+  }
+
+  Tfrmhazineh* openNew(const char* action) {
+    host->action(QString::fromLatin1(action))->trigger();
+    Tfrmhazineh* w = Tfrmhazineh::instance();
+    EXPECT_NE(w, nullptr);
+    if (w) focusOn(w->cmbname);
+    return w;
+  }
+  // Type, amount and description, each left with Enter as a keyboard does.
+  void typeHeader(const QString& type, const QString& amount, const QString& sharh) {
+    typeText(type);
+    pressKey(Qt::Key_Return);
+    typeText(amount);
+    pressKey(Qt::Key_Return);
+    typeText(sharh);
+    pressKey(Qt::Key_Return);
+  }
+  double scalar(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toDouble(); }
+  double cashBox() { return scalar(QStringLiteral("SELECT sanMj FROM asandooghs WHERE akey = 1")); }
+  int expenseRows() { return int(scalar(QStringLiteral("SELECT count(*) FROM hazineh"))); }
+  qint64 storedCode() { return db().scalar(QStringLiteral("SELECT max(code) FROM hazineh")).toLongLong(); }
+
+  QTemporaryDir dir;
+  std::unique_ptr<Database> prefs;
+  std::unique_ptr<TestHost> host;
+};
+
+TEST_P(ExpenseEntryWindowTest, TheActionsStandFirstInTheExpensesSubmenuAndOpenOneWindowEach) {
+  QMenu* expenses = host->menu(menutext::accountingMenu())->actions().at(0)->menu();
+  ASSERT_NE(expenses, nullptr);
+  EXPECT_EQ(expenses->actions().mid(0, 2),
+            (QList<QAction*>{host->action("actnewexpense"), host->action("actnewIncome")}));
+  Tfrmhazineh* expense = openNew("actnewexpense");
+  ASSERT_NE(expense, nullptr);
+  EXPECT_TRUE(expense->isExpense());
+  EXPECT_EQ(expense->label1->text(), exptext::expenseWord());
+  EXPECT_EQ(expense->edttarikh->text(), kToday);
+  EXPECT_TRUE(expense->pnlSimple->isVisible());
+  const auto items = [](QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    return texts;
+  };
+  // No dialog of a cheque, transfer, voucher or person is provided here: the
+  // amount lines only, and no discount.
+  EXPECT_EQ(items(expense->cmbkt), (QStringList{QStringLiteral("غیر نقدی"), QStringLiteral("نقد")}));
+
+  Tfrmhazineh* income = openNew("actnewIncome");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(income, nullptr);
+  EXPECT_EQ(Tfrmhazineh::instance(), income);
+  EXPECT_EQ(host->mdiArea()->subWindowList().size(), 1);
+  EXPECT_FALSE(income->isExpense());
+  EXPECT_EQ(income->label1->text(), exptext::incomeWord());
+  EXPECT_EQ(income->settlement().headerData(2, Qt::Horizontal).toString(), QStringLiteral("نحوه تسویه-دریافتی ها"));
+}
+
+TEST_P(ExpenseEntryWindowTest, ANewExpenseSettledInCashAndOnAnAccountIsSavedFromTheKeyboard) {
+  ScriptedMessages messages;
+  WindowRegistry::provide(kSettlementPersonDialog, [](const OtherPersonRequest& r) {
+    EXPECT_EQ(r.side, sideWord(SettlementDirection::Paid));
+    EXPECT_EQ(r.caption, exptext::otherPersonCaption());
+    return std::optional<a_shkhas>(a_shkhas{kPerson, QStringLiteral("400")});
+  });
+  Tfrmhazineh* w = openNew("actnewexpense");
+  ASSERT_NE(w, nullptr);
+  typeHeader(kType, QStringLiteral("1000"), QStringLiteral("اجاره دفتر"));
+  ASSERT_EQ(QApplication::focusWidget(), w->NetBtnTasNaghd);
+  // The advanced settlement: three buttons on.
+  for (int i = 0; i < 3; ++i) pressKey(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), w->btnCustomPay);
+  pressKey(Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), w->cmbkt);
+  EXPECT_EQ(w->edtremain->text(), QStringLiteral("1,000"));
+
+  typeText(QStringLiteral("ن"));  // "نقد"
+  messages.expectInput(exptext::cashPrompt(), QStringLiteral("600"));
+  pressKey(Qt::Key_Return);
+  EXPECT_EQ(w->edtremain->text(), QStringLiteral("400"));
+  pressKey(Qt::Key_Home);  // "به حساب . . ."
+  EXPECT_EQ(w->cmbkt->currentText(), exptext::itemOtherPerson());
+  pressKey(Qt::Key_Return);
+  ASSERT_EQ(w->settlement().count(), 2);
+  EXPECT_EQ(w->settlement().line(1).caption(), QStringLiteral("s") + kPerson);
+  EXPECT_EQ(w->edtremain->text(), QStringLiteral("0"));
+
+  pressKey(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), w->btnok);
+  const double cashBefore = cashBox();
+  messages.clear();
+  pressKey(Qt::Key_Return);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Tfrmhazineh::instance(), nullptr);  // closed after the save
+  EXPECT_TRUE(messages.shown().isEmpty()) << messages.last().toStdString();
+
+  ASSERT_EQ(expenseRows(), 1);
+  const qint64 code = storedCode();
+  EXPECT_LT(code, 0);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT naghd FROM hazineh")), 600);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT mablagh FROM hazineh")), 1000);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT kind FROM hazineh")).toString(), kType);
+  EXPECT_TRUE(db().scalar(QStringLiteral("SELECT tarikh FROM hazineh")).toString().startsWith(kToday + QLatin1Char('-')));
+  EXPECT_EQ(cashBox(), cashBefore - 600);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT mondehf FROM ashkhas WHERE fchcode = ? AND kind = 'z'"), {code}), -400);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {kPerson}), -400);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT sum(Bestankar_bdehkar) FROM sandoogh")), 0);
+}
+
+TEST_P(ExpenseEntryWindowTest, TheQuickCashButtonSavesTheWholeAmountInOneLine) {
+  ScriptedMessages messages;
+  Tfrmhazineh* w = openNew("actnewIncome");
+  ASSERT_NE(w, nullptr);
+  typeHeader(kType, QStringLiteral("250"), QStringLiteral("اجاره انبار"));
+  ASSERT_EQ(QApplication::focusWidget(), w->NetBtnTasNaghd);
+  const double cashBefore = cashBox();
+  pressKey(Qt::Key_Return);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Tfrmhazineh::instance(), nullptr);
+  ASSERT_EQ(expenseRows(), 1);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT pardar FROM hazineh")).toString(), words::received());
+  EXPECT_EQ(scalar(QStringLiteral("SELECT naghd FROM hazineh")), 250);
+  EXPECT_EQ(cashBox(), cashBefore + 250);
+}
+
+TEST_P(ExpenseEntryWindowTest, AnUnsettledAmountIsRefusedAndTheAdvancedPanelShows) {
+  ScriptedMessages messages;
+  Tfrmhazineh* w = openNew("actnewexpense");
+  ASSERT_NE(w, nullptr);
+  typeHeader(kType, QStringLiteral("300"), QString());
+  for (int i = 0; i < 3; ++i) pressKey(Qt::Key_Tab);
+  pressKey(Qt::Key_Return);
+  typeText(QStringLiteral("ن"));
+  messages.expectInput(exptext::cashPrompt(), QStringLiteral("200"));
+  pressKey(Qt::Key_Return);
+  pressKey(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), w->btnok);
+  pressKey(Qt::Key_Return);
+  EXPECT_TRUE(messages.wasShown(exptext::wholeMustBeSettled()));
+  EXPECT_EQ(QApplication::focusWidget(), w->cmbkt);
+  EXPECT_EQ(expenseRows(), 0);
+  EXPECT_EQ(Tfrmhazineh::instance(), w);
+}
+
+TEST_P(ExpenseEntryWindowTest, TheTypeFieldLooksUpACodeOrANameAndOffersToCreateAMissingName) {
+  ScriptedMessages messages;
+  const qint64 code =
+      db().scalar(QStringLiteral("SELECT code FROM gooroh WHERE esm = ?"), {kType}).toLongLong();
+  Tfrmhazineh* w = openNew("actnewexpense");
+  ASSERT_NE(w, nullptr);
+
+  // A code names its type.
+  typeText(QString::number(code));
+  pressKey(Qt::Key_Return);
+  EXPECT_EQ(w->cmbname->currentText(), kType);
+  EXPECT_EQ(QApplication::focusWidget(), w->edtmablagh);
+
+  // A code no type has: the message, and the focus stays.
+  focusOn(w->cmbname);
+  w->cmbname->lineEdit()->selectAll();
+  typeText(QStringLiteral("۹۹۹"));
+  pressKey(Qt::Key_Return);
+  QTest::qWait(20);
+  EXPECT_TRUE(messages.wasShown(exptext::typeCodeMissingLead() + QStringLiteral("۹۹۹") + exptext::typeMissingTail()));
+  EXPECT_EQ(QApplication::focusWidget(), w->cmbname);
+
+  // A name no type has: the question; No keeps the focus on the field.
+  w->cmbname->lineEdit()->selectAll();
+  typeText(QStringLiteral("تعمیرات"));
+  messages.expect(exptext::createItQuestion(), 7);
+  pressKey(Qt::Key_Return);
+  QTest::qWait(20);
+  EXPECT_TRUE(messages.wasShown(exptext::typeNameMissingLead() + QStringLiteral("\"تعمیرات\"")));
+  EXPECT_EQ(QApplication::focusWidget(), w->cmbname);
+  EXPECT_EQ(int(scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE esm = ?"), {QStringLiteral("تعمیرات")})), 0);
+}
+
+TEST_P(ExpenseEntryWindowTest, AStoredExpenseOpensFromTheListAndItsChangeKeepsItsDate) {
+  ScriptedMessages messages;
+  {
+    ExpenseSaveRequest r;
+    r.document = ExpenseDocument{words::paid(), kType, 1000, QStringLiteral("اجاره دفتر")};
+    r.settlement.lines << SettlementLine{QLatin1Char('n'), QStringLiteral("1000"), exptext::cashPrompt()};
+    r.entryDate = kToday;
+    ASSERT_TRUE(saveExpense(PostingContext{db(), Session::instance().currentUser(), QStringLiteral("1403/02/05")}, r,
+                            QString()));
+  }
+  const qint64 stored = storedCode();
+  const QString storedDate = db().scalar(QStringLiteral("SELECT tarikh FROM hazineh")).toString();
+  ASSERT_TRUE(storedDate.startsWith(QStringLiteral("1403/02/05-")));
+  const double cashBefore = cashBox();
+
+  host->action("actexpenselist")->trigger();
+  Tfrmlhazineh* list = Tfrmlhazineh::instance();
+  ASSERT_NE(list, nullptr);
+  QTableView* view = list->view();
+  ASSERT_NE(view, nullptr);
+  // The marker row stands first only when rows were archived; here the one row.
+  ASSERT_EQ(view->model()->rowCount(), 1);
+  focusOn(view);
+  list->selectRows({0});
+
+  bool checked = false;
+  onNextModal([&](QWidget* modal) {
+    auto* w = qobject_cast<Tfrmhazineh*>(modal);
+    ASSERT_NE(w, nullptr);
+    checked = true;
+    EXPECT_EQ(w->windowTitle(), exptext::changeCaption());
+    EXPECT_EQ(w->cmbname->currentText(), kType);
+    EXPECT_EQ(w->edtmablagh->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(w->edttarikh->text(), storedDate);
+    EXPECT_FALSE(w->btnok->isEnabled());  // nothing changed yet
+    ASSERT_EQ(w->settlement().count(), 1);
+    // A larger amount, and the cash line changed to match.
+    focusOn(w->edtmablagh);
+    w->edtmablagh->selectAll();
+    typeText(QStringLiteral("1200"));
+    EXPECT_EQ(w->edtremain->text(), QStringLiteral("200"));
+    focusOn(w->ListView1);
+    messages.expectInput(exptext::cashPrompt(), QStringLiteral("1200"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(w->edtremain->text(), QStringLiteral("0"));
+    messages.clear();
+    focusOn(w->btnok);
+    pressKey(Qt::Key_Return);
+  });
+  pressKey(Qt::Key_Return);  // the list opens its row
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(messages.shown().isEmpty()) << messages.last().toStdString();
+
+  ASSERT_EQ(expenseRows(), 1);
+  const qint64 code = storedCode();
+  EXPECT_NE(code, stored);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT mablagh FROM hazineh")), 1200);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT tarikh FROM hazineh")).toString(), storedDate);
+  EXPECT_EQ(cashBox(), cashBefore - 200);
+  EXPECT_GT(scalar(QStringLiteral("SELECT count(*) FROM sandoogh WHERE amal = ?"), {words::opChange()}), 0);
+}
+
+TEST_P(ExpenseEntryWindowTest, AnArchivedExpenseIsOnlyShown) {
+  ScriptedMessages messages;
+  ExpenseSaveRequest r;
+  r.document = ExpenseDocument{words::paid(), kType, 500, QStringLiteral("قبض برق")};
+  r.settlement.lines << SettlementLine{QLatin1Char('n'), QStringLiteral("500"), exptext::cashPrompt()};
+  r.entryDate = kToday;
+  ASSERT_TRUE(saveExpense(currentPostingContext(db()), r, QString()));
+  const auto stored = loadStoredExpense(db(), storedCode(), QStringLiteral("ریال"));
+  ASSERT_TRUE(stored);
+
+  Tfrmhazineh w(db(), kNewExpenseIndex);
+  w.loadStored(*stored, true);
+  showActive(&w);
+  EXPECT_EQ(w.windowTitle(), exptext::viewCaption());
+  EXPECT_TRUE(w.isViewOnly());
+  EXPECT_FALSE(w.btnok->isEnabled());
+  EXPECT_FALSE(w.btnchange->isEnabled());
+  EXPECT_FALSE(w.btndel->isEnabled());
+  // The quick cash button does nothing in a view.
+  w.NetBtnTasNaghd->setEnabled(true);
+  w.quickCash();
+  EXPECT_EQ(expenseRows(), 1);
+  EXPECT_EQ(storedCode(), stored->record.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExpenseEntryWindowTest, ::testing::Values(Engine::SQLite), engineParamName);
+
+}  // namespace
