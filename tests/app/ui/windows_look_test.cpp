@@ -36,6 +36,7 @@
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
+#include "expenses/ui/expense_entry_window.h"
 #include "expenses/ui/expense_filter_dialog.h"
 #include "expenses/ui/expense_list_window.h"
 #include "expenses/ui/expense_types_window.h"
@@ -201,6 +202,12 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
     Tfrmlhazineh expenses(db, connections.adc_pref.get(), direction);
     EXPECT_JOINED(&expenses);
     EXPECT_JOINED(expenses.filterDialog());
+  }
+  for (int direction : {0, 1}) {
+    Tfrmhazineh entry(db, direction);
+    EXPECT_JOINED(&entry);
+    entry.showCustomPay(true);
+    EXPECT_JOINED(&entry);
   }
   TfrmExpenseArchive expenseArchive(db, QStringLiteral("هزینه"));
   EXPECT_JOINED(&expenseArchive);
