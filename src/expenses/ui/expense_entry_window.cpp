@@ -34,7 +34,7 @@
 #include "foundation/ui/captions.h"
 #include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
-#include "invoicing/settlement_texts.h"
+#include "invoicing/ui/settlement_lines_view.h"
 #include "persons/ui/person_picker_dialog.h"
 
 namespace {
@@ -226,20 +226,11 @@ Tfrmhazineh::~Tfrmhazineh() {
 }
 
 void Tfrmhazineh::buildMenu() {
-  menu_ = new QMenu(this);
-  captioned(menu_->addAction(QString(), this, &Tfrmhazineh::btnchangeClick), exptext::lineChangeButton());
-  captioned(menu_->addAction(QString(), this, &Tfrmhazineh::btndelClick), exptext::lineDeleteButton());
-  menu_->addSeparator();
-  menu_->addAction(settletext::selectAllItem(), ListView1, &QTableView::selectAll);
-  menu_->addAction(settletext::invertSelectionItem(), this, [this] {
-    QItemSelectionModel* sel = ListView1->selectionModel();
-    for (int r = 0; r < settlement_.count(); ++r)
-      sel->select(settlement_.index(r, 1), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
-  });
-  menu_->addAction(settletext::selectNoneItem(), ListView1, &QTableView::clearSelection);
-  menu_->addAction(settletext::redrawItem(), ListView1->viewport(), qOverload<>(&QWidget::update));
-  menu_->addSeparator();
-  menu_->addAction(settletext::closeItem(), this, &Tfrmhazineh::closeWindow);
+  SettlementMenuCommands commands;
+  commands.change = [this] { btnchangeClick(); };
+  commands.remove = [this] { btndelClick(); };
+  commands.close = [this] { closeWindow(); };
+  menu_ = settlementLinesMenu(this, ListView1, settlement_, commands);
 }
 
 void Tfrmhazineh::loadStored(const StoredExpense& stored, bool viewOnly) {
@@ -280,29 +271,12 @@ void Tfrmhazineh::edited() {
 QString Tfrmhazineh::entryDate() const { return isChange() ? storedDate_.left(10) : TNY_Lib::today(); }
 
 void Tfrmhazineh::calcRemain() {
-  const double left = edtmablagh->value() - expenseSettledAmount(settlement_.values(), isExpense());
-  const QString text = formatAmount(left);
-  edtremain->setText(text);
-  QPalette p = edtremain->palette();
-  p.setColor(QPalette::Text, text == QLatin1String("0") ? Qt::black : Qt::red);
-  edtremain->setPalette(p);
+  showRemainder(edtremain, edtmablagh->value() - expenseSettledAmount(settlement_.values(), isExpense()));
 }
 
-QList<int> Tfrmhazineh::chosenLines() const {
-  QList<int> rows;
-  for (const QModelIndex& i : ListView1->selectionModel()->selectedRows(1)) rows << i.row();
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
+QList<int> Tfrmhazineh::chosenLines() const { return chosenSettlementLines(ListView1); }
 
-void Tfrmhazineh::selectLine(int row) {
-  ListView1->clearSelection();
-  if (settlement_.count() == 0) return;
-  row = std::clamp(row, 0, settlement_.count() - 1);
-  ListView1->selectionModel()->setCurrentIndex(settlement_.index(row, 1),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  ListView1->scrollTo(settlement_.index(row, 1));
-}
+void Tfrmhazineh::selectLine(int row) { selectSettlementLine(ListView1, settlement_, row); }
 
 void Tfrmhazineh::showCustomPay(bool custom) {
   pnlSimple->setVisible(!custom);

@@ -28,6 +28,7 @@
 #include "invoicing/quick_settlement.h"
 #include "invoicing/settlement_dialogs.h"
 #include "invoicing/settlement_texts.h"
+#include "invoicing/ui/settlement_lines_view.h"
 #include "printing/print_settings.h"
 #include "printing/ui/report_print.h"
 
@@ -204,47 +205,22 @@ Tfrmtasviyeh::Tfrmtasviyeh(Database& db, const SettlementRequest& request, QWidg
 }
 
 void Tfrmtasviyeh::buildMenu() {
-  menu_ = new QMenu(this);
-  captioned(menu_->addAction(QString(), this, &Tfrmtasviyeh::btnchangeClick), settletext::changeButton());
-  captioned(menu_->addAction(QString(), this, &Tfrmtasviyeh::btndelClick), settletext::removeButton());
-  QAction* average = menu_->addAction(settletext::chequeAverageItem(), this, &Tfrmtasviyeh::chequeAverage);
-  average->setEnabled(BitBtn5->isEnabled());
-  menu_->addSeparator();
-  menu_->addAction(settletext::selectAllItem(), ListView1, &QTableView::selectAll);
-  menu_->addAction(settletext::invertSelectionItem(), this, [this] {
-    QItemSelectionModel* sel = ListView1->selectionModel();
-    for (int r = 0; r < settlement_.count(); ++r)
-      sel->select(settlement_.index(r, 1), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
-  });
-  menu_->addAction(settletext::selectNoneItem(), ListView1, &QTableView::clearSelection);
-  menu_->addAction(settletext::redrawItem(), ListView1->viewport(), qOverload<>(&QWidget::update));
-  menu_->addSeparator();
-  menu_->addAction(settletext::closeItem(), this, &QDialog::reject);
+  SettlementMenuCommands commands;
+  commands.change = [this] { btnchangeClick(); };
+  commands.remove = [this] { btndelClick(); };
+  commands.extra = [this](QMenu* menu) {
+    QAction* average = menu->addAction(settletext::chequeAverageItem(), this, &Tfrmtasviyeh::chequeAverage);
+    average->setEnabled(BitBtn5->isEnabled());
+  };
+  commands.close = [this] { reject(); };
+  menu_ = settlementLinesMenu(this, ListView1, settlement_, commands);
 }
 
-QList<int> Tfrmtasviyeh::chosenLines() const {
-  QList<int> rows;
-  for (const QModelIndex& i : ListView1->selectionModel()->selectedRows(1)) rows << i.row();
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
+QList<int> Tfrmtasviyeh::chosenLines() const { return chosenSettlementLines(ListView1); }
 
-void Tfrmtasviyeh::selectLine(int row) {
-  ListView1->clearSelection();
-  if (settlement_.count() == 0) return;
-  row = std::clamp(row, 0, settlement_.count() - 1);
-  ListView1->selectionModel()->setCurrentIndex(settlement_.index(row, 1),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  ListView1->scrollTo(settlement_.index(row, 1));
-}
+void Tfrmtasviyeh::selectLine(int row) { selectSettlementLine(ListView1, settlement_, row); }
 
-void Tfrmtasviyeh::calcRemain() {
-  const QString text = formatAmount(settlement_.remainder(request_.total));
-  edtmremain->setText(text);
-  QPalette p = edtmremain->palette();
-  p.setColor(QPalette::Text, text == QLatin1String("0") ? Qt::black : Qt::red);
-  edtmremain->setPalette(p);
-}
+void Tfrmtasviyeh::calcRemain() { showRemainder(edtmremain, settlement_.remainder(request_.total)); }
 
 void Tfrmtasviyeh::enterChosenKind() {
   const auto kind = lineKindOfItem(cmbkt->currentText());
