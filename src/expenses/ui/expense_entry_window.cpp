@@ -167,15 +167,7 @@ Tfrmhazineh::Tfrmhazineh(Database& db, int directionIndex, QWidget* parent)
   layout->addLayout(top);
 
   auto* middle = new QHBoxLayout;
-  ListView1 = new QTableView(this);
-  ListView1->setModel(&settlement_);
-  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView1->setColumnHidden(0, true);
-  ListView1->verticalHeader()->hide();
-  ListView1->horizontalHeader()->setStretchLastSection(true);
-  ListView1->setColumnWidth(1, 140);
+  ListView1 = settlementLinesView(this, settlement_, 140);
   settlement_.setHowCaption(exptext::howColumnLead() + cmbkind->currentText() + exptext::howColumnTail());
   middle->addWidget(ListView1, 1);
   auto* lineButtons = new QVBoxLayout;

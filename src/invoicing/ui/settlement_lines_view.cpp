@@ -1,5 +1,6 @@
 #include "invoicing/ui/settlement_lines_view.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -9,6 +10,19 @@
 #include "foundation/ui/captions.h"
 #include "invoicing/settlement.h"
 #include "invoicing/settlement_texts.h"
+
+QTableView* settlementLinesView(QWidget* parent, Settlement& settlement, int amountWidth) {
+  auto* view = new QTableView(parent);
+  view->setModel(&settlement);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setColumnHidden(0, true);
+  view->verticalHeader()->hide();
+  view->horizontalHeader()->setStretchLastSection(true);
+  view->setColumnWidth(1, amountWidth);
+  return view;
+}
 
 QList<int> chosenSettlementLines(const QTableView* view) {
   QList<int> rows;

@@ -12,6 +12,9 @@ class QTableView;
 class QWidget;
 class Settlement;
 
+// The list over the lines: whole lines chosen, several at once, the letter
+// column hidden, the amount column `amountWidth` wide.
+QTableView* settlementLinesView(QWidget* parent, Settlement& settlement, int amountWidth);
 // The rows of the chosen lines, in order.
 QList<int> chosenSettlementLines(const QTableView* view);
 // Chooses only the line at `row` (kept within the lines) and shows it.

@@ -142,15 +142,7 @@ Tfrmtasviyeh::Tfrmtasviyeh(Database& db, const SettlementRequest& request, QWidg
   layout->addLayout(top);
 
   auto* middle = new QHBoxLayout;
-  ListView1 = new QTableView(this);
-  ListView1->setModel(&settlement_);
-  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView1->setColumnHidden(0, true);
-  ListView1->verticalHeader()->hide();
-  ListView1->horizontalHeader()->setStretchLastSection(true);
-  ListView1->setColumnWidth(1, 150);
+  ListView1 = settlementLinesView(this, settlement_, 150);
   ListView1->installEventFilter(this);
   ListView1->setContextMenuPolicy(Qt::DefaultContextMenu);
   middle->addWidget(ListView1, 1);
