@@ -23,6 +23,7 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
+#include "foundation/ui/filter_dialog_parts.h"
 #include "foundation/ui/window_helpers.h"
 
 namespace {
@@ -152,16 +153,11 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   chksave = captioned(new QCheckBox(this), dbtext::saveBox());
   layout->addWidget(chkautoshow);
   layout->addWidget(chksave);
-  auto* buttons = new QHBoxLayout;
-  btnok = captioned(new QPushButton(this), dbtext::okButton());
-  btncan = captioned(new QPushButton(this), dbtext::cancelButton());
-  btnadvanced = captioned(new QPushButton(this), dbtext::advancedButton());
-  btnadvanced->setCheckable(true);
-  buttons->addWidget(btnok);
-  buttons->addWidget(btncan);
-  buttons->addStretch();
-  buttons->addWidget(btnadvanced);
-  layout->addLayout(buttons);
+  const FilterButtons buttons =
+      addFilterButtons(this, layout, dbtext::okButton(), dbtext::cancelButton(), dbtext::advancedButton());
+  btnok = buttons.ok;
+  btncan = buttons.cancel;
+  btnadvanced = buttons.advanced;
 
   connect(btnok, &QPushButton::clicked, this, &Tfrmsortdaily::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
@@ -169,17 +165,10 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
     setAdvancedOpen(open);
     if (open) edtaddress->setFocus();
   });
-  // A ticked box enables its fields and takes the focus to them.
-  auto follow = [this](QCheckBox* box, QList<QWidget*> fields) {
-    connect(box, &QCheckBox::toggled, this, [fields](bool on) {
-      for (QWidget* f : fields) f->setEnabled(on);
-      if (on && !fields.isEmpty()) fields.first()->setFocus();
-    });
-  };
-  follow(chkstarikh, {edttarikh0, lblta, edttarikh1});
-  follow(chkuser, {cmbuser});
-  follow(chkbes_bed, {cmbbes_bed});
-  follow(chksbank, {cmbbank});
+  enableWithBox(chkstarikh, {edttarikh0, lblta, edttarikh1});
+  enableWithBox(chkuser, {cmbuser});
+  enableWithBox(chkbes_bed, {cmbbes_bed});
+  enableWithBox(chksbank, {cmbbank});
   connect(cmbadf2, &QComboBox::currentIndexChanged, this, [this](int i) {
     valueStack_->setCurrentIndex(i == kValueFieldDate ? 1 : 0);
     edtsaghf->clear();

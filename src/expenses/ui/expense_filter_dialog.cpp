@@ -22,6 +22,7 @@
 #include "foundation/ui/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
+#include "foundation/ui/filter_dialog_parts.h"
 #include "foundation/ui/window_helpers.h"
 
 namespace {
@@ -110,16 +111,11 @@ Tfrmshazineh::Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* pa
   chksave = captioned(new QCheckBox(this), dbtext::saveBox());
   layout->addWidget(chkautoshow);
   layout->addWidget(chksave);
-  auto* buttons = new QHBoxLayout;
-  btnok = captioned(new QPushButton(this), dbtext::okButton());
-  btncan = captioned(new QPushButton(this), dbtext::cancelButton());
-  btnadvanced = captioned(new QPushButton(this), dbtext::advancedButton());
-  btnadvanced->setCheckable(true);
-  buttons->addWidget(btnok);
-  buttons->addWidget(btncan);
-  buttons->addStretch();
-  buttons->addWidget(btnadvanced);
-  layout->addLayout(buttons);
+  const FilterButtons buttons =
+      addFilterButtons(this, layout, dbtext::okButton(), dbtext::cancelButton(), dbtext::advancedButton());
+  btnok = buttons.ok;
+  btncan = buttons.cancel;
+  btnadvanced = buttons.advanced;
 
   connect(btnok, &QPushButton::clicked, this, &Tfrmshazineh::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
@@ -127,15 +123,8 @@ Tfrmshazineh::Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* pa
     setAdvancedOpen(open);
     if (open) cmbadf->setFocus();
   });
-  // A ticked box enables its fields and takes the focus to them.
-  auto follow = [this](QCheckBox* box, QList<QWidget*> fields) {
-    connect(box, &QCheckBox::toggled, this, [fields](bool on) {
-      for (QWidget* f : fields) f->setEnabled(on);
-      if (on && !fields.isEmpty()) fields.first()->setFocus();
-    });
-  };
-  follow(chkstarikh, {edttarikh0, lblta, edttarikh1});
-  follow(chkshazineh, {cmbshazineh, lblshazineh});
+  enableWithBox(chkstarikh, {edttarikh0, lblta, edttarikh1});
+  enableWithBox(chkshazineh, {cmbshazineh, lblshazineh});
   connect(cmbadf2, &QComboBox::currentIndexChanged, this, [this](int i) {
     valueStack_->setCurrentIndex(i == kExpenseValueAmount ? 1 : 0);
     edtsaghf->clear();

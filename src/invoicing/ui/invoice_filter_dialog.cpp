@@ -20,6 +20,7 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
+#include "foundation/ui/filter_dialog_parts.h"
 #include "foundation/ui/window_helpers.h"
 #include "invoicing/invoice_list_texts.h"
 
@@ -243,10 +244,7 @@ void InvoiceFilterDialog::setValueDigits(int field, int maxDigits, bool decimals
 }
 
 void InvoiceFilterDialog::follow(QCheckBox* box, const QList<QWidget*>& fields) {
-  connect(box, &QCheckBox::toggled, this, [fields](bool on) {
-    for (QWidget* f : fields) f->setEnabled(on);
-    if (on && !fields.isEmpty()) fields.first()->setFocus();
-  });
+  enableWithBox(box, fields);
   for (QWidget* f : fields) f->setEnabled(box->isChecked());
 }
 

@@ -50,18 +50,9 @@ QLabel* addLabelled(QGridLayout* grid, int row, int column, const QString& capti
 }
 
 FilterButtons addFilterButtons(QWidget* dialog, QBoxLayout* layout, const QString& cancelCaption) {
-  FilterButtons b;
-  b.ok = captioned(new QPushButton(dialog), persontext::filterOk());
-  b.cancel = captioned(new QPushButton(dialog), cancelCaption);
-  b.advanced = captioned(new QPushButton(dialog), persontext::advancedButton());
-  b.advanced->setCheckable(true);
-  auto* row = new QHBoxLayout;
+  const FilterButtons b =
+      addFilterButtons(dialog, layout, persontext::filterOk(), cancelCaption, persontext::advancedButton());
   for (QPushButton* button : {b.ok, b.cancel, b.advanced}) button->setAutoDefault(false);
-  row->addWidget(b.ok);
-  row->addWidget(b.cancel);
-  row->addStretch();
-  row->addWidget(b.advanced);
-  layout->addLayout(row);
   return b;
 }
 

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <functional>
 
+#include "foundation/ui/filter_dialog_parts.h"
+
 class QBoxLayout;
 class QGridLayout;
 class QKeyEvent;
@@ -37,15 +39,8 @@ class AddressEdit : public QPlainTextEdit {
 // from `column` on; the control spans `span` columns.
 QLabel* addLabelled(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control, int span = 1);
 
-// The buttons of a filter dialog's last row, made with their captions and
-// added to `layout` in one row: OK and cancel, and apart from them the
-// advanced button, which stays down while the advanced part shows. None of
-// them takes Enter, which moves through the dialog.
-struct FilterButtons {
-  QPushButton* ok = nullptr;
-  QPushButton* cancel = nullptr;
-  QPushButton* advanced = nullptr;
-};
+// The persons' filter buttons with the persons' captions; none of them takes
+// Enter, which moves through the dialog.
 FilterButtons addFilterButtons(QWidget* dialog, QBoxLayout* layout, const QString& cancelCaption);
 
 // Enter in a dialog: Shift+Enter goes back a control; on a control that
