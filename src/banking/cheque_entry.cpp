@@ -27,6 +27,10 @@ bool chequeModeSettles(int mode) {
 }
 bool chequeModePlain(int mode) { return mode == kChequePlainPay || mode == kChequePlainReceive; }
 bool chequeModePosts(int mode) { return mode == kChequePay || mode == kChequeReceive || mode == kChequeChangePaid; }
+ChequeDialogMode settlementChequeMode(bool received, bool forExpense) {
+  if (forExpense) return received ? kChequeExpenseReceive : kChequeExpensePay;
+  return received ? kChequeInvoiceReceive : kChequeInvoicePay;
+}
 
 // ---------------------------------------------------------------- banks
 

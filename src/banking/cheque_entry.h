@@ -34,6 +34,9 @@ bool chequeModeOwnBanks(int mode);
 bool chequeModeSettles(int mode);  // 3, 5, 6, 7
 bool chequeModePlain(int mode);  // 500, 503
 bool chequeModePosts(int mode);  // 0, 1, 2
+// The settlement mode of a cheque received or paid on an invoice, or on an
+// expense or income.
+ChequeDialogMode settlementChequeMode(bool received, bool forExpense);
 
 // The transfer dialog's modes (`amalh`).
 enum TransferDialogMode : int {

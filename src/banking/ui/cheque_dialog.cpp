@@ -19,6 +19,7 @@
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
 #include "foundation/messages.h"
+#include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
@@ -124,6 +125,19 @@ void Tfrmcheck::setDescription(const QString& text) { sharh->setText(text); }
 formcheckh Tfrmcheck::result() const {
   return formcheckh{tarikhch->text(), Bank->currentText(), shoomarehch->text(), sharh->text(), shomarehhesab->text(),
                     mablaghch->text()};
+}
+
+void Tfrmcheck::setPart(const formcheckh& part) {
+  if (!part.tarikhcheck.isEmpty()) tarikhch->setDate(part.tarikhcheck);
+  if (!part.bank.isEmpty()) {
+    Bank->setCurrentIndex(Bank->findText(part.bank));
+    Bank->setEditText(part.bank);
+  }
+  if (!part.shoomarehch.isEmpty()) shoomarehch->setText(part.shoomarehch);
+  if (!part.sharh.isEmpty()) sharh->setText(part.sharh);
+  if (!part.shoomarehhesab.isEmpty()) shomarehhesab->setText(part.shoomarehhesab);
+  if (!part.mablagh.isEmpty()) mablaghch->setValue(toFloat(part.mablagh));
+  bolChgShoomareh_ = false;
 }
 
 ChequeEntry Tfrmcheck::entry() const {
@@ -236,4 +250,13 @@ bool openChequeForChange(const PostingContext& ctx, const StatementBook& book, c
   Tfrmcheck dialog(ctx, cheque.isPaid() ? kChequeChangePaid : kChequeReceive, party, parent);
   dialog.setStored(cheque, archived);
   return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<formcheckh> askSettlementCheque(const PostingContext& ctx, int mode, const StatementBook& book,
+                                              const QString& caption, const formcheckh& start, QWidget* parent) {
+  Tfrmcheck dialog(ctx, mode, book, parent);
+  dialog.setWindowTitle(caption);
+  dialog.setPart(start);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.result();
 }

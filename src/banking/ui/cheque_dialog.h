@@ -27,8 +27,10 @@ class Tfrmcheck : public ChequeFormDialog {
   void setAmount(double amount);
   void setDescription(const QString& sharh);
 
-  // The fields as a settlement part.
+  // The fields as a settlement part, and the fields filled from one (those
+  // the part has).
   formcheckh result() const;
+  void setPart(const formcheckh& part);
   // The number, description or account was typed since the dialog showed.
   bool numberEdited() const { return bolChgShoomareh_; }
 
@@ -69,3 +71,9 @@ class Tfrmcheck : public ChequeFormDialog {
 // posted.
 bool openChequeForChange(const PostingContext& ctx, const StatementBook& book, const ChequeRecord& cheque,
                          bool archived, QWidget* parent);
+
+// A cheque of an invoice or expense settlement in one of the settlement modes,
+// on the book's person, started from `start` (a line being changed: all its
+// fields; a new one: its description). Posts nothing; nothing when cancelled.
+std::optional<formcheckh> askSettlementCheque(const PostingContext& ctx, int mode, const StatementBook& book,
+                                              const QString& caption, const formcheckh& start, QWidget* parent);

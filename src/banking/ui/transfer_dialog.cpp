@@ -18,6 +18,7 @@
 #include "books/startup_settings.h"
 #include "foundation/entry_aids.h"
 #include "foundation/text/dates.h"
+#include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
@@ -110,6 +111,18 @@ formcheckh Tfrmhavaleh::result() const {
                     Hmablagh->text()};
 }
 
+void Tfrmhavaleh::setPart(const formcheckh& part) {
+  if (!part.tarikhcheck.isEmpty()) htarikh->setDate(part.tarikhcheck);
+  if (!part.bank.isEmpty()) {
+    hbank->setCurrentIndex(hbank->findText(part.bank));
+    hbank->setEditText(part.bank);
+  }
+  if (!part.shoomarehch.isEmpty()) Hnum->setText(part.shoomarehch);
+  if (!part.sharh.isEmpty()) Hsharh->setText(part.sharh);
+  if (!part.shoomarehhesab.isEmpty()) Hshhesab->setText(part.shoomarehhesab);
+  if (!part.mablagh.isEmpty()) Hmablagh->setValue(toFloat(part.mablagh));
+}
+
 QString Tfrmhavaleh::bankName() const { return hbank->currentText(); }
 
 TransferEntry Tfrmhavaleh::entry() const {
@@ -190,4 +203,13 @@ bool openTransferForChange(const PostingContext& ctx, const StatementBook& book,
   Tfrmhavaleh dialog(ctx, kTransferChange, party, parent);
   dialog.setStored(transfer, archived);
   return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<formcheckh> askSettlementTransfer(const PostingContext& ctx, const StatementBook& book,
+                                                const QString& caption, const formcheckh& start, QWidget* parent) {
+  Tfrmhavaleh dialog(ctx, kTransferPick, book, parent);
+  dialog.setWindowTitle(caption);
+  dialog.setPart(start);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.result();
 }

@@ -32,8 +32,10 @@ class Tfrmhavaleh : public ChequeFormDialog {
   void setAmount(double amount);
   void setDescription(const QString& sharh);
 
-  // The fields as a settlement part.
+  // The fields as a settlement part, and the fields filled from one (those
+  // the part has).
   formcheckh result() const;
+  void setPart(const formcheckh& part);
   QString bankName() const;
 
   // OK: the checks, then by mode the posting, the change, or the close.
@@ -68,3 +70,9 @@ class Tfrmhavaleh : public ChequeFormDialog {
 // `archived`; the party is the transfer's own. Gives whether it posted.
 bool openTransferForChange(const PostingContext& ctx, const StatementBook& book, const ChequeRecord& transfer,
                            bool archived, QWidget* parent);
+
+// A transfer received on an invoice or expense settlement (the picker mode),
+// started from `start` (a line being changed: all its fields; a new one: its
+// description). Posts nothing; nothing when cancelled.
+std::optional<formcheckh> askSettlementTransfer(const PostingContext& ctx, const StatementBook& book,
+                                                const QString& caption, const formcheckh& start, QWidget* parent);

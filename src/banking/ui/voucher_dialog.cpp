@@ -255,9 +255,16 @@ bool openVoucherRow(const PostingContext& ctx, const StatementBook& book, const 
 }
 
 std::optional<bons> askSettlementVoucher(const PostingContext& ctx, bool received, const QString& caption,
-                                         QWidget* parent) {
+                                         const std::optional<bons>& start, QWidget* parent) {
   Voucher v;
   v.received = received;
+  if (start) {
+    const double percent = toFloat(start->darsad);
+    v.face = toFloat(start->mablagh);
+    v.percent = qAbs(percent);
+    // The sign of the percent, else the two amounts, give the choice.
+    v.subtract = percent < 0 || (percent == 0 && toFloat(start->chmablagh) < v.face);
+  }
   Tfrmbon dialog(ctx, v, Tfrmbon::Mode::Settlement, false, parent);
   dialog.setWindowTitle(caption);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -62,6 +62,7 @@ bool openNewVoucher(const PostingContext& ctx, const StatementBook& book, bool r
 // A statement row of kind "b": its voucher for change, or read-only when archived.
 bool openVoucherRow(const PostingContext& ctx, const StatementBook& book, const StatementRow& row, QWidget* parent);
 // The settlement's voucher line: face amount, signed percent and final amount
-// of a voucher in the given direction; nothing when cancelled.
+// of a voucher in the given direction, started from `start` (a line being
+// changed: its face amount, percent and sign); nothing when cancelled.
 std::optional<bons> askSettlementVoucher(const PostingContext& ctx, bool received, const QString& caption,
-                                         QWidget* parent);
+                                         const std::optional<bons>& start, QWidget* parent);

@@ -9,8 +9,10 @@
 #include <QMenu>
 
 #include "books/fiscal_year.h"
+#include "banking/ui/cheque_dialog.h"
 #include "banking/ui/paid_transfer_dialog.h"
 #include "banking/ui/quick_transfer_dialog.h"
+#include "banking/ui/transfer_dialog.h"
 #include "banking/ui/voucher_dialog.h"
 #include "books/menu_texts.h"
 #include "books/session.h"
@@ -42,6 +44,22 @@ const InvoiceAction kActions[] = {
     {"actmarjoeeas", InvoiceKind::SalesReturn, false},
     {"actmarjoeebe", InvoiceKind::PurchaseReturn, false},
 };
+
+// The person book a settlement's cheque or transfer is entered for.
+StatementBook settlementBook(const SettlementDialogRequest& r) {
+  StatementBook book;
+  book.person = r.person;
+  return book;
+}
+
+// What a settlement dialog starts with: the part of a line being changed, or
+// the description of a new one.
+formcheckh startOf(const SettlementDialogRequest& r) {
+  if (r.current) return *r.current;
+  formcheckh start;
+  start.sharh = r.sharh;
+  return start;
+}
 
 }  // namespace
 
@@ -101,10 +119,20 @@ void installInvoicing(ActionHost& host) {
   WindowRegistry::provide(kSettlementWindow, [&host, parent](const SettlementRequest& request) {
     return settleInvoiceRequest(host.database(), request, parent());
   });
-  // The banking dialogs a settlement line is entered in: a voucher, a
-  // transfer paid from a bank, the card or transfer of the quick road (F10).
+  // The banking dialogs a settlement line is entered in: a cheque, a transfer
+  // received or paid from a bank, a voucher, the card or transfer of the
+  // quick road (F10). A line being changed starts them from its part.
+  WindowRegistry::provide(kSettlementChequeDialog, [&host, parent](const SettlementDialogRequest& r) {
+    return askSettlementCheque(currentPostingContext(host.database()), settlementChequeMode(r.received, r.forExpense),
+                               settlementBook(r), r.caption, startOf(r), parent());
+  });
+  WindowRegistry::provide(kSettlementTransferInDialog, [&host, parent](const SettlementDialogRequest& r) {
+    return askSettlementTransfer(currentPostingContext(host.database()), settlementBook(r), r.caption, startOf(r),
+                                 parent());
+  });
   WindowRegistry::provide(kSettlementVoucherDialog, [&host, parent](const VoucherDialogRequest& r) {
-    auto voucher = askSettlementVoucher(currentPostingContext(host.database()), r.received, r.caption, parent());
+    auto voucher =
+        askSettlementVoucher(currentPostingContext(host.database()), r.received, r.caption, r.current, parent());
     // The line takes the percent without its sign: the two amounts give it.
     if (voucher && voucher->darsad.startsWith(QLatin1Char('-'))) voucher->darsad.remove(0, 1);
     return voucher;

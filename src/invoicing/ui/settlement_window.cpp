@@ -217,13 +217,19 @@ void Tfrmtasviyeh::calcRemain() { showRemainder(edtmremain, settlement_.remainde
 void Tfrmtasviyeh::enterChosenKind() {
   const auto kind = lineKindOfItem(cmbkt->currentText());
   if (!kind) return;
-  const int row = enterLine(settlement_, *kind, context_);
-  if (row >= 0) selectLine(row);
-  calcRemain();
+  editLine([this, kind] { return enterLine(settlement_, *kind, context_); });
 }
 
 void Tfrmtasviyeh::btnchangeClick() {
-  const int row = changeChosenLine(settlement_, chosenLines(), context_);
+  editLine([this] { return changeChosenLine(settlement_, chosenLines(), context_); });
+}
+
+void Tfrmtasviyeh::editLine(const std::function<int()>& edit) {
+  QWidget* before = QApplication::focusWidget();
+  const int row = edit();
+  // The entry goes on where it was once the line's dialog has closed.
+  activateWindow();
+  if (before && isAncestorOf(before)) before->setFocus();
   if (row >= 0) selectLine(row);
   calcRemain();
 }

@@ -5,6 +5,7 @@
 // quick roads settle without showing it, through the same save.
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 #include "invoicing/invoice_save.h"
@@ -58,6 +59,9 @@ class Tfrmtasviyeh : public QDialog {
  private:
   QList<int> chosenLines() const;
   void selectLine(int row);
+  // A line entered or changed by `edit` (its row, -1 for none), with the
+  // focus back where it was and the remainder recomputed.
+  void editLine(const std::function<int()>& edit);
   void buildMenu();
 
   Database& db_;

@@ -228,7 +228,7 @@ TEST_P(EntryDialogsTest, SettlementFormsCollectAndWriteNothing) {
     d->cmbid->setCurrentIndex(1);
     d->btnok->click();
   });
-  const std::optional<bons> voucher = askSettlementVoucher(ctx(), false, QStringLiteral("تسویه"), nullptr);
+  const std::optional<bons> voucher = askSettlementVoucher(ctx(), false, QStringLiteral("تسویه"), std::nullopt, nullptr);
   ASSERT_TRUE(voucher.has_value());
   EXPECT_EQ(*voucher, (bons{"200", "5", "210"}));
 

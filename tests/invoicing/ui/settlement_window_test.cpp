@@ -20,11 +20,18 @@
 #include <functional>
 
 #include "banking/cheque_writers.h"
+#include "banking/ui/bank_box.h"
+#include "banking/ui/cheque_dialog.h"
+#include "banking/ui/transfer_dialog.h"
+#include "banking/ui/voucher_dialog.h"
 #include "books/cash_box.h"
 #include "books/rights.h"
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "books/tax_state.h"
+#include "foundation/text/dates.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
 #include "foundation/window_registry.h"
 #include "invoicing/invoicing_fixture.h"
 #include "invoicing/settlement_dialogs.h"
@@ -47,6 +54,9 @@ void enter() {
   pressKey(focus(), Qt::Key_Return);
   QApplication::processEvents();
 }
+// A pause long enough that the next letter typed into a list starts a new
+// search rather than going on with the last one.
+void pauseTyping() { QTest::qWait(QApplication::keyboardInputInterval() + 50); }
 
 // Runs `act` on the next modal window other than `besides` once it is shown,
 // while the code that showed it waits in its own loop.
@@ -82,6 +92,8 @@ class SettlementWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     WindowRegistry::provide(kInvoiceCardTransferDialog, nullptr);
+    WindowRegistry::provide(kSettlementChequeDialog, nullptr);
+    WindowRegistry::provide(kSettlementTransferInDialog, nullptr);
     WindowRegistry::provide(kSettlementVoucherDialog, nullptr);
     WindowRegistry::provide(kSettlementTransferOutDialog, nullptr);
     WindowRegistry::provide(kSettlementWindow, nullptr);
@@ -133,6 +145,7 @@ TEST_F(SettlementWindowTest, AdvancedSettlementSplitsThePaymentAndSaves) {
     seen = true;
     EXPECT_EQ(s->windowTitle(), QStringLiteral("تسويه-علی-فروش"));
     EXPECT_EQ(focus(), s->cmbkt);
+    pauseTyping();
     EXPECT_EQ(s->edtmkol->text(), QStringLiteral("3,000"));
     // Cash: the box's first item beginning with "ن".
     type(QStringLiteral("ن"));
@@ -140,9 +153,8 @@ TEST_F(SettlementWindowTest, AdvancedSettlementSplitsThePaymentAndSaves) {
     msgs.expectInput(settletext::cashPrompt(), QStringLiteral("2000"));
     enter();
     EXPECT_EQ(s->edtmremain->text(), QStringLiteral("1,000"));
-    // Up twice: "تخفیف" stands two items above "نقد".
-    pressKey(focus(), Qt::Key_Up);
-    pressKey(focus(), Qt::Key_Up);
+    // Up three times: "تخفیف" stands three items above "نقد".
+    for (int i = 0; i < 3; ++i) pressKey(focus(), Qt::Key_Up);
     EXPECT_EQ(s->cmbkt->currentText(), settletext::itemDiscount());
     msgs.expectInput(settletext::discountPrompt(), QStringLiteral("500"));
     enter();
@@ -162,6 +174,164 @@ TEST_F(SettlementWindowTest, AdvancedSettlementSplitsThePaymentAndSaves) {
   // The window starts the next invoice.
   EXPECT_EQ(w->rows().count(), 0);
   EXPECT_EQ(w->Faknum->text(), QStringLiteral("2"));
+}
+
+TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs) {
+  ScriptedMessages msgs;
+  insertBank(books.db(), "bank", "ملت", "1-2", 0, QString());
+  const QString due = todayShamsi();
+  QString dueDigits = due;
+  dueDigits.remove(QLatin1Char('/'));
+  TForm2* w = saleToAli();
+  bool seen = false;
+  whenModal<Tfrmtasviyeh>([&](Tfrmtasviyeh* s) {
+    seen = true;
+    // A received cheque on another's bank, every field typed.
+    type(QStringLiteral("چ"));
+    EXPECT_EQ(s->cmbkt->currentText(), settletext::itemCheque());
+    bool cheque = false;
+    whenModal<Tfrmcheck>(
+        [&](Tfrmcheck* d) {
+          cheque = true;
+          EXPECT_EQ(d->windowTitle(), QStringLiteral("فرم دریافت چك-تسویه فاكتور فروش"));
+          EXPECT_EQ(d->sharh->text(), QStringLiteral("فاكتور فروش1"));
+          EXPECT_FALSE(d->shomarehhesab->isReadOnly());  // another's bank
+          EXPECT_EQ(focus(), static_cast<QWidget*>(d->tarikhch));
+          type(dueDigits);
+          enter();
+          type(QStringLiteral("ملی"));
+          enter();
+          type(QStringLiteral("1234"));
+          enter();
+          enter();  // the description as given
+          type(QStringLiteral("55"));
+          enter();
+          type(QStringLiteral("1000"));
+          enter();
+          EXPECT_EQ(focus(), static_cast<QWidget*>(d->btnok));
+          enter();
+        },
+        s);
+    enter();
+    ASSERT_TRUE(cheque);
+    ASSERT_EQ(s->settlement().count(), 1);
+    EXPECT_EQ(s->settlement().line(0).letter, QLatin1Char('c'));
+    EXPECT_EQ(s->edtmremain->text(), QStringLiteral("2,000"));
+
+    // Changed from the list: the dialog starts with the line's cheque.
+    bool changed = false;
+    whenModal<Tfrmcheck>(
+        [&](Tfrmcheck* d) {
+          changed = true;
+          EXPECT_EQ(d->tarikhch->text(), due);
+          EXPECT_EQ(d->Bank->currentText(), QStringLiteral("ملی"));
+          EXPECT_EQ(d->shoomarehch->text(), QStringLiteral("1234"));
+          EXPECT_EQ(d->shomarehhesab->text(), QStringLiteral("55"));
+          EXPECT_EQ(d->mablaghch->text(), QStringLiteral("1,000"));
+          for (int i = 0; i < 5; ++i) enter();
+          EXPECT_EQ(focus(), static_cast<QWidget*>(d->mablaghch));
+          pressKey(focus(), Qt::Key_A, Qt::ControlModifier);
+          type(QStringLiteral("800"));
+          enter();
+          enter();
+        },
+        s);
+    pressKey(focus(), Qt::Key_Slash, Qt::ControlModifier);
+    enter();
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(s->settlement().count(), 1);
+    EXPECT_EQ(s->edtmremain->text(), QStringLiteral("2,200"));
+
+    // A transfer received into an own account; Shift+Enter leaves the list
+    // for the line kinds.
+    EXPECT_EQ(focus(), static_cast<QWidget*>(s->ListView1));
+    pressKey(focus(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), s->cmbkt);
+    pauseTyping();
+    type(QStringLiteral("ح"));
+    EXPECT_EQ(s->cmbkt->currentText(), settletext::itemTransfer());
+    bool transfer = false;
+    whenModal<Tfrmhavaleh>(
+        [&](Tfrmhavaleh* d) {
+          transfer = true;
+          EXPECT_EQ(d->windowTitle(), QStringLiteral("فرم دریافت حواله-تسویه فاكتور فروش"));
+          EXPECT_EQ(focus(), static_cast<QWidget*>(d->htarikh));
+          type(dueDigits);
+          enter();
+          type(QStringLiteral("77"));
+          enter();
+          type(QStringLiteral("ملت"));
+          enter();
+          EXPECT_EQ(d->Hshhesab->text(), QStringLiteral("1-2"));
+          type(QStringLiteral("1200"));
+          enter();
+          enter();
+          enter();
+        },
+        s);
+    enter();
+    ASSERT_TRUE(transfer);
+    ASSERT_EQ(s->settlement().count(), 2);
+    EXPECT_EQ(s->edtmremain->text(), QStringLiteral("1,000"));
+
+    // A voucher of 1,000 less 10 %, changed from the list: its dialog starts
+    // with its face amount, percent and sign.
+    pauseTyping();
+    type(QStringLiteral("بن"));
+    EXPECT_EQ(s->cmbkt->currentText(), settletext::itemVoucher());
+    whenModal<Tfrmbon>(
+        [&](Tfrmbon* d) {
+          EXPECT_EQ(focus(), static_cast<QWidget*>(d->Mablagh));
+          type(QStringLiteral("1000"));
+          enter();
+          type(QStringLiteral("10"));
+          enter();
+          enter();
+          enter();
+        },
+        s);
+    enter();
+    ASSERT_EQ(s->settlement().count(), 3);
+    EXPECT_EQ(s->edtmremain->text(), QStringLiteral("100"));
+    bool voucher = false;
+    whenModal<Tfrmbon>(
+        [&](Tfrmbon* d) {
+          voucher = true;
+          EXPECT_EQ(d->Mablagh->text(), QStringLiteral("1,000"));
+          EXPECT_EQ(d->cmbdarsad->text(), QStringLiteral("10"));
+          EXPECT_EQ(d->cmbid->currentIndex(), 0);
+          EXPECT_EQ(d->edtlast->text(), QStringLiteral("900"));
+          QTest::mouseClick(d->btnok, Qt::LeftButton);
+        },
+        s);
+    pressKey(focus(), Qt::Key_Slash, Qt::ControlModifier);
+    enter();
+    ASSERT_TRUE(voucher);
+    ASSERT_EQ(s->settlement().count(), 3);
+    EXPECT_EQ(s->edtmremain->text(), QStringLiteral("100"));
+
+    msgs.expect(settletext::remainderToAccountLead(), MR_YES);
+    QTest::mouseClick(s->button2, Qt::LeftButton);
+  });
+  QTest::keyClick(focus(), Qt::Key_F12);
+  QApplication::processEvents();
+  ASSERT_TRUE(seen);
+  const QString key = QString::number(number("SELECT fakcode FROM faktor01"));
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE mondehfkh=100 AND naghd=0"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM checkk WHERE kind='دریافتی' AND status='پاس نشده' AND bank='ملی' AND "
+                  "shoomarehch='1234' AND shhesab='55' AND mablaghch=800 AND tarikh='" + due +
+                  "' AND sharh='فاكتور فروش1' AND fakcode=" + key),
+            1);
+  EXPECT_EQ(count("SELECT count(*) FROM checkk WHERE status='h' AND bank='ملت' AND shoomarehch='77' AND "
+                  "shhesab='1-2' AND mablaghch=1200 AND fakcode=" + key),
+            1);
+  EXPECT_EQ(count("SELECT count(*) FROM checkk"), 2);
+  EXPECT_DOUBLE_EQ(number("SELECT moojodi FROM bank WHERE Esmbank='ملت'"), 1200);
+  EXPECT_EQ(count("SELECT count(*) FROM bon WHERE mablagh=1000 AND darsad=-10 AND mablaghNet=900 AND fakcode=" + key),
+            1);
+  // The received bank is remembered for Ali with its number and account.
+  EXPECT_EQ(count("SELECT count(*) FROM obank WHERE bank='ملی' AND shoomarehch='1234' AND shhesab='55'"), 1);
+  EXPECT_EQ(w->rows().count(), 0);
 }
 
 TEST_F(SettlementWindowTest, QuickKeysSaveAtOnce) {
