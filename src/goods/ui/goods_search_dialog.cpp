@@ -17,6 +17,7 @@
 #include "foundation/messages.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/guarded_slot.h"
+#include "foundation/ui/type_ahead.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_texts.h"
 #include "printing/ui/column_chooser_dialog.h"
@@ -171,6 +172,11 @@ void TfrmSearchKala::moveRow(int delta) {
   if (set_.visibleCount() == 0) return;
   const int row = std::clamp(DBGrid1->currentIndex().row() + delta, 0, set_.visibleCount() - 1);
   selectAt(row);
+}
+
+int TfrmSearchKala::exec() {
+  const TypeAhead typedAhead(this, edtSearch);
+  return QDialog::exec();
 }
 
 void TfrmSearchKala::showEvent(QShowEvent* event) {

@@ -37,6 +37,8 @@ class TfrmSearchKala : public QDialog {
   std::optional<GoodsSearchRow> currentRow() const;
   // The choose button's work: OK with a row, the creation question, or the warning.
   void choose();
+  // Shown modally; letters typed before it took the keyboard reach its search.
+  int exec() override;
 
   QLineEdit* edtSearch = nullptr;
   QTableView* DBGrid1 = nullptr;

@@ -628,6 +628,7 @@ void TForm2::openPersonPicker(const QString& typed) {
   picker.ask4CreatePerson = true;
   picker.anonymousPerson = mnuNoPersonQuestion->isChecked();
   picker.exec();
+  activateWindow();  // the entry goes on here
   if (picker.cancelled()) {
     esm->setFocus();
     return;
@@ -704,6 +705,7 @@ void TForm2::openGoodsSearch(const QString& typed) {
   search.ask4CreateArticle = true;
   search.setSearch(typed);
   const int result = search.exec();
+  activateWindow();  // the entry goes on here
   if (result != QDialog::Accepted) {
     cmbkala->setEditText(QString());
     cmbkala->setFocus();

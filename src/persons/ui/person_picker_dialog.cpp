@@ -15,6 +15,7 @@
 #include "foundation/messages.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/type_ahead.h"
 #include "persons/person_texts.h"
 #include "printing/ui/column_chooser_dialog.h"
 
@@ -122,6 +123,11 @@ std::optional<PickedPerson> TBfrmnewsharik::chosen() const {
 }
 
 QString TBfrmnewsharik::typedText() const { return cmbesm->text(); }
+
+int TBfrmnewsharik::exec() {
+  const TypeAhead typedAhead(this, cmbesm);
+  return QDialog::exec();
+}
 
 void TBfrmnewsharik::BitBtn1Click() {
   PickerFlags flags{ask4CreatePerson, createPerson, anonymousPerson};

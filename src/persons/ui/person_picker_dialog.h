@@ -42,6 +42,9 @@ class TBfrmnewsharik : public QDialog {
   // Partner mode: whether a partner was added.
   bool partnerAdded() const { return added_; }
 
+  // Shown modally; letters typed before it took the keyboard reach its search.
+  int exec() override;
+
   // The buttons' work.
   void BitBtn1Click();  // choose
   void btnokClick();  // add partner

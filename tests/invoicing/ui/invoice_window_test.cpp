@@ -24,10 +24,12 @@
 #include "foundation/text/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/window_registry.h"
+#include "goods/ui/goods_search_dialog.h"
 #include "invoicing/invoice_texts.h"
 #include "invoicing/invoicing_fixture.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "persons/ui/person_picker_dialog.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/ui/test_host.h"
@@ -172,6 +174,51 @@ TEST_F(InvoiceWindowTest, ShopkeeperTypesAPersonAndRows) {
   ASSERT_EQ(w->rows().count(), 1);
   EXPECT_EQ(w->rows().recordTexts(0).value(kRecNumber), "1");
   EXPECT_EQ(w->ghymatkoly->text(), "1,200");
+}
+
+TEST_F(InvoiceWindowTest, FastTypingReachesThePickerTheFirstLetterOpens) {
+  books.addPerson(12, "علی");
+  books.addPerson(13, "عباس");
+  ArticleSpec tea{"چای سبز"};
+  tea.stock = 50;
+  tea.salePrice = 1000;
+  const qint64 code = books.addArticle(tea);
+  ScriptedMessages msgs;
+  TForm2* w = open("actfooroosh");
+  w->mnuPartialPerson->setChecked(true);
+  w->mnuPartialSearch->setChecked(true);
+  ASSERT_EQ(focus(), w->esm);
+
+  // Every letter is typed before the picker the first one opens has shown:
+  // the picker gets them all, in order, and nothing reaches the box behind it.
+  QString searched;
+  onNextModal([&](QWidget* modal) {
+    auto* picker = qobject_cast<TBfrmnewsharik*>(modal);
+    ASSERT_NE(picker, nullptr);
+    searched = picker->cmbesm->text();
+    enter();
+  });
+  typeQueued("علی");
+  QApplication::processEvents();
+  QApplication::processEvents();  // the window's activation after the picker
+  EXPECT_EQ(searched, "علی");
+  EXPECT_EQ(w->personCode(), "12");
+  EXPECT_EQ(w->esm->currentText(), "علی");
+  ASSERT_EQ(focus(), w->cmbkala);
+
+  onNextModal([&](QWidget* modal) {
+    auto* picker = qobject_cast<TfrmSearchKala*>(modal);
+    ASSERT_NE(picker, nullptr);
+    searched = picker->edtSearch->text();
+    enter();
+  });
+  typeQueued("چای");
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(searched, "چای");
+  EXPECT_EQ(w->cmbkala->currentText(), "چای سبز");
+  EXPECT_EQ(focus(), w->Tedad);
+  EXPECT_EQ(books.count("SELECT count(*) FROM anbar WHERE cod=" + QString::number(code)), 1);
 }
 
 TEST_F(InvoiceWindowTest, UnknownPersonCodeOffersToCreate) {

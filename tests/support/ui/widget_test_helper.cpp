@@ -61,6 +61,15 @@ void typeText(const QString& text) {
   for (QChar c : text) typeChar(c);
 }
 
+void typeQueued(const QString& text) {
+  QWidget* target = keyTarget();
+  if (!target) return;
+  for (QChar c : text) {
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, keyOf(c), Qt::NoModifier, QString(c)));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, keyOf(c), Qt::NoModifier, QString(c)));
+  }
+}
+
 void pressKey(int key, Qt::KeyboardModifiers modifiers) {
   QString text;
   if (key == Qt::Key_Return || key == Qt::Key_Enter) text = QStringLiteral("\r");

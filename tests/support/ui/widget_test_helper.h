@@ -25,6 +25,10 @@ void typeChar(QChar c, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void typeText(const QString& text);
 // A key without text (Backspace, arrows, Enter ...), sent to the focus widget.
 void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The whole text typed faster than the program reads it: every key is queued
+// for the focus widget of the moment before any of them is handled, as the
+// keys of a fast typist wait while a window opens.
+void typeQueued(const QString& text);
 
 // The same after focusOn(widget): the keys still go to the focus widget.
 void typeChar(QWidget* widget, QChar c, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
