@@ -297,24 +297,35 @@ std::unique_ptr<QTextDocument> buildReportDocument(const ReportSpec& spec, QPage
 ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPagedPaintDevice* device) {
   const QPageSize size(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter, QString(),
                        QPageSize::ExactMatch);
-  device->setPageLayout(QPageLayout(size, page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  // A printer cannot print at the very edges of the paper: the least margins
+  // its layout carries hold over smaller ones of the report.
+  QPageLayout deviceLayout = device->pageLayout();
+  deviceLayout.setUnits(QPageLayout::Millimeter);
+  const QMarginsF least = deviceLayout.minimumMargins();
+  QPageLayout layout(size, page.orientation, least, QPageLayout::Millimeter, least);
+  device->setPageLayout(layout);
+  const QMarginsF margins(std::max(page.leftMm, least.left()), std::max(page.topMm, least.top()),
+                          std::max(page.rightMm, least.right()), std::max(page.bottomMm, least.bottom()));
 
   QPainter painter;
   if (!painter.begin(device)) throw AppError(ptext::kPrinterNotStarted());
   const double dpiX = device->logicalDpiX();
   const double dpiY = device->logicalDpiY();
-  const QRectF paper = device->pageLayout().fullRectPixels(int(dpiY));
   auto mmX = [&](double mm) { return mm * dpiX / 25.4; };
   auto mmY = [&](double mm) { return mm * dpiY / 25.4; };
+  // The painter starts at the corner of the printable part; everything below
+  // is placed from the corner of the paper.
+  const QRectF paper = device->pageLayout().fullRectPixels(int(dpiY));
+  painter.translate(-device->pageLayout().paintRectPixels(int(dpiY)).topLeft());
 
   QFont small = reportFont(spec);
   small.setPointSizeF(std::max(5.0, small.pointSizeF() - 2));
   const double lineHeight = QFontMetricsF(small, device).height();
   const double headReserve = spec.pageHeader.isEmpty() ? 0 : lineHeight * 1.6;
   const double footReserve = spec.pageNumbers ? lineHeight * 1.6 : 0;
-  const QRectF body(mmX(page.leftMm), mmY(page.topMm) + headReserve,
-                    paper.width() - mmX(page.leftMm) - mmX(page.rightMm),
-                    paper.height() - mmY(page.topMm) - mmY(page.bottomMm) - headReserve - footReserve);
+  const QRectF body(mmX(margins.left()), mmY(margins.top()) + headReserve,
+                    paper.width() - mmX(margins.left()) - mmX(margins.right()),
+                    paper.height() - mmY(margins.top()) - mmY(margins.bottom()) - headReserve - footReserve);
   if (body.width() < mmX(20) || body.height() < mmY(20)) {
     painter.end();
     throw AppError(ptext::kNoRoomOnPaper());
@@ -355,7 +366,7 @@ ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPa
 
     painter.setFont(small);
     if (!spec.pageHeader.isEmpty())
-      painter.drawText(QRectF(body.left(), mmY(page.topMm), body.width(), headReserve), plainBreaks(spec.pageHeader),
+      painter.drawText(QRectF(body.left(), mmY(margins.top()), body.width(), headReserve), plainBreaks(spec.pageHeader),
                        pageTextOption);
     if (spec.pageNumbers)
       painter.drawText(QRectF(body.left(), body.bottom(), body.width(), footReserve),

@@ -149,4 +149,43 @@ TEST_F(ListPrint, PlainTextPrintsEachLineOnce) {
   for (const QString& line : sql.split(QLatin1Char('\n'))) EXPECT_EQ(occurrences(text, line), 1);
 }
 
+TEST_F(ListPrint, NothingPrintsWhereThePrinterCannotPrint) {
+  // A printer that cannot print within 12 mm of the paper's edges, and a
+  // report that asks for no margins: its right-aligned lines and its table
+  // stand inside the printable part, whole, with none of them pushed off the
+  // right edge.
+  ReportSpec spec;
+  spec.header << ReportText::leading(QStringLiteral("نام مشتری: آقای/شرکت علی"));
+  ReportText number = ReportText::leading(QStringLiteral("شماره : 12"));
+  number.endText = QStringLiteral("1403/02/11");
+  spec.header << number;
+  spec.columns = {ReportColumn{QStringLiteral("ردیف"), 40}, ReportColumn{QStringLiteral("اسم کالا"), 200},
+                  ReportColumn{QStringLiteral("مبلغ"), 90}};
+  spec.rows << QStringList{QStringLiteral("1"), QStringLiteral("چسب"), QStringLiteral("500")};
+  const QString path = dir_.filePath(QStringLiteral("edges.pdf"));
+  {
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    const QMarginsF least(12, 12, 12, 12);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, least, QPageLayout::Millimeter, least));
+    PageSetup page;
+    page.leftMm = page.rightMm = page.topMm = page.bottomMm = 0;
+    paintReport(spec, page, &writer);
+  }
+  const QString text = pdfText(path);
+  for (const QString& part : {QStringLiteral("نام مشتری"), QStringLiteral("شماره"), QStringLiteral("ردیف"),
+                              QStringLiteral("1403/02/11")})
+    EXPECT_EQ(occurrences(text, part.normalized(QString::NormalizationForm_KC)), 1) << part.toStdString();
+  // Every word's box, in points, lies between the printer's margins.
+  const double edge = 12 / 25.4 * 72;
+  const double paperWidth = 210 / 25.4 * 72;
+  const QList<QRectF> words = pdfWordBoxes(path);
+  ASSERT_FALSE(words.isEmpty());
+  for (const QRectF& w : words) {
+    EXPECT_GE(w.left(), edge - 1);
+    EXPECT_LE(w.right(), paperWidth - edge + 1);
+  }
+}
+
 }  // namespace

@@ -27,6 +27,24 @@ QString pdfText(const QString& pdfPath) {
   return text.normalized(QString::NormalizationForm_KC).remove(controls);
 }
 
+QList<QRectF> pdfWordBoxes(const QString& pdfPath) {
+  bool ok = false;
+  const QString html = run(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                            QStringLiteral("1"), pdfPath, QStringLiteral("-")},
+                           &ok);
+  QList<QRectF> boxes;
+  if (!ok) return boxes;
+  static const QRegularExpression word(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"));
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    boxes << QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+  }
+  return boxes;
+}
+
 int occurrences(const QString& haystack, const QString& needle) {
   if (needle.isEmpty()) return 0;
   return int(haystack.count(needle));

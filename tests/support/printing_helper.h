@@ -2,6 +2,8 @@
 // Reading printouts back: the text of a PDF through poppler's pdftotext, with
 // Arabic presentation forms folded (NFKC) so it compares with plain text.
 
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +17,9 @@ void insertSampleRows(Database& db, const InvoiceHeader& header, const QString& 
 
 // The text of every page of a PDF, folded; empty when pdftotext fails.
 QString pdfText(const QString& pdfPath);
+// The box of every word on the first page of a PDF, in points from the top
+// left corner of the paper (pdftotext -bbox); empty when it fails.
+QList<QRectF> pdfWordBoxes(const QString& pdfPath);
 // How many times `needle` occurs in `haystack`.
 int occurrences(const QString& haystack, const QString& needle);
 // The number of pages of a PDF (pdfinfo), 0 on failure.
