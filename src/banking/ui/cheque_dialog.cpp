@@ -19,7 +19,6 @@
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
 #include "foundation/messages.h"
-#include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
@@ -128,15 +127,7 @@ formcheckh Tfrmcheck::result() const {
 }
 
 void Tfrmcheck::setPart(const formcheckh& part) {
-  if (!part.tarikhcheck.isEmpty()) tarikhch->setDate(part.tarikhcheck);
-  if (!part.bank.isEmpty()) {
-    Bank->setCurrentIndex(Bank->findText(part.bank));
-    Bank->setEditText(part.bank);
-  }
-  if (!part.shoomarehch.isEmpty()) shoomarehch->setText(part.shoomarehch);
-  if (!part.sharh.isEmpty()) sharh->setText(part.sharh);
-  if (!part.shoomarehhesab.isEmpty()) shomarehhesab->setText(part.shoomarehhesab);
-  if (!part.mablagh.isEmpty()) mablaghch->setValue(toFloat(part.mablagh));
+  fillFromPart(part, tarikhch, Bank, shoomarehch, sharh, shomarehhesab, mablaghch);
   bolChgShoomareh_ = false;
 }
 

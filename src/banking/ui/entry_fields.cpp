@@ -12,8 +12,10 @@
 #include "books/startup_settings.h"
 #include "foundation/entry_aids.h"
 #include "foundation/messages.h"
+#include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/date_edit.h"
 #include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 
@@ -66,6 +68,19 @@ void trimWhileTyping(QLineEdit* edit, bool refuseAmpersand) {
     while (t.endsWith(QLatin1Char(' '))) t.chop(1);
     if (t != edit->text()) edit->setText(t);
   });
+}
+
+void fillFromPart(const formcheckh& part, DateEdit* date, QComboBox* bank, QLineEdit* number, QLineEdit* sharh,
+                  QLineEdit* account, AmountEdit* amount) {
+  if (!part.tarikhcheck.isEmpty()) date->setDate(part.tarikhcheck);
+  if (!part.bank.isEmpty()) {
+    bank->setCurrentIndex(bank->findText(part.bank));
+    bank->setEditText(part.bank);
+  }
+  if (!part.shoomarehch.isEmpty()) number->setText(part.shoomarehch);
+  if (!part.sharh.isEmpty()) sharh->setText(part.sharh);
+  if (!part.shoomarehhesab.isEmpty()) account->setText(part.shoomarehhesab);
+  if (!part.mablagh.isEmpty()) amount->setValue(toFloat(part.mablagh));
 }
 
 QWidget* nextInChain(const QList<QWidget*>& chain, QWidget* from, bool back) {

@@ -11,10 +11,12 @@
 #include <optional>
 
 #include "banking/cheques.h"
+#include "banking/settlement_types.h"
 #include "books/postings.h"
 #include "persons/statement.h"
 
 class AmountEdit;
+class DateEdit;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +30,10 @@ AmountEdit* amountEdit(QWidget* parent);
 // `refuseAmpersand` the "&" key types nothing (it separates numbers in the
 // register's filter).
 void trimWhileTyping(QLineEdit* edit, bool refuseAmpersand);
+// The fields of a cheque or transfer dialog filled from a settlement part:
+// those the part has, the others as they are.
+void fillFromPart(const formcheckh& part, DateEdit* date, QComboBox* bank, QLineEdit* number, QLineEdit* sharh,
+                  QLineEdit* account, AmountEdit* amount);
 // The field after (or with `back` before) `from` among `chain`; null at an end.
 QWidget* nextInChain(const QList<QWidget*>& chain, QWidget* from, bool back);
 

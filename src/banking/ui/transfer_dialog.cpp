@@ -18,7 +18,6 @@
 #include "books/startup_settings.h"
 #include "foundation/entry_aids.h"
 #include "foundation/text/dates.h"
-#include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
@@ -112,15 +111,7 @@ formcheckh Tfrmhavaleh::result() const {
 }
 
 void Tfrmhavaleh::setPart(const formcheckh& part) {
-  if (!part.tarikhcheck.isEmpty()) htarikh->setDate(part.tarikhcheck);
-  if (!part.bank.isEmpty()) {
-    hbank->setCurrentIndex(hbank->findText(part.bank));
-    hbank->setEditText(part.bank);
-  }
-  if (!part.shoomarehch.isEmpty()) Hnum->setText(part.shoomarehch);
-  if (!part.sharh.isEmpty()) Hsharh->setText(part.sharh);
-  if (!part.shoomarehhesab.isEmpty()) Hshhesab->setText(part.shoomarehhesab);
-  if (!part.mablagh.isEmpty()) Hmablagh->setValue(toFloat(part.mablagh));
+  fillFromPart(part, htarikh, hbank, Hnum, Hsharh, Hshhesab, Hmablagh);
 }
 
 QString Tfrmhavaleh::bankName() const { return hbank->currentText(); }
