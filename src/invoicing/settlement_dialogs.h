@@ -53,6 +53,7 @@ struct OtherPersonRequest {
   QString side;  // "بدهكار" or "بستانكار", preset and locked
   QString caption;
   std::optional<a_shkhas> current;
+  bool forExpense = false;  // an expense's or income's settlement, else an invoice's
 };
 inline const WindowKey<std::optional<a_shkhas>(const OtherPersonRequest&)> kSettlementPersonDialog{
     "settlement.otherPerson"};

@@ -177,7 +177,7 @@ int enterLine(Settlement& s, LineKind kind, const SettlementContext& c) {
                  : -1;
     }
     case LineKind::OtherPerson: {
-      OtherPersonRequest r{sideWord(s.direction()), t.otherPerson, std::nullopt};
+      OtherPersonRequest r{sideWord(s.direction()), t.otherPerson, std::nullopt, c.forExpense};
       const auto other = WindowRegistry::open(kSettlementPersonDialog, r);
       return other && *other ? s.setOtherAccount((*other)->esm, (*other)->mablagh) : -1;
     }
@@ -219,7 +219,7 @@ int changeLine(Settlement& s, int row, const SettlementContext& c) {
       return addTransfer(s, **transfer, false);
     }
     case 's': {
-      OtherPersonRequest r{sideWord(s.direction()), t.otherPerson, a_shkhas{line.name, line.amount}};
+      OtherPersonRequest r{sideWord(s.direction()), t.otherPerson, a_shkhas{line.name, line.amount}, c.forExpense};
       const auto other = WindowRegistry::open(kSettlementPersonDialog, r);
       if (!other || !*other) return -1;
       s.removeLines({row});

@@ -23,6 +23,7 @@
 #include "foundation/window_registry.h"
 #include "persons/statement_windows.h"
 #include "invoicing/settlement_dialogs.h"
+#include "invoicing/settlement_texts.h"
 #include "invoicing/statement_invoices.h"
 #include "invoicing/stored_invoice.h"
 #include "invoicing/invoice_list_texts.h"
@@ -30,6 +31,7 @@
 #include "invoicing/ui/invoice_list_window.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/settlement_window.h"
+#include "persons/ui/person_transfer_dialog.h"
 
 namespace {
 
@@ -144,6 +146,16 @@ void installInvoicing(ActionHost& host) {
       preset.tarikhcheck = r.date;
     }
     return askBankTransferDetails(currentPostingContext(host.database()), preset, parent());
+  });
+  // An amount put on another person's account: the person-to-person dialog in
+  // its settlement modes, which posts nothing.
+  WindowRegistry::provide(kSettlementPersonDialog, [&host, parent](const OtherPersonRequest& r) {
+    Tfrmbehesab dialog(currentPostingContext(host.database()), parent());
+    if (!r.caption.isEmpty()) dialog.setWindowTitle(r.caption);
+    const int mode = r.forExpense ? (r.current ? kToAccountExpenseLineChange : kToAccountExpenseLine)
+                                  : (r.current ? kToAccountInvoiceLineChange : kToAccountInvoiceLine);
+    dialog.prepareLine(mode, r.side == settletext::creditor(), r.current);
+    return dialog.exec() == QDialog::Accepted ? dialog.line() : std::nullopt;
   });
   WindowRegistry::provide(kInvoiceCardTransferDialog, [&host, parent](const CardTransferRequest& r) {
     return askInvoiceCardTransfer(currentPostingContext(host.database()), r.invoiceCaption, r.invoiceNumber, parent());
