@@ -91,6 +91,9 @@ inline QString customPayButton() { return QStringLiteral("تسويه پيشر&ف
 inline QString saveButton() { return QStringLiteral("&ثبت هزينه"); }
 inline QString quickPayButton() { return QStringLiteral("تسويه سريع"); }
 inline QString discountButton() { return QStringLiteral("&ثبت تخفيف"); }
+// Appended to the caption of a discount opened from a person's statement.
+inline QString discountGivenTail() { return QStringLiteral("-تخفیف دادن"); }
+inline QString discountTakenTail() { return QStringLiteral("-تخفیف گرفتن"); }
 inline QString changeSaveButton() { return QStringLiteral("&ثبت"); }
 inline QString backButton() { return QStringLiteral("باز&گشت"); }
 inline QString cancelButton() { return QStringLiteral("&انصراف"); }

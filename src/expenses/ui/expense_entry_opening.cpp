@@ -1,6 +1,7 @@
 #include "expenses/ui/expense_entry_opening.h"
 
 #include <QEventLoop>
+#include <QLineEdit>
 
 #include "books/startup_settings.h"
 #include "expenses/expense_entry.h"
@@ -8,24 +9,13 @@
 #include "expenses/ui/expense_entry_window.h"
 #include "foundation/messages.h"
 
-void openStoredExpense(Database& db, qint64 code, ExpenseOpener opener, QWidget* owner) {
-  const QString caption = exptext::viewOrChangeCaption();
-  const auto stored = loadStoredExpense(db, code, startupSettings().currencyWord);
-  if (!stored) {
-    // Deleted by another user since the list was read.
-    warn(caption, exptext::rowChangedRetry());
-    return;
-  }
-  bool viewOnly = opener == ExpenseOpener::Archive;
-  if (!viewOnly && !stored->viewOnlyReason.isEmpty()) {
-    warn(caption, stored->viewOnlyReason);
-    viewOnly = true;
-  }
-  if (Tfrmhazineh* open = Tfrmhazineh::instance()) open->closeWindow();
-  auto* window = new Tfrmhazineh(db, stored->document.isExpense() ? kNewExpenseIndex : kNewIncomeIndex, owner);
+namespace {
+
+// Shows the window modally, centred on its owner, until it closes; gives
+// whether it saved.
+bool runModally(Tfrmhazineh* window, QWidget* owner) {
   window->setWindowFlag(Qt::Window);
   window->setWindowModality(Qt::ApplicationModal);
-  window->loadStored(*stored, viewOnly);
   if (owner) {
     const QRect area = owner->window()->geometry();
     window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
@@ -34,7 +24,53 @@ void openStoredExpense(Database& db, qint64 code, ExpenseOpener opener, QWidget*
   QObject::connect(window, &Tfrmhazineh::closed, &loop, &QEventLoop::quit);
   window->show();
   window->activateWindow();
-  loop.exec();
+  // Closed while being shown (nothing to wait for then).
+  if (window->isVisible()) loop.exec();
+  const bool saved = window->saved();
   window->hide();
   window->deleteLater();
+  return saved;
+}
+
+Tfrmhazineh* freshWindow(Database& db, int directionIndex, QWidget* owner) {
+  if (Tfrmhazineh* open = Tfrmhazineh::instance()) open->closeWindow();
+  return new Tfrmhazineh(db, directionIndex, owner);
+}
+
+}  // namespace
+
+bool openStoredExpense(Database& db, qint64 code, ExpenseOpener opener, QWidget* owner,
+                       const ExpenseStatementRow* statement) {
+  const QString caption = exptext::viewOrChangeCaption();
+  const ExpenseLedgerBook book = statement ? statement->book : ExpenseLedgerBook();
+  const auto stored = loadStoredExpense(db, code, startupSettings().currencyWord, book);
+  if (!stored) {
+    // Deleted by another user since the list was read.
+    warn(caption, exptext::rowChangedRetry());
+    return false;
+  }
+  bool viewOnly = opener == ExpenseOpener::Archive;
+  if (!viewOnly && !stored->viewOnlyReason.isEmpty()) {
+    warn(caption, stored->viewOnlyReason);
+    viewOnly = true;
+  }
+  auto* window = freshWindow(db, stored->document.isExpense() ? kNewExpenseIndex : kNewIncomeIndex, owner);
+  if (statement) window->setStatement(statement->book, statement->person);
+  window->loadStored(*stored, viewOnly);
+  if (statement && statement->discount) {
+    window->enterDiscountMode(statement->given);
+    window->setWindowTitle(window->windowTitle() +
+                           (statement->given ? exptext::discountGivenTail() : exptext::discountTakenTail()));
+  }
+  return runModally(window, owner);
+}
+
+bool openNewDiscount(Database& db, const ExpenseLedgerBook& book, const QString& person, bool given,
+                     const QString& caption, QWidget* owner) {
+  auto* window = freshWindow(db, given ? kNewExpenseIndex : kNewIncomeIndex, owner);
+  window->setStatement(book, person);
+  window->setWindowTitle(caption);
+  window->edtsharh->setText(person);
+  window->enterDiscountMode(given);
+  return runModally(window, owner);
 }

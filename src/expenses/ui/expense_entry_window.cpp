@@ -159,11 +159,20 @@ Tfrmhazineh::Tfrmhazineh(Database& db, int directionIndex, QWidget* parent)
   custom->addStretch();
   pnlCustomPay->hide();
 
+  pnlDiscount = new QWidget(this);
+  auto* discount = new QVBoxLayout(pnlDiscount);
+  discount->setContentsMargins(0, 0, 0, 0);
+  BitBtn4 = sideButton(exptext::discountButton(), pnlDiscount);
+  discount->addWidget(BitBtn4);
+  discount->addStretch();
+  pnlDiscount->hide();
+
   auto* top = new QHBoxLayout;
   top->addLayout(fields, 1);
   top->addSpacing(12);
   top->addWidget(pnlSimple);
   top->addWidget(pnlCustomPay);
+  top->addWidget(pnlDiscount);
   layout->addLayout(top);
 
   auto* middle = new QHBoxLayout;
@@ -190,6 +199,7 @@ Tfrmhazineh::Tfrmhazineh(Database& db, int directionIndex, QWidget* parent)
   connect(btnCustomPay, &QPushButton::clicked, this, [this] { showCustomPay(true); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { showCustomPay(false); });
   connect(btnok, &QPushButton::clicked, this, &Tfrmhazineh::btnokClick);
+  connect(BitBtn4, &QPushButton::clicked, this, &Tfrmhazineh::btnokClick);
   connect(btnchange, &QPushButton::clicked, this, &Tfrmhazineh::btnchangeClick);
   connect(btndel, &QPushButton::clicked, this, &Tfrmhazineh::btndelClick);
   connect(btncan, &QPushButton::clicked, this, &Tfrmhazineh::closeWindow);
@@ -200,8 +210,8 @@ Tfrmhazineh::Tfrmhazineh(Database& db, int directionIndex, QWidget* parent)
   });
   connect(cmbname, &QComboBox::currentIndexChanged, this, [this] { edited(); });
   for (QWidget* w : std::initializer_list<QWidget*>{cmbname, edtmablagh, edtsharh, cmbkt, ListView1, NetBtnTasNaghd,
-                                                   BitBtn2, btnCard, btnCustomPay, btnok, BitBtn1, btnchange, btndel,
-                                                   btncan})
+                                                   BitBtn2, btnCard, btnCustomPay, btnok, BitBtn1, BitBtn4, btnchange,
+                                                   btndel, btncan})
     w->installEventFilter(this);
   buildMenu();
 
@@ -254,6 +264,41 @@ void Tfrmhazineh::loadStored(const StoredExpense& stored, bool viewOnly) {
   calcRemain();
   loading_ = false;
   ListView1->setFocus();
+}
+
+void Tfrmhazineh::setStatement(const ExpenseLedgerBook& book, const QString& person) {
+  statementBook_ = book;
+  statementPerson_ = person;
+}
+
+void Tfrmhazineh::enterDiscountMode(bool given) {
+  discount_ = true;
+  cmbkind->setCurrentIndex(given ? kNewExpenseIndex : kNewIncomeIndex);
+  if (!isChange()) {
+    const QSignalBlocker block(cmbname);
+    cmbname->setCurrentIndex(cmbname->findText(words::expenseDiscount(), Qt::MatchExactly));
+    cmbname->setEditText(words::expenseDiscount());
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbname, btnchange, btndel, cmbkt}) w->setEnabled(false);
+  for (QAction* a : menu_->actions().mid(0, 2)) a->setEnabled(false);
+  pnlSimple->hide();
+  pnlCustomPay->hide();
+  pnlDiscount->show();
+  BitBtn4->setEnabled(!viewOnly_);
+  amountOnEntry_ = edtmablagh->value();
+  if (viewOnly_) ListView1->setFocus();
+  else edtmablagh->setFocus();
+}
+
+void Tfrmhazineh::discountAmountLeft() {
+  const double amount = edtmablagh->value();
+  if (amount == amountOnEntry_) return;
+  amountOnEntry_ = amount;
+  settlement_.clear();
+  if (amount != 0) settlement_.setOtherAccount(statementPerson_, formatAmount(amount));
+  selectLine(0);
+  edited();
+  calcRemain();
 }
 
 void Tfrmhazineh::edited() {
@@ -344,13 +389,20 @@ bool Tfrmhazineh::typeLeft() {
 // ---------------------------------------------------------------- saving
 
 void Tfrmhazineh::btnokClick() {
-  if (viewOnly_ || !btnok->isEnabled()) return;
+  if (viewOnly_) return;
+  // A discount's button saves also with the amount not yet left.
+  if (discount_) discountAmountLeft();
+  if (!btnok->isEnabled()) return;
   normalizeFormDigits(this);
   ExpenseSaveRequest request;
   request.document = ExpenseDocument{cmbkind->currentText(), cmbname->currentText().trimmed(), edtmablagh->value(),
                                      edtsharh->text().trimmed()};
   request.settlement = settlement_.values();
-  if (isChange()) request.change = ExpenseChange{storedCode_, false};
+  if (isChange()) request.change = ExpenseChange{storedCode_, statementBook_.has_value()};
+  if (statementBook_) {
+    request.book = *statementBook_;
+    request.ledgerKind = words::entryExpense();
+  }
   request.entryDate = entryDate();
   ExpenseCheck check = ExpenseCheck::Passed;
   const auto done = saveExpense(currentPostingContext(db_), request, windowTitle(), &check);
@@ -414,7 +466,9 @@ void Tfrmhazineh::quickCard() {
 // ---------------------------------------------------------------- keys
 
 QWidget* Tfrmhazineh::nextInChain(QWidget* from, bool back) const {
-  QWidget* side = pnlSimple->isVisible() ? static_cast<QWidget*>(NetBtnTasNaghd) : static_cast<QWidget*>(cmbkt);
+  QWidget* side = discount_                ? static_cast<QWidget*>(BitBtn4)
+                  : pnlSimple->isVisible() ? static_cast<QWidget*>(NetBtnTasNaghd)
+                                           : static_cast<QWidget*>(cmbkt);
   const QList<QWidget*> chain = {cmbname, edtmablagh, edtsharh, side};
   const int i = chain.indexOf(from);
   if (i < 0) return nullptr;
@@ -467,6 +521,10 @@ bool Tfrmhazineh::eventFilter(QObject* watched, QEvent* event) {
                          QApplication::focusWidget() != btncan && isVisible();
     if (leaving && !typeLeft()) QTimer::singleShot(0, cmbname, [this] { cmbname->setFocus(); });
     return false;
+  }
+  if (discount_ && !viewOnly_ && watched == edtmablagh) {
+    if (event->type() == QEvent::FocusIn) amountOnEntry_ = edtmablagh->value();
+    else if (event->type() == QEvent::FocusOut && !closing_) discountAmountLeft();
   }
   if (event->type() == QEvent::FocusIn && watched == ListView1) {
     if (settlement_.count() > 0 && !ListView1->selectionModel()->hasSelection()) selectLine(0);

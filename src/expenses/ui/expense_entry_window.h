@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "expenses/expense_entry.h"
 #include "invoicing/settlement.h"
@@ -38,6 +39,14 @@ class Tfrmhazineh : public QWidget {
 
   // Shows a stored document for its change, or only for viewing.
   void loadStored(const StoredExpense& stored, bool viewOnly);
+  // Opened from a person's statement: a change keeps the kind of the
+  // document's on-account rows, and the parts on account are in its book.
+  void setStatement(const ExpenseLedgerBook& book, const QString& person);
+  // A discount given to or taken from the statement's person: the type is
+  // the discount's and fixed, the lines are not entered one by one; leaving
+  // the amount with a new value makes it the one line on the person's account.
+  void enterDiscountMode(bool given);
+  bool isDiscount() const { return discount_; }
 
   bool isExpense() const { return directionIndex_ == kNewExpenseIndex; }
   bool isChange() const { return storedCode_ != 0; }
@@ -77,6 +86,8 @@ class Tfrmhazineh : public QWidget {
   QPushButton* btnCard = nullptr;
   QPushButton* btnCustomPay = nullptr;
   QWidget* pnlCustomPay = nullptr;
+  QWidget* pnlDiscount = nullptr;
+  QPushButton* BitBtn4 = nullptr;
   QComboBox* cmbkt = nullptr;
   QPushButton* btnok = nullptr;
   QPushButton* BitBtn1 = nullptr;
@@ -105,6 +116,8 @@ class Tfrmhazineh : public QWidget {
   bool quickAllowed();
   void quickSave(const std::function<void()>& putLine);
   QString entryDate() const;
+  // Discount mode: the amount left; a new amount replaces the lines.
+  void discountAmountLeft();
   QWidget* nextInChain(QWidget* from, bool back) const;
 
   Database& db_;
@@ -118,6 +131,10 @@ class Tfrmhazineh : public QWidget {
   bool loading_ = false;
   bool saved_ = false;
   bool closing_ = false;
+  std::optional<ExpenseLedgerBook> statementBook_;
+  QString statementPerson_;
+  bool discount_ = false;
+  double amountOnEntry_ = 0;
 };
 
 // Opens a new expense (0) or income (1) as a child of the main window,

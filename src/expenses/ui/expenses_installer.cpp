@@ -13,7 +13,9 @@
 #include "expenses/expense_filter.h"
 #include "expenses/expense_texts.h"
 #include "expenses/statement_expenses.h"
+#include "books/stored_words.h"
 #include "expenses/ui/day_book_window.h"
+#include "expenses/ui/expense_entry_opening.h"
 #include "expenses/ui/expense_entry_window.h"
 #include "expenses/ui/expense_list_window.h"
 #include "expenses/ui/expense_types_window.h"
@@ -21,6 +23,8 @@
 #include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/menu_actions.h"
+#include "persons/person_texts.h"
+#include "persons/statement_windows.h"
 
 void openExpenseTypesWindow(ActionHost& host) {
   if (!host.requireNoChildWindows(exptext::newTypeCaption())) return;
@@ -64,6 +68,21 @@ void installExpenses(ActionHost& host) {
   books->addAction(host.action(journal));
   books->addAction(host.action(ledger));
   host.addToToolBar(cash, dbtext::cashSubmenu());
+
+  // A statement row of an expense or income opens the document for a change
+  // (view-only after the warning that says why); a discount row ("t") in the
+  // discount's own mode. The statement's discount commands open a new one.
+  for (const QString& kind : {words::entryExpense(), words::entryExpenseFromMainWindow()})
+    WindowRegistry::provide(*statementRowWindow(kind), [&host](const StatementBook& book, const StatementRow& row) {
+      ExpenseStatementRow from{ExpenseLedgerBook{book.ledgerTable, book.bookWord}, book.person,
+                               row.kind.startsWith(words::entryExpense()), row.credit() != 0};
+      return openStoredExpense(host.database(), row.fchcode, ExpenseOpener::Statement, host.dialogParent(), &from);
+    });
+  WindowRegistry::provide(kDiscountEntryWindow, [&host](const StatementBook& book, bool given) {
+    const QString caption = (given ? persontext::discountGive() : persontext::discountTake()).remove(QLatin1Char('&'));
+    return openNewDiscount(host.database(), ExpenseLedgerBook{book.ledgerTable, book.bookWord}, book.person, given,
+                           caption, host.dialogParent());
+  });
 
   // The bank window's statement command; nothing while the main window is gone.
   QPointer<QWidget> alive = host.dialogParent();

@@ -36,6 +36,10 @@
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
 #include "invoicing/settlement_dialogs.h"
+#include "persons/person_texts.h"
+#include "persons/statement_windows.h"
+#include "persons/ui/persons_installer.h"
+#include "persons/ui/statement_window.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/ui/test_host.h"
@@ -64,7 +68,7 @@ class ExpenseEntryWindowTest : public EngineTest {
     host->show();
   }
   void TearDown() override {
-    WindowRegistry::provide(kSettlementPersonDialog, nullptr);
+    WindowRegistry::clear();
     host.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Session::instance().reset();
@@ -334,6 +338,148 @@ TEST_P(ExpenseEntryWindowTest, AnArchivedExpenseIsOnlyShown) {
   w.quickCash();
   EXPECT_EQ(expenseRows(), 1);
   EXPECT_EQ(storedCode(), stored->record.code);
+}
+
+// The statement of the person, its ledger row of this kind selected and
+// focused as the user leaves it before pressing Enter.
+Tfrmashkhas* statementAt(TestHost& host, const QString& person, const QString& kind) {
+  StatementBook book;
+  book.person = person;
+  EXPECT_TRUE(WindowRegistry::open(kPersonStatementWindow, book));
+  Tfrmashkhas* statement = Tfrmashkhas::instance();
+  if (!statement) return nullptr;
+  host.mdiArea()->setActiveSubWindow(host.mdiArea()->subWindowList().last());
+  for (int i = 0; i < statement->model()->rowCount(); ++i)
+    if (statement->model()->row(i).kind == kind) {
+      focusOn(statement->view());
+      statement->selectRows({i});
+      return statement;
+    }
+  ADD_FAILURE() << "no statement row of kind " << kind.toStdString();
+  return nullptr;
+}
+
+TEST_P(ExpenseEntryWindowTest, AnExpenseOnAPersonOpensFromTheStatementRowAndItsChangeKeepsTheRowKind) {
+  installPersons(*host);
+  ScriptedMessages messages;
+  {
+    ExpenseSaveRequest r;
+    r.document = ExpenseDocument{words::paid(), kType, 1000, QStringLiteral("اجاره دفتر")};
+    r.settlement.lines << SettlementLine{QLatin1Char('s'), QStringLiteral("1000"), QString(), 0, kPerson};
+    r.entryDate = kToday;
+    ASSERT_TRUE(saveExpense(currentPostingContext(db()), r, QString()));
+  }
+  const qint64 stored = storedCode();
+  const QString storedDate = db().scalar(QStringLiteral("SELECT tarikh FROM hazineh")).toString();
+  ASSERT_EQ(scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {kPerson}), -1000);
+
+  Tfrmashkhas* statement = statementAt(*host, kPerson, words::entryExpenseFromMainWindow());
+  ASSERT_NE(statement, nullptr);
+  bool checked = false;
+  onNextModal([&](QWidget* modal) {
+    auto* w = qobject_cast<Tfrmhazineh*>(modal);
+    ASSERT_NE(w, nullptr);
+    checked = true;
+    EXPECT_EQ(w->windowTitle(), exptext::changeCaption());
+    EXPECT_FALSE(w->isDiscount());
+    EXPECT_EQ(w->edtmablagh->text(), QStringLiteral("1,000"));
+    ASSERT_EQ(w->settlement().count(), 1);
+    EXPECT_EQ(w->settlement().line(0).caption(), QStringLiteral("s") + kPerson);
+    EXPECT_FALSE(w->btnok->isEnabled());
+    focusOn(w->edtsharh);
+    w->edtsharh->selectAll();
+    typeText(QStringLiteral("اجاره انبار"));
+    EXPECT_TRUE(w->btnok->isEnabled());
+    focusOn(w->btnok);
+    pressKey(Qt::Key_Return);
+  });
+  pressKey(Qt::Key_Return);  // the statement opens its row
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(messages.shown().isEmpty()) << messages.last().toStdString();
+
+  // Saved again under a new code at its own date; the person's row keeps the
+  // kind it had and the balance is as before.
+  ASSERT_EQ(expenseRows(), 1);
+  const qint64 code = storedCode();
+  EXPECT_NE(code, stored);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT sharh FROM hazineh")).toString(), QStringLiteral("اجاره انبار"));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT tarikh FROM hazineh")).toString(), storedDate);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT kind FROM ashkhas WHERE fchcode = ?"), {code}).toString(),
+            words::entryExpenseFromMainWindow());
+  EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ashkhas WHERE fchcode = ?"), {stored}), 0);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {kPerson}), -1000);
+}
+
+TEST_P(ExpenseEntryWindowTest, ADiscountGivenFromTheStatementOpensAgainInItsOwnMode) {
+  installPersons(*host);
+  ScriptedMessages messages;
+  StatementBook book;
+  book.person = kPerson;
+  ASSERT_TRUE(WindowRegistry::open(kPersonStatementWindow, book));
+  Tfrmashkhas* statement = Tfrmashkhas::instance();
+  ASSERT_NE(statement, nullptr);
+  ASSERT_TRUE(statement->btntakhfif->isEnabled());
+
+  // A discount of 300 given: the amount left puts it on the person's account.
+  onNextModal([&](QWidget* modal) {
+    auto* w = qobject_cast<Tfrmhazineh*>(modal);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("تخفيف دادن"));
+    EXPECT_TRUE(w->pnlDiscount->isVisible());
+    EXPECT_FALSE(w->pnlSimple->isVisible());
+    EXPECT_FALSE(w->cmbname->isEnabled());
+    EXPECT_EQ(w->cmbname->currentText(), words::expenseDiscount());
+    EXPECT_EQ(w->edtsharh->text(), kPerson);
+    ASSERT_EQ(QApplication::focusWidget(), w->edtmablagh);
+    typeText(QStringLiteral("300"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(w->settlement().count(), 1);
+    EXPECT_EQ(w->settlement().line(0).caption(), QStringLiteral("s") + kPerson);
+    EXPECT_EQ(w->edtremain->text(), QStringLiteral("0"));
+    pressKey(Qt::Key_Return);  // to the discount's button
+    ASSERT_EQ(QApplication::focusWidget(), w->BitBtn4);
+    pressKey(Qt::Key_Return);
+  });
+  chooseFromMenu(statement->btntakhfif, persontext::discountGive());
+  EXPECT_TRUE(messages.shown().isEmpty()) << messages.last().toStdString();
+  ASSERT_EQ(expenseRows(), 1);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT kind FROM hazineh")).toString(), words::expenseDiscount());
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT kind FROM ashkhas WHERE fchcode = ?"), {storedCode()}).toString(),
+            words::entryExpense());
+  EXPECT_EQ(scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {kPerson}), -300);
+
+  // Its row opens the discount again; a smaller amount replaces its line.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  statement = statementAt(*host, kPerson, words::entryExpense());
+  ASSERT_NE(statement, nullptr);
+  bool checked = false;
+  onNextModal([&](QWidget* modal) {
+    auto* w = qobject_cast<Tfrmhazineh*>(modal);
+    ASSERT_NE(w, nullptr);
+    checked = true;
+    EXPECT_EQ(w->windowTitle(), exptext::changeCaption() + exptext::discountGivenTail());
+    EXPECT_TRUE(w->isDiscount());
+    EXPECT_TRUE(w->pnlDiscount->isVisible());
+    EXPECT_FALSE(w->pnlCustomPay->isVisible());
+    EXPECT_FALSE(w->btnchange->isEnabled());
+    EXPECT_FALSE(w->btndel->isEnabled());
+    ASSERT_EQ(QApplication::focusWidget(), w->edtmablagh);
+    w->edtmablagh->selectAll();
+    typeText(QStringLiteral("250"));
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w->BitBtn4);
+    pressKey(Qt::Key_Return);
+  });
+  pressKey(Qt::Key_Return);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(messages.shown().isEmpty()) << messages.last().toStdString();
+  ASSERT_EQ(expenseRows(), 1);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT mablagh FROM hazineh")), 250);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT kind FROM ashkhas WHERE fchcode = ?"), {storedCode()}).toString(),
+            words::entryExpense());
+  EXPECT_EQ(scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {kPerson}), -250);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT sum(Bestankar_bdehkar) FROM sandoogh")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExpenseEntryWindowTest, ::testing::Values(Engine::SQLite), engineParamName);

@@ -133,7 +133,15 @@ void onNextModal(std::function<void(QWidget*)> step, int timeoutMs) {
       ADD_FAILURE() << "no window opened";
       return;
     }
-    if (w->windowType() != Qt::Popup && !QTest::qWaitForWindowActive(w)) ADD_FAILURE() << "the window did not become active";
+    if (w->windowType() != Qt::Popup && !w->isActiveWindow()) {
+      // The window system activates a new window in its own time, and under
+      // load a stale activation of the window below can come first: keys typed
+      // then would reach the window below and the modal one would wait for
+      // ever. Activate it as the user's click on it does.
+      w->activateWindow();
+      QApplication::setActiveWindow(w);
+      if (!QTest::qWaitForWindowActive(w)) ADD_FAILURE() << "the window did not become active";
+    }
     step(w);
   });
   timer->start();
