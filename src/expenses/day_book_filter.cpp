@@ -18,11 +18,6 @@ const char* const kSortColumns[] = {"tarikh", "keylid", "amal", "code_karbar", "
 // Stored records of the books of filterBooks(), in that order.
 const int kBookRecords[kFilterBookCount] = {15, -1, -1, -1, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
 
-template <size_t N>
-QString pick(const char* const (&list)[N], int index) {
-  return QString::fromLatin1(list[index >= 0 && index < static_cast<int>(N) ? index : 0]);
-}
-
 // The stored records, by number.
 enum Record {
   kSortField = 0,
@@ -131,7 +126,7 @@ SqlFilter journalSelect(const DayBookFilterChoices& c, const DayBookScope& s, co
     }
   }
 
-  const QString column = pick(kSortColumns, c.sortField);
+  const QString column = pickFixed(kSortColumns, c.sortField);
   const QString dir = c.sortDirection == 1 ? QStringLiteral(" desc") : QStringLiteral(" asc");
   f.appendText(QStringLiteral(" order by ") + column + dir);
   if (column != QLatin1String("keylid")) f.appendText(QStringLiteral(", keylid asc"));

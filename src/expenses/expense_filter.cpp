@@ -16,11 +16,6 @@ namespace {
 
 const char* const kSortColumns[] = {"tarikh", "code", "mablagh", "kind", "pardar"};
 
-template <size_t N>
-QString pick(const char* const (&list)[N], int index) {
-  return QString::fromLatin1(list[index >= 0 && index < static_cast<int>(N) ? index : 0]);
-}
-
 // The stored records, by number.
 enum Record {
   kSortField = 0,
@@ -94,7 +89,7 @@ SqlFilter expenseSelect(const ExpenseFilterChoices& c, const QString& table) {
       f.appendWhere(QStringLiteral("mablagh") + op + QLatin1Char('?'), {amountValue(c.valueText)});
     }
   }
-  const QString column = pick(kSortColumns, c.sortField);
+  const QString column = pickFixed(kSortColumns, c.sortField);
   const QString dir = c.sortDirection == 1 ? QStringLiteral(" desc") : QStringLiteral(" asc");
   f.appendText(QStringLiteral(" order by ") + column + dir);
   // Rows alike in the sorted column stay in the order they were entered.

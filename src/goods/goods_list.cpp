@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/db/database.h"
+#include "foundation/db/query_routines.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/digits.h"
@@ -18,11 +19,6 @@ const char* const kSortColumns[] = {"anbarnum", "tedad", "saghf", "cod", "gooroh
 const char* const kTextColumns[] = {"gooroh", "kala", "vahed1", "vahed2"};
 const char* const kNumberColumns[] = {"tedad", "joz", "saghf", "anbarnum", "ghymat", "ghymatf", "cod"};
 const char* const kOperators[] = {"<", "<=", "<>", "=", ">", ">="};
-
-template <size_t N>
-QString pick(const char* const (&list)[N], int index) {
-  return QString::fromLatin1(list[index >= 0 && index < static_cast<int>(N) ? index : 0]);
-}
 
 const QString kGroup = QStringLiteral("anbar");
 
@@ -107,13 +103,13 @@ GoodsQuery buildGoodsQuery(Database& db, const GoodsFilterChoices& c) {
       // The user's own pattern: "%" and "_" are wildcards here, as the
       // dialog's help says, and nothing else is special (a backslash is a
       // backslash); the pattern is still only a bound value.
-      where << pick(kTextColumns, c.textField) + (c.likeIndex == 1 ? QStringLiteral(" NOT ") : QStringLiteral(" ")) +
+      where << pickFixed(kTextColumns, c.textField) + (c.likeIndex == 1 ? QStringLiteral(" NOT ") : QStringLiteral(" ")) +
                    db.dialect().like();
       q.values << userPattern(c.pattern);
     }
     if (!c.compareValue.isEmpty()) {
-      const QString column = pick(kNumberColumns, c.numberField);
-      where << column + pick(kOperators, c.operatorIndex) + QStringLiteral("?");
+      const QString column = pickFixed(kNumberColumns, c.numberField);
+      where << column + pickFixed(kOperators, c.operatorIndex) + QStringLiteral("?");
       if (column == QLatin1String("anbarnum")) {
         q.values << latinDigits(c.compareValue.trimmed());
       } else {
@@ -130,7 +126,7 @@ GoodsQuery buildGoodsQuery(Database& db, const GoodsFilterChoices& c) {
   if (!where.isEmpty()) q.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
   // The code breaks ties, so both engines list equal keys alike.
   const QString dir = c.sortDirection == 1 ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-  q.sql += QStringLiteral(" ORDER BY ") + pick(kSortColumns, c.sortField) + dir;
+  q.sql += QStringLiteral(" ORDER BY ") + pickFixed(kSortColumns, c.sortField) + dir;
   if (c.sortField != 3) q.sql += QStringLiteral(", cod") + dir;
   return q;
 }

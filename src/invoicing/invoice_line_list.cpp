@@ -28,11 +28,6 @@ const QString kPlainColumns = QStringLiteral(
 const QString kSums =
     QStringLiteral("sum(ghymat*tedad),sum(ghymat_2*tedad),sum(tedad*joz),sum(rowDiscount) as srowdis");
 
-template <size_t N>
-QString pick(const char* const (&list)[N], int index) {
-  return QString::fromLatin1(list[index >= 0 && index < static_cast<int>(N) ? index : 0]);
-}
-
 enum Record {
   kGroupOn = 22,
   kGroupIndex = 23,
@@ -85,7 +80,7 @@ QString orderOf(const InvoiceLineChoices& c) {
     case InvoiceLineView::ByGoods: return QStringLiteral(" order by 5 desc, kala") + dir + QStringLiteral(", kind");
     case InvoiceLineView::Plain: break;
   }
-  const QString column = pick(kSortColumns, c.sortField);
+  const QString column = pickFixed(kSortColumns, c.sortField);
   return QStringLiteral(" order by ") + column + dir +
          (column == QLatin1String("mrowid") ? QString() : QStringLiteral(", mrowid asc"));
 }
@@ -103,10 +98,10 @@ SqlFilter lineSelect(const InvoiceLineChoices& c, const QString& table) {
   if (c.personGroupOn)
     f.appendWhere(QStringLiteral("esm in (select esm from mashkhas where gooroh=?)"), {c.personGroup});
   if (c.advancedOpen) {
-    if (!c.pattern.isEmpty()) f.appendWhereLike(pick(kTextColumns, c.textField), c.pattern, c.likeIndex == 1);
+    if (!c.pattern.isEmpty()) f.appendWhereLike(pickFixed(kTextColumns, c.textField), c.pattern, c.likeIndex == 1);
     if (hasComparedValue(c)) {
       const QString op = filterOperator(c.operatorIndex);
-      const QString column = pick(kValueColumns, c.valueField);
+      const QString column = pickFixed(kValueColumns, c.valueField);
       if (c.comparesDate())
         appendDateComparison(f, column, op, c.valueText);
       else if (c.valueField == kValueFieldWarehouse)

@@ -22,11 +22,6 @@ const QString kGroup = QStringLiteral("faktor");
 const QString kColumns =
     QStringLiteral("fakcode,tozihat,mondehfkh,ghymatkolyfkh,esmcode,faknum,tarikh,kind,naghd,gn");
 
-template <size_t N>
-QString pick(const char* const (&list)[N], int index) {
-  return QString::fromLatin1(list[index >= 0 && index < static_cast<int>(N) ? index : 0]);
-}
-
 SqlFilter headerSelect(const InvoiceListChoices& c, const QString& table) {
   SqlFilter f(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM ") + table);
   f.appendWhere(QStringLiteral("fakcode<>-1"));
@@ -41,11 +36,11 @@ SqlFilter headerSelect(const InvoiceListChoices& c, const QString& table) {
         appendDateComparison(f, QStringLiteral("tarikh"), op, c.valueText);
       } else {
         static const char* const columns[] = {"tarikh", "faknum", "mondehfkh", "ghymatkolyfkh"};
-        f.appendWhere(pick(columns, c.valueField) + op + QLatin1Char('?'), {filterNumber(c.valueText)});
+        f.appendWhere(pickFixed(columns, c.valueField) + op + QLatin1Char('?'), {filterNumber(c.valueText)});
       }
     }
   }
-  const QString column = pick(kSortColumns, c.sortField);
+  const QString column = pickFixed(kSortColumns, c.sortField);
   f.appendText(QStringLiteral(" order by ") + column + (c.sortDirection == 1 ? QStringLiteral(" desc") : QStringLiteral(" asc")));
   if (column != QLatin1String("fakcode")) f.appendText(QStringLiteral(", fakcode asc"));
   return f;

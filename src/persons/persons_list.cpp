@@ -9,6 +9,7 @@
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/db/query_routines.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_db.h"
@@ -24,11 +25,6 @@ const char* const kBalanceOperators[] = {">", "<", "="};
 const char* const kTextColumns[] = {"address", "phone", "tozihat", "tozihatzamen", "gooroh", "esm", "ezamen"};
 const char* const kNumberColumns[] = {"saghf", "mondeh"};
 const char* const kOperators[] = {"<", "<=", "<>", "=", ">", ">="};
-
-template <size_t N>
-QString pick(const char* const (&list)[N], int index) {
-  return QString::fromLatin1(list[index >= 0 && index < static_cast<int>(N) ? index : 0]);
-}
 
 const QString kGroup = QStringLiteral("mashkhas");
 
@@ -106,13 +102,13 @@ PersonsQuery buildPersonsQuery(const PersonBook& book, const PersonsFilterChoice
   }
   if (c.balanceOn) {
     next();
-    q.sql += QStringLiteral("mondeh") + pick(kBalanceOperators, c.balanceIndex) + QStringLiteral("0");
+    q.sql += QStringLiteral("mondeh") + pickFixed(kBalanceOperators, c.balanceIndex) + QStringLiteral("0");
   }
   if (c.advancedOpen && !c.pattern.isEmpty()) {
     // The user's own pattern: "%" and "_" are wildcards here, as the
     // dialog's help says; the pattern is still only a bound value.
     next();
-    q.sql += pick(kTextColumns, c.textField) + (c.likeIndex == 1 ? QStringLiteral(" not like ?") : QStringLiteral(" like ?"));
+    q.sql += pickFixed(kTextColumns, c.textField) + (c.likeIndex == 1 ? QStringLiteral(" not like ?") : QStringLiteral(" like ?"));
     q.values << c.pattern;
   }
   if (c.advancedOpen && !c.compareValue.trimmed().isEmpty()) {
@@ -123,12 +119,12 @@ PersonsQuery buildPersonsQuery(const PersonBook& book, const PersonsFilterChoice
       throw AppError(digitConversionErrorText());
     }
     next();
-    q.sql += pick(kNumberColumns, c.numberField) + pick(kOperators, c.operatorIndex) + QStringLiteral("?");
+    q.sql += pickFixed(kNumberColumns, c.numberField) + pickFixed(kOperators, c.operatorIndex) + QStringLiteral("?");
     q.values << value;
   }
   // The code breaks ties, so both engines list equal keys alike.
   const QString dir = c.sortDirection == 1 ? QStringLiteral("Desc") : QStringLiteral("Asc");
-  const QString field = pick(kSortColumns, c.sortField);
+  const QString field = pickFixed(kSortColumns, c.sortField);
   q.sql += QStringLiteral("\rorder by ") + field + QLatin1Char(' ') + dir;
   if (field != QLatin1String("code")) q.sql += QStringLiteral(", code ") + dir;
   return q;

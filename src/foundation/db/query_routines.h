@@ -17,6 +17,14 @@ QSqlQuery openQuery(Database& db, const QString& sql, const QVariantList& values
 // Runs a statement with bound values; gives the number of rows it changed.
 int execQuery(Database& db, const QString& sql, const QVariantList& values = {});
 
+// The item of one of the program's fixed lists of column names that a stored
+// choice points at; the first item for a choice out of range, so a stored
+// number never reaches the SQL text.
+template <size_t N>
+QString pickFixed(const char* const (&list)[N], int index) {
+  return QString::fromLatin1(list[index >= 0 && index < static_cast<int>(N) ? index : 0]);
+}
+
 // A statement a filter dialog builds: the SQL text with "?" placeholders and
 // the values they stand for, in order. Field names are the program's own
 // (checked to be plain, optionally table-qualified names); values are always
