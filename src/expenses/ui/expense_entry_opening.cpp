@@ -1,6 +1,5 @@
 #include "expenses/ui/expense_entry_opening.h"
 
-#include <QEventLoop>
 #include <QLineEdit>
 
 #include "books/startup_settings.h"
@@ -8,24 +7,18 @@
 #include "expenses/expense_texts.h"
 #include "expenses/ui/expense_entry_window.h"
 #include "foundation/messages.h"
+#include "foundation/ui/window_helpers.h"
 
 namespace {
 
 // Shows the window modally, centred on its owner, until it closes; gives
 // whether it saved.
 bool runModally(Tfrmhazineh* window, QWidget* owner) {
-  window->setWindowFlag(Qt::Window);
-  window->setWindowModality(Qt::ApplicationModal);
   if (owner) {
     const QRect area = owner->window()->geometry();
     window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
   }
-  QEventLoop loop;
-  QObject::connect(window, &Tfrmhazineh::closed, &loop, &QEventLoop::quit);
-  window->show();
-  window->activateWindow();
-  // Closed while being shown (nothing to wait for then).
-  if (window->isVisible()) loop.exec();
+  runAsModalWindow(window, &Tfrmhazineh::closed);
   const bool saved = window->saved();
   window->hide();
   window->deleteLater();

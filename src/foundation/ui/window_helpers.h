@@ -5,6 +5,7 @@
 // values are used. Text fields take every character, quotes too: every value
 // reaches the database bound, so a quote is text like any other.
 
+#include <QEventLoop>
 #include <QString>
 
 class QComboBox;
@@ -65,3 +66,17 @@ void sortOnHeaderClicks(QTableView* view, QSortFilterProxyModel* model);
 
 // The first click after entering the edit selects its whole text.
 void installSelectAllOnce(QLineEdit* edit);
+
+// Shows `window` as an application-modal window of its own and waits until it
+// emits `closed` (nothing to wait for when it closed while being shown); the
+// caller reads its result afterwards.
+template <class W, class Signal>
+void runAsModalWindow(W* window, Signal closed) {
+  window->setWindowFlag(Qt::Window);
+  window->setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  QObject::connect(window, closed, &loop, &QEventLoop::quit);
+  window->show();
+  window->activateWindow();
+  if (window->isVisible()) loop.exec();
+}

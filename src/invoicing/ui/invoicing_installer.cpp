@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,6 +19,7 @@
 #include "books/stored_words.h"
 #include "books/tax_state.h"
 #include "foundation/ui/action_host.h"
+#include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
 #include "persons/statement_windows.h"
 #include "invoicing/settlement_dialogs.h"
@@ -89,15 +89,10 @@ bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOn
   if (viewOnly || deliveryNote) invoice->viewOnly = true;
   auto* window = new TForm2(db, invoice->kind, DocChange, QString::number(fakcode), owner);
   window->setWindowFlag(Qt::Window);
-  window->setWindowModality(Qt::ApplicationModal);
   window->loadStored(*invoice);
   if (deliveryNote) window->showAsDeliveryNote();
   if (owner) window->move(owner->mapToGlobal(QPoint(20, 30)));
-  QEventLoop loop;
-  QObject::connect(window, &TForm2::closed, &loop, &QEventLoop::quit);
-  window->show();
-  window->activateWindow();
-  loop.exec();
+  runAsModalWindow(window, &TForm2::closed);
   const bool saved = window->savedChange();
   window->hide();
   window->deleteLater();
