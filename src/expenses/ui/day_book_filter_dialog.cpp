@@ -28,14 +28,6 @@
 
 namespace {
 
-QComboBox* combo(QWidget* parent, const QStringList& items) {
-  auto* c = new QComboBox(parent);
-  c->addItems(items);
-  return c;
-}
-
-void setIndex(QComboBox* c, int index) { c->setCurrentIndex(index >= 0 && index < c->count() ? index : 0); }
-
 // The combo box's item with the text, added when the list does not hold it.
 void setText(QComboBox* c, const QString& text) {
   if (text.isEmpty()) return;
@@ -58,8 +50,8 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
 
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
-  cmbfield = combo(this, dayBookSortFieldCaptions());
-  cmbtype = combo(this, dayBookSortDirectionCaptions());
+  cmbfield = filterCombo(this, dayBookSortFieldCaptions());
+  cmbtype = filterCombo(this, dayBookSortDirectionCaptions());
   grid->addWidget(new QLabel(dbtext::sortCaption(), this), 0, 0);
   grid->addWidget(cmbfield, 0, 1);
   grid->addWidget(cmbtype, 0, 2);
@@ -82,7 +74,7 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   grid->addWidget(cmbuser, 2, 1, 1, 2);
 
   chkbes_bed = captioned(new QCheckBox(this), dbtext::sideOnlyBox());
-  cmbbes_bed = combo(this, dayBookSideCaptions());
+  cmbbes_bed = filterCombo(this, dayBookSideCaptions());
   grid->addWidget(chkbes_bed, 3, 0);
   grid->addWidget(cmbbes_bed, 3, 1, 1, 2);
 
@@ -126,27 +118,23 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   // drawn a few pixels wider than it was measured.
   help->setContentsMargins(6, 0, 0, 0);
   adv->addWidget(help, 0, 0, 1, 3);
-  cmbadf = combo(advanced_, dayBookTextFieldCaptions());
-  cmbadadd = combo(advanced_, dayBookLikeCaptions());
+  cmbadf = filterCombo(advanced_, dayBookTextFieldCaptions());
+  cmbadadd = filterCombo(advanced_, dayBookLikeCaptions());
   edtaddress = new QLineEdit(advanced_);
   edtaddress->setObjectName(QStringLiteral("edtaddress"));
   installSelectAllOnce(edtaddress);
-  cmbadf2 = combo(advanced_, dayBookValueFieldCaptions());
-  cmboperands = combo(advanced_, boundOperators());
+  cmbadf2 = filterCombo(advanced_, dayBookValueFieldCaptions());
+  cmboperands = filterCombo(advanced_, boundOperators());
   cmboperands->setLayoutDirection(Qt::LeftToRight);
-  valueStack_ = new QStackedWidget(advanced_);
-  edtsaghf = new AmountEdit(valueStack_);
-  edtsaghf->setObjectName(QStringLiteral("edtsaghf"));
-  edtsaghfDate = new DateEdit(valueStack_);
-  edtsaghfDate->setObjectName(QStringLiteral("edtsaghfDate"));
-  valueStack_->addWidget(edtsaghf);
-  valueStack_->addWidget(edtsaghfDate);
+  compare_ = makeCompareValue(advanced_);
+  edtsaghf = compare_.amount;
+  edtsaghfDate = compare_.date;
   adv->addWidget(cmbadf, 1, 0);
   adv->addWidget(cmbadadd, 1, 1);
   adv->addWidget(edtaddress, 1, 2);
   adv->addWidget(cmbadf2, 2, 0);
   adv->addWidget(cmboperands, 2, 1);
-  adv->addWidget(valueStack_, 2, 2);
+  adv->addWidget(compare_.stack, 2, 2);
   layout->addWidget(advanced_);
 
   chkautoshow = captioned(new QCheckBox(this), dbtext::autoShowBox());
@@ -170,7 +158,7 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   enableWithBox(chkbes_bed, {cmbbes_bed});
   enableWithBox(chksbank, {cmbbank});
   connect(cmbadf2, &QComboBox::currentIndexChanged, this, [this](int i) {
-    valueStack_->setCurrentIndex(i == kValueFieldDate ? 1 : 0);
+    showCompareDate(compare_, i == kValueFieldDate);
     edtsaghf->clear();
     edtsaghfDate->setDate(QString());
   });
@@ -236,10 +224,10 @@ DayBookFilterChoices Tfrmsortdaily::choices() const {
 
 void Tfrmsortdaily::setChoices(const DayBookFilterChoices& c) {
   setAdvancedOpen(c.advancedOpen);
-  setIndex(cmbfield, c.sortField);
-  setIndex(cmbtype, c.sortDirection);
+  setComboIndex(cmbfield, c.sortField);
+  setComboIndex(cmbtype, c.sortDirection);
   chkbes_bed->setChecked(c.sideOnly);
-  setIndex(cmbbes_bed, c.sideIndex);
+  setComboIndex(cmbbes_bed, c.sideIndex);
   chkstarikh->setChecked(c.dateRangeOn);
   edttarikh0->setDate(c.fromDate == emptyDateMask() ? QString() : c.fromDate);
   edttarikh1->setDate(c.toDate == emptyDateMask() ? QString() : c.toDate);
@@ -254,12 +242,12 @@ void Tfrmsortdaily::setChoices(const DayBookFilterChoices& c) {
   for (int i = 0; i < kFilterBookCount; ++i) bookBoxes[static_cast<size_t>(i)]->setChecked(c.books[static_cast<size_t>(i)]);
   chkautoshow->setChecked(c.autoShow);
   archive_ = c.archive;
-  setIndex(cmbadf, c.textField);
-  setIndex(cmbadadd, c.likeIndex);
+  setComboIndex(cmbadf, c.textField);
+  setComboIndex(cmbadadd, c.likeIndex);
   edtaddress->setText(c.pattern);
-  setIndex(cmbadf2, c.valueField);
-  valueStack_->setCurrentIndex(c.valueField == kValueFieldDate ? 1 : 0);
-  setIndex(cmboperands, c.operatorIndex);
+  setComboIndex(cmbadf2, c.valueField);
+  showCompareDate(compare_, c.valueField == kValueFieldDate);
+  setComboIndex(cmboperands, c.operatorIndex);
   if (c.valueField == kValueFieldDate) {
     edtsaghfDate->setDate(c.valueText == emptyDateMask() ? QString() : c.valueText);
     edtsaghf->clear();

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "expenses/day_book_filter.h"
+#include "foundation/ui/filter_dialog_parts.h"
 
 class Database;
 class DateEdit;
@@ -97,7 +98,7 @@ class Tfrmsortdaily : public QDialog {
   DayBookScope scope_;
   QWidget* books_ = nullptr;
   QWidget* advanced_ = nullptr;
-  QStackedWidget* valueStack_ = nullptr;
+  CompareValue compare_;  // the value box of the advanced comparison
   // The archive option has no control; it is kept as stored.
   bool archive_ = false;
   Apply apply_;

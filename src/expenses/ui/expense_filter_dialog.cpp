@@ -27,14 +27,6 @@
 
 namespace {
 
-QComboBox* combo(QWidget* parent, const QStringList& items) {
-  auto* c = new QComboBox(parent);
-  c->addItems(items);
-  return c;
-}
-
-void setIndex(QComboBox* c, int index) { c->setCurrentIndex(index >= 0 && index < c->count() ? index : 0); }
-
 QString dateOrEmpty(const QString& text) { return text == emptyDateMask() ? QString() : text; }
 
 }  // namespace
@@ -48,8 +40,8 @@ Tfrmshazineh::Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* pa
 
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
-  cmbfield = combo(this, expenseSortFieldCaptions());
-  cmbtype = combo(this, {dbtext::ascending(), dbtext::descending()});
+  cmbfield = filterCombo(this, expenseSortFieldCaptions());
+  cmbtype = filterCombo(this, {dbtext::ascending(), dbtext::descending()});
   grid->addWidget(new QLabel(dbtext::sortCaption(), this), 0, 0);
   grid->addWidget(cmbfield, 0, 1);
   grid->addWidget(cmbtype, 0, 2);
@@ -83,28 +75,24 @@ Tfrmshazineh::Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* pa
   // drawn a few pixels wider than it was measured.
   help->setContentsMargins(6, 0, 0, 0);
   adv->addWidget(help, 0, 0, 1, 3);
-  cmbadf = combo(advanced_, expenseTextFieldCaptions());
-  cmbadadd = combo(advanced_, {dbtext::matchLike(), dbtext::matchNotLike()});
+  cmbadf = filterCombo(advanced_, expenseTextFieldCaptions());
+  cmbadadd = filterCombo(advanced_, {dbtext::matchLike(), dbtext::matchNotLike()});
   edtaddress = new QLineEdit(advanced_);
   edtaddress->setObjectName(QStringLiteral("edtaddress"));
   edtaddress->setMaxLength(255);
   installSelectAllOnce(edtaddress);
-  cmbadf2 = combo(advanced_, expenseValueFieldCaptions());
-  cmboperands = combo(advanced_, boundOperators());
+  cmbadf2 = filterCombo(advanced_, expenseValueFieldCaptions());
+  cmboperands = filterCombo(advanced_, boundOperators());
   cmboperands->setLayoutDirection(Qt::LeftToRight);
-  valueStack_ = new QStackedWidget(advanced_);
-  edtsaghfDate = new DateEdit(valueStack_);
-  edtsaghfDate->setObjectName(QStringLiteral("edtsaghfDate"));
-  edtsaghf = new AmountEdit(valueStack_);
-  edtsaghf->setObjectName(QStringLiteral("edtsaghf"));
-  valueStack_->addWidget(edtsaghfDate);
-  valueStack_->addWidget(edtsaghf);
+  compare_ = makeCompareValue(advanced_);
+  edtsaghf = compare_.amount;
+  edtsaghfDate = compare_.date;
   adv->addWidget(cmbadf, 1, 0);
   adv->addWidget(cmbadadd, 1, 1);
   adv->addWidget(edtaddress, 1, 2);
   adv->addWidget(cmbadf2, 2, 0);
   adv->addWidget(cmboperands, 2, 1);
-  adv->addWidget(valueStack_, 2, 2);
+  adv->addWidget(compare_.stack, 2, 2);
   layout->addWidget(advanced_);
 
   chkautoshow = captioned(new QCheckBox(this), exptext::autoShowBox());
@@ -126,7 +114,7 @@ Tfrmshazineh::Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* pa
   enableWithBox(chkstarikh, {edttarikh0, lblta, edttarikh1});
   enableWithBox(chkshazineh, {cmbshazineh, lblshazineh});
   connect(cmbadf2, &QComboBox::currentIndexChanged, this, [this](int i) {
-    valueStack_->setCurrentIndex(i == kExpenseValueAmount ? 1 : 0);
+    showCompareDate(compare_, i != kExpenseValueAmount);
     edtsaghf->clear();
     edtsaghfDate->setDate(QString());
   });
@@ -189,8 +177,8 @@ ExpenseFilterChoices Tfrmshazineh::choices() const {
 
 void Tfrmshazineh::setChoices(const ExpenseFilterChoices& c) {
   setAdvancedOpen(c.advancedOpen);
-  setIndex(cmbfield, c.sortField);
-  setIndex(cmbtype, c.sortDirection);
+  setComboIndex(cmbfield, c.sortField);
+  setComboIndex(cmbtype, c.sortDirection);
   directionOn_ = c.directionOn;
   directionIndex_ = c.directionIndex;
   chkstarikh->setChecked(c.dateRangeOn);
@@ -201,12 +189,12 @@ void Tfrmshazineh::setChoices(const ExpenseFilterChoices& c) {
   if (type >= 0) cmbshazineh->setCurrentIndex(type);
   chkautoshow->setChecked(c.autoShow);
   archive_ = c.archive;
-  setIndex(cmbadf, c.textField);
-  setIndex(cmbadadd, c.likeIndex);
+  setComboIndex(cmbadf, c.textField);
+  setComboIndex(cmbadadd, c.likeIndex);
   edtaddress->setText(c.pattern);
-  setIndex(cmbadf2, c.valueField);
-  valueStack_->setCurrentIndex(c.valueField == kExpenseValueAmount ? 1 : 0);
-  setIndex(cmboperands, c.operatorIndex);
+  setComboIndex(cmbadf2, c.valueField);
+  showCompareDate(compare_, c.valueField != kExpenseValueAmount);
+  setComboIndex(cmboperands, c.operatorIndex);
   if (c.valueField == kExpenseValueAmount) {
     edtsaghf->setText(dateOrEmpty(c.valueText));
     edtsaghfDate->setDate(QString());

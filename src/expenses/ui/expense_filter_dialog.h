@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "expenses/expense_filter.h"
+#include "foundation/ui/filter_dialog_parts.h"
 
 class AmountEdit;
 class Database;
@@ -85,7 +86,7 @@ class Tfrmshazineh : public QDialog {
   int mode_;
   ExpenseFilterTarget target_ = ExpenseFilterTarget::List;
   QWidget* advanced_ = nullptr;
-  QStackedWidget* valueStack_ = nullptr;
+  CompareValue compare_;  // the value box of the advanced comparison
   // The direction and archive options have no control; they are kept.
   bool directionOn_ = false;
   int directionIndex_ = 0;

@@ -26,14 +26,6 @@
 
 namespace {
 
-QComboBox* combo(QWidget* parent, const QStringList& items) {
-  auto* c = new QComboBox(parent);
-  c->addItems(items);
-  return c;
-}
-
-void setIndex(QComboBox* c, int index) { c->setCurrentIndex(index >= 0 && index < c->count() ? index : 0); }
-
 // Invoice numbers: digits only, at most 15.
 QLineEdit* numberEdit(QWidget* parent) {
   auto* e = new QLineEdit(parent);
@@ -70,8 +62,8 @@ InvoiceFilterDialog::InvoiceFilterDialog(const QStringList& sortFields, const QS
                                          const QStringList& valueFields, QWidget* parent)
     : QDialog(parent) {
   setLayoutDirection(Qt::RightToLeft);
-  cmbsortfield = combo(this, sortFields);
-  cmbsorttype = combo(this, listtext::sortDirections());
+  cmbsortfield = filterCombo(this, sortFields);
+  cmbsorttype = filterCombo(this, listtext::sortDirections());
 
   chkstarikh = captioned(new QCheckBox(this), listtext::dateFrom());
   edttarikh0 = new DateEdit(this);
@@ -103,20 +95,18 @@ InvoiceFilterDialog::InvoiceFilterDialog(const QStringList& sortFields, const QS
   // The help shows while its button has the focus.
   help_->installEventFilter(this);
   connect(help_, &QToolButton::clicked, help_, [this] { help_->setFocus(); });
-  cmbadf = combo(advanced_, textFields);
-  cmbadadd = combo(advanced_, listtext::likeModes());
+  cmbadf = filterCombo(advanced_, textFields);
+  cmbadadd = filterCombo(advanced_, listtext::likeModes());
   edtaddress = new QLineEdit(advanced_);
   edtaddress->setMaxLength(70);
   edtaddress->installEventFilter(new PatternTrim(edtaddress));
   installSelectAllOnce(edtaddress);
-  cmbadf2 = combo(advanced_, valueFields);
-  cmboperands = combo(advanced_, listtext::operators());
+  cmbadf2 = filterCombo(advanced_, valueFields);
+  cmboperands = filterCombo(advanced_, listtext::operators());
   cmboperands->setLayoutDirection(Qt::LeftToRight);
-  valueStack_ = new QStackedWidget(advanced_);
-  edtsaghf = new AmountEdit(valueStack_);
-  edtsaghfDate = new DateEdit(valueStack_);
-  valueStack_->addWidget(edtsaghf);
-  valueStack_->addWidget(edtsaghfDate);
+  compare_ = makeCompareValue(advanced_);
+  edtsaghf = compare_.amount;
+  edtsaghfDate = compare_.date;
   installSelectAllOnce(edtsaghf);
   adv->addWidget(line, 0, 0, 1, 4);
   adv->addWidget(help_, 0, 4);
@@ -126,7 +116,7 @@ InvoiceFilterDialog::InvoiceFilterDialog(const QStringList& sortFields, const QS
   adv->addWidget(edtaddress, 1, 3, 1, 2);
   adv->addWidget(cmbadf2, 2, 0);
   adv->addWidget(cmboperands, 2, 1);
-  adv->addWidget(valueStack_, 2, 2, 1, 2);
+  adv->addWidget(compare_.stack, 2, 2, 1, 2);
   adv->addWidget(new QLabel(listtext::beLabel(), advanced_), 2, 4);
   adv->addWidget(helpText_, 3, 0, 1, 5);
   adv->setColumnStretch(3, 1);
@@ -250,7 +240,7 @@ void InvoiceFilterDialog::follow(QCheckBox* box, const QList<QWidget*>& fields) 
 
 void InvoiceFilterDialog::valueFieldChanged(int field) {
   const bool date = field == InvoiceFilterBasics::kValueFieldDate;
-  valueStack_->setCurrentIndex(date ? 1 : 0);
+  showCompareDate(compare_, date);
   edtsaghf->clear();
   edtsaghfDate->setDate(QString());
   const auto digits = valueDigits_.value(field, {15, true});
@@ -299,14 +289,14 @@ InvoiceFilterBasics InvoiceFilterDialog::basics() const {
 
 void InvoiceFilterDialog::setBasics(const InvoiceFilterBasics& c) {
   setAdvancedOpen(c.advancedOpen);
-  setIndex(cmbsortfield, c.sortField);
-  setIndex(cmbsorttype, c.sortDirection);
+  setComboIndex(cmbsortfield, c.sortField);
+  setComboIndex(cmbsorttype, c.sortDirection);
   chkautoshow->setChecked(c.autoShow);
   archive_ = c.archive;
-  setIndex(cmbadadd, c.likeIndex);
+  setComboIndex(cmbadadd, c.likeIndex);
   edtaddress->setText(c.pattern);
-  setIndex(cmboperands, c.operatorIndex);
-  setIndex(cmbadf2, c.valueField);
+  setComboIndex(cmboperands, c.operatorIndex);
+  setComboIndex(cmbadf2, c.valueField);
   valueFieldChanged(cmbadf2->currentIndex());
   if (c.comparesDate())
     edtsaghfDate->setDate(dateText(c.valueText));
@@ -329,7 +319,7 @@ void InvoiceFilterDialog::setBasics(const InvoiceFilterBasics& c) {
     w->setEnabled(c.numberRangeOn);
   edtfaknum0->setText(c.fromNumber);
   edtfaknum1->setText(c.toNumber);
-  setIndex(cmbadf, c.textField);
+  setComboIndex(cmbadf, c.textField);
   for (QWidget* w : {static_cast<QWidget*>(edttarikh0), static_cast<QWidget*>(lblta),
                      static_cast<QWidget*>(edttarikh1)})
     w->setEnabled(c.dateRangeOn);

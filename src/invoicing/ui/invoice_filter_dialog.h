@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <utility>
 
+#include "foundation/ui/filter_dialog_parts.h"
 #include "invoicing/invoice_filter.h"
 
 class AmountEdit;
@@ -98,7 +99,7 @@ class InvoiceFilterDialog : public QDialog {
  private:
   void valueFieldChanged(int field);
   QWidget* advanced_ = nullptr;
-  QStackedWidget* valueStack_ = nullptr;
+  CompareValue compare_;  // the value box of the advanced comparison
   QToolButton* help_ = nullptr;
   QLabel* helpText_ = nullptr;
   QList<std::pair<int, bool>> valueDigits_;  // by compared field: max digits, decimals

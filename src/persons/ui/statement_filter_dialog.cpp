@@ -17,17 +17,8 @@
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
+#include "foundation/ui/filter_dialog_parts.h"
 #include "persons/ui/person_widgets.h"
-
-namespace {
-
-QComboBox* combo(QWidget* parent, const QStringList& items) {
-  auto* c = new QComboBox(parent);
-  c->addItems(items);
-  return c;
-}
-
-}  // namespace
 
 Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(parent), prefDb_(prefDb) {
   setObjectName(QStringLiteral("frmsortashkhas"));
@@ -37,15 +28,15 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
 
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
-  cmbsortfield = combo(this, persontext::sortFields());
-  cmbsorttype = combo(this, persontext::sortDirections());
+  cmbsortfield = filterCombo(this, persontext::sortFields());
+  cmbsorttype = filterCombo(this, persontext::sortDirections());
   grid->addWidget(buddyLabel(persontext::sortFieldLabel(), cmbsortfield, this), 0, 0);
   grid->addWidget(cmbsortfield, 0, 1);
   grid->addWidget(buddyLabel(persontext::sortDirectionLabel(), cmbsorttype, this), 0, 2);
   grid->addWidget(cmbsorttype, 0, 3);
 
   chkbb = captioned(new QCheckBox(this), persontext::signBox());
-  cmbbb = combo(this, persontext::signChoices());
+  cmbbb = filterCombo(this, persontext::signChoices());
   grid->addWidget(chkbb, 1, 0);
   grid->addWidget(buddyLabel(persontext::signOnly(), cmbbb, this), 1, 1);
   grid->addWidget(cmbbb, 1, 2);
@@ -62,9 +53,9 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   grid->addWidget(edttarikh1, 2, 3);
 
   chksherakat = captioned(new QCheckBox(this), persontext::onlyRowsOf());
-  cmbsharik = combo(this, persontext::partnershipChoices());
+  cmbsharik = filterCombo(this, persontext::partnershipChoices());
   chkprj = captioned(new QCheckBox(this), persontext::onlyRowsOf());
-  cmbprj = combo(this, persontext::projectChoices());
+  cmbprj = filterCombo(this, persontext::projectChoices());
   chkprjcode = captioned(new QCheckBox(this), persontext::onlyProject());
   edtprjcode = new QLineEdit(this);
   edtprjcode->setMaxLength(9);
@@ -92,8 +83,8 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   auto* adv = new QGridLayout(advanced_);
   adv->setContentsMargins(0, 0, 0, 0);
   adv->addWidget(new QLabel(persontext::patternHelpLabel(), advanced_), 0, 0, 1, 4);
-  cmbadf = combo(advanced_, persontext::textFields());
-  cmbadadd = combo(advanced_, persontext::likeChoices());
+  cmbadf = filterCombo(advanced_, persontext::textFields());
+  cmbadadd = filterCombo(advanced_, persontext::likeChoices());
   edtaddress = new QLineEdit(advanced_);
   edtaddress->setMaxLength(70);
   installSelectAllOnce(edtaddress);
@@ -101,8 +92,8 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   adv->addWidget(cmbadadd, 1, 1);
   adv->addWidget(buddyLabel(persontext::likeLabel(), edtaddress, advanced_), 1, 2);
   adv->addWidget(edtaddress, 1, 3);
-  cmbadf2 = combo(advanced_, persontext::compareFields());
-  cmboperands = combo(advanced_, persontext::operators());
+  cmbadf2 = filterCombo(advanced_, persontext::compareFields());
+  cmboperands = filterCombo(advanced_, persontext::operators());
   cmboperands->setLayoutDirection(Qt::LeftToRight);
   edtsaghfAmount = new AmountEdit(advanced_);
   edtsaghfDate = new DateEdit(advanced_);
