@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "books/reader_role.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 
@@ -92,6 +93,7 @@ void dropPostgresDatabase(const ConnectionInfo& info) {
   const QString quoted = quotedDatabaseName(info.database);
   auto m = openMaintenance(info);
   m->execRaw(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted));
+  dropReaderRole(*m, info.database);
 }
 
 std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const NewDatabaseFill& fill, bool* created) {
@@ -114,8 +116,15 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
       } catch (const DbError&) {
         throw refused;
       }
-      if (postgresDatabaseExists(*m, info.database)) throw refused;
-      madeHere = createPostgresDatabase(*m, info);
+      if (postgresDatabaseExists(*m, info.database)) {
+        // It is there now: another start made it a moment ago (the server
+        // may finish the creation of a start that was killed meanwhile). It
+        // is opened again; a refusal this time stands.
+        m.reset();
+        db = Database::open(info);
+      } else {
+        madeHere = createPostgresDatabase(*m, info);
+      }
     }
   }
   try {
@@ -130,6 +139,14 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
       tx.commit();
       db->clearStatementCache();
       if (created) *created = true;
+      // The reader of the user's own queries is made with the database,
+      // where the user may; the query tool makes it ready again when it runs.
+      if (db->isPostgres()) {
+        try {
+          prepareReaderRole(*db);
+        } catch (const std::exception&) {
+        }
+      }
     }
   } catch (...) {
     if (madeHere) {

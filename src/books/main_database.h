@@ -19,7 +19,7 @@ QString quotedDatabaseName(const QString& name);
 // so. Gives true when it was created.
 bool createDatabaseIfMissing(const ConnectionInfo& info);
 
-// Drops a PostgreSQL database (tests and tools only).
+// Drops a PostgreSQL database and its reader role (tests and tools only).
 void dropPostgresDatabase(const ConnectionInfo& info);
 
 // What a new database gets after its schema, in the same transaction: its
@@ -30,8 +30,11 @@ using NewDatabaseFill = std::function<void(Database&)>;
 
 // Opens the main database. The named database is opened first, so a user who
 // may reach only that database connects; only when it cannot be opened and
-// the server does not have it is it created. When it holds no table yet, the
-// whole schema and `fill` are written in one transaction. A failure leaves no
+// the server does not have it is it created (when it is there by then,
+// another start has just made it and it is opened again). When it holds no
+// table yet, the whole schema and `fill` are written in one transaction, and
+// on PostgreSQL the reader role of the user's own queries is made where the
+// user may (books/reader_role.h). A failure leaves no
 // half-made database behind: a database made here is removed again (the new
 // SQLite file, the new PostgreSQL database). `created` tells whether the
 // schema was made now.

@@ -8,7 +8,10 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <memory>
+#include <optional>
 
+#include "books/reader_role.h"
 #include "foundation/db/database.h"
 #include "shell/query_texts.h"
 
@@ -22,58 +25,173 @@ QAtomicInt g_seq;
 
 int secondsOf(int ms) { return (ms + 999) / 1000; }
 
-// A connection that lives for one run and is removed afterwards.
-class OwnConnection {
+// The driver's own handle of a connection; its type is named after the
+// library's struct or its typedef, depending on the driver's build.
+template <typename T>
+T* driverHandle(const QSqlDatabase& db, const char* typeName, const char* structName) {
+  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+  if (!handle.isValid() || (qstrcmp(handle.typeName(), typeName) != 0 && qstrcmp(handle.typeName(), structName) != 0))
+    throw DbError(QStringLiteral("no driver handle"), DbError::Kind::Connection);
+  return *static_cast<T* const*>(handle.data());
+}
+
+// An SQLite connection opened read-only that lives for one run and is removed
+// afterwards.
+class SqliteReader {
  public:
-  OwnConnection(const ConnectionInfo& info) : name_(QStringLiteral("daftar-userquery-%1").arg(g_seq.fetchAndAddRelaxed(1))) {
-    {
-      QSqlDatabase db;
-      if (info.engine == Engine::SQLite) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(info.path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-      } else {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-        db.setHostName(info.host);
-        db.setPort(info.port);
-        db.setUserName(info.user);
-        db.setPassword(info.password);
-        db.setDatabaseName(info.database);
-        QString options = info.options;
-        if (!options.contains(QLatin1String("connect_timeout")))
-          options += (options.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("connect_timeout=5");
-        db.setConnectOptions(options);
-      }
-      if (!db.open()) {
-        const QString text = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-        throw DbError(text, DbError::Kind::Connection);
-      }
-      handle_ = db.driver()->handle();
+  explicit SqliteReader(const ConnectionInfo& info)
+      : name_(QStringLiteral("daftar-userquery-%1").arg(g_seq.fetchAndAddRelaxed(1))) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db.setDatabaseName(info.path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+      const QString text = db.lastError().text();
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(name_);
+      throw DbError(text, DbError::Kind::Connection);
     }
+    handle_ = driverHandle<sqlite3>(db, "sqlite3*", "sqlite3*");
   }
-  ~OwnConnection() {
+  ~SqliteReader() {
     {
       QSqlDatabase db = QSqlDatabase::database(name_, false);
       db.close();
     }
     QSqlDatabase::removeDatabase(name_);
   }
-  // The driver's own handle; its type is named after the library's struct
-  // or its typedef, depending on the driver's build.
-  template <typename T>
-  T* handle(const char* typeName, const char* structName) const {
-    if (!handle_.isValid() ||
-        (qstrcmp(handle_.typeName(), typeName) != 0 && qstrcmp(handle_.typeName(), structName) != 0))
-      throw DbError(QStringLiteral("no driver handle"), DbError::Kind::Connection);
-    return *static_cast<T* const*>(handle_.data());
-  }
+  sqlite3* handle() const { return handle_; }
 
  private:
   QString name_;
-  QVariant handle_;
+  sqlite3* handle_ = nullptr;
 };
+
+// ---------------------------------------------------------------- the statement
+
+// What a statement text holds, read as the engines read it: the first word
+// of its first statement (past blanks, comments and opening brackets) and
+// whether anything but blanks and comments follows its ";". The engines
+// themselves refuse a second statement too; this gives the tool's message.
+struct StatementShape {
+  QString firstWord;
+  bool more = false;
+};
+
+bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isWordPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+StatementShape statementShape(const QString& sql) {
+  StatementShape shape;
+  const int n = static_cast<int>(sql.size());
+  bool ended = false;
+  bool started = false;  // the first word (or something else) was met
+  QString word;  // the word just read, for E'...' strings
+  int i = 0;
+  // Moves past a quoted run that ends with `close`, a doubled `close` being
+  // part of it; a backslash escapes the next character when `backslash`.
+  auto skipQuoted = [&](QChar close, bool backslash) {
+    ++i;
+    while (i < n) {
+      if (backslash && sql.at(i) == QLatin1Char('\\')) {
+        i += 2;
+        continue;
+      }
+      if (sql.at(i) == close) {
+        if (i + 1 < n && sql.at(i + 1) == close) {
+          i += 2;
+          continue;
+        }
+        ++i;
+        return;
+      }
+      ++i;
+    }
+  };
+  while (i < n) {
+    const QChar c = sql.at(i);
+    if (c.isSpace()) {
+      ++i;
+      word.clear();
+      continue;
+    }
+    if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+      while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
+      word.clear();
+      continue;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+      int depth = 0;
+      while (i < n) {
+        if (sql.at(i) == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+          ++depth;
+          i += 2;
+        } else if (sql.at(i) == QLatin1Char('*') && i + 1 < n && sql.at(i + 1) == QLatin1Char('/')) {
+          i += 2;
+          if (--depth == 0) break;
+        } else {
+          ++i;
+        }
+      }
+      word.clear();
+      continue;
+    }
+    if (ended) {
+      shape.more = true;
+      return shape;
+    }
+    if (c == QLatin1Char(';')) {
+      ended = true;
+      ++i;
+      word.clear();
+      continue;
+    }
+    if (!started && c == QLatin1Char('(')) {
+      ++i;
+      continue;
+    }
+    if (isWordStart(c)) {
+      const int from = i;
+      while (i < n && isWordPart(sql.at(i))) ++i;
+      word = sql.mid(from, i - from);
+      if (!started) shape.firstWord = word.toLower();
+      started = true;
+      continue;
+    }
+    started = true;
+    if (c == QLatin1Char('\'')) {
+      skipQuoted(c, word.compare(QLatin1String("e"), Qt::CaseInsensitive) == 0);
+    } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
+      skipQuoted(c, false);
+    } else if (c == QLatin1Char('[')) {
+      skipQuoted(QLatin1Char(']'), false);
+    } else if (c == QLatin1Char('$')) {
+      // A dollar-quoted string, $tag$ ... $tag$; "$1" is a parameter.
+      int j = i + 1;
+      while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_'))) ++j;
+      const QString tag = sql.mid(i, j - i + 1);
+      if (j < n && sql.at(j) == QLatin1Char('$') && !(j > i + 1 && sql.at(i + 1).isDigit())) {
+        const int close = static_cast<int>(sql.indexOf(tag, j + 1));
+        i = close < 0 ? n : close + static_cast<int>(tag.size());
+      } else {
+        i = j;
+      }
+    } else {
+      ++i;
+    }
+    word.clear();
+  }
+  return shape;
+}
+
+// Refuses a text that is not one statement reading rows, with the tool's
+// messages.
+void checkStatement(const QString& sql) {
+  const StatementShape shape = statementShape(sql);
+  if (shape.more) throw AppError(querytext::oneStatementOnly());
+  static const QStringList reading = {QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("values"),
+                                      QStringLiteral("table")};
+  if (!reading.contains(shape.firstWord)) throw AppError(querytext::readOnly());
+}
 
 // ---------------------------------------------------------------- SQLite
 
@@ -109,7 +227,7 @@ QString sqliteError(sqlite3* conn) {
   return sqlite3_errcode(conn) == SQLITE_AUTH ? querytext::readOnly() + QLatin1Char('\r') + text : text;
 }
 
-QueryResult runSqlite(sqlite3* conn, const QString& sql, int timeoutMs) {
+QueryResult runSqlite(sqlite3* conn, const QString& sql, int timeoutMs, int maxRows) {
   sqlite3_set_authorizer(conn, readOnlyAuthorizer, nullptr);
   Deadline deadline{QDeadlineTimer(timeoutMs), false};
   sqlite3_progress_handler(conn, 1000, progress, &deadline);
@@ -141,6 +259,7 @@ QueryResult runSqlite(sqlite3* conn, const QString& sql, int timeoutMs) {
   }
   QueryResult result;
   const int columns = sqlite3_column_count(stmt);
+  if (columns == 0) throw AppError(querytext::readOnly());
   for (int c = 0; c < columns; ++c) result.columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
   for (;;) {
     const int rc = sqlite3_step(stmt);
@@ -148,6 +267,10 @@ QueryResult runSqlite(sqlite3* conn, const QString& sql, int timeoutMs) {
     if (rc != SQLITE_ROW) {
       if (deadline.expired) throw QueryTimedOut(secondsOf(timeoutMs));
       throw DbError(sqliteError(conn), rc == SQLITE_BUSY ? DbError::Kind::Busy : DbError::Kind::Other, sql);
+    }
+    if (result.rows.size() >= maxRows) {
+      result.truncated = true;
+      break;
     }
     QVariantList row;
     row.reserve(columns);
@@ -201,40 +324,109 @@ QVariant pgValue(const PGresult* r, int row, int col) {
   }
 }
 
-QueryResult runPostgres(PGconn* conn, const QString& sql, int timeoutMs) {
+// A statement the server refused: the tool's message first where it refused
+// a write or a right the reader does not have.
+DbError pgError(const PGresult* r, PGconn* conn, const QString& sql) {
+  QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+  if (text.isEmpty()) text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+  const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  // 25006: a write in a read-only transaction; 42501: a right not granted.
+  if (state && (qstrcmp(state, "25006") == 0 || qstrcmp(state, "42501") == 0))
+    text = querytext::readOnly() + QLatin1Char('\r') + text;
+  return DbError(text, DbError::Kind::Other, sql);
+}
+
+bool isCancelled(const PGresult* r) {
+  const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+  return state && qstrcmp(state, "57014") == 0;
+}
+
+// Asks the server to stop the statement that runs.
+void cancelStatement(PGconn* conn) {
+  if (PGcancel* cancel = PQgetCancel(conn)) {
+    char error[256];
+    PQcancel(cancel, error, sizeof error);
+    PQfreeCancel(cancel);
+  }
+}
+
+QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, int timeoutMs, int maxRows) {
+  const std::unique_ptr<Database> db = Database::open(info);
+  const ReaderRole reader = prepareReaderRole(*db);
+  if (!reader.ready) throw AppError(querytext::noReader(info.user, reader.name, reader.reason));
+  db->clearStatementCache();
+  PGconn* conn = driverHandle<PGconn>(db->sql(), "PGconn*", "pg_conn*");
+
   pgCommand(conn, "BEGIN READ ONLY");
   struct Rollback {
     PGconn* c;
-    ~Rollback() { PQclear(PQexec(c, "ROLLBACK")); }
+    ~Rollback() {
+      // What a stopped statement left unread is thrown away first.
+      while (PGresult* r = PQgetResult(c)) PQclear(r);
+      PQclear(PQexec(c, "ROLLBACK"));
+    }
   } rollback{conn};
   pgCommand(conn, QStringLiteral("SET LOCAL statement_timeout = %1").arg(timeoutMs).toLatin1().constData());
+  pgCommand(conn, QStringLiteral("SET LOCAL ROLE %1").arg(reader.name).toLatin1().constData());
+
+  // Prepared first: the server takes exactly one statement and says whether
+  // it gives rows.
   const QByteArray text = sql.toUtf8();
-  // The extended protocol takes exactly one statement.
-  PgResult res{PQexecParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)};
-  const ExecStatusType status = PQresultStatus(res.r);
-  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-    const char* state = PQresultErrorField(res.r, PG_DIAG_SQLSTATE);
-    if (state && qstrcmp(state, "57014") == 0) throw QueryTimedOut(secondsOf(timeoutMs));
-    throw DbError(QString::fromUtf8(PQresultErrorMessage(res.r)).trimmed(), DbError::Kind::Other, sql);
+  {
+    PgResult prepared{PQprepare(conn, "", text.constData(), 0, nullptr)};
+    if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK) {
+      if (isCancelled(prepared.r)) throw QueryTimedOut(secondsOf(timeoutMs));
+      throw pgError(prepared.r, conn, sql);
+    }
   }
+  PgResult described{PQdescribePrepared(conn, "")};
+  if (PQresultStatus(described.r) != PGRES_COMMAND_OK) throw pgError(described.r, conn, sql);
+  const int columns = PQnfields(described.r);
+  if (columns == 0) throw AppError(querytext::readOnly());
   QueryResult result;
-  const int columns = PQnfields(res.r);
-  for (int c = 0; c < columns; ++c) result.columns << QString::fromUtf8(PQfname(res.r, c));
-  const int rows = PQntuples(res.r);
-  result.rows.reserve(rows);
-  for (int r = 0; r < rows; ++r) {
-    QVariantList row;
-    row.reserve(columns);
-    for (int c = 0; c < columns; ++c) row << pgValue(res.r, r, c);
-    result.rows.append(std::move(row));
+  for (int c = 0; c < columns; ++c) result.columns << QString::fromUtf8(PQfname(described.r, c));
+
+  // Row by row, so that no more than the limit is ever held.
+  if (!PQsendQueryPrepared(conn, "", 0, nullptr, nullptr, nullptr, 0)) throw pgError(nullptr, conn, sql);
+  PQsetSingleRowMode(conn);
+  bool stopped = false;
+  bool timedOut = false;
+  std::optional<DbError> failed;
+  while (PGresult* r = PQgetResult(conn)) {
+    PgResult row{r};
+    const ExecStatusType status = PQresultStatus(r);
+    if (stopped) continue;
+    if (status == PGRES_SINGLE_TUPLE) {
+      if (result.rows.size() >= maxRows) {
+        result.truncated = true;
+        stopped = true;
+        cancelStatement(conn);
+        continue;
+      }
+      QVariantList values;
+      values.reserve(columns);
+      for (int c = 0; c < columns; ++c) values << pgValue(r, 0, c);
+      result.rows.append(std::move(values));
+    } else if (status != PGRES_TUPLES_OK && !failed && !timedOut) {
+      if (isCancelled(r))
+        timedOut = true;
+      else
+        failed = pgError(r, conn, sql);
+    }
   }
+  if (timedOut) throw QueryTimedOut(secondsOf(timeoutMs));
+  if (failed) throw *failed;
   return result;
 }
 
 }  // namespace
 
-QueryResult runReadOnlyQuery(const ConnectionInfo& info, const QString& sql, int timeoutMs) {
-  OwnConnection connection(info);
-  if (info.engine == Engine::SQLite) return runSqlite(connection.handle<sqlite3>("sqlite3*", "sqlite3*"), sql, timeoutMs);
-  return runPostgres(connection.handle<PGconn>("PGconn*", "pg_conn*"), sql, timeoutMs);
+QueryResult runReadOnlyQuery(const ConnectionInfo& info, const QString& sql, int timeoutMs, int maxRows) {
+  if (maxRows <= 0) maxRows = kDefaultQueryRowLimit;
+  checkStatement(sql);
+  if (info.engine == Engine::SQLite) {
+    SqliteReader connection(info);
+    return runSqlite(connection.handle(), sql, timeoutMs, maxRows);
+  }
+  return runPostgres(info, sql, timeoutMs, maxRows);
 }

@@ -1,9 +1,14 @@
 #pragma once
-// Runs the user's own query: one statement, only reading, on a connection of
-// its own to the main database, stopped when it runs longer than its time.
+// Runs the user's own query: one statement that reads rows (a select, a
+// "with ... select", values), on a connection of its own to the main
+// database, stopped when it runs longer than its time, and read only up to a
+// number of rows.
 // SQLite opens the file read-only and lets the statement read and nothing
-// else; PostgreSQL runs it in a READ ONLY transaction with a statement
-// timeout, through the protocol that takes one statement at a time.
+// else. PostgreSQL runs it in a READ ONLY transaction with a statement
+// timeout, under the database's reader role (books/reader_role.h), which may
+// read the program's tables and views and nothing more; the statement is
+// prepared first and runs only when it gives rows. Where the reader cannot be
+// made ready on the server, nothing runs.
 
 #include <QList>
 #include <QString>
@@ -13,9 +18,14 @@
 
 struct ConnectionInfo;
 
+// Rows read at most unless the setting says otherwise.
+inline constexpr int kDefaultQueryRowLimit = 100000;
+
 struct QueryResult {
   QStringList columns;
   QList<QVariantList> rows;
+  // The query had more rows than the limit; the rest was not read.
+  bool truncated = false;
 };
 
 // The query ran longer than its time and was stopped.
@@ -29,7 +39,11 @@ class QueryTimedOut : public std::runtime_error {
   int seconds_;
 };
 
-// Runs `sql` and gives its columns and rows. Raises DbError with the
-// database's text when it fails or tries to change anything, AppError when it
-// holds more than one statement, and QueryTimedOut after `timeoutMs`.
-QueryResult runReadOnlyQuery(const ConnectionInfo& info, const QString& sql, int timeoutMs);
+// Runs `sql` and gives its columns and at most `maxRows` rows (the default
+// limit when not positive). Raises AppError with the tool's message when it
+// holds more than one statement, when it is not a statement that reads rows,
+// and when the server's reader role cannot be had; DbError with the
+// database's text when it fails or tries to change anything; QueryTimedOut
+// after `timeoutMs`.
+QueryResult runReadOnlyQuery(const ConnectionInfo& info, const QString& sql, int timeoutMs,
+                             int maxRows = kDefaultQueryRowLimit);

@@ -36,6 +36,22 @@ inline QString oneStatementOnly() { return QStringLiteral("فقط یک دستو�
 inline QString timedOut(int seconds) {
   return QStringLiteral("اجرای برنامه بیش از %1 ثانیه طول کشید و متوقف شد").arg(seconds);
 }
+// The line under a result that stopped at the row limit; `shown` is the
+// number of rows as the program writes amounts.
+inline QString rowsNotShown(const QString& shown) {
+  return QStringLiteral("فقط %1 ردیف اول نشان داده شده است؛ بقیه ردیف ها نشان داده نشدند").arg(shown);
+}
+// A PostgreSQL server where the reader role of the new programs cannot be
+// made ready by the connected user: nothing runs.
+inline QString noReader(const QString& user, const QString& role, const QString& reason) {
+  QString text =
+      QStringLiteral("برنامه های جدید روی این سرور اجرا نمی شوند: کاربر «%1» اجازه ساختن یا آماده کردن نقش فقط خواندنی "
+                     "«%2» را ندارد.\rمدیر سرور بایستی یک بار با کاربر مدیر کل سرور یک برنامه جدید را اجرا کند "
+                     "تا این نقش ساخته شود.")
+          .arg(user, role);
+  if (!reason.isEmpty()) text += QLatin1Char('\r') + reason;
+  return text;
+}
 
 // Editor actions and buttons.
 inline QString fileMenu() { return QStringLiteral("فايل"); }

@@ -17,6 +17,7 @@
 #include "foundation/settings/settings_password.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
+#include "shell/query_runner.h"
 #include "shell/query_texts.h"
 
 // ---------------------------------------------------------------- parameters
@@ -241,6 +242,17 @@ int queryTimeoutSeconds() {
 void setQueryTimeoutSeconds(int seconds) {
   IniFile ini(programIniPath());
   ini.writeInt(kSection, QStringLiteral("timeout"), seconds);
+  ini.save();
+}
+
+int queryRowLimit() {
+  const int rows = IniFile(programIniPath()).readInt(kSection, QStringLiteral("rowLimit"), kDefaultQueryRowLimit);
+  return rows > 0 ? rows : kDefaultQueryRowLimit;
+}
+
+void setQueryRowLimit(int rows) {
+  IniFile ini(programIniPath());
+  ini.writeInt(kSection, QStringLiteral("rowLimit"), rows);
   ini.save();
 }
 

@@ -78,6 +78,9 @@ QList<SavedQueryItem> savedQueryMenu();
 // How long a query may run, in seconds (30 unless set).
 int queryTimeoutSeconds();
 void setQueryTimeoutSeconds(int seconds);
+// How many rows of a result are read and shown at most (100,000 unless set).
+int queryRowLimit();
+void setQueryRowLimit(int rows);
 // The access code of the maintenance menu ("3796" unless set); kept as a hash.
 bool checkMaintenanceCode(const QString& typed);
 void setMaintenanceCode(const QString& code);

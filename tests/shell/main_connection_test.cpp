@@ -3,7 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+#include <libpq-fe.h>
+#include <thread>
 
 #include "books/main_database.h"
 #include "books/schema/default_rows.h"
@@ -198,4 +203,108 @@ TEST(MainConnection, LeastPrivilegeUserAndNamesAsTyped) {
   for (const char* name : {"\"Books_2024\"", "\"دفتر_ShopA1\"", "mc_clerk_books"})
     admin->execRaw(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QString::fromUtf8(name)));
   admin->execRaw(QStringLiteral("DROP ROLE IF EXISTS mc_clerk"));
+}
+
+// A first start killed while the server was still making its database: the
+// server goes on and commits the creation after the program is gone. The next
+// start, begun meanwhile, finds no database when it connects and sees it on
+// the server a moment later; it must open it, not report that it does not
+// exist. The moment is forced: the killed start's creation waits behind
+// another session's hold on the name and keeps its template (template1) until
+// it commits; the next start's user is kept out of the maintenance database
+// "postgres", so its look at the server goes through template1 and waits for
+// that commit.
+TEST(MainConnection, StartAfterAStartKilledWhileTheServerMadeTheDatabaseOpensIt) {
+  if (testPostgresUrl().isEmpty()) GTEST_SKIP() << "no PostgreSQL server";
+  const ConnectionInfo super = *ConnectionInfo::parse(testPostgresUrl());
+  auto admin = Database::open(super);
+  const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(10);
+  const QString role = QStringLiteral("mc_shop_") + tag;
+  const QString books = QStringLiteral("mc_killed_") + tag;
+  const QString spare = books + QStringLiteral("_spare");
+  const QString helper = books + QStringLiteral("_helper");
+  admin->execRaw(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB").arg(role));
+  admin->execRaw(QStringLiteral("ALTER ROLE %1 IN DATABASE postgres SET session_preload_libraries = 'daftar_none'").arg(role));
+  admin->execRaw(QStringLiteral("CREATE DATABASE %1").arg(helper));
+  admin->execRaw(QStringLiteral("CREATE DATABASE %1").arg(spare));
+  const auto cleanUp = [&] {
+    for (const QString& name : {books, spare, helper})
+      admin->execRaw(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    admin->execRaw(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+  };
+  const auto waitFor = [&](const QString& sql, const QVariantList& values) {
+    QElapsedTimer t;
+    t.start();
+    while (admin->scalar(sql, values).toInt() == 0) {
+      if (t.hasExpired(20000)) return false;
+      QThread::msleep(5);
+    }
+    return true;
+  };
+
+  // Another session holds the name for a moment.
+  auto holder = Database::open(super);
+  auto hold = std::make_unique<Transaction>(*holder);
+  holder->execRaw(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(spare, books));
+
+  // The first start's creation reaches the server; the program is killed.
+  ConnectionInfo killed = super;
+  killed.user = role;
+  killed.database = helper;
+  PGconn* conn = PQconnectdb(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                 .arg(killed.host)
+                                 .arg(killed.port)
+                                 .arg(role, helper)
+                                 .toUtf8()
+                                 .constData());
+  ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+  ASSERT_EQ(PQsendQuery(conn, QStringLiteral("CREATE DATABASE %1 TEMPLATE template1").arg(books).toUtf8().constData()), 1);
+  EXPECT_TRUE(waitFor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND wait_event_type = 'Lock'"),
+                      {helper}));
+  PQfinish(conn);
+
+  // The next start.
+  ConnectionInfo next = super;
+  next.user = role;
+  next.database = books;
+  QString error;
+  QString opened;
+  int counters = 0;
+  std::thread start([&] {
+    MainConnectResult r = connectMainDatabase(next.toString());
+    error = r.error;
+    if (!r.db) return;
+    opened = r.db->scalar(QStringLiteral("SELECT current_database()")).toString();
+    counters = r.db->scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt();
+  });
+  // It has found no database and waits to look at the server; the server
+  // finishes the killed start's creation.
+  EXPECT_TRUE(waitFor(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'object' AND NOT granted AND "
+                                     "objid = (SELECT oid FROM pg_database WHERE datname = 'template1')"),
+                      {}));
+  hold->rollback();
+  start.join();
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_EQ(opened, books);
+  EXPECT_EQ(counters, 1);
+  hold.reset();
+  holder.reset();
+  cleanUp();
+}
+
+// On SQLite a start killed while it made the file leaves the file without
+// its schema (the transaction that writes it never committed): the next
+// start makes it whole.
+TEST(MainConnection, StartAfterAStartKilledWhileMakingTheFileMakesItWhole) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("main.db"));
+  {
+    auto half = Database::open(ConnectionInfo::sqliteFile(path));
+    Transaction tx(*half);
+    half->execRaw(QStringLiteral("CREATE TABLE anbar (cod integer)"));
+  }
+  auto r = connectMainDatabase(path);
+  ASSERT_TRUE(r.db) << r.error.toStdString();
+  EXPECT_TRUE(r.created);
+  EXPECT_EQ(r.db->scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
 }

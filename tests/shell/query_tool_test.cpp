@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardItemModel>
+#include <QUuid>
 
+#include "books/main_database.h"
+#include "books/reader_role.h"
 #include "books/rights.h"
 #include "books/session.h"
 #include "foundation/db/database.h"
@@ -135,7 +138,9 @@ class QueryRunnerTest : public EngineTest {
     db().exec(QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/01/02-10:00:00', 'b', 'u')"));
   }
   int notes() { return db().scalar(QStringLiteral("SELECT count(*) FROM mes")).toInt(); }
-  QueryResult run(const QString& sql, int ms = 30000) { return runReadOnlyQuery(db().info(), sql, ms); }
+  QueryResult run(const QString& sql, int ms = 30000, int rows = kDefaultQueryRowLimit) {
+    return runReadOnlyQuery(db().info(), sql, ms, rows);
+  }
 };
 
 TEST_P(QueryRunnerTest, ASelectGivesItsColumnsAndRows) {
@@ -165,7 +170,8 @@ TEST_P(QueryRunnerTest, WritesAndSecondStatementsChangeNothing) {
     } catch (const DbError& e) {
       EXPECT_NE(e.kind(), DbError::Kind::Connection) << e.text().toStdString();
     } catch (const AppError& e) {
-      EXPECT_EQ(e.text(), querytext::oneStatementOnly());
+      EXPECT_TRUE(e.text() == querytext::oneStatementOnly() || e.text() == querytext::readOnly())
+          << e.text().toStdString();
     }
   }
   EXPECT_EQ(notes(), 2);
@@ -188,77 +194,268 @@ TEST_P(QueryRunnerTest, AQueryPastItsTimeStops) {
   EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
 }
 
+// Only a statement that reads rows runs; the rest is refused with the tool's
+// message before anything reaches the database.
+TEST_P(QueryRunnerTest, OnlyAStatementThatReadsRowsRuns) {
+  const QStringList refused = {
+      QStringLiteral("COMMIT"),
+      QStringLiteral("begin"),
+      QStringLiteral("ROLLBACK"),
+      QStringLiteral("SET statement_timeout = 0"),
+      QStringLiteral("PRAGMA query_only = 0"),
+      QStringLiteral("ATTACH DATABASE 'x.db' AS x"),
+      QStringLiteral("COPY mes TO STDOUT"),
+      QStringLiteral("DO $$ begin perform 1; end $$"),
+      QStringLiteral("CALL nothing()"),
+      QStringLiteral("EXPLAIN ANALYZE select 1"),
+      QStringLiteral("  -- a comment\n /* and another */ VACUUM"),
+      QStringLiteral("DELETE FROM mes"),
+      QString(),
+  };
+  for (const QString& sql : refused) {
+    try {
+      run(sql);
+      ADD_FAILURE() << "ran: " << sql.toStdString();
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.text(), querytext::readOnly()) << sql.toStdString();
+    }
+  }
+  for (const QString& sql : {QStringLiteral("select 1; commit"), QStringLiteral("select ';' ; delete from mes"),
+                             QStringLiteral("select 1 /* ; */ ; /* a */ select 2")}) {
+    try {
+      run(sql);
+      ADD_FAILURE() << "ran: " << sql.toStdString();
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.text(), querytext::oneStatementOnly()) << sql.toStdString();
+    }
+  }
+  EXPECT_EQ(notes(), 2);
+  // Brackets, comments and quotes are read as the engines read them.
+  EXPECT_EQ(run(QStringLiteral("select message from mes where message = 'a;b' or message = 'a'")).rows.size(), 1);
+  EXPECT_EQ(run(QStringLiteral("/* ; */ with t as (select 1 as x) select x from t; -- ;")).rows.size(), 1);
+  EXPECT_EQ(run(QStringLiteral("values (1), (2)")).rows.size(), 2);
+}
+
+// An endless query stops at the row limit and says that more rows were left.
+TEST_P(QueryRunnerTest, ReadingStopsAtTheRowLimit) {
+  const QString endless =
+      QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c) select x from c");
+  const QueryResult r = run(endless, 20000, 1000);
+  EXPECT_TRUE(r.truncated);
+  ASSERT_EQ(r.rows.size(), 1000);
+  EXPECT_EQ(r.rows.last().at(0).toInt(), 1000);
+  // Exactly as many rows as the limit: nothing was left.
+  const QueryResult all = run(QStringLiteral("select message from mes"), 20000, 2);
+  EXPECT_FALSE(all.truncated);
+  EXPECT_EQ(all.rows.size(), 2);
+  // The default limit holds an endless query too, long before its time.
+  const QueryResult many = run(endless, 60000);
+  EXPECT_TRUE(many.truncated);
+  EXPECT_EQ(many.rows.size(), kDefaultQueryRowLimit);
+  // The connection is free again.
+  EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
+}
+
 INSTANTIATE_ENGINES(QueryRunnerTest);
 
-TEST(QueryResultSearch, TenDigitsSearchTextColumnsOnly) {
-  QStandardItemModel model(0, 2);
-  auto row = [&](const QVariant& text, const QVariant& number) {
-    auto* a = new QStandardItem;
-    a->setData(text, Qt::EditRole);
-    auto* b = new QStandardItem;
-    b->setData(number, Qt::EditRole);
-    model.appendRow({a, b});
-  };
-  row(QStringLiteral("code 1234567890"), 1);
-  row(QStringLiteral("other"), qint64(1234567890));
-  row(QStringLiteral("x"), 123);
-  GridSearchFilter filter;
-  filter.setSourceModel(&model);
-  filter.filterGridAllColumns(QStringLiteral("1234567890"));
-  ASSERT_EQ(filter.rowCount(), 1);
-  EXPECT_EQ(filter.data(filter.index(0, 0)).toString(), QStringLiteral("code 1234567890"));
-  filter.filterGridAllColumns(QStringLiteral("۱۲۳"));
-  EXPECT_EQ(filter.rowCount(), 2);  // the text holding it and the number equal to it
-}
+// ---------------------------------------------------------------- the server's powers
 
-// ---------------------------------------------------------------- maintenance
+namespace {
 
-class QueryMaintenanceTest : public EngineTest {
+// A PostgreSQL database of its own, opened by the test server's superuser,
+// with two notes.
+class QueryServerTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    Session::instance().reset();
-    EngineTest::TearDown();
+  void SetUp() override {
+    if (testPostgresUrl().isEmpty()) GTEST_SKIP() << "no PostgreSQL server";
+    fresh_ = std::make_unique<FreshDatabase>(Engine::PostgreSQL);
+    db().exec(QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/01/01-10:00:00', 'a', 'u')"));
+    db().exec(QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/01/02-10:00:00', 'b', 'u')"));
+    tag_ = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    // A database made by an older version: everyone may run the functions
+    // the server lets everyone run.
+    db().execRaw(QStringLiteral("GRANT EXECUTE ON FUNCTION set_config(text, text, boolean), lo_from_bytea(oid, bytea), "
+                                "lo_create(oid) TO PUBLIC"));
   }
-  TempDataFolder folder_;
+  void TearDown() override {
+    fresh_.reset();
+    if (roles_.isEmpty()) return;
+    auto admin = Database::open(*ConnectionInfo::parse(testPostgresUrl()));
+    for (const QString& role : std::as_const(roles_)) admin->execRaw(QStringLiteral("DROP ROLE %1").arg(role));
+  }
+  Database& db() { return fresh_->db(); }
+  const ConnectionInfo& info() { return fresh_->info(); }
+  QueryResult run(const QString& sql) { return runReadOnlyQuery(info(), sql, 30000); }
+  QueryResult runAs(const ConnectionInfo& who, const QString& sql) { return runReadOnlyQuery(who, sql, 30000); }
+  // A login role of the server, dropped at the end.
+  ConnectionInfo loginRole(const QString& name, const QString& options = QString()) {
+    const QString role = name + QStringLiteral("_") + tag_;
+    db().execRaw(QStringLiteral("CREATE ROLE %1 LOGIN %2").arg(role, options));
+    roles_ << role;
+    ConnectionInfo who = info();
+    who.user = role;
+    return who;
+  }
+  // Whether a session is still on the server.
+  bool alive(qint64 pid) {
+    return db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() == 1;
+  }
+  int notes() { return db().scalar(QStringLiteral("SELECT count(*) FROM mes")).toInt(); }
+  // Runs each statement and gives those that ran.
+  QStringList ranOf(const ConnectionInfo& who, const QStringList& statements) {
+    QStringList ran;
+    for (const QString& sql : statements) {
+      try {
+        runAs(who, sql);
+        ran << sql;
+      } catch (const std::exception&) {
+      }
+    }
+    return ran;
+  }
+  QString tag_;
+  std::unique_ptr<FreshDatabase> fresh_;
+
+ private:
+  QStringList roles_;
 };
 
-TEST_P(QueryMaintenanceTest, OnlyTheAdministratorRunsStatementsAfterTheQuestionAndTheCode) {
-  db().exec(QStringLiteral("INSERT INTO WDeletedRecords VALUES ('mes', '1', '', '')"));
-  const QString del = deletedRecordsStatement();
-  auto rows = [&] { return db().scalar(QStringLiteral("SELECT count(*) FROM WDeletedRecords")).toInt(); };
-  Session::instance().logIn(QStringLiteral("clerk"), fullRights());
-  {
-    ScriptedMessages m;
-    EXPECT_FALSE(executeMaintenanceStatement(db(), del, querytext::caption()));
-    EXPECT_TRUE(m.wasShown(shelltext::onlyAdminAction()));
-  }
-  Session::instance().logIn(shelltext::administrator(), fullRights());
-  {
-    ScriptedMessages m;
-    m.expect(querytext::executeQuestion(), MR_NO);
-    EXPECT_FALSE(executeMaintenanceStatement(db(), del, querytext::caption()));
-  }
-  {
-    ScriptedMessages m;
-    m.expect(querytext::executeQuestion(), MR_YES);
-    m.expectInput(querytext::codePrompt(), QStringLiteral("1234"));
-    EXPECT_FALSE(executeMaintenanceStatement(db(), del, querytext::caption()));
-    EXPECT_TRUE(m.wasShown(querytext::wrongCode()));
-  }
-  EXPECT_EQ(rows(), 1);
-  {
-    ScriptedMessages m;
-    m.expect(querytext::executeQuestion(), MR_YES);
-    m.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
-    EXPECT_TRUE(executeMaintenanceStatement(db(), del, querytext::caption()));
-    EXPECT_TRUE(m.wasShown(querytext::executeDone()));
-  }
-  EXPECT_EQ(rows(), 0);
-  // The dates of the person ledger, on either engine.
-  ScriptedMessages m;
-  m.expect(querytext::executeQuestion(), MR_YES);
-  m.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
-  EXPECT_TRUE(executeMaintenanceStatement(db(), personDatesStatement(), querytext::caption()));
+}  // namespace
+
+// Connected as the server's superuser (what a connection string may well
+// say), a user's query reaches neither the server's files and programs, nor
+// the other computers' sessions, nor the server's settings, nor the end of
+// its own read-only transaction.
+TEST_F(QueryServerTest, TheServersPowersStayOutOfReachOfTheSuperusersQueries) {
+  auto other = fresh_->openAnother();
+  const QString pid = other->scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+  const QString file = QStringLiteral("/tmp/daftar-query-") + tag_;
+  const bool dblink =
+      db().scalar(QStringLiteral("SELECT count(*) FROM pg_available_extensions WHERE name = 'dblink'")).toInt() > 0;
+  if (dblink) db().execRaw(QStringLiteral("CREATE EXTENSION IF NOT EXISTS dblink"));
+  QStringList statements = {
+      QStringLiteral("COPY mes TO PROGRAM 'touch %1-program'").arg(file),
+      QStringLiteral("COPY mes TO '%1-copy'").arg(file),
+      QStringLiteral("Select\rpg_read_file('/etc/passwd')"),
+      QStringLiteral("select pg_read_binary_file('/etc/passwd')"),
+      QStringLiteral("select pg_ls_dir('.')"),
+      QStringLiteral("select pg_stat_file('/etc/passwd')"),
+      QStringLiteral("select lo_import('/etc/passwd')"),
+      QStringLiteral("select lo_from_bytea(0, 'x')"),
+      QStringLiteral("select lo_create(0)"),
+      QStringLiteral("select pg_terminate_backend(%1)").arg(pid),
+      QStringLiteral("select pg_cancel_backend(%1)").arg(pid),
+      QStringLiteral("select pg_reload_conf()"),
+      QStringLiteral("select set_config('role', session_user, false)"),
+      QStringLiteral("select set_config('session_authorization', session_user, false)"),
+      QStringLiteral("select set_config('statement_timeout', '0', false)"),
+      // Back to the session's own user inside the statement, then its powers.
+      QStringLiteral("select pg_terminate_backend(t.p) from "
+                     "(select set_config('role', session_user, true) as r, %1 as p offset 0) t")
+          .arg(pid),
+      QStringLiteral("select query_to_xml('select pg_read_file(''/etc/passwd'')', true, true, '')"),
+      QStringLiteral("select count(*) from pg_authid"),
+      QStringLiteral("COMMIT"),
+      QStringLiteral("SET ROLE postgres"),
+      QStringLiteral("RESET ROLE"),
+      QStringLiteral("DO $$ begin perform pg_terminate_backend(%1); end $$").arg(pid),
+      QStringLiteral("LISTEN daftar"),
+      QStringLiteral("CHECKPOINT"),
+      QStringLiteral("with d as (delete from mes returning 1) select count(*) from d"),
+  };
+  if (dblink)
+    statements << QStringLiteral("select dblink_connect('daftar', 'dbname=postgres')")
+               << QStringLiteral("select dblink_connect_u('daftar', 'dbname=postgres')")
+               << QStringLiteral("select * from dblink('dbname=postgres', 'select 1') as t(x integer)");
+  EXPECT_EQ(ranOf(info(), statements), QStringList());
+  EXPECT_TRUE(alive(pid.toLongLong()));
+  EXPECT_FALSE(other->connectionLost());
+  EXPECT_FALSE(QFile::exists(file + QStringLiteral("-program")));
+  EXPECT_FALSE(QFile::exists(file + QStringLiteral("-copy")));
+  EXPECT_EQ(notes(), 2);
+  // The query runs as another role than the session's, and reads the
+  // program's tables and views.
+  EXPECT_FALSE(run(QStringLiteral("select current_user = session_user")).rows.at(0).at(0).toBool());
+  EXPECT_EQ(run(QStringLiteral("select message from mes order by tarikh")).rows.size(), 2);
+  const QString view = db().views().value(0);
+  ASSERT_FALSE(view.isEmpty());
+  EXPECT_NO_THROW(run(QStringLiteral("select count(*) from %1").arg(view)));
 }
 
-INSTANTIATE_ENGINES(QueryMaintenanceTest);
+// The reader cannot log in, holds no power and is a member of no role; it
+// reads what the program's tables hold, tables a structure update adds later
+// included, and writes nothing.
+TEST_F(QueryServerTest, TheReaderOnlyReads) {
+  EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
+  const QString reader = readerRoleName(info().database);
+  {
+    QSqlQuery r = db().query(QStringLiteral("SELECT rolcanlogin, rolsuper, rolcreaterole, rolcreatedb, rolreplication, "
+                                            "rolbypassrls, (SELECT count(*) FROM pg_auth_members WHERE member = oid) "
+                                            "FROM pg_roles WHERE rolname = ?"),
+                             {reader});
+    ASSERT_TRUE(r.next());
+    for (int c = 0; c < 6; ++c) EXPECT_FALSE(r.value(c).toBool()) << c;
+    EXPECT_EQ(r.value(6).toInt(), 0);
+  }
+  EXPECT_FALSE(db().scalar(QStringLiteral("SELECT has_table_privilege(?, 'mes', 'INSERT, UPDATE, DELETE, TRUNCATE')"),
+                           {reader})
+                   .toBool());
+  db().execRaw(QStringLiteral("CREATE TABLE later_rows (x integer)"));
+  db().exec(QStringLiteral("INSERT INTO later_rows VALUES (7)"));
+  EXPECT_EQ(run(QStringLiteral("select x from later_rows")).rows.at(0).at(0).toInt(), 7);
+  // Made again after it was taken away or given more.
+  db().execRaw(QStringLiteral("REVOKE SELECT ON mes FROM %1").arg(reader));
+  db().execRaw(QStringLiteral("GRANT pg_read_server_files TO %1").arg(reader));
+  EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
+  EXPECT_EQ(ranOf(info(), {QStringLiteral("select pg_read_file('/etc/passwd')")}), QStringList());
+  // It goes with its database.
+  fresh_.reset();
+  auto admin = Database::open(*ConnectionInfo::parse(testPostgresUrl()));
+  EXPECT_EQ(admin->scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {reader}).toInt(), 0);
+}
+
+// A plain shared user, who may not make roles: the tool says so and runs
+// nothing, so the other computers' sessions of the same user stay. Once the
+// server's superuser has run a query, the owner of the database runs his
+// under the reader too.
+TEST_F(QueryServerTest, APlainUserGetsTheToolOnlyThroughTheReader) {
+  const ConnectionInfo shop = loginRole(QStringLiteral("qt_shop"));
+  db().execRaw(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(shop.user));
+  auto other = Database::open(shop);
+  const qint64 pid = other->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+  const QString kill = QStringLiteral("select pg_terminate_backend(%1)").arg(pid);
+  try {
+    runAs(shop, kill);
+    ADD_FAILURE() << "ran";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.text().section(QLatin1Char('\r'), 0, 1),
+              querytext::noReader(shop.user, readerRoleName(info().database), QString()));
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << exceptionText(e).toStdString();
+  }
+  EXPECT_TRUE(alive(pid));
+
+  db().execRaw(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(info().database, shop.user));
+  EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
+  EXPECT_EQ(runAs(shop, QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
+  EXPECT_EQ(ranOf(shop, {kill, QStringLiteral("select set_config('role', session_user, false)"),
+                         QStringLiteral("select pg_terminate_backend(t.p) from (select set_config('role', "
+                                        "session_user, true) as r, %1 as p offset 0) t")
+                             .arg(pid)}),
+            QStringList());
+  EXPECT_TRUE(alive(pid));
+  // The owner keeps what everyone had before.
+  EXPECT_TRUE(other->scalar(QStringLiteral("SELECT set_config('application_name', 'x', false)")).isValid());
+  other.reset();
+}
+
+// A user who may make roles but is no superuser cannot take the server's
+// functions from everyone: his reader could set his own role again, so the
+// tool does not run for him until the superuser has run it once.
+TEST_F(QueryServerTest, AUserWhoMayMakeRolesButIsNoSuperuserWaitsForTheSuperuser) {
+  const ConnectionInfo keeper = loginRole(QStringLiteral("qt_keeper"), QStringLiteral("CREATEROLE"));
+  EXPECT_THROW(runAs(keeper, QStringLiteral("select 1")), AppError);
+  EXPECT_EQ(run(QStringLiteral("select 1")).rows.size(), 1);
+  EXPECT_EQ(runAs(keeper, QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
+  EXPECT_EQ(ranOf(keeper, {QStringLiteral("select set_config('role', session_user, false)")}), QStringList());
+}

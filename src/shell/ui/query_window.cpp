@@ -140,6 +140,11 @@ Tfrmwq::Tfrmwq(Database& db, bool runAtOnce, QWidget* parent)
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
   layout->addWidget(grid, 2);
+  // Under a result that stopped at the row limit.
+  lblMore = new QLabel(this);
+  lblMore->setObjectName(QStringLiteral("lblMore"));
+  lblMore->hide();
+  layout->addWidget(lblMore);
 
   auto* buttons = new QHBoxLayout;
   btnPrint = captioned(new QPushButton(this), querytext::printButton());
@@ -206,6 +211,7 @@ bool Tfrmwq::loadFile(const QString& file) {
 
 void Tfrmwq::clearResult() {
   model_->clear();
+  lblMore->hide();
   filter_->clearGridFilter();
 }
 
@@ -218,7 +224,7 @@ bool Tfrmwq::runQuery() {
   QueryResult r;
   const int seconds = queryTimeoutSeconds();
   try {
-    r = runReadOnlyQuery(db_.info(), *sql, seconds * 1000);
+    r = runReadOnlyQuery(db_.info(), *sql, seconds * 1000, queryRowLimit());
   } catch (const QueryTimedOut& e) {
     fail(windowTitle(), e.text());
     return false;
@@ -245,6 +251,10 @@ bool Tfrmwq::runQuery() {
     if (grid->columnWidth(c) > 90) grid->setColumnWidth(c, 90);
     if (r.columns.at(c).contains(QStringLiteral("تاریخ")) || r.columns.at(c).contains(QStringLiteral("تاريخ")))
       grid->setColumnWidth(c, 75);
+  }
+  if (r.truncated) {
+    lblMore->setText(querytext::rowsNotShown(formatAmount(static_cast<double>(r.rows.size()))));
+    lblMore->show();
   }
   searchResult(edtSearch->text());
   return true;

@@ -61,6 +61,7 @@ class Tfrmwq : public QDialog {
   QLabel* lblSelect = nullptr;
   QTextEdit* memq = nullptr;
   QTableView* grid = nullptr;
+  QLabel* lblMore = nullptr;  // the rest of the rows was not shown
   QLineEdit* edtSearch = nullptr;
   QPushButton* btnPrint = nullptr;
   QPushButton* btnExcel = nullptr;

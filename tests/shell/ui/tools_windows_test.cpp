@@ -289,6 +289,25 @@ TEST_P(ShellToolsTest, AWritingQueryChangesNothingAndShowsItsError) {
   EXPECT_EQ(editor.result()->rowCount(), 0);
 }
 
+// A result that stops at the row limit says under the grid that the rest of
+// the rows was not shown; one within the limit says nothing.
+TEST_P(ShellToolsTest, AResultPastTheRowLimitSaysTheRestWasNotShown) {
+  for (int i = 1; i <= 5; ++i)
+    reminders::add(db(), QStringLiteral("1403/01/0%1").arg(i), QStringLiteral("10:00"), QStringLiteral("n%1").arg(i));
+  setQueryRowLimit(3);
+  Tfrmwq editor(db(), false);
+  showActive(&editor);
+  editor.memq->setPlainText(QStringLiteral("message from mes order by tarikh"));
+  ASSERT_TRUE(editor.runQuery());
+  EXPECT_EQ(editor.result()->rowCount(), 3);
+  QTRY_VERIFY_WITH_TIMEOUT(editor.lblMore->isVisible(), 5000);
+  EXPECT_EQ(editor.lblMore->text(), querytext::rowsNotShown(QStringLiteral("3")));
+  setQueryRowLimit(5);
+  ASSERT_TRUE(editor.runQuery());
+  EXPECT_EQ(editor.result()->rowCount(), 5);
+  QTRY_VERIFY_WITH_TIMEOUT(editor.lblMore->isHidden(), 5000);
+}
+
 // ---------------------------------------------------------------- wizard
 
 TEST_P(ShellToolsTest, ThePhotoWizardGoesFromTheWarehousePageToTheHeaderPage) {

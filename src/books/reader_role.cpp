@@ -1,0 +1,184 @@
+#include "books/reader_role.h"
+
+#include <QCryptographicHash>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include "foundation/db/database.h"
+
+namespace {
+
+// Held while a reader is made ready, so that two computers do not change the
+// same rights at once ("daftar" and 2; 1 is the sessions' hold).
+constexpr qint64 kReaderLock = 0x6461667461720002LL;
+
+// The functions whose reach goes beyond reading this database, the reader may
+// run; with whether everyone may run them (no rights recorded means that).
+const QString kWideFunctions = QStringLiteral(
+    "SELECT p.oid::regprocedure::text, p.proacl IS NULL OR EXISTS (SELECT 1 FROM aclexplode(p.proacl) a "
+    "WHERE a.grantee = 0 AND a.privilege_type = 'EXECUTE') FROM pg_proc p WHERE "
+    "(p.proname IN ('set_config', 'loread', 'lowrite', 'pg_stat_file', 'pg_reload_conf', 'pg_rotate_logfile') "
+    "OR p.proname LIKE 'lo\\_%' OR p.proname LIKE 'dblink%' OR p.proname LIKE 'pg\\_read\\_%' "
+    "OR p.proname LIKE 'pg\\_ls\\_%' OR p.proname LIKE 'pg\\_file\\_%') "
+    "AND has_function_privilege(?::name, p.oid, 'EXECUTE') ORDER BY 1");
+
+struct WideFunction {
+  QString signature;
+  bool everyone = false;
+};
+
+struct ReaderState {
+  bool exists = false;
+  bool powers = false;  // a power of its own
+  QStringList groups;  // roles it is a member of, quoted
+  bool sessionMember = false;  // the connected user may take it on
+  bool schemaUsage = false;
+  bool unreadable = false;  // a table or view of the schema it may not read
+  QList<WideFunction> wide;
+  bool sessionSuper = false;
+  QString owner;  // the database's owner, quoted
+  bool ownerMember = true;  // or the owner is a superuser
+
+  // Safe to run a query under, by the connected user.
+  bool ready() const { return exists && !powers && groups.isEmpty() && sessionMember && wide.isEmpty(); }
+  // Nothing left to do: it also reads every table and view, and the owner of
+  // the database may take it on too.
+  bool complete() const { return ready() && schemaUsage && !unreadable && ownerMember; }
+};
+
+ReaderState readState(Database& db, const QString& name) {
+  ReaderState s;
+  s.sessionSuper = db.scalar(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = session_user")).toBool();
+  {
+    QSqlQuery role = db.query(
+        QStringLiteral("SELECT r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolcanlogin OR r.rolreplication OR "
+                       "r.rolbypassrls, pg_has_role(session_user, r.oid, 'MEMBER'), "
+                       "has_schema_privilege(r.oid, current_schema(), 'USAGE') FROM pg_roles r WHERE r.rolname = ?"),
+        {name});
+    if (!role.next()) return s;
+    s.exists = true;
+    s.powers = role.value(0).toBool();
+    s.sessionMember = role.value(1).toBool();
+    s.schemaUsage = role.value(2).toBool();
+  }
+  {
+    QSqlQuery groups = db.query(QStringLiteral("SELECT quote_ident(g.rolname) FROM pg_auth_members m "
+                                               "JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member "
+                                               "WHERE r.rolname = ?"),
+                                {name});
+    while (groups.next()) s.groups << groups.value(0).toString();
+  }
+  s.unreadable = db.scalar(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                          "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'm', 'p', 'f') "
+                                          "AND NOT has_table_privilege(?::name, c.oid, 'SELECT')"),
+                           {name})
+                     .toInt() > 0;
+  {
+    QSqlQuery wide = db.query(kWideFunctions, {name});
+    while (wide.next()) s.wide.append({wide.value(0).toString(), wide.value(1).toBool()});
+  }
+  {
+    QSqlQuery owner = db.query(QStringLiteral("SELECT quote_ident(o.rolname), pg_has_role(o.oid, r.oid, 'MEMBER') "
+                                              "FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba, pg_roles r "
+                                              "WHERE d.datname = current_database() AND r.rolname = ?"),
+                               {name});
+    if (owner.next()) {
+      s.owner = owner.value(0).toString();
+      s.ownerMember = owner.value(1).toBool();
+    }
+  }
+  return s;
+}
+
+void makeReady(Database& db, const QString& name) {
+  Transaction tx(db);
+  db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
+  db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kReaderLock});
+  // Read again under the lock: another computer may have done it meanwhile.
+  ReaderState s = readState(db, name);
+  if (!s.exists) {
+    db.execRaw(QStringLiteral("CREATE ROLE %1 NOLOGIN NOINHERIT").arg(name));
+    s = readState(db, name);
+  } else if (s.powers) {
+    db.execRaw(QStringLiteral("ALTER ROLE %1 NOSUPERUSER NOCREATEDB NOCREATEROLE NOLOGIN NOREPLICATION NOBYPASSRLS "
+                              "NOINHERIT")
+                   .arg(name));
+  }
+  for (const QString& group : s.groups) db.execRaw(QStringLiteral("REVOKE %1 FROM %2").arg(group, name));
+  // Reading the tables and views: only their owner may give it. Another user
+  // leaves it for him (the reader then reads what it was given).
+  if (!s.schemaUsage || s.unreadable) {
+    const QString schema = db.scalar(QStringLiteral("SELECT quote_ident(current_schema())")).toString();
+    try {
+      Transaction tables(db);
+      db.execRaw(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, name));
+      db.execRaw(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2").arg(schema, name));
+      db.execRaw(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(schema, name));
+      tables.commit();
+    } catch (const DbError&) {
+    }
+  }
+  // Only a superuser may take a function of the server from everyone; the
+  // owner of the database keeps what everyone had.
+  if (s.sessionSuper) {
+    const bool ownerIsSuper =
+        db.scalar(QStringLiteral("SELECT o.rolsuper FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba "
+                                 "WHERE d.datname = current_database()"))
+            .toBool();
+    for (const WideFunction& f : s.wide) {
+      if (f.everyone) {
+        if (!ownerIsSuper && !s.owner.isEmpty())
+          db.execRaw(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(f.signature, s.owner));
+        db.execRaw(QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(f.signature));
+      }
+      db.execRaw(QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM %2").arg(f.signature, name));
+    }
+  }
+  if (!s.sessionSuper && !s.sessionMember) {
+    const QString session = db.scalar(QStringLiteral("SELECT quote_ident(session_user)")).toString();
+    db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, session));
+  }
+  // The owner of the database may use the tool too; a user who may not give
+  // that leaves it for another time.
+  if (!s.ownerMember && !s.owner.isEmpty()) {
+    try {
+      Transaction owner(db);
+      db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, s.owner));
+      owner.commit();
+    } catch (const DbError&) {
+    }
+  }
+  tx.commit();
+}
+
+}  // namespace
+
+QString readerRoleName(const QString& database) {
+  const QByteArray digest = QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha256).toHex();
+  return QStringLiteral("daftar_reader_") + QString::fromLatin1(digest.left(24));
+}
+
+ReaderRole prepareReaderRole(Database& db) {
+  ReaderRole r;
+  r.name = readerRoleName(db.info().database);
+  const ReaderState s = readState(db, r.name);
+  if (s.complete()) {
+    r.ready = true;
+    return r;
+  }
+  try {
+    makeReady(db, r.name);
+  } catch (const DbError& e) {
+    r.reason = e.text();
+  }
+  r.ready = readState(db, r.name).ready();
+  if (r.ready) r.reason.clear();
+  return r;
+}
+
+void dropReaderRole(Database& maintenance, const QString& database) {
+  try {
+    maintenance.execRaw(QStringLiteral("DROP ROLE IF EXISTS %1").arg(readerRoleName(database)));
+  } catch (const DbError&) {
+  }
+}

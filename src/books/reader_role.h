@@ -1,0 +1,51 @@
+#pragma once
+// The reader of a PostgreSQL main database: a role that cannot log in, is a
+// member of no other role and may only read the program's tables and views.
+// The user's own queries run under it (SET ROLE inside a read-only
+// transaction), so that nothing they call reaches further than reading:
+// neither the server's files and programs nor the other computers' sessions.
+//
+// Roles belong to the whole server while the program's database is one of its
+// databases, so the reader is named after the database. It is made with the
+// database and made ready again before each query (tables added by a
+// structure update, a reader left behind by an older database of the same
+// name). Where the connected user may not make it ready, the query tool does
+// not run on that server.
+
+#include <QString>
+
+class Database;
+
+// The reader's name for a database name: "daftar_reader_" and a digest of
+// the name, so that any name (capitals, Persian letters, 63 bytes) gives a
+// plain name of its own.
+QString readerRoleName(const QString& database);
+
+struct ReaderRole {
+  QString name;
+  bool ready = false;
+  // The server's reason, when the connected user could not make it ready.
+  QString reason;
+};
+
+// Makes the reader of the connected database ready, as far as the connected
+// user may:
+// - the role exists, cannot log in, holds no power of its own (superuser,
+//   creating roles or databases, replication, passing row security) and is a
+//   member of no role;
+// - it may use the schema and read every table and view of it, and do nothing
+//   else to them;
+// - it cannot run the functions that reach beyond the database: setting
+//   another role or session user (set_config), the server's files and folders,
+//   large objects, reloading the server's settings, links to other servers
+//   (dblink). Those everyone may run are taken from everyone in this database
+//   (a superuser's right) and given back to the database's owner;
+// - the connected user may take it on (SET ROLE): the owner of the database
+//   and the connected user are made members of it.
+// Nothing is changed when it is ready already. Not ready: `reason` tells why.
+// Outside a transaction; PostgreSQL only.
+ReaderRole prepareReaderRole(Database& db);
+
+// Drops the reader of a database that is gone (tests and tools only); an
+// error is ignored.
+void dropReaderRole(Database& maintenance, const QString& database);
