@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/text/bidi_text.h"
+
 namespace querytext {
 
 inline QString caption() { return QStringLiteral("برنامه هاي جديد"); }
@@ -42,14 +44,14 @@ inline QString rowsNotShown(const QString& shown) {
   return QStringLiteral("فقط %1 ردیف اول نشان داده شده است؛ بقیه ردیف ها نشان داده نشدند").arg(shown);
 }
 // A PostgreSQL server where the reader role of the new programs cannot be
-// made ready by the connected user: nothing runs.
+// made ready by the connected user: nothing runs. The user, the role and the
+// server's reason are left-to-right isolates.
 inline QString noReader(const QString& user, const QString& role, const QString& reason) {
-  QString text =
-      QStringLiteral("برنامه های جدید روی این سرور اجرا نمی شوند: کاربر «%1» اجازه ساختن یا آماده کردن نقش فقط خواندنی "
-                     "«%2» را ندارد.\rمدیر سرور بایستی یک بار با کاربر مدیر کل سرور یک برنامه جدید را اجرا کند "
-                     "تا این نقش ساخته شود.")
-          .arg(user, role);
-  if (!reason.isEmpty()) text += QLatin1Char('\r') + reason;
+  QString text = QStringLiteral("برنامه های جدید روی این سرور اجرا نمی شوند: کاربر «%1» اجازه ساختن یا آماده کردن "
+                                "نقش فقط خواندنی آنها را ندارد.\rمدیر سرور بایستی یک بار با کاربر مدیر کل سرور یک "
+                                "برنامه جدید را اجرا کند.\rنام نقش: %2")
+                     .arg(ltrIsolate(user), ltrIsolate(role));
+  if (!reason.isEmpty()) text += QLatin1Char('\r') + ltrIsolate(reason);
   return text;
 }
 

@@ -428,8 +428,8 @@ TEST_F(QueryServerTest, APlainUserGetsTheToolOnlyThroughTheReader) {
     runAs(shop, kill);
     ADD_FAILURE() << "ran";
   } catch (const AppError& e) {
-    EXPECT_EQ(e.text().section(QLatin1Char('\r'), 0, 1),
-              querytext::noReader(shop.user, readerRoleName(info().database), QString()));
+    EXPECT_TRUE(e.text().startsWith(querytext::noReader(shop.user, readerRoleName(info().database), QString())))
+        << e.text().toStdString();
   } catch (const std::exception& e) {
     ADD_FAILURE() << exceptionText(e).toStdString();
   }
