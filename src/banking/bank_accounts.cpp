@@ -7,6 +7,7 @@
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/opening_balances.h"
+#include "books/schema/schema.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/startup_settings.h"
@@ -67,14 +68,33 @@ std::optional<double> askAmount(const QString& caption, const QString& prompt, c
   }
 }
 
-QString askText(const QString& caption, const QString& prompt, const QString& defaultText = QString()) {
+// A text of the account stored into the column `column` of `bank`: the box
+// takes no more than the column holds.
+QString askText(const QString& caption, const QString& prompt, const QString& column,
+                const QString& defaultText = QString()) {
   InputBoxRequest r;
   r.caption = caption;
   r.prompt = prompt;
   r.format = stext;
   r.defaultText = defaultText;
+  r.maxDigits = textColumnSize(QStringLiteral("bank"), column);
   return inputBox(r).trimmed();
 }
+
+// The name is the key every cheque, transfer and journal row of the account
+// carries and the number is copied onto its cheques: longer than their
+// columns, they are refused, never cut.
+std::optional<QString> bankTextRefusal(const QString& name, const QString& accountNumber) {
+  const QString bank = QStringLiteral("bank");
+  if (!fitsColumn(bank, QStringLiteral("Esmbank"), name))
+    return banktext::bankNameTooLong(textColumnSize(bank, QStringLiteral("Esmbank")));
+  if (!fitsColumn(bank, QStringLiteral("shhesab"), accountNumber))
+    return banktext::accountNumberTooLong(textColumnSize(bank, QStringLiteral("shhesab")));
+  return std::nullopt;
+}
+
+QString nameColumn() { return QStringLiteral("Esmbank"); }
+QString numberColumn() { return QStringLiteral("shhesab"); }
 
 QString allowDecimals() { return QStringLiteral("allow_ashary"); }
 
@@ -233,6 +253,10 @@ bool createBankAccount(const PostingContext& ctx, const NewBankAccount& a, BankS
     inform(QString(), banktext::badBankName());
     return false;
   }
+  if (const std::optional<QString> refusal = bankTextRefusal(a.name, a.accountNumber)) {
+    warn(banktext::newBankCaption(), *refusal);
+    return false;
+  }
   if (nameTaken(db, a.name)) {
     warn(banktext::newBankCaption(),
          banktext::bankExists(a.name) + (source == BankSource::Window ? banktext::nothingWritten() : QString()),
@@ -268,14 +292,18 @@ bool createBankAccount(const PostingContext& ctx, const NewBankAccount& a, BankS
 
 bool newBankCommand(const PostingContext& ctx) {
   const QString caption = banktext::newBankCaption();
-  const QString name = askText(caption, banktext::bankNamePrompt());
+  const QString name = askText(caption, banktext::bankNamePrompt(), nameColumn());
   if (name.isEmpty()) return false;
   if (name == QLatin1String("-")) {
     inform(QString(), banktext::badBankName());
     return false;
   }
-  const QString account = askText(caption, banktext::newAccountPrompt());
+  const QString account = askText(caption, banktext::newAccountPrompt(), numberColumn());
   if (account.isEmpty()) return false;
+  if (const std::optional<QString> refusal = bankTextRefusal(name, account)) {
+    warn(caption, *refusal);
+    return false;
+  }
   if (nameTaken(ctx.db, name)) {
     warn(caption, banktext::bankExists(name) + banktext::nothingWritten(), {.fontSize = 8});
     return false;
@@ -298,6 +326,10 @@ bool renameBankAccount(const PostingContext& ctx, const BankAccount& shown, cons
   if (newName.isEmpty()) return false;
   if (newName == QLatin1String("-")) {
     inform(QString(), banktext::badBankName());
+    return false;
+  }
+  if (const std::optional<QString> refusal = bankTextRefusal(newName, newAccountNumber)) {
+    warn(banktext::changeBankCaption(), *refusal);
     return false;
   }
   Database& db = ctx.db;
@@ -354,13 +386,13 @@ bool renameBankAccount(const PostingContext& ctx, const BankAccount& shown, cons
 bool renameBankCommand(const PostingContext& ctx, const BankAccount& shown) {
   if (!mayChangeBanks()) return false;
   const QString caption = banktext::changeBankCaption();
-  const QString name = askText(caption, banktext::bankNamePrompt(), shown.name);
+  const QString name = askText(caption, banktext::bankNamePrompt(), nameColumn(), shown.name);
   if (name.isEmpty()) return false;
   if (name == QLatin1String("-")) {
     inform(QString(), banktext::badBankName());
     return false;
   }
-  const QString account = askText(caption, banktext::changeAccountPrompt(), shown.accountNumber);
+  const QString account = askText(caption, banktext::changeAccountPrompt(), numberColumn(), shown.accountNumber);
   if (account.isEmpty()) return false;
   return renameBankAccount(ctx, shown, name, account);
 }
@@ -512,7 +544,12 @@ bool bankChargeCommand(const PostingContext& ctx, const BankAccount& account, bo
   if (!amount) return false;
   if (!confirmAmount(shortestDecimal(*amount), caption)) return false;
   const QString amal = *amount < 0 ? words::opDelete() : words::opAdd();
-  const QString description = askText(caption, banktext::chargeDescriptionPrompt(word), QStringLiteral("0"));
+  InputBoxRequest ask;
+  ask.caption = caption;
+  ask.prompt = banktext::chargeDescriptionPrompt(word);
+  ask.format = stext;
+  ask.defaultText = QStringLiteral("0");
+  const QString description = inputBox(ask).trimmed();
   if (description.isEmpty()) return false;
   try {
     postBankCharge(ctx, {account.code, account.name, income, *amount, description}, amal);

@@ -37,6 +37,12 @@ inline QString bankNamePrompt() {
   return QStringLiteral("نام بانک، نوع حساب و شعبه را وارد كنید (مثال: ملی جاری میدان مصدق)");
 }
 inline QString badBankName() { return QStringLiteral("نام بانک صحیح نمی باشد"); }
+inline QString bankNameTooLong(int size) {
+  return QStringLiteral("نام بانک نمی تواند بیشتر از %1 حرف باشد").arg(size);
+}
+inline QString accountNumberTooLong(int size) {
+  return QStringLiteral("شماره حساب نمی تواند بیشتر از %1 حرف باشد").arg(size);
+}
 inline QString newAccountPrompt() { return QStringLiteral("شماره حساب بانك را وارد كنید"); }
 inline QString openingBalancePrompt() { return QStringLiteral("موجودی اولیه بانک را وارد نمایید"); }
 // The refusal of a name another account has; the window adds that nothing was written.

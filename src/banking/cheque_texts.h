@@ -8,6 +8,10 @@
 
 namespace chqtext {
 
+inline QString numberTooLong(int size) {
+  return QStringLiteral("شماره چک یا حواله نمی تواند بیشتر از %1 حرف باشد").arg(size);
+}
+
 // ---- register window
 inline QString registerCaption() { return QStringLiteral("ليست چك ها و حواله ها"); }
 inline QStringList tabCaptions() {

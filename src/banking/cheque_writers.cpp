@@ -4,6 +4,9 @@
 #include <QMutex>
 #include <QSqlRecord>
 
+#include "banking/banking_texts.h"
+#include "banking/cheque_texts.h"
+#include "books/schema/schema.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 
@@ -44,6 +47,23 @@ QVariantList chequeValues(const ChequeRow& r) {
           r.tarikhvoorod, r.bankhesab, r.status, r.ashkhasTable, r.fAshkhasTable, r.kfakcode};
 }
 
+// A new cheque or transfer: its description is cut to its column; its
+// number, bank and account number identify it and are refused when longer
+// than theirs, never cut.
+ChequeRow fittedCheque(const ChequeRow& r) {
+  const QString table = QStringLiteral("checkk");
+  auto refuseLong = [&](const char* column, const QString& text, QString (*message)(int)) {
+    if (!fitsColumn(table, QLatin1String(column), text))
+      throw AppError(message(textColumnSize(table, QLatin1String(column))));
+  };
+  refuseLong("shoomarehch", r.shoomarehch, chqtext::numberTooLong);
+  refuseLong("bank", r.bank, banktext::bankNameTooLong);
+  refuseLong("shhesab", r.shhesab, banktext::accountNumberTooLong);
+  ChequeRow f = r;
+  f.sharh = cutToColumn(table, QStringLiteral("sharh"), r.sharh);
+  return f;
+}
+
 }  // namespace
 
 void insertBank(Database& db, const QString& table, const QString& bankName, const QString& accountNumber,
@@ -69,7 +89,7 @@ QString insertVoucher(Database& db, const QString& table, const VoucherRow& r) {
 QString insertChequeRecord(Database& db, const ChequeRow& row) {
   return QString::number(db.insertReturningKey(QStringLiteral("INSERT INTO checkk (") + kChequeColumns +
                                                    QStringLiteral(") VALUES (") + placeholders(16) + QLatin1Char(')'),
-                                               chequeValues(row), QStringLiteral("code")));
+                                               chequeValues(fittedCheque(row)), QStringLiteral("code")));
 }
 
 void insertChequeRowWithCode(Database& db, const QString& table, qint64 code, const ChequeRow& row) {

@@ -1,5 +1,6 @@
 #include "books/invoice_writers.h"
 
+#include "books/schema/schema.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
@@ -9,7 +10,8 @@ void insertInvoiceHeader(Database& db, const QString& table, const InvoiceHeader
   db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
               QStringLiteral(" (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,tozihat,gn,invIden,"
                              "taxStatus,billType) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-          {h.fakcode, h.kind, h.faknum, h.esmcode, h.tarikh, h.total, h.naghd, h.mondeh, h.tozihat, h.gn,
+          {h.fakcode, h.kind, h.faknum, h.esmcode, h.tarikh, h.total, h.naghd, h.mondeh,
+           cutToColumn(table, QStringLiteral("tozihat"), h.tozihat), h.gn,
            h.invIden.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : h.invIden, h.taxStatus, h.billType});
 }
 

@@ -126,9 +126,12 @@ void insertCashRowWithKey(Database& db, const QString& table, qint64 keylid, dou
 // ---------------------------------------------------------------- ledgers
 
 void insertLedgerRow(Database& db, const QString& table, const LedgerRow& row) {
+  // The description, made of what was typed and the words each entry adds,
+  // is cut to its column alike on both engines.
   db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
               QStringLiteral(" (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) VALUES (?,?,?,?,?,?,?,?,?)"),
-          {row.fchcode, row.kind, row.esmcode, row.tarikh, row.sharh, row.amount, row.pid, row.pk,
+          {row.fchcode, row.kind, row.esmcode, row.tarikh, cutToColumn(table, QStringLiteral("sharh"), row.sharh),
+           row.amount, row.pid, row.pk,
            row.st.isEmpty() ? datePart(row.tarikh) : row.st});
 }
 
@@ -145,23 +148,36 @@ QString personNameTooLongText(int size) {
   return QStringLiteral("نام شخص نمی تواند بیشتر از %1 حرف باشد").arg(size);
 }
 
-QString insertPerson(Database& db, const QString& table, const PersonRow& p) {
-  // The name is the person's key in every document: it is refused when too
-  // long, never cut. The other texts are cut to their columns, alike on both
-  // engines.
-  const int nameSize = textColumnSize(table, QStringLiteral("esm"));
-  if (nameSize > 0 && columnLength(p.esm) > nameSize) throw AppError(personNameTooLongText(nameSize));
-  auto fit = [&](const char* column, const QString& text) {
-    const int size = textColumnSize(table, QLatin1String(column));
-    return size > 0 ? cutToLength(text, size) : text;
-  };
+namespace {
+
+// The name is the person's key in every document: it is refused when too
+// long, never cut. The other texts are cut to their columns, alike on both
+// engines.
+PersonRow fittedPersonRow(const QString& table, const PersonRow& p) {
+  if (!fitsColumn(table, QStringLiteral("esm"), p.esm))
+    throw AppError(personNameTooLongText(textColumnSize(table, QStringLiteral("esm"))));
+  auto fit = [&](const char* column, const QString& text) { return cutToColumn(table, QLatin1String(column), text); };
+  PersonRow f = p;
+  f.phone = fit("phone", p.phone);
+  f.address = fit("address", p.address);
+  f.gooroh = fit("gooroh", p.gooroh);
+  f.tozihat = fit("tozihat", p.tozihat);
+  f.ezamen = fit("ezamen", p.ezamen);
+  f.tozihatzamen = fit("tozihatzamen", p.tozihatzamen);
+  f.tarikh = fit("tarikh", p.tarikh);
+  return f;
+}
+
+}  // namespace
+
+QString insertPerson(Database& db, const QString& table, const PersonRow& person) {
+  const PersonRow p = fittedPersonRow(table, person);
   const QString code = shNameCode(db, p.esm);
   db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
               QStringLiteral(" (code,esm,mondeh,phone,address,gooroh,tozihat,ezamen,tozihatzamen,saghf,tarikh) "
                              "VALUES (?,?,0,?,?,?,?,?,?,?,?)"),
-          {code.toLongLong(), p.esm, fit("phone", p.phone), fit("address", p.address), fit("gooroh", p.gooroh),
-           fit("tozihat", p.tozihat), fit("ezamen", p.ezamen), fit("tozihatzamen", p.tozihatzamen), p.saghf,
-           fit("tarikh", p.tarikh)});
+          {code.toLongLong(), p.esm, p.phone, p.address, p.gooroh, p.tozihat, p.ezamen, p.tozihatzamen, p.saghf,
+           p.tarikh});
   return code;
 }
 
@@ -170,5 +186,6 @@ QString insertPerson(Database& db, const QString& table, const PersonRow& p) {
 void insertExpenseRow(Database& db, const QString& table, const ExpenseRow& r) {
   db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
               QStringLiteral(" (code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar) VALUES (?,?,?,?,?,?,?,?,?)"),
-          {r.code, r.kind, r.fakcode, r.naghd, r.mablagh, r.tarikh, r.sharh, r.gn, r.pardar});
+          {r.code, r.kind, r.fakcode, r.naghd, r.mablagh, r.tarikh,
+           cutToColumn(table, QStringLiteral("sharh"), r.sharh), r.gn, r.pardar});
 }

@@ -12,6 +12,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
+#include "foundation/text/input_clean.h"
 #include "foundation/text/values.h"
 
 namespace {
@@ -31,7 +32,7 @@ QString askName(const QString& caption, const QString& defaultText) {
   r.prompt = exptext::typeNamePrompt();
   r.maxDigits = kExpenseTypeLength;
   r.defaultText = defaultText;
-  return inputBox(r).left(kExpenseTypeLength);
+  return cutToLength(inputBox(r), kExpenseTypeLength);
 }
 
 // Refuses a name that is a type already, under the command's caption; true

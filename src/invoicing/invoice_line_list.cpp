@@ -381,6 +381,19 @@ QString profitSumText(const InvoiceLineModel& model, const QList<int>& selected,
   return listtext::profitSumLead() + formatAmount(sum) + QLatin1Char(' ') + currencyWord;
 }
 
+InvoiceLineTotals invoiceLineTotals(const InvoiceLineModel& model, const QList<int>& rows) {
+  InvoiceLineTotals t;
+  for (int i : rows)
+    if (i >= 0 && i < model.rowCount()) t.add(model.line(i));
+  return t;
+}
+
+QString invoiceLinePrintFooter(const InvoiceLineTotals& totals, const QString& currency) {
+  return listtext::rowDiscountsLabel() + QLatin1Char(':') + formatAmount(totals.discount) + QLatin1Char(' ') +
+         currency + QString(5, QLatin1Char(' ')) + listtext::profitLabel() + QLatin1Char(':') +
+         formatAmount(totals.profit()) + QLatin1Char(' ') + currency;
+}
+
 InvoiceLineFilterLists invoiceLineFilterLists(Database& db) {
   auto names = [&db](const QString& sql, const QVariantList& values) {
     QStringList out;

@@ -190,6 +190,11 @@ void fillInvoiceLines(Database& db, InvoiceLineModel& model, const InvoiceLineCh
 // The sum button's text: the instant profit of the selected lines (of every
 // line when fewer than two are selected), before the row discounts.
 QString profitSumText(const InvoiceLineModel& model, const QList<int>& selected, const QString& currencyWord);
+// The totals of the given lines.
+InvoiceLineTotals invoiceLineTotals(const InvoiceLineModel& model, const QList<int>& rows);
+// The print's footer: the sales' row discounts, five blanks, the instant
+// profit, each followed by the money word.
+QString invoiceLinePrintFooter(const InvoiceLineTotals& totals, const QString& currency);
 
 // The items the dialog's group and warehouse boxes offer: the goods groups
 // and the persons groups by name, the warehouses of the goods.

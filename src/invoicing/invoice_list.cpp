@@ -229,6 +229,20 @@ QString invoiceSumText(const InvoiceListModel& model, const QList<int>& selected
          signedLine(t.purchase, listtext::purchaseLead(), listtext::purchaseReturnLead());
 }
 
+InvoiceListTotals invoiceListTotals(const InvoiceListModel& model, const QList<int>& rows) {
+  InvoiceListTotals t;
+  for (int i : rows)
+    if (i >= 0 && i < model.rowCount()) t.add(model.row(i).kind, model.row(i).total);
+  return t;
+}
+
+QString invoiceListPrintFooter(const InvoiceListTotals& totals, const QString& currency) {
+  const LabelledTotal buy = purchaseTotalText(totals.purchase);
+  const LabelledTotal sell = saleTotalText(totals.sale);
+  return buy.label + QLatin1Char(':') + buy.amount + QLatin1Char(' ') + currency + QString(8, QLatin1Char(' ')) +
+         sell.label + QLatin1Char(':') + sell.amount + QLatin1Char(' ') + currency;
+}
+
 QString remainderSumText(const InvoiceListModel& model, const QList<int>& selected) {
   double sale = 0, salesReturn = 0, purchase = 0, purchaseReturn = 0;
   for (int i : rowsToSum(selected, model.rowCount())) {

@@ -140,6 +140,11 @@ QList<int> rowsToSum(const QList<int>& selected, int rowCount);
 QString invoiceSumText(const InvoiceListModel& model, const QList<int>& selected);
 // The remainder sum's text: the remainders of the four kinds apart.
 QString remainderSumText(const InvoiceListModel& model, const QList<int>& selected);
+// The purchase and sale totals of the given rows.
+InvoiceListTotals invoiceListTotals(const InvoiceListModel& model, const QList<int>& rows);
+// The print's footer: the purchase total, eight blanks, the sale total, each
+// named by its sign and followed by the money word.
+QString invoiceListPrintFooter(const InvoiceListTotals& totals, const QString& currency);
 
 // A stored invoice (as a rule a temporary one) retrieved into an open invoice
 // window of kind `ownerKind`: its rows as that window holds them and the

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "books/keys.h"
+#include "books/schema/schema.h"
 #include "books/session.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
@@ -62,7 +63,24 @@ QStringList accountBankNames(Database& db) {
   return names;
 }
 
-qint64 addPersonAccount(const PostingContext& ctx, const PersonAccount& a) {
+namespace {
+
+// The texts of an account are the person's notes about it, not keys: cut to
+// their columns alike on both engines.
+PersonAccount fitted(const PersonAccount& a) {
+  const QString table = QStringLiteral("NPerAccounts");
+  PersonAccount f = a;
+  f.bankname = cutToColumn(table, QStringLiteral("bankname"), a.bankname);
+  f.accnumber = cutToColumn(table, QStringLiteral("accnumber"), a.accnumber);
+  f.ownername = cutToColumn(table, QStringLiteral("ownername"), a.ownername);
+  f.tozihat = cutToColumn(table, QStringLiteral("tozihat"), a.tozihat);
+  return f;
+}
+
+}  // namespace
+
+qint64 addPersonAccount(const PostingContext& ctx, const PersonAccount& account) {
+  const PersonAccount a = fitted(account);
   if (a.pkey <= 0) throw AppError(persontext::choosePerson());
   const qint64 key = ctx.db.insertReturningKey(
       QStringLiteral("INSERT INTO NPerAccounts (pkey, bankname, accnumber, ownername, tozihat) VALUES (?,?,?,?,?)"),
@@ -71,7 +89,8 @@ qint64 addPersonAccount(const PostingContext& ctx, const PersonAccount& a) {
   return key;
 }
 
-void changePersonAccount(const PostingContext& ctx, const PersonAccount& a) {
+void changePersonAccount(const PostingContext& ctx, const PersonAccount& account) {
+  const PersonAccount a = fitted(account);
   Session::instance().requireChangeDelete();
   execExactlyOne(ctx.db,
                  QStringLiteral("UPDATE NPerAccounts SET bankname = ?, accnumber = ?, ownername = ?, tozihat = ? "

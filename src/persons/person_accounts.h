@@ -21,12 +21,6 @@ struct PersonAccount {
   QString tozihat;
 };
 
-// Longest texts of the columns.
-constexpr int kAccountBankLength = 255;
-constexpr int kAccountNumberLength = 255;
-constexpr int kAccountOwnerLength = 200;
-constexpr int kAccountNotesLength = 255;
-
 // The columns a click on a title sorts by, in the grid's order.
 enum class AccountSort { None, BankName, AccNumber, OwnerName, Notes };
 

@@ -5,6 +5,7 @@
 
 #include "books/fiscal_year.h"
 #include "books/opening_balances.h"
+#include "books/schema/schema.h"
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
@@ -109,6 +110,9 @@ std::optional<PersonRefusal> checkPersonEntry(Database& db, const PersonBook& bo
   if (e.group.trimmed().isEmpty()) return refusal('e', persontext::noGroup(), PersonFocus::Group);
   if (name == words::personDefault()) return refusal('w', persontext::cannotCreateZero(), PersonFocus::Name);
   if (name.isEmpty()) return refusal('w', persontext::noName(), PersonFocus::Name);
+  if (!fitsColumn(book.masterTable(), QStringLiteral("esm"), name))
+    return refusal('w', personNameTooLongText(textColumnSize(book.masterTable(), QStringLiteral("esm"))),
+                   PersonFocus::Name);
   if (!book.isCapital() && !taxChecksOff && !isValidAddress(e.address, false))
     return refusal('i', persontext::enterAddress(), PersonFocus::Address);
   if (!e.change && typedAmount(e.balance) != 0 && e.balanceKind < 0)
@@ -148,7 +152,16 @@ void saveChangedPerson(const PostingContext& ctx, const PersonBook& book, const 
   Session::instance().requireChangeDelete();
   Database& db = ctx.db;
   const QString d = ctx.nowDateTime();
-  const PersonRow p = personRow(e, d);
+  // Texts held to their columns as for a new person: the name refused when
+  // longer than its column (the rules refused it first), the others cut.
+  const QString table = book.masterTable();
+  PersonRow p = personRow(e, d);
+  if (!fitsColumn(table, QStringLiteral("esm"), p.esm))
+    throw AppError(personNameTooLongText(textColumnSize(table, QStringLiteral("esm"))));
+  const std::pair<QString*, const char*> texts[] = {{&p.phone, "phone"},     {&p.gooroh, "gooroh"},
+                                                     {&p.tozihat, "tozihat"}, {&p.address, "address"},
+                                                     {&p.ezamen, "ezamen"},   {&p.tozihatzamen, "tozihatzamen"}};
+  for (const auto& [text, column] : texts) *text = cutToColumn(table, QLatin1String(column), *text);
   Transaction tx(db);
   updateWhere(db, book.masterTable(),
               {setTo(QStringLiteral("esm"), p.esm), setTo(QStringLiteral("phone"), p.phone),

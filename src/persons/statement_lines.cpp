@@ -4,12 +4,14 @@
 
 #include "books/fiscal_year.h"
 #include "books/keys.h"
+#include "books/schema/schema.h"
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
+#include "foundation/text/input_clean.h"
 #include "persons/person_texts.h"
 
 namespace {
@@ -40,6 +42,9 @@ InputBoxRequest descriptionRequest(const QString& caption, const QString& text) 
   request.prompt = persontext::descriptionPrompt();
   request.format = stext;
   request.defaultText = text;
+  // Room in the ledger's description for the word the line adds.
+  request.maxDigits = textColumnSize(QStringLiteral("ashkhas"), QStringLiteral("sharh")) -
+                       columnLength(QLatin1Char('-') + persontext::descriptionWord());
   return request;
 }
 

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "books/postings.h"
+#include "books/schema/schema.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
@@ -83,7 +84,7 @@ bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
     ctx.db.exec(QStringLiteral("INSERT INTO amasraf (Tarikh, Saat, KalaID, tedad, Vahed, joz, ghymat, sharh, FID) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
                 {move.date, now.mid(11), move.cod, take ? move.quantity : -move.quantity, move.unit, move.factor,
-                 price, move.description});
+                 price, cutToColumn(QStringLiteral("AMasraf"), QStringLiteral("sharh"), move.description)});
     insertNoteRow(ctx.db, words::bookGoods(), now, words::opAdd(),
                   consumableJournalText(move.direction, mainUnits, article.kala), ctx.user);
     if (keepsStock &&

@@ -2,6 +2,7 @@
 
 #include <QHostInfo>
 
+#include "books/schema/schema.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
@@ -192,8 +193,8 @@ void writeField(const Context& ctx, const Field& f, const Values& v, IniFile& in
         mng.writeBoolean(key, v.value(control).toBool());
       else if (f.format == Format::Int)
         mng.writeInt(key, wholeNumber(v.value(control).toString(), wholeNumber(defaultOf(f, ctx), 0)));
-      else
-        mng.writeString(key, tableText(f, v));
+      else  // a text, cut to the settings' column alike on both engines
+        mng.writeString(key, cutToColumn(QStringLiteral("Pref_Mng"), QStringLiteral("aValue"), tableText(f, v)));
       break;
     }
     case Store::ProgramIni: {

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "books/keys.h"
+#include "books/schema/schema.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/settings/settings_pref_db.h"
@@ -21,6 +22,11 @@ QList<ReminderNote> read(QSqlQuery q) {
   while (q.next())
     notes.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
   return notes;
+}
+
+// A note is cut to its column alike on both engines.
+QString fittedMessage(const QString& message) {
+  return cutToColumn(QStringLiteral("mes"), QStringLiteral("message"), message);
 }
 
 }  // namespace
@@ -49,12 +55,13 @@ QList<ReminderNote> list(Database& db, const QString& from, const QString& to) {
 }
 
 void add(Database& db, const QString& date, const QString& time, const QString& message) {
-  db.exec(QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES (?, ?, 'u')"), {moment(date, time), message});
+  db.exec(QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES (?, ?, 'u')"),
+          {moment(date, time), fittedMessage(message)});
 }
 
 void change(Database& db, qint64 key, const QString& date, const QString& time, const QString& message) {
   updateWhere(db, QStringLiteral("mes"),
-              {setTo(QStringLiteral("tarikh"), moment(date, time)), setTo(QStringLiteral("message"), message),
+              {setTo(QStringLiteral("tarikh"), moment(date, time)), setTo(QStringLiteral("message"), fittedMessage(message)),
                setTo(QStringLiteral("su"), QStringLiteral("u"))},
               {eq(QStringLiteral("key"), key)}, true);
 }

@@ -1,5 +1,6 @@
 #include "shell/setup_wizard.h"
 
+#include "books/schema/schema.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
@@ -54,7 +55,8 @@ void saveBusinessPage(Database& main, int kind, const QString& shopName, const Q
   setMultipleInventory(k.multipleInventory);
   setSaghf(k.reorderPoint);
   writePrintBalance(k.printBalance);
-  TPrefMngTbl(main).writeString(QStringLiteral("ireportTlt"), shopName);
+  TPrefMngTbl(main).writeString(QStringLiteral("ireportTlt"),
+                                cutToColumn(QStringLiteral("Pref_Mng"), QStringLiteral("aValue"), shopName));
   if (currentHeader.isEmpty()) writeDataTextFile(headerFileName(), shopName);
 }
 

@@ -216,6 +216,47 @@ TEST_P(BankAccountsTest, RenameChecksRightNameAndDuplicates) {
   EXPECT_EQ(text(QStringLiteral("SELECT Esmbank FROM bank WHERE code=?"), {code}), "ملت");
 }
 
+// The name is the key of every cheque, transfer and journal row of the
+// account: longer than its column it is refused on both engines (SQLite kept
+// it whole, PostgreSQL failed with the error box), and so is the number;
+// a name as long as the column, counted in characters, is taken whole.
+TEST_P(BankAccountsTest, NamesAndNumbersLongerThanTheirColumnsAreRefused) {
+  const QString tooLong = QString(61, QChar(0x0645));
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x8F\xA6");  // outside the basic plane: two UTF-16 units
+  QString full;
+  for (int i = 0; i < 60; ++i) full += emoji;
+  const int journal = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
+  ScriptedMessages m;
+  m.expectInput(banktext::bankNamePrompt(), tooLong);
+  m.expectInput(banktext::newAccountPrompt(), QStringLiteral("1"));
+  EXPECT_FALSE(newBankCommand(ctx()));
+  EXPECT_EQ(m.last(), banktext::bankNameTooLong(60));
+  EXPECT_FALSE(createBankAccount(ctx(), {QString(10000, QChar(0x0628)), QStringLiteral("1"), 0}, BankSource::Dialog));
+  EXPECT_EQ(m.last(), banktext::bankNameTooLong(60));
+  EXPECT_FALSE(createBankAccount(ctx(), {QStringLiteral("ملت"), QString(31, QLatin1Char('9')), 0}, BankSource::Dialog));
+  EXPECT_EQ(m.last(), banktext::accountNumberTooLong(30));
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM bank")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), journal);
+
+  ASSERT_TRUE(createBankAccount(ctx(), {full, QString(30, QLatin1Char('9')), 0}, BankSource::Dialog)) << m.last().toStdString();
+  EXPECT_EQ(text(QStringLiteral("SELECT Esmbank FROM bank")), full);
+
+  // A rename is held to the same columns; the account stays as it was.
+  const BankAccount shown = *findBankByName(db(), full);
+  EXPECT_FALSE(renameBankAccount(ctx(), shown, full + QLatin1Char('x'), QStringLiteral("1")));
+  EXPECT_EQ(m.last(), banktext::bankNameTooLong(60));
+  EXPECT_FALSE(renameBankAccount(ctx(), shown, QStringLiteral("ملت"), QString(31, QLatin1Char('1'))));
+  EXPECT_EQ(m.last(), banktext::accountNumberTooLong(30));
+  m.expectInput(banktext::bankNamePrompt(), tooLong);
+  m.expectInput(banktext::changeAccountPrompt(), QStringLiteral("1"));
+  EXPECT_FALSE(renameBankCommand(ctx(), shown));
+  EXPECT_EQ(m.last(), banktext::bankNameTooLong(60));
+  EXPECT_EQ(text(QStringLiteral("SELECT Esmbank FROM bank")), full);
+  EXPECT_EQ(text(QStringLiteral("SELECT shhesab FROM bank")), QString(30, QLatin1Char('9')));
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), journal + 1);
+  EXPECT_FALSE(m.wasShown(banktext::saveFailed()));
+}
+
 TEST_P(BankAccountsTest, DeleteRefusesWhatIsInUseAndDeletesTheRest) {
   const QString paid = words::paid();
   const QString received = words::received();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "banking/banking_texts.h"
+#include "banking/cheque_texts.h"
 #include "banking/cheque_writers.h"
 #include "banking/fund_transfers.h"
 #include "banking/sample_banks.h"
@@ -67,6 +69,40 @@ TEST_P(WritersTest, ChequesThatMovedOnAreNotDeleted) {
       EXPECT_EQ(count(QStringLiteral("checkk"), QStringLiteral("code=?"), {code.toLongLong()}), 1);
     }
   }
+}
+
+// A new cheque's description is cut to its column; its number, bank and
+// account number identify it and are refused, on both engines alike.
+TEST_P(WritersTest, ChequeTextsFitTheirColumns) {
+  ChequeRow row;
+  row.bank = QStringLiteral("ملی");
+  row.tarikh = QStringLiteral("1403/03/01");
+  row.status = words::chequeNotPassed();
+  row.sharh = QString(70, QChar(0x0634));
+  const QString code = insertChequeRecord(db(), row);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT sharh FROM checkk WHERE code=?"), {code.toLongLong()}).toString(),
+            QString(60, QChar(0x0634)));
+  struct Case {
+    QString ChequeRow::*field;
+    int size;
+    QString refusal;
+  };
+  for (const Case& c : {Case{&ChequeRow::shoomarehch, 30, chqtext::numberTooLong(30)},
+                        Case{&ChequeRow::bank, 60, banktext::bankNameTooLong(60)},
+                        Case{&ChequeRow::shhesab, 30, banktext::accountNumberTooLong(30)}}) {
+    SCOPED_TRACE(c.refusal.toStdString());
+    ChequeRow r = row;
+    r.*c.field = QString(c.size + 1, QLatin1Char('7'));
+    try {
+      insertChequeRecord(db(), r);
+      FAIL();
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.text(), c.refusal);
+    }
+    r.*c.field = QString(c.size, QLatin1Char('7'));
+    EXPECT_NO_THROW(insertChequeRecord(db(), r));
+  }
+  EXPECT_EQ(count(QStringLiteral("checkk")), 4);
 }
 
 TEST_P(WritersTest, FundTransfersMoveMoneyByAccountCode) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "books/books_fixture.h"
+#include "books/invoice_writers.h"
 #include "books/opening_balances.h"
 #include "books/tax_state.h"
 #include "books/writers_fixture.h"
@@ -88,6 +89,41 @@ TEST_P(WritersTest, PersonTextsFitTheirColumns) {
             QString(255, QLatin1Char('a')));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT phone FROM mashkhas WHERE code=?"), {code.toLongLong()}).toString(),
             QString(79, QLatin1Char('1')) + QString::fromUtf8("\xF0\x9F\x98\x80"));
+}
+
+// Descriptions written by the shared writers are cut to their columns alike
+// on both engines (PostgreSQL refused them, SQLite kept them whole), between
+// whole characters.
+TEST_P(WritersTest, DescriptionsAreCutToTheirColumns) {
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  auto longText = [&](int size) { return QString(size - 1, QChar(0x0634)) + emoji + emoji + QStringLiteral("tail"); };
+  auto cut = [&](int size) { return QString(size - 1, QChar(0x0634)) + emoji; };
+
+  LedgerRow ledger;
+  ledger.fchcode = 7;
+  ledger.kind = QStringLiteral("n");
+  ledger.esmcode = QStringLiteral("الف");
+  ledger.tarikh = QStringLiteral("1403/02/10-10:00:00");
+  ledger.sharh = longText(255);
+  insertLedgerRow(db(), QStringLiteral("ashkhas2"), ledger);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT sharh FROM ashkhas2 WHERE fchcode=7")).toString(), cut(255));
+
+  ExpenseRow expense;
+  expense.code = -3;
+  expense.kind = QStringLiteral("آب");
+  expense.tarikh = ledger.tarikh;
+  expense.sharh = longText(200);
+  insertExpenseRow(db(), QStringLiteral("hazineh"), expense);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT sharh FROM hazineh WHERE code=-3")).toString(), cut(200));
+
+  InvoiceHeader header;
+  header.fakcode = 9;
+  header.kind = words::invoiceSale();
+  header.esmcode = QStringLiteral("الف");
+  header.tarikh = ledger.tarikh;
+  header.tozihat = longText(200);
+  insertInvoiceHeader(db(), QStringLiteral("faktor01"), header);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT tozihat FROM faktor01 WHERE fakcode=9")).toString(), cut(200));
 }
 
 INSTANTIATE_ENGINES(WritersTest);

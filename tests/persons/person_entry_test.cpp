@@ -262,6 +262,36 @@ TEST_P(PersonEntryTest, APhoneOnlyChangeWritesThreeThingsAndRenamesNothing) {
   EXPECT_THROW(saveChangedPerson(ctx(), PersonBook::persons(), e, t), DbError);
 }
 
+// A change holds its texts to their columns as a new person does: a
+// description of 500 characters is cut to the column's 50 on both engines
+// (PostgreSQL refused it with the error box, SQLite kept it whole); a name
+// longer than its column is refused, first by the rules with the focus on
+// the name, then by the service itself.
+TEST_P(PersonEntryTest, AChangeHoldsItsTextsToTheirColumns) {
+  const QString code = newPerson("p1");
+  PersonEntry e = entry("p1");
+  e.change = true;
+  e.code = code;
+  e.oldName = "p1";
+  e.notes = QString(500, QChar(0x062A));
+  e.guarantorNotes = QString(49, QChar(0x062A)) + QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
+  const TaxIdentity t = loadTaxIdentity(db(), code, e.address);
+  saveChangedPerson(ctx(), PersonBook::persons(), e, t);
+  EXPECT_EQ(db().scalar("SELECT tozihat FROM mashkhas WHERE esm = 'p1'").toString(), QString(50, QChar(0x062A)));
+  EXPECT_EQ(db().scalar("SELECT tozihatzamen FROM mashkhas WHERE esm = 'p1'").toString(),
+            QString(49, QChar(0x062A)) + QString::fromUtf8("\xF0\x9F\x98\x80"));
+
+  e.name = QString(61, QChar(0x0628));
+  const std::optional<PersonRefusal> refusal = checkPersonEntry(db(), PersonBook::persons(), e, false);
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_EQ(refusal->text, personNameTooLongText(60));
+  EXPECT_EQ(refusal->focus, PersonFocus::Name);
+  EXPECT_THROW(saveChangedPerson(ctx(), PersonBook::persons(), e, t), AppError);
+  EXPECT_EQ(count("SELECT count(*) FROM mashkhas WHERE esm = 'p1'"), 1);
+  e.name = QString(60, QChar(0x0628));
+  EXPECT_FALSE(checkPersonEntry(db(), PersonBook::persons(), e, false).has_value());
+}
+
 TEST(PersonRenameText, OnlyTheWholeNameAfterToAccount) {
   const QString a = QStringLiteral("علی");
   const QString b = QStringLiteral("حسن");

@@ -273,15 +273,13 @@ void Tfrmbank::printList() {
   }
   GridPrintOptions options;
   options.numericColumns = {kBankBalance, kBankAccountNumber};
-  options.printAllRows = showDlg(2, ptext::kPrintCaption(), ptext::kAskAllRows(), MB_YESNO) == MR_YES;
   // The footer sums the rows that print.
-  QList<int> printed;
-  if (options.printAllRows)
-    for (int r = 0; r < model_->rowCount(); ++r) printed << r;
-  else
-    printed = selectedRows();
-  const QString footer = banktext::printFooter() + formatAmount(model_->balanceSum(printed));
-  printGrid(view(), banktext::banksCaption(), footer, options, currentPrintSettings());
+  printRows(
+      banktext::banksCaption(),
+      [this](const QList<int>& printed) {
+        return banktext::printFooter() + formatAmount(printed.isEmpty() ? 0 : model_->balanceSum(printed));
+      },
+      options, currentPrintSettings());
 }
 
 void Tfrmbank::exportExcel() { exportRows(); }

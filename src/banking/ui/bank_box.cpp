@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "banking/cheque_texts.h"
+#include "books/ui/column_limits.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
@@ -11,7 +12,7 @@
 BankBox::BankBox(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
-  lineEdit()->setMaxLength(60);
+  limitToColumn(this, QStringLiteral("checkk"), QStringLiteral("bank"));
 }
 
 void BankBox::setNames(const QStringList& names) {

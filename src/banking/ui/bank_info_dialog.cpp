@@ -11,6 +11,7 @@
 #include "banking/bank_accounts.h"
 #include "banking/banking_texts.h"
 #include "books/fiscal_year.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/ui/amount_edit.h"
@@ -23,9 +24,9 @@ TfrmBankInfo::TfrmBankInfo(const PostingContext& ctx, QWidget* parent) : QDialog
   setLayoutDirection(Qt::RightToLeft);
   auto* grid = new QGridLayout(this);
   edtBankName = new QLineEdit(this);
-  edtBankName->setMaxLength(60);
+  limitToColumn(edtBankName, QStringLiteral("bank"), QStringLiteral("Esmbank"));
   edtAccNO = new QLineEdit(this);
-  edtAccNO->setMaxLength(30);
+  limitToColumn(edtAccNO, QStringLiteral("bank"), QStringLiteral("shhesab"));
   edtAccNO->setLayoutDirection(Qt::LeftToRight);
   edtInitBalance = new AmountEdit(this);
   edtInitBalance->setDecimalsFlag(QStringLiteral("allow_ashary"));

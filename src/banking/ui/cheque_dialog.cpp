@@ -16,6 +16,7 @@
 #include "banking/ui/entry_fields.h"
 #include "books/session.h"
 #include "books/stored_words.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
 #include "foundation/messages.h"
@@ -41,11 +42,11 @@ Tfrmcheck::Tfrmcheck(const PostingContext& ctx, int mode, const StatementBook& b
   tarikhch = new DateEdit(this, true);
   Bank = new BankBox(this);
   shoomarehch = new QLineEdit(this);
-  shoomarehch->setMaxLength(30);
+  limitToColumn(shoomarehch, QStringLiteral("checkk"), QStringLiteral("shoomarehch"));
   sharh = new QLineEdit(this);
-  sharh->setMaxLength(60);
+  limitToColumn(sharh, QStringLiteral("checkk"), QStringLiteral("sharh"));
   shomarehhesab = new QLineEdit(this);
-  shomarehhesab->setMaxLength(30);
+  limitToColumn(shomarehhesab, QStringLiteral("checkk"), QStringLiteral("shhesab"));
   mablaghch = amountEdit(this);
   Label6 = new QLabel(chqtext::statusLabel(), this);
   edtstatus = new QLineEdit(this);

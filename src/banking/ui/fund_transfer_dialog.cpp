@@ -13,6 +13,7 @@
 #include "banking/ui/bank_combo.h"
 #include "books/fiscal_year.h"
 #include "books/startup_settings.h"
+#include "books/ui/column_limits.h"
 #include "foundation/messages.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
@@ -54,7 +55,7 @@ TfrmTransferBank::TfrmTransferBank(Database& db, int direction, qint64 bankCode,
   cmbOther->reload(db);
   cmbOther->setCurrentIndex(-1);
   edtnum = new QLineEdit(QStringLiteral("0"), this);
-  edtnum->setMaxLength(30);
+  limitToColumn(edtnum, QStringLiteral("BankBalanceChg"), QStringLiteral("docNum"), 30);
   edtnum->setLayoutDirection(Qt::LeftToRight);
   btnok = captioned(new QPushButton(this), banktext::okCaption());
   btncan = captioned(new QPushButton(this), banktext::cancelCaption());

@@ -18,6 +18,7 @@
 #include "books/fiscal_year.h"
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
@@ -71,11 +72,11 @@ PaidTransferDialog::PaidTransferDialog(const PostingContext& ctx, const PaidTran
   tarikhvoorood->setLayoutDirection(Qt::LeftToRight);
   tarikhch = new DateEdit(this, true);
   shoomarehch = new QLineEdit(this);
-  shoomarehch->setMaxLength(30);
+  limitToColumn(shoomarehch, QStringLiteral("checkk"), QStringLiteral("shoomarehch"));
   mablaghch = new AmountEdit(this);
   mablaghch->setDecimalsFlag(startupSettings().decimalsAllowed);
   sharh = new QLineEdit(this);
-  sharh->setMaxLength(60);
+  limitToColumn(sharh, QStringLiteral("checkk"), QStringLiteral("sharh"));
   for (QLineEdit* e : {shoomarehch, static_cast<QLineEdit*>(mablaghch), sharh}) installSelectAllOnce(e);
   int row = 0;
   auto add = [&](const QString& caption, QWidget* w) {

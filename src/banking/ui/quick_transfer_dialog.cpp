@@ -15,6 +15,7 @@
 #include "banking/ui/bank_combo.h"
 #include "banking/ui/bank_info_dialog.h"
 #include "books/fiscal_year.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
@@ -29,13 +30,13 @@ TfrmQuickTRansfer::TfrmQuickTRansfer(const PostingContext& ctx, QWidget* parent)
   auto* grid = new QGridLayout(this);
   tarikhch = new DateEdit(this, true);
   shoomarehch = new QLineEdit(this);
-  shoomarehch->setMaxLength(30);
+  limitToColumn(shoomarehch, QStringLiteral("checkk"), QStringLiteral("shoomarehch"));
   const BankPicker picker = makeBankPicker(this);
   DBLookupComboBox1 = picker.combo;
   DBEdit1 = picker.number;
   btnDefineBank = picker.define;
   sharh = new QLineEdit(this);
-  sharh->setMaxLength(60);
+  limitToColumn(sharh, QStringLiteral("checkk"), QStringLiteral("sharh"));
   CheckBox1 = new QCheckBox(banktext::defaultBankCheck(), this);
   Label1 = new QLabel(banktext::defaultBankNote(), this);
   btnok = captioned(new QPushButton(this), banktext::okCaption());

@@ -16,6 +16,7 @@
 #include "banking/ui/entry_fields.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
+#include "books/ui/column_limits.h"
 #include "foundation/entry_aids.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
@@ -35,14 +36,14 @@ Tfrmhavaleh::Tfrmhavaleh(const PostingContext& ctx, int mode, const StatementBoo
   layout->addLayout(grid);
   htarikh = new DateEdit(this, true);
   Hnum = new QLineEdit(this);
-  Hnum->setMaxLength(30);
+  limitToColumn(Hnum, QStringLiteral("checkk"), QStringLiteral("shoomarehch"));
   hbank = new BankBox(this);
   Hshhesab = new QLineEdit(this);
   Hshhesab->setReadOnly(true);
   Hshhesab->setFocusPolicy(Qt::ClickFocus);
   Hmablagh = amountEdit(this);
   Hsharh = new QLineEdit(this);
-  Hsharh->setMaxLength(60);
+  limitToColumn(Hsharh, QStringLiteral("checkk"), QStringLiteral("sharh"));
   const QList<QPair<QString, QWidget*>> rows = {
       {chqtext::entryDateLabel(), tarikhvoorood}, {chqtext::transferDateLabel(), htarikh},
       {chqtext::transferNumberLabel(), Hnum},     {chqtext::bankLabel(), hbank},

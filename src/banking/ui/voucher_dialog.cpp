@@ -13,6 +13,7 @@
 #include "banking/banking_texts.h"
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/entry_aids.h"
 #include "foundation/messages.h"
@@ -82,7 +83,7 @@ Tfrmbon::Tfrmbon(const PostingContext& ctx, const Voucher& voucher, Mode mode, b
   edtlast->setReadOnly(true);
   edtlast->setLayoutDirection(Qt::LeftToRight);
   Sharh = new QLineEdit(this);
-  Sharh->setMaxLength(60);
+  limitToColumn(Sharh, QStringLiteral("ashkhas"), QStringLiteral("sharh"), 60);
   for (QLineEdit* e : {static_cast<QLineEdit*>(Mablagh), static_cast<QLineEdit*>(cmbdarsad), Sharh})
     installSelectAllOnce(e);
   auto label = [this](const QString& text, QWidget* buddy) { return buddyLabel(text, buddy, this); };

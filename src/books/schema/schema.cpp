@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "foundation/db/database.h"
+#include "foundation/text/input_clean.h"
 
 namespace {
 
@@ -85,6 +86,16 @@ int textColumnSize(const QString& table, const QString& column) {
       return 0;
     }
   return 0;
+}
+
+QString cutToColumn(const QString& table, const QString& column, const QString& text) {
+  const int size = textColumnSize(table, column);
+  return size > 0 ? cutToLength(text, size) : text;
+}
+
+bool fitsColumn(const QString& table, const QString& column, const QString& text) {
+  const int size = textColumnSize(table, column);
+  return size <= 0 || columnLength(text) <= size;
 }
 
 bool schemaIsEmpty(Database& db) {

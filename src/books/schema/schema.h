@@ -64,6 +64,12 @@ const TableDef* findTable(const QString& name);
 // foundation/text/input_clean.h counts them); 0 when the column is no text
 // of a fixed size.
 int textColumnSize(const QString& table, const QString& column);
+// A text for a column of fixed size cut to it (cutToLength), for texts that
+// may be cut: descriptions and notes. Other columns take the text whole.
+QString cutToColumn(const QString& table, const QString& column, const QString& text);
+// Whether the text fits its column: a text that is a key (a name others refer
+// to, a number) is refused when it does not, never cut.
+bool fitsColumn(const QString& table, const QString& column, const QString& text);
 
 // DDL of one table, its indexes and a view, in a dialect.
 QStringList createTableSql(const TableDef& table, const Dialect& dialect);

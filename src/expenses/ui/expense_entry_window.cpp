@@ -23,6 +23,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
+#include "books/ui/column_limits.h"
 #include "expenses/expense_texts.h"
 #include "expenses/expense_types.h"
 #include "expenses/ui/expense_types_window.h"
@@ -95,7 +96,7 @@ Tfrmhazineh::Tfrmhazineh(Database& db, int directionIndex, QWidget* parent)
   cmbname = new QComboBox(this);
   cmbname->setEditable(true);
   cmbname->setInsertPolicy(QComboBox::NoInsert);
-  cmbname->lineEdit()->setMaxLength(kExpenseTypeLength);
+  limitToColumn(cmbname, QStringLiteral("hazineh"), QStringLiteral("kind"));
   cmbname->setMinimumWidth(220);
   installDescriptionRules(cmbname->lineEdit(), [this] { edited(); });
   lblname = buddyLabel(isExpense() ? exptext::typeLabel() : exptext::incomeTypeLabel(), cmbname, this);
@@ -107,7 +108,7 @@ Tfrmhazineh::Tfrmhazineh(Database& db, int directionIndex, QWidget* parent)
   edtmablagh->setDecimalsFlag(startupSettings().decimalsAllowed);
   installSelectAllOnce(edtmablagh);
   edtsharh = new QLineEdit(this);
-  edtsharh->setMaxLength(60);
+  limitToColumn(edtsharh, QStringLiteral("hazineh"), QStringLiteral("sharh"), 60);
   installDescriptionRules(edtsharh, [this] { edited(); });
   installSelectAllOnce(edtsharh);
   edtremain = new QLineEdit(QStringLiteral("0"), this);

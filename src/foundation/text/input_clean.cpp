@@ -60,8 +60,10 @@ QString cutToLength(const QString& text, int maxCharacters) {
 }
 
 bool confirmInputText(const InputBoxRequest& request, QString& text) {
-  // A password is compared as typed: no character of it may change.
-  if (request.format != spasswprdtext) text = sanitizeInputText(text, 255);
+  // A text is held to the box's maximum count (the column it is stored into);
+  // a password is compared as typed: no character of it may change.
+  const bool plainText = request.format == stext || request.format == sengtext;
+  if (request.format != spasswprdtext) text = sanitizeInputText(text, plainText ? request.maxDigits : 255);
   if (text.isEmpty() && !request.acceptEmpty) {
     warn(kEmptyCaption, kEmptyText, {.fontSize = 12});
     return false;

@@ -14,6 +14,7 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
+#include "foundation/ui/length_limit.h"
 #include "foundation/ui/window_helpers.h"
 
 namespace {
@@ -54,7 +55,8 @@ Tfrminputbox::Tfrminputbox(const InputBoxRequest& request, QWidget* parent)
     edttext = amount;
   } else {
     edttext = new QLineEdit(request.defaultText, this);
-    edttext->setMaxLength(255);
+    // A text's limit is the box's maximum count, as the column it is stored into counts.
+    limitLength(edttext, request.maxDigits);
     if (format == sengtext) {
       edttext->setLayoutDirection(Qt::LeftToRight);
     }

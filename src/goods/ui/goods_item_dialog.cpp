@@ -20,6 +20,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/program_folders.h"
@@ -41,9 +42,10 @@ AmountEdit* amountEdit(QWidget* parent, int digits, bool decimals) {
   return e;
 }
 
-QLineEdit* textEdit(QWidget* parent, int maxLength) {
+// An edit of a text stored into the column `column` of the goods.
+QLineEdit* textEdit(QWidget* parent, const char* column) {
   auto* e = new QLineEdit(parent);
-  e->setMaxLength(maxLength);
+  limitToColumn(e, QStringLiteral("anbar"), QLatin1String(column));
   installSelectAllOnce(e);
   return e;
 }
@@ -70,24 +72,25 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   auto* grid = new QGridLayout(main);
   outer->addWidget(main);
 
-  edtesm = textEdit(main, 70);
+  edtesm = textEdit(main, "kala");
   // Room for an ordinary name: "ماست پرچرب کاله ۹۰۰ گرمی".
   edtesm->setMinimumWidth(edtesm->fontMetrics().horizontalAdvance(QStringLiteral("ماست پرچرب کاله ۹۰۰ گرمی")) + 40);
   edtcode = new QLineEdit(main);
   edtcode->setReadOnly(true);
   edtanbarnum = new QComboBox(main);
   edtanbarnum->setEditable(true);
+  limitToColumn(edtanbarnum, QStringLiteral("anbar"), QStringLiteral("anbarnum"));
   edtanbarnum->setToolTip(gtext::warehouseHint());
   edtanbarnum->setContextMenuPolicy(Qt::CustomContextMenu);
   cmbgooroh = new QComboBox(main);
   edtsaghf = amountEdit(main, 7, true);
-  edtvahed = textEdit(main, 50);
+  edtvahed = textEdit(main, "vahed1");
   edtvahed->setText(QStringLiteral("عدد"));
-  edtvahed2 = textEdit(main, 50);
+  edtvahed2 = textEdit(main, "vahed2");
   edtjoz = amountEdit(main, 10, true);
   edtkharid = amountEdit(main, 15, false);
   edtfoorosh = amountEdit(main, 15, false);
-  edtbarcode = textEdit(main, 50);
+  edtbarcode = textEdit(main, "barcode");
   radArticle1 = captioned(new QRadioButton(main), gtext::articleRadio());
   radService1 = captioned(new QRadioButton(main), words::goodsServices());
   radArticle1->setChecked(true);
@@ -150,7 +153,7 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   edtP2 = amountEdit(sidePanel_, 15, false);
   EdtP3 = amountEdit(sidePanel_, 15, false);
   edtP4 = amountEdit(sidePanel_, 15, false);
-  edtUserCode = textEdit(sidePanel_, 50);
+  edtUserCode = textEdit(sidePanel_, "userCode");
   cmbVAT = new QComboBox(sidePanel_);
   cmbVAT->addItems({gtext::vatNone(), gtext::vatInPrice(), gtext::vatToAdd()});
   cmbVAT->setCurrentIndex(-1);
@@ -160,7 +163,7 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   vat->setContentsMargins(0, 0, 0, 0);
   edtVATPercent = amountEdit(vatWidgets_, 10, true);
   chkVATIcnluded = captioned(new QCheckBox(vatWidgets_), gtext::vatInPrice());
-  edtMoadianCode = textEdit(vatWidgets_, 13);
+  edtMoadianCode = textEdit(vatWidgets_, "sstid");
   vat->addWidget(new QLabel(gtext::vatPercentLabel(), vatWidgets_), 0, 0);
   vat->addWidget(edtVATPercent, 0, 1);
   vat->addWidget(chkVATIcnluded, 1, 1);

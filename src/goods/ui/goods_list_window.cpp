@@ -300,8 +300,20 @@ void Tfrmanbar::printList() {
     return;
   }
   const PrintSettings settings = goodsPrintSettings();
-  printRows(gtext::bookWarehouse(), goodsPrintFooter(model_->buyTotal(), model_->saleTotal(), settings.currencyText()),
-            goodsPrintOptions(), settings);
+  // The totals of the rows that print.
+  const QString currency = settings.currencyText();
+  printRows(
+      gtext::bookWarehouse(),
+      [this, currency](const QList<int>& printed) {
+        double buy = 0;
+        double sale = 0;
+        for (int r : printed) {
+          buy += model_->buyValue(r);
+          sale += model_->saleValue(r);
+        }
+        return goodsPrintFooter(buy, sale, currency);
+      },
+      goodsPrintOptions(), settings);
 }
 
 void Tfrmanbar::exportExcel() {

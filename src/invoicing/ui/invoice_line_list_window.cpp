@@ -269,10 +269,13 @@ void Tfrmlistkala::printList() {
   options.dateColumn = kLnColDate;
   options.numericColumns = {kLnColProfit, kLnColDiscount, kLnColSale, kLnColBuy, kLnColRatio, kLnColQuantity,
                             kLnColArticleCode, kLnColNumber, kLnColRow};
-  const QString footer = listtext::rowDiscountsLabel() + QLatin1Char(':') + edtSumDiscount->text() + QLatin1Char(' ') +
-                         money + QString(5, QLatin1Char(' ')) + listtext::profitLabel() + QLatin1Char(':') +
-                         Edit2->text() + QLatin1Char(' ') + money;
-  printRows(windowTitle(), footer, options, settings);
+  // The totals of the lines that print.
+  printRows(
+      windowTitle(),
+      [this, money](const QList<int>& printed) {
+        return invoiceLinePrintFooter(invoiceLineTotals(*model_, printed), money);
+      },
+      options, settings);
 }
 
 void Tfrmlistkala::toggleDetails() {

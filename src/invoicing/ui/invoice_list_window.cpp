@@ -377,10 +377,13 @@ void Tfrmfaktor::printList() {
   GridPrintOptions options;
   options.dateColumn = kIlColDate;
   options.numericColumns = {kIlColRemainder, kIlColTotal, kIlColNumber};
-  const QString footer = lblBuy->text() + QLatin1Char(':') + Edit1->text() + QLatin1Char(' ') + money +
-                         QString(8, QLatin1Char(' ')) + lblSell->text() + QLatin1Char(':') + Edit3->text() +
-                         QLatin1Char(' ') + money;
-  printRows(windowTitle(), footer, options, settings);
+  // The totals of the rows that print.
+  printRows(
+      windowTitle(),
+      [this, money](const QList<int>& printed) {
+        return invoiceListPrintFooter(invoiceListTotals(*model_, printed), money);
+      },
+      options, settings);
 }
 
 void Tfrmfaktor::toggleDetails() {

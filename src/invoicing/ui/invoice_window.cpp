@@ -29,6 +29,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "books/tax_state.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
 #include "foundation/messages.h"
@@ -152,7 +153,7 @@ void TForm2::buildHeader(QVBoxLayout* page) {
   auto* grid = new QGridLayout;
   esm = editableCombo(this);
   esm->setToolTip(itext::personHint());
-  esm->lineEdit()->setMaxLength(60);
+  limitToColumn(esm, QStringLiteral("faktor01"), QStringLiteral("esmcode"));
   Label1 = buddyLabel(QString(), esm, this);
   code = new QLineEdit(this);
   code->hide();
@@ -170,7 +171,7 @@ void TForm2::buildHeader(QVBoxLayout* page) {
   Tarikhfkh->setFocusPolicy(Qt::ClickFocus);
   Tarikhfkh->setMaximumWidth(100);
   tozihat = new QLineEdit(this);
-  tozihat->setMaxLength(200);
+  limitToColumn(tozihat, QStringLiteral("faktor01"), QStringLiteral("tozihat"));
   grid->addWidget(Label1, 0, 0);
   grid->addWidget(esm, 0, 1);
   grid->addWidget(btnmondeh, 0, 2);

@@ -13,6 +13,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
+#include "books/ui/column_limits.h"
 #include "foundation/entry_aids.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
@@ -40,7 +41,7 @@ Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool view
   Mablagh->setDecimalsFlag(startupSettings().decimalsAllowed);
   installSelectAllOnce(Mablagh);
   Sharh = new QLineEdit(this);
-  Sharh->setMaxLength(60);
+  limitToColumn(Sharh, QStringLiteral("ashkhas"), QStringLiteral("sharh"), 60);
   installSelectAllOnce(Sharh);
   Tarikh = new QLineEdit(this);
   Tarikh->setReadOnly(true);

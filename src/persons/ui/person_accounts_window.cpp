@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "books/session.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
@@ -52,14 +53,14 @@ Tfrmnewaccount::Tfrmnewaccount(Database& db, QWidget* parent) : QDialog(parent) 
   DBComboBox1 = new QComboBox(this);
   DBComboBox1->setEditable(true);
   DBComboBox1->setInsertPolicy(QComboBox::NoInsert);
-  DBComboBox1->lineEdit()->setMaxLength(kAccountBankLength);
+  limitToColumn(DBComboBox1, QStringLiteral("NPerAccounts"), QStringLiteral("bankname"));
   DBComboBox1->lineEdit()->installEventFilter(this);
   DBEdit2 = new QLineEdit(this);
-  DBEdit2->setMaxLength(kAccountNumberLength);
+  limitToColumn(DBEdit2, QStringLiteral("NPerAccounts"), QStringLiteral("accnumber"));
   DBEdit3 = new QLineEdit(this);
-  DBEdit3->setMaxLength(kAccountOwnerLength);
+  limitToColumn(DBEdit3, QStringLiteral("NPerAccounts"), QStringLiteral("ownername"));
   DBEdit4 = new QLineEdit(this);
-  DBEdit4->setMaxLength(kAccountNotesLength);
+  limitToColumn(DBEdit4, QStringLiteral("NPerAccounts"), QStringLiteral("tozihat"));
   form->addRow(persontext::accountBankLabel(), DBComboBox1);
   form->addRow(persontext::accountsButton(), DBEdit2);
   form->addRow(persontext::accountOwnerColumn(), DBEdit3);

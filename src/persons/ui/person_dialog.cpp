@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 
 #include "books/fiscal_year.h"
+#include "books/schema/schema.h"
 #include "books/session.h"
 #include "books/session_texts.h"
+#include "books/ui/column_limits.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
@@ -27,9 +29,10 @@
 
 namespace {
 
-QLineEdit* textEdit(QWidget* parent, int length) {
+// An edit of a text stored into the column `column` of the persons.
+QLineEdit* textEdit(QWidget* parent, const char* column) {
   auto* e = new QLineEdit(parent);
-  e->setMaxLength(length);
+  limitToColumn(e, QStringLiteral("mashkhas"), QLatin1String(column));
   installSelectAllOnce(e);
   return e;
 }
@@ -58,7 +61,7 @@ Tfrmshakhsjadid::Tfrmshakhsjadid(const PostingContext& ctx, const PersonBook& bo
     addLabelled(grid, row, column, caption, w, span);
   };
 
-  esm = textEdit(this, kPersonNameLength);
+  esm = textEdit(this, "esm");
   edtcode = new QLineEdit(this);
   edtcode->setReadOnly(true);
   edtcode->setFocusPolicy(Qt::NoFocus);
@@ -66,7 +69,7 @@ Tfrmshakhsjadid::Tfrmshakhsjadid(const PostingContext& ctx, const PersonBook& bo
   add(persontext::nameLabel(), esm);
   add(persontext::codeLabel(), edtcode, 2);
   ++row;
-  Phone = textEdit(this, kPersonPhoneLength);
+  Phone = textEdit(this, "phone");
   add(persontext::phoneLabel(), Phone, 0, 3);
   ++row;
   Cmbgooroh = new QComboBox(this);
@@ -76,10 +79,10 @@ Tfrmshakhsjadid::Tfrmshakhsjadid(const PostingContext& ctx, const PersonBook& bo
   }
   Cmbgooroh->setCurrentIndex(-1);
   add(persontext::groupLabel(), Cmbgooroh);
-  Tozihat = textEdit(this, kPersonNotesLength);
+  Tozihat = textEdit(this, "tozihat");
   add(persontext::notesLabel(), Tozihat, 2);
   ++row;
-  memaddress = new AddressEdit(kPersonAddressLength, this);
+  memaddress = new AddressEdit(textColumnSize(QStringLiteral("mashkhas"), QStringLiteral("address")), this);
   add(persontext::addressLabel(), memaddress, 0, 3);
   ++row;
   edtsaghf = new AmountEdit(this);
@@ -87,8 +90,8 @@ Tfrmshakhsjadid::Tfrmshakhsjadid(const PostingContext& ctx, const PersonBook& bo
   edtsaghf->installEventFilter(new UnsignedFilter(edtsaghf));
   add(persontext::ceilingLabel(), edtsaghf);
   ++row;
-  edtesmzamen = textEdit(this, kPersonGuarantorLength);
-  edttzamen = textEdit(this, kPersonGuarantorNotesLength);
+  edtesmzamen = textEdit(this, "ezamen");
+  edttzamen = textEdit(this, "tozihatzamen");
   add(persontext::guarantorLabel(), edtesmzamen);
   add(persontext::guarantorNotesLabel(), edttzamen, 2);
   grid->setColumnStretch(1, 1);

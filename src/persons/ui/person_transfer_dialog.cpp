@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "books/stored_words.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
 #include "foundation/messages.h"
@@ -54,7 +55,7 @@ Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, QWidget* parent) : QDialog(p
   cmbhesab = new QComboBox(this);
   cmbhesab->setEditable(true);
   cmbhesab->setInsertPolicy(QComboBox::NoInsert);
-  cmbhesab->lineEdit()->setMaxLength(60);
+  limitToColumn(cmbhesab, QStringLiteral("mashkhas"), QStringLiteral("esm"));
   // The box takes the keyboard's keys and the focus itself and hands the keys
   // to its edit directly: both are watched.
   cmbhesab->installEventFilter(this);
@@ -62,7 +63,7 @@ Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, QWidget* parent) : QDialog(p
   grid->addWidget(label(persontext::transferAccountLabel(), cmbhesab), 3, 0);
   grid->addWidget(cmbhesab, 3, 1);
   Sharh = new QLineEdit(this);
-  Sharh->setMaxLength(60);
+  limitToColumn(Sharh, QStringLiteral("ashkhas"), QStringLiteral("sharh"), 60);
   installSelectAllOnce(Sharh);
   sharhLabel_ = label(persontext::descriptionLabel(), Sharh);
   grid->addWidget(sharhLabel_, 4, 0);

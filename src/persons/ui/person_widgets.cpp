@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "foundation/text/input_clean.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
@@ -21,11 +22,12 @@ void AddressEdit::setText(const QString& text) { setPlainText(text); }
 
 void AddressEdit::keepOneParagraph() {
   const QString t = toPlainText();
-  if (!t.contains(QLatin1Char('\n')) && t.size() <= maxLength_) return;
+  // Counted and cut as the column counts, never inside a character.
+  if (!t.contains(QLatin1Char('\n')) && columnLength(t) <= maxLength_) return;
   QString clean = t;
   clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
   const QSignalBlocker block(this);
-  setPlainText(clean.left(maxLength_));
+  setPlainText(cutToLength(clean, maxLength_));
   moveCursor(QTextCursor::End);
 }
 

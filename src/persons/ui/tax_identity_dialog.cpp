@@ -10,6 +10,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "books/schema/schema.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
@@ -21,17 +23,18 @@
 namespace {
 
 // An edit of digits only (Latin or Persian), at most `length` of them.
-QLineEdit* digitsEdit(QWidget* parent, int length) {
+// `column` of the tax identities; `length` above 0 is the edit's own, smaller limit.
+QLineEdit* digitsEdit(QWidget* parent, const char* column, int length = 0) {
   auto* e = new QLineEdit(parent);
-  e->setMaxLength(length);
   e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\\x{06F0}-\\x{06F9}]*")), e));
+  limitToColumn(e, QStringLiteral("PersonExtraInfo"), QLatin1String(column), length);
   e->setLayoutDirection(Qt::LeftToRight);
   return e;
 }
 
-QLineEdit* nameEdit(QWidget* parent, int length) {
+QLineEdit* nameEdit(QWidget* parent, const char* column) {
   auto* e = new QLineEdit(parent);
-  e->setMaxLength(length);
+  limitToColumn(e, QStringLiteral("PersonExtraInfo"), QLatin1String(column));
   return e;
 }
 
@@ -71,24 +74,24 @@ TfrmPerson_Finance::TfrmPerson_Finance(Database& db, const std::optional<TaxIden
   add(persontext::personKindLabel(), cmbPersonKind);
   add(persontext::buyerKindLabel(), cmbBuyerKind, 2);
   ++row;
-  edtInitName = nameEdit(this, 60);
-  edtLastName = nameEdit(this, 60);
+  edtInitName = nameEdit(this, "initialName");
+  edtLastName = nameEdit(this, "lastName");
   add(persontext::initialNameLabel(), edtInitName);
   add(persontext::lastNameLabel(), edtLastName, 2);
   ++row;
-  edtNationalCode = digitsEdit(this, 12);
-  edtEconomicCode = digitsEdit(this, 30);
+  edtNationalCode = digitsEdit(this, "nationalCode", 12);
+  edtEconomicCode = digitsEdit(this, "economicCode", 30);
   add(persontext::nationalCodeLabel(), edtNationalCode);
   add(persontext::economicCodeLabel(), edtEconomicCode, 2);
   ++row;
   edtBranch = new QLineEdit(this);
-  edtBranch->setMaxLength(4);
-  edtPostalCode = digitsEdit(this, 10);
+  limitToColumn(edtBranch, QStringLiteral("PersonExtraInfo"), QStringLiteral("branchCode"), 4);
+  edtPostalCode = digitsEdit(this, "postalCode", 10);
   add(persontext::branchLabel(), edtBranch);
   add(persontext::postalCodeLabel(), edtPostalCode, 2);
   ++row;
-  edtPhoneCityCode = digitsEdit(this, 10);
-  edtPhoneNO = digitsEdit(this, 30);
+  edtPhoneCityCode = digitsEdit(this, "phoneCityCode");
+  edtPhoneNO = digitsEdit(this, "phoneNO");
   add(persontext::areaCodeLabel(), edtPhoneCityCode);
   add(persontext::taxPhoneLabel(), edtPhoneNO, 2);
   ++row;
@@ -99,7 +102,7 @@ TfrmPerson_Finance::TfrmPerson_Finance(Database& db, const std::optional<TaxIden
   add(persontext::provinceLabel(), lkProvince);
   add(persontext::cityLabel(), lkCity, 2);
   ++row;
-  memaddress = new AddressEdit(255, this);
+  memaddress = new AddressEdit(textColumnSize(QStringLiteral("mashkhas"), QStringLiteral("address")), this);
   add(persontext::addressLabel(), memaddress, 0, 3);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);

@@ -126,10 +126,20 @@ bool ListWindow::saveColumnWidths(QString* error) {
   return writeWidthFile(widthFilePath(), widthTag_, widths, false, error);
 }
 
-void ListWindow::printRows(const QString& title, const QString& footer, GridPrintOptions options,
+void ListWindow::printRows(const QString& title, const PrintFooter& footer, GridPrintOptions options,
                            const PrintSettings& settings) {
   options.printAllRows = showDlg(2, ptext::kPrintCaption(), ptext::kAskAllRows(), MB_YESNO) == MR_YES;
-  printGrid(view_, title, footer, options, settings);
+  QList<int> printed;
+  if (options.printAllRows)
+    for (int r = 0; r < listRowCount(); ++r) printed << r;
+  else
+    printed = selectedRows();
+  printGrid(view_, title, footer ? footer(printed) : QString(), options, settings);
+}
+
+void ListWindow::printRows(const QString& title, const QString& footer, GridPrintOptions options,
+                           const PrintSettings& settings) {
+  printRows(title, [footer](const QList<int>&) { return footer; }, options, settings);
 }
 
 void ListWindow::exportRows() { ExcelExportDialog::createForm(view_); }

@@ -63,7 +63,12 @@ class ListWindow : public QWidget, public RefreshableList {
 
   // ---- output
   // Asks whether every row prints (else the selected ones) and prints the
-  // list through the report layer.
+  // list through the report layer. A footer that sums rows is made from the
+  // rows that print (every row or the selected ones, in list order), once the
+  // question is answered; a fixed footer is for what is no sum of the rows.
+  using PrintFooter = std::function<QString(const QList<int>& printed)>;
+  void printRows(const QString& title, const PrintFooter& footer, GridPrintOptions options,
+                 const PrintSettings& settings);
   void printRows(const QString& title, const QString& footer, GridPrintOptions options,
                  const PrintSettings& settings);
   // The Excel export dialog on the list.

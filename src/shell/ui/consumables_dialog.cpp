@@ -11,6 +11,7 @@
 
 #include "books/session.h"
 #include "books/startup_settings.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
@@ -46,7 +47,7 @@ TKFrmTrans::TKFrmTrans(Database& db, QChar kind, QWidget* parent) : QDialog(pare
   edtghymat->setMaxDigits(15);
   edtghymat->setDecimalsFlag(startupSettings().decimalsAllowed);
   edtsharh = new QLineEdit(this);
-  edtsharh->setMaxLength(100);
+  limitToColumn(edtsharh, QStringLiteral("AMasraf"), QStringLiteral("sharh"));
   form->addRow(consumetext::dateLabel(), edttarikh);
   form->addRow(consumetext::articleLabel(), article);
   form->addRow(consumetext::quantityLabel(), edttedad);

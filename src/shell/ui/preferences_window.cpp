@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "books/startup_settings.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
@@ -436,10 +437,14 @@ QWidget* Tfrmpref::buildOtherPrintTab() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   auto* form = new QFormLayout;
+  // `length` 0: a text of the settings' table, as long as its column.
   auto text = [this, page](const char* name, int length) {
     auto* e = new QLineEdit(page);
     e->setObjectName(QLatin1String(name));
-    if (length > 0) e->setMaxLength(length);
+    if (length > 0)
+      e->setMaxLength(length);
+    else
+      limitToColumn(e, QStringLiteral("Pref_Mng"), QStringLiteral("aValue"));
     controls_.insert(QLatin1String(name), e);
     return e;
   };
@@ -449,6 +454,7 @@ QWidget* Tfrmpref::buildOtherPrintTab() {
   auto* currency = new QComboBox(page);
   currency->setObjectName(QStringLiteral("cmbcurr"));
   currency->setEditable(true);
+  limitToColumn(currency, QStringLiteral("Pref_Mng"), QStringLiteral("aValue"));
   currency->addItems({preftext::rial(), preftext::toman()});
   controls_.insert(currency->objectName(), currency);
   form->addRow(preftext::currency(), currency);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "books/startup_settings.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
@@ -83,7 +84,7 @@ Tfrmmes::Tfrmmes(Database& db, Database* prefDb, std::function<bool()> timerOn, 
   edtTime->setLayoutDirection(Qt::LeftToRight);
   edtTime->setMaximumWidth(80);
   edtNote = new QLineEdit(this);
-  edtNote->setMaxLength(reminders::kMaxNoteLength);
+  limitToColumn(edtNote, QStringLiteral("mes"), QStringLiteral("message"), reminders::kMaxNoteLength);
   btnSave = captioned(new QPushButton(this), remtext::saveButton());
   btnCancel = captioned(new QPushButton(this), remtext::cancelButton());
   edit->addWidget(new QLabel(remtext::dateLabel(), this), 0, 0);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "books/startup_settings.h"
+#include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/ui/captions.h"
@@ -76,6 +77,7 @@ TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentH
   cmbJobType->setCurrentIndex(photo_ ? wizard::kOtherBusinesses : -1);
   lblJobType = new QLabel(wiztext::jobTypeLabel(), begin);
   edtShopName = new QLineEdit(begin);
+  limitToColumn(edtShopName, QStringLiteral("Pref_Mng"), QStringLiteral("aValue"));
   lblShopName = new QLabel(photo_ ? wiztext::photoShopNameLabel() : wiztext::shopNameLabel(), begin);
   f1->addRow(lblJobType, cmbJobType);
   f1->addRow(lblShopName, edtShopName);

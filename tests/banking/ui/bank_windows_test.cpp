@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -203,6 +204,32 @@ TEST_P(BankWindowsTest, BankDialogPostsANewAccountAndStaysOpenOnARefusal) {
   moveToLaterYear();
   TfrmBankInfo later(ctx());
   EXPECT_TRUE(later.edtInitBalance->isHidden());
+}
+
+// The name and the number take no more than their columns hold, counted as
+// the columns count (an emoji is one character), so the user meets the limit
+// while typing; what is typed fits and is posted whole.
+TEST_P(BankWindowsTest, BankDialogTakesNoMoreThanItsColumnsHold) {
+  TfrmBankInfo dialog(ctx());
+  ASSERT_NE(showActive(&dialog), nullptr);
+  focusOn(dialog.edtBankName);
+  ASSERT_EQ(focused(), dialog.edtBankName);
+  typeText(QString(58, QChar(0x0645)));
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x8F\xA6");
+  for (int i = 0; i < 4; ++i) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+    QApplication::sendEvent(focused(), &press);
+  }
+  const QString name = QString(58, QChar(0x0645)) + emoji + emoji;
+  EXPECT_EQ(dialog.edtBankName->text(), name);
+  pressKey(Qt::Key_Return);
+  ASSERT_EQ(focused(), dialog.edtAccNO);
+  typeText(QString(35, QLatin1Char('7')));
+  EXPECT_EQ(dialog.edtAccNO->text(), QString(30, QLatin1Char('7')));
+  ScriptedMessages m;
+  dialog.btnokClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(text(QStringLiteral("SELECT shhesab FROM bank WHERE Esmbank=?"), {name}), QString(30, QLatin1Char('7')));
 }
 
 TEST_P(BankWindowsTest, CardTransferRemembersTheAccountUntilItIsGone) {

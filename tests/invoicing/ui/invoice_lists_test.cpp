@@ -10,11 +10,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -25,6 +29,7 @@
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
+#include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
@@ -40,7 +45,10 @@
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
 #include "invoicing/ui/row_change_dialog.h"
+#include "printing/print_texts.h"
 #include "printing/ui/archive_list_window.h"
+#include "printing/ui/report_print.h"
+#include "support/printing_helper.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/ui/test_host.h"
@@ -219,6 +227,42 @@ TEST_F(InvoiceListsTest, InvoiceListOpensOnTheLastMonthAndItsDialogIsTypedInto) 
   });
   list = trigger<Tfrmfaktor>("actfaktors");
   EXPECT_EQ(list->model()->rowCount(), 0);
+}
+
+// Printing the selected rows only: the footer's totals are those of the
+// rows that print, not of the whole list (the list sums purchases less
+// returns to 500 and sales to 4,300; the one purchase printed is 1,000).
+TEST_F(InvoiceListsTest, PrintOfTheSelectedRowsTotalsThoseRows) {
+  overridePrinterInstalled(false);
+  ScriptedMessages msgs;
+  Tfrmfaktor* list = trigger<Tfrmfaktor>("actfaktors");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->model()->row(1).fakcode, 1);
+  list->selectRows({1});
+  msgs.expect(ptext::kAskAllRows(), MR_NO);
+  const QString pdf = QDir(documentsFolder()).filePath(QStringLiteral("daftar-invoice-list-test.pdf"));
+  QFile::remove(pdf);
+  onNextModal([&](QWidget* w) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+    ASSERT_NE(preview, nullptr);
+    QAction* pdfAction = preview->findChild<QAction*>(QStringLiteral("actPdf"));
+    ASSERT_NE(pdfAction, nullptr);
+    onNextModal([&](QWidget* d) {
+      ASSERT_NE(qobject_cast<QFileDialog*>(d), nullptr);
+      typeText(pdf);
+      pressKey(Qt::Key_Return);
+    });
+    pdfAction->trigger();
+  });
+  press(list->btnprint);
+  overridePrinterInstalled(std::nullopt);
+  ASSERT_TRUE(QFile::exists(pdf));
+  const QString text = pdfText(pdf);
+  QFile::remove(pdf);
+  // The row's total and the footer's purchase total; no sale and no return.
+  EXPECT_EQ(occurrences(text, QStringLiteral("1,000")), 2) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("4,300"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(words::invoicePurchaseReturn())) << text.toStdString();
 }
 
 TEST_F(InvoiceListsTest, MarkerRowOpensTheArchiveAndIsNeverDeleted) {

@@ -20,10 +20,12 @@
 #include <QTimer>
 #include <functional>
 
+#include "books/schema/schema.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/length_limit.h"
 #include "persons/person_texts.h"
 #include "persons/statement_windows.h"
 #include "persons/persons_fixture.h"
@@ -253,6 +255,30 @@ TEST_P(PersonsWindowsTest, PersonWindowAsksTheTaxIdentityThenSavesAndStaysOpen) 
   EXPECT_EQ(m.last(), persontext::enterAddress());
   EXPECT_EQ(focused(), dialog.memaddress);
   setTTMSRepEnabled(false);
+}
+
+// Every text of the person window stops at its column's size while typing:
+// a description of 60 letters keeps 50, as the column does.
+TEST_P(PersonsWindowsTest, PersonWindowTextsStopAtTheirColumns) {
+  Tfrmshakhsjadid dialog(ctx(), PersonBook::persons());
+  dialog.prepareNew(persontext::newPersonCaption(), nextPersonCodeShown(db(), true), QString(), true);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  const QList<std::pair<QLineEdit*, const char*>> edits = {{dialog.esm, "esm"},         {dialog.Phone, "phone"},
+                                                          {dialog.Tozihat, "tozihat"}, {dialog.edtesmzamen, "ezamen"},
+                                                          {dialog.edttzamen, "tozihatzamen"}};
+  for (const auto& [edit, column] : edits) {
+    SCOPED_TRACE(column);
+    const int size = textColumnSize(QStringLiteral("mashkhas"), QLatin1String(column));
+    ASSERT_GT(size, 0);
+    EXPECT_EQ(lengthLimit(edit), size);
+  }
+  focusOn(dialog.Tozihat);
+  typeText(QString(60, QChar(0x062A)));
+  EXPECT_EQ(dialog.Tozihat->text(), QString(50, QChar(0x062A)));
+  focusOn(dialog.memaddress);
+  typeText(QString(260, QLatin1Char('a')));
+  EXPECT_EQ(dialog.memaddress->toPlainText(), QString(255, QLatin1Char('a')));
 }
 
 TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {

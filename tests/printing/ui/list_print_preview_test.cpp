@@ -97,4 +97,35 @@ TEST_F(NoPrinter, ListReachesThePreviewAndSavesAPdf) {
   QFile::remove(pdf);
 }
 
+// A footer that sums rows is made from the rows that print: the selected
+// ones after No, every row after Yes.
+TEST_F(NoPrinter, FooterSumsTheRowsThatPrint) {
+  SampleList list;
+  list.show();
+  struct Case {
+    int answer;
+    QList<int> printed;
+  };
+  for (const Case& c : {Case{MR_NO, {1}}, Case{MR_YES, {0, 1}}}) {
+    ScriptedMessages messages;
+    messages.expect(ptext::kAskAllRows(), c.answer);
+    list.selectRows({1});
+    QList<int> given;
+    onNextModal([](QWidget* w) {
+      ASSERT_NE(qobject_cast<QPrintPreviewDialog*>(w), nullptr);
+      static_cast<QDialog*>(w)->reject();
+    });
+    list.printRows(
+        QStringLiteral("انبار"),
+        [&](const QList<int>& printed) {
+          given = printed;
+          int sum = 0;
+          for (int r : printed) sum += list.view()->model()->index(r, 1).data().toInt();
+          return QString::number(sum);
+        },
+        GridPrintOptions{}, PrintSettings{});
+    EXPECT_EQ(given, c.printed);
+  }
+}
+
 }  // namespace
