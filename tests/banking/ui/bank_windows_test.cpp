@@ -152,7 +152,9 @@ TEST_P(BankWindowsTest, DepositFromTheCashBoxThroughTheDialog) {
     dialog->btnok->click();
     EXPECT_EQ(m.last(), banktext::noOtherSide());
     EXPECT_TRUE(dialog->isVisible());
-    dialog->edtAmount->setFocus();
+    // The main window may take the activation back for a moment (the
+    // offscreen platform has no window manager): the dialog is activated again.
+    focusOn(dialog->edtAmount);
     typeText(focused(), QStringLiteral("۱۲۵۰"));
     pressKey(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), dialog->cmbOther);
