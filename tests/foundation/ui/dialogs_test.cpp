@@ -172,7 +172,7 @@ TEST(DialogMessageHandler, RoutinesReachTheRealDialogs) {
 
 // ---- the input box --------------------------------------------------------------
 
-class InputBox : public DataFolderFixture {
+class InputBoxTest : public DataFolderFixture {
  protected:
   InputBoxRequest request(int format) {
     InputBoxRequest r;
@@ -187,7 +187,7 @@ class InputBox : public DataFolderFixture {
   ScriptedMessages messages_;
 };
 
-TEST_F(InputBox, NumberZeroAcceptedEmptyAndCancel) {
+TEST_F(InputBoxTest, NumberZeroAcceptedEmptyAndCancel) {
   {
     Tfrminputbox box(request(snum));
     typeText(box.edttext, QStringLiteral("0"));
@@ -212,7 +212,7 @@ TEST_F(InputBox, NumberZeroAcceptedEmptyAndCancel) {
   EXPECT_TRUE(messages_.shown().isEmpty());
 }
 
-TEST_F(InputBox, EmptyTextKeepsTheBoxOpen) {
+TEST_F(InputBoxTest, EmptyTextKeepsTheBoxOpen) {
   Tfrminputbox box(request(stext));
   box.show();
   ok(box);
@@ -220,7 +220,7 @@ TEST_F(InputBox, EmptyTextKeepsTheBoxOpen) {
   EXPECT_EQ(messages_.last(), QStringLiteral(" هیچ اطلاعاتی وارد نشده"));
 }
 
-TEST_F(InputBox, TextIsTrimmedCleanedAndLowerCased) {
+TEST_F(InputBoxTest, TextIsTrimmedCleanedAndLowerCased) {
   Tfrminputbox box(request(stext));
   EXPECT_EQ(box.edttext->layoutDirection(), Qt::RightToLeft);
   typeText(box.edttext, QStringLiteral("  AbC\" ۱۲  "));
@@ -230,7 +230,7 @@ TEST_F(InputBox, TextIsTrimmedCleanedAndLowerCased) {
   EXPECT_EQ(box.resultText(), QStringLiteral("abc\" 12  'x(y)"));
 }
 
-TEST_F(InputBox, PercentOfTheBaseAmount) {
+TEST_F(InputBoxTest, PercentOfTheBaseAmount) {
   InputBoxRequest r = request(snum_sprator);
   r.percentBase = 200000;
   Tfrminputbox box(r);
@@ -245,7 +245,7 @@ TEST_F(InputBox, PercentOfTheBaseAmount) {
   EXPECT_EQ(box.resultText(), QStringLiteral("150"));
 }
 
-TEST_F(InputBox, DateFormatTypesIntoTheMask) {
+TEST_F(InputBoxTest, DateFormatTypesIntoTheMask) {
   setWorkingDate(QStringLiteral("1403/05/10"));
   Tfrminputbox box(request(starikh));
   box.show();
@@ -270,7 +270,7 @@ TEST_F(InputBox, DateFormatTypesIntoTheMask) {
   setWorkingDate(QString());
 }
 
-TEST_F(InputBox, EnterWalksBetweenEditAndButtons) {
+TEST_F(InputBoxTest, EnterWalksBetweenEditAndButtons) {
   Tfrminputbox box(request(stext));
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
