@@ -48,7 +48,7 @@ constexpr double kOnAccount = kTotal - kCash - kCheque - kVoucherFinal;
 QString goodsName(int i) { return QStringLiteral("کالا %1").arg(i); }
 
 std::vector<InvoiceLine> seed(Database& db) {
-  TNY_Lib::createYear(db, QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+  FiscalYearGuard::createYear(db, QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
   Transaction tx(db);
   PersonRow p;
   p.esm = kPerson;
@@ -222,7 +222,7 @@ class RawSaver {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  TNY_Lib::setClock([] { return kDate; }, [] { return QStringLiteral("10:20:30"); });
+  FiscalYearGuard::setClock([] { return kDate; }, [] { return QStringLiteral("10:20:30"); });
 
   QTemporaryDir dir;
   const QList<BenchTarget> targets = benchTargets(dir, QStringLiteral("bench.db"));

@@ -136,7 +136,7 @@ void renameBankInLedger(Database& db, const QString& table, const QString& oldNa
 
 bool isFirstYear(Database& db) {
   try {
-    return TNY_Lib::isFirstYearActive(db);
+    return FiscalYearGuard::isFirstYearActive(db);
   } catch (const AppError&) {
     return false;
   }

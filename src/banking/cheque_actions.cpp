@@ -233,15 +233,15 @@ void applyRow(const PostingContext& ctx, const ChequeActionRequest& req, const C
     case ChequeAction::PaidBackToOpen: reopenPaidCheque(ctx, r, dateTime); break;
     case ChequeAction::Void: voidPaidCheque(ctx, r, dateTime); break;
     case ChequeAction::DeleteCheque:
-      TNY_Lib::canDelete(ctx.db, r.tarikhvoorod);
+      FiscalYearGuard::canDelete(ctx.db, r.tarikhvoorod);
       reverseChequeEntry(ctx, r, words::opDelete(), dateTime, chequeLine(r));
       break;
     case ChequeAction::DeleteReceivedTransfer:
-      TNY_Lib::canDelete(ctx.db, r.tarikhvoorod);
+      FiscalYearGuard::canDelete(ctx.db, r.tarikhvoorod);
       reverseReceivedTransfer(ctx, r, words::opDelete(), dateTime);
       break;
     case ChequeAction::DeletePaidTransfer:
-      TNY_Lib::canDelete(ctx.db, r.tarikhvoorod);
+      FiscalYearGuard::canDelete(ctx.db, r.tarikhvoorod);
       if (paidFromBank(r))
         deleteTransfer(ctx, r.code, r.ledgerTable(),
                        r.bookWord(), words::opDelete());

@@ -93,7 +93,7 @@ namespace {
 // The fiscal year's guard of the entry date, its refusal shown.
 bool entryDateAllowed(Database& db, const QString& entryDateTime, const QString& caption) {
   try {
-    TNY_Lib::canInsert_Edit(db, entryDateTime);
+    FiscalYearGuard::canInsert_Edit(db, entryDateTime);
     return true;
   } catch (const AppError& refusal) {
     fail(caption, refusal.text());

@@ -145,7 +145,7 @@ std::optional<RowRefusal> deleteVoucher(const PostingContext& ctx, const Stateme
 
 VoucherCheck checkVoucher(const PostingContext& ctx, const Voucher& v, const QString& caption) {
   try {
-    TNY_Lib::canInsert_Edit(ctx.db, v.tarikh);
+    FiscalYearGuard::canInsert_Edit(ctx.db, v.tarikh);
   } catch (const AppError& refusal) {
     warn(caption, refusal.text());
     return VoucherCheck::Refused;

@@ -68,29 +68,29 @@ bool toKey(const QString& yearId, qint64* key) {
 }
 
 // The program's own date routines, which honour the working date.
-TNY_Lib::TextClock g_today = [] { return todayShamsi(); };
-TNY_Lib::TextClock g_nowTime = [] { return ::nowTime(); };
+FiscalYearGuard::TextClock g_today = [] { return todayShamsi(); };
+FiscalYearGuard::TextClock g_nowTime = [] { return ::nowTime(); };
 
 }  // namespace
 
 // ---------------------------------------------------------------- clock
 
-void TNY_Lib::setClock(TextClock today, TextClock nowTime) {
+void FiscalYearGuard::setClock(TextClock today, TextClock nowTime) {
   if (today) g_today = std::move(today);
   if (nowTime) g_nowTime = std::move(nowTime);
 }
 
-void TNY_Lib::resetClock() {
+void FiscalYearGuard::resetClock() {
   g_today = [] { return todayShamsi(); };
   g_nowTime = [] { return ::nowTime(); };
 }
 
-QString TNY_Lib::today() { return g_today(); }
-QString TNY_Lib::nowTime() { return g_nowTime(); }
+QString FiscalYearGuard::today() { return g_today(); }
+QString FiscalYearGuard::nowTime() { return g_nowTime(); }
 
 // ---------------------------------------------------------------- years
 
-QString TNY_Lib::createYear(Database& db, const QString& yearName, const QString& startDateTime,
+QString FiscalYearGuard::createYear(Database& db, const QString& yearName, const QString& startDateTime,
                             const QString& activeFlag) {
   Transaction tx(db);
   const qint64 key = db.insertReturningKey(
@@ -103,73 +103,73 @@ QString TNY_Lib::createYear(Database& db, const QString& yearName, const QString
   return QString::number(key);
 }
 
-QString TNY_Lib::getActiveYearId(Database& db) {
+QString FiscalYearGuard::getActiveYearId(Database& db) {
   const QVariant key = db.scalar(QStringLiteral("SELECT aKey FROM NYYearInfo WHERE isActive = 1 ORDER BY aKey"));
   if (key.isValid() && !key.isNull()) return QString::number(key.toLongLong());
   if (db.scalar(QStringLiteral("SELECT count(*) FROM NYYearInfo")).toLongLong() == 0) return QStringLiteral("-1");
   throw AppError(text::noActiveAmongYears());
 }
 
-QString TNY_Lib::getActiveYearName(Database& db) {
+QString FiscalYearGuard::getActiveYearName(Database& db) {
   QSqlQuery q = db.query(QStringLiteral("SELECT yearName FROM NYYearInfo WHERE isActive = 1 ORDER BY aKey"));
   if (!q.next()) throw AppError(text::noActiveYear());
   return q.value(0).toString();
 }
 
-QString TNY_Lib::getCurrentYearStart(Database& db) {
+QString FiscalYearGuard::getCurrentYearStart(Database& db) {
   QSqlQuery q = db.query(QStringLiteral("SELECT startDate FROM NYYearInfo WHERE isActive = 1 ORDER BY aKey"));
   if (!q.next()) throw AppError(text::noActiveYear());
   return q.value(0).toString();
 }
 
-QString TNY_Lib::getStartDate(Database& db, const QString& yearId) {
+QString FiscalYearGuard::getStartDate(Database& db, const QString& yearId) {
   qint64 key = 0;
   if (!toKey(yearId, &key)) return QString();
   QSqlQuery q = db.query(QStringLiteral("SELECT startDate FROM NYYearInfo WHERE aKey = ?"), {key});
   return q.next() ? q.value(0).toString() : QString();
 }
 
-QString TNY_Lib::getEndDate(Database& db, const QString& yearId) {
+QString FiscalYearGuard::getEndDate(Database& db, const QString& yearId) {
   const QString next = nextYearId(db, yearId);
   if (next == QLatin1String("-1")) return kLastYearEnd;
   return getStartDate(db, next);
 }
 
-bool TNY_Lib::isActive(Database& db, const QString& yearId) {
+bool FiscalYearGuard::isActive(Database& db, const QString& yearId) {
   qint64 key = 0;
   if (!toKey(yearId, &key)) return false;
   return db.scalar(QStringLiteral("SELECT isActive FROM NYYearInfo WHERE aKey = ?"), {key}).toInt() == 1;
 }
 
-QString TNY_Lib::nextYearId(Database& db, const QString& yearId) {
+QString FiscalYearGuard::nextYearId(Database& db, const QString& yearId) {
   qint64 key = 0;
   if (!toKey(yearId, &key)) return QStringLiteral("-1");
   const QVariant v = db.scalar(QStringLiteral("SELECT min(aKey) FROM NYYearInfo WHERE aKey > ?"), {key});
   return v.isNull() || !v.isValid() ? QStringLiteral("-1") : QString::number(v.toLongLong());
 }
 
-QString TNY_Lib::preYearId(Database& db, const QString& yearId) {
+QString FiscalYearGuard::preYearId(Database& db, const QString& yearId) {
   qint64 key = 0;
   if (!toKey(yearId, &key)) return QStringLiteral("-1");
   const QVariant v = db.scalar(QStringLiteral("SELECT max(aKey) FROM NYYearInfo WHERE aKey < ?"), {key});
   return v.isNull() || !v.isValid() ? QStringLiteral("-1") : QString::number(v.toLongLong());
 }
 
-bool TNY_Lib::isFirstYearActive(Database& db) {
+bool FiscalYearGuard::isFirstYearActive(Database& db) {
   return db
       .scalar(QStringLiteral("SELECT count(*) FROM NYYearInfo WHERE isActive = 1 "
                              "AND aKey = (SELECT min(aKey) FROM NYYearInfo)"))
       .toLongLong() > 0;
 }
 
-bool TNY_Lib::isDuplicateYearName(Database& db, const QString& yearName) {
+bool FiscalYearGuard::isDuplicateYearName(Database& db, const QString& yearName) {
   if (db.scalar(QStringLiteral("SELECT count(*) FROM NYYearInfo WHERE yearName = ?"), {yearName}).toLongLong() == 0)
     return false;
   showCheckMessage(text::duplicateYearName());
   return true;
 }
 
-QString TNY_Lib::getFirstLoginDate(Database& db) {
+QString FiscalYearGuard::getFirstLoginDate(Database& db) {
   QSqlQuery q = db.query(QStringLiteral("SELECT loginDate FROM NYFirstLogIn ORDER BY 1"));
   return q.next() ? q.value(0).toString() : QString();
 }
@@ -186,34 +186,34 @@ bool insideActiveYear(Database& db, const QString& dateTime) {
   const QString key = QString::number(q.value(0).toLongLong());
   const QString start = q.value(1).toString();
   if (dateTime < start) return false;
-  return dateTime < TNY_Lib::getEndDate(db, key);
+  return dateTime < FiscalYearGuard::getEndDate(db, key);
 }
 
 }  // namespace
 
-void TNY_Lib::canInsert_Edit(Database& db, const QString& dateText) {
+void FiscalYearGuard::canInsert_Edit(Database& db, const QString& dateText) {
   QString d = dateText.trimmed();
   if (d.size() <= 10) d += QLatin1Char('-') + nowTime();
   if (!insideActiveYear(db, d)) throw AppError(text::cannotInsert());
 }
 
-void TNY_Lib::canDelete(Database& db, const QString& dateText) {
+void FiscalYearGuard::canDelete(Database& db, const QString& dateText) {
   QString d = dateText.trimmed();
   if (d.size() <= 8) d += QLatin1Char('-') + nowTime();
   if (!insideActiveYear(db, d)) throw AppError(text::cannotDelete());
 }
 
-bool TNY_Lib::isBeforeActiveYear(Database& db, const QString& date) {
+bool FiscalYearGuard::isBeforeActiveYear(Database& db, const QString& date) {
   return date < getCurrentYearStart(db).left(10);
 }
 
-bool TNY_Lib::isBeforeOrEqualActiveYear(Database& db, const QString& date) {
+bool FiscalYearGuard::isBeforeOrEqualActiveYear(Database& db, const QString& date) {
   return date <= getCurrentYearStart(db).left(10);
 }
 
 // ---------------------------------------------------------------- checks before a new year
 
-bool TNY_Lib::isNegInven(Database& db) {
+bool FiscalYearGuard::isNegInven(Database& db) {
   if (db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad < 0 AND gooroh <> ? AND gooroh <> ?"),
                 {words::goodsServices(), words::goodsIncome()})
           .toLongLong() == 0)
@@ -222,7 +222,7 @@ bool TNY_Lib::isNegInven(Database& db) {
   return true;
 }
 
-bool TNY_Lib::existsOnOrAfter(Database& db, const QString& dateTime, const QString& table, const QString& column) {
+bool FiscalYearGuard::existsOnOrAfter(Database& db, const QString& dateTime, const QString& table, const QString& column) {
   // Table and column become part of the statement: only the known ones pass.
   bool known = column.compare(QLatin1String("tarikh"), Qt::CaseInsensitive) == 0;
   if (known) {
@@ -235,7 +235,7 @@ bool TNY_Lib::existsOnOrAfter(Database& db, const QString& dateTime, const QStri
              .toLongLong() > 0;
 }
 
-bool TNY_Lib::isDocExcistAfter(Database& db, const QString& dateTime) {
+bool FiscalYearGuard::isDocExcistAfter(Database& db, const QString& dateTime) {
   for (const DocTable& t : docTables()) {
     if (!existsOnOrAfter(db, dateTime, QLatin1String(t.table), QStringLiteral("tarikh"))) continue;
     showCheckMessage(text::yearAfterDocs() + QStringLiteral("\r\n") + text::because() + QLatin1Char(' ') + t.kind +
@@ -248,7 +248,7 @@ bool TNY_Lib::isDocExcistAfter(Database& db, const QString& dateTime) {
 
 // ---------------------------------------------------------------- new-year reminder
 
-bool TNY_Lib::isOneYearPassed(Database& db) {
+bool FiscalYearGuard::isOneYearPassed(Database& db) {
   if (!getShowNewYearHint()) return false;
   const QString reference = isFirstYearActive(db) ? getFirstLoginDate(db) : getCurrentYearStart(db);
   bool okRef = false, okToday = false;
@@ -257,7 +257,7 @@ bool TNY_Lib::isOneYearPassed(Database& db) {
   return okRef && okToday && thisYear > refYear;
 }
 
-void TNY_Lib::showNewYearHint() {
+void FiscalYearGuard::showNewYearHint() {
   WindowRegistry::open(kNewYearHintWindow);
 }
 

@@ -19,9 +19,9 @@ class Database;
 // The new-year reminder window, provided by the fiscal-year windows.
 inline const WindowKey<void()> kNewYearHintWindow{"fiscal.newYearHint"};
 
-class TNY_Lib {
+class FiscalYearGuard {
  public:
-  TNY_Lib() = delete;
+  FiscalYearGuard() = delete;
 
   // ---- years
   // Adds a year and gives its key. A first year (start "0000...") also records

@@ -161,7 +161,7 @@ void loadFeatureToggles(StartupSettings& s) {
 }
 
 void set_const(StartupSettings& s, Database& main, Database& prefDb, const StartupHooks& hooks) {
-  TPrefMngTbl prefs(main);
+  PrefMngStore prefs(main);
   // 1. The reseller upload's marker file.
   try {
     s.livreCompte = QFileInfo::exists(dataPath(QStringLiteral("livreCompte.txt")));
@@ -184,7 +184,7 @@ void set_const(StartupSettings& s, Database& main, Database& prefDb, const Start
     return off;
   };
   try {
-    s.oldStyleVat = checkVATReady(main, TNY_Lib::today(), [&] { switchOff(); });
+    s.oldStyleVat = checkVATReady(main, FiscalYearGuard::today(), [&] { switchOff(); });
   } catch (const std::exception& e) {
     s.oldStyleVat = false;
     try {
@@ -307,7 +307,7 @@ void set_prnconst(StartupSettings& s, Database& main, Database& prefDb) {
   s.printPersonCode = prefBool(prefDb, kPrnPref, 18);
   s.printTime = prefBool(prefDb, kPrnPref, 19);
   s.printEconomicCode = prefBool(prefDb, kPrnPref, 20);
-  s.printLeftMargin = TPrefMngTbl(main).readInt(QStringLiteral("MARGINLEFT"), s.printRightMargin);
+  s.printLeftMargin = PrefMngStore(main).readInt(QStringLiteral("MARGINLEFT"), s.printRightMargin);
 
   s.printLogo = false;
   s.logoBitmap = QImage();

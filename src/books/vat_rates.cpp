@@ -95,7 +95,7 @@ std::optional<Row> rowOf(Database& db, const QString& year) {
 QString yearOf(Database& db, const QString& date) {
   QString d = date.trimmed();
   if (d == kFirstYearStart) {
-    d = TNY_Lib::getFirstLoginDate(db);
+    d = FiscalYearGuard::getFirstLoginDate(db);
     if (d.isEmpty()) throw AppError(QStringLiteral("NYFirstLogIn: no first login date"));
   }
   const QString year = d.left(4);
@@ -154,23 +154,23 @@ std::optional<Row> yearRow(Database& db, const QString& date, const QString& rea
 
 }  // namespace
 
-// ---------------------------------------------------------------- TTblVATInfo
+// ---------------------------------------------------------------- VatRateTable
 
-TTblVATInfo::TTblVATInfo(Database& db, qint64 id, const QString& year, double vat, double muni, double limit,
+VatRateTable::VatRateTable(Database& db, qint64 id, const QString& year, double vat, double muni, double limit,
                          int confirmed)
     : db_(db), id_(id), year_(year), vat_(vat), muni_(muni), limit_(limit), confirmed_(confirmed) {}
 
-std::unique_ptr<TTblVATInfo> TTblVATInfo::createVATInfo(Database& db, const QString& yearOrDate) {
+std::unique_ptr<VatRateTable> VatRateTable::createVATInfo(Database& db, const QString& yearOrDate) {
   try {
     const std::optional<Row> r = readRow(db, yearOrDate.left(4));
     if (!r) return nullptr;
-    return std::make_unique<TTblVATInfo>(db, r->id, r->year, r->vat, r->muni, r->limit, r->confirmed);
+    return std::make_unique<VatRateTable>(db, r->id, r->year, r->vat, r->muni, r->limit, r->confirmed);
   } catch (const std::exception&) {
     return nullptr;
   }
 }
 
-void TTblVATInfo::insertRow() {
+void VatRateTable::insertRow() {
   forgetVATInfoCache();
   if (db_.exec(QStringLiteral("UPDATE VATInfo SET vVAT = ?, vMuni = ?, vLimit = ?, vConfirmed = ? WHERE vYear = ?"),
                {vat_, muni_, limit_, confirmed_, year_}) > 0)
@@ -179,7 +179,7 @@ void TTblVATInfo::insertRow() {
            {year_, vat_, muni_, limit_, confirmed_});
 }
 
-void TTblVATInfo::deleteRow(Database& db, const QString& year) {
+void VatRateTable::deleteRow(Database& db, const QString& year) {
   forgetVATInfoCache();
   if (db.exec(QStringLiteral("DELETE FROM VATInfo WHERE vYear = ?"), {year}) == 0)
     throw AppError(text::yearNotFound());
@@ -232,9 +232,9 @@ constexpr int kVatExempt = 0;
 constexpr int kVatIncluded = 1;
 constexpr int kVatAdded = 2;
 
-double sumOfRows(Database& db, const QString& rowKind, TVAT_Calc::View view, const QString& from, const QString& to,
+double sumOfRows(Database& db, const QString& rowKind, VatCalculator::View view, const QString& from, const QString& to,
                  const SqlCondition& group, const SqlCondition& name, int vatType) {
-  const QString table = view == TVAT_Calc::View::SalesReturn ? QStringLiteral("vFaktorlTotalSR")
+  const QString table = view == VatCalculator::View::SalesReturn ? QStringLiteral("vFaktorlTotalSR")
                                                              : QStringLiteral("vFaktorlTotalB_S_BR");
   QString sql = QStringLiteral("SELECT sum(totalPrice) FROM %1 WHERE tarikh >= ? AND tarikh <= ? AND kala <> ? AND kind = ?")
                     .arg(table);
@@ -256,7 +256,7 @@ double sumOfRows(Database& db, const QString& rowKind, TVAT_Calc::View view, con
 
 }  // namespace
 
-VATTotals TVAT_Calc::getTotal(Database& db, const QString& rowKind, View view, const QString& from, const QString& to,
+VATTotals VatCalculator::getTotal(Database& db, const QString& rowKind, View view, const QString& from, const QString& to,
                               const SqlCondition& groupCondition, const SqlCondition& nameCondition) {
   const double v = getVATPercent(db, from) / 100;
   const double m = getMuniPercent(db, from) / 100;
@@ -272,7 +272,7 @@ VATTotals TVAT_Calc::getTotal(Database& db, const QString& rowKind, View view, c
   return r;
 }
 
-double TVAT_Calc::getTotalFree(Database& db, const QString& rowKind, View view, const QString& from, const QString& to,
+double VatCalculator::getTotalFree(Database& db, const QString& rowKind, View view, const QString& from, const QString& to,
                                const SqlCondition& groupCondition, const SqlCondition& nameCondition) {
   return roundHalfEven(sumOfRows(db, rowKind, view, from, to, groupCondition, nameCondition, kVatExempt));
 }

@@ -23,13 +23,13 @@ class Database;
 
 // One row of `VATInfo`. Made by the VAT activation window (confirmed 1) and by
 // a carry-over (confirmed 0).
-class TTblVATInfo {
+class VatRateTable {
  public:
-  TTblVATInfo(Database& db, qint64 id, const QString& year, double vat, double muni, double limit, int confirmed);
+  VatRateTable(Database& db, qint64 id, const QString& year, double vat, double muni, double limit, int confirmed);
 
   // The row of the year of the first four characters of a year, date or
   // date-time text; nullptr when the year has no row or the read fails.
-  static std::unique_ptr<TTblVATInfo> createVATInfo(Database& db, const QString& yearOrDate);
+  static std::unique_ptr<VatRateTable> createVATInfo(Database& db, const QString& yearOrDate);
 
   // Stores the values under the year: changes the year's row, or adds it.
   void insertRow();
@@ -65,7 +65,7 @@ double getVATLimit(Database& db, const QString& date);
 void warnVATNotConfirmed(int confirmed, const QString& year);
 
 // Lookups keep the row of the year last read. A writer of `VATInfo` other than
-// TTblVATInfo calls this first, so the next lookup reads the table again.
+// VatRateTable calls this first, so the next lookup reads the table again.
 void forgetVATInfoCache();
 
 // A condition of the caller, with its own placeholders and values; ANDed in.
@@ -81,7 +81,7 @@ struct VATTotals {
   double finalPrice = 0;  // with tax
 };
 
-class TVAT_Calc {
+class VatCalculator {
  public:
   // The invoice-row views the totals read.
   enum class View {

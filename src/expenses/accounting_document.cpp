@@ -28,7 +28,7 @@ qint64 storedNumber(const QString& iniPath) {
 // user agrees to what they make.
 bool editTwoLines(Database& mainDb, const QString& caption, const QString& prompt1, const QString& prompt2,
                   const QString& question, const QString& key1, const QString& key2, const QString& default2) {
-  TPrefMngTbl prefs(mainDb);
+  PrefMngStore prefs(mainDb);
   InputBoxRequest r;
   r.caption = caption;
   r.maxDigits = 255;
@@ -81,7 +81,7 @@ QString defaultSignatureLine() {
 }
 
 AccountingDocumentSettings readAccountingDocumentSettings(Database& mainDb, const QString& iniPath) {
-  TPrefMngTbl prefs(mainDb);
+  PrefMngStore prefs(mainDb);
   AccountingDocumentSettings s;
   s.headerLine1 = prefs.readString(QStringLiteral("fl"), QString());
   s.headerLine2 = prefs.readString(QStringLiteral("sl"), QString());

@@ -79,7 +79,7 @@ double expenseSettledAmount(const SettlementValues& settlement, bool expense) {
 ExpenseCheck checkExpenseBeforeSave(Database& db, const ExpenseSaveRequest& request, const QString& caption) {
   const ExpenseDocument& doc = request.document;
   try {
-    TNY_Lib::canInsert_Edit(db, request.entryDate);
+    FiscalYearGuard::canInsert_Edit(db, request.entryDate);
   } catch (const AppError& error) {
     warn(caption, error.text());
     return ExpenseCheck::Refused;

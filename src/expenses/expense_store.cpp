@@ -127,7 +127,7 @@ std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, qin
   if (h.fakcode != 0) return refusal(exptext::invoiceExpenseNotDeleted() + h.sharh, true);
   if (h.isRowDiscount()) return refusal(exptext::rowDiscountNotDeleted(), true);
   if (archived) return refusal(exptext::archivedNotDeleted());
-  TNY_Lib::canDelete(db, h.tarikh);
+  FiscalYearGuard::canDelete(db, h.tarikh);
 
   // R undoes the money of the save's parts, its opposite the document's own row.
   const double r = h.pardar == words::paid() ? 1 : -1;

@@ -60,7 +60,7 @@ double numberOr(const QString& text, GoodsField field) {
 }
 
 bool mayEnterInitialStock(Database& db) {
-  return Session::instance().isAdministrator() && TNY_Lib::isFirstYearActive(db);
+  return Session::instance().isAdministrator() && FiscalYearGuard::isFirstYearActive(db);
 }
 
 // The checks both paths share, in the order the dialog runs them. Raises

@@ -72,7 +72,7 @@ Removal planRemoval(Database& db, qint64 fakcode, bool deleting, const std::opti
     return r;
   }
   checkInvoiceTaxState(DocChange, h.taxStatus, deleting);
-  TNY_Lib::canDelete(db, h.dateTime);
+  FiscalYearGuard::canDelete(db, h.dateTime);
   r.kind = storedKind(h.kindWord);
   r.archive = readArchiveFindings(db, fakcode);
   if (r.kind && r.archive.expense)
@@ -276,7 +276,7 @@ DeleteOutcome deleteInvoice(const PostingContext& ctx, qint64 fakcode) {
       return DeleteOutcome::Refused;
     }
     Transaction tx(ctx.db);
-    const QString now = TNY_Lib::today() + QLatin1Char('-') + TNY_Lib::nowTime();
+    const QString now = FiscalYearGuard::today() + QLatin1Char('-') + FiscalYearGuard::nowTime();
     if (!removeStoredInvoice(ctx, fakcode, words::opDelete(), now, true)) return DeleteOutcome::Refused;
     tx.commit();
   } catch (const AppError& e) {

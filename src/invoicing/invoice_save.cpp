@@ -96,7 +96,7 @@ double averageStockPrice(double storedPrice, double stock, double price, double 
 bool checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& settlement, const QString& caption) {
   const SettlementRequest& r = invoice.request;
   try {
-    TNY_Lib::canInsert_Edit(db, r.date);
+    FiscalYearGuard::canInsert_Edit(db, r.date);
   } catch (const AppError& e) {
     fail(caption, e.text());
     return false;
@@ -453,7 +453,7 @@ std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const Invoice
   std::optional<SavedInvoice> saved;
   try {
     Transaction tx(ctx.db);
-    saved = writeInvoice(ctx, invoice, settlement.values(), TNY_Lib::today() + QLatin1Char('-') + TNY_Lib::nowTime());
+    saved = writeInvoice(ctx, invoice, settlement.values(), FiscalYearGuard::today() + QLatin1Char('-') + FiscalYearGuard::nowTime());
     if (!saved) return std::nullopt;  // the stored invoice refused its removal, after its message
     tx.commit();
   } catch (const std::exception& e) {

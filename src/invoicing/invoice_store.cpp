@@ -53,7 +53,7 @@ InvoiceRow storedRow(const InvoiceLine& l, qint64 fakcode, qint64 faknum, const 
 }
 
 qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const InvoiceRows& rows) {
-  const QString dateTime = TNY_Lib::today() + QLatin1Char('-') + TNY_Lib::nowTime();
+  const QString dateTime = FiscalYearGuard::today() + QLatin1Char('-') + FiscalYearGuard::nowTime();
   const QString kind = words::invoiceTemporary();
   const qint64 number = invoiceNumberValue(invoice.number);
   qint64 key = 0;

@@ -32,7 +32,7 @@ std::optional<double> goodsPercent(Database& db, qint64 articleId) {
 }
 
 bool useDefaultValue(Database& db) {
-  return TPrefMngTbl(db).readBoolean(QStringLiteral("CUseMarketerDefVal"), false);
+  return PrefMngStore(db).readBoolean(QStringLiteral("CUseMarketerDefVal"), false);
 }
 
 }  // namespace
@@ -191,9 +191,9 @@ bool marketerExists(Database& db, qint64 code, const QString& name) {
   return db.scalar(QStringLiteral("SELECT count(*) FROM mashkhas WHERE code = ? AND esm = ?"), {code, name}).toInt() > 0;
 }
 
-QString marketerGroup(Database& db) { return TPrefMngTbl(db).readString(kGroupsKey, QString()); }
+QString marketerGroup(Database& db) { return PrefMngStore(db).readString(kGroupsKey, QString()); }
 
-void clearMarketerGroup(Database& db) { TPrefMngTbl(db).writeString(kGroupsKey, QString()); }
+void clearMarketerGroup(Database& db) { PrefMngStore(db).writeString(kGroupsKey, QString()); }
 
 bool askMarketerGroup(Database& db) {
   InputBoxRequest r;
@@ -209,6 +209,6 @@ bool askMarketerGroup(Database& db) {
     inform(settletext::marketerCaption(), settletext::groupNotFound());
     return false;
   }
-  TPrefMngTbl(db).writeString(kGroupsKey, answer);
+  PrefMngStore(db).writeString(kGroupsKey, answer);
   return true;
 }

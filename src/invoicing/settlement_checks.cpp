@@ -46,7 +46,7 @@ bool personRules(SettlementRoad road, const InvoiceOptions& options, InvoiceDraf
 bool numberUsedLately(Database& db, const InvoiceOptions& options, const InvoiceDraft& draft) {
   const qint64 number = invoiceNumberValue(draft.number);
   if (number <= 0) return false;
-  const QString from = shamsiMinusDays(TNY_Lib::today(), options.duplicateNumberDays);
+  const QString from = shamsiMinusDays(FiscalYearGuard::today(), options.duplicateNumberDays);
   return db.scalar(QStringLiteral("SELECT count(*) FROM faktor01 WHERE tarikh>=? AND kind=? AND faknum=?"),
                    {from, kindInfo(draft.kind).word, number})
              .toInt() > 0;
@@ -89,7 +89,7 @@ CheckResult checkBeforeSettlement(Database& db, SettlementRoad road, const Invoi
                                   InvoiceRows& rows) {
   const QString caption = kindInfo(draft.kind).word;
   try {
-    TNY_Lib::canInsert_Edit(db, draft.date);
+    FiscalYearGuard::canInsert_Edit(db, draft.date);
   } catch (const AppError& e) {
     fail(caption, e.text());
     return stop(EntryFocus::None);

@@ -247,7 +247,7 @@ std::optional<RowRefusal> deleteAccountEntry(const PostingContext& ctx, const St
 EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, const QString& caption) {
   Database& db = ctx.db;
   try {
-    TNY_Lib::canInsert_Edit(db, e.tarikh);
+    FiscalYearGuard::canInsert_Edit(db, e.tarikh);
   } catch (const AppError& error) {
     warn(caption, error.text());
     return EntrySave::NotSaved;

@@ -136,7 +136,7 @@ QString saveNewPerson(const PostingContext& ctx, const PersonBook& book, const P
   const QString d = ctx.nowDateTime();
   const QString name = e.name.trimmed();
   // An opening balance belongs to the first fiscal year only.
-  const double amount = TNY_Lib::isFirstYearActive(db) ? typedAmount(e.balance) : 0;
+  const double amount = FiscalYearGuard::isFirstYearActive(db) ? typedAmount(e.balance) : 0;
   Transaction tx(db);
   const QString code = insertPerson(db, book.masterTable(), personRow(e, d));
   journal(ctx, book, words::opAdd(), persontext::personCreatedJournal() + name + persontext::codeTag() + code, d);

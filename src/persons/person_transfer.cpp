@@ -60,7 +60,7 @@ TransferSave refuseWithoutParty(const PersonTransfer& t, const QString& caption)
 // negative amount.
 TransferSave guardAndAmount(Database& db, const PersonTransfer& t, const QString& caption) {
   try {
-    TNY_Lib::canInsert_Edit(db, t.tarikh);
+    FiscalYearGuard::canInsert_Edit(db, t.tarikh);
   } catch (const AppError& error) {
     warn(caption, error.text());
     return TransferSave::NotSaved;

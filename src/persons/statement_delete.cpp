@@ -104,7 +104,7 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
     if (deleter) {
       try {
         Transaction tx(db);
-        TNY_Lib::canDelete(db, row.tarikh);
+        FiscalYearGuard::canDelete(db, row.tarikh);
         refusal = deleter(ctx, book, row, dateTime);
         tx.commit();
         deleted = !refusal;

@@ -105,7 +105,7 @@ std::optional<RowRefusal> replaceDescriptionLine(const PostingContext& ctx, cons
       readLedgerRow(db, book.ledgerTable, shown.fchcode, words::entryDescription(), book.person);
   if (!row)
     return RowRefusal{persontext::viewOrChangeCaption(), persontext::archivedDescriptionNotChanged(shown.sharh)};
-  TNY_Lib::canInsert_Edit(db, row->tarikh);
+  FiscalYearGuard::canInsert_Edit(db, row->tarikh);
   logDeletedRecord(db, book.ledgerTable, QString::number(row->fchcode), row->kind);
   deleteWhere(db, book.ledgerTable,
               {eq(QStringLiteral("fchcode"), row->fchcode), eq(QStringLiteral("kind"), row->kind),
@@ -130,7 +130,7 @@ bool changeDescriptionLine(const PostingContext& ctx, const StatementBook& book,
     return false;
   }
   try {
-    TNY_Lib::canInsert_Edit(db, row.tarikh);
+    FiscalYearGuard::canInsert_Edit(db, row.tarikh);
   } catch (const AppError& refusal) {
     warn(caption, refusal.text());
     return false;

@@ -89,7 +89,7 @@ void loadPrintSettings(StartupSettings& s, Database& main, Database& prefDb, con
     throw;
   }
   g_print = printSettingsFrom(s);
-  g_print.invoiceSecondLayout = TPrefMngTbl(main).readBoolean(QStringLiteral("CPrintDaraee"), false);
+  g_print.invoiceSecondLayout = PrefMngStore(main).readBoolean(QStringLiteral("CPrintDaraee"), false);
   reloadHeaderFooterTexts(folder);
 }
 

@@ -38,12 +38,12 @@ QString defaultDeleteAllPassword() { return QStringLiteral("590726461597"); }
 
 void setDeleteAllPassword(Database& db, const QString& password) {
   if (password.isEmpty()) throw AppError(QStringLiteral("the delete-all password cannot be empty"));
-  TPrefMngTbl(db).writeString(deleteAllPasswordKey(), hashSecret(password));
+  PrefMngStore(db).writeString(deleteAllPasswordKey(), hashSecret(password));
 }
 
 bool checkDeleteAllPassword(Database& db, const QString& typed) {
   if (typed.isEmpty()) return false;
-  const QString record = TPrefMngTbl(db).readString(deleteAllPasswordKey(), QString());
+  const QString record = PrefMngStore(db).readString(deleteAllPasswordKey(), QString());
   if (isSecretHash(record)) return verifySecret(typed, record);
   return sameInConstantTime(typed.toUtf8(), defaultDeleteAllPassword().toUtf8());
 }
@@ -73,7 +73,7 @@ void deleteAllData(Database& db, const DefaultRowsOptions& rows) {
     // Kept through the emptying: the password, and the two version records,
     // since the layout and the updates done on it stay as they were.
     const bool hasPrefs = db.tableExists(QStringLiteral("Pref_Mng"));
-    const QString password = hasPrefs ? TPrefMngTbl(db).readString(deleteAllPasswordKey(), QString()) : QString();
+    const QString password = hasPrefs ? PrefMngStore(db).readString(deleteAllPasswordKey(), QString()) : QString();
     const int dataVersion = readDataVersion(db);
     const int layoutVersion = recordedSchemaVersion(db);
     const QList<TableDef>& tables = schemaTables();
@@ -86,9 +86,9 @@ void deleteAllData(Database& db, const DefaultRowsOptions& rows) {
       for (auto it = tables.crbegin(); it != tables.crend(); ++it) db.exec(QStringLiteral("DELETE FROM ") + it->name);
       db.exec(QStringLiteral("DELETE FROM sqlite_sequence"));
     }
-    if (!password.isEmpty()) TPrefMngTbl(db).writeString(deleteAllPasswordKey(), password);
-    if (dataVersion > 0) TPrefMngTbl(db).writeInt(dataVersionKey(), dataVersion);
-    if (layoutVersion > 0) TPrefMngTbl(db).writeInt(schemaVersionKey(), layoutVersion);
+    if (!password.isEmpty()) PrefMngStore(db).writeString(deleteAllPasswordKey(), password);
+    if (dataVersion > 0) PrefMngStore(db).writeInt(dataVersionKey(), dataVersion);
+    if (layoutVersion > 0) PrefMngStore(db).writeInt(schemaVersionKey(), layoutVersion);
     tx.commit();
   }
   db.clearStatementCache();
@@ -144,12 +144,12 @@ QString dataVersionKey() { return QStringLiteral("DATA_VERSION"); }
 
 int readDataVersion(Database& db) {
   if (!db.tableExists(QStringLiteral("Pref_Mng"))) return 0;
-  return TPrefMngTbl(db).readInt(dataVersionKey(), 0);
+  return PrefMngStore(db).readInt(dataVersionKey(), 0);
 }
 
 void recordDataVersion(Database& db, int version) {
   if (readDataVersion(db) >= version) return;
-  TPrefMngTbl(db).writeInt(dataVersionKey(), version);
+  PrefMngStore(db).writeInt(dataVersionKey(), version);
 }
 
 bool structureUpdateDue(Database& db) { return readDataVersion(db) < programVersionNumber(); }

@@ -187,7 +187,7 @@ void writeField(const Context& ctx, const Field& f, const Values& v, IniFile& in
       writePref(ctx.prefDb, tableText(f, v), groupOf(f.store), f.number);
       break;
     case Store::PrefMng: {
-      TPrefMngTbl mng(ctx.main);
+      PrefMngStore mng(ctx.main);
       const QString key = QLatin1String(f.key);
       if (f.format == Format::Bool)
         mng.writeBoolean(key, v.value(control).toBool());
@@ -363,7 +363,7 @@ Loaded load(const Context& ctx) {
   Loaded out;
   Values& v = out.values;
   const IniFile ini(programIniPath());
-  TPrefMngTbl mng(ctx.main);
+  PrefMngStore mng(ctx.main);
   for (const Field& f : fields()) {
     const QString control = QLatin1String(f.control);
     const int kind = static_cast<int>(f.format);

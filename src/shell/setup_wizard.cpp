@@ -55,12 +55,12 @@ void saveBusinessPage(Database& main, int kind, const QString& shopName, const Q
   setMultipleInventory(k.multipleInventory);
   setSaghf(k.reorderPoint);
   writePrintBalance(k.printBalance);
-  TPrefMngTbl(main).writeString(QStringLiteral("ireportTlt"),
-                                cutToColumn(QStringLiteral("Pref_Mng"), QStringLiteral("aValue"), shopName));
+  PrefMngStore(main).writeString(QStringLiteral("ireportTlt"),
+                                 cutToColumn(QStringLiteral("Pref_Mng"), QStringLiteral("aValue"), shopName));
   if (currentHeader.isEmpty()) writeDataTextFile(headerFileName(), shopName);
 }
 
-QString loadShopName(Database& main) { return TPrefMngTbl(main).readString(QStringLiteral("ireportTlt"), QString()); }
+QString loadShopName(Database& main) { return PrefMngStore(main).readString(QStringLiteral("ireportTlt"), QString()); }
 
 InventoryPage loadInventoryPage() {
   InventoryPage p;
@@ -78,9 +78,9 @@ void saveInventoryPage(const InventoryPage& page) {
   setSaghf(page.reorderPoint);
 }
 
-bool loadVatPage(Database& main) { return TPrefMngTbl(main).readBoolean(QStringLiteral("C_USE_VAT_3"), false); }
+bool loadVatPage(Database& main) { return PrefMngStore(main).readBoolean(QStringLiteral("C_USE_VAT_3"), false); }
 
-void saveVatPage(Database& main, bool vat) { TPrefMngTbl(main).writeBoolean(QStringLiteral("C_USE_VAT_3"), vat); }
+void saveVatPage(Database& main, bool vat) { PrefMngStore(main).writeBoolean(QStringLiteral("C_USE_VAT_3"), vat); }
 
 InvoicePage loadInvoicePage() {
   // The balance is printed unless the setting says otherwise.

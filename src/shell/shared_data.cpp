@@ -11,7 +11,7 @@
 
 namespace {
 
-TKDM* g_instance = nullptr;
+SharedData* g_instance = nullptr;
 
 // The restaurant program's database: its connection string is the first line
 // of DataBase2.txt. An SQLite file must exist already: opening never makes one.
@@ -33,7 +33,7 @@ std::unique_ptr<Database> openRestaurant(const QString& folder) {
 
 }  // namespace
 
-TKDM::TKDM(Database& main, const QString& dataFolder, bool restaurantMode) : main_(main) {
+SharedData::SharedData(Database& main, const QString& dataFolder, bool restaurantMode) : main_(main) {
   if (!restaurantMode) return;
   try {
     radc_ = openRestaurant(dataFolder);
@@ -43,9 +43,9 @@ TKDM::TKDM(Database& main, const QString& dataFolder, bool restaurantMode) : mai
   }
 }
 
-TKDM::~TKDM() {
+SharedData::~SharedData() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-TKDM* TKDM::instance() { return g_instance; }
-void TKDM::setInstance(TKDM* kdm) { g_instance = kdm; }
+SharedData* SharedData::instance() { return g_instance; }
+void SharedData::setInstance(SharedData* kdm) { g_instance = kdm; }

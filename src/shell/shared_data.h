@@ -1,5 +1,5 @@
 #pragma once
-// The shared data module `TKDM`: what several windows share besides the main
+// The shared data module `SharedData`: what several windows share besides the main
 // connection — the second, read-only connection to the restaurant program's
 // database. (The photo studio's receipt counters: photo/receipt_counters.h.)
 //
@@ -12,17 +12,17 @@
 
 class Database;
 
-class TKDM {
+class SharedData {
  public:
   // Reads `DataBase2.txt` of the data folder and opens the restaurant
   // program's database, only in restaurant mode. A missing file or a failed
   // connection shows one message; the program goes on without it.
-  TKDM(Database& main, const QString& dataFolder, bool restaurantMode);
-  ~TKDM();
+  SharedData(Database& main, const QString& dataFolder, bool restaurantMode);
+  ~SharedData();
 
   // The process-wide instance the start-up makes (nullptr before).
-  static TKDM* instance();
-  static void setInstance(TKDM* kdm);
+  static SharedData* instance();
+  static void setInstance(SharedData* kdm);
 
   Database& main() { return main_; }
   // The restaurant program's database, or nullptr when it is not open. The

@@ -213,8 +213,8 @@ GateResult runVersionGates(Database& mainDb, const QString& folder, const std::f
 
 void createFirstYear(Database& mainDb) {
   try {
-    if (TNY_Lib::getActiveYearId(mainDb) == QLatin1String("-1"))
-      TNY_Lib::createYear(mainDb, TNY_Lib::today().left(4), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    if (FiscalYearGuard::getActiveYearId(mainDb) == QLatin1String("-1"))
+      FiscalYearGuard::createYear(mainDb, FiscalYearGuard::today().left(4), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
   } catch (const DbError& e) {
     showDlg(0, programCaption(), firstYearError() + e.text());
   } catch (const AppError& e) {

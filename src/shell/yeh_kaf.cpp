@@ -158,7 +158,7 @@ QStringList yehKafFiles() {
 
 YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOptions& options) {
   YehKafResult result;
-  TPrefMngTbl prefs(db);
+  PrefMngStore prefs(db);
 
   // 1. The item-list files; a failure here does not keep the database back.
   if (options.forceRepeat || !prefs.readBoolean(filesMarker(), false)) {

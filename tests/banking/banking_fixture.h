@@ -14,7 +14,7 @@ class BankingTest : public FirstYearTest {
   // The first year closed and a later one active.
   void moveToLaterYear() {
     db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive=0"));
-    TNY_Lib::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"), QStringLiteral("1"));
+    FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"), QStringLiteral("1"));
   }
   PostingContext ctx() {
     return PostingContext{db(), Session::instance().currentUser(), QStringLiteral("1403/02/10")};

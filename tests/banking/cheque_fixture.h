@@ -29,8 +29,8 @@ class ChequeTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    TNY_Lib::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
-    TNY_Lib::setClock([] { return kToday; }, [] { return QStringLiteral("10:20:30"); });
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    FiscalYearGuard::setClock([] { return kToday; }, [] { return QStringLiteral("10:20:30"); });
     Session::instance().logIn(sessiontext::administrator(), fullRights());
     books::addPerson(db(), kAli);
     books::addPerson(db(), kReza);
@@ -40,7 +40,7 @@ class ChequeTest : public EngineTest {
   }
   void TearDown() override {
     Session::instance().reset();
-    TNY_Lib::resetClock();
+    FiscalYearGuard::resetClock();
     EngineTest::TearDown();
   }
 

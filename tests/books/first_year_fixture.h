@@ -12,7 +12,7 @@ class FirstYearTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    TNY_Lib::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
     logInAdministrator();
   }
   void TearDown() override {

@@ -26,14 +26,14 @@ class FiscalYearTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    TNY_Lib::setClock([this] { return today_; }, [this] { return time_; });
+    FiscalYearGuard::setClock([this] { return today_; }, [this] { return time_; });
   }
   void TearDown() override {
-    TNY_Lib::resetClock();
+    FiscalYearGuard::resetClock();
     EngineTest::TearDown();
   }
   QString addYear(const QString& name, const QString& start, bool active) {
-    return TNY_Lib::createYear(db(), name, start, active ? QStringLiteral("1") : QStringLiteral("0"));
+    return FiscalYearGuard::createYear(db(), name, start, active ? QStringLiteral("1") : QStringLiteral("0"));
   }
   void setActive(const QString& key) {
     db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = CASE WHEN aKey = ? THEN 1 ELSE 0 END"), {key.toLongLong()});
@@ -43,23 +43,23 @@ class FiscalYearTest : public EngineTest {
 };
 
 TEST_P(FiscalYearTest, FirstYearRecordsTheFirstLoginAndAllowsEveryDate) {
-  EXPECT_EQ(TNY_Lib::getActiveYearId(db()), QStringLiteral("-1"));
-  EXPECT_EQ(errorOf([&] { TNY_Lib::canInsert_Edit(db(), QStringLiteral("1400/01/01")); }), kNoActiveYear);
+  EXPECT_EQ(FiscalYearGuard::getActiveYearId(db()), QStringLiteral("-1"));
+  EXPECT_EQ(errorOf([&] { FiscalYearGuard::canInsert_Edit(db(), QStringLiteral("1400/01/01")); }), kNoActiveYear);
   const QString first = addYear(QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), true);
-  EXPECT_EQ(TNY_Lib::getActiveYearId(db()), first);
-  EXPECT_EQ(TNY_Lib::getFirstLoginDate(db()), QStringLiteral("1403/02/10-09:00:00"));
-  EXPECT_TRUE(TNY_Lib::isFirstYearActive(db()));
-  EXPECT_NO_THROW(TNY_Lib::canInsert_Edit(db(), QStringLiteral("1300/01/01")));
-  EXPECT_NO_THROW(TNY_Lib::canDelete(db(), QStringLiteral("1300/01/01")));
-  EXPECT_EQ(TNY_Lib::nextYearId(db(), first), QStringLiteral("-1"));
-  EXPECT_EQ(TNY_Lib::preYearId(db(), first), QStringLiteral("-1"));
-  EXPECT_EQ(TNY_Lib::getEndDate(db(), first), QStringLiteral("9999/99/99-23:59:59"));
+  EXPECT_EQ(FiscalYearGuard::getActiveYearId(db()), first);
+  EXPECT_EQ(FiscalYearGuard::getFirstLoginDate(db()), QStringLiteral("1403/02/10-09:00:00"));
+  EXPECT_TRUE(FiscalYearGuard::isFirstYearActive(db()));
+  EXPECT_NO_THROW(FiscalYearGuard::canInsert_Edit(db(), QStringLiteral("1300/01/01")));
+  EXPECT_NO_THROW(FiscalYearGuard::canDelete(db(), QStringLiteral("1300/01/01")));
+  EXPECT_EQ(FiscalYearGuard::nextYearId(db(), first), QStringLiteral("-1"));
+  EXPECT_EQ(FiscalYearGuard::preYearId(db(), first), QStringLiteral("-1"));
+  EXPECT_EQ(FiscalYearGuard::getEndDate(db(), first), QStringLiteral("9999/99/99-23:59:59"));
 }
 
 TEST_P(FiscalYearTest, YearsWithoutAnActiveOneAreAnError) {
   addYear(QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"), false);
-  EXPECT_EQ(errorOf([&] { TNY_Lib::getActiveYearId(db()); }), QStringLiteral("در میان سال های مالی، سال مالی جاری یافت نشد"));
-  EXPECT_EQ(errorOf([&] { TNY_Lib::canDelete(db(), QStringLiteral("1402/05/05-10:00:00")); }), kNoActiveYear);
+  EXPECT_EQ(errorOf([&] { FiscalYearGuard::getActiveYearId(db()); }), QStringLiteral("در میان سال های مالی، سال مالی جاری یافت نشد"));
+  EXPECT_EQ(errorOf([&] { FiscalYearGuard::canDelete(db(), QStringLiteral("1402/05/05-10:00:00")); }), kNoActiveYear);
 }
 
 struct GuardCase {
@@ -76,13 +76,13 @@ class FiscalGuardCases : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    TNY_Lib::setClock([] { return QStringLiteral("1403/06/01"); }, [this] { return clock_; });
-    TNY_Lib::createYear(db(), QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("0"));
-    TNY_Lib::createYear(db(), QStringLiteral("1403"), QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("1"));
-    TNY_Lib::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-08:00:00"), QStringLiteral("0"));
+    FiscalYearGuard::setClock([] { return QStringLiteral("1403/06/01"); }, [this] { return clock_; });
+    FiscalYearGuard::createYear(db(), QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("0"));
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("1"));
+    FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-08:00:00"), QStringLiteral("0"));
   }
   void TearDown() override {
-    TNY_Lib::resetClock();
+    FiscalYearGuard::resetClock();
     EngineTest::TearDown();
   }
   QString clock_;
@@ -108,64 +108,64 @@ TEST_P(FiscalGuardCases, RefusesDocumentsOutsideTheActiveYear) {
     SCOPED_TRACE(c.name);
     clock_ = QString::fromLatin1(c.clock);
     const QString date = QString::fromLatin1(c.date);
-    EXPECT_EQ(errorOf([&] { TNY_Lib::canInsert_Edit(db(), date); }), c.insertAllowed ? QString() : QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\r") + kRefuseSave);
-    EXPECT_EQ(errorOf([&] { TNY_Lib::canDelete(db(), date); }), c.deleteAllowed ? QString() : QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\r") + kRefuseDelete);
+    EXPECT_EQ(errorOf([&] { FiscalYearGuard::canInsert_Edit(db(), date); }), c.insertAllowed ? QString() : QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\r") + kRefuseSave);
+    EXPECT_EQ(errorOf([&] { FiscalYearGuard::canDelete(db(), date); }), c.deleteAllowed ? QString() : QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\r") + kRefuseDelete);
   }
 }
 
 TEST_P(FiscalGuardCases, YearOrderAndBoundaries) {
-  const QString active = TNY_Lib::getActiveYearId(db());
-  EXPECT_EQ(TNY_Lib::getActiveYearName(db()), QStringLiteral("1403"));
-  EXPECT_EQ(TNY_Lib::getCurrentYearStart(db()), QStringLiteral("1403/01/01-10:00:00"));
-  const QString next = TNY_Lib::nextYearId(db(), active);
-  const QString previous = TNY_Lib::preYearId(db(), active);
-  EXPECT_EQ(TNY_Lib::getStartDate(db(), next), QStringLiteral("1404/01/01-08:00:00"));
-  EXPECT_EQ(TNY_Lib::getStartDate(db(), previous), QStringLiteral("0000/00/00-00:00:00"));
-  EXPECT_EQ(TNY_Lib::getEndDate(db(), active), QStringLiteral("1404/01/01-08:00:00"));
-  EXPECT_EQ(TNY_Lib::getStartDate(db(), QStringLiteral("999")), QString());
-  EXPECT_TRUE(TNY_Lib::isActive(db(), active));
-  EXPECT_FALSE(TNY_Lib::isActive(db(), next));
-  EXPECT_FALSE(TNY_Lib::isFirstYearActive(db()));
-  EXPECT_TRUE(TNY_Lib::isBeforeActiveYear(db(), QStringLiteral("1402/12/29")));
-  EXPECT_FALSE(TNY_Lib::isBeforeActiveYear(db(), QStringLiteral("1403/01/01")));
-  EXPECT_TRUE(TNY_Lib::isBeforeOrEqualActiveYear(db(), QStringLiteral("1403/01/01")));
+  const QString active = FiscalYearGuard::getActiveYearId(db());
+  EXPECT_EQ(FiscalYearGuard::getActiveYearName(db()), QStringLiteral("1403"));
+  EXPECT_EQ(FiscalYearGuard::getCurrentYearStart(db()), QStringLiteral("1403/01/01-10:00:00"));
+  const QString next = FiscalYearGuard::nextYearId(db(), active);
+  const QString previous = FiscalYearGuard::preYearId(db(), active);
+  EXPECT_EQ(FiscalYearGuard::getStartDate(db(), next), QStringLiteral("1404/01/01-08:00:00"));
+  EXPECT_EQ(FiscalYearGuard::getStartDate(db(), previous), QStringLiteral("0000/00/00-00:00:00"));
+  EXPECT_EQ(FiscalYearGuard::getEndDate(db(), active), QStringLiteral("1404/01/01-08:00:00"));
+  EXPECT_EQ(FiscalYearGuard::getStartDate(db(), QStringLiteral("999")), QString());
+  EXPECT_TRUE(FiscalYearGuard::isActive(db(), active));
+  EXPECT_FALSE(FiscalYearGuard::isActive(db(), next));
+  EXPECT_FALSE(FiscalYearGuard::isFirstYearActive(db()));
+  EXPECT_TRUE(FiscalYearGuard::isBeforeActiveYear(db(), QStringLiteral("1402/12/29")));
+  EXPECT_FALSE(FiscalYearGuard::isBeforeActiveYear(db(), QStringLiteral("1403/01/01")));
+  EXPECT_TRUE(FiscalYearGuard::isBeforeOrEqualActiveYear(db(), QStringLiteral("1403/01/01")));
 
   ScriptedMessages messages;
-  EXPECT_TRUE(TNY_Lib::isDuplicateYearName(db(), QStringLiteral("1403")));
+  EXPECT_TRUE(FiscalYearGuard::isDuplicateYearName(db(), QStringLiteral("1403")));
   EXPECT_TRUE(messages.wasShown(QStringLiteral("نام سال مالی تکراری می باشد.")));
-  EXPECT_FALSE(TNY_Lib::isDuplicateYearName(db(), QStringLiteral("1405")));
+  EXPECT_FALSE(FiscalYearGuard::isDuplicateYearName(db(), QStringLiteral("1405")));
 }
 
 TEST_P(FiscalGuardCases, NewYearHintFollowsTheOptionAndTheReferenceYear) {
   TempDataFolder folder;
   loadNewPrefs(false);
   // Reference: the active year's start, 1403; today is 1403/06/01.
-  EXPECT_FALSE(TNY_Lib::isOneYearPassed(db()));
-  TNY_Lib::setClock([] { return QStringLiteral("1404/01/05"); }, nullptr);
-  EXPECT_TRUE(TNY_Lib::isOneYearPassed(db()));
+  EXPECT_FALSE(FiscalYearGuard::isOneYearPassed(db()));
+  FiscalYearGuard::setClock([] { return QStringLiteral("1404/01/05"); }, nullptr);
+  EXPECT_TRUE(FiscalYearGuard::isOneYearPassed(db()));
   setShowNewYearHint(false);
-  EXPECT_FALSE(TNY_Lib::isOneYearPassed(db()));
+  EXPECT_FALSE(FiscalYearGuard::isOneYearPassed(db()));
   setShowNewYearHint(true);
   int shown = 0;
   WindowRegistry::provide(kNewYearHintWindow, [&] { ++shown; });
-  TNY_Lib::showNewYearHint();
+  FiscalYearGuard::showNewYearHint();
   EXPECT_EQ(shown, 1);
   WindowRegistry::provide(kNewYearHintWindow, nullptr);
 }
 
 TEST_P(FiscalGuardCases, ChecksBeforeANewYear) {
   ScriptedMessages messages;
-  EXPECT_FALSE(TNY_Lib::isNegInven(db()));
+  EXPECT_FALSE(FiscalYearGuard::isNegInven(db()));
   for (const QString& group : {QStringLiteral("خدمات"), QStringLiteral("درآمد")})
     db().exec(QStringLiteral("INSERT INTO anbar (kala, tedad, gooroh, anbarnum) VALUES (?, -2, ?, '1')"),
               {QStringLiteral("k-") + group, group});
-  EXPECT_FALSE(TNY_Lib::isNegInven(db()));  // services and income keep no stock
+  EXPECT_FALSE(FiscalYearGuard::isNegInven(db()));  // services and income keep no stock
   db().exec(QStringLiteral("INSERT INTO anbar (kala, tedad, gooroh, anbarnum) VALUES ('pen', -1, 'x', '1')"));
-  EXPECT_TRUE(TNY_Lib::isNegInven(db()));
+  EXPECT_TRUE(FiscalYearGuard::isNegInven(db()));
   EXPECT_TRUE(messages.wasShown(QStringLiteral("موجودی کالاهای انبار منفی می باشند.")));
 
-  EXPECT_FALSE(TNY_Lib::isDocExcistAfter(db(), QStringLiteral("1403/05/01-00:00:00")));
-  EXPECT_THROW(TNY_Lib::existsOnOrAfter(db(), QStringLiteral("1403"), QStringLiteral("Pref_Mng"), QStringLiteral("tarikh")),
+  EXPECT_FALSE(FiscalYearGuard::isDocExcistAfter(db(), QStringLiteral("1403/05/01-00:00:00")));
+  EXPECT_THROW(FiscalYearGuard::existsOnOrAfter(db(), QStringLiteral("1403"), QStringLiteral("Pref_Mng"), QStringLiteral("tarikh")),
                AppError);
 }
 
@@ -175,9 +175,9 @@ TEST_P(FiscalYearTest, FirstYearHintUsesTheFirstLoginYear) {
   TempDataFolder folder;
   loadNewPrefs(false);
   addYear(QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), true);
-  EXPECT_FALSE(TNY_Lib::isOneYearPassed(db()));
+  EXPECT_FALSE(FiscalYearGuard::isOneYearPassed(db()));
   today_ = QStringLiteral("1404/01/01");
-  EXPECT_TRUE(TNY_Lib::isOneYearPassed(db()));
+  EXPECT_TRUE(FiscalYearGuard::isOneYearPassed(db()));
 }
 
 INSTANTIATE_ENGINES(FiscalYearTest);

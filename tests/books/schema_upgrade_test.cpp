@@ -44,7 +44,7 @@ TEST_P(SchemaUpgradeTest, StartingDatabaseBecomesTheCurrentLayoutOnce) {
   ASSERT_TRUE(first.ok) << first.failedStep.toStdString() << ": " << first.error.toStdString();
   EXPECT_FALSE(first.changes.isEmpty());
   EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
-  EXPECT_EQ(TPrefMngTbl(db()).readInt("COMPMOADIAN", 0), 20003);
+  EXPECT_EQ(PrefMngStore(db()).readInt("COMPMOADIAN", 0), 20003);
 
   FreshDatabase fresh(GetParam());
   const Catalogue want = readCatalogue(fresh.db());

@@ -181,7 +181,7 @@ class StartupSettingsTest : public EngineTest {
         switch (st.kind) {
           case Store::Pref: writePref(*prefDb, st.value, QStringLiteral("pref"), st.number); break;
           case Store::PrnPref: writePref(*prefDb, st.value, QStringLiteral("prnpref"), st.number); break;
-          case Store::PrefMng: TPrefMngTbl(db()).writeString(st.key, st.value); break;
+          case Store::PrefMng: PrefMngStore(db()).writeString(st.key, st.value); break;
           case Store::Ini: {
             auto& ini = inis[st.file];
             if (!ini) ini = std::make_unique<IniFile>(st.file);
@@ -221,7 +221,7 @@ TEST_P(StartupSettingsTest, EverySettingHasItsDefaultAndItsStoredValue) {
     EXPECT_EQ(row.get(empty), row.empty);
   }
   // The reseller marker is written back as well as read.
-  EXPECT_EQ(TPrefMngTbl(db()).readString(QStringLiteral("LIVRE_COMPTE"), QString()), QStringLiteral("0"));
+  EXPECT_EQ(PrefMngStore(db()).readString(QStringLiteral("LIVRE_COMPTE"), QString()), QStringLiteral("0"));
 
   fill();
   const StartupSettings filled = load();
@@ -229,7 +229,7 @@ TEST_P(StartupSettingsTest, EverySettingHasItsDefaultAndItsStoredValue) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(row.get(filled), row.filled);
   }
-  EXPECT_EQ(TPrefMngTbl(db()).readString(QStringLiteral("LIVRE_COMPTE"), QString()), QStringLiteral("-1"));
+  EXPECT_EQ(PrefMngStore(db()).readString(QStringLiteral("LIVRE_COMPTE"), QString()), QStringLiteral("-1"));
   EXPECT_EQ(folder_.readFile(QStringLiteral("backg.sad")).trimmed(), QStringLiteral("0"));
   EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(QLatin1Char('\n')).toStdString();
 }
@@ -264,7 +264,7 @@ TEST_P(StartupSettingsTest, OldStyleVatIsSwitchedOffByEveryLoad) {
     db().exec(QStringLiteral("INSERT INTO %1 (Kalakey) VALUES (?)").arg(QLatin1String(t)), {cod});
   forgetVATInfoCache();
   for (int year = 1390; year <= 1500; ++year)
-    TTblVATInfo(db(), -1, QString::number(year), 9, 3, 0, 1).insertRow();
+    VatRateTable(db(), -1, QString::number(year), 9, 3, 0, 1).insertRow();
   int disabled = 0;
   hooks_.vatSwitchedOff = [&] { ++disabled; };
   const StartupSettings s = load();
@@ -298,7 +298,7 @@ TEST_P(StartupSettingsTest, VatSwitchedOffIsSaidOnlyWhenSomethingWasSwitchedOff)
     db().exec(QStringLiteral("INSERT INTO %1 (Kalakey) VALUES (?)").arg(QLatin1String(t)), {cod});
   forgetVATInfoCache();
   for (int year = 1390; year <= 1500; ++year)
-    TTblVATInfo(db(), -1, QString::number(year), 9, 3, 0, 1).insertRow();
+    VatRateTable(db(), -1, QString::number(year), 9, 3, 0, 1).insertRow();
   ScriptedMessages on;
   load();
   EXPECT_TRUE(on.wasShown(QStringLiteral("ارزش افزوده غیر فعال شد\r\n")));

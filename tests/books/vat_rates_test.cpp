@@ -20,11 +20,11 @@ class VatRatesTest : public EngineTest {
   }
   void TearDown() override {
     forgetVATInfoCache();
-    TNY_Lib::resetClock();
+    FiscalYearGuard::resetClock();
     EngineTest::TearDown();
   }
   void store(const QString& year, double vat, double muni, double limit, int confirmed) {
-    TTblVATInfo(db(), -1, year, vat, muni, limit, confirmed).insertRow();
+    VatRateTable(db(), -1, year, vat, muni, limit, confirmed).insertRow();
   }
   struct Stored {
     int rows;
@@ -105,8 +105,8 @@ TEST_P(VatRatesTest, NoRatesInEitherYearGiveZero) {
 }
 
 TEST_P(VatRatesTest, FirstYearStartStandsForTheYearOfTheFirstLogin) {
-  TNY_Lib::setClock([] { return QStringLiteral("1401/03/03"); }, [] { return QStringLiteral("12:00:00"); });
-  TNY_Lib::createYear(db(), QStringLiteral("1401"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+  FiscalYearGuard::setClock([] { return QStringLiteral("1401/03/03"); }, [] { return QStringLiteral("12:00:00"); });
+  FiscalYearGuard::createYear(db(), QStringLiteral("1401"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
   store(QStringLiteral("1401"), 9, 0, 0, 1);
   ScriptedMessages messages;
   EXPECT_DOUBLE_EQ(getVATPercent(db(), QStringLiteral("0000/00/00-00:00:00")), 9);
@@ -133,14 +133,14 @@ TEST_P(VatRatesTest, RowStoreAndDelete) {
   const Stored s = stored(QStringLiteral("1403"));
   EXPECT_EQ(s.rows, 1);
   EXPECT_DOUBLE_EQ(s.vat, 10);
-  auto row = TTblVATInfo::createVATInfo(db(), QStringLiteral("1403/07/07-10:00:00"));
+  auto row = VatRateTable::createVATInfo(db(), QStringLiteral("1403/07/07-10:00:00"));
   ASSERT_TRUE(row);
   EXPECT_DOUBLE_EQ(row->getTotalVAT(), 12);
   EXPECT_EQ(row->getConfirmed(), 1);
-  EXPECT_FALSE(TTblVATInfo::createVATInfo(db(), QStringLiteral("1399")));
-  TTblVATInfo::deleteRow(db(), QStringLiteral("1403"));
+  EXPECT_FALSE(VatRateTable::createVATInfo(db(), QStringLiteral("1399")));
+  VatRateTable::deleteRow(db(), QStringLiteral("1403"));
   try {
-    TTblVATInfo::deleteRow(db(), QStringLiteral("1403"));
+    VatRateTable::deleteRow(db(), QStringLiteral("1403"));
     FAIL();
   } catch (const AppError& e) {
     EXPECT_EQ(e.text(), QStringLiteral("سال شمسی مورد نظر یافت نشد"));
@@ -162,19 +162,19 @@ TEST_P(VatRatesTest, TotalsSplitIncludedAndAddedTax) {
   row(3, 1, QStringLiteral("with"), 999, sale, QStringLiteral("1403/09/01-10:00:00"));  // outside the period
   row(4, 1, QStringLiteral("with"), 999, words::invoicePurchase(), QStringLiteral("1403/02/01-10:00:00"));
   ScriptedMessages messages;
-  VATTotals t = TVAT_Calc::getTotal(db(), sale, TVAT_Calc::View::PurchaseSaleAndPurchaseReturn,
+  VATTotals t = VatCalculator::getTotal(db(), sale, VatCalculator::View::PurchaseSaleAndPurchaseReturn,
                                     QStringLiteral("1403/01/01-00:00:00"), QStringLiteral("1403/06/31-23:59:59"));
   EXPECT_DOUBLE_EQ(t.totalPrice, 1000);
   EXPECT_DOUBLE_EQ(t.vat, 90);
   EXPECT_DOUBLE_EQ(t.muni, 30);
   EXPECT_DOUBLE_EQ(t.finalPrice, 1120);
   row(5, 2, QStringLiteral("without"), 1000, sale, QStringLiteral("1403/03/01-10:00:00"));
-  t = TVAT_Calc::getTotal(db(), sale, TVAT_Calc::View::PurchaseSaleAndPurchaseReturn,
+  t = VatCalculator::getTotal(db(), sale, VatCalculator::View::PurchaseSaleAndPurchaseReturn,
                           QStringLiteral("1403/01/01-00:00:00"), QStringLiteral("1403/06/31-23:59:59"));
   EXPECT_DOUBLE_EQ(t.totalPrice, 2000);
   EXPECT_DOUBLE_EQ(t.vat, 180);
   EXPECT_DOUBLE_EQ(t.finalPrice, 2240);
-  EXPECT_DOUBLE_EQ(TVAT_Calc::getTotalFree(db(), sale, TVAT_Calc::View::PurchaseSaleAndPurchaseReturn,
+  EXPECT_DOUBLE_EQ(VatCalculator::getTotalFree(db(), sale, VatCalculator::View::PurchaseSaleAndPurchaseReturn,
                                            QStringLiteral("1403/01/01-00:00:00"), QStringLiteral("1403/06/31-23:59:59")),
                    500);
 }

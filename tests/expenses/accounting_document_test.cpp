@@ -153,7 +153,7 @@ TEST_P(AccountingDocumentSettingsTest, PrintedDocumentReadsBackFromThePdf) {
   const QString ini = dir.filePath(QStringLiteral("daftar.ini"));
   IniFile::write(ini, QStringLiteral("sanad"), QStringLiteral("snum"), QStringLiteral("12"));
   IniFile::write(ini, QStringLiteral("sanad"), QStringLiteral("sheight"), QStringLiteral("120"));
-  TPrefMngTbl(db()).writeString(QStringLiteral("fl"), QStringLiteral("فروشگاه نمونه"));
+  PrefMngStore(db()).writeString(QStringLiteral("fl"), QStringLiteral("فروشگاه نمونه"));
   DayBookModel m;
   sampleList(&m);
 

@@ -71,7 +71,7 @@ class ExpenseEntryTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    TNY_Lib::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
     Session::instance().logIn(sessiontext::administrator(), fullRights());
     books::addPerson(db(), kPerson);
     books::addBank(db());

@@ -13,7 +13,7 @@
 class PrefMngTest : public EngineTest {};
 
 TEST_P(PrefMngTest, BooleansAreStoredAsMinusOneAndZero) {
-  TPrefMngTbl prefs(db());
+  PrefMngStore prefs(db());
   EXPECT_FALSE(prefs.readBoolean(QStringLiteral("C_USE_VAT_3"), false));
   prefs.writeBoolean(QStringLiteral("C_USE_VAT_3"), true);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT aValue FROM Pref_Mng WHERE akey = ?"), {QStringLiteral("C_USE_VAT_3")})
@@ -29,7 +29,7 @@ TEST_P(PrefMngTest, BooleansAreStoredAsMinusOneAndZero) {
 }
 
 TEST_P(PrefMngTest, ReadsConvertStoredTextsAndRaiseOnBadOnes) {
-  TPrefMngTbl prefs(db());
+  PrefMngStore prefs(db());
   EXPECT_EQ(prefs.readString(QStringLiteral("iprename"), QString()), QString());
   EXPECT_EQ(prefs.readString(QStringLiteral("iccurrr"), QStringLiteral("ریال")), QStringLiteral("ریال"));
   prefs.writeString(QStringLiteral("a"), QStringLiteral("1"));
@@ -45,14 +45,14 @@ TEST_P(PrefMngTest, ReadsConvertStoredTextsAndRaiseOnBadOnes) {
 }
 
 TEST_P(PrefMngTest, InstanceNeedsTheMainConnectionAndSeesOtherComputersWrites) {
-  TPrefMngTbl::setMainConnection(nullptr);
-  EXPECT_THROW(TPrefMngTbl::getInstance(), AppError);
-  TPrefMngTbl::setMainConnection(&db());
+  PrefMngStore::setMainConnection(nullptr);
+  EXPECT_THROW(PrefMngStore::getInstance(), AppError);
+  PrefMngStore::setMainConnection(&db());
   auto other = openAnother();
-  TPrefMngTbl(*other).writeString(QStringLiteral("ireportTlt"), QStringLiteral("عنوان"));
+  PrefMngStore(*other).writeString(QStringLiteral("ireportTlt"), QStringLiteral("عنوان"));
   // Nothing is cached: the value written elsewhere is read at once.
-  EXPECT_EQ(TPrefMngTbl::getInstance().readString(QStringLiteral("ireportTlt"), QString()), QStringLiteral("عنوان"));
-  TPrefMngTbl::setMainConnection(nullptr);
+  EXPECT_EQ(PrefMngStore::getInstance().readString(QStringLiteral("ireportTlt"), QString()), QStringLiteral("عنوان"));
+  PrefMngStore::setMainConnection(nullptr);
 }
 
 INSTANTIATE_ENGINES(PrefMngTest);

@@ -61,7 +61,7 @@ struct TaxReportOn {
     loadNewPrefs(false);
     setTTMSRepEnabled(true);
     forgetVATInfoCache();
-    TTblVATInfo(b.db(), 0, QStringLiteral("1402"), 9, 0, 1000000, 1).insertRow();
+    VatRateTable(b.db(), 0, QStringLiteral("1402"), 9, 0, 1000000, 1).insertRow();
   }
   ~TaxReportOn() {
     setTTMSRepEnabled(false);
@@ -191,7 +191,7 @@ const BooksCase kCheckCases[] = {
      }},
     {"date_before_the_fiscal_year_is_refused",
      [](InvoiceBooks& b) {
-       TNY_Lib::createYear(b.db(), QStringLiteral("1403"), QStringLiteral("1403/01/01-00:00:00"), QStringLiteral("1"));
+       FiscalYearGuard::createYear(b.db(), QStringLiteral("1403"), QStringLiteral("1403/01/01-00:00:00"), QStringLiteral("1"));
        b.db().exec("UPDATE NYYearInfo SET isActive=0 WHERE yearName=?", {QStringLiteral("1402")});
        ScriptedMessages msgs;
        b.addPerson(5, kAli);

@@ -62,7 +62,7 @@ TEST(InterruptedSaveChild, DISABLED_SaveLoop) {
 TEST(InterruptedSaveChild, DISABLED_InvoiceSaveLoop) {
   auto db = childDatabase();
   ASSERT_TRUE(db);
-  TNY_Lib::setClock([] { return QStringLiteral("1402/05/10"); }, [] { return QStringLiteral("10:20:30"); });
+  FiscalYearGuard::setClock([] { return QStringLiteral("1402/05/10"); }, [] { return QStringLiteral("10:20:30"); });
   PostingContext ctx{*db, QStringLiteral("child"), QString()};
   std::vector<InvoiceLine> rows;
   QSqlQuery q = db->query(QStringLiteral("SELECT kala, anbarnum, gooroh, cod FROM anbar ORDER BY cod"));

@@ -97,7 +97,7 @@ TEST_P(InvoiceSaveTest, SaleSavedChangedAndDeleted) {
   EXPECT_EQ(rows(QStringLiteral("TaxTable")), 1);
 
   // The change: cash 250,000, a day later.
-  TNY_Lib::setClock([] { return QStringLiteral("1402/05/11"); }, [] { return QStringLiteral("11:00:00"); });
+  FiscalYearGuard::setClock([] { return QStringLiteral("1402/05/11"); }, [] { return QStringLiteral("11:00:00"); });
   const auto stored = loadStoredInvoice(db(), saved->fakcode, QStringLiteral("ریال"));
   ASSERT_TRUE(stored.has_value());
   EXPECT_FALSE(stored->viewOnly);

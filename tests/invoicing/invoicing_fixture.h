@@ -37,13 +37,13 @@ struct ArticleSpec {
 class InvoiceBooks {
  public:
   explicit InvoiceBooks(Engine engine) : fresh_(std::make_unique<FreshDatabase>(engine)) {
-    TNY_Lib::createYear(db(), QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
-    TNY_Lib::setClock([] { return QStringLiteral("1402/05/10"); }, [] { return QStringLiteral("10:20:30"); });
+    FiscalYearGuard::createYear(db(), QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    FiscalYearGuard::setClock([] { return QStringLiteral("1402/05/10"); }, [] { return QStringLiteral("10:20:30"); });
     Session::instance().logIn(sessiontext::administrator(), fullRights());
   }
   ~InvoiceBooks() {
     Session::instance().reset();
-    TNY_Lib::resetClock();
+    FiscalYearGuard::resetClock();
   }
   Database& db() { return fresh_->db(); }
   FreshDatabase& fresh() { return *fresh_; }

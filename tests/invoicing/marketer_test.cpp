@@ -61,7 +61,7 @@ TEST_P(MarketerTest, RowWageByKindWithItsFallbacks) {
   };
   // Kind 3 falls back to the default only with CUseMarketerDefVal.
   EXPECT_EQ(missing(3), settletext::marketerPercentMissing());
-  TPrefMngTbl(db()).writeBoolean(QStringLiteral("CUseMarketerDefVal"), true);
+  PrefMngStore(db()).writeBoolean(QStringLiteral("CUseMarketerDefVal"), true);
   EXPECT_DOUBLE_EQ(rowWage(db(), marketer(3), goods_, 1000, 0).percent, 5);
   percent(none, kMarketerCode, 7);
   EXPECT_DOUBLE_EQ(rowWage(db(), marketer(3), goods_, 1000, 0).percent, 7);

@@ -276,7 +276,7 @@ TEST_P(AccountEntryTest, AmountQuestionFiscalYearAndDatabaseErrorsLeaveNothing) 
 
   // A new fiscal year: a date before it gets the guard's message.
   db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive=0"));
-  TNY_Lib::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"), QStringLiteral("1"));
+  FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"), QStringLiteral("1"));
   {
     ScriptedMessages msgs;
     AccountEntry e = entry(EntryKind::Cash, true, 100, book());

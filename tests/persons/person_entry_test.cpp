@@ -87,9 +87,9 @@ TEST_P(PersonEntryTest, ACapitalBookOpeningBalanceChangesWithItsCapitalSide) {
 }
 
 TEST_P(PersonEntryTest, AnOpeningAmountOnlyInTheFirstFiscalYear) {
-  TNY_Lib::createYear(db(), "1404", "1404/01/01-00:00:00", "1");
+  FiscalYearGuard::createYear(db(), "1404", "1404/01/01-00:00:00", "1");
   db().exec("UPDATE NYYearInfo SET isActive = CASE WHEN yearName = '1404' THEN 1 ELSE 0 END");
-  ASSERT_FALSE(TNY_Lib::isFirstYearActive(db()));
+  ASSERT_FALSE(FiscalYearGuard::isFirstYearActive(db()));
   newPerson("late", PersonBook::persons(), 700, 0);
   EXPECT_EQ(balance("late"), 0);
   EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE esmcode = 'late' AND kind = 'u' AND mondehf = 0"), 1);

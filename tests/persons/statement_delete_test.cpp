@@ -22,7 +22,7 @@ class StatementDeleteTest : public StatementTest {
 TEST_P(StatementDeleteTest, AFailingRowIsRolledBackAloneAndTheOthersGo) {
   // The active year starts in 1403: a row of 1402 may not be deleted.
   db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive=0"));
-  TNY_Lib::createYear(db(), QStringLiteral("1403b"), QStringLiteral("1403/01/01-00:00:00"), QStringLiteral("1"));
+  FiscalYearGuard::createYear(db(), QStringLiteral("1403b"), QStringLiteral("1403/01/01-00:00:00"), QStringLiteral("1"));
   const QString first = QStringLiteral("1403/02/01-10:00:00");
   const QString old = QStringLiteral("1402/12/20-10:00:00");
   const QString third = QStringLiteral("1403/02/03-10:00:00");

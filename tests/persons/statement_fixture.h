@@ -22,7 +22,7 @@ class StatementTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    TNY_Lib::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
     Session::instance().logIn(sessiontext::administrator(), fullRights());
     addPerson(QStringLiteral("mashkhas"), person());
   }

@@ -134,7 +134,7 @@ TEST_P(StatementLinesTest, ChangingADescriptionNeedsTheRightAndAnOpenYearAndGive
 
   // A closed year: refused before the question.
   db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive=0"));
-  TNY_Lib::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"), QStringLiteral("1"));
+  FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"), QStringLiteral("1"));
   {
     ScriptedMessages msgs;
     EXPECT_FALSE(changeDescriptionLine(ctx(), book(), changed));

@@ -63,7 +63,7 @@ TEST_P(WizardTest, EachKindOfBusinessSetsItsSwitches) {
     EXPECT_EQ(stored(), c.expected) << wiztext::jobTypes().at(c.kind).toStdString();
     EXPECT_EQ(getMultipleInventory(), c.expected.multipleInventory);
   }
-  EXPECT_EQ(TPrefMngTbl(db()).readString(QStringLiteral("ireportTlt"), QString()), QStringLiteral("فروشگاه"));
+  EXPECT_EQ(PrefMngStore(db()).readString(QStringLiteral("ireportTlt"), QString()), QStringLiteral("فروشگاه"));
   EXPECT_EQ(wizard::loadShopName(db()), QStringLiteral("فروشگاه"));
 }
 

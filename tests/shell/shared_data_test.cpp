@@ -28,9 +28,9 @@ TEST(RestaurantConnection, IsReadOnlyAndOnlyInRestaurantMode) {
   f.close();
 
   ScriptedMessages messages;
-  TKDM off(main.db(), folder.path(), false);
+  SharedData off(main.db(), folder.path(), false);
   EXPECT_EQ(off.RAdc(), nullptr);
-  TKDM on(main.db(), folder.path(), true);
+  SharedData on(main.db(), folder.path(), true);
   ASSERT_NE(on.RAdc(), nullptr);
   EXPECT_EQ(on.RAdc()->scalar("SELECT x FROM sales").toInt(), 3);
   EXPECT_THROW(on.RAdc()->exec("INSERT INTO sales VALUES (4)"), DbError);
@@ -38,7 +38,7 @@ TEST(RestaurantConnection, IsReadOnlyAndOnlyInRestaurantMode) {
 
   // A missing file: one message, and the program goes on without it.
   QFile::remove(f.fileName());
-  TKDM missing(main.db(), folder.path(), true);
+  SharedData missing(main.db(), folder.path(), true);
   EXPECT_EQ(missing.RAdc(), nullptr);
   EXPECT_EQ(messages.shown().size(), 1);
   EXPECT_TRUE(messages.last().startsWith(mtext::restaurantConnectError()));
@@ -46,7 +46,7 @@ TEST(RestaurantConnection, IsReadOnlyAndOnlyInRestaurantMode) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(folder.filePath("none.db").toUtf8());
   f.close();
-  TKDM none(main.db(), folder.path(), true);
+  SharedData none(main.db(), folder.path(), true);
   EXPECT_EQ(none.RAdc(), nullptr);
   EXPECT_FALSE(QFile::exists(folder.filePath("none.db")));
 }

@@ -204,13 +204,13 @@ TEST_P(StartupDbTest, VersionGatesKeepTheVersionInTheDatabaseAndNeverLowerACount
 }
 
 TEST_P(StartupDbTest, FirstYearIsCreatedOnceNamedAfterThisYear) {
-  TNY_Lib::setClock([] { return QStringLiteral("1404/02/10"); }, [] { return QStringLiteral("10:00:00"); });
+  FiscalYearGuard::setClock([] { return QStringLiteral("1404/02/10"); }, [] { return QStringLiteral("10:00:00"); });
   db().exec(QStringLiteral("DELETE FROM NYYearInfo"));
   startup::createFirstYear(db());
   startup::createFirstYear(db());
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM NYYearInfo")).toInt(), 1);
-  EXPECT_EQ(TNY_Lib::getActiveYearName(db()), QStringLiteral("1404"));
-  EXPECT_EQ(TNY_Lib::getCurrentYearStart(db()), QStringLiteral("0000/00/00-00:00:00"));
+  EXPECT_EQ(FiscalYearGuard::getActiveYearName(db()), QStringLiteral("1404"));
+  EXPECT_EQ(FiscalYearGuard::getCurrentYearStart(db()), QStringLiteral("0000/00/00-00:00:00"));
 }
 
 TEST_P(StartupDbTest, TransactionLeftOpenAtClosingIsRolledBackNotCommitted) {

@@ -75,7 +75,7 @@ TEST_P(YehKafTest, ConvertsOnceAndMergesAccountsWithoutLosingBalances) {
     EXPECT_EQ(arabicYehRows(t, c), 0) << t;
   EXPECT_EQ(readFile(folder_.filePath("BU/Khadamat.itm")), QString(QChar(0x06A9)) + kP + "\n");
   EXPECT_EQ(readFile(folder_.filePath("lstAnbars.lst")), "0\n" + kP);
-  EXPECT_TRUE(TPrefMngTbl(db()).readBoolean("YUpdated", false));
+  EXPECT_TRUE(PrefMngStore(db()).readBoolean("YUpdated", false));
 
   // Once done, a second run leaves new Arabic letters alone; the menu's
   // repeated run converts them.
@@ -108,7 +108,7 @@ TEST_P(YehKafTest, ACollisionRollsEverythingBackAndIsReported) {
   EXPECT_EQ(r.failedTable.toLower(), "anbar");
   EXPECT_EQ(arabicYehRows("anbar", "kala"), 1);
   EXPECT_EQ(arabicYehRows("mashkhas", "esm"), 1);
-  EXPECT_FALSE(TPrefMngTbl(db()).readBoolean("YUpdated", false));
+  EXPECT_FALSE(PrefMngStore(db()).readBoolean("YUpdated", false));
   EXPECT_TRUE(readFile(folder_.filePath("_logK.txt")).contains("anbar", Qt::CaseInsensitive));
 }
 
@@ -128,13 +128,13 @@ TEST_P(YehKafTest, FailedConversionLeavesTheDataVersionUnrecorded) {
   }
   EXPECT_EQ(readDataVersion(db()), before);
   EXPECT_TRUE(structureUpdateDue(db()));
-  EXPECT_FALSE(TPrefMngTbl(db()).readBoolean("YUpdated", false));
+  EXPECT_FALSE(PrefMngStore(db()).readBoolean("YUpdated", false));
 
   db().exec("DELETE FROM anbar WHERE cod = ?", {twin});
   ScriptedMessages messages;
   EXPECT_TRUE(runStructureUpdate(ctx));
   EXPECT_EQ(readDataVersion(db()), programVersionNumber());
-  EXPECT_TRUE(TPrefMngTbl(db()).readBoolean("YUpdated", false));
+  EXPECT_TRUE(PrefMngStore(db()).readBoolean("YUpdated", false));
   EXPECT_EQ(arabicYehRows("anbar", "kala"), 0);
 }
 

@@ -30,14 +30,14 @@
 #include "printing/print_texts.h"
 
 namespace {
-Tfrmbank* gInstance = nullptr;
+BankAccountsWindow* gInstance = nullptr;
 
 bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 }  // namespace
 
-Tfrmbank* Tfrmbank::instance() { return gInstance; }
+BankAccountsWindow* BankAccountsWindow::instance() { return gInstance; }
 
-Tfrmbank::Tfrmbank(Database& db, QWidget* parent)
+BankAccountsWindow::BankAccountsWindow(Database& db, QWidget* parent)
     : ListWindow(bankTables(), Remember::Selected, parent), db_(db) {
   if (gInstance) gInstance->close();
   gInstance = this;
@@ -151,20 +151,20 @@ Tfrmbank::Tfrmbank(Database& db, QWidget* parent)
   fillBankList();
 }
 
-Tfrmbank::~Tfrmbank() {
+BankAccountsWindow::~BankAccountsWindow() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-PostingContext Tfrmbank::context() const {
+PostingContext BankAccountsWindow::context() const {
   return PostingContext{db_, Session::instance().currentUser(), Session::instance().workingDate()};
 }
 
-QList<QPushButton*> Tfrmbank::buttonOrder() const {
+QList<QPushButton*> BankAccountsWindow::buttonOrder() const {
   return {btnNew,   btnChange, btnDelete, btnDeposit,  btnWithdraw, btnOpeningBalance, btnCharge, btnIncome,
           btnStatement, btnPrint, btnSum, btnAdvanced, btnSelect, btnExcel, btnRefresh, btnBack};
 }
 
-void Tfrmbank::fillBankList() {
+void BankAccountsWindow::fillBankList() {
   QWidget* over = window();
   try {
     beginWait(over);
@@ -178,7 +178,7 @@ void Tfrmbank::fillBankList() {
   if (model_->rowCount() > 0) selectRows({0});
 }
 
-void Tfrmbank::refreshKeeping(bool lastRow) {
+void BankAccountsWindow::refreshKeeping(bool lastRow) {
   const QList<int> rows = selectedRows();
   fillBankList();
   view()->clearSelection();
@@ -186,7 +186,7 @@ void Tfrmbank::refreshKeeping(bool lastRow) {
   if (row >= 0) selectRows({row});
 }
 
-std::optional<BankAccount> Tfrmbank::oneSelected(const QString& noneCaption, const QString& severalCaption) {
+std::optional<BankAccount> BankAccountsWindow::oneSelected(const QString& noneCaption, const QString& severalCaption) {
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
     warn(noneCaption, banktext::noBankSelected(), {.fontSize = 8, .retry = true});
@@ -199,11 +199,11 @@ std::optional<BankAccount> Tfrmbank::oneSelected(const QString& noneCaption, con
   return model_->account(rows.first());
 }
 
-void Tfrmbank::newBank() {
+void BankAccountsWindow::newBank() {
   if (newBankCommand(context())) refreshKeeping();
 }
 
-void Tfrmbank::changeBank() {
+void BankAccountsWindow::changeBank() {
   if (!mayChangeBanks()) return;
   const QString caption = banktext::changeBankCaption();
   const std::optional<BankAccount> account = oneSelected(caption, caption);
@@ -211,7 +211,7 @@ void Tfrmbank::changeBank() {
   if (renameBankCommand(context(), *account)) refreshKeeping();
 }
 
-void Tfrmbank::deleteBanks() {
+void BankAccountsWindow::deleteBanks() {
   QList<BankAccount> accounts;
   const QList<int> rows = selectedRows();
   for (int r : rows) accounts << model_->account(r);
@@ -219,7 +219,7 @@ void Tfrmbank::deleteBanks() {
   if (result.asked) refreshKeeping();
 }
 
-void Tfrmbank::changeOpeningBalance() {
+void BankAccountsWindow::changeOpeningBalance() {
   if (!mayChangeBankOpeningBalance(db_)) return;
   const QString caption = banktext::changeBankCaption();
   const std::optional<BankAccount> account = oneSelected(caption, caption);
@@ -227,30 +227,30 @@ void Tfrmbank::changeOpeningBalance() {
   if (changeBankOpeningBalanceCommand(context(), *account)) refreshKeeping();
 }
 
-void Tfrmbank::transfer(bool in) {
+void BankAccountsWindow::transfer(bool in) {
   const std::optional<BankAccount> account = oneSelected(banktext::toAccountCaption(), banktext::cashCaption());
   if (!account) return;
-  std::unique_ptr<TfrmTransferBank> dialog(
-      in ? TfrmTransferBank::createAddition(db_, account->code, account->name, this)
-         : TfrmTransferBank::createReduce(db_, account->code, account->name, this));
+  std::unique_ptr<FundTransferDialog> dialog(
+      in ? FundTransferDialog::createAddition(db_, account->code, account->name, this)
+         : FundTransferDialog::createReduce(db_, account->code, account->name, this));
   if (dialog->exec() != QDialog::Accepted) return;
   const FundTransfer t = dialog->transfer();
   dialog.reset();
   if (runFundTransfer(context(), t, windowTitle())) refreshKeeping();
 }
 
-void Tfrmbank::deposit() { transfer(true); }
+void BankAccountsWindow::deposit() { transfer(true); }
 
-void Tfrmbank::withdraw() { transfer(false); }
+void BankAccountsWindow::withdraw() { transfer(false); }
 
-void Tfrmbank::bankCharge(bool income) {
+void BankAccountsWindow::bankCharge(bool income) {
   const std::optional<BankAccount> account =
       oneSelected(banktext::toAccountCaption(), income ? banktext::incomeWord() : banktext::chargeWord());
   if (!account) return;
   if (bankChargeCommand(context(), *account, income)) refreshKeeping();
 }
 
-void Tfrmbank::bankStatement() {
+void BankAccountsWindow::bankStatement() {
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
     inform(QString(), banktext::noBankForStatement());
@@ -259,14 +259,14 @@ void Tfrmbank::bankStatement() {
   WindowRegistry::open(kBankStatementWindow, model_->account(rows.first()).name);
 }
 
-void Tfrmbank::showSum() {
+void BankAccountsWindow::showSum() {
   QList<int> rows = selectedRows();
   if (rows.size() < 2) rows.clear();
   inform(banktext::sumCaption(),
          formatAmount(model_->balanceSum(rows)) + QLatin1Char(' ') + startupSettings().currencyWord);
 }
 
-void Tfrmbank::printList() {
+void BankAccountsWindow::printList() {
   if (selectedRows().isEmpty()) {
     warn(banktext::printCaption(), banktext::noRowSelected(), {.fontSize = 12});
     return;
@@ -282,15 +282,15 @@ void Tfrmbank::printList() {
       options, currentPrintSettings());
 }
 
-void Tfrmbank::exportExcel() { exportRows(); }
+void BankAccountsWindow::exportExcel() { exportRows(); }
 
-void Tfrmbank::toggleAdvanced(bool show) {
+void BankAccountsWindow::toggleAdvanced(bool show) {
   pnlCustom->setVisible(show);
   btnAdvanced->setVisible(!show);
   (show ? btnSelect : btnAdvanced)->setFocus();
 }
 
-bool Tfrmbank::eventFilter(QObject* watched, QEvent* event) {
+bool BankAccountsWindow::eventFilter(QObject* watched, QEvent* event) {
   QTableView* table = view();
   if (watched == table) {
     if (event->type() == QEvent::FocusIn && selectedRows().isEmpty() && model_->rowCount() > 0)
@@ -344,7 +344,7 @@ bool Tfrmbank::eventFilter(QObject* watched, QEvent* event) {
   return ListWindow::eventFilter(watched, event);
 }
 
-void Tfrmbank::closeEvent(QCloseEvent* event) {
+void BankAccountsWindow::closeEvent(QCloseEvent* event) {
   if (gInstance == this) gInstance = nullptr;
   ListWindow::closeEvent(event);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmbank — the bank accounts window: the business's accounts by name with
+// BankAccountsWindow — the bank accounts window: the business's accounts by name with
 // their balances (below 0 red, at 0 yellow), and the way to every bank
 // command (new, rename, delete, opening balance, deposit and withdrawal
 // against the cash box or another account, charges and income, the bank's
@@ -15,14 +15,14 @@
 class QPushButton;
 class QWidget;
 
-class Tfrmbank : public ListWindow {
+class BankAccountsWindow : public ListWindow {
   Q_OBJECT
  public:
-  explicit Tfrmbank(Database& db, QWidget* parent = nullptr);
-  ~Tfrmbank() override;
+  explicit BankAccountsWindow(Database& db, QWidget* parent = nullptr);
+  ~BankAccountsWindow() override;
 
   // The open bank accounts window, or null.
-  static Tfrmbank* instance();
+  static BankAccountsWindow* instance();
 
   BankListModel* model() const { return model_; }
   // Reads the accounts again and selects the first row.

@@ -18,7 +18,7 @@
 #include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 
-TfrmBankInfo::TfrmBankInfo(const PostingContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+BankInfoDialog::BankInfoDialog(const PostingContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("frmBankInfo"));
   setWindowTitle(banktext::bankInfoCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -47,13 +47,13 @@ TfrmBankInfo::TfrmBankInfo(const PostingContext& ctx, QWidget* parent) : QDialog
   buttons->addWidget(btnok);
   buttons->addWidget(btncan);
   grid->addLayout(buttons, 3, 0, 1, 2);
-  connect(btnok, &QPushButton::clicked, this, &TfrmBankInfo::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, &BankInfoDialog::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
 
   // The opening balance is asked only in the first fiscal year.
   bool firstYear = false;
   try {
-    firstYear = TNY_Lib::isFirstYearActive(ctx_.db);
+    firstYear = FiscalYearGuard::isFirstYearActive(ctx_.db);
   } catch (const std::exception&) {
     firstYear = false;
   }
@@ -63,7 +63,7 @@ TfrmBankInfo::TfrmBankInfo(const PostingContext& ctx, QWidget* parent) : QDialog
   edtBankName->setFocus();
 }
 
-bool TfrmBankInfo::eventFilter(QObject* watched, QEvent* event) {
+bool BankInfoDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && enterToNext(this, static_cast<QKeyEvent*>(event))) return true;
   // Blanks at both ends go when the name or the number is left.
   if (event->type() == QEvent::FocusOut && (watched == edtBankName || watched == edtAccNO)) {
@@ -73,7 +73,7 @@ bool TfrmBankInfo::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-bool TfrmBankInfo::validateBankInfo() {
+bool BankInfoDialog::validateBankInfo() {
   if (edtBankName->text().trimmed().isEmpty()) {
     warn(QString(), banktext::noBankName());
     edtBankName->setFocus();
@@ -87,7 +87,7 @@ bool TfrmBankInfo::validateBankInfo() {
   return true;
 }
 
-void TfrmBankInfo::btnokClick() {
+void BankInfoDialog::btnokClick() {
   normalizeFormDigits(this);
   if (!validateBankInfo()) return;
   NewBankAccount account;
@@ -102,7 +102,7 @@ void TfrmBankInfo::btnokClick() {
 }
 
 bool defineBank(const PostingContext& ctx, QWidget* parent, const QString& name) {
-  TfrmBankInfo dialog(ctx, parent);
+  BankInfoDialog dialog(ctx, parent);
   dialog.edtBankName->setText(name);
   if (dialog.exec() != QDialog::Accepted) return false;
   inform(QString(), banktext::bankDefined());

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmBankInfo — defines a new bank account from inside the dialogs that pick
+// BankInfoDialog — defines a new bank account from inside the dialogs that pick
 // one: its name, number and, in the first fiscal year, its opening balance,
 // posted as the bank window posts a new account.
 
@@ -12,10 +12,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TfrmBankInfo : public QDialog {
+class BankInfoDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TfrmBankInfo(const PostingContext& ctx, QWidget* parent = nullptr);
+  explicit BankInfoDialog(const PostingContext& ctx, QWidget* parent = nullptr);
 
   // OK: the checks, then the posting; the dialog closes once it is posted.
   void btnokClick();

@@ -49,9 +49,9 @@ bool openChequeRow(ActionHost& host, const StatementBook& book, const StatementR
 
 }  // namespace
 
-Tfrmbank* openBankAccounts(ActionHost& host) {
-  if (Tfrmbank* open = Tfrmbank::instance()) open->close();
-  auto* window = new Tfrmbank(host.database());
+BankAccountsWindow* openBankAccounts(ActionHost& host) {
+  if (BankAccountsWindow* open = BankAccountsWindow::instance()) open->close();
+  auto* window = new BankAccountsWindow(host.database());
   host.openChild(window, QPoint(60, 40));
   return window;
 }
@@ -91,11 +91,11 @@ void installBanking(ActionHost& host) {
 
   // The person statement's entries and rows.
   WindowRegistry::provide(kChequeEntryWindow, [&host](const StatementBook& book, bool received) {
-    Tfrmcheck dialog(contextOf(host), received ? kChequeReceive : kChequePay, book, host.dialogParent());
+    ChequeDialog dialog(contextOf(host), received ? kChequeReceive : kChequePay, book, host.dialogParent());
     return dialog.exec() == QDialog::Accepted;
   });
   WindowRegistry::provide(kTransferReceivedEntryWindow, [&host](const StatementBook& book) {
-    Tfrmhavaleh dialog(contextOf(host), kTransferReceive, book, host.dialogParent());
+    TransferDialog dialog(contextOf(host), kTransferReceive, book, host.dialogParent());
     return dialog.exec() == QDialog::Accepted;
   });
   for (const QString& kind : {words::entryCheque(), words::entrySpentCheque()})

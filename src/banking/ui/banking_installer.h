@@ -5,7 +5,7 @@
 // transfers paid from the cash box or a bank open their dialogs.
 
 class ActionHost;
-class Tfrmbank;
+class BankAccountsWindow;
 
 // Binds the banking actions and places them in the menu and toolbar. The
 // program calls it once, after the main window is made.
@@ -13,4 +13,4 @@ void installBanking(ActionHost& host);
 
 // The bank action: frees an open bank accounts window and opens a new one as
 // a child of the main window.
-Tfrmbank* openBankAccounts(ActionHost& host);
+BankAccountsWindow* openBankAccounts(ActionHost& host);

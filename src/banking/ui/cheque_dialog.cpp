@@ -26,7 +26,7 @@
 #include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 
-Tfrmcheck::Tfrmcheck(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent)
+ChequeDialog::ChequeDialog(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent)
     : ChequeFormDialog(ctx, mode, book, parent) {
   setObjectName(QStringLiteral("frmcheck"));
   if (mode == kChequePay)
@@ -73,8 +73,8 @@ Tfrmcheck::Tfrmcheck(const PostingContext& ctx, int mode, const StatementBook& b
   const OkCancel okCancel = addOkCancelRow(layout, this, chqtext::saveChequeButton(), chqtext::cancelButton());
   btnok = okCancel.ok;
   btncan = okCancel.cancel;
-  connect(btnok, &QPushButton::clicked, this, &Tfrmcheck::btnokClick);
-  connect(btncan, &QPushButton::clicked, this, &Tfrmcheck::reject);
+  connect(btnok, &QPushButton::clicked, this, &ChequeDialog::btnokClick);
+  connect(btncan, &QPushButton::clicked, this, &ChequeDialog::reject);
 
   // The account number is typed for another's bank; an own account's is its own.
   shomarehhesab->setReadOnly(ownBanks());
@@ -87,19 +87,19 @@ Tfrmcheck::Tfrmcheck(const PostingContext& ctx, int mode, const StatementBook& b
       bolChgShoomareh_ = true;
       edited();
     });
-  connect(tarikhch, &QLineEdit::textEdited, this, &Tfrmcheck::edited);
-  connect(mablaghch, &QLineEdit::textEdited, this, &Tfrmcheck::edited);
-  connect(Bank, &QComboBox::currentTextChanged, this, &Tfrmcheck::edited);
+  connect(tarikhch, &QLineEdit::textEdited, this, &ChequeDialog::edited);
+  connect(mablaghch, &QLineEdit::textEdited, this, &ChequeDialog::edited);
+  connect(Bank, &QComboBox::currentTextChanged, this, &ChequeDialog::edited);
   watch({tarikhch, shoomarehch, sharh, shomarehhesab, mablaghch, btnok, btncan});
   reloadBanks();
   setMinimumWidth(440);
 }
 
-void Tfrmcheck::reloadBanks() {
+void ChequeDialog::reloadBanks() {
   Bank->setNames(ownBanks() ? ownBankNames(ctx_.db) : otherBankNames(ctx_.db, book_.person));
 }
 
-void Tfrmcheck::setStored(const ChequeRecord& stored, bool viewOnly) {
+void ChequeDialog::setStored(const ChequeRecord& stored, bool viewOnly) {
   showStored(stored, viewOnly);
   setWindowTitle((stored.isPaid() ? chqtext::changePaidChequeCaption() : chqtext::changeReceivedChequeCaption()) +
                  stored.esmcode);
@@ -119,20 +119,20 @@ void Tfrmcheck::setStored(const ChequeRecord& stored, bool viewOnly) {
   btnok->setEnabled(false);
 }
 
-void Tfrmcheck::setAmount(double amount) { mablaghch->setValue(amount); }
-void Tfrmcheck::setDescription(const QString& text) { sharh->setText(text); }
+void ChequeDialog::setAmount(double amount) { mablaghch->setValue(amount); }
+void ChequeDialog::setDescription(const QString& text) { sharh->setText(text); }
 
-formcheckh Tfrmcheck::result() const {
+formcheckh ChequeDialog::result() const {
   return formcheckh{tarikhch->text(), Bank->currentText(), shoomarehch->text(), sharh->text(), shomarehhesab->text(),
                     mablaghch->text()};
 }
 
-void Tfrmcheck::setPart(const formcheckh& part) {
+void ChequeDialog::setPart(const formcheckh& part) {
   fillFromPart(part, tarikhch, Bank, shoomarehch, sharh, shomarehhesab, mablaghch);
   bolChgShoomareh_ = false;
 }
 
-ChequeEntry Tfrmcheck::entry() const {
+ChequeEntry ChequeDialog::entry() const {
   ChequeEntry e;
   e.paid = ownBanks();
   e.person = book_.person;
@@ -149,7 +149,7 @@ ChequeEntry Tfrmcheck::entry() const {
   return e;
 }
 
-void Tfrmcheck::bankLeft() {
+void ChequeDialog::bankLeft() {
   const bool newCheque = !stored_;
   if (ownBanks()) {
     const std::optional<OwnBank> bank = leaveOwnBankBox(ctx_.db, Bank, false, [this](const QString& name) {
@@ -170,7 +170,7 @@ void Tfrmcheck::bankLeft() {
   if (shomarehhesab->text().isEmpty()) shomarehhesab->setText(other->account);
 }
 
-void Tfrmcheck::rememberNumber() {
+void ChequeDialog::rememberNumber() {
   // Nothing of a change is remembered.
   if (stored_) return;
   try {
@@ -181,7 +181,7 @@ void Tfrmcheck::rememberNumber() {
   }
 }
 
-void Tfrmcheck::btnokClick() {
+void ChequeDialog::btnokClick() {
   if (viewOnly_ || !btnok->isEnabled()) return;
   normalizeFormDigits(this);
   ChequeForm form{tarikhvoorood->text(), tarikhch->text(), Bank->currentText(), shoomarehch->text(),
@@ -219,34 +219,34 @@ void Tfrmcheck::btnokClick() {
   accept();
 }
 
-void Tfrmcheck::reject() {
+void ChequeDialog::reject() {
   if (mode_ == kChequePlainPay) okCan_ = -4;
   QDialog::reject();
 }
 
-QList<QWidget*> Tfrmcheck::chain() const {
+QList<QWidget*> ChequeDialog::chain() const {
   QList<QWidget*> all = {tarikhvoorood, tarikhch, Bank, shoomarehch, sharh};
   if (!shomarehhesab->isReadOnly()) all << shomarehhesab;
   all << mablaghch << btnok << btncan;
   return all;
 }
 
-QWidget* Tfrmcheck::firstField() const { return tarikhch; }
-QWidget* Tfrmcheck::dateField() const { return tarikhch; }
-QComboBox* Tfrmcheck::bankBox() const { return Bank; }
+QWidget* ChequeDialog::firstField() const { return tarikhch; }
+QWidget* ChequeDialog::dateField() const { return tarikhch; }
+QComboBox* ChequeDialog::bankBox() const { return Bank; }
 
 bool openChequeForChange(const PostingContext& ctx, const StatementBook& book, const ChequeRecord& cheque,
                          bool archived, QWidget* parent) {
   StatementBook party = book;
   party.person = cheque.esmcode;
-  Tfrmcheck dialog(ctx, cheque.isPaid() ? kChequeChangePaid : kChequeReceive, party, parent);
+  ChequeDialog dialog(ctx, cheque.isPaid() ? kChequeChangePaid : kChequeReceive, party, parent);
   dialog.setStored(cheque, archived);
   return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<formcheckh> askSettlementCheque(const PostingContext& ctx, int mode, const StatementBook& book,
                                               const QString& caption, const formcheckh& start, QWidget* parent) {
-  Tfrmcheck dialog(ctx, mode, book, parent);
+  ChequeDialog dialog(ctx, mode, book, parent);
   dialog.setWindowTitle(caption);
   dialog.setPart(start);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmcheck — one cheque: posted on a person's account (new, or the change of
+// ChequeDialog — one cheque: posted on a person's account (new, or the change of
 // an open one), handed to an invoice or expense settlement, or typed for a
 // caller that reads its fields.
 
@@ -15,11 +15,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class Tfrmcheck : public ChequeFormDialog {
+class ChequeDialog : public ChequeFormDialog {
   Q_OBJECT
  public:
   // `mode` (amal) is one of ChequeDialogMode; the person is the book's.
-  Tfrmcheck(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent = nullptr);
+  ChequeDialog(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent = nullptr);
 
   // The change of a stored cheque: its fields, its status shown, OK waiting
   // for an edit; `viewOnly` (an archived one) never posts.

@@ -39,7 +39,7 @@ void setIndex(QComboBox* c, int index) { c->setCurrentIndex(index >= 0 && index 
 
 }  // namespace
 
-Tfrmsort2::Tfrmsort2(Database& db, Database* prefDb, int tab, QWidget* parent)
+ChequeFilterDialog::ChequeFilterDialog(Database& db, Database* prefDb, int tab, QWidget* parent)
     : QDialog(parent), db_(db), prefDb_(prefDb), tab_(tab) {
   setObjectName(QStringLiteral("frmsort2"));
   setWindowTitle(chqtext::filterCaption());
@@ -168,7 +168,7 @@ Tfrmsort2::Tfrmsort2(Database& db, Database* prefDb, int tab, QWidget* parent)
   layout->addWidget(advanced_);
   advanced_->hide();
   connect(btnadvanced, &QPushButton::clicked, this, [this] { setAdvancedOpen(!advancedOpen_); });
-  connect(cmbadf2, &QComboBox::currentIndexChanged, this, &Tfrmsort2::compareFieldChanged);
+  connect(cmbadf2, &QComboBox::currentIndexChanged, this, &ChequeFilterDialog::compareFieldChanged);
 
   chkautoshow = new QCheckBox(this);
   chksave = captioned(new QCheckBox(this), chqtext::saveForever());
@@ -182,11 +182,11 @@ Tfrmsort2::Tfrmsort2(Database& db, Database* prefDb, int tab, QWidget* parent)
   bottom->addWidget(btnok);
   bottom->addWidget(btncan);
   layout->addLayout(bottom);
-  connect(btnok, &QPushButton::clicked, this, &Tfrmsort2::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, &ChequeFilterDialog::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
 
   for (QCheckBox* b : {chksshakhs, chkstarikh, chksshoomareh})
-    connect(b, &QCheckBox::toggled, this, &Tfrmsort2::enableRanges);
+    connect(b, &QCheckBox::toggled, this, &ChequeFilterDialog::enableRanges);
   connect(chksshoomareh, &QCheckBox::toggled, this, [this](bool on) {
     if (on) {
       edtchnum0->clear();
@@ -201,7 +201,7 @@ Tfrmsort2::Tfrmsort2(Database& db, Database* prefDb, int tab, QWidget* parent)
   loadFilterSettings();
 }
 
-void Tfrmsort2::applyTabCaptions() {
+void ChequeFilterDialog::applyTabCaptions() {
   cmbfield->clear();
   cmbfield->addItems(captionsOf(chequeSortItems(tab_)));
   cmbadf->clear();
@@ -227,7 +227,7 @@ void Tfrmsort2::applyTabCaptions() {
   for (QCheckBox* b : {chksshakhs, chkstarikh, chksshoomareh}) b->setMinimumWidth(b->sizeHint().width() + 10);
 }
 
-void Tfrmsort2::applyShowRules() {
+void ChequeFilterDialog::applyShowRules() {
   for (QCheckBox* b : {chkpass, chkpassn, chkhesab, chknpass, chkkharj}) b->setEnabled(!isTransferTab(tab_));
   if (tab_ == kTabPaid) {
     chkhesab->setEnabled(false);
@@ -243,7 +243,7 @@ void Tfrmsort2::applyShowRules() {
   enableRanges();
 }
 
-void Tfrmsort2::enableRanges() {
+void ChequeFilterDialog::enableRanges() {
   cmbsshakhs->setEnabled(chksshakhs->isChecked());
   edttarikh0->setEnabled(chkstarikh->isChecked());
   edttarikh1->setEnabled(chkstarikh->isChecked());
@@ -251,7 +251,7 @@ void Tfrmsort2::enableRanges() {
   edtchnum1->setEnabled(chksshoomareh->isChecked());
 }
 
-void Tfrmsort2::setAdvancedOpen(bool open) {
+void ChequeFilterDialog::setAdvancedOpen(bool open) {
   advancedOpen_ = open;
   advanced_->setVisible(open);
   advanced_->setEnabled(open);
@@ -259,7 +259,7 @@ void Tfrmsort2::setAdvancedOpen(bool open) {
   if (open && isVisible()) cmbadf->setFocus();
 }
 
-void Tfrmsort2::compareFieldChanged() {
+void ChequeFilterDialog::compareFieldChanged() {
   const bool amount = cmbadf2->currentIndex() == kCompareAmount;
   valueStack_->setCurrentWidget(amount ? static_cast<QWidget*>(edtsaghf) : static_cast<QWidget*>(edtsaghfDate));
   if (amount)
@@ -268,7 +268,7 @@ void Tfrmsort2::compareFieldChanged() {
     edtsaghfDate->setDate(QString());
 }
 
-ChequeFilterChoices Tfrmsort2::choices() const {
+ChequeFilterChoices ChequeFilterDialog::choices() const {
   ChequeFilterChoices c;
   c.sortField = cmbfield->currentIndex();
   c.sortDirection = cmbtype->currentIndex();
@@ -303,13 +303,13 @@ ChequeFilterChoices Tfrmsort2::choices() const {
   return c;
 }
 
-void Tfrmsort2::setPerson(const QString& name) {
+void ChequeFilterDialog::setPerson(const QString& name) {
   if (!name.isEmpty() && cmbsshakhs->findText(name) < 0) cmbsshakhs->addItem(name);
   cmbsshakhs->setCurrentIndex(name.isEmpty() ? -1 : cmbsshakhs->findText(name));
   cmbsshakhs->setEditText(name);
 }
 
-void Tfrmsort2::setChoices(const ChequeFilterChoices& c) {
+void ChequeFilterDialog::setChoices(const ChequeFilterChoices& c) {
   setIndex(cmbfield, c.sortField);
   setIndex(cmbtype, c.sortDirection);
   chksshakhs->setChecked(c.personOn);
@@ -349,13 +349,13 @@ void Tfrmsort2::setChoices(const ChequeFilterChoices& c) {
   enableRanges();
 }
 
-void Tfrmsort2::loadFilterSettings() {
+void ChequeFilterDialog::loadFilterSettings() {
   setChoices(prefDb_ ? loadChequeFilter(*prefDb_, tab_) : defaultChequeFilter(tab_));
 }
 
-bool Tfrmsort2::autoShow() const { return prefDb_ && loadChequeFilter(*prefDb_, tab_).autoShow; }
+bool ChequeFilterDialog::autoShow() const { return prefDb_ && loadChequeFilter(*prefDb_, tab_).autoShow; }
 
-void Tfrmsort2::focusField(ChequeFilterField field) {
+void ChequeFilterDialog::focusField(ChequeFilterField field) {
   if (!isVisible()) return;
   switch (field) {
     case ChequeFilterField::DateFrom: edttarikh0->setFocus(); break;
@@ -366,7 +366,7 @@ void Tfrmsort2::focusField(ChequeFilterField field) {
   }
 }
 
-void Tfrmsort2::btnokClick() {
+void ChequeFilterDialog::btnokClick() {
   normalizeFormDigits(this);
   ChequeFilterChoices c = choices();
   if (!apply_) return;
@@ -383,14 +383,14 @@ void Tfrmsort2::btnokClick() {
   if (isVisible()) accept();
 }
 
-void Tfrmsort2::openOrApply() {
+void ChequeFilterDialog::openOrApply() {
   if (autoShow())
     exec();
   else
     btnokClick();
 }
 
-void Tfrmsort2::showEvent(QShowEvent* event) {
+void ChequeFilterDialog::showEvent(QShowEvent* event) {
   // Each showing starts from the stored choices.
   loadFilterSettings();
   applyShowRules();
@@ -398,8 +398,8 @@ void Tfrmsort2::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, cmbfield, [this] { cmbfield->setFocus(); });
 }
 
-void Tfrmsort2::openPersonPicker(const QString& typed) {
-  TBfrmnewsharik picker(db_, QString(), this);
+void ChequeFilterDialog::openPersonPicker(const QString& typed) {
+  PersonPickerDialog picker(db_, QString(), this);
   picker.setPickingMode();
   picker.setWindowTitle(chqtext::personPickerCaption());
   picker.cmbesmChange(typed);
@@ -411,7 +411,7 @@ void Tfrmsort2::openPersonPicker(const QString& typed) {
   cmbsshakhs->setFocus();
 }
 
-void Tfrmsort2::personLeft() {
+void ChequeFilterDialog::personLeft() {
   const std::optional<QString> name = chequeFilterPerson(db_, cmbsshakhs->currentText());
   if (name) {
     setPerson(*name);
@@ -421,7 +421,7 @@ void Tfrmsort2::personLeft() {
   QTimer::singleShot(0, cmbsshakhs, [this] { cmbsshakhs->setFocus(); });
 }
 
-bool Tfrmsort2::eventFilter(QObject* watched, QEvent* event) {
+bool ChequeFilterDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cmbsshakhs->lineEdit() && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     // A typed character opens the picker with it.
@@ -456,7 +456,7 @@ bool Tfrmsort2::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void Tfrmsort2::keyPressEvent(QKeyEvent* event) {
+void ChequeFilterDialog::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(event->modifiers() & Qt::ShiftModifier)) {
     QWidget* w = focusWidget();
     if (w == btnok || w == btncan) {

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmsort2 — the register's filter and sort dialog for one tab. Its OK
+// ChequeFilterDialog — the register's filter and sort dialog for one tab. Its OK
 // fills the register's list through the function the register gives; the
 // register runs it without showing it when the tab's stored choices say so,
 // and on refresh.
@@ -21,14 +21,14 @@ class QPushButton;
 class QStackedWidget;
 class QWidget;
 
-class Tfrmsort2 : public QDialog {
+class ChequeFilterDialog : public QDialog {
   Q_OBJECT
  public:
   // Fills the register's list; `visible`: the dialog is shown (dates are
   // checked). Gives what the run did.
   using Apply = std::function<ChequeFillResult(ChequeFilterChoices& choices, bool visible)>;
   // `prefDb` keeps the stored choices (may be null).
-  Tfrmsort2(Database& db, Database* prefDb, int tab, QWidget* parent = nullptr);
+  ChequeFilterDialog(Database& db, Database* prefDb, int tab, QWidget* parent = nullptr);
 
   int tab() const { return tab_; }
   ChequeFilterChoices choices() const;

@@ -38,7 +38,7 @@
 
 namespace {
 
-Tfrmchecks* gInstance = nullptr;
+ChequeRegisterWindow* gInstance = nullptr;
 
 // The book of a row's party, as its dialogs post on it.
 StatementBook bookOf(const ChequeRecord& r) {
@@ -51,9 +51,9 @@ StatementBook bookOf(const ChequeRecord& r) {
 
 }  // namespace
 
-Tfrmchecks* Tfrmchecks::instance() { return gInstance; }
+ChequeRegisterWindow* ChequeRegisterWindow::instance() { return gInstance; }
 
-Tfrmchecks::Tfrmchecks(ActionHost& host, QWidget* parent)
+ChequeRegisterWindow::ChequeRegisterWindow(ActionHost& host, QWidget* parent)
     : ListWindow(chequeRegisterTables(), Remember::Selected, parent), host_(host) {
   if (gInstance) gInstance->close();
   gInstance = this;
@@ -99,9 +99,9 @@ Tfrmchecks::Tfrmchecks(ActionHost& host, QWidget* parent)
   auto* progress = new QHBoxLayout(progress_);
   progress->setContentsMargins(0, 0, 0, 0);
   progressBar_ = new QProgressBar(progress_);
-  auto* cancel = captioned(new QPushButton(progress_), Tfrmwait::cancelText());
+  auto* cancel = captioned(new QPushButton(progress_), WaitWindow::cancelText());
   connect(cancel, &QPushButton::clicked, this, [this] {
-    if (confirm(Tfrmwait::cancelCaption(), Tfrmwait::cancelQuestion(), DefaultAnswer::Yes, {.fontSize = 12}))
+    if (confirm(WaitWindow::cancelCaption(), WaitWindow::cancelQuestion(), DefaultAnswer::Yes, {.fontSize = 12}))
       cancelled_ = true;
   });
   progress->addWidget(progressBar_, 1);
@@ -114,15 +114,15 @@ Tfrmchecks::Tfrmchecks(ActionHost& host, QWidget* parent)
   loadFormPos(this, QString(), false);
 }
 
-Tfrmchecks::~Tfrmchecks() {
+ChequeRegisterWindow::~ChequeRegisterWindow() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-PostingContext Tfrmchecks::context() const {
+PostingContext ChequeRegisterWindow::context() const {
   return PostingContext{host_.database(), Session::instance().currentUser(), Session::instance().workingDate()};
 }
 
-int Tfrmchecks::currentTab() const { return pg->currentIndex() < 0 ? 0 : pg->currentIndex(); }
+int ChequeRegisterWindow::currentTab() const { return pg->currentIndex() < 0 ? 0 : pg->currentIndex(); }
 
 namespace {
 
@@ -143,7 +143,7 @@ QMenu* captionedSubmenu(QMenu* parent, const QString& caption) {
 
 }  // namespace
 
-QWidget* Tfrmchecks::buildPage(int tab) {
+QWidget* ChequeRegisterWindow::buildPage(int tab) {
   auto* page = new QWidget(this);
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
@@ -227,7 +227,7 @@ QWidget* Tfrmchecks::buildPage(int tab) {
   return page;
 }
 
-QMenu* Tfrmchecks::buildListMenu(int tab) {
+QMenu* ChequeRegisterWindow::buildListMenu(int tab) {
   auto* menu = new QMenu(this);
   menuItem(menu, chqtext::viewOrChangeButton(), this, guarded(this, [this] { btnchgClick(); }));
   // The tab's actions, as its buttons run them.
@@ -260,7 +260,7 @@ QMenu* Tfrmchecks::buildListMenu(int tab) {
   return menu;
 }
 
-void Tfrmchecks::fillBankMenus() {
+void ChequeRegisterWindow::fillBankMenus() {
   const QStringList names = ownBankNames(host_.database());
   const QStringList captions = bankMenuCaptions(names);
   const std::pair<QMenu*, ChequeAction> menus[] = {{smnuhesabdar, ChequeAction::Deposit},
@@ -280,12 +280,12 @@ void Tfrmchecks::fillBankMenus() {
   }
 }
 
-void Tfrmchecks::defaultColumnWidths() {
+void ChequeRegisterWindow::defaultColumnWidths() {
   const QList<int> widths = chequeTabDefaultWidths(currentTab());
   for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
 }
 
-void Tfrmchecks::setTab(int tab) {
+void ChequeRegisterWindow::setTab(int tab) {
   if (pg->currentIndex() != tab) {
     // The tab bar's signal comes back here.
     pg->setCurrentIndex(tab);
@@ -298,12 +298,12 @@ void Tfrmchecks::setTab(int tab) {
   defaultColumnWidths();
   restoreColumnWidths();
   delete sort_;
-  sort_ = new Tfrmsort2(host_.database(), host_.settingsDatabase(), tab, this);
+  sort_ = new ChequeFilterDialog(host_.database(), host_.settingsDatabase(), tab, this);
   sort_->setApply([this](ChequeFilterChoices& c, bool visible) { return applyFilter(c, visible); });
   sort_->openOrApply();
 }
 
-ChequeFillResult Tfrmchecks::applyFilter(ChequeFilterChoices& c, bool visible) {
+ChequeFillResult ChequeRegisterWindow::applyFilter(ChequeFilterChoices& c, bool visible) {
   ChequeFillResult result;
   // Checked before the wait window, whose owner is disabled while it shows.
   result.field = checkChequeFilter(currentTab(), c, visible);
@@ -339,21 +339,21 @@ ChequeFillResult Tfrmchecks::applyFilter(ChequeFilterChoices& c, bool visible) {
   return result;
 }
 
-void Tfrmchecks::refresh() {
+void ChequeRegisterWindow::refresh() {
   if (!sort_) return;
   ChequeFilterChoices c = sort_->choices();
   c.save = false;
   applyFilter(c, false);
 }
 
-QList<ChequeActionRow> Tfrmchecks::selectedActionRows() const {
+QList<ChequeActionRow> ChequeRegisterWindow::selectedActionRows() const {
   QList<ChequeActionRow> rows;
   for (int r : selectedRows()) rows << ChequeActionRow{model_->record(r), model_->number(r)};
   return rows;
 }
 
-std::optional<QString> Tfrmchecks::chooseBank(const ChequeRecord& cheque) {
-  Tfrmhavaleh picker(context(), kTransferPick, bookOf(cheque), this);
+std::optional<QString> ChequeRegisterWindow::chooseBank(const ChequeRecord& cheque) {
+  TransferDialog picker(context(), kTransferPick, bookOf(cheque), this);
   picker.setWindowTitle(chqtext::bankPickerCaption() + cheque.bank + QLatin1Char('-') + cheque.shoomarehch +
                         QLatin1Char('-') + cheque.tarikh + QLatin1Char('-') + cheque.esmcode);
   picker.setBankPicker(chqtext::bankPickerLabel());
@@ -361,7 +361,7 @@ std::optional<QString> Tfrmchecks::chooseBank(const ChequeRecord& cheque) {
   return picker.bankName();
 }
 
-void Tfrmchecks::runAction(ChequeActionRequest request) {
+void ChequeRegisterWindow::runAction(ChequeActionRequest request) {
   request.archiveListed = archiveListed_;
   const QList<ChequeActionRow> rows = selectedActionRows();
   // The run's progress and its cancel stay inside the register: its questions,
@@ -382,14 +382,14 @@ void Tfrmchecks::runAction(ChequeActionRequest request) {
   setRunning(false);
 }
 
-void Tfrmchecks::setRunning(bool running) {
+void ChequeRegisterWindow::setRunning(bool running) {
   progress_->setVisible(running);
   pg->setEnabled(!running);
   pages->setEnabled(!running);
   view()->setContextMenuPolicy(running ? Qt::NoContextMenu : Qt::CustomContextMenu);
 }
 
-QPushButton* Tfrmchecks::deleteButtonOf(int tab) const {
+QPushButton* ChequeRegisterWindow::deleteButtonOf(int tab) const {
   switch (tab) {
     case kTabReceived: return btndel;
     case kTabPaid: return btndel_p;
@@ -399,7 +399,7 @@ QPushButton* Tfrmchecks::deleteButtonOf(int tab) const {
   }
 }
 
-void Tfrmchecks::btnchgClick() {
+void ChequeRegisterWindow::btnchgClick() {
   const QString caption = chqtext::viewOrChangeCaption();
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
@@ -448,7 +448,7 @@ void Tfrmchecks::btnchgClick() {
     openCashTransferRow(ctx, book, ledger, this);
 }
 
-bool Tfrmchecks::eventFilter(QObject* watched, QEvent* event) {
+bool ChequeRegisterWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view() && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -474,14 +474,14 @@ bool Tfrmchecks::eventFilter(QObject* watched, QEvent* event) {
   return ListWindow::eventFilter(watched, event);
 }
 
-void Tfrmchecks::closeEvent(QCloseEvent* event) {
+void ChequeRegisterWindow::closeEvent(QCloseEvent* event) {
   if (gInstance == this) gInstance = nullptr;
   ListWindow::closeEvent(event);
 }
 
-Tfrmchecks* openChequeRegister(ActionHost& host, int tab) {
-  if (Tfrmchecks* open = Tfrmchecks::instance()) open->close();
-  auto* window = new Tfrmchecks(host);
+ChequeRegisterWindow* openChequeRegister(ActionHost& host, int tab) {
+  if (ChequeRegisterWindow* open = ChequeRegisterWindow::instance()) open->close();
+  auto* window = new ChequeRegisterWindow(host);
   const QSize wanted = window->size();
   QMdiSubWindow* sub = host.openChild(window, QPoint(40, 30));
   if (sub) sub->resize(wanted + (sub->size() - window->size()));

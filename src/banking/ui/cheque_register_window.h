@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmchecks — the register of cheques and transfers: six tabs over one list
+// ChequeRegisterWindow — the register of cheques and transfers: six tabs over one list
 // (received, paid and spent cheques, transfers received and paid, and all of
 // them), each filled through its filter dialog, the due-date colours, the
 // view or change of a row in its dialog, and the status actions and deletes
@@ -20,23 +20,23 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
-class Tfrmsort2;
+class ChequeFilterDialog;
 
-class Tfrmchecks : public ListWindow {
+class ChequeRegisterWindow : public ListWindow {
   Q_OBJECT
  public:
-  explicit Tfrmchecks(ActionHost& host, QWidget* parent = nullptr);
-  ~Tfrmchecks() override;
+  explicit ChequeRegisterWindow(ActionHost& host, QWidget* parent = nullptr);
+  ~ChequeRegisterWindow() override;
 
   // The open register, or null.
-  static Tfrmchecks* instance();
+  static ChequeRegisterWindow* instance();
 
   int currentTab() const;
   // Shows the tab: its list layout and filter dialog, then the filter runs,
   // shown first when the tab's stored choices ask for it.
   void setTab(int tab);
   ChequeListModel* model() const { return model_; }
-  Tfrmsort2* filterDialog() const { return sort_; }
+  ChequeFilterDialog* filterDialog() const { return sort_; }
 
   // The commands.
   void btnchgClick();  // view or change the selected row
@@ -85,7 +85,7 @@ class Tfrmchecks : public ListWindow {
 
   ActionHost& host_;
   ChequeListModel* model_;
-  Tfrmsort2* sort_ = nullptr;
+  ChequeFilterDialog* sort_ = nullptr;
   QList<QMenu*> listMenus_;
   // Each tab's own commands with their captions, as its list menu offers them.
   QList<QPair<QString, QPushButton*>> tabActions_[kChequeTabCount];
@@ -97,4 +97,4 @@ class Tfrmchecks : public ListWindow {
 
 // Opens the register on `tab` as a child of the main window, freeing an open
 // one first.
-Tfrmchecks* openChequeRegister(ActionHost& host, int tab);
+ChequeRegisterWindow* openChequeRegister(ActionHost& host, int tab);

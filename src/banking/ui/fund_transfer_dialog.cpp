@@ -19,17 +19,17 @@
 #include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 
-TfrmTransferBank* TfrmTransferBank::createAddition(Database& db, qint64 bankCode, const QString& bankName,
+FundTransferDialog* FundTransferDialog::createAddition(Database& db, qint64 bankCode, const QString& bankName,
                                                    QWidget* parent) {
-  return new TfrmTransferBank(db, BankIn, bankCode, bankName, parent);
+  return new FundTransferDialog(db, BankIn, bankCode, bankName, parent);
 }
 
-TfrmTransferBank* TfrmTransferBank::createReduce(Database& db, qint64 bankCode, const QString& bankName,
+FundTransferDialog* FundTransferDialog::createReduce(Database& db, qint64 bankCode, const QString& bankName,
                                                  QWidget* parent) {
-  return new TfrmTransferBank(db, BankOut, bankCode, bankName, parent);
+  return new FundTransferDialog(db, BankOut, bankCode, bankName, parent);
 }
 
-TfrmTransferBank::TfrmTransferBank(Database& db, int direction, qint64 bankCode, const QString& bankName,
+FundTransferDialog::FundTransferDialog(Database& db, int direction, qint64 bankCode, const QString& bankName,
                                    QWidget* parent)
     : QDialog(parent), direction_(direction), bankCode_(bankCode), selectedBank_(bankName) {
   setObjectName(QStringLiteral("frmTransferBank"));
@@ -44,7 +44,7 @@ TfrmTransferBank::TfrmTransferBank(Database& db, int direction, qint64 bankCode,
   lblTitle->setStyleSheet(QStringLiteral("color: green"));
   lblDesc = new QLabel(in ? banktext::depositDescription(bankName) : banktext::withdrawalDescription(bankName), this);
   lblOther = new QLabel(in ? banktext::fromWord() : banktext::toWord(), this);
-  edtDate = new QLineEdit(TNY_Lib::today(), this);
+  edtDate = new QLineEdit(FiscalYearGuard::today(), this);
   edtDate->setReadOnly(true);
   edtDate->setFocusPolicy(Qt::NoFocus);
   edtAmount = new AmountEdit(this);
@@ -76,7 +76,7 @@ TfrmTransferBank::TfrmTransferBank(Database& db, int direction, qint64 bankCode,
   buttons->addWidget(btnok);
   buttons->addWidget(btncan);
   grid->addLayout(buttons, 6, 0, 1, 2);
-  connect(btnok, &QPushButton::clicked, this, &TfrmTransferBank::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, &FundTransferDialog::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
   for (QWidget* w : {static_cast<QWidget*>(edtAmount), static_cast<QWidget*>(cmbOther), static_cast<QWidget*>(edtnum)})
     w->installEventFilter(this);
@@ -87,7 +87,7 @@ TfrmTransferBank::TfrmTransferBank(Database& db, int direction, qint64 bankCode,
   edtAmount->setFocus();
 }
 
-bool TfrmTransferBank::eventFilter(QObject* watched, QEvent* event) {
+bool FundTransferDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
@@ -102,7 +102,7 @@ bool TfrmTransferBank::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TfrmTransferBank::btnokClick() {
+void FundTransferDialog::btnokClick() {
   normalizeFormDigits(this);
   const std::optional<QString> refusal = fundTransferRefusal(cmbOther->chosenId(), bankCode_, edtnum->text());
   if (refusal) {
@@ -116,7 +116,7 @@ void TfrmTransferBank::btnokClick() {
   accept();
 }
 
-FundTransfer TfrmTransferBank::transfer() const {
+FundTransfer FundTransferDialog::transfer() const {
   FundTransfer t;
   t.direction = direction_;
   t.otherIsCashBox = cmbOther->cashBoxChosen();

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmTransferBank — the other side, amount and document number of a fund
+// FundTransferDialog — the other side, amount and document number of a fund
 // transfer into or out of one bank account: the cash box or another account.
 // The bank accounts window posts what it collected.
 
@@ -15,13 +15,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TfrmTransferBank : public QDialog {
+class FundTransferDialog : public QDialog {
   Q_OBJECT
  public:
   // A deposit into the account (createAddition) or a withdrawal from it (createReduce).
-  static TfrmTransferBank* createAddition(Database& db, qint64 bankCode, const QString& bankName,
+  static FundTransferDialog* createAddition(Database& db, qint64 bankCode, const QString& bankName,
                                           QWidget* parent = nullptr);
-  static TfrmTransferBank* createReduce(Database& db, qint64 bankCode, const QString& bankName,
+  static FundTransferDialog* createReduce(Database& db, qint64 bankCode, const QString& bankName,
                                         QWidget* parent = nullptr);
 
   // OK: an other side chosen, not the account itself, a document number.
@@ -44,7 +44,7 @@ class TfrmTransferBank : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TfrmTransferBank(Database& db, int direction, qint64 bankCode, const QString& bankName, QWidget* parent);
+  FundTransferDialog(Database& db, int direction, qint64 bankCode, const QString& bankName, QWidget* parent);
   int direction_;
   qint64 bankCode_;
   QString selectedBank_;

@@ -159,7 +159,7 @@ void PaidTransferDialog::btnokClick() {
   normalizeFormDigits(this);
   const QString caption = windowTitle();
   try {
-    TNY_Lib::canInsert_Edit(ctx_.db, tarikhvoorood->text());
+    FiscalYearGuard::canInsert_Edit(ctx_.db, tarikhvoorood->text());
   } catch (const AppError& refusal) {
     warn(caption, refusal.text());
     return;

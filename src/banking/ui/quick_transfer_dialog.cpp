@@ -23,7 +23,7 @@
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
 
-TfrmQuickTRansfer::TfrmQuickTRansfer(const PostingContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+QuickTransferDialog::QuickTransferDialog(const PostingContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("frmQuickTRansfer"));
   setWindowTitle(banktext::quickTransferCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -61,9 +61,9 @@ TfrmQuickTRansfer::TfrmQuickTRansfer(const PostingContext& ctx, QWidget* parent)
   buttons->addWidget(btncan);
   grid->addLayout(buttons, 7, 0, 1, 2);
 
-  connect(btnok, &QPushButton::clicked, this, &TfrmQuickTRansfer::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, &QuickTransferDialog::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnDefineBank, &QToolButton::clicked, this, &TfrmQuickTRansfer::defineBank);
+  connect(btnDefineBank, &QToolButton::clicked, this, &QuickTransferDialog::defineBank);
   connect(CheckBox1, &QCheckBox::toggled, this, [](bool on) {
     if (on) inform(QString(), banktext::defaultBankHint());
   });
@@ -73,38 +73,38 @@ TfrmQuickTRansfer::TfrmQuickTRansfer(const PostingContext& ctx, QWidget* parent)
   DBLookupComboBox1->reload(ctx_.db);
 }
 
-void TfrmQuickTRansfer::prepare(const QString& description) {
+void QuickTransferDialog::prepare(const QString& description) {
   adjustLayout();
   loadDefaultBank();
-  tarikhch->setDate(TNY_Lib::today());
+  tarikhch->setDate(FiscalYearGuard::today());
   shoomarehch->setText(QStringLiteral("0"));
   sharh->setText(description);
   tarikhch->setFocus();
 }
 
-void TfrmQuickTRansfer::loadDefaultBank() {
+void QuickTransferDialog::loadDefaultBank() {
   const QString remembered = getLastBankQuickTransfer();
   if (!remembered.isEmpty()) DBLookupComboBox1->chooseByName(remembered);
 }
 
-void TfrmQuickTRansfer::saveDefaultBank() {
+void QuickTransferDialog::saveDefaultBank() {
   const std::optional<BankAccount> bank = DBLookupComboBox1->account();
   rememberQuickTransfer(bank ? bank->name : QString(), CheckBox1->isChecked());
 }
 
-void TfrmQuickTransExpense::adjustLayout() {
+void QuickTransferExpenseDialog::adjustLayout() {
   CheckBox1->hide();
   Label1->hide();
 }
 
-bool TfrmQuickTRansfer::eventFilter(QObject* watched, QEvent* event) {
+bool QuickTransferDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier &&
       enterToNext(this, static_cast<QKeyEvent*>(event)))
     return true;
   return QDialog::eventFilter(watched, event);
 }
 
-void TfrmQuickTRansfer::btnokClick() {
+void QuickTransferDialog::btnokClick() {
   normalizeFormDigits(this);
   if (!validateShamsiDate(tarikhch, true)) {
     tarikhch->setFocus();
@@ -122,21 +122,21 @@ void TfrmQuickTRansfer::btnokClick() {
   accept();
 }
 
-formcheckh TfrmQuickTRansfer::details() const {
+formcheckh QuickTransferDialog::details() const {
   const std::optional<BankAccount> bank = DBLookupComboBox1->account();
   return quickTransferPart(tarikhch->text(), shoomarehch->text().trimmed(), bank.value_or(BankAccount{}),
                            sharh->text().trimmed());
 }
 
-void TfrmQuickTRansfer::defineBank() {
+void QuickTransferDialog::defineBank() {
   if (::defineBank(ctx_, this)) DBLookupComboBox1->reload(ctx_.db);
 }
 
 std::optional<formcheckh> askInvoiceCardTransfer(const PostingContext& ctx, const QString& invoiceCaption,
                                                  const QString& invoiceNumber, QWidget* parent) {
   const QString description = invoiceQuickTransferSharh(invoiceCaption, invoiceNumber);
-  if (!quickTransferAsked()) return rememberedQuickTransfer(ctx.db, TNY_Lib::today(), description);
-  TfrmQuickTRansfer dialog(ctx, parent);
+  if (!quickTransferAsked()) return rememberedQuickTransfer(ctx.db, FiscalYearGuard::today(), description);
+  QuickTransferDialog dialog(ctx, parent);
   dialog.prepare(description);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.details();
@@ -144,7 +144,7 @@ std::optional<formcheckh> askInvoiceCardTransfer(const PostingContext& ctx, cons
 
 std::optional<formcheckh> askExpenseCardTransfer(const PostingContext& ctx, const QString& expenseDescription,
                                                  QWidget* parent) {
-  TfrmQuickTransExpense dialog(ctx, parent);
+  QuickTransferExpenseDialog dialog(ctx, parent);
   dialog.prepare(expenseQuickTransferSharh(expenseDescription));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.details();

@@ -1,7 +1,7 @@
 #pragma once
-// TfrmQuickTRansfer — the card and transfer details of an invoice settled in
+// QuickTransferDialog — the card and transfer details of an invoice settled in
 // one step: date, number, receiving account and description; it remembers the
-// account and can be told not to show itself again. TfrmQuickTransExpense is
+// account and can be told not to show itself again. QuickTransferExpenseDialog is
 // the same dialog for expenses, without that option.
 
 #include <QDialog>
@@ -18,10 +18,10 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-class TfrmQuickTRansfer : public QDialog {
+class QuickTransferDialog : public QDialog {
   Q_OBJECT
  public:
-  TfrmQuickTRansfer(const PostingContext& ctx, QWidget* parent = nullptr);
+  QuickTransferDialog(const PostingContext& ctx, QWidget* parent = nullptr);
 
   // Sets today, number "0" and the description, positions the account list
   // on the remembered account and arranges the controls; called by the
@@ -57,10 +57,10 @@ class TfrmQuickTRansfer : public QDialog {
   PostingContext ctx_;
 };
 
-class TfrmQuickTransExpense : public TfrmQuickTRansfer {
+class QuickTransferExpenseDialog : public QuickTransferDialog {
   Q_OBJECT
  public:
-  using TfrmQuickTRansfer::TfrmQuickTRansfer;
+  using QuickTransferDialog::QuickTransferDialog;
 
  protected:
   void loadDefaultBank() override {}

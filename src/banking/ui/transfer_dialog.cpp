@@ -25,7 +25,7 @@
 #include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 
-Tfrmhavaleh::Tfrmhavaleh(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent)
+TransferDialog::TransferDialog(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent)
     : ChequeFormDialog(ctx, mode, book, parent) {
   setObjectName(QStringLiteral("frmhavaleh"));
   setWindowTitle(mode == kTransferReceive ? chqtext::receiveTransferCaption() + book.person
@@ -61,22 +61,22 @@ Tfrmhavaleh::Tfrmhavaleh(const PostingContext& ctx, int mode, const StatementBoo
   const OkCancel okCancel = addOkCancelRow(layout, this, chqtext::saveButton(), chqtext::cancelButton());
   btnok = okCancel.ok;
   btncan = okCancel.cancel;
-  connect(btnok, &QPushButton::clicked, this, &Tfrmhavaleh::btnokClick);
-  connect(btncan, &QPushButton::clicked, this, &Tfrmhavaleh::reject);
+  connect(btnok, &QPushButton::clicked, this, &TransferDialog::btnokClick);
+  connect(btncan, &QPushButton::clicked, this, &TransferDialog::reject);
 
   trimWhileTyping(Hnum, true);
   trimWhileTyping(Hsharh, false);
   for (QLineEdit* e : QList<QLineEdit*>{htarikh, Hnum, Hmablagh, Hsharh})
-    connect(e, &QLineEdit::textEdited, this, &Tfrmhavaleh::edited);
-  connect(hbank, &QComboBox::currentTextChanged, this, &Tfrmhavaleh::edited);
+    connect(e, &QLineEdit::textEdited, this, &TransferDialog::edited);
+  connect(hbank, &QComboBox::currentTextChanged, this, &TransferDialog::edited);
   watch(chain());
   reloadBanks();
   setMinimumWidth(420);
 }
 
-void Tfrmhavaleh::reloadBanks() { hbank->setNames(ownBankNames(ctx_.db)); }
+void TransferDialog::reloadBanks() { hbank->setNames(ownBankNames(ctx_.db)); }
 
-void Tfrmhavaleh::setStored(const ChequeRecord& stored, bool viewOnly) {
+void TransferDialog::setStored(const ChequeRecord& stored, bool viewOnly) {
   showStored(stored, viewOnly);
   setWindowTitle(chqtext::changeReceivedTransferCaption());
   htarikh->setDate(stored.tarikh);
@@ -89,7 +89,7 @@ void Tfrmhavaleh::setStored(const ChequeRecord& stored, bool viewOnly) {
   btnok->setEnabled(false);
 }
 
-void Tfrmhavaleh::setBankPicker(const QString& bankLabel) {
+void TransferDialog::setBankPicker(const QString& bankLabel) {
   picker_ = true;
   for (QWidget* w : {static_cast<QWidget*>(htarikh), static_cast<QWidget*>(Hnum), static_cast<QWidget*>(Hmablagh),
                      static_cast<QWidget*>(Hsharh)}) {
@@ -103,21 +103,21 @@ void Tfrmhavaleh::setBankPicker(const QString& bankLabel) {
   adjustSize();
 }
 
-void Tfrmhavaleh::setAmount(double amount) { Hmablagh->setValue(amount); }
-void Tfrmhavaleh::setDescription(const QString& sharh) { Hsharh->setText(sharh); }
+void TransferDialog::setAmount(double amount) { Hmablagh->setValue(amount); }
+void TransferDialog::setDescription(const QString& sharh) { Hsharh->setText(sharh); }
 
-formcheckh Tfrmhavaleh::result() const {
+formcheckh TransferDialog::result() const {
   return formcheckh{htarikh->text(), hbank->currentText(), Hnum->text(), Hsharh->text(), Hshhesab->text(),
                     Hmablagh->text()};
 }
 
-void Tfrmhavaleh::setPart(const formcheckh& part) {
+void TransferDialog::setPart(const formcheckh& part) {
   fillFromPart(part, htarikh, hbank, Hnum, Hsharh, Hshhesab, Hmablagh);
 }
 
-QString Tfrmhavaleh::bankName() const { return hbank->currentText(); }
+QString TransferDialog::bankName() const { return hbank->currentText(); }
 
-TransferEntry Tfrmhavaleh::entry() const {
+TransferEntry TransferDialog::entry() const {
   TransferEntry e;
   e.person = book_.person;
   e.ledgerTable = book_.ledgerTable;
@@ -133,14 +133,14 @@ TransferEntry Tfrmhavaleh::entry() const {
   return e;
 }
 
-void Tfrmhavaleh::bankLeft() {
+void TransferDialog::bankLeft() {
   const std::optional<OwnBank> bank = leaveOwnBankBox(ctx_.db, hbank, true, [this](const QString& name) {
     if (defineBank(ctx_, this, name)) reloadBanks();
   });
   if (bank) Hshhesab->setText(bank->account);
 }
 
-void Tfrmhavaleh::btnokClick() {
+void TransferDialog::btnokClick() {
   if (viewOnly_ || !btnok->isEnabled()) return;
   normalizeFormDigits(this);
   QString date = htarikh->text();
@@ -169,12 +169,12 @@ void Tfrmhavaleh::btnokClick() {
   accept();
 }
 
-void Tfrmhavaleh::reject() {
+void TransferDialog::reject() {
   okCan_ = -4;
   QDialog::reject();
 }
 
-QList<QWidget*> Tfrmhavaleh::chain() const {
+QList<QWidget*> TransferDialog::chain() const {
   QList<QWidget*> all = {htarikh, Hnum, hbank, Hmablagh, Hsharh, btnok, btncan};
   QList<QWidget*> shown;
   for (QWidget* w : all)
@@ -182,24 +182,24 @@ QList<QWidget*> Tfrmhavaleh::chain() const {
   return shown;
 }
 
-QWidget* Tfrmhavaleh::firstField() const {
+QWidget* TransferDialog::firstField() const {
   return picker_ ? static_cast<QWidget*>(hbank) : static_cast<QWidget*>(htarikh);
 }
-QWidget* Tfrmhavaleh::dateField() const { return htarikh; }
-QComboBox* Tfrmhavaleh::bankBox() const { return hbank; }
+QWidget* TransferDialog::dateField() const { return htarikh; }
+QComboBox* TransferDialog::bankBox() const { return hbank; }
 
 bool openTransferForChange(const PostingContext& ctx, const StatementBook& book, const ChequeRecord& transfer,
                            bool archived, QWidget* parent) {
   StatementBook party = book;
   party.person = transfer.esmcode;
-  Tfrmhavaleh dialog(ctx, kTransferChange, party, parent);
+  TransferDialog dialog(ctx, kTransferChange, party, parent);
   dialog.setStored(transfer, archived);
   return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<formcheckh> askSettlementTransfer(const PostingContext& ctx, const StatementBook& book,
                                                 const QString& caption, const formcheckh& start, QWidget* parent) {
-  Tfrmhavaleh dialog(ctx, kTransferPick, book, parent);
+  TransferDialog dialog(ctx, kTransferPick, book, parent);
   dialog.setWindowTitle(caption);
   dialog.setPart(start);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmhavaleh — a bank transfer or card payment received into one of the
+// TransferDialog — a bank transfer or card payment received into one of the
 // business's bank accounts: posted on a person's account (new, or the change
 // of a stored one), checked and handed to a settlement, or, in its reduced
 // form, the bank picker of the cheque register.
@@ -16,12 +16,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class Tfrmhavaleh : public ChequeFormDialog {
+class TransferDialog : public ChequeFormDialog {
   Q_OBJECT
  public:
   // `mode` (amalh): kTransferReceive, kTransferChange, kTransferPick or
   // kTransferPlain; the person is the book's.
-  Tfrmhavaleh(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent = nullptr);
+  TransferDialog(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent = nullptr);
 
   // The change of a stored transfer; `viewOnly` (an archived one) never posts.
   void setStored(const ChequeRecord& stored, bool viewOnly);

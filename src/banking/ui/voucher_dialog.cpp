@@ -50,7 +50,7 @@ class PercentEdit : public AmountEdit {
 
 }  // namespace
 
-Tfrmbon::Tfrmbon(const PostingContext& ctx, const Voucher& voucher, Mode mode, bool viewOnly, QWidget* parent)
+VoucherDialog::VoucherDialog(const PostingContext& ctx, const Voucher& voucher, Mode mode, bool viewOnly, QWidget* parent)
     : QDialog(parent), ctx_(ctx), voucher_(voucher), mode_(mode), viewOnly_(viewOnly) {
   setObjectName(QStringLiteral("frmbon"));
   setLayoutDirection(Qt::RightToLeft);
@@ -108,7 +108,7 @@ Tfrmbon::Tfrmbon(const PostingContext& ctx, const Voucher& voucher, Mode mode, b
                                           change ? banktext::backCaption() : banktext::cancelCaption());
   btnok = buttons.ok;
   btncan = buttons.cancel;
-  connect(btnok, &QPushButton::clicked, this, &Tfrmbon::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, &VoucherDialog::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
 
   Tarikh->setText(change ? voucher.tarikh : ctx_.today());
@@ -128,7 +128,7 @@ Tfrmbon::Tfrmbon(const PostingContext& ctx, const Voucher& voucher, Mode mode, b
   // A change waits for an edit; a view never posts.
   btnok->setEnabled(!change && !viewOnly);
 
-  connect(nn, &QComboBox::currentIndexChanged, this, &Tfrmbon::edited);
+  connect(nn, &QComboBox::currentIndexChanged, this, &VoucherDialog::edited);
   connect(cmbid, &QComboBox::currentIndexChanged, this, [this] {
     calcFinalAmount();
     edited();
@@ -151,11 +151,11 @@ Tfrmbon::Tfrmbon(const PostingContext& ctx, const Voucher& voucher, Mode mode, b
   setTabOrder(btnok, btncan);
 }
 
-bool Tfrmbon::decimalsAllowed() const {
+bool VoucherDialog::decimalsAllowed() const {
   return startupSettings().decimalsAllowed.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
 }
 
-Voucher Tfrmbon::voucher() const {
+Voucher VoucherDialog::voucher() const {
   Voucher v = voucher_;
   v.received = nn->currentIndex() == 1;
   v.face = Mablagh->value();
@@ -166,26 +166,26 @@ Voucher Tfrmbon::voucher() const {
   return v;
 }
 
-bons Tfrmbon::part() const { return voucherPart(voucher(), decimalsAllowed()); }
+bons VoucherDialog::part() const { return voucherPart(voucher(), decimalsAllowed()); }
 
-void Tfrmbon::calcFinalAmount() {
+void VoucherDialog::calcFinalAmount() {
   auto onlySign = [](const QString& t) { return t == QLatin1String("-") || t == QLatin1String("+"); };
   if (onlySign(Mablagh->text()) || onlySign(cmbdarsad->text())) return;
   edtlast->setText(formatAmount(voucher().finalAmount(decimalsAllowed())));
 }
 
-void Tfrmbon::edited() {
+void VoucherDialog::edited() {
   if (voucher_.isChange() && !viewOnly_) btnok->setEnabled(true);
 }
 
-void Tfrmbon::showEvent(QShowEvent* event) {
+void VoucherDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   QWidget* first = voucher_.isChange() ? static_cast<QWidget*>(nn) : static_cast<QWidget*>(Mablagh);
   if (!first->isEnabled()) first = Mablagh;
   QTimer::singleShot(0, first, [first] { first->setFocus(); });
 }
 
-QWidget* Tfrmbon::next(QWidget* from, bool back) const {
+QWidget* VoucherDialog::next(QWidget* from, bool back) const {
   const bool direction = nn->isEnabled();
   const bool description = Sharh->isEnabled();
   QWidget* ok = btnok->isEnabled() ? static_cast<QWidget*>(btnok) : static_cast<QWidget*>(btncan);
@@ -211,20 +211,20 @@ QWidget* Tfrmbon::next(QWidget* from, bool back) const {
   return nullptr;
 }
 
-bool Tfrmbon::eventFilter(QObject* watched, QEvent* event) {
+bool VoucherDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && watched == Tarikh) showDateChangeHint();
   if (handleEnterKey(watched, event, btnok, btncan, [this](QWidget* from, bool back) { return next(from, back); }))
     return true;
   return QDialog::eventFilter(watched, event);
 }
 
-void Tfrmbon::keyPressEvent(QKeyEvent* event) {
+void VoucherDialog::keyPressEvent(QKeyEvent* event) {
   // Enter never closes the dialog by itself.
   if (isEnterKey(event)) return;
   QDialog::keyPressEvent(event);
 }
 
-void Tfrmbon::btnokClick() {
+void VoucherDialog::btnokClick() {
   if (viewOnly_ || !btnok->isEnabled()) return;
   normalizeFormDigits(this);
   const Voucher v = voucher();
@@ -241,7 +241,7 @@ bool openNewVoucher(const PostingContext& ctx, const StatementBook& book, bool r
   Voucher v;
   v.book = book;
   v.received = received;
-  Tfrmbon dialog(ctx, v, Tfrmbon::Mode::Entry, false, parent);
+  VoucherDialog dialog(ctx, v, VoucherDialog::Mode::Entry, false, parent);
   return dialog.exec() == QDialog::Accepted;
 }
 
@@ -251,7 +251,7 @@ bool openVoucherRow(const PostingContext& ctx, const StatementBook& book, const 
     fail(banktext::viewOrChangeCaption(), deletedFirstText());
     return false;
   }
-  Tfrmbon dialog(ctx, open->voucher, Tfrmbon::Mode::Entry, open->viewOnly, parent);
+  VoucherDialog dialog(ctx, open->voucher, VoucherDialog::Mode::Entry, open->viewOnly, parent);
   return dialog.exec() == QDialog::Accepted;
 }
 
@@ -266,7 +266,7 @@ std::optional<bons> askSettlementVoucher(const PostingContext& ctx, bool receive
     // The sign of the percent, else the two amounts, give the choice.
     v.subtract = percent < 0 || (percent == 0 && toFloat(start->chmablagh) < v.face);
   }
-  Tfrmbon dialog(ctx, v, Tfrmbon::Mode::Settlement, false, parent);
+  VoucherDialog dialog(ctx, v, VoucherDialog::Mode::Settlement, false, parent);
   dialog.setWindowTitle(caption);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.part();

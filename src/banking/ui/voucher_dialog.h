@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmbon — a voucher received from or paid to a person: its face amount, a
+// VoucherDialog — a voucher received from or paid to a person: its face amount, a
 // percent added or taken off, and the final amount; posted on the person's
 // account, or changed, or shown read-only when archived. In a settlement it
 // only collects the amounts for the document.
@@ -14,13 +14,13 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class Tfrmbon : public QDialog {
+class VoucherDialog : public QDialog {
   Q_OBJECT
  public:
   // Entry: posts on the person (a new voucher, or the change of
   // `voucher.changing`); Settlement: hands the amounts over, posts nothing.
   enum class Mode { Entry, Settlement };
-  Tfrmbon(const PostingContext& ctx, const Voucher& voucher, Mode mode, bool viewOnly, QWidget* parent = nullptr);
+  VoucherDialog(const PostingContext& ctx, const Voucher& voucher, Mode mode, bool viewOnly, QWidget* parent = nullptr);
 
   // The voucher as the controls hold it.
   Voucher voucher() const;

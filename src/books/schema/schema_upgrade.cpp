@@ -23,7 +23,7 @@ int recordedSchemaVersion(Database& db) {
 }
 
 void writeCompatibilityKeys(Database& db) {
-  TPrefMngTbl prefs(db);
+  PrefMngStore prefs(db);
   prefs.writeInt(QStringLiteral("COMP_W2M"), 100);
   prefs.writeInt(QStringLiteral("COMP_M2W"), 201);
   prefs.writeInt(QStringLiteral("COMPMOADIAN"), 20003);
@@ -157,7 +157,7 @@ class Upgrader {
     createMissingViews();
     step(QStringLiteral("data"), [&] { runScriptFile(db_, QStringLiteral(":/schema/upgrade_data.sql")); });
     step(QStringLiteral("compatibility keys"), [&] { writeCompatibilityKeys(db_); });
-    step(QStringLiteral("version"), [&] { TPrefMngTbl(db_).writeInt(schemaVersionKey(), kSchemaVersion); });
+    step(QStringLiteral("version"), [&] { PrefMngStore(db_).writeInt(schemaVersionKey(), kSchemaVersion); });
   }
 
  private:

@@ -14,7 +14,7 @@
 #include "foundation/ui/wait_window.h"
 
 namespace {
-TfrmDailyArchive* gArchive = nullptr;
+DayBookArchiveWindow* gArchive = nullptr;
 }
 
 bool fillDayBookList(Database& db, DayBookModel& model, const DayBookFilterChoices& c, const DayBookScope& scope,
@@ -39,9 +39,9 @@ void widenDateColumn(QTableView* view) {
   if (date > 6 && date <= 100) view->setColumnWidth(kDbColDate, std::max(101, whole));
 }
 
-TfrmDailyArchive* TfrmDailyArchive::instance() { return gArchive; }
+DayBookArchiveWindow* DayBookArchiveWindow::instance() { return gArchive; }
 
-TfrmDailyArchive::TfrmDailyArchive(Database& db, QWidget* parent) : QWidget(parent), db_(db) {
+DayBookArchiveWindow::DayBookArchiveWindow(Database& db, QWidget* parent) : QWidget(parent), db_(db) {
   if (gArchive) gArchive->close();
   gArchive = this;
   setObjectName(QStringLiteral("frmbaygani"));
@@ -62,11 +62,11 @@ TfrmDailyArchive::TfrmDailyArchive(Database& db, QWidget* parent) : QWidget(pare
   resize(760, 420);
 }
 
-TfrmDailyArchive::~TfrmDailyArchive() {
+DayBookArchiveWindow::~DayBookArchiveWindow() {
   if (gArchive == this) gArchive = nullptr;
 }
 
-bool TfrmDailyArchive::fill(const DayBookFilterChoices& c, const DayBookScope& scope) {
+bool DayBookArchiveWindow::fill(const DayBookFilterChoices& c, const DayBookScope& scope) {
   if (!fillDayBookList(db_, *model_, c, scope, window(), windowTitle())) return false;
   if (model_->rowCount() > 0) {
     view_->selectRow(model_->rowCount() - 1);
@@ -75,7 +75,7 @@ bool TfrmDailyArchive::fill(const DayBookFilterChoices& c, const DayBookScope& s
   return true;
 }
 
-void TfrmDailyArchive::keyPressEvent(QKeyEvent* event) {
+void DayBookArchiveWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
     return;
@@ -83,7 +83,7 @@ void TfrmDailyArchive::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void TfrmDailyArchive::closeEvent(QCloseEvent* event) {
+void DayBookArchiveWindow::closeEvent(QCloseEvent* event) {
   if (gArchive == this) gArchive = nullptr;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->deleteLater();
   QWidget::closeEvent(event);

@@ -22,14 +22,14 @@ void setDayBookColumnWidths(QTableView* view);
 // A date column of up to 100 pixels becomes wide enough for date and time.
 void widenDateColumn(QTableView* view);
 
-class TfrmDailyArchive : public QWidget {
+class DayBookArchiveWindow : public QWidget {
   Q_OBJECT
  public:
-  TfrmDailyArchive(Database& db, QWidget* parent = nullptr);
-  ~TfrmDailyArchive() override;
+  DayBookArchiveWindow(Database& db, QWidget* parent = nullptr);
+  ~DayBookArchiveWindow() override;
 
   // The open one, or null.
-  static TfrmDailyArchive* instance();
+  static DayBookArchiveWindow* instance();
 
   // Fills the list (emptied first) from the archive and selects its last row;
   // false after the message when the select failed.

@@ -41,7 +41,7 @@ void setText(QComboBox* c, const QString& text) {
 
 }  // namespace
 
-Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope& scope, QWidget* parent)
+DayBookFilterDialog::DayBookFilterDialog(Database& db, Database* prefDb, const DayBookScope& scope, QWidget* parent)
     : QDialog(parent), db_(db), prefDb_(prefDb), scope_(scope) {
   setObjectName(QStringLiteral("frmsortdaily"));
   setWindowTitle(dbtext::sortCaption());
@@ -147,7 +147,7 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   btncan = buttons.cancel;
   btnadvanced = buttons.advanced;
 
-  connect(btnok, &QPushButton::clicked, this, &Tfrmsortdaily::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, &DayBookFilterDialog::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnadvanced, &QPushButton::toggled, this, [this](bool open) {
     setAdvancedOpen(open);
@@ -172,14 +172,14 @@ Tfrmsortdaily::Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope&
   load_boxes();
 }
 
-void Tfrmsortdaily::setAdvancedOpen(bool open) {
+void DayBookFilterDialog::setAdvancedOpen(bool open) {
   advanced_->setEnabled(open);
   advanced_->setVisible(open);
   if (btnadvanced->isChecked() != open) btnadvanced->setChecked(open);
   adjustSize();
 }
 
-void Tfrmsortdaily::applyPageControls() {
+void DayBookFilterDialog::applyPageControls() {
   books_->setEnabled(!scope_.isLedger());
   chksbank->setVisible(scope_.bankBoxVisible());
   cmbbank->setVisible(scope_.bankBoxVisible());
@@ -190,7 +190,7 @@ void Tfrmsortdaily::applyPageControls() {
   cmbbank->setEnabled(chksbank->isChecked());
 }
 
-DayBookFilterChoices Tfrmsortdaily::choices() const {
+DayBookFilterChoices DayBookFilterDialog::choices() const {
   DayBookFilterChoices c;
   c.sortField = qMax(0, cmbfield->currentIndex());
   c.sortDirection = qMax(0, cmbtype->currentIndex());
@@ -222,7 +222,7 @@ DayBookFilterChoices Tfrmsortdaily::choices() const {
   return c;
 }
 
-void Tfrmsortdaily::setChoices(const DayBookFilterChoices& c) {
+void DayBookFilterDialog::setChoices(const DayBookFilterChoices& c) {
   setAdvancedOpen(c.advancedOpen);
   setComboIndex(cmbfield, c.sortField);
   setComboIndex(cmbtype, c.sortDirection);
@@ -260,7 +260,7 @@ void Tfrmsortdaily::setChoices(const DayBookFilterChoices& c) {
   applyPageControls();
 }
 
-void Tfrmsortdaily::load_boxes() {
+void DayBookFilterDialog::load_boxes() {
   DayBookFilterChoices c = choices();
   // The stored choices replace everything but a bank a caller ticked.
   const bool callerBank = c.bankOnly;
@@ -273,34 +273,34 @@ void Tfrmsortdaily::load_boxes() {
   setChoices(c);
 }
 
-void Tfrmsortdaily::save_boxes() {
+void DayBookFilterDialog::save_boxes() {
   if (prefDb_) saveDayBookFilter(*prefDb_, scope_.settingsGroup(), choices());
 }
 
-void Tfrmsortdaily::preparePage() {
+void DayBookFilterDialog::preparePage() {
   DayBookFilterChoices c = choices();
   prepareDayBookFilter(c, scope_, todayShamsi());
   setChoices(c);
 }
 
-bool Tfrmsortdaily::autoShow() const {
+bool DayBookFilterDialog::autoShow() const {
   if (!prefDb_) return false;
   DayBookFilterChoices c;
   loadDayBookFilter(*prefDb_, scope_.settingsGroup(), c);
   return c.autoShow;
 }
 
-void Tfrmsortdaily::setTab(int tab) {
+void DayBookFilterDialog::setTab(int tab) {
   scope_.tab = tab;
   preparePage();
 }
 
-void Tfrmsortdaily::showEvent(QShowEvent* event) {
+void DayBookFilterDialog::showEvent(QShowEvent* event) {
   preparePage();
   QDialog::showEvent(event);
 }
 
-void Tfrmsortdaily::keyPressEvent(QKeyEvent* event) {
+void DayBookFilterDialog::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && !qobject_cast<QPushButton*>(QApplication::focusWidget())) {
     if (event->modifiers() & Qt::ShiftModifier)
@@ -312,7 +312,7 @@ void Tfrmsortdaily::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void Tfrmsortdaily::btnokClick() {
+void DayBookFilterDialog::btnokClick() {
   normalizeFormDigits(this);
   DayBookFilterChoices c = choices();
   if (isVisible()) {
@@ -339,7 +339,7 @@ void Tfrmsortdaily::btnokClick() {
   accept();
 }
 
-void Tfrmsortdaily::openOrApply() {
+void DayBookFilterDialog::openOrApply() {
   if (autoShow())
     exec();
   else

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmsortdaily — the day book's filter and sort dialog. It serves one page of
+// DayBookFilterDialog — the day book's filter and sort dialog. It serves one page of
 // the day book (the journal, or the ledger tab shown) or the archive window;
 // its OK fills the list it serves through the apply function its window gives
 // and stores the choices when asked. The window runs it without showing it
@@ -23,12 +23,12 @@ class QPushButton;
 class QStackedWidget;
 class QWidget;
 
-class Tfrmsortdaily : public QDialog {
+class DayBookFilterDialog : public QDialog {
   Q_OBJECT
  public:
   using Apply = std::function<bool(const DayBookFilterChoices&, const DayBookScope&)>;
   // `prefDb` keeps the stored choices (may be null: nothing is stored).
-  Tfrmsortdaily(Database& db, Database* prefDb, const DayBookScope& scope, QWidget* parent = nullptr);
+  DayBookFilterDialog(Database& db, Database* prefDb, const DayBookScope& scope, QWidget* parent = nullptr);
 
   const DayBookScope& scope() const { return scope_; }
   // Another ledger tab: the bank controls show on the bank tab only, and the

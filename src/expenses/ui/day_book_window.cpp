@@ -40,7 +40,7 @@
 
 namespace {
 
-Tfrmdaily* gInstance = nullptr;
+DayBookWindow* gInstance = nullptr;
 
 // Where the column widths of each page are kept in the width file.
 constexpr int kJournalWidthTag = 164;
@@ -54,9 +54,9 @@ QStringList dayBookTables() {
   return {QStringLiteral("sandoogh"), QStringLiteral("bsandoogh"), QStringLiteral("asandooghs")};
 }
 
-Tfrmdaily* Tfrmdaily::instance() { return gInstance; }
+DayBookWindow* DayBookWindow::instance() { return gInstance; }
 
-Tfrmdaily::Tfrmdaily(Database& db, Database* prefDb, int mode, ActionHost* host, QWidget* parent)
+DayBookWindow::DayBookWindow(Database& db, Database* prefDb, int mode, ActionHost* host, QWidget* parent)
     : ListWindow(dayBookTables(), Remember::Selected, parent), db_(db), prefDb_(prefDb), mode_(mode), host_(host) {
   if (gInstance) gInstance->close();
   gInstance = this;
@@ -169,7 +169,7 @@ Tfrmdaily::Tfrmdaily(Database& db, Database* prefDb, int mode, ActionHost* host,
   restoreColumnWidths();
   widenDateColumn(table);
 
-  sort_ = new Tfrmsortdaily(db_, prefDb_, scope(), this);
+  sort_ = new DayBookFilterDialog(db_, prefDb_, scope(), this);
   sort_->setApply([this](const DayBookFilterChoices& c, const DayBookScope& s) { return applyFilter(c, s); });
   connect(pgkol, &QTabBar::currentChanged, this, [this](int i) { tabChanged(i); });
 
@@ -179,11 +179,11 @@ Tfrmdaily::Tfrmdaily(Database& db, Database* prefDb, int mode, ActionHost* host,
   showEdtMoojodiSanIfNeeded();
 }
 
-Tfrmdaily::~Tfrmdaily() {
+DayBookWindow::~DayBookWindow() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-void Tfrmdaily::buildListMenu() {
+void DayBookWindow::buildListMenu() {
   QTableView* table = view();
   listMenu = new QMenu(this);
   captioned(listMenu->addAction(QString(), table, &QTableView::selectAll), dbtext::selectAll());
@@ -227,31 +227,31 @@ void Tfrmdaily::buildListMenu() {
           [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
 }
 
-DayBookScope Tfrmdaily::scope() const {
+DayBookScope DayBookWindow::scope() const {
   DayBookScope s;
   s.page = isLedgerMode(mode_) ? DayBookPage::Ledger : DayBookPage::Journal;
   s.tab = currentTab();
   return s;
 }
 
-int Tfrmdaily::currentTab() const {
+int DayBookWindow::currentTab() const {
   const int i = pgkol ? pgkol->currentIndex() : -1;
   return i >= 0 && i < tabs_.size() ? tabs_.at(i) : 0;
 }
 
-void Tfrmdaily::setCurrentTab(int tab) {
+void DayBookWindow::setCurrentTab(int tab) {
   const int i = static_cast<int>(tabs_.indexOf(tab));
   if (i >= 0) pgkol->setCurrentIndex(i);
 }
 
-void Tfrmdaily::openPage() {
+void DayBookWindow::openPage() {
   if (mode_ == kDayBookCashStatement)
     sort_->exec();
   else
     sort_->openOrApply();
 }
 
-void Tfrmdaily::openBankStatement(const QString& bankName) {
+void DayBookWindow::openBankStatement(const QString& bankName) {
   setCurrentTab(kLedgerBankTab);
   DayBookFilterChoices c = sort_->choices();
   c.bankOnly = true;
@@ -261,18 +261,18 @@ void Tfrmdaily::openBankStatement(const QString& bankName) {
   sort_->btnokClick();
 }
 
-bool Tfrmdaily::applyFilter(const DayBookFilterChoices& c, const DayBookScope& s) {
+bool DayBookWindow::applyFilter(const DayBookFilterChoices& c, const DayBookScope& s) {
   if (!fillDayBookList(db_, *model_, c, s, window(), windowTitle())) return false;
   afterFill();
   return true;
 }
 
-void Tfrmdaily::refresh() {
+void DayBookWindow::refresh() {
   DayBookFilterChoices c = sort_->choices();
   applyFilter(c, scope());
 }
 
-void Tfrmdaily::afterFill() {
+void DayBookWindow::afterFill() {
   showCashBalance();
   const int last = model_->rowCount() - 1;
   if (last >= 0) {
@@ -281,7 +281,7 @@ void Tfrmdaily::afterFill() {
   }
 }
 
-void Tfrmdaily::showCashBalance() {
+void DayBookWindow::showCashBalance() {
   double balance = 0;
   try {
     balance = readCashBalance(db_);
@@ -294,9 +294,9 @@ void Tfrmdaily::showCashBalance() {
   edtMj->setPalette(p);
 }
 
-void Tfrmdaily::tabChanged(int) {
+void DayBookWindow::tabChanged(int) {
   // An open archive list of the journal goes with the tab it was opened from.
-  if (TfrmDailyArchive* archive = TfrmDailyArchive::instance()) archive->close();
+  if (DayBookArchiveWindow* archive = DayBookArchiveWindow::instance()) archive->close();
   model_->clear();
   sort_->setTab(currentTab());
   if (sort_->autoShow())
@@ -307,35 +307,35 @@ void Tfrmdaily::tabChanged(int) {
   showEdtMoojodiSanIfNeeded();
 }
 
-void Tfrmdaily::showTotalIfNeeded() {
+void DayBookWindow::showTotalIfNeeded() {
   setRevDocVisibility();
   const bool balance = isLedgerMode(mode_) && (currentTab() == kLedgerCashTab || currentTab() == kLedgerBankTab);
   model_->setBalanceCaption(balance);
   if (balance && view()->columnWidth(kDbColTotal) < 5) view()->setColumnWidth(kDbColTotal, 100);
 }
 
-void Tfrmdaily::setRevDocVisibility() {
+void DayBookWindow::setRevDocVisibility() {
   const bool bank = isLedgerMode(mode_) && currentTab() == kLedgerBankTab;
   btnRevDoc->setVisible(bank);
   mnuRevDoc->setVisible(bank);
 }
 
-void Tfrmdaily::showEdtMoojodiSanIfNeeded() {
+void DayBookWindow::showEdtMoojodiSanIfNeeded() {
   const bool cash = isLedgerMode(mode_) && currentTab() == kLedgerCashTab;
   edtMj->setVisible(cash);
   lblMj->setVisible(cash);
 }
 
-void Tfrmdaily::currentRowChanged() {
+void DayBookWindow::currentRowChanged() {
   const int row = view()->currentIndex().row();
   Label3->setText(row >= 0 && row < model_->rowCount() ? model_->row(row).sharh : QString());
 }
 
-void Tfrmdaily::showSums() {
+void DayBookWindow::showSums() {
   inform(dbtext::sumCaption(), dayBookSumText(dayBookSums(*model_, selectedRows())));
 }
 
-void Tfrmdaily::toggleDetails() {
+void DayBookWindow::toggleDetails() {
   QTableView* t = view();
   detailsShown_ = !detailsShown_;
   const int columns[] = {kDbColMoojodi, kDbColTotal, kDbColAmal, kDbColUser};
@@ -346,18 +346,18 @@ void Tfrmdaily::toggleDetails() {
                                                : std::max(t->columnWidth(kDbColSharh), 240));
 }
 
-void Tfrmdaily::defaultColumnWidths() {
+void DayBookWindow::defaultColumnWidths() {
   setDayBookColumnWidths(view());
   detailsShown_ = false;
   if (model_) showTotalIfNeeded();
 }
 
-void Tfrmdaily::saveWidths() {
+void DayBookWindow::saveWidths() {
   QString error;
   if (!saveColumnWidths(&error)) fail(dbtext::saveWidths(), dbtext::programError() + error);
 }
 
-void Tfrmdaily::printList() {
+void DayBookWindow::printList() {
   if (selectedRows().isEmpty()) {
     warn(dbtext::printCaption(), dbtext::noRowSelected());
     return;
@@ -371,7 +371,7 @@ void Tfrmdaily::printList() {
   printRows(title, dbtext::cashFooter() + edtMj->text(), options, currentPrintSettings());
 }
 
-void Tfrmdaily::printDocument() {
+void DayBookWindow::printDocument() {
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
     inform(dbtext::printDocument(), dbtext::docNoRowSelected());
@@ -393,29 +393,29 @@ void Tfrmdaily::printDocument() {
   }
 }
 
-void Tfrmdaily::reverseDocument() {
+void DayBookWindow::reverseDocument() {
   QList<qint64> keys;
   for (int r : selectedRows()) keys << model_->row(r).keylid;
   PostingContext ctx{db_, Session::instance().currentUser(), Session::instance().workingDate()};
   reverseFundTransfer(ctx, keys);
 }
 
-void Tfrmdaily::viewArchive() {
+void DayBookWindow::viewArchive() {
   if (!host_) return;
-  if (TfrmDailyArchive* open = TfrmDailyArchive::instance()) open->close();
-  auto* archive = new TfrmDailyArchive(db_);
+  if (DayBookArchiveWindow* open = DayBookArchiveWindow::instance()) open->close();
+  auto* archive = new DayBookArchiveWindow(db_);
   openSized(*host_, archive, QPoint(30, 40));
   DayBookScope s = scope();
   s.target = DayBookTarget::Archive;
-  Tfrmsortdaily dialog(db_, prefDb_, s, this);
-  QPointer<TfrmDailyArchive> target = archive;
+  DayBookFilterDialog dialog(db_, prefDb_, s, this);
+  QPointer<DayBookArchiveWindow> target = archive;
   dialog.setApply([target](const DayBookFilterChoices& c, const DayBookScope& scope) {
     return target && target->fill(c, scope);
   });
   dialog.exec();
 }
 
-bool Tfrmdaily::eventFilter(QObject* watched, QEvent* event) {
+bool DayBookWindow::eventFilter(QObject* watched, QEvent* event) {
   // Shift+Enter on a command goes back to the one before it.
   if (qobject_cast<QPushButton*>(watched) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -434,7 +434,7 @@ bool Tfrmdaily::eventFilter(QObject* watched, QEvent* event) {
   return ListWindow::eventFilter(watched, event);
 }
 
-void Tfrmdaily::closeEvent(QCloseEvent* event) {
+void DayBookWindow::closeEvent(QCloseEvent* event) {
   if (gInstance == this) gInstance = nullptr;
   ListWindow::closeEvent(event);
 }
@@ -448,23 +448,23 @@ void openSized(ActionHost& host, QWidget* window, const QPoint& at) {
 
 namespace {
 
-Tfrmdaily* newDayBook(ActionHost& host, int mode) {
-  if (Tfrmdaily* open = Tfrmdaily::instance()) open->close();
-  auto* window = new Tfrmdaily(host.database(), host.settingsDatabase(), mode, &host);
+DayBookWindow* newDayBook(ActionHost& host, int mode) {
+  if (DayBookWindow* open = DayBookWindow::instance()) open->close();
+  auto* window = new DayBookWindow(host.database(), host.settingsDatabase(), mode, &host);
   openSized(host, window, QPoint(30, 30));
   return window;
 }
 
 }  // namespace
 
-Tfrmdaily* openDayBook(ActionHost& host, int mode) {
-  Tfrmdaily* window = newDayBook(host, mode);
+DayBookWindow* openDayBook(ActionHost& host, int mode) {
+  DayBookWindow* window = newDayBook(host, mode);
   window->openPage();
   return window;
 }
 
-Tfrmdaily* openBankStatement(ActionHost& host, const QString& bankName) {
-  Tfrmdaily* window = newDayBook(host, kDayBookBankStatement);
+DayBookWindow* openBankStatement(ActionHost& host, const QString& bankName) {
+  DayBookWindow* window = newDayBook(host, kDayBookBankStatement);
   window->openBankStatement(bankName);
   return window;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmdaily — the day book: the journal (mode 0), the ledger with its nine
+// DayBookWindow — the day book: the journal (mode 0), the ledger with its nine
 // book tabs (mode 1), one bank account's statement (mode 3) and the cash
 // statement (mode 4), over one list with the running total. Its commands act
 // on the selected rows: sum, details, print, Excel, the printed accounting
@@ -20,7 +20,7 @@ class QMenu;
 class QPushButton;
 class QTabBar;
 class QWidget;
-class Tfrmsortdaily;
+class DayBookFilterDialog;
 
 enum DayBookMode : int {
   kDayBookJournal = 0,
@@ -33,21 +33,21 @@ enum DayBookMode : int {
 // The tables the day book shows: a change to one of them refreshes it.
 QStringList dayBookTables();
 
-class Tfrmdaily : public ListWindow {
+class DayBookWindow : public ListWindow {
   Q_OBJECT
  public:
   // `host` opens the archive window beside it (null: the archive command
   // does nothing).
-  Tfrmdaily(Database& db, Database* prefDb, int mode, ActionHost* host = nullptr, QWidget* parent = nullptr);
-  ~Tfrmdaily() override;
+  DayBookWindow(Database& db, Database* prefDb, int mode, ActionHost* host = nullptr, QWidget* parent = nullptr);
+  ~DayBookWindow() override;
 
   // The open day book, or null.
-  static Tfrmdaily* instance();
+  static DayBookWindow* instance();
 
   int mode() const { return mode_; }
   DayBookScope scope() const;
   DayBookModel* model() const { return model_; }
-  Tfrmsortdaily* filterDialog() const { return sort_; }
+  DayBookFilterDialog* filterDialog() const { return sort_; }
 
   // Opening: the filter runs, shown first when the stored choices ask for it
   // (the cash statement always shows it).
@@ -113,7 +113,7 @@ class Tfrmdaily : public ListWindow {
   int mode_;
   ActionHost* host_;
   DayBookModel* model_;
-  Tfrmsortdaily* sort_ = nullptr;
+  DayBookFilterDialog* sort_ = nullptr;
   // The ledger tabs the tab bar shows, by their number.
   QList<int> tabs_;
   bool detailsShown_ = false;
@@ -123,6 +123,6 @@ class Tfrmdaily : public ListWindow {
 void openSized(ActionHost& host, QWidget* window, const QPoint& at);
 // Opens the day book in a mode as a child of the main window, freeing an open
 // one first.
-Tfrmdaily* openDayBook(ActionHost& host, int mode);
+DayBookWindow* openDayBook(ActionHost& host, int mode);
 // Opens the statement of one bank account.
-Tfrmdaily* openBankStatement(ActionHost& host, const QString& bankName);
+DayBookWindow* openBankStatement(ActionHost& host, const QString& bankName);

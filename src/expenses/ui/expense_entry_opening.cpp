@@ -13,21 +13,21 @@ namespace {
 
 // Shows the window modally, centred on its owner, until it closes; gives
 // whether it saved.
-bool runModally(Tfrmhazineh* window, QWidget* owner) {
+bool runModally(ExpenseEntryWindow* window, QWidget* owner) {
   if (owner) {
     const QRect area = owner->window()->geometry();
     window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
   }
-  runAsModalWindow(window, &Tfrmhazineh::closed);
+  runAsModalWindow(window, &ExpenseEntryWindow::closed);
   const bool saved = window->saved();
   window->hide();
   window->deleteLater();
   return saved;
 }
 
-Tfrmhazineh* freshWindow(Database& db, int directionIndex, QWidget* owner) {
-  if (Tfrmhazineh* open = Tfrmhazineh::instance()) open->closeWindow();
-  return new Tfrmhazineh(db, directionIndex, owner);
+ExpenseEntryWindow* freshWindow(Database& db, int directionIndex, QWidget* owner) {
+  if (ExpenseEntryWindow* open = ExpenseEntryWindow::instance()) open->closeWindow();
+  return new ExpenseEntryWindow(db, directionIndex, owner);
 }
 
 }  // namespace

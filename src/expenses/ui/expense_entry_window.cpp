@@ -40,7 +40,7 @@
 
 namespace {
 
-Tfrmhazineh* gEntry = nullptr;
+ExpenseEntryWindow* gEntry = nullptr;
 
 bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
@@ -62,16 +62,16 @@ QPushButton* sideButton(const QString& caption, QWidget* parent) {
 
 }  // namespace
 
-Tfrmhazineh* Tfrmhazineh::instance() { return gEntry; }
+ExpenseEntryWindow* ExpenseEntryWindow::instance() { return gEntry; }
 
-Tfrmhazineh::Tfrmhazineh(Database& db, int directionIndex, QWidget* parent)
+ExpenseEntryWindow::ExpenseEntryWindow(Database& db, int directionIndex, QWidget* parent)
     : QWidget(parent), db_(db), directionIndex_(directionIndex), settlement_(directionOf(directionIndex)) {
   gEntry = this;
   setObjectName(QStringLiteral("frmhazineh"));
   setLayoutDirection(Qt::RightToLeft);
   const QString word = isExpense() ? exptext::expenseWord() : exptext::incomeWord();
   setWindowTitle(word);
-  context_ = expenseSettlementContext(TNY_Lib::today(), currencyWord(),
+  context_ = expenseSettlementContext(FiscalYearGuard::today(), currencyWord(),
                                       startupSettings().decimalsAllowed.compare(QLatin1String("FALSE"),
                                                                                 Qt::CaseInsensitive) != 0);
 
@@ -100,7 +100,7 @@ Tfrmhazineh::Tfrmhazineh(Database& db, int directionIndex, QWidget* parent)
   cmbname->setMinimumWidth(220);
   installDescriptionRules(cmbname->lineEdit(), [this] { edited(); });
   lblname = buddyLabel(isExpense() ? exptext::typeLabel() : exptext::incomeTypeLabel(), cmbname, this);
-  edttarikh = new QLineEdit(TNY_Lib::today(), this);
+  edttarikh = new QLineEdit(FiscalYearGuard::today(), this);
   edttarikh->setReadOnly(true);
   edttarikh->setFocusPolicy(Qt::NoFocus);
   edttarikh->setLayoutDirection(Qt::LeftToRight);
@@ -194,17 +194,17 @@ Tfrmhazineh::Tfrmhazineh(Database& db, int directionIndex, QWidget* parent)
   middle->addLayout(lineButtons);
   layout->addLayout(middle, 1);
 
-  connect(NetBtnTasNaghd, &QPushButton::clicked, this, &Tfrmhazineh::quickCash);
-  connect(BitBtn2, &QPushButton::clicked, this, &Tfrmhazineh::quickOnAccount);
-  connect(btnCard, &QPushButton::clicked, this, &Tfrmhazineh::quickCard);
+  connect(NetBtnTasNaghd, &QPushButton::clicked, this, &ExpenseEntryWindow::quickCash);
+  connect(BitBtn2, &QPushButton::clicked, this, &ExpenseEntryWindow::quickOnAccount);
+  connect(btnCard, &QPushButton::clicked, this, &ExpenseEntryWindow::quickCard);
   connect(btnCustomPay, &QPushButton::clicked, this, [this] { showCustomPay(true); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { showCustomPay(false); });
-  connect(btnok, &QPushButton::clicked, this, &Tfrmhazineh::btnokClick);
-  connect(BitBtn4, &QPushButton::clicked, this, &Tfrmhazineh::btnokClick);
-  connect(btnchange, &QPushButton::clicked, this, &Tfrmhazineh::btnchangeClick);
-  connect(btndel, &QPushButton::clicked, this, &Tfrmhazineh::btndelClick);
-  connect(btncan, &QPushButton::clicked, this, &Tfrmhazineh::closeWindow);
-  connect(ListView1, &QTableView::doubleClicked, this, &Tfrmhazineh::btnchangeClick);
+  connect(btnok, &QPushButton::clicked, this, &ExpenseEntryWindow::btnokClick);
+  connect(BitBtn4, &QPushButton::clicked, this, &ExpenseEntryWindow::btnokClick);
+  connect(btnchange, &QPushButton::clicked, this, &ExpenseEntryWindow::btnchangeClick);
+  connect(btndel, &QPushButton::clicked, this, &ExpenseEntryWindow::btndelClick);
+  connect(btncan, &QPushButton::clicked, this, &ExpenseEntryWindow::closeWindow);
+  connect(ListView1, &QTableView::doubleClicked, this, &ExpenseEntryWindow::btnchangeClick);
   connect(edtmablagh, &QLineEdit::textChanged, this, [this] {
     edited();
     calcRemain();
@@ -224,11 +224,11 @@ Tfrmhazineh::Tfrmhazineh(Database& db, int directionIndex, QWidget* parent)
   cmbname->setFocus();
 }
 
-Tfrmhazineh::~Tfrmhazineh() {
+ExpenseEntryWindow::~ExpenseEntryWindow() {
   if (gEntry == this) gEntry = nullptr;
 }
 
-void Tfrmhazineh::buildMenu() {
+void ExpenseEntryWindow::buildMenu() {
   SettlementMenuCommands commands;
   commands.change = [this] { btnchangeClick(); };
   commands.remove = [this] { btndelClick(); };
@@ -236,7 +236,7 @@ void Tfrmhazineh::buildMenu() {
   menu_ = settlementLinesMenu(this, ListView1, settlement_, commands);
 }
 
-void Tfrmhazineh::loadStored(const StoredExpense& stored, bool viewOnly) {
+void ExpenseEntryWindow::loadStored(const StoredExpense& stored, bool viewOnly) {
   loading_ = true;
   storedCode_ = stored.record.code;
   storedDate_ = stored.record.tarikh;
@@ -267,12 +267,12 @@ void Tfrmhazineh::loadStored(const StoredExpense& stored, bool viewOnly) {
   ListView1->setFocus();
 }
 
-void Tfrmhazineh::setStatement(const ExpenseLedgerBook& book, const QString& person) {
+void ExpenseEntryWindow::setStatement(const ExpenseLedgerBook& book, const QString& person) {
   statementBook_ = book;
   statementPerson_ = person;
 }
 
-void Tfrmhazineh::enterDiscountMode(bool given) {
+void ExpenseEntryWindow::enterDiscountMode(bool given) {
   discount_ = true;
   cmbkind->setCurrentIndex(given ? kNewExpenseIndex : kNewIncomeIndex);
   if (!isChange()) {
@@ -291,7 +291,7 @@ void Tfrmhazineh::enterDiscountMode(bool given) {
   else edtmablagh->setFocus();
 }
 
-void Tfrmhazineh::discountAmountLeft() {
+void ExpenseEntryWindow::discountAmountLeft() {
   const double amount = edtmablagh->value();
   if (amount == amountOnEntry_) return;
   amountOnEntry_ = amount;
@@ -302,28 +302,28 @@ void Tfrmhazineh::discountAmountLeft() {
   calcRemain();
 }
 
-void Tfrmhazineh::edited() {
+void ExpenseEntryWindow::edited() {
   if (!loading_ && !viewOnly_) btnok->setEnabled(true);
 }
 
-QString Tfrmhazineh::entryDate() const { return isChange() ? storedDate_.left(10) : TNY_Lib::today(); }
+QString ExpenseEntryWindow::entryDate() const { return isChange() ? storedDate_.left(10) : FiscalYearGuard::today(); }
 
-void Tfrmhazineh::calcRemain() {
+void ExpenseEntryWindow::calcRemain() {
   showRemainder(edtremain, edtmablagh->value() - expenseSettledAmount(settlement_.values(), isExpense()));
 }
 
-QList<int> Tfrmhazineh::chosenLines() const { return chosenSettlementLines(ListView1); }
+QList<int> ExpenseEntryWindow::chosenLines() const { return chosenSettlementLines(ListView1); }
 
-void Tfrmhazineh::selectLine(int row) { selectSettlementLine(ListView1, settlement_, row); }
+void ExpenseEntryWindow::selectLine(int row) { selectSettlementLine(ListView1, settlement_, row); }
 
-void Tfrmhazineh::showCustomPay(bool custom) {
+void ExpenseEntryWindow::showCustomPay(bool custom) {
   pnlSimple->setVisible(!custom);
   pnlCustomPay->setVisible(custom);
   if (custom) cmbkt->setFocus();
   else NetBtnTasNaghd->setFocus();
 }
 
-void Tfrmhazineh::enterChosenKind() {
+void ExpenseEntryWindow::enterChosenKind() {
   if (viewOnly_) return;
   const auto kind = lineKindOfItem(cmbkt->currentText());
   if (!kind) return;
@@ -335,7 +335,7 @@ void Tfrmhazineh::enterChosenKind() {
   calcRemain();
 }
 
-void Tfrmhazineh::btnchangeClick() {
+void ExpenseEntryWindow::btnchangeClick() {
   if (!btnchange->isEnabled()) return;
   const int row = changeChosenLine(settlement_, chosenLines(), context_);
   if (row >= 0) {
@@ -345,7 +345,7 @@ void Tfrmhazineh::btnchangeClick() {
   calcRemain();
 }
 
-void Tfrmhazineh::btndelClick() {
+void ExpenseEntryWindow::btndelClick() {
   if (!btndel->isEnabled()) return;
   const QList<int> chosen = chosenLines();
   if (!removeChosenLines(settlement_, chosen)) return;
@@ -354,10 +354,10 @@ void Tfrmhazineh::btndelClick() {
   calcRemain();
 }
 
-void Tfrmhazineh::openTypesWindow() {
+void ExpenseEntryWindow::openTypesWindow() {
   const QString typed = cmbname->currentText();
   {
-    Tfrmthazineh types(currentPostingContext(db_), this);
+    ExpenseTypesWindow types(currentPostingContext(db_), this);
     types.exec();
   }
   const QSignalBlocker block(cmbname);
@@ -368,7 +368,7 @@ void Tfrmhazineh::openTypesWindow() {
   if (found < 0) cmbname->setEditText(typed);
 }
 
-bool Tfrmhazineh::typeLeft() {
+bool ExpenseEntryWindow::typeLeft() {
   const ExpenseTypeLookup found = lookUpExpenseType(db_, cmbname->currentText());
   switch (found.result) {
     case ExpenseTypeLookup::Result::Empty:
@@ -389,7 +389,7 @@ bool Tfrmhazineh::typeLeft() {
 
 // ---------------------------------------------------------------- saving
 
-void Tfrmhazineh::btnokClick() {
+void ExpenseEntryWindow::btnokClick() {
   if (viewOnly_) return;
   // A discount's button saves also with the amount not yet left.
   if (discount_) discountAmountLeft();
@@ -416,11 +416,11 @@ void Tfrmhazineh::btnokClick() {
   closeWindow();
 }
 
-bool Tfrmhazineh::quickAllowed() {
+bool ExpenseEntryWindow::quickAllowed() {
   normalizeFormDigits(this);
   if (viewOnly_) return false;
   try {
-    TNY_Lib::canInsert_Edit(db_, entryDate());
+    FiscalYearGuard::canInsert_Edit(db_, entryDate());
   } catch (const AppError& e) {
     warn(windowTitle(), e.text());
     return false;
@@ -428,7 +428,7 @@ bool Tfrmhazineh::quickAllowed() {
   return true;
 }
 
-void Tfrmhazineh::quickSave(const std::function<void()>& putLine) {
+void ExpenseEntryWindow::quickSave(const std::function<void()>& putLine) {
   settlement_.clear();
   putLine();
   selectLine(0);
@@ -437,15 +437,15 @@ void Tfrmhazineh::quickSave(const std::function<void()>& putLine) {
   btnokClick();
 }
 
-void Tfrmhazineh::quickCash() {
+void ExpenseEntryWindow::quickCash() {
   if (!quickAllowed()) return;
   const QString amount = formatAmount(edtmablagh->value());
   quickSave([&] { settlement_.setAmountLine(QLatin1Char('n'), amount); });
 }
 
-void Tfrmhazineh::quickOnAccount() {
+void ExpenseEntryWindow::quickOnAccount() {
   if (!quickAllowed()) return;
-  TBfrmnewsharik picker(db_, QString(), this);
+  PersonPickerDialog picker(db_, QString(), this);
   picker.setPickingMode();
   picker.setWindowTitle(exptext::pickPersonCaption());
   picker.exec();
@@ -456,7 +456,7 @@ void Tfrmhazineh::quickOnAccount() {
   quickSave([&] { settlement_.setOtherAccount(person->esm, amount); });
 }
 
-void Tfrmhazineh::quickCard() {
+void ExpenseEntryWindow::quickCard() {
   if (!quickAllowed()) return;
   auto transfer = askExpenseCardTransfer(currentPostingContext(db_), edtsharh->text().trimmed(), this);
   if (!transfer) return;
@@ -466,7 +466,7 @@ void Tfrmhazineh::quickCard() {
 
 // ---------------------------------------------------------------- keys
 
-QWidget* Tfrmhazineh::nextInChain(QWidget* from, bool back) const {
+QWidget* ExpenseEntryWindow::nextInChain(QWidget* from, bool back) const {
   QWidget* side = discount_                ? static_cast<QWidget*>(BitBtn4)
                   : pnlSimple->isVisible() ? static_cast<QWidget*>(NetBtnTasNaghd)
                                            : static_cast<QWidget*>(cmbkt);
@@ -478,7 +478,7 @@ QWidget* Tfrmhazineh::nextInChain(QWidget* from, bool back) const {
   return chain.at(next);
 }
 
-bool Tfrmhazineh::eventFilter(QObject* watched, QEvent* event) {
+bool ExpenseEntryWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool back = key->modifiers() & Qt::ShiftModifier;
@@ -536,7 +536,7 @@ bool Tfrmhazineh::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void Tfrmhazineh::keyPressEvent(QKeyEvent* event) {
+void ExpenseEntryWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     closeWindow();
     return;
@@ -548,29 +548,29 @@ void Tfrmhazineh::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void Tfrmhazineh::changeEvent(QEvent* event) {
+void ExpenseEntryWindow::changeEvent(QEvent* event) {
   // A new document is dated today, whenever the window comes back.
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isChange())
-    edttarikh->setText(TNY_Lib::today());
+    edttarikh->setText(FiscalYearGuard::today());
   QWidget::changeEvent(event);
 }
 
-void Tfrmhazineh::closeWindow() {
+void ExpenseEntryWindow::closeWindow() {
   closing_ = true;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
   else close();
   closing_ = false;
 }
 
-void Tfrmhazineh::closeEvent(QCloseEvent* event) {
+void ExpenseEntryWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   emit closed();
 }
 
-Tfrmhazineh* openExpenseEntry(ActionHost& host, int directionIndex) {
-  if (Tfrmhazineh* open = Tfrmhazineh::instance()) open->closeWindow();
+ExpenseEntryWindow* openExpenseEntry(ActionHost& host, int directionIndex) {
+  if (ExpenseEntryWindow* open = ExpenseEntryWindow::instance()) open->closeWindow();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  auto* window = new Tfrmhazineh(host.database(), directionIndex);
+  auto* window = new ExpenseEntryWindow(host.database(), directionIndex);
   host.openChild(window, QPoint(20, 0));
   window->cmbname->setFocus();
   return window;

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmhazineh — one expense or income: its type, amount and description and
+// ExpenseEntryWindow — one expense or income: its type, amount and description and
 // the lines that settle its whole amount (cash, non-cash, cheques, received
 // cheques spent, transfers or cards, vouchers, persons' accounts). The quick
 // buttons settle it in one line (cash, on a person's account, by card or
@@ -28,14 +28,14 @@ class QTableView;
 constexpr int kNewExpenseIndex = 0;
 constexpr int kNewIncomeIndex = 1;
 
-class Tfrmhazineh : public QWidget {
+class ExpenseEntryWindow : public QWidget {
   Q_OBJECT
  public:
-  Tfrmhazineh(Database& db, int directionIndex, QWidget* parent = nullptr);
-  ~Tfrmhazineh() override;
+  ExpenseEntryWindow(Database& db, int directionIndex, QWidget* parent = nullptr);
+  ~ExpenseEntryWindow() override;
 
   // The open entry window, or null.
-  static Tfrmhazineh* instance();
+  static ExpenseEntryWindow* instance();
 
   // Shows a stored document for its change, or only for viewing.
   void loadStored(const StoredExpense& stored, bool viewOnly);
@@ -140,4 +140,4 @@ class Tfrmhazineh : public QWidget {
 // Opens a new expense (0) or income (1) as a child of the main window,
 // closing an open entry window first.
 class ActionHost;
-Tfrmhazineh* openExpenseEntry(ActionHost& host, int directionIndex);
+ExpenseEntryWindow* openExpenseEntry(ActionHost& host, int directionIndex);

@@ -31,7 +31,7 @@ QString dateOrEmpty(const QString& text) { return text == emptyDateMask() ? QStr
 
 }  // namespace
 
-Tfrmshazineh::Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* parent)
+ExpenseFilterDialog::ExpenseFilterDialog(Database& db, Database* prefDb, int mode, QWidget* parent)
     : QDialog(parent), db_(db), prefDb_(prefDb), mode_(mode) {
   setObjectName(QStringLiteral("frmshazineh"));
   setWindowTitle(dbtext::sortCaption());
@@ -105,7 +105,7 @@ Tfrmshazineh::Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* pa
   btncan = buttons.cancel;
   btnadvanced = buttons.advanced;
 
-  connect(btnok, &QPushButton::clicked, this, &Tfrmshazineh::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, &ExpenseFilterDialog::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnadvanced, &QPushButton::toggled, this, [this](bool open) {
     setAdvancedOpen(open);
@@ -134,7 +134,7 @@ Tfrmshazineh::Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* pa
   load_boxesh();
 }
 
-void Tfrmshazineh::fillTypes() {
+void ExpenseFilterDialog::fillTypes() {
   cmbshazineh->clear();
   try {
     cmbshazineh->addItems(expenseTypeNames(db_));
@@ -143,16 +143,16 @@ void Tfrmshazineh::fillTypes() {
   }
 }
 
-void Tfrmshazineh::setTarget(ExpenseFilterTarget target) { target_ = target; }
+void ExpenseFilterDialog::setTarget(ExpenseFilterTarget target) { target_ = target; }
 
-void Tfrmshazineh::setAdvancedOpen(bool open) {
+void ExpenseFilterDialog::setAdvancedOpen(bool open) {
   advanced_->setEnabled(open);
   advanced_->setVisible(open);
   if (btnadvanced->isChecked() != open) btnadvanced->setChecked(open);
   adjustSize();
 }
 
-ExpenseFilterChoices Tfrmshazineh::choices() const {
+ExpenseFilterChoices ExpenseFilterDialog::choices() const {
   ExpenseFilterChoices c;
   c.sortField = qMax(0, cmbfield->currentIndex());
   c.sortDirection = qMax(0, cmbtype->currentIndex());
@@ -175,7 +175,7 @@ ExpenseFilterChoices Tfrmshazineh::choices() const {
   return c;
 }
 
-void Tfrmshazineh::setChoices(const ExpenseFilterChoices& c) {
+void ExpenseFilterDialog::setChoices(const ExpenseFilterChoices& c) {
   setAdvancedOpen(c.advancedOpen);
   setComboIndex(cmbfield, c.sortField);
   setComboIndex(cmbtype, c.sortDirection);
@@ -208,20 +208,20 @@ void Tfrmshazineh::setChoices(const ExpenseFilterChoices& c) {
   lblshazineh->setEnabled(c.typeOn);
 }
 
-void Tfrmshazineh::load_boxesh() {
+void ExpenseFilterDialog::load_boxesh() {
   ExpenseFilterChoices c;
   if (prefDb_) loadExpenseFilter(*prefDb_, c);
   prepareExpenseFilter(c, mode_, todayShamsi());
   setChoices(c);
 }
 
-void Tfrmshazineh::save_boxesh() {
+void ExpenseFilterDialog::save_boxesh() {
   if (prefDb_) saveExpenseFilter(*prefDb_, choices());
 }
 
-bool Tfrmshazineh::autoShow() const { return prefDb_ && expenseFilterAutoShow(*prefDb_); }
+bool ExpenseFilterDialog::autoShow() const { return prefDb_ && expenseFilterAutoShow(*prefDb_); }
 
-void Tfrmshazineh::showEvent(QShowEvent* event) {
+void ExpenseFilterDialog::showEvent(QShowEvent* event) {
   // The stored choices, then the last 30 days and the window's direction: the
   // stored dates and direction are never in force in the shown dialog.
   fillTypes();
@@ -229,7 +229,7 @@ void Tfrmshazineh::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void Tfrmshazineh::keyPressEvent(QKeyEvent* event) {
+void ExpenseFilterDialog::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && !qobject_cast<QPushButton*>(QApplication::focusWidget())) {
     if (event->modifiers() & Qt::ShiftModifier)
@@ -241,7 +241,7 @@ void Tfrmshazineh::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void Tfrmshazineh::btnokClick() {
+void ExpenseFilterDialog::btnokClick() {
   normalizeFormDigits(this);
   ExpenseFilterChoices c = choices();
   if (isVisible()) {
@@ -268,7 +268,7 @@ void Tfrmshazineh::btnokClick() {
   accept();
 }
 
-void Tfrmshazineh::openOrApply() {
+void ExpenseFilterDialog::openOrApply() {
   if (autoShow())
     exec();
   else

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmshazineh — the expense and income list's filter and sort dialog. One
+// ExpenseFilterDialog — the expense and income list's filter and sort dialog. One
 // belongs to each list window, created with the window's direction; its OK
 // fills the list (Tag 0) or the archive window (Tag 1) through the apply
 // function its window gives, and stores the choices when asked. The list
@@ -23,13 +23,13 @@ class QPushButton;
 class QStackedWidget;
 class QWidget;
 
-class Tfrmshazineh : public QDialog {
+class ExpenseFilterDialog : public QDialog {
   Q_OBJECT
  public:
   using Apply = std::function<bool(const ExpenseFilterChoices&, ExpenseFilterTarget)>;
   // `mode`: the direction index of the list (FMode). `prefDb` keeps the
   // stored choices (may be null: nothing is stored).
-  Tfrmshazineh(Database& db, Database* prefDb, int mode, QWidget* parent = nullptr);
+  ExpenseFilterDialog(Database& db, Database* prefDb, int mode, QWidget* parent = nullptr);
 
   int mode() const { return mode_; }
   ExpenseFilterTarget target() const { return target_; }

@@ -38,8 +38,8 @@
 
 namespace {
 
-Tfrmlhazineh* gInstance = nullptr;
-TfrmExpenseArchive* gArchive = nullptr;
+ExpenseListWindow* gInstance = nullptr;
+ExpenseArchiveWindow* gArchive = nullptr;
 
 // Where the list's column widths are kept in the width file.
 constexpr int kExpenseWidthTag = 190;
@@ -95,9 +95,9 @@ bool fillExpenseListWaiting(Database& db, ExpenseListModel& model, const Expense
 
 // ---------------------------------------------------------------- the list
 
-Tfrmlhazineh* Tfrmlhazineh::instance() { return gInstance; }
+ExpenseListWindow* ExpenseListWindow::instance() { return gInstance; }
 
-Tfrmlhazineh::Tfrmlhazineh(Database& db, Database* prefDb, int directionIndex, ActionHost* host, QWidget* parent)
+ExpenseListWindow::ExpenseListWindow(Database& db, Database* prefDb, int directionIndex, ActionHost* host, QWidget* parent)
     : ListWindow(expenseListTables(), Remember::Selected, parent),
       db_(db),
       prefDb_(prefDb),
@@ -195,22 +195,22 @@ Tfrmlhazineh::Tfrmlhazineh(Database& db, Database* prefDb, int directionIndex, A
   setExpenseColumnWidths(table);
   restoreColumnWidths();
 
-  sort_ = new Tfrmshazineh(db_, prefDb_, directionIndex_, this);
+  sort_ = new ExpenseFilterDialog(db_, prefDb_, directionIndex_, this);
   sort_->setApply([this](const ExpenseFilterChoices& c, ExpenseFilterTarget target) { return applyFilter(c, target); });
 
   resize(760, 500);
   loadFormPos(this, QString(), false);
 }
 
-Tfrmlhazineh::~Tfrmlhazineh() {
+ExpenseListWindow::~ExpenseListWindow() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-QString Tfrmlhazineh::titleWord() const {
+QString ExpenseListWindow::titleWord() const {
   return directionIndex_ == kIncomeIndex ? exptext::incomeWord() : exptext::expenseWord();
 }
 
-void Tfrmlhazineh::buildListMenu() {
+void ExpenseListWindow::buildListMenu() {
   QTableView* table = view();
   listMenu = new QMenu(this);
   captioned(listMenu->addAction(QString(), this, [this] { openRow(); }), exptext::openButton());
@@ -233,14 +233,14 @@ void Tfrmlhazineh::buildListMenu() {
           [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
 }
 
-void Tfrmlhazineh::openList() {
+void ExpenseListWindow::openList() {
   sort_->setTarget(ExpenseFilterTarget::List);
   sort_->openOrApply();
 }
 
-bool Tfrmlhazineh::applyFilter(const ExpenseFilterChoices& c, ExpenseFilterTarget target) {
+bool ExpenseListWindow::applyFilter(const ExpenseFilterChoices& c, ExpenseFilterTarget target) {
   if (target == ExpenseFilterTarget::Archive) {
-    TfrmExpenseArchive* archive = TfrmExpenseArchive::instance();
+    ExpenseArchiveWindow* archive = ExpenseArchiveWindow::instance();
     return archive && archive->fill(c);
   }
   if (!fillExpenseListWaiting(db_, *model_, c, target, window(), windowTitle())) return false;
@@ -249,18 +249,18 @@ bool Tfrmlhazineh::applyFilter(const ExpenseFilterChoices& c, ExpenseFilterTarge
   return true;
 }
 
-void Tfrmlhazineh::refresh() {
+void ExpenseListWindow::refresh() {
   sort_->setTarget(ExpenseFilterTarget::List);
   applyFilter(sort_->choices(), ExpenseFilterTarget::List);
 }
 
-QList<ExpenseRecord> Tfrmlhazineh::chosenRecords() const {
+QList<ExpenseRecord> ExpenseListWindow::chosenRecords() const {
   QList<ExpenseRecord> rows;
   for (int r : selectedRows()) rows << model_->row(r);
   return rows;
 }
 
-void Tfrmlhazineh::openRow() {
+void ExpenseListWindow::openRow() {
   const QList<int> rows = selectedRows();
   const QString caption = exptext::viewOrChangeCaption();
   if (rows.isEmpty()) {
@@ -284,17 +284,17 @@ void Tfrmlhazineh::openRow() {
   openStoredExpense(db_, r.code, ExpenseOpener::List, this);
 }
 
-void Tfrmlhazineh::openArchiveWindow() {
+void ExpenseListWindow::openArchiveWindow() {
   if (!host_) return;
-  if (TfrmExpenseArchive* open = TfrmExpenseArchive::instance()) open->close();
-  auto* archive = new TfrmExpenseArchive(db_, titleWord());
+  if (ExpenseArchiveWindow* open = ExpenseArchiveWindow::instance()) open->close();
+  auto* archive = new ExpenseArchiveWindow(db_, titleWord());
   openSized(*host_, archive, QPoint(30, 40));
   sort_->setTarget(ExpenseFilterTarget::Archive);
   sort_->exec();
   sort_->setTarget(ExpenseFilterTarget::List);
 }
 
-void Tfrmlhazineh::deleteRows() {
+void ExpenseListWindow::deleteRows() {
   const QList<ExpenseRecord> rows = chosenRecords();
   const QList<int> chosen = selectedRows();
   const Session& s = Session::instance();
@@ -314,12 +314,12 @@ void Tfrmlhazineh::deleteRows() {
   activateList();
 }
 
-void Tfrmlhazineh::showSum() {
+void ExpenseListWindow::showSum() {
   const double sum = expenseDirectionSum(*model_, selectedRows(), directionIndex_);
   inform(windowTitle(), exptext::sumLead() + formatAmount(sum) + QLatin1Char(' ') + startupSettings().currencyWord);
 }
 
-void Tfrmlhazineh::printList() {
+void ExpenseListWindow::printList() {
   if (showDlg(2, ptext::kPrintCaption(), ptext::kAskAllRows(), MB_YESNO) == MR_YES) view()->selectAll();
   if (selectedRows().isEmpty()) {
     warn(ptext::kPrintCaption(), exptext::noRowSelected());
@@ -334,7 +334,7 @@ void Tfrmlhazineh::printList() {
   printGrid(view(), windowTitle(), QString(), options, currentPrintSettings());
 }
 
-void Tfrmlhazineh::archiveRows() {
+void ExpenseListWindow::archiveRows() {
   const QList<ExpenseRecord> rows = chosenRecords();
   if (const auto archived = WindowRegistry::open(kExpenseArchiveCommand, rows); archived && *archived) {
     lvindex = 0;
@@ -342,14 +342,14 @@ void Tfrmlhazineh::archiveRows() {
   }
 }
 
-void Tfrmlhazineh::defaultColumnWidths() { setExpenseColumnWidths(view()); }
+void ExpenseListWindow::defaultColumnWidths() { setExpenseColumnWidths(view()); }
 
-void Tfrmlhazineh::saveWidths() {
+void ExpenseListWindow::saveWidths() {
   QString error;
   if (!saveColumnWidths(&error)) fail(dbtext::saveWidths(), dbtext::programError() + error);
 }
 
-bool Tfrmlhazineh::eventFilter(QObject* watched, QEvent* event) {
+bool ExpenseListWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -374,16 +374,16 @@ bool Tfrmlhazineh::eventFilter(QObject* watched, QEvent* event) {
   return ListWindow::eventFilter(watched, event);
 }
 
-void Tfrmlhazineh::closeEvent(QCloseEvent* event) {
+void ExpenseListWindow::closeEvent(QCloseEvent* event) {
   if (gInstance == this) gInstance = nullptr;
   ListWindow::closeEvent(event);
 }
 
 // ---------------------------------------------------------------- the archive window
 
-TfrmExpenseArchive* TfrmExpenseArchive::instance() { return gArchive; }
+ExpenseArchiveWindow* ExpenseArchiveWindow::instance() { return gArchive; }
 
-TfrmExpenseArchive::TfrmExpenseArchive(Database& db, const QString& titleWord, QWidget* parent)
+ExpenseArchiveWindow::ExpenseArchiveWindow(Database& db, const QString& titleWord, QWidget* parent)
     : QWidget(parent), db_(db) {
   if (gArchive) gArchive->close();
   gArchive = this;
@@ -401,17 +401,17 @@ TfrmExpenseArchive::TfrmExpenseArchive(Database& db, const QString& titleWord, Q
   resize(720, 420);
 }
 
-TfrmExpenseArchive::~TfrmExpenseArchive() {
+ExpenseArchiveWindow::~ExpenseArchiveWindow() {
   if (gArchive == this) gArchive = nullptr;
 }
 
-bool TfrmExpenseArchive::fill(const ExpenseFilterChoices& c) {
+bool ExpenseArchiveWindow::fill(const ExpenseFilterChoices& c) {
   if (!fillExpenseListWaiting(db_, *model_, c, ExpenseFilterTarget::Archive, window(), windowTitle())) return false;
   if (model_->rowCount() > 0) view_->selectRow(0);
   return true;
 }
 
-void TfrmExpenseArchive::openRow() {
+void ExpenseArchiveWindow::openRow() {
   const QModelIndex current = view_->currentIndex();
   if (!current.isValid()) return;
   const ExpenseRecord& r = model_->row(current.row());
@@ -422,7 +422,7 @@ void TfrmExpenseArchive::openRow() {
   openStoredExpense(db_, r.code, ExpenseOpener::Archive, this);
 }
 
-void TfrmExpenseArchive::keyPressEvent(QKeyEvent* event) {
+void ExpenseArchiveWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
     return;
@@ -434,15 +434,15 @@ void TfrmExpenseArchive::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void TfrmExpenseArchive::closeEvent(QCloseEvent* event) {
+void ExpenseArchiveWindow::closeEvent(QCloseEvent* event) {
   if (gArchive == this) gArchive = nullptr;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->deleteLater();
   QWidget::closeEvent(event);
 }
 
-Tfrmlhazineh* openExpenseList(ActionHost& host, int directionIndex) {
-  if (Tfrmlhazineh* open = Tfrmlhazineh::instance()) open->close();
-  auto* window = new Tfrmlhazineh(host.database(), host.settingsDatabase(), directionIndex, &host);
+ExpenseListWindow* openExpenseList(ActionHost& host, int directionIndex) {
+  if (ExpenseListWindow* open = ExpenseListWindow::instance()) open->close();
+  auto* window = new ExpenseListWindow(host.database(), host.settingsDatabase(), directionIndex, &host);
   openSized(host, window, QPoint(40, 20));
   window->openList();
   return window;

@@ -1,12 +1,12 @@
 #pragma once
-// Tfrmlhazineh — the list of expenses or of incomes, as its filter dialog
+// ExpenseListWindow — the list of expenses or of incomes, as its filter dialog
 // chose them: the archive marker row first, the sum of the amounts below;
 // its commands open a document for viewing or change, delete documents with
 // the reversal of their postings, sum the window's direction, print, export
 // to Excel and, hidden, archive rows. One at a time; a child of the main
 // window.
 //
-// TfrmExpenseArchive — the archived expenses in the list's columns, read
+// ExpenseArchiveWindow — the archived expenses in the list's columns, read
 // only, filled by the filter dialog in its archive mode. It stands in for the
 // archive window of the fiscal-year tools until that window takes this part
 // over.
@@ -24,30 +24,30 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
-class Tfrmshazineh;
+class ExpenseFilterDialog;
 
 // The tables the list shows: a change to one of them refreshes it.
 QStringList expenseListTables();
 // The list's columns at their default widths, the date column widened.
 void setExpenseColumnWidths(QTableView* view);
 
-class Tfrmlhazineh : public ListWindow {
+class ExpenseListWindow : public ListWindow {
   Q_OBJECT
  public:
   // `directionIndex`: 0 expenses, 1 incomes. `host` opens the archive window
   // beside it (null: the marker row opens nothing).
-  Tfrmlhazineh(Database& db, Database* prefDb, int directionIndex, ActionHost* host = nullptr,
+  ExpenseListWindow(Database& db, Database* prefDb, int directionIndex, ActionHost* host = nullptr,
                QWidget* parent = nullptr);
-  ~Tfrmlhazineh() override;
+  ~ExpenseListWindow() override;
 
   // The open list, or null.
-  static Tfrmlhazineh* instance();
+  static ExpenseListWindow* instance();
 
   int directionIndex() const { return directionIndex_; }
   // "هزینه" or "درآمد".
   QString titleWord() const;
   ExpenseListModel* model() const { return model_; }
-  Tfrmshazineh* filterDialog() const { return sort_; }
+  ExpenseFilterDialog* filterDialog() const { return sort_; }
 
   // Opening: the filter runs, shown first when the stored choices ask for it.
   void openList();
@@ -94,17 +94,17 @@ class Tfrmlhazineh : public ListWindow {
   int directionIndex_;
   ActionHost* host_;
   ExpenseListModel* model_;
-  Tfrmshazineh* sort_ = nullptr;
+  ExpenseFilterDialog* sort_ = nullptr;
 };
 
-class TfrmExpenseArchive : public QWidget {
+class ExpenseArchiveWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit TfrmExpenseArchive(Database& db, const QString& titleWord, QWidget* parent = nullptr);
-  ~TfrmExpenseArchive() override;
+  explicit ExpenseArchiveWindow(Database& db, const QString& titleWord, QWidget* parent = nullptr);
+  ~ExpenseArchiveWindow() override;
 
   // The open one, or null.
-  static TfrmExpenseArchive* instance();
+  static ExpenseArchiveWindow* instance();
 
   // Fills the list afresh from the archive and selects its first row; false
   // after the message when the select failed.
@@ -126,7 +126,7 @@ class TfrmExpenseArchive : public QWidget {
 
 // Opens the list of one direction as a child of the main window, freeing an
 // open one first.
-Tfrmlhazineh* openExpenseList(ActionHost& host, int directionIndex);
+ExpenseListWindow* openExpenseList(ActionHost& host, int directionIndex);
 // Fills an expense list under the wait window, which the user may cancel,
 // keeping the rows read; false after the message when the select failed.
 bool fillExpenseListWaiting(Database& db, ExpenseListModel& model, const ExpenseFilterChoices& c,

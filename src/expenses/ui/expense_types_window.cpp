@@ -15,7 +15,7 @@
 #include "foundation/messages.h"
 #include "foundation/ui/captions.h"
 
-Tfrmthazineh::Tfrmthazineh(PostingContext ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+ExpenseTypesWindow::ExpenseTypesWindow(PostingContext ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("frmthazineh"));
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(exptext::typesCaption());
@@ -50,16 +50,16 @@ Tfrmthazineh::Tfrmthazineh(PostingContext ctx, QWidget* parent) : QDialog(parent
   layout->addWidget(ListView1);
   layout->addLayout(buttons);
 
-  connect(btnnew, &QPushButton::clicked, this, &Tfrmthazineh::onNew);
-  connect(btnchange, &QPushButton::clicked, this, &Tfrmthazineh::onChange);
-  connect(btnhazf, &QPushButton::clicked, this, &Tfrmthazineh::onDelete);
+  connect(btnnew, &QPushButton::clicked, this, &ExpenseTypesWindow::onNew);
+  connect(btnchange, &QPushButton::clicked, this, &ExpenseTypesWindow::onChange);
+  connect(btnhazf, &QPushButton::clicked, this, &ExpenseTypesWindow::onDelete);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &Tfrmthazineh::onChange);
+  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &ExpenseTypesWindow::onChange);
   fillTypeList();
   resize(std::max(520, sizeHint().width()), 420);
 }
 
-void Tfrmthazineh::fillTypeList() {
+void ExpenseTypesWindow::fillTypeList() {
   ListView1->clear();
   QList<ExpenseType> types;
   try {
@@ -78,13 +78,13 @@ void Tfrmthazineh::fillTypeList() {
   }
 }
 
-QStringList Tfrmthazineh::listedNames() const {
+QStringList ExpenseTypesWindow::listedNames() const {
   QStringList names;
   for (int i = 0; i < ListView1->topLevelItemCount(); ++i) names << ListView1->topLevelItem(i)->text(2);
   return names;
 }
 
-void Tfrmthazineh::selectNames(const QStringList& names) {
+void ExpenseTypesWindow::selectNames(const QStringList& names) {
   ListView1->clearSelection();
   for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = ListView1->topLevelItem(i);
@@ -92,7 +92,7 @@ void Tfrmthazineh::selectNames(const QStringList& names) {
   }
 }
 
-QList<ExpenseType> Tfrmthazineh::selection() const {
+QList<ExpenseType> ExpenseTypesWindow::selection() const {
   QList<ExpenseType> rows;
   for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = ListView1->topLevelItem(i);
@@ -101,21 +101,21 @@ QList<ExpenseType> Tfrmthazineh::selection() const {
   return rows;
 }
 
-void Tfrmthazineh::onNew() {
+void ExpenseTypesWindow::onNew() {
   if (newExpenseType(ctx_)) fillTypeList();
 }
 
-void Tfrmthazineh::onChange() {
+void ExpenseTypesWindow::onChange() {
   renameExpenseType(ctx_, selection());
   fillTypeList();
 }
 
-void Tfrmthazineh::onDelete() {
+void ExpenseTypesWindow::onDelete() {
   deleteExpenseTypes(ctx_, selection());
   fillTypeList();
 }
 
-bool Tfrmthazineh::eventFilter(QObject* watched, QEvent* event) {
+bool ExpenseTypesWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -140,7 +140,7 @@ bool Tfrmthazineh::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void Tfrmthazineh::keyPressEvent(QKeyEvent* event) {
+void ExpenseTypesWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Question && (event->modifiers() & Qt::ControlModifier)) {
     ListView1->setFocus();
     return;

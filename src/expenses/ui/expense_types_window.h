@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmthazineh — the expense and income types: lists them and creates,
+// ExpenseTypesWindow — the expense and income types: lists them and creates,
 // renames and deletes them through the types logic. Modal, at the centre of
 // the desktop; the main window's types action and the entry window open it.
 
@@ -11,10 +11,10 @@
 class QPushButton;
 class QTreeWidget;
 
-class Tfrmthazineh : public QDialog {
+class ExpenseTypesWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit Tfrmthazineh(PostingContext ctx, QWidget* parent = nullptr);
+  explicit ExpenseTypesWindow(PostingContext ctx, QWidget* parent = nullptr);
 
   // The types listed, in order.
   QStringList listedNames() const;

@@ -29,7 +29,7 @@
 void openExpenseTypesWindow(ActionHost& host) {
   if (!host.requireNoChildWindows(exptext::newTypeCaption())) return;
   const Session& s = Session::instance();
-  Tfrmthazineh window(PostingContext{host.database(), s.currentUser(), s.workingDate()}, host.dialogParent());
+  ExpenseTypesWindow window(PostingContext{host.database(), s.currentUser(), s.workingDate()}, host.dialogParent());
   window.exec();
 }
 

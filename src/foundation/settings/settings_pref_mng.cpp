@@ -29,45 +29,45 @@ QString settingBoolText(bool value) { return value ? QStringLiteral("-1") : QStr
 
 namespace {
 Database* g_main = nullptr;
-std::unique_ptr<TPrefMngTbl> g_instance;
+std::unique_ptr<PrefMngStore> g_instance;
 }  // namespace
 
-TPrefMngTbl::TPrefMngTbl(Database& db) : db_(db) {}
+PrefMngStore::PrefMngStore(Database& db) : db_(db) {}
 
-void TPrefMngTbl::setMainConnection(Database* db) {
+void PrefMngStore::setMainConnection(Database* db) {
   g_instance.reset();
   g_main = db;
 }
 
-TPrefMngTbl& TPrefMngTbl::getInstance() {
+PrefMngStore& PrefMngStore::getInstance() {
   if (!g_instance) {
     if (!g_main) throw AppError(QStringLiteral("Pref_Mng: the main connection is not open"));
-    g_instance = std::make_unique<TPrefMngTbl>(*g_main);
+    g_instance = std::make_unique<PrefMngStore>(*g_main);
   }
   return *g_instance;
 }
 
-void TPrefMngTbl::freeMemories() { g_instance.reset(); }
+void PrefMngStore::freeMemories() { g_instance.reset(); }
 
-QString TPrefMngTbl::readString(const QString& key, const QString& def) const {
+QString PrefMngStore::readString(const QString& key, const QString& def) const {
   QSqlQuery q = db_.query(QStringLiteral("SELECT aValue FROM Pref_Mng WHERE akey = ?"), {key});
   if (!q.next()) return def;
   return q.value(0).toString();
 }
 
-bool TPrefMngTbl::readBoolean(const QString& key, bool def) const {
+bool PrefMngStore::readBoolean(const QString& key, bool def) const {
   return settingTextToBool(readString(key, settingBoolText(def)));
 }
 
-int TPrefMngTbl::readInt(const QString& key, int def) const {
+int PrefMngStore::readInt(const QString& key, int def) const {
   return settingTextToInt(readString(key, QString::number(def)));
 }
 
-void TPrefMngTbl::writeString(const QString& key, const QString& value) {
+void PrefMngStore::writeString(const QString& key, const QString& value) {
   if (db_.exec(QStringLiteral("UPDATE Pref_Mng SET aValue = ? WHERE akey = ?"), {value, key}) > 0) return;
   db_.exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES (?, ?)"), {key, value});
 }
 
-void TPrefMngTbl::writeBoolean(const QString& key, bool value) { writeString(key, settingBoolText(value)); }
+void PrefMngStore::writeBoolean(const QString& key, bool value) { writeString(key, settingBoolText(value)); }
 
-void TPrefMngTbl::writeInt(const QString& key, int value) { writeString(key, QString::number(value)); }
+void PrefMngStore::writeInt(const QString& key, int value) { writeString(key, QString::number(value)); }

@@ -14,16 +14,16 @@ bool settingTextToBool(const QString& text);
 int settingTextToInt(const QString& text);
 QString settingBoolText(bool value);  // "-1" or "0"
 
-class TPrefMngTbl {
+class PrefMngStore {
  public:
-  explicit TPrefMngTbl(Database& db);
+  explicit PrefMngStore(Database& db);
 
   // The main connection the process-wide instance works on. The main window
   // sets it once the main database is open; nullptr forgets the instance.
   static void setMainConnection(Database* db);
   // The process-wide instance, made on first use. Throws AppError when no
   // main connection has been set.
-  static TPrefMngTbl& getInstance();
+  static PrefMngStore& getInstance();
   // Frees the instance; the next getInstance() makes a new one.
   static void freeMemories();
 

@@ -21,7 +21,7 @@ const QString kOk = QStringLiteral("تاييد");
 const QString kBack = QStringLiteral("بازگشت");
 }  // namespace
 
-Tfrmtarikh::Tfrmtarikh(bool presetRange, QWidget* parent)
+DateRangeDialog::DateRangeDialog(bool presetRange, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       presetRange_(presetRange) {
@@ -63,9 +63,9 @@ Tfrmtarikh::Tfrmtarikh(bool presetRange, QWidget* parent)
   BitBtn2 = captioned(new QPushButton(this), kBack);
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
   BitBtn2->setGeometry(135, 105, 90, 32);
-  connect(BitBtn1, &QPushButton::clicked, this, &Tfrmtarikh::okClicked);
-  connect(BitBtn2, &QPushButton::clicked, this, &Tfrmtarikh::reject);
-  connect(CheckBox1, &QCheckBox::clicked, this, &Tfrmtarikh::fromToggled);
+  connect(BitBtn1, &QPushButton::clicked, this, &DateRangeDialog::okClicked);
+  connect(BitBtn2, &QPushButton::clicked, this, &DateRangeDialog::reject);
+  connect(CheckBox1, &QCheckBox::clicked, this, &DateRangeDialog::fromToggled);
 
   for (DateEdit* e : {edtt1, edtt2}) e->installEventFilter(this);
   setTabOrder(CheckBox1, edtt1);
@@ -75,12 +75,12 @@ Tfrmtarikh::Tfrmtarikh(bool presetRange, QWidget* parent)
   edtt1->setFocus();
 }
 
-void Tfrmtarikh::setRange(const QString& from, const QString& to) {
+void DateRangeDialog::setRange(const QString& from, const QString& to) {
   edtt1->setDate(from);
   edtt2->setDate(to);
 }
 
-void Tfrmtarikh::showEvent(QShowEvent* event) {
+void DateRangeDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (presetRange_ && !preset_) {
     preset_ = true;
@@ -88,15 +88,15 @@ void Tfrmtarikh::showEvent(QShowEvent* event) {
   }
 }
 
-void Tfrmtarikh::reject() { done(kDateRangeCancelled); }
+void DateRangeDialog::reject() { done(kDateRangeCancelled); }
 
-void Tfrmtarikh::fromToggled() {
+void DateRangeDialog::fromToggled() {
   const bool on = CheckBox1->isChecked();
   for (QWidget* w : std::initializer_list<QWidget*>{edtt1, edtt2, Label1, ud1, ud2}) w->setEnabled(on);
   if (on) edtt1->setFocus();
 }
 
-void Tfrmtarikh::okClicked() {
+void DateRangeDialog::okClicked() {
   normalizeFormDigits(this);
   if (!CheckBox1->isChecked()) {
     done(kDateRangeNone);
@@ -105,7 +105,7 @@ void Tfrmtarikh::okClicked() {
   if (validateShamsiDate(edtt1, false) && validateShamsiDate(edtt2, false)) done(kDateRangeChosen);
 }
 
-bool Tfrmtarikh::eventFilter(QObject* watched, QEvent* event) {
+bool DateRangeDialog::eventFilter(QObject* watched, QEvent* event) {
   auto* edit = qobject_cast<DateEdit*>(watched);
   if (!edit) return QDialog::eventFilter(watched, event);
   switch (event->type()) {
@@ -125,7 +125,7 @@ bool Tfrmtarikh::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int getDateRange(QString& from, QString& to, QWidget* parent) {
-  Tfrmtarikh dlg(true, parent ? parent : QApplication::activeWindow());
+  DateRangeDialog dlg(true, parent ? parent : QApplication::activeWindow());
   const int result = dlg.exec();
   if (result == kDateRangeChosen) {
     from = dlg.edtt1->text();
@@ -136,7 +136,7 @@ int getDateRange(QString& from, QString& to, QWidget* parent) {
 
 int getDateRangeFrom(QString& from, QString& to, const QString& initialFrom, const QString& initialTo,
                      QWidget* parent) {
-  Tfrmtarikh dlg(false, parent ? parent : QApplication::activeWindow());
+  DateRangeDialog dlg(false, parent ? parent : QApplication::activeWindow());
   dlg.setRange(initialFrom, initialTo);
   const int result = dlg.exec();
   if (result == kDateRangeChosen) {

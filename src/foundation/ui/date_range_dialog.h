@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmtarikh — the date-range dialog of list filters and reports: "from" and
+// DateRangeDialog — the date-range dialog of list filters and reports: "from" and
 // "to" dates, or, with "از" unchecked, no range at all.
 
 #include <QDialog>
@@ -15,11 +15,11 @@ constexpr int kDateRangeChosen = 1;
 constexpr int kDateRangeNone = 6;
 constexpr int kDateRangeCancelled = 2;
 
-class Tfrmtarikh : public QDialog {
+class DateRangeDialog : public QDialog {
   Q_OBJECT
  public:
   // With `presetRange` the edits show today minus 40 days .. today when shown.
-  explicit Tfrmtarikh(bool presetRange, QWidget* parent = nullptr);
+  explicit DateRangeDialog(bool presetRange, QWidget* parent = nullptr);
   void setRange(const QString& from, const QString& to);
 
   QLabel* caption = nullptr;

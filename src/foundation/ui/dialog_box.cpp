@@ -13,7 +13,7 @@ constexpr int kWidth = 413;
 constexpr int kHeight = 158;
 }  // namespace
 
-Tfrm_dlg::Tfrm_dlg(const DlgRequest& request, QWidget* parent)
+DialogBox::DialogBox(const DlgRequest& request, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("Tfrm_dlg"));
@@ -59,9 +59,9 @@ Tfrm_dlg::Tfrm_dlg(const DlgRequest& request, QWidget* parent)
   buttons_ = createDialogButtons(this, request.buttons, {8, 120, 7, kWidth}, request.noAsDefault);
 }
 
-void Tfrm_dlg::reject() { done(MR_CANCEL); }
+void DialogBox::reject() { done(MR_CANCEL); }
 
-int Tfrm_dlg::execute(const DlgRequest& request) {
-  Tfrm_dlg dlg(request, QApplication::activeWindow());
+int DialogBox::execute(const DlgRequest& request) {
+  DialogBox dlg(request, QApplication::activeWindow());
   return dlg.exec();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrm_dlg — the second message dialog: a picture of its kind (0 error,
+// DialogBox — the second message dialog: a picture of its kind (0 error,
 // 1 information, 2 question), the message in a scrolling read-only memo with
 // the caller's font and direction, and the same Persian buttons.
 
@@ -12,10 +12,10 @@ class QLabel;
 class QPushButton;
 class QTextEdit;
 
-class Tfrm_dlg : public QDialog {
+class DialogBox : public QDialog {
   Q_OBJECT
  public:
-  explicit Tfrm_dlg(const DlgRequest& request, QWidget* parent = nullptr);
+  explicit DialogBox(const DlgRequest& request, QWidget* parent = nullptr);
 
   static int execute(const DlgRequest& request);
 

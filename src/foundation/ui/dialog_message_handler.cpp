@@ -4,8 +4,8 @@
 #include "foundation/ui/input_box.h"
 #include "foundation/ui/message_box.h"
 
-int DialogMessageHandler::msgBox(const MsgBoxRequest& request) { return TMessagem::execute(request); }
+int DialogMessageHandler::msgBox(const MsgBoxRequest& request) { return MessageBox::execute(request); }
 
-int DialogMessageHandler::dlg(const DlgRequest& request) { return Tfrm_dlg::execute(request); }
+int DialogMessageHandler::dlg(const DlgRequest& request) { return DialogBox::execute(request); }
 
-QString DialogMessageHandler::input(const InputBoxRequest& request) { return Tfrminputbox::execute(request); }
+QString DialogMessageHandler::input(const InputBoxRequest& request) { return InputBox::execute(request); }

@@ -1,6 +1,6 @@
 #pragma once
 // The program's answer to the message routines of foundation/messages.h: the
-// real dialogs TMessagem, Tfrm_dlg and Tfrminputbox. The program's main
+// real dialogs MessageBox, DialogBox and InputBox. The program's main
 // installs one with setMessageHandler.
 
 #include "foundation/messages.h"

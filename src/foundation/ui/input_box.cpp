@@ -28,7 +28,7 @@ bool exactlyShift(const QKeyEvent* e) {
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 }  // namespace
 
-Tfrminputbox::Tfrminputbox(const InputBoxRequest& request, QWidget* parent)
+InputBox::InputBox(const InputBoxRequest& request, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       request_(request) {
@@ -100,8 +100,8 @@ Tfrminputbox::Tfrminputbox(const InputBoxRequest& request, QWidget* parent)
     b->setAutoDefault(true);
     b->installEventFilter(this);
   }
-  connect(BitBtn1, &QPushButton::clicked, this, &Tfrminputbox::okClicked);
-  connect(BitBtn2, &QPushButton::clicked, this, &Tfrminputbox::reject);
+  connect(BitBtn1, &QPushButton::clicked, this, &InputBox::okClicked);
+  connect(BitBtn2, &QPushButton::clicked, this, &InputBox::reject);
   setTabOrder(edttext, BitBtn1);
   setTabOrder(BitBtn1, BitBtn2);
   edttext->setFocus();
@@ -113,12 +113,12 @@ Tfrminputbox::Tfrminputbox(const InputBoxRequest& request, QWidget* parent)
   startFadeIn(this, tmrAlpha);
 }
 
-void Tfrminputbox::reject() {
+void InputBox::reject() {
   result_.clear();
   done(MR_CANCEL);
 }
 
-void Tfrminputbox::okClicked() {
+void InputBox::okClicked() {
   if (request_.format != spasswprdtext) normalizeFormDigits(this);
   QString text = edttext->text();
   const bool ok = confirmInputText(request_, text);
@@ -131,7 +131,7 @@ void Tfrminputbox::okClicked() {
   done(MR_OK);
 }
 
-void Tfrminputbox::showEvent(QShowEvent* event) {
+void InputBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (placed_) return;
   placed_ = true;
@@ -139,7 +139,7 @@ void Tfrminputbox::showEvent(QShowEvent* event) {
     move(screen->availableGeometry().center() - rect().center() + QPoint(request_.dx, request_.dy));
 }
 
-bool Tfrminputbox::editKey(QKeyEvent* e) {
+bool InputBox::editKey(QKeyEvent* e) {
   if (isEnter(e)) {
     if (exactlyShift(e)) BitBtn2->setFocus();
     else if (request_.quickMode && BitBtn1->isEnabled() && BitBtn1->isVisible()) BitBtn1->click();
@@ -161,7 +161,7 @@ bool Tfrminputbox::editKey(QKeyEvent* e) {
   return false;
 }
 
-bool Tfrminputbox::eventFilter(QObject* watched, QEvent* event) {
+bool InputBox::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* e = static_cast<QKeyEvent*>(event);
     if (watched == edttext) return editKey(e);
@@ -179,8 +179,8 @@ bool Tfrminputbox::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-QString Tfrminputbox::execute(const InputBoxRequest& request) {
-  Tfrminputbox box(request, QApplication::activeWindow());
+QString InputBox::execute(const InputBoxRequest& request) {
+  InputBox box(request, QApplication::activeWindow());
   box.exec();
   return box.resultText();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrminputbox — the shared input box: one value as right-to-left or
+// InputBox — the shared input box: one value as right-to-left or
 // left-to-right text, an amount, a number, a Solar Hijri date or a password.
 // After OK it gives the text by the rules of foundation/input_clean.h; after
 // Cancel an empty text.
@@ -13,10 +13,10 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-class Tfrminputbox : public QDialog {
+class InputBox : public QDialog {
   Q_OBJECT
  public:
-  explicit Tfrminputbox(const InputBoxRequest& request, QWidget* parent = nullptr);
+  explicit InputBox(const InputBoxRequest& request, QWidget* parent = nullptr);
 
   static QString execute(const InputBoxRequest& request);
   // The answer once the box is closed.

@@ -16,7 +16,7 @@ constexpr int kHeight = 159;
 constexpr int kButtonTop = 120;
 }  // namespace
 
-TMessagem::TMessagem(const MsgBoxRequest& request, QWidget* parent)
+MessageBox::MessageBox(const MsgBoxRequest& request, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       dy_(request.dy),
@@ -66,9 +66,9 @@ TMessagem::TMessagem(const MsgBoxRequest& request, QWidget* parent)
   startFadeIn(this, tmrAlpha);
 }
 
-void TMessagem::reject() { done(MR_CANCEL); }
+void MessageBox::reject() { done(MR_CANCEL); }
 
-void TMessagem::showEvent(QShowEvent* event) {
+void MessageBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (placed_) return;
   placed_ = true;
@@ -78,7 +78,7 @@ void TMessagem::showEvent(QShowEvent* event) {
   }
 }
 
-int TMessagem::execute(const MsgBoxRequest& request) {
-  TMessagem box(request, QApplication::activeWindow());
+int MessageBox::execute(const MsgBoxRequest& request) {
+  MessageBox box(request, QApplication::activeWindow());
   return box.exec();
 }

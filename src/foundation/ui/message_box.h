@@ -1,5 +1,5 @@
 #pragma once
-// TMessagem — the common message box of the program: an icon of its kind
+// MessageBox — the common message box of the program: an icon of its kind
 // ("e" error, "i" information, "w" warning), the message, and Persian buttons
 // by the button bits. Escape or closing the window gives Cancel (2).
 
@@ -12,10 +12,10 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-class TMessagem : public QDialog {
+class MessageBox : public QDialog {
   Q_OBJECT
  public:
-  explicit TMessagem(const MsgBoxRequest& request, QWidget* parent = nullptr);
+  explicit MessageBox(const MsgBoxRequest& request, QWidget* parent = nullptr);
 
   // Shows the box modally and gives the modal result.
   static int execute(const MsgBoxRequest& request);

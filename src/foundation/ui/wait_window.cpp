@@ -15,7 +15,7 @@
 #include "foundation/ui/captions.h"
 
 namespace {
-QPointer<Tfrmwait> g_wait;
+QPointer<WaitWindow> g_wait;
 
 // The window to disable: an MDI child disables the main window in its place.
 QWidget* disabledWindow(QWidget* form) {
@@ -25,13 +25,13 @@ QWidget* disabledWindow(QWidget* form) {
   return form->window();
 }
 
-Tfrmwait* open(QWidget* form, int maximum, bool withGauge, bool withCancel, Qt::Orientation orientation) {
+WaitWindow* open(QWidget* form, int maximum, bool withGauge, bool withCancel, Qt::Orientation orientation) {
   if (g_wait) {
     g_wait->setTag(1);
     g_wait->close();
   }
   // No parent: a disabled owner would disable the cancel button with it.
-  auto* w = new Tfrmwait(nullptr);
+  auto* w = new WaitWindow(nullptr);
   w->gauge()->setVisible(withGauge);
   w->gauge()->setOrientation(orientation);
   w->gauge()->setRange(0, qMax(0, maximum));
@@ -51,7 +51,7 @@ Tfrmwait* open(QWidget* form, int maximum, bool withGauge, bool withCancel, Qt::
 }
 }  // namespace
 
-Tfrmwait::Tfrmwait(QWidget* owner)
+WaitWindow::WaitWindow(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint),
       label_(new QLabel(waitText(), this)),
       gauge_(new QProgressBar(this)),
@@ -68,25 +68,25 @@ Tfrmwait::Tfrmwait(QWidget* owner)
   gauge_->hide();
   cancel_->setGeometry(241, 49, 75, 32);
   cancel_->setCursor(Qt::ArrowCursor);
-  connect(cancel_, &QPushButton::clicked, this, &Tfrmwait::askCancel);
+  connect(cancel_, &QPushButton::clicked, this, &WaitWindow::askCancel);
   setFixedSize(322, 90);
 }
 
-void Tfrmwait::askCancel() {
+void WaitWindow::askCancel() {
   if (confirm(cancelCaption(), cancelQuestion(), DefaultAnswer::Yes, {.fontSize = 12})) tag_ = 1;
 }
 
-void Tfrmwait::closeEvent(QCloseEvent* event) {
+void WaitWindow::closeEvent(QCloseEvent* event) {
   // Only the caller's endWait closes the window.
   if (tag_ == 0) event->ignore();
   else event->accept();
 }
 
-void Tfrmwait::keyPressEvent(QKeyEvent*) {}
+void WaitWindow::keyPressEvent(QKeyEvent*) {}
 
-Tfrmwait* beginWaitGauge(int maximum, QWidget* form) { return open(form, maximum, true, true, Qt::Horizontal); }
-Tfrmwait* beginWaitProgress(int maximum, QWidget* form) { return open(form, maximum, true, true, Qt::Vertical); }
-Tfrmwait* beginWait(QWidget* form) { return open(form, 0, false, false, Qt::Horizontal); }
+WaitWindow* beginWaitGauge(int maximum, QWidget* form) { return open(form, maximum, true, true, Qt::Horizontal); }
+WaitWindow* beginWaitProgress(int maximum, QWidget* form) { return open(form, maximum, true, true, Qt::Vertical); }
+WaitWindow* beginWait(QWidget* form) { return open(form, 0, false, false, Qt::Horizontal); }
 
 void endWait(QWidget* form) {
   if (g_wait) {
@@ -97,7 +97,7 @@ void endWait(QWidget* form) {
   if (QWidget* d = disabledWindow(form)) d->setEnabled(true);
 }
 
-Tfrmwait* currentWait() { return g_wait; }
+WaitWindow* currentWait() { return g_wait; }
 
 bool waitStep(int position) {
   if (g_wait) g_wait->gauge()->setValue(position);

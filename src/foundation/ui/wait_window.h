@@ -12,10 +12,10 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class Tfrmwait : public QWidget {
+class WaitWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit Tfrmwait(QWidget* owner);
+  explicit WaitWindow(QWidget* owner);
 
   // 0 running, 1 stop (cancel confirmed, or endWait).
   int tag() const { return tag_; }
@@ -46,15 +46,15 @@ class Tfrmwait : public QWidget {
 
 // Opens the wait window over `form` with a gauge of `maximum` steps and the
 // cancel button, and disables the form (the main window for an MDI child).
-Tfrmwait* beginWaitGauge(int maximum, QWidget* form);
+WaitWindow* beginWaitGauge(int maximum, QWidget* form);
 // The same with a vertical progress bar.
-Tfrmwait* beginWaitProgress(int maximum, QWidget* form);
+WaitWindow* beginWaitProgress(int maximum, QWidget* form);
 // The window without gauge and without cancel.
-Tfrmwait* beginWait(QWidget* form);
+WaitWindow* beginWait(QWidget* form);
 // Stops and closes the wait window and enables the form again.
 void endWait(QWidget* form);
 // The window opened last, or null.
-Tfrmwait* currentWait();
+WaitWindow* currentWait();
 // Moves the gauge and processes pending events; gives false once the user
 // has confirmed the cancel.
 bool waitStep(int position);

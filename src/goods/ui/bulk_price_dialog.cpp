@@ -13,7 +13,7 @@
 #include "goods/goods_texts.h"
 #include "goods/goods_transfer.h"
 
-TfrmSetPrice::TfrmSetPrice(Database& db, std::function<QList<qint64>()> codes, bool allRows, QWidget* parent)
+BulkPriceDialog::BulkPriceDialog(Database& db, std::function<QList<qint64>()> codes, bool allRows, QWidget* parent)
     : QDialog(parent), db_(db), codes_(std::move(codes)), multiPrice_(startupSettings().useMultiPrice) {
   setObjectName(QStringLiteral("frmSetPrice"));
   setWindowTitle(gtext::priceCaption());
@@ -65,10 +65,10 @@ TfrmSetPrice::TfrmSetPrice(Database& db, std::function<QList<qint64>()> codes, b
   connect(btnLower, &QPushButton::clicked, this, guarded(this, [this] { confirmLower(); }));
 }
 
-int TfrmSetPrice::confirmUpper() { return confirm(false); }
-int TfrmSetPrice::confirmLower() { return confirm(true); }
+int BulkPriceDialog::confirmUpper() { return confirm(false); }
+int BulkPriceDialog::confirmLower() { return confirm(true); }
 
-int TfrmSetPrice::confirm(bool lower) {
+int BulkPriceDialog::confirm(bool lower) {
   normalizeFormDigits(this);
   BulkPriceRequest r;
   r.lowerRow = lower;

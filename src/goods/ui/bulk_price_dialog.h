@@ -1,5 +1,5 @@
 #pragma once
-// TfrmSetPrice — changes one price column of the goods chosen in the goods
+// BulkPriceDialog — changes one price column of the goods chosen in the goods
 // list: by a percent of itself or a fixed amount (upper row), or a sale price
 // from the buy price (lower row).
 
@@ -12,11 +12,11 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-class TfrmSetPrice : public QDialog {
+class BulkPriceDialog : public QDialog {
   Q_OBJECT
  public:
   // `codes` gives the codes of the rows chosen at the moment of confirming.
-  TfrmSetPrice(Database& db, std::function<QList<qint64>()> codes, bool allRows, QWidget* parent = nullptr);
+  BulkPriceDialog(Database& db, std::function<QList<qint64>()> codes, bool allRows, QWidget* parent = nullptr);
 
   // The confirm buttons of the two rows; give the rows changed, -1 for none.
   int confirmUpper();

@@ -31,7 +31,7 @@ const char* const kFields[kConsumerPriceColumnCount] = {"cod", "kala", "gooroh",
 
 }  // namespace
 
-TfrmConsumerPrice::TfrmConsumerPrice(Database& db, QWidget* parent)
+ConsumerPriceWindow::ConsumerPriceWindow(Database& db, QWidget* parent)
     : QDialog(parent), db_(db), model_(new ConsumerPriceModel(this)), filter_(new GridSearchFilter(this)) {
   setObjectName(QStringLiteral("frmConsumerPrice"));
   setWindowTitle(pricetext::consumerCaption());
@@ -84,12 +84,12 @@ TfrmConsumerPrice::TfrmConsumerPrice(Database& db, QWidget* parent)
   layout->addLayout(buttons);
   resize(760, 520);
 
-  connect(edtSearch, &QLineEdit::textChanged, this, &TfrmConsumerPrice::search);
+  connect(edtSearch, &QLineEdit::textChanged, this, &ConsumerPriceWindow::search);
   connect(btnClearSearch, &QToolButton::clicked, this, [this] { edtSearch->clear(); });
-  connect(btnSetPrice, &QPushButton::clicked, this, &TfrmConsumerPrice::setPrice);
-  connect(btnRefresh, &QPushButton::clicked, this, &TfrmConsumerPrice::refresh);
+  connect(btnSetPrice, &QPushButton::clicked, this, &ConsumerPriceWindow::setPrice);
+  connect(btnRefresh, &QPushButton::clicked, this, &ConsumerPriceWindow::refresh);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-  connect(gConsumerPrice, &QTableView::doubleClicked, this, &TfrmConsumerPrice::setPrice);
+  connect(gConsumerPrice, &QTableView::doubleClicked, this, &ConsumerPriceWindow::setPrice);
   // A click on a column title sorts the loaded rows by it.
   filter_->setSortRole(Qt::EditRole);
   sortOnHeaderClicks(gConsumerPrice, filter_);
@@ -106,9 +106,9 @@ TfrmConsumerPrice::TfrmConsumerPrice(Database& db, QWidget* parent)
   if (filter_->rowCount() > 0) selectRow(0);
 }
 
-TfrmConsumerPrice::~TfrmConsumerPrice() { gConsumerPrice->setModel(nullptr); }
+ConsumerPriceWindow::~ConsumerPriceWindow() { gConsumerPrice->setModel(nullptr); }
 
-void TfrmConsumerPrice::search(const QString& text) {
+void ConsumerPriceWindow::search(const QString& text) {
   const QString shown = applyConsumerPriceSearch(*filter_, text);
   if (shown != text) {
     const QSignalBlocker block(edtSearch);
@@ -120,13 +120,13 @@ void TfrmConsumerPrice::search(const QString& text) {
   if (filter_->rowCount() > 0) selectRow(0);
 }
 
-qint64 TfrmConsumerPrice::currentCode() const {
+qint64 ConsumerPriceWindow::currentCode() const {
   const QModelIndex current = gConsumerPrice->currentIndex();
   if (!current.isValid()) return 0;
   return model_->row(filter_->mapToSource(current).row()).cod;
 }
 
-void TfrmConsumerPrice::setPrice() {
+void ConsumerPriceWindow::setPrice() {
   const QModelIndex current = gConsumerPrice->currentIndex();
   if (!current.isValid()) return;
   const ConsumerPriceRow& row = model_->row(filter_->mapToSource(current).row());
@@ -137,7 +137,7 @@ void TfrmConsumerPrice::setPrice() {
     lblRefreshNote->show();
 }
 
-void TfrmConsumerPrice::refresh() {
+void ConsumerPriceWindow::refresh() {
   lblRefreshNote->hide();
   const qint64 cod = currentCode();
   try {
@@ -154,18 +154,18 @@ void TfrmConsumerPrice::refresh() {
     selectRow(0);
 }
 
-void TfrmConsumerPrice::selectRow(int proxyRow) {
+void ConsumerPriceWindow::selectRow(int proxyRow) {
   gConsumerPrice->selectionModel()->setCurrentIndex(filter_->index(proxyRow, kCpKala),
                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   gConsumerPrice->scrollTo(filter_->index(proxyRow, kCpKala));
 }
 
-void TfrmConsumerPrice::moveRow(int delta) {
+void ConsumerPriceWindow::moveRow(int delta) {
   if (filter_->rowCount() == 0) return;
   selectRow(std::clamp(gConsumerPrice->currentIndex().row() + delta, 0, filter_->rowCount() - 1));
 }
 
-bool TfrmConsumerPrice::eventFilter(QObject* watched, QEvent* event) {
+bool ConsumerPriceWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == edtSearch || watched == gConsumerPrice)) {
     auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
@@ -189,18 +189,18 @@ bool TfrmConsumerPrice::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TfrmConsumerPrice::showEvent(QShowEvent* event) {
+void ConsumerPriceWindow::showEvent(QShowEvent* event) {
   loadLayout();
   QDialog::showEvent(event);
   edtSearch->setFocus();
 }
 
-void TfrmConsumerPrice::done(int result) {
+void ConsumerPriceWindow::done(int result) {
   saveLayout();
   QDialog::done(result);
 }
 
-void TfrmConsumerPrice::loadLayout() {
+void ConsumerPriceWindow::loadLayout() {
   for (const GridColumn& c : loadGridColumns(layoutFile())) {
     for (int i = 0; i < kConsumerPriceColumnCount; ++i) {
       if (c.field.compare(QLatin1String(kFields[i]), Qt::CaseInsensitive) != 0) continue;
@@ -210,7 +210,7 @@ void TfrmConsumerPrice::loadLayout() {
   }
 }
 
-void TfrmConsumerPrice::saveLayout() {
+void ConsumerPriceWindow::saveLayout() {
   QList<GridColumn> columns;
   for (int i = 0; i < kConsumerPriceColumnCount; ++i)
     columns.append({QLatin1String(kFields[i]), model_->headerData(i, Qt::Horizontal).toString(),

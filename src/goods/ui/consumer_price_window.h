@@ -1,5 +1,5 @@
 #pragma once
-// TfrmConsumerPrice — the consumer price of each goods row: a searched list
+// ConsumerPriceWindow — the consumer price of each goods row: a searched list
 // of the goods with their prices, and the price of the current row set
 // through the shared input box.
 
@@ -15,11 +15,11 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 
-class TfrmConsumerPrice : public QDialog {
+class ConsumerPriceWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit TfrmConsumerPrice(Database& db, QWidget* parent = nullptr);
-  ~TfrmConsumerPrice() override;
+  explicit ConsumerPriceWindow(Database& db, QWidget* parent = nullptr);
+  ~ConsumerPriceWindow() override;
 
   // The search box's work: digits find the code, other text the name.
   void search(const QString& text);

@@ -17,7 +17,7 @@
 #include "goods/goods_item.h"
 #include "goods/goods_texts.h"
 
-Tfrmsortanbar::Tfrmsortanbar(Database& db, Database* prefDb, QWidget* parent)
+GoodsFilterDialog::GoodsFilterDialog(Database& db, Database* prefDb, QWidget* parent)
     : QDialog(parent), db_(db), prefDb_(prefDb) {
   setObjectName(QStringLiteral("frmsortanbar"));
   setWindowTitle(gtext::filterCaption());
@@ -91,7 +91,7 @@ Tfrmsortanbar::Tfrmsortanbar(Database& db, Database* prefDb, QWidget* parent)
 
   connect(btnok, &QPushButton::clicked, this, guarded(this, [this] { btnokClick(); }));
   connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnadvanced, &QPushButton::toggled, this, &Tfrmsortanbar::setAdvancedOpen);
+  connect(btnadvanced, &QPushButton::toggled, this, &GoodsFilterDialog::setAdvancedOpen);
   connect(chkgooroh, &QCheckBox::toggled, cmbgooroh, &QWidget::setEnabled);
   connect(chkanbar, &QCheckBox::toggled, cmbanbar, &QWidget::setEnabled);
   // Zero-or-less excludes both others; available and reorder may go together.
@@ -109,13 +109,13 @@ Tfrmsortanbar::Tfrmsortanbar(Database& db, Database* prefDb, QWidget* parent)
   load_boxes();
 }
 
-void Tfrmsortanbar::setAdvancedOpen(bool open) {
+void GoodsFilterDialog::setAdvancedOpen(bool open) {
   advanced_->setEnabled(open);
   advanced_->setVisible(open);
   if (btnadvanced->isChecked() != open) btnadvanced->setChecked(open);
 }
 
-GoodsFilterChoices Tfrmsortanbar::choices() const {
+GoodsFilterChoices GoodsFilterDialog::choices() const {
   GoodsFilterChoices c;
   c.sortField = qMax(0, cmbsortfield->currentIndex());
   c.sortDirection = qMax(0, cmbsorttype->currentIndex());
@@ -137,7 +137,7 @@ GoodsFilterChoices Tfrmsortanbar::choices() const {
   return c;
 }
 
-void Tfrmsortanbar::setChoices(const GoodsFilterChoices& c) {
+void GoodsFilterDialog::setChoices(const GoodsFilterChoices& c) {
   setAdvancedOpen(c.advancedOpen);
   cmbsortfield->setCurrentIndex(c.sortField);
   cmbsorttype->setCurrentIndex(c.sortDirection);
@@ -159,21 +159,21 @@ void Tfrmsortanbar::setChoices(const GoodsFilterChoices& c) {
   cmbanbar->setEnabled(c.warehouseOn);
 }
 
-void Tfrmsortanbar::load_boxes() {
+void GoodsFilterDialog::load_boxes() {
   if (prefDb_) setChoices(loadGoodsFilter(*prefDb_));
   else setChoices(GoodsFilterChoices{});
 }
 
-void Tfrmsortanbar::save_boxes() {
+void GoodsFilterDialog::save_boxes() {
   if (prefDb_) saveGoodsFilter(*prefDb_, choices());
 }
 
-void Tfrmsortanbar::showEvent(QShowEvent* event) {
+void GoodsFilterDialog::showEvent(QShowEvent* event) {
   load_boxes();
   QDialog::showEvent(event);
 }
 
-void Tfrmsortanbar::btnokClick() {
+void GoodsFilterDialog::btnokClick() {
   normalizeFormDigits(this);
   hide();
   const bool applied = !apply_ || apply_(choices());
@@ -181,7 +181,7 @@ void Tfrmsortanbar::btnokClick() {
   accept();
 }
 
-void Tfrmsortanbar::openOrApply() {
+void GoodsFilterDialog::openOrApply() {
   if (prefDb_ && loadGoodsFilter(*prefDb_).autoShow) {
     exec();
   } else {

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmsortanbar — the goods list's filter and sort dialog. Its OK applies the
+// GoodsFilterDialog — the goods list's filter and sort dialog. Its OK applies the
 // choices to the list that owns it (and stores them when asked); the list's
 // refresh applies the current choices without showing it.
 
@@ -15,11 +15,11 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-class Tfrmsortanbar : public QDialog {
+class GoodsFilterDialog : public QDialog {
   Q_OBJECT
  public:
   // `prefDb` keeps the stored choices (may be null: nothing is stored).
-  Tfrmsortanbar(Database& db, Database* prefDb, QWidget* parent = nullptr);
+  GoodsFilterDialog(Database& db, Database* prefDb, QWidget* parent = nullptr);
 
   GoodsFilterChoices choices() const;
   void setChoices(const GoodsFilterChoices& c);

@@ -12,9 +12,9 @@
 #include "goods/ui/goods_filter_dialog.h"
 #include "goods/ui/goods_list_window.h"
 
-Tfrmanbar* openGoodsList(ActionHost& host) {
-  if (Tfrmanbar* open = Tfrmanbar::instance()) open->close();
-  auto* list = new Tfrmanbar(host.database(), host.settingsDatabase());
+GoodsListWindow* openGoodsList(ActionHost& host) {
+  if (GoodsListWindow* open = GoodsListWindow::instance()) open->close();
+  auto* list = new GoodsListWindow(host.database(), host.settingsDatabase());
   host.openChild(list, QPoint(40, 30));
   list->filterDialog()->openOrApply();
   return list;
@@ -27,7 +27,7 @@ void installGoods(ActionHost& host) {
   host.addToToolBar(goods, gtext::bookWarehouse());
   const QString consumerPrices = QStringLiteral("Action8");
   host.bindAction(consumerPrices, [&host] {
-    TfrmConsumerPrice window(host.database(), host.dialogParent());
+    ConsumerPriceWindow window(host.database(), host.dialogParent());
     window.exec();
   });
   host.menu(menutext::otherOptionsMenu())

@@ -4,7 +4,7 @@
 // search set reads the goods again whenever they change.
 
 class ActionHost;
-class Tfrmanbar;
+class GoodsListWindow;
 
 // Binds the goods actions and places them in the menu and toolbar. The
 // program calls it once, after the main window is made.
@@ -12,4 +12,4 @@ void installGoods(ActionHost& host);
 
 // The goods action: frees an open goods list, opens a new one as a child of
 // the main window and shows its filter dialog or applies the stored choices.
-Tfrmanbar* openGoodsList(ActionHost& host);
+GoodsListWindow* openGoodsList(ActionHost& host);

@@ -52,7 +52,7 @@ QLineEdit* textEdit(QWidget* parent, const char* column) {
 
 bool useVat3() {
   try {
-    return TPrefMngTbl::getInstance().readBoolean(QStringLiteral("C_USE_VAT_3"), false);
+    return PrefMngStore::getInstance().readBoolean(QStringLiteral("C_USE_VAT_3"), false);
   } catch (const std::exception&) {
     return startupSettings().useVat3;
   }
@@ -60,7 +60,7 @@ bool useVat3() {
 
 }  // namespace
 
-Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent)
+GoodsItemDialog::GoodsItemDialog(const PostingContext& ctx, int shownBy, QWidget* parent)
     : QDialog(parent), ctx_(ctx), shownBy_(shownBy) {
   setObjectName(QStringLiteral("frmnewkala"));
   setWindowTitle(gtext::itemDialogCaption());
@@ -269,9 +269,9 @@ Tfrmnewkala::Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent
   loadFormPos(this, QString(), false);
 }
 
-QString Tfrmnewkala::warehouseListPath() { return appFolder() + QStringLiteral("lstAnbars.lst"); }
+QString GoodsItemDialog::warehouseListPath() { return appFolder() + QStringLiteral("lstAnbars.lst"); }
 
-void Tfrmnewkala::setupVATPanel() {
+void GoodsItemDialog::setupVATPanel() {
   const bool vat3 = useVat3();
   const bool side = startupSettings().useMultiPrice || vat3;
   sidePanel_->setVisible(side);
@@ -281,7 +281,7 @@ void Tfrmnewkala::setupVATPanel() {
   vatWidgets_->setVisible(vat3);
 }
 
-void Tfrmnewkala::showInitialStock() {
+void GoodsItemDialog::showInitialStock() {
   const bool admin = Session::instance().isAdministrator();
   lblAdminOnly->setVisible(!admin);
   if (!admin) {
@@ -298,13 +298,13 @@ void Tfrmnewkala::showInitialStock() {
   }
   bool firstYear = false;
   try {
-    firstYear = TNY_Lib::isFirstYearActive(ctx_.db);
+    firstYear = FiscalYearGuard::isFirstYearActive(ctx_.db);
   } catch (const std::exception&) {
   }
   edtInitCount->setEnabled(edtInitCount->isEnabled() && firstYear);
 }
 
-void Tfrmnewkala::prepareNew(bool service) {
+void GoodsItemDialog::prepareNew(bool service) {
   cmbgooroh->clear();
   const QStringList groups = goodsGroupNames(ctx_.db);
   cmbgooroh->addItems(groups);
@@ -322,7 +322,7 @@ void Tfrmnewkala::prepareNew(bool service) {
   groupChanged();
 }
 
-void Tfrmnewkala::prepareChange(const GoodsChangeOpening& opening) {
+void GoodsItemDialog::prepareChange(const GoodsChangeOpening& opening) {
   cmbgooroh->clear();
   cmbgooroh->addItems(goodsGroupNames(ctx_.db));
   change_ = opening.change;
@@ -336,7 +336,7 @@ void Tfrmnewkala::prepareChange(const GoodsChangeOpening& opening) {
   groupChanged();
 }
 
-GoodsItemForm Tfrmnewkala::formValues() const {
+GoodsItemForm GoodsItemDialog::formValues() const {
   GoodsItemForm f;
   f.name = edtesm->text();
   f.warehouse = edtanbarnum->currentText();
@@ -360,7 +360,7 @@ GoodsItemForm Tfrmnewkala::formValues() const {
   return f;
 }
 
-void Tfrmnewkala::setFormValues(const GoodsItemForm& f) {
+void GoodsItemDialog::setFormValues(const GoodsItemForm& f) {
   edtesm->setText(f.name);
   edtanbarnum->setCurrentText(f.warehouse);
   const int g = cmbgooroh->findText(f.group);
@@ -383,7 +383,7 @@ void Tfrmnewkala::setFormValues(const GoodsItemForm& f) {
   edtInitCount->setText(f.initialStock);
 }
 
-void Tfrmnewkala::btnokClick() {
+void GoodsItemDialog::btnokClick() {
   normalizeFormDigits(this);
   const GoodsItemForm f = formValues();
   const GoodsSaveResult r = change_ ? saveChangedGoodsItem(ctx_, f, *change_) : saveNewGoodsItem(ctx_, f);
@@ -404,7 +404,7 @@ void Tfrmnewkala::btnokClick() {
   accept();
 }
 
-void Tfrmnewkala::focusField(GoodsField field) {
+void GoodsItemDialog::focusField(GoodsField field) {
   QWidget* w = nullptr;
   switch (field) {
     case GoodsField::Name: w = edtesm; break;
@@ -424,7 +424,7 @@ void Tfrmnewkala::focusField(GoodsField field) {
   if (w && w->isVisible()) w->setFocus();
 }
 
-void Tfrmnewkala::groupChanged() {
+void GoodsItemDialog::groupChanged() {
   // No group chosen yet: the kind stays as the opener set it.
   if (cmbgooroh->currentIndex() < 0) return;
   const bool nonStock = isNonStockGroup(cmbgooroh->currentText());
@@ -432,7 +432,7 @@ void Tfrmnewkala::groupChanged() {
   radArticle1->setChecked(!nonStock);
 }
 
-void Tfrmnewkala::kindClicked(bool service) {
+void GoodsItemDialog::kindClicked(bool service) {
   const bool nonStock = isNonStockGroup(cmbgooroh->currentText());
   if (service && !nonStock) {
     const int i = cmbgooroh->findText(words::goodsServices());
@@ -443,7 +443,7 @@ void Tfrmnewkala::kindClicked(bool service) {
   groupChanged();
 }
 
-void Tfrmnewkala::warehouseLeft() {
+void GoodsItemDialog::warehouseLeft() {
   const QString name = edtanbarnum->currentText().trimmed();
   if (name.isEmpty() || edtanbarnum->findText(name) >= 0) return;
   edtanbarnum->addItem(name);
@@ -451,14 +451,14 @@ void Tfrmnewkala::warehouseLeft() {
   saveWarehouseList();
 }
 
-void Tfrmnewkala::removeWarehouse() {
+void GoodsItemDialog::removeWarehouse() {
   const int i = edtanbarnum->findText(edtanbarnum->currentText());
   if (i < 0) return;
   edtanbarnum->removeItem(i);
   saveWarehouseList();
 }
 
-void Tfrmnewkala::saveWarehouseList() {
+void GoodsItemDialog::saveWarehouseList() {
   QSaveFile file(warehouseListPath());
   if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
   QTextStream out(&file);
@@ -468,9 +468,9 @@ void Tfrmnewkala::saveWarehouseList() {
   file.commit();
 }
 
-void Tfrmnewkala::barcodeLeft() { edtbarcode->setText(scaleBarcode(edtbarcode->text(), getBarcodeFormat())); }
+void GoodsItemDialog::barcodeLeft() { edtbarcode->setText(scaleBarcode(edtbarcode->text(), getBarcodeFormat())); }
 
-void Tfrmnewkala::keyPressEvent(QKeyEvent* event) {
+void GoodsItemDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     reject();
     return;
@@ -482,7 +482,7 @@ void Tfrmnewkala::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void Tfrmnewkala::done(int result) {
+void GoodsItemDialog::done(int result) {
   saveFormPos(this);
   // The saves announced their changes while the dialog held them: the lists
   // that show goods read them once, now. An opener that keeps no code to

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmnewkala — the goods item dialog: defines a goods or service row of one
+// GoodsItemDialog — the goods item dialog: defines a goods or service row of one
 // warehouse, or changes the row the goods list opened it on.
 
 #include <QDialog>
@@ -17,11 +17,11 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-class Tfrmnewkala : public QDialog {
+class GoodsItemDialog : public QDialog {
   Q_OBJECT
  public:
   // `shownBy`: 0 a purchase invoice, 1 another invoice, 2 the goods list.
-  Tfrmnewkala(const PostingContext& ctx, int shownBy, QWidget* parent = nullptr);
+  GoodsItemDialog(const PostingContext& ctx, int shownBy, QWidget* parent = nullptr);
 
   // New-item mode: the group list, the next code, and the code that tells
   // the close whether anything was saved.

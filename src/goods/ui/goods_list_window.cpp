@@ -35,14 +35,14 @@
 #include "goods/ui/goods_transfer_dialog.h"
 
 namespace {
-Tfrmanbar* gInstance = nullptr;
+GoodsListWindow* gInstance = nullptr;
 }
 
 QStringList goodsListTables() { return {QStringLiteral("anbar")}; }
 
-Tfrmanbar* Tfrmanbar::instance() { return gInstance; }
+GoodsListWindow* GoodsListWindow::instance() { return gInstance; }
 
-Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent)
+GoodsListWindow::GoodsListWindow(Database& db, Database* prefDb, QWidget* parent)
     : ListWindow(goodsListTables(), Remember::Selected, parent), db_(db), prefDb_(prefDb) {
   if (gInstance) gInstance->close();
   gInstance = this;
@@ -153,7 +153,7 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent)
   connect(table, &QTableView::doubleClicked, this, guarded(this, [this] { changeSelected(); }));
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentChanged(); });
 
-  sort_ = new Tfrmsortanbar(db_, prefDb_, this);
+  sort_ = new GoodsFilterDialog(db_, prefDb_, this);
   sort_->setApply([this](const GoodsFilterChoices& c) { return applyFilter(c); });
 
   // Stored column widths; the warehouse column is hidden with one warehouse.
@@ -162,15 +162,15 @@ Tfrmanbar::Tfrmanbar(Database& db, Database* prefDb, QWidget* parent)
   if (!getMultipleInventory()) table->setColumnWidth(kColWarehouse, 0);
 }
 
-Tfrmanbar::~Tfrmanbar() {
+GoodsListWindow::~GoodsListWindow() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-PostingContext Tfrmanbar::context() const {
+PostingContext GoodsListWindow::context() const {
   return PostingContext{db_, Session::instance().currentUser(), Session::instance().workingDate()};
 }
 
-bool Tfrmanbar::applyFilter(const GoodsFilterChoices& choices) {
+bool GoodsListWindow::applyFilter(const GoodsFilterChoices& choices) {
   QWidget* over = window();
   try {
     const bool several = hasSeveralWarehouses(db_);
@@ -194,14 +194,14 @@ bool Tfrmanbar::applyFilter(const GoodsFilterChoices& choices) {
   return true;
 }
 
-void Tfrmanbar::refresh() { applyFilter(sort_->choices()); }
+void GoodsListWindow::refresh() { applyFilter(sort_->choices()); }
 
-void Tfrmanbar::updateTotals() {
+void GoodsListWindow::updateTotals() {
   edtSumBuy->setText(formatAmount(model_->buyTotal()));
   edtSumSale->setText(formatAmount(model_->saleTotal()));
 }
 
-void Tfrmanbar::currentChanged() {
+void GoodsListWindow::currentChanged() {
   const int row = view()->currentIndex().row();
   if (row < 0 || row >= model_->rowCount()) return;
   edtBarcode->setText(model_->row(row).barcode);
@@ -210,7 +210,7 @@ void Tfrmanbar::currentChanged() {
   edtP4_->setText(model_->cellText(row, kColP4));
 }
 
-bool Tfrmanbar::exactlyOneSelected(const QString& caption) {
+bool GoodsListWindow::exactlyOneSelected(const QString& caption) {
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
     inform(caption, gtext::noRowSelected());
@@ -223,14 +223,14 @@ bool Tfrmanbar::exactlyOneSelected(const QString& caption) {
   return true;
 }
 
-void Tfrmanbar::newItem(bool service) {
-  Tfrmnewkala dialog(context(), 2, this);
+void GoodsListWindow::newItem(bool service) {
+  GoodsItemDialog dialog(context(), 2, this);
   dialog.prepareNew(service);
   dialog.setStayOpenAfterSave(true);
   dialog.exec();
 }
 
-void Tfrmanbar::changeSelected() {
+void GoodsListWindow::changeSelected() {
   if (!exactlyOneSelected(gtext::changeItemCaption())) return;
   const GoodsRow row = model_->row(selectedRows().first());
   std::optional<GoodsChangeOpening> opening;
@@ -244,32 +244,32 @@ void Tfrmanbar::changeSelected() {
     refresh();
     return;
   }
-  Tfrmnewkala dialog(context(), 2, this);
+  GoodsItemDialog dialog(context(), 2, this);
   dialog.prepareChange(*opening);
   dialog.exec();
 }
 
-void Tfrmanbar::deleteSelected() {
+void GoodsListWindow::deleteSelected() {
   QList<GoodsRef> refs;
   for (int r : selectedRows()) refs << GoodsRef{model_->row(r).cod, model_->row(r).kala, model_->row(r).anbarnum};
   runRowsCommand([&](const RowsStep& step) { return deleteGoodsItems(context(), refs, step).asked; });
 }
 
-void Tfrmanbar::transferSelected() {
+void GoodsListWindow::transferSelected() {
   if (!exactlyOneSelected(gtext::changeItemCaption())) return;
   const GoodsRow row = model_->row(selectedRows().first());
-  Tfrmtransfer dialog(context(), row, transferDestinations(db_, row.kala, row.anbarnum), this);
+  GoodsTransferDialog dialog(context(), row, transferDestinations(db_, row.kala, row.anbarnum), this);
   dialog.exec();
 }
 
-void Tfrmanbar::bulkPrice() {
+void GoodsListWindow::bulkPrice() {
   const bool all = ask(gtext::bulkPriceMenu(), gtext::bulkAllQuestion());
   if (all) view()->selectAll();
   if (selectedRows().isEmpty()) {
     fail(gtext::bulkPriceMenu(), gtext::noGoodsChosen());
     return;
   }
-  TfrmSetPrice dialog(db_, [this] {
+  BulkPriceDialog dialog(db_, [this] {
     QList<qint64> codes;
     for (int r : selectedRows()) codes << model_->row(r).cod;
     return codes;
@@ -278,7 +278,7 @@ void Tfrmanbar::bulkPrice() {
   refresh();
 }
 
-void Tfrmanbar::showSums() {
+void GoodsListWindow::showSums() {
   const QList<int> rows = selectedRows();
   double sale = 0;
   double buy = 0;
@@ -294,7 +294,7 @@ void Tfrmanbar::showSums() {
   inform(gtext::sumCaption(), gtext::saleSumPrefix() + formatAmount(sale) + QLatin1Char('\r') + gtext::buySumPrefix() + formatAmount(buy));
 }
 
-void Tfrmanbar::printList() {
+void GoodsListWindow::printList() {
   if (selectedRows().isEmpty()) {
     inform(gtext::printCaption(), gtext::noRowSelected());
     return;
@@ -316,7 +316,7 @@ void Tfrmanbar::printList() {
       goodsPrintOptions(), settings);
 }
 
-void Tfrmanbar::exportExcel() {
+void GoodsListWindow::exportExcel() {
   QMenu popup;
   QAction* in = captioned(popup.addAction(QString()), gtext::excelIn());
   in->setEnabled(false);  // the goods import from Excel is a window of its own, not built yet
@@ -324,7 +324,7 @@ void Tfrmanbar::exportExcel() {
   if (popup.exec(btnExcel->mapToGlobal(QPoint(0, btnExcel->height()))) == out) exportRows();
 }
 
-void Tfrmanbar::toggleDetails() {
+void GoodsListWindow::toggleDetails() {
   detailsShown_ = !detailsShown_;
   const int minimum[] = {78, 72, 65, 65};
   QTableView* table = view();
@@ -334,18 +334,18 @@ void Tfrmanbar::toggleDetails() {
                                            : 0);
 }
 
-void Tfrmanbar::saveColumnWidths() {
+void GoodsListWindow::saveColumnWidths() {
   QString error;
   if (!ListWindow::saveColumnWidths(&error)) fail(windowTitle(), gtext::programError() + error);
 }
 
-void Tfrmanbar::defaultColumnWidths() {
+void GoodsListWindow::defaultColumnWidths() {
   const QList<int> widths = goodsDefaultColumnWidths();
   for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
   detailsShown_ = false;
 }
 
-void Tfrmanbar::searchEnter() {
+void GoodsListWindow::searchEnter() {
   const int row = findGoodsRow(*model_, cmbsearch->currentText());
   if (row < 0) {
     inform(gtext::searchCaption(), gtext::notInList());
@@ -357,8 +357,8 @@ void Tfrmanbar::searchEnter() {
   cmbsearch->setCurrentText(model_->row(row).kala);
 }
 
-void Tfrmanbar::openSearchPicker(const QString& first) {
-  TfrmSearchKala& picker = TfrmSearchKala::shared(db_);
+void GoodsListWindow::openSearchPicker(const QString& first) {
+  GoodsSearchDialog& picker = GoodsSearchDialog::shared(db_);
   picker.ask4CreateArticle = false;
   picker.setSearch(first);
   if (picker.exec() != QDialog::Accepted || !picker.currentRow()) return;
@@ -372,7 +372,7 @@ void Tfrmanbar::openSearchPicker(const QString& first) {
   searchEnter();
 }
 
-bool Tfrmanbar::searchKey(QKeyEvent* key) {
+bool GoodsListWindow::searchKey(QKeyEvent* key) {
   if (isControlKey(key->key()) || key->text().isEmpty() ||
       (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
     return false;
@@ -380,7 +380,7 @@ bool Tfrmanbar::searchKey(QKeyEvent* key) {
   return true;
 }
 
-bool Tfrmanbar::eventFilter(QObject* watched, QEvent* event) {
+bool GoodsListWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view() && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Delete && btnDelete->isEnabled()) {
@@ -395,7 +395,7 @@ bool Tfrmanbar::eventFilter(QObject* watched, QEvent* event) {
   return ListWindow::eventFilter(watched, event);
 }
 
-void Tfrmanbar::closeEvent(QCloseEvent* event) {
+void GoodsListWindow::closeEvent(QCloseEvent* event) {
   if (gInstance == this) gInstance = nullptr;
   ListWindow::closeEvent(event);
 }

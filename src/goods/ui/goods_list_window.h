@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmanbar — the goods list window: goods and services of every warehouse
+// GoodsListWindow — the goods list window: goods and services of every warehouse
 // with stock values, totals and colours, and the way to every goods command
 // (define, change, delete, transfer, bulk price, search, sums, print, Excel).
 // One at a time; an MDI child of the main window.
@@ -12,22 +12,22 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class Tfrmsortanbar;
+class GoodsFilterDialog;
 
 // The tables the goods list shows: a change to one of them refreshes it.
 QStringList goodsListTables();
 
-class Tfrmanbar : public ListWindow {
+class GoodsListWindow : public ListWindow {
   Q_OBJECT
  public:
   // `prefDb` keeps the filter choices (may be null).
-  Tfrmanbar(Database& db, Database* prefDb, QWidget* parent = nullptr);
-  ~Tfrmanbar() override;
+  GoodsListWindow(Database& db, Database* prefDb, QWidget* parent = nullptr);
+  ~GoodsListWindow() override;
 
   // The open goods list, or null.
-  static Tfrmanbar* instance();
+  static GoodsListWindow* instance();
 
-  Tfrmsortanbar* filterDialog() const { return sort_; }
+  GoodsFilterDialog* filterDialog() const { return sort_; }
   GoodsListModel* model() const { return model_; }
   QTableView* ListView1() const { return view(); }
   bool extra_anbar() const { return model_->severalWarehouses(); }
@@ -85,7 +85,7 @@ class Tfrmanbar : public ListWindow {
   Database& db_;
   Database* prefDb_;
   GoodsListModel* model_;
-  Tfrmsortanbar* sort_;
+  GoodsFilterDialog* sort_;
   QWidget* pricesStrip_ = nullptr;
   QLineEdit* edtP2_ = nullptr;
   QLineEdit* edtP3_ = nullptr;

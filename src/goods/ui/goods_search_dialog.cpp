@@ -24,24 +24,24 @@
 
 namespace {
 // Lives until the program ends; never destroyed after the application object.
-TfrmSearchKala*& sharedPicker() {
-  static TfrmSearchKala* picker = nullptr;
+GoodsSearchDialog*& sharedPicker() {
+  static GoodsSearchDialog* picker = nullptr;
   return picker;
 }
 const QString kGridName = QStringLiteral("frmsearchKala_grid");
 }  // namespace
 
-TfrmSearchKala& TfrmSearchKala::shared(Database& db) {
-  TfrmSearchKala*& p = sharedPicker();
+GoodsSearchDialog& GoodsSearchDialog::shared(Database& db) {
+  GoodsSearchDialog*& p = sharedPicker();
   if (p && &p->db_ != &db) {
     delete p;
     p = nullptr;
   }
-  if (!p) p = new TfrmSearchKala(db);
+  if (!p) p = new GoodsSearchDialog(db);
   return *p;
 }
 
-TfrmSearchKala::TfrmSearchKala(Database& db, QWidget* parent)
+GoodsSearchDialog::GoodsSearchDialog(Database& db, QWidget* parent)
     : QDialog(parent), db_(db), set_(GoodsSearchSet::shared()) {
   setObjectName(QStringLiteral("frmSearchKala"));
   setWindowTitle(gtext::pickerCaption());
@@ -117,12 +117,12 @@ TfrmSearchKala::TfrmSearchKala(Database& db, QWidget* parent)
   loadFormPos(this, QString(), false);
 }
 
-TfrmSearchKala::~TfrmSearchKala() {
+GoodsSearchDialog::~GoodsSearchDialog() {
   DBGrid1->setModel(nullptr);
   if (sharedPicker() == this) sharedPicker() = nullptr;
 }
 
-void TfrmSearchKala::setSearch(const QString& text) {
+void GoodsSearchDialog::setSearch(const QString& text) {
   if (!set_.isOpen() || set_.database() != &db_) {
     try {
       set_.open(db_);
@@ -138,16 +138,16 @@ void TfrmSearchKala::setSearch(const QString& text) {
   if (set_.visibleCount() > 0) selectAt(0);
 }
 
-QString TfrmSearchKala::searchText() const { return edtSearch->text(); }
+QString GoodsSearchDialog::searchText() const { return edtSearch->text(); }
 
-std::optional<GoodsSearchRow> TfrmSearchKala::currentRow() const {
+std::optional<GoodsSearchRow> GoodsSearchDialog::currentRow() const {
   if (forceNew) return std::nullopt;
   const int row = DBGrid1->currentIndex().row();
   if (row < 0 || row >= set_.visibleCount()) return std::nullopt;
   return set_.visibleRow(row);
 }
 
-void TfrmSearchKala::choose() {
+void GoodsSearchDialog::choose() {
   if (set_.visibleCount() > 0) {
     if (DBGrid1->currentIndex().row() < 0) selectAt(0);
     accept();
@@ -162,24 +162,24 @@ void TfrmSearchKala::choose() {
   warn(windowTitle(), gtext::noGoodsPicked(), {.retry = true});
 }
 
-void TfrmSearchKala::selectAt(int row) {
+void GoodsSearchDialog::selectAt(int row) {
   // Also before the grid is shown, so the row is current when the caller reads it.
   DBGrid1->selectionModel()->setCurrentIndex(set_.index(row, kSrchKala),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TfrmSearchKala::moveRow(int delta) {
+void GoodsSearchDialog::moveRow(int delta) {
   if (set_.visibleCount() == 0) return;
   const int row = std::clamp(DBGrid1->currentIndex().row() + delta, 0, set_.visibleCount() - 1);
   selectAt(row);
 }
 
-int TfrmSearchKala::exec() {
+int GoodsSearchDialog::exec() {
   const TypeAhead typedAhead(this, edtSearch);
   return QDialog::exec();
 }
 
-void TfrmSearchKala::showEvent(QShowEvent* event) {
+void GoodsSearchDialog::showEvent(QShowEvent* event) {
   forceNew = false;
   if (!set_.isOpen() || set_.database() != &db_) setSearch(edtSearch->text());
   QDialog::showEvent(event);
@@ -188,7 +188,7 @@ void TfrmSearchKala::showEvent(QShowEvent* event) {
   edtSearch->setCursorPosition(edtSearch->text().size());
 }
 
-bool TfrmSearchKala::event(QEvent* event) {
+bool GoodsSearchDialog::event(QEvent* event) {
   const bool handled = QDialog::event(event);
   if (event->type() == QEvent::WindowActivate) {
     // Activating the picker leaves the character handed over unselected, with
@@ -202,7 +202,7 @@ bool TfrmSearchKala::event(QEvent* event) {
   return handled;
 }
 
-bool TfrmSearchKala::eventFilter(QObject* watched, QEvent* event) {
+bool GoodsSearchDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == edtSearch || watched == DBGrid1)) {
     auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
@@ -218,7 +218,7 @@ bool TfrmSearchKala::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TfrmSearchKala::done(int result) {
+void GoodsSearchDialog::done(int result) {
   saveFormPos(this);
   QDialog::done(result);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmSearchKala — the goods search picker: a grid of every goods row that
+// GoodsSearchDialog — the goods search picker: a grid of every goods row that
 // narrows as the user types a name, code or barcode. One instance is kept and
 // shown modally by whoever needs an article; it can offer to create an
 // article that does not exist.
@@ -15,14 +15,14 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 
-class TfrmSearchKala : public QDialog {
+class GoodsSearchDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TfrmSearchKala(Database& db, QWidget* parent = nullptr);
-  ~TfrmSearchKala() override;
+  explicit GoodsSearchDialog(Database& db, QWidget* parent = nullptr);
+  ~GoodsSearchDialog() override;
 
   // The picker the program keeps (created on first use, over the shared search set).
-  static TfrmSearchKala& shared(Database& db);
+  static GoodsSearchDialog& shared(Database& db);
 
   // Set by the caller: offer to create an article when nothing matches.
   bool ask4CreateArticle = false;

@@ -16,7 +16,7 @@
 #include "goods/goods_texts.h"
 #include "goods/goods_transfer.h"
 
-Tfrmtransfer::Tfrmtransfer(const PostingContext& ctx, const GoodsRow& source, const QStringList& destinations,
+GoodsTransferDialog::GoodsTransferDialog(const PostingContext& ctx, const GoodsRow& source, const QStringList& destinations,
                            QWidget* parent)
     : QDialog(parent), ctx_(ctx), source_(source) {
   setObjectName(QStringLiteral("frmtransfer"));
@@ -48,7 +48,7 @@ Tfrmtransfer::Tfrmtransfer(const PostingContext& ctx, const GoodsRow& source, co
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfrmtransfer::btnSaveClick() {
+void GoodsTransferDialog::btnSaveClick() {
   normalizeFormDigits(this);
   TransferRequest r;
   r.sourceCode = source_.cod;

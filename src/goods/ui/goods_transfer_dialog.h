@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmtransfer — moves a quantity of the selected goods row to the row of the
+// GoodsTransferDialog — moves a quantity of the selected goods row to the row of the
 // same article in another warehouse.
 
 #include <QDialog>
@@ -12,10 +12,10 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class Tfrmtransfer : public QDialog {
+class GoodsTransferDialog : public QDialog {
   Q_OBJECT
  public:
-  Tfrmtransfer(const PostingContext& ctx, const GoodsRow& source, const QStringList& destinations,
+  GoodsTransferDialog(const PostingContext& ctx, const GoodsRow& source, const QStringList& destinations,
                QWidget* parent = nullptr);
 
   // The save button's work; the dialog closes after a move.

@@ -21,14 +21,14 @@ constexpr int kCloseWidth = 57;
 constexpr int kCloseHeight = 49;
 }  // namespace
 
-TFrmCustPriceSearch::TFrmCustPriceSearch(Database& db, const QString& version, QWidget* parent)
+PriceCheckWindow::PriceCheckWindow(Database& db, const QString& version, QWidget* parent)
     : QDialog(parent), db_(db) {
   setObjectName(QStringLiteral("FrmCustPriceSearch"));
   setWindowTitle(pricetext::priceCheckCaption());
   setLayoutDirection(Qt::RightToLeft);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setMouseTracking(true);
-  setStyleSheet(QStringLiteral("TFrmCustPriceSearch { background: white; }"));
+  setStyleSheet(QStringLiteral("PriceCheckWindow { background: white; }"));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -85,14 +85,14 @@ TFrmCustPriceSearch::TFrmCustPriceSearch(Database& db, const QString& version, Q
   btnClose->installEventFilter(this);
   btnClose->hide();
 
-  connect(btnSearch, &QPushButton::clicked, this, &TFrmCustPriceSearch::search);
+  connect(btnSearch, &QPushButton::clicked, this, &PriceCheckWindow::search);
   connect(btnClose, &QPushButton::clicked, this, [this] {
     closing_ = true;
     QDialog::reject();
   });
 }
 
-void TFrmCustPriceSearch::search() {
+void PriceCheckWindow::search() {
   const QString text = edtSearch->text();
   if (text.trimmed().isEmpty()) {
     showDlg(1, windowTitle(), pricetext::priceCheckEmpty());
@@ -112,27 +112,27 @@ void TFrmCustPriceSearch::search() {
   edtSearch->selectAll();
 }
 
-void TFrmCustPriceSearch::showEvent(QShowEvent* event) {
+void PriceCheckWindow::showEvent(QShowEvent* event) {
   lblInfo->clear();
   btnClose->hide();
   QDialog::showEvent(event);
   edtSearch->setFocus();
 }
 
-void TFrmCustPriceSearch::resizeEvent(QResizeEvent* event) {
+void PriceCheckWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   placeCloseButton();
 }
 
-void TFrmCustPriceSearch::placeCloseButton() { btnClose->move(0, height() - kCloseHeight); }
+void PriceCheckWindow::placeCloseButton() { btnClose->move(0, height() - kCloseHeight); }
 
-void TFrmCustPriceSearch::mouseMoveEvent(QMouseEvent* event) {
+void PriceCheckWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   btnClose->setVisible(p.x() < kCloseWidth && p.y() > height() - kCloseHeight);
   QDialog::mouseMoveEvent(event);
 }
 
-bool TFrmCustPriceSearch::eventFilter(QObject* watched, QEvent* event) {
+bool PriceCheckWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == btnClose && event->type() == QEvent::Leave) btnClose->hide();
   if (watched == edtSearch && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -144,7 +144,7 @@ bool TFrmCustPriceSearch::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TFrmCustPriceSearch::reject() {
+void PriceCheckWindow::reject() {
   // A customer's Escape does not end the station; only its close button does.
   if (closing_) QDialog::reject();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TFrmCustPriceSearch — the customers' price check: a full-screen window in
+// PriceCheckWindow — the customers' price check: a full-screen window in
 // which a scanned barcode, a code or a name shows the article's name, stock
 // and sale price. On a price-check station it is the whole program: closing
 // it ends the run. Its close button shows only under the mouse, in the
@@ -12,10 +12,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TFrmCustPriceSearch : public QDialog {
+class PriceCheckWindow : public QDialog {
   Q_OBJECT
  public:
-  TFrmCustPriceSearch(Database& db, const QString& version, QWidget* parent = nullptr);
+  PriceCheckWindow(Database& db, const QString& version, QWidget* parent = nullptr);
 
   // The search button's work (also Enter in the search box).
   void search();

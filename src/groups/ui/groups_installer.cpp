@@ -15,7 +15,7 @@
 void openGroupsWindow(ActionHost& host, GroupKind kind) {
   if (!host.requireNoChildWindows(grouptext::defineGroupCaption())) return;
   try {
-    TFrmgooroh window(currentPostingContext(), kind, Session::instance().mayChangeDelete(), host.dialogParent());
+    GroupsWindow window(currentPostingContext(), kind, Session::instance().mayChangeDelete(), host.dialogParent());
     window.exec();
   } catch (const DbError& e) {
     fail(sessiontext::programCaption(), adoErrorText(e));

@@ -13,7 +13,7 @@
 #include "foundation/ui/captions.h"
 #include "groups/groups_texts.h"
 
-TFrmgooroh::TFrmgooroh(PostingContext ctx, GroupKind kind, bool mayChangeDelete, QWidget* parent)
+GroupsWindow::GroupsWindow(PostingContext ctx, GroupKind kind, bool mayChangeDelete, QWidget* parent)
     : QDialog(parent), ctx_(ctx), mayChangeDelete_(mayChangeDelete) {
   setLayoutDirection(Qt::RightToLeft);
   kind_ = new QComboBox(this);
@@ -47,22 +47,22 @@ TFrmgooroh::TFrmgooroh(PostingContext ctx, GroupKind kind, bool mayChangeDelete,
   layout->addWidget(list_);
   layout->addLayout(buttons);
 
-  connect(new_, &QPushButton::clicked, this, &TFrmgooroh::onNew);
-  connect(rename_, &QPushButton::clicked, this, &TFrmgooroh::onRename);
-  connect(delete_, &QPushButton::clicked, this, &TFrmgooroh::onDelete);
+  connect(new_, &QPushButton::clicked, this, &GroupsWindow::onNew);
+  connect(rename_, &QPushButton::clicked, this, &GroupsWindow::onRename);
+  connect(delete_, &QPushButton::clicked, this, &GroupsWindow::onDelete);
   connect(back_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(list_, &QTreeWidget::itemDoubleClicked, this, &TFrmgooroh::onRename);
-  connect(kind_, &QComboBox::currentIndexChanged, this, &TFrmgooroh::fill);
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, &GroupsWindow::onRename);
+  connect(kind_, &QComboBox::currentIndexChanged, this, &GroupsWindow::fill);
   setKind(kind);
   fill();
   resize(std::max(460, sizeHint().width()), 420);
 }
 
-GroupKind TFrmgooroh::kind() const { return static_cast<GroupKind>(kind_->currentData().toInt()); }
+GroupKind GroupsWindow::kind() const { return static_cast<GroupKind>(kind_->currentData().toInt()); }
 
-void TFrmgooroh::setKind(GroupKind kind) { kind_->setCurrentIndex(kind_->findData(static_cast<int>(kind))); }
+void GroupsWindow::setKind(GroupKind kind) { kind_->setCurrentIndex(kind_->findData(static_cast<int>(kind))); }
 
-void TFrmgooroh::fill() {
+void GroupsWindow::fill() {
   const QString word = groupKindWord(kind());
   setWindowTitle(grouptext::groupsCaption() + QLatin1Char(' ') + word);
   list_->setHeaderLabels({QString(), grouptext::codeColumn(), word, grouptext::rowColumn()});
@@ -75,13 +75,13 @@ void TFrmgooroh::fill() {
   if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
 }
 
-QStringList TFrmgooroh::listedNames() const {
+QStringList GroupsWindow::listedNames() const {
   QStringList names;
   for (int i = 0; i < list_->topLevelItemCount(); ++i) names << list_->topLevelItem(i)->text(2);
   return names;
 }
 
-void TFrmgooroh::selectNames(const QStringList& names) {
+void GroupsWindow::selectNames(const QStringList& names) {
   list_->clearSelection();
   for (int i = 0; i < list_->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = list_->topLevelItem(i);
@@ -89,7 +89,7 @@ void TFrmgooroh::selectNames(const QStringList& names) {
   }
 }
 
-QList<GroupRow> TFrmgooroh::selection() const {
+QList<GroupRow> GroupsWindow::selection() const {
   QList<GroupRow> rows;
   for (int i = 0; i < list_->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = list_->topLevelItem(i);
@@ -98,22 +98,22 @@ QList<GroupRow> TFrmgooroh::selection() const {
   return rows;
 }
 
-void TFrmgooroh::onNew() {
+void GroupsWindow::onNew() {
   newGroup(ctx_, kind());
   fill();
 }
 
-void TFrmgooroh::onRename() {
+void GroupsWindow::onRename() {
   renameGroup(ctx_, kind(), mayChangeDelete_, selection());
   fill();
 }
 
-void TFrmgooroh::onDelete() {
+void GroupsWindow::onDelete() {
   deleteGroups(ctx_, kind(), mayChangeDelete_, selection());
   fill();
 }
 
-void TFrmgooroh::keyPressEvent(QKeyEvent* event) {
+void GroupsWindow::keyPressEvent(QKeyEvent* event) {
   if (list_->hasFocus() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     onRename();
     return;

@@ -1,5 +1,5 @@
 #pragma once
-// TFrmgooroh — the groups window: lists the groups of one kind and creates,
+// GroupsWindow — the groups window: lists the groups of one kind and creates,
 // renames and deletes them through the groups logic.
 
 #include <QDialog>
@@ -11,10 +11,10 @@ class QComboBox;
 class QPushButton;
 class QTreeWidget;
 
-class TFrmgooroh : public QDialog {
+class GroupsWindow : public QDialog {
   Q_OBJECT
  public:
-  TFrmgooroh(PostingContext ctx, GroupKind kind, bool mayChangeDelete, QWidget* parent = nullptr);
+  GroupsWindow(PostingContext ctx, GroupKind kind, bool mayChangeDelete, QWidget* parent = nullptr);
 
   GroupKind kind() const;
   void setKind(GroupKind kind);

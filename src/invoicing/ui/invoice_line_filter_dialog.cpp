@@ -60,7 +60,7 @@ bool userMovedFocus(QEvent* event) {
 
 }  // namespace
 
-Tfrmsortkala::Tfrmsortkala(Database& db, Database* prefDb, InvoiceLineTarget target, QWidget* parent)
+InvoiceLineFilterDialog::InvoiceLineFilterDialog(Database& db, Database* prefDb, InvoiceLineTarget target, QWidget* parent)
     : InvoiceFilterDialog(listtext::lineSortFields(), listtext::lineTextFields(), listtext::lineValueFields(), parent),
       db_(db),
       prefDb_(prefDb),
@@ -131,11 +131,11 @@ Tfrmsortkala::Tfrmsortkala(Database& db, Database* prefDb, InvoiceLineTarget tar
   for (const auto& [box, field] : lower) follow(box, {field});
   // While grouped the sort field does not count.
   connect(chkgroup, &QCheckBox::toggled, cmbsortfield, [this](bool on) { cmbsortfield->setEnabled(!on); });
-  connect(btnok, &QPushButton::clicked, this, &Tfrmsortkala::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, &InvoiceLineFilterDialog::btnokClick);
   load_boxes();
 }
 
-InvoiceLineChoices Tfrmsortkala::choices() const {
+InvoiceLineChoices InvoiceLineFilterDialog::choices() const {
   InvoiceLineChoices c;
   static_cast<InvoiceFilterBasics&>(c) = basics();
   c.groupOn = chkgroup->isChecked();
@@ -154,7 +154,7 @@ InvoiceLineChoices Tfrmsortkala::choices() const {
   return c;
 }
 
-void Tfrmsortkala::setChoices(const InvoiceLineChoices& c) {
+void InvoiceLineFilterDialog::setChoices(const InvoiceLineChoices& c) {
   setBasics(c);
   chkgroup->setChecked(c.groupOn);
   cmbgroup->setCurrentIndex(c.groupIndex >= 0 && c.groupIndex < cmbgroup->count() ? c.groupIndex : 0);
@@ -176,20 +176,20 @@ void Tfrmsortkala::setChoices(const InvoiceLineChoices& c) {
   cmbsortfield->setEnabled(!c.groupOn);
 }
 
-void Tfrmsortkala::load_boxes() {
+void InvoiceLineFilterDialog::load_boxes() {
   if (!prefDb_) return;
   InvoiceLineChoices c = loadInvoiceLineFilter(*prefDb_);
   c.showVat = chkVAT->isChecked();
   setChoices(c);
 }
 
-void Tfrmsortkala::save_boxes() {
+void InvoiceLineFilterDialog::save_boxes() {
   if (prefDb_) saveInvoiceLineFilter(*prefDb_, choices());
 }
 
-bool Tfrmsortkala::autoShow() const { return prefDb_ && invoiceLineAutoShow(*prefDb_); }
+bool InvoiceLineFilterDialog::autoShow() const { return prefDb_ && invoiceLineAutoShow(*prefDb_); }
 
-void Tfrmsortkala::showEvent(QShowEvent* event) {
+void InvoiceLineFilterDialog::showEvent(QShowEvent* event) {
   load_boxes();
   InvoiceLineChoices c = choices();
   if (target_ == InvoiceLineTarget::Archive) c.archive = false;
@@ -208,7 +208,7 @@ void Tfrmsortkala::showEvent(QShowEvent* event) {
   InvoiceFilterDialog::showEvent(event);
 }
 
-void Tfrmsortkala::btnokClick() {
+void InvoiceLineFilterDialog::btnokClick() {
   normalizeFormDigits(this);
   if (isVisible() && ((chkkala->isChecked() && !goodsLeft()) || (chkshakhs->isChecked() && !personLeft()))) return;
   InvoiceLineChoices c = choices();
@@ -219,9 +219,9 @@ void Tfrmsortkala::btnokClick() {
   accept();
 }
 
-void Tfrmsortkala::openGoodsSearch(const QString& typed) {
+void InvoiceLineFilterDialog::openGoodsSearch(const QString& typed) {
   picking_ = true;
-  TfrmSearchKala& search = TfrmSearchKala::shared(db_);
+  GoodsSearchDialog& search = GoodsSearchDialog::shared(db_);
   search.ask4CreateArticle = false;
   search.setSearch(typed);
   const int result = search.exec();
@@ -238,9 +238,9 @@ void Tfrmsortkala::openGoodsSearch(const QString& typed) {
   focusNextChild();
 }
 
-void Tfrmsortkala::openPersonPicker(const QString& typed) {
+void InvoiceLineFilterDialog::openPersonPicker(const QString& typed) {
   picking_ = true;
-  TBfrmnewsharik picker(db_, QString(), this);
+  PersonPickerDialog picker(db_, QString(), this);
   picker.setPickingMode();
   picker.setWindowTitle(listtext::pickPersonCaption());
   picker.cmbesmChange(typed);
@@ -257,7 +257,7 @@ void Tfrmsortkala::openPersonPicker(const QString& typed) {
   focusNextChild();
 }
 
-bool Tfrmsortkala::goodsLeft() {
+bool InvoiceLineFilterDialog::goodsLeft() {
   const QString text = cmbkala->currentText().trimmed();
   if (text.isEmpty() || cmbkala->findText(text) >= 0) return true;
   QString refusal;
@@ -283,7 +283,7 @@ bool Tfrmsortkala::goodsLeft() {
   return false;
 }
 
-bool Tfrmsortkala::personLeft() {
+bool InvoiceLineFilterDialog::personLeft() {
   const QString text = cmbshakhs->currentText().trimmed();
   if (text.isEmpty() || cmbshakhs->findText(text) >= 0) return true;
   QString refusal;
@@ -306,7 +306,7 @@ bool Tfrmsortkala::personLeft() {
   return false;
 }
 
-bool Tfrmsortkala::eventFilter(QObject* watched, QEvent* event) {
+bool InvoiceLineFilterDialog::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == cmbkala || watched == cmbshakhs) && !picking_) {
     if (event->type() == QEvent::KeyRelease) {
       auto* key = static_cast<QKeyEvent*>(event);

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmsortkala — the invoice-line list's filter, sort and group dialog. Its OK
+// InvoiceLineFilterDialog — the invoice-line list's filter, sort and group dialog. Its OK
 // fills the list it serves (the invoice-line list, or in archive mode the
 // archive window's list) through the apply function its owner gives, and
 // stores the choices when asked. The list runs it without showing it when the
@@ -12,12 +12,12 @@
 
 class Database;
 
-class Tfrmsortkala : public InvoiceFilterDialog {
+class InvoiceLineFilterDialog : public InvoiceFilterDialog {
   Q_OBJECT
  public:
   using Apply = std::function<bool(const InvoiceLineChoices&, InvoiceLineTarget)>;
   // `prefDb` keeps the stored choices (may be null: nothing is stored).
-  Tfrmsortkala(Database& db, Database* prefDb, InvoiceLineTarget target, QWidget* parent = nullptr);
+  InvoiceLineFilterDialog(Database& db, Database* prefDb, InvoiceLineTarget target, QWidget* parent = nullptr);
 
   InvoiceLineTarget target() const { return target_; }
   InvoiceLineChoices choices() const;

@@ -32,7 +32,7 @@
 
 namespace {
 
-Tfrmlistkala* gInstance = nullptr;
+InvoiceLineListWindow* gInstance = nullptr;
 const QString kArchiveName = QStringLiteral("frmbaygani_kala");
 
 bool fillUnderWait(Database& db, InvoiceLineModel& model, const InvoiceLineChoices& c, InvoiceLineTarget target,
@@ -49,9 +49,9 @@ int lineToShow(const InvoiceLineModel& model) { return model.grouped() ? 0 : mod
 
 QStringList invoiceLineListTables() { return {QStringLiteral("faktorl"), QStringLiteral("bfaktorl")}; }
 
-Tfrmlistkala* Tfrmlistkala::instance() { return gInstance; }
+InvoiceLineListWindow* InvoiceLineListWindow::instance() { return gInstance; }
 
-Tfrmlistkala::Tfrmlistkala(Database& db, Database* prefDb, ActionHost* host, QWidget* parent)
+InvoiceLineListWindow::InvoiceLineListWindow(Database& db, Database* prefDb, ActionHost* host, QWidget* parent)
     : ListWindow(invoiceLineListTables(), Remember::Selected, parent), db_(db), prefDb_(prefDb), host_(host) {
   if (gInstance) gInstance->close();
   gInstance = this;
@@ -89,7 +89,7 @@ Tfrmlistkala::Tfrmlistkala(Database& db, Database* prefDb, ActionHost* host, QWi
     table->setColumnWidth(kLnColDate,
                           std::max(101, table->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 12));
 
-  sort_ = new Tfrmsortkala(db_, prefDb_, InvoiceLineTarget::List, this);
+  sort_ = new InvoiceLineFilterDialog(db_, prefDb_, InvoiceLineTarget::List, this);
   // Each run of the dialog shows the help page after it while the help
   // shows by itself; a refresh after a change elsewhere does not.
   sort_->setApply([this](const InvoiceLineChoices& c, InvoiceLineTarget t) {
@@ -102,11 +102,11 @@ Tfrmlistkala::Tfrmlistkala(Database& db, Database* prefDb, ActionHost* host, QWi
   loadFormPos(this, QString(), false);
 }
 
-Tfrmlistkala::~Tfrmlistkala() {
+InvoiceLineListWindow::~InvoiceLineListWindow() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-void Tfrmlistkala::buildCommands(QBoxLayout* buttons) {
+void InvoiceLineListWindow::buildCommands(QBoxLayout* buttons) {
   auto button = [this](QBoxLayout* into, QWidget* owner, const QString& caption, auto slot) {
     auto* b = captioned(new QPushButton(owner), caption);
     connect(b, &QPushButton::clicked, this, slot);
@@ -143,7 +143,7 @@ void Tfrmlistkala::buildCommands(QBoxLayout* buttons) {
   captioned(selectionMenu->addAction(QString(), view(), &QTableView::clearSelection), listtext::selectNone());
 }
 
-void Tfrmlistkala::buildFooter(QVBoxLayout* outer) {
+void InvoiceLineListWindow::buildFooter(QVBoxLayout* outer) {
   auto edit = [this] {
     auto* e = new QLineEdit(this);
     e->setReadOnly(true);
@@ -199,7 +199,7 @@ void Tfrmlistkala::buildFooter(QVBoxLayout* outer) {
   showFooter();
 }
 
-void Tfrmlistkala::buildListMenu() {
+void InvoiceLineListWindow::buildListMenu() {
   QTableView* table = view();
   listMenu = new QMenu(this);
   captioned(listMenu->addAction(QString(), this, [this] { viewArchive(); }), listtext::viewArchive());
@@ -217,7 +217,7 @@ void Tfrmlistkala::buildListMenu() {
           [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
 }
 
-bool Tfrmlistkala::applyFilter(const InvoiceLineChoices& c, InvoiceLineTarget target) {
+bool InvoiceLineListWindow::applyFilter(const InvoiceLineChoices& c, InvoiceLineTarget target) {
   if (target == InvoiceLineTarget::Archive) {
     ArchiveListWindow* archive = ArchiveListWindow::instance(kArchiveName);
     auto* model = archive ? dynamic_cast<InvoiceLineModel*>(archive->model()) : nullptr;
@@ -240,9 +240,9 @@ bool Tfrmlistkala::applyFilter(const InvoiceLineChoices& c, InvoiceLineTarget ta
   return filled;
 }
 
-void Tfrmlistkala::refresh() { applyFilter(sort_->choices(), InvoiceLineTarget::List); }
+void InvoiceLineListWindow::refresh() { applyFilter(sort_->choices(), InvoiceLineTarget::List); }
 
-void Tfrmlistkala::showFooter() {
+void InvoiceLineListWindow::showFooter() {
   const InvoiceLineTotals& t = model_->totals();
   Edit1->setText(formatAmount(t.buy));
   Edit3->setText(formatAmount(t.sale));
@@ -254,11 +254,11 @@ void Tfrmlistkala::showFooter() {
   pnlWarn->setVisible(model_->zeroBuyPriceSeen());
 }
 
-void Tfrmlistkala::showSums() {
+void InvoiceLineListWindow::showSums() {
   inform(listtext::profitSumCaption(), profitSumText(*model_, selectedRows(), currentPrintSettings().currencyText()));
 }
 
-void Tfrmlistkala::printList() {
+void InvoiceLineListWindow::printList() {
   if (selectedRows().isEmpty()) {
     warn(listtext::printCaption(), listtext::noRowSelected());
     return;
@@ -278,34 +278,34 @@ void Tfrmlistkala::printList() {
       options, settings);
 }
 
-void Tfrmlistkala::toggleDetails() {
+void InvoiceLineListWindow::toggleDetails() {
   detailsShown_ = !detailsShown_;
   for (int c : {int(kLnColProfit), int(kLnColSale), int(kLnColBuy)})
     view()->setColumnWidth(c, detailsShown_ ? std::max(80, view()->columnWidth(c)) : 0);
 }
 
-void Tfrmlistkala::defaultColumnWidths() {
+void InvoiceLineListWindow::defaultColumnWidths() {
   const QList<int> widths = invoiceLineDefaultWidths();
   for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
   detailsShown_ = true;
 }
 
-void Tfrmlistkala::saveWidths() {
+void InvoiceLineListWindow::saveWidths() {
   QString error;
   if (!saveColumnWidths(&error)) fail(windowTitle(), listtext::widthsWriteError() + QStringLiteral("\r") + error);
 }
 
-void Tfrmlistkala::viewArchive() {
+void InvoiceLineListWindow::viewArchive() {
   if (!host_) return;
   auto* archive = new ArchiveListWindow(kArchiveName, listtext::archivePrefix() + windowTitle(), new InvoiceLineModel,
                                         view());
   host_->openChild(archive, QPoint(30, 60));
-  Tfrmsortkala dialog(db_, prefDb_, InvoiceLineTarget::Archive, this);
+  InvoiceLineFilterDialog dialog(db_, prefDb_, InvoiceLineTarget::Archive, this);
   dialog.setApply([this](const InvoiceLineChoices& c, InvoiceLineTarget t) { return applyFilter(c, t); });
   dialog.exec();
 }
 
-bool Tfrmlistkala::eventFilter(QObject* watched, QEvent* event) {
+bool InvoiceLineListWindow::eventFilter(QObject* watched, QEvent* event) {
   // Enter presses a command; Shift+Enter goes back to the one before it.
   if (auto* button = qobject_cast<QPushButton*>(watched); button && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -322,14 +322,14 @@ bool Tfrmlistkala::eventFilter(QObject* watched, QEvent* event) {
   return ListWindow::eventFilter(watched, event);
 }
 
-void Tfrmlistkala::closeEvent(QCloseEvent* event) {
+void InvoiceLineListWindow::closeEvent(QCloseEvent* event) {
   if (gInstance == this) gInstance = nullptr;
   ListWindow::closeEvent(event);
 }
 
-Tfrmlistkala* openInvoiceLineList(ActionHost& host) {
-  if (Tfrmlistkala* open = Tfrmlistkala::instance()) open->close();
-  auto* list = new Tfrmlistkala(host.database(), host.settingsDatabase(), &host);
+InvoiceLineListWindow* openInvoiceLineList(ActionHost& host) {
+  if (InvoiceLineListWindow* open = InvoiceLineListWindow::instance()) open->close();
+  auto* list = new InvoiceLineListWindow(host.database(), host.settingsDatabase(), &host);
   host.openChild(list, QPoint(20, 10));
   list->filterDialog()->openOrApply();
   return list;

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmlistkala — the invoice-line list ("daily sale and instant profit"): the
+// InvoiceLineListWindow — the invoice-line list ("daily sale and instant profit"): the
 // stored invoice rows its filter dialog chose, one line a row or one a group,
 // each with its instant profit, and under them the buy and sale sums, the
 // sales' row discounts, the profit less those discounts and the quantities in
@@ -13,25 +13,25 @@ class Database;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class Tfrmsortkala;
+class InvoiceLineFilterDialog;
 
 // The tables the invoice-line list shows: a change to one of them refreshes it.
 QStringList invoiceLineListTables();
 // Its own width file in the program's data folder.
 inline QString invoiceLineWidthFile() { return QStringLiteral("lv_siz_lstKala.siz"); }
 
-class Tfrmlistkala : public ListWindow {
+class InvoiceLineListWindow : public ListWindow {
   Q_OBJECT
  public:
   // `prefDb` keeps the filter choices (may be null); `host` opens the archive
   // window beside it (null: the archive command does nothing).
-  Tfrmlistkala(Database& db, Database* prefDb, ActionHost* host = nullptr, QWidget* parent = nullptr);
-  ~Tfrmlistkala() override;
+  InvoiceLineListWindow(Database& db, Database* prefDb, ActionHost* host = nullptr, QWidget* parent = nullptr);
+  ~InvoiceLineListWindow() override;
 
   // The open list, or null.
-  static Tfrmlistkala* instance();
+  static InvoiceLineListWindow* instance();
 
-  Tfrmsortkala* filterDialog() const { return sort_; }
+  InvoiceLineFilterDialog* filterDialog() const { return sort_; }
   InvoiceLineModel* model() const { return model_; }
   // The last load was grouped.
   bool frmsortkalaChkgroup() const { return model_->grouped(); }
@@ -85,10 +85,10 @@ class Tfrmlistkala : public ListWindow {
   Database* prefDb_;
   ActionHost* host_;
   InvoiceLineModel* model_;
-  Tfrmsortkala* sort_ = nullptr;
+  InvoiceLineFilterDialog* sort_ = nullptr;
   bool detailsShown_ = true;
 };
 
 // Opens the invoice-line list as a child of the main window, freeing an open
 // one first; its dialog shows first when the stored choices ask for it.
-Tfrmlistkala* openInvoiceLineList(ActionHost& host);
+InvoiceLineListWindow* openInvoiceLineList(ActionHost& host);

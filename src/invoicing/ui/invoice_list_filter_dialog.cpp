@@ -10,7 +10,7 @@
 #include "foundation/ui/window_helpers.h"
 #include "invoicing/invoice_list_texts.h"
 
-Tfrmsortfaktor::Tfrmsortfaktor(Database* prefDb, InvoiceListTarget target, QWidget* parent)
+InvoiceListFilterDialog::InvoiceListFilterDialog(Database* prefDb, InvoiceListTarget target, QWidget* parent)
     : InvoiceFilterDialog(listtext::invoiceSortFields(), listtext::invoiceTextFields(), listtext::invoiceValueFields(), parent),
       prefDb_(prefDb),
       target_(target) {
@@ -29,29 +29,29 @@ Tfrmsortfaktor::Tfrmsortfaktor(Database* prefDb, InvoiceListTarget target, QWidg
   layout->addWidget(chksave);
   layout->addWidget(advancedPanel());
   layout->addLayout(buttonsRow());
-  connect(btnok, &QPushButton::clicked, this, &Tfrmsortfaktor::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, &InvoiceListFilterDialog::btnokClick);
   load_boxes();
 }
 
-InvoiceListChoices Tfrmsortfaktor::choices() const {
+InvoiceListChoices InvoiceListFilterDialog::choices() const {
   InvoiceListChoices c;
   static_cast<InvoiceFilterBasics&>(c) = basics();
   return c;
 }
 
-void Tfrmsortfaktor::setChoices(const InvoiceListChoices& c) { setBasics(c); }
+void InvoiceListFilterDialog::setChoices(const InvoiceListChoices& c) { setBasics(c); }
 
-void Tfrmsortfaktor::load_boxes() {
+void InvoiceListFilterDialog::load_boxes() {
   if (prefDb_) setChoices(loadInvoiceListFilter(*prefDb_));
 }
 
-void Tfrmsortfaktor::save_boxes() {
+void InvoiceListFilterDialog::save_boxes() {
   if (prefDb_) saveInvoiceListFilter(*prefDb_, choices());
 }
 
-bool Tfrmsortfaktor::autoShow() const { return prefDb_ && invoiceListAutoShow(*prefDb_); }
+bool InvoiceListFilterDialog::autoShow() const { return prefDb_ && invoiceListAutoShow(*prefDb_); }
 
-void Tfrmsortfaktor::showEvent(QShowEvent* event) {
+void InvoiceListFilterDialog::showEvent(QShowEvent* event) {
   load_boxes();
   InvoiceListChoices c = choices();
   if (target_ == InvoiceListTarget::Archive) c.archive = false;
@@ -65,7 +65,7 @@ void Tfrmsortfaktor::showEvent(QShowEvent* event) {
   InvoiceFilterDialog::showEvent(event);
 }
 
-void Tfrmsortfaktor::btnokClick() {
+void InvoiceListFilterDialog::btnokClick() {
   normalizeFormDigits(this);
   InvoiceListChoices c = choices();
   if (!passBasics(c)) return;

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmsortfaktor — the invoice list's filter and sort dialog. Its OK fills the
+// InvoiceListFilterDialog — the invoice list's filter and sort dialog. Its OK fills the
 // list it serves (the invoice list, or in archive mode the archive window's
 // list) through the apply function its owner gives, and stores the choices
 // when asked. The list runs it without showing it when the stored choices say
@@ -12,12 +12,12 @@
 
 class Database;
 
-class Tfrmsortfaktor : public InvoiceFilterDialog {
+class InvoiceListFilterDialog : public InvoiceFilterDialog {
   Q_OBJECT
  public:
   using Apply = std::function<bool(const InvoiceListChoices&, InvoiceListTarget)>;
   // `prefDb` keeps the stored choices (may be null: nothing is stored).
-  Tfrmsortfaktor(Database* prefDb, InvoiceListTarget target, QWidget* parent = nullptr);
+  InvoiceListFilterDialog(Database* prefDb, InvoiceListTarget target, QWidget* parent = nullptr);
 
   InvoiceListTarget target() const { return target_; }
   // The owner list picks an invoice for the invoice window: showing presets

@@ -38,7 +38,7 @@
 
 namespace {
 
-Tfrmfaktor* gInstance = nullptr;
+InvoiceListWindow* gInstance = nullptr;
 const QString kArchiveName = QStringLiteral("frmbaygani_faktor");
 
 // Fills an invoice list model under the wait window, which the user may
@@ -55,9 +55,9 @@ bool fillUnderWait(Database& db, InvoiceListModel& model, const InvoiceListChoic
 
 QStringList invoiceListTables() { return {QStringLiteral("faktor01"), QStringLiteral("bfaktor01")}; }
 
-Tfrmfaktor* Tfrmfaktor::instance() { return gInstance; }
+InvoiceListWindow* InvoiceListWindow::instance() { return gInstance; }
 
-Tfrmfaktor::Tfrmfaktor(Database& db, Database* prefDb, ActionHost* host, TForm2* picker, QWidget* parent)
+InvoiceListWindow::InvoiceListWindow(Database& db, Database* prefDb, ActionHost* host, InvoiceWindow* picker, QWidget* parent)
     : ListWindow(invoiceListTables(), Remember::Selected, parent),
       db_(db),
       prefDb_(prefDb),
@@ -126,7 +126,7 @@ Tfrmfaktor::Tfrmfaktor(Database& db, Database* prefDb, ActionHost* host, TForm2*
     table->setColumnWidth(kIlColDate,
                           std::max(101, table->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 12));
 
-  sort_ = new Tfrmsortfaktor(prefDb_, InvoiceListTarget::List, this);
+  sort_ = new InvoiceListFilterDialog(prefDb_, InvoiceListTarget::List, this);
   sort_->setPicker(picker_ != nullptr);
   sort_->setApply([this](const InvoiceListChoices& c, InvoiceListTarget t) { return applyFilter(c, t); });
 
@@ -145,11 +145,11 @@ Tfrmfaktor::Tfrmfaktor(Database& db, Database* prefDb, ActionHost* host, TForm2*
   loadFormPos(this, QString(), false);
 }
 
-Tfrmfaktor::~Tfrmfaktor() {
+InvoiceListWindow::~InvoiceListWindow() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-void Tfrmfaktor::buildCommands() {
+void InvoiceListWindow::buildCommands() {
   auto* box = new QWidget(this);
   box->setObjectName(QStringLiteral("commands"));
   auto* buttons = new QVBoxLayout(box);
@@ -202,7 +202,7 @@ void Tfrmfaktor::buildCommands() {
   captioned(selectionMenu->addAction(QString(), view(), &QTableView::clearSelection), listtext::selectNone());
 }
 
-void Tfrmfaktor::buildListMenu() {
+void InvoiceListWindow::buildListMenu() {
   QTableView* table = view();
   listMenu = new QMenu(this);
   captioned(listMenu->addAction(QString(), this, [this] { openSelected(false); }), listtext::openButton());
@@ -224,7 +224,7 @@ void Tfrmfaktor::buildListMenu() {
           [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
 }
 
-bool Tfrmfaktor::applyFilter(const InvoiceListChoices& c, InvoiceListTarget target) {
+bool InvoiceListWindow::applyFilter(const InvoiceListChoices& c, InvoiceListTarget target) {
   if (target == InvoiceListTarget::Archive) {
     ArchiveListWindow* archive = ArchiveListWindow::instance(kArchiveName);
     auto* model = archive ? dynamic_cast<InvoiceListModel*>(archive->model()) : nullptr;
@@ -243,9 +243,9 @@ bool Tfrmfaktor::applyFilter(const InvoiceListChoices& c, InvoiceListTarget targ
   return filled;
 }
 
-void Tfrmfaktor::refresh() { applyFilter(sort_->choices(), InvoiceListTarget::List); }
+void InvoiceListWindow::refresh() { applyFilter(sort_->choices(), InvoiceListTarget::List); }
 
-void Tfrmfaktor::showTotals() {
+void InvoiceListWindow::showTotals() {
   const LabelledTotal buy = purchaseTotalText(model_->totals().purchase);
   const LabelledTotal sell = saleTotalText(model_->totals().sale);
   lblBuy->setText(buy.label);
@@ -254,7 +254,7 @@ void Tfrmfaktor::showTotals() {
   Edit3->setText(sell.amount);
 }
 
-int Tfrmfaktor::oneSelectedRow(const QString& caption) {
+int InvoiceListWindow::oneSelectedRow(const QString& caption) {
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
     warn(caption, listtext::noRowSelected(), {.fontSize = 12});
@@ -267,7 +267,7 @@ int Tfrmfaktor::oneSelectedRow(const QString& caption) {
   return rows.first();
 }
 
-void Tfrmfaktor::openSelected(bool deliveryNote) {
+void InvoiceListWindow::openSelected(bool deliveryNote) {
   const int row = oneSelectedRow(listtext::openCaption());
   if (row < 0) return;
   const InvoiceListRow& r = model_->row(row);
@@ -284,17 +284,17 @@ void Tfrmfaktor::openSelected(bool deliveryNote) {
   openStoredInvoice(db_, r.fakcode, window(), picker_ != nullptr, deliveryNote);
 }
 
-void Tfrmfaktor::openArchive() {
+void InvoiceListWindow::openArchive() {
   if (!host_) return;
   auto* archive = new ArchiveListWindow(kArchiveName, listtext::archivePrefix() + windowTitle(), new InvoiceListModel,
                                         view());
   host_->openChild(archive, QPoint(30, 60));
-  Tfrmsortfaktor dialog(prefDb_, InvoiceListTarget::Archive, this);
+  InvoiceListFilterDialog dialog(prefDb_, InvoiceListTarget::Archive, this);
   dialog.setApply([this](const InvoiceListChoices& c, InvoiceListTarget t) { return applyFilter(c, t); });
   dialog.exec();
 }
 
-void Tfrmfaktor::deleteSelected() {
+void InvoiceListWindow::deleteSelected() {
   if (picker_) return;
   if (!Session::instance().mayChangeDelete()) {
     inform(windowTitle(), sessiontext::changeDeleteRefused());
@@ -331,7 +331,7 @@ void Tfrmfaktor::deleteSelected() {
   }
 }
 
-void Tfrmfaktor::retrieveSelected() {
+void InvoiceListWindow::retrieveSelected() {
   if (!picker_) return;
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
@@ -355,19 +355,19 @@ void Tfrmfaktor::retrieveSelected() {
   close();
 }
 
-void Tfrmfaktor::showSums() {
+void InvoiceListWindow::showSums() {
   const QList<int> chosen = rowsToSum(selectedRows(), model_->rowCount());
   selectRows(chosen);
   inform(listtext::sumCaption(), invoiceSumText(*model_, chosen));
 }
 
-void Tfrmfaktor::showRemainderSums() {
+void InvoiceListWindow::showRemainderSums() {
   const QList<int> chosen = rowsToSum(selectedRows(), model_->rowCount());
   selectRows(chosen);
   inform(listtext::remaindersCaption(), remainderSumText(*model_, chosen));
 }
 
-void Tfrmfaktor::printList() {
+void InvoiceListWindow::printList() {
   if (selectedRows().isEmpty()) {
     warn(listtext::printCaption(), listtext::noRowSelected(), {.fontSize = 12});
     return;
@@ -386,7 +386,7 @@ void Tfrmfaktor::printList() {
       options, settings);
 }
 
-void Tfrmfaktor::toggleDetails() {
+void InvoiceListWindow::toggleDetails() {
   QTableView* t = view();
   if (!folded_) {
     t->setColumnWidth(kIlColDescription, t->columnWidth(kIlColDescription) + t->columnWidth(kIlColRemainder));
@@ -402,19 +402,19 @@ void Tfrmfaktor::toggleDetails() {
   folded_ = !folded_;
 }
 
-void Tfrmfaktor::defaultColumnWidths() {
+void InvoiceListWindow::defaultColumnWidths() {
   const QList<int> widths = invoiceListDefaultWidths();
   for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
   folded_ = false;
 }
 
-void Tfrmfaktor::saveWidths() {
+void InvoiceListWindow::saveWidths() {
   QString error;
   if (!saveColumnWidths(&error))
     fail(listtext::widthsCaption(), listtext::programError() + QStringLiteral("\r") + error);
 }
 
-bool Tfrmfaktor::eventFilter(QObject* watched, QEvent* event) {
+bool InvoiceListWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -443,16 +443,16 @@ bool Tfrmfaktor::eventFilter(QObject* watched, QEvent* event) {
   return ListWindow::eventFilter(watched, event);
 }
 
-void Tfrmfaktor::closeEvent(QCloseEvent* event) {
+void InvoiceListWindow::closeEvent(QCloseEvent* event) {
   if (gInstance == this) gInstance = nullptr;
   ListWindow::closeEvent(event);
 }
 
-void pickStoredInvoice(Database& db, Database* prefDb, TForm2& owner) {
-  auto* picker = new Tfrmfaktor(db, prefDb, nullptr, &owner, &owner);
+void pickStoredInvoice(Database& db, Database* prefDb, InvoiceWindow& owner) {
+  auto* picker = new InvoiceListWindow(db, prefDb, nullptr, &owner, &owner);
   picker->setWindowFlag(Qt::Dialog);
   picker->setWindowModality(Qt::ApplicationModal);
-  QPointer<Tfrmfaktor> alive = picker;
+  QPointer<InvoiceListWindow> alive = picker;
   QEventLoop loop;
   QObject::connect(picker, &QObject::destroyed, &loop, &QEventLoop::quit);
   picker->show();
@@ -461,9 +461,9 @@ void pickStoredInvoice(Database& db, Database* prefDb, TForm2& owner) {
   if (alive) loop.exec();
 }
 
-Tfrmfaktor* openInvoiceList(ActionHost& host) {
-  if (Tfrmfaktor* open = Tfrmfaktor::instance()) open->close();
-  auto* list = new Tfrmfaktor(host.database(), host.settingsDatabase(), &host);
+InvoiceListWindow* openInvoiceList(ActionHost& host) {
+  if (InvoiceListWindow* open = InvoiceListWindow::instance()) open->close();
+  auto* list = new InvoiceListWindow(host.database(), host.settingsDatabase(), &host);
   host.openChild(list, QPoint(20, 40));
   list->filterDialog()->openOrApply();
   return list;

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmfaktor — the invoice list: the stored invoice headers its filter dialog
+// InvoiceListWindow — the invoice list: the stored invoice headers its filter dialog
 // chose, the archive marker row first, with the purchase and sale totals
 // under them. From it an invoice is opened for viewing or a change, viewed as
 // a delivery note, deleted with every posting, summed, printed and exported.
@@ -15,27 +15,27 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class TForm2;
-class Tfrmsortfaktor;
+class InvoiceWindow;
+class InvoiceListFilterDialog;
 
 // The tables the invoice list shows: a change to one of them refreshes it.
 QStringList invoiceListTables();
 // The invoice list's place in the width file of the list windows.
 constexpr int kInvoiceListWidthTag = 153;
 
-class Tfrmfaktor : public ListWindow {
+class InvoiceListWindow : public ListWindow {
   Q_OBJECT
  public:
   // `prefDb` keeps the filter choices (may be null). `host` opens the archive
   // window beside it (null: the marker row opens nothing). `picker`: the
   // invoice window the picker mode copies a stored invoice into.
-  Tfrmfaktor(Database& db, Database* prefDb, ActionHost* host, TForm2* picker = nullptr, QWidget* parent = nullptr);
-  ~Tfrmfaktor() override;
+  InvoiceListWindow(Database& db, Database* prefDb, ActionHost* host, InvoiceWindow* picker = nullptr, QWidget* parent = nullptr);
+  ~InvoiceListWindow() override;
 
   // The open list (not a picker), or null.
-  static Tfrmfaktor* instance();
+  static InvoiceListWindow* instance();
 
-  Tfrmsortfaktor* filterDialog() const { return sort_; }
+  InvoiceListFilterDialog* filterDialog() const { return sort_; }
   InvoiceListModel* model() const { return model_; }
   bool pickerMode() const { return picker_ != nullptr; }
 
@@ -93,17 +93,17 @@ class Tfrmfaktor : public ListWindow {
   Database& db_;
   Database* prefDb_;
   ActionHost* host_;
-  TForm2* picker_;
+  InvoiceWindow* picker_;
   InvoiceListModel* model_;
-  Tfrmsortfaktor* sort_ = nullptr;
+  InvoiceListFilterDialog* sort_ = nullptr;
   bool folded_ = false;
 };
 
 // The invoice window's retrieve command: the invoice list as a modal window
 // over `owner`, temporary invoices first, whose choice copies a stored
 // invoice's rows into `owner`.
-void pickStoredInvoice(Database& db, Database* prefDb, TForm2& owner);
+void pickStoredInvoice(Database& db, Database* prefDb, InvoiceWindow& owner);
 
 // Opens the invoice list as a child of the main window, freeing an open one
 // first; its dialog shows first when the stored choices ask for it.
-Tfrmfaktor* openInvoiceList(ActionHost& host);
+InvoiceListWindow* openInvoiceList(ActionHost& host);

@@ -89,7 +89,7 @@ bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 
 }  // namespace
 
-TForm2::TForm2(Database& db, InvoiceKind kind, int newChg, const QString& key, QWidget* parent)
+InvoiceWindow::InvoiceWindow(Database& db, InvoiceKind kind, int newChg, const QString& key, QWidget* parent)
     : QWidget(parent), fakkind(kind), new_chg(newChg), fakCode(key), db_(db) {
   setObjectName(QStringLiteral("Form2"));
   setLayoutDirection(Qt::RightToLeft);
@@ -97,7 +97,7 @@ TForm2::TForm2(Database& db, InvoiceKind kind, int newChg, const QString& key, Q
   if (new_chg == DocChange) prefs_.stockPriceRule = StockPriceRule::NoChange;
   options_ = invoiceOptions(startupSettings(), prefs_.printBothUnits);
   try {
-    onlyGrids_ = TPrefMngTbl(db_).readBoolean(QStringLiteral("C_ONLY_LOAD_GRIDS"), false);
+    onlyGrids_ = PrefMngStore(db_).readBoolean(QStringLiteral("C_ONLY_LOAD_GRIDS"), false);
   } catch (const std::exception&) {
     onlyGrids_ = false;
   }
@@ -124,17 +124,17 @@ TForm2::TForm2(Database& db, InvoiceKind kind, int newChg, const QString& key, Q
   applyKind();
 
   lastedt_ = cmbkala;
-  Tarikhfkh->setText(TNY_Lib::today());
+  Tarikhfkh->setText(FiscalYearGuard::today());
   code->setText(QStringLiteral("-1"));
   loadGroups();
   chksanbar->setChecked(db_.scalar(QStringLiteral("SELECT count(DISTINCT anbarnum) FROM anbar")).toInt() >= 2);
   loadArticleList();
   loadPersonList();
   if (new_chg == DocNew) showNextNumber();
-  connect(&rows_, &QAbstractItemModel::rowsInserted, this, &TForm2::rowsChanged);
-  connect(&rows_, &QAbstractItemModel::rowsRemoved, this, &TForm2::rowsChanged);
-  connect(&rows_, &QAbstractItemModel::dataChanged, this, &TForm2::rowsChanged);
-  connect(&rows_, &QAbstractItemModel::modelReset, this, &TForm2::rowsChanged);
+  connect(&rows_, &QAbstractItemModel::rowsInserted, this, &InvoiceWindow::rowsChanged);
+  connect(&rows_, &QAbstractItemModel::rowsRemoved, this, &InvoiceWindow::rowsChanged);
+  connect(&rows_, &QAbstractItemModel::dataChanged, this, &InvoiceWindow::rowsChanged);
+  connect(&rows_, &QAbstractItemModel::modelReset, this, &InvoiceWindow::rowsChanged);
   rowsChanged();
   // Goods or invoices saved elsewhere: the article list and the next number follow.
   changes_ = ChangeSubscription({QStringLiteral("anbar"), QStringLiteral("faktor01")}, [this](const Change& c) {
@@ -145,11 +145,11 @@ TForm2::TForm2(Database& db, InvoiceKind kind, int newChg, const QString& key, Q
   esm->setFocus();
 }
 
-TForm2::~TForm2() { lvprn->setModel(nullptr); }
+InvoiceWindow::~InvoiceWindow() { lvprn->setModel(nullptr); }
 
 // ---------------------------------------------------------------- building
 
-void TForm2::buildHeader(QVBoxLayout* page) {
+void InvoiceWindow::buildHeader(QVBoxLayout* page) {
   auto* grid = new QGridLayout;
   esm = editableCombo(this);
   esm->setToolTip(itext::personHint());
@@ -204,14 +204,14 @@ void TForm2::buildHeader(QVBoxLayout* page) {
     Faknum->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
     if (on) Faknum->setFocus();
   });
-  connect(btnMarketer, &QPushButton::clicked, this, &TForm2::btnMarketerClick);
+  connect(btnMarketer, &QPushButton::clicked, this, &InvoiceWindow::btnMarketerClick);
   connect(btnmondeh, &QPushButton::clicked, this, [this] {
     // The person's statement opens here once the statements exist.
     if (!isDefinedPersonCode(personCode())) warn(windowTitle(), itext::noPersonChosen());
   });
 }
 
-void TForm2::buildEntry(QVBoxLayout* page) {
+void InvoiceWindow::buildEntry(QVBoxLayout* page) {
   auto* filters = new QHBoxLayout;
   cmbgooroh = new QComboBox(this);
   cmbgooroh->setMinimumWidth(160);
@@ -324,14 +324,14 @@ void TForm2::buildEntry(QVBoxLayout* page) {
     w->installEventFilter(this);
   installSelectAllOnce(Tedad);
   installSelectAllOnce(Ghymat);
-  connect(vahed, &QComboBox::activated, this, &TForm2::unitChanged);
-  connect(btnradif, &QPushButton::clicked, this, &TForm2::btnradifClick);
-  connect(btnhazf, &QPushButton::clicked, this, &TForm2::btnhazfClick);
-  connect(btntagheer, &QPushButton::clicked, this, &TForm2::btntagheerClick);
-  connect(lvprn, &QAbstractItemView::doubleClicked, this, &TForm2::btntagheerClick);
+  connect(vahed, &QComboBox::activated, this, &InvoiceWindow::unitChanged);
+  connect(btnradif, &QPushButton::clicked, this, &InvoiceWindow::btnradifClick);
+  connect(btnhazf, &QPushButton::clicked, this, &InvoiceWindow::btnhazfClick);
+  connect(btntagheer, &QPushButton::clicked, this, &InvoiceWindow::btntagheerClick);
+  connect(lvprn, &QAbstractItemView::doubleClicked, this, &InvoiceWindow::btntagheerClick);
 }
 
-void TForm2::buildRightPanel(QHBoxLayout* body) {
+void InvoiceWindow::buildRightPanel(QHBoxLayout* body) {
   pnlRight = new QWidget(this);
   auto* panel = new QVBoxLayout(pnlRight);
   panel->setContentsMargins(0, 0, 0, 0);
@@ -381,7 +381,7 @@ void TForm2::buildRightPanel(QHBoxLayout* body) {
   connect(btntasetebar, &QPushButton::clicked, this, [this] { settle(SettlementRoad::Credit); });
   connect(btnCard, &QPushButton::clicked, this, [this] { settle(SettlementRoad::Card); });
   connect(btnsabt, &QPushButton::clicked, this, [this] { settle(SettlementRoad::Advanced); });
-  connect(btnDiscount, &QPushButton::clicked, this, &TForm2::btnDiscountClick);
+  connect(btnDiscount, &QPushButton::clicked, this, &InvoiceWindow::btnDiscountClick);
   // A stored invoice is saved again only through the advanced settlement.
   if (new_chg == DocChange)
     for (QWidget* w : {static_cast<QWidget*>(btntasnaghd), static_cast<QWidget*>(btntasetebar),
@@ -389,7 +389,7 @@ void TForm2::buildRightPanel(QHBoxLayout* body) {
       w->setEnabled(false);
 }
 
-void TForm2::buildMenus() {
+void InvoiceWindow::buildMenus() {
   // The add-row button's menu: automatic rows and row discounts.
   mnuAddRow = new QMenu(this);
   captioned(mnuAddRow->addAction(QString(), this, [this] {
@@ -449,14 +449,14 @@ void TForm2::buildMenus() {
 
   // More: the temporary save, the invoice menu and the stored invoice's reload.
   auto* more = new QMenu(this);
-  captioned(more->addAction(QString(), this, &TForm2::temporarySaveClick), itext::temporarySaveButton());
-  mnuReload = captioned(more->addAction(QString(), this, &TForm2::reloadClick), itext::reloadButton());
+  captioned(more->addAction(QString(), this, &InvoiceWindow::temporarySaveClick), itext::temporarySaveButton());
+  mnuReload = captioned(more->addAction(QString(), this, &InvoiceWindow::reloadClick), itext::reloadButton());
   more->addSeparator();
-  captioned(more->addAction(QString(), this, &TForm2::newInvoice), itext::newInvoiceItem());
+  captioned(more->addAction(QString(), this, &InvoiceWindow::newInvoice), itext::newInvoiceItem());
   captioned(more->addAction(QString(), this, [this] { rows_.clear(); }), itext::clearListItem());
   captioned(more->addAction(QString(), this, [this] { Faknum->setText(largestNumberPlusOne(db_, fakkind)); }), itext::largestNumberItem());
   captioned(more->addAction(QString(), this, [this] { Faknum->setText(lastNumberPlusOne(db_, fakkind)); }), itext::lastNumberItem());
-  captioned(more->addAction(QString(), this, &TForm2::percentOfInvoice), itext::percentOfInvoiceItem());
+  captioned(more->addAction(QString(), this, &InvoiceWindow::percentOfInvoice), itext::percentOfInvoiceItem());
   btnMore->setMenu(more);
 
   // Options: the stock-price rule and the window's remembered choices.
@@ -534,7 +534,7 @@ void TForm2::buildMenus() {
   key(Qt::Key_Escape, [this] { closeWindow(); });
 }
 
-void TForm2::applyKind() {
+void InvoiceWindow::applyKind() {
   const InvoiceKindInfo& k = kindInfo(fakkind);
   setWindowTitle(k.word);
   setCaption(Label1, k.personLabel);
@@ -550,7 +550,7 @@ void TForm2::applyKind() {
 
 // ---------------------------------------------------------------- lists
 
-void TForm2::loadPersonList() {
+void InvoiceWindow::loadPersonList() {
   const QString typed = esm->currentText();
   const QSignalBlocker block(esm);
   esm->clear();
@@ -560,7 +560,7 @@ void TForm2::loadPersonList() {
   esm->setEditText(typed);
 }
 
-void TForm2::loadGroups() {
+void InvoiceWindow::loadGroups() {
   cmbgooroh->clear();
   QSqlQuery q = db_.query(QStringLiteral("SELECT esm FROM gooroh WHERE kind=? ORDER BY esm"), {words::groupGoods()});
   while (q.next()) cmbgooroh->addItem(q.value(0).toString());
@@ -568,7 +568,7 @@ void TForm2::loadGroups() {
   cmbgooroh->setCurrentIndex(cmbgooroh->count() - 1);
 }
 
-void TForm2::loadArticleList(bool keepEntry) {
+void InvoiceWindow::loadArticleList(bool keepEntry) {
   update_ = false;
   const QString group = cmbgooroh->currentText() == itext::allGroups() ? QString() : cmbgooroh->currentText();
   QString warehouse = edtanbarnum->currentText().trimmed();
@@ -585,9 +585,9 @@ void TForm2::loadArticleList(bool keepEntry) {
 
 // ---------------------------------------------------------------- person
 
-QString TForm2::personCode() const { return code->text(); }
+QString InvoiceWindow::personCode() const { return code->text(); }
 
-void TForm2::personEntered() {
+void InvoiceWindow::personEntered() {
   const QString text = esm->currentText().trimmed();
   if (text.isEmpty()) {
     code->setText(QStringLiteral("-1"));
@@ -621,8 +621,8 @@ void TForm2::personEntered() {
   }
 }
 
-void TForm2::openPersonPicker(const QString& typed) {
-  TBfrmnewsharik picker(db_, QString(), this);
+void InvoiceWindow::openPersonPicker(const QString& typed) {
+  PersonPickerDialog picker(db_, QString(), this);
   picker.setPickingMode();
   picker.setWindowTitle(itext::pickPersonCaption());
   picker.cmbesmChange(typed);
@@ -649,7 +649,7 @@ void TForm2::openPersonPicker(const QString& typed) {
 
 // ---------------------------------------------------------------- article
 
-void TForm2::articleEntered() {
+void InvoiceWindow::articleEntered() {
   vahed->clear();
   QString text = cmbkala->currentText().trimmed();
   if (text.isEmpty()) {
@@ -686,7 +686,7 @@ void TForm2::articleEntered() {
   pickArticleRow(*row);
 }
 
-void TForm2::pickArticleRow(const ArticleRow& row) {
+void InvoiceWindow::pickArticleRow(const ArticleRow& row) {
   pickArticle(row, fakkind, Cmbghymat->currentIndex(), prefs_.secondUnitDefault, options_.firstUnitPricing, article_,
               boxes_);
   const QSignalBlocker block(cmbkala);
@@ -701,8 +701,8 @@ void TForm2::pickArticleRow(const ArticleRow& row) {
   Ghymat->setText(boxes_.price);
 }
 
-void TForm2::openGoodsSearch(const QString& typed) {
-  TfrmSearchKala& search = TfrmSearchKala::shared(db_);
+void InvoiceWindow::openGoodsSearch(const QString& typed) {
+  GoodsSearchDialog& search = GoodsSearchDialog::shared(db_);
   search.ask4CreateArticle = true;
   search.setSearch(typed);
   const int result = search.exec();
@@ -723,8 +723,8 @@ void TForm2::openGoodsSearch(const QString& typed) {
   }
 }
 
-bool TForm2::newArticle(const QString& name, const QString& warehouse) {
-  Tfrmnewkala dialog(PostingContext{db_, Session::instance().currentUser(), QString()},
+bool InvoiceWindow::newArticle(const QString& name, const QString& warehouse) {
+  GoodsItemDialog dialog(PostingContext{db_, Session::instance().currentUser(), QString()},
                      fakkind == InvoiceKind::Purchase ? 0 : 1, this);
   dialog.prepareNew();
   GoodsItemForm form = dialog.formValues();
@@ -744,7 +744,7 @@ bool TForm2::newArticle(const QString& name, const QString& warehouse) {
   return true;
 }
 
-void TForm2::unitChanged(int unit) {
+void InvoiceWindow::unitChanged(int unit) {
   boxes_.price = Ghymat->text();
   changeUnit(article_, boxes_, unit, options_.firstUnitPricing);
   edtjoz->setText(boxes_.ratio);
@@ -753,7 +753,7 @@ void TForm2::unitChanged(int unit) {
 
 // ---------------------------------------------------------------- number
 
-bool TForm2::numberLeft() {
+bool InvoiceWindow::numberLeft() {
   if (!CheckBox1->isChecked()) return true;
   if (!storeTypedInvoiceNumber(db_, fakkind, fnum, Faknum->text())) {
     Faknum->setFocus();
@@ -763,7 +763,7 @@ bool TForm2::numberLeft() {
   return true;
 }
 
-void TForm2::showNextNumber() {
+void InvoiceWindow::showNextNumber() {
   // A stored invoice keeps its own number.
   if (CheckBox1->isChecked() || new_chg != DocNew) return;
   Faknum->setText(peekInvoiceNumber(db_, kindInfo(fakkind).counter));
@@ -771,7 +771,7 @@ void TForm2::showNextNumber() {
 
 // ---------------------------------------------------------------- rows
 
-void TForm2::btnradifClick() {
+void InvoiceWindow::btnradifClick() {
   boxes_.quantity = Tedad->text();
   boxes_.price = Ghymat->text();
   boxes_.ratio = edtjoz->text();
@@ -790,7 +790,7 @@ void TForm2::btnradifClick() {
   cmbkala->lineEdit()->selectAll();
 }
 
-void TForm2::btnhazfClick() {
+void InvoiceWindow::btnhazfClick() {
   QList<int> chosen;
   // Rows with any cell chosen (some columns are hidden).
   for (const QModelIndex& i : lvprn->selectionModel()->selectedIndexes())
@@ -806,7 +806,7 @@ void TForm2::btnhazfClick() {
   showMarketerLine();
 }
 
-bool TForm2::rowWageAfterEntry(const RowEntryResult& r, const std::vector<InvoiceLine>& before) {
+bool InvoiceWindow::rowWageAfterEntry(const RowEntryResult& r, const std::vector<InvoiceLine>& before) {
   if (!marketer.isSet() || marketer.calcKind == 1) return true;
   const InvoiceLine& l = rows_.line(r.row);
   try {
@@ -823,9 +823,9 @@ bool TForm2::rowWageAfterEntry(const RowEntryResult& r, const std::vector<Invoic
   }
 }
 
-void TForm2::btnMarketerClick() {
+void InvoiceWindow::btnMarketerClick() {
   QWidget* before = QApplication::focusWidget();
-  TfrmMarketer dialog(db_, new_chg, this);
+  MarketerDialog dialog(db_, new_chg, this);
   dialog.setMarketer(marketer);
   const int result = dialog.exec();
   // The entry goes on where it was.
@@ -843,7 +843,7 @@ void TForm2::btnMarketerClick() {
       fail(windowTitle(), e.text());
     }
     bolSthChanged = true;
-  } else if (result == TfrmMarketer::kRemoved) {
+  } else if (result == MarketerDialog::kRemoved) {
     marketer = MarketerChoice{};
     resetInvoiceWages(rows_);
     bolSthChanged = true;
@@ -851,14 +851,14 @@ void TForm2::btnMarketerClick() {
   showMarketerLine();
 }
 
-void TForm2::showMarketerLine() {
+void InvoiceWindow::showMarketerLine() {
   edtMarketer->setVisible(marketer.isSet());
   if (!marketer.isSet()) return;
   const double discount = ListView1->isVisible() ? storedLines_.sum(QLatin1Char('t')) : 0;
   edtMarketer->setText(marketerLineText(marketer, totalInvoiceWage(marketer, rows_), discount, rows_.total()));
 }
 
-void TForm2::btntagheerClick() {
+void InvoiceWindow::btntagheerClick() {
   if (!btntagheer->isEnabled()) return;
   QList<int> chosen;
   for (const QModelIndex& i : lvprn->selectionModel()->selectedIndexes())
@@ -872,19 +872,19 @@ void TForm2::btntagheerClick() {
     return;
   }
   const int row = chosen.first();
-  Tfrmchgrkala dialog(db_, *this, row);
+  RowChangeDialog dialog(db_, *this, row);
   if (dialog.exec() == QDialog::Accepted) bolSthChanged = true;
   lvprn->selectionModel()->select(rows_.index(row, 0),
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   focusBox(EntryFocus::Article);
 }
 
-void TForm2::reloadClick() {
+void InvoiceWindow::reloadClick() {
   if (!checkInvoiceSentToTax(currentTaxStatus, true, false)) return;
   pickStoredInvoice(db_, prefDb_, *this);
 }
 
-void TForm2::takeRetrievedInvoice(const RetrievedInvoice& invoice) {
+void InvoiceWindow::takeRetrievedInvoice(const RetrievedInvoice& invoice) {
   rows_.clear();
   for (const InvoiceLine& l : invoice.lines) rows_.append(l);
   bolFromConvertor = invoice.fromConvertor;
@@ -907,12 +907,12 @@ void TForm2::takeRetrievedInvoice(const RetrievedInvoice& invoice) {
   }
 }
 
-void TForm2::rowsChanged() {
+void InvoiceWindow::rowsChanged() {
   ghymatkoly->setText(formatAmount(rows_.total()));
   if (marketer.isSet()) showMarketerLine();
 }
 
-void TForm2::percentOfInvoice() {
+void InvoiceWindow::percentOfInvoice() {
   InputBoxRequest r;
   r.caption = windowTitle();
   r.prompt = itext::percentPrompt();
@@ -925,14 +925,14 @@ void TForm2::percentOfInvoice() {
   Ghymat->setFocus();
 }
 
-void TForm2::priceKey() {
+void InvoiceWindow::priceKey() {
   // "%" or D after a number: that percent of the invoice without VAT, whole.
   if (const auto price = percentPrice(rows_, Ghymat->text(), true, windowTitle())) Ghymat->setText(*price);
 }
 
 // ---------------------------------------------------------------- settlement
 
-SaveChoices TForm2::choices() const {
+SaveChoices InvoiceWindow::choices() const {
   SaveChoices c;
   c.fakCode = fakCode;
   c.priceColumn = Cmbghymat->currentIndex();
@@ -947,13 +947,13 @@ SaveChoices TForm2::choices() const {
   return c;
 }
 
-StockPriceRule TForm2::stockPriceRule() const {
+StockPriceRule InvoiceWindow::stockPriceRule() const {
   if (radmiyangeen->isChecked()) return StockPriceRule::Average;
   if (radnochange->isChecked()) return StockPriceRule::NoChange;
   return StockPriceRule::Today;
 }
 
-InvoiceDraft TForm2::draft() const {
+InvoiceDraft InvoiceWindow::draft() const {
   InvoiceDraft d;
   d.kind = fakkind;
   d.newInvoice = new_chg == DocNew;
@@ -971,7 +971,7 @@ InvoiceDraft TForm2::draft() const {
   return d;
 }
 
-void TForm2::settle(SettlementRoad road) {
+void InvoiceWindow::settle(SettlementRoad road) {
   if (settling_) return;
   settling_ = true;
   pnlRight->setEnabled(false);
@@ -1000,7 +1000,7 @@ void TForm2::settle(SettlementRoad road) {
   }
 }
 
-void TForm2::btnDiscountClick() {
+void InvoiceWindow::btnDiscountClick() {
   try {
     askDistributionDiscount(rows_, fakkind);
     bolSthChanged = true;
@@ -1009,13 +1009,13 @@ void TForm2::btnDiscountClick() {
   }
 }
 
-void TForm2::temporarySaveClick() {
+void InvoiceWindow::temporarySaveClick() {
   temporarySave(db_, TemporaryInvoice{fakkind, Faknum->text(), esm->currentText().trimmed(), tozihat->text().trimmed(),
                                       bolFromConvertor, marketer},
                 rows_);
 }
 
-void TForm2::newInvoice() {
+void InvoiceWindow::newInvoice() {
   rows_.clear();
   clghest.clear();
   marketer = MarketerChoice{};
@@ -1036,7 +1036,7 @@ void TForm2::newInvoice() {
       code->setText(QStringLiteral("-1"));
       setCaption(btnmondeh, itext::balanceCaption());
     }
-    Tarikhfkh->setText(TNY_Lib::today());
+    Tarikhfkh->setText(FiscalYearGuard::today());
     showNextNumber();
     esm->setFocus();
   } else {
@@ -1046,7 +1046,7 @@ void TForm2::newInvoice() {
 
 // ---------------------------------------------------------------- focus and keys
 
-void TForm2::focusBox(EntryFocus focus) {
+void InvoiceWindow::focusBox(EntryFocus focus) {
   switch (focus) {
     case EntryFocus::Person:
       esm->setFocus(Qt::TabFocusReason);
@@ -1073,7 +1073,7 @@ void TForm2::focusBox(EntryFocus focus) {
   }
 }
 
-void TForm2::rowDiscountMenuChanged(QAction* changed) {
+void InvoiceWindow::rowDiscountMenuChanged(QAction* changed) {
   // Percent and amount exclude each other; the automatic item needs one of them.
   if (changed == mnuDiscountPercent_ && changed->isChecked()) mnuDiscountAmount_->setChecked(false);
   if (changed == mnuDiscountAmount_ && changed->isChecked()) mnuDiscountPercent_->setChecked(false);
@@ -1087,7 +1087,7 @@ void TForm2::rowDiscountMenuChanged(QAction* changed) {
   lvprn->setColumnHidden(kPrnDiscount, mode == 2 && !getDistributionDiscount());
 }
 
-bool TForm2::enterMovesOn(QObject* watched, QKeyEvent* key) {
+bool InvoiceWindow::enterMovesOn(QObject* watched, QKeyEvent* key) {
   const bool back = key->modifiers() & Qt::ShiftModifier;
   // As a keyboard moves: the box reached has its text selected.
   auto move = [back](QWidget* to) { to->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason); };
@@ -1115,7 +1115,7 @@ bool TForm2::enterMovesOn(QObject* watched, QKeyEvent* key) {
   return true;
 }
 
-bool TForm2::event(QEvent* e) {
+bool InvoiceWindow::event(QEvent* e) {
   if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     const auto it = windowKeys_.constFind(k->keyCombination().toCombined());
@@ -1129,7 +1129,7 @@ bool TForm2::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edtMarketer && event->type() == QEvent::MouseButtonPress) {
     edtMarketer->setToolTip(edtMarketer->text());
     btnMarketerClick();
@@ -1152,12 +1152,12 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
                                   Qt::QueuedConnection);
       } else if (watched == Tedad && mnuAutomaticEntry->isChecked() && article_.code > 0) {
         Tedad->setText(QStringLiteral("1"));
-        QMetaObject::invokeMethod(this, &TForm2::btnradifClick, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &InvoiceWindow::btnradifClick, Qt::QueuedConnection);
       } else if (watched == Tarikhfkh && new_chg == DocNew) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-              if (askChangeWorkingDate(true)) Tarikhfkh->setText(TNY_Lib::today());
+              if (askChangeWorkingDate(true)) Tarikhfkh->setText(FiscalYearGuard::today());
               cmbkala->setFocus();
             },
             Qt::QueuedConnection);
@@ -1228,22 +1228,22 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm2::closeWindow() {
+void InvoiceWindow::closeWindow() {
   // A child of the main window closes with its frame.
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
   else close();
 }
 
-void TForm2::changeEvent(QEvent* event) {
+void InvoiceWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     if (update_) loadArticleList(true);
     showNextNumber();
-    if (new_chg == DocNew) Tarikhfkh->setText(TNY_Lib::today());
+    if (new_chg == DocNew) Tarikhfkh->setText(FiscalYearGuard::today());
   }
   QWidget::changeEvent(event);
 }
 
-void TForm2::closeEvent(QCloseEvent* event) {
+void InvoiceWindow::closeEvent(QCloseEvent* event) {
   if (new_chg == DocNew && !rows_.isEmpty()) {
     const int answer = showDlg(2, windowTitle(), itext::saveOnClose(), MB_YES | MB_NO | MB_CANCEL);
     if (answer == MR_CANCEL || answer == MR_YES) {
@@ -1265,7 +1265,7 @@ void TForm2::closeEvent(QCloseEvent* event) {
   emit closed();
 }
 
-void TForm2::loadStored(const StoredInvoice& inv) {
+void InvoiceWindow::loadStored(const StoredInvoice& inv) {
   const StoredHeader& h = inv.header;
   invIden = h.invIden.isNull() ? QString() : h.invIden.toString();
   currentTaxStatus = h.taxStatus;
@@ -1316,7 +1316,7 @@ void TForm2::loadStored(const StoredInvoice& inv) {
   bolSthChanged = false;
 }
 
-void TForm2::showAsDeliveryNote() {
+void InvoiceWindow::showAsDeliveryNote() {
   viewOnly_ = true;
   for (QWidget* w : {static_cast<QWidget*>(btnsabt), static_cast<QWidget*>(btnhazf),
                      static_cast<QWidget*>(btntagheer), static_cast<QWidget*>(btnradif)})

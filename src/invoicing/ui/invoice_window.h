@@ -1,5 +1,5 @@
 #pragma once
-// TForm2 — the invoice window: purchase, sale, sales return or purchase
+// InvoiceWindow — the invoice window: purchase, sale, sales return or purchase
 // return. It gathers the person, number, date and description, enters rows
 // through the rows engine (invoicing/row_entry.h), and hands a checked invoice
 // to the settlement. It writes by itself only the temporary invoice, the
@@ -34,12 +34,12 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 
-class TForm2 : public QWidget {
+class InvoiceWindow : public QWidget {
   Q_OBJECT
  public:
   // `newChg`: DocNew for a new invoice, DocChange for a stored one (`fakCode`).
-  TForm2(Database& db, InvoiceKind kind, int newChg, const QString& fakCode = QString(), QWidget* parent = nullptr);
-  ~TForm2() override;
+  InvoiceWindow(Database& db, InvoiceKind kind, int newChg, const QString& fakCode = QString(), QWidget* parent = nullptr);
+  ~InvoiceWindow() override;
 
   InvoiceKind fakkind;
   int new_chg;

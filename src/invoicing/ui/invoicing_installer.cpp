@@ -65,9 +65,9 @@ formcheckh startOf(const SettlementDialogRequest& r) {
 
 }  // namespace
 
-TForm2* openInvoiceWindow(ActionHost& host, InvoiceKind kind) {
-  if (kind == InvoiceKind::Sale && TNY_Lib::isOneYearPassed(host.database())) TNY_Lib::showNewYearHint();
-  auto* window = new TForm2(host.database(), kind, DocNew);
+InvoiceWindow* openInvoiceWindow(ActionHost& host, InvoiceKind kind) {
+  if (kind == InvoiceKind::Sale && FiscalYearGuard::isOneYearPassed(host.database())) FiscalYearGuard::showNewYearHint();
+  auto* window = new InvoiceWindow(host.database(), kind, DocNew);
   window->setSettingsDatabase(host.settingsDatabase());
   // Returns leave the stock's buy price as it is.
   if (kind == InvoiceKind::SalesReturn || kind == InvoiceKind::PurchaseReturn) window->radnochange->setChecked(true);
@@ -87,12 +87,12 @@ bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOn
   auto invoice = loadStoredInvoice(db, fakcode, startupSettings().currencyWord);
   if (!invoice) return false;
   if (viewOnly || deliveryNote) invoice->viewOnly = true;
-  auto* window = new TForm2(db, invoice->kind, DocChange, QString::number(fakcode), owner);
+  auto* window = new InvoiceWindow(db, invoice->kind, DocChange, QString::number(fakcode), owner);
   window->setWindowFlag(Qt::Window);
   window->loadStored(*invoice);
   if (deliveryNote) window->showAsDeliveryNote();
   if (owner) window->move(owner->mapToGlobal(QPoint(20, 30)));
-  runAsModalWindow(window, &TForm2::closed);
+  runAsModalWindow(window, &InvoiceWindow::closed);
   const bool saved = window->savedChange();
   window->hide();
   window->deleteLater();
@@ -145,7 +145,7 @@ void installInvoicing(ActionHost& host) {
   // An amount put on another person's account: the person-to-person dialog in
   // its settlement modes, which posts nothing.
   WindowRegistry::provide(kSettlementPersonDialog, [&host, parent](const OtherPersonRequest& r) {
-    Tfrmbehesab dialog(currentPostingContext(host.database()), parent());
+    PersonTransferDialog dialog(currentPostingContext(host.database()), parent());
     if (!r.caption.isEmpty()) dialog.setWindowTitle(r.caption);
     const int mode = r.forExpense ? (r.current ? kToAccountExpenseLineChange : kToAccountExpenseLine)
                                   : (r.current ? kToAccountInvoiceLineChange : kToAccountInvoiceLine);

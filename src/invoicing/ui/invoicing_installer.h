@@ -9,14 +9,14 @@
 class ActionHost;
 class Database;
 class QWidget;
-class TForm2;
+class InvoiceWindow;
 
 // Binds the invoice actions and places them in the menu and toolbar.
 void installInvoicing(ActionHost& host);
 
 // A new invoice window of the kind as a child of the main window, showing the
 // kind's next number (not taken).
-TForm2* openInvoiceWindow(ActionHost& host, InvoiceKind kind);
+InvoiceWindow* openInvoiceWindow(ActionHost& host, InvoiceKind kind);
 
 // A stored invoice opened for viewing or a change: the invoice window over
 // `owner`, modal, loaded with the invoice (view-only when anything of it is

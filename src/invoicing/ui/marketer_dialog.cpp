@@ -30,7 +30,7 @@ bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 
 }  // namespace
 
-TfrmMarketer::TfrmMarketer(Database& db, int mode, QWidget* parent) : QDialog(parent), db_(db), mode_(mode) {
+MarketerDialog::MarketerDialog(Database& db, int mode, QWidget* parent) : QDialog(parent), db_(db), mode_(mode) {
   setObjectName(QStringLiteral("frmMarketer"));
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(settletext::marketerCaption());
@@ -80,12 +80,12 @@ TfrmMarketer::TfrmMarketer(Database& db, int mode, QWidget* parent) : QDialog(pa
   layout->addLayout(buttons);
   setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
 
-  connect(BitBtn1, &QPushButton::clicked, this, &TfrmMarketer::BitBtn1Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &MarketerDialog::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(BitBtn3, &QPushButton::clicked, this, [this] { done(kRemoved); });
   connect(btnConfig, &QPushButton::clicked, this,
           [this] { WindowRegistry::open(kMarketerPercentsWindow, cmbCalcKind->currentIndex()); });
-  connect(cmbCalcKind, &QComboBox::currentIndexChanged, this, &TfrmMarketer::cmbCalcKindChange);
+  connect(cmbCalcKind, &QComboBox::currentIndexChanged, this, &MarketerDialog::cmbCalcKindChange);
   for (QWidget* w : {static_cast<QWidget*>(edtMarketerCode), static_cast<QWidget*>(edtMarketerName),
                      static_cast<QWidget*>(edtWageAmount), static_cast<QWidget*>(cmbCalcKind)})
     w->installEventFilter(this);
@@ -110,7 +110,7 @@ TfrmMarketer::TfrmMarketer(Database& db, int mode, QWidget* parent) : QDialog(pa
   setWageCalcKind(getLastMarketerCalcIndex() + 1);
 }
 
-void TfrmMarketer::setMarketer(const MarketerChoice& m) {
+void MarketerDialog::setMarketer(const MarketerChoice& m) {
   if (!m.isSet()) {
     setWageCalcKind(getLastMarketerCalcIndex() + 1);
     return;
@@ -121,7 +121,7 @@ void TfrmMarketer::setMarketer(const MarketerChoice& m) {
   if (m.calcKind == 1) edtWageAmount->setText(formatAmount(m.wageAmount));
 }
 
-MarketerChoice TfrmMarketer::marketer() const {
+MarketerChoice MarketerDialog::marketer() const {
   MarketerChoice m;
   m.id = cleanNumber(edtMarketerCode->text()).toLongLong();
   m.name = edtMarketerName->text().trimmed();
@@ -130,14 +130,14 @@ MarketerChoice TfrmMarketer::marketer() const {
   return m;
 }
 
-int TfrmMarketer::getWageCalcKind() const { return cmbCalcKind->currentIndex() + 1; }
+int MarketerDialog::getWageCalcKind() const { return cmbCalcKind->currentIndex() + 1; }
 
-void TfrmMarketer::setWageCalcKind(int calcKind) {
+void MarketerDialog::setWageCalcKind(int calcKind) {
   cmbCalcKind->setCurrentIndex(std::clamp(calcKind - 1, 0, cmbCalcKind->count() - 1));
   cmbCalcKindChange();
 }
 
-void TfrmMarketer::cmbCalcKindChange() {
+void MarketerDialog::cmbCalcKindChange() {
   const bool typed = getWageCalcKind() == 1;
   if (!typed) edtWageAmount->clear();
   pnlAmount->setVisible(typed);
@@ -145,7 +145,7 @@ void TfrmMarketer::cmbCalcKindChange() {
                         WindowRegistry::has(kMarketerPercentsWindow));
 }
 
-void TfrmMarketer::showEvent(QShowEvent* event) {
+void MarketerDialog::showEvent(QShowEvent* event) {
   cmbCalcKindChange();
   previousCalcKind_ = cmbCalcKind->currentIndex();
   previousMarketerCode_ = edtMarketerCode->text();
@@ -153,9 +153,9 @@ void TfrmMarketer::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TfrmMarketer::pickPerson(QLineEdit* edit) {
+void MarketerDialog::pickPerson(QLineEdit* edit) {
   const QString group = marketerGroup(db_);
-  TBfrmnewsharik picker(db_, group, this);
+  PersonPickerDialog picker(db_, group, this);
   picker.setPickingMode();
   picker.setWindowTitle(settletext::pickPersonCaption());
   picker.ask4CreatePerson = false;
@@ -178,7 +178,7 @@ void TfrmMarketer::pickPerson(QLineEdit* edit) {
   else BitBtn1->setFocus();
 }
 
-void TfrmMarketer::BitBtn1Click() {
+void MarketerDialog::BitBtn1Click() {
   normalizeFormDigits(this);
   const QString caption = windowTitle();
   if (edtMarketerCode->text().trimmed().isEmpty() || edtMarketerName->text().trimmed().isEmpty()) {
@@ -202,7 +202,7 @@ void TfrmMarketer::BitBtn1Click() {
   accept();
 }
 
-bool TfrmMarketer::eventFilter(QObject* watched, QEvent* event) {
+bool MarketerDialog::eventFilter(QObject* watched, QEvent* event) {
   auto* edit = qobject_cast<QLineEdit*>(watched);
   const bool personEdit = edit == edtMarketerCode || edit == edtMarketerName;
   if (event->type() == QEvent::FocusIn && personEdit) {

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmMarketer — the marketer of an invoice: the person (code and name,
+// MarketerDialog — the marketer of an invoice: the person (code and name,
 // picked from the marketers' group), the calculation kind of the commission
 // and, for a commission typed by hand, its amount. OK gives Accepted; the
 // remove button gives kRemoved.
@@ -16,13 +16,13 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-class TfrmMarketer : public QDialog {
+class MarketerDialog : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kRemoved = 7;
 
   // `mode`: DocNew or DocChange, the invoice's.
-  TfrmMarketer(Database& db, int mode, QWidget* parent = nullptr);
+  MarketerDialog(Database& db, int mode, QWidget* parent = nullptr);
 
   // The dialog shows the invoice's marketer (none: the remembered kind).
   void setMarketer(const MarketerChoice& marketer);

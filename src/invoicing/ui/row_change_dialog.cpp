@@ -36,7 +36,7 @@ bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 
 }  // namespace
 
-Tfrmchgrkala::Tfrmchgrkala(Database& db, TForm2& owner, int row)
+RowChangeDialog::RowChangeDialog(Database& db, InvoiceWindow& owner, int row)
     : QDialog(&owner), db_(db), owner_(owner), row_(row) {
   setObjectName(QStringLiteral("frmchgrkala"));
   setWindowTitle(owner.windowTitle());
@@ -110,10 +110,10 @@ Tfrmchgrkala::Tfrmchgrkala(Database& db, TForm2& owner, int row)
   layout->addWidget(lblHlp);
   layout->addLayout(buttons);
 
-  connect(btnsabt, &QPushButton::clicked, this, &Tfrmchgrkala::btnsabtClick);
+  connect(btnsabt, &QPushButton::clicked, this, &RowChangeDialog::btnsabtClick);
   connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* menu = new QMenu(this);
-  menu->addAction(listtext::percentOfInvoiceItem(), this, &Tfrmchgrkala::percentOfInvoice);
+  menu->addAction(listtext::percentOfInvoiceItem(), this, &RowChangeDialog::percentOfInvoice);
   Ghymat->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Ghymat, &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& at) { menu->exec(Ghymat->mapToGlobal(at)); });
@@ -126,7 +126,7 @@ Tfrmchgrkala::Tfrmchgrkala(Database& db, TForm2& owner, int row)
   Tedad->setFocus();
 }
 
-void Tfrmchgrkala::focusBox(EntryFocus focus) {
+void RowChangeDialog::focusBox(EntryFocus focus) {
   switch (focus) {
     case EntryFocus::Price:
       (Ghymat->isEnabled() ? static_cast<QWidget*>(Ghymat) : Tedad)->setFocus();
@@ -140,7 +140,7 @@ void Tfrmchgrkala::focusBox(EntryFocus focus) {
   }
 }
 
-void Tfrmchgrkala::btnsabtClick() {
+void RowChangeDialog::btnsabtClick() {
   normalizeFormDigits(this);
   boxes_.quantity = Tedad->text().trimmed().isEmpty() ? QStringLiteral("0") : Tedad->text();
   boxes_.price = Ghymat->text().trimmed().isEmpty() ? QStringLiteral("0") : Ghymat->text();
@@ -154,7 +154,7 @@ void Tfrmchgrkala::btnsabtClick() {
   accept();
 }
 
-void Tfrmchgrkala::percentOfInvoice() {
+void RowChangeDialog::percentOfInvoice() {
   InputBoxRequest r;
   r.caption = windowTitle();
   r.prompt = itext::percentPrompt();
@@ -169,7 +169,7 @@ void Tfrmchgrkala::percentOfInvoice() {
   Ghymat->setFocus();
 }
 
-bool Tfrmchgrkala::eventFilter(QObject* watched, QEvent* event) {
+bool RowChangeDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && watched == Ghymat && Session::instance().userPriceLocked()) {
     // This user takes the price as it stands.
     QMetaObject::invokeMethod(btnsabt, [this] { btnsabt->setFocus(); }, Qt::QueuedConnection);

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmchgrkala — the row change dialog of the invoice window: the quantity and
+// RowChangeDialog — the row change dialog of the invoice window: the quantity and
 // the price of one row change, with the questions of a new row; the article
 // and its unit stay. Its save rewrites the row through the rows engine
 // (invoicing/row_entry.h).
@@ -15,13 +15,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TForm2;
+class InvoiceWindow;
 
-class Tfrmchgrkala : public QDialog {
+class RowChangeDialog : public QDialog {
   Q_OBJECT
  public:
   // Filled from row `row` of the window's rows.
-  Tfrmchgrkala(Database& db, TForm2& owner, int row);
+  RowChangeDialog(Database& db, InvoiceWindow& owner, int row);
 
   // "&ثبت تغييرات": the row rewritten and the dialog closed, or the focus on
   // the box a refusal or a declined question names.
@@ -47,7 +47,7 @@ class Tfrmchgrkala : public QDialog {
  private:
   void focusBox(EntryFocus focus);
   Database& db_;
-  TForm2& owner_;
+  InvoiceWindow& owner_;
   int row_;
   ArticleEntry article_;
   ArticleBoxes boxes_;

@@ -90,7 +90,7 @@ std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementReq
 
 SettlementOutcome settleInvoiceRequest(Database& db, const SettlementRequest& request, QWidget* parent) {
   if (request.road == SettlementRoad::Advanced) {
-    Tfrmtasviyeh window(db, request, parent);
+    SettlementWindow window(db, request, parent);
     window.exec();
     return window.saved() ? SettlementOutcome::Saved : SettlementOutcome::NotSaved;
   }
@@ -104,13 +104,13 @@ SettlementOutcome settleInvoiceRequest(Database& db, const SettlementRequest& re
 
 // ---------------------------------------------------------------- the window
 
-Tfrmtasviyeh::Tfrmtasviyeh(Database& db, const SettlementRequest& request, QWidget* parent)
+SettlementWindow::SettlementWindow(Database& db, const SettlementRequest& request, QWidget* parent)
     : QDialog(parent), db_(db), request_(request), settlement_(requestDirection(request)) {
   setObjectName(QStringLiteral("frmtasviyeh"));
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(settlementWindowCaption(request));
   context_ = invoiceSettlementContext(request.kind, request.person, request.number, request.total,
-                                      request.choices.decimalsAllowed, currencyWord(), TNY_Lib::today());
+                                      request.choices.decimalsAllowed, currencyWord(), FiscalYearGuard::today());
 
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
@@ -175,12 +175,12 @@ Tfrmtasviyeh::Tfrmtasviyeh(Database& db, const SettlementRequest& request, QWidg
 
   connect(button2, &QPushButton::clicked, this, [this] { save(false); });
   connect(btnprint, &QPushButton::clicked, this, [this] { save(true); });
-  connect(btnpish, &QPushButton::clicked, this, &Tfrmtasviyeh::btnpishClick);
+  connect(btnpish, &QPushButton::clicked, this, &SettlementWindow::btnpishClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnchange, &QPushButton::clicked, this, &Tfrmtasviyeh::btnchangeClick);
-  connect(btndel, &QPushButton::clicked, this, &Tfrmtasviyeh::btndelClick);
-  connect(BitBtn5, &QPushButton::clicked, this, &Tfrmtasviyeh::chequeAverage);
-  connect(ListView1, &QTableView::doubleClicked, this, &Tfrmtasviyeh::btnchangeClick);
+  connect(btnchange, &QPushButton::clicked, this, &SettlementWindow::btnchangeClick);
+  connect(btndel, &QPushButton::clicked, this, &SettlementWindow::btndelClick);
+  connect(BitBtn5, &QPushButton::clicked, this, &SettlementWindow::chequeAverage);
+  connect(ListView1, &QTableView::doubleClicked, this, &SettlementWindow::btnchangeClick);
   cmbkt->installEventFilter(this);
   buildMenu();
 
@@ -196,35 +196,35 @@ Tfrmtasviyeh::Tfrmtasviyeh(Database& db, const SettlementRequest& request, QWidg
   cmbkt->setFocus();
 }
 
-void Tfrmtasviyeh::buildMenu() {
+void SettlementWindow::buildMenu() {
   SettlementMenuCommands commands;
   commands.change = [this] { btnchangeClick(); };
   commands.remove = [this] { btndelClick(); };
   commands.extra = [this](QMenu* menu) {
-    QAction* average = menu->addAction(settletext::chequeAverageItem(), this, &Tfrmtasviyeh::chequeAverage);
+    QAction* average = menu->addAction(settletext::chequeAverageItem(), this, &SettlementWindow::chequeAverage);
     average->setEnabled(BitBtn5->isEnabled());
   };
   commands.close = [this] { reject(); };
   menu_ = settlementLinesMenu(this, ListView1, settlement_, commands);
 }
 
-QList<int> Tfrmtasviyeh::chosenLines() const { return chosenSettlementLines(ListView1); }
+QList<int> SettlementWindow::chosenLines() const { return chosenSettlementLines(ListView1); }
 
-void Tfrmtasviyeh::selectLine(int row) { selectSettlementLine(ListView1, settlement_, row); }
+void SettlementWindow::selectLine(int row) { selectSettlementLine(ListView1, settlement_, row); }
 
-void Tfrmtasviyeh::calcRemain() { showRemainder(edtmremain, settlement_.remainder(request_.total)); }
+void SettlementWindow::calcRemain() { showRemainder(edtmremain, settlement_.remainder(request_.total)); }
 
-void Tfrmtasviyeh::enterChosenKind() {
+void SettlementWindow::enterChosenKind() {
   const auto kind = lineKindOfItem(cmbkt->currentText());
   if (!kind) return;
   editLine([this, kind] { return enterLine(settlement_, *kind, context_); });
 }
 
-void Tfrmtasviyeh::btnchangeClick() {
+void SettlementWindow::btnchangeClick() {
   editLine([this] { return changeChosenLine(settlement_, chosenLines(), context_); });
 }
 
-void Tfrmtasviyeh::editLine(const std::function<int()>& edit) {
+void SettlementWindow::editLine(const std::function<int()>& edit) {
   QWidget* before = QApplication::focusWidget();
   const int row = edit();
   // The entry goes on where it was once the line's dialog has closed.
@@ -234,14 +234,14 @@ void Tfrmtasviyeh::editLine(const std::function<int()>& edit) {
   calcRemain();
 }
 
-void Tfrmtasviyeh::btndelClick() {
+void SettlementWindow::btndelClick() {
   const QList<int> chosen = chosenLines();
   if (!removeChosenLines(settlement_, chosen)) return;
   selectLine(chosen.first());
   calcRemain();
 }
 
-void Tfrmtasviyeh::chequeAverage() {
+void SettlementWindow::chequeAverage() {
   arrformchh cheques = settlement_.parts().cheques + settlement_.parts().spentCheques;
   if (cheques.size() < 2) {
     warn(windowTitle(), settletext::tooFewCheques(), {.fontSize = 12});
@@ -251,7 +251,7 @@ void Tfrmtasviyeh::chequeAverage() {
     inform(windowTitle(), settletext::chequeAverageLead() + **average, {.fontSize = 12});
 }
 
-void Tfrmtasviyeh::save(bool print) {
+void SettlementWindow::save(bool print) {
   if (saved_) return;  // one save per settlement
   panel_->setEnabled(false);
   saved_ = saveSettledInvoice(db_, request_, settlement_, print, windowTitle(), this);
@@ -260,7 +260,7 @@ void Tfrmtasviyeh::save(bool print) {
   if (saved_) accept();
 }
 
-void Tfrmtasviyeh::btnpishClick() {
+void SettlementWindow::btnpishClick() {
   InvoicePrintData data;
   data.kind = static_cast<int>(request_.kind);
   data.kindWord = settletext::preInvoiceTitle() + kindInfo(request_.kind).word;
@@ -269,7 +269,7 @@ void Tfrmtasviyeh::btnpishClick() {
   data.personCode = request_.personDefined ? request_.personCode : QStringLiteral("-1");
   data.description = request_.description;
   data.total = formatAmount(request_.total);
-  data.dateTime = TNY_Lib::today() + QLatin1Char('-') + TNY_Lib::nowTime();
+  data.dateTime = FiscalYearGuard::today() + QLatin1Char('-') + FiscalYearGuard::nowTime();
   fillInvoiceRows(data, recordsOf(request_.rows));
   data.rowDiscountTotal = 0;
   data.settlement = settlement_.lines();
@@ -280,7 +280,7 @@ void Tfrmtasviyeh::btnpishClick() {
   printData(db_, data, this);
 }
 
-void Tfrmtasviyeh::keyPressEvent(QKeyEvent* event) {
+void SettlementWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Slash && event->modifiers() & Qt::ControlModifier) {
     ListView1->setFocus();
     return;
@@ -289,7 +289,7 @@ void Tfrmtasviyeh::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-bool Tfrmtasviyeh::eventFilter(QObject* watched, QEvent* event) {
+bool SettlementWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool back = key->modifiers() & Qt::ShiftModifier;

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmtasviyeh — the settlement window of one invoice: its payment split into
+// SettlementWindow — the settlement window of one invoice: its payment split into
 // lines (cash, non-cash, discount, on account, cheques, spent cheques,
 // transfers or cards, vouchers, other persons' accounts) before the save. The
 // quick roads settle without showing it, through the same save.
@@ -20,10 +20,10 @@ class QMenu;
 class QPushButton;
 class QTableView;
 
-class Tfrmtasviyeh : public QDialog {
+class SettlementWindow : public QDialog {
   Q_OBJECT
  public:
-  Tfrmtasviyeh(Database& db, const SettlementRequest& request, QWidget* parent = nullptr);
+  SettlementWindow(Database& db, const SettlementRequest& request, QWidget* parent = nullptr);
 
   Settlement& settlement() { return settlement_; }
   bool saved() const { return saved_.has_value(); }

@@ -21,7 +21,7 @@
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
 
-Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool viewOnly, bool askWorkingDate,
+AccountEntryDialog::AccountEntryDialog(const PostingContext& ctx, const AccountEntry& entry, bool viewOnly, bool askWorkingDate,
                  QWidget* parent)
     : QDialog(parent), ctx_(ctx), entry_(entry), viewOnly_(viewOnly), askWorkingDate_(askWorkingDate) {
   setObjectName(QStringLiteral("frmdpn"));
@@ -63,7 +63,7 @@ Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool view
                                           entry.isChange() ? persontext::cancelChange() : persontext::cancelNew());
   btnok = buttons.ok;
   btncan = buttons.cancel;
-  connect(btnok, &QPushButton::clicked, this, &Tfrmdpn::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, &AccountEntryDialog::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
 
   nn->setCurrentIndex(entry.received ? 1 : 0);
@@ -72,8 +72,8 @@ Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool view
   Tarikh->setText(entry.isChange() ? entry.tarikh : ctx_.today());
   // A change waits for an edit before it can be posted; a view never posts.
   btnok->setEnabled(!entry.isChange() && !viewOnly);
-  connect(nn, &QComboBox::currentIndexChanged, this, &Tfrmdpn::edited);
-  connect(Mablagh, &QLineEdit::textEdited, this, &Tfrmdpn::edited);
+  connect(nn, &QComboBox::currentIndexChanged, this, &AccountEntryDialog::edited);
+  connect(Mablagh, &QLineEdit::textEdited, this, &AccountEntryDialog::edited);
   installDescriptionRules(Sharh, [this] { edited(); });
   for (QWidget* w : {static_cast<QWidget*>(nn), static_cast<QWidget*>(Mablagh), static_cast<QWidget*>(Sharh),
                      static_cast<QWidget*>(Tarikh), static_cast<QWidget*>(btnok), static_cast<QWidget*>(btncan)})
@@ -84,7 +84,7 @@ Tfrmdpn::Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool view
   setTabOrder(btnok, btncan);
 }
 
-AccountEntry Tfrmdpn::entry() const {
+AccountEntry AccountEntryDialog::entry() const {
   AccountEntry e = entry_;
   e.received = nn->currentIndex() == 1;
   e.amount = Mablagh->value();
@@ -93,17 +93,17 @@ AccountEntry Tfrmdpn::entry() const {
   return e;
 }
 
-void Tfrmdpn::edited() {
+void AccountEntryDialog::edited() {
   if (entry_.isChange() && !viewOnly_) btnok->setEnabled(true);
 }
 
-void Tfrmdpn::showEvent(QShowEvent* event) {
+void AccountEntryDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   QWidget* first = entry_.isChange() ? static_cast<QWidget*>(nn) : static_cast<QWidget*>(Mablagh);
   QTimer::singleShot(0, first, [first] { first->setFocus(); });
 }
 
-QWidget* Tfrmdpn::next(QWidget* from, bool back) const {
+QWidget* AccountEntryDialog::next(QWidget* from, bool back) const {
   QWidget* okOrCancel = btnok->isEnabled() ? static_cast<QWidget*>(btnok) : static_cast<QWidget*>(btncan);
   if (!back) {
     if (from == nn) return Mablagh;
@@ -120,7 +120,7 @@ QWidget* Tfrmdpn::next(QWidget* from, bool back) const {
   return nullptr;
 }
 
-bool Tfrmdpn::eventFilter(QObject* watched, QEvent* event) {
+bool AccountEntryDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
     // The description of an opening balance is not typed over.
     if (watched == Sharh && Sharh->text().contains(persontext::openingBalanceMark())) {
@@ -143,13 +143,13 @@ bool Tfrmdpn::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void Tfrmdpn::keyPressEvent(QKeyEvent* event) {
+void AccountEntryDialog::keyPressEvent(QKeyEvent* event) {
   // Enter never closes the dialog by itself.
   if (isEnterKey(event)) return;
   QDialog::keyPressEvent(event);
 }
 
-void Tfrmdpn::btnokClick() {
+void AccountEntryDialog::btnokClick() {
   if (viewOnly_ || !btnok->isEnabled()) return;
   normalizeFormDigits(this);
   switch (saveAccountEntry(ctx_, entry(), windowTitle())) {

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmdpn — the person account entry: cash, non-cash or miscellaneous money
+// AccountEntryDialog — the person account entry: cash, non-cash or miscellaneous money
 // received from or paid to a person, or the change of such an entry, or an
 // archived one shown read-only.
 
@@ -13,14 +13,14 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class Tfrmdpn : public QDialog {
+class AccountEntryDialog : public QDialog {
   Q_OBJECT
  public:
   // A new entry on the book's person (`received` picks the direction), or,
   // with `entry.changing` set, the change of that row. `viewOnly` (an archived
   // row) never lets OK post. `askWorkingDate`: entering the date of a new
   // entry offers to change the working date (opened from the statement).
-  Tfrmdpn(const PostingContext& ctx, const AccountEntry& entry, bool viewOnly, bool askWorkingDate,
+  AccountEntryDialog(const PostingContext& ctx, const AccountEntry& entry, bool viewOnly, bool askWorkingDate,
           QWidget* parent = nullptr);
 
   // The entry as the controls hold it.

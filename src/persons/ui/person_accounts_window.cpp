@@ -25,7 +25,7 @@
 
 namespace {
 
-Tfrmaccounts* gInstance = nullptr;
+PersonAccountsWindow* gInstance = nullptr;
 // The bank names offered, read once a run and grown by what is typed.
 QStringList* gBankNames = nullptr;
 
@@ -40,9 +40,9 @@ void showError(const std::exception& e) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- Tfrmnewaccount
+// ---------------------------------------------------------------- PersonAccountDialog
 
-Tfrmnewaccount::Tfrmnewaccount(Database& db, QWidget* parent) : QDialog(parent) {
+PersonAccountDialog::PersonAccountDialog(Database& db, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmnewaccount"));
   setWindowTitle(QString());
   setLayoutDirection(Qt::RightToLeft);
@@ -81,14 +81,14 @@ Tfrmnewaccount::Tfrmnewaccount(Database& db, QWidget* parent) : QDialog(parent) 
   resize(420, sizeHint().height());
 }
 
-void Tfrmnewaccount::setAccount(const PersonAccount& a) {
+void PersonAccountDialog::setAccount(const PersonAccount& a) {
   DBComboBox1->setCurrentText(a.bankname);
   DBEdit2->setText(a.accnumber);
   DBEdit3->setText(a.ownername);
   DBEdit4->setText(a.tozihat);
 }
 
-PersonAccount Tfrmnewaccount::account(PersonAccount base) const {
+PersonAccount PersonAccountDialog::account(PersonAccount base) const {
   base.bankname = DBComboBox1->currentText().trimmed();
   base.accnumber = DBEdit2->text().trimmed();
   base.ownername = DBEdit3->text().trimmed();
@@ -96,14 +96,14 @@ PersonAccount Tfrmnewaccount::account(PersonAccount base) const {
   return base;
 }
 
-void Tfrmnewaccount::addTypedBank() {
+void PersonAccountDialog::addTypedBank() {
   const QString typed = DBComboBox1->currentText().trimmed();
   if (typed.isEmpty() || gBankNames->contains(typed)) return;
   gBankNames->append(typed);
   DBComboBox1->addItem(typed);
 }
 
-void Tfrmnewaccount::showEvent(QShowEvent* event) {
+void PersonAccountDialog::showEvent(QShowEvent* event) {
   if (DBComboBox1->count() == 0) {
     const QString text = DBComboBox1->currentText();
     DBComboBox1->addItems(*gBankNames);
@@ -113,14 +113,14 @@ void Tfrmnewaccount::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-bool Tfrmnewaccount::eventFilter(QObject* watched, QEvent* event) {
+bool PersonAccountDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DBComboBox1->lineEdit() && event->type() == QEvent::FocusOut) addTypedBank();
   return QDialog::eventFilter(watched, event);
 }
 
-// ---------------------------------------------------------------- Tfrmaccounts
+// ---------------------------------------------------------------- PersonAccountsWindow
 
-Tfrmaccounts::Tfrmaccounts(Database& db, QWidget* parent)
+PersonAccountsWindow::PersonAccountsWindow(Database& db, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), db_(db) {
   setObjectName(QStringLiteral("frmaccounts"));
   setWindowTitle(persontext::accountsCaption());
@@ -172,12 +172,12 @@ Tfrmaccounts::Tfrmaccounts(Database& db, QWidget* parent)
   layout->addLayout(buttons);
   resize(820, 420);
 
-  connect(BitBtn1, &QPushButton::clicked, this, &Tfrmaccounts::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &Tfrmaccounts::BitBtn2Click);
-  connect(BitBtn3, &QPushButton::clicked, this, &Tfrmaccounts::BitBtn3Click);
-  connect(BitBtn4, &QPushButton::clicked, this, &Tfrmaccounts::BitBtn4Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &PersonAccountsWindow::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &PersonAccountsWindow::BitBtn2Click);
+  connect(BitBtn3, &QPushButton::clicked, this, &PersonAccountsWindow::BitBtn3Click);
+  connect(BitBtn4, &QPushButton::clicked, this, &PersonAccountsWindow::BitBtn4Click);
   connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, [this] { pickerChanged(); });
-  connect(Edit1, &QLineEdit::textEdited, this, &Tfrmaccounts::codeEdited);
+  connect(Edit1, &QLineEdit::textEdited, this, &PersonAccountsWindow::codeEdited);
   connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     static const AccountSort sorts[] = {AccountSort::BankName, AccountSort::AccNumber, AccountSort::OwnerName,
                                         AccountSort::Notes};
@@ -190,21 +190,21 @@ Tfrmaccounts::Tfrmaccounts(Database& db, QWidget* parent)
   choosePersonCode(1);
 }
 
-Tfrmaccounts::~Tfrmaccounts() {
+PersonAccountsWindow::~PersonAccountsWindow() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-Tfrmaccounts& Tfrmaccounts::shared(Database& db, QWidget* parent) {
+PersonAccountsWindow& PersonAccountsWindow::shared(Database& db, QWidget* parent) {
   if (!gInstance) {
-    gInstance = new Tfrmaccounts(db, parent);
+    gInstance = new PersonAccountsWindow(db, parent);
     gInstance->setAttribute(Qt::WA_DeleteOnClose, false);
   }
   return *gInstance;
 }
 
-Tfrmaccounts* Tfrmaccounts::instance() { return gInstance; }
+PersonAccountsWindow* PersonAccountsWindow::instance() { return gInstance; }
 
-void Tfrmaccounts::readPersons() {
+void PersonAccountsWindow::readPersons() {
   const QSignalBlocker block(DBLookupComboBox1);
   DBLookupComboBox1->clear();
   try {
@@ -215,7 +215,7 @@ void Tfrmaccounts::readPersons() {
   DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->findData(shownCode_));
 }
 
-void Tfrmaccounts::readAccounts() {
+void PersonAccountsWindow::readAccounts() {
   try {
     accounts_ = personAccounts(db_, shownCode_, sort_);
   } catch (const std::exception& e) {
@@ -231,7 +231,7 @@ void Tfrmaccounts::readAccounts() {
   if (!accounts_.isEmpty()) DBGrid1->selectRow(0);
 }
 
-void Tfrmaccounts::showWindow() {
+void PersonAccountsWindow::showWindow() {
   readPersons();
   readAccounts();
   if (!centred_) {
@@ -245,7 +245,7 @@ void Tfrmaccounts::showWindow() {
   activateWindow();
 }
 
-void Tfrmaccounts::pickerChanged() {
+void PersonAccountsWindow::pickerChanged() {
   const QVariant code = DBLookupComboBox1->currentData();
   if (DBLookupComboBox1->currentIndex() < 0 || !code.isValid()) return;
   shownCode_ = code.toLongLong();
@@ -253,7 +253,7 @@ void Tfrmaccounts::pickerChanged() {
   readAccounts();
 }
 
-void Tfrmaccounts::codeEdited(const QString& text) {
+void PersonAccountsWindow::codeEdited(const QString& text) {
   const int at = DBLookupComboBox1->findData(latinDigits(text.trimmed()).toLongLong());
   if (at < 0) {
     // No person has the code: the picker empties, the grid stays.
@@ -267,31 +267,31 @@ void Tfrmaccounts::codeEdited(const QString& text) {
   readAccounts();
 }
 
-void Tfrmaccounts::choosePersonCode(qint64 code) {
+void PersonAccountsWindow::choosePersonCode(qint64 code) {
   Edit1->clear();
   Edit1->setText(QString::number(code));
   codeEdited(Edit1->text());
 }
 
-std::optional<qint64> Tfrmaccounts::chosenCode() const {
+std::optional<qint64> PersonAccountsWindow::chosenCode() const {
   if (DBLookupComboBox1->currentIndex() < 0) return std::nullopt;
   return DBLookupComboBox1->currentData().toLongLong();
 }
 
-std::optional<PersonAccount> Tfrmaccounts::currentAccount() const {
+std::optional<PersonAccount> PersonAccountsWindow::currentAccount() const {
   const int row = DBGrid1->currentIndex().row();
   if (row < 0 || row >= accounts_.size()) return std::nullopt;
   return accounts_[row];
 }
 
-std::optional<PersonAccount> Tfrmaccounts::editAccount(const PersonAccount& account) {
-  Tfrmnewaccount dialog(db_, this);
+std::optional<PersonAccount> PersonAccountsWindow::editAccount(const PersonAccount& account) {
+  PersonAccountDialog dialog(db_, this);
   dialog.setAccount(account);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.account(account);
 }
 
-void Tfrmaccounts::BitBtn1Click() {
+void PersonAccountsWindow::BitBtn1Click() {
   const std::optional<qint64> code = chosenCode();
   if (!code) {
     fail(QString(), persontext::choosePerson());
@@ -309,7 +309,7 @@ void Tfrmaccounts::BitBtn1Click() {
   readAccounts();
 }
 
-void Tfrmaccounts::BitBtn2Click() {
+void PersonAccountsWindow::BitBtn2Click() {
   const std::optional<PersonAccount> current = currentAccount();
   if (!current) return;
   const std::optional<PersonAccount> typed = editAccount(*current);
@@ -322,7 +322,7 @@ void Tfrmaccounts::BitBtn2Click() {
   readAccounts();
 }
 
-void Tfrmaccounts::BitBtn3Click() {
+void PersonAccountsWindow::BitBtn3Click() {
   if (!confirm(QString(), persontext::deleteRowQuestion(), DefaultAnswer::No)) return;
   const std::optional<PersonAccount> current = currentAccount();
   if (!current) return;
@@ -334,12 +334,12 @@ void Tfrmaccounts::BitBtn3Click() {
   readAccounts();
 }
 
-void Tfrmaccounts::BitBtn4Click() {
+void PersonAccountsWindow::BitBtn4Click() {
   readPersons();
   readAccounts();
 }
 
-void Tfrmaccounts::keyPressEvent(QKeyEvent* event) {
+void PersonAccountsWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     hide();
     return;

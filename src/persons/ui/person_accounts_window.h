@@ -1,6 +1,6 @@
 #pragma once
-// Tfrmaccounts — the bank account numbers of one person, chosen by name or by
-// code; stays on top of the other windows and is not modal. Tfrmnewaccount —
+// PersonAccountsWindow — the bank account numbers of one person, chosen by name or by
+// code; stays on top of the other windows and is not modal. PersonAccountDialog —
 // the small dialog in which one account is typed.
 
 #include <QDialog>
@@ -16,10 +16,10 @@ class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
-class Tfrmnewaccount : public QDialog {
+class PersonAccountDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit Tfrmnewaccount(Database& db, QWidget* parent = nullptr);
+  explicit PersonAccountDialog(Database& db, QWidget* parent = nullptr);
 
   void setAccount(const PersonAccount& account);
   // The typed values on the given account.
@@ -40,15 +40,15 @@ class Tfrmnewaccount : public QDialog {
   void addTypedBank();
 };
 
-class Tfrmaccounts : public QWidget {
+class PersonAccountsWindow : public QWidget {
   Q_OBJECT
  public:
-  Tfrmaccounts(Database& db, QWidget* parent = nullptr);
-  ~Tfrmaccounts() override;
+  PersonAccountsWindow(Database& db, QWidget* parent = nullptr);
+  ~PersonAccountsWindow() override;
 
   // The window of the run, made the first time it is asked for.
-  static Tfrmaccounts& shared(Database& db, QWidget* parent);
-  static Tfrmaccounts* instance();
+  static PersonAccountsWindow& shared(Database& db, QWidget* parent);
+  static PersonAccountsWindow* instance();
 
   // Shows the window (reading persons and accounts again).
   void showWindow();

@@ -49,7 +49,7 @@ class UnsignedFilter : public QObject {
 
 }  // namespace
 
-Tfrmshakhsjadid::Tfrmshakhsjadid(const PostingContext& ctx, const PersonBook& book, QWidget* parent)
+PersonDialog::PersonDialog(const PostingContext& ctx, const PersonBook& book, QWidget* parent)
     : QDialog(parent), ctx_(ctx), book_(book), hold_(std::make_unique<ChangeHold>()) {
   setObjectName(QStringLiteral("frmshakhsjadid"));
   setLayoutDirection(Qt::RightToLeft);
@@ -145,15 +145,15 @@ Tfrmshakhsjadid::Tfrmshakhsjadid(const PostingContext& ctx, const PersonBook& bo
   connect(esm, &QLineEdit::editingFinished, this, [this] { esm->setText(esm->text().trimmed()); });
   connect(edtBalance, &QLineEdit::textChanged, this, [this] { showBalanceStatus(); });
   connect(cmbBalanceKind, &QComboBox::currentIndexChanged, this, [this] { showBalanceStatus(); });
-  connect(BitBtn1, &QPushButton::clicked, this, &Tfrmshakhsjadid::BitBtn1Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &PersonDialog::BitBtn1Click);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnExtraInfo, &QPushButton::clicked, this, &Tfrmshakhsjadid::btnExtraInfoClick);
+  connect(btnExtraInfo, &QPushButton::clicked, this, &PersonDialog::btnExtraInfoClick);
   resize(620, sizeHint().height());
 }
 
-Tfrmshakhsjadid::~Tfrmshakhsjadid() = default;
+PersonDialog::~PersonDialog() = default;
 
-void Tfrmshakhsjadid::prepareNew(const QString& caption, const QString& codeShown, const QString& name,
+void PersonDialog::prepareNew(const QString& caption, const QString& codeShown, const QString& name,
                                  bool stayOpen) {
   change_ = false;
   stayOpen_ = stayOpen;
@@ -163,14 +163,14 @@ void Tfrmshakhsjadid::prepareNew(const QString& caption, const QString& codeShow
   pnlBalance->show();
   lblChgBalance->hide();
   // An opening balance belongs to the first fiscal year only.
-  if (!TNY_Lib::isFirstYearActive(ctx_.db)) {
+  if (!FiscalYearGuard::isFirstYearActive(ctx_.db)) {
     edtBalance->setText(QStringLiteral("0"));
     edtBalance->setEnabled(false);
     cmbBalanceKind->setEnabled(false);
   }
 }
 
-void Tfrmshakhsjadid::fillFromRow(const PickedPerson& r) {
+void PersonDialog::fillFromRow(const PickedPerson& r) {
   edtcode->setText(QString::number(r.code));
   esm->setText(r.esm);
   oldName_ = r.esm;
@@ -186,7 +186,7 @@ void Tfrmshakhsjadid::fillFromRow(const PickedPerson& r) {
   if (!book_.isCapital()) identity_ = loadTaxIdentity(ctx_.db, QString::number(r.code), r.address, ctx_.nowDateTime());
 }
 
-void Tfrmshakhsjadid::prepareChange(const PickedPerson& row) {
+void PersonDialog::prepareChange(const PickedPerson& row) {
   change_ = true;
   setWindowTitle(persontext::changePersonCaption());
   setCaption(BitBtn1, persontext::okChange());
@@ -194,7 +194,7 @@ void Tfrmshakhsjadid::prepareChange(const PickedPerson& row) {
   fillFromRow(row);
 }
 
-void Tfrmshakhsjadid::prepareView(const PickedPerson& row) {
+void PersonDialog::prepareView(const PickedPerson& row) {
   change_ = true;
   setWindowTitle(persontext::viewPersonCaption());
   BitBtn1->hide();
@@ -205,7 +205,7 @@ void Tfrmshakhsjadid::prepareView(const PickedPerson& row) {
   Cmbgooroh->setEnabled(false);
 }
 
-PersonEntry Tfrmshakhsjadid::entry() const {
+PersonEntry PersonDialog::entry() const {
   PersonEntry e;
   e.change = change_;
   e.code = edtcode->text();
@@ -223,7 +223,7 @@ PersonEntry Tfrmshakhsjadid::entry() const {
   return e;
 }
 
-void Tfrmshakhsjadid::showBalanceStatus() {
+void PersonDialog::showBalanceStatus() {
   const int kind = cmbBalanceKind->currentIndex();
   const QString amount = edtBalance->text().trimmed();
   if (kind < 0 || amount.isEmpty()) {
@@ -238,7 +238,7 @@ void Tfrmshakhsjadid::showBalanceStatus() {
   lblBalanceStatus->show();
 }
 
-void Tfrmshakhsjadid::clearFields() {
+void PersonDialog::clearFields() {
   for (QLineEdit* e : {esm, Phone, Tozihat, edtesmzamen, edttzamen}) e->clear();
   memaddress->clear();
   edtsaghf->clear();
@@ -249,7 +249,7 @@ void Tfrmshakhsjadid::clearFields() {
   identity_.reset();
 }
 
-void Tfrmshakhsjadid::focusOn(PersonFocus focus) {
+void PersonDialog::focusOn(PersonFocus focus) {
   switch (focus) {
     case PersonFocus::Name: esm->setFocus(); break;
     case PersonFocus::Group: Cmbgooroh->setFocus(); break;
@@ -262,8 +262,8 @@ void Tfrmshakhsjadid::focusOn(PersonFocus focus) {
   }
 }
 
-void Tfrmshakhsjadid::btnExtraInfoClick() {
-  TfrmPerson_Finance dialog(ctx_.db, identity_, identity_ ? identity_->personId : QStringLiteral("-1"),
+void PersonDialog::btnExtraInfoClick() {
+  TaxIdentityDialog dialog(ctx_.db, identity_, identity_ ? identity_->personId : QStringLiteral("-1"),
                             esm->text().trimmed(), ctx_.nowDateTime(), this);
   dialog.setAddress(memaddress->text());
   if (!BitBtn1->isVisible()) dialog.setViewOnly();
@@ -272,7 +272,7 @@ void Tfrmshakhsjadid::btnExtraInfoClick() {
   memaddress->setText(identity_->fallbackAddress());
 }
 
-void Tfrmshakhsjadid::BitBtn1Click() {
+void PersonDialog::BitBtn1Click() {
   normalizeFormDigits(this);
   const QString caption = windowTitle();
   const PersonEntry e = entry();
@@ -326,7 +326,7 @@ void Tfrmshakhsjadid::BitBtn1Click() {
   inform(QString(), persontext::personDefined());
 }
 
-void Tfrmshakhsjadid::keyPressEvent(QKeyEvent* event) {
+void PersonDialog::keyPressEvent(QKeyEvent* event) {
   if (dialogEnter(this, event,
                   {{BitBtn1, [this] { BitBtn1Click(); }},
                    {btncan, [this] { reject(); }},

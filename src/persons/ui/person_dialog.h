@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmshakhsjadid — the person window: creates a person with its opening
+// PersonDialog — the person window: creates a person with its opening
 // balance and tax identity, changes a person's data (renaming included) or
 // shows it read-only. Opened by the persons list, and through the window
 // registry by the person picker and the invoice window.
@@ -22,11 +22,11 @@ class QPushButton;
 class QWidget;
 struct PickedPerson;
 
-class Tfrmshakhsjadid : public QDialog {
+class PersonDialog : public QDialog {
   Q_OBJECT
  public:
-  Tfrmshakhsjadid(const PostingContext& ctx, const PersonBook& book, QWidget* parent = nullptr);
-  ~Tfrmshakhsjadid() override;
+  PersonDialog(const PostingContext& ctx, const PersonBook& book, QWidget* parent = nullptr);
+  ~PersonDialog() override;
 
   // A new person: the caption, the code shown, a name typed elsewhere; with
   // `stayOpen` the window clears itself after each save for the next person.

@@ -29,7 +29,7 @@ QComboBox* columnBox(QWidget* parent, const QString& none) {
 
 }  // namespace
 
-TFrmExcelImportAshkhas::TFrmExcelImportAshkhas(const PostingContext& ctx, QWidget* parent)
+PersonImportDialog::PersonImportDialog(const PostingContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("FrmExcelImportAshkhas"));
   setWindowTitle(persontext::importCaption());
@@ -85,15 +85,15 @@ TFrmExcelImportAshkhas::TFrmExcelImportAshkhas(const PostingContext& ctx, QWidge
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(btnOK, &QPushButton::clicked, this, &TFrmExcelImportAshkhas::btnOKClick);
+  connect(btnOK, &QPushButton::clicked, this, &PersonImportDialog::btnOKClick);
   connect(btnCan, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnAdv, &QPushButton::clicked, this, &TFrmExcelImportAshkhas::btnAdvClick);
+  connect(btnAdv, &QPushButton::clicked, this, &PersonImportDialog::btnAdvClick);
   chooseFile_ = [this] {
     return chooseOpenFile(this, persontext::importCaption(), persontext::excelFilter());
   };
 }
 
-ImportColumns TFrmExcelImportAshkhas::columns() const {
+ImportColumns PersonImportDialog::columns() const {
   ImportColumns c;
   c.name = cmbPersonName->currentIndex();
   c.balance = cmbOldBalance->currentIndex();
@@ -107,7 +107,7 @@ ImportColumns TFrmExcelImportAshkhas::columns() const {
   return c;
 }
 
-void TFrmExcelImportAshkhas::btnAdvClick() {
+void PersonImportDialog::btnAdvClick() {
   const bool show = pnlAdvance->isHidden();
   pnlAdvance->setVisible(show);
   setCaption(btnAdv, show ? persontext::lessDetailsButton() : persontext::moreDetailsButton());
@@ -117,12 +117,12 @@ void TFrmExcelImportAshkhas::btnAdvClick() {
     if (const QScreen* s = screen()) move(x(), s->availableGeometry().top() + (s->availableGeometry().height() - height()) / 2);
 }
 
-void TFrmExcelImportAshkhas::setInputsEnabled(bool on) {
+void PersonImportDialog::setInputsEnabled(bool on) {
   for (QPushButton* b : {btnOK, btnCan, btnAdv}) b->setEnabled(on);
   for (QComboBox* c : findChildren<QComboBox*>()) c->setEnabled(on);
 }
 
-void TFrmExcelImportAshkhas::btnOKClick() {
+void PersonImportDialog::btnOKClick() {
   const ImportColumns c = columns();
   if (c.name <= 0) {
     fail(QString(), persontext::nameColumnRequired());

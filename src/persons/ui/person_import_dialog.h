@@ -1,5 +1,5 @@
 #pragma once
-// TFrmExcelImportAshkhas — the import of persons from an Excel workbook: the
+// PersonImportDialog — the import of persons from an Excel workbook: the
 // user tells in which column each attribute stands and picks the workbook;
 // the rows that pass the checks are imported together and the rows refused
 // are listed with their reasons.
@@ -15,10 +15,10 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-class TFrmExcelImportAshkhas : public QDialog {
+class PersonImportDialog : public QDialog {
   Q_OBJECT
  public:
-  TFrmExcelImportAshkhas(const PostingContext& ctx, QWidget* parent = nullptr);
+  PersonImportDialog(const PostingContext& ctx, QWidget* parent = nullptr);
 
   // Where the workbook comes from: the file dialog, or what a test gives.
   void setFileChooser(std::function<QString()> chooser) { chooseFile_ = std::move(chooser); }

@@ -23,7 +23,7 @@ namespace {
 const QString kGridName = QStringLiteral("Bfrmnewsharik_DBGrid1");
 }
 
-TBfrmnewsharik::TBfrmnewsharik(Database& db, const QString& group, QWidget* parent) : QDialog(parent), db_(db) {
+PersonPickerDialog::PersonPickerDialog(Database& db, const QString& group, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(QStringLiteral("Bfrmnewsharik"));
   setWindowTitle(persontext::partnerCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -78,15 +78,15 @@ TBfrmnewsharik::TBfrmnewsharik(Database& db, const QString& group, QWidget* pare
   BitBtn2->hide();
   resize(760, 420);
 
-  connect(cmbesm, &QLineEdit::textChanged, this, &TBfrmnewsharik::cmbesmChange);
-  connect(BitBtn1, &QPushButton::clicked, this, &TBfrmnewsharik::BitBtn1Click);
-  connect(btnok, &QPushButton::clicked, this, &TBfrmnewsharik::btnokClick);
+  connect(cmbesm, &QLineEdit::textChanged, this, &PersonPickerDialog::cmbesmChange);
+  connect(BitBtn1, &QPushButton::clicked, this, &PersonPickerDialog::BitBtn1Click);
+  connect(btnok, &QPushButton::clicked, this, &PersonPickerDialog::btnokClick);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
   if (list_.visibleCount() > 0) DBGrid1->selectionModel()->setCurrentIndex(list_.index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TBfrmnewsharik::setPickingMode() {
+void PersonPickerDialog::setPickingMode() {
   btnok->hide();
   btncan->hide();
   DBEdit1->hide();
@@ -96,12 +96,12 @@ void TBfrmnewsharik::setPickingMode() {
   setWindowTitle(persontext::pickCaption());
 }
 
-void TBfrmnewsharik::setPartnerMode(qint64 projectId, const QString& partnersCaption) {
+void PersonPickerDialog::setPartnerMode(qint64 projectId, const QString& partnersCaption) {
   projectId_ = projectId;
   partnersCaption_ = partnersCaption;
 }
 
-void TBfrmnewsharik::cmbesmChange(const QString& text) {
+void PersonPickerDialog::cmbesmChange(const QString& text) {
   if (cmbesm->text() != text) {
     const QSignalBlocker block(cmbesm);
     cmbesm->setText(text);
@@ -110,26 +110,26 @@ void TBfrmnewsharik::cmbesmChange(const QString& text) {
   if (list_.visibleCount() > 0) DBGrid1->selectionModel()->setCurrentIndex(list_.index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-int TBfrmnewsharik::currentRow() const {
+int PersonPickerDialog::currentRow() const {
   const int row = DBGrid1->currentIndex().row();
   if (row >= 0 && row < list_.visibleCount()) return row;
   return list_.visibleCount() > 0 ? 0 : -1;
 }
 
-std::optional<PickedPerson> TBfrmnewsharik::chosen() const {
+std::optional<PickedPerson> PersonPickerDialog::chosen() const {
   const int row = currentRow();
   if (cancelled_ || row < 0) return std::nullopt;
   return list_.visiblePerson(row);
 }
 
-QString TBfrmnewsharik::typedText() const { return cmbesm->text(); }
+QString PersonPickerDialog::typedText() const { return cmbesm->text(); }
 
-int TBfrmnewsharik::exec() {
+int PersonPickerDialog::exec() {
   const TypeAhead typedAhead(this, cmbesm);
   return QDialog::exec();
 }
 
-void TBfrmnewsharik::BitBtn1Click() {
+void PersonPickerDialog::BitBtn1Click() {
   PickerFlags flags{ask4CreatePerson, createPerson, anonymousPerson};
   switch (decidePick(currentRow() >= 0, flags, windowTitle())) {
     case PickDecision::Chosen:
@@ -150,7 +150,7 @@ void TBfrmnewsharik::BitBtn1Click() {
   }
 }
 
-void TBfrmnewsharik::btnokClick() {
+void PersonPickerDialog::btnokClick() {
   const int row = currentRow();
   if (row < 0) {
     showDlg(1, windowTitle(), persontext::noPersonChosen());
@@ -171,7 +171,7 @@ void TBfrmnewsharik::btnokClick() {
   accept();
 }
 
-bool TBfrmnewsharik::eventFilter(QObject* watched, QEvent* event) {
+bool PersonPickerDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == cmbesm && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
@@ -186,7 +186,7 @@ bool TBfrmnewsharik::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TBfrmnewsharik::keyPressEvent(QKeyEvent* event) {
+void PersonPickerDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && BitBtn2->isVisible()) {
     reject();
     return;

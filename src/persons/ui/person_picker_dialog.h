@@ -1,5 +1,5 @@
 #pragma once
-// TBfrmnewsharik — the person picker: any window picks a person by typing
+// PersonPickerDialog — the person picker: any window picks a person by typing
 // part of the name or the code. In the construction edition the same dialog
 // adds the chosen person to a project's partners with a share.
 
@@ -15,11 +15,11 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-class TBfrmnewsharik : public QDialog {
+class PersonPickerDialog : public QDialog {
   Q_OBJECT
  public:
   // `group`: only that person group's persons; empty for all.
-  TBfrmnewsharik(Database& db, const QString& group = QString(), QWidget* parent = nullptr);
+  PersonPickerDialog(Database& db, const QString& group = QString(), QWidget* parent = nullptr);
 
   // Picking mode, as every caller but the partners window uses it.
   void setPickingMode();

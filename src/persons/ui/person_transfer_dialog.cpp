@@ -25,7 +25,7 @@
 #include "persons/ui/person_picker_dialog.h"
 #include "persons/ui/person_widgets.h"
 
-Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+PersonTransferDialog::PersonTransferDialog(const PostingContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("frmbehesab"));
   setWindowTitle(persontext::transferCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -80,7 +80,7 @@ Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, QWidget* parent) : QDialog(p
   buttons->addWidget(btncan);
   layout->addLayout(buttons);
 
-  connect(btnok, &QPushButton::clicked, this, &Tfrmbehesab::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, &PersonTransferDialog::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
   // Names and descriptions are lower case; leading blanks go while typing.
   for (QLineEdit* e : {cmbhesab->lineEdit(), Sharh})
@@ -101,7 +101,7 @@ Tfrmbehesab::Tfrmbehesab(const PostingContext& ctx, QWidget* parent) : QDialog(p
   resize(540, sizeHint().height());
 }
 
-void Tfrmbehesab::fillNames() {
+void PersonTransferDialog::fillNames() {
   const QSignalBlocker block(cmbhesab);
   cmbhesab->clear();
   // Persons of the first book are picked in the person picker that a typed
@@ -123,7 +123,7 @@ void Tfrmbehesab::fillNames() {
   cmbhesab->setEditText(QString());
 }
 
-void Tfrmbehesab::prepareNew(const StatementBook& book, bool creditor) {
+void PersonTransferDialog::prepareNew(const StatementBook& book, bool creditor) {
   mode_ = kToAccountNew;
   book_ = book;
   setWindowTitle(persontext::transferCaption() + QLatin1Char('-') + book.person);
@@ -132,7 +132,7 @@ void Tfrmbehesab::prepareNew(const StatementBook& book, bool creditor) {
   Tarikh->setText(ctx_.today());
 }
 
-void Tfrmbehesab::prepareChange(const TransferToOpen& open) {
+void PersonTransferDialog::prepareChange(const TransferToOpen& open) {
   mode_ = kToAccountChange;
   changing_ = open;
   viewOnly_ = open.viewOnly;
@@ -155,7 +155,7 @@ void Tfrmbehesab::prepareChange(const TransferToOpen& open) {
   nn->setFocus();
 }
 
-void Tfrmbehesab::prepareLine(int mode, bool creditor, const std::optional<a_shkhas>& selected) {
+void PersonTransferDialog::prepareLine(int mode, bool creditor, const std::optional<a_shkhas>& selected) {
   mode_ = mode;
   book_ = StatementBook{};
   nn->setCurrentIndex(creditor ? 1 : 0);
@@ -170,11 +170,11 @@ void Tfrmbehesab::prepareLine(int mode, bool creditor, const std::optional<a_shk
   }
 }
 
-bool Tfrmbehesab::pickerBook() const {
+bool PersonTransferDialog::pickerBook() const {
   return book_.ledgerTable.compare(words::ledgerPersons(), Qt::CaseInsensitive) == 0;
 }
 
-PersonTransfer Tfrmbehesab::transfer() const {
+PersonTransfer PersonTransferDialog::transfer() const {
   PersonTransfer t = changing_ ? changing_->transfer : PersonTransfer{};
   t.book = book_;
   t.other = cmbhesab->currentText().trimmed();
@@ -185,7 +185,7 @@ PersonTransfer Tfrmbehesab::transfer() const {
   return t;
 }
 
-bool Tfrmbehesab::checkParty() {
+bool PersonTransferDialog::checkParty() {
   QString refusal;
   std::optional<QString> name;
   try {
@@ -207,9 +207,9 @@ bool Tfrmbehesab::checkParty() {
   return true;
 }
 
-void Tfrmbehesab::openPicker(const QString& first) {
+void PersonTransferDialog::openPicker(const QString& first) {
   const QScopedValueRollback<bool> picking(picking_, true);
-  TBfrmnewsharik picker(ctx_.db, QString(), this);
+  PersonPickerDialog picker(ctx_.db, QString(), this);
   picker.setPickingMode();
   picker.ask4CreatePerson = false;
   picker.anonymousPerson = false;
@@ -227,7 +227,7 @@ void Tfrmbehesab::openPicker(const QString& first) {
   cmbhesab->setEditText(chosen->esm);
 }
 
-void Tfrmbehesab::btnokClick() {
+void PersonTransferDialog::btnokClick() {
   if (!btnok->isEnabled() || btnok->isHidden()) return;
   normalizeFormDigits(this);
   if (!cmbhesab->currentText().trimmed().isEmpty() && !checkParty()) return;
@@ -250,7 +250,7 @@ void Tfrmbehesab::btnokClick() {
   accept();
 }
 
-bool Tfrmbehesab::eventFilter(QObject* watched, QEvent* event) {
+bool PersonTransferDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cmbhesab || watched == cmbhesab->lineEdit()) {
     // Leaving the box for another control of the dialog checks the name;
     // the picker or another window taking the focus does not.
@@ -273,7 +273,7 @@ bool Tfrmbehesab::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void Tfrmbehesab::keyPressEvent(QKeyEvent* event) {
+void PersonTransferDialog::keyPressEvent(QKeyEvent* event) {
   auto toOkOrCancel = [this] {
     if (btnok->isEnabled()) btnok->setFocus();
     else btncan->setFocus();

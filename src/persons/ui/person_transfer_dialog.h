@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmbehesab — person to person: from a statement it posts a transfer from
+// PersonTransferDialog — person to person: from a statement it posts a transfer from
 // one person's account to another's at once, changes one or shows an
 // archived one; the invoice, expense and construction settlements use it only
 // to pick another person and an amount, which they post with their document.
@@ -28,10 +28,10 @@ enum ToAccountMode : int {
   kToAccountReturnOnly = 200,  // the construction settlement
 };
 
-class Tfrmbehesab : public QDialog {
+class PersonTransferDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit Tfrmbehesab(const PostingContext& ctx, QWidget* parent = nullptr);
+  explicit PersonTransferDialog(const PostingContext& ctx, QWidget* parent = nullptr);
 
   // A new transfer on the account of the book's person (with its project and
   // partnership kind); `creditor` the first party's side.

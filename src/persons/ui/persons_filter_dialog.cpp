@@ -19,7 +19,7 @@
 #include "persons/person_texts.h"
 #include "persons/ui/person_widgets.h"
 
-Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(parent), prefDb_(prefDb) {
+PersonsFilterDialog::PersonsFilterDialog(Database& db, Database* prefDb, QWidget* parent) : QDialog(parent), prefDb_(prefDb) {
   setObjectName(QStringLiteral("frmsort"));
   setWindowTitle(persontext::filterCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -113,7 +113,7 @@ Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(pa
   btnadvanced = buttons.advanced;
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(btnok, &QPushButton::clicked, this, &Tfrmsort::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, &PersonsFilterDialog::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnadvanced, &QPushButton::toggled, this, [this](bool open) {
     setAdvancedOpen(open);
@@ -135,7 +135,7 @@ Tfrmsort::Tfrmsort(Database& db, Database* prefDb, QWidget* parent) : QDialog(pa
   loadFilterSettings();
 }
 
-void Tfrmsort::setAdvancedOpen(bool open) {
+void PersonsFilterDialog::setAdvancedOpen(bool open) {
   advanced_->setEnabled(open);
   advanced_->setVisible(open);
   if (btnadvanced->isChecked() != open) {
@@ -144,7 +144,7 @@ void Tfrmsort::setAdvancedOpen(bool open) {
   }
 }
 
-PersonsFilterChoices Tfrmsort::choices() const {
+PersonsFilterChoices PersonsFilterDialog::choices() const {
   PersonsFilterChoices c;
   c.sortField = qMax(0, cmbsortfield->currentIndex());
   c.sortDirection = qMax(0, cmbsorttype->currentIndex());
@@ -162,7 +162,7 @@ PersonsFilterChoices Tfrmsort::choices() const {
   return c;
 }
 
-void Tfrmsort::setChoices(const PersonsFilterChoices& c) {
+void PersonsFilterDialog::setChoices(const PersonsFilterChoices& c) {
   setAdvancedOpen(c.advancedOpen);
   cmbsortfield->setCurrentIndex(c.sortField);
   cmbsorttype->setCurrentIndex(c.sortDirection);
@@ -181,7 +181,7 @@ void Tfrmsort::setChoices(const PersonsFilterChoices& c) {
     w->setEnabled(c.balanceOn);
 }
 
-void Tfrmsort::loadFilterSettings() {
+void PersonsFilterDialog::loadFilterSettings() {
   if (prefDb_) {
     setChoices(loadPersonsFilter(*prefDb_));
   } else {
@@ -191,17 +191,17 @@ void Tfrmsort::loadFilterSettings() {
   }
 }
 
-void Tfrmsort::saveFilterSettings() {
+void PersonsFilterDialog::saveFilterSettings() {
   if (prefDb_) savePersonsFilter(*prefDb_, choices());
 }
 
-void Tfrmsort::showEvent(QShowEvent* event) {
+void PersonsFilterDialog::showEvent(QShowEvent* event) {
   loadFilterSettings();
   chksave->setChecked(false);
   QDialog::showEvent(event);
 }
 
-void Tfrmsort::btnokClick() {
+void PersonsFilterDialog::btnokClick() {
   normalizeFormDigits(this);
   hide();
   const bool applied = !apply_ || apply_(choices());
@@ -209,12 +209,12 @@ void Tfrmsort::btnokClick() {
   accept();
 }
 
-void Tfrmsort::openOrApply() {
+void PersonsFilterDialog::openOrApply() {
   if (prefDb_ && personsFilterAutoShow(*prefDb_)) exec();
   else btnokClick();
 }
 
-void Tfrmsort::keyPressEvent(QKeyEvent* event) {
+void PersonsFilterDialog::keyPressEvent(QKeyEvent* event) {
   if (dialogEnter(this, event,
                   {{btnok, [this] { btnokClick(); }},
                    {btncan, [this] { reject(); }},

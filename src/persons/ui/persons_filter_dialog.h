@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmsort — the persons list's filter and sort dialog. Its OK applies the
+// PersonsFilterDialog — the persons list's filter and sort dialog. Its OK applies the
 // choices to the list that owns it (and stores them when asked); the list's
 // refresh applies the current choices without showing it.
 
@@ -17,11 +17,11 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
-class Tfrmsort : public QDialog {
+class PersonsFilterDialog : public QDialog {
   Q_OBJECT
  public:
   // `prefDb` keeps the stored choices (may be null: nothing is stored).
-  Tfrmsort(Database& db, Database* prefDb, QWidget* parent = nullptr);
+  PersonsFilterDialog(Database& db, Database* prefDb, QWidget* parent = nullptr);
 
   PersonsFilterChoices choices() const;
   void setChoices(const PersonsFilterChoices& c);

@@ -34,17 +34,17 @@ PostingContext hostContext(ActionHost& host) {
 
 }  // namespace
 
-Tfrmashkhas* openPersonStatement(ActionHost& host, const StatementBook& book) {
-  if (Tfrmashkhas* open = Tfrmashkhas::instance()) open->close();
-  auto* statement = new Tfrmashkhas(host.database(), host.settingsDatabase(), book);
+StatementWindow* openPersonStatement(ActionHost& host, const StatementBook& book) {
+  if (StatementWindow* open = StatementWindow::instance()) open->close();
+  auto* statement = new StatementWindow(host.database(), host.settingsDatabase(), book);
   host.openChild(statement, QPoint(30, 20));
   statement->filterDialog()->openOrApply();
   return statement;
 }
 
-Tfrmmashkhas* openPersonsList(ActionHost& host, const PersonBook& book) {
-  if (Tfrmmashkhas* open = Tfrmmashkhas::instance()) open->close();
-  auto* list = new Tfrmmashkhas(host.database(), host.settingsDatabase(), book);
+PersonsListWindow* openPersonsList(ActionHost& host, const PersonBook& book) {
+  if (PersonsListWindow* open = PersonsListWindow::instance()) open->close();
+  auto* list = new PersonsListWindow(host.database(), host.settingsDatabase(), book);
   host.openChild(list, QPoint(0, 0));
   list->filterDialog()->openOrApply();
   return list;
@@ -56,7 +56,7 @@ void installPersons(ActionHost& host) {
   const QString accounts = QStringLiteral("actAccounts");
   host.bindAction(persons, [&host] { openPersonsList(host, PersonBook::persons()); });
   host.bindAction(capital, [&host] { openPersonsList(host, PersonBook::capital()); });
-  host.bindAction(accounts, [&host] { Tfrmaccounts::shared(host.database(), host.dialogParent()).showWindow(); });
+  host.bindAction(accounts, [&host] { PersonAccountsWindow::shared(host.database(), host.dialogParent()).showWindow(); });
   QMenu* menu = host.menu(menutext::personsMenu());
   for (const QString& name : {persons, capital, accounts}) menu->addAction(host.action(name));
   host.addToToolBar(persons, PersonBook::persons().bookWord);
@@ -69,21 +69,21 @@ void installPersons(ActionHost& host) {
                             [&host](const StatementBook& book, const StatementRow& row) {
                               const PostingContext ctx = hostContext(host);
                               const EntryToOpen open = openStatementEntry(ctx.db, book, row);
-                              Tfrmdpn dialog(ctx, open.entry, open.viewOnly, false, host.dialogParent());
+                              AccountEntryDialog dialog(ctx, open.entry, open.viewOnly, false, host.dialogParent());
                               return dialog.exec() == QDialog::Accepted;
                             });
   }
 
   // Person to person on the statement's person, and its rows opened again.
   WindowRegistry::provide(kPersonToPersonEntryWindow, [&host](const StatementBook& book, bool creditor) {
-    Tfrmbehesab dialog(hostContext(host), host.dialogParent());
+    PersonTransferDialog dialog(hostContext(host), host.dialogParent());
     dialog.prepareNew(book, creditor);
     return dialog.exec() == QDialog::Accepted && dialog.posted();
   });
   WindowRegistry::provide(*statementRowWindow(QStringLiteral("s")),
                           [&host](const StatementBook& book, const StatementRow& row) {
                             const PostingContext ctx = hostContext(host);
-                            Tfrmbehesab dialog(ctx, host.dialogParent());
+                            PersonTransferDialog dialog(ctx, host.dialogParent());
                             dialog.prepareChange(openPersonTransfer(ctx.db, book, row));
                             return dialog.exec() == QDialog::Accepted && dialog.posted();
                           });
@@ -92,7 +92,7 @@ void installPersons(ActionHost& host) {
   WindowRegistry::provide(kNewPersonWindow, [&host](const QString& name) {
     try {
       Database& db = host.database();
-      Tfrmshakhsjadid dialog(hostContext(host), PersonBook::persons(), host.dialogParent());
+      PersonDialog dialog(hostContext(host), PersonBook::persons(), host.dialogParent());
       dialog.prepareNew(persontext::newPersonFormCaption(), nextPersonCodeShown(db, false), name, false);
       dialog.exec();
     } catch (const std::exception& e) {

@@ -9,8 +9,8 @@
 #include "persons/statement.h"
 
 class ActionHost;
-class Tfrmashkhas;
-class Tfrmmashkhas;
+class StatementWindow;
+class PersonsListWindow;
 
 // Binds the persons' actions and provides their windows to the registry. The
 // program calls it once, after the main window is made.
@@ -19,8 +19,8 @@ void installPersons(ActionHost& host);
 // Closes an open statement and opens the book's person's statement as a child
 // of the main window, filled through its filter (shown when the stored
 // choices ask for it).
-Tfrmashkhas* openPersonStatement(ActionHost& host, const StatementBook& book);
+StatementWindow* openPersonStatement(ActionHost& host, const StatementBook& book);
 
 // Frees an open persons list, opens the book's list and fills it through its
 // filter (shown first when its stored choices ask for it).
-Tfrmmashkhas* openPersonsList(ActionHost& host, const PersonBook& book);
+PersonsListWindow* openPersonsList(ActionHost& host, const PersonBook& book);

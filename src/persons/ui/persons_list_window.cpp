@@ -38,7 +38,7 @@
 
 namespace {
 
-Tfrmmashkhas* gInstance = nullptr;
+PersonsListWindow* gInstance = nullptr;
 
 QLineEdit* totalEdit(QWidget* parent, const QColor& colour) {
   auto* e = new QLineEdit(parent);
@@ -51,9 +51,9 @@ QLineEdit* totalEdit(QWidget* parent, const QColor& colour) {
 
 }  // namespace
 
-Tfrmmashkhas* Tfrmmashkhas::instance() { return gInstance; }
+PersonsListWindow* PersonsListWindow::instance() { return gInstance; }
 
-Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& book, QWidget* parent)
+PersonsListWindow::PersonsListWindow(Database& db, Database* prefDb, const PersonBook& book, QWidget* parent)
     : ListWindow(personTables(), Remember::Selected, parent), db_(db), prefDb_(prefDb), book_(book) {
   if (gInstance) gInstance->close();
   gInstance = this;
@@ -164,7 +164,7 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
   connect(table, &QTableView::doubleClicked, this, [this] { openStatement(); });
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentChanged(); });
 
-  frmsort_ = new Tfrmsort(db_, prefDb_, this);
+  frmsort_ = new PersonsFilterDialog(db_, prefDb_, this);
   frmsort_->setApply([this](const PersonsFilterChoices& c) { return applyFilter(c); });
 
   setWidthRecord(kPersonsListWidthTag, kPersonsColumns);
@@ -179,15 +179,15 @@ Tfrmmashkhas::Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& boo
   resize(std::clamp(std::min(wanted, room), 1000, std::max(1000, room)), 560);
 }
 
-Tfrmmashkhas::~Tfrmmashkhas() {
+PersonsListWindow::~PersonsListWindow() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-PostingContext Tfrmmashkhas::context() const {
+PostingContext PersonsListWindow::context() const {
   return PostingContext{db_, Session::instance().currentUser(), Session::instance().workingDate()};
 }
 
-bool Tfrmmashkhas::applyFilter(const PersonsFilterChoices& choices) {
+bool PersonsListWindow::applyFilter(const PersonsFilterChoices& choices) {
   QWidget* over = window();
   try {
     const PersonsQuery query = buildPersonsQuery(book_, choices);
@@ -211,9 +211,9 @@ bool Tfrmmashkhas::applyFilter(const PersonsFilterChoices& choices) {
   return true;
 }
 
-void Tfrmmashkhas::refresh() { frmsort_->btnokClick(); }
+void PersonsListWindow::refresh() { frmsort_->btnokClick(); }
 
-void Tfrmmashkhas::updateTotals() {
+void PersonsListWindow::updateTotals() {
   const PersonsTotals t = model_->totals();
   edtbed->setText(formatAmount(t.debtors));
   edtbes->setText(formatAmount(-t.creditors));
@@ -221,13 +221,13 @@ void Tfrmmashkhas::updateTotals() {
   edtmondeh->setStyleSheet(QStringLiteral("background: %1;").arg(t.netColour().name()));
 }
 
-void Tfrmmashkhas::currentChanged() {
+void PersonsListWindow::currentChanged() {
   const int row = view()->currentIndex().row();
   if (row < 0 || row >= model_->rowCount()) return;
   Label3->setText(model_->detailsText(row));
 }
 
-int Tfrmmashkhas::singleSelectedRow(const QString& caption, const QString& none, const QString& several,
+int PersonsListWindow::singleSelectedRow(const QString& caption, const QString& none, const QString& several,
                                     bool retry) {
   const QList<int> rows = selectedRows();
   MsgOptions options{12};
@@ -243,7 +243,7 @@ int Tfrmmashkhas::singleSelectedRow(const QString& caption, const QString& none,
   return rows.first();
 }
 
-void Tfrmmashkhas::openStatement() {
+void PersonsListWindow::openStatement() {
   const int row = singleSelectedRow(persontext::statementCaption(), persontext::noRowSelected(),
                                     persontext::moreThanOneRow(), true);
   if (row < 0) return;
@@ -254,16 +254,16 @@ void Tfrmmashkhas::openStatement() {
   WindowRegistry::open(kPersonStatementWindow, book);
 }
 
-void Tfrmmashkhas::newPerson() {
-  Tfrmshakhsjadid dialog(context(), book_, this);
+void PersonsListWindow::newPerson() {
+  PersonDialog dialog(context(), book_, this);
   dialog.prepareNew(persontext::newPersonCaption(), nextPersonCodeShown(db_, true), QString(), true);
   dialog.exec();
 }
 
-void Tfrmmashkhas::changePerson() {
+void PersonsListWindow::changePerson() {
   const int row = singleSelectedRow(windowTitle(), persontext::noPersonSelected(), persontext::moreThanOnePerson(), true);
   if (row < 0) return;
-  Tfrmshakhsjadid dialog(context(), book_, this);
+  PersonDialog dialog(context(), book_, this);
   try {
     dialog.prepareChange(model_->row(row));
   } catch (const std::exception& e) {
@@ -273,13 +273,13 @@ void Tfrmmashkhas::changePerson() {
   dialog.exec();
 }
 
-void Tfrmmashkhas::deletePersons() {
+void PersonsListWindow::deletePersons() {
   QList<PersonRef> refs;
   for (int r : selectedRows()) refs << PersonRef{model_->row(r).code, model_->row(r).esm};
   runRowsCommand([&](const RowsStep& step) { return ::deletePersons(context(), book_, refs, windowTitle(), step).asked; });
 }
 
-void Tfrmmashkhas::showSums() {
+void PersonsListWindow::showSums() {
   if (model_->rowCount() == 0) {
     warn(persontext::totalLabel(), persontext::noNameInList(), {16});
     return;
@@ -294,7 +294,7 @@ void Tfrmmashkhas::showSums() {
   inform(persontext::totalLabel(), personsSumText(totals, startupSettings().currencyWord));
 }
 
-void Tfrmmashkhas::showAccounts() {
+void PersonsListWindow::showAccounts() {
   const QList<int> rows = selectedRows();
   if (rows.size() != 1) {
     MsgOptions options;
@@ -302,12 +302,12 @@ void Tfrmmashkhas::showAccounts() {
     inform(QString(), persontext::onlyOneRow(), options);
     return;
   }
-  Tfrmaccounts& accounts = Tfrmaccounts::shared(db_, window());
+  PersonAccountsWindow& accounts = PersonAccountsWindow::shared(db_, window());
   accounts.showWindow();
   accounts.choosePersonCode(model_->row(rows.first()).code);
 }
 
-void Tfrmmashkhas::printList() {
+void PersonsListWindow::printList() {
   if (selectedRows().isEmpty()) {
     warn(persontext::printCaption(), persontext::noRowSelected(), {12});
     return;
@@ -319,21 +319,21 @@ void Tfrmmashkhas::printList() {
   printRows(windowTitle(), QString(), options, currentPrintSettings());
 }
 
-void Tfrmmashkhas::importExcel() {
-  TFrmExcelImportAshkhas dialog(context(), this);
+void PersonsListWindow::importExcel() {
+  PersonImportDialog dialog(context(), this);
   dialog.exec();
 }
 
-void Tfrmmashkhas::exportExcel() { exportRows(); }
+void PersonsListWindow::exportExcel() { exportRows(); }
 
-void Tfrmmashkhas::showHelp() { WindowRegistry::open(kHelpTopicWindow, persontext::personsHelpTopic()); }
+void PersonsListWindow::showHelp() { WindowRegistry::open(kHelpTopicWindow, persontext::personsHelpTopic()); }
 
-void Tfrmmashkhas::showPane() {
+void PersonsListWindow::showPane() {
   pnlCustom->show();
   btnsum->setFocus();
 }
 
-void Tfrmmashkhas::selectionMenu(QWidget* at) {
+void PersonsListWindow::selectionMenu(QWidget* at) {
   QMenu popup;
   QTableView* table = view();
   captioned(popup.addAction(QString(), table, &QTableView::selectAll), persontext::selectAll());
@@ -344,12 +344,12 @@ void Tfrmmashkhas::selectionMenu(QWidget* at) {
   popup.exec(where);
 }
 
-void Tfrmmashkhas::saveColumnWidths() {
+void PersonsListWindow::saveColumnWidths() {
   QString error;
   if (!ListWindow::saveColumnWidths(&error)) fail(windowTitle(), persontext::processErrorCr() + error);
 }
 
-void Tfrmmashkhas::defaultColumnWidths() {
+void PersonsListWindow::defaultColumnWidths() {
   // The widths were made for a smaller font: they grow with this one's.
   const double scale = std::max(1.0, view()->fontMetrics().averageCharWidth() / 5.5);
   const QList<int> widths = personsDefaultColumnWidths();
@@ -358,7 +358,7 @@ void Tfrmmashkhas::defaultColumnWidths() {
   view()->setColumnWidth(kPerDate, view()->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 16);
 }
 
-void Tfrmmashkhas::searchEnter() {
+void PersonsListWindow::searchEnter() {
   const QString text = searchBox()->currentText();
   const int row = findPersonRow(*model_, text);
   if (row < 0) {
@@ -372,8 +372,8 @@ void Tfrmmashkhas::searchEnter() {
   searchBox()->setCurrentText(model_->row(row).esm);
 }
 
-void Tfrmmashkhas::openPicker(const QString& first) {
-  TBfrmnewsharik picker(db_, QString(), this);
+void PersonsListWindow::openPicker(const QString& first) {
+  PersonPickerDialog picker(db_, QString(), this);
   picker.setPickingMode();
   picker.ask4CreatePerson = false;
   picker.anonymousPerson = false;
@@ -386,13 +386,13 @@ void Tfrmmashkhas::openPicker(const QString& first) {
   searchEnter();
 }
 
-bool Tfrmmashkhas::searchKey(QKeyEvent* key) {
+bool PersonsListWindow::searchKey(QKeyEvent* key) {
   if (isControlKey(key->key()) || key->text().isEmpty()) return false;
   openPicker(key->text());
   return true;
 }
 
-bool Tfrmmashkhas::eventFilter(QObject* watched, QEvent* event) {
+bool PersonsListWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view() && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
@@ -405,7 +405,7 @@ bool Tfrmmashkhas::eventFilter(QObject* watched, QEvent* event) {
   return ListWindow::eventFilter(watched, event);
 }
 
-void Tfrmmashkhas::closeEvent(QCloseEvent* event) {
+void PersonsListWindow::closeEvent(QCloseEvent* event) {
   if (gInstance == this) gInstance = nullptr;
   ListWindow::closeEvent(event);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmmashkhas — the persons list: the persons of one book with their running
+// PersonsListWindow — the persons list: the persons of one book with their running
 // balances, totals and colours, and the way to every persons command (the
 // statement, new, change and delete, bank account numbers, sums, print,
 // Excel import and export). One at a time; an MDI child of the main window.
@@ -13,20 +13,20 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-class Tfrmsort;
+class PersonsFilterDialog;
 
-class Tfrmmashkhas : public ListWindow {
+class PersonsListWindow : public ListWindow {
   Q_OBJECT
  public:
   // `prefDb` keeps the filter choices (may be null).
-  Tfrmmashkhas(Database& db, Database* prefDb, const PersonBook& book, QWidget* parent = nullptr);
-  ~Tfrmmashkhas() override;
+  PersonsListWindow(Database& db, Database* prefDb, const PersonBook& book, QWidget* parent = nullptr);
+  ~PersonsListWindow() override;
 
   // The open persons list, or null.
-  static Tfrmmashkhas* instance();
+  static PersonsListWindow* instance();
 
   const PersonBook& book() const { return book_; }
-  Tfrmsort* filterDialog() const { return frmsort_; }
+  PersonsFilterDialog* filterDialog() const { return frmsort_; }
   PersonsListModel* model() const { return model_; }
   QTableView* ListView1() const { return view(); }
 
@@ -94,7 +94,7 @@ class Tfrmmashkhas : public ListWindow {
   Database* prefDb_;
   PersonBook book_;
   PersonsListModel* model_;
-  Tfrmsort* frmsort_;
+  PersonsFilterDialog* frmsort_;
 };
 
 // The persons list's place in the width file of the list windows.

@@ -20,7 +20,7 @@
 #include "foundation/ui/filter_dialog_parts.h"
 #include "persons/ui/person_widgets.h"
 
-Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(parent), prefDb_(prefDb) {
+StatementFilterDialog::StatementFilterDialog(Database* prefDb, QWidget* parent) : QDialog(parent), prefDb_(prefDb) {
   setObjectName(QStringLiteral("frmsortashkhas"));
   setWindowTitle(persontext::filterCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -121,7 +121,7 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   btncan = buttons.cancel;
   btnadvanced = buttons.advanced;
 
-  connect(btnok, &QPushButton::clicked, this, &Tfrmsortashkhas::btnokClick);
+  connect(btnok, &QPushButton::clicked, this, &StatementFilterDialog::btnokClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnadvanced, &QPushButton::toggled, this, [this](bool open) {
     setAdvancedOpen(open);
@@ -158,20 +158,20 @@ Tfrmsortashkhas::Tfrmsortashkhas(Database* prefDb, QWidget* parent) : QDialog(pa
   load_boxessh();
 }
 
-void Tfrmsortashkhas::setAdvancedOpen(bool open) {
+void StatementFilterDialog::setAdvancedOpen(bool open) {
   advanced_->setEnabled(open);
   advanced_->setVisible(open);
   if (btnadvanced->isChecked() != open) btnadvanced->setChecked(open);
   adjustSize();
 }
 
-void Tfrmsortashkhas::setCompareMode(int field) {
+void StatementFilterDialog::setCompareMode(int field) {
   const bool date = field == 1;
   edtsaghfDate->setVisible(date);
   edtsaghfAmount->setVisible(!date);
 }
 
-StatementFilterChoices Tfrmsortashkhas::choices() const {
+StatementFilterChoices StatementFilterDialog::choices() const {
   StatementFilterChoices c;
   c.sortField = qMax(0, cmbsortfield->currentIndex());
   c.sortDirection = qMax(0, cmbsorttype->currentIndex());
@@ -200,7 +200,7 @@ StatementFilterChoices Tfrmsortashkhas::choices() const {
   return c;
 }
 
-void Tfrmsortashkhas::setChoices(const StatementFilterChoices& c) {
+void StatementFilterDialog::setChoices(const StatementFilterChoices& c) {
   setAdvancedOpen(c.advancedOpen);
   cmbsortfield->setCurrentIndex(c.sortField);
   cmbsorttype->setCurrentIndex(c.sortDirection);
@@ -243,19 +243,19 @@ void Tfrmsortashkhas::setChoices(const StatementFilterChoices& c) {
   edttarikh1->setEnabled(c.dateOn);
 }
 
-void Tfrmsortashkhas::load_boxessh() {
+void StatementFilterDialog::load_boxessh() {
   if (!prefDb_) return;
   StatementFilterChoices c = choices();
   loadStatementFilter(*prefDb_, c);
   setChoices(c);
 }
 
-void Tfrmsortashkhas::showEvent(QShowEvent* event) {
+void StatementFilterDialog::showEvent(QShowEvent* event) {
   load_boxessh();
   QDialog::showEvent(event);
 }
 
-void Tfrmsortashkhas::keyPressEvent(QKeyEvent* event) {
+void StatementFilterDialog::keyPressEvent(QKeyEvent* event) {
   // Enter moves on and Shift+Enter back; on a button Enter presses it.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
@@ -268,7 +268,7 @@ void Tfrmsortashkhas::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void Tfrmsortashkhas::btnokClick() {
+void StatementFilterDialog::btnokClick() {
   normalizeFormDigits(this);
   StatementFilterChoices c = choices();
   if (isVisible()) {
@@ -303,7 +303,7 @@ void Tfrmsortashkhas::btnokClick() {
   if (status != StatementFillResult::Failed && wasVisible) accept();
 }
 
-void Tfrmsortashkhas::openOrApply() {
+void StatementFilterDialog::openOrApply() {
   if (chkautoshow->isChecked()) {
     exec();
   } else {

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmsortashkhas — the statement's filter and sort dialog: which ledger rows
+// StatementFilterDialog — the statement's filter and sort dialog: which ledger rows
 // of the person the statement lists and in which order. Its OK fills the
 // statement that owns it (and stores the choices when asked); the statement's
 // refresh runs the same without showing it.
@@ -20,11 +20,11 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-class Tfrmsortashkhas : public QDialog {
+class StatementFilterDialog : public QDialog {
   Q_OBJECT
  public:
   // `prefDb` keeps the stored choices (may be null: nothing is stored).
-  explicit Tfrmsortashkhas(Database* prefDb, QWidget* parent = nullptr);
+  explicit StatementFilterDialog(Database* prefDb, QWidget* parent = nullptr);
 
   StatementFilterChoices choices() const;
   void setChoices(const StatementFilterChoices& c);

@@ -33,7 +33,7 @@
 
 namespace {
 
-Tfrmashkhas* gInstance = nullptr;
+StatementWindow* gInstance = nullptr;
 
 QLineEdit* totalEdit(QWidget* parent, const QString& hint) {
   auto* e = new QLineEdit(parent);
@@ -61,9 +61,9 @@ QStringList statementTables(const StatementBook& book) {
   return {book.ledgerTable, book.archiveTable(), QStringLiteral("checkk")};
 }
 
-Tfrmashkhas* Tfrmashkhas::instance() { return gInstance; }
+StatementWindow* StatementWindow::instance() { return gInstance; }
 
-Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& book, QWidget* parent)
+StatementWindow::StatementWindow(Database& db, Database* prefDb, const StatementBook& book, QWidget* parent)
     : ListWindow(statementTables(book), Remember::LastRowWhenAppended, parent), db_(db), prefDb_(prefDb), book_(book) {
   if (gInstance) gInstance->close();
   gInstance = this;
@@ -198,7 +198,7 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   btndel = button(nullptr, persontext::deleteButton());
   connect(btndel, &QPushButton::clicked, this, [this] { btndelClick(); });
 
-  sort_ = new Tfrmsortashkhas(prefDb_, this);
+  sort_ = new StatementFilterDialog(prefDb_, this);
   sort_->setApply([this](const StatementFilterChoices& c) { return applyFilter(c); });
   btnsort = button(nullptr, persontext::sortButton());
   connect(btnsort, &QPushButton::clicked, sort_, [this] { sort_->exec(); });
@@ -290,15 +290,15 @@ Tfrmashkhas::Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& bo
   loadFormPos(this);
 }
 
-Tfrmashkhas::~Tfrmashkhas() {
+StatementWindow::~StatementWindow() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-PostingContext Tfrmashkhas::context() const {
+PostingContext StatementWindow::context() const {
   return PostingContext{db_, Session::instance().currentUser(), Session::instance().workingDate()};
 }
 
-void Tfrmashkhas::defaultColumnWidths() {
+void StatementWindow::defaultColumnWidths() {
   const QList<int> widths = statementDefaultColumnWidths();
   for (int c = 0; c < widths.size(); ++c) {
     view()->setColumnWidth(c, widths[c]);
@@ -306,7 +306,7 @@ void Tfrmashkhas::defaultColumnWidths() {
   }
 }
 
-StatementFillResult::Status Tfrmashkhas::applyFilter(const StatementFilterChoices& choices) {
+StatementFillResult::Status StatementWindow::applyFilter(const StatementFilterChoices& choices) {
   QWidget* over = window();
   bool waiting = false;
   const StatementFillResult result =
@@ -329,7 +329,7 @@ StatementFillResult::Status Tfrmashkhas::applyFilter(const StatementFilterChoice
   return result.status;
 }
 
-void Tfrmashkhas::showTotals(const StatementFillResult& result) {
+void StatementWindow::showTotals(const StatementFillResult& result) {
   const double b = model_->balance();
   showAmount(edtmondeh, b);
   edtbes->setText(formatAmount(model_->creditTotal()));
@@ -346,34 +346,34 @@ void Tfrmashkhas::showTotals(const StatementFillResult& result) {
   }
 }
 
-void Tfrmashkhas::reload() { applyFilter(sort_->choices()); }
+void StatementWindow::reload() { applyFilter(sort_->choices()); }
 
-void Tfrmashkhas::refresh() {
+void StatementWindow::refresh() {
   lvindex = qMax(0, listSelectedRow());
   activateList();
 }
 
-void Tfrmashkhas::selectionChanged() {
+void StatementWindow::selectionChanged() {
   const int row = view()->currentIndex().row();
   Label3->setText(row >= 0 && row < model_->rowCount() ? model_->row(row).sharh : QString());
 }
 
-QList<StatementRow> Tfrmashkhas::selectedStatementRows() const {
+QList<StatementRow> StatementWindow::selectedStatementRows() const {
   QList<StatementRow> rows;
   for (int r : selectedRows()) rows << model_->row(r);
   return rows;
 }
 
-void Tfrmashkhas::newEntry(EntryKind kind, bool received) {
+void StatementWindow::newEntry(EntryKind kind, bool received) {
   AccountEntry e;
   e.kind = kind;
   e.book = book_;
   e.received = received;
-  Tfrmdpn dialog(context(), e, false, true, this);
+  AccountEntryDialog dialog(context(), e, false, true, this);
   dialog.exec();
 }
 
-void Tfrmashkhas::ListView1DblClick() {
+void StatementWindow::ListView1DblClick() {
   if (!btnchange->isEnabled()) return;
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
@@ -388,7 +388,7 @@ void Tfrmashkhas::ListView1DblClick() {
   if (const StatementRowWindow* key = statementRowWindow(row.kind)) WindowRegistry::open(*key, book_, row);
 }
 
-void Tfrmashkhas::btndelClick() {
+void StatementWindow::btndelClick() {
   const QList<StatementRow> rows = selectedStatementRows();
   QWidget* over = window();
   bool waiting = false;
@@ -408,16 +408,16 @@ void Tfrmashkhas::btndelClick() {
   if (waiting) endWait(over);
 }
 
-void Tfrmashkhas::btnsharhClick() {
+void StatementWindow::btnsharhClick() {
   if (addDescriptionLine(context(), book_, selectedStatementRows())) view()->setFocus();
 }
 
-void Tfrmashkhas::handOverCheques() {
+void StatementWindow::handOverCheques() {
   const QList<qint64> codes = WindowRegistry::open(kChequesToHandOverPicker, book_).value_or(QList<qint64>());
   ::handOverCheques(context(), book_, codes, windowTitle());
 }
 
-void Tfrmashkhas::toggleExtraBalances() {
+void StatementWindow::toggleExtraBalances() {
   const bool show = edtm1->isHidden();
   for (QLineEdit* e : {edtm1, edtm2, edtm3}) e->setVisible(show);
   for (int i = 1; i <= 3; ++i)
@@ -426,12 +426,12 @@ void Tfrmashkhas::toggleExtraBalances() {
   SpeedButton1->setChecked(show);
 }
 
-void Tfrmashkhas::setAdvancedPanelShown(bool shown) {
+void StatementWindow::setAdvancedPanelShown(bool shown) {
   Panel1->setVisible(shown);
   if (shown) btnmotofaregheh->setFocus();
 }
 
-void Tfrmashkhas::showEvent(QShowEvent* event) {
+void StatementWindow::showEvent(QShowEvent* event) {
   ListWindow::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
@@ -439,7 +439,7 @@ void Tfrmashkhas::showEvent(QShowEvent* event) {
     WindowRegistry::open(kHelpTopicWindow, persontext::helpTopic());
 }
 
-bool Tfrmashkhas::eventFilter(QObject* watched, QEvent* event) {
+bool StatementWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view() && event->type() == QEvent::FocusIn && view()->selectionModel()->selectedRows().isEmpty() &&
       model_->rowCount() > 0)
     selectRows({model_->rowCount() - 1});
@@ -475,7 +475,7 @@ bool Tfrmashkhas::eventFilter(QObject* watched, QEvent* event) {
   return ListWindow::eventFilter(watched, event);
 }
 
-void Tfrmashkhas::closeEvent(QCloseEvent* event) {
+void StatementWindow::closeEvent(QCloseEvent* event) {
   if (gInstance == this) gInstance = nullptr;
   ListWindow::closeEvent(event);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmashkhas — a person's statement: the person's ledger rows in one book
+// StatementWindow — a person's statement: the person's ledger rows in one book
 // with their running balance, the totals and the balances without the cheques
 // still open; the entries made on the account from here, the view or change of
 // a row's document, and the delete of rows with all their postings. One at a
@@ -17,23 +17,23 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class Tfrmsortashkhas;
+class StatementFilterDialog;
 
 // The tables a statement shows: a change to one of them refreshes it.
 QStringList statementTables(const StatementBook& book);
 
-class Tfrmashkhas : public ListWindow {
+class StatementWindow : public ListWindow {
   Q_OBJECT
  public:
   // `prefDb` keeps the filter's choices (may be null).
-  Tfrmashkhas(Database& db, Database* prefDb, const StatementBook& book, QWidget* parent = nullptr);
-  ~Tfrmashkhas() override;
+  StatementWindow(Database& db, Database* prefDb, const StatementBook& book, QWidget* parent = nullptr);
+  ~StatementWindow() override;
 
   // The open statement, or null.
-  static Tfrmashkhas* instance();
+  static StatementWindow* instance();
 
   const StatementBook& book() const { return book_; }
-  Tfrmsortashkhas* filterDialog() const { return sort_; }
+  StatementFilterDialog* filterDialog() const { return sort_; }
   StatementModel* model() const { return model_; }
 
   // The filter's confirm on this statement: fills the list and the totals.
@@ -109,7 +109,7 @@ class Tfrmashkhas : public ListWindow {
   Database* prefDb_;
   StatementBook book_;
   StatementModel* model_;
-  Tfrmsortashkhas* sort_;
+  StatementFilterDialog* sort_;
   bool shownOnce_ = false;
 };
 

@@ -40,7 +40,7 @@ QLineEdit* nameEdit(QWidget* parent, const char* column) {
 
 }  // namespace
 
-TfrmPerson_Finance::TfrmPerson_Finance(Database& db, const std::optional<TaxIdentity>& identity,
+TaxIdentityDialog::TaxIdentityDialog(Database& db, const std::optional<TaxIdentity>& identity,
                                        const QString& personId, const QString& fullName, const QString& now,
                                        QWidget* parent)
     : QDialog(parent), db_(db), personId_(personId), now_(now), identity_(identity) {
@@ -121,14 +121,14 @@ TfrmPerson_Finance::TfrmPerson_Finance(Database& db, const std::optional<TaxIden
   layout->addLayout(buttons);
   btnOK->setAutoDefault(false);
   btncan->setAutoDefault(false);
-  connect(btnOK, &QPushButton::clicked, this, &TfrmPerson_Finance::btnOKClick);
+  connect(btnOK, &QPushButton::clicked, this, &TaxIdentityDialog::btnOKClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
   connect(lkProvince, &QComboBox::currentIndexChanged, this, [this] { provinceChanged(); });
   if (identity_) fill(*identity_);
   resize(720, sizeHint().height());
 }
 
-void TfrmPerson_Finance::fill(const TaxIdentity& t) {
+void TaxIdentityDialog::fill(const TaxIdentity& t) {
   edtNationalCode->setText(t.nationalCode);
   edtEconomicCode->setText(t.economicCode);
   cmbPersonKind->setCurrentIndex(t.personKind >= 0 && t.personKind <= pkNotChosen ? t.personKind : pkNotChosen);
@@ -144,11 +144,11 @@ void TfrmPerson_Finance::fill(const TaxIdentity& t) {
   memaddress->setText(t.fallbackAddress());
 }
 
-void TfrmPerson_Finance::setAddress(const QString& address) { memaddress->setText(address); }
+void TaxIdentityDialog::setAddress(const QString& address) { memaddress->setText(address); }
 
-void TfrmPerson_Finance::setViewOnly() { btnOK->hide(); }
+void TaxIdentityDialog::setViewOnly() { btnOK->hide(); }
 
-void TfrmPerson_Finance::provinceChanged() {
+void TaxIdentityDialog::provinceChanged() {
   const QString id = lkProvince->currentData().toString();
   if (id == provinceShown_) return;
   provinceShown_ = id;
@@ -158,7 +158,7 @@ void TfrmPerson_Finance::provinceChanged() {
   lkCity->setCurrentIndex(-1);
 }
 
-void TfrmPerson_Finance::btnOKClick() {
+void TaxIdentityDialog::btnOKClick() {
   normalizeFormDigits(this);
   const QString caption;
   const QString provinceId = lkProvince->currentData().toString();
@@ -201,7 +201,7 @@ void TfrmPerson_Finance::btnOKClick() {
   accept();
 }
 
-void TfrmPerson_Finance::keyPressEvent(QKeyEvent* event) {
+void TaxIdentityDialog::keyPressEvent(QKeyEvent* event) {
   if (dialogEnter(this, event, {{btnOK, [this] { btnOKClick(); }}, {btncan, [this] { reject(); }}})) return;
   QDialog::keyPressEvent(event);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmPerson_Finance — the tax identity dialog: the kind of person and buyer,
+// TaxIdentityDialog — the tax identity dialog: the kind of person and buyer,
 // national code or ID, economic code, branch, name parts, phone, province,
 // city, postal code and address of one person. OK builds a new record that
 // keeps the identity rules; the opener takes it and stores it.
@@ -15,12 +15,12 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class TfrmPerson_Finance : public QDialog {
+class TaxIdentityDialog : public QDialog {
   Q_OBJECT
  public:
   // `identity`: the record shown (none: the initial choices); `now` stamps
   // the new record.
-  TfrmPerson_Finance(Database& db, const std::optional<TaxIdentity>& identity, const QString& personId,
+  TaxIdentityDialog(Database& db, const std::optional<TaxIdentity>& identity, const QString& personId,
                      const QString& fullName, const QString& now, QWidget* parent = nullptr);
 
   // The record OK built, or the one given when OK was not pressed.

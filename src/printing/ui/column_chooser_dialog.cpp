@@ -12,7 +12,7 @@
 #include "printing/column_choices.h"
 #include "printing/print_texts.h"
 
-Tfrmgridcols::Tfrmgridcols(QTableView* grid, QWidget* parent) : QDialog(parent), FGrid(grid) {
+ColumnChooserDialog::ColumnChooserDialog(QTableView* grid, QWidget* parent) : QDialog(parent), FGrid(grid) {
   setWindowFlag(Qt::Tool);
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
@@ -41,7 +41,7 @@ Tfrmgridcols::Tfrmgridcols(QTableView* grid, QWidget* parent) : QDialog(parent),
   }
 }
 
-void Tfrmgridcols::applyChoice() {
+void ColumnChooserDialog::applyChoice() {
   for (int c = 0; c < CheckListBox1->count(); ++c) {
     const bool visible = CheckListBox1->item(c)->checkState() == Qt::Checked;
     if (visible && FGrid->isColumnHidden(c)) {
@@ -54,7 +54,7 @@ void Tfrmgridcols::applyChoice() {
 }
 
 bool chooseGridColumns(QTableView* grid, const QString& listName) {
-  Tfrmgridcols dialog(grid, grid->window());
+  ColumnChooserDialog dialog(grid, grid->window());
   if (dialog.exec() != QDialog::Accepted) return false;
   dialog.applyChoice();
   if (!listName.isEmpty()) {

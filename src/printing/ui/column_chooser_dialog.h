@@ -8,10 +8,10 @@ class QListWidget;
 class QTableView;
 class QPushButton;
 
-class Tfrmgridcols : public QDialog {
+class ColumnChooserDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit Tfrmgridcols(QTableView* grid, QWidget* parent = nullptr);
+  explicit ColumnChooserDialog(QTableView* grid, QWidget* parent = nullptr);
   QListWidget* CheckListBox1 = nullptr;
   QPushButton* BitBtn1 = nullptr;  // OK
   QPushButton* BitBtn2 = nullptr;  // Cancel

@@ -23,7 +23,7 @@
 #include "goods/ui/goods_search_dialog.h"
 #include "shell/consumable_texts.h"
 
-TKFrmTrans::TKFrmTrans(Database& db, QChar kind, QWidget* parent) : QDialog(parent), db_(db), kind_(kind) {
+ConsumablesDialog::ConsumablesDialog(Database& db, QChar kind, QWidget* parent) : QDialog(parent), db_(db), kind_(kind) {
   setObjectName(QStringLiteral("KFrmTrans"));
   setWindowTitle(kind == QLatin1Char('a') ? consumetext::pickTakeCaption() : consumetext::pickReturnCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -67,22 +67,22 @@ TKFrmTrans::TKFrmTrans(Database& db, QChar kind, QWidget* parent) : QDialog(pare
     w->installEventFilter(this);
   resize(480, sizeHint().height());
 
-  connect(btnPick, &QToolButton::clicked, this, &TKFrmTrans::pickArticle);
-  connect(btnOk, &QPushButton::clicked, this, &TKFrmTrans::confirm);
+  connect(btnPick, &QToolButton::clicked, this, &ConsumablesDialog::pickArticle);
+  connect(btnOk, &QPushButton::clicked, this, &ConsumablesDialog::confirm);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cmbvahed, &QComboBox::currentIndexChanged, this,
           [this](int index) { fjoz = index <= 0 ? 1 : units_.factor; });
 }
 
-void TKFrmTrans::pickArticle() {
-  TfrmSearchKala& picker = TfrmSearchKala::shared(db_);
+void ConsumablesDialog::pickArticle() {
+  GoodsSearchDialog& picker = GoodsSearchDialog::shared(db_);
   picker.ask4CreateArticle = false;
   picker.setSearch(edtkala->text());
   if (picker.exec() != QDialog::Accepted) return;
   if (const std::optional<GoodsSearchRow> row = picker.currentRow()) setArticle(*row);
 }
 
-void TKFrmTrans::setArticle(const GoodsSearchRow& row) {
+void ConsumablesDialog::setArticle(const GoodsSearchRow& row) {
   try {
     units_ = consumableUnits(db_, row.cod);
   } catch (const std::exception& e) {
@@ -103,7 +103,7 @@ void TKFrmTrans::setArticle(const GoodsSearchRow& row) {
   edttedad->setFocus();
 }
 
-void TKFrmTrans::confirm() {
+void ConsumablesDialog::confirm() {
   normalizeFormDigits(this);
   if (!article_) {
     warn(windowTitle(), consumetext::noArticle());
@@ -122,7 +122,7 @@ void TKFrmTrans::confirm() {
   accept();
 }
 
-ConsumableMove TKFrmTrans::move() const {
+ConsumableMove ConsumablesDialog::move() const {
   ConsumableMove m;
   m.direction = kind_ == QLatin1Char('a') ? ConsumableDirection::Take : ConsumableDirection::Return;
   m.date = edttarikh->text();
@@ -136,7 +136,7 @@ ConsumableMove TKFrmTrans::move() const {
   return m;
 }
 
-bool TKFrmTrans::eventFilter(QObject* watched, QEvent* event) {
+bool ConsumablesDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -162,7 +162,7 @@ bool TKFrmTrans::eventFilter(QObject* watched, QEvent* event) {
 
 void runConsumablesAction(ActionHost& host, ConsumableDirection direction) {
   const bool take = direction == ConsumableDirection::Take;
-  TKFrmTrans dialog(host.database(), take ? QLatin1Char('a') : QLatin1Char('k'), host.dialogParent());
+  ConsumablesDialog dialog(host.database(), take ? QLatin1Char('a') : QLatin1Char('k'), host.dialogParent());
   dialog.edttarikh->setDate(todayShamsi());
   if (dialog.exec() != QDialog::Accepted) return;
   try {

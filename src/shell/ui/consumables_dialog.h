@@ -1,5 +1,5 @@
 #pragma once
-// TKFrmTrans — the pick dialog of the consumables: the date, the article
+// ConsumablesDialog — the pick dialog of the consumables: the date, the article
 // (chosen in the goods search picker), the quantity in its main or second
 // unit, the price and a description. Kind "a" takes from stock, "k" returns.
 
@@ -18,10 +18,10 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-class TKFrmTrans : public QDialog {
+class ConsumablesDialog : public QDialog {
   Q_OBJECT
  public:
-  TKFrmTrans(Database& db, QChar kind, QWidget* parent = nullptr);
+  ConsumablesDialog(Database& db, QChar kind, QWidget* parent = nullptr);
 
   // Opens the goods search picker with the typed text; the chosen article
   // becomes the dialog's.

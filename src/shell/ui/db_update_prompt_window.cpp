@@ -11,7 +11,7 @@
 #include "shell/db_update_prompt.h"
 #include "shell/maintenance_texts.h"
 
-TfrmDoDBUpdate::TfrmDoDBUpdate(std::function<bool()> runUpdate, QWidget* parent)
+DbUpdatePromptWindow::DbUpdatePromptWindow(std::function<bool()> runUpdate, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), runUpdate_(std::move(runUpdate)) {
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(mtext::updateCaption());
@@ -47,19 +47,19 @@ TfrmDoDBUpdate::TfrmDoDBUpdate(std::function<bool()> runUpdate, QWidget* parent)
   resize(480, 300);
 }
 
-void TfrmDoDBUpdate::showPair(bool now) {
+void DbUpdatePromptWindow::showPair(bool now) {
   nowLabel_->setVisible(now);
   btnNow_->setVisible(now);
   laterLabel_->setVisible(!now);
   btnLater_->setVisible(!now);
 }
 
-void TfrmDoDBUpdate::closeEvent(QCloseEvent* event) {
+void DbUpdatePromptWindow::closeEvent(QCloseEvent* event) {
   if (closing_) event->accept();
   else event->ignore();
 }
 
-void TfrmDoDBUpdate::keyPressEvent(QKeyEvent* event) {
+void DbUpdatePromptWindow::keyPressEvent(QKeyEvent* event) {
   // Escape does not dismiss the prompt.
   if (event->key() == Qt::Key_Escape) return;
   QDialog::keyPressEvent(event);

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmDoDBUpdate — the database-update prompt shown at start-up while the
+// DbUpdatePromptWindow — the database-update prompt shown at start-up while the
 // recorded version is older than the program's. It has no close button: the
 // user runs the structure update with its button.
 
@@ -10,11 +10,11 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-class TfrmDoDBUpdate : public QDialog {
+class DbUpdatePromptWindow : public QDialog {
   Q_OBJECT
  public:
   // `runUpdate` is the structure update; it gives whether it succeeded.
-  explicit TfrmDoDBUpdate(std::function<bool()> runUpdate, QWidget* parent = nullptr);
+  explicit DbUpdatePromptWindow(std::function<bool()> runUpdate, QWidget* parent = nullptr);
 
   QPushButton* btnNow() const { return btnNow_; }
   QPushButton* btnLater() const { return btnLater_; }

@@ -9,7 +9,7 @@
 #include "shell/help.h"
 #include "shell/maintenance_texts.h"
 
-TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(mtext::helpCaption());
   browser_ = new QTextBrowser(this);
@@ -22,7 +22,7 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
   resize(640, 520);
 }
 
-bool TfrmHelp::showHlp(const QString& topic) {
+bool HelpWindow::showHlp(const QString& topic) {
   const QUrl url = helpPageUrl(topic);
   if (url.isEmpty()) return false;
   browser_->setSource(url);
@@ -32,12 +32,12 @@ bool TfrmHelp::showHlp(const QString& topic) {
   return true;
 }
 
-void TfrmHelp::showEvent(QShowEvent* event) {
+void HelpWindow::showEvent(QShowEvent* event) {
   autoShow_->setChecked(getAutoShowHlp());
   QWidget::showEvent(event);
 }
 
-void TfrmHelp::closeEvent(QCloseEvent* event) {
+void HelpWindow::closeEvent(QCloseEvent* event) {
   setAutoShowHlp(autoShow_->isChecked());
   QWidget::closeEvent(event);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmHelp — the help window: one page at a time in a text browser, with the
+// HelpWindow — the help window: one page at a time in a text browser, with the
 // check box that decides whether the index shows after login.
 
 #include <QWidget>
@@ -7,10 +7,10 @@
 class QCheckBox;
 class QTextBrowser;
 
-class TfrmHelp : public QWidget {
+class HelpWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit TfrmHelp(QWidget* parent = nullptr);
+  explicit HelpWindow(QWidget* parent = nullptr);
 
   // Shows the topic's page and brings the window to the front; a topic
   // without a page opens nothing. Gives whether a page was shown.

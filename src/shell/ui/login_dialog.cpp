@@ -15,7 +15,7 @@
 
 using namespace shelltext;
 
-Tfrmusers::Tfrmusers(UsersStore& store, const QString& picturesFolder, QWidget* owner)
+LoginDialog::LoginDialog(UsersStore& store, const QString& picturesFolder, QWidget* owner)
     : QDialog(owner), store_(store), check_(store) {
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(programCaption() + QLatin1Char('-') + todayShamsi());
@@ -59,15 +59,15 @@ Tfrmusers::Tfrmusers(UsersStore& store, const QString& picturesFolder, QWidget* 
   pl->addWidget(password_);
   pl->addLayout(pb);
   panel_->hide();
-  connect(panelEnter, &QPushButton::clicked, this, &Tfrmusers::tryClose);
+  connect(panelEnter, &QPushButton::clicked, this, &LoginDialog::tryClose);
   connect(panelCancel, &QPushButton::clicked, this, [this] { openPasswordPanel(false); });
-  connect(password_, &QLineEdit::returnPressed, this, &Tfrmusers::tryClose);
+  connect(password_, &QLineEdit::returnPressed, this, &LoginDialog::tryClose);
 
   enter_ = captioned(new QPushButton(this), loginEnter());
   enter_->setDefault(true);
   auto* exit = captioned(new QPushButton(this), loginExit());
-  connect(enter_, &QPushButton::clicked, this, &Tfrmusers::enterClicked);
-  connect(exit, &QPushButton::clicked, this, &Tfrmusers::exitClicked);
+  connect(enter_, &QPushButton::clicked, this, &LoginDialog::enterClicked);
+  connect(exit, &QPushButton::clicked, this, &LoginDialog::exitClicked);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(enter_);
@@ -79,14 +79,14 @@ Tfrmusers::Tfrmusers(UsersStore& store, const QString& picturesFolder, QWidget* 
   resize(440, qMin(560, 160 + 60 * int(users_.size())));
 }
 
-bool Tfrmusers::passwordPanelShown() const { return !panel_->isHidden(); }
+bool LoginDialog::passwordPanelShown() const { return !panel_->isHidden(); }
 
-const UserRow* Tfrmusers::chosen() const {
+const UserRow* LoginDialog::chosen() const {
   const int row = list_->currentRow();
   return row >= 0 && row < users_.size() ? &users_.at(row) : nullptr;
 }
 
-void Tfrmusers::openPasswordPanel(bool open) {
+void LoginDialog::openPasswordPanel(bool open) {
   const int current = list_->currentRow();
   for (int i = 0; i < list_->count(); ++i) list_->item(i)->setHidden(open && i != current);
   panel_->setVisible(open);
@@ -96,7 +96,7 @@ void Tfrmusers::openPasswordPanel(bool open) {
   }
 }
 
-void Tfrmusers::clickUser(int row) {
+void LoginDialog::clickUser(int row) {
   if (passwordPanelShown()) {
     openPasswordPanel(false);
     return;
@@ -108,13 +108,13 @@ void Tfrmusers::clickUser(int row) {
   else tryClose();
 }
 
-void Tfrmusers::enterClicked() {
+void LoginDialog::enterClicked() {
   if (passwordPanelShown()) tryClose();
   else if (users_.size() == 1) clickUser(0);
   else check_.tryClose(QString(), false, false, QString());  // "choose the user" and stay
 }
 
-void Tfrmusers::tryClose() {
+void LoginDialog::tryClose() {
   const UserRow* u = chosen();
   const auto outcome = check_.tryClose(u ? u->name : QString(), u && u->hasPassword, passwordPanelShown(),
                                        password_->text());
@@ -136,7 +136,7 @@ void Tfrmusers::tryClose() {
   }
 }
 
-void Tfrmusers::exitClicked() {
+void LoginDialog::exitClicked() {
   endProgram_ = true;
   reject();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmusers: the login window. The user picks a name, types the password
+// LoginDialog: the login window. The user picks a name, types the password
 // when the user has one, and the window closes with the user logged in (the
 // session holds the user and the user's rights), or ends the program.
 
@@ -16,10 +16,10 @@ class QListWidgetItem;
 class QPushButton;
 class QWidget;
 
-class Tfrmusers : public QDialog {
+class LoginDialog : public QDialog {
   Q_OBJECT
  public:
-  Tfrmusers(UsersStore& store, const QString& picturesFolder, QWidget* owner = nullptr);
+  LoginDialog(UsersStore& store, const QString& picturesFolder, QWidget* owner = nullptr);
 
   // The program ends: the user left or failed too often.
   bool endProgram() const { return endProgram_; }

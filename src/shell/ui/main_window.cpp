@@ -48,7 +48,7 @@
 
 using namespace shelltext;
 
-TForm1::TForm1(AppConnections& connections, UsersStore& users, QWidget* parent)
+MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* parent)
     : QMainWindow(parent), connections_(connections), users_(users) {
   setObjectName(QStringLiteral("Form1"));
   setLayoutDirection(Qt::RightToLeft);
@@ -95,7 +95,7 @@ TForm1::TForm1(AppConnections& connections, UsersStore& users, QWidget* parent)
   statusBar()->addPermanentWidget(versionPanel_);
 
   // The one help window of the run, owned by no window.
-  help_ = std::make_unique<TfrmHelp>();
+  help_ = std::make_unique<HelpWindow>();
 
   buildMenus();
   tools_ = new ShellTools(*this, users_);
@@ -118,7 +118,7 @@ TForm1::TForm1(AppConnections& connections, UsersStore& users, QWidget* parent)
   WindowRegistry::provide(kInvoiceHeaderFooter, [] { return invoiceHeaderFooter(); });
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
   setFeatureSwitchListener(nullptr);
   WindowRegistry::provide(kWorkingDateWindow, nullptr);
   WindowRegistry::provide(kUserNamesList, nullptr);
@@ -128,7 +128,7 @@ TForm1::~TForm1() {
   Session::instance().clearListeners();
 }
 
-QAction* TForm1::action(const QString& name) {
+QAction* MainWindow::action(const QString& name) {
   if (QAction* a = actions_.value(name)) return a;
   auto* a = new QAction(this);
   a->setObjectName(name);
@@ -145,18 +145,18 @@ QAction* TForm1::action(const QString& name) {
   return a;
 }
 
-void TForm1::bindAction(const QString& name, std::function<void()> handler) {
+void MainWindow::bindAction(const QString& name, std::function<void()> handler) {
   MenuActions::bind(action(name), this, std::move(handler));
 }
 
-QMenu* TForm1::menu(const QString& caption) { return menus_.menu(caption); }
+QMenu* MainWindow::menu(const QString& caption) { return menus_.menu(caption); }
 
-void TForm1::addToToolBar(const QString& name, const QString& caption) {
+void MainWindow::addToToolBar(const QString& name, const QString& caption) {
   toolBar_->addAction(action(name));
   setToolBarCaption(name, caption);
 }
 
-QMdiSubWindow* TForm1::openChild(QWidget* window, const QPoint& at) {
+QMdiSubWindow* MainWindow::openChild(QWidget* window, const QPoint& at) {
   titleRefresh();
   QMdiSubWindow* sub = mdi_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -164,14 +164,14 @@ QMdiSubWindow* TForm1::openChild(QWidget* window, const QPoint& at) {
   return sub;
 }
 
-void TForm1::applyRights() {
+void MainWindow::applyRights() {
   const Session& s = Session::instance();
   for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) it.value()->setEnabled(s.actionAllowed(it.key()));
 }
 
-bool TForm1::isEmbeddedDatabase() const { return !connections_.adc || connections_.adc->isSQLite(); }
+bool MainWindow::isEmbeddedDatabase() const { return !connections_.adc || connections_.adc->isSQLite(); }
 
-void TForm1::buildMenus() {
+void MainWindow::buildMenus() {
   // File
   bindAction(QStringLiteral("actchguser"), [this] { actchguserExecute(); });
   bindAction(QStringLiteral("actexit"), [this] { close(); });
@@ -244,22 +244,22 @@ void TForm1::buildMenus() {
   setToolBarCaption(QStringLiteral("actexit"), exitCaption());
 }
 
-bool TForm1::structureCommand() {
+bool MainWindow::structureCommand() {
   if (!connections_.adc) return false;
   return runStructureCommand(maintenanceHere(!mdi_->subWindowList().isEmpty()));
 }
 
-MaintenanceContext TForm1::maintenanceHere(bool childWindowsOpen) {
+MaintenanceContext MainWindow::maintenanceHere(bool childWindowsOpen) {
   MaintenanceContext ctx = maintenanceContext(*connections_.adc, childWindowsOpen);
   Database* db = connections_.adc.get();
   const QString folder = ctx.dataFolder;
   ctx.runYehKaf = [this, db, folder](const YehKafOptions& options) {
-    return TfrmUpdateYK::run(*db, folder, options, this);
+    return YehKafWindow::run(*db, folder, options, this);
   };
   return ctx;
 }
 
-void TForm1::buildFeatureMenu(QMenu* settings) {
+void MainWindow::buildFeatureMenu(QMenu* settings) {
   QMenu* features = settings->addMenu(featuresMenu());
   struct Item {
     const char* name;
@@ -299,9 +299,9 @@ void TForm1::buildFeatureMenu(QMenu* settings) {
   }
 }
 
-void TForm1::setPerRowVat(bool on) {
+void MainWindow::setPerRowVat(bool on) {
   if (!connections_.adc) return;
-  TPrefMngTbl(*connections_.adc).writeBoolean(QStringLiteral("C_USE_VAT_3"), on);
+  PrefMngStore(*connections_.adc).writeBoolean(QStringLiteral("C_USE_VAT_3"), on);
   startupSettings().useVat3 = on;
   if (on)
     showDlg(1, vat3OnCaption(), vat3OnText());
@@ -309,7 +309,7 @@ void TForm1::setPerRowVat(bool on) {
     showDlg(1, QString(), vat3OffText());
 }
 
-void TForm1::applySettingsToMenus() {
+void MainWindow::applySettingsToMenus() {
   const StartupSettings& s = startupSettings();
   for (const auto& [name, which] :
        {std::pair{"actBarCode_mnu", FeatureSwitch::Barcode}, std::pair{"actGhesti_mnu", FeatureSwitch::Installments},
@@ -322,20 +322,20 @@ void TForm1::applySettingsToMenus() {
   action(QStringLiteral("mnuSadrBr"))->setChecked(format == 1);
 }
 
-StartupHooks TForm1::startupHooks() {
+StartupHooks MainWindow::startupHooks() {
   StartupHooks hooks;
   hooks.mainWindowCaption = windowTitle();
   return hooks;
 }
 
-bool TForm1::deleteAllCommand() {
+bool MainWindow::deleteAllCommand() {
   if (!connections_.adc) return false;
   if (!runDeleteAllCommand(maintenanceContext(*connections_.adc, !mdi_->subWindowList().isEmpty()))) return false;
   afterDeleteAll();
   return true;
 }
 
-void TForm1::afterDeleteAll() {
+void MainWindow::afterDeleteAll() {
   // No list is open (the command refuses while a child window is), and lists
   // read the database afresh when they open, so none needs reopening; the
   // main window runs no timer that reads the data.
@@ -344,7 +344,7 @@ void TForm1::afterDeleteAll() {
   startup::createFirstYear(*connections_.adc);
 }
 
-void TForm1::reloadSettings() {
+void MainWindow::reloadSettings() {
   if (!connections_.adc || !connections_.adc_pref) return;
   try {
     set_const(startupSettings(), *connections_.adc, *connections_.adc_pref, startupHooks());
@@ -357,7 +357,7 @@ void TForm1::reloadSettings() {
   applySettingsToMenus();
 }
 
-void TForm1::arrangeToolBar() {
+void MainWindow::arrangeToolBar() {
   static const char* const designed[] = {"actkharid", "actfooroosh",   "actanbar", "actpersons", "actkalalist",
                                          "actbank",   "actCashReport", "actpref",  "actexit"};
   QList<QAction*> present = toolBar_->actions();
@@ -378,12 +378,12 @@ void TForm1::arrangeToolBar() {
   toolBar_->addActions(ordered);
 }
 
-void TForm1::setToolBarCaption(const QString& actionName, const QString& caption) {
+void MainWindow::setToolBarCaption(const QString& actionName, const QString& caption) {
   // A text-only tool button shows the action's icon text; menus show its text.
   action(actionName)->setIconText(caption);
 }
 
-void TForm1::maintenance(const std::function<void()>& work) {
+void MainWindow::maintenance(const std::function<void()>& work) {
   if (!Session::instance().requireAdministrator()) return;
   try {
     work();
@@ -394,25 +394,25 @@ void TForm1::maintenance(const std::function<void()>& work) {
   }
 }
 
-void TForm1::showVersionInStatusBar() {
+void MainWindow::showVersionInStatusBar() {
   versionPanel_->setText(editionWord() + startup::programVersionText() +
                          (isEmbeddedDatabase() ? QStringLiteral("A") : QStringLiteral("S")));
 }
 
-void TForm1::titleRefresh() {
+void MainWindow::titleRefresh() {
   setWindowTitle(captionPrefix() + todayShamsi() + QStringLiteral("  -  ") + Session::instance().currentUser());
 }
 
-void TForm1::setCaptionWorkingDate() {
+void MainWindow::setCaptionWorkingDate() {
   setWindowTitle(captionPrefixDate() + todayShamsi() + QStringLiteral("  -  ") + Session::instance().currentUser());
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   showVersionInStatusBar();
 }
 
-void TForm1::onSessionChanged() {
+void MainWindow::onSessionChanged() {
   applyRights();
   const QString date = Session::instance().workingDate();
   if (!date.isEmpty()) {
@@ -423,17 +423,17 @@ void TForm1::onSessionChanged() {
   }
 }
 
-bool TForm1::requireNoChildWindows(const QString& caption) {
+bool MainWindow::requireNoChildWindows(const QString& caption) {
   if (mdi_->subWindowList().isEmpty()) return true;
   inform(caption, closedWindowsText(), {.retry = true});
   return false;
 }
 
-bool TForm1::runLogin() {
+bool MainWindow::runLogin() {
   loggedIn_ = false;
   // The due check waits while nobody is logged in.
   tools_->setReminderTimer(false);
-  Tfrmusers login(users_, dataPath(QStringLiteral("user_pictures")), this);
+  LoginDialog login(users_, dataPath(QStringLiteral("user_pictures")), this);
   if (autoLogin_) {
     QMetaObject::invokeMethod(
         &login,
@@ -453,14 +453,14 @@ bool TForm1::runLogin() {
   return true;
 }
 
-bool TForm1::formShow() {
+bool MainWindow::formShow() {
   showVersionInStatusBar();
   titleRefresh();
   // A price-check station runs the customers' price check alone; closing it
   // ends the program.
   if (startupSettings().priceCheckStation && connections_.adc) {
     hide();
-    TFrmCustPriceSearch priceCheck(*connections_.adc, startup::programVersionText());
+    PriceCheckWindow priceCheck(*connections_.adc, startup::programVersionText());
     priceCheck.setWindowState(Qt::WindowFullScreen);
     priceCheck.exec();
     return false;
@@ -470,7 +470,7 @@ bool TForm1::formShow() {
   if (connections_.adc) {
     try {
       writeLoginRow(*connections_.adc, Session::instance().currentUser());
-      if (TNY_Lib::isOneYearPassed(*connections_.adc)) TNY_Lib::showNewYearHint();
+      if (FiscalYearGuard::isOneYearPassed(*connections_.adc)) FiscalYearGuard::showNewYearHint();
     } catch (const DbError& e) {
       fail(programCaption(), adoErrorText(e));
     } catch (const AppError& e) {
@@ -488,7 +488,7 @@ bool TForm1::formShow() {
   return true;
 }
 
-void TForm1::actchguserExecute() {
+void MainWindow::actchguserExecute() {
   const QString previous = Session::instance().currentUser();
   if (connections_.adc && !previous.isEmpty()) {
     try {
@@ -514,7 +514,7 @@ void TForm1::actchguserExecute() {
   }
 }
 
-void TForm1::actvirtualdateExecute() {
+void MainWindow::actvirtualdateExecute() {
   if (!Session::instance().isAdministrator()) {
     Session::instance().setWorkingDate(QString());  // shows the refusal
     return;
@@ -530,11 +530,11 @@ void TForm1::actvirtualdateExecute() {
   if (Session::instance().setWorkingDate(date)) setCaptionWorkingDate();
 }
 
-void TForm1::actRealDateExecute() {
+void MainWindow::actRealDateExecute() {
   if (Session::instance().clearWorkingDate()) setCaptionWorkingDate();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   mdi_->closeAllSubWindows();
   if (!mdi_->subWindowList().isEmpty()) {
     event->ignore();
@@ -544,7 +544,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (startup::rollbackLeftOpenTransaction(connections_.adc)) {
       // The connection was opened again: everyone reaches the new one.
       setMainDatabase(connections_.adc.get());
-      TPrefMngTbl::setMainConnection(connections_.adc.get());
+      PrefMngStore::setMainConnection(connections_.adc.get());
     }
     const QString user = Session::instance().currentUser();
     if (connections_.adc && loggedIn_ && !user.isEmpty()) {
@@ -555,7 +555,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
       }
     }
   }
-  TPrefMngTbl::freeMemories();
+  PrefMngStore::freeMemories();
   if (help_->isVisible()) help_->close();  // keeps its check box as the setting
   loggedIn_ = false;
   event->accept();

@@ -1,5 +1,5 @@
 #pragma once
-// TForm1: the main window, a right-to-left frame of MDI child windows with
+// MainWindow: the main window, a right-to-left frame of MDI child windows with
 // the program's menus, toolbar, status bar and named actions. It owns the
 // three connections for as long as the program runs.
 //
@@ -27,14 +27,14 @@ class QMenu;
 class QToolBar;
 class QWidget;
 class ShellTools;
-class TfrmHelp;
+class HelpWindow;
 class UsersStore;
 
-class TForm1 : public QMainWindow, public ActionHost {
+class MainWindow : public QMainWindow, public ActionHost {
   Q_OBJECT
  public:
-  TForm1(AppConnections& connections, UsersStore& users, QWidget* parent = nullptr);
-  ~TForm1() override;
+  MainWindow(AppConnections& connections, UsersStore& users, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // ---- ActionHost
   QAction* action(const QString& name) override;
@@ -97,7 +97,7 @@ class TForm1 : public QMainWindow, public ActionHost {
   MaintenanceContext maintenanceHere(bool childWindowsOpen);
 
   // The one help window of the run.
-  TfrmHelp* helpWindow() const { return help_.get(); }
+  HelpWindow* helpWindow() const { return help_.get(); }
   // Preferences, reminders, consumables, query tool and wizard.
   ShellTools* tools() const { return tools_; }
 
@@ -133,7 +133,7 @@ class TForm1 : public QMainWindow, public ActionHost {
   QLabel* lblWarntop_;
   QLabel* hintPanel_;
   QLabel* versionPanel_;
-  std::unique_ptr<TfrmHelp> help_;
+  std::unique_ptr<HelpWindow> help_;
   ShellTools* tools_ = nullptr;
   QHash<QString, QAction*> actions_;
   MenuActions menus_{this};

@@ -56,11 +56,11 @@ QWidget* scrolled(QWidget* page) {
 
 }  // namespace
 
-Tfrmpref* Tfrmpref::getInstance(Database& main, Database& prefDb, UsersStore& users, QWidget* parent) {
-  return new Tfrmpref(main, prefDb, users, startupSettings().photoStudioMode, parent);
+PreferencesWindow* PreferencesWindow::getInstance(Database& main, Database& prefDb, UsersStore& users, QWidget* parent) {
+  return new PreferencesWindow(main, prefDb, users, startupSettings().photoStudioMode, parent);
 }
 
-Tfrmpref::Tfrmpref(Database& main, Database& prefDb, UsersStore& users, bool photoStudio, QWidget* parent)
+PreferencesWindow::PreferencesWindow(Database& main, Database& prefDb, UsersStore& users, bool photoStudio, QWidget* parent)
     : QDialog(parent), main_(main), prefDb_(prefDb), photo_(photoStudio) {
   setObjectName(QStringLiteral("frmpref"));
   setWindowTitle(photo_ ? preftext::photoCaption() : preftext::caption());
@@ -85,8 +85,8 @@ Tfrmpref::Tfrmpref(Database& main, Database& prefDb, UsersStore& users, bool pho
   bottom->addWidget(btnSaveAll);
   bottom->addWidget(btnClose);
   layout->addLayout(bottom);
-  connect(btnSaveAll, &QPushButton::clicked, this, &Tfrmpref::saveAll);
-  connect(btnClose, &QPushButton::clicked, this, &Tfrmpref::reject);
+  connect(btnSaveAll, &QPushButton::clicked, this, &PreferencesWindow::saveAll);
+  connect(btnClose, &QPushButton::clicked, this, &PreferencesWindow::reject);
   connect(tabs, &QTabWidget::currentChanged, this, [this](int) {
     const bool users = tabs->currentWidget() == usersTab;
     btnSaveAll->setVisible(!users);
@@ -114,26 +114,26 @@ Tfrmpref::Tfrmpref(Database& main, Database& prefDb, UsersStore& users, bool pho
   resize(860, 640);
 }
 
-prefs::Context Tfrmpref::context() const {
+prefs::Context PreferencesWindow::context() const {
   return prefs::Context{main_, prefDb_, prefs::runtimeDefaultsFrom(startupSettings())};
 }
 
-QWidget* Tfrmpref::control(const QString& name) const { return controls_.value(name); }
+QWidget* PreferencesWindow::control(const QString& name) const { return controls_.value(name); }
 
 // ---------------------------------------------------------------- tabs
 
-QCheckBox* Tfrmpref::addCheck(QWidget* page, const char* name, const QString& caption) {
+QCheckBox* PreferencesWindow::addCheck(QWidget* page, const char* name, const QString& caption) {
   auto* c = captioned(new QCheckBox(page), caption);
   c->setObjectName(QLatin1String(name));
   controls_.insert(c->objectName(), c);
   return c;
 }
 
-void Tfrmpref::addChecks(QWidget* page, QVBoxLayout* layout, std::initializer_list<std::pair<const char*, QString>> boxes) {
+void PreferencesWindow::addChecks(QWidget* page, QVBoxLayout* layout, std::initializer_list<std::pair<const char*, QString>> boxes) {
   for (const auto& [name, caption] : boxes) layout->addWidget(addCheck(page, name, caption));
 }
 
-QPushButton* Tfrmpref::addSaveRow(QWidget* page, QVBoxLayout* layout, const QString& caption) {
+QPushButton* PreferencesWindow::addSaveRow(QWidget* page, QVBoxLayout* layout, const QString& caption) {
   auto* save = captioned(new QPushButton(page), caption);
   auto* row = new QHBoxLayout;
   row->addStretch();
@@ -143,7 +143,7 @@ QPushButton* Tfrmpref::addSaveRow(QWidget* page, QVBoxLayout* layout, const QStr
   return save;
 }
 
-QWidget* Tfrmpref::buildProgramTab() {
+QWidget* PreferencesWindow::buildProgramTab() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   auto check = [this, page](const char* name, const QString& caption) { return addCheck(page, name, caption); };
@@ -230,7 +230,7 @@ QWidget* Tfrmpref::buildProgramTab() {
   b->addWidget(backgroundPath_, 2, 0, 1, 3);
   b->setColumnStretch(2, 1);
   layout->addWidget(background);
-  connect(btnPicture_, &QPushButton::clicked, this, &Tfrmpref::chooseBackground);
+  connect(btnPicture_, &QPushButton::clicked, this, &PreferencesWindow::chooseBackground);
 
   auto* fonts = new QHBoxLayout;
   auto* listFont = captioned(new QPushButton(page), preftext::listFontButton());
@@ -258,7 +258,7 @@ QWidget* Tfrmpref::buildProgramTab() {
   client->addWidget(new QLabel(preftext::computerName(), page));
   client->addWidget(pc);
   layout->addLayout(client);
-  connect(identity, &QPushButton::clicked, this, &Tfrmpref::fillClientConnection);
+  connect(identity, &QPushButton::clicked, this, &PreferencesWindow::fillClientConnection);
 
   QPushButton* save = addSaveRow(page, layout, preftext::saveProgramButton());
   connect(save, &QPushButton::clicked, this, [this] { saveProgramTab(); });
@@ -271,7 +271,7 @@ QWidget* Tfrmpref::buildProgramTab() {
   return page;
 }
 
-QWidget* Tfrmpref::buildPrintTab() {
+QWidget* PreferencesWindow::buildPrintTab() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   auto check = [this, page](const char* name, const QString& caption) { return addCheck(page, name, caption); };
@@ -321,7 +321,7 @@ QWidget* Tfrmpref::buildPrintTab() {
   font->addWidget(invoiceFont);
   font->addWidget(sample_, 1);
   layout->addLayout(font);
-  connect(invoiceFont, &QPushButton::clicked, this, &Tfrmpref::chooseInvoiceFont);
+  connect(invoiceFont, &QPushButton::clicked, this, &PreferencesWindow::chooseInvoiceFont);
 
   auto* logo = new QGroupBox(preftext::chooseLogoButton(), page);
   auto* l = new QGridLayout(logo);
@@ -340,8 +340,8 @@ QWidget* Tfrmpref::buildPrintTab() {
   l->addWidget(number("edttopspc", 9), 1, 3);
   l->setColumnStretch(4, 1);
   layout->addWidget(logo);
-  connect(chooseLogo, &QPushButton::clicked, this, &Tfrmpref::chooseLogo);
-  connect(removeLogo, &QPushButton::clicked, this, &Tfrmpref::deleteLogo);
+  connect(chooseLogo, &QPushButton::clicked, this, &PreferencesWindow::chooseLogo);
+  connect(removeLogo, &QPushButton::clicked, this, &PreferencesWindow::deleteLogo);
 
   auto* options = new QGridLayout;
   options->addWidget(check("chkprnpg", preftext::choosePaperEachPrint()), 0, 0);
@@ -425,7 +425,7 @@ QWidget* Tfrmpref::buildPrintTab() {
     chooseFont(QStringLiteral("middleFont"));
     savePhotoTab();
   });
-  connect(save, &QPushButton::clicked, this, &Tfrmpref::savePrintTabs);
+  connect(save, &QPushButton::clicked, this, &PreferencesWindow::savePrintTabs);
   if (photo_) {
     balanceFont->hide();
     save->hide();
@@ -433,7 +433,7 @@ QWidget* Tfrmpref::buildPrintTab() {
   return page;
 }
 
-QWidget* Tfrmpref::buildOtherPrintTab() {
+QWidget* PreferencesWindow::buildOtherPrintTab() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   auto* form = new QFormLayout;
@@ -467,12 +467,12 @@ QWidget* Tfrmpref::buildOtherPrintTab() {
   auto* owner = captioned(new QPushButton(page), preftext::ownerButton());
   owner->hide();
   QPushButton* save = addSaveRow(page, layout, preftext::savePrintButton());
-  connect(save, &QPushButton::clicked, this, &Tfrmpref::savePrintTabs);
+  connect(save, &QPushButton::clicked, this, &PreferencesWindow::savePrintTabs);
   if (photo_) save->hide();
   return page;
 }
 
-QWidget* Tfrmpref::buildOtherTab() {
+QWidget* PreferencesWindow::buildOtherTab() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   addChecks(page, layout,
@@ -482,13 +482,13 @@ QWidget* Tfrmpref::buildOtherTab() {
              {"chkNewYearHint", preftext::newYearHint()}, {"chkAutoDLInstall", preftext::autoDownload()},
              {"chkOnlyGrid", preftext::onlyGrids()}});
   QPushButton* save = addSaveRow(page, layout, preftext::saveButton());
-  connect(save, &QPushButton::clicked, this, &Tfrmpref::saveOtherTab);
+  connect(save, &QPushButton::clicked, this, &PreferencesWindow::saveOtherTab);
   return page;
 }
 
 // ---------------------------------------------------------------- values
 
-void Tfrmpref::applyValues(const prefs::Values& values) {
+void PreferencesWindow::applyValues(const prefs::Values& values) {
   for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) {
     if (!values.contains(it.key())) continue;
     const QVariant v = values.value(it.key());
@@ -514,7 +514,7 @@ void Tfrmpref::applyValues(const prefs::Values& values) {
   backgroundPath_->setText(values.value(QStringLiteral("backgroundPicture")).toString());
 }
 
-prefs::Values Tfrmpref::values() const {
+prefs::Values PreferencesWindow::values() const {
   prefs::Values v = loaded_;
   for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) {
     QWidget* w = it.value();
@@ -537,7 +537,7 @@ prefs::Values Tfrmpref::values() const {
   return v;
 }
 
-void Tfrmpref::wireRules() {
+void PreferencesWindow::wireRules() {
   auto* password = qobject_cast<QLineEdit*>(control(QStringLiteral("edtpasssave")));
   auto* passwordBox = qobject_cast<QCheckBox*>(control(QStringLiteral("CheckBox2")));
   password->setEnabled(passwordBox->isChecked());
@@ -572,7 +572,7 @@ void Tfrmpref::wireRules() {
 
 // ---------------------------------------------------------------- saves
 
-bool Tfrmpref::saveProgramTab() {
+bool PreferencesWindow::saveProgramTab() {
   try {
     return prefs::saveProgramTab(context(), values(), fonts_);
   } catch (const std::exception& e) {
@@ -581,7 +581,7 @@ bool Tfrmpref::saveProgramTab() {
   }
 }
 
-void Tfrmpref::savePrintTabs() {
+void PreferencesWindow::savePrintTabs() {
   try {
     prefs::savePrintTabs(context(), values());
   } catch (const std::exception& e) {
@@ -589,7 +589,7 @@ void Tfrmpref::savePrintTabs() {
   }
 }
 
-void Tfrmpref::saveOtherTab() {
+void PreferencesWindow::saveOtherTab() {
   try {
     prefs::saveOtherTab(context(), values(), fonts_);
   } catch (const std::exception& e) {
@@ -597,7 +597,7 @@ void Tfrmpref::saveOtherTab() {
   }
 }
 
-void Tfrmpref::savePhotoTab() {
+void PreferencesWindow::savePhotoTab() {
   try {
     prefs::savePhotoTab(context(), values(), fonts_);
   } catch (const std::exception& e) {
@@ -605,7 +605,7 @@ void Tfrmpref::savePhotoTab() {
   }
 }
 
-void Tfrmpref::saveAll() {
+void PreferencesWindow::saveAll() {
   normalizeFormDigits(this);
   try {
     prefs::saveAll(context(), values(), fonts_);
@@ -614,7 +614,7 @@ void Tfrmpref::saveAll() {
   }
 }
 
-void Tfrmpref::reject() {
+void PreferencesWindow::reject() {
   switch (showDlg(2, windowTitle(), preftext::closeQuestion(), MB_YES | MB_NO | MB_CANCEL)) {
     case MR_YES:
       saveAll();
@@ -630,7 +630,7 @@ void Tfrmpref::reject() {
 
 // ---------------------------------------------------------------- dialogs
 
-void Tfrmpref::chooseFont(const QString& font) {
+void PreferencesWindow::chooseFont(const QString& font) {
   const FontSetting current = fonts_.fonts.value(font);
   QFont f(current.name, current.size > 0 ? current.size : 9);
   f.setBold(current.bold);
@@ -649,7 +649,7 @@ void Tfrmpref::chooseFont(const QString& font) {
   fonts_.confirmed.insert(font);
 }
 
-void Tfrmpref::chooseInvoiceFont() {
+void PreferencesWindow::chooseInvoiceFont() {
   if (!printerInstalled()) {
     fail(preftext::printCaption(), preftext::noPrinter());
     return;
@@ -673,7 +673,7 @@ void Tfrmpref::chooseInvoiceFont() {
   showSample();
 }
 
-void Tfrmpref::showSample() {
+void PreferencesWindow::showSample() {
   const QString name = loaded_.value(QStringLiteral("invoiceFontName")).toString();
   QFont f = font();
   if (!name.isEmpty() && name != QLatin1String("0")) f.setFamily(name);
@@ -686,7 +686,7 @@ void Tfrmpref::showSample() {
   sample_->setFont(f);
 }
 
-void Tfrmpref::chooseBackground() {
+void PreferencesWindow::chooseBackground() {
   const QString file = QFileDialog::getOpenFileName(this, preftext::pictureBackground().remove(QLatin1Char('&')),
                                                     QString(), preftext::pictureFilter());
   if (file.isEmpty()) return;
@@ -694,7 +694,7 @@ void Tfrmpref::chooseBackground() {
   backgroundPath_->setText(file);
 }
 
-void Tfrmpref::chooseLogo() {
+void PreferencesWindow::chooseLogo() {
   const QString file = QFileDialog::getOpenFileName(this, preftext::chooseLogoButton(), QString(),
                                                     QStringLiteral("Bitmaps (*.bmp)"));
   if (file.isEmpty()) return;
@@ -708,7 +708,7 @@ void Tfrmpref::chooseLogo() {
   inform(windowTitle(), preftext::logoChanged());
 }
 
-void Tfrmpref::deleteLogo() {
+void PreferencesWindow::deleteLogo() {
   if (!QFileInfo::exists(logoPath())) {
     warn(windowTitle(), preftext::noLogo());
     return;
@@ -721,13 +721,13 @@ void Tfrmpref::deleteLogo() {
   inform(windowTitle(), preftext::logoDeleted());
 }
 
-void Tfrmpref::showLogo() {
+void PreferencesWindow::showLogo() {
   QPixmap logo;
   if (QFileInfo::exists(logoPath())) logo.load(logoPath());
   logo_->setPixmap(logo);
 }
 
-void Tfrmpref::fillClientConnection() {
+void PreferencesWindow::fillClientConnection() {
   const prefs::ComputerIdentity id = prefs::computerIdentity();
   if (id.name.isEmpty()) {
     inform(windowTitle(), preftext::noComputerName());

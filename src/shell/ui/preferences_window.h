@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmpref — the preferences window: the program, print and other settings
+// PreferencesWindow — the preferences window: the program, print and other settings
 // and the users page. Every control is named as the setting it shows; the
 // loading and the four saves are the logic's (shell/preferences.h), this
 // window only lays the controls out and moves values between them and it.
@@ -23,13 +23,13 @@ class QVBoxLayout;
 class UsersRightsTab;
 class UsersStore;
 
-class Tfrmpref : public QDialog {
+class PreferencesWindow : public QDialog {
   Q_OBJECT
  public:
-  Tfrmpref(Database& main, Database& prefDb, UsersStore& users, bool photoStudio, QWidget* parent = nullptr);
+  PreferencesWindow(Database& main, Database& prefDb, UsersStore& users, bool photoStudio, QWidget* parent = nullptr);
 
   // The window of the installation's edition.
-  static Tfrmpref* getInstance(Database& main, Database& prefDb, UsersStore& users, QWidget* parent);
+  static PreferencesWindow* getInstance(Database& main, Database& prefDb, UsersStore& users, QWidget* parent);
 
   // The values the controls hold now, over the values loaded.
   prefs::Values values() const;

@@ -83,7 +83,7 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   }
   const QString folder = dataFolder();
   const QString programFolder = QApplication::applicationDirPath();
-  TNY_Lib::setClock([] { return todayShamsi(); }, [] { return nowTime(); });
+  FiscalYearGuard::setClock([] { return todayShamsi(); }, [] { return nowTime(); });
 
   // ---- entry
   startup::restoreHeaderFooterFiles(folder);
@@ -127,10 +127,10 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   MainConnectResult main = connectMainDatabase(connectionString, settings.photoStudioMode);
   if (!main.db) return endWith(main.error);
   connections.adc = std::move(main.db);
-  TPrefMngTbl::setMainConnection(connections.adc.get());
+  PrefMngStore::setMainConnection(connections.adc.get());
   setMainDatabase(connections.adc.get());
 
-  TForm1 form(connections, *users);
+  MainWindow form(connections, *users);
   // The subsystems bind their actions and place them in the menus and toolbar.
   installSubsystems(form);
   form.arrangeToolBar();
@@ -158,9 +158,9 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   }
   startup::createFirstYear(*connections.adc);
   writeSharedAppFolder();
-  std::unique_ptr<TKDM> kdm;
+  std::unique_ptr<SharedData> kdm;
   const auto endRun = [&] {
-    TKDM::setInstance(nullptr);
+    SharedData::setInstance(nullptr);
     kdm.reset();
     WindowRegistry::clear();
     setMainDatabase(nullptr);
@@ -170,10 +170,10 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   if (!screenshotDir.isEmpty()) {
     QDir().mkpath(screenshotDir);
     form.setAutoLoginForScreenshot(true);
-    QObject::connect(&form, &TForm1::loginShown, &form, [screenshotDir](QWidget* login) {
+    QObject::connect(&form, &MainWindow::loginShown, &form, [screenshotDir](QWidget* login) {
       login->grab().save(QDir(screenshotDir).filePath(QStringLiteral("login.png")));
     });
-    QObject::connect(&form, &TForm1::wizardShown, &form, [screenshotDir](QWidget* wizard) {
+    QObject::connect(&form, &MainWindow::wizardShown, &form, [screenshotDir](QWidget* wizard) {
       wizard->grab().save(QDir(screenshotDir).filePath(QStringLiteral("wizard.png")));
     });
   }
@@ -185,8 +185,8 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
     return 0;
   }
   // The shared data module, made after the main window has shown itself.
-  kdm = std::make_unique<TKDM>(*connections.adc, folder, settings.restaurantMode);
-  TKDM::setInstance(kdm.get());
+  kdm = std::make_unique<SharedData>(*connections.adc, folder, settings.restaurantMode);
+  SharedData::setInstance(kdm.get());
   if (!screenshotDir.isEmpty()) {
     QTimer::singleShot(800, &form, [&form, screenshotDir] {
       const QDir dir(screenshotDir);

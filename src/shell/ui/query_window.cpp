@@ -38,8 +38,8 @@
 
 namespace {
 
-QPointer<Tfrmwq>& currentWindow() {
-  static QPointer<Tfrmwq> window;
+QPointer<QueryWindow>& currentWindow() {
+  static QPointer<QueryWindow> window;
   return window;
 }
 
@@ -54,7 +54,7 @@ QString itemText(const QVariant& v) {
 
 }  // namespace
 
-Tfrmwq::Tfrmwq(Database& db, bool runAtOnce, QWidget* parent)
+QueryWindow::QueryWindow(Database& db, bool runAtOnce, QWidget* parent)
     : QDialog(parent), db_(db), model_(new QStandardItemModel(this)), filter_(new GridSearchFilter(this)) {
   closeCurrent();
   currentWindow() = this;
@@ -120,7 +120,7 @@ Tfrmwq::Tfrmwq(Database& db, bool runAtOnce, QWidget* parent)
   memq->setLayoutDirection(Qt::LeftToRight);
   memq->setContextMenuPolicy(Qt::CustomContextMenu);
   memq->setMinimumHeight(120);
-  connect(memq, &QWidget::customContextMenuRequested, this, &Tfrmwq::showMaintenanceMenu);
+  connect(memq, &QWidget::customContextMenuRequested, this, &QueryWindow::showMaintenanceMenu);
   layout->addWidget(memq, 1);
 
   auto* search = new QHBoxLayout;
@@ -157,9 +157,9 @@ Tfrmwq::Tfrmwq(Database& db, bool runAtOnce, QWidget* parent)
   layout->addLayout(buttons);
   resize(900, 640);
 
-  connect(edtSearch, &QLineEdit::textChanged, this, &Tfrmwq::searchResult);
-  connect(btnPrint, &QPushButton::clicked, this, &Tfrmwq::printResult);
-  connect(btnExcel, &QPushButton::clicked, this, &Tfrmwq::exportResult);
+  connect(edtSearch, &QLineEdit::textChanged, this, &QueryWindow::searchResult);
+  connect(btnPrint, &QPushButton::clicked, this, &QueryWindow::printResult);
+  connect(btnExcel, &QPushButton::clicked, this, &QueryWindow::exportResult);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   sortOnHeaderClicks(grid, filter_);
 
@@ -170,22 +170,22 @@ Tfrmwq::Tfrmwq(Database& db, bool runAtOnce, QWidget* parent)
   }
 }
 
-Tfrmwq::~Tfrmwq() {
+QueryWindow::~QueryWindow() {
   grid->setModel(nullptr);
   if (currentWindow() == this) currentWindow() = nullptr;
 }
 
-Tfrmwq* Tfrmwq::current() { return currentWindow(); }
+QueryWindow* QueryWindow::current() { return currentWindow(); }
 
-void Tfrmwq::closeCurrent() {
-  if (Tfrmwq* open = currentWindow()) {
+void QueryWindow::closeCurrent() {
+  if (QueryWindow* open = currentWindow()) {
     currentWindow() = nullptr;
     open->close();
     open->deleteLater();
   }
 }
 
-void Tfrmwq::becomeResultWindow() {
+void QueryWindow::becomeResultWindow() {
   menuBar->hide();
   toolBar->hide();
   for (QAction* a : std::as_const(actions_)) a->setEnabled(false);
@@ -196,7 +196,7 @@ void Tfrmwq::becomeResultWindow() {
   setAttribute(Qt::WA_DeleteOnClose);
 }
 
-bool Tfrmwq::loadFile(const QString& file) {
+bool QueryWindow::loadFile(const QString& file) {
   try {
     const SavedQuery q = readSavedQuery(file);
     edtdescribe->setText(q.description);
@@ -209,13 +209,13 @@ bool Tfrmwq::loadFile(const QString& file) {
   }
 }
 
-void Tfrmwq::clearResult() {
+void QueryWindow::clearResult() {
   model_->clear();
   lblMore->hide();
   filter_->clearGridFilter();
 }
 
-bool Tfrmwq::runQuery() {
+bool QueryWindow::runQuery() {
   clearResult();
   const QueryParameterSource source{windowTitle(), todayShamsi(),
                                     startupSettings().decimalsAllowed.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0};
@@ -260,7 +260,7 @@ bool Tfrmwq::runQuery() {
   return true;
 }
 
-void Tfrmwq::searchResult(const QString& text) {
+void QueryWindow::searchResult(const QString& text) {
   if (text.isEmpty()) {
     filter_->clearGridFilter();
     return;
@@ -273,7 +273,7 @@ void Tfrmwq::searchResult(const QString& text) {
   filter_->filterGridAllColumns(latin);
 }
 
-void Tfrmwq::actnew() {
+void QueryWindow::actnew() {
   memq->clear();
   memq->setFocus();
   edtfilename->clear();
@@ -281,7 +281,7 @@ void Tfrmwq::actnew() {
   clearResult();
 }
 
-void Tfrmwq::actsaveas() {
+void QueryWindow::actsaveas() {
   QDir().mkpath(savedQueriesFolder());
   const QString chosen = askSaveFile ? askSaveFile()
                                      : QFileDialog::getSaveFileName(this, querytext::actSaveAs(), savedQueriesFolder(),
@@ -300,7 +300,7 @@ void Tfrmwq::actsaveas() {
   }
 }
 
-void Tfrmwq::actopen() {
+void QueryWindow::actopen() {
   QDir().mkpath(savedQueriesFolder());
   const QString file = askOpenFile ? askOpenFile()
                                    : QFileDialog::getOpenFileName(this, querytext::actOpen(), savedQueriesFolder(),
@@ -310,7 +310,7 @@ void Tfrmwq::actopen() {
   if (loadFile(file)) runQuery();
 }
 
-void Tfrmwq::actadd() {
+void QueryWindow::actadd() {
   const QString file = queryFileForAdd(QDir::fromNativeSeparators(edtfilename->text()));
   try {
     writeSavedQuery(file, {edtdescribe->text(), memq->toPlainText()});
@@ -320,7 +320,7 @@ void Tfrmwq::actadd() {
   }
 }
 
-void Tfrmwq::actdel() {
+void QueryWindow::actdel() {
   const QString file = QDir::fromNativeSeparators(edtfilename->text());
   if (!isInSavedQueriesFolder(file)) {
     warn(windowTitle(), querytext::notInList());
@@ -334,17 +334,17 @@ void Tfrmwq::actdel() {
   }
 }
 
-void Tfrmwq::actprintmem() { printRichText(memq, edtdescribe->text(), printSettings()); }
+void QueryWindow::actprintmem() { printRichText(memq, edtdescribe->text(), printSettings()); }
 
-void Tfrmwq::printResult() {
+void QueryWindow::printResult() {
   GridPrintOptions o;
   o.printAllRows = ask(windowTitle(), querytext::printAllQuestion());
   printGrid(grid, edtdescribe->text(), QString(), o, printSettings());
 }
 
-void Tfrmwq::exportResult() { ExcelExportDialog::createForm(grid); }
+void QueryWindow::exportResult() { ExcelExportDialog::createForm(grid); }
 
-void Tfrmwq::showMaintenanceMenu(const QPoint& at) {
+void QueryWindow::showMaintenanceMenu(const QPoint& at) {
   QMenu menu(this);
   captioned(menu.addAction(QString(), this, [this] { executeMaintenanceStatement(db_, memq->toPlainText(), windowTitle()); }), querytext::executeItem());
   captioned(menu.addAction(QString(), this, [this] { memq->setPlainText(deletedRecordsStatement()); }), querytext::deletedRecordsItem());
@@ -353,7 +353,7 @@ void Tfrmwq::showMaintenanceMenu(const QPoint& at) {
   menu.exec(memq->mapToGlobal(at));
 }
 
-void Tfrmwq::keyPressEvent(QKeyEvent* event) {
+void QueryWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Slash && (event->modifiers() & Qt::ControlModifier)) {
     grid->setFocus();
     return;
@@ -361,7 +361,7 @@ void Tfrmwq::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-bool Tfrmwq::eventFilter(QObject* watched, QEvent* event) {
+bool QueryWindow::eventFilter(QObject* watched, QEvent* event) {
   // The full name and description show as the edit's hint.
   if (event->type() == QEvent::Enter)
     if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->setToolTip(edit->text());
@@ -370,7 +370,7 @@ bool Tfrmwq::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- chooser
 
-TfrmLstNewProg::TfrmLstNewProg(QMenu* menu) : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {
+SavedQueryList::SavedQueryList(QMenu* menu) : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmLstNewProg"));
   setWindowTitle(querytext::listCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -388,12 +388,12 @@ TfrmLstNewProg::TfrmLstNewProg(QMenu* menu) : QWidget(nullptr, Qt::Tool | Qt::Wi
   });
 }
 
-void TfrmLstNewProg::changeEvent(QEvent* event) {
+void SavedQueryList::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange) setWindowOpacity(isActiveWindow() ? 1.0 : 150.0 / 255.0);
   QWidget::changeEvent(event);
 }
 
-void TfrmLstNewProg::keyPressEvent(QKeyEvent* event) {
+void SavedQueryList::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
     return;

@@ -1,8 +1,8 @@
 #pragma once
-// Tfrmwq — the query tool: the editor of a user's own list (its description
+// QueryWindow — the query tool: the editor of a user's own list (its description
 // and the select statement without its first word), tested into a grid that
 // can be searched, sorted, printed and exported; and the same window, without
-// its editor, as the result window of a saved query. TfrmLstNewProg is the
+// its editor, as the result window of a saved query. SavedQueryList is the
 // small always-on-top chooser of the saved queries.
 
 #include <QDialog>
@@ -21,14 +21,14 @@ class QTableView;
 class QTextEdit;
 class QToolBar;
 
-class Tfrmwq : public QDialog {
+class QueryWindow : public QDialog {
   Q_OBJECT
  public:
   // `runAtOnce`: the editor opens with its sample query and runs it. The
   // window opened last is the one query window; opening another frees it.
-  Tfrmwq(Database& db, bool runAtOnce, QWidget* parent = nullptr);
-  ~Tfrmwq() override;
-  static Tfrmwq* current();
+  QueryWindow(Database& db, bool runAtOnce, QWidget* parent = nullptr);
+  ~QueryWindow() override;
+  static QueryWindow* current();
   // Frees the query window that is open, if any.
   static void closeCurrent();
 
@@ -81,11 +81,11 @@ class Tfrmwq : public QDialog {
   GridSearchFilter* filter_;
 };
 
-class TfrmLstNewProg : public QWidget {
+class SavedQueryList : public QWidget {
   Q_OBJECT
  public:
   // `menu` is the main window's menu of saved queries.
-  explicit TfrmLstNewProg(QMenu* menu);
+  explicit SavedQueryList(QMenu* menu);
   QPushButton* button() const { return button_; }
 
  protected:

@@ -31,7 +31,7 @@ namespace {
 enum Column { kKey = 0, kNote, kDate, kRow };
 }  // namespace
 
-Tfrmmes::Tfrmmes(Database& db, Database* prefDb, std::function<bool()> timerOn, std::function<void(bool)> setTimer,
+RemindersWindow::RemindersWindow(Database& db, Database* prefDb, std::function<bool()> timerOn, std::function<void(bool)> setTimer,
                  QWidget* parent)
     : QDialog(parent), db_(db), prefDb_(prefDb), timerOn_(std::move(timerOn)), setTimer_(std::move(setTimer)) {
   setObjectName(QStringLiteral("frmmes"));
@@ -119,13 +119,13 @@ Tfrmmes::Tfrmmes(Database& db, Database* prefDb, std::function<bool()> timerOn, 
     normalizeFormDigits(this);
     fillList();
   });
-  connect(btnRefresh, &QPushButton::clicked, this, &Tfrmmes::fillList);
-  connect(btnNew, &QPushButton::clicked, this, &Tfrmmes::newNote);
-  connect(btnChange, &QPushButton::clicked, this, &Tfrmmes::changeNote);
-  connect(btnSave, &QPushButton::clicked, this, &Tfrmmes::saveNote);
-  connect(btnCancel, &QPushButton::clicked, this, &Tfrmmes::cancelEdit);
-  connect(btnDelete, &QPushButton::clicked, this, &Tfrmmes::deleteNotes);
-  connect(btnPrint, &QPushButton::clicked, this, &Tfrmmes::printNotes);
+  connect(btnRefresh, &QPushButton::clicked, this, &RemindersWindow::fillList);
+  connect(btnNew, &QPushButton::clicked, this, &RemindersWindow::newNote);
+  connect(btnChange, &QPushButton::clicked, this, &RemindersWindow::changeNote);
+  connect(btnSave, &QPushButton::clicked, this, &RemindersWindow::saveNote);
+  connect(btnCancel, &QPushButton::clicked, this, &RemindersWindow::cancelEdit);
+  connect(btnDelete, &QPushButton::clicked, this, &RemindersWindow::deleteNotes);
+  connect(btnPrint, &QPushButton::clicked, this, &RemindersWindow::printNotes);
   connect(btnSelect, &QPushButton::clicked, this, [this] {
     QMenu menu(this);
     captioned(menu.addAction(QString(), lv, &QTreeWidget::selectAll), remtext::selectAll());
@@ -140,8 +140,8 @@ Tfrmmes::Tfrmmes(Database& db, Database* prefDb, std::function<bool()> timerOn, 
     QCursor::setPos(at + QPoint(10, 10));
     menu.exec(at);
   });
-  connect(lv, &QTreeWidget::itemSelectionChanged, this, &Tfrmmes::showSelected);
-  connect(lv, &QTreeWidget::itemDoubleClicked, this, &Tfrmmes::changeNote);
+  connect(lv, &QTreeWidget::itemSelectionChanged, this, &RemindersWindow::showSelected);
+  connect(lv, &QTreeWidget::itemDoubleClicked, this, &RemindersWindow::changeNote);
   // Leaving the edit area for any other part of the window closes it unsaved.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (!editing() || !now || now->window() != this) return;
@@ -154,7 +154,7 @@ Tfrmmes::Tfrmmes(Database& db, Database* prefDb, std::function<bool()> timerOn, 
   fillList();
 }
 
-bool Tfrmmes::fillList() {
+bool RemindersWindow::fillList() {
   QList<ReminderNote> notes;
   QString from = edtFrom->text(), to = edtTo->text();
   if (chkRange->isChecked()) {
@@ -194,7 +194,7 @@ bool Tfrmmes::fillList() {
   return true;
 }
 
-void Tfrmmes::showSelected() {
+void RemindersWindow::showSelected() {
   if (editing()) return;
   QTreeWidgetItem* item = lv->currentItem();
   if (!item || !item->isSelected()) return;
@@ -204,14 +204,14 @@ void Tfrmmes::showSelected() {
   edtNote->setText(item->text(kNote));
 }
 
-QList<qint64> Tfrmmes::selectedKeys() const {
+QList<qint64> RemindersWindow::selectedKeys() const {
   QList<qint64> keys;
   for (int i = 0; i < lv->topLevelItemCount(); ++i)
     if (lv->topLevelItem(i)->isSelected()) keys << lv->topLevelItem(i)->text(kKey).toLongLong();
   return keys;
 }
 
-void Tfrmmes::openEditArea(Mode mode) {
+void RemindersWindow::openEditArea(Mode mode) {
   mode_ = mode;
   for (QWidget* w : {static_cast<QWidget*>(edtDate), static_cast<QWidget*>(edtTime), static_cast<QWidget*>(edtNote)})
     w->setEnabled(true);
@@ -221,7 +221,7 @@ void Tfrmmes::openEditArea(Mode mode) {
   edtDate->selectAll();  // typing starts a new date
 }
 
-void Tfrmmes::cancelEdit() {
+void RemindersWindow::cancelEdit() {
   mode_ = Mode::Closed;
   for (QWidget* w : {static_cast<QWidget*>(edtDate), static_cast<QWidget*>(edtTime), static_cast<QWidget*>(edtNote)})
     w->setEnabled(false);
@@ -229,14 +229,14 @@ void Tfrmmes::cancelEdit() {
   btnCancel->setEnabled(false);
 }
 
-void Tfrmmes::newNote() {
+void RemindersWindow::newNote() {
   edtNote->clear();
   edtDate->setDate(QString());
   edtTime->clear();
   openEditArea(Mode::New);
 }
 
-void Tfrmmes::changeNote() {
+void RemindersWindow::changeNote() {
   const QList<qint64> keys = selectedKeys();
   if (keys.isEmpty()) {
     warn(remtext::changeCaption(), remtext::noRowSelected());
@@ -252,7 +252,7 @@ void Tfrmmes::changeNote() {
   openEditArea(Mode::Change);
 }
 
-bool Tfrmmes::saveNote() {
+bool RemindersWindow::saveNote() {
   if (!editing()) return false;
   normalizeFormDigits(this);
   if (!validateShamsiDate(edtDate, false)) {
@@ -281,14 +281,14 @@ bool Tfrmmes::saveNote() {
   return true;
 }
 
-void Tfrmmes::deleteNotes() {
+void RemindersWindow::deleteNotes() {
   const QList<qint64> keys = selectedKeys();
   if (keys.isEmpty()) {
     warn(remtext::deleteCaption(), remtext::noRowSelected());
     return;
   }
   if (!ask(windowTitle(), remtext::deleteQuestion())) return;
-  Tfrmwait* wait = beginWaitProgress(keys.size(), this);
+  WaitWindow* wait = beginWaitProgress(keys.size(), this);
   int done = 0;
   try {
     reminders::remove(db_, keys, [&] { return !waitStep(++done); });
@@ -303,7 +303,7 @@ void Tfrmmes::deleteNotes() {
   fillList();
 }
 
-void Tfrmmes::printNotes() {
+void RemindersWindow::printNotes() {
   if (selectedKeys().isEmpty()) {
     warn(remtext::printCaption(), remtext::noRowSelected());
     return;
@@ -311,7 +311,7 @@ void Tfrmmes::printNotes() {
   printListView(lv, windowTitle(), QString(), kDate, {}, false, printSettings());
 }
 
-bool Tfrmmes::eventFilter(QObject* watched, QEvent* event) {
+bool RemindersWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -349,7 +349,7 @@ bool Tfrmmes::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void Tfrmmes::done(int result) {
+void RemindersWindow::done(int result) {
   // The check box is the setting of the due check.
   if (prefDb_) {
     try {

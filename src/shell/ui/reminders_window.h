@@ -1,5 +1,5 @@
 #pragma once
-// Tfrmmes — the reminder notes: the list of notes (all, or those of a range of
+// RemindersWindow — the reminder notes: the list of notes (all, or those of a range of
 // days), the edit area where a note is written or changed, delete and print.
 // Its check box runs and stops the main window's due check.
 
@@ -15,11 +15,11 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-class Tfrmmes : public QDialog {
+class RemindersWindow : public QDialog {
   Q_OBJECT
  public:
   // `timerOn` tells whether the due check runs; `setTimer` starts or stops it.
-  Tfrmmes(Database& db, Database* prefDb, std::function<bool()> timerOn, std::function<void(bool)> setTimer,
+  RemindersWindow(Database& db, Database* prefDb, std::function<bool()> timerOn, std::function<void(bool)> setTimer,
           QWidget* parent = nullptr);
 
   // Lists the notes again; false when a range date is not valid.

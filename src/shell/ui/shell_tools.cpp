@@ -29,7 +29,7 @@
 #include "shell/ui/reminders_window.h"
 #include "shell/ui/wizard_window.h"
 
-ShellTools::ShellTools(TForm1& form, UsersStore& users)
+ShellTools::ShellTools(MainWindow& form, UsersStore& users)
     : QObject(&form), form_(form), users_(users), mnuq_(new QMenu(&form)), timer1_(new QTimer(this)) {
   mnuq_->setObjectName(QStringLiteral("mnuq"));
   mnuq_->setLayoutDirection(Qt::RightToLeft);
@@ -90,17 +90,17 @@ void ShellTools::extractQueries() {
 }
 
 void ShellTools::runSavedQuery(int number) {
-  Tfrmwq::closeCurrent();
-  auto* window = new Tfrmwq(form_.database(), false);
+  QueryWindow::closeCurrent();
+  auto* window = new QueryWindow(form_.database(), false);
   window->becomeResultWindow();
   form_.openChild(window, QPoint(0, 0))->resize(900, 520);
   if (window->loadFile(savedQueryPath(number))) window->runQuery();
 }
 
 void ShellTools::openQueryEditor() {
-  Tfrmwq::closeCurrent();
+  QueryWindow::closeCurrent();
   {
-    Tfrmwq editor(form_.database(), true, &form_);
+    QueryWindow editor(form_.database(), true, &form_);
     editor.exec();
   }
   QDir::setCurrent(dataFolder());
@@ -108,7 +108,7 @@ void ShellTools::openQueryEditor() {
 }
 
 void ShellTools::openQueryChooser() {
-  auto* chooser = new TfrmLstNewProg(mnuq_);
+  auto* chooser = new SavedQueryList(mnuq_);
   chooser->show();
   chooser->raise();
   chooser->activateWindow();
@@ -136,7 +136,7 @@ void ShellTools::dueCheck() {
 }
 
 void ShellTools::openReminders() {
-  Tfrmmes window(
+  RemindersWindow window(
       form_.database(), form_.settingsDatabase(), [this] { return timer1_->isActive(); },
       [this](bool on) { setReminderTimer(on); }, &form_);
   window.exec();
@@ -149,7 +149,7 @@ void ShellTools::openPreferences() {
   Database* pref = form_.settingsDatabase();
   if (!pref) return;
   {
-    std::unique_ptr<Tfrmpref> window(Tfrmpref::getInstance(form_.database(), *pref, users_, &form_));
+    std::unique_ptr<PreferencesWindow> window(PreferencesWindow::getInstance(form_.database(), *pref, users_, &form_));
     window->exec();
   }
   QDir::setCurrent(dataFolder());
@@ -158,8 +158,8 @@ void ShellTools::openPreferences() {
 
 void ShellTools::openWizard() {
   {
-    TfrmWizard wizard(form_.database(), startupSettings().photoStudioMode, invoiceHeaderFooter().header, &form_);
-    QPointer<TfrmWizard> alive(&wizard);
+    WizardWindow wizard(form_.database(), startupSettings().photoStudioMode, invoiceHeaderFooter().header, &form_);
+    QPointer<WizardWindow> alive(&wizard);
     QTimer::singleShot(0, &wizard, [this, alive] {
       if (alive) emit wizardShown(alive);
     });

@@ -9,13 +9,13 @@
 
 class QMenu;
 class QTimer;
-class TForm1;
+class MainWindow;
 class UsersStore;
 
 class ShellTools : public QObject {
   Q_OBJECT
  public:
-  ShellTools(TForm1& form, UsersStore& users);
+  ShellTools(MainWindow& form, UsersStore& users);
 
   // Binds the actions and puts them in the menus.
   void install();
@@ -47,7 +47,7 @@ class ShellTools : public QObject {
 
  private:
   void afterSettingsChanged();
-  TForm1& form_;
+  MainWindow& form_;
   UsersStore& users_;
   QMenu* mnuq_;
   QTimer* timer1_;

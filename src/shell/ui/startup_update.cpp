@@ -15,7 +15,7 @@ bool runStartupStructureUpdate(const MaintenanceContext& ctx, bool newDatabase, 
   }
   // No one is logged in yet: the prompt runs the update itself, not the
   // administrator's menu command.
-  TfrmDoDBUpdate prompt([&ctx] { return runStructureUpdate(ctx); }, parent);
+  DbUpdatePromptWindow prompt([&ctx] { return runStructureUpdate(ctx); }, parent);
   prompt.exec();
   return !databaseUpdatePromptDue(mainDb);
 }

@@ -44,7 +44,7 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
 
 }  // namespace
 
-TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentHeader, QWidget* parent)
+WizardWindow::WizardWindow(Database& main, bool photoStudio, const QString& currentHeader, QWidget* parent)
     : QDialog(parent), main_(main), photo_(photoStudio), currentHeader_(currentHeader) {
   setObjectName(QStringLiteral("frmWizard"));
   setWindowTitle(photo_ ? wiztext::photoCaption() : wiztext::caption());
@@ -160,23 +160,23 @@ TfrmWizard::TfrmWizard(Database& main, bool photoStudio, const QString& currentH
   resize(640, 460);
 
   edtShopName->setText(startupSettings().reportTitle);
-  connect(btnStart, &QPushButton::clicked, this, &TfrmWizard::start);
-  connect(btnLater, &QPushButton::clicked, this, &TfrmWizard::later);
-  connect(next1, &QPushButton::clicked, this, &TfrmWizard::savePage1);
-  connect(next2, &QPushButton::clicked, this, &TfrmWizard::savePage2);
-  connect(next3, &QPushButton::clicked, this, &TfrmWizard::savePage3);
-  connect(next4, &QPushButton::clicked, this, &TfrmWizard::savePage4);
-  connect(finish, &QPushButton::clicked, this, &TfrmWizard::savePage5);
-  for (QPushButton* b : {back2, back3, back4, back5}) connect(b, &QPushButton::clicked, this, &TfrmWizard::back);
+  connect(btnStart, &QPushButton::clicked, this, &WizardWindow::start);
+  connect(btnLater, &QPushButton::clicked, this, &WizardWindow::later);
+  connect(next1, &QPushButton::clicked, this, &WizardWindow::savePage1);
+  connect(next2, &QPushButton::clicked, this, &WizardWindow::savePage2);
+  connect(next3, &QPushButton::clicked, this, &WizardWindow::savePage3);
+  connect(next4, &QPushButton::clicked, this, &WizardWindow::savePage4);
+  connect(finish, &QPushButton::clicked, this, &WizardWindow::savePage5);
+  for (QPushButton* b : {back2, back3, back4, back5}) connect(b, &QPushButton::clicked, this, &WizardWindow::back);
   connect(chkVAT, &QCheckBox::toggled, lblVatNotice, &QWidget::setVisible);
   go(0);
 }
 
-int TfrmWizard::page() const { return pages->currentIndex(); }
+int WizardWindow::page() const { return pages->currentIndex(); }
 
-void TfrmWizard::go(int page) { pages->setCurrentIndex(page); }
+void WizardWindow::go(int page) { pages->setCurrentIndex(page); }
 
-bool TfrmWizard::saveWith(const std::function<void()>& save) {
+bool WizardWindow::saveWith(const std::function<void()>& save) {
   normalizeFormDigits(this);
   try {
     save();
@@ -187,7 +187,7 @@ bool TfrmWizard::saveWith(const std::function<void()>& save) {
   }
 }
 
-void TfrmWizard::start() {
+void WizardWindow::start() {
   try {
     edtShopName->setText(wizard::loadShopName(main_));
   } catch (const std::exception&) {
@@ -196,9 +196,9 @@ void TfrmWizard::start() {
   edtShopName->setFocus();
 }
 
-void TfrmWizard::later() { reject(); }
+void WizardWindow::later() { reject(); }
 
-bool TfrmWizard::savePage1() {
+bool WizardWindow::savePage1() {
   if (!saveWith([this] {
         const QString shop = edtShopName->text().trimmed();
         wizard::saveBusinessPage(main_, cmbJobType->currentIndex(), shop, currentHeader_);
@@ -210,7 +210,7 @@ bool TfrmWizard::savePage1() {
   return true;
 }
 
-void TfrmWizard::loadPage2() {
+void WizardWindow::loadPage2() {
   const wizard::InventoryPage p = wizard::loadInventoryPage();
   chkBarCode->setChecked(p.barcode);
   chkMultipleInventory->setChecked(p.multipleInventory);
@@ -219,7 +219,7 @@ void TfrmWizard::loadPage2() {
   chkUserCode->setChecked(p.userCode);
 }
 
-bool TfrmWizard::savePage2() {
+bool WizardWindow::savePage2() {
   const bool saved = [this] {
     const wizard::InventoryPage p{chkBarCode->isChecked(), chkMultipleInventory->isChecked(),
                                   chkMultiPrice->isChecked(), chkSaghf->isChecked(), chkUserCode->isChecked()};
@@ -243,7 +243,7 @@ bool TfrmWizard::savePage2() {
   return true;
 }
 
-void TfrmWizard::loadPage3() {
+void WizardWindow::loadPage3() {
   bool on = false;
   try {
     on = wizard::loadVatPage(main_);
@@ -253,20 +253,20 @@ void TfrmWizard::loadPage3() {
   lblVatNotice->setVisible(on);
 }
 
-bool TfrmWizard::savePage3() {
+bool WizardWindow::savePage3() {
   if (!saveWith([this] { wizard::saveVatPage(main_, chkVAT->isChecked()); })) return false;
   loadPage4();
   go(4);
   return true;
 }
 
-void TfrmWizard::loadPage4() {
+void WizardWindow::loadPage4() {
   const wizard::InvoicePage p = wizard::loadInvoicePage();
   chkPrintBalance->setChecked(p.printBalance);
   chkGhesti->setChecked(p.installments);
 }
 
-bool TfrmWizard::savePage4() {
+bool WizardWindow::savePage4() {
   if (!saveWith([this] { wizard::saveInvoicePage({chkPrintBalance->isChecked(), chkGhesti->isChecked()}); }))
     return false;
   loadPage5();
@@ -274,7 +274,7 @@ bool TfrmWizard::savePage4() {
   return true;
 }
 
-void TfrmWizard::loadPage5() {
+void WizardWindow::loadPage5() {
   try {
     const wizard::HeaderFooter t = wizard::loadHeaderFooterPage(startupSettings().reportTitle);
     memHeader->setPlainText(t.header);
@@ -284,14 +284,14 @@ void TfrmWizard::loadPage5() {
   }
 }
 
-bool TfrmWizard::savePage5() {
+bool WizardWindow::savePage5() {
   if (!saveWith([this] { wizard::saveHeaderFooterPage({memHeader->toPlainText(), memFooter->toPlainText()}); }))
     return false;
   accept();
   return true;
 }
 
-void TfrmWizard::back() {
+void WizardWindow::back() {
   switch (page()) {
     case 2:
       start();
@@ -318,7 +318,7 @@ void TfrmWizard::back() {
   }
 }
 
-void TfrmWizard::done(int result) {
+void WizardWindow::done(int result) {
   if (result != QDialog::Accepted) inform(windowTitle(), wiztext::cancelledInfo());
   try {
     wizard::finish();

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmWizard — the setup wizard: six pages, each storing its settings when it
+// WizardWindow — the setup wizard: six pages, each storing its settings when it
 // is saved; the photo-studio variant asks no kind of business and goes from
 // the warehouse page straight to the header and footer. Closing it in any way
 // keeps it from opening by itself again.
@@ -16,11 +16,11 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 
-class TfrmWizard : public QDialog {
+class WizardWindow : public QDialog {
   Q_OBJECT
  public:
   // `currentHeader` is the invoice header text loaded at start.
-  TfrmWizard(Database& main, bool photoStudio, const QString& currentHeader, QWidget* parent = nullptr);
+  WizardWindow(Database& main, bool photoStudio, const QString& currentHeader, QWidget* parent = nullptr);
 
   int page() const;
   void start();  // page 0 "شروع"

@@ -11,7 +11,7 @@
 
 #include "shell/maintenance_texts.h"
 
-TfrmUpdateYK::TfrmUpdateYK(Database& db, QString folder, YehKafOptions options, QWidget* parent)
+YehKafWindow::YehKafWindow(Database& db, QString folder, YehKafOptions options, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       db_(db),
       folder_(std::move(folder)),
@@ -43,20 +43,20 @@ TfrmUpdateYK::TfrmUpdateYK(Database& db, QString folder, YehKafOptions options, 
   resize(460, 170);
 }
 
-YehKafResult TfrmUpdateYK::run(Database& db, const QString& folder, const YehKafOptions& options, QWidget* parent) {
-  TfrmUpdateYK window(db, folder, options, parent);
+YehKafResult YehKafWindow::run(Database& db, const QString& folder, const YehKafOptions& options, QWidget* parent) {
+  YehKafWindow window(db, folder, options, parent);
   window.exec();
   if (window.result_) return *window.result_;
   YehKafResult none;  // closed before it started: nothing was done
   return none;
 }
 
-void TfrmUpdateYK::showEvent(QShowEvent* event) {
+void YehKafWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!started_) QTimer::singleShot(1500, this, [this] { startNow(); });
 }
 
-void TfrmUpdateYK::startNow() {
+void YehKafWindow::startNow() {
   if (started_) return;
   started_ = true;
   YehKafOptions options = options_;
@@ -80,12 +80,12 @@ void TfrmUpdateYK::startNow() {
   lblError_->show();
 }
 
-void TfrmUpdateYK::closeEvent(QCloseEvent* event) {
+void YehKafWindow::closeEvent(QCloseEvent* event) {
   if (closing_) event->accept();
   else event->ignore();
 }
 
-void TfrmUpdateYK::keyPressEvent(QKeyEvent* event) {
+void YehKafWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) return;  // no way out but its own
   QDialog::keyPressEvent(event);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmUpdateYK — the window of the Yeh/Kaf conversion (shell/yeh_kaf.h): its
+// YehKafWindow — the window of the Yeh/Kaf conversion (shell/yeh_kaf.h): its
 // description, a progress bar over the tables and the table at work. It has
 // no close button; it starts the conversion a moment after it is shown and
 // closes itself when done. After a failure it stays open with its error
@@ -15,10 +15,10 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class TfrmUpdateYK : public QDialog {
+class YehKafWindow : public QDialog {
   Q_OBJECT
  public:
-  TfrmUpdateYK(Database& db, QString folder, YehKafOptions options, QWidget* parent = nullptr);
+  YehKafWindow(Database& db, QString folder, YehKafOptions options, QWidget* parent = nullptr);
 
   // Shows the window modally and gives what the conversion did.
   static YehKafResult run(Database& db, const QString& folder, const YehKafOptions& options,

@@ -127,56 +127,56 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
 
   // Every dialog the program has, as it opens.
   for (int bits : {MB_OK | MB_CANCEL | MB_YES | MB_NO | MB_RETRY | MB_ALL}) {
-    TMessagem box({QLatin1Char('i'), QStringLiteral("c"), QStringLiteral("t"), 10, bits});
+    MessageBox box({QLatin1Char('i'), QStringLiteral("c"), QStringLiteral("t"), 10, bits});
     EXPECT_JOINED(&box);
-    Tfrm_dlg dlg(DlgRequest{1, QStringLiteral("c"), QStringLiteral("t"), bits});
+    DialogBox dlg(DlgRequest{1, QStringLiteral("c"), QStringLiteral("t"), bits});
     EXPECT_JOINED(&dlg);
   }
   for (int format : {stext, snum_sprator, starikh, spasswprdtext}) {
     InputBoxRequest r;
     r.format = format;
-    Tfrminputbox box(r);
+    InputBox box(r);
     EXPECT_JOINED(&box);
   }
-  Tfrmtarikh range(true);
+  DateRangeDialog range(true);
   EXPECT_JOINED(&range);
   Database& db = *connections.adc;
-  Tfrmanbar list(db, connections.adc_pref.get());
+  GoodsListWindow list(db, connections.adc_pref.get());
   EXPECT_JOINED(&list);
   EXPECT_JOINED(list.filterDialog());
-  Tfrmgridcols columns(list.view());
+  ColumnChooserDialog columns(list.view());
   EXPECT_JOINED(&columns);
   ExcelExportDialog excel(list.view());
   EXPECT_JOINED(&excel);
-  Tfrmnewkala item(ctx(), 2);
+  GoodsItemDialog item(ctx(), 2);
   item.prepareNew();
   EXPECT_JOINED(&item);
   item.prepareChange(GoodsChangeOpening{});
   EXPECT_JOINED(&item);
-  TfrmSearchKala picker(db);
+  GoodsSearchDialog picker(db);
   EXPECT_JOINED(&picker);
-  Tfrmtransfer transfer(ctx(), GoodsRow{}, {});
+  GoodsTransferDialog transfer(ctx(), GoodsRow{}, {});
   EXPECT_JOINED(&transfer);
-  TfrmSetPrice prices(db, [] { return QList<qint64>(); }, true);
+  BulkPriceDialog prices(db, [] { return QList<qint64>(); }, true);
   EXPECT_JOINED(&prices);
-  TFrmgooroh groups(ctx(), GroupKind::Goods, true);
+  GroupsWindow groups(ctx(), GroupKind::Goods, true);
   EXPECT_JOINED(&groups);
-  TBfrmnewsharik person(db);
+  PersonPickerDialog person(db);
   EXPECT_JOINED(&person);
-  Tfrmbank banks(db);
+  BankAccountsWindow banks(db);
   EXPECT_JOINED(&banks);
-  TfrmBankInfo bankInfo(ctx());
+  BankInfoDialog bankInfo(ctx());
   EXPECT_JOINED(&bankInfo);
-  std::unique_ptr<TfrmTransferBank> fundTransfer(TfrmTransferBank::createAddition(db, 1, QStringLiteral("b")));
+  std::unique_ptr<FundTransferDialog> fundTransfer(FundTransferDialog::createAddition(db, 1, QStringLiteral("b")));
   EXPECT_JOINED(fundTransfer.get());
-  TfrmQuickTRansfer quick(ctx());
+  QuickTransferDialog quick(ctx());
   EXPECT_JOINED(&quick);
   StatementBook book;
   book.person = QStringLiteral("p");
-  for (Tfrmbon::Mode mode : {Tfrmbon::Mode::Entry, Tfrmbon::Mode::Settlement}) {
+  for (VoucherDialog::Mode mode : {VoucherDialog::Mode::Entry, VoucherDialog::Mode::Settlement}) {
     Voucher v;
     v.book = book;
-    Tfrmbon voucher(ctx(), v, mode, false);
+    VoucherDialog voucher(ctx(), v, mode, false);
     EXPECT_JOINED(&voucher);
   }
   for (bool fromBank : {false, true}) {
@@ -187,88 +187,88 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
     EXPECT_JOINED(&paid);
   }
   for (int mode : {kChequePay, kChequeReceive}) {
-    Tfrmcheck cheque(ctx(), mode, book);
+    ChequeDialog cheque(ctx(), mode, book);
     EXPECT_JOINED(&cheque);
   }
-  Tfrmhavaleh received(ctx(), kTransferReceive, book);
+  TransferDialog received(ctx(), kTransferReceive, book);
   EXPECT_JOINED(&received);
   for (int tab = 0; tab < kChequeTabCount; ++tab) {
-    Tfrmsort2 filter(db, connections.adc_pref.get(), tab);
+    ChequeFilterDialog filter(db, connections.adc_pref.get(), tab);
     EXPECT_JOINED(&filter);
   }
-  Tfrmchecks cheques(*form);
+  ChequeRegisterWindow cheques(*form);
   EXPECT_JOINED(&cheques);
   for (int direction : {0, 1}) {
-    Tfrmlhazineh expenses(db, connections.adc_pref.get(), direction);
+    ExpenseListWindow expenses(db, connections.adc_pref.get(), direction);
     EXPECT_JOINED(&expenses);
     EXPECT_JOINED(expenses.filterDialog());
   }
   for (int direction : {0, 1}) {
-    Tfrmhazineh entry(db, direction);
+    ExpenseEntryWindow entry(db, direction);
     EXPECT_JOINED(&entry);
     entry.showCustomPay(true);
     EXPECT_JOINED(&entry);
   }
-  TfrmExpenseArchive expenseArchive(db, QStringLiteral("هزینه"));
+  ExpenseArchiveWindow expenseArchive(db, QStringLiteral("هزینه"));
   EXPECT_JOINED(&expenseArchive);
-  Tfrmthazineh expenseTypes(ctx());
+  ExpenseTypesWindow expenseTypes(ctx());
   EXPECT_JOINED(&expenseTypes);
-  Tfrmmashkhas persons(db, connections.adc_pref.get(), PersonBook::persons());
+  PersonsListWindow persons(db, connections.adc_pref.get(), PersonBook::persons());
   EXPECT_JOINED(&persons);
   EXPECT_JOINED(persons.filterDialog());
-  Tfrmshakhsjadid personWindow(ctx(), PersonBook::persons());
+  PersonDialog personWindow(ctx(), PersonBook::persons());
   personWindow.prepareNew(persontext::newPersonCaption(), QStringLiteral("2"), QString(), true);
   EXPECT_JOINED(&personWindow);
   personWindow.prepareChange(PickedPerson{});
   EXPECT_JOINED(&personWindow);
-  TfrmPerson_Finance taxIdentity(db, std::nullopt, QStringLiteral("-1"), QStringLiteral("p"), QString());
+  TaxIdentityDialog taxIdentity(db, std::nullopt, QStringLiteral("-1"), QStringLiteral("p"), QString());
   EXPECT_JOINED(&taxIdentity);
-  Tfrmbehesab toAccount(ctx());
+  PersonTransferDialog toAccount(ctx());
   toAccount.prepareNew(StatementBook{}, false);
   EXPECT_JOINED(&toAccount);
   toAccount.prepareChange(TransferToOpen{});
   EXPECT_JOINED(&toAccount);
-  Tfrmaccounts accounts(db);
+  PersonAccountsWindow accounts(db);
   EXPECT_JOINED(&accounts);
-  Tfrmnewaccount account(db);
+  PersonAccountDialog account(db);
   EXPECT_JOINED(&account);
-  TFrmExcelImportAshkhas personsImport(ctx());
+  PersonImportDialog personsImport(ctx());
   EXPECT_JOINED(&personsImport);
   personsImport.btnAdvClick();
   EXPECT_JOINED(&personsImport);
-  Tfrmusers login(*users, dir.filePath(QStringLiteral("pictures")));
+  LoginDialog login(*users, dir.filePath(QStringLiteral("pictures")));
   EXPECT_JOINED(&login);
-  Tfrmpref preferences(db, *connections.adc_pref, *users, false);
+  PreferencesWindow preferences(db, *connections.adc_pref, *users, false);
   EXPECT_JOINED(&preferences);
-  TFrmCustPriceSearch priceCheck(db, QStringLiteral("1"));
+  PriceCheckWindow priceCheck(db, QStringLiteral("1"));
   EXPECT_JOINED(&priceCheck);
-  TfrmConsumerPrice consumerPrices(db);
+  ConsumerPriceWindow consumerPrices(db);
   EXPECT_JOINED(&consumerPrices);
-  TKFrmTrans consumables(db, QLatin1Char('a'));
+  ConsumablesDialog consumables(db, QLatin1Char('a'));
   EXPECT_JOINED(&consumables);
-  Tfrmwq query(db, false);
+  QueryWindow query(db, false);
   EXPECT_JOINED(&query);
-  TfrmWizard wizard(db, false, QString());
+  WizardWindow wizard(db, false, QString());
   EXPECT_JOINED(&wizard);
-  TfrmHelp help;
+  HelpWindow help;
   EXPECT_JOINED(&help);
-  TfrmDoDBUpdate update([] { return true; });
+  DbUpdatePromptWindow update([] { return true; });
   EXPECT_JOINED(&update);
-  TfrmUpdateYK letters(db, dir.path(), YehKafOptions{});
+  YehKafWindow letters(db, dir.path(), YehKafOptions{});
   EXPECT_JOINED(&letters);
-  Tfrmfaktor invoices(db, connections.adc_pref.get(), nullptr);
+  InvoiceListWindow invoices(db, connections.adc_pref.get(), nullptr);
   EXPECT_JOINED(&invoices);
   EXPECT_JOINED(invoices.filterDialog());
-  Tfrmlistkala lines(db, connections.adc_pref.get(), nullptr);
+  InvoiceLineListWindow lines(db, connections.adc_pref.get(), nullptr);
   EXPECT_JOINED(&lines);
   EXPECT_JOINED(lines.filterDialog());
-  TForm2 sale(db, InvoiceKind::Sale, DocNew);
+  InvoiceWindow sale(db, InvoiceKind::Sale, DocNew);
   InvoiceLine row;
   row.name = QStringLiteral("چای");
   row.unit = QStringLiteral("عدد");
   row.quantity = 1;
   sale.rows().append(row);
-  Tfrmchgrkala change(db, sale, 0);
+  RowChangeDialog change(db, sale, 0);
   EXPECT_JOINED(&change);
 
   // The goods list's popup menu, as it opens.
@@ -296,31 +296,31 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   };
   collect(form.get());
   Database& db = *connections.adc;
-  Tfrmanbar list(db, connections.adc_pref.get());
+  GoodsListWindow list(db, connections.adc_pref.get());
   collect(&list);
   collect(list.filterDialog());
-  TfrmSearchKala picker(db);
+  GoodsSearchDialog picker(db);
   collect(&picker);
-  Tfrmbank banks(db);
+  BankAccountsWindow banks(db);
   collect(&banks);
-  Tfrmchecks cheques(*form);
+  ChequeRegisterWindow cheques(*form);
   collect(&cheques);
   for (int tab = 0; tab < kChequeTabCount; ++tab) {
-    Tfrmsort2 filter(db, connections.adc_pref.get(), tab);
+    ChequeFilterDialog filter(db, connections.adc_pref.get(), tab);
     collect(&filter);
   }
   StatementBook book;
-  Tfrmcheck cheque(ctx(), kChequeReceive, book);
+  ChequeDialog cheque(ctx(), kChequeReceive, book);
   collect(&cheque);
-  Tfrmhavaleh transfer(ctx(), kTransferReceive, book);
+  TransferDialog transfer(ctx(), kTransferReceive, book);
   collect(&transfer);
-  Tfrmmashkhas persons(db, connections.adc_pref.get(), PersonBook::persons());
+  PersonsListWindow persons(db, connections.adc_pref.get(), PersonBook::persons());
   collect(&persons);
   collect(persons.filterDialog());
-  Tfrmshakhsjadid personWindow(ctx(), PersonBook::persons());
+  PersonDialog personWindow(ctx(), PersonBook::persons());
   personWindow.prepareNew(persontext::newPersonCaption(), QStringLiteral("2"), QString(), true);
   collect(&personWindow);
-  TBfrmnewsharik personPicker(db);
+  PersonPickerDialog personPicker(db);
   personPicker.setPickingMode();
   collect(&personPicker);
 
@@ -344,7 +344,7 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
 TEST_P(WindowsLook, AccessKeysWorkWhereTheirMarkLeftTheCaption) {
   // "&بله" is drawn without its mark; Alt+ب still answers Yes.
   ASSERT_TRUE(drawnCaption(dialogButtonCaption(MB_YES)).keyHidden);
-  TMessagem box({QLatin1Char('w'), QStringLiteral("c"), QStringLiteral("t"), 10, MB_YESNO});
+  MessageBox box({QLatin1Char('w'), QStringLiteral("c"), QStringLiteral("t"), 10, MB_YESNO});
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
   typeChar(QChar(0x0628), Qt::AltModifier);  // ب

@@ -57,12 +57,12 @@ class BankWindowsTest : public BankingTest {
     main.reset();
     BankingTest::TearDown();
   }
-  Tfrmbank* openWindow() {
+  BankAccountsWindow* openWindow() {
     host = std::make_unique<TestHost>(*main, nullptr);
     installBanking(*host);
     host->action(QStringLiteral("actbank"))->trigger();
     reactivate();
-    return Tfrmbank::instance();
+    return BankAccountsWindow::instance();
   }
   // The wait window of the list's fill takes the activation for a moment;
   // the offscreen platform has no window manager to give it back.
@@ -76,7 +76,7 @@ TEST_P(BankWindowsTest, BankActionListsAccountsWithColoursAndDeletesByKey) {
   bank(QStringLiteral("ملت"), 0);
   bank(QStringLiteral("سپه"), -20);
   bank(QStringLiteral("تجارت"), 75);
-  Tfrmbank* window = openWindow();
+  BankAccountsWindow* window = openWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(host->mdiArea()->subWindowList().size(), 1);
   BankListModel* model = window->model();
@@ -122,7 +122,7 @@ TEST_P(BankWindowsTest, StatementButtonOpensTheDayBookOfTheSelectedAccount) {
   bank(QStringLiteral("سپه"));
   QStringList opened;
   WindowRegistry::provide(kBankStatementWindow, [&opened](const QString& name) { opened << name; });
-  Tfrmbank* window = openWindow();
+  BankAccountsWindow* window = openWindow();
   ASSERT_TRUE(window->btnStatement->isEnabled());
   window->selectRows({1});
   window->btnStatement->click();
@@ -138,12 +138,12 @@ TEST_P(BankWindowsTest, StatementButtonOpensTheDayBookOfTheSelectedAccount) {
 TEST_P(BankWindowsTest, DepositFromTheCashBoxThroughTheDialog) {
   bank(QStringLiteral("ملت"));
   bank(QStringLiteral("سپه"));
-  Tfrmbank* window = openWindow();
+  BankAccountsWindow* window = openWindow();
   window->selectRows({1});  // "ملت"
   bool typed = false;
   ModalWatcher watcher([&](QWidget* modal) {
     showActive(modal);
-    auto* dialog = qobject_cast<TfrmTransferBank*>(modal);
+    auto* dialog = qobject_cast<FundTransferDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->lblDesc->text(), banktext::depositDescription(QStringLiteral("ملت")));
     EXPECT_EQ(dialog->cmbOther->currentIndex(), -1);
@@ -179,7 +179,7 @@ TEST_P(BankWindowsTest, DepositFromTheCashBoxThroughTheDialog) {
 
 TEST_P(BankWindowsTest, BankDialogPostsANewAccountAndStaysOpenOnARefusal) {
   bank(QStringLiteral("ملت"));
-  TfrmBankInfo dialog(ctx());
+  BankInfoDialog dialog(ctx());
   ASSERT_NE(showActive(&dialog), nullptr);
   dialog.edtBankName->setFocus();
   EXPECT_TRUE(dialog.edtInitBalance->isVisible());
@@ -204,7 +204,7 @@ TEST_P(BankWindowsTest, BankDialogPostsANewAccountAndStaysOpenOnARefusal) {
 
   // In a later year the opening balance is not asked.
   moveToLaterYear();
-  TfrmBankInfo later(ctx());
+  BankInfoDialog later(ctx());
   EXPECT_TRUE(later.edtInitBalance->isHidden());
 }
 
@@ -245,7 +245,7 @@ TEST_P(BankWindowsTest, CardTransferRemembersTheAccountUntilItIsGone) {
   {
     ModalWatcher watcher([&](QWidget* modal) {
     showActive(modal);
-    auto* dialog = qobject_cast<TfrmQuickTRansfer*>(modal);
+    auto* dialog = qobject_cast<QuickTransferDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->CheckBox1->isHidden());
     dialog->DBLookupComboBox1->chooseByName(QStringLiteral("سپه"));
@@ -264,7 +264,7 @@ TEST_P(BankWindowsTest, CardTransferRemembersTheAccountUntilItIsGone) {
   {
     ModalWatcher watcher([&](QWidget* modal) {
     showActive(modal);
-    auto* dialog = qobject_cast<TfrmQuickTRansfer*>(modal);
+    auto* dialog = qobject_cast<QuickTransferDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->shoomarehch->text(), "0");
     dialog->btnok->click();
@@ -291,7 +291,7 @@ TEST_P(BankWindowsTest, CardTransferRemembersTheAccountUntilItIsGone) {
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(second->bank, "ملت");
   EXPECT_EQ(second->shoomarehch, "0");
-  EXPECT_EQ(second->tarikhcheck, TNY_Lib::today());
+  EXPECT_EQ(second->tarikhcheck, FiscalYearGuard::today());
 
   // Renamed: the warning, nothing settled, the dialog on again.
   m.expect(banktext::defaultBankNotFound(), MR_RETRY);

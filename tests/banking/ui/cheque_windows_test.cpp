@@ -84,13 +84,13 @@ class ChequeWindowsTest : public ChequeTest {
     main.reset();
     ChequeTest::TearDown();
   }
-  Tfrmchecks* open(const QString& action) {
+  ChequeRegisterWindow* open(const QString& action) {
     host->action(action)->trigger();
-    Tfrmchecks* r = Tfrmchecks::instance();
+    ChequeRegisterWindow* r = ChequeRegisterWindow::instance();
     if (r) host->mdiArea()->setActiveSubWindow(host->mdiArea()->subWindowList().last());
     return r;
   }
-  QList<qint64> listed(Tfrmchecks* r) {
+  QList<qint64> listed(ChequeRegisterWindow* r) {
     QList<qint64> codes;
     for (int i = 0; i < r->model()->rowCount(); ++i) codes << r->model()->record(i).code;
     return codes;
@@ -112,7 +112,7 @@ TEST_P(ChequeWindowsTest, EachActionOpensTheRegisterOnItsTab) {
   int tab = 0;
   for (const auto& [action, codes] : cases) {
     SCOPED_TRACE(action);
-    Tfrmchecks* r = open(QString::fromLatin1(action));
+    ChequeRegisterWindow* r = open(QString::fromLatin1(action));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->currentTab(), tab);
     EXPECT_EQ(r->pg->tabText(tab), chqtext::tabCaptions().at(tab));
@@ -125,18 +125,18 @@ TEST_P(ChequeWindowsTest, EachActionOpensTheRegisterOnItsTab) {
   // One register at a time.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(host->mdiArea()->subWindowList().size(), 1);
-  EXPECT_EQ(Tfrmchecks::instance()->windowTitle(), chqtext::registerCaption());
+  EXPECT_EQ(ChequeRegisterWindow::instance()->windowTitle(), chqtext::registerCaption());
 }
 
 TEST_P(ChequeWindowsTest, AReceivedChequeTypedFromTheStatement) {
   StatementBook book;
   book.person = kAli;
   ASSERT_TRUE(WindowRegistry::open(kPersonStatementWindow, book));
-  Tfrmashkhas* statement = Tfrmashkhas::instance();
+  StatementWindow* statement = StatementWindow::instance();
   ASSERT_NE(statement, nullptr);
   EXPECT_TRUE(statement->btncheck->isEnabled());
 
-  whenModal<Tfrmcheck>([](Tfrmcheck* d) {
+  whenModal<ChequeDialog>([](ChequeDialog* d) {
     EXPECT_EQ(d->windowTitle(), chqtext::receiveChequeCaption() + kAli);
     EXPECT_EQ(d->btnok->text(), drawnCaption(chqtext::saveChequeButton()).text);
     EXPECT_EQ(QApplication::focusWidget(), d->tarikhch);
@@ -174,7 +174,7 @@ TEST_P(ChequeWindowsTest, AReceivedChequeTypedFromTheStatement) {
   db().exec(QStringLiteral("UPDATE checkk SET status=?, bankhesab=? WHERE code=?"),
             {words::chequeDeposited(), QStringLiteral("ملت"), code});
   bool opened = false;
-  whenModal<Tfrmcheck>([&opened](Tfrmcheck* d) {
+  whenModal<ChequeDialog>([&opened](ChequeDialog* d) {
     opened = true;
     EXPECT_TRUE(d->edtstatus->isVisible());
     EXPECT_EQ(d->edtstatus->text(), words::chequeDeposited() + QStringLiteral(" در ملت"));
@@ -188,11 +188,11 @@ TEST_P(ChequeWindowsTest, AReceivedChequeTypedFromTheStatement) {
 TEST_P(ChequeWindowsTest, AChequeChangedAndDeletedFromTheList) {
   ScriptedMessages messages;
   const qint64 old = postCheque(true, 1000);
-  Tfrmchecks* r = open(QStringLiteral("actcheckp"));
+  ChequeRegisterWindow* r = open(QStringLiteral("actcheckp"));
   ASSERT_NE(r, nullptr);
   r->view()->setFocus();
   r->selectRows({0});
-  whenModal<Tfrmcheck>([](Tfrmcheck* d) {
+  whenModal<ChequeDialog>([](ChequeDialog* d) {
     EXPECT_EQ(d->windowTitle(), chqtext::changePaidChequeCaption() + kAli);
     EXPECT_EQ(d->edtstatus->text(), words::chequeNotPassed());
     EXPECT_FALSE(d->btnok->isEnabled());
@@ -221,11 +221,11 @@ TEST_P(ChequeWindowsTest, ADepositIntoTheBankThePickerChooses) {
   ScriptedMessages messages;
   const qint64 code = postCheque(false, 700);
   const QString melliCode = QString::number(ownBankByName(db(), kMelli)->code);
-  Tfrmchecks* r = open(QStringLiteral("actcheckd"));
+  ChequeRegisterWindow* r = open(QStringLiteral("actcheckd"));
   ASSERT_NE(r, nullptr);
   r->selectRows({0});
   messages.expect(chqtext::depositQuestion(), MR_YES);
-  whenModal<Tfrmhavaleh>([melliCode](Tfrmhavaleh* d) {
+  whenModal<TransferDialog>([melliCode](TransferDialog* d) {
     EXPECT_TRUE(d->windowTitle().startsWith(chqtext::bankPickerCaption()));
     EXPECT_TRUE(d->htarikh->isHidden());
     EXPECT_TRUE(d->Hmablagh->isHidden());
@@ -265,10 +265,10 @@ TEST_P(ChequeWindowsTest, TheFilterRefusesToRunWithoutAStatus) {
   postCheque(false, 100);
   const qint64 deposited = postCheque(false, 200);
   depositCheque(db(), cheque(deposited), kMellat);
-  Tfrmchecks* r = open(QStringLiteral("actcheckd"));
+  ChequeRegisterWindow* r = open(QStringLiteral("actcheckd"));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->model()->rowCount(), 2);
-  whenModal<Tfrmsort2>([&messages](Tfrmsort2* f) {
+  whenModal<ChequeFilterDialog>([&messages](ChequeFilterDialog* f) {
     for (QCheckBox* b : {f->chkpass, f->chkpassn, f->chkhesab, f->chknpass, f->chkkharj}) b->setChecked(false);
     f->btnok->setFocus();
     pressKey(QApplication::focusWidget(), Qt::Key_Return);

@@ -82,11 +82,11 @@ class EntryDialogsTest : public BankingTest {
     b.bookWord = bookWordOf(table);
     return b;
   }
-  Tfrmashkhas* open(const StatementBook& b) {
+  StatementWindow* open(const StatementBook& b) {
     EXPECT_TRUE(WindowRegistry::open(kPersonStatementWindow, b));
     if (!host->mdiArea()->subWindowList().isEmpty())
       host->mdiArea()->setActiveSubWindow(host->mdiArea()->subWindowList().last());
-    return Tfrmashkhas::instance();
+    return StatementWindow::instance();
   }
   QTemporaryDir dir;
   std::unique_ptr<Database> main;
@@ -95,10 +95,10 @@ class EntryDialogsTest : public BankingTest {
 };
 
 TEST_P(EntryDialogsTest, VoucherTypedFromTheStatementMenuThenChangedFromItsRow) {
-  Tfrmashkhas* s = open(book());
+  StatementWindow* s = open(book());
   ASSERT_NE(s, nullptr);
   ASSERT_TRUE(s->Btnbon->isEnabled());
-  auto watcher = onModal<Tfrmbon>([](Tfrmbon* d) {
+  auto watcher = onModal<VoucherDialog>([](VoucherDialog* d) {
     EXPECT_EQ(d->windowTitle(), banktext::voucherCaption() + QStringLiteral("-") + person());
     EXPECT_EQ(d->nn->currentText(), words::received());
     ASSERT_EQ(focused(), d->Mablagh);
@@ -126,7 +126,7 @@ TEST_P(EntryDialogsTest, VoucherTypedFromTheStatementMenuThenChangedFromItsRow) 
 
   // Its row opens the voucher for change: "كم شود" and 10; OK waits for an edit.
   s->selectRows({0});
-  watcher = onModal<Tfrmbon>([](Tfrmbon* d) {
+  watcher = onModal<VoucherDialog>([](VoucherDialog* d) {
     EXPECT_EQ(d->btnok->text(), drawnCaption(banktext::saveChangesCaption()).text);
     EXPECT_FALSE(d->btnok->isEnabled());
     EXPECT_EQ(d->cmbid->currentIndex(), 0);
@@ -160,7 +160,7 @@ TEST_P(EntryDialogsTest, PaidTransferRowsOpenForChange) {
   bankPaid.amount = 200;
   ASSERT_TRUE(savePaidTransfer(ctx(), bankPaid, "c"));
 
-  Tfrmashkhas* s = open(book());
+  StatementWindow* s = open(book());
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->model()->rowCount(), 2);
   for (const bool fromBank : {false, true}) {
@@ -196,13 +196,13 @@ TEST_P(EntryDialogsTest, PaidTransferRowsOpenForChange) {
 TEST_P(EntryDialogsTest, BankTransferPaymentFromTheStatementMenuOnlyInThePersonsBook) {
   ScriptedMessages m;
   books::addPerson(db(), person(), QStringLiteral("mashkhas2"));
-  Tfrmashkhas* capital = open(book(QStringLiteral("ashkhas2")));
+  StatementWindow* capital = open(book(QStringLiteral("ashkhas2")));
   ASSERT_NE(capital, nullptr);
   chooseFromMenu(capital->btncheck, persontext::bankTransferPayMenu());
   EXPECT_EQ(m.last(), banktext::onlyInPersonsBook());
   capital->close();
 
-  Tfrmashkhas* s = open(book());
+  StatementWindow* s = open(book());
   ASSERT_NE(s, nullptr);
   bool shown = false;
   auto watcher = onModal<PaidTransferDialog>([&shown](PaidTransferDialog* d) {
@@ -218,7 +218,7 @@ TEST_P(EntryDialogsTest, BankTransferPaymentFromTheStatementMenuOnlyInThePersons
 TEST_P(EntryDialogsTest, SettlementFormsCollectAndWriteNothing) {
   bank(QStringLiteral("ملت"), 0, QStringLiteral("77"));
   const auto start = books::snapshot(db());
-  auto watcher = onModal<Tfrmbon>([](Tfrmbon* d) {
+  auto watcher = onModal<VoucherDialog>([](VoucherDialog* d) {
     EXPECT_FALSE(d->nn->isEnabled());
     EXPECT_TRUE(d->Sharh->isHidden());
     d->Mablagh->setFocus();

@@ -50,9 +50,9 @@ using daybook::DayBookTest;
 
 // Runs `steps` on the modal dialog that opens next, then presses its OK
 // through the keyboard.
-void onNextDialog(std::function<void(Tfrmsortdaily*)> steps) {
+void onNextDialog(std::function<void(DayBookFilterDialog*)> steps) {
   QTimer::singleShot(0, [steps] {
-    auto* dialog = qobject_cast<Tfrmsortdaily*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<DayBookFilterDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     steps(dialog);
@@ -89,10 +89,10 @@ class DayBookWindowsTest : public DayBookTest {
     prefs.reset();
     DayBookTest::TearDown();
   }
-  Tfrmdaily* trigger(const char* action) {
+  DayBookWindow* trigger(const char* action) {
     host->action(QString::fromLatin1(action))->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return Tfrmdaily::instance();
+    return DayBookWindow::instance();
   }
   QTemporaryDir dir;
   std::unique_ptr<Database> prefs;
@@ -115,7 +115,7 @@ TEST_P(DayBookWindowsTest, ActionsSitInTheAccountingMenuAndTheJournalOpensOnTheL
   EXPECT_EQ(accounting->actions().at(2)->menu()->actions().at(0), host->action("actdaily"));
   EXPECT_EQ(accounting->actions().at(2)->menu()->actions().at(1), host->action("actkol"));
 
-  Tfrmdaily* book = trigger("actdaily");
+  DayBookWindow* book = trigger("actdaily");
   ASSERT_NE(book, nullptr);
   EXPECT_EQ(book->mode(), kDayBookJournal);
   EXPECT_FALSE(book->pgkol->isVisible());
@@ -151,7 +151,7 @@ TEST_P(DayBookWindowsTest, ActionsSitInTheAccountingMenuAndTheJournalOpensOnTheL
 
 TEST_P(DayBookWindowsTest, LedgerTabsAndTheFilterTypedIntoTheDialog) {
   insertBank(db(), QStringLiteral("bank"), daybook::bank2(), QStringLiteral("1"), 0, QString());
-  Tfrmdaily* book = trigger("actkol");
+  DayBookWindow* book = trigger("actkol");
   ASSERT_NE(book, nullptr);
   ASSERT_EQ(book->pgkol->count(), kLedgerTabCount);
   EXPECT_EQ(book->pgkol->tabText(6), dbtext::assetsTab());
@@ -176,7 +176,7 @@ TEST_P(DayBookWindowsTest, LedgerTabsAndTheFilterTypedIntoTheDialog) {
 
   // Back on the bank tab, the dialog: one bank, typed and chosen through the keyboard.
   book->pgkol->setCurrentIndex(3);
-  onNextDialog([](Tfrmsortdaily* d) {
+  onNextDialog([](DayBookFilterDialog* d) {
     EXPECT_TRUE(d->chksbank->isVisible());
     EXPECT_FALSE(d->bookBoxes[0]->isEnabled());
     d->chksbank->setFocus();
@@ -188,7 +188,7 @@ TEST_P(DayBookWindowsTest, LedgerTabsAndTheFilterTypedIntoTheDialog) {
 
   // A pattern typed into the advanced part on the invoice tab.
   book->pgkol->setCurrentIndex(0);
-  onNextDialog([](Tfrmsortdaily* d) {
+  onNextDialog([](DayBookFilterDialog* d) {
     QTest::mouseClick(d->btnadvanced, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), d->edtaddress);
     typeText(QApplication::focusWidget(), QStringLiteral("  %نقد%"));
@@ -205,8 +205,8 @@ TEST_P(DayBookWindowsTest, CashStatementShowsTheDialogAndBankStatementKeepsItsBa
   stored.bankName = daybook::bank2();
   saveDayBookFilter(*prefs, QStringLiteral("kol"), stored);
 
-  onNextDialog([](Tfrmsortdaily* d) { EXPECT_FALSE(d->chkstarikh->isChecked()); });
-  Tfrmdaily* cash = trigger("actCashReport");
+  onNextDialog([](DayBookFilterDialog* d) { EXPECT_FALSE(d->chkstarikh->isChecked()); });
+  DayBookWindow* cash = trigger("actCashReport");
   ASSERT_NE(cash, nullptr);
   EXPECT_EQ(cash->windowTitle(), dbtext::cashStatementCaption());
   EXPECT_EQ(cash->pgkol->count(), 1);
@@ -214,7 +214,7 @@ TEST_P(DayBookWindowsTest, CashStatementShowsTheDialogAndBankStatementKeepsItsBa
 
   ASSERT_TRUE(WindowRegistry::open(kBankStatementWindow, daybook::bank1()));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  Tfrmdaily* bank = Tfrmdaily::instance();
+  DayBookWindow* bank = DayBookWindow::instance();
   ASSERT_NE(bank, nullptr);
   EXPECT_EQ(bank->mode(), kDayBookBankStatement);
   EXPECT_EQ(bank->windowTitle(), dbtext::bankStatementCaption());
@@ -236,7 +236,7 @@ TEST_P(DayBookWindowsTest, ReverseFromTheBankTabRefreshesTheList) {
   t.amal = words::opAdd();
   const FundTransferRows rows = postFundTransfer(PostingContext{db(), daybook::user1(), {}}, t);
 
-  Tfrmdaily* book = trigger("actkol");
+  DayBookWindow* book = trigger("actkol");
   book->pgkol->setCurrentIndex(3);
   host->mdiArea()->setActiveSubWindow(host->mdiArea()->subWindowList().first());
   const int before = book->model()->rowCount();
@@ -263,10 +263,10 @@ TEST_P(DayBookWindowsTest, ArchiveListFillsFromTheArchive) {
   CashRow old{"1402/08/01-10:00:00", words::opAdd(), "بایگانی شده", 40, words::bookCash(), words::received(),
               daybook::user1(), QString()};
   insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 50, 0, old);
-  Tfrmdaily* book = trigger("actdaily");
-  onNextDialog([](Tfrmsortdaily* d) { EXPECT_EQ(d->scope().target, DayBookTarget::Archive); });
+  DayBookWindow* book = trigger("actdaily");
+  onNextDialog([](DayBookFilterDialog* d) { EXPECT_EQ(d->scope().target, DayBookTarget::Archive); });
   book->viewArchive();
-  TfrmDailyArchive* archive = TfrmDailyArchive::instance();
+  DayBookArchiveWindow* archive = DayBookArchiveWindow::instance();
   ASSERT_NE(archive, nullptr);
   EXPECT_EQ(archive->windowTitle(), dbtext::archiveCaption());
   ASSERT_EQ(archive->model()->rowCount(), 1);

@@ -56,8 +56,8 @@ class ExpenseEntryWindowTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     ASSERT_TRUE(setDataFolder(dir.path()));
-    TNY_Lib::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
-    TNY_Lib::setClock([] { return kToday; }, [] { return QStringLiteral("10:20:30"); });
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    FiscalYearGuard::setClock([] { return kToday; }, [] { return QStringLiteral("10:20:30"); });
     Session::instance().logIn(sessiontext::administrator(), fullRights());
     ASSERT_TRUE(Session::instance().setWorkingDate(kToday));
     books::addPerson(db(), kPerson);
@@ -73,14 +73,14 @@ class ExpenseEntryWindowTest : public EngineTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Session::instance().reset();
     setWorkingDate(QString());
-    TNY_Lib::resetClock();
+    FiscalYearGuard::resetClock();
     prefs.reset();
     EngineTest::TearDown();
   }
 
-  Tfrmhazineh* openNew(const char* action) {
+  ExpenseEntryWindow* openNew(const char* action) {
     host->action(QString::fromLatin1(action))->trigger();
-    Tfrmhazineh* w = Tfrmhazineh::instance();
+    ExpenseEntryWindow* w = ExpenseEntryWindow::instance();
     EXPECT_NE(w, nullptr);
     if (w) focusOn(w->cmbname);
     return w;
@@ -109,7 +109,7 @@ TEST_P(ExpenseEntryWindowTest, TheActionsStandFirstInTheExpensesSubmenuAndOpenOn
   ASSERT_NE(expenses, nullptr);
   EXPECT_EQ(expenses->actions().mid(0, 2),
             (QList<QAction*>{host->action("actnewexpense"), host->action("actnewIncome")}));
-  Tfrmhazineh* expense = openNew("actnewexpense");
+  ExpenseEntryWindow* expense = openNew("actnewexpense");
   ASSERT_NE(expense, nullptr);
   EXPECT_TRUE(expense->isExpense());
   EXPECT_EQ(expense->label1->text(), exptext::expenseWord());
@@ -124,10 +124,10 @@ TEST_P(ExpenseEntryWindowTest, TheActionsStandFirstInTheExpensesSubmenuAndOpenOn
   // amount lines only, and no discount.
   EXPECT_EQ(items(expense->cmbkt), (QStringList{QStringLiteral("غیر نقدی"), QStringLiteral("نقد")}));
 
-  Tfrmhazineh* income = openNew("actnewIncome");
+  ExpenseEntryWindow* income = openNew("actnewIncome");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_NE(income, nullptr);
-  EXPECT_EQ(Tfrmhazineh::instance(), income);
+  EXPECT_EQ(ExpenseEntryWindow::instance(), income);
   EXPECT_EQ(host->mdiArea()->subWindowList().size(), 1);
   EXPECT_FALSE(income->isExpense());
   EXPECT_EQ(income->label1->text(), exptext::incomeWord());
@@ -141,7 +141,7 @@ TEST_P(ExpenseEntryWindowTest, ANewExpenseSettledInCashAndOnAnAccountIsSavedFrom
     EXPECT_EQ(r.caption, exptext::otherPersonCaption());
     return std::optional<a_shkhas>(a_shkhas{kPerson, QStringLiteral("400")});
   });
-  Tfrmhazineh* w = openNew("actnewexpense");
+  ExpenseEntryWindow* w = openNew("actnewexpense");
   ASSERT_NE(w, nullptr);
   typeHeader(kType, QStringLiteral("1000"), QStringLiteral("اجاره دفتر"));
   ASSERT_EQ(QApplication::focusWidget(), w->NetBtnTasNaghd);
@@ -169,7 +169,7 @@ TEST_P(ExpenseEntryWindowTest, ANewExpenseSettledInCashAndOnAnAccountIsSavedFrom
   messages.clear();
   pressKey(Qt::Key_Return);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(Tfrmhazineh::instance(), nullptr);  // closed after the save
+  EXPECT_EQ(ExpenseEntryWindow::instance(), nullptr);  // closed after the save
   EXPECT_TRUE(messages.shown().isEmpty()) << messages.last().toStdString();
 
   ASSERT_EQ(expenseRows(), 1);
@@ -187,14 +187,14 @@ TEST_P(ExpenseEntryWindowTest, ANewExpenseSettledInCashAndOnAnAccountIsSavedFrom
 
 TEST_P(ExpenseEntryWindowTest, TheQuickCashButtonSavesTheWholeAmountInOneLine) {
   ScriptedMessages messages;
-  Tfrmhazineh* w = openNew("actnewIncome");
+  ExpenseEntryWindow* w = openNew("actnewIncome");
   ASSERT_NE(w, nullptr);
   typeHeader(kType, QStringLiteral("250"), QStringLiteral("اجاره انبار"));
   ASSERT_EQ(QApplication::focusWidget(), w->NetBtnTasNaghd);
   const double cashBefore = cashBox();
   pressKey(Qt::Key_Return);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(Tfrmhazineh::instance(), nullptr);
+  EXPECT_EQ(ExpenseEntryWindow::instance(), nullptr);
   ASSERT_EQ(expenseRows(), 1);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT pardar FROM hazineh")).toString(), words::received());
   EXPECT_EQ(scalar(QStringLiteral("SELECT naghd FROM hazineh")), 250);
@@ -203,7 +203,7 @@ TEST_P(ExpenseEntryWindowTest, TheQuickCashButtonSavesTheWholeAmountInOneLine) {
 
 TEST_P(ExpenseEntryWindowTest, AnUnsettledAmountIsRefusedAndTheAdvancedPanelShows) {
   ScriptedMessages messages;
-  Tfrmhazineh* w = openNew("actnewexpense");
+  ExpenseEntryWindow* w = openNew("actnewexpense");
   ASSERT_NE(w, nullptr);
   typeHeader(kType, QStringLiteral("300"), QString());
   for (int i = 0; i < 3; ++i) pressKey(Qt::Key_Tab);
@@ -217,14 +217,14 @@ TEST_P(ExpenseEntryWindowTest, AnUnsettledAmountIsRefusedAndTheAdvancedPanelShow
   EXPECT_TRUE(messages.wasShown(exptext::wholeMustBeSettled()));
   EXPECT_EQ(QApplication::focusWidget(), w->cmbkt);
   EXPECT_EQ(expenseRows(), 0);
-  EXPECT_EQ(Tfrmhazineh::instance(), w);
+  EXPECT_EQ(ExpenseEntryWindow::instance(), w);
 }
 
 TEST_P(ExpenseEntryWindowTest, TheTypeFieldLooksUpACodeOrANameAndOffersToCreateAMissingName) {
   ScriptedMessages messages;
   const qint64 code =
       db().scalar(QStringLiteral("SELECT code FROM gooroh WHERE esm = ?"), {kType}).toLongLong();
-  Tfrmhazineh* w = openNew("actnewexpense");
+  ExpenseEntryWindow* w = openNew("actnewexpense");
   ASSERT_NE(w, nullptr);
 
   // A code names its type.
@@ -269,7 +269,7 @@ TEST_P(ExpenseEntryWindowTest, AStoredExpenseOpensFromTheListAndItsChangeKeepsIt
   const double cashBefore = cashBox();
 
   host->action("actexpenselist")->trigger();
-  Tfrmlhazineh* list = Tfrmlhazineh::instance();
+  ExpenseListWindow* list = ExpenseListWindow::instance();
   ASSERT_NE(list, nullptr);
   QTableView* view = list->view();
   ASSERT_NE(view, nullptr);
@@ -280,7 +280,7 @@ TEST_P(ExpenseEntryWindowTest, AStoredExpenseOpensFromTheListAndItsChangeKeepsIt
 
   bool checked = false;
   onNextModal([&](QWidget* modal) {
-    auto* w = qobject_cast<Tfrmhazineh*>(modal);
+    auto* w = qobject_cast<ExpenseEntryWindow*>(modal);
     ASSERT_NE(w, nullptr);
     checked = true;
     EXPECT_EQ(w->windowTitle(), exptext::changeCaption());
@@ -325,7 +325,7 @@ TEST_P(ExpenseEntryWindowTest, AnArchivedExpenseIsOnlyShown) {
   const auto stored = loadStoredExpense(db(), storedCode(), QStringLiteral("ریال"));
   ASSERT_TRUE(stored);
 
-  Tfrmhazineh w(db(), kNewExpenseIndex);
+  ExpenseEntryWindow w(db(), kNewExpenseIndex);
   w.loadStored(*stored, true);
   showActive(&w);
   EXPECT_EQ(w.windowTitle(), exptext::viewCaption());
@@ -342,11 +342,11 @@ TEST_P(ExpenseEntryWindowTest, AnArchivedExpenseIsOnlyShown) {
 
 // The statement of the person, its ledger row of this kind selected and
 // focused as the user leaves it before pressing Enter.
-Tfrmashkhas* statementAt(TestHost& host, const QString& person, const QString& kind) {
+StatementWindow* statementAt(TestHost& host, const QString& person, const QString& kind) {
   StatementBook book;
   book.person = person;
   EXPECT_TRUE(WindowRegistry::open(kPersonStatementWindow, book));
-  Tfrmashkhas* statement = Tfrmashkhas::instance();
+  StatementWindow* statement = StatementWindow::instance();
   if (!statement) return nullptr;
   host.mdiArea()->setActiveSubWindow(host.mdiArea()->subWindowList().last());
   for (int i = 0; i < statement->model()->rowCount(); ++i)
@@ -373,11 +373,11 @@ TEST_P(ExpenseEntryWindowTest, AnExpenseOnAPersonOpensFromTheStatementRowAndItsC
   const QString storedDate = db().scalar(QStringLiteral("SELECT tarikh FROM hazineh")).toString();
   ASSERT_EQ(scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {kPerson}), -1000);
 
-  Tfrmashkhas* statement = statementAt(*host, kPerson, words::entryExpenseFromMainWindow());
+  StatementWindow* statement = statementAt(*host, kPerson, words::entryExpenseFromMainWindow());
   ASSERT_NE(statement, nullptr);
   bool checked = false;
   onNextModal([&](QWidget* modal) {
-    auto* w = qobject_cast<Tfrmhazineh*>(modal);
+    auto* w = qobject_cast<ExpenseEntryWindow*>(modal);
     ASSERT_NE(w, nullptr);
     checked = true;
     EXPECT_EQ(w->windowTitle(), exptext::changeCaption());
@@ -416,13 +416,13 @@ TEST_P(ExpenseEntryWindowTest, ADiscountGivenFromTheStatementOpensAgainInItsOwnM
   StatementBook book;
   book.person = kPerson;
   ASSERT_TRUE(WindowRegistry::open(kPersonStatementWindow, book));
-  Tfrmashkhas* statement = Tfrmashkhas::instance();
+  StatementWindow* statement = StatementWindow::instance();
   ASSERT_NE(statement, nullptr);
   ASSERT_TRUE(statement->btntakhfif->isEnabled());
 
   // A discount of 300 given: the amount left puts it on the person's account.
   onNextModal([&](QWidget* modal) {
-    auto* w = qobject_cast<Tfrmhazineh*>(modal);
+    auto* w = qobject_cast<ExpenseEntryWindow*>(modal);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("تخفيف دادن"));
     EXPECT_TRUE(w->pnlDiscount->isVisible());
@@ -454,7 +454,7 @@ TEST_P(ExpenseEntryWindowTest, ADiscountGivenFromTheStatementOpensAgainInItsOwnM
   ASSERT_NE(statement, nullptr);
   bool checked = false;
   onNextModal([&](QWidget* modal) {
-    auto* w = qobject_cast<Tfrmhazineh*>(modal);
+    auto* w = qobject_cast<ExpenseEntryWindow*>(modal);
     ASSERT_NE(w, nullptr);
     checked = true;
     EXPECT_EQ(w->windowTitle(), exptext::changeCaption() + exptext::discountGivenTail());

@@ -32,7 +32,7 @@ QPushButton* button(QWidget* dialog, const char* name) { return dialog->findChil
 
 TEST(MessageBox, ButtonsStandInOrderAndTouch) {
   MsgBoxRequest r{QLatin1Char('w'), QStringLiteral("cap"), QStringLiteral("text"), 8, MB_CANCEL | MB_YES | MB_NO};
-  TMessagem box(r);
+  MessageBox box(r);
   EXPECT_EQ(box.windowTitle(), QStringLiteral("cap"));
   EXPECT_EQ(box.Lblmess->text(), QStringLiteral("text"));
   EXPECT_EQ(box.Lblmess->font().pointSize(), 10);
@@ -51,7 +51,7 @@ TEST(MessageBox, ButtonsStandInOrderAndTouch) {
   EXPECT_EQ(yes->text(), drawnCaption(dialogButtonCaption(MB_YES)).text);
   EXPECT_EQ(yes->y(), 120);
 
-  TMessagem retry({QLatin1Char('x'), QString(), QStringLiteral("t"), 14, MB_OK | MB_RETRY});
+  MessageBox retry({QLatin1Char('x'), QString(), QStringLiteral("t"), 14, MB_OK | MB_RETRY});
   EXPECT_EQ(button(&retry, "btnRetry")->width(), button(&retry, "btnOk")->width() + 18);
   EXPECT_EQ(retry.Lblmess->font().pointSize(), 14);
   EXPECT_TRUE(retry.Animate1->pixmap().isNull());  // an unknown kind has no picture
@@ -69,7 +69,7 @@ class MessageBoxClose : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(MessageBoxClose, ResultOfTheKey) {
   const CloseCase& c = GetParam();
-  TMessagem box({QLatin1Char('i'), QStringLiteral("c"), QStringLiteral("t"), 10, c.buttons, 0, 0, c.noAsDefault});
+  MessageBox box({QLatin1Char('i'), QStringLiteral("c"), QStringLiteral("t"), 10, c.buttons, 0, 0, c.noAsDefault});
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
   QWidget* focus = QApplication::focusWidget();
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, MessageBoxClose,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessageBox, ClosingTheWindowGivesCancel) {
-  TMessagem box({QLatin1Char('e'), QString(), QStringLiteral("t"), 10, MB_YESNO});
+  MessageBox box({QLatin1Char('e'), QString(), QStringLiteral("t"), 10, MB_YESNO});
   box.show();
   box.close();
   EXPECT_EQ(box.result(), MR_CANCEL);
@@ -98,7 +98,7 @@ TEST(MessageBox, ClosingTheWindowGivesCancel) {
 TEST(MessageBox, LongMessageMakesTheBoxTaller) {
   QString text;
   for (int i = 0; i < 40; ++i) text += QStringLiteral("line %1\r\n").arg(i);
-  TMessagem box({QLatin1Char('i'), QString(), text, 10, MB_OK});
+  MessageBox box({QLatin1Char('i'), QString(), text, 10, MB_OK});
   QPushButton* ok = button(&box, "btnOk");
   EXPECT_GT(box.height(), 159);
   EXPECT_GE(ok->y(), box.Lblmess->geometry().bottom());
@@ -114,7 +114,7 @@ TEST(Dialog, ButtonsGapFontAndDirection) {
   r.fontSize = 8;
   r.fontStyle = 1 | 4;
   r.direction = 0;
-  Tfrm_dlg dlg(r);
+  DialogBox dlg(r);
   QPushButton* yes = button(&dlg, "btnYes");
   QPushButton* no = button(&dlg, "btnNo");
   // Read from the right: Yes, then No 7 further; the picture at the right.
@@ -157,7 +157,7 @@ TEST(DialogMessageHandler, RoutinesReachTheRealDialogs) {
 
   // A password comes back with its case and every character.
   QTimer::singleShot(0, [] {
-    auto* box = qobject_cast<Tfrminputbox*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<InputBox*>(QApplication::activeModalWidget());
     ASSERT_TRUE(box);
     typeText(box->edttext, QStringLiteral("PaSs'\"[۱] x"));
     QTest::mouseClick(box->BitBtn1, Qt::LeftButton);
@@ -183,13 +183,13 @@ class InputBoxTest : public DataFolderFixture {
     r.decimalsFlag = QStringLiteral("TRUE");
     return r;
   }
-  void ok(Tfrminputbox& box) { QTest::mouseClick(box.BitBtn1, Qt::LeftButton); }
+  void ok(InputBox& box) { QTest::mouseClick(box.BitBtn1, Qt::LeftButton); }
   ScriptedMessages messages_;
 };
 
 TEST_F(InputBoxTest, NumberZeroAcceptedEmptyAndCancel) {
   {
-    Tfrminputbox box(request(snum));
+    InputBox box(request(snum));
     typeText(box.edttext, QStringLiteral("0"));
     ok(box);
     EXPECT_EQ(box.result(), MR_OK);
@@ -198,12 +198,12 @@ TEST_F(InputBoxTest, NumberZeroAcceptedEmptyAndCancel) {
   {
     InputBoxRequest r = request(stext);
     r.acceptEmpty = true;
-    Tfrminputbox box(r);
+    InputBox box(r);
     ok(box);
     EXPECT_EQ(box.resultText(), QStringLiteral("\""));
   }
   {
-    Tfrminputbox box(request(stext));
+    InputBox box(request(stext));
     typeText(box.edttext, QStringLiteral("abc"));
     QTest::mouseClick(box.BitBtn2, Qt::LeftButton);
     EXPECT_EQ(box.result(), MR_CANCEL);
@@ -213,7 +213,7 @@ TEST_F(InputBoxTest, NumberZeroAcceptedEmptyAndCancel) {
 }
 
 TEST_F(InputBoxTest, EmptyTextKeepsTheBoxOpen) {
-  Tfrminputbox box(request(stext));
+  InputBox box(request(stext));
   box.show();
   ok(box);
   EXPECT_TRUE(box.isVisible());
@@ -221,7 +221,7 @@ TEST_F(InputBoxTest, EmptyTextKeepsTheBoxOpen) {
 }
 
 TEST_F(InputBoxTest, TextIsTrimmedCleanedAndLowerCased) {
-  Tfrminputbox box(request(stext));
+  InputBox box(request(stext));
   EXPECT_EQ(box.edttext->layoutDirection(), Qt::RightToLeft);
   typeText(box.edttext, QStringLiteral("  AbC\" ۱۲  "));
   EXPECT_EQ(box.edttext->text(), QStringLiteral("abc\" ۱۲  "));  // quotes as typed, no leading blanks
@@ -233,7 +233,7 @@ TEST_F(InputBoxTest, TextIsTrimmedCleanedAndLowerCased) {
 TEST_F(InputBoxTest, PercentOfTheBaseAmount) {
   InputBoxRequest r = request(snum_sprator);
   r.percentBase = 200000;
-  Tfrminputbox box(r);
+  InputBox box(r);
   typeText(box.edttext, QStringLiteral("15"));
   typeChar(box.edttext, QLatin1Char('%'), Qt::ShiftModifier);
   EXPECT_EQ(box.edttext->text(), QStringLiteral("30,000"));
@@ -247,7 +247,7 @@ TEST_F(InputBoxTest, PercentOfTheBaseAmount) {
 
 TEST_F(InputBoxTest, DateFormatTypesIntoTheMask) {
   setWorkingDate(QStringLiteral("1403/05/10"));
-  Tfrminputbox box(request(starikh));
+  InputBox box(request(starikh));
   box.show();
   EXPECT_EQ(box.edttext->text(), emptyDateMask());
   EXPECT_EQ(box.edttext->layoutDirection(), Qt::LeftToRight);
@@ -261,7 +261,7 @@ TEST_F(InputBoxTest, DateFormatTypesIntoTheMask) {
   ok(box);
   EXPECT_EQ(box.resultText(), QStringLiteral("1403/05/05"));
 
-  Tfrminputbox written(request(starikh));
+  InputBox written(request(starikh));
   written.show();
   focusOn(written.edttext);
   typeText(QStringLiteral("14050925"));  // as a date is written
@@ -271,7 +271,7 @@ TEST_F(InputBoxTest, DateFormatTypesIntoTheMask) {
 }
 
 TEST_F(InputBoxTest, EnterWalksBetweenEditAndButtons) {
-  Tfrminputbox box(request(stext));
+  InputBox box(request(stext));
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
   typeText(box.edttext, QStringLiteral("x"));
@@ -287,7 +287,7 @@ TEST_F(InputBoxTest, EnterWalksBetweenEditAndButtons) {
 
   InputBoxRequest quick = request(stext);
   quick.quickMode = true;
-  Tfrminputbox fast(quick);
+  InputBox fast(quick);
   fast.show();
   typeText(fast.edttext, QStringLiteral("y"));
   pressKey(fast.edttext, Qt::Key_Return);
@@ -308,7 +308,7 @@ class DateRange : public DataFolderFixture {
 };
 
 TEST_F(DateRange, PresetRangeAndChosenDates) {
-  Tfrmtarikh dlg(true);
+  DateRangeDialog dlg(true);
   dlg.show();
   EXPECT_EQ(dlg.edtt1->text(), QStringLiteral("1403/12/10"));  // 40 days back over the leap day
   EXPECT_EQ(dlg.edtt2->text(), QStringLiteral("1404/01/20"));
@@ -322,7 +322,7 @@ TEST_F(DateRange, PresetRangeAndChosenDates) {
 
 TEST_F(DateRange, NoRangeCancelAndBadDate) {
   {
-    Tfrmtarikh dlg(false);
+    DateRangeDialog dlg(false);
     dlg.setRange(QStringLiteral("1404/12/30"), QStringLiteral("1405/01/01"));
     dlg.show();
     QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
@@ -336,7 +336,7 @@ TEST_F(DateRange, NoRangeCancelAndBadDate) {
     EXPECT_EQ(dlg.result(), kDateRangeNone);
   }
   {
-    Tfrmtarikh dlg(true);
+    DateRangeDialog dlg(true);
     dlg.show();
     pressKey(dlg.edtt1, Qt::Key_Escape);
     EXPECT_EQ(dlg.result(), kDateRangeCancelled);
@@ -344,7 +344,7 @@ TEST_F(DateRange, NoRangeCancelAndBadDate) {
 }
 
 TEST_F(DateRange, EnterMovesToTheNextDate) {
-  Tfrmtarikh dlg(true);
+  DateRangeDialog dlg(true);
   dlg.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
   dlg.edtt1->setFocus();

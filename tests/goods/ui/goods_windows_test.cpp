@@ -64,12 +64,12 @@ class GoodsWindowsTest : public GoodsTest {
 
 // Types `text` into the goods list's search box as a user does: the first key
 // opens the search picker with it, the rest is typed there and Enter chooses.
-void pick(Tfrmanbar* list, const QString& text) {
+void pick(GoodsListWindow* list, const QString& text) {
   focusOn(list->cmbsearch);
   ASSERT_EQ(QApplication::focusWidget(), list->cmbsearch);
   bool pickerSeen = false;
   QTimer::singleShot(0, [&] {
-    auto* picker = qobject_cast<TfrmSearchKala*>(QApplication::activeModalWidget());
+    auto* picker = qobject_cast<GoodsSearchDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
     pickerSeen = true;
@@ -93,7 +93,7 @@ TEST_P(GoodsWindowsTest, GoodsActionOpensTheFilteredListAndDeletes) {
   QAction* action = form->action("actanbar");
   ASSERT_TRUE(action->isEnabled());
   action->trigger();
-  Tfrmanbar* list = Tfrmanbar::instance();
+  GoodsListWindow* list = GoodsListWindow::instance();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(form->mdiArea()->subWindowList().size(), 1);
   EXPECT_EQ(list->model()->rowCount(), 3);
@@ -102,9 +102,9 @@ TEST_P(GoodsWindowsTest, GoodsActionOpensTheFilteredListAndDeletes) {
   // Opening it again frees the open one.
   action->trigger();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  ASSERT_NE(Tfrmanbar::instance(), nullptr);
-  EXPECT_NE(Tfrmanbar::instance(), list);
-  list = Tfrmanbar::instance();
+  ASSERT_NE(GoodsListWindow::instance(), nullptr);
+  EXPECT_NE(GoodsListWindow::instance(), list);
+  list = GoodsListWindow::instance();
   EXPECT_EQ(form->mdiArea()->subWindowList().size(), 1);
 
   ScriptedMessages m;
@@ -130,7 +130,7 @@ TEST_P(GoodsWindowsTest, SearchBoxFindsByNameAndCodeThroughThePicker) {
   form = std::make_unique<TestHost>(*main, prefs.get());
   installGoods(*form);
   form->action("actanbar")->trigger();
-  Tfrmanbar* list = Tfrmanbar::instance();
+  GoodsListWindow* list = GoodsListWindow::instance();
   ASSERT_NE(list, nullptr);
   auto selectedCode = [list] {
     const QList<int> rows = list->selectedRows();
@@ -163,7 +163,7 @@ TEST_P(GoodsWindowsTest, NewGoodsOfferTheLastGoodsGroupAndNeverAServiceByAcciden
   db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'tools')", {words::groupGoods()});
   ScriptedMessages m;
   {
-    Tfrmnewkala dialog(ctx(), 2);
+    GoodsItemDialog dialog(ctx(), 2);
     dialog.prepareNew();
     ASSERT_GE(dialog.cmbgooroh->findText(words::goodsServices()), 0);
     EXPECT_EQ(dialog.cmbgooroh->currentIndex(), -1);  // no group yet: the user chooses
@@ -177,13 +177,13 @@ TEST_P(GoodsWindowsTest, NewGoodsOfferTheLastGoodsGroupAndNeverAServiceByAcciden
     EXPECT_EQ(dialog.savedCount(), 1);
   }
   {
-    Tfrmnewkala dialog(ctx(), 2);
+    GoodsItemDialog dialog(ctx(), 2);
     dialog.prepareNew();
     EXPECT_EQ(dialog.cmbgooroh->currentText(), QStringLiteral("tools"));  // the group last used
     EXPECT_TRUE(dialog.radArticle1->isChecked());
   }
   {
-    Tfrmnewkala dialog(ctx(), 2);
+    GoodsItemDialog dialog(ctx(), 2);
     dialog.prepareNew(true);  // "تعریف خدمات"
     EXPECT_EQ(dialog.cmbgooroh->currentText(), words::goodsServices());
     EXPECT_TRUE(dialog.radService1->isChecked());
@@ -192,7 +192,7 @@ TEST_P(GoodsWindowsTest, NewGoodsOfferTheLastGoodsGroupAndNeverAServiceByAcciden
 
 TEST_P(GoodsWindowsTest, ItemDialogStaysOpenForTheNextItemAndRefusesBadInput) {
   db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'tools')", {words::groupGoods()});
-  Tfrmnewkala dialog(ctx(), 2);
+  GoodsItemDialog dialog(ctx(), 2);
   dialog.prepareNew();
   dialog.setStayOpenAfterSave(true);
   dialog.cmbgooroh->setCurrentIndex(dialog.cmbgooroh->findText("tools"));
@@ -223,9 +223,9 @@ TEST_P(GoodsWindowsTest, ItemDialogConfigurationMenuSetsTheSwitches) {
   const StartupSettings saved = s;
   s.useBarcode = false;
   s.useMultiPrice = false;
-  TPrefMngTbl::setMainConnection(&db());
-  TPrefMngTbl(db()).writeBoolean("C_USE_VAT_3", true);
-  Tfrmnewkala dialog(ctx(), 2);
+  PrefMngStore::setMainConnection(&db());
+  PrefMngStore(db()).writeBoolean("C_USE_VAT_3", true);
+  GoodsItemDialog dialog(ctx(), 2);
   dialog.show();
   QAction* barcode = nullptr;
   QAction* prices = nullptr;
@@ -253,14 +253,14 @@ TEST_P(GoodsWindowsTest, ItemDialogConfigurationMenuSetsTheSwitches) {
   EXPECT_TRUE(captions.contains(gtext::sstidLabel()));
   for (const QString& c : captions)
     EXPECT_FALSE(c.contains(QRegularExpression("[A-Za-z]"))) << c.toStdString();
-  TPrefMngTbl::setMainConnection(nullptr);
+  PrefMngStore::setMainConnection(nullptr);
   s = saved;
 }
 
 TEST_P(GoodsWindowsTest, SearchPickerNarrowsAndOffersToCreate) {
   addGoods("red pen", "0", 1, 1);
   addGoods("blue pen", "0", 1, 1);
-  TfrmSearchKala picker(db());
+  GoodsSearchDialog picker(db());
   picker.setSearch("pen red");
   ASSERT_TRUE(picker.currentRow().has_value());
   EXPECT_EQ(picker.currentRow()->kala, "red pen");

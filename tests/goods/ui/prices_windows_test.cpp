@@ -45,7 +45,7 @@ class PricesWindowsTest : public GoodsTest {
 TEST_P(PricesWindowsTest, TypedCodeFindsTheRowAndEnterSetsItsPrice) {
   addGoods(QStringLiteral("چای"), QStringLiteral("1"), 5, 100, 150);
   const qint64 sugar = addGoods(QStringLiteral("قند"), QStringLiteral("1"), 5, 100, 150);
-  TfrmConsumerPrice window(db());
+  ConsumerPriceWindow window(db());
   QWidget* box = showActive(&window);
   ASSERT_EQ(box, window.edtSearch);
   EXPECT_EQ(window.gConsumerPrice->model()->rowCount(), 2);
@@ -77,7 +77,7 @@ TEST_P(PricesWindowsTest, TypedCodeFindsTheRowAndEnterSetsItsPrice) {
 TEST_P(PricesWindowsTest, WithoutTheAutomaticRefreshANoteAsksForIt) {
   const qint64 tea = addGoods(QStringLiteral("چای"), QStringLiteral("1"), 5, 100, 150);
   setAutoRefreshLists(false);
-  TfrmConsumerPrice window(db());
+  ConsumerPriceWindow window(db());
   showActive(&window);
   ScriptedMessages m;
   m.expectInput(pricetext::pricePrompt(), QStringLiteral("90"));
@@ -105,7 +105,7 @@ TEST_P(PricesWindowsTest, TheActionSitsInTheOtherOptionsMenu) {
 TEST_P(PricesWindowsTest, PriceCheckIsFullScreenFindsByScanAndOnlyItsCloseButtonEndsIt) {
   const qint64 tea = addGoods(QStringLiteral("چای"), QStringLiteral("1"), -2, 100, 25000);
   db().exec(QStringLiteral("UPDATE anbar SET barcode = '6260000000017' WHERE cod = ?"), {tea});
-  TFrmCustPriceSearch window(db(), QStringLiteral("12.64"));
+  PriceCheckWindow window(db(), QStringLiteral("12.64"));
   window.setWindowState(Qt::WindowFullScreen);
   QWidget* box = showActive(&window);
   EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen);

@@ -64,9 +64,9 @@ TEST_P(GoodsServerDownTest, GoodsWindowsShowTheMessageAndGoOn) {
   TestHost host(db(), prefs_.get());
   installGoods(host);
   host.action("actanbar")->trigger();
-  Tfrmanbar* list = Tfrmanbar::instance();
+  GoodsListWindow* list = GoodsListWindow::instance();
   ASSERT_NE(list, nullptr);
-  Tfrmnewkala dialog(ctx(), 2);
+  GoodsItemDialog dialog(ctx(), 2);
   dialog.prepareNew();
   dialog.cmbgooroh->setCurrentIndex(dialog.cmbgooroh->findText("tools"));
   dialog.edtesm->setText("hammer");

@@ -15,7 +15,7 @@ TEST(GroupsWindow, ListsRenamesAndDeletesTheSelectedGroups) {
   FreshDatabase fresh(Engine::SQLite);
   Database& db = fresh.db();
   db.exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'b-tools')", {words::groupGoods()});
-  TFrmgooroh w(PostingContext{db, "u1", QString()}, GroupKind::Goods, true);
+  GroupsWindow w(PostingContext{db, "u1", QString()}, GroupKind::Goods, true);
   EXPECT_TRUE(w.listedNames().contains("b-tools"));
   EXPECT_TRUE(w.listedNames().contains(words::goodsServices()));
   EXPECT_FALSE(w.listedNames().contains(words::expenseDiscount()));

@@ -120,7 +120,7 @@ class InvoiceListsTest : public ::testing::Test {
   }
   void TearDown() override {
     for (QMdiSubWindow* sub : host->mdiArea()->subWindowList()) {
-      if (auto* w = qobject_cast<TForm2*>(sub->widget())) w->rows().clear();
+      if (auto* w = qobject_cast<InvoiceWindow*>(sub->widget())) w->rows().clear();
       sub->close();
     }
     host.reset();
@@ -168,7 +168,7 @@ QList<qint64> keysOf(const InvoiceListModel& m) {
 TEST_F(InvoiceListsTest, InvoiceListOpensOnTheLastMonthAndItsDialogIsTypedInto) {
   ScriptedMessages msgs;
   // Nothing stored: the list opens unseen on every kind of the last 30 days.
-  Tfrmfaktor* list = trigger<Tfrmfaktor>("actfaktors");
+  InvoiceListWindow* list = trigger<InvoiceListWindow>("actfaktors");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 1, 2, 3, 4}));
   EXPECT_EQ(list->selectedRows(), QList<int>{4});
@@ -186,7 +186,7 @@ TEST_F(InvoiceListsTest, InvoiceListOpensOnTheLastMonthAndItsDialogIsTypedInto) 
 
   // The dialog: only temporary invoices, stored for good and shown next time.
   onNextModal([this](QWidget* w) {
-    auto* d = qobject_cast<Tfrmsortfaktor*>(w);
+    auto* d = qobject_cast<InvoiceListFilterDialog*>(w);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->edttarikh0->text(), QStringLiteral("1402/04/11"));
     EXPECT_EQ(d->edttarikh1->text(), kToday);
@@ -203,7 +203,7 @@ TEST_F(InvoiceListsTest, InvoiceListOpensOnTheLastMonthAndItsDialogIsTypedInto) 
 
   // No kind ticked: the dialog stays with its message.
   onNextModal([&msgs](QWidget* w) {
-    auto* d = qobject_cast<Tfrmsortfaktor*>(w);
+    auto* d = qobject_cast<InvoiceListFilterDialog*>(w);
     ASSERT_NE(d, nullptr);
     tick(d->chkmovaghat, false);
     msgs.clear();
@@ -222,10 +222,10 @@ TEST_F(InvoiceListsTest, InvoiceListOpensOnTheLastMonthAndItsDialogIsTypedInto) 
 
   // The list opens with its dialog now; Escape leaves the list empty.
   onNextModal([](QWidget* w) {
-    ASSERT_NE(qobject_cast<Tfrmsortfaktor*>(w), nullptr);
+    ASSERT_NE(qobject_cast<InvoiceListFilterDialog*>(w), nullptr);
     pressKey(Qt::Key_Escape);
   });
-  list = trigger<Tfrmfaktor>("actfaktors");
+  list = trigger<InvoiceListWindow>("actfaktors");
   EXPECT_EQ(list->model()->rowCount(), 0);
 }
 
@@ -267,12 +267,12 @@ TEST_F(InvoiceListsTest, PrintOfTheSelectedRowsTotalsThoseRows) {
 
 TEST_F(InvoiceListsTest, MarkerRowOpensTheArchiveAndIsNeverDeleted) {
   ScriptedMessages msgs;
-  Tfrmfaktor* list = trigger<Tfrmfaktor>("actfaktors");
+  InvoiceListWindow* list = trigger<InvoiceListWindow>("actfaktors");
   ASSERT_EQ(list->model()->row(0).fakcode, -1);
   list->selectRows({0});
   // Opening the marker row: the archive window and the dialog in archive mode.
   onNextModal([](QWidget* w) {
-    auto* d = qobject_cast<Tfrmsortfaktor*>(w);
+    auto* d = qobject_cast<InvoiceListFilterDialog*>(w);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->target(), InvoiceListTarget::Archive);
     tick(d->chkstarikh, false);
@@ -304,10 +304,10 @@ TEST_F(InvoiceListsTest, MarkerRowOpensTheArchiveAndIsNeverDeleted) {
 
 TEST_F(InvoiceListsTest, EnterOpensTheStoredInvoiceAndTheDeliveryNoteHidesItsPrices) {
   ScriptedMessages msgs;
-  Tfrmfaktor* list = trigger<Tfrmfaktor>("actfaktors");
+  InvoiceListWindow* list = trigger<InvoiceListWindow>("actfaktors");
   list->selectRows({2});
   onNextModal([](QWidget* w) {
-    auto* invoice = qobject_cast<TForm2*>(w);
+    auto* invoice = qobject_cast<InvoiceWindow*>(w);
     ASSERT_NE(invoice, nullptr) << w->metaObject()->className();
     EXPECT_EQ(invoice->fakkind, InvoiceKind::Sale);
     EXPECT_EQ(invoice->rows().count(), 3);
@@ -320,7 +320,7 @@ TEST_F(InvoiceListsTest, EnterOpensTheStoredInvoiceAndTheDeliveryNoteHidesItsPri
 
   list->selectRows({2});
   onNextModal([](QWidget* w) {
-    auto* invoice = qobject_cast<TForm2*>(w);
+    auto* invoice = qobject_cast<InvoiceWindow*>(w);
     ASSERT_NE(invoice, nullptr) << w->metaObject()->className();
     EXPECT_TRUE(invoice->viewOnly());
     EXPECT_TRUE(invoice->lvprn->isColumnHidden(kPrnPrice));
@@ -342,7 +342,7 @@ TEST_F(InvoiceListsTest, DeleteGoesRowByRowEachInItsOwnTransaction) {
   addRow(db, 4, words::invoiceTemporary(), QStringLiteral("قند"), 2, 1, 500, 700, QStringLiteral("1402/05/08-12:00:00"));
   db.exec(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,calcKind,wageAmount) VALUES (4,7,1,50)"));
   db.exec(QStringLiteral("INSERT INTO ConvertorDocs (DocID,Kind) VALUES (4,'k')"));
-  Tfrmfaktor* list = trigger<Tfrmfaktor>("actfaktors");
+  InvoiceListWindow* list = trigger<InvoiceListWindow>("actfaktors");
   ASSERT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 1, 2, 3, 4}));
   list->selectRows({0, 1, 4});
   msgs.expect(listtext::deleteQuestion(), MR_YES);
@@ -361,7 +361,7 @@ TEST_F(InvoiceListsTest, DeleteGoesRowByRowEachInItsOwnTransaction) {
 
 TEST_F(InvoiceListsTest, InvoiceLinesShowProfitColoursAndGroups) {
   ScriptedMessages msgs;
-  Tfrmlistkala* list = trigger<Tfrmlistkala>("actkalalist");
+  InvoiceLineListWindow* list = trigger<InvoiceLineListWindow>("actkalalist");
   ASSERT_NE(list, nullptr);
   InvoiceLineModel* m = list->model();
   ASSERT_EQ(m->rowCount(), 3);
@@ -383,7 +383,7 @@ TEST_F(InvoiceListsTest, InvoiceLinesShowProfitColoursAndGroups) {
 
   // Grouped by goods through the dialog: "G", no number, the first line chosen.
   onNextModal([](QWidget* w) {
-    auto* d = qobject_cast<Tfrmsortkala*>(w);
+    auto* d = qobject_cast<InvoiceLineFilterDialog*>(w);
     ASSERT_NE(d, nullptr);
     tick(d->chkgroup, true);
     EXPECT_EQ(focus(), d->cmbgroup);
@@ -412,7 +412,7 @@ TEST_F(InvoiceListsTest, RowChangeDialogRewritesTheRowTyped) {
   ScriptedMessages msgs;
   // 1,200 against the stored 1,000 asks as a new row's price does.
   msgs.expect(itext::priceDiffHead(), MR_YES);
-  TForm2* w = trigger<TForm2>("actfooroosh");
+  InvoiceWindow* w = trigger<InvoiceWindow>("actfooroosh");
   ASSERT_TRUE(books.add(w->rows(), InvoiceKind::Sale, w->options(), code, "2", "1,000").added);
   // The row chosen with the mouse, as the user does.
   QTest::mouseClick(w->lvprn->viewport(), Qt::LeftButton, {},
@@ -420,7 +420,7 @@ TEST_F(InvoiceListsTest, RowChangeDialogRewritesTheRowTyped) {
   ASSERT_EQ(focus(), w->lvprn);
 
   onNextModal([](QWidget* dialog) {
-    auto* d = qobject_cast<Tfrmchgrkala*>(dialog);
+    auto* d = qobject_cast<RowChangeDialog*>(dialog);
     ASSERT_NE(d, nullptr) << dialog->metaObject()->className() << " " << dialog->windowTitle().toStdString();
     EXPECT_FALSE(d->kala->isEnabled());
     EXPECT_FALSE(d->vahed->isEnabled());
@@ -442,7 +442,7 @@ TEST_F(InvoiceListsTest, RowChangeDialogRewritesTheRowTyped) {
   // With the tax terminal the price cannot change.
   w->currentTaxStatus = 2;
   onNextModal([](QWidget* dialog) {
-    auto* d = qobject_cast<Tfrmchgrkala*>(dialog);
+    auto* d = qobject_cast<RowChangeDialog*>(dialog);
     ASSERT_NE(d, nullptr) << dialog->metaObject()->className() << " " << dialog->windowTitle().toStdString();
     EXPECT_FALSE(d->Ghymat->isEnabled());
     pressKey(Qt::Key_Escape);
@@ -455,7 +455,7 @@ TEST_F(InvoiceListsTest, RowChangeDialogRewritesTheRowTyped) {
   locked[QStringLiteral("b2")] = true;
   Session::instance().logIn(QStringLiteral("ali"), locked);
   onNextModal([](QWidget* dialog) {
-    auto* d = qobject_cast<Tfrmchgrkala*>(dialog);
+    auto* d = qobject_cast<RowChangeDialog*>(dialog);
     ASSERT_NE(d, nullptr) << dialog->metaObject()->className() << " " << dialog->windowTitle().toStdString();
     focusOn(d->Tedad);
     pressKey(Qt::Key_Return);
@@ -475,10 +475,10 @@ TEST_F(InvoiceListsTest, ReloadCopiesATemporaryInvoiceIntoTheInvoiceWindow) {
   books.addPerson(7, QStringLiteral("علی"));
   books.db().exec(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,calcKind,wageAmount) VALUES (4,7,1,-50.4)"));
   msgs.expect(listtext::retrieveMarketerQuestion(), MR_YES);
-  TForm2* w = trigger<TForm2>("actfooroosh");
+  InvoiceWindow* w = trigger<InvoiceWindow>("actfooroosh");
 
   onNextModal([](QWidget* dialog) {
-    auto* d = qobject_cast<Tfrmsortfaktor*>(dialog);
+    auto* d = qobject_cast<InvoiceListFilterDialog*>(dialog);
     ASSERT_NE(d, nullptr);
     // Temporary invoices only, shown each time, nothing stored.
     EXPECT_TRUE(d->chkmovaghat->isChecked());
@@ -488,7 +488,7 @@ TEST_F(InvoiceListsTest, ReloadCopiesATemporaryInvoiceIntoTheInvoiceWindow) {
     press(d->btnok);
     // The picker, filled by the dialog's OK, once the dialog has gone.
     QTimer::singleShot(0, [] {
-      auto* list = qobject_cast<Tfrmfaktor*>(QApplication::activeModalWidget());
+      auto* list = qobject_cast<InvoiceListWindow*>(QApplication::activeModalWidget());
       ASSERT_NE(list, nullptr);
       EXPECT_TRUE(list->pickerMode());
       EXPECT_FALSE(list->btndel->isEnabled());

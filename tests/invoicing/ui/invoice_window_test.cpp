@@ -49,7 +49,7 @@ class InvoiceWindowTest : public ::testing::Test {
   void TearDown() override {
     WindowRegistry::provide(kSettlementWindow, nullptr);
     for (QMdiSubWindow* sub : host->mdiArea()->subWindowList()) {
-      if (auto* w = qobject_cast<TForm2*>(sub->widget())) w->rows().clear();  // closes without the question
+      if (auto* w = qobject_cast<InvoiceWindow*>(sub->widget())) w->rows().clear();  // closes without the question
       sub->close();
     }
     host.reset();
@@ -57,9 +57,9 @@ class InvoiceWindowTest : public ::testing::Test {
 
   // The action opens its window; the partial searches, which open pickers
   // on the first letter, are turned off so that typing goes into the boxes.
-  TForm2* open(const char* action) {
+  InvoiceWindow* open(const char* action) {
     host->action(action)->trigger();
-    auto* w = qobject_cast<TForm2*>(host->mdiArea()->activeSubWindow()->widget());
+    auto* w = qobject_cast<InvoiceWindow*>(host->mdiArea()->activeSubWindow()->widget());
     w->mnuPartialPerson->setChecked(false);
     w->mnuPartialSearch->setChecked(false);
     QApplication::processEvents();
@@ -98,16 +98,16 @@ TEST_F(InvoiceWindowTest, EachActionOpensItsKindWithTheNextNumberNotTaken) {
                         {"actmarjoeeas", "مرجوعی از", itext::buyerLabel(), "1"},
                         {"actmarjoeebe", "مرجوعی به", itext::sellerLabel(), "3"}};
   for (const Expected& e : expected) {
-    TForm2* w = open(e.action);
+    InvoiceWindow* w = open(e.action);
     EXPECT_EQ(w->windowTitle(), e.caption);
     EXPECT_EQ(w->Label1->text(), drawnCaption(e.label).text);
     EXPECT_EQ(w->Faknum->text(), e.number);
     EXPECT_EQ(focus(), w->esm) << e.action;
   }
   EXPECT_EQ(peekInvoiceNumber(books.db(), InvoiceCounter::Kharid), "5");  // nothing was taken
-  auto* purchase = qobject_cast<TForm2*>(host->mdiArea()->subWindowList().first()->widget());
+  auto* purchase = qobject_cast<InvoiceWindow*>(host->mdiArea()->subWindowList().first()->widget());
   EXPECT_EQ(purchase->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0x5B));
-  auto* salesReturn = qobject_cast<TForm2*>(host->mdiArea()->subWindowList().at(2)->widget());
+  auto* salesReturn = qobject_cast<InvoiceWindow*>(host->mdiArea()->subWindowList().at(2)->widget());
   EXPECT_TRUE(salesReturn->radnochange->isChecked());
 
   // The actions stand in the accounting menu's invoice submenu.
@@ -130,7 +130,7 @@ TEST_F(InvoiceWindowTest, ShopkeeperTypesAPersonAndRows) {
   tea.salePrice = 1000;
   const qint64 code = books.addArticle(tea);
   ScriptedMessages msgs;
-  TForm2* w = open("actfooroosh");
+  InvoiceWindow* w = open("actfooroosh");
 
   type("0012");
   enter();
@@ -184,7 +184,7 @@ TEST_F(InvoiceWindowTest, FastTypingReachesThePickerTheFirstLetterOpens) {
   tea.salePrice = 1000;
   const qint64 code = books.addArticle(tea);
   ScriptedMessages msgs;
-  TForm2* w = open("actfooroosh");
+  InvoiceWindow* w = open("actfooroosh");
   w->mnuPartialPerson->setChecked(true);
   w->mnuPartialSearch->setChecked(true);
   ASSERT_EQ(focus(), w->esm);
@@ -193,7 +193,7 @@ TEST_F(InvoiceWindowTest, FastTypingReachesThePickerTheFirstLetterOpens) {
   // the picker gets them all, in order, and nothing reaches the box behind it.
   QString searched;
   onNextModal([&](QWidget* modal) {
-    auto* picker = qobject_cast<TBfrmnewsharik*>(modal);
+    auto* picker = qobject_cast<PersonPickerDialog*>(modal);
     ASSERT_NE(picker, nullptr);
     searched = picker->cmbesm->text();
     enter();
@@ -207,7 +207,7 @@ TEST_F(InvoiceWindowTest, FastTypingReachesThePickerTheFirstLetterOpens) {
   ASSERT_EQ(focus(), w->cmbkala);
 
   onNextModal([&](QWidget* modal) {
-    auto* picker = qobject_cast<TfrmSearchKala*>(modal);
+    auto* picker = qobject_cast<GoodsSearchDialog*>(modal);
     ASSERT_NE(picker, nullptr);
     searched = picker->edtSearch->text();
     enter();
@@ -223,7 +223,7 @@ TEST_F(InvoiceWindowTest, FastTypingReachesThePickerTheFirstLetterOpens) {
 
 TEST_F(InvoiceWindowTest, UnknownPersonCodeOffersToCreate) {
   ScriptedMessages msgs;
-  TForm2* w = open("actfooroosh");
+  InvoiceWindow* w = open("actfooroosh");
   msgs.expect(itext::createQuestion(itext::personCodeHead(), "77", itext::notInPersons()), MR_NO);
   type("77");
   enter();
@@ -237,7 +237,7 @@ TEST_F(InvoiceWindowTest, PriceBoxIsClosedToAUserWithoutPriceChanges) {
   rights["b2"] = true;
   Session::instance().logIn("clerk", rights);
   const qint64 code = books.addArticle({"قند"});
-  TForm2* w = open("actfooroosh");
+  InvoiceWindow* w = open("actfooroosh");
   w->cmbkala->setFocus(Qt::TabFocusReason);
   type(QString::number(code));
   enter();
@@ -251,7 +251,7 @@ TEST_F(InvoiceWindowTest, PriceBoxIsClosedToAUserWithoutPriceChanges) {
 TEST_F(InvoiceWindowTest, StoredInvoiceWithTheTaxTerminalTakesNoRow) {
   const qint64 code = books.addArticle({"قند"});
   ScriptedMessages msgs;
-  TForm2* w = open("actkharid");
+  InvoiceWindow* w = open("actkharid");
   w->currentTaxStatus = 4;
   w->cmbkala->setFocus(Qt::TabFocusReason);
   typeRow(code, "1", "500");
@@ -261,7 +261,7 @@ TEST_F(InvoiceWindowTest, StoredInvoiceWithTheTaxTerminalTakesNoRow) {
 
 TEST_F(InvoiceWindowTest, TypedNumberBecomesTheCounterOnlyWhenChanged) {
   books.db().exec("UPDATE WFakNums SET kharid=4 WHERE akey=1");
-  TForm2* w = open("actkharid");
+  InvoiceWindow* w = open("actkharid");
   w->CheckBox1->click();
   ASSERT_EQ(focus(), w->Faknum);
   w->esm->setFocus(Qt::TabFocusReason);  // leaves the number as it was
@@ -284,7 +284,7 @@ TEST_F(InvoiceWindowTest, AdvancedSettlementHandsTheInvoiceOverAndStartsTheNext)
     return SettlementOutcome::Saved;
   });
   ScriptedMessages msgs;
-  TForm2* w = open("actfooroosh");
+  InvoiceWindow* w = open("actfooroosh");
   type("12");
   enter();
   typeRow(code, "4", "250");
@@ -306,7 +306,7 @@ TEST_F(InvoiceWindowTest, AdvancedSettlementHandsTheInvoiceOverAndStartsTheNext)
 TEST_F(InvoiceWindowTest, ClosingWithRowsAsksToSettle) {
   const qint64 code = books.addArticle({"نان"});
   ScriptedMessages msgs;
-  TForm2* w = open("actfooroosh");
+  InvoiceWindow* w = open("actfooroosh");
   w->cmbkala->setFocus(Qt::TabFocusReason);
   typeRow(code, "1", "100");
   ASSERT_EQ(w->rows().count(), 1);

@@ -98,14 +98,14 @@ class SettlementWindowTest : public ::testing::Test {
     WindowRegistry::provide(kSettlementTransferOutDialog, nullptr);
     WindowRegistry::provide(kSettlementWindow, nullptr);
     for (QMdiSubWindow* sub : host->mdiArea()->subWindowList()) {
-      if (auto* w = qobject_cast<TForm2*>(sub->widget())) w->rows().clear();
+      if (auto* w = qobject_cast<InvoiceWindow*>(sub->widget())) w->rows().clear();
       sub->close();
     }
     host.reset();
   }
-  TForm2* open(const char* action) {
+  InvoiceWindow* open(const char* action) {
     host->action(action)->trigger();
-    auto* w = qobject_cast<TForm2*>(host->mdiArea()->activeSubWindow()->widget());
+    auto* w = qobject_cast<InvoiceWindow*>(host->mdiArea()->activeSubWindow()->widget());
     w->mnuPartialPerson->setChecked(false);
     w->mnuPartialSearch->setChecked(false);
     w->mnuAutomaticEntry->setChecked(false);
@@ -115,8 +115,8 @@ class SettlementWindowTest : public ::testing::Test {
     return w;
   }
   // Ali buys 3 teas at 1,000.
-  TForm2* saleToAli() {
-    TForm2* w = open("actfooroosh");
+  InvoiceWindow* saleToAli() {
+    InvoiceWindow* w = open("actfooroosh");
     type(QStringLiteral("12"));
     enter();
     type(QString::number(teaCode));
@@ -139,9 +139,9 @@ class SettlementWindowTest : public ::testing::Test {
 
 TEST_F(SettlementWindowTest, AdvancedSettlementSplitsThePaymentAndSaves) {
   ScriptedMessages msgs;
-  TForm2* w = saleToAli();
+  InvoiceWindow* w = saleToAli();
   bool seen = false;
-  whenModal<Tfrmtasviyeh>([&](Tfrmtasviyeh* s) {
+  whenModal<SettlementWindow>([&](SettlementWindow* s) {
     seen = true;
     EXPECT_EQ(s->windowTitle(), QStringLiteral("تسويه-علی-فروش"));
     EXPECT_EQ(focus(), s->cmbkt);
@@ -182,16 +182,16 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
   const QString due = todayShamsi();
   QString dueDigits = due;
   dueDigits.remove(QLatin1Char('/'));
-  TForm2* w = saleToAli();
+  InvoiceWindow* w = saleToAli();
   bool seen = false;
-  whenModal<Tfrmtasviyeh>([&](Tfrmtasviyeh* s) {
+  whenModal<SettlementWindow>([&](SettlementWindow* s) {
     seen = true;
     // A received cheque on another's bank, every field typed.
     type(QStringLiteral("چ"));
     EXPECT_EQ(s->cmbkt->currentText(), settletext::itemCheque());
     bool cheque = false;
-    whenModal<Tfrmcheck>(
-        [&](Tfrmcheck* d) {
+    whenModal<ChequeDialog>(
+        [&](ChequeDialog* d) {
           cheque = true;
           EXPECT_EQ(d->windowTitle(), QStringLiteral("فرم دریافت چك-تسویه فاكتور فروش"));
           EXPECT_EQ(d->sharh->text(), QStringLiteral("فاكتور فروش1"));
@@ -220,8 +220,8 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
 
     // Changed from the list: the dialog starts with the line's cheque.
     bool changed = false;
-    whenModal<Tfrmcheck>(
-        [&](Tfrmcheck* d) {
+    whenModal<ChequeDialog>(
+        [&](ChequeDialog* d) {
           changed = true;
           EXPECT_EQ(d->tarikhch->text(), due);
           EXPECT_EQ(d->Bank->currentText(), QStringLiteral("ملی"));
@@ -251,8 +251,8 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
     type(QStringLiteral("ح"));
     EXPECT_EQ(s->cmbkt->currentText(), settletext::itemTransfer());
     bool transfer = false;
-    whenModal<Tfrmhavaleh>(
-        [&](Tfrmhavaleh* d) {
+    whenModal<TransferDialog>(
+        [&](TransferDialog* d) {
           transfer = true;
           EXPECT_EQ(d->windowTitle(), QStringLiteral("فرم دریافت حواله-تسویه فاكتور فروش"));
           EXPECT_EQ(focus(), static_cast<QWidget*>(d->htarikh));
@@ -279,8 +279,8 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
     pauseTyping();
     type(QStringLiteral("بن"));
     EXPECT_EQ(s->cmbkt->currentText(), settletext::itemVoucher());
-    whenModal<Tfrmbon>(
-        [&](Tfrmbon* d) {
+    whenModal<VoucherDialog>(
+        [&](VoucherDialog* d) {
           EXPECT_EQ(focus(), static_cast<QWidget*>(d->Mablagh));
           type(QStringLiteral("1000"));
           enter();
@@ -294,8 +294,8 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
     ASSERT_EQ(s->settlement().count(), 3);
     EXPECT_EQ(s->edtmremain->text(), QStringLiteral("100"));
     bool voucher = false;
-    whenModal<Tfrmbon>(
-        [&](Tfrmbon* d) {
+    whenModal<VoucherDialog>(
+        [&](VoucherDialog* d) {
           voucher = true;
           EXPECT_EQ(d->Mablagh->text(), QStringLiteral("1,000"));
           EXPECT_EQ(d->cmbdarsad->text(), QStringLiteral("10"));
@@ -346,7 +346,7 @@ TEST_F(SettlementWindowTest, QuickKeysSaveAtOnce) {
     host->addAction(a);
     QObject::connect(a, &QAction::triggered, [&mainActions] { ++mainActions; });
   }
-  TForm2* w = saleToAli();
+  InvoiceWindow* w = saleToAli();
   QTest::keyClick(focus(), Qt::Key_F5);
   QApplication::processEvents();
   EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE naghd=3000 AND mondehfkh=0"), 1);
@@ -394,7 +394,7 @@ TEST_F(SettlementWindowTest, QuickKeysSaveAtOnce) {
 
 TEST_F(SettlementWindowTest, CreditWithoutADefinedPersonIsCancelled) {
   ScriptedMessages msgs;
-  TForm2* w = open("actkharid");  // a purchase goes on without a person
+  InvoiceWindow* w = open("actkharid");  // a purchase goes on without a person
   w->cmbkala->setFocus(Qt::TabFocusReason);
   type(QString::number(teaCode));
   enter();
@@ -416,14 +416,14 @@ TEST_F(SettlementWindowTest, StoredInvoiceIsChangedThroughItsWindow) {
   QApplication::processEvents();
   const qint64 key = number("SELECT fakcode FROM faktor01");
   bool changed = false;
-  whenModal<TForm2>([&](TForm2* w) {
+  whenModal<InvoiceWindow>([&](InvoiceWindow* w) {
     EXPECT_EQ(w->new_chg, DocChange);
     EXPECT_FALSE(w->viewOnly());
     EXPECT_TRUE(w->ListView1->isVisible());
     EXPECT_EQ(w->ListView1->model()->data(w->ListView1->model()->index(0, 2)).toString(), settletext::cash());
     EXPECT_FALSE(w->btntasnaghd->isEnabled());
-    whenModal<Tfrmtasviyeh>(
-        [&](Tfrmtasviyeh* s) {
+    whenModal<SettlementWindow>(
+        [&](SettlementWindow* s) {
           ASSERT_EQ(s->settlement().count(), 1);  // the stored cash line
           type(QStringLiteral("ن"));
           msgs.expectInput(settletext::cashPrompt(), QStringLiteral("1000"));
@@ -450,18 +450,18 @@ TEST_F(SettlementWindowTest, MarketerIsPickedByTypingAndItsKindNeedsTheRight) {
     return r;
   }());
   ScriptedMessages msgs;
-  TForm2* w = saleToAli();
+  InvoiceWindow* w = saleToAli();
   ASSERT_TRUE(w->btnMarketer->isVisible());
   bool seen = false;
-  whenModal<TfrmMarketer>([&](TfrmMarketer* d) {
+  whenModal<MarketerDialog>([&](MarketerDialog* d) {
     seen = true;
     EXPECT_FALSE(d->cmbCalcKind->isEnabled());  // the kind needs b9
     EXPECT_EQ(d->getWageCalcKind(), 4);  // the remembered index 3
     d->setWageCalcKind(2);
     d->edtMarketerCode->setFocus();
     // The first key opens the picker with it; the rest is typed there.
-    whenModal<TBfrmnewsharik>(
-        [&](TBfrmnewsharik* picker) {
+    whenModal<PersonPickerDialog>(
+        [&](PersonPickerDialog* picker) {
           EXPECT_EQ(picker->cmbesm->text(), QStringLiteral("2"));
           type(QStringLiteral("0"));
           enter();

@@ -13,7 +13,7 @@ class PersonPickerWindowTest : public EngineTest {};
 
 TEST_P(PersonPickerWindowTest, PersonPickerPicksByCode) {
   db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (212, 'nasrin', 0)");
-  TBfrmnewsharik picker(db());
+  PersonPickerDialog picker(db());
   picker.setPickingMode();
   picker.cmbesm->setText("۲۱۲");
   picker.BitBtn1Click();

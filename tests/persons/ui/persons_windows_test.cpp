@@ -56,7 +56,7 @@ class PersonsWindowsTest : public PersonsTest {
     prefs = openSettingsDatabase(dir.filePath("pref.db"));
   }
   void TearDown() override {
-    delete Tfrmaccounts::instance();
+    delete PersonAccountsWindow::instance();
     // The openers the installer provided hold the main window.
     WindowRegistry::clear();
     form.reset();
@@ -78,7 +78,7 @@ TEST_P(PersonsWindowsTest, PersonsActionListsTotalsAndFindsThroughThePicker) {
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   form->action("actpersons")->trigger();
-  Tfrmmashkhas* list = Tfrmmashkhas::instance();
+  PersonsListWindow* list = PersonsListWindow::instance();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->windowTitle(), words::bookPersons());
   EXPECT_EQ(list->model()->rowCount(), 4);
@@ -103,7 +103,7 @@ TEST_P(PersonsWindowsTest, PersonsActionListsTotalsAndFindsThroughThePicker) {
   // The capital book in its own list.
   form->action("actpossesion")->trigger();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  list = Tfrmmashkhas::instance();
+  list = PersonsListWindow::instance();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->windowTitle(), words::bookCapital());
   QStringList names;
@@ -123,12 +123,12 @@ TEST_P(PersonsWindowsTest, TheListOpensTheStatementWhoseOnAccountCommandPostsAnd
   form->action("actpossesion")->trigger();
   form->action("actpersons")->trigger();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  Tfrmmashkhas* list = Tfrmmashkhas::instance();
+  PersonsListWindow* list = PersonsListWindow::instance();
   ASSERT_NE(list, nullptr);
   ScriptedMessages m;
   list->selectRows({findPersonRow(*list->model(), "p")});
   list->openStatement();
-  Tfrmashkhas* statement = Tfrmashkhas::instance();
+  StatementWindow* statement = StatementWindow::instance();
   ASSERT_NE(statement, nullptr);
   EXPECT_EQ(statement->book().person, "p");
   EXPECT_EQ(statement->book().ledgerTable, words::ledgerPersons());
@@ -137,7 +137,7 @@ TEST_P(PersonsWindowsTest, TheListOpensTheStatementWhoseOnAccountCommandPostsAnd
   ASSERT_TRUE(WindowRegistry::has(kPersonToPersonEntryWindow));
   const QString q = db().scalar("SELECT code FROM mashkhas WHERE esm = 'q'").toString();
   onNextModal([q](QWidget* w) {
-    auto* d = qobject_cast<Tfrmbehesab*>(w);
+    auto* d = qobject_cast<PersonTransferDialog*>(w);
     ASSERT_NE(d, nullptr);
     focusOn(d->Mablagh);
     typeText("900");
@@ -163,7 +163,7 @@ TEST_P(PersonsWindowsTest, TheListOpensTheStatementWhoseOnAccountCommandPostsAnd
   row.tarikh = r.value(4).toString();
   r.finish();
   onNextModal([](QWidget* w) {
-    auto* d = qobject_cast<Tfrmbehesab*>(w);
+    auto* d = qobject_cast<PersonTransferDialog*>(w);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->cmbhesab->currentText(), "q");
     EXPECT_EQ(d->Sharh->text(), "loan");
@@ -179,8 +179,8 @@ TEST_P(PersonsWindowsTest, TheFilterDialogListsDebtorsOfAGroupAndStoresItsChoice
   newPerson("reza", PersonBook::persons(), 800, 1);
   db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'vip')", {words::groupPersons()});
   db().exec("UPDATE mashkhas SET gooroh = 'vip'");
-  Tfrmmashkhas list(db(), prefs.get(), PersonBook::persons());
-  Tfrmsort* f = list.filterDialog();
+  PersonsListWindow list(db(), prefs.get(), PersonBook::persons());
+  PersonsFilterDialog* f = list.filterDialog();
   f->cmbgooroh->setCurrentIndex(f->cmbgooroh->findText("vip"));
   f->chkbb->setChecked(true);
   f->cmbbb->setCurrentIndex(0);
@@ -195,7 +195,7 @@ TEST_P(PersonsWindowsTest, TheFilterDialogListsDebtorsOfAGroupAndStoresItsChoice
 TEST_P(PersonsWindowsTest, PersonWindowAsksTheTaxIdentityThenSavesAndStaysOpen) {
   setTTMSRepEnabled(true);
   ScriptedMessages m;
-  Tfrmshakhsjadid dialog(ctx(), PersonBook::persons());
+  PersonDialog dialog(ctx(), PersonBook::persons());
   dialog.prepareNew(persontext::newPersonCaption(), nextPersonCodeShown(db(), true), QString(), true);
   dialog.Cmbgooroh->setCurrentIndex(dialog.Cmbgooroh->findText(words::groupAll()));
   const QString shown = dialog.edtcode->text();
@@ -215,7 +215,7 @@ TEST_P(PersonsWindowsTest, PersonWindowAsksTheTaxIdentityThenSavesAndStaysOpen) 
 
   // The checks are on: the tax identity comes first.
   onNextModal([](QWidget* w) {
-    auto* tax = qobject_cast<TfrmPerson_Finance*>(w);
+    auto* tax = qobject_cast<TaxIdentityDialog*>(w);
     ASSERT_NE(tax, nullptr);
     tax->cmbPersonKind->setCurrentIndex(pkPerson);
     tax->lkProvince->setCurrentIndex(tax->lkProvince->findData("17"));
@@ -285,7 +285,7 @@ TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {
   newPerson("p");
   newPerson("q");
   ScriptedMessages m;
-  Tfrmbehesab dialog(ctx());
+  PersonTransferDialog dialog(ctx());
   StatementBook p;
   p.person = "p";
   dialog.prepareNew(p, false);
@@ -309,7 +309,7 @@ TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {
   EXPECT_EQ(balance("q"), -2500);
 
   // A settlement's line posts nothing and gives the person and amount.
-  Tfrmbehesab line(ctx());
+  PersonTransferDialog line(ctx());
   line.prepareLine(kToAccountInvoiceLineChange, true, a_shkhas{"q", "1,000"});
   EXPECT_FALSE(line.Sharh->isVisible());
   EXPECT_FALSE(line.nn->isEnabled());
@@ -319,7 +319,7 @@ TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {
   EXPECT_EQ(balance("q"), -2500);
 
   // An unknown name is refused when the box is left.
-  Tfrmbehesab other(ctx());
+  PersonTransferDialog other(ctx());
   StatementBook capital;
   capital.person = words::personCapital();
   capital.ledgerTable = words::ledgerCapital();
@@ -337,7 +337,7 @@ TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {
 TEST_P(PersonsWindowsTest, AccountsWindowAddsAnAccountForThePersonOfTheCode) {
   const qint64 p = newPerson("p").toLongLong();
   ScriptedMessages m;
-  Tfrmaccounts& window = Tfrmaccounts::shared(db(), nullptr);
+  PersonAccountsWindow& window = PersonAccountsWindow::shared(db(), nullptr);
   window.showWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   focusOn(window.Edit1);
@@ -346,7 +346,7 @@ TEST_P(PersonsWindowsTest, AccountsWindowAddsAnAccountForThePersonOfTheCode) {
   ASSERT_EQ(window.chosenCode().value_or(0), p);
   EXPECT_EQ(window.DBLookupComboBox1->currentText(), "p");
   onNextModal([](QWidget* w) {
-    auto* d = qobject_cast<Tfrmnewaccount*>(w);
+    auto* d = qobject_cast<PersonAccountDialog*>(w);
     ASSERT_NE(d, nullptr);
     typeText("ملت");
     focusOn(d->DBEdit2);
@@ -377,7 +377,7 @@ TEST_P(PersonsWindowsTest, ImportDialogReadsTheChosenWorkbook) {
                                      {QString("0"), 5.0},
                                      {QString("saeed"), 120.0}}}}));
   ScriptedMessages m;
-  TFrmExcelImportAshkhas dialog(ctx());
+  PersonImportDialog dialog(ctx());
   dialog.setFileChooser([path] { return path; });
   dialog.btnOKClick();
   EXPECT_TRUE(m.wasShown(persontext::nameColumnRequired()));

@@ -72,14 +72,14 @@ class StatementWindowTest : public StatementTest {
     main.reset();
     StatementTest::TearDown();
   }
-  Tfrmashkhas* open() {
+  StatementWindow* open() {
     EXPECT_TRUE(WindowRegistry::open(kPersonStatementWindow, book()));
     // The statement is the child window the user works in.
     if (!host->mdiArea()->subWindowList().isEmpty())
       host->mdiArea()->setActiveSubWindow(host->mdiArea()->subWindowList().last());
-    return Tfrmashkhas::instance();
+    return StatementWindow::instance();
   }
-  QStringList descriptions(Tfrmashkhas* s) {
+  QStringList descriptions(StatementWindow* s) {
     QStringList out;
     for (const StatementRow& r : s->model()->rows()) out << r.sharh;
     return out;
@@ -93,7 +93,7 @@ class StatementWindowTest : public StatementTest {
 TEST_P(StatementWindowTest, OpensFilledWithTotalsColoursAndTheCommandsItHas) {
   addRow(QStringLiteral("n"), 100, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("اول"));
   addRow(QStringLiteral("n"), -30, QStringLiteral("1403/01/02-10:00:00"), QStringLiteral("دوم"));
-  Tfrmashkhas* s = open();
+  StatementWindow* s = open();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->windowTitle(), QStringLiteral("اشخاص-") + person());
   EXPECT_EQ(descriptions(s), (QStringList{"اول", "دوم"}));
@@ -122,19 +122,19 @@ TEST_P(StatementWindowTest, OpensFilledWithTotalsColoursAndTheCommandsItHas) {
 
   // A credit balance is red, none black.
   addRow(QStringLiteral("u"), -100, QStringLiteral("1403/01/03-10:00:00"));
-  Tfrmashkhas::instance()->refresh();
-  EXPECT_EQ(Tfrmashkhas::instance()->edtmondeh->text(), "-30");
-  EXPECT_EQ(textColour(Tfrmashkhas::instance()->edtmondeh), QColor(Qt::red));
+  StatementWindow::instance()->refresh();
+  EXPECT_EQ(StatementWindow::instance()->edtmondeh->text(), "-30");
+  EXPECT_EQ(textColour(StatementWindow::instance()->edtmondeh), QColor(Qt::red));
   addRow(QStringLiteral("u"), 30, QStringLiteral("1403/01/04-10:00:00"));
-  Tfrmashkhas::instance()->refresh();
-  EXPECT_EQ(textColour(Tfrmashkhas::instance()->edtmondeh), QColor(Qt::black));
+  StatementWindow::instance()->refresh();
+  EXPECT_EQ(textColour(StatementWindow::instance()->edtmondeh), QColor(Qt::black));
 }
 
 TEST_P(StatementWindowTest, ACashReceiptTypedIntoTheDialogIsListed) {
-  Tfrmashkhas* s = open();
+  StatementWindow* s = open();
   ASSERT_NE(s, nullptr);
   const double box0 = cashBox();
-  whenModal<Tfrmdpn>([](Tfrmdpn* d) {
+  whenModal<AccountEntryDialog>([](AccountEntryDialog* d) {
     EXPECT_EQ(d->windowTitle(), persontext::cashCaption() + QStringLiteral("-") + person());
     EXPECT_EQ(d->nn->currentText(), words::received());
     EXPECT_EQ(QApplication::focusWidget(), d->Mablagh);
@@ -158,10 +158,10 @@ TEST_P(StatementWindowTest, ACashReceiptTypedIntoTheDialogIsListed) {
 TEST_P(StatementWindowTest, ARowChangedFromTheListAndRowsDeletedWithTheDeleteKey) {
   addRow(QStringLiteral("g"), -500, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("رسید"));
   addRow(QStringLiteral("n"), 200, QStringLiteral("1403/01/02-10:00:00"), QStringLiteral("پرداخت"));
-  Tfrmashkhas* s = open();
+  StatementWindow* s = open();
   ASSERT_NE(s, nullptr);
   s->selectRows({0});
-  whenModal<Tfrmdpn>([](Tfrmdpn* d) {
+  whenModal<AccountEntryDialog>([](AccountEntryDialog* d) {
     EXPECT_TRUE(d->isChange());
     EXPECT_EQ(d->nn->currentText(), words::received());
     EXPECT_EQ(d->Mablagh->text(), "500");
@@ -191,7 +191,7 @@ TEST_P(StatementWindowTest, ARowChangedFromTheListAndRowsDeletedWithTheDeleteKey
 
 TEST_P(StatementWindowTest, ADescriptionLineIsPlacedBesideARowChangedAndDeletedFromTheList) {
   addRow(QStringLiteral("n"), 100, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("اول"));
-  Tfrmashkhas* s = open();
+  StatementWindow* s = open();
   ASSERT_NE(s, nullptr);
   s->selectRows({0});
   auto descriptionRow = [s]() {
@@ -236,7 +236,7 @@ TEST_P(StatementWindowTest, ADescriptionLineIsPlacedBesideARowChangedAndDeletedF
 TEST_P(StatementWindowTest, APostingElsewhereReloadsTheStatementAndReselectsItsRow) {
   addRow(QStringLiteral("n"), 100, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("اول"));
   addRow(QStringLiteral("n"), 50, QStringLiteral("1403/01/02-10:00:00"), QStringLiteral("دوم"));
-  Tfrmashkhas* s = open();
+  StatementWindow* s = open();
   ASSERT_NE(s, nullptr);
   s->selectRows({0});
 
@@ -263,11 +263,11 @@ TEST_P(StatementWindowTest, APostingElsewhereReloadsTheStatementAndReselectsItsR
 TEST_P(StatementWindowTest, TheFilterAsksForAKindAndSavesOnlyWhenTold) {
   addRow(QStringLiteral("n"), 100, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("نقد"));
   addRow(QStringLiteral("g"), 40, QStringLiteral("1403/01/02-10:00:00"), QStringLiteral("غیر نقد"));
-  Tfrmashkhas* s = open();
+  StatementWindow* s = open();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->model()->rowCount(), 2);
   ScriptedMessages msgs;
-  whenModal<Tfrmsortashkhas>([&msgs](Tfrmsortashkhas* f) {
+  whenModal<StatementFilterDialog>([&msgs](StatementFilterDialog* f) {
     for (QCheckBox* box : f->kindBoxes) box->setChecked(false);
     f->btnok->click();
     EXPECT_EQ(msgs.last(), persontext::noKindChosen());
@@ -279,7 +279,7 @@ TEST_P(StatementWindowTest, TheFilterAsksForAKindAndSavesOnlyWhenTold) {
   EXPECT_EQ(descriptions(s), QStringList{QStringLiteral("غیر نقد")});
   EXPECT_EQ(prefs->scalar("SELECT count(*) FROM tbl_Pref WHERE fileName='ashkhas'").toInt(), 0);
 
-  whenModal<Tfrmsortashkhas>([](Tfrmsortashkhas* f) {
+  whenModal<StatementFilterDialog>([](StatementFilterDialog* f) {
     f->kindBoxes[BoxCash]->setChecked(true);
     f->chksave->setChecked(true);
     f->btnok->click();

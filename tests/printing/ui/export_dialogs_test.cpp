@@ -149,7 +149,7 @@ TEST_F(ExportDialogs, ColumnChoicePersistsPerList) {
   grid.setModel(&model);
   grid.setColumnHidden(2, true);
 
-  Tfrmgridcols chooser(&grid);
+  ColumnChooserDialog chooser(&grid);
   ASSERT_EQ(chooser.CheckListBox1->count(), 3);
   EXPECT_EQ(chooser.CheckListBox1->item(2)->checkState(), Qt::Unchecked);
   chooser.CheckListBox1->item(2)->setCheckState(Qt::Checked);
@@ -163,7 +163,7 @@ TEST_F(ExportDialogs, ColumnChoicePersistsPerList) {
   // dialog with OK as soon as it shows.
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<Tfrmgridcols*>(w)) d->accept();
+      if (auto* d = qobject_cast<ColumnChooserDialog*>(w)) d->accept();
   });
   ASSERT_TRUE(chooseGridColumns(&grid, QStringLiteral("persons")));
 

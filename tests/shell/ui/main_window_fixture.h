@@ -31,7 +31,7 @@ class MainWindowFixture : public EngineTest {
     users->upgradeUsersTable();
     Session::instance().reset();
     setMainDatabase(connections.adc.get());
-    TPrefMngTbl::setMainConnection(connections.adc.get());
+    PrefMngStore::setMainConnection(connections.adc.get());
     loadNewPrefs(false);
     saved_ = startupSettings();
   }
@@ -39,15 +39,15 @@ class MainWindowFixture : public EngineTest {
     form.reset();
     startupSettings() = saved_;
     setMainDatabase(nullptr);
-    TPrefMngTbl::setMainConnection(nullptr);
+    PrefMngStore::setMainConnection(nullptr);
     users.reset();
     connections = AppConnections();
     Session::instance().reset();
     EngineTest::TearDown();
   }
   // The main window, made and shown.
-  TForm1& mainWindow() {
-    form = std::make_unique<TForm1>(connections, *users);
+  MainWindow& mainWindow() {
+    form = std::make_unique<MainWindow>(connections, *users);
     form->show();
     return *form;
   }
@@ -56,7 +56,7 @@ class MainWindowFixture : public EngineTest {
   QTemporaryDir dir;
   AppConnections connections;
   std::unique_ptr<UsersStore> users;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 
  private:
   StartupSettings saved_;

@@ -51,7 +51,7 @@ class MainWindowTest : public EngineTest {
   QTemporaryDir dir;
   AppConnections connections;
   std::unique_ptr<UsersStore> users;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 TEST_P(MainWindowTest, ActionsMirrorTheRightsAlsoWhenMadeLater) {
@@ -59,7 +59,7 @@ TEST_P(MainWindowTest, ActionsMirrorTheRightsAlsoWhenMadeLater) {
   some[QStringLiteral("bactbank")] = true;
   users->insertUser(QStringLiteral("reza"), QString(), QStringLiteral("3"));
   users->setRights(QStringLiteral("reza"), some);
-  form = std::make_unique<TForm1>(connections, *users);
+  form = std::make_unique<MainWindow>(connections, *users);
   ASSERT_TRUE(Session::instance().applyUserRights(*users, QStringLiteral("reza")));
   EXPECT_FALSE(form->action(QStringLiteral("actdelall"))->isEnabled());
   EXPECT_FALSE(form->action(QStringLiteral("actpref"))->isEnabled());
@@ -74,7 +74,7 @@ TEST_P(MainWindowTest, ActionsMirrorTheRightsAlsoWhenMadeLater) {
 
 TEST_P(MainWindowTest, LoginAndClosingWriteTheirRowsAndAnOpenTransactionIsRolledBack) {
   ScriptedMessages messages;
-  form = std::make_unique<TForm1>(connections, *users);
+  form = std::make_unique<MainWindow>(connections, *users);
   form->setAutoLoginForScreenshot(true);  // the administrator of a new file has no password
   form->show();
   ASSERT_TRUE(form->formShow());
@@ -95,7 +95,7 @@ TEST_P(MainWindowTest, LoginAndClosingWriteTheirRowsAndAnOpenTransactionIsRolled
 
 TEST_P(MainWindowTest, WorkingDateBarFollowsTheAdministratorsDate) {
   ScriptedMessages messages;
-  form = std::make_unique<TForm1>(connections, *users);
+  form = std::make_unique<MainWindow>(connections, *users);
   form->show();
   Session::instance().logIn(QStringLiteral("reza"), fullRights());
   form->actvirtualdateExecute();
@@ -123,7 +123,7 @@ TEST(LoginWindow, PasswordPanelAndWrongPasswords) {
   store.upgradeUsersTable();
   store.insertUser(QStringLiteral("ali"), QStringLiteral("Pw1"), QStringLiteral("3"));
   ScriptedMessages messages;
-  Tfrmusers login(store, dir.path());
+  LoginDialog login(store, dir.path());
   ASSERT_EQ(login.userList()->count(), 2);
   // Two users: Enter without a choice asks to choose.
   messages.expect(selectUser(), MR_RETRY);
@@ -148,16 +148,16 @@ TEST(WaitWindow, CancelAsksAndOnlyEndWaitCloses) {
   ScriptedMessages messages;
   QWidget owner;
   owner.show();
-  Tfrmwait* wait = beginWaitGauge(10, &owner);
+  WaitWindow* wait = beginWaitGauge(10, &owner);
   ASSERT_TRUE(wait);
   EXPECT_FALSE(owner.isEnabled());
   EXPECT_TRUE(waitStep(3));
   EXPECT_EQ(wait->gauge()->value(), 3);
   EXPECT_FALSE(wait->close());  // the user cannot close it
-  messages.expect(Tfrmwait::cancelQuestion(), MR_NO);
+  messages.expect(WaitWindow::cancelQuestion(), MR_NO);
   wait->cancelButton()->click();
   EXPECT_FALSE(waitCancelled());
-  messages.expect(Tfrmwait::cancelQuestion(), MR_YES);
+  messages.expect(WaitWindow::cancelQuestion(), MR_YES);
   wait->cancelButton()->click();
   EXPECT_TRUE(waitCancelled());
   EXPECT_FALSE(waitStep(4));

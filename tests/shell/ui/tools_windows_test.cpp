@@ -72,13 +72,13 @@ class ShellToolsTest : public MainWindowFixture {};
 // ---------------------------------------------------------------- preferences
 
 TEST_P(ShellToolsTest, PreferencesKeepChangesOnCancelSaveOnYesAndTakeEffectAfterClosing) {
-  TForm1& main = mainWindow();
+  MainWindow& main = mainWindow();
   logInAs(administrator());
   ScriptedMessages messages;
   messages.expect(preftext::closeQuestion(), MR_CANCEL);
   messages.expect(preftext::closeQuestion(), MR_YES);
   ModalWatcher watcher([](QWidget* w) {
-    auto* window = qobject_cast<Tfrmpref*>(w);
+    auto* window = qobject_cast<PreferencesWindow*>(w);
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_EQ(window->tabs->count(), 5);  // program, print, other print, users, other
@@ -117,7 +117,7 @@ TEST_P(ShellToolsTest, PreferencesKeepChangesOnCancelSaveOnYesAndTakeEffectAfter
 }
 
 TEST_P(ShellToolsTest, PreferencesOpenOnlyWithEveryChildWindowClosed) {
-  TForm1& main = mainWindow();
+  MainWindow& main = mainWindow();
   logInAs(administrator());
   main.mdiArea()->addSubWindow(new QWidget)->show();
   ScriptedMessages messages;
@@ -132,7 +132,7 @@ TEST_P(ShellToolsTest, VariableCopiesReopenWithTheCountDisabled) {
   ScriptedMessages messages;
   messages.expect(preftext::closeQuestion(), MR_NO);
   {
-    Tfrmpref window(db(), *connections.adc_pref, *users, false);
+    PreferencesWindow window(db(), *connections.adc_pref, *users, false);
     showActive(&window);
     window.findChild<QRadioButton*>(QStringLiteral("radvar"))->click();
     EXPECT_FALSE(window.control(QStringLiteral("edtfix"))->isEnabled());
@@ -141,7 +141,7 @@ TEST_P(ShellToolsTest, VariableCopiesReopenWithTheCountDisabled) {
   }
   EXPECT_EQ(readPref(*connections.adc_pref, QStringLiteral("prnpref"), 3), QStringLiteral("-1"));
   messages.expect(preftext::closeQuestion(), MR_NO);
-  Tfrmpref again(db(), *connections.adc_pref, *users, false);
+  PreferencesWindow again(db(), *connections.adc_pref, *users, false);
   EXPECT_TRUE(again.findChild<QRadioButton*>(QStringLiteral("radvar"))->isChecked());
   EXPECT_FALSE(again.control(QStringLiteral("edtfix"))->isEnabled());
   EXPECT_EQ(qobject_cast<QLineEdit*>(again.control(QStringLiteral("edtfix")))->text(), QStringLiteral("-1"));
@@ -152,7 +152,7 @@ TEST_P(ShellToolsTest, VariableCopiesReopenWithTheCountDisabled) {
 
 TEST_P(ShellToolsTest, ANoteIsWrittenThroughTheKeyboardAndAnHourOf24Refused) {
   bool timer = false;
-  Tfrmmes window(db(), connections.adc_pref.get(), [&] { return timer; }, [&](bool on) { timer = on; });
+  RemindersWindow window(db(), connections.adc_pref.get(), [&] { return timer; }, [&](bool on) { timer = on; });
   showActive(&window);
   window.btnNew->click();
   ASSERT_EQ(QApplication::focusWidget(), window.edtDate);
@@ -188,7 +188,7 @@ TEST_P(ShellToolsTest, ANoteIsWrittenThroughTheKeyboardAndAnHourOf24Refused) {
 
 TEST_P(ShellToolsTest, TheDueCheckRunsEveryNinetySecondsOnceLoggedIn) {
   reminders::setTimerOn(*connections.adc_pref, true);
-  TForm1& main = mainWindow();
+  MainWindow& main = mainWindow();
   main.reloadSettings();
   main.setAutoLoginForScreenshot(true);
   setShowWizard(false);
@@ -212,7 +212,7 @@ TEST_P(ShellToolsTest, ThePickDialogGivesTheSecondUnitWithItsFactor) {
       QStringLiteral("INSERT INTO anbar (kala, anbarnum, tedad, ghymat, ghymatf, gooroh, joz, vahed1, vahed2) "
                      "VALUES ('کاغذ', '1', 50, 10, 12, 'g', 10, 'برگ', 'بسته')"),
       {}, QStringLiteral("cod"));
-  TKFrmTrans dialog(db(), QLatin1Char('a'));
+  ConsumablesDialog dialog(db(), QLatin1Char('a'));
   dialog.edttarikh->setDate(QStringLiteral("1403/02/03"));
   showActive(&dialog);
   ScriptedMessages messages;
@@ -242,10 +242,10 @@ TEST_P(ShellToolsTest, ClosingTheEditorRebuildsTheMenuAndAnItemRunsInAChildWindo
   db().exec(QStringLiteral("INSERT INTO checkk (kind, tarikh, bank, mablaghch, shoomarehch, esmcode, sharh) "
                            "VALUES ('دریافتی', ?, 'ملت', 1000, '1234567890', 'علی', 'x')"),
             {todayShamsi()});
-  TForm1& main = mainWindow();
+  MainWindow& main = mainWindow();
   logInAs(administrator());
   ModalWatcher watcher([](QWidget* w) {
-    auto* editor = qobject_cast<Tfrmwq*>(w);
+    auto* editor = qobject_cast<QueryWindow*>(w);
     ASSERT_TRUE(editor);
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     // The sample ran at once: the cheque of today.
@@ -268,7 +268,7 @@ TEST_P(ShellToolsTest, ClosingTheEditorRebuildsTheMenuAndAnItemRunsInAChildWindo
   EXPECT_EQ(item->text(), QStringLiteral("&") + querytext::sampleDescription());
   item->trigger();
   ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
-  auto* result = qobject_cast<Tfrmwq*>(main.mdiArea()->subWindowList().first()->widget());
+  auto* result = qobject_cast<QueryWindow*>(main.mdiArea()->subWindowList().first()->widget());
   ASSERT_TRUE(result);
   EXPECT_TRUE(result->memq->isHidden());
   EXPECT_EQ(result->result()->rowCount(), 1);
@@ -277,7 +277,7 @@ TEST_P(ShellToolsTest, ClosingTheEditorRebuildsTheMenuAndAnItemRunsInAChildWindo
 
 TEST_P(ShellToolsTest, AWritingQueryChangesNothingAndShowsItsError) {
   reminders::add(db(), QStringLiteral("1403/01/01"), QStringLiteral("10:00"), QStringLiteral("a"));
-  Tfrmwq editor(db(), false);
+  QueryWindow editor(db(), false);
   editor.memq->setPlainText(QStringLiteral("count(*) from mes; delete from mes"));
   ScriptedMessages messages;
   EXPECT_FALSE(editor.runQuery());
@@ -312,7 +312,7 @@ TEST_P(ShellToolsTest, AResultPastTheRowLimitSaysTheRestWasNotShown) {
 
 TEST_P(ShellToolsTest, ThePhotoWizardGoesFromTheWarehousePageToTheHeaderPage) {
   startupSettings().reportTitle = QString();
-  TfrmWizard wizard(db(), true, QString());
+  WizardWindow wizard(db(), true, QString());
   showActive(&wizard);
   wizard.btnStart->click();
   EXPECT_EQ(wizard.page(), 1);
@@ -333,7 +333,7 @@ TEST_P(ShellToolsTest, ThePhotoWizardGoesFromTheWarehousePageToTheHeaderPage) {
 TEST_P(ShellToolsTest, AWizardLeftOnTheFirstPageChangesOnlyItsFlagAndAKindIsNeeded) {
   setShowWizard(true);
   {
-    TfrmWizard wizard(db(), false, QString());
+    WizardWindow wizard(db(), false, QString());
     showActive(&wizard);
     ScriptedMessages messages;
     wizard.btnLater->click();
@@ -342,7 +342,7 @@ TEST_P(ShellToolsTest, AWizardLeftOnTheFirstPageChangesOnlyItsFlagAndAKindIsNeed
   EXPECT_FALSE(getShowWizard());
   EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("activationData.ini"))));
 
-  TfrmWizard wizard(db(), false, QString());
+  WizardWindow wizard(db(), false, QString());
   wizard.start();
   ScriptedMessages messages;
   EXPECT_FALSE(wizard.savePage1());
@@ -364,9 +364,9 @@ TEST_P(ShellToolsTest, AWizardLeftOnTheFirstPageChangesOnlyItsFlagAndAKindIsNeed
 
 TEST_P(ShellToolsTest, APriceCheckStationShowsOnlyThePriceCheckAndClosingItEnds) {
   startupSettings().priceCheckStation = true;
-  TForm1& main = mainWindow();
+  MainWindow& main = mainWindow();
   ModalWatcher watcher([](QWidget* w) {
-    auto* window = qobject_cast<TFrmCustPriceSearch*>(w);
+    auto* window = qobject_cast<PriceCheckWindow*>(w);
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
     window->btnClose->click();
@@ -378,10 +378,10 @@ TEST_P(ShellToolsTest, APriceCheckStationShowsOnlyThePriceCheckAndClosingItEnds)
 }
 
 TEST_P(ShellToolsTest, TheWizardFollowsTheLoginWhileItsSettingSaysSo) {
-  TForm1& main = mainWindow();
+  MainWindow& main = mainWindow();
   main.setAutoLoginForScreenshot(true);  // the wizard closes as soon as it shows
   int shown = 0;
-  QObject::connect(&main, &TForm1::wizardShown, &main, [&shown](QWidget*) { ++shown; });
+  QObject::connect(&main, &MainWindow::wizardShown, &main, [&shown](QWidget*) { ++shown; });
   setShowWizard(true);
   ScriptedMessages messages;
   ASSERT_TRUE(main.formShow());

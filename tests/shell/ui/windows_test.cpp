@@ -21,7 +21,7 @@
 TEST(HelpWindow, ShowsPagesOfTheProgramOnly) {
   QTemporaryDir folder;
   setDataFolder(folder.path());
-  TfrmHelp help;
+  HelpWindow help;
   EXPECT_FALSE(help.showHlp("hlp_nothing"));
   EXPECT_FALSE(help.showHlp("../hlp_index"));
   EXPECT_FALSE(help.isVisible());
@@ -52,7 +52,7 @@ TEST_P(DatabaseUpdatePrompt, RunsTheUpdateAndOnlyThenCloses) {
   EXPECT_TRUE(databaseUpdatePromptDue(db()));
 
   int runs = 0;
-  TfrmDoDBUpdate prompt([&] {
+  DbUpdatePromptWindow prompt([&] {
     ++runs;
     recordDataVersion(db(), programVersionNumber());
     return true;

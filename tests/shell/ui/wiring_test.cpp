@@ -109,7 +109,7 @@ TEST_P(WiringTest, StartUpShowsTheUpdatePromptOnlyWhenDue) {
     setDataVersion(db(), c.recorded);
     ScriptedMessages messages;
     ModalWatcher watcher([](QWidget* w) {
-      auto* prompt = qobject_cast<TfrmDoDBUpdate*>(w);
+      auto* prompt = qobject_cast<DbUpdatePromptWindow*>(w);
       ASSERT_TRUE(prompt);
       prompt->btnNow()->click();
     });
@@ -143,7 +143,7 @@ TEST_P(WiringTest, DeleteAllLeavesAWorkingDatabaseWithItsFirstYear) {
   trigger("acthlpdelall");
   EXPECT_TRUE(messages.wasShown(mtext::allDeleted()));
   EXPECT_EQ(count(db(), QStringLiteral("anbar")), 0);
-  EXPECT_NE(TNY_Lib::getActiveYearId(db()), QStringLiteral("-1"));
+  EXPECT_NE(FiscalYearGuard::getActiveYearId(db()), QStringLiteral("-1"));
   // The emptied database is not taken for an old one at the next start.
   EXPECT_FALSE(databaseUpdatePromptDue(db()));
 
@@ -162,7 +162,7 @@ TEST_P(WiringTest, GroupActionsOpenTheGroupsWindowOnTheirKind) {
   for (const auto& [name, kind] : cases) {
     SCOPED_TRACE(name);
     ModalWatcher watcher([kind = kind](QWidget* w) {
-      auto* groups = qobject_cast<TFrmgooroh*>(w);
+      auto* groups = qobject_cast<GroupsWindow*>(w);
       ASSERT_TRUE(groups);
       EXPECT_EQ(groups->kind(), kind);
       EXPECT_FALSE(groups->listedNames().isEmpty());
@@ -191,7 +191,7 @@ TEST_P(WiringTest, ChangeOfUserAppliesTheNewUsersRights) {
     ScriptedMessages closing;
     closing.expect(QStringLiteral("آیا تغییرات به صورت دائمی ذخیره شوند؟"), MR_NO);
     ModalWatcher usersWindow([](QWidget* w) {
-      auto* window = qobject_cast<Tfrmpref*>(w);
+      auto* window = qobject_cast<PreferencesWindow*>(w);
       ASSERT_TRUE(window);
       EXPECT_NE(window->usersTab, nullptr);
     });
@@ -200,7 +200,7 @@ TEST_P(WiringTest, ChangeOfUserAppliesTheNewUsersRights) {
   }
   {
     ModalWatcher login([](QWidget* w) {
-      auto* dialog = qobject_cast<Tfrmusers*>(w);
+      auto* dialog = qobject_cast<LoginDialog*>(w);
       ASSERT_TRUE(dialog);
       const auto found = dialog->userList()->findItems(QStringLiteral("reza"), Qt::MatchExactly);
       ASSERT_EQ(found.size(), 1);
@@ -281,7 +281,7 @@ TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
     messages.expect(QStringLiteral("تماس"), MR_OK);
     bool errorShown = false;
     ModalWatcher watcher([&](QWidget* w) {
-      auto* window = qobject_cast<TfrmUpdateYK*>(w);
+      auto* window = qobject_cast<YehKafWindow*>(w);
       ASSERT_TRUE(window);
       EXPECT_EQ(window->lblInfo()->text(), mtext::yehStarting());
       EXPECT_FALSE(window->btnError()->isVisible());
@@ -300,7 +300,7 @@ TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
   messages.expect(mtext::yehTakesLong(), MR_YES);
   QString finished;
   ModalWatcher watcher([&](QWidget* w) {
-    auto* window = qobject_cast<TfrmUpdateYK*>(w);
+    auto* window = qobject_cast<YehKafWindow*>(w);
     ASSERT_TRUE(window);
     window->startNow();
     finished = window->lblInfo()->text();
@@ -320,7 +320,7 @@ TEST_P(WiringTest, FeatureSwitchesAreTickedAsTheSettingsAre) {
   QFile::remove(activationDataPath());
   IniFile::write(activationDataPath(), QStringLiteral("version"), QStringLiteral("C_Barcode"), QStringLiteral("1"));
   loadFeatureToggles(s);
-  TPrefMngTbl(db()).writeBoolean(QStringLiteral("C_USE_VAT_3"), true);
+  PrefMngStore(db()).writeBoolean(QStringLiteral("C_USE_VAT_3"), true);
   ScriptedMessages messages;
   form->reloadSettings();
   EXPECT_TRUE(form->action(QStringLiteral("actBarCode_mnu"))->isChecked());
@@ -335,7 +335,7 @@ TEST_P(WiringTest, FeatureSwitchesAreTickedAsTheSettingsAre) {
   setFeatureSwitch(s, FeatureSwitch::MultiPrice, true);  // as the goods dialog's menu does
   EXPECT_TRUE(form->action(QStringLiteral("actMultiPrice_mnu"))->isChecked());
   trigger("actVAT3");
-  EXPECT_FALSE(TPrefMngTbl(db()).readBoolean(QStringLiteral("C_USE_VAT_3"), true));
+  EXPECT_FALSE(PrefMngStore(db()).readBoolean(QStringLiteral("C_USE_VAT_3"), true));
   EXPECT_TRUE(messages.wasShown(vat3OffText()));
   QFile::remove(activationDataPath());
   s = saved;
