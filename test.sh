@@ -7,6 +7,8 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 # Every include goes left in the layer order; no logic includes a window.
 ./scripts/check_layers.sh
+# No two classes, structs or enums of one name at namespace scope.
+./scripts/check_definitions.py
 BUILD_DIR=${BUILD_DIR:-build}
 # Compiled objects are shared between checkouts in other folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true

@@ -10,7 +10,7 @@
 #include "foundation/db/database.h"
 #include "invoicing/invoice_store.h"
 #include "invoicing/invoice_texts.h"
-#include "invoicing/person_entry.h"
+#include "invoicing/invoice_person_box.h"
 #include "invoicing_fixture.h"
 #include "support/scripted_messages.h"
 
@@ -132,21 +132,21 @@ TEST_P(InvoiceStoreTest, PersonBoxFindsByCodeOrNameAndOffersToCreate) {
   books().addPerson(13, QStringLiteral("رضا"), 9000, 8000);
   InvoiceOptions o;
   ScriptedMessages msgs;
-  PersonEntry e = enterPerson(db(), QStringLiteral("0012"), true, o, "فروش");
-  EXPECT_EQ(e.state, PersonEntry::State::Resolved);
+  InvoicePersonBox e = enterPerson(db(), QStringLiteral("0012"), true, o, "فروش");
+  EXPECT_EQ(e.state, InvoicePersonBox::State::Resolved);
   EXPECT_EQ(e.code, "12");
   EXPECT_EQ(e.name, QStringLiteral("علی"));
   EXPECT_DOUBLE_EQ(e.balance, 5000);
   EXPECT_EQ(enterPerson(db(), QStringLiteral("رضا"), true, o, "فروش").code, "13");
 
   msgs.expect(QStringLiteral("اسمی با كد \"77\" در لیست اشخاص وجود ندارد؛\rآیا ایجاد شود؟"), MR_NO);
-  EXPECT_EQ(enterPerson(db(), QStringLiteral("77"), true, o, "فروش").state, PersonEntry::State::Cleared);
+  EXPECT_EQ(enterPerson(db(), QStringLiteral("77"), true, o, "فروش").state, InvoicePersonBox::State::Cleared);
   msgs.expect(QStringLiteral("اسم \"ali%\" در لیست اشخاص وجود ندارد؛"), MR_YES);
   e = enterPerson(db(), QStringLiteral("ali%"), true, o, "فروش");
-  EXPECT_EQ(e.state, PersonEntry::State::Create);
+  EXPECT_EQ(e.state, InvoicePersonBox::State::Create);
   EXPECT_EQ(e.name, "ali%");
   e = enterPerson(db(), QStringLiteral("عل"), false, o, "فروش");  // no question; no partial match
-  EXPECT_EQ(e.state, PersonEntry::State::Unknown);
+  EXPECT_EQ(e.state, InvoicePersonBox::State::Unknown);
   EXPECT_EQ(e.code, "-1");
 
   // Over the credit ceiling: asked, or refused outright.

@@ -22,7 +22,7 @@
 #include "invoicing/invoice_article.h"
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing/invoice_settings.h"
-#include "invoicing/person_entry.h"
+#include "invoicing/invoice_person_box.h"
 #include "persons/ui/person_picker_dialog.h"
 
 namespace {

@@ -48,7 +48,7 @@
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing/invoice_store.h"
 #include "invoicing/invoice_texts.h"
-#include "invoicing/person_entry.h"
+#include "invoicing/invoice_person_box.h"
 #include "invoicing/row_entry.h"
 #include "invoicing/settlement_texts.h"
 #include "invoicing/ui/marketer_dialog.h"
@@ -593,30 +593,30 @@ void InvoiceWindow::personEntered() {
     code->setText(QStringLiteral("-1"));
     return;
   }
-  const PersonEntry e = enterPerson(db_, text, !mnuNoPersonQuestion->isChecked(), options_, windowTitle());
+  const InvoicePersonBox e = enterPerson(db_, text, !mnuNoPersonQuestion->isChecked(), options_, windowTitle());
   switch (e.state) {
-    case PersonEntry::State::Resolved:
+    case InvoicePersonBox::State::Resolved:
       code->setText(e.code);
       esm->setEditText(e.name);
       btnmondeh->setText(formatAmount(e.balance));
       if (e.creditRefused) esm->setFocus();
       break;
-    case PersonEntry::State::Unknown:
+    case InvoicePersonBox::State::Unknown:
       code->setText(QStringLiteral("-1"));
       btnmondeh->setText(QStringLiteral("0"));
       break;
-    case PersonEntry::State::Create:
+    case InvoicePersonBox::State::Create:
       WindowRegistry::open(kNewPersonWindow, e.name);
       loadPersonList();
       if (!e.name.isEmpty() && personByName(db_, e.name)) personEntered();
       esm->setFocus();
       break;
-    case PersonEntry::State::Cleared:
+    case InvoicePersonBox::State::Cleared:
       esm->setEditText(QString());
       code->setText(QStringLiteral("-1"));
       esm->setFocus();
       break;
-    case PersonEntry::State::Empty:
+    case InvoicePersonBox::State::Empty:
       break;
   }
 }

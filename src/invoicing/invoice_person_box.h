@@ -23,7 +23,7 @@ std::optional<InvoicePerson> personByCode(Database& db, qint64 code);
 std::optional<InvoicePerson> personByName(Database& db, const QString& name);
 QStringList personNames(Database& db);
 
-struct PersonEntry {
+struct InvoicePersonBox {
   enum class State {
     Empty,  // nothing typed: nothing happens
     Resolved,  // a defined person: `code`, `name`, `balance`
@@ -42,7 +42,7 @@ struct PersonEntry {
 
 // Leaving the person box. `askToCreate` is false while the menu "no question
 // for an undefined person" is ticked.
-PersonEntry enterPerson(Database& db, const QString& text, bool askToCreate, const InvoiceOptions& options,
+InvoicePersonBox enterPerson(Database& db, const QString& text, bool askToCreate, const InvoiceOptions& options,
                         const QString& caption);
 
 // The credit check of a resolved person. False when the user may not or did

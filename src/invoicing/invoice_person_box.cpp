@@ -1,4 +1,4 @@
-#include "invoicing/person_entry.h"
+#include "invoicing/invoice_person_box.h"
 
 #include <QSqlQuery>
 
@@ -14,9 +14,9 @@ std::optional<InvoicePerson> firstPerson(QSqlQuery q) {
   return InvoicePerson{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble()};
 }
 
-PersonEntry resolved(const InvoicePerson& p, const InvoiceOptions& options, const QString& caption) {
-  PersonEntry e;
-  e.state = PersonEntry::State::Resolved;
+InvoicePersonBox resolved(const InvoicePerson& p, const InvoiceOptions& options, const QString& caption) {
+  InvoicePersonBox e;
+  e.state = InvoicePersonBox::State::Resolved;
   e.code = QString::number(p.code);
   e.name = p.esm;
   e.balance = p.mondeh;
@@ -52,26 +52,26 @@ bool checkCreditLimit(const InvoicePerson& person, const InvoiceOptions& options
   return confirm(caption, text, DefaultAnswer::No);
 }
 
-PersonEntry enterPerson(Database& db, const QString& text, bool askToCreate, const InvoiceOptions& options,
+InvoicePersonBox enterPerson(Database& db, const QString& text, bool askToCreate, const InvoiceOptions& options,
                         const QString& caption) {
-  PersonEntry e;
+  InvoicePersonBox e;
   if (text.isEmpty()) return e;
   if (isDigits(text)) {
     if (const auto p = personByCode(db, cleanNumber(text).toLongLong())) return resolved(*p, options, caption);
     if (ask(caption, itext::createQuestion(itext::personCodeHead(), text, itext::notInPersons())))
-      e.state = PersonEntry::State::Create;
+      e.state = InvoicePersonBox::State::Create;
     else
-      e.state = PersonEntry::State::Cleared;
+      e.state = InvoicePersonBox::State::Cleared;
     return e;
   }
   if (const auto p = personByName(db, text)) return resolved(*p, options, caption);
   if (askToCreate &&
       ask(caption, itext::createQuestion(itext::personNameHead(), text, itext::notInPersons()))) {
-    e.state = PersonEntry::State::Create;
+    e.state = InvoicePersonBox::State::Create;
     e.name = text;
     return e;
   }
-  e.state = PersonEntry::State::Unknown;
+  e.state = InvoicePersonBox::State::Unknown;
   e.name = text;
   return e;
 }

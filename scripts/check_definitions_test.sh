@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The test of the one-definition check: on a small tree of sources it passes,
+# and it fails, naming both places, for two structs of one name in two
+# folders, for a class and an enum of one name, and it lets the types of an
+# anonymous namespace and nested types repeat.
+set -uo pipefail
+check="$(cd "$(dirname "$0")" && pwd)/check_definitions.py"
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+failures=0
+
+put() {  # put FILE LINES...: writes a source file of the tree
+  local file=$tree/src/$1
+  shift
+  mkdir -p "$(dirname "$file")"
+  printf '%s\n' "$@" >"$file"
+}
+expect() {  # expect STATUS TEXT: runs the check, compares its status and output
+  local want=$1 text=$2 out status
+  out=$(python3 "$check" "$tree/src" 2>&1)
+  status=$?
+  if [ "$status" -ne "$want" ] || ! grep -qF -- "$text" <<<"$out"; then
+    echo "FAILED: wanted status $want and \"$text\", got status $status:"
+    echo "$out"
+    failures=$((failures + 1))
+  fi
+}
+
+# Forward declarations, types of an anonymous namespace, nested types and a
+# name in a comment or a text: clean.
+put persons/person_entry.h '#pragma once' 'class Database;' '// struct Row {' \
+  'struct PersonEntry {' '  struct Row { int a; };' '  enum class State { Empty };' '};'
+put persons/person_entry.cpp '#include "persons/person_entry.h"' 'namespace {' 'struct Row {' '  int b;' '};' '}  // namespace' \
+  'const char* text = "struct PersonEntry {";'
+put goods/goods_list.cpp 'namespace {' '' 'struct Row { double c; };' '' '}  // namespace'
+put goods/goods_list.h '#pragma once' 'class Database;' 'namespace goods {' 'struct GoodsRow final : public Base {' '};' '}'
+expect 0 ""
+
+# Two structs of one name in two folders.
+put invoicing/person_entry.h '#pragma once' '' 'struct InvoicePerson {};' '' 'struct PersonEntry {' '  int code;' '};'
+expect 1 "PersonEntry is defined 2 times: invoicing/person_entry.h:5, persons/person_entry.h:4"
+rm "$tree/src/invoicing/person_entry.h"
+
+# A class and an enum of one name, the enum inside a named namespace.
+put books/kinds.h '#pragma once' 'namespace books {' 'enum class GoodsRow : int { A };' '}'
+expect 1 "GoodsRow is defined 2 times"
+
+if [ "$failures" -ne 0 ]; then exit 1; fi
+echo "check_definitions_test: all cases passed"
