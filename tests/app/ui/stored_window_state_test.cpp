@@ -1,0 +1,83 @@
+// Window places kept by an earlier version of the program: formspos.ini keeps
+// one section per child window, named by the window's stored name. A file
+// written before the classes got their present names still puts every child
+// window at its place.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "app/installers.h"
+#include "books/session_texts.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/window_state.h"
+#include "goods/goods_search.h"
+#include "shell/ui/main_window_fixture.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+class StoredWindowState : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (IsSkipped()) return;
+    logInAs(sessiontext::administrator());
+  }
+  void TearDown() override {
+    GoodsSearchSet::shared().close();
+    MainWindowFixture::TearDown();
+  }
+};
+
+struct StoredWindow {
+  const char* action;  // the main window's action that opens it
+  const char* section;  // its section in formspos.ini, as earlier versions wrote it
+};
+
+TEST_P(StoredWindowState, ChildWindowsOpenWhereAnEarlierVersionKeptThem) {
+  const StoredWindow windows[] = {
+      {"actanbar", "frmanbar"},     {"actfooroosh", "Form2"},  {"actfaktors", "frmfaktor"},
+      {"actkalalist", "frmlistkala"}, {"actdaily", "frmdaily"}, {"actbank", "frmbank"},
+      {"actcheckd", "frmchecks"},   {"actpersons", "Frmmashkhas"}, {"actexpenselist", "frmlhazineh"},
+      {"actnewexpense", "frmhazineh"},
+  };
+  // The file as an earlier version left it: a place and size of its own for each window.
+  IniFile ini(formsPosPath());
+  int i = 0;
+  for (const StoredWindow& w : windows) {
+    const QString section = QString::fromLatin1(w.section);
+    ini.writeInt(section, QStringLiteral("left"), 10 + i);
+    ini.writeInt(section, QStringLiteral("top"), 5 + i);
+    ini.writeInt(section, QStringLiteral("w"), 500 + 10 * i);
+    ini.writeInt(section, QStringLiteral("h"), 300 + 5 * i);
+    ++i;
+  }
+  ini.save();
+
+  ScriptedMessages answers;
+  installSubsystems(mainWindow());
+  form->resize(1300, 740);
+  i = 0;
+  for (const StoredWindow& w : windows) {
+    SCOPED_TRACE(w.action);
+    QAction* action = form->action(QString::fromLatin1(w.action));
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    QMdiSubWindow* child = nullptr;
+    for (QMdiSubWindow* sub : form->mdiArea()->subWindowList())
+      if (sub->widget() && sub->widget()->objectName() == QLatin1String(w.section)) child = sub;
+    ASSERT_NE(child, nullptr) << "no child window with the stored name " << w.section;
+    EXPECT_EQ(child->geometry(), QRect(10 + i, 5 + i, 500 + 10 * i, 300 + 5 * i));
+    child->close();
+    QTRY_VERIFY(!form->mdiArea()->subWindowList().contains(child));
+    ++i;
+  }
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoredWindowState, ::testing::Values(Engine::SQLite), engineParamName);
