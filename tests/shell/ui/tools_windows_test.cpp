@@ -295,7 +295,7 @@ TEST_P(ShellToolsTest, AResultPastTheRowLimitSaysTheRestWasNotShown) {
   for (int i = 1; i <= 5; ++i)
     reminders::add(db(), QStringLiteral("1403/01/0%1").arg(i), QStringLiteral("10:00"), QStringLiteral("n%1").arg(i));
   setQueryRowLimit(3);
-  Tfrmwq editor(db(), false);
+  QueryWindow editor(db(), false);
   showActive(&editor);
   editor.memq->setPlainText(QStringLiteral("message from mes order by tarikh"));
   ASSERT_TRUE(editor.runQuery());
