@@ -212,7 +212,7 @@ TEST_P(BankWindowsTest, BankDialogPostsANewAccountAndStaysOpenOnARefusal) {
 // the columns count (an emoji is one character), so the user meets the limit
 // while typing; what is typed fits and is posted whole.
 TEST_P(BankWindowsTest, BankDialogTakesNoMoreThanItsColumnsHold) {
-  TfrmBankInfo dialog(ctx());
+  BankInfoDialog dialog(ctx());
   ASSERT_NE(showActive(&dialog), nullptr);
   focusOn(dialog.edtBankName);
   ASSERT_EQ(focused(), dialog.edtBankName);

@@ -235,7 +235,7 @@ TEST_F(InvoiceListsTest, InvoiceListOpensOnTheLastMonthAndItsDialogIsTypedInto) 
 TEST_F(InvoiceListsTest, PrintOfTheSelectedRowsTotalsThoseRows) {
   overridePrinterInstalled(false);
   ScriptedMessages msgs;
-  Tfrmfaktor* list = trigger<Tfrmfaktor>("actfaktors");
+  InvoiceListWindow* list = trigger<InvoiceListWindow>("actfaktors");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->model()->row(1).fakcode, 1);
   list->selectRows({1});

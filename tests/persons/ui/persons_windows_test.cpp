@@ -260,7 +260,7 @@ TEST_P(PersonsWindowsTest, PersonWindowAsksTheTaxIdentityThenSavesAndStaysOpen) 
 // Every text of the person window stops at its column's size while typing:
 // a description of 60 letters keeps 50, as the column does.
 TEST_P(PersonsWindowsTest, PersonWindowTextsStopAtTheirColumns) {
-  Tfrmshakhsjadid dialog(ctx(), PersonBook::persons());
+  PersonDialog dialog(ctx(), PersonBook::persons());
   dialog.prepareNew(persontext::newPersonCaption(), nextPersonCodeShown(db(), true), QString(), true);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
