@@ -51,6 +51,7 @@ struct SettlementParts {
   bool isEmpty() const {
     return cheques.isEmpty() && spentCheques.isEmpty() && transfers.isEmpty() && vouchers.isEmpty() && otherAccounts.isEmpty();
   }
+  bool operator==(const SettlementParts&) const = default;
 };
 
 // Removes entry `index` (counted from 0); the later entries move down. An index

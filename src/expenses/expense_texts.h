@@ -97,6 +97,11 @@ inline QString discountTakenTail() { return QStringLiteral("-تخفیف گرفت
 inline QString changeSaveButton() { return QStringLiteral("&ثبت"); }
 inline QString backButton() { return QStringLiteral("باز&گشت"); }
 inline QString cancelButton() { return QStringLiteral("&انصراف"); }
+// Closing the window with an amount or lines typed and not saved.
+inline QString saveExpenseOnClose() { return QStringLiteral("آیا هزینه وارد شده، ثبت شود؟"); }
+inline QString saveIncomeOnClose() { return QStringLiteral("آیا درآمد وارد شده، ثبت شود؟"); }
+inline QString saveDiscountOnClose() { return QStringLiteral("آیا تخفیف وارد شده، ثبت شود؟"); }
+inline QString saveChangeOnClose() { return QStringLiteral("آیا تغییرات ذخیره شوند؟"); }
 inline QString dateLabel() { return QStringLiteral("تاریخ"); }
 inline QString amountLabel() { return QStringLiteral("&مبلغ"); }
 inline QString sharhLabel() { return QStringLiteral("&شرح"); }

@@ -128,6 +128,10 @@ inline QString temporarySaveFailed() { return QStringLiteral("خطایی در ر
 
 // ---- closing
 inline QString saveOnClose() { return QStringLiteral("آیا فاكتور وارد شده، ثبت شود؟"); }
+// A stored invoice changed and not saved again.
+inline QString changeSaveOnClose() {
+  return QStringLiteral("فاکتور را بایستی با استفاده از دکمه «تسویه پیشرفته»\r\nثبت نهایی نمایید\r\nآیا میخواهید فاکتور ثبت شود؟");
+}
 
 // ---- the window's controls
 inline QString personHint() { return QStringLiteral("نام يا کد شخص"); }

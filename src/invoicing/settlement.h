@@ -59,6 +59,8 @@ struct SettlementValues {
   int findSide(const QString& side) const;
   // The s line of a person; -1 for none.
   int findOther(const QString& name) const;
+
+  bool operator==(const SettlementValues&) const = default;
 };
 
 // Descriptions of lines entered in the settlement.

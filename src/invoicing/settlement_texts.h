@@ -73,6 +73,10 @@ inline QString saveButton() { return QStringLiteral("ثبت &فاكتور"); }
 inline QString preInvoiceButton() { return QStringLiteral("پيش فا&كتور"); }
 inline QString installmentButton() { return QStringLiteral("&قسطي"); }
 inline QString cancelButton() { return QStringLiteral("ان&صراف"); }
+// Closing the window with lines typed and not saved.
+inline QString dropLinesOnClose() {
+  return QStringLiteral("ردیف های تسویه وارد شده ثبت نشده اند و از بین خواهند رفت\r\nآیا از تسویه فاکتور انصراف می دهید؟");
+}
 inline QString changeButton() { return QStringLiteral("ت&غيير"); }
 inline QString removeButton() { return QStringLiteral("&حذف"); }
 inline QString chequeAverageButton() { return QStringLiteral("راس گيري چکها"); }

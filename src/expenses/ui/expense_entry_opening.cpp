@@ -25,8 +25,10 @@ bool runModally(ExpenseEntryWindow* window, QWidget* owner) {
   return saved;
 }
 
+// A new entry window, once the open one closed; null when the user went
+// back to the open one's unsaved work.
 ExpenseEntryWindow* freshWindow(Database& db, int directionIndex, QWidget* owner) {
-  if (ExpenseEntryWindow* open = ExpenseEntryWindow::instance()) open->closeWindow();
+  if (ExpenseEntryWindow* open = ExpenseEntryWindow::instance(); open && !open->closeWindow()) return nullptr;
   return new ExpenseEntryWindow(db, directionIndex, owner);
 }
 
@@ -48,6 +50,7 @@ bool openStoredExpense(Database& db, qint64 code, ExpenseOpener opener, QWidget*
     viewOnly = true;
   }
   auto* window = freshWindow(db, stored->document.isExpense() ? kNewExpenseIndex : kNewIncomeIndex, owner);
+  if (!window) return false;
   if (statement) window->setStatement(statement->book, statement->person);
   window->loadStored(*stored, viewOnly);
   if (statement && statement->discount) {
@@ -61,6 +64,7 @@ bool openStoredExpense(Database& db, qint64 code, ExpenseOpener opener, QWidget*
 bool openNewDiscount(Database& db, const ExpenseLedgerBook& book, const QString& person, bool given,
                      const QString& caption, QWidget* owner) {
   auto* window = freshWindow(db, given ? kNewExpenseIndex : kNewIncomeIndex, owner);
+  if (!window) return false;
   window->setStatement(book, person);
   window->setWindowTitle(caption);
   window->edtsharh->setText(person);

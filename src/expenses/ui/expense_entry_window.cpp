@@ -555,20 +555,49 @@ void ExpenseEntryWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
-void ExpenseEntryWindow::closeWindow() {
+bool ExpenseEntryWindow::closeWindow() {
   closing_ = true;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-  else close();
+  bool closed = false;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) closed = sub->close();
+  else closed = close();
   closing_ = false;
+  return closed;
+}
+
+bool ExpenseEntryWindow::holdsUnsavedWork() const {
+  if (saved_ || viewOnly_) return false;
+  // A stored document: its save button wakes at the first edit.
+  if (isChange()) return btnok->isEnabled();
+  // A new one: its amount or its lines; a discount's type and description
+  // are its opener's.
+  return edtmablagh->value() != 0 || settlement_.count() > 0;
 }
 
 void ExpenseEntryWindow::closeEvent(QCloseEvent* event) {
+  if (holdsUnsavedWork()) {
+    const QString question = isChange()    ? exptext::saveChangeOnClose()
+                             : discount_   ? exptext::saveDiscountOnClose()
+                             : isExpense() ? exptext::saveExpenseOnClose()
+                                           : exptext::saveIncomeOnClose();
+    const int answer = showDlg(2, windowTitle(), question, MB_YES | MB_NO | MB_CANCEL);
+    // Yes saves (the checks may refuse, and the window stays with the work);
+    // No drops the work; Cancel goes back to it.
+    if (answer == MR_YES) btnokClick();
+    if (answer == MR_CANCEL || (answer == MR_YES && !saved_)) {
+      event->ignore();
+      return;
+    }
+  }
   event->accept();
   emit closed();
 }
 
 ExpenseEntryWindow* openExpenseEntry(ActionHost& host, int directionIndex) {
-  if (ExpenseEntryWindow* open = ExpenseEntryWindow::instance()) open->closeWindow();
+  // One entry window at a time: the open one stays when the user goes back to it.
+  if (ExpenseEntryWindow* open = ExpenseEntryWindow::instance(); open && !open->closeWindow()) {
+    open->activateWindow();
+    return nullptr;
+  }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   auto* window = new ExpenseEntryWindow(host.database(), directionIndex);
   host.openChild(window, QPoint(20, 0));

@@ -53,6 +53,9 @@ class ExpenseEntryWindow : public QWidget {
   bool isViewOnly() const { return viewOnly_; }
   // Whether a save went through before the window closed.
   bool saved() const { return saved_; }
+  // An amount or lines typed (for a change: anything edited) and not saved:
+  // closing asks first.
+  bool holdsUnsavedWork() const;
   Settlement& settlement() { return settlement_; }
   // The remainder of the amount the lines leave.
   void calcRemain();
@@ -68,8 +71,9 @@ class ExpenseEntryWindow : public QWidget {
   void btndelClick();
   // The types window, then the types again.
   void openTypesWindow();
-  // Closes the window (with its frame as a child of the main window).
-  void closeWindow();
+  // Closes the window (with its frame as a child of the main window); false
+  // when it stays open (the user went back to unsaved work).
+  bool closeWindow();
 
   QComboBox* cmbkind = nullptr;
   QLabel* label1 = nullptr;

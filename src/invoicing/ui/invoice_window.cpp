@@ -382,11 +382,14 @@ void InvoiceWindow::buildRightPanel(QHBoxLayout* body) {
   connect(btnCard, &QPushButton::clicked, this, [this] { settle(SettlementRoad::Card); });
   connect(btnsabt, &QPushButton::clicked, this, [this] { settle(SettlementRoad::Advanced); });
   connect(btnDiscount, &QPushButton::clicked, this, &InvoiceWindow::btnDiscountClick);
-  // A stored invoice is saved again only through the advanced settlement.
-  if (new_chg == DocChange)
+  // A stored invoice is saved again only through the advanced settlement,
+  // and printed only by its print button: the print box is off and closed.
+  if (new_chg == DocChange) {
+    chkprn->setChecked(false);
     for (QWidget* w : {static_cast<QWidget*>(btntasnaghd), static_cast<QWidget*>(btntasetebar),
                        static_cast<QWidget*>(btnCard), static_cast<QWidget*>(chkprn)})
       w->setEnabled(false);
+  }
 }
 
 void InvoiceWindow::buildMenus() {
@@ -453,7 +456,10 @@ void InvoiceWindow::buildMenus() {
   mnuReload = captioned(more->addAction(QString(), this, &InvoiceWindow::reloadClick), itext::reloadButton());
   more->addSeparator();
   captioned(more->addAction(QString(), this, &InvoiceWindow::newInvoice), itext::newInvoiceItem());
-  captioned(more->addAction(QString(), this, [this] { rows_.clear(); }), itext::clearListItem());
+  captioned(more->addAction(QString(), this, [this] {
+    rows_.clear();
+    bolSthChanged = true;
+  }), itext::clearListItem());
   captioned(more->addAction(QString(), this, [this] { Faknum->setText(largestNumberPlusOne(db_, fakkind)); }), itext::largestNumberItem());
   captioned(more->addAction(QString(), this, [this] { Faknum->setText(lastNumberPlusOne(db_, fakkind)); }), itext::lastNumberItem());
   captioned(more->addAction(QString(), this, &InvoiceWindow::percentOfInvoice), itext::percentOfInvoiceItem());
@@ -975,7 +981,8 @@ void InvoiceWindow::settle(SettlementRoad road) {
   if (settling_) return;
   settling_ = true;
   pnlRight->setEnabled(false);
-  if (road == SettlementRoad::Advanced) bolSthChanged = false;
+  // The changes count as unsaved until a save took them (a new invoice is
+  // then emptied, a changed one closes).
   InvoiceDraft d = draft();
   const SettlementRun run = settleInvoice(db_, road, options_, d, rows_);
   esm->setEditText(d.personText);
@@ -1251,9 +1258,18 @@ void InvoiceWindow::closeEvent(QCloseEvent* event) {
       if (answer == MR_YES) settle(SettlementRoad::Advanced);
       return;
     }
+  } else if (new_chg == DocChange && bolSthChanged && !savedChange_ && !viewOnly_ && btnsabt->isEnabled()) {
+    // A changed stored invoice: Yes settles it again and the window closes
+    // once it is saved; No drops the changes; Cancel goes back to them.
+    const int answer = showDlg(2, windowTitle(), itext::changeSaveOnClose(), MB_YES | MB_NO | MB_CANCEL);
+    if (answer == MR_YES) settle(SettlementRoad::Advanced);
+    if (answer == MR_CANCEL || (answer == MR_YES && !savedChange_)) {
+      event->ignore();
+      return;
+    }
   }
   prefs_.stockPriceRule = stockPriceRule();
-  prefs_.print = chkprn->isChecked();
+  if (new_chg == DocNew) prefs_.print = chkprn->isChecked();
   prefs_.rightPanel = pnlRight->isVisible();
   try {
     saveInvoiceWindowPrefs(fakkind, prefs_,

@@ -49,7 +49,8 @@ void printData(Database& db, const InvoicePrintData& data, QWidget* parent) {
   try {
     ReportSpec spec;
     if (!prepareInvoicePrint(db, data, settings, texts, &spec)) return;
-    runReport(spec, settings, askPrintCopies(settings), parent);
+    // Copies are asked only where there is a printer to print them on.
+    runReport(spec, settings, printerInstalled() ? askPrintCopies(settings) : 1, parent);
   } catch (const std::exception& e) {
     fail(QString(), settletext::printFailed() + userErrorText(e));
   }
@@ -64,7 +65,7 @@ QList<QStringList> recordsOf(const std::vector<InvoiceLine>& rows) {
 }  // namespace
 
 std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementRequest& request, Settlement& settlement,
-                                               bool print, const QString& caption, QWidget* parent) {
+                                               bool printButton, const QString& caption, QWidget* parent) {
   InvoiceToSave invoice;
   invoice.request = request;
   invoice.currencyWord = currencyWord();
@@ -77,7 +78,8 @@ std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementReq
     throw;
   }
   QApplication::restoreOverrideCursor();
-  if (!saved || !print) return saved;
+  // The invoice window's print box holds for every road that saves.
+  if (!saved || !(printButton || request.choices.printAfterSave)) return saved;
   try {
     InvoicePrintData data = loadInvoicePrint(db, saved->fakcode, InvoicePrintOrigin::NewInvoice, invoice.currencyWord);
     if (request.marketer.isSet()) data.marketerName = request.marketer.name;
@@ -97,7 +99,7 @@ SettlementOutcome settleInvoiceRequest(Database& db, const SettlementRequest& re
   Settlement settlement(requestDirection(request));
   const QString caption = settlementWindowCaption(request);
   if (!quickSettlementLines(request, settlement, caption)) return SettlementOutcome::NotSaved;
-  return saveSettledInvoice(db, request, settlement, request.choices.printAfterSave, caption, parent)
+  return saveSettledInvoice(db, request, settlement, false, caption, parent)
              ? SettlementOutcome::Saved
              : SettlementOutcome::NotSaved;
 }
@@ -191,6 +193,7 @@ SettlementWindow::SettlementWindow(Database& db, const SettlementRequest& reques
                               settletext::howColumnTail());
     selectLine(0);
   }
+  opened_ = settlement_.values();
   calcRemain();
   resize(640, 420);
   cmbkt->setFocus();
@@ -258,6 +261,13 @@ void SettlementWindow::save(bool print) {
   panel_->setEnabled(true);
   calcRemain();
   if (saved_) accept();
+}
+
+void SettlementWindow::reject() {
+  if (!saved_ && settlement_.values() != opened_ &&
+      !confirm(windowTitle(), settletext::dropLinesOnClose(), DefaultAnswer::No))
+    return;
+  QDialog::reject();
 }
 
 void SettlementWindow::btnpishClick() {

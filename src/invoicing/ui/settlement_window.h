@@ -38,6 +38,9 @@ class SettlementWindow : public QDialog {
   void chequeAverage();
   // The remainder box again from the lines.
   void calcRemain();
+  // Escape, the close button, cancel and the list menu's close: lines typed
+  // and not saved go only after the user agreed.
+  void reject() override;
 
   QComboBox* cmbkt = nullptr;
   QLineEdit* edtmkol = nullptr;
@@ -71,13 +74,15 @@ class SettlementWindow : public QDialog {
   QMenu* menu_ = nullptr;
   QWidget* panel_ = nullptr;
   std::optional<SavedInvoice> saved_;
+  SettlementValues opened_;  // the lines as the window opened with them
 };
 
 // The settlement entry point of the invoice window: the window for the
 // advanced road, the one line and the save at once for the quick roads.
 SettlementOutcome settleInvoiceRequest(Database& db, const SettlementRequest& request, QWidget* parent);
 
-// Saves the settled invoice and prints it when asked; the print runs after
-// the commit and its failure leaves the invoice saved.
+// Saves the settled invoice and prints it when the print button asked or the
+// invoice window's print box is ticked, whichever road saved it; the print
+// runs after the commit and its failure leaves the invoice saved.
 std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementRequest& request, Settlement& settlement,
-                                               bool print, const QString& caption, QWidget* parent);
+                                               bool printButton, const QString& caption, QWidget* parent);

@@ -2,7 +2,8 @@
 // typed into through the focus widget: a new expense settled in cash and on a
 // person's account from the keyboard, the quick cash button, a stored
 // expense opened from the list and changed, an archived one only shown, and
-// the type field's lookup by code and by name.
+// the type field's lookup by code and by name, and the question before typed
+// work is dropped.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "books/books_fixture.h"
 #include "books/cash_box.h"
@@ -28,6 +31,7 @@
 #include "books/stored_words.h"
 #include "expenses/expense_entry.h"
 #include "expenses/expense_texts.h"
+#include "expenses/ui/expense_entry_opening.h"
 #include "expenses/ui/expense_entry_window.h"
 #include "expenses/ui/expense_list_window.h"
 #include "expenses/ui/expenses_installer.h"
@@ -480,6 +484,91 @@ TEST_P(ExpenseEntryWindowTest, ADiscountGivenFromTheStatementOpensAgainInItsOwnM
             words::entryExpense());
   EXPECT_EQ(scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {kPerson}), -250);
   EXPECT_EQ(scalar(QStringLiteral("SELECT sum(Bestankar_bdehkar) FROM sandoogh")), 0);
+}
+
+TEST_P(ExpenseEntryWindowTest, ClosingWithAnAmountOrLinesAsksToSaveOnEveryRoad) {
+  ScriptedMessages messages;
+  // Nothing typed: Escape closes the window at once.
+  ExpenseEntryWindow* w = openNew("actnewexpense");
+  ASSERT_NE(w, nullptr);
+  pressKey(Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ExpenseEntryWindow::instance(), nullptr);
+  EXPECT_TRUE(messages.shown().isEmpty()) << messages.last().toStdString();
+
+  // An amount typed: Escape, the cancel button, the frame's close button and
+  // the action of a new document each ask; Cancel goes back to the work.
+  w = openNew("actnewexpense");
+  ASSERT_NE(w, nullptr);
+  typeHeader(kType, QStringLiteral("500"), QStringLiteral("قبض آب"));
+  QMdiSubWindow* frame = host->mdiArea()->subWindowList().first();
+  const std::function<void()> roads[] = {
+      [] { pressKey(Qt::Key_Escape); },
+      [w] { QTest::mouseClick(w->btncan, Qt::LeftButton); },
+      [frame] { frame->close(); },
+      [this] { host->action(QStringLiteral("actnewIncome"))->trigger(); },
+  };
+  int asked = 0;
+  for (const auto& close : roads) {
+    messages.expect(exptext::saveExpenseOnClose(), MR_CANCEL);
+    close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (ExpenseEntryWindow::instance() != w) break;  // closed without the question
+    ++asked;
+  }
+  ASSERT_EQ(asked, 4);
+  EXPECT_EQ(host->mdiArea()->subWindowList().size(), 1);
+
+  // Yes saves: the unsettled amount is refused and the window stays; with
+  // its cash line it saves and closes.
+  focusOn(w->edtsharh);
+  messages.expect(exptext::saveExpenseOnClose(), MR_YES);
+  pressKey(Qt::Key_Escape);
+  EXPECT_TRUE(messages.wasShown(exptext::wholeMustBeSettled()));
+  ASSERT_EQ(ExpenseEntryWindow::instance(), w);
+  ASSERT_EQ(QApplication::focusWidget(), w->cmbkt);
+  typeText(QStringLiteral("ن"));
+  messages.expectInput(exptext::cashPrompt(), QStringLiteral("500"));
+  pressKey(Qt::Key_Return);
+  messages.expect(exptext::saveExpenseOnClose(), MR_YES);
+  pressKey(Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ExpenseEntryWindow::instance(), nullptr);
+  ASSERT_EQ(expenseRows(), 1);
+  const qint64 code = storedCode();
+
+  // No drops an income typed.
+  w = openNew("actnewIncome");
+  ASSERT_NE(w, nullptr);
+  typeHeader(kType, QStringLiteral("700"), QString());
+  messages.expect(exptext::saveIncomeOnClose(), MR_NO);
+  pressKey(Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ExpenseEntryWindow::instance(), nullptr);
+  EXPECT_EQ(expenseRows(), 1);
+
+  // A stored document closes at once unchanged, and asks once edited.
+  messages.clear();
+  onNextModal([](QWidget* modal) {
+    auto* e = qobject_cast<ExpenseEntryWindow*>(modal);
+    ASSERT_NE(e, nullptr);
+    focusOn(e->edtsharh);
+    pressKey(Qt::Key_Escape);
+  });
+  EXPECT_FALSE(openStoredExpense(db(), code, ExpenseOpener::List, host.get()));
+  EXPECT_TRUE(messages.shown().isEmpty()) << messages.last().toStdString();
+  onNextModal([&](QWidget* modal) {
+    auto* e = qobject_cast<ExpenseEntryWindow*>(modal);
+    ASSERT_NE(e, nullptr);
+    focusOn(e->edtsharh);
+    typeText(QStringLiteral(" و فاضلاب"));
+    messages.expect(exptext::saveChangeOnClose(), MR_NO);
+    pressKey(Qt::Key_Escape);
+  });
+  EXPECT_FALSE(openStoredExpense(db(), code, ExpenseOpener::List, host.get()));
+  EXPECT_TRUE(messages.wasShown(exptext::saveChangeOnClose()));
+  EXPECT_EQ(storedCode(), code);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT sharh FROM hazineh")).toString(), QStringLiteral("قبض آب"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExpenseEntryWindowTest, ::testing::Values(Engine::SQLite), engineParamName);

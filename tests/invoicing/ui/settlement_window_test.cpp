@@ -1,7 +1,8 @@
 // The settlement of an invoice typed as a shopkeeper types it: the advanced
 // settlement window from F12 with its lines and save, the quick keys F5, F8
 // and F10, a stored invoice opened for a change and saved again, and the
-// marketer dialog from F7.
+// marketer dialog from F7; the questions before typed lines or changes are
+// dropped, and the print after every save road when the print box is ticked.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -33,6 +36,7 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/window_registry.h"
+#include "invoicing/invoice_texts.h"
 #include "invoicing/invoicing_fixture.h"
 #include "invoicing/settlement_dialogs.h"
 #include "invoicing/settlement_texts.h"
@@ -41,6 +45,8 @@
 #include "invoicing/ui/marketer_dialog.h"
 #include "invoicing/ui/settlement_window.h"
 #include "persons/ui/person_picker_dialog.h"
+#include "printing/ui/report_print.h"
+#include "support/printing_helper.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/ui/test_host.h"
@@ -74,6 +80,43 @@ void whenModal(std::function<void(W*)> act, QWidget* besides = nullptr) {
   });
   timer->start();
 }
+
+// While it lives, every print preview that opens is saved as a PDF through its
+// button and the file dialog, typed into as a user does.
+class PreviewWatch {
+ public:
+  PreviewWatch() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      if (!preview || !preview->isVisible() || preview->property("watched").toBool()) return;
+      preview->setProperty("watched", true);
+      const QString pdf = dir_.filePath(QStringLiteral("printout%1.pdf").arg(files_.size()));
+      files_ << pdf;
+      QAction* pdfAction = preview->findChild<QAction*>(QStringLiteral("actPdf"));
+      ASSERT_NE(pdfAction, nullptr);
+      onNextModal([pdf](QWidget*) {
+        typeText(pdf);
+        pressKey(Qt::Key_Return);
+      });
+      pdfAction->trigger();
+    });
+    timer_.start();
+  }
+  ~PreviewWatch() { timer_.stop(); }
+  int previews() const { return static_cast<int>(files_.size()); }
+  // The text of each printout, in order.
+  QStringList printouts() const {
+    QStringList texts;
+    for (const QString& f : files_) texts << pdfText(f);
+    return texts;
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QTimer timer_;
+  QStringList files_;
+};
 
 class SettlementWindowTest : public ::testing::Test {
  protected:
@@ -484,6 +527,151 @@ TEST_F(SettlementWindowTest, MarketerIsPickedByTypingAndItsKindNeedsTheRight) {
   EXPECT_DOUBLE_EQ(number("SELECT wageAmount FROM M_Invoice_Marketer"), 300);
   EXPECT_DOUBLE_EQ(number("SELECT mondeh FROM mashkhas WHERE code=20"), -300);
   EXPECT_FALSE(w->marketer.isSet());
+}
+
+TEST_F(SettlementWindowTest, ClosingTheSettlementWithTypedLinesAsksFirst) {
+  ScriptedMessages msgs;
+  InvoiceWindow* w = saleToAli();
+  // Nothing typed: Escape closes it at once.
+  bool seen = false;
+  whenModal<SettlementWindow>([&](SettlementWindow*) {
+    seen = true;
+    pressKey(Qt::Key_Escape);
+  });
+  QTest::keyClick(focus(), Qt::Key_F12);
+  QApplication::processEvents();
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(msgs.shown().isEmpty()) << msgs.last().toStdString();
+  focusOn(w->cmbkala);
+
+  // A cash line typed: Escape, the cancel button and the title bar's close
+  // each ask; No keeps the window with its line, Yes drops it.
+  int asked = 0;
+  whenModal<SettlementWindow>([&](SettlementWindow* s) {
+    pauseTyping();
+    type(QStringLiteral("ن"));
+    msgs.expectInput(settletext::cashPrompt(), QStringLiteral("2000"));
+    enter();
+    ASSERT_EQ(s->settlement().count(), 1);
+    const std::function<void()> roads[] = {
+        [] { pressKey(Qt::Key_Escape); },
+        [s] { QTest::mouseClick(s->btncan, Qt::LeftButton); },
+        [s] { s->close(); },
+    };
+    for (const auto& close : roads) {
+      msgs.expect(settletext::dropLinesOnClose(), MR_NO);
+      close();
+      QApplication::processEvents();
+      if (!s->isVisible()) return;  // closed without the question
+      ++asked;
+    }
+    EXPECT_EQ(s->settlement().count(), 1);
+    msgs.expect(settletext::dropLinesOnClose(), MR_YES);
+    pressKey(Qt::Key_Escape);
+  });
+  QTest::keyClick(focus(), Qt::Key_F12);
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01"), 0);
+  EXPECT_EQ(w->rows().count(), 1);  // the invoice waits as it was
+}
+
+TEST_F(SettlementWindowTest, ClosingAChangedStoredInvoiceAsksToSaveIt) {
+  ScriptedMessages msgs;
+  saleToAli();
+  QTest::keyClick(focus(), Qt::Key_F5);
+  QApplication::processEvents();
+  const QString key = QString::number(number("SELECT fakcode FROM faktor01"));
+  const QString description = QStringLiteral("تحویل فردا");
+
+  // Opened and closed as it was: no question.
+  whenModal<InvoiceWindow>([&](InvoiceWindow* w) {
+    EXPECT_FALSE(w->chkprn->isChecked());  // a change prints by the settlement's print button only
+    pressKey(Qt::Key_Escape);
+  });
+  EXPECT_FALSE(openStoredInvoice(books.db(), key.toLongLong(), host.get()));
+  EXPECT_TRUE(msgs.shown().isEmpty()) << msgs.last().toStdString();
+
+  // A description typed; a settlement opened and left unsaved leaves the
+  // change unsaved. Cancel goes back to it, No drops it.
+  bool asked = false;
+  whenModal<InvoiceWindow>([&](InvoiceWindow* w) {
+    focusOn(w->tozihat);
+    type(description);
+    whenModal<SettlementWindow>([](SettlementWindow*) { pressKey(Qt::Key_Escape); }, w);
+    QTest::keyClick(focus(), Qt::Key_F12);
+    QApplication::processEvents();
+    focusOn(w->tozihat);
+    msgs.expect(itext::changeSaveOnClose(), MR_CANCEL);
+    pressKey(Qt::Key_Escape);
+    QApplication::processEvents();
+    if (!w->isVisible()) return;  // closed without the question
+    asked = true;
+    msgs.expect(itext::changeSaveOnClose(), MR_NO);
+    pressKey(Qt::Key_Escape);
+  });
+  EXPECT_FALSE(openStoredInvoice(books.db(), key.toLongLong(), host.get()));
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE fakcode=" + key), 1);
+
+  // Yes settles it again; once saved the window closes.
+  whenModal<InvoiceWindow>([&](InvoiceWindow* w) {
+    focusOn(w->tozihat);
+    type(description);
+    whenModal<SettlementWindow>([](SettlementWindow* s) { QTest::mouseClick(s->button2, Qt::LeftButton); }, w);
+    msgs.expect(itext::changeSaveOnClose(), MR_YES);
+    pressKey(Qt::Key_Escape);
+  });
+  EXPECT_TRUE(openStoredInvoice(books.db(), key.toLongLong(), host.get()));
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE fakcode=" + key), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE tozihat='" + description + "'"), 1);
+}
+
+TEST_F(SettlementWindowTest, PrintBoxPrintsTheInvoiceOnEveryRoadThatSavesIt) {
+  overridePrinterInstalled(false);
+  struct Road {
+    const char* name;
+    bool ticked;
+    Qt::Key key;
+    QPushButton* SettlementWindow::*button;  // the settlement window's button; none on a quick road
+    int printouts;
+  } const roads[] = {
+      {"cash key, box ticked", true, Qt::Key_F5, nullptr, 1},
+      {"advanced save, box ticked", true, Qt::Key_F12, &SettlementWindow::button2, 1},
+      {"advanced print, box ticked", true, Qt::Key_F12, &SettlementWindow::btnprint, 1},
+      {"cash key, box clear", false, Qt::Key_F5, nullptr, 0},
+      {"advanced save, box clear", false, Qt::Key_F12, &SettlementWindow::button2, 0},
+      {"advanced print, box clear", false, Qt::Key_F12, &SettlementWindow::btnprint, 1},
+  };
+  for (const Road& r : roads) {
+    ScriptedMessages msgs;
+    // Back from the preview and the file dialog of the last road.
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    InvoiceWindow* w = saleToAli();
+    if (r.ticked) QTest::mouseClick(w->chkprn, Qt::LeftButton);
+    ASSERT_EQ(w->chkprn->isChecked(), r.ticked) << r.name;
+    PreviewWatch watch;
+    if (r.button) {
+      whenModal<SettlementWindow>([&](SettlementWindow* s) {
+        pauseTyping();
+        type(QStringLiteral("ن"));
+        msgs.expectInput(settletext::cashPrompt(), QStringLiteral("3000"));
+        enter();
+        QTest::mouseClick(s->*r.button, Qt::LeftButton);
+      });
+    }
+    QTest::keyClick(focus(), r.key);
+    QApplication::processEvents();
+    EXPECT_EQ(w->rows().count(), 0) << r.name;  // saved, the window is ready for the next
+    EXPECT_EQ(watch.previews(), r.printouts) << r.name;
+    for (const QString& text : watch.printouts()) {
+      EXPECT_TRUE(text.contains(QStringLiteral("چای"))) << r.name << "\n" << text.toStdString();
+      EXPECT_TRUE(text.contains(QStringLiteral("علی"))) << r.name;
+    }
+  }
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE naghd=3000"), 6);
+  overridePrinterInstalled(std::nullopt);
 }
 
 }  // namespace
