@@ -110,7 +110,11 @@ void installInvoicing(ActionHost& host) {
     });
   // The checks hand a passed invoice to the settlement: its window, or the
   // quick roads' one line and the save.
+  // Over the modal window that asked (a stored invoice being changed, the
+  // settlement window), also while the activation of the window system lags
+  // behind a question just closed; else over the active window.
   auto parent = [&host]() -> QWidget* {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow() ? QApplication::activeWindow() : host.dialogParent();
   };
   WindowRegistry::provide(kSettlementWindow, [&host, parent](const SettlementRequest& request) {

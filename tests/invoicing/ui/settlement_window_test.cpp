@@ -618,7 +618,12 @@ TEST_F(SettlementWindowTest, ClosingAChangedStoredInvoiceAsksToSaveIt) {
   whenModal<InvoiceWindow>([&](InvoiceWindow* w) {
     focusOn(w->tozihat);
     type(description);
-    whenModal<SettlementWindow>([](SettlementWindow* s) { QTest::mouseClick(s->button2, Qt::LeftButton); }, w);
+    whenModal<SettlementWindow>(
+        [w](SettlementWindow* s) {
+          EXPECT_EQ(s->parentWidget(), w);  // over the invoice, not over the main window
+          QTest::mouseClick(s->button2, Qt::LeftButton);
+        },
+        w);
     msgs.expect(itext::changeSaveOnClose(), MR_YES);
     pressKey(Qt::Key_Escape);
   });
