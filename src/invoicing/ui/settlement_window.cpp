@@ -49,8 +49,7 @@ void printData(Database& db, const InvoicePrintData& data, QWidget* parent) {
   try {
     ReportSpec spec;
     if (!prepareInvoicePrint(db, data, settings, texts, &spec)) return;
-    // Copies are asked only where there is a printer to print them on.
-    runReport(spec, settings, printerInstalled() ? askPrintCopies(settings) : 1, parent);
+    runReport(spec, settings, copiesToPrint(settings), parent);
   } catch (const std::exception& e) {
     fail(QString(), settletext::printFailed() + userErrorText(e));
   }

@@ -47,9 +47,6 @@ QAction* previewPrintAction(QPrintPreviewDialog& preview) {
   return nullptr;
 }
 
-// Copies are asked only where there is a printer to print them.
-int copiesToPrint(const PrintSettings& settings) { return printerInstalled() ? askPrintCopies(settings) : 1; }
-
 // The rows of a model with the widths of its header, as printouts read them.
 ListPrintSource sourceOf(QAbstractItemView* view, QHeaderView* header, bool selectedOnly, bool skipHidden) {
   ListPrintSource s;
@@ -82,6 +79,8 @@ bool printerInstalled() {
 }
 
 void overridePrinterInstalled(std::optional<bool> installed) { gPrinterOverride = installed; }
+
+int copiesToPrint(const PrintSettings& settings) { return printerInstalled() ? askPrintCopies(settings) : 1; }
 
 bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies, QWidget* parent) {
   const PageSetup page = settings.pageSetup();

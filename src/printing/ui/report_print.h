@@ -17,6 +17,9 @@ class QWidget;
 bool printerInstalled();
 // Tests decide whether a printer is there; nothing gives the machine's answer back.
 void overridePrinterInstalled(std::optional<bool> installed);
+// The copies to print: asked (or the setting) only where there is a printer
+// to print them on; one otherwise.
+int copiesToPrint(const PrintSettings& settings);
 
 // Shows `spec` in the preview, always: its print button prints `copies`
 // copies, its PDF and Excel buttons save the report in the user's documents
