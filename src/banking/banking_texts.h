@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "foundation/db/db_texts.h"
+
 namespace banktext {
 
 // ---- shared
@@ -215,6 +217,8 @@ inline QString transferArchivedOnPerson() {
       "طریق فاكتورها یا هزینه ها اقدام كنید\rتغییرات ثبت نشد");
 }
 inline QString transferArchived() { return QStringLiteral("حواله مورد نظر،در لیست حواله ها بایگانی شده\rتغییرات ثبت نشد"); }
+// A transfer another user changed or deleted since it was read.
+inline QString transferChangedOrDeleted() { return dbtext::rowChangedOrDeleted() + QStringLiteral("\rتغییرات ثبت نشد"); }
 inline QString onlyInPersonsBook() { return QStringLiteral("این قابلیت در قسمت اشخاص فعال می باشد"); }
 
 }  // namespace banktext

@@ -7,6 +7,7 @@
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 
@@ -331,15 +332,18 @@ ChequeActionResult runChequeAction(const PostingContext& ctx, const ChequeAction
       if (answer != EachAnswer::No && plan.askBank) bank = hooks.chooseBank ? hooks.chooseBank(row.record) : std::nullopt;
       if (answer != EachAnswer::No && bank) {
         // Another user may have changed the row since the list was read.
+        const auto tellChanged = [&] {
+          inform(registerCaption,
+                 chqtext::rowChanged() + chequeLine(row.record) + QLatin1Char('\r') + row.record.sharh +
+                     QLatin1Char('-') + row.record.esmcode,
+                 {.fontSize = 9});
+          ++result.refused;
+        };
         std::optional<ChequeRecord> now = row.record;
         if (!plan.expected.isEmpty()) {
           now = readCheque(db, QStringLiteral("checkk"), row.record.code);
           if (!now || now->status != plan.expected) {
-            inform(registerCaption,
-                   chqtext::rowChanged() + chequeLine(row.record) + QLatin1Char('\r') + row.record.sharh +
-                       QLatin1Char('-') + row.record.esmcode,
-                   {.fontSize = 9});
-            ++result.refused;
+            tellChanged();
             now.reset();
           }
         }
@@ -350,12 +354,19 @@ ChequeActionResult runChequeAction(const PostingContext& ctx, const ChequeAction
             tx.commit();
             ++result.done;
           } catch (const std::exception& e) {
-            ++result.failed;
-            // Shown once the row's transaction no longer holds the database.
-            if (isDelete(req.action))
-              fail(chqtext::errorCaption(), chqtext::saveFailed() + QLatin1Char('\r') + userErrorText(e), {.fontSize = 9});
-            else
-              fail(registerCaption, chqtext::processError() + userErrorText(e), {.fontSize = 9});
+            // Changed or deleted by another user between the read and the
+            // write (on a server both can read it at once): the same refusal.
+            if (isChangedByOthers(e)) {
+              tellChanged();
+            } else {
+              ++result.failed;
+              // Shown once the row's transaction no longer holds the database.
+              if (isDelete(req.action))
+                fail(chqtext::errorCaption(), chqtext::saveFailed() + QLatin1Char('\r') + userErrorText(e),
+                     {.fontSize = 9});
+              else
+                fail(registerCaption, chqtext::processError() + userErrorText(e), {.fontSize = 9});
+            }
           }
         }
       }

@@ -6,6 +6,7 @@
 #include "books/cash_box.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "persons/statement.h"
@@ -19,10 +20,13 @@ void journal(const PostingContext& ctx, const QString& dateTime, const QString& 
 
 // The cheque row goes from `from` to `to` with its deposit bank; another
 // user's change in between raises the "changed" error.
+// A cheque whose status another user changed (or that he deleted) since it
+// was read is refused as such.
 void setStatus(Database& db, const ChequeRecord& cheque, const QString& from, const QString& to,
                const QString& bankhesab) {
-  execExactlyOne(db, QStringLiteral("UPDATE checkk SET status=?, bankhesab=? WHERE code=? AND status=?"),
-                 {to, bankhesab, cheque.code, from}, QStringLiteral("UPDATE"));
+  if (db.exec(QStringLiteral("UPDATE checkk SET status=?, bankhesab=? WHERE code=? AND status=?"),
+              {to, bankhesab, cheque.code, from}) != 1)
+    throw ChangedByOthers(chqtext::rowChanged() + chequeLine(cheque));
 }
 
 // The balance of the own bank account of that name, which must exist.

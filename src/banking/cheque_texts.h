@@ -191,6 +191,10 @@ inline QString transferPaidSharh() { return QStringLiteral("پرداخت حوا�
 // ---- view or change a row
 inline QString viewOrChangeCaption() { return QStringLiteral("مشاهده یا تغییر"); }
 inline QString nothingToView() { return QStringLiteral("هیچ چك یا حواله ای انتخاب نشده"); }
+// The archive row opened while the program has no archive window to show it.
+inline QString archiveWindowMissing() {
+  return QStringLiteral("مشاهده بایگانی چك ها و حواله ها در این نسخه برنامه امكان پذیر نمی باشد");
+}
 inline QString moreThanOneRow() {
   return QStringLiteral("بیش از یك ردیف را انتخاب كرده اید\rفقط یك ردیف را انتخاب كنید؛مجددا سعی كنید");
 }

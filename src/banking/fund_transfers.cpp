@@ -2,13 +2,17 @@
 
 #include <QSqlQuery>
 
+#include "banking/banking_texts.h"
 #include "banking/cheque_writers.h"
+#include "banking/cheques.h"
 #include "books/cash_box.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/text/input_clean.h"
+#include "persons/account_entry.h"
 
 namespace {
 
@@ -97,7 +101,10 @@ FundTransferRows postFundTransfer(const PostingContext& ctx, const FundTransfer&
 void deleteTransfer(const PostingContext& ctx, qint64 code, const QString& ledgerTable, const QString& personBook,
                     const QString& amal) {
   Database& db = ctx.db;
-  QSqlQuery q = db.query(QStringLiteral("SELECT bank,mablaghch,esmcode,tarikh,shoomarehch FROM checkk WHERE code=?"),
+  // Read under its lock: a second computer deleting it at the same moment
+  // waits here and then finds it gone.
+  QSqlQuery q = db.query(QStringLiteral("SELECT bank,mablaghch,esmcode,tarikh,shoomarehch FROM checkk WHERE code=?") +
+                             db.dialect().forUpdate(),
                          {code});
   const bool found = q.next();
   const QString bank = found ? q.value(0).toString() : QString();
@@ -108,11 +115,19 @@ void deleteTransfer(const PostingContext& ctx, qint64 code, const QString& ledge
   q.finish();
 
   const QList<Condition> ledgerRow{eq(QStringLiteral("fchcode"), code), eq(QStringLiteral("kind"), words::entryTransferFromBank())};
+  bool onLedger = false;
   {
     QSqlQuery l = selectWhere(db, ledgerTable, ledgerRow);
-    if (!l.next()) throw AppError(transferArchivedOnPersonText());
+    onLedger = l.next();
   }
-  if (!found) throw AppError(transferArchivedText());
+  if (!onLedger || !found) {
+    // Neither live nor archived: another user changed or deleted it since
+    // it was read. Nothing is written.
+    if (!found && !readCheque(db, QStringLiteral("bcheckk"), code) &&
+        !isLiveLedgerRow(db, QLatin1Char('b') + ledgerTable, code, words::entryTransferFromBank()))
+      throw ChangedByOthers(banktext::transferChangedOrDeleted());
+    throw AppError(onLedger ? transferArchivedText() : transferArchivedOnPersonText());
+  }
 
   logDeletedRecord(db, QStringLiteral("checkk"), QString::number(code));
   updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), amount)},

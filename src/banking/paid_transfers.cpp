@@ -6,6 +6,7 @@
 #include "banking/bank_accounts.h"
 #include "banking/banking_texts.h"
 #include "banking/cheque_writers.h"
+#include "banking/cheques.h"
 #include "banking/fund_transfers.h"
 #include "books/cash_box.h"
 #include "books/keys.h"
@@ -13,10 +14,12 @@
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
+#include "persons/account_entry.h"
 
 namespace {
 
@@ -128,7 +131,10 @@ void reverseCashTransfer(const PostingContext& ctx, const StatementBook& book, q
   Database& db = ctx.db;
   QSqlQuery q =
       db.query(QStringLiteral("SELECT tarikh, shoomarehch, sharh, mablaghch FROM checkk WHERE code=?"), {code});
-  if (!q.next()) throw AppError(banktext::transferArchived());
+  if (!q.next()) {
+    if (!readCheque(db, QStringLiteral("bcheckk"), code)) throw ChangedByOthers(banktext::transferChangedOrDeleted());
+    throw AppError(banktext::transferArchived());
+  }
   const QString head = banktext::paidTransferSharh() + q.value(0).toString() + QLatin1Char('-') +
                        q.value(1).toString() + QLatin1Char('-');
   const QString sharh = q.value(2).toString();
@@ -148,15 +154,22 @@ void reverseCashTransfer(const PostingContext& ctx, const StatementBook& book, q
 }
 
 std::optional<QString> paidTransferChangeRefusal(Database& db, PaidTransfer& t, const QString& kind) {
-  QSqlQuery ledger = selectWhere(db, t.book.ledgerTable,
-                                 {eq(QStringLiteral("fchcode"), t.changing.value_or(0)), eq(QStringLiteral("kind"), kind)});
-  if (!ledger.next()) return banktext::transferArchivedOnPerson();
+  const qint64 code = t.changing.value_or(0);
+  QSqlQuery ledger = selectWhere(db, t.book.ledgerTable, {eq(QStringLiteral("fchcode"), code), eq(QStringLiteral("kind"), kind)});
+  if (!ledger.next()) {
+    // Neither live nor archived anywhere: another user changed or deleted it.
+    if (!readCheque(db, QStringLiteral("checkk"), code) && !readCheque(db, QStringLiteral("bcheckk"), code) &&
+        !isLiveLedgerRow(db, t.book.archiveTable(), code, kind))
+      return banktext::transferChangedOrDeleted();
+    return banktext::transferArchivedOnPerson();
+  }
   const QSqlRecord record = ledger.record();
   t.book.projectId = ledger.value(record.indexOf(QStringLiteral("PID"))).toLongLong();
   t.book.pk = ledger.value(record.indexOf(QStringLiteral("PK"))).toString();
   ledger.finish();
-  if (!db.scalar(QStringLiteral("SELECT code FROM checkk WHERE code=?"), {t.changing.value_or(0)}).isValid())
-    return banktext::transferArchived();
+  if (!db.scalar(QStringLiteral("SELECT code FROM checkk WHERE code=?"), {code}).isValid())
+    return readCheque(db, QStringLiteral("bcheckk"), code) ? banktext::transferArchived()
+                                                           : banktext::transferChangedOrDeleted();
   return std::nullopt;
 }
 
@@ -190,6 +203,10 @@ bool savePaidTransfer(const PostingContext& ctx, PaidTransfer t, const QString& 
     }
     tx.commit();
   } catch (const std::exception& e) {
+    if (isChangedByOthers(e)) {
+      warn(banktext::changeTransferCaption(), changedByOthersText(e));
+      return false;
+    }
     showBankSaveError(e);
     return false;
   }

@@ -7,14 +7,25 @@
 #include "banking/vouchers.h"
 #include "books/stored_words.h"
 #include "persons/account_entry.h"
+#include "persons/person_texts.h"
 #include "persons/statement_delete.h"
 
 namespace {
+
+// Whether the row of the cheque table with `code` and its ledger row of
+// `kind` are gone from the live tables and from their archives: another
+// user changed or deleted them since the statement was read.
+bool goneEverywhere(Database& db, const StatementBook& book, const StatementRow& row, const QString& kind) {
+  return !isLiveLedgerRow(db, book.ledgerTable, row.fchcode, kind) &&
+         !isLiveLedgerRow(db, book.archiveTable(), row.fchcode, kind) &&
+         !readCheque(db, QStringLiteral("checkk"), row.fchcode) && !readCheque(db, QStringLiteral("bcheckk"), row.fchcode);
+}
 
 std::optional<RowRefusal> deleteCheque(const PostingContext& ctx, const StatementBook& book, const StatementRow& row,
                                        const QString& dateTime) {
   Database& db = ctx.db;
   const QString caption = chqtext::deleteChequeCaption();
+  if (goneEverywhere(db, book, row, words::entryCheque())) return RowRefusal{caption, chqtext::rowChanged() + row.sharh};
   if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, words::entryCheque()))
     return RowRefusal{caption, chqtext::statementChequeArchived() + row.sharh};
   const std::optional<ChequeRecord> cheque = readCheque(db, QStringLiteral("checkk"), row.fchcode);
@@ -30,6 +41,7 @@ std::optional<RowRefusal> liveTransfer(Database& db, const StatementBook& book, 
                                        const QString& kind, const QString& archivedOnPersons,
                                        const QString& archivedInRegister, std::optional<ChequeRecord>& transfer) {
   const QString caption = chqtext::deleteTransferCaption();
+  if (goneEverywhere(db, book, row, kind)) return RowRefusal{caption, persontext::rowChangedOrDeleted(row.sharh)};
   if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, kind)) return RowRefusal{caption, archivedOnPersons + row.sharh};
   transfer = readCheque(db, QStringLiteral("checkk"), row.fchcode);
   if (!transfer) return RowRefusal{caption, archivedInRegister + row.sharh};
@@ -63,6 +75,8 @@ std::optional<RowRefusal> deleteSpentCheque(const PostingContext& ctx, const Sta
   Database& db = ctx.db;
   const QString caption = chqtext::deleteChequeCaption();
   const std::optional<ChequeRecord> cheque = readCheque(db, QStringLiteral("checkk"), row.fchcode);
+  if (!cheque && !readCheque(db, QStringLiteral("bcheckk"), row.fchcode))
+    return RowRefusal{caption, chqtext::rowChanged() + row.sharh};
   if (!cheque) return RowRefusal{caption, chqtext::statementSpentChequeArchived() + row.sharh};
   if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, words::entrySpentCheque()))
     return RowRefusal{caption, chqtext::statementSpentChequeArchivedOnPersons() + row.sharh};

@@ -14,10 +14,12 @@
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
+#include "persons/person_texts.h"
 
 namespace {
 
@@ -121,12 +123,16 @@ std::optional<RowRefusal> deleteVoucher(const PostingContext& ctx, const Stateme
   const QList<Condition> ledgerRow{eq(QStringLiteral("fchcode"), row.fchcode), eq(QStringLiteral("kind"), row.kind)};
   // A delete refuses a voucher that was archived; a change finds it gone
   // below and raises.
+  // Neither live nor archived: another user changed or deleted it.
+  if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, row.kind) &&
+      !isLiveLedgerRow(db, book.archiveTable(), row.fchcode, row.kind))
+    throw ChangedByOthers(persontext::rowChangedOrDeleted(row.sharh));
   if (amal.startsWith(QStringLiteral("ح")) && !isLiveLedgerRow(db, book.ledgerTable, row.fchcode, row.kind))
     return RowRefusal{banktext::deleteCaption(), banktext::voucherArchivedNotDeleted(row.sharh)};
   logDeletedRecord(db, QStringLiteral("bon"), QString::number(row.fchcode));
   QSqlQuery q = db.query(QStringLiteral("SELECT pardar, mablagh, darsad, mablaghNet FROM bon WHERE code=?"),
                          {row.fchcode});
-  if (!q.next()) throw AppError(deletedFirstText());
+  if (!q.next()) throw ChangedByOthers(persontext::rowChangedOrDeleted(row.sharh));
   const QString direction = q.value(0).toString();
   const double face = q.value(1).toDouble();
   const double percent = q.value(2).toDouble();
@@ -179,6 +185,10 @@ bool saveVoucher(const PostingContext& ctx, const Voucher& v, const QString& cap
     }
     tx.commit();
   } catch (const std::exception& e) {
+    if (isChangedByOthers(e)) {
+      warn(caption, changedByOthersText(e));
+      return false;
+    }
     showBankSaveError(e);
     return false;
   }

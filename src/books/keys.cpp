@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "books/stored_words.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/messages.h"
@@ -91,8 +92,10 @@ void logDeletedRecord(Database& db, const QString& table, const QString& key, co
     db.exec(QStringLiteral("INSERT INTO WDeletedRecords VALUES (?,?,?,?)"), {table, key, secondKey, fourth});
   } catch (const DbError& e) {
     // Only the log's own uniqueness means that another user deleted the row
-    // first; anything else is a database error and travels as such.
-    if (e.kind() == DbError::Kind::UniqueViolation) throw AppError(dbtext::alreadyDeleted() + e.text());
+    // first (on a server, while this transaction waited for his); anything
+    // else is a database error and travels as such. The driver's words on
+    // the key mean nothing to the user.
+    if (e.kind() == DbError::Kind::UniqueViolation) throw ChangedByOthers(dbtext::alreadyDeleted().trimmed());
     throw;
   }
 }

@@ -32,8 +32,8 @@ QString nextInvoiceNumber(Database& db, InvoiceCounter counter);
 QString peekInvoiceNumber(Database& db, InvoiceCounter counter);
 
 // Logs one deleted row inside the delete's transaction. A second log of the
-// same row (another user deleted it first) raises AppError with the system's
-// "already deleted" text; any other database error is raised as it is.
+// same row (another user deleted it first) raises ChangedByOthers with the
+// system's "already deleted" text; any other database error is raised as it is.
 void logDeletedRecord(Database& db, const QString& table, const QString& key, const QString& secondKey = QString(),
                       const QString& fourth = QString());
 // Removes a log row so that the same keys can be deleted again later (the

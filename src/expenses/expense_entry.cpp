@@ -13,6 +13,7 @@
 #include "books/stored_words.h"
 #include "expenses/expense_texts.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
@@ -264,7 +265,11 @@ std::optional<SavedExpense> saveExpense(const PostingContext& ctx, const Expense
     if (!written.refusal) tx.commit();
   } catch (const std::exception& e) {
     // The transaction has rolled back: nothing of the document was written.
-    fail(exptext::errorCaption(), exptext::notSaved() + userErrorText(e));
+    // The stored document changed or deleted by another user is a refusal.
+    if (isChangedByOthers(e))
+      warn(caption, changedByOthersText(e));
+    else
+      fail(exptext::errorCaption(), exptext::notSaved() + userErrorText(e));
     return std::nullopt;
   }
   if (written.refusal) {

@@ -12,6 +12,7 @@
 #include "books/stored_words.h"
 #include "expenses/expense_texts.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
@@ -121,7 +122,8 @@ std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, qin
   if (code > 0) return ExpenseRefusal{exptext::viewOrChangeCaption(), exptext::photoNotDeleted()};
   bool archived = false;
   const auto found = readExpense(db, code, true, &archived);
-  if (!found) return refusal(exptext::archivedNotDeleted());
+  // Neither live nor archived: another user changed or deleted it.
+  if (!found) return refusal(dbtext::rowChangedOrDeleted());
   const ExpenseRecord& h = *found;
   if (h.isCompacted()) return refusal(exptext::compactedNotDeleted());
   if (h.fakcode != 0) return refusal(exptext::invoiceExpenseNotDeleted() + h.sharh, true);
@@ -241,8 +243,12 @@ ExpenseDeleteResult deleteExpenseRows(const PostingContext& ctx, const QList<Exp
         deleted = true;
       }
     } catch (const std::exception& e) {
-      // The row's transaction has rolled back.
-      fail(exptext::errorCaption(), exptext::processErrorCrLf() + userErrorText(e));
+      // The row's transaction has rolled back. Another user changed or
+      // deleted it first: a refusal, the books as they were.
+      if (isChangedByOthers(e))
+        refused = refusal(changedByOthersText(e));
+      else
+        fail(exptext::errorCaption(), exptext::processErrorCrLf() + userErrorText(e));
     }
     // Shown once the row's transaction no longer holds the database.
     if (refused) showRefusal(*refused);

@@ -15,6 +15,7 @@
 #include "books/stored_words.h"
 #include "books/tax_state.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
@@ -61,7 +62,8 @@ Removal planRemoval(Database& db, qint64 fakcode, bool deleting, const std::opti
   Removal r;
   r.header = readStoredHeader(db, fakcode);
   if (!r.header) {
-    r.refusal = settletext::archivedInvoice();
+    // Archived, or changed or deleted by another user since it was read.
+    r.refusal = readStoredHeader(db, fakcode, true) ? settletext::archivedInvoice() : dbtext::rowChangedOrDeleted();
     return r;
   }
   const StoredHeader& h = *r.header;
@@ -279,11 +281,17 @@ DeleteOutcome deleteInvoice(const PostingContext& ctx, qint64 fakcode) {
     const QString now = FiscalYearGuard::today() + QLatin1Char('-') + FiscalYearGuard::nowTime();
     if (!removeStoredInvoice(ctx, fakcode, words::opDelete(), now, true)) return DeleteOutcome::Refused;
     tx.commit();
-  } catch (const AppError& e) {
-    // A guard's refusal (the tax state, the fiscal year, another user's change).
-    fail(settletext::errorCaption(), settletext::notSaved() + e.text());
-    return DeleteOutcome::Refused;
   } catch (const std::exception& e) {
+    // Another user changed or deleted it first: a refusal, the books as they were.
+    if (isChangedByOthers(e)) {
+      refuse(changedByOthersText(e));
+      return DeleteOutcome::Refused;
+    }
+    // A guard's refusal (the tax state, the fiscal year).
+    if (const auto* refusal = dynamic_cast<const AppError*>(&e)) {
+      fail(settletext::errorCaption(), settletext::notSaved() + refusal->text());
+      return DeleteOutcome::Refused;
+    }
     fail(settletext::errorCaption(), settletext::notSaved() + userErrorText(e));
     return DeleteOutcome::Failed;
   }

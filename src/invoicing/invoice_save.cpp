@@ -15,6 +15,7 @@
 #include "books/tax_state.h"
 #include "books/vat_rates.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
@@ -457,7 +458,11 @@ std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const Invoice
     if (!saved) return std::nullopt;  // the stored invoice refused its removal, after its message
     tx.commit();
   } catch (const std::exception& e) {
-    fail(settletext::errorCaption(), settletext::notSaved() + userErrorText(e), {.fontSize = 9});
+    // The stored invoice changed or deleted by another user is a refusal.
+    if (isChangedByOthers(e))
+      warn(caption, changedByOthersText(e));
+    else
+      fail(settletext::errorCaption(), settletext::notSaved() + userErrorText(e), {.fontSize = 9});
     return std::nullopt;
   }
   ChangeNotifier::announce({{QStringLiteral("faktor01"), QStringLiteral("faktorl"), QStringLiteral("anbar"),

@@ -8,6 +8,7 @@
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
@@ -211,15 +212,14 @@ std::optional<RowRefusal> deleteAccountEntry(const PostingContext& ctx, const St
   const std::optional<StatementRow> row =
       readLedgerRow(db, book.ledgerTable, shown.fchcode, shown.kind, book.person);
   if (!row) {
-    // A delete refuses a row that was archived; a change finds it gone and
-    // raises the delete's own "already deleted".
+    // Gone from the live ledger since the statement was read: archived, or
+    // changed or deleted by another user. Nothing is written.
+    const bool archived = isLiveLedgerRow(db, book.archiveTable(), shown.fchcode, shown.kind);
     if (amal == words::opDelete())
-      return RowRefusal{persontext::deleteCaption(), persontext::archivedRowNotDeleted(shown.sharh)};
-    deleteWhere(db, book.ledgerTable,
-                {eq(QStringLiteral("fchcode"), shown.fchcode), eq(QStringLiteral("kind"), shown.kind),
-                 eq(QStringLiteral("esmcode"), book.person)},
-                true);
-    throw AppError(persontext::archivedRowNotDeleted(shown.sharh));
+      return RowRefusal{persontext::deleteCaption(), archived ? persontext::archivedRowNotDeleted(shown.sharh)
+                                                              : persontext::rowChangedOrDeleted(shown.sharh)};
+    throw ChangedByOthers(archived ? persontext::archivedRowNotChanged(shown.sharh)
+                                   : persontext::rowChangedOrDeleted(shown.sharh));
   }
   // The cash an entry brought in goes out again, and the other way round.
   if (*kind == EntryKind::Cash) addCashBalance(db, row->amount);
@@ -274,6 +274,11 @@ EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, con
     }
     tx.commit();
   } catch (const std::exception& error) {
+    // Shown once the transaction no longer holds the database.
+    if (isChangedByOthers(error)) {
+      warn(caption, changedByOthersText(error));
+      return EntrySave::NotSaved;
+    }
     fail(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r') + userErrorText(error));
     return EntrySave::NotSaved;
   }

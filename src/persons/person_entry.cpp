@@ -1,6 +1,6 @@
 #include "persons/person_entry.h"
 
-#include <QRegularExpression>
+#include <QMap>
 #include <QSqlQuery>
 
 #include "books/fiscal_year.h"
@@ -62,28 +62,43 @@ void renameColumn(Database& db, const QString& table, const QString& column, con
   updateWhere(db, table, {setTo(column, newName)}, {eq(column, oldName)}, false);
 }
 
-// The descriptions of person-to-person rows that name the person after "به حساب ".
-void renameInToAccountRows(Database& db, const QString& table, const QString& oldName, const QString& newName) {
-  struct Hit {
-    qint64 fchcode;
+// The descriptions of person-to-person rows whose pair's other row is the
+// renamed person's: the posting named him there. A pair lives in one book,
+// its rows live or archived; rows of other pairs are left alone, whatever
+// their text holds. Runs before the ledgers' names are rewritten.
+void renameInToAccountRows(Database& db, const PersonBook& book, const QString& oldName, const QString& newName) {
+  struct PairRow {
+    QString table;
     QString esmcode;
     QString sharh;
-    QString renamed;
   };
-  QList<Hit> hits;
-  QSqlQuery q = db.query(QStringLiteral("SELECT fchcode, esmcode, sharh FROM ") + checkedIdentifier(table) +
-                             QStringLiteral(" WHERE kind = 's' AND sharh ") + db.dialect().like(),
-                         {likePattern(persontext::toAccount() + oldName)});
-  while (q.next()) {
-    const QString sharh = q.value(2).toString();
-    const QString renamed = renameInToAccountText(sharh, oldName, newName);
-    if (renamed != sharh) hits << Hit{q.value(0).toLongLong(), q.value(1).toString(), sharh, renamed};
+  const QString ledger = checkedIdentifier(book.ledgerTable);
+  const QString archive = checkedIdentifier(book.archiveTable());
+  const QString keys = QStringLiteral("SELECT fchcode FROM ") + ledger +
+                       QStringLiteral(" WHERE kind = 's' AND esmcode = ? UNION SELECT fchcode FROM ") + archive +
+                       QStringLiteral(" WHERE kind = 's' AND esmcode = ?");
+  QMap<qint64, QList<PairRow>> pairs;
+  for (const QString& table : {ledger, archive}) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT fchcode, esmcode, sharh FROM ") + table +
+                               QStringLiteral(" WHERE kind = 's' AND fchcode IN (") + keys + QLatin1Char(')'),
+                           {oldName, oldName});
+    while (q.next()) pairs[q.value(0).toLongLong()] << PairRow{table, q.value(1).toString(), q.value(2).toString()};
   }
-  q.finish();
-  for (const Hit& h : hits)
-    db.exec(QStringLiteral("UPDATE ") + checkedIdentifier(table) +
-                QStringLiteral(" SET sharh = ? WHERE fchcode = ? AND kind = 's' AND esmcode = ? AND sharh = ?"),
-            {h.renamed, h.fchcode, h.esmcode, h.sharh});
+  for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
+    const QList<PairRow>& rows = it.value();
+    for (int i = 0; i < rows.size(); ++i) {
+      bool namesOld = false;
+      for (int j = 0; j < rows.size(); ++j)
+        if (j != i && rows[j].esmcode == oldName) namesOld = true;
+      if (!namesOld) continue;
+      const PairRow& r = rows[i];
+      const QString renamed = renameInToAccountText(r.sharh, oldName, newName);
+      if (renamed == r.sharh) continue;
+      db.exec(QStringLiteral("UPDATE ") + r.table +
+                  QStringLiteral(" SET sharh = ? WHERE fchcode = ? AND kind = 's' AND esmcode = ? AND sharh = ?"),
+              {renamed, it.key(), r.esmcode, r.sharh});
+    }
+  }
 }
 
 void journal(const PostingContext& ctx, const PersonBook& book, const QString& amal, const QString& text,
@@ -109,6 +124,10 @@ std::optional<PersonRefusal> checkPersonEntry(Database& db, const PersonBook& bo
   if (name == persontext::studioName()) return refusal('w', persontext::cannotCreateStudio(), PersonFocus::Name);
   if (e.group.trimmed().isEmpty()) return refusal('e', persontext::noGroup(), PersonFocus::Group);
   if (name == words::personDefault()) return refusal('w', persontext::cannotCreateZero(), PersonFocus::Name);
+  // The capital account is the program's own, made in the capital book by
+  // the first opening balance; a change of it that keeps its name passes.
+  if (name == words::personCapital() && !(e.change && e.oldName == name))
+    return refusal('w', persontext::cannotCreateCapital(), PersonFocus::Name);
   if (name.isEmpty()) return refusal('w', persontext::noName(), PersonFocus::Name);
   if (!fitsColumn(book.masterTable(), QStringLiteral("esm"), name))
     return refusal('w', personNameTooLongText(textColumnSize(book.masterTable(), QStringLiteral("esm"))),
@@ -189,12 +208,12 @@ void renamePersonEverywhere(Database& db, const PersonBook& book, const QString&
       {QStringLiteral("bon"), QStringLiteral("esm")},          {QStringLiteral("obank"), QStringLiteral("esm")},
       {QStringLiteral("uhazineh"), QStringLiteral("esm")},     {QStringLiteral("umasaleh"), QStringLiteral("esm")},
       {QStringLiteral("uvhfak"), QStringLiteral("esm")},       {QStringLiteral("uzamin"), QStringLiteral("esmcode")}};
+  // The pairs are found by the name their rows still hold.
+  renameInToAccountRows(db, book, oldName, newName);
   for (const auto& [table, column] : columns) renameColumn(db, table, column, oldName, newName);
   // Expense descriptions that are the name itself.
   for (const char* table : {"hazineh", "bhazineh"})
     renameColumn(db, QLatin1String(table), QStringLiteral("sharh"), oldName, newName);
-  for (const char* table : {"ashkhas", "bashkhas", "ashkhas2", "bashkhas2"})
-    renameInToAccountRows(db, QLatin1String(table), oldName, newName);
   // Received cheques spent to the person name it as their recipient.
   for (const char* table : {"checkk", "bcheckk"})
     updateWhere(db, QLatin1String(table), {setTo(QStringLiteral("bankhesab"), newName)},
@@ -204,13 +223,14 @@ void renamePersonEverywhere(Database& db, const PersonBook& book, const QString&
 }
 
 QString renameInToAccountText(const QString& text, const QString& oldName, const QString& newName) {
-  const QRegularExpression whole(QRegularExpression::escape(persontext::toAccount() + oldName) +
-                                 QStringLiteral("(?=-|\\z)"));
-  const QRegularExpressionMatch m = whole.match(text);
-  if (!m.hasMatch()) return text;
-  QString renamed = text;
-  renamed.replace(m.capturedStart() + persontext::toAccount().size(), oldName.size(), newName);
-  return renamed;
+  const QString lead = persontext::toAccount() + oldName;
+  const QString tail = persontext::toAccountTail() + oldName;
+  // The first party's row: "به حساب " + the other party + "-" + the description.
+  if (text == lead || text.startsWith(lead + QLatin1Char('-')))
+    return persontext::toAccount() + newName + text.mid(lead.size());
+  // The other party's row: the description + "-به حساب " + the first party.
+  if (text.endsWith(tail)) return text.left(text.size() - tail.size()) + persontext::toAccountTail() + newName;
+  return text;
 }
 
 QStringList personTables() {

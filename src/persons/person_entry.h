@@ -67,7 +67,9 @@ struct PersonRefusal {
 };
 
 // The rules of the save, in their order: no "[" or "]", the person "0" is
-// never changed, no "استودیو", a group, no "0", a name, an address of more
+// never changed, no "استودیو", a group, no "0", no "سرمایه" (the capital
+// account the program makes; a change of it keeping its name passes), a
+// name, an address of more
 // than 3 characters (first book, tax-identity checks on), an amount with its
 // kind, no trailing "_", a name no other person of either book has.
 std::optional<PersonRefusal> checkPersonEntry(Database& db, const PersonBook& book, const PersonEntry& entry,
@@ -97,13 +99,15 @@ void saveChangedPerson(const PostingContext& ctx, const PersonBook& book, const 
 // Renames the person `oldName` to `newName` in every table that stores the
 // name (the own book's ledger and its archive, invoices, cheques, vouchers,
 // banks, construction deals, expense descriptions that are exactly the name,
-// the descriptions of person-to-person rows of every ledger, the recipients
-// of spent cheques, the key table), inside the caller's transaction.
+// the descriptions of the person-to-person rows whose pair's other row is
+// the person's, the recipients of spent cheques, the key table), inside the
+// caller's transaction.
 void renamePersonEverywhere(Database& db, const PersonBook& book, const QString& oldName, const QString& newName,
                             const QString& code);
-// A person-to-person description with the whole name `oldName` after
-// "به حساب " (followed by "-" or the end) put as `newName`; unchanged when
-// the name stands there only as a part of a longer name.
+// A person-to-person description that names `oldName` where the posting
+// wrote the other party: the lead "به حساب " + name + "-" (or the whole text
+// "به حساب " + name), else the tail "-به حساب " + name, put as `newName`;
+// anything else unchanged.
 QString renameInToAccountText(const QString& text, const QString& oldName, const QString& newName);
 
 // The tables a person's save writes: the lists that show them read again.

@@ -37,6 +37,12 @@ QString reservedNameReason(const QString& name) {
   return QString();
 }
 
+bool rowIsBlank(const QStringList& cells) {
+  for (const QString& cell : cells)
+    if (!cell.trimmed().isEmpty()) return false;
+  return true;
+}
+
 bool nameInBooks(Database& db, const QString& name) {
   return db.query(QStringLiteral("SELECT code FROM mashkhas WHERE esm = ? UNION ALL SELECT code FROM mashkhas2 WHERE esm = ?"),
                   {name, name})
@@ -57,7 +63,12 @@ QString normalizeYeh(const QString& text, int length) {
 ImportPlan planPersonsImport(Database& db, const ImportedTable& sheet, const ImportColumns& c) {
   ImportPlan plan;
   QHash<QString, int> seen;  // name -> the row it was first met
-  for (int r = 2; c.name > 0 && !cellOf(sheet, r, c.name).isEmpty(); ++r) {
+  if (c.name <= 0) return plan;
+  // Every row up to the last one holding any text is taken or refused; the
+  // blank rows after it are the sheet's end.
+  int last = static_cast<int>(sheet.rows.size());
+  while (last >= 2 && rowIsBlank(sheet.rows.at(last - 1))) --last;
+  for (int r = 2; r <= last; ++r) {
     const QString name = normalizeYeh(cellOf(sheet, r, c.name), kPersonNameLength);
     QString reason = reservedNameReason(name);
     if (reason.isEmpty() && seen.contains(name)) reason = persontext::repeatedInSheet(seen.value(name));

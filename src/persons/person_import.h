@@ -1,8 +1,10 @@
 #pragma once
 // The import of persons from an Excel sheet into the first book: the user
 // tells in which column each attribute stands; row 1 is a header, data rows
-// start at row 2 and the first row without a name ends them. Every row is
-// checked first; the rows that pass go in together, in one transaction, each
+// start at row 2 and end with the last row holding any text (blank rows
+// after it are no rows). Every row is checked first and is either taken or
+// refused with its number and reason (a row without a name too); the rows
+// that pass go in together, in one transaction, each
 // with its day-book row, its opening balance against the capital account, its
 // group when new, and the default tax identity.
 
@@ -47,7 +49,7 @@ struct ImportPlan {
   QList<ImportRefusal> refused;
 };
 
-// Reads and checks the rows: a reserved or empty name ("0", "سرمایه",
+// Reads and checks the rows: an empty or reserved name ("0", "سرمایه",
 // "استودیو", a trailing "_"), a name in either book or earlier in the sheet,
 // or a balance or ceiling that is no number refuses its row with the reason.
 ImportPlan planPersonsImport(Database& db, const ImportedTable& sheet, const ImportColumns& columns);

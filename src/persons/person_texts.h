@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/db/db_texts.h"
+
 namespace persontext {
 
 inline QString cancelButton() { return QStringLiteral("انصراف"); }
@@ -128,8 +130,15 @@ inline QString deleteThroughInvoice() {
 inline QString archiveSummaryNotDeleted() {
   return QStringLiteral("ردیف انتخاب شده مربوط به بایگانی است\rامكان حذف آن وجود ندارد");
 }
+// A row another user changed or deleted since the statement was read.
+inline QString rowChangedOrDeleted(const QString& description) {
+  return dbtext::rowChangedOrDeleted() + QLatin1Char('\r') + description;
+}
 inline QString archivedRowNotDeleted(const QString& description) {
   return QStringLiteral("ردیف انتخاب شده قبلا بایگانی شده\r") + description + QStringLiteral("\rامكان حذف آن وجود ندارد");
+}
+inline QString archivedRowNotChanged(const QString& description) {
+  return QStringLiteral("ردیف انتخاب شده قبلا بایگانی شده\r") + description + QStringLiteral("\rامكان تغییر آن وجود ندارد");
 }
 // The end of a delete: how many rows went and how many stayed.
 inline QString deleteCounts(int deleted, int kept) {
@@ -287,6 +296,8 @@ inline QString cannotChangeZero() { return QStringLiteral("امكان تغییر
 inline QString cannotCreateStudio() { return QStringLiteral("امكان ایجاد نام استودیو وجود ندارد\rاطلاعات ثبت نشد"); }
 inline QString noGroup() { return QStringLiteral("نام گروه وارد نشده\rاطلاعات ثبت نشد"); }
 inline QString cannotCreateZero() { return QStringLiteral("امكان ایجاد نام صفر وجود ندارد\rاطلاعات ثبت نشد"); }
+// The name of the capital account, which the program makes in the capital book.
+inline QString cannotCreateCapital() { return QStringLiteral("امكان ایجاد نام سرمایه وجود ندارد\rاطلاعات ثبت نشد"); }
 inline QString noName() { return QStringLiteral("اسم شخص وارد نشده\rاطلاعات ثبت نشد"); }
 inline QString enterAddress() { return QStringLiteral("لطفا آدرس را وارد نمایید."); }
 inline QString chooseBalanceKind() {
@@ -432,6 +443,10 @@ inline QString personNotFound() { return QStringLiteral("شخص مورد نظر 
 inline QString transferArchived() {
   return QStringLiteral("ردیف انتخاب شده در لیست اشخاص بایگانی شده\r\nامكان حذف آن وجود ندارد\r\n");
 }
+// A transfer whose other party is the first party himself.
+inline QString transferToSelf() {
+  return QStringLiteral("حساب مقابل نمی تواند حساب خود شخص باشد\rاطلاعات ثبت نشد");
+}
 
 // ---- bank account numbers
 inline QString accountsCaption() { return QStringLiteral("شماره حساب هاي اشخاص"); }
@@ -492,7 +507,6 @@ inline QString importFailed(const QString& name) {
   return QStringLiteral("خطایی در روند کار پیش آمد\r\nلطفا تکراری بودن نام شخص را بررسی کنید\r\nنام شخص: ") + name;
 }
 inline QString groupCreatedJournal() { return QStringLiteral("ایجاد گروه اشخاص:"); }
-inline QString cannotCreateCapital() { return QStringLiteral("امكان ایجاد نام سرمایه وجود ندارد"); }
 inline QString repeatedInSheet(int row) {
   return QStringLiteral("این نام در ردیف ") + QString::number(row) + QStringLiteral(" فایل اکسل هم آمده است");
 }

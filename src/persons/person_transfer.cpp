@@ -8,6 +8,7 @@
 #include "books/session_texts.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
@@ -27,7 +28,8 @@ struct TransferSide {
 QList<TransferSide> livePair(Database& db, const StatementBook& book, qint64 key) {
   QList<TransferSide> sides;
   QSqlQuery q = db.query(QStringLiteral("SELECT esmcode, sharh, mondehf FROM ") + checkedIdentifier(book.ledgerTable) +
-                             QStringLiteral(" WHERE fchcode = ? AND kind = 's' ORDER BY esmcode, mondehf"),
+                             QStringLiteral(" WHERE fchcode = ? AND kind = 's' ORDER BY esmcode, mondehf") +
+                             db.dialect().forUpdate(),
                          {key});
   while (q.next()) sides << TransferSide{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()};
   return sides;
@@ -50,10 +52,18 @@ void journal(const PostingContext& ctx, const QString& dateTime, const QString& 
   insertCashRow(ctx.db, {dateTime, amal, text, amount, book, words::noDirection(), ctx.user, QString()});
 }
 
+// No other party, or the first party himself: nothing would move.
 TransferSave refuseWithoutParty(const PersonTransfer& t, const QString& caption) {
-  if (!t.other.trimmed().isEmpty()) return TransferSave::Saved;
-  warn(caption, persontext::noName());
-  return TransferSave::NoParty;
+  const QString other = t.other.trimmed();
+  if (other.isEmpty()) {
+    warn(caption, persontext::noName());
+    return TransferSave::NoParty;
+  }
+  if (!t.book.person.isEmpty() && other == t.book.person) {
+    warn(caption, persontext::transferToSelf());
+    return TransferSave::NoParty;
+  }
+  return TransferSave::Saved;
 }
 
 // The fiscal-year guard on the date shown and the question on a zero or
@@ -111,7 +121,16 @@ void deletePersonTransfer(const PostingContext& ctx, const StatementBook& book, 
   Session::instance().requireChangeDelete();
   Database& db = ctx.db;
   const QList<TransferSide> sides = livePair(db, book, key);
-  if (sides.size() < 2) throw AppError(persontext::transferArchived() + description);
+  if (sides.size() < 2) {
+    // A row in the archive: refused as archived. No row anywhere: another
+    // user changed or deleted the pair since the statement was read.
+    const bool archived = db.scalar(QStringLiteral("SELECT count(*) FROM ") + checkedIdentifier(book.archiveTable()) +
+                                        QStringLiteral(" WHERE fchcode = ? AND kind = 's'"),
+                                    {key})
+                              .toLongLong() > 0;
+    if (archived || !sides.isEmpty()) throw AppError(persontext::transferArchived() + description);
+    throw ChangedByOthers(persontext::rowChangedOrDeleted(description));
+  }
   const TransferSide& first = sides[0];
   const TransferSide& second = sides[1];
   logDeletedRecord(db, book.ledgerTable, QString::number(key), QStringLiteral("s"));
@@ -208,6 +227,10 @@ TransferSave savePersonTransfer(const PostingContext& ctx, const PersonTransfer&
     }
     tx.commit();
   } catch (const std::exception& error) {
+    if (isChangedByOthers(error)) {
+      warn(caption, changedByOthersText(error));
+      return TransferSave::NotSaved;
+    }
     fail(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r') + userErrorText(error));
     return TransferSave::NotSaved;
   }

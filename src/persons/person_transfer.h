@@ -42,7 +42,8 @@ qint64 postPersonTransfer(const PostingContext& ctx, const PersonTransfer& trans
 
 // Removes the pair of key `key` with all its postings, inside the caller's
 // transaction. Needs the change/delete right; raises the system's refusal
-// with `description` when the pair is no longer both in the live ledger.
+// with `description` when a row of the pair went to the archive, and
+// ChangedByOthers when another user changed or deleted the pair.
 void deletePersonTransfer(const PostingContext& ctx, const StatementBook& book, qint64 key,
                           const QString& description, const QString& amal, const QString& dateTime);
 

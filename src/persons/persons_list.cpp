@@ -9,6 +9,7 @@
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/db/dialect.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
@@ -106,10 +107,11 @@ PersonsQuery buildPersonsQuery(const PersonBook& book, const PersonsFilterChoice
   }
   if (c.advancedOpen && !c.pattern.isEmpty()) {
     // The user's own pattern: "%" and "_" are wildcards here, as the
-    // dialog's help says; the pattern is still only a bound value.
+    // dialog's help says, nothing else is special (a backslash is a
+    // backslash) and letter case does not count, alike on both engines.
     next();
-    q.sql += pickFixed(kTextColumns, c.textField) + (c.likeIndex == 1 ? QStringLiteral(" not like ?") : QStringLiteral(" like ?"));
-    q.values << c.pattern;
+    q.sql += likeIgnoringCase(pickFixed(kTextColumns, c.textField), c.likeIndex == 1);
+    q.values << userPattern(c.pattern);
   }
   if (c.advancedOpen && !c.compareValue.trimmed().isEmpty()) {
     double value = 0;

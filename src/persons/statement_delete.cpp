@@ -6,6 +6,7 @@
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "persons/person_texts.h"
@@ -109,7 +110,12 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
         tx.commit();
         deleted = !refusal;
       } catch (const std::exception& e) {
-        fail(persontext::errorCaption(), persontext::processError() + QLatin1Char('\r') + userErrorText(e), {.fontSize = 9});
+        // Another user changed or deleted the row first: a refusal, the
+        // books as they were.
+        if (isChangedByOthers(e))
+          refusal = RowRefusal{persontext::deleteCaption(), changedByOthersText(e)};
+        else
+          fail(persontext::errorCaption(), persontext::processError() + QLatin1Char('\r') + userErrorText(e), {.fontSize = 9});
       }
     }
     // Shown once the row's transaction no longer holds the database.

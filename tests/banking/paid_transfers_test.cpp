@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <mutex>
 
 #include "banking/bank_accounts.h"
 #include "banking/banking_fixture.h"
@@ -13,6 +14,7 @@
 #include "banking/fund_transfers.h"
 #include "banking/paid_transfers.h"
 #include "books/startup_settings.h"
+#include "foundation/db/changed_by_others.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -174,6 +176,78 @@ TEST_P(PaidTransfersTest, ArchivedPaymentIsNotChanged) {
   EXPECT_TRUE(open->archived);
   EXPECT_FALSE(savePaidTransfer(ctx(), open->transfer, "c"));
   EXPECT_EQ(m.last(), banktext::transferArchived());
+}
+
+// Another user deleted the payment since it was read: its change is refused
+// as changed or deleted by another user, not as archived, and nothing is
+// written; its delete from a bank raises the same refusal.
+TEST_P(PaidTransfersTest, APaymentAnotherUserDeletedIsRefusedAsChangedOrDeleted) {
+  ScriptedMessages m;
+  for (bool fromBank : {false, true}) {
+    SCOPED_TRACE(fromBank ? "bank" : "cash box");
+    ASSERT_TRUE(savePaidTransfer(ctx(), transfer(100, fromBank), "c"));
+    const qint64 code = lastTransfer();
+    PaidTransfer change = readPaidTransfer(db(), book(), code)->transfer;
+    change.amount = 50;
+    {
+      std::unique_ptr<Database> other = openAnother();
+      const PostingContext there{*other, ctx().user, ctx().today()};
+      Transaction tx(*other);
+      if (fromBank)
+        deleteTransfer(there, code, words::ledgerPersons(), words::bookPersons(), words::opDelete());
+      else
+        reverseCashTransfer(there, book(), code, there.nowDateTime());
+      tx.commit();
+    }
+    const auto before = books::snapshot(db());
+    EXPECT_FALSE(savePaidTransfer(ctx(), change, "c"));
+    EXPECT_EQ(m.last(), banktext::transferChangedOrDeleted());
+    EXPECT_EQ(books::snapshot(db()), before);
+    Transaction tx(db());
+    if (fromBank)
+      EXPECT_THROW(deleteTransfer(ctx(), code, words::ledgerPersons(), words::bookPersons(), words::opDelete()),
+                   ChangedByOthers);
+    else
+      EXPECT_THROW(reverseCashTransfer(ctx(), book(), code, ctx().nowDateTime()), ChangedByOthers);
+  }
+}
+
+// Several computers delete the same payment from a bank at once: it goes
+// once; the others are refused as changed or deleted, never with the
+// database driver's words.
+TEST_P(PaidTransfersTest, OnePaymentDeletedOnSeveralComputersAtOnceGoesOnce) {
+  const auto start = books::snapshot(db());
+  ScriptedMessages m;
+  ASSERT_TRUE(savePaidTransfer(ctx(), transfer(900, true), "c"));
+  const qint64 code = lastTransfer();
+  const QString user = ctx().user;
+  std::mutex guard;
+  int deleted = 0;
+  QStringList refusals;
+  const QStringList errors = runOnConnections(fresh().info(), 4, [&](Database& conn, int) {
+    const PostingContext here{conn, user, QStringLiteral("1403/02/10")};
+    QString refused;
+    try {
+      Transaction tx(conn);
+      deleteTransfer(here, code, words::ledgerPersons(), words::bookPersons(), words::opDelete());
+      tx.commit();
+    } catch (const std::exception& e) {
+      refused = isChangedByOthers(e) ? changedByOthersText(e) : QStringLiteral("error: ") + exceptionText(e);
+    }
+    const std::lock_guard<std::mutex> lock(guard);
+    if (refused.isEmpty())
+      ++deleted;
+    else
+      refusals << refused;
+  });
+  ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(deleted, 1);
+  ASSERT_EQ(refusals.size(), 3);
+  for (const QString& text : refusals)
+    EXPECT_TRUE(text == banktext::transferChangedOrDeleted() || text == dbtext::alreadyDeleted().trimmed())
+        << text.toStdString();
+  EXPECT_EQ(books::snapshot(db()), start);
+  books::expectBooksBalanced(db());
 }
 
 TEST_P(PaidTransfersTest, ConstructionEditionDatesTheBankLedgerRowByTheTransfer) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "books/keys.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
@@ -120,11 +121,9 @@ TEST_P(KeysTest, SecondDeleteOfTheSameRowIsRefusedAndRolledBack) {
     other->exec(QStringLiteral("DELETE FROM Pref_Mng WHERE akey='b'"));
     logDeletedRecord(*other, QStringLiteral("Pref_Mng"), QStringLiteral("a"));
     FAIL() << "the second delete was not refused";
-  } catch (const AppError& e) {
-    const QStringList lines = e.text().split(QLatin1Char('\r'));
-    EXPECT_EQ(lines.first(), QStringLiteral("اطلاعات مورد نظر قبلا حذف شده اند"));
-    EXPECT_GE(lines.size(), 2);
-    EXPECT_FALSE(lines.value(1).trimmed().isEmpty());  // the database's own text
+  } catch (const ChangedByOthers& e) {
+    // The refusal the user reads, without the database driver's words on the key.
+    EXPECT_EQ(e.text(), QStringLiteral("اطلاعات مورد نظر قبلا حذف شده اند"));
   }
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey='b'")).toInt(), 1);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM WDeletedRecords")).toInt(), 1);

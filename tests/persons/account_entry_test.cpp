@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "books/opening_balances.h"
 #include "books/session_texts.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/text/values.h"
 #include "persons/account_entry.h"
 #include "persons/person_texts.h"
@@ -210,6 +213,97 @@ TEST_P(AccountEntryTest, AnArchivedRowOpensViewOnly) {
   ScriptedMessages msgs;
   EXPECT_TRUE(openStatementEntry(db(), book(), row).viewOnly);
   EXPECT_EQ(msgs.last(), persontext::archivedEntryViewOnly());
+}
+
+// Another user deleted the entry since the statement was read: its delete and
+// its change are refused as changed or deleted by another user (never as
+// archived, never as a program error) and nothing is written.
+TEST_P(AccountEntryTest, AnEntryAnotherUserDeletedIsRefusedAsChangedOrDeleted) {
+  ASSERT_EQ(saveAccountEntry(ctx(), entry(EntryKind::Cash, false, 700, book()), persontext::cashCaption()),
+            EntrySave::Saved);
+  const StatementRow row = ledger().at(0);
+  {
+    std::unique_ptr<Database> other = openAnother();
+    const PostingContext there{*other, Session::instance().currentUser(), QString()};
+    Transaction tx(*other);
+    ASSERT_FALSE(deleteAccountEntry(there, book(), row, words::opDelete(), there.nowDateTime()));
+    tx.commit();
+  }
+  const int journal0 = journalCount();
+  const double box0 = cashBox();
+  const QString refusal = persontext::rowChangedOrDeleted(row.sharh);
+  {
+    ScriptedMessages msgs;
+    msgs.expect(persontext::deleteQuestion(), MR_YES);
+    const StatementDeleteResult r = deleteStatementRows(ctx(), book(), {row}, QStringLiteral("اشخاص"));
+    EXPECT_EQ(r.deleted, 0);
+    EXPECT_EQ(r.kept, 1);
+    EXPECT_TRUE(msgs.shown().contains(refusal)) << msgs.shown().join('|').toStdString();
+    EXPECT_FALSE(msgs.wasShown(persontext::archivedRowNotDeleted(row.sharh)));
+  }
+  {
+    ScriptedMessages msgs;
+    AccountEntry change = entryForChange(book(), row);
+    change.amount = 5;
+    EXPECT_EQ(saveAccountEntry(ctx(), change, persontext::cashCaption()), EntrySave::NotSaved);
+    EXPECT_EQ(msgs.last(), refusal);
+  }
+  EXPECT_EQ(journalCount(), journal0);
+  EXPECT_DOUBLE_EQ(cashBox(), box0);
+  EXPECT_DOUBLE_EQ(balance(), 0);
+
+  // An entry that went to the archive is still refused as archived.
+  addRow(QStringLiteral("g"), -500, QStringLiteral("1403/02/01-10:00:00"), QStringLiteral("رسید"));
+  const StatementRow archived = ledger().at(0);
+  db().exec(QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas"));
+  db().exec(QStringLiteral("DELETE FROM ashkhas"));
+  ScriptedMessages msgs;
+  msgs.expect(persontext::deleteQuestion(), MR_YES);
+  deleteStatementRows(ctx(), book(), {archived}, QStringLiteral("اشخاص"));
+  EXPECT_TRUE(msgs.shown().contains(persontext::archivedRowNotDeleted(archived.sharh)));
+}
+
+// Several computers delete the same entry at once: it is reversed once, and
+// every other computer is refused as changed or deleted by another user,
+// never with the database driver's words.
+TEST_P(AccountEntryTest, OneEntryDeletedOnSeveralComputersAtOnceIsReversedOnce) {
+  const double box0 = cashBox();
+  ASSERT_EQ(saveAccountEntry(ctx(), entry(EntryKind::Cash, false, 700, book()), persontext::cashCaption()),
+            EntrySave::Saved);
+  const StatementRow row = ledger().at(0);
+  const int journal0 = journalCount();
+  const StatementBook b = book();
+  const QString user = Session::instance().currentUser();
+  std::mutex guard;
+  int deleted = 0;
+  QStringList refusals;
+  const QStringList errors = runOnConnections(fresh().info(), 4, [&](Database& conn, int) {
+    const PostingContext here{conn, user, QString()};
+    QString refused;
+    try {
+      Transaction tx(conn);
+      const std::optional<RowRefusal> r = deleteAccountEntry(here, b, row, words::opDelete(), here.nowDateTime());
+      tx.commit();
+      if (r) refused = r->text;
+    } catch (const std::exception& e) {
+      refused = isChangedByOthers(e) ? changedByOthersText(e) : QStringLiteral("error: ") + exceptionText(e);
+    }
+    const std::lock_guard<std::mutex> lock(guard);
+    if (refused.isEmpty())
+      ++deleted;
+    else
+      refusals << refused;
+  });
+  ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(deleted, 1);
+  ASSERT_EQ(refusals.size(), 3);
+  for (const QString& text : refusals)
+    EXPECT_TRUE(text == persontext::rowChangedOrDeleted(row.sharh) || text == dbtext::alreadyDeleted().trimmed())
+        << text.toStdString();
+  EXPECT_EQ(journalCount(), journal0 + 2);
+  EXPECT_DOUBLE_EQ(cashBox(), box0);
+  EXPECT_DOUBLE_EQ(balance(), 0);
+  EXPECT_TRUE(ledger().isEmpty());
 }
 
 TEST_P(AccountEntryTest, WithoutTheRightNoWindowChangesOrDeletes) {

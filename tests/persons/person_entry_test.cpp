@@ -112,6 +112,7 @@ TEST_P(PersonEntryTest, TheRulesRefuseWithTheirMessages) {
       {"استودیو", "g", "a long address", "", -1, persontext::cannotCreateStudio()},
       {"new", "", "a long address", "", -1, persontext::noGroup()},
       {"0", "g", "a long address", "", -1, persontext::cannotCreateZero()},
+      {"سرمایه", "g", "a long address", "", -1, persontext::cannotCreateCapital()},
       {"  ", "g", "a long address", "", -1, persontext::noName()},
       {"new", "g", "abc", "", -1, persontext::enterAddress()},
       {"new", "g", "a long address", "1,000", -1, persontext::chooseBalanceKind()},
@@ -148,10 +149,35 @@ TEST_P(PersonEntryTest, TheRulesRefuseWithTheirMessages) {
   EXPECT_EQ(refusalOf(change), persontext::cannotChangeZero());
 }
 
+// The capital account is made by the first opening balance in the capital
+// book; before that its name is refused in either book, so no person of
+// the first book takes it.
+TEST_P(PersonEntryTest, TheCapitalAccountsNameIsRefusedEvenBeforeItExists) {
+  ASSERT_EQ(count("SELECT count(*) FROM mashkhas2 WHERE esm = ?", {words::personCapital()}), 0);
+  for (const PersonBook& book : {PersonBook::persons(), PersonBook::capital()})
+    EXPECT_EQ(refusalOf(entry(words::personCapital()), book), persontext::cannotCreateCapital());
+  newPerson("first");
+  const QString capitalCode =
+      db().scalar("SELECT code FROM mashkhas2 WHERE esm = ?", {words::personCapital()}).toString();
+  ASSERT_FALSE(capitalCode.isEmpty());
+  EXPECT_EQ(count("SELECT count(*) FROM mashkhas WHERE esm = ?", {words::personCapital()}), 0);
+  // A rename to it is refused; the capital account's own change keeping its name passes.
+  PersonEntry rename = entry(words::personCapital());
+  rename.change = true;
+  rename.oldName = "first";
+  rename.code = db().scalar("SELECT code FROM mashkhas WHERE esm = 'first'").toString();
+  EXPECT_EQ(refusalOf(rename), persontext::cannotCreateCapital());
+  PersonEntry own = entry(words::personCapital());
+  own.change = true;
+  own.oldName = words::personCapital();
+  own.code = capitalCode;
+  EXPECT_EQ(refusalOf(own, PersonBook::capital()), "");
+}
+
 TEST_P(PersonEntryTest, ARenameReachesEveryTableAndOnlyTheRenamedName) {
   const QString code = newPerson("علی");
-  for (const char* other : {"علی رضایی", "a_b", "axb"}) newPerson(QString::fromUtf8(other));
-  const QStringList names = {"علی", "علی رضایی", "a_b", "axb"};
+  for (const char* other : {"علی رضایی", "a_b", "axb", "علی-رضا"}) newPerson(QString::fromUtf8(other));
+  const QStringList names = {"علی", "علی رضایی", "a_b", "axb", "علی-رضا"};
   int invoiceRows = 0;
   for (const QString& n : names) {
     for (const char* t : {"faktor01", "bfaktor01"})
@@ -178,13 +204,33 @@ TEST_P(PersonEntryTest, ARenameReachesEveryTableAndOnlyTheRenamedName) {
       db().exec(QStringLiteral("INSERT INTO %1 (code, sharh) VALUES (-1, ?)").arg(QLatin1String(t)), {n});
       db().exec(QStringLiteral("INSERT INTO %1 (code, sharh) VALUES (-2, ?)").arg(QLatin1String(t)), {n + " خرید"});
     }
-    for (const char* t : {"ashkhas", "bashkhas", "ashkhas2", "bashkhas2"}) {
-      db().exec(QStringLiteral("INSERT INTO %1 (fchcode, kind, esmcode, sharh, mondehf) VALUES (7, 's', 'q', ?, 1)")
-                    .arg(QLatin1String(t)),
-                {"بابت-به حساب " + n});
-      db().exec(QStringLiteral("INSERT INTO %1 (fchcode, kind, esmcode, sharh, mondehf) VALUES (7, 's', 'r', ?, 1)")
-                    .arg(QLatin1String(t)),
-                {"به حساب " + n + "-بابت"});
+  }
+  // Person-to-person pairs, as the posting writes them: the first party's
+  // row names the other party in front, the other's names the first at the
+  // end. A pair may be split between the ledger and its archive.
+  qint64 key = 100;
+  auto pairRow = [&](const char* table, qint64 k, const QString& esmcode, const QString& sharh) {
+    db().exec(QStringLiteral("INSERT INTO %1 (fchcode, kind, esmcode, sharh, mondehf) VALUES (?, 's', ?, ?, 1)")
+                  .arg(QLatin1String(table)),
+              {k, esmcode, sharh});
+  };
+  for (const QString& n : names) {
+    ++key;  // n first, q the other party
+    pairRow("ashkhas", key, n, "به حساب q-بابت");
+    pairRow("ashkhas", key, "q", "بابت-به حساب " + n);
+    ++key;  // r first, n the other party
+    pairRow("ashkhas", key, "r", "به حساب " + n + "-بابت");
+    pairRow("ashkhas", key, n, "بابت-به حساب r");
+    ++key;  // split: n live, s archived
+    pairRow("ashkhas", key, n, "به حساب s-x");
+    pairRow("bashkhas", key, "s", "x-به حساب " + n);
+    ++key;  // an archived pair with an empty description
+    pairRow("bashkhas", key, "t", "به حساب " + n + "-");
+    pairRow("bashkhas", key, n, "-به حساب t");
+    ++key;  // a pair of two others whose text holds the name
+    for (const char* t : {"ashkhas", "ashkhas2", "bashkhas2"}) {
+      pairRow(t, key, "u", "به حساب " + n + "-بابت");
+      pairRow(t, key, "w", "بابت-به حساب " + n);
     }
   }
 
@@ -214,15 +260,31 @@ TEST_P(PersonEntryTest, ARenameReachesEveryTableAndOnlyTheRenamedName) {
   }
   // An expense description that only contains the name stays.
   EXPECT_EQ(rows("hazineh", "sharh", "علی خرید"), 1);
-  for (const char* t : {"ashkhas", "bashkhas", "ashkhas2", "bashkhas2"}) {
-    const QString table = QLatin1String(t);
-    EXPECT_EQ(rows(table, "sharh", "بابت-به حساب حسن"), 1) << t;
-    EXPECT_EQ(rows(table, "sharh", "به حساب حسن-بابت"), 1) << t;
-    EXPECT_EQ(rows(table, "sharh", "بابت-به حساب علی رضایی"), 1) << t;
-    EXPECT_EQ(rows(table, "sharh", "به حساب علی رضایی-بابت"), 1) << t;
-    EXPECT_EQ(rows(table, "sharh", "به حساب a_b-بابت"), 1) << t;
-    EXPECT_EQ(rows(table, "sharh", "به حساب axb-بابت"), 1) << t;
+  // Only the rows whose pair involves the renamed person name him anew, at
+  // the place the posting wrote; "علی-رضا" and the others keep their rows.
+  auto pairRows = [&](const QString& table, const QString& esmcode, const QString& sharh) {
+    return count(QStringLiteral("SELECT count(*) FROM %1 WHERE kind = 's' AND esmcode = ? AND sharh = ?").arg(table),
+                 {esmcode, sharh});
+  };
+  EXPECT_EQ(pairRows("ashkhas", "حسن", "به حساب q-بابت"), 1);
+  EXPECT_EQ(pairRows("ashkhas", "q", "بابت-به حساب حسن"), 1);
+  EXPECT_EQ(pairRows("ashkhas", "r", "به حساب حسن-بابت"), 1);
+  EXPECT_EQ(pairRows("ashkhas", "حسن", "بابت-به حساب r"), 1);
+  EXPECT_EQ(pairRows("bashkhas", "s", "x-به حساب حسن"), 1);
+  EXPECT_EQ(pairRows("bashkhas", "t", "به حساب حسن-"), 1);
+  for (const QString& n : names) {
+    if (n == "علی") continue;
+    SCOPED_TRACE(n.toStdString());
+    EXPECT_EQ(pairRows("ashkhas", "q", "بابت-به حساب " + n), 1);
+    EXPECT_EQ(pairRows("ashkhas", "r", "به حساب " + n + "-بابت"), 1);
+    EXPECT_EQ(pairRows("bashkhas", "s", "x-به حساب " + n), 1);
+    EXPECT_EQ(pairRows("bashkhas", "t", "به حساب " + n + "-"), 1);
   }
+  for (const QString& n : names)
+    for (const char* t : {"ashkhas", "ashkhas2", "bashkhas2"}) {
+      EXPECT_EQ(pairRows(t, "u", "به حساب " + n + "-بابت"), 1) << t << " " << n.toStdString();
+      EXPECT_EQ(pairRows(t, "w", "بابت-به حساب " + n), 1) << t << " " << n.toStdString();
+    }
   EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE sharh = ?",
                   {persontext::personChangedJournal() + "علی به حسن" + persontext::codeTag() + code}),
             1);
@@ -292,13 +354,18 @@ TEST_P(PersonEntryTest, AChangeHoldsItsTextsToTheirColumns) {
   EXPECT_FALSE(checkPersonEntry(db(), PersonBook::persons(), e, false).has_value());
 }
 
-TEST(PersonRenameText, OnlyTheWholeNameAfterToAccount) {
+TEST(PersonRenameText, OnlyTheLeadOrTailThePostingWrote) {
   const QString a = QStringLiteral("علی");
   const QString b = QStringLiteral("حسن");
   EXPECT_EQ(renameInToAccountText("به حساب علی-بابت", a, b), "به حساب حسن-بابت");
+  EXPECT_EQ(renameInToAccountText("به حساب علی-", a, b), "به حساب حسن-");
+  EXPECT_EQ(renameInToAccountText("به حساب علی", a, b), "به حساب حسن");
   EXPECT_EQ(renameInToAccountText("بابت-به حساب علی", a, b), "بابت-به حساب حسن");
+  EXPECT_EQ(renameInToAccountText("به حساب علی-رضا-وام", a, b), "به حساب حسن-رضا-وام");
   EXPECT_EQ(renameInToAccountText("به حساب علی رضایی-بابت", a, b), "به حساب علی رضایی-بابت");
   EXPECT_EQ(renameInToAccountText("به حساب علیرضا", a, b), "به حساب علیرضا");
+  EXPECT_EQ(renameInToAccountText("بابت-به حساب علیرضا", a, b), "بابت-به حساب علیرضا");
+  EXPECT_EQ(renameInToAccountText("x-به حساب علی-بابت", a, b), "x-به حساب علی-بابت");
   EXPECT_EQ(renameInToAccountText("علی-بابت", a, b), "علی-بابت");
   EXPECT_EQ(renameInToAccountText("به حساب a_b-x", "a_b", "c"), "به حساب c-x");
   EXPECT_EQ(renameInToAccountText("به حساب axb-x", "a_b", "c"), "به حساب axb-x");

@@ -32,16 +32,31 @@ TEST(PersonImportCleaning, NormalizeYeh) {
   EXPECT_EQ(normalizeYeh("   ", 60), "");
 }
 
-TEST_P(PersonImportTest, AnEmptyNameInRowTwoImportsNothing) {
+// A row without a name is refused with its number; the rows after it are
+// read on; blank rows at the sheet's end are no rows.
+TEST_P(PersonImportTest, ARowWithoutANameIsRefusedAndTheRowsAfterItAreRead) {
   ImportColumns c;
   c.name = 1;
-  const ImportPlan plan = planPersonsImport(db(), sheetOf({{QString("name")}, {QVariant(), QString("x")},
-                                                          {QString("later")}}),
-                                            c);
-  EXPECT_TRUE(plan.persons.isEmpty());
-  EXPECT_TRUE(plan.refused.isEmpty());
-  EXPECT_EQ(importPersons(ctx(), plan), 0);
-  EXPECT_TRUE(importSummary(0, plan.refused).startsWith(persontext::importDone()));
+  for (bool xls : {false, true}) {
+    SCOPED_TRACE(xls ? "xls" : "xlsx");
+    const ImportPlan plan = planPersonsImport(
+        db(),
+        sheetOf({{QString("name")}, {QVariant(), QString("x")}, {QString("later")}, {QString("  "), QString(" ")},
+                 {QVariant()}},
+                xls),
+        c);
+    ASSERT_EQ(plan.persons.size(), 1);
+    EXPECT_EQ(plan.persons[0].sheetRow, 3);
+    ASSERT_EQ(plan.refused.size(), 1);
+    EXPECT_EQ(plan.refused[0].sheetRow, 2);
+    EXPECT_EQ(plan.refused[0].reason, persontext::noName().section('\r', 0, 0));
+  }
+  // A sheet of a header alone imports nothing and refuses nothing.
+  const ImportPlan empty = planPersonsImport(db(), sheetOf({{QString("name")}}), c);
+  EXPECT_TRUE(empty.persons.isEmpty());
+  EXPECT_TRUE(empty.refused.isEmpty());
+  EXPECT_EQ(importPersons(ctx(), empty), 0);
+  EXPECT_TRUE(importSummary(0, empty.refused).startsWith(persontext::importDone()));
 }
 
 TEST_P(PersonImportTest, RowsAreCheckedThenImportedTogether) {
@@ -69,15 +84,17 @@ TEST_P(PersonImportTest, RowsAreCheckedThenImportedTogether) {
       {QString("badceiling"), 1.0, QVariant(), QVariant(), QString("y")},   // 11
       {QString("studio_")},                                                 // 12 trailing _
       {QString("   ")},                                                     // 13 blanks only
-      {QVariant(), QString("ends here")},
-      {QString("after the end")}};
+      {QVariant(), QString("no name")},                                     // 14 no name
+      {QString("after it")},                                                // 15
+      {QString(" ")},                                                       // blank: the end
+      {}};
   for (bool xls : {false, true}) {
     SCOPED_TRACE(xls ? "xls" : "xlsx");
     const ImportPlan plan = planPersonsImport(db(), sheetOf(rows, xls), c);
     QList<int> refused;
     for (const ImportRefusal& r : plan.refused) refused << r.sheetRow;
-    EXPECT_EQ(refused, (QList<int>{2, 3, 8, 9, 10, 11, 12, 13}));
-    ASSERT_EQ(plan.persons.size(), 4);
+    EXPECT_EQ(refused, (QList<int>{2, 3, 8, 9, 10, 11, 12, 13, 14}));
+    ASSERT_EQ(plan.persons.size(), 5);
     auto firstLine = [](const QString& text) { return text.section('\r', 0, 0); };
     EXPECT_EQ(plan.refused[0].reason, firstLine(persontext::cannotCreateZero()));
     EXPECT_EQ(plan.refused[2].reason, firstLine(persontext::nameExists("existing")));
@@ -96,10 +113,15 @@ TEST_P(PersonImportTest, RowsAreCheckedThenImportedTogether) {
     EXPECT_EQ(plan.persons[1].amount, 1500);
     EXPECT_EQ(plan.persons[2].person.gooroh, words::groupAll());
     EXPECT_EQ(plan.persons[3].amount, 0);
+    EXPECT_EQ(plan.persons[4].person.esm, "after it");
+    EXPECT_EQ(plan.persons[4].sheetRow, 15);
+    EXPECT_EQ(plan.refused[1].reason, firstLine(persontext::cannotCreateCapital()));
+    EXPECT_EQ(plan.refused[7].reason, firstLine(persontext::noName()));
+    EXPECT_EQ(plan.refused[8].reason, firstLine(persontext::noName()));
   }
 
   const ImportPlan plan = planPersonsImport(db(), sheetOf(rows), c);
-  EXPECT_EQ(importPersons(ctx(), plan), 4);
+  EXPECT_EQ(importPersons(ctx(), plan), 5);
   EXPECT_NEAR(balance("علی \"قلی\" (الف)"), 1234.5679, 0.001);
   EXPECT_EQ(balance(longName.left(60)), -1500);
   EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE kind = 'u' AND esmcode IN ('zero', 'nobalance') AND mondehf = 0"),
@@ -109,8 +131,9 @@ TEST_P(PersonImportTest, RowsAreCheckedThenImportedTogether) {
   EXPECT_EQ(count("SELECT count(*) FROM PersonExtraInfo p INNER JOIN mashkhas m ON p.personId = m.code "
                   "WHERE m.esm = 'zero' AND p.cityId = 1701000"),
             1);
-  const QString summary = importSummary(4, plan.refused);
-  EXPECT_TRUE(summary.contains(persontext::importedCount(4)));
+  const QString summary = importSummary(5, plan.refused);
+  EXPECT_TRUE(summary.contains(persontext::importedCount(5)));
+  EXPECT_TRUE(summary.contains(persontext::refusedRow(14, plan.refused[8].reason)));
   EXPECT_TRUE(summary.contains(persontext::refusedRow(8, plan.refused[2].reason)));
 
   // A database error rolls every row back: a name taken meanwhile.

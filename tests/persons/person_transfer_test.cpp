@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "persons/person_texts.h"
 #include "persons/person_transfer.h"
@@ -147,12 +150,89 @@ TEST_P(PersonTransferTest, APairWithAnArchivedRowIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE kind = 's'"), 1);
 }
 
+// Another user deleted the pair since the statement was read: its delete and
+// its change are refused as changed or deleted by another user, not as
+// archived, and nothing is written.
+TEST_P(PersonTransferTest, APairAnotherUserDeletedIsRefusedAsChangedOrDeleted) {
+  ScriptedMessages m;
+  ASSERT_EQ(savePersonTransfer(ctx(), transfer(500, false), "c"), TransferSave::Saved);
+  const qint64 key = db().scalar("SELECT fchcode FROM ashkhas WHERE kind = 's' AND esmcode = 'p'").toLongLong();
+  const StatementRow row = rowOf(key, "به حساب q-loan", 500, ctx().nowDateTime());
+  {
+    std::unique_ptr<Database> other = openAnother();
+    const PostingContext there{*other, Session::instance().currentUser(), QString()};
+    Transaction tx(*other);
+    deletePersonTransfer(there, bookOf("p"), key, row.sharh, words::opDelete(), there.nowDateTime());
+    tx.commit();
+  }
+  const int journal = count("SELECT count(*) FROM sandoogh");
+  const QString refusal = persontext::rowChangedOrDeleted(row.sharh);
+  m.expect(persontext::deleteQuestion(), MR_YES);
+  const StatementDeleteResult r = deleteStatementRows(ctx(), bookOf("p"), {row}, "c");
+  EXPECT_EQ(r.kept, 1);
+  EXPECT_TRUE(m.shown().contains(refusal)) << m.shown().join('|').toStdString();
+  EXPECT_FALSE(m.wasShown(persontext::transferArchived()));
+  PersonTransfer change = openPersonTransfer(db(), bookOf("p"), row).transfer;
+  change.other = "q";
+  change.amount = 10;
+  EXPECT_EQ(savePersonTransfer(ctx(), change, "c"), TransferSave::NotSaved);
+  EXPECT_EQ(m.last(), refusal);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), journal);
+  EXPECT_EQ(balance("p"), 0);
+  EXPECT_EQ(balance("q"), 0);
+}
+
+// Several computers delete the same pair at once: it goes once, the others
+// are refused as changed or deleted, never with the driver's words.
+TEST_P(PersonTransferTest, OnePairDeletedOnSeveralComputersAtOnceGoesOnce) {
+  ScriptedMessages m;
+  ASSERT_EQ(savePersonTransfer(ctx(), transfer(500, true), "c"), TransferSave::Saved);
+  const qint64 key = db().scalar("SELECT fchcode FROM ashkhas WHERE kind = 's' AND esmcode = 'p'").toLongLong();
+  const QString sharh = "به حساب q-loan";
+  const int journal = count("SELECT count(*) FROM sandoogh");
+  const QString user = Session::instance().currentUser();
+  std::mutex guard;
+  int deleted = 0;
+  QStringList refusals;
+  const QStringList errors = runOnConnections(fresh().info(), 4, [&](Database& conn, int) {
+    const PostingContext here{conn, user, QString()};
+    QString refused;
+    try {
+      Transaction tx(conn);
+      deletePersonTransfer(here, bookOf("p"), key, sharh, words::opDelete(), here.nowDateTime());
+      tx.commit();
+    } catch (const std::exception& e) {
+      refused = isChangedByOthers(e) ? changedByOthersText(e) : QStringLiteral("error: ") + exceptionText(e);
+    }
+    const std::lock_guard<std::mutex> lock(guard);
+    if (refused.isEmpty())
+      ++deleted;
+    else
+      refusals << refused;
+  });
+  ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(deleted, 1);
+  ASSERT_EQ(refusals.size(), 3);
+  for (const QString& text : refusals)
+    EXPECT_TRUE(text == persontext::rowChangedOrDeleted(sharh) || text == dbtext::alreadyDeleted().trimmed())
+        << text.toStdString();
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), journal + 2);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas WHERE kind = 's'"), 0);
+  EXPECT_EQ(balance("p"), 0);
+  EXPECT_EQ(balance("q"), 0);
+}
+
 TEST_P(PersonTransferTest, TheChecksBeforeAnything) {
   ScriptedMessages m;
   PersonTransfer noParty = transfer(500, false);
   noParty.other.clear();
   EXPECT_EQ(savePersonTransfer(ctx(), noParty, "c"), TransferSave::NoParty);
   EXPECT_TRUE(m.wasShown(persontext::noName()));
+  // From a person to the same person: nothing would move.
+  PersonTransfer self = transfer(500, false);
+  self.other = "p";
+  EXPECT_EQ(savePersonTransfer(ctx(), self, "c"), TransferSave::NoParty);
+  EXPECT_TRUE(m.wasShown(persontext::transferToSelf()));
   m.expect("صفر", MR_NO);
   EXPECT_EQ(savePersonTransfer(ctx(), transfer(0, false), "c"), TransferSave::AmountDeclined);
   EXPECT_EQ(checkTransferLine(ctx(), transfer(50, false), "c"), TransferSave::Saved);

@@ -49,7 +49,8 @@ TEST(PersonsFilterQuery, ClausesAreFixedAndValuesBound) {
   a.operatorIndex = 5;
   a.compareValue = "1,500";
   q = buildPersonsQuery(PersonBook::capital(), a);
-  EXPECT_TRUE(q.sql.startsWith("select * from mashkhas2\rwhere esm not like ?\rand saghf>=?\r"));
+  EXPECT_TRUE(q.sql.startsWith("select * from mashkhas2\rwhere lower(esm) NOT LIKE lower(?) ESCAPE '\\'\rand saghf>=?\r"))
+      << q.sql.toStdString();
   EXPECT_EQ(q.values, (QVariantList{"%a\"%", 1500.0}));
   a.compareValue = "x";
   EXPECT_THROW(buildPersonsQuery(PersonBook::persons(), a), AppError);
@@ -133,6 +134,31 @@ TEST_P(PersonsListTest, FillsTotalsColoursAndSearch) {
   model.fill(db(), buildPersonsQuery(PersonBook::persons(), c));
   ASSERT_EQ(model.rowCount(), 1);
   EXPECT_EQ(model.row(0).esm, "debtor");
+}
+
+// The user's pattern finds the same persons on both engines: a backslash is
+// itself, "%" and "_" the wildcards, and Latin letter case does not count.
+TEST_P(PersonsListTest, TheFilterPatternFindsTheSamePersonsOnBothEngines) {
+  for (const char* name : {"a\\b", "ab", "Ali Reza", "ali", "bali", "a%b"}) newPerson(QString::fromLatin1(name));
+  auto found = [&](const QString& pattern, bool negate = false) {
+    PersonsFilterChoices c;
+    c.group = persontext::allPersons();
+    c.advancedOpen = true;
+    c.textField = 5;  // the name
+    c.likeIndex = negate ? 1 : 0;
+    c.pattern = pattern;
+    c.sortField = 4;
+    PersonsListModel model;
+    model.fill(db(), buildPersonsQuery(PersonBook::persons(), c));
+    QStringList names;
+    for (const PersonListRow& r : model.rows()) names << r.esm;
+    return names;
+  };
+  EXPECT_EQ(found("a\\b"), QStringList{"a\\b"});
+  EXPECT_EQ(found("a_b"), (QStringList{"a%b", "a\\b"}));
+  EXPECT_EQ(found("ALI%"), (QStringList{"Ali Reza", "ali"}));
+  EXPECT_EQ(found("%reza"), QStringList{"Ali Reza"});
+  EXPECT_EQ(found("%li%", true), (QStringList{"0", "a%b", "a\\b", "ab"}));
 }
 
 TEST_P(PersonsListTest, StoredChoicesComeBackAndAMissingGroupMeansEveryone) {

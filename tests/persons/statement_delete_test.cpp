@@ -56,6 +56,10 @@ TEST_P(StatementDeleteTest, AFailingRowIsRolledBackAloneAndTheOthersGo) {
 TEST_P(StatementDeleteTest, RefusedKindsWriteNothingAndNoneLeavesTheRowAsItIs) {
   const QString when = QStringLiteral("1403/02/01-10:00:00");
   addRow(QStringLiteral("m"), 10, when);
+  // An entry the archive holds.
+  db().exec(QStringLiteral("INSERT INTO bashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf) "
+                           "VALUES (901, 'n', ?, ?, 'بایگانی شده', 5)"),
+            {person(), when});
   const int rows0 = ledgerRows();
   const int journal0 = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
   ScriptedMessages msgs;

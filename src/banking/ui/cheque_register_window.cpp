@@ -416,7 +416,8 @@ void ChequeRegisterWindow::btnchgClick() {
     return;
   }
   if (shown.isPlaceholder()) {
-    WindowRegistry::open(kChequeArchiveWindow);
+    // The archive row opens the archive window; without one the user is told.
+    if (!WindowRegistry::open(kChequeArchiveWindow)) inform(caption, chqtext::archiveWindowMissing());
     return;
   }
   bool archived = false;

@@ -9,6 +9,8 @@ inline QString lockedByOthers() {
   return QStringLiteral("اطلاعات توسط کاربران دیگر در حال ویرایش می باشد،مجددا سعی کنید\r\n");
 }
 inline QString duplicateData() { return QStringLiteral("اطلاعات تکراری وارد برنامه کرده اید\r\n"); }
+// A row another user changed or deleted since it was read.
+inline QString rowChangedOrDeleted() { return QStringLiteral("اطلاعات مورد نظر تغییر کرده اند یا حذف شده اند"); }
 inline QString alreadyDeleted() { return QStringLiteral("اطلاعات مورد نظر قبلا حذف شده اند\r"); }
 inline QString processError() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\n"); }
 inline QString badInvoiceNumber() { return QStringLiteral("شماره فاکتور صحیح نمی باشد"); }

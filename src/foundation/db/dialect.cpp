@@ -86,6 +86,11 @@ QString userPattern(const QString& pattern) {
   return escaped;
 }
 
+QString likeIgnoringCase(const QString& expr, bool negate) {
+  return QStringLiteral("lower(") + expr + (negate ? QStringLiteral(") NOT LIKE") : QStringLiteral(") LIKE")) +
+         QStringLiteral(" lower(?) ESCAPE '\\'");
+}
+
 QString likePattern(const QString& text, bool anyPrefix, bool anySuffix) {
   QString escaped;
   escaped.reserve(text.size() + 4);

@@ -73,3 +73,9 @@ QString likePattern(const QString& text, bool anyPrefix = true, bool anySuffix =
 // A pattern the user writes himself, for the same LIKE: "%" and "_" stay his
 // wildcards, every other character (a backslash too) matches itself.
 QString userPattern(const QString& pattern);
+// `expr` [NOT] LIKE one bound pattern (userPattern or likePattern), with the
+// escape clause of like(), the letter case of Latin letters not counting on
+// either engine: SQLite's LIKE ignores it and PostgreSQL's does not, so both
+// sides are compared in lower case (ASCII letters on both, as PostgreSQL's
+// databases are made with the C character type).
+QString likeIgnoringCase(const QString& expr, bool negate = false);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ const QString& checkedIdentifier(const QString& name) {
 }
 
 QString rowChangedText(const QString& tag) {
-  return QStringLiteral("اطلاعات مورد نظر تغییر کرده اند یا حذف شده اند") + QStringLiteral("\r\n") + tag;
+  return dbtext::rowChangedOrDeleted() + QStringLiteral("\r\n") + tag;
 }
 
 void execExactlyOne(Database& db, const QString& sql, const QVariantList& values, const QString& tag) {

@@ -19,7 +19,9 @@
 #include <QTimer>
 #include <functional>
 
+#include "banking/banking_windows.h"
 #include "banking/cheque_fixture.h"
+#include "banking/cheque_writers.h"
 #include "banking/cheque_texts.h"
 #include "banking/ui/bank_box.h"
 #include "banking/ui/cheque_dialog.h"
@@ -215,6 +217,38 @@ TEST_P(ChequeWindowsTest, AChequeChangedAndDeletedFromTheList) {
   EXPECT_EQ(messages.last(), chqtext::deleteDone());
   EXPECT_EQ(r->model()->rowCount(), 0);
   EXPECT_EQ(balance(kAli), 0);
+}
+
+// The archive row opens the archive window; while the program has none to
+// show, the user is told so instead of nothing happening.
+TEST_P(ChequeWindowsTest, TheArchiveRowTellsWhenThereIsNoArchiveWindow) {
+  ScriptedMessages messages;
+  ChequeRow placeholder;
+  placeholder.tarikh = words::dateMask();
+  placeholder.sharh = QStringLiteral("بایگانی");
+  placeholder.tarikhvoorod = todayShamsi() + QStringLiteral("-08:00:00");
+  placeholder.status = words::chequeArchivePlaceholder();
+  insertChequeRowWithCode(db(), QStringLiteral("checkk"), -1, placeholder);
+  postCheque(false, 100);
+  Tfrmchecks* r = open(QStringLiteral("actcheckd"));
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->model()->rowCount(), 2);
+  ASSERT_TRUE(r->model()->record(0).isPlaceholder());
+  ASSERT_FALSE(WindowRegistry::has(kChequeArchiveWindow));
+  r->view()->setFocus();
+  r->selectRows({0});
+  pressKey(r->view(), Qt::Key_Return);
+  EXPECT_EQ(messages.last(), chqtext::archiveWindowMissing());
+
+  // With an archive window it opens, and nothing is said.
+  int opened = 0;
+  WindowRegistry::provide(kChequeArchiveWindow, [&opened] { ++opened; });
+  messages.clear();
+  r->selectRows({0});
+  pressKey(r->view(), Qt::Key_Return);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+  WindowRegistry::provide(kChequeArchiveWindow, {});
 }
 
 TEST_P(ChequeWindowsTest, ADepositIntoTheBankThePickerChooses) {
