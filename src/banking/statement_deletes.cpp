@@ -78,8 +78,12 @@ std::optional<RowRefusal> deleteSpentCheque(const PostingContext& ctx, const Sta
   if (!cheque && !readCheque(db, QStringLiteral("bcheckk"), row.fchcode))
     return RowRefusal{caption, chqtext::rowChanged() + row.sharh};
   if (!cheque) return RowRefusal{caption, chqtext::statementSpentChequeArchived() + row.sharh};
-  if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, words::entrySpentCheque()))
+  if (!isLiveLedgerRow(db, book.ledgerTable, row.fchcode, words::entrySpentCheque())) {
+    // Handed back by another user since the statement was read, or archived.
+    if (!isLiveLedgerRow(db, book.archiveTable(), row.fchcode, words::entrySpentCheque()))
+      return RowRefusal{QString(), chqtext::statementSpentChequeChanged() + row.sharh, true};
     return RowRefusal{caption, chqtext::statementSpentChequeArchivedOnPersons() + row.sharh};
+  }
   // Handed back or handed on meanwhile: nothing is written.
   if (cheque->status != words::chequeSpent())
     return RowRefusal{QString(), chqtext::statementSpentChequeChanged() + row.sharh, true};

@@ -158,8 +158,12 @@ std::optional<RowRefusal> deleteDescriptionLine(const PostingContext& ctx, const
                                                 const StatementRow& row) {
   Session::instance().requireChangeDelete();
   Database& db = ctx.db;
-  if (!readLedgerRow(db, book.ledgerTable, row.fchcode, words::entryDescription(), book.person))
-    return RowRefusal{persontext::deleteCaption(), persontext::archivedDescriptionNotDeleted(row.sharh)};
+  if (!readLedgerRow(db, book.ledgerTable, row.fchcode, words::entryDescription(), book.person)) {
+    // Archived, or changed or deleted by another user since the statement was read.
+    const bool archived = isLiveLedgerRow(db, book.archiveTable(), row.fchcode, words::entryDescription());
+    return RowRefusal{persontext::deleteCaption(), archived ? persontext::archivedDescriptionNotDeleted(row.sharh)
+                                                            : persontext::rowChangedOrDeleted(row.sharh)};
+  }
   logDeletedRecord(db, book.ledgerTable, QString::number(row.fchcode), words::entryDescription());
   deleteWhere(db, book.ledgerTable,
               {eq(QStringLiteral("fchcode"), row.fchcode), eq(QStringLiteral("kind"), words::entryDescription()),

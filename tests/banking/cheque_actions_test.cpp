@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 
 #include "banking/cheque_actions.h"
 #include "banking/cheque_fixture.h"
 #include "banking/cheque_texts.h"
 #include "books/books_fixture.h"
 #include "books/cash_box.h"
+#include "foundation/db/changed_by_others.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -389,6 +391,60 @@ TEST_P(ChequeActionsTest, RowByRowQuestionsReReadFailuresAndSummary) {
   EXPECT_EQ(bank(kMellat), mellatBefore - 700);
   EXPECT_EQ(messages.last(), chqtext::actionDone() + QLatin1Char('\r') + chqtext::actionCounts(1, 0, 1));
   books::expectBooksBalanced(db());
+}
+
+// A cheque another computer is deleting at the same moment (its deletion
+// logged first): the register refuses it as changed or deleted by another
+// user, as its re-read does, not as a program error; nothing is written.
+TEST_P(ChequeActionsTest, AChequeDeletedElsewhereMeanwhileIsRefusedAsChanged) {
+  ScriptedMessages messages;
+  const qint64 code = postCheque(false, A);
+  db().exec(QStringLiteral("INSERT INTO WDeletedRecords (tblName, FKey, SKey, Extra) VALUES ('checkk', ?, '', '')"),
+            {QString::number(code)});
+  const auto before = books::snapshot(db());
+  const qint64 mark = lastJournalKey();
+  messages.expect(chqtext::deleteQuestion(), MR_YES);
+  const ChequeActionResult r = act(ChequeAction::DeleteCheque, code);
+  EXPECT_EQ(r.done, 0);
+  EXPECT_EQ(r.failed, 0);
+  EXPECT_EQ(r.refused, 1);
+  EXPECT_TRUE(messages.wasShown(chqtext::rowChanged() + chequeLine(cheque(code))));
+  EXPECT_FALSE(messages.wasShown(chqtext::saveFailed()));
+  EXPECT_EQ(books::snapshot(db()), before);
+  EXPECT_TRUE(journalSince(mark).isEmpty());
+}
+
+// Several computers cash-pass the same cheque at once: it is passed once and
+// the cash box moves once; the others are refused as changed by another user.
+TEST_P(ChequeActionsTest, OneChequeCashPassedOnSeveralComputersAtOnceMovesOnce) {
+  const qint64 code = postCheque(false, A);
+  const ChequeRecord listed = cheque(code);  // as every computer's list read it
+  const double cash0 = cash();
+  std::mutex guard;
+  int passed = 0;
+  QStringList refusals;
+  const QStringList errors = runOnConnections(fresh().info(), 4, [&](Database& conn, int) {
+    const PostingContext here{conn, sessiontext::administrator(), kToday};
+    QString refused;
+    try {
+      Transaction tx(conn);
+      cashPassCheque(here, listed, here.nowDateTime());
+      tx.commit();
+    } catch (const std::exception& e) {
+      refused = isChangedByOthers(e) ? changedByOthersText(e) : QStringLiteral("error: ") + userErrorText(e);
+    }
+    const std::lock_guard<std::mutex> lock(guard);
+    if (refused.isEmpty())
+      ++passed;
+    else
+      refusals << refused;
+  });
+  ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(passed, 1);
+  ASSERT_EQ(refusals.size(), 3);
+  for (const QString& text : refusals) EXPECT_EQ(text, chqtext::rowChanged() + chequeLine(listed));
+  EXPECT_DOUBLE_EQ(cash(), cash0 + A);
+  EXPECT_EQ(cheque(code).status, words::chequeCashPassed());
 }
 
 TEST_P(ChequeActionsTest, DepositAsksTheBankAndDeletesNeedTheRight) {

@@ -14,15 +14,18 @@
 #include "banking/paid_transfers.h"
 #include "banking/statement_deletes.h"
 #include "banking/cheque_texts.h"
+#include "banking/banking_texts.h"
 #include "banking/vouchers.h"
 #include "invoicing/settlement_texts.h"
 #include "books/cash_box.h"
 #include "books/first_year_fixture.h"
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
 #include "expenses/expense_entry.h"
 #include "expenses/statement_expenses.h"
+#include "foundation/db/db_texts.h"
 #include "invoicing/save_fixture.h"
 #include "invoicing/statement_invoices.h"
 #include "persons/account_entry.h"
@@ -216,8 +219,9 @@ struct KindCase {
   std::function<void(StatementDocumentsTest&, const StatementRow&)> after = {};
 };
 
-TEST_P(StatementDocumentsTest, EveryKindPostedAndDeletedLeavesTheBooksAsTheyWere) {
-  const QList<KindCase> cases = {
+// Every kind of entry the statement deletes.
+QList<KindCase> everyKind() {
+  return {
       {"a",
        [](StatementDocumentsTest& t) {
          t.inTransaction([&] {
@@ -350,7 +354,10 @@ TEST_P(StatementDocumentsTest, EveryKindPostedAndDeletedLeavesTheBooksAsTheyWere
          return t.lastRow(QStringLiteral("u"));
        }},
   };
-  for (const KindCase& c : cases) {
+}
+
+TEST_P(StatementDocumentsTest, EveryKindPostedAndDeletedLeavesTheBooksAsTheyWere) {
+  for (const KindCase& c : everyKind()) {
     SCOPED_TRACE(c.kind);
     const Books before = books();
     const StatementRow row = c.post(*this);
@@ -377,6 +384,47 @@ TEST_P(StatementDocumentsTest, EveryKindPostedAndDeletedLeavesTheBooksAsTheyWere
     } else {
       EXPECT_EQ(deletes, 0);
     }
+  }
+}
+
+// A row another user deleted since the statement was read, of every kind:
+// refused as changed or deleted by another user (never as archived, never as
+// a program error), and nothing is written.
+TEST_P(StatementDocumentsTest, EveryKindAnotherUserDeletedIsRefusedAsChangedOrDeleted) {
+  for (const KindCase& c : everyKind()) {
+    SCOPED_TRACE(c.kind);
+    const StatementRow row = c.post(*this);
+    {
+      // Another computer deletes it first.
+      std::unique_ptr<Database> other = openAnother();
+      const PostingContext there{*other, Session::instance().currentUser(), QStringLiteral("1403/02/10")};
+      Transaction tx(*other);
+      TNY_Lib::canDelete(*other, row.tarikh);
+      ASSERT_FALSE(statementDeleter(row.kind)(there, book(row.esmcode), row, there.nowDateTime()).has_value());
+      tx.commit();
+    }
+    const Books before = books();
+    const int journal = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
+    const StatementDeleteResult r = deleteFromStatement({row}, row.esmcode);
+    EXPECT_EQ(r.deleted, 0);
+    EXPECT_EQ(r.kept, 1);
+    const QStringList changedTexts = {persontext::rowChangedOrDeleted(row.sharh), chqtext::rowChanged() + row.sharh,
+                                      dbtext::rowChangedOrDeleted(), banktext::transferChangedOrDeleted()};
+    bool told = false;
+    for (const QString& text : shown) {
+      EXPECT_FALSE(text.startsWith(persontext::processError())) << text.toStdString();
+      EXPECT_FALSE(text.contains(QStringLiteral("بایگانی"))) << text.toStdString();
+      told = told || changedTexts.contains(text);
+    }
+    EXPECT_TRUE(told) << shown.join(QStringLiteral(" | ")).toStdString();
+    const Books after = books();
+    EXPECT_DOUBLE_EQ(after.cash, before.cash);
+    EXPECT_DOUBLE_EQ(after.banks, before.banks);
+    EXPECT_DOUBLE_EQ(after.customer, before.customer);
+    EXPECT_DOUBLE_EQ(after.supplier, before.supplier);
+    EXPECT_DOUBLE_EQ(after.stock, before.stock);
+    EXPECT_EQ(after.ledgerRows, before.ledgerRows);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), journal);
   }
 }
 

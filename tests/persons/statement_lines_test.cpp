@@ -163,10 +163,24 @@ TEST_P(StatementLinesTest, DeletingADescriptionRowWritesNoMoneyAndRefusesAnArchi
   EXPECT_EQ(journalRows(), journal0);
   EXPECT_DOUBLE_EQ(balance(), 100);
   EXPECT_DOUBLE_EQ(cashBox(), cash0);
-  // Once more: the row is no longer there.
+  // Once more: the row is no longer there, nor in the archive; deleted by
+  // another user, not archived.
   const StatementDeleteResult again = deleteStatementRows(ctx(), book(), {line}, QStringLiteral("اشخاص"));
   EXPECT_EQ(again.deleted, 0);
-  EXPECT_TRUE(msgs.wasShown(persontext::archivedDescriptionNotDeleted(line.sharh)));
+  EXPECT_TRUE(msgs.shown().contains(persontext::rowChangedOrDeleted(line.sharh)));
+  EXPECT_FALSE(msgs.wasShown(persontext::archivedDescriptionNotDeleted(line.sharh)));
+  // A line the archive holds is refused as archived.
+  {
+    Transaction tx(db());
+    postDescriptionLine(ctx(), book(), shown(cash, QStringLiteral("n"), when), QStringLiteral("یادداشت"));
+    tx.commit();
+  }
+  const StatementRow archived = *descriptionRow();
+  db().exec(QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE kind='a'"));
+  db().exec(QStringLiteral("DELETE FROM ashkhas WHERE kind='a'"));
+  msgs.expect(persontext::deleteQuestion(), MR_YES);
+  EXPECT_EQ(deleteStatementRows(ctx(), book(), {archived}, QStringLiteral("اشخاص")).deleted, 0);
+  EXPECT_TRUE(msgs.shown().contains(persontext::archivedDescriptionNotDeleted(archived.sharh)));
 }
 
 TEST_P(StatementLinesTest, HandingOverPostsEachOpenChequeAndRefusesOneThatMovedOnMeanwhile) {
