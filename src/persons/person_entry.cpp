@@ -62,6 +62,25 @@ void renameColumn(Database& db, const QString& table, const QString& column, con
   updateWhere(db, table, {setTo(column, newName)}, {eq(column, oldName)}, false);
 }
 
+// A person-to-person row's text with the name the posting wrote there for
+// its pair's other party `oldName` put as `newName`. The pair's other row
+// (`partnerText`) tells which the row is: the first party's reads
+// "به حساب " + other + "-" + description, the other party's description +
+// "-به حساب " + first, both with the same description, which stays as typed
+// even where it names the person itself. A text cut short by its column
+// falls back to the lead, then the tail.
+QString renamedPairText(const QString& text, const QString& esmcode, const QString& partnerText,
+                        const QString& oldName, const QString& newName) {
+  const QString lead = persontext::toAccount() + oldName + QLatin1Char('-');
+  const QString tail = persontext::toAccountTail() + oldName;
+  if (text.startsWith(lead) && partnerText == text.mid(lead.size()) + persontext::toAccountTail() + esmcode)
+    return persontext::toAccount() + newName + text.mid(lead.size() - 1);
+  if (text.endsWith(tail) &&
+      partnerText == persontext::toAccount() + esmcode + QLatin1Char('-') + text.left(text.size() - tail.size()))
+    return text.left(text.size() - tail.size()) + persontext::toAccountTail() + newName;
+  return renameInToAccountText(text, oldName, newName);
+}
+
 // The descriptions of person-to-person rows whose pair's other row is the
 // renamed person's: the posting named him there. A pair lives in one book,
 // its rows live or archived; rows of other pairs are left alone, whatever
@@ -87,12 +106,12 @@ void renameInToAccountRows(Database& db, const PersonBook& book, const QString& 
   for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
     const QList<PairRow>& rows = it.value();
     for (int i = 0; i < rows.size(); ++i) {
-      bool namesOld = false;
-      for (int j = 0; j < rows.size(); ++j)
-        if (j != i && rows[j].esmcode == oldName) namesOld = true;
-      if (!namesOld) continue;
+      const PairRow* partner = nullptr;
+      for (int j = 0; j < rows.size() && !partner; ++j)
+        if (j != i && rows[j].esmcode == oldName) partner = &rows[j];
+      if (!partner) continue;
       const PairRow& r = rows[i];
-      const QString renamed = renameInToAccountText(r.sharh, oldName, newName);
+      const QString renamed = renamedPairText(r.sharh, r.esmcode, partner->sharh, oldName, newName);
       if (renamed == r.sharh) continue;
       db.exec(QStringLiteral("UPDATE ") + r.table +
                   QStringLiteral(" SET sharh = ? WHERE fchcode = ? AND kind = 's' AND esmcode = ? AND sharh = ?"),

@@ -233,6 +233,9 @@ TEST_P(PersonEntryTest, ARenameReachesEveryTableAndOnlyTheRenamedName) {
       pairRow(t, key, "w", "بابت-به حساب " + n);
     }
   }
+  ++key;  // علی first, q the other party, a description that itself begins with "به حساب علی-"
+  pairRow("ashkhas", key, "علی", "به حساب q-به حساب علی-وام");
+  pairRow("ashkhas", key, "q", "به حساب علی-وام-به حساب علی");
 
   PersonEntry e;
   e.change = true;
@@ -272,6 +275,9 @@ TEST_P(PersonEntryTest, ARenameReachesEveryTableAndOnlyTheRenamedName) {
   EXPECT_EQ(pairRows("ashkhas", "حسن", "بابت-به حساب r"), 1);
   EXPECT_EQ(pairRows("bashkhas", "s", "x-به حساب حسن"), 1);
   EXPECT_EQ(pairRows("bashkhas", "t", "به حساب حسن-"), 1);
+  // The description as typed stays; only the name the posting added changes.
+  EXPECT_EQ(pairRows("ashkhas", "حسن", "به حساب q-به حساب علی-وام"), 1);
+  EXPECT_EQ(pairRows("ashkhas", "q", "به حساب علی-وام-به حساب حسن"), 1);
   for (const QString& n : names) {
     if (n == "علی") continue;
     SCOPED_TRACE(n.toStdString());
