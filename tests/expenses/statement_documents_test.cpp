@@ -399,7 +399,7 @@ TEST_P(StatementDocumentsTest, EveryKindAnotherUserDeletedIsRefusedAsChangedOrDe
       std::unique_ptr<Database> other = openAnother();
       const PostingContext there{*other, Session::instance().currentUser(), QStringLiteral("1403/02/10")};
       Transaction tx(*other);
-      TNY_Lib::canDelete(*other, row.tarikh);
+      FiscalYearGuard::canDelete(*other, row.tarikh);
       ASSERT_FALSE(statementDeleter(row.kind)(there, book(row.esmcode), row, there.nowDateTime()).has_value());
       tx.commit();
     }

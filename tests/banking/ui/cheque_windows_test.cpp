@@ -230,7 +230,7 @@ TEST_P(ChequeWindowsTest, TheArchiveRowTellsWhenThereIsNoArchiveWindow) {
   placeholder.status = words::chequeArchivePlaceholder();
   insertChequeRowWithCode(db(), QStringLiteral("checkk"), -1, placeholder);
   postCheque(false, 100);
-  Tfrmchecks* r = open(QStringLiteral("actcheckd"));
+  ChequeRegisterWindow* r = open(QStringLiteral("actcheckd"));
   ASSERT_NE(r, nullptr);
   ASSERT_EQ(r->model()->rowCount(), 2);
   ASSERT_TRUE(r->model()->record(0).isPlaceholder());
