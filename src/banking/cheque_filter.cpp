@@ -8,6 +8,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/filter_parts.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
@@ -91,10 +92,7 @@ QList<ChequeChoiceItem> chequeCompareItems(int tab) {
           {QStringLiteral("مبلغ"), QStringLiteral("mablaghch")}};
 }
 
-QStringList chequeCompareOperators() {
-  return {QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("<>"),
-          QStringLiteral("="), QStringLiteral(">"),  QStringLiteral(">=")};
-}
+QStringList chequeCompareOperators() { return filterOperators(); }
 
 QString chequeFilterGroup(int tab) {
   static const char* const groups[kChequeTabCount] = {"checks", "checkp", "checkkh", "havalehd", "havalehp", "allchecks"};

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "expenses/journal_rows.h"
+#include "foundation/filter_parts.h"
 
 class Database;
 
@@ -30,7 +31,9 @@ struct DayBookScope {
 };
 
 // The choices of the dialog. List choices are indexes into its fixed lists.
-struct DayBookFilterChoices {
+// The advanced part: text fields شرح, نام كاربر; value fields
+// بدهكار/بستانكار, تاریخ, موجودی.
+struct DayBookFilterChoices : FilterAdvancedChoices {
   int sortField = 0;  // تاریخ, ترتیب ورود, عمل داخلی, نام كاربر, نوع, نوع عمل
   int sortDirection = 0;  // صعودی, نزولی
   bool sideOnly = false;  // only debit or only credit rows
@@ -49,13 +52,6 @@ struct DayBookFilterChoices {
   std::array<bool, kFilterBookCount> books{};  // in the order of filterBooks()
   bool autoShow = false;  // show the dialog at every page or tab change
   bool archive = false;  // list the archived rows too (no control; stored only)
-  bool advancedOpen = false;
-  int textField = 0;  // شرح, نام كاربر
-  int likeIndex = 0;  // ـــ (like), غیر (not like)
-  QString pattern;  // "%" and "_" are the user's wildcards
-  int valueField = 0;  // بدهكار/بستانكار, تاریخ, موجودی
-  int operatorIndex = 0;  // <, <=, <>, =, >, >=
-  QString valueText;
   bool bankOnly = false;
   QString bankName;
   bool operator==(const DayBookFilterChoices&) const = default;

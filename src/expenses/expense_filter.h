@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "foundation/filter_parts.h"
+
 class Database;
 
 // What the filter fills: the expense list, or the archive window's list from
@@ -19,7 +21,8 @@ enum class ExpenseFilterTarget { List, Archive };
 enum ExpenseDirectionIndex : int { kExpenseIndex = 0, kIncomeIndex = 1 };
 QString directionWordOfIndex(int index);
 
-struct ExpenseFilterChoices {
+// The advanced part: text fields شرح, نام هزینه; value fields تاریخ, مبلغ.
+struct ExpenseFilterChoices : FilterAdvancedChoices {
   int sortField = 0;  // تاریخ, ترتیب ورود, مبلغ, نام هزینه, نوع
   int sortDirection = 0;  // صعودی, نزولی
   bool directionOn = false;
@@ -31,13 +34,6 @@ struct ExpenseFilterChoices {
   QString typeName;
   bool autoShow = false;  // show the dialog when the list opens
   bool archive = false;  // list the archived rows too
-  bool advancedOpen = false;
-  int textField = 0;  // شرح, نام هزینه
-  int likeIndex = 0;  // ـــ (like), غیر (not like)
-  QString pattern;  // "%" and "_" are the user's wildcards
-  int valueField = 0;  // تاریخ, مبلغ
-  int operatorIndex = 0;  // <, <=, <>, =, >, >=
-  QString valueText;
   bool operator==(const ExpenseFilterChoices&) const = default;
 };
 

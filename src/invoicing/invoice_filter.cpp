@@ -6,8 +6,6 @@
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/text/dates.h"
-#include "foundation/text/digits.h"
-#include "foundation/text/values.h"
 #include "invoicing/invoice_list_texts.h"
 
 namespace {
@@ -136,32 +134,9 @@ void appendFilterBasics(SqlFilter& f, const InvoiceFilterBasics& c) {
   for (const auto& [on, word] : kinds)
     if (on) f.appendInListItem(QStringLiteral("kind"), word);
   f.closeInList();
-  if (c.dateRangeOn)
-    f.appendWhereBetween(QStringLiteral("tarikh"), c.fromDate + QStringLiteral("-00:00:00"),
-                         c.toDate + QStringLiteral("-23:59:59"));
+  if (c.dateRangeOn) appendDayRange(f, QStringLiteral("tarikh"), c.fromDate, c.toDate);
   if (c.numberRangeOn)
     f.appendWhereBetween(QStringLiteral("faknum"), filterNumber(c.fromNumber), filterNumber(c.toNumber));
 }
 
-void appendDateComparison(SqlFilter& f, const QString& column, const QString& op, const QString& date) {
-  const QString day = date.trimmed();
-  if (op == QLatin1String("=") || op == QLatin1String("<>"))
-    f.appendWhereLike(column, day + QLatin1Char('%'), op == QLatin1String("<>"));
-  else
-    f.appendWhere(column + op + QLatin1Char('?'), {day + QStringLiteral("-00:00:00")});
-}
-
 bool hasComparedValue(const InvoiceFilterBasics& c) { return isWholeDate(c.valueText); }
-
-double filterNumber(const QString& text) {
-  try {
-    return toFloat(text.trimmed());
-  } catch (const ConversionError&) {
-    throw AppError(digitConversionErrorText());
-  }
-}
-
-QString filterOperator(int index) {
-  const QStringList ops = listtext::operators();
-  return ops.value(index >= 0 && index < ops.size() ? index : 0);
-}

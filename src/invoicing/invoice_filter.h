@@ -7,24 +7,21 @@
 
 #include <QString>
 
+#include "foundation/filter_parts.h"
+
 class Database;
 class PrefGroup;
 class SqlFilter;
 
-struct InvoiceFilterBasics {
+// The advanced part's value field 0 is the date.
+struct InvoiceFilterBasics : FilterAdvancedChoices {
   int sortField = 0;  // an index into the dialog's sort fields
   int sortDirection = 0;  // صعودی, نزولی
   bool autoShow = false;
   bool archive = false;  // list the archived rows too (no control; stored only)
-  bool advancedOpen = false;
-  int likeIndex = 0;  // ـــ (like), غیر (not like)
-  QString pattern;  // "%" and "_" are the user's wildcards
-  int operatorIndex = 0;  // <, <=, <>, =, >, >=
-  QString valueText;
   bool dateRangeOn = false;
   QString fromDate;
   QString toDate;
-  int valueField = 0;  // an index into the dialog's compared fields; 0 is the date
   bool purchases = false;
   bool sales = false;
   bool salesReturns = false;
@@ -33,7 +30,6 @@ struct InvoiceFilterBasics {
   bool numberRangeOn = false;
   QString fromNumber;
   QString toNumber;
-  int textField = 0;  // an index into the dialog's text fields
   bool operator==(const InvoiceFilterBasics&) const = default;
 
   bool anyKind() const { return purchases || sales || salesReturns || purchaseReturns || temporary; }
@@ -64,13 +60,5 @@ FilterField checkFilterBasics(InvoiceFilterBasics& c, bool shown);
 
 // The kinds, the date range and the number range, after a where clause.
 void appendFilterBasics(SqlFilter& f, const InvoiceFilterBasics& c);
-// The compared date of the advanced part against `column`: "=" and "<>" the
-// whole day, the other operators the day's first second.
-void appendDateComparison(SqlFilter& f, const QString& column, const QString& op, const QString& date);
 // The advanced part's compared value is given (not empty, not the date mask).
 bool hasComparedValue(const InvoiceFilterBasics& c);
-// The compared value or a range end as a number; AppError with the system's
-// text about unreadable digits when it is none.
-double filterNumber(const QString& text);
-// The operator of an index, "<" for one out of range.
-QString filterOperator(int index);

@@ -94,10 +94,6 @@ inline QString invoiceKindPurchaseReturn() { return QStringLiteral("مرجوعي
 // ---- shared by both filter dialogs
 inline QStringList sortDirections() { return {QStringLiteral("صعودی"), QStringLiteral("نزولی")}; }
 inline QStringList likeModes() { return {QStringLiteral("ـــ"), QStringLiteral("غیر")}; }
-inline QStringList operators() {
-  return {QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("<>"), QStringLiteral("="), QStringLiteral(">"),
-          QStringLiteral(">=")};
-}
 inline QString dateFrom() { return QStringLiteral("تار&يخ از"); }
 inline QString dateTo() { return QStringLiteral("&تا"); }
 inline QString kindTemporary() { return QStringLiteral("مو&قت"); }

@@ -1,26 +1,19 @@
 #include "expenses/ui/day_book_filter_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSqlQuery>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "books/session.h"
 #include "expenses/day_book_texts.h"
-#include "expenses/filter_bounds.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
-#include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/filter_dialog_parts.h"
@@ -42,7 +35,7 @@ void setText(QComboBox* c, const QString& text) {
 }  // namespace
 
 DayBookFilterDialog::DayBookFilterDialog(Database& db, Database* prefDb, const DayBookScope& scope, QWidget* parent)
-    : QDialog(parent), db_(db), prefDb_(prefDb), scope_(scope) {
+    : FilterDialog(parent), db_(db), prefDb_(prefDb), scope_(scope) {
   setObjectName(QStringLiteral("frmsortdaily"));
   setWindowTitle(dbtext::sortCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -109,74 +102,21 @@ DayBookFilterDialog::DayBookFilterDialog(Database& db, Database* prefDb, const D
   }
   layout->addWidget(booksBox);
 
-  advanced_ = new QWidget(this);
-  auto* adv = new QGridLayout(advanced_);
-  adv->setContentsMargins(0, 0, 0, 0);
-  auto* help = new QLabel(dbtext::wildcardHelp(), advanced_);
-  help->setWordWrap(true);
-  // Room at the line's far end: the wrapped line with "(%)" and "(_)" is
-  // drawn a few pixels wider than it was measured.
-  help->setContentsMargins(6, 0, 0, 0);
-  adv->addWidget(help, 0, 0, 1, 3);
-  cmbadf = filterCombo(advanced_, dayBookTextFieldCaptions());
-  cmbadadd = filterCombo(advanced_, dayBookLikeCaptions());
-  edtaddress = new QLineEdit(advanced_);
-  edtaddress->setObjectName(QStringLiteral("edtaddress"));
-  installSelectAllOnce(edtaddress);
-  cmbadf2 = filterCombo(advanced_, dayBookValueFieldCaptions());
-  cmboperands = filterCombo(advanced_, boundOperators());
-  cmboperands->setLayoutDirection(Qt::LeftToRight);
-  compare_ = makeCompareValue(advanced_);
-  edtsaghf = compare_.amount;
-  edtsaghfDate = compare_.date;
-  adv->addWidget(cmbadf, 1, 0);
-  adv->addWidget(cmbadadd, 1, 1);
-  adv->addWidget(edtaddress, 1, 2);
-  adv->addWidget(cmbadf2, 2, 0);
-  adv->addWidget(cmboperands, 2, 1);
-  adv->addWidget(compare_.stack, 2, 2);
-  layout->addWidget(advanced_);
+  addAdvancedPart(layout, {.help = dbtext::wildcardHelp(),
+                           .textFields = dayBookTextFieldCaptions(),
+                           .matches = dayBookLikeCaptions(),
+                           .valueFields = dayBookValueFieldCaptions(),
+                           .dateField = kValueFieldDate,
+                           .focusPattern = true});
+  addFoot(layout, dbtext::autoShowBox(), dbtext::saveBox(), dbtext::okButton(), dbtext::cancelButton(),
+          dbtext::advancedButton());
 
-  chkautoshow = captioned(new QCheckBox(this), dbtext::autoShowBox());
-  chksave = captioned(new QCheckBox(this), dbtext::saveBox());
-  layout->addWidget(chkautoshow);
-  layout->addWidget(chksave);
-  const FilterButtons buttons =
-      addFilterButtons(this, layout, dbtext::okButton(), dbtext::cancelButton(), dbtext::advancedButton());
-  btnok = buttons.ok;
-  btncan = buttons.cancel;
-  btnadvanced = buttons.advanced;
-
-  connect(btnok, &QPushButton::clicked, this, &DayBookFilterDialog::btnokClick);
-  connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnadvanced, &QPushButton::toggled, this, [this](bool open) {
-    setAdvancedOpen(open);
-    if (open) edtaddress->setFocus();
-  });
   enableWithBox(chkstarikh, {edttarikh0, lblta, edttarikh1});
   enableWithBox(chkuser, {cmbuser});
   enableWithBox(chkbes_bed, {cmbbes_bed});
   enableWithBox(chksbank, {cmbbank});
-  connect(cmbadf2, &QComboBox::currentIndexChanged, this, [this](int i) {
-    showCompareDate(compare_, i == kValueFieldDate);
-    edtsaghf->clear();
-    edtsaghfDate->setDate(QString());
-  });
-  // The pattern loses its leading blanks as it is typed.
-  connect(edtaddress, &QLineEdit::textEdited, this, [this](const QString& text) {
-    int n = 0;
-    while (n < text.size() && text.at(n).isSpace()) ++n;
-    if (n > 0) edtaddress->setText(text.mid(n));
-  });
 
   load_boxes();
-}
-
-void DayBookFilterDialog::setAdvancedOpen(bool open) {
-  advanced_->setEnabled(open);
-  advanced_->setVisible(open);
-  if (btnadvanced->isChecked() != open) btnadvanced->setChecked(open);
-  adjustSize();
 }
 
 void DayBookFilterDialog::applyPageControls() {
@@ -210,13 +150,7 @@ DayBookFilterChoices DayBookFilterDialog::choices() const {
   for (int i = 0; i < kFilterBookCount; ++i) c.books[static_cast<size_t>(i)] = bookBoxes[static_cast<size_t>(i)]->isChecked();
   c.autoShow = chkautoshow->isChecked();
   c.archive = archive_;
-  c.advancedOpen = advanced_->isEnabled();
-  c.textField = qMax(0, cmbadf->currentIndex());
-  c.likeIndex = qMax(0, cmbadadd->currentIndex());
-  c.pattern = edtaddress->text();
-  c.valueField = qMax(0, cmbadf2->currentIndex());
-  c.operatorIndex = qMax(0, cmboperands->currentIndex());
-  c.valueText = c.valueField == kValueFieldDate ? edtsaghfDate->text() : edtsaghf->text();
+  readAdvanced(c);
   c.bankOnly = chksbank->isChecked();
   c.bankName = cmbbank->currentText();
   return c;
@@ -242,19 +176,7 @@ void DayBookFilterDialog::setChoices(const DayBookFilterChoices& c) {
   for (int i = 0; i < kFilterBookCount; ++i) bookBoxes[static_cast<size_t>(i)]->setChecked(c.books[static_cast<size_t>(i)]);
   chkautoshow->setChecked(c.autoShow);
   archive_ = c.archive;
-  setComboIndex(cmbadf, c.textField);
-  setComboIndex(cmbadadd, c.likeIndex);
-  edtaddress->setText(c.pattern);
-  setComboIndex(cmbadf2, c.valueField);
-  showCompareDate(compare_, c.valueField == kValueFieldDate);
-  setComboIndex(cmboperands, c.operatorIndex);
-  if (c.valueField == kValueFieldDate) {
-    edtsaghfDate->setDate(c.valueText == emptyDateMask() ? QString() : c.valueText);
-    edtsaghf->clear();
-  } else {
-    edtsaghf->setText(c.valueText == emptyDateMask() ? QString() : c.valueText);
-    edtsaghfDate->setDate(QString());
-  }
+  showAdvanced(c);
   chksbank->setChecked(c.bankOnly);
   setText(cmbbank, c.bankName);
   applyPageControls();
@@ -300,18 +222,6 @@ void DayBookFilterDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void DayBookFilterDialog::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && !qobject_cast<QPushButton*>(QApplication::focusWidget())) {
-    if (event->modifiers() & Qt::ShiftModifier)
-      focusPreviousChild();
-    else
-      enterToNext(this, event);
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
 void DayBookFilterDialog::btnokClick() {
   normalizeFormDigits(this);
   DayBookFilterChoices c = choices();
@@ -337,11 +247,4 @@ void DayBookFilterDialog::btnokClick() {
   const bool applied = !apply_ || apply_(c, scope_);
   if (applied && chksave->isChecked()) save_boxes();
   accept();
-}
-
-void DayBookFilterDialog::openOrApply() {
-  if (autoShow())
-    exec();
-  else
-    btnokClick();
 }

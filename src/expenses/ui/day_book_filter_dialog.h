@@ -5,7 +5,6 @@
 // and stores the choices when asked. The window runs it without showing it
 // when the stored choices say so, on refresh and for a bank statement.
 
-#include <QDialog>
 #include <array>
 #include <functional>
 
@@ -14,16 +13,12 @@
 
 class Database;
 class DateEdit;
-class AmountEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStackedWidget;
 class QWidget;
 
-class DayBookFilterDialog : public QDialog {
+class DayBookFilterDialog : public FilterDialog {
   Q_OBJECT
  public:
   using Apply = std::function<bool(const DayBookFilterChoices&, const DayBookScope&)>;
@@ -45,14 +40,12 @@ class DayBookFilterDialog : public QDialog {
   // The page's rules and dates (at creation and at every showing).
   void preparePage();
   // Whether the stored choices ask to show the dialog first.
-  bool autoShow() const;
+  bool autoShow() const override;
 
   void setApply(Apply apply) { apply_ = std::move(apply); }
   // OK: digits made Latin; in the shown dialog the dates are checked first;
   // then the list is filled and the choices stored when asked.
-  void btnokClick();
-  // Shows the dialog when the stored choices ask for it, else runs it.
-  void openOrApply();
+  void btnokClick() override;
 
   QComboBox* cmbfield = nullptr;
   QComboBox* cmbtype = nullptr;
@@ -73,32 +66,16 @@ class DayBookFilterDialog : public QDialog {
   QComboBox* cmbbes_bed = nullptr;
   QCheckBox* chksbank = nullptr;
   QComboBox* cmbbank = nullptr;
-  QComboBox* cmbadf = nullptr;
-  QComboBox* cmbadadd = nullptr;
-  QLineEdit* edtaddress = nullptr;
-  QComboBox* cmbadf2 = nullptr;
-  QComboBox* cmboperands = nullptr;
-  AmountEdit* edtsaghf = nullptr;  // the value as an amount
-  DateEdit* edtsaghfDate = nullptr;  // the value as a date
-  QCheckBox* chkautoshow = nullptr;
-  QCheckBox* chksave = nullptr;
-  QPushButton* btnok = nullptr;
-  QPushButton* btncan = nullptr;
-  QPushButton* btnadvanced = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void setAdvancedOpen(bool open);
   void applyPageControls();
   Database& db_;
   Database* prefDb_;
   DayBookScope scope_;
   QWidget* books_ = nullptr;
-  QWidget* advanced_ = nullptr;
-  CompareValue compare_;  // the value box of the advanced comparison
   // The archive option has no control; it is kept as stored.
   bool archive_ = false;
   Apply apply_;

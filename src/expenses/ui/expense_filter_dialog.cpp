@@ -1,26 +1,19 @@
 #include "expenses/ui/expense_filter_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "expenses/day_book_texts.h"
 #include "expenses/expense_texts.h"
 #include "expenses/expense_types.h"
-#include "expenses/filter_bounds.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/captions.h"
-#include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/filter_dialog_parts.h"
 #include "foundation/ui/window_helpers.h"
@@ -32,7 +25,7 @@ QString dateOrEmpty(const QString& text) { return text == emptyDateMask() ? QStr
 }  // namespace
 
 ExpenseFilterDialog::ExpenseFilterDialog(Database& db, Database* prefDb, int mode, QWidget* parent)
-    : QDialog(parent), db_(db), prefDb_(prefDb), mode_(mode) {
+    : FilterDialog(parent), db_(db), prefDb_(prefDb), mode_(mode) {
   setObjectName(QStringLiteral("frmshazineh"));
   setWindowTitle(dbtext::sortCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -66,70 +59,18 @@ ExpenseFilterDialog::ExpenseFilterDialog(Database& db, Database* prefDb, int mod
   grid->addWidget(cmbshazineh, 2, 2);
   for (QCheckBox* b : {chkstarikh, chkshazineh}) b->setMinimumWidth(b->sizeHint().width() + 10);
 
-  advanced_ = new QWidget(this);
-  auto* adv = new QGridLayout(advanced_);
-  adv->setContentsMargins(0, 0, 0, 0);
-  auto* help = new QLabel(dbtext::wildcardHelp(), advanced_);
-  help->setWordWrap(true);
-  // Room at the line's far end: the wrapped line with "(%)" and "(_)" is
-  // drawn a few pixels wider than it was measured.
-  help->setContentsMargins(6, 0, 0, 0);
-  adv->addWidget(help, 0, 0, 1, 3);
-  cmbadf = filterCombo(advanced_, expenseTextFieldCaptions());
-  cmbadadd = filterCombo(advanced_, {dbtext::matchLike(), dbtext::matchNotLike()});
-  edtaddress = new QLineEdit(advanced_);
-  edtaddress->setObjectName(QStringLiteral("edtaddress"));
-  edtaddress->setMaxLength(255);
-  installSelectAllOnce(edtaddress);
-  cmbadf2 = filterCombo(advanced_, expenseValueFieldCaptions());
-  cmboperands = filterCombo(advanced_, boundOperators());
-  cmboperands->setLayoutDirection(Qt::LeftToRight);
-  compare_ = makeCompareValue(advanced_);
-  edtsaghf = compare_.amount;
-  edtsaghfDate = compare_.date;
-  adv->addWidget(cmbadf, 1, 0);
-  adv->addWidget(cmbadadd, 1, 1);
-  adv->addWidget(edtaddress, 1, 2);
-  adv->addWidget(cmbadf2, 2, 0);
-  adv->addWidget(cmboperands, 2, 1);
-  adv->addWidget(compare_.stack, 2, 2);
-  layout->addWidget(advanced_);
+  addAdvancedPart(layout, {.help = dbtext::wildcardHelp(),
+                           .textFields = expenseTextFieldCaptions(),
+                           .matches = {dbtext::matchLike(), dbtext::matchNotLike()},
+                           .valueFields = expenseValueFieldCaptions(),
+                           .dateField = kExpenseValueDate,
+                           .patternLength = 255,
+                           .trimPatternEnd = true});
+  addFoot(layout, exptext::autoShowBox(), dbtext::saveBox(), dbtext::okButton(), dbtext::cancelButton(),
+          dbtext::advancedButton());
 
-  chkautoshow = captioned(new QCheckBox(this), exptext::autoShowBox());
-  chksave = captioned(new QCheckBox(this), dbtext::saveBox());
-  layout->addWidget(chkautoshow);
-  layout->addWidget(chksave);
-  const FilterButtons buttons =
-      addFilterButtons(this, layout, dbtext::okButton(), dbtext::cancelButton(), dbtext::advancedButton());
-  btnok = buttons.ok;
-  btncan = buttons.cancel;
-  btnadvanced = buttons.advanced;
-
-  connect(btnok, &QPushButton::clicked, this, &ExpenseFilterDialog::btnokClick);
-  connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnadvanced, &QPushButton::toggled, this, [this](bool open) {
-    setAdvancedOpen(open);
-    if (open) cmbadf->setFocus();
-  });
   enableWithBox(chkstarikh, {edttarikh0, lblta, edttarikh1});
   enableWithBox(chkshazineh, {cmbshazineh, lblshazineh});
-  connect(cmbadf2, &QComboBox::currentIndexChanged, this, [this](int i) {
-    showCompareDate(compare_, i != kExpenseValueAmount);
-    edtsaghf->clear();
-    edtsaghfDate->setDate(QString());
-  });
-  // The pattern loses its leading blanks as it is typed and its trailing ones
-  // when it is left.
-  connect(edtaddress, &QLineEdit::textEdited, this, [this](const QString& text) {
-    int n = 0;
-    while (n < text.size() && text.at(n).isSpace()) ++n;
-    if (n > 0) edtaddress->setText(text.mid(n));
-  });
-  connect(edtaddress, &QLineEdit::editingFinished, this, [this] {
-    QString t = edtaddress->text();
-    while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
-    if (t != edtaddress->text()) edtaddress->setText(t);
-  });
 
   load_boxesh();
 }
@@ -145,13 +86,6 @@ void ExpenseFilterDialog::fillTypes() {
 
 void ExpenseFilterDialog::setTarget(ExpenseFilterTarget target) { target_ = target; }
 
-void ExpenseFilterDialog::setAdvancedOpen(bool open) {
-  advanced_->setEnabled(open);
-  advanced_->setVisible(open);
-  if (btnadvanced->isChecked() != open) btnadvanced->setChecked(open);
-  adjustSize();
-}
-
 ExpenseFilterChoices ExpenseFilterDialog::choices() const {
   ExpenseFilterChoices c;
   c.sortField = qMax(0, cmbfield->currentIndex());
@@ -165,13 +99,7 @@ ExpenseFilterChoices ExpenseFilterDialog::choices() const {
   c.typeName = cmbshazineh->currentText();
   c.autoShow = chkautoshow->isChecked();
   c.archive = archive_;
-  c.advancedOpen = advanced_->isEnabled();
-  c.textField = qMax(0, cmbadf->currentIndex());
-  c.likeIndex = qMax(0, cmbadadd->currentIndex());
-  c.pattern = edtaddress->text();
-  c.valueField = qMax(0, cmbadf2->currentIndex());
-  c.operatorIndex = qMax(0, cmboperands->currentIndex());
-  c.valueText = c.valueField == kExpenseValueAmount ? edtsaghf->text() : edtsaghfDate->text();
+  readAdvanced(c);
   return c;
 }
 
@@ -189,19 +117,7 @@ void ExpenseFilterDialog::setChoices(const ExpenseFilterChoices& c) {
   if (type >= 0) cmbshazineh->setCurrentIndex(type);
   chkautoshow->setChecked(c.autoShow);
   archive_ = c.archive;
-  setComboIndex(cmbadf, c.textField);
-  setComboIndex(cmbadadd, c.likeIndex);
-  edtaddress->setText(c.pattern);
-  setComboIndex(cmbadf2, c.valueField);
-  showCompareDate(compare_, c.valueField != kExpenseValueAmount);
-  setComboIndex(cmboperands, c.operatorIndex);
-  if (c.valueField == kExpenseValueAmount) {
-    edtsaghf->setText(dateOrEmpty(c.valueText));
-    edtsaghfDate->setDate(QString());
-  } else {
-    edtsaghfDate->setDate(dateOrEmpty(c.valueText));
-    edtsaghf->clear();
-  }
+  showAdvanced(c);
   for (QWidget* w : {static_cast<QWidget*>(edttarikh0), static_cast<QWidget*>(lblta), static_cast<QWidget*>(edttarikh1)})
     w->setEnabled(c.dateRangeOn);
   cmbshazineh->setEnabled(c.typeOn);
@@ -229,18 +145,6 @@ void ExpenseFilterDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void ExpenseFilterDialog::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && !qobject_cast<QPushButton*>(QApplication::focusWidget())) {
-    if (event->modifiers() & Qt::ShiftModifier)
-      focusPreviousChild();
-    else
-      enterToNext(this, event);
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
 void ExpenseFilterDialog::btnokClick() {
   normalizeFormDigits(this);
   ExpenseFilterChoices c = choices();
@@ -266,11 +170,4 @@ void ExpenseFilterDialog::btnokClick() {
   const bool applied = !apply_ || apply_(c, target_);
   if (applied && chksave->isChecked()) save_boxesh();
   accept();
-}
-
-void ExpenseFilterDialog::openOrApply() {
-  if (autoShow())
-    exec();
-  else
-    btnokClick();
 }

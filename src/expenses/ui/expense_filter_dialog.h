@@ -6,24 +6,18 @@
 // runs it without showing it when it opens (unless the stored choices ask for
 // the dialog) and on refresh.
 
-#include <QDialog>
 #include <functional>
 
 #include "expenses/expense_filter.h"
 #include "foundation/ui/filter_dialog_parts.h"
 
-class AmountEdit;
 class Database;
 class DateEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStackedWidget;
-class QWidget;
 
-class ExpenseFilterDialog : public QDialog {
+class ExpenseFilterDialog : public FilterDialog {
   Q_OBJECT
  public:
   using Apply = std::function<bool(const ExpenseFilterChoices&, ExpenseFilterTarget)>;
@@ -43,14 +37,12 @@ class ExpenseFilterDialog : public QDialog {
   void load_boxesh();
   void save_boxesh();
   // Whether the stored choices ask to show the dialog when the list opens.
-  bool autoShow() const;
+  bool autoShow() const override;
 
   void setApply(Apply apply) { apply_ = std::move(apply); }
   // OK: digits made Latin; in the shown dialog the dates are checked first;
   // then the list is filled and the choices stored when asked.
-  void btnokClick();
-  // Shows the dialog when the stored choices ask for it, else runs it.
-  void openOrApply();
+  void btnokClick() override;
 
   QComboBox* cmbfield = nullptr;
   QComboBox* cmbtype = nullptr;
@@ -61,32 +53,16 @@ class ExpenseFilterDialog : public QDialog {
   QCheckBox* chkshazineh = nullptr;
   QLabel* lblshazineh = nullptr;
   QComboBox* cmbshazineh = nullptr;
-  QComboBox* cmbadf = nullptr;
-  QComboBox* cmbadadd = nullptr;
-  QLineEdit* edtaddress = nullptr;
-  QComboBox* cmbadf2 = nullptr;
-  QComboBox* cmboperands = nullptr;
-  AmountEdit* edtsaghf = nullptr;  // the bound as an amount
-  DateEdit* edtsaghfDate = nullptr;  // the bound as a date
-  QCheckBox* chkautoshow = nullptr;
-  QCheckBox* chksave = nullptr;
-  QPushButton* btnok = nullptr;
-  QPushButton* btncan = nullptr;
-  QPushButton* btnadvanced = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void setAdvancedOpen(bool open);
   void fillTypes();
   Database& db_;
   Database* prefDb_;
   int mode_;
   ExpenseFilterTarget target_ = ExpenseFilterTarget::List;
-  QWidget* advanced_ = nullptr;
-  CompareValue compare_;  // the value box of the advanced comparison
   // The direction and archive options have no control; they are kept.
   bool directionOn_ = false;
   int directionIndex_ = 0;

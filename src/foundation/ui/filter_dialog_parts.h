@@ -1,7 +1,9 @@
 #pragma once
-// Parts every filter dialog repeats: its last row of buttons and the check
-// boxes that switch their fields on.
+// Parts every filter dialog repeats: its last row of buttons, the check
+// boxes that switch their fields on, the value box of a comparison, and the
+// base of the dialogs with the shared advanced part (FilterDialog below).
 
+#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,9 +13,11 @@ class DateEdit;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
+struct FilterAdvancedChoices;
 
 // A combo box holding `items`.
 QComboBox* filterCombo(QWidget* parent, const QStringList& items);
@@ -44,3 +48,84 @@ struct CompareValue {
 };
 CompareValue makeCompareValue(QWidget* parent);
 void showCompareDate(const CompareValue& value, bool date);
+
+// FilterDialog — the base of a list's filter and sort dialog with the shared
+// advanced part (FilterAdvancedChoices of foundation/filter_parts.h): a text
+// field matched with the pattern the user writes and a value field compared
+// with an amount or a date, shown and hidden by the advanced button, and the
+// dialog's foot (auto-show and save boxes, OK, cancel, advanced).
+//
+// The derived dialog makes its own controls in its own layout and calls
+// addAdvancedPart and addFoot where they stand, so that the controls keep the
+// order the user moves through; it reads and puts back the advanced choices
+// with readAdvanced and showAdvanced and gives autoShow and btnokClick.
+class FilterDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // Whether the stored choices ask to show the dialog first.
+  virtual bool autoShow() const = 0;
+  // OK: the dialog's checks, its list filled, the choices stored when asked.
+  virtual void btnokClick() = 0;
+  // Shows the dialog when the stored choices ask for it, else runs its OK.
+  void openOrApply();
+
+  bool advancedOpen() const;
+  // Shows or hides the advanced part (closed, it is disabled too); the
+  // advanced button follows, and as the button goes down the part takes the
+  // focus.
+  void setAdvancedOpen(bool open);
+
+  QComboBox* cmbadf = nullptr;  // the text field
+  QComboBox* cmbadadd = nullptr;  // like, not like
+  QLineEdit* edtaddress = nullptr;  // the pattern
+  QComboBox* cmbadf2 = nullptr;  // the value field
+  QComboBox* cmboperands = nullptr;
+  AmountEdit* edtsaghf = nullptr;  // the value as an amount
+  DateEdit* edtsaghfDate = nullptr;  // the value as a date
+  QCheckBox* chkautoshow = nullptr;
+  QCheckBox* chksave = nullptr;
+  QPushButton* btnok = nullptr;
+  QPushButton* btncan = nullptr;
+  QPushButton* btnadvanced = nullptr;
+
+ protected:
+  explicit FilterDialog(QWidget* parent = nullptr);
+
+  // What the advanced part offers and how it behaves.
+  struct AdvancedPart {
+    QString help;  // the line above it about the wildcards
+    QStringList textFields;
+    QStringList matches;  // like, not like
+    QStringList valueFields;
+    int dateField = 0;  // the value field that compares a date
+    int patternLength = 0;  // the most characters of the pattern; 0: no limit of its own
+    bool trimPatternEnd = false;  // blanks at the pattern's end go when it is left
+    bool focusPattern = false;  // opening focuses the pattern, else the text field
+  };
+  // Makes the advanced part in three rows (the help, the text field with its
+  // match and pattern, the value field with its operator and value) and adds
+  // it to `layout`. The pattern loses its leading blanks as it is typed; a
+  // change of value field empties the value and shows the edit it takes.
+  void addAdvancedPart(QBoxLayout* layout, const AdvancedPart& part);
+  // The auto-show and the save boxes, one under the other, then the row of
+  // OK, cancel and the advanced button (addFilterButtons); OK runs
+  // btnokClick, cancel rejects, the advanced button opens and closes the part.
+  void addFoot(QBoxLayout* layout, const QString& autoShowCaption, const QString& saveCaption,
+               const QString& okCaption, const QString& cancelCaption, const QString& advancedCaption);
+
+  // The advanced part's choices as the controls hold them (the value from the
+  // edit of its field), and back into the controls (a date mask as empty).
+  // Whether the part is open is set apart, with setAdvancedOpen.
+  void readAdvanced(FilterAdvancedChoices& c) const;
+  void showAdvanced(const FilterAdvancedChoices& c);
+
+  // Enter moves on to the next control and Shift+Enter back; on a button
+  // Enter presses it.
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QWidget* advanced_ = nullptr;
+  CompareValue compare_;  // the value box of the advanced comparison
+  int dateField_ = 0;
+  QWidget* focusOnOpen_ = nullptr;
+};

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/filter_parts.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
@@ -102,7 +103,7 @@ InvoiceFilterDialog::InvoiceFilterDialog(const QStringList& sortFields, const QS
   edtaddress->installEventFilter(new PatternTrim(edtaddress));
   installSelectAllOnce(edtaddress);
   cmbadf2 = filterCombo(advanced_, valueFields);
-  cmboperands = filterCombo(advanced_, listtext::operators());
+  cmboperands = filterCombo(advanced_, filterOperators());
   cmboperands->setLayoutDirection(Qt::LeftToRight);
   compare_ = makeCompareValue(advanced_);
   edtsaghf = compare_.amount;
