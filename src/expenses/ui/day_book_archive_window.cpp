@@ -12,6 +12,7 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/ui/wait_window.h"
+#include "printing/ui/list_window.h"
 
 namespace {
 DayBookArchiveWindow* gArchive = nullptr;
@@ -29,14 +30,7 @@ bool fillDayBookList(Database& db, DayBookModel& model, const DayBookFilterChoic
 void setDayBookColumnWidths(QTableView* view) {
   const QList<int> widths = dayBookDefaultColumnWidths();
   for (int c = 0; c < widths.size(); ++c) view->setColumnWidth(c, widths[c]);
-  widenDateColumn(view);
-}
-
-void widenDateColumn(QTableView* view) {
-  // A date column of up to 100 pixels is widened to show the time too.
-  const int date = view->columnWidth(kDbColDate);
-  const int whole = view->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 12;
-  if (date > 6 && date <= 100) view->setColumnWidth(kDbColDate, std::max(101, whole));
+  widenDateColumn(view, kDbColDate);
 }
 
 DayBookArchiveWindow* DayBookArchiveWindow::instance() { return gArchive; }
@@ -50,13 +44,7 @@ DayBookArchiveWindow::DayBookArchiveWindow(Database& db, QWidget* parent) : QWid
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(this);
   model_ = new DayBookModel(this);
-  view_ = new QTableView(this);
-  view_->setModel(model_);
-  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->verticalHeader()->hide();
-  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  view_ = makeListView(this, model_);
   layout->addWidget(view_);
   setDayBookColumnWidths(view_);
   resize(760, 420);

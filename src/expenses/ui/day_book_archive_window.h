@@ -19,8 +19,6 @@ bool fillDayBookList(Database& db, DayBookModel& model, const DayBookFilterChoic
                      QWidget* over, const QString& caption);
 // The day book's columns at their default widths, the date column widened.
 void setDayBookColumnWidths(QTableView* view);
-// A date column of up to 100 pixels becomes wide enough for date and time.
-void widenDateColumn(QTableView* view);
 
 class DayBookArchiveWindow : public QWidget {
   Q_OBJECT

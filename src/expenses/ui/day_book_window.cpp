@@ -87,62 +87,23 @@ DayBookWindow::DayBookWindow(Database& db, Database* prefDb, int mode, ActionHos
   pgkol->setVisible(isLedgerMode(mode_));
   outer->addWidget(pgkol);
 
-  auto* middle = new QHBoxLayout;
-  outer->addLayout(middle, 1);
   model_ = new DayBookModel(this);
-  QTableView* table = view();
-  table->setModel(model_);
-  table->setMouseTracking(startupSettings().listHotTrack);
-  table->installEventFilter(this);
-  table->horizontalHeader()->setStretchLastSection(false);
-  setCurrentColumn(kDbColSharh);
-  searchBox()->hide();
-  middle->addWidget(table, 1);
-
-  auto* buttonsBox = new QWidget(this);
-  auto* buttons = new QVBoxLayout(buttonsBox);
-  buttons->setContentsMargins(0, 0, 0, 0);
-  middle->addWidget(buttonsBox);
-  auto button = [this, buttons](const QString& caption, auto slot) {
-    auto* b = captioned(new QPushButton(this), caption);
-    connect(b, &QPushButton::clicked, this, slot);
-    buttons->addWidget(b);
-    return b;
-  };
-  btnsort = button(dbtext::sortButton(), [this] { sort_->exec(); });
-  btnprint = button(dbtext::printButton(), [this] { printList(); });
-  btnsum = button(dbtext::sumButton(), [this] { showSums(); });
-  btnjoz = button(dbtext::detailsButton(), [this] { toggleDetails(); });
-  btnRevDoc = button(dbtext::reverseButton(), [this] { reverseDocument(); });
-  btnadvanced = button(dbtext::advanced(), [this] { pnladvanced->setVisible(!pnladvanced->isVisible()); });
+  ListCommands commands(this, addListRow(outer, model_, kDbColSharh, startupSettings().listHotTrack));
+  btnsort = commands.add(dbtext::sortButton(), [this] { sort_->exec(); });
+  btnprint = commands.add(dbtext::printButton(), [this] { printList(); });
+  btnsum = commands.add(dbtext::sumButton(), [this] { showSums(); });
+  btnjoz = commands.add(dbtext::detailsButton(), [this] { toggleDetails(); });
+  btnRevDoc = commands.add(dbtext::reverseButton(), [this] { reverseDocument(); });
   // The further commands behind the advanced button.
-  pnladvanced = new QWidget(this);
-  auto* more = new QVBoxLayout(pnladvanced);
-  more->setContentsMargins(0, 0, 0, 0);
-  auto moreButton = [this, more](const QString& caption, auto slot) {
-    auto* b = captioned(new QPushButton(pnladvanced), caption);
-    connect(b, &QPushButton::clicked, this, slot);
-    more->addWidget(b);
-    return b;
-  };
-  QPushButton* select = moreButton(dbtext::select(), [] {});
-  moreButton(dbtext::excelButton(), [this] { exportRows(); });
-  moreButton(dbtext::detailsButton(), [this] { toggleDetails(); });
-  moreButton(dbtext::refresh(), [this] { refresh(); });
-  moreButton(dbtext::backButton(), [this] { pnladvanced->hide(); });
-  pnladvanced->hide();
-  buttons->addWidget(pnladvanced);
-  buttons->addStretch();
-
+  btnadvanced = commands.addAdvanced(dbtext::advanced());
+  pnladvanced = commands.panel();
   auto* selection = new QMenu(this);
-  captioned(selection->addAction(QString(), table, &QTableView::selectAll), dbtext::selectAll());
-  captioned(selection->addAction(QString(), this, [this] { invertSelection(); }), dbtext::selectInvert());
-  captioned(selection->addAction(QString(), table, &QTableView::clearSelection), dbtext::selectNone());
-  connect(select, &QPushButton::clicked, this, [select, selection] {
-    const QPoint at = select->mapToGlobal(QPoint(0, select->height()));
-    QCursor::setPos(at + QPoint(10, 10));
-    selection->exec(at);
-  });
+  addSelectionItems(selection, dbtext::selectAll(), dbtext::selectInvert(), dbtext::selectNone());
+  commands.addMenu(dbtext::select(), selection);
+  commands.add(dbtext::excelButton(), [this] { exportRows(); });
+  commands.add(dbtext::detailsButton(), [this] { toggleDetails(); });
+  commands.add(dbtext::refresh(), [this] { refresh(); });
+  commands.end(dbtext::backButton());
 
   auto* bottom = new QHBoxLayout;
   Label3 = new QLabel(this);
@@ -162,12 +123,12 @@ DayBookWindow::DayBookWindow(Database& db, Database* prefDb, int mode, ActionHos
 
   for (QPushButton* b : findChildren<QPushButton*>()) b->installEventFilter(this);
   buildListMenu();
-  connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentRowChanged(); });
+  connect(view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentRowChanged(); });
 
   setWidthRecord(isLedgerMode(mode_) ? kLedgerWidthTag : kJournalWidthTag, kDayBookColumnCount);
   defaultColumnWidths();
   restoreColumnWidths();
-  widenDateColumn(table);
+  widenDateColumn(view(), kDbColDate);
 
   sort_ = new DayBookFilterDialog(db_, prefDb_, scope(), this);
   sort_->setApply([this](const DayBookFilterChoices& c, const DayBookScope& s) { return applyFilter(c, s); });
@@ -184,11 +145,8 @@ DayBookWindow::~DayBookWindow() {
 }
 
 void DayBookWindow::buildListMenu() {
-  QTableView* table = view();
   listMenu = new QMenu(this);
-  captioned(listMenu->addAction(QString(), table, &QTableView::selectAll), dbtext::selectAll());
-  captioned(listMenu->addAction(QString(), this, [this] { invertSelection(); }), dbtext::selectInvert());
-  captioned(listMenu->addAction(QString(), table, &QTableView::clearSelection), dbtext::selectNone());
+  addSelectionItems(listMenu, dbtext::selectAll(), dbtext::selectInvert(), dbtext::selectNone());
   listMenu->addSeparator();
   captioned(listMenu->addAction(QString(), this, [this] { showSums(); }), dbtext::sumButton());
   captioned(listMenu->addAction(QString(), this, [this] { toggleDetails(); }), dbtext::detailsButton());
@@ -219,12 +177,9 @@ void DayBookWindow::buildListMenu() {
   listMenu->addSeparator();
   captioned(listMenu->addAction(QString(), this, [this] { viewArchive(); }), dbtext::viewArchive());
   listMenu->addSeparator();
-  captioned(listMenu->addAction(QString(), this, [this] { saveWidths(); }), dbtext::saveWidths());
-  captioned(listMenu->addAction(QString(), this, [this] { defaultColumnWidths(); }), dbtext::defaultWidths());
-  captioned(listMenu->addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }), dbtext::redrawList());
-  table->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(table, &QWidget::customContextMenuRequested, this,
-          [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
+  addWidthItems(listMenu, dbtext::saveWidths(), [this] { saveWidths(); }, dbtext::defaultWidths(),
+                [this] { defaultColumnWidths(); }, dbtext::redrawList());
+  setListMenu(listMenu);
 }
 
 DayBookScope DayBookWindow::scope() const {

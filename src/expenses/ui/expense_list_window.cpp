@@ -44,17 +44,6 @@ ExpenseArchiveWindow* gArchive = nullptr;
 // Where the list's column widths are kept in the width file.
 constexpr int kExpenseWidthTag = 190;
 
-QTableView* readOnlyList(QWidget* parent, QAbstractItemModel* model) {
-  auto* view = new QTableView(parent);
-  view->setModel(model);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->verticalHeader()->hide();
-  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-  return view;
-}
-
 }  // namespace
 
 QStringList expenseListTables() {
@@ -64,10 +53,7 @@ QStringList expenseListTables() {
 void setExpenseColumnWidths(QTableView* view) {
   const QList<int> widths = expenseDefaultColumnWidths();
   for (int c = 0; c < widths.size(); ++c) view->setColumnWidth(c, widths[c]);
-  // A date column of up to 100 pixels is widened to show the time too.
-  const int date = view->columnWidth(kExpColDate);
-  const int whole = view->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 12;
-  if (date > 6 && date <= 100) view->setColumnWidth(kExpColDate, std::max(101, whole));
+  widenDateColumn(view, kExpColDate);
 }
 
 bool fillExpenseListWaiting(Database& db, ExpenseListModel& model, const ExpenseFilterChoices& c,
@@ -111,66 +97,27 @@ ExpenseListWindow::ExpenseListWindow(Database& db, Database* prefDb, int directi
   setWindowTitle(exptext::listCaptionLead() + titleWord() + exptext::listCaptionTail());
 
   auto* outer = new QVBoxLayout(this);
-  auto* middle = new QHBoxLayout;
-  outer->addLayout(middle, 1);
   model_ = new ExpenseListModel(this);
   model_->setTitleWord(titleWord());
-  QTableView* table = view();
-  table->setModel(model_);
-  table->setToolTip(exptext::listHint());
-  table->setMouseTracking(startupSettings().listHotTrack);
-  table->installEventFilter(this);
-  table->horizontalHeader()->setStretchLastSection(false);
-  setCurrentColumn(kExpColSharh);
-  searchBox()->hide();
-  middle->addWidget(table, 1);
-
-  auto* buttonsBox = new QWidget(this);
-  auto* buttons = new QVBoxLayout(buttonsBox);
-  buttons->setContentsMargins(0, 0, 0, 0);
-  middle->addWidget(buttonsBox);
-  auto button = [this, buttons](const QString& caption, auto slot) {
-    auto* b = captioned(new QPushButton(this), caption);
-    connect(b, &QPushButton::clicked, this, slot);
-    buttons->addWidget(b);
-    return b;
-  };
-  btnchange = button(exptext::openButton(), [this] { openRow(); });
-  btndel = button(exptext::deleteButton(), [this] { deleteRows(); });
-  btnsort = button(dbtext::sortButton(), [this] {
+  view()->setToolTip(exptext::listHint());
+  ListCommands commands(this, addListRow(outer, model_, kExpColSharh, startupSettings().listHotTrack));
+  btnchange = commands.add(exptext::openButton(), [this] { openRow(); });
+  btndel = commands.add(exptext::deleteButton(), [this] { deleteRows(); });
+  btnsort = commands.add(dbtext::sortButton(), [this] {
     sort_->setTarget(ExpenseFilterTarget::List);
     sort_->exec();
   });
-  btnprint = button(dbtext::printButton(), [this] { printList(); });
-  btnexcel = button(dbtext::excelButton(), [this] { exportRows(); });
-  btnadvanced = button(dbtext::advanced(), [this] { pnladvanced->setVisible(!pnladvanced->isVisible()); });
+  btnprint = commands.add(dbtext::printButton(), [this] { printList(); });
+  btnexcel = commands.add(dbtext::excelButton(), [this] { exportRows(); });
   // The further commands behind the advanced button.
-  pnladvanced = new QWidget(this);
-  auto* more = new QVBoxLayout(pnladvanced);
-  more->setContentsMargins(0, 0, 0, 0);
-  auto moreButton = [this, more](const QString& caption, auto slot) {
-    auto* b = captioned(new QPushButton(pnladvanced), caption);
-    connect(b, &QPushButton::clicked, this, slot);
-    more->addWidget(b);
-    return b;
-  };
-  QPushButton* select = moreButton(dbtext::select(), [] {});
-  btnsum = moreButton(exptext::sumAmountsButton(), [this] { showSum(); });
-  btnrefresh = moreButton(dbtext::refresh(), [this] { refresh(); });
-  moreButton(dbtext::backButton(), [this] { pnladvanced->hide(); });
-  pnladvanced->hide();
-  buttons->addWidget(pnladvanced);
-  buttons->addStretch();
-
+  btnadvanced = commands.addAdvanced(dbtext::advanced());
+  pnladvanced = commands.panel();
   auto* selection = new QMenu(this);
-  captioned(selection->addAction(QString(), table, &QTableView::selectAll), dbtext::selectAll());
-  captioned(selection->addAction(QString(), this, [this] { invertSelection(); }), dbtext::selectInvert());
-  captioned(selection->addAction(QString(), table, &QTableView::clearSelection), dbtext::selectNone());
-  connect(select, &QPushButton::clicked, this, [select, selection] {
-    const QPoint at = select->mapToGlobal(QPoint(0, select->height()));
-    QCursor::setPos(at + QPoint(10, 10));
-    selection->exec(at);
-  });
+  addSelectionItems(selection, dbtext::selectAll(), dbtext::selectInvert(), dbtext::selectNone());
+  commands.addMenu(dbtext::select(), selection);
+  btnsum = commands.add(exptext::sumAmountsButton(), [this] { showSum(); });
+  btnrefresh = commands.add(dbtext::refresh(), [this] { refresh(); });
+  commands.end(dbtext::backButton());
 
   auto* bottom = new QHBoxLayout;
   edtTotal = new QLineEdit(this);
@@ -189,10 +136,10 @@ ExpenseListWindow::ExpenseListWindow(Database& db, Database* prefDb, int directi
 
   for (QPushButton* b : findChildren<QPushButton*>()) b->installEventFilter(this);
   buildListMenu();
-  connect(table, &QTableView::doubleClicked, this, [this] { openRow(); });
+  connect(view(), &QTableView::doubleClicked, this, [this] { openRow(); });
 
   setWidthRecord(kExpenseWidthTag, kExpenseColumnCount);
-  setExpenseColumnWidths(table);
+  setExpenseColumnWidths(view());
   restoreColumnWidths();
 
   sort_ = new ExpenseFilterDialog(db_, prefDb_, directionIndex_, this);
@@ -211,26 +158,19 @@ QString ExpenseListWindow::titleWord() const {
 }
 
 void ExpenseListWindow::buildListMenu() {
-  QTableView* table = view();
   listMenu = new QMenu(this);
   captioned(listMenu->addAction(QString(), this, [this] { openRow(); }), exptext::openButton());
   captioned(listMenu->addAction(QString(), this, [this] { deleteRows(); }), exptext::deleteButton());
   listMenu->addSeparator();
-  captioned(listMenu->addAction(QString(), table, &QTableView::selectAll), dbtext::selectAll());
-  captioned(listMenu->addAction(QString(), this, [this] { invertSelection(); }), dbtext::selectInvert());
-  captioned(listMenu->addAction(QString(), table, &QTableView::clearSelection), dbtext::selectNone());
+  addSelectionItems(listMenu, dbtext::selectAll(), dbtext::selectInvert(), dbtext::selectNone());
   listMenu->addSeparator();
   captioned(listMenu->addAction(QString(), this, [this] { showSum(); }), exptext::sumAmountsButton());
   captioned(listMenu->addAction(QString(), btnsort, &QPushButton::click), dbtext::sortButton());
   captioned(listMenu->addAction(QString(), this, [this] { printList(); }), dbtext::printButton());
   listMenu->addSeparator();
-  captioned(listMenu->addAction(QString(), this, [this] { saveWidths(); }), dbtext::saveWidths());
-  captioned(listMenu->addAction(QString(), this, [this] { defaultColumnWidths(); }), dbtext::defaultWidths());
-  captioned(listMenu->addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }),
-           dbtext::redrawList());
-  table->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(table, &QWidget::customContextMenuRequested, this,
-          [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
+  addWidthItems(listMenu, dbtext::saveWidths(), [this] { saveWidths(); }, dbtext::defaultWidths(),
+                [this] { defaultColumnWidths(); }, dbtext::redrawList());
+  setListMenu(listMenu);
 }
 
 void ExpenseListWindow::openList() {
@@ -394,7 +334,7 @@ ExpenseArchiveWindow::ExpenseArchiveWindow(Database& db, const QString& titleWor
   auto* layout = new QVBoxLayout(this);
   model_ = new ExpenseListModel(this);
   model_->setTitleWord(titleWord);
-  view_ = readOnlyList(this, model_);
+  view_ = makeListView(this, model_);
   layout->addWidget(view_);
   setExpenseColumnWidths(view_);
   connect(view_, &QTableView::doubleClicked, this, [this] { openRow(); });

@@ -61,21 +61,10 @@ InvoiceLineListWindow::InvoiceLineListWindow(Database& db, Database* prefDb, Act
   setAttribute(Qt::WA_DeleteOnClose);
 
   auto* outer = new QVBoxLayout(this);
-  auto* middle = new QHBoxLayout;
-  outer->addLayout(middle, 1);
   model_ = new InvoiceLineModel(this);
   QTableView* table = view();
-  table->setModel(model_);
-  table->setMouseTracking(startupSettings().listHotTrack);
   table->setToolTip(listtext::listHint());
-  table->installEventFilter(this);
-  table->horizontalHeader()->setStretchLastSection(false);
-  setCurrentColumn(kLnColArticle);
-  searchBox()->hide();
-  middle->addWidget(table, 1);
-  auto* buttons = new QVBoxLayout;
-  middle->addLayout(buttons);
-  buildCommands(buttons);
+  buildCommands(addListRow(outer, model_, kLnColArticle, startupSettings().listHotTrack));
   buildFooter(outer);
   buildListMenu();
   for (QPushButton* b : findChildren<QPushButton*>()) b->installEventFilter(this);
@@ -84,10 +73,7 @@ InvoiceLineListWindow::InvoiceLineListWindow(Database& db, Database* prefDb, Act
   defaultColumnWidths();
   QString error;
   if (!restoreColumnWidths(&error)) fail(windowTitle(), listtext::widthsReadError() + QStringLiteral("\r") + error);
-  const int date = table->columnWidth(kLnColDate);
-  if (date > 6 && date <= 100)
-    table->setColumnWidth(kLnColDate,
-                          std::max(101, table->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 12));
+  widenDateColumn(table, kLnColDate);
 
   sort_ = new InvoiceLineFilterDialog(db_, prefDb_, InvoiceLineTarget::List, this);
   // Each run of the dialog shows the help page after it while the help
@@ -106,41 +92,23 @@ InvoiceLineListWindow::~InvoiceLineListWindow() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-void InvoiceLineListWindow::buildCommands(QBoxLayout* buttons) {
-  auto button = [this](QBoxLayout* into, QWidget* owner, const QString& caption, auto slot) {
-    auto* b = captioned(new QPushButton(owner), caption);
-    connect(b, &QPushButton::clicked, this, slot);
-    into->addWidget(b);
-    return b;
-  };
-  btnprint = button(buttons, this, listtext::printButton(), [this] { printList(); });
-  btnsort = button(buttons, this, listtext::sortButton(), [this] { sort_->exec(); });
-  btnsum = button(buttons, this, listtext::sumButton(), [this] { showSums(); });
-  btnexcel = button(buttons, this, listtext::excelButton(), [this] { exportRows(); });
-  btnhelp = button(buttons, this, listtext::helpButton(),
-                   [] { WindowRegistry::open(kHelpTopicWindow, listtext::lineListHelpTopic()); });
+void InvoiceLineListWindow::buildCommands(QBoxLayout* row) {
+  ListCommands commands(this, row);
+  btnprint = commands.add(listtext::printButton(), [this] { printList(); });
+  btnsort = commands.add(listtext::sortButton(), [this] { sort_->exec(); });
+  btnsum = commands.add(listtext::sumButton(), [this] { showSums(); });
+  btnexcel = commands.add(listtext::excelButton(), [this] { exportRows(); });
+  btnhelp = commands.add(listtext::helpButton(), [] { WindowRegistry::open(kHelpTopicWindow, listtext::lineListHelpTopic()); });
   btnhelp->setEnabled(WindowRegistry::has(kHelpTopicWindow));
-  btnadvanced = button(buttons, this, listtext::advancedButton(), [this] { pnlCustom->setVisible(!pnlCustom->isVisible()); });
-  pnlCustom = new QWidget(this);
-  auto* more = new QVBoxLayout(pnlCustom);
-  more->setContentsMargins(0, 0, 0, 0);
-  btnjoz = button(more, pnlCustom, listtext::detailsButton(), [this] { toggleDetails(); });
-  btnsel = button(more, pnlCustom, listtext::selectButton(), [this] {
-    const QPoint at = btnsel->mapToGlobal(QPoint(0, btnsel->height()));
-    QCursor::setPos(at + QPoint(10, 10));
-    selectionMenu->exec(at);
-  });
-  btnrefresh = button(more, pnlCustom, listtext::refreshButton(), [this] { refresh(); });
-  button(more, pnlCustom, listtext::backButton(), [this] { pnlCustom->hide(); });
-  pnlCustom->hide();
-  buttons->addWidget(pnlCustom);
-  buttons->addStretch();
-
+  btnadvanced = commands.addAdvanced(listtext::advancedButton());
+  pnlCustom = commands.panel();
   selectionMenu = new QMenu(this);
   setCaption(selectionMenu->menuAction(), listtext::selectButton());
-  captioned(selectionMenu->addAction(QString(), view(), &QTableView::selectAll), listtext::selectAll());
-  captioned(selectionMenu->addAction(QString(), this, [this] { invertSelection(); }), listtext::selectInvert());
-  captioned(selectionMenu->addAction(QString(), view(), &QTableView::clearSelection), listtext::selectNone());
+  addSelectionItems(selectionMenu, listtext::selectAll(), listtext::selectInvert(), listtext::selectNone());
+  btnjoz = commands.add(listtext::detailsButton(), [this] { toggleDetails(); });
+  btnsel = commands.addMenu(listtext::selectButton(), selectionMenu);
+  btnrefresh = commands.add(listtext::refreshButton(), [this] { refresh(); });
+  commands.end(listtext::backButton());
 }
 
 void InvoiceLineListWindow::buildFooter(QVBoxLayout* outer) {
@@ -200,7 +168,6 @@ void InvoiceLineListWindow::buildFooter(QVBoxLayout* outer) {
 }
 
 void InvoiceLineListWindow::buildListMenu() {
-  QTableView* table = view();
   listMenu = new QMenu(this);
   captioned(listMenu->addAction(QString(), this, [this] { viewArchive(); }), listtext::viewArchive());
   listMenu->addMenu(selectionMenu);
@@ -209,12 +176,9 @@ void InvoiceLineListWindow::buildListMenu() {
   captioned(listMenu->addAction(QString(), this, [this] { toggleDetails(); }), listtext::detailsButton());
   captioned(listMenu->addAction(QString(), this, [this] { printList(); }), listtext::printButton());
   listMenu->addSeparator();
-  captioned(listMenu->addAction(QString(), this, [this] { saveWidths(); }), listtext::saveWidths());
-  captioned(listMenu->addAction(QString(), this, [this] { defaultColumnWidths(); }), listtext::defaultWidths());
-  captioned(listMenu->addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }), listtext::redrawList());
-  table->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(table, &QWidget::customContextMenuRequested, this,
-          [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
+  addWidthItems(listMenu, listtext::saveWidths(), [this] { saveWidths(); }, listtext::defaultWidths(),
+                [this] { defaultColumnWidths(); }, listtext::redrawList());
+  setListMenu(listMenu);
 }
 
 bool InvoiceLineListWindow::applyFilter(const InvoiceLineChoices& c, InvoiceLineTarget target) {

@@ -76,7 +76,7 @@ class InvoiceLineListWindow : public ListWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void buildCommands(class QBoxLayout* buttons);
+  void buildCommands(class QBoxLayout* row);
   void buildFooter(class QVBoxLayout* outer);
   void buildListMenu();
   void showFooter();

@@ -73,20 +73,10 @@ InvoiceListWindow::InvoiceListWindow(Database& db, Database* prefDb, ActionHost*
   setAttribute(Qt::WA_DeleteOnClose);
 
   auto* outer = new QVBoxLayout(this);
-  auto* middle = new QHBoxLayout;
-  outer->addLayout(middle, 1);
   model_ = new InvoiceListModel(this);
   QTableView* table = view();
-  table->setModel(model_);
-  table->setMouseTracking(startupSettings().listHotTrack);
   table->setToolTip(listtext::listHint());
-  table->installEventFilter(this);
-  table->horizontalHeader()->setStretchLastSection(false);
-  setCurrentColumn(kIlColDescription);
-  searchBox()->hide();
-  middle->addWidget(table, 1);
-  buildCommands();
-  middle->addWidget(findChild<QWidget*>(QStringLiteral("commands")));
+  buildCommands(addListRow(outer, model_, kIlColDescription, startupSettings().listHotTrack));
 
   auto* bottom = new QHBoxLayout;
   lblBuy = new QLabel(this);
@@ -120,11 +110,7 @@ InvoiceListWindow::InvoiceListWindow(Database& db, Database* prefDb, ActionHost*
   setWidthRecord(kInvoiceListWidthTag, kInvoiceListColumnCount);
   defaultColumnWidths();
   restoreColumnWidths();
-  // A date column of up to 100 pixels is widened to show the time too.
-  const int date = table->columnWidth(kIlColDate);
-  if (date > 6 && date <= 100)
-    table->setColumnWidth(kIlColDate,
-                          std::max(101, table->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 12));
+  widenDateColumn(table, kIlColDate);
 
   sort_ = new InvoiceListFilterDialog(prefDb_, InvoiceListTarget::List, this);
   sort_->setPicker(picker_ != nullptr);
@@ -149,22 +135,13 @@ InvoiceListWindow::~InvoiceListWindow() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-void InvoiceListWindow::buildCommands() {
-  auto* box = new QWidget(this);
-  box->setObjectName(QStringLiteral("commands"));
-  auto* buttons = new QVBoxLayout(box);
-  buttons->setContentsMargins(0, 0, 0, 0);
-  auto button = [this, buttons](QWidget* owner, const QString& caption, auto slot) {
-    auto* b = captioned(new QPushButton(owner), caption);
-    connect(b, &QPushButton::clicked, this, slot);
-    buttons->addWidget(b);
-    return b;
-  };
-  btnchg = button(box, listtext::openButton(), [this] { openSelected(false); });
-  btnhavaleh = button(box, listtext::deliveryNoteButton(), [this] { openSelected(true); });
-  btndel = button(box, listtext::deleteButton(), [this] { deleteSelected(); });
-  btnsort = button(box, listtext::sortButton(), [this] { sort_->exec(); });
-  btnsel = button(box, listtext::selectButton(), [this] {
+void InvoiceListWindow::buildCommands(QBoxLayout* row) {
+  ListCommands commands(this, row, QStringLiteral("commands"));
+  btnchg = commands.add(listtext::openButton(), [this] { openSelected(false); });
+  btnhavaleh = commands.add(listtext::deliveryNoteButton(), [this] { openSelected(true); });
+  btndel = commands.add(listtext::deleteButton(), [this] { deleteSelected(); });
+  btnsort = commands.add(listtext::sortButton(), [this] { sort_->exec(); });
+  btnsel = commands.add(listtext::selectButton(), [this] {
     if (picker_) {
       retrieveSelected();
       return;
@@ -174,36 +151,22 @@ void InvoiceListWindow::buildCommands() {
     QCursor::setPos(btnsel->mapToGlobal(QPoint(50, 90)));
     selectionMenu->exec(at);
   });
-  btnprint = button(box, listtext::printButton(), [this] { printList(); });
-  btnadvanced = button(box, listtext::advancedButton(), [this] { pnlCustom->setVisible(!pnlCustom->isVisible()); });
-  pnlCustom = new QWidget(box);
-  auto* more = new QVBoxLayout(pnlCustom);
-  more->setContentsMargins(0, 0, 0, 0);
-  auto moreButton = [this, more](const QString& caption, auto slot) {
-    auto* b = captioned(new QPushButton(pnlCustom), caption);
-    connect(b, &QPushButton::clicked, this, slot);
-    more->addWidget(b);
-    return b;
-  };
-  btnsum = moreButton(listtext::sumInvoicesButton(), [this] { showSums(); });
-  btnsumMondeh = moreButton(listtext::sumRemaindersButton(), [this] { showRemainderSums(); });
-  btnexcel = moreButton(listtext::excelButton(), [this] { exportRows(); });
-  btnjoz = moreButton(listtext::detailsButton(), [this] { toggleDetails(); });
-  btnrefresh = moreButton(listtext::refreshButton(), [this] { refresh(); });
-  moreButton(listtext::backButton(), [this] { pnlCustom->hide(); });
-  pnlCustom->hide();
-  buttons->addWidget(pnlCustom);
-  buttons->addStretch();
+  btnprint = commands.add(listtext::printButton(), [this] { printList(); });
+  btnadvanced = commands.addAdvanced(listtext::advancedButton());
+  pnlCustom = commands.panel();
+  btnsum = commands.add(listtext::sumInvoicesButton(), [this] { showSums(); });
+  btnsumMondeh = commands.add(listtext::sumRemaindersButton(), [this] { showRemainderSums(); });
+  btnexcel = commands.add(listtext::excelButton(), [this] { exportRows(); });
+  btnjoz = commands.add(listtext::detailsButton(), [this] { toggleDetails(); });
+  btnrefresh = commands.add(listtext::refreshButton(), [this] { refresh(); });
+  commands.end(listtext::backButton());
 
   selectionMenu = new QMenu(this);
   setCaption(selectionMenu->menuAction(), listtext::selectButton());
-  captioned(selectionMenu->addAction(QString(), view(), &QTableView::selectAll), listtext::selectAll());
-  captioned(selectionMenu->addAction(QString(), this, [this] { invertSelection(); }), listtext::selectInvert());
-  captioned(selectionMenu->addAction(QString(), view(), &QTableView::clearSelection), listtext::selectNone());
+  addSelectionItems(selectionMenu, listtext::selectAll(), listtext::selectInvert(), listtext::selectNone());
 }
 
 void InvoiceListWindow::buildListMenu() {
-  QTableView* table = view();
   listMenu = new QMenu(this);
   captioned(listMenu->addAction(QString(), this, [this] { openSelected(false); }), listtext::openButton());
   captioned(listMenu->addAction(QString(), this, [this] { openSelected(true); }), listtext::deliveryNoteButton());
@@ -216,12 +179,9 @@ void InvoiceListWindow::buildListMenu() {
   captioned(listMenu->addAction(QString(), this, [this] { toggleDetails(); }), listtext::detailsButton());
   captioned(listMenu->addAction(QString(), this, [this] { printList(); }), listtext::printButton());
   listMenu->addSeparator();
-  captioned(listMenu->addAction(QString(), this, [this] { saveWidths(); }), listtext::saveWidths());
-  captioned(listMenu->addAction(QString(), this, [this] { defaultColumnWidths(); }), listtext::defaultWidths());
-  captioned(listMenu->addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }), listtext::redrawList());
-  table->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(table, &QWidget::customContextMenuRequested, this,
-          [this, table](const QPoint& at) { listMenu->exec(table->viewport()->mapToGlobal(at)); });
+  addWidthItems(listMenu, listtext::saveWidths(), [this] { saveWidths(); }, listtext::defaultWidths(),
+                [this] { defaultColumnWidths(); }, listtext::redrawList());
+  setListMenu(listMenu);
 }
 
 bool InvoiceListWindow::applyFilter(const InvoiceListChoices& c, InvoiceListTarget target) {

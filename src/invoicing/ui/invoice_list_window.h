@@ -83,7 +83,7 @@ class InvoiceListWindow : public ListWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void buildCommands();
+  void buildCommands(class QBoxLayout* row);
   void buildListMenu();
   void showTotals();
   // The one selected row; the message of none or of several otherwise.

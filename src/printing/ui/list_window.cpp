@@ -1,7 +1,9 @@
 #include "printing/ui/list_window.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -10,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -25,6 +28,73 @@
 #include "printing/print_texts.h"
 #include "printing/ui/excel_export_dialog.h"
 
+QTableView* makeListView(QWidget* parent, QAbstractItemModel* model) {
+  auto* view = new QTableView(parent);
+  if (model) view->setModel(model);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+  return view;
+}
+
+void widenDateColumn(QTableView* view, int column) {
+  const int date = view->columnWidth(column);
+  const int whole = view->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 12;
+  if (date > 6 && date <= 100) view->setColumnWidth(column, std::max(101, whole));
+}
+
+void popUpUnder(QMenu* menu, QPushButton* button) {
+  const QPoint at = button->mapToGlobal(QPoint(0, button->height()));
+  QCursor::setPos(at + QPoint(10, 10));
+  menu->exec(at);
+}
+
+ListCommands::ListCommands(QWidget* window, QBoxLayout* row, const QString& boxName)
+    : window_(window), box_(new QWidget(window)) {
+  if (!boxName.isEmpty()) box_->setObjectName(boxName);
+  buttons_ = new QVBoxLayout(box_);
+  buttons_->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(box_);
+}
+
+QPushButton* ListCommands::button(const QString& caption) {
+  auto* b = captioned(new QPushButton(panel_ ? panel_ : box_), caption);
+  (panelButtons_ ? panelButtons_ : buttons_)->addWidget(b);
+  return b;
+}
+
+QPushButton* ListCommands::add(const QString& caption, const std::function<void()>& command) {
+  QPushButton* b = button(caption);
+  QObject::connect(b, &QPushButton::clicked, window_, command);
+  return b;
+}
+
+QPushButton* ListCommands::addMenu(const QString& caption, QMenu* menu) {
+  QPushButton* b = button(caption);
+  QObject::connect(b, &QPushButton::clicked, window_, [b, menu] { popUpUnder(menu, b); });
+  return b;
+}
+
+QPushButton* ListCommands::addAdvanced(const QString& caption) {
+  QPushButton* b = button(caption);
+  QWidget* panel = panel_ = new QWidget(box_);
+  panelButtons_ = new QVBoxLayout(panel_);
+  panelButtons_->setContentsMargins(0, 0, 0, 0);
+  QObject::connect(b, &QPushButton::clicked, window_, [panel] { panel->setVisible(!panel->isVisible()); });
+  return b;
+}
+
+QPushButton* ListCommands::end(const QString& backCaption) {
+  QWidget* panel = panel_;
+  QPushButton* back = add(backCaption, [panel] { panel->hide(); });
+  panel_->hide();
+  buttons_->addWidget(panel_);
+  buttons_->addStretch();
+  return back;
+}
+
 ListWindow::ListWindow(const QStringList& tables, Remember remember, QWidget* parent)
     : QWidget(parent), RefreshableList(tables, remember) {
   searchBox_ = new QComboBox(this);
@@ -34,12 +104,7 @@ ListWindow::ListWindow(const QStringList& tables, Remember remember, QWidget* pa
   // its edit directly: the filter must sit on the combo box to see them.
   searchBox_->installEventFilter(this);
 
-  view_ = new QTableView(this);
-  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->verticalHeader()->hide();
-  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  view_ = makeListView(this);
   view_->installEventFilter(this);
 }
 
@@ -170,6 +235,41 @@ void ListWindow::activateList() {
   const int row = clampListIndex(keep, listRowCount());
   if (row >= 0) selectRows({row});
   lvindex = -1;
+}
+
+QHBoxLayout* ListWindow::addListRow(QBoxLayout* outer, QAbstractItemModel* model, int currentColumn, bool hotTrack) {
+  auto* row = new QHBoxLayout;
+  outer->addLayout(row, 1);
+  view_->setModel(model);
+  view_->setMouseTracking(hotTrack);
+  view_->installEventFilter(this);
+  view_->horizontalHeader()->setStretchLastSection(false);
+  setCurrentColumn(currentColumn);
+  searchBox_->hide();
+  row->addWidget(view_, 1);
+  return row;
+}
+
+void ListWindow::addSelectionItems(QMenu* menu, const QString& all, const QString& others, const QString& none) {
+  captioned(menu->addAction(QString(), view_, &QTableView::selectAll), all);
+  captioned(menu->addAction(QString(), this, [this] { invertSelection(); }), others);
+  captioned(menu->addAction(QString(), view_, &QTableView::clearSelection), none);
+}
+
+void ListWindow::addWidthItems(QMenu* menu, const QString& save, const std::function<void()>& saveWidths,
+                               const QString& defaults, const std::function<void()>& defaultWidths,
+                               const QString& redraw) {
+  captioned(menu->addAction(QString(), this, saveWidths), save);
+  captioned(menu->addAction(QString(), this, defaultWidths), defaults);
+  QTableView* table = view_;
+  captioned(menu->addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }), redraw);
+}
+
+void ListWindow::setListMenu(QMenu* menu) {
+  QTableView* table = view_;
+  table->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table, &QWidget::customContextMenuRequested, this,
+          [menu, table](const QPoint& at) { menu->exec(table->viewport()->mapToGlobal(at)); });
 }
 
 bool ListWindow::searchKey(QKeyEvent*) { return false; }

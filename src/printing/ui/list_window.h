@@ -17,9 +17,52 @@
 #include "foundation/list_routines.h"
 #include "printing/ui/report_print.h"
 
+class QAbstractItemModel;
+class QBoxLayout;
 class QComboBox;
+class QHBoxLayout;
+class QMenu;
+class QPushButton;
 class QTableView;
 struct PrintSettings;
+
+// A list's table: whole rows selected, several at once, nothing edited in
+// place, no row numbers, each row a line of text high.
+QTableView* makeListView(QWidget* parent, QAbstractItemModel* model = nullptr);
+// A date column of up to 100 pixels is widened to show the time too.
+void widenDateColumn(QTableView* view, int column);
+// Opens `menu` under `button` with the pointer on its first item.
+void popUpUnder(QMenu* menu, QPushButton* button);
+
+// The column of commands beside a list: buttons one under the other and,
+// behind the advanced button, a panel of further commands that its back
+// button closes again. Each button runs its command as a slot of the window.
+class ListCommands {
+ public:
+  // The column in `row` (a list window's row of addListRow); its box gets
+  // `boxName`.
+  ListCommands(QWidget* window, QBoxLayout* row, const QString& boxName = QString());
+
+  QPushButton* add(const QString& caption, const std::function<void()>& command);
+  // A button that opens `menu` under itself (popUpUnder).
+  QPushButton* addMenu(const QString& caption, QMenu* menu);
+  // The advanced button shows and hides the panel; the buttons added after
+  // it go into the panel.
+  QPushButton* addAdvanced(const QString& caption);
+  // The panel's back button, which closes it; the column ends under it.
+  QPushButton* end(const QString& backCaption);
+
+  QWidget* box() const { return box_; }
+  QWidget* panel() const { return panel_; }
+
+ private:
+  QPushButton* button(const QString& caption);
+  QWidget* window_;
+  QWidget* box_;
+  QBoxLayout* buttons_;
+  QWidget* panel_ = nullptr;
+  QBoxLayout* panelButtons_ = nullptr;
+};
 
 class ListWindow : public QWidget, public RefreshableList {
   Q_OBJECT
@@ -91,6 +134,23 @@ class ListWindow : public QWidget, public RefreshableList {
  protected:
   // Reads the rows again as the list's filter chose them.
   virtual void reload() = 0;
+
+  // ---- the set-up list windows share
+  // The row of `outer` that holds the list, stretching, with `model`: its
+  // keys come to the window's eventFilter, the row under the pointer is
+  // marked when `hotTrack` (the start-up settings' choice), the last column
+  // does not stretch, selectRows() makes `currentColumn` current, and the
+  // search box stays hidden. The commands go into the row at the list's side.
+  QHBoxLayout* addListRow(QBoxLayout* outer, QAbstractItemModel* model, int currentColumn, bool hotTrack);
+  // The items that select every row, the others and none, in the captions
+  // of the list's subsystem.
+  void addSelectionItems(QMenu* menu, const QString& all, const QString& others, const QString& none);
+  // The items every list's popup menu ends with: store the column widths,
+  // back to the default widths, draw the list again.
+  void addWidthItems(QMenu* menu, const QString& save, const std::function<void()>& saveWidths,
+                     const QString& defaults, const std::function<void()>& defaultWidths, const QString& redraw);
+  // The list's popup menu, opened where the list is right-clicked.
+  void setListMenu(QMenu* menu);
   // A key typed into the search box other than Enter; true when handled.
   virtual bool searchKey(QKeyEvent* key);
   // The column of the current index selectRows() sets.
