@@ -169,14 +169,7 @@ void prepareDayBookFilter(DayBookFilterChoices& c, const DayBookScope& s, const 
 }
 
 DayBookDateField checkDayBookDates(DayBookFilterChoices& c) {
-  if (c.dateRangeOn) {
-    if (!validateShamsiDate(c.fromDate, false)) return DayBookDateField::From;
-    if (!validateShamsiDate(c.toDate, false)) return DayBookDateField::To;
-  }
-  if (c.advancedOpen && c.valueField == kValueFieldDate && isWholeDate(c.valueText) &&
-      !validateShamsiDate(c.valueText, false))
-    return DayBookDateField::Value;
-  return DayBookDateField::None;
+  return checkFilterDates(c.dateRangeOn, c.fromDate, c.toDate, c, kValueFieldDate, isWholeDate(c.valueText));
 }
 
 DayBookQuery buildDayBookQuery(const DayBookFilterChoices& c, const DayBookScope& s) {

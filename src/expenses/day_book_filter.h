@@ -84,9 +84,8 @@ void saveDayBookFilter(Database& prefDb, const QString& group, const DayBookFilt
 // days up to `today` (the last 180 days for the archive window).
 void prepareDayBookFilter(DayBookFilterChoices& c, const DayBookScope& scope, const QString& today);
 
-// Checks the dates the shown dialog will use, with the system's messages.
-// Gives the first one that is not a valid date, None when all are.
-enum class DayBookDateField { None, From, To, Value };
+// Checks the dates the shown dialog will use (checkFilterDates).
+using DayBookDateField = FilterDateField;
 DayBookDateField checkDayBookDates(DayBookFilterChoices& c);
 
 // A select with its bound values.

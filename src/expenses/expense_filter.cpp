@@ -109,14 +109,7 @@ void prepareExpenseFilter(ExpenseFilterChoices& c, int directionIndex, const QSt
 }
 
 ExpenseDateField checkExpenseDates(ExpenseFilterChoices& c) {
-  if (c.dateRangeOn) {
-    if (!validateShamsiDate(c.fromDate, false)) return ExpenseDateField::From;
-    if (!validateShamsiDate(c.toDate, false)) return ExpenseDateField::To;
-  }
-  if (c.advancedOpen && c.valueField == kExpenseValueDate && isWholeDate(c.valueText) &&
-      !validateShamsiDate(c.valueText, false))
-    return ExpenseDateField::Value;
-  return ExpenseDateField::None;
+  return checkFilterDates(c.dateRangeOn, c.fromDate, c.toDate, c, kExpenseValueDate, isWholeDate(c.valueText));
 }
 
 ExpenseQuery buildExpenseQuery(const ExpenseFilterChoices& c, ExpenseFilterTarget target) {

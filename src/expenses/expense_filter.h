@@ -61,9 +61,8 @@ bool expenseFilterAutoShow(Database& prefDb);
 // window on.
 void prepareExpenseFilter(ExpenseFilterChoices& c, int directionIndex, const QString& today);
 
-// Checks the dates the shown dialog will use, with the system's messages (a
-// date it repairs is written back).
-enum class ExpenseDateField { None, From, To, Value };
+// Checks the dates the shown dialog will use (checkFilterDates).
+using ExpenseDateField = FilterDateField;
 ExpenseDateField checkExpenseDates(ExpenseFilterChoices& c);
 
 struct ExpenseQuery {

@@ -28,6 +28,17 @@ void saveFilterAdvanced(PrefGroup& g, int first, const FilterAdvancedChoices& c)
   g.setText(first + 6, c.valueText);
 }
 
+FilterDateField checkFilterDates(bool rangeOn, QString& fromDate, QString& toDate, FilterAdvancedChoices& c,
+                                 int dateField, bool valueGiven) {
+  if (rangeOn) {
+    if (!validateShamsiDate(fromDate, false)) return FilterDateField::From;
+    if (!validateShamsiDate(toDate, false)) return FilterDateField::To;
+  }
+  if (c.advancedOpen && c.valueField == dateField && valueGiven && !validateShamsiDate(c.valueText, false))
+    return FilterDateField::Value;
+  return FilterDateField::None;
+}
+
 QStringList filterOperators() {
   return {QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("<>"),
           QStringLiteral("="), QStringLiteral(">"),  QStringLiteral(">=")};

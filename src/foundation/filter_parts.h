@@ -32,6 +32,15 @@ struct FilterAdvancedChoices {
 void loadFilterAdvanced(const PrefGroup& g, int first, int dateField, FilterAdvancedChoices& c);
 void saveFilterAdvanced(PrefGroup& g, int first, const FilterAdvancedChoices& c);
 
+// The dates a filter uses, checked with the system's messages (a one-digit
+// day it repairs is written back): the range's two when it is on, then the
+// advanced part's value when the part is open, its field compares a date
+// (`dateField`) and a value was written (`valueGiven`). Gives the first that
+// is no valid date, None when all are.
+enum class FilterDateField { None, From, To, Value };
+FilterDateField checkFilterDates(bool rangeOn, QString& fromDate, QString& toDate, FilterAdvancedChoices& c,
+                                 int dateField, bool valueGiven);
+
 // "<", "<=", "<>", "=", ">", ">=", as the operator lists show them.
 QStringList filterOperators();
 // The operator at `index`; the first one for an index outside the list.

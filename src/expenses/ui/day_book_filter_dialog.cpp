@@ -41,24 +41,8 @@ DayBookFilterDialog::DayBookFilterDialog(Database& db, Database* prefDb, const D
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
 
-  auto* grid = new QGridLayout;
-  layout->addLayout(grid);
-  cmbfield = filterCombo(this, dayBookSortFieldCaptions());
-  cmbtype = filterCombo(this, dayBookSortDirectionCaptions());
-  grid->addWidget(new QLabel(dbtext::sortCaption(), this), 0, 0);
-  grid->addWidget(cmbfield, 0, 1);
-  grid->addWidget(cmbtype, 0, 2);
-
-  chkstarikh = captioned(new QCheckBox(this), dbtext::dateFrom());
-  edttarikh0 = new DateEdit(this);
-  lblta = new QLabel(dbtext::dateTo(), this);
-  edttarikh1 = new DateEdit(this);
-  auto* range = new QHBoxLayout;
-  range->addWidget(edttarikh0);
-  range->addWidget(lblta);
-  range->addWidget(edttarikh1);
-  grid->addWidget(chkstarikh, 1, 0);
-  grid->addLayout(range, 1, 1, 1, 2);
+  QGridLayout* grid = addSortAndDates(layout, dbtext::sortCaption(), dayBookSortFieldCaptions(),
+                                      dayBookSortDirectionCaptions(), dbtext::dateFrom(), dbtext::dateTo());
 
   chkuser = captioned(new QCheckBox(this), dbtext::userBox());
   cmbuser = new QComboBox(this);
@@ -111,7 +95,6 @@ DayBookFilterDialog::DayBookFilterDialog(Database& db, Database* prefDb, const D
   addFoot(layout, dbtext::autoShowBox(), dbtext::saveBox(), dbtext::okButton(), dbtext::cancelButton(),
           dbtext::advancedButton());
 
-  enableWithBox(chkstarikh, {edttarikh0, lblta, edttarikh1});
   enableWithBox(chkuser, {cmbuser});
   enableWithBox(chkbes_bed, {cmbbes_bed});
   enableWithBox(chksbank, {cmbbank});
@@ -123,8 +106,7 @@ void DayBookFilterDialog::applyPageControls() {
   books_->setEnabled(!scope_.isLedger());
   chksbank->setVisible(scope_.bankBoxVisible());
   cmbbank->setVisible(scope_.bankBoxVisible());
-  for (QWidget* w : {static_cast<QWidget*>(edttarikh0), static_cast<QWidget*>(lblta), static_cast<QWidget*>(edttarikh1)})
-    w->setEnabled(chkstarikh->isChecked());
+  enableDates(chkstarikh->isChecked());
   cmbuser->setEnabled(chkuser->isChecked());
   cmbbes_bed->setEnabled(chkbes_bed->isChecked());
   cmbbank->setEnabled(chksbank->isChecked());
@@ -162,9 +144,7 @@ void DayBookFilterDialog::setChoices(const DayBookFilterChoices& c) {
   setComboIndex(cmbtype, c.sortDirection);
   chkbes_bed->setChecked(c.sideOnly);
   setComboIndex(cmbbes_bed, c.sideIndex);
-  chkstarikh->setChecked(c.dateRangeOn);
-  edttarikh0->setDate(c.fromDate == emptyDateMask() ? QString() : c.fromDate);
-  edttarikh1->setDate(c.toDate == emptyDateMask() ? QString() : c.toDate);
+  showDates(c.dateRangeOn, c.fromDate, c.toDate);
   chkuser->setChecked(c.userOnly);
   setText(cmbuser, c.userName);
   chkezafeh->setChecked(c.opAdd);
@@ -225,24 +205,7 @@ void DayBookFilterDialog::showEvent(QShowEvent* event) {
 void DayBookFilterDialog::btnokClick() {
   normalizeFormDigits(this);
   DayBookFilterChoices c = choices();
-  if (isVisible()) {
-    switch (checkDayBookDates(c)) {
-      case DayBookDateField::From:
-        edttarikh0->setFocus();
-        return;
-      case DayBookDateField::To:
-        edttarikh1->setFocus();
-        return;
-      case DayBookDateField::Value:
-        edtsaghfDate->setFocus();
-        return;
-      case DayBookDateField::None:
-        break;
-    }
-    // A repaired one-digit day goes back into its field.
-    edttarikh0->setDate(c.fromDate == emptyDateMask() ? QString() : c.fromDate);
-    edttarikh1->setDate(c.toDate == emptyDateMask() ? QString() : c.toDate);
-  }
+  if (isVisible() && !passDates(checkDayBookDates(c), c.fromDate, c.toDate)) return;
   hide();
   const bool applied = !apply_ || apply_(c, scope_);
   if (applied && chksave->isChecked()) save_boxes();

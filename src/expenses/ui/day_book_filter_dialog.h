@@ -12,10 +12,8 @@
 #include "foundation/ui/filter_dialog_parts.h"
 
 class Database;
-class DateEdit;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QWidget;
 
 class DayBookFilterDialog : public FilterDialog {
@@ -47,12 +45,6 @@ class DayBookFilterDialog : public FilterDialog {
   // then the list is filled and the choices stored when asked.
   void btnokClick() override;
 
-  QComboBox* cmbfield = nullptr;
-  QComboBox* cmbtype = nullptr;
-  QCheckBox* chkstarikh = nullptr;
-  DateEdit* edttarikh0 = nullptr;
-  QLabel* lblta = nullptr;
-  DateEdit* edttarikh1 = nullptr;
   QCheckBox* chkuser = nullptr;
   QComboBox* cmbuser = nullptr;
   QCheckBox* chkezafeh = nullptr;

@@ -18,12 +18,6 @@
 #include "foundation/ui/filter_dialog_parts.h"
 #include "foundation/ui/window_helpers.h"
 
-namespace {
-
-QString dateOrEmpty(const QString& text) { return text == emptyDateMask() ? QString() : text; }
-
-}  // namespace
-
 ExpenseFilterDialog::ExpenseFilterDialog(Database& db, Database* prefDb, int mode, QWidget* parent)
     : FilterDialog(parent), db_(db), prefDb_(prefDb), mode_(mode) {
   setObjectName(QStringLiteral("frmshazineh"));
@@ -31,24 +25,9 @@ ExpenseFilterDialog::ExpenseFilterDialog(Database& db, Database* prefDb, int mod
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
 
-  auto* grid = new QGridLayout;
-  layout->addLayout(grid);
-  cmbfield = filterCombo(this, expenseSortFieldCaptions());
-  cmbtype = filterCombo(this, {dbtext::ascending(), dbtext::descending()});
-  grid->addWidget(new QLabel(dbtext::sortCaption(), this), 0, 0);
-  grid->addWidget(cmbfield, 0, 1);
-  grid->addWidget(cmbtype, 0, 2);
-
-  chkstarikh = captioned(new QCheckBox(this), exptext::dateRangeBox());
-  edttarikh0 = new DateEdit(this);
-  edttarikh1 = new DateEdit(this);
-  lblta = buddyLabel(exptext::dateToLabel(), edttarikh1, this);
-  auto* range = new QHBoxLayout;
-  range->addWidget(edttarikh0);
-  range->addWidget(lblta);
-  range->addWidget(edttarikh1);
-  grid->addWidget(chkstarikh, 1, 0);
-  grid->addLayout(range, 1, 1, 1, 2);
+  QGridLayout* grid = addSortAndDates(layout, dbtext::sortCaption(), expenseSortFieldCaptions(),
+                                      {dbtext::ascending(), dbtext::descending()}, exptext::dateRangeBox(),
+                                      exptext::dateToLabel());
 
   chkshazineh = captioned(new QCheckBox(this), exptext::typeOnlyBox());
   lblshazineh = new QLabel(exptext::sortTypeName(), this);
@@ -69,7 +48,6 @@ ExpenseFilterDialog::ExpenseFilterDialog(Database& db, Database* prefDb, int mod
   addFoot(layout, exptext::autoShowBox(), dbtext::saveBox(), dbtext::okButton(), dbtext::cancelButton(),
           dbtext::advancedButton());
 
-  enableWithBox(chkstarikh, {edttarikh0, lblta, edttarikh1});
   enableWithBox(chkshazineh, {cmbshazineh, lblshazineh});
 
   load_boxesh();
@@ -109,17 +87,14 @@ void ExpenseFilterDialog::setChoices(const ExpenseFilterChoices& c) {
   setComboIndex(cmbtype, c.sortDirection);
   directionOn_ = c.directionOn;
   directionIndex_ = c.directionIndex;
-  chkstarikh->setChecked(c.dateRangeOn);
-  edttarikh0->setDate(dateOrEmpty(c.fromDate));
-  edttarikh1->setDate(dateOrEmpty(c.toDate));
+  showDates(c.dateRangeOn, c.fromDate, c.toDate);
   chkshazineh->setChecked(c.typeOn);
   const int type = cmbshazineh->findText(c.typeName);
   if (type >= 0) cmbshazineh->setCurrentIndex(type);
   chkautoshow->setChecked(c.autoShow);
   archive_ = c.archive;
   showAdvanced(c);
-  for (QWidget* w : {static_cast<QWidget*>(edttarikh0), static_cast<QWidget*>(lblta), static_cast<QWidget*>(edttarikh1)})
-    w->setEnabled(c.dateRangeOn);
+  enableDates(c.dateRangeOn);
   cmbshazineh->setEnabled(c.typeOn);
   lblshazineh->setEnabled(c.typeOn);
 }
@@ -148,24 +123,7 @@ void ExpenseFilterDialog::showEvent(QShowEvent* event) {
 void ExpenseFilterDialog::btnokClick() {
   normalizeFormDigits(this);
   ExpenseFilterChoices c = choices();
-  if (isVisible()) {
-    switch (checkExpenseDates(c)) {
-      case ExpenseDateField::From:
-        edttarikh0->setFocus();
-        return;
-      case ExpenseDateField::To:
-        edttarikh1->setFocus();
-        return;
-      case ExpenseDateField::Value:
-        edtsaghfDate->setFocus();
-        return;
-      case ExpenseDateField::None:
-        break;
-    }
-    // A repaired one-digit day goes back into its field.
-    edttarikh0->setDate(dateOrEmpty(c.fromDate));
-    edttarikh1->setDate(dateOrEmpty(c.toDate));
-  }
+  if (isVisible() && !passDates(checkExpenseDates(c), c.fromDate, c.toDate)) return;
   hide();
   const bool applied = !apply_ || apply_(c, target_);
   if (applied && chksave->isChecked()) save_boxesh();

@@ -12,7 +12,6 @@
 #include "foundation/ui/filter_dialog_parts.h"
 
 class Database;
-class DateEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -44,12 +43,6 @@ class ExpenseFilterDialog : public FilterDialog {
   // then the list is filled and the choices stored when asked.
   void btnokClick() override;
 
-  QComboBox* cmbfield = nullptr;
-  QComboBox* cmbtype = nullptr;
-  QCheckBox* chkstarikh = nullptr;
-  DateEdit* edttarikh0 = nullptr;
-  QLabel* lblta = nullptr;
-  DateEdit* edttarikh1 = nullptr;
   QCheckBox* chkshazineh = nullptr;
   QLabel* lblshazineh = nullptr;
   QComboBox* cmbshazineh = nullptr;

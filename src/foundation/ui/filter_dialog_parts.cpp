@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,64 @@ QString dateOrEmpty(const QString& text) { return text == emptyDateMask() ? QStr
 }  // namespace
 
 FilterDialog::FilterDialog(QWidget* parent) : QDialog(parent) {}
+
+QGridLayout* FilterDialog::addSortAndDates(QBoxLayout* layout, const QString& sortLabel, const QStringList& sortFields,
+                                           const QStringList& directions, const QString& rangeBox,
+                                           const QString& toLabel) {
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+  cmbfield = filterCombo(this, sortFields);
+  cmbtype = filterCombo(this, directions);
+  grid->addWidget(new QLabel(sortLabel, this), 0, 0);
+  grid->addWidget(cmbfield, 0, 1);
+  grid->addWidget(cmbtype, 0, 2);
+
+  chkstarikh = captioned(new QCheckBox(this), rangeBox);
+  edttarikh0 = new DateEdit(this);
+  edttarikh1 = new DateEdit(this);
+  lblta = buddyLabel(toLabel, edttarikh1, this);
+  auto* range = new QHBoxLayout;
+  range->addWidget(edttarikh0);
+  range->addWidget(lblta);
+  range->addWidget(edttarikh1);
+  grid->addWidget(chkstarikh, 1, 0);
+  grid->addLayout(range, 1, 1, 1, 2);
+  enableWithBox(chkstarikh, {edttarikh0, lblta, edttarikh1});
+  return grid;
+}
+
+void FilterDialog::enableDates(bool on) {
+  for (QWidget* w : {static_cast<QWidget*>(edttarikh0), static_cast<QWidget*>(lblta), static_cast<QWidget*>(edttarikh1)})
+    w->setEnabled(on);
+}
+
+bool FilterDialog::passDates(FilterDateField refused, const QString& fromDate, const QString& toDate) {
+  switch (refused) {
+    case FilterDateField::From:
+      edttarikh0->setFocus();
+      return false;
+    case FilterDateField::To:
+      edttarikh1->setFocus();
+      return false;
+    case FilterDateField::Value:
+      edtsaghfDate->setFocus();
+      return false;
+    case FilterDateField::None:
+      break;
+  }
+  setDates(fromDate, toDate);
+  return true;
+}
+
+void FilterDialog::showDates(bool on, const QString& fromDate, const QString& toDate) {
+  chkstarikh->setChecked(on);
+  setDates(fromDate, toDate);
+}
+
+void FilterDialog::setDates(const QString& fromDate, const QString& toDate) {
+  edttarikh0->setDate(dateOrEmpty(fromDate));
+  edttarikh1->setDate(dateOrEmpty(toDate));
+}
 
 void FilterDialog::addAdvancedPart(QBoxLayout* layout, const AdvancedPart& part) {
   dateField_ = part.dateField;

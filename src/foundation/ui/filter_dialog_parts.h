@@ -13,11 +13,14 @@ class DateEdit;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
 struct FilterAdvancedChoices;
+enum class FilterDateField;
 
 // A combo box holding `items`.
 QComboBox* filterCombo(QWidget* parent, const QStringList& items);
@@ -55,10 +58,11 @@ void showCompareDate(const CompareValue& value, bool date);
 // with an amount or a date, shown and hidden by the advanced button, and the
 // dialog's foot (auto-show and save boxes, OK, cancel, advanced).
 //
-// The derived dialog makes its own controls in its own layout and calls
-// addAdvancedPart and addFoot where they stand, so that the controls keep the
-// order the user moves through; it reads and puts back the advanced choices
-// with readAdvanced and showAdvanced and gives autoShow and btnokClick.
+// The derived dialog starts its layout with addSortAndDates, makes its own
+// controls and calls addAdvancedPart and addFoot where they stand, so that
+// the controls keep the order the user moves through; it reads and puts back
+// the advanced choices with readAdvanced and showAdvanced and gives autoShow
+// and btnokClick.
 class FilterDialog : public QDialog {
   Q_OBJECT
  public:
@@ -75,6 +79,12 @@ class FilterDialog : public QDialog {
   // focus.
   void setAdvancedOpen(bool open);
 
+  QComboBox* cmbfield = nullptr;  // the sort field
+  QComboBox* cmbtype = nullptr;  // ascending, descending
+  QCheckBox* chkstarikh = nullptr;  // the date range is on
+  DateEdit* edttarikh0 = nullptr;
+  QLabel* lblta = nullptr;
+  DateEdit* edttarikh1 = nullptr;
   QComboBox* cmbadf = nullptr;  // the text field
   QComboBox* cmbadadd = nullptr;  // like, not like
   QLineEdit* edtaddress = nullptr;  // the pattern
@@ -90,6 +100,21 @@ class FilterDialog : public QDialog {
 
  protected:
   explicit FilterDialog(QWidget* parent = nullptr);
+
+  // A grid added to `layout` with the first two rows: the sort field and
+  // its direction after `sortLabel`, and the date range's box with the two
+  // dates (`toLabel` between them), which the box switches on. The dialog's
+  // own rows go on in the grid.
+  QGridLayout* addSortAndDates(QBoxLayout* layout, const QString& sortLabel, const QStringList& sortFields,
+                               const QStringList& directions, const QString& rangeBox, const QString& toLabel);
+  // The date range's box and dates put back (a date mask reads empty), and
+  // its fields on or off.
+  void showDates(bool on, const QString& fromDate, const QString& toDate);
+  void enableDates(bool on);
+  // After the dates' check of the shown dialog (checkFilterDates): the
+  // refused field takes the focus (false); else the range's dates, a
+  // one-digit day repaired, go back into their fields (true).
+  bool passDates(FilterDateField refused, const QString& fromDate, const QString& toDate);
 
   // What the advanced part offers and how it behaves.
   struct AdvancedPart {
@@ -124,6 +149,7 @@ class FilterDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void setDates(const QString& fromDate, const QString& toDate);
   QWidget* advanced_ = nullptr;
   CompareValue compare_;  // the value box of the advanced comparison
   int dateField_ = 0;

@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "printing/ui/list_window.h"
+
 namespace {
 QHash<QString, ArchiveListWindow*>& openWindows() {
   static QHash<QString, ArchiveListWindow*> open;
@@ -29,13 +31,7 @@ ArchiveListWindow::ArchiveListWindow(const QString& name, const QString& caption
   setAttribute(Qt::WA_DeleteOnClose);
   model_->setParent(this);
   auto* layout = new QVBoxLayout(this);
-  view_ = new QTableView(this);
-  view_->setModel(model_);
-  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->verticalHeader()->hide();
-  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  view_ = makeListView(this, model_);
   view_->horizontalHeader()->setStretchLastSection(false);
   if (like)
     for (int c = 0; c < model_->columnCount(); ++c) view_->setColumnWidth(c, like->columnWidth(c));
