@@ -14,20 +14,15 @@
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/code_name_list.h"
 
 ExpenseTypesWindow::ExpenseTypesWindow(PostingContext ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("frmthazineh"));
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(exptext::typesCaption());
 
-  ListView1 = new QTreeWidget(this);
-  ListView1->setColumnCount(4);
+  ListView1 = makeCodeNameList(this);
   ListView1->setHeaderLabels({QString(), exptext::typesColCode(), exptext::typesColName(), exptext::typesColRow()});
-  ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListView1->setRootIsDecorated(false);
-  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView1->setColumnHidden(0, true);
   ListView1->setColumnWidth(1, 60);
   ListView1->setColumnWidth(2, 220);
   ListView1->setMouseTracking(startupSettings().listHotTrack);
@@ -67,39 +62,15 @@ void ExpenseTypesWindow::fillTypeList() {
   } catch (const DbError& e) {
     fail(exptext::errorCaption(), exptext::processError() + adoErrorText(e));
   }
-  int row = 0;
-  for (const ExpenseType& t : types) {
-    auto* item = new QTreeWidgetItem(ListView1, {QString(), QString::number(t.code), t.name, QString::number(++row)});
-    item->setData(0, Qt::UserRole, t.code);
-  }
-  if (ListView1->topLevelItemCount() > 0) {
-    ListView1->setCurrentItem(ListView1->topLevelItem(0));
-    ListView1->topLevelItem(0)->setSelected(true);
-  }
+  fillCodeNameList(ListView1, types);
+  if (ListView1->topLevelItemCount() > 0) ListView1->topLevelItem(0)->setSelected(true);
 }
 
-QStringList ExpenseTypesWindow::listedNames() const {
-  QStringList names;
-  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) names << ListView1->topLevelItem(i)->text(2);
-  return names;
-}
+QStringList ExpenseTypesWindow::listedNames() const { return ::listedNames(ListView1); }
 
-void ExpenseTypesWindow::selectNames(const QStringList& names) {
-  ListView1->clearSelection();
-  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = ListView1->topLevelItem(i);
-    item->setSelected(names.contains(item->text(2)));
-  }
-}
+void ExpenseTypesWindow::selectNames(const QStringList& names) { ::selectNames(ListView1, names); }
 
-QList<ExpenseType> ExpenseTypesWindow::selection() const {
-  QList<ExpenseType> rows;
-  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = ListView1->topLevelItem(i);
-    if (item->isSelected()) rows.append({item->data(0, Qt::UserRole).toLongLong(), item->text(2)});
-  }
-  return rows;
-}
+QList<ExpenseType> ExpenseTypesWindow::selection() const { return selectedCodeRows<ExpenseType>(ListView1); }
 
 void ExpenseTypesWindow::onNew() {
   if (newExpenseType(ctx_)) fillTypeList();

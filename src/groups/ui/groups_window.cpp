@@ -11,6 +11,7 @@
 
 #include "books/stored_words.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/code_name_list.h"
 #include "groups/groups_texts.h"
 
 GroupsWindow::GroupsWindow(PostingContext ctx, GroupKind kind, bool mayChangeDelete, QWidget* parent)
@@ -22,13 +23,7 @@ GroupsWindow::GroupsWindow(PostingContext ctx, GroupKind kind, bool mayChangeDel
   std::sort(kinds.begin(), kinds.end(), [](GroupKind a, GroupKind b) { return groupKindWord(a) < groupKindWord(b); });
   for (GroupKind k : kinds) kind_->addItem(groupKindWord(k), static_cast<int>(k));
 
-  list_ = new QTreeWidget(this);
-  list_->setColumnCount(4);
-  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setRootIsDecorated(false);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setColumnHidden(0, true);
+  list_ = makeCodeNameList(this);
 
   new_ = captioned(new QPushButton(this), grouptext::newGroupButton());
   rename_ = captioned(new QPushButton(this), grouptext::renameGroupButton());
@@ -66,37 +61,14 @@ void GroupsWindow::fill() {
   const QString word = groupKindWord(kind());
   setWindowTitle(grouptext::groupsCaption() + QLatin1Char(' ') + word);
   list_->setHeaderLabels({QString(), grouptext::codeColumn(), word, grouptext::rowColumn()});
-  list_->clear();
-  int row = 0;
-  for (const GroupRow& g : listGroups(ctx_, kind())) {
-    auto* item = new QTreeWidgetItem(list_, {QString(), QString::number(g.code), g.name, QString::number(++row)});
-    item->setData(0, Qt::UserRole, g.code);
-  }
-  if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
+  fillCodeNameList(list_, listGroups(ctx_, kind()));
 }
 
-QStringList GroupsWindow::listedNames() const {
-  QStringList names;
-  for (int i = 0; i < list_->topLevelItemCount(); ++i) names << list_->topLevelItem(i)->text(2);
-  return names;
-}
+QStringList GroupsWindow::listedNames() const { return ::listedNames(list_); }
 
-void GroupsWindow::selectNames(const QStringList& names) {
-  list_->clearSelection();
-  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = list_->topLevelItem(i);
-    item->setSelected(names.contains(item->text(2)));
-  }
-}
+void GroupsWindow::selectNames(const QStringList& names) { ::selectNames(list_, names); }
 
-QList<GroupRow> GroupsWindow::selection() const {
-  QList<GroupRow> rows;
-  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = list_->topLevelItem(i);
-    if (item->isSelected()) rows.append({item->data(0, Qt::UserRole).toLongLong(), item->text(2)});
-  }
-  return rows;
-}
+QList<GroupRow> GroupsWindow::selection() const { return selectedCodeRows<GroupRow>(list_); }
 
 void GroupsWindow::onNew() {
   newGroup(ctx_, kind());
