@@ -112,6 +112,8 @@ inline QString excelButton() { return QStringLiteral("اکسل"); }
 inline QString excelIn() { return QStringLiteral("ورودي اکسل"); }
 inline QString excelOut() { return QStringLiteral("خروجي اکسل"); }
 inline QString helpButton() { return QStringLiteral("آموزش"); }
+inline QString newArticleHelpTopic() { return QStringLiteral("hlp_newArticle"); }
+inline QString photoNewArticleHelpTopic() { return QStringLiteral("hlp_PhotonewArticle"); }
 inline QString advancedButton() { return QStringLiteral("پيشر&فته"); }
 inline QString selectButton() { return QStringLiteral("انت&خاب"); }
 inline QString selectAll() { return QStringLiteral("انتخاب &همه"); }

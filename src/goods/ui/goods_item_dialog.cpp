@@ -50,6 +50,20 @@ QLineEdit* textEdit(QWidget* parent, const char* column) {
   return e;
 }
 
+// Latin letters typed into `edit` show in upper case; other letters and the
+// caret stay as they are.
+void upperCaseLatinAsTyped(QLineEdit* edit) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& typed) {
+    QString upper = typed;
+    for (QChar& c : upper)
+      if (c.script() == QChar::Script_Latin) c = c.toUpper();
+    if (upper == typed) return;
+    const int caret = edit->cursorPosition();
+    edit->setText(upper);
+    edit->setCursorPosition(caret);
+  });
+}
+
 bool useVat3() {
   try {
     return PrefMngStore::getInstance().readBoolean(QStringLiteral("C_USE_VAT_3"), false);
@@ -73,6 +87,7 @@ GoodsItemDialog::GoodsItemDialog(const PostingContext& ctx, int shownBy, QWidget
   outer->addWidget(main);
 
   edtesm = textEdit(main, "kala");
+  upperCaseLatinAsTyped(edtesm);
   // Room for an ordinary name: "ماست پرچرب کاله ۹۰۰ گرمی".
   edtesm->setMinimumWidth(edtesm->fontMetrics().horizontalAdvance(QStringLiteral("ماست پرچرب کاله ۹۰۰ گرمی")) + 40);
   edtcode = new QLineEdit(main);

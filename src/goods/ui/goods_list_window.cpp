@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
+#include "foundation/help_window.h"
 #include "foundation/ui/guarded_slot.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
@@ -126,7 +128,12 @@ GoodsListWindow::GoodsListWindow(Database& db, Database* prefDb, QWidget* parent
   btnDetails = button(gtext::detailsButton(), [this] { toggleDetails(); });
   btnRefresh = button(gtext::refreshButton(), [this] { refresh(); });
   btnExcel = button(gtext::excelButton(), [this] { exportExcel(); });
+  btnHelp = button(gtext::helpButton(), [this] { showHelp(); });
+  btnHelp->setEnabled(WindowRegistry::has(kHelpTopicWindow));
   buttons->addStretch();
+  // Shift+Enter on a button goes back along the buttons' chain.
+  backChain_ = {btnDetails, btnSum, btnSort, btnPrint, btnTransfer, btnDelete, btnChange, btnNew};
+  for (QPushButton* b : backChain_) b->installEventFilter(this);
 
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
@@ -380,7 +387,38 @@ bool GoodsListWindow::searchKey(QKeyEvent* key) {
   return true;
 }
 
+QString GoodsListWindow::helpTopic() {
+  return startupSettings().photoStudioMode ? gtext::photoNewArticleHelpTopic() : gtext::newArticleHelpTopic();
+}
+
+void GoodsListWindow::showHelp() {
+  if (WindowRegistry::has(kHelpTopicWindow)) WindowRegistry::open(kHelpTopicWindow, helpTopic());
+}
+
+void GoodsListWindow::showEvent(QShowEvent* event) {
+  ListWindow::showEvent(event);
+  if (helpShown_) return;
+  helpShown_ = true;
+  // The help opens by itself when the user asked for it, outside the studio.
+  if (getAutoShowHlp() && !startupSettings().photoStudioMode)
+    QMetaObject::invokeMethod(this, [this] { showHelp(); }, Qt::QueuedConnection);
+}
+
 bool GoodsListWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const int at = backChain_.indexOf(static_cast<QPushButton*>(watched));
+    if (enter && key->modifiers() & Qt::ShiftModifier && at >= 0 && at + 1 < backChain_.size()) {
+      // The next visible and usable button back along the chain.
+      for (int i = at + 1; i < backChain_.size(); ++i)
+        if (backChain_[i]->isVisible() && backChain_[i]->isEnabled()) {
+          backChain_[i]->setFocus(Qt::BacktabFocusReason);
+          break;
+        }
+      return true;
+    }
+  }
   if (watched == view() && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Delete && btnDelete->isEnabled()) {

@@ -67,12 +67,16 @@ class GoodsListWindow : public ListWindow {
   QPushButton* btnExcel = nullptr;
   QPushButton* btnDetails = nullptr;
   QPushButton* btnRefresh = nullptr;
+  QPushButton* btnHelp = nullptr;
+  // The help topic of this list: the photo studio's own page in that edition.
+  static QString helpTopic();
 
  protected:
   void reload() override { refresh(); }
   // Typing opens the search picker.
   bool searchKey(QKeyEvent* key) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -91,6 +95,9 @@ class GoodsListWindow : public ListWindow {
   QLineEdit* edtP3_ = nullptr;
   QLineEdit* edtP4_ = nullptr;
   bool detailsShown_ = false;
+  bool helpShown_ = false;  // the help opened by itself once
+  QList<QPushButton*> backChain_;
+  void showHelp();
 };
 
 // The goods list's place in the width file of the list windows.

@@ -18,7 +18,7 @@ PrintSettings goodsPrintSettings() {
   p.printFontBold = s.printFontStyle & PrintBold;
   p.printFontItalic = s.printFontStyle & PrintItalic;
   p.printPreview = s.printPreview;
-  p.printCopies = s.printCopies == 0 ? 1 : s.printCopies;
+  p.printCopies = s.printCopies;  // 0 or less: asked at every print
   p.askPaperEachPrint = s.askPaperEachPrint;
   p.customPaperWidth = s.customPaperWidth;
   p.customPaperLength = s.customPaperLength;

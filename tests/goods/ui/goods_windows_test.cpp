@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QStringList>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -25,14 +26,18 @@
 #include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/settings/settings_pref_db.h"
+#include "foundation/help_window.h"
 #include "foundation/ui/amount_edit.h"
 #include "goods/goods_fixture.h"
 #include "goods/goods_search.h"
 #include "goods/goods_texts.h"
+#include "printing/print_settings.h"
+#include "printing/print_texts.h"
 #include "goods/ui/goods_filter_dialog.h"
 #include "goods/ui/goods_installer.h"
 #include "goods/ui/goods_item_dialog.h"
 #include "goods/ui/goods_list_window.h"
+#include "goods/ui/goods_print.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
@@ -122,6 +127,42 @@ TEST_P(GoodsWindowsTest, GoodsActionOpensTheFilteredListAndDeletes) {
   list->filterDialog()->cmbsorttype->setCurrentIndex(1);
   list->filterDialog()->btnokClick();
   EXPECT_EQ(list->model()->row(0).kala, "neg");
+}
+
+// The help button opens the goods page, the photo studio's own page in that
+// edition; Shift+Enter on a button goes back along the chain of buttons.
+TEST_P(GoodsWindowsTest, HelpButtonAndShiftEnterChain) {
+  QStringList topics;
+  WindowRegistry::provide(kHelpTopicWindow, [&](const QString& topic) { topics << topic; });
+  StartupSettings& s = startupSettings();
+  const bool photo = s.photoStudioMode;
+  form = std::make_unique<TestHost>(*main, prefs.get());
+  installGoods(*form);
+  logInAdministrator();
+  form->show();
+  form->action("actanbar")->trigger();
+  GoodsListWindow* list = GoodsListWindow::instance();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->btnHelp->isEnabled());
+  // The help opens by itself once the list shows, as the settings ask by default.
+  QTRY_COMPARE_WITH_TIMEOUT(topics, QStringList({"hlp_newArticle"}), 5000);
+  QTest::mouseClick(list->btnHelp, Qt::LeftButton);
+  s.photoStudioMode = true;
+  QTest::mouseClick(list->btnHelp, Qt::LeftButton);
+  s.photoStudioMode = photo;
+  EXPECT_EQ(topics, QStringList({"hlp_newArticle", "hlp_newArticle", "hlp_PhotonewArticle"}));
+
+  focusOn(list->btnDetails);
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(list->btnDetails), 5000);
+  for (QPushButton* next : {list->btnSum, list->btnSort, list->btnPrint, list->btnTransfer, list->btnDelete,
+                            list->btnChange, list->btnNew}) {
+    pressKey(Qt::Key_Return, Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(next), 5000);
+  }
+  pressKey(Qt::Key_Return, Qt::ShiftModifier);  // the chain ends at the first button
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(list->btnNew));
+  form.reset();
+  WindowRegistry::provide(kHelpTopicWindow, nullptr);
 }
 
 TEST_P(GoodsWindowsTest, SearchBoxFindsByNameAndCodeThroughThePicker) {
@@ -215,6 +256,23 @@ TEST_P(GoodsWindowsTest, ItemDialogStaysOpenForTheNextItemAndRefusesBadInput) {
   EXPECT_EQ(dialog.cmbgooroh->currentText(), words::goodsServices());
 }
 
+// Latin letters of a name show in upper case as they are typed, wherever the
+// caret is; Persian letters and digits stay.
+TEST_P(GoodsWindowsTest, ItemDialogTypesLatinLettersOfTheNameInUpperCase) {
+  GoodsItemDialog dialog(ctx(), 2);
+  dialog.prepareNew();
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  focusOn(dialog.edtesm);
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), dialog.edtesm, 5000);
+  typeText(QStringLiteral("lg نان 2x"));
+  EXPECT_EQ(dialog.edtesm->text(), QStringLiteral("LG نان 2X"));
+  pressKey(Qt::Key_Home);
+  typeText(QStringLiteral("tv "));
+  EXPECT_EQ(dialog.edtesm->text(), QStringLiteral("TV LG نان 2X"));
+  EXPECT_EQ(dialog.edtesm->cursorPosition(), 3);
+}
+
 // The dialog's configuration menu switches the four prices and the barcode
 // for the installation, as the main window's menu does; its fields carry
 // Persian captions only.
@@ -276,6 +334,21 @@ TEST_P(GoodsWindowsTest, SearchPickerNarrowsAndOffersToCreate) {
   picker.choose();
   EXPECT_EQ(picker.result(), QDialog::Accepted);
   EXPECT_FALSE(picker.currentRow().has_value());  // the caller creates "nothing like it"
+}
+
+// A print setting of no copies asks the number at every print of the list;
+// a set number prints that many without a question.
+TEST(GoodsPrintTest, NoSetCopiesAskTheNumberAtEveryPrint) {
+  const int kept = startupSettings().printCopies;
+  ScriptedMessages m;
+  for (int set : {0, -1}) {
+    startupSettings().printCopies = set;
+    m.expectInput(ptext::kCopiesPrompt(), QStringLiteral("3"));
+    EXPECT_EQ(askPrintCopies(goodsPrintSettings()), 3) << set;
+  }
+  startupSettings().printCopies = 2;
+  EXPECT_EQ(askPrintCopies(goodsPrintSettings()), 2);
+  startupSettings().printCopies = kept;
 }
 
 }  // namespace
