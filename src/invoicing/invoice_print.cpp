@@ -201,6 +201,19 @@ BuyerTaxInfo readBuyerTaxInfo(Database& db, qint64 personCode) {
   return b;
 }
 
+QString buyerAddressLine(Database& db, const QString& personCode) {
+  bool ok = false;
+  const qint64 code = personCode.toLongLong(&ok);
+  if (!ok || code <= 0) return QString();
+  try {
+    QSqlQuery person = db.query(QStringLiteral("SELECT address, phone FROM mashkhas WHERE code = ?"), {code});
+    if (!person.next()) return QString();
+    return (withoutTrailingBreaks(person.value(0).toString()) + QLatin1Char(' ') + person.value(1).toString()).trimmed();
+  } catch (const std::exception&) {
+    return QString();
+  }
+}
+
 PersonBalance readPersonBalance(Database& db, const QString& personName, qint64 fakcode) {
   PersonBalance b;
   b.current = db.scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {personName}).toDouble();

@@ -58,6 +58,10 @@ struct BuyerTaxInfo {
   QString phone;  // area code and number, else the person's first phone
 };
 BuyerTaxInfo readBuyerTaxInfo(Database& db, qint64 personCode);
+// The buyer's address and phone as a sale's printout shows them under the
+// buyer's name ("address phone"); empty for no defined person or when the
+// person cannot be read.
+QString buyerAddressLine(Database& db, const QString& personCode);
 
 // Where the print was started from; it decides the wording of the balance.
 enum class InvoicePrintOrigin {

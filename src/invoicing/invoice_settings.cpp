@@ -2,6 +2,7 @@
 
 #include "books/startup_settings.h"
 #include "foundation/settings/ini_file.h"
+#include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_new_pref.h"
 
@@ -83,6 +84,28 @@ void saveInvoiceWindowPrefs(InvoiceKind kind, const InvoiceWindowPrefs& p, bool 
   ini.writeBool(kForm2, QStringLiteral("setprc"), p.setSalePrices);
   ini.writeBool(kForm2, QStringLiteral("chkbrcode"), p.automaticEntry);
   ini.save();
+}
+
+namespace {
+QString personPriceFile() { return appFolder() + QStringLiteral("form2_shakhsh_ghymat.ini"); }
+}  // namespace
+
+std::optional<int> rememberedPriceColumn(const QString& personCode) {
+  if (personCode.isEmpty()) return std::nullopt;
+  int column = -1;
+  if (!IniFile::parseInt(IniFile::read(personPriceFile(), QStringLiteral("gen"), personCode), &column)) return std::nullopt;
+  if (column < 0 || column > 3) return std::nullopt;
+  return column;
+}
+
+void rememberPriceColumn(const QString& personCode, int column) {
+  if (personCode.isEmpty() || column < 0) return;
+  IniFile::write(personPriceFile(), QStringLiteral("gen"), personCode, QString::number(column));
+}
+
+void savePrintBalanceOnInvoice(bool print) {
+  startupSettings().printBalanceOnInvoice = print;
+  IniFile::write(programIniPath(), kForm2, QStringLiteral("mnuNoBalanceAlways"), print ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void saveRowDiscountMode(int mode) {

@@ -4,6 +4,7 @@
 // remembered choices in section [form2] of the program's ini file.
 
 #include <QString>
+#include <optional>
 
 #include "invoicing/invoice_kind.h"
 #include "invoicing/invoice_options.h"
@@ -39,6 +40,16 @@ void saveInvoiceWindowPrefs(InvoiceKind kind, const InvoiceWindowPrefs& prefs, b
 // The menus store their choice at once, for every window.
 void saveRowDiscountMode(int mode);
 void saveRememberBuyRowDiscount(bool on);
+
+// The price column chosen for a person, kept in `form2_shakhsh_ghymat.ini`
+// of the data folder (section `gen`, the person's code as key); nothing
+// while none was chosen for that person (or the value is no column 0-3).
+std::optional<int> rememberedPriceColumn(const QString& personCode);
+void rememberPriceColumn(const QString& personCode, int column);
+
+// Whether the person's balance prints under invoices ([form2]
+// `mnuNoBalanceAlways`: true prints it); stored at once for every window.
+void savePrintBalanceOnInvoice(bool print);
 
 // The row discount mode the two menus and their automatic item give.
 int rowDiscountModeFor(bool percent, bool amount, bool automatic);

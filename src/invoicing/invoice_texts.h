@@ -198,6 +198,12 @@ inline QString noPersonQuestion() {
 }
 inline QString personFixed() { return QStringLiteral("نام شخص ثابت بماند"); }
 inline QString pricePerInvoice() { return QStringLiteral("انتخاب قيمت براي هر فاکتور"); }
+inline QString buyPriceLead() { return QStringLiteral("قیمت خرید عدد (واحد اول): "); }
+inline QString chooseArticleFirst() { return QStringLiteral("کالای مورد نظر را انتخاب نمایید"); }
+inline QString errorWord() { return QStringLiteral("خطا"); }
+inline QString pricePerPerson() { return QStringLiteral("انتخاب قيمت براساس شخص"); }
+inline QString printBuyerAddress() { return QStringLiteral("آدرس خريدار در فاکتور چاپ شود"); }
+inline QString noBalanceUnderInvoice() { return QStringLiteral("مانده حساب شخص در پايين فاکتور نوشته نشود"); }
 
 // ---- labels of the window's boxes
 inline QString numberLabel() { return QStringLiteral("شماره"); }

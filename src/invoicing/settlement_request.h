@@ -28,6 +28,7 @@ struct SaveChoices {
   int priceColumn = 0;  // sale price column 0-3
   StockPriceRule stockPriceRule = StockPriceRule::Today;
   bool printAfterSave = true;
+  bool printBuyerAddress = false;  // a sale prints the buyer's address and phone
   bool askDiscount = false;  // the quick roads ask a discount first
   int taxStatus = 1;
   QString invIden;

@@ -140,6 +140,28 @@ TEST_P(InvoicePrint, EveryKindPrintsHeaderRowsSettlementBalanceAndFooter) {
   }
 }
 
+// A sale printed with the buyer's address shows the person's address and
+// phone under the name; no defined person has none.
+TEST_P(InvoicePrint, BuyerAddressAndPhonePrintUnderTheName) {
+  const KindCase& sale = kKinds[0];
+  const qint64 fakcode = saveInvoice(sale);
+  db().exec("UPDATE mashkhas SET phone = '021-5551234' WHERE esm = ?", {sale.person});
+  const QString code = db().scalar("SELECT code FROM mashkhas WHERE esm = ?", {sale.person}).toString();
+  const QString line = buyerAddressLine(db(), code);
+  EXPECT_EQ(line, QStringLiteral("تهران، خیابان آزادی 021-5551234"));
+  EXPECT_EQ(buyerAddressLine(db(), QStringLiteral("-1")), QString());
+  EXPECT_EQ(buyerAddressLine(db(), QStringLiteral("987654")), QString());
+
+  InvoicePrintData data = loadInvoicePrint(db(), fakcode, InvoicePrintOrigin::InvoiceList);
+  data.address = line;
+  ReportSpec spec;
+  ScriptedMessages messages;
+  ASSERT_TRUE(prepareInvoicePrint(db(), data, PrintSettings{}, HeaderFooterTexts{}, &spec));
+  const QString text = printToText(spec);
+  for (const QString& part : {QStringLiteral("خیابان آزادی"), QStringLiteral("5551234")})
+    EXPECT_TRUE(text.contains(part.normalized(QString::NormalizationForm_KC))) << part.toStdString() << "\n" << text.toStdString();
+}
+
 INSTANTIATE_ENGINES(InvoicePrint);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support/temp_data_folder.h"
 #include "books/startup_settings.h"
 #include "foundation/settings/ini_file.h"
+#include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_files.h"
 #include "invoicing/invoice_settings.h"
 
@@ -49,6 +50,28 @@ TEST(InvoiceWindowSettings, DiscountMenusGiveTheMode) {
   EXPECT_EQ(IniFile::read(programIniPath(), "form2", "V_RowDiscount"), "5");
   EXPECT_EQ(invoiceOptions(startupSettings(), false).rowDiscountMode, 5);
   saveRowDiscountMode(before);
+}
+
+// The price column chosen for a person comes back for that person only; the
+// balance menu's choice is stored at once under its inverted key.
+TEST(InvoiceWindowSettings, PriceColumnPerPersonAndBalanceUnderInvoices) {
+  TempDataFolder folder;
+  EXPECT_EQ(rememberedPriceColumn(QStringLiteral("12")), std::nullopt);
+  rememberPriceColumn(QStringLiteral("12"), 2);
+  rememberPriceColumn(QStringLiteral("13"), 0);
+  EXPECT_EQ(rememberedPriceColumn(QStringLiteral("12")), 2);
+  EXPECT_EQ(rememberedPriceColumn(QStringLiteral("13")), 0);
+  EXPECT_EQ(IniFile::read(appFolder() + "form2_shakhsh_ghymat.ini", "gen", "12"), "2");
+  IniFile::write(appFolder() + "form2_shakhsh_ghymat.ini", "gen", "14", "9");
+  EXPECT_EQ(rememberedPriceColumn(QStringLiteral("14")), std::nullopt);
+
+  const bool before = startupSettings().printBalanceOnInvoice;
+  savePrintBalanceOnInvoice(false);
+  EXPECT_FALSE(startupSettings().printBalanceOnInvoice);
+  EXPECT_EQ(IniFile::read(programIniPath(), "form2", "mnuNoBalanceAlways"), "0");
+  savePrintBalanceOnInvoice(true);
+  EXPECT_EQ(IniFile::read(programIniPath(), "form2", "mnuNoBalanceAlways"), "1");
+  startupSettings().printBalanceOnInvoice = before;
 }
 
 }  // namespace

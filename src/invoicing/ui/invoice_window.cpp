@@ -355,6 +355,7 @@ void InvoiceWindow::buildRightPanel(QHBoxLayout* body) {
   Cmbghymat = new QComboBox(pnlRight);
   for (int i = 0; i < 4; ++i) Cmbghymat->addItem(itext::priceColumn(i));
   Cmbghymat->setVisible(startupSettings().useMultiPrice);
+  Cmbghymat->installEventFilter(this);
   btnDiscount = captioned(new QPushButton(pnlRight), itext::distributionButton());
   btnDiscount->setVisible(getDistributionDiscount());
   btnMore = new QToolButton(pnlRight);
@@ -499,6 +500,9 @@ void InvoiceWindow::buildMenus() {
   mnuNoPersonQuestion = check(itext::noPersonQuestion(), false);
   mnuPersonFixed = check(itext::personFixed(), prefs_.personFixed);
   QAction* perInvoice = check(itext::pricePerInvoice(), prefs_.pricePerInvoice);
+  mnuPricePerPerson = check(itext::pricePerPerson(), prefs_.pricePerPerson);
+  mnuaddr = check(itext::printBuyerAddress(), prefs_.printAddress);
+  mnuNoBalance = check(itext::noBalanceUnderInvoice(), !startupSettings().printBalanceOnInvoice);
   connect(mnuPartialSearch, &QAction::toggled, this, [this](bool on) {
     prefs_.partialArticleSearch = on;
     setCompletion(cmbkala, !on);
@@ -518,6 +522,9 @@ void InvoiceWindow::buildMenus() {
   });
   connect(mnuPersonFixed, &QAction::toggled, this, [this](bool on) { prefs_.personFixed = on; });
   connect(perInvoice, &QAction::toggled, this, [this](bool on) { prefs_.pricePerInvoice = on; });
+  connect(mnuPricePerPerson, &QAction::toggled, this, [this](bool on) { prefs_.pricePerPerson = on; });
+  connect(mnuaddr, &QAction::toggled, this, [this](bool on) { prefs_.printAddress = on; });
+  connect(mnuNoBalance, &QAction::toggled, this, [](bool on) { savePrintBalanceOnInvoice(!on); });
   btnOptions->setMenu(opts);
 
   // Keys the window takes wherever the focus is in it. The main window binds
@@ -592,6 +599,16 @@ void InvoiceWindow::loadArticleList(bool keepEntry) {
 // ---------------------------------------------------------------- person
 
 QString InvoiceWindow::personCode() const { return code->text(); }
+
+void InvoiceWindow::personPriceColumn() {
+  // The price column applies to sales and their returns, with four prices.
+  if (!prefs_.pricePerPerson || !Cmbghymat->isVisibleTo(this) || !Cmbghymat->isEnabled()) return;
+  if (const std::optional<int> column = rememberedPriceColumn(personCode())) {
+    Cmbghymat->setCurrentIndex(*column);
+    return;
+  }
+  QMetaObject::invokeMethod(this, [this] { Cmbghymat->setFocus(); }, Qt::QueuedConnection);
+}
 
 void InvoiceWindow::personEntered() {
   const QString text = esm->currentText().trimmed();
@@ -936,6 +953,21 @@ void InvoiceWindow::priceKey() {
   if (const auto price = percentPrice(rows_, Ghymat->text(), true, windowTitle())) Ghymat->setText(*price);
 }
 
+void InvoiceWindow::showBuyPrice() {
+  if (!Session::instance().userSeesProfit()) return;
+  if (article_.code <= 0) {
+    inform(windowTitle(), itext::chooseArticleFirst());
+    cmbkala->setFocus(Qt::TabFocusReason);
+    return;
+  }
+  try {
+    const QVariant price = db_.scalar(QStringLiteral("SELECT ghymat FROM anbar WHERE cod = ?"), {article_.code});
+    inform(windowTitle(), itext::buyPriceLead() + formatAmount(price.toDouble()));
+  } catch (const std::exception&) {
+    fail(windowTitle(), itext::errorWord());
+  }
+}
+
 // ---------------------------------------------------------------- settlement
 
 SaveChoices InvoiceWindow::choices() const {
@@ -944,6 +976,7 @@ SaveChoices InvoiceWindow::choices() const {
   c.priceColumn = Cmbghymat->currentIndex();
   c.stockPriceRule = stockPriceRule();
   c.printAfterSave = chkprn->isChecked();
+  c.printBuyerAddress = prefs_.printAddress;
   c.askDiscount = chkDiscount->isChecked();
   c.taxStatus = currentTaxStatus;
   c.invIden = invIden;
@@ -1116,6 +1149,9 @@ bool InvoiceWindow::enterMovesOn(QObject* watched, QKeyEvent* key) {
     else btnradifClick();
   } else if (watched == tozihat) {
     focusBox(EntryFocus::Article);
+  } else if (watched == Cmbghymat) {
+    if (esm->isEnabled()) move(esm);
+    else focusBox(EntryFocus::Article);
   } else {
     return false;
   }
@@ -1151,6 +1187,7 @@ bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
       } else if (watched == cmbkala) {
         lastedt_ = cmbkala;
         if (update_) loadArticleList(true);
+        personPriceColumn();
       } else if (watched == Faknum) {
         fnum = Faknum->text();
       } else if (watched == Ghymat && Session::instance().userPriceLocked()) {
@@ -1182,6 +1219,8 @@ bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
         tozihat->setText(tozihat->text().trimmed());
       } else if (watched == edtanbarnum) {
         loadArticleList();
+      } else if (watched == Cmbghymat && prefs_.pricePerPerson) {
+        rememberPriceColumn(personCode(), Cmbghymat->currentIndex());
       } else if (watched == vahed || watched == Ghymat) {
         Ghymat->setText(limitPriceDigits(Ghymat->text()));
       }
@@ -1210,6 +1249,11 @@ bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
       }
       if (watched == Ghymat && (key->text() == QStringLiteral("%") || key->key() == Qt::Key_D)) {
         priceKey();
+        return true;
+      }
+      // O, or the same key on a Persian layout, shows the buy price.
+      if (watched == Ghymat && (key->key() == Qt::Key_O || key->text() == QStringLiteral("خ"))) {
+        showBuyPrice();
         return true;
       }
       break;

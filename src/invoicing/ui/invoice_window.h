@@ -144,6 +144,9 @@ class InvoiceWindow : public QWidget {
   QAction* mnuPartialPerson = nullptr;
   QAction* mnuNoPersonQuestion = nullptr;
   QAction* mnuPersonFixed = nullptr;
+  QAction* mnuPricePerPerson = nullptr;  // the price column remembered per person
+  QAction* mnuaddr = nullptr;  // a sale prints the buyer's address
+  QAction* mnuNoBalance = nullptr;  // no balance lines under invoices
   QAction* mnuAutomaticEntry = nullptr;
   QAction* radrooz = nullptr;
   QAction* radmiyangeen = nullptr;
@@ -165,6 +168,11 @@ class InvoiceWindow : public QWidget {
   // `keepEntry`: a refresh while an article is being entered keeps it.
   void loadArticleList(bool keepEntry = false);
   void loadGroups();
+  // Entering the article box with the price column chosen per person: the
+  // column remembered for the person, else the price-column box to choose it.
+  void personPriceColumn();
+  // The article's buy price per first unit, for a user who sees the profit.
+  void showBuyPrice();
   // Leaving the person, article and number boxes.
   void personEntered();
   void openPersonPicker(const QString& typed);

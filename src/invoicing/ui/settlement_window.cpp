@@ -44,7 +44,9 @@ QString currencyWord() {
 
 // Lays the invoice out and prints it; a failure shows its message.
 void printData(Database& db, const InvoicePrintData& data, QWidget* parent) {
-  const PrintSettings settings = currentPrintSettings();
+  PrintSettings settings = currentPrintSettings();
+  // The invoice window's menu may have changed it since the start.
+  settings.printBalanceOnInvoice = startupSettings().printBalanceOnInvoice;
   const HeaderFooterTexts texts = WindowRegistry::open(kInvoiceHeaderFooter).value_or(HeaderFooterTexts{});
   try {
     ReportSpec spec;
@@ -82,6 +84,8 @@ std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementReq
   try {
     InvoicePrintData data = loadInvoicePrint(db, saved->fakcode, InvoicePrintOrigin::NewInvoice, invoice.currencyWord);
     if (request.marketer.isSet()) data.marketerName = request.marketer.name;
+    if (request.choices.printBuyerAddress && request.kind == InvoiceKind::Sale)
+      data.address = buyerAddressLine(db, request.personCode);
     printData(db, data, parent);
   } catch (const std::exception& e) {
     fail(QString(), settletext::printFailed() + userErrorText(e));

@@ -17,14 +17,19 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QContextMenuEvent>
 #include <QTest>
+#include <QTimer>
 
 #include "books/keys.h"
 #include "books/menu_texts.h"
+#include "books/startup_settings.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/window_registry.h"
 #include "goods/ui/goods_search_dialog.h"
+#include "invoicing/invoice_settings.h"
 #include "invoicing/invoice_texts.h"
 #include "invoicing/invoicing_fixture.h"
 #include "invoicing/ui/invoice_window.h"
@@ -317,6 +322,124 @@ TEST_F(InvoiceWindowTest, ClosingWithRowsAsksToSettle) {
   QTest::keyClick(focus(), Qt::Key_Escape);
   QApplication::processEvents();
   EXPECT_TRUE(host->mdiArea()->subWindowList().isEmpty());
+}
+
+// With the price column chosen per person, entering the article box asks the
+// column of a person who has none (the price-column box takes the focus);
+// the choice is kept when the box is left and comes back for that person.
+TEST_F(InvoiceWindowTest, PriceColumnIsRememberedPerPerson) {
+  StartupSettings& s = startupSettings();
+  const bool multiPrice = s.useMultiPrice;
+  s.useMultiPrice = true;
+  books.addPerson(12, "علی");
+  books.addPerson(13, "رضا");
+  ScriptedMessages msgs;
+  InvoiceWindow* w = open("actfooroosh");
+  ASSERT_FALSE(w->mnuPricePerPerson->isChecked());
+  w->mnuPricePerPerson->setChecked(true);
+  type("12");
+  enter();
+  QTRY_COMPARE_WITH_TIMEOUT(focus(), static_cast<QWidget*>(w->Cmbghymat), 5000);
+  pressKey(focus(), Qt::Key_Down);
+  pressKey(focus(), Qt::Key_Down);
+  ASSERT_EQ(w->Cmbghymat->currentIndex(), 2);
+  enter();  // on to the person box; the column is kept for the person
+  QTRY_COMPARE_WITH_TIMEOUT(focus(), static_cast<QWidget*>(w->esm), 5000);
+  EXPECT_EQ(rememberedPriceColumn("12"), 2);
+
+  w->Cmbghymat->setCurrentIndex(0);
+  enter();  // the person stays; the article box takes its column
+  QTRY_COMPARE_WITH_TIMEOUT(focus(), static_cast<QWidget*>(w->cmbkala), 5000);
+  EXPECT_EQ(w->Cmbghymat->currentIndex(), 2);
+  QTest::qWait(50);
+  EXPECT_EQ(focus(), w->cmbkala);
+  s.useMultiPrice = multiPrice;
+}
+
+// The options menu carries the buyer's address and the balance lines; the
+// address goes to the settlement with the window's choices.
+TEST_F(InvoiceWindowTest, AddressAndBalanceMenusReachThePrint) {
+  books.addPerson(12, "علی");
+  const qint64 code = books.addArticle({"نان"});
+  std::vector<SettlementRequest> received;
+  WindowRegistry::provide(kSettlementWindow, [&](const SettlementRequest& r) {
+    received.push_back(r);
+    return SettlementOutcome::NotSaved;
+  });
+  const bool balance = startupSettings().printBalanceOnInvoice;
+  ScriptedMessages msgs;
+  InvoiceWindow* w = open("actfooroosh");
+  EXPECT_EQ(w->mnuaddr->text(), itext::printBuyerAddress());
+  EXPECT_EQ(w->mnuNoBalance->isChecked(), !balance);
+  w->mnuaddr->setChecked(true);
+  w->mnuNoBalance->setChecked(true);
+  EXPECT_FALSE(startupSettings().printBalanceOnInvoice);
+  type("12");
+  enter();
+  typeRow(code, "1", "100");
+  QTest::keyClick(focus(), Qt::Key_F12);
+  QApplication::processEvents();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_TRUE(received[0].choices.printBuyerAddress);
+  w->mnuNoBalance->setChecked(false);
+  EXPECT_TRUE(startupSettings().printBalanceOnInvoice);
+  startupSettings().printBalanceOnInvoice = balance;
+}
+
+// O in the price box (خ on a Persian layout) tells the article's buy price to
+// a user who sees the profit; to others the key does nothing.
+TEST_F(InvoiceWindowTest, PriceBoxKeyOShowsTheBuyPriceToAUserWhoSeesTheProfit) {
+  ArticleSpec tea{"چای"};
+  tea.buyPrice = 8500;
+  tea.salePrice = 10000;
+  const qint64 code = books.addArticle(tea);
+  for (bool seesProfit : {true, false}) {
+    SCOPED_TRACE(seesProfit);
+    Rights rights = noRights();
+    rights["profitInInvoice"] = seesProfit;
+    Session::instance().logIn("clerk", rights);
+    ScriptedMessages msgs;
+    InvoiceWindow* w = open("actfooroosh");
+    w->cmbkala->setFocus(Qt::TabFocusReason);
+    type(QString::number(code));
+    enter();
+    type("2");
+    enter();
+    QTRY_COMPARE_WITH_TIMEOUT(focus(), static_cast<QWidget*>(w->Ghymat), 5000);
+    for (const QString& key : {QStringLiteral("o"), QStringLiteral("خ")}) {
+      msgs.clear();
+      type(key);
+      EXPECT_EQ(msgs.wasShown(itext::buyPriceLead() + "8,500"), seesProfit) << key.toStdString();
+      EXPECT_EQ(w->Ghymat->text(), "10,000");
+    }
+    w->close();
+  }
+}
+
+// The add-row button's right-click menu changes how a purchase's row
+// discount counts only after its question is answered Yes.
+TEST_F(InvoiceWindowTest, AddRowMenuAsksBeforeTheRowDiscountRuleChanges) {
+  ScriptedMessages msgs;
+  InvoiceWindow* w = open("actkharid");
+  const bool before = getBuyRowDiscountAsIncome();
+  for (int answer : {MR_NO, MR_YES}) {
+    msgs.expect(itext::buyRowDiscountQuestion(), answer);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_EQ(menu, w->mnuAddRow);
+      seen = true;
+      for (QAction* a : menu->actions())
+        if (a->text() == drawnCaption(itext::buyRowDiscountNotIncome()).text) a->trigger();
+      menu->close();
+    });
+    const QPoint at = w->btnradif->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, w->btnradif->mapToGlobal(at));
+    QApplication::sendEvent(w->btnradif, &click);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(getBuyRowDiscountAsIncome(), answer == MR_YES ? !before : before);
+  }
+  EXPECT_TRUE(msgs.wasShown(itext::buyRowDiscountQuestion()));
 }
 
 }  // namespace
