@@ -29,6 +29,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/ui/captions.h"
 #include "persons/person_texts.h"
+#include "photo/photo_defaults.h"
 #include "foundation/ui/menu_actions.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
@@ -471,6 +472,16 @@ bool MainWindow::formShow() {
     try {
       writeLoginRow(*connections_.adc, Session::instance().currentUser());
       if (FiscalYearGuard::isOneYearPassed(*connections_.adc)) FiscalYearGuard::showNewYearHint();
+    } catch (const DbError& e) {
+      fail(programCaption(), adoErrorText(e));
+    } catch (const AppError& e) {
+      fail(programCaption(), e.text());
+    }
+  }
+  // The photo studio starts with its services and print kinds.
+  if (connections_.adc && startupSettings().photoStudioMode) {
+    try {
+      ensurePhotoStudioDefaults(*connections_.adc);
     } catch (const DbError& e) {
       fail(programCaption(), adoErrorText(e));
     } catch (const AppError& e) {

@@ -13,10 +13,12 @@
 #include <QTest>
 
 #include "books/session.h"
+#include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/wait_window.h"
+#include "photo/photo_texts.h"
 #include "shell/connections.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/login_dialog.h"
@@ -91,6 +93,25 @@ TEST_P(MainWindowTest, LoginAndClosingWriteTheirRowsAndAnOpenTransactionIsRolled
   EXPECT_TRUE(messages.wasShown(transactionLeftOpen()));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey = 'LEFT_OPEN'")).toInt(), 0);
   EXPECT_EQ(journal(userLogoutPrefix() + administrator()), 1);
+}
+
+TEST_P(MainWindowTest, PhotoStudioStartsWithItsDefaultServicesAndPrintKinds) {
+  const StartupSettings saved = startupSettings();
+  db().exec(QStringLiteral("DELETE FROM anbar"));  // a new studio's empty warehouse
+  for (bool studio : {false, true}) {
+    SCOPED_TRACE(studio);
+    startupSettings().photoStudioMode = studio;
+    ScriptedMessages messages;
+    form = std::make_unique<MainWindow>(connections, *users);
+    form->setAutoLoginForScreenshot(true);
+    form->show();
+    ASSERT_TRUE(form->formShow());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM ANovAn WHERE kalaid = -1")).toInt(), studio ? 7 : 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE kala = ?"), {phototext::photoPrint()}).toInt(),
+              studio ? 1 : 0);
+    form.reset();
+  }
+  startupSettings() = saved;
 }
 
 TEST_P(MainWindowTest, WorkingDateBarFollowsTheAdministratorsDate) {
