@@ -7,9 +7,12 @@
 
 #include <QList>
 #include <QMap>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QVariantList>
 #include <cstdio>
 #include <functional>
 
@@ -139,4 +142,89 @@ inline void runRateComparison(const QList<BenchTarget>& targets, const QString& 
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   printRateTable(targets, rates, first, second);
+}
+
+// Writes `count` rows through "INSERT INTO table (columns) VALUES" in
+// statements of `batch` rows each, in one transaction; `row(i, values)`
+// appends the `columns` values of row i. Batches keep the seeding of the
+// server short.
+inline void insertRows(Database& db, const QString& head, int columns, int count,
+                       const std::function<void(int, QVariantList&)>& row, int batch = 500) {
+  QStringList marks;
+  for (int c = 0; c < columns; ++c) marks << QStringLiteral("?");
+  const QString one = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  auto statement = [&](int rows) {
+    QStringList all;
+    for (int r = 0; r < rows; ++r) all << one;
+    return head + QStringLiteral(" VALUES ") + all.join(QLatin1Char(','));
+  };
+  const QString full = statement(batch);
+  Transaction tx(db);
+  QVariantList values;
+  int inBatch = 0;
+  for (int i = 0; i < count; ++i) {
+    row(i, values);
+    if (++inBatch == batch) {
+      db.exec(full, values);
+      values.clear();
+      inBatch = 0;
+    }
+  }
+  if (inBatch > 0) db.exec(statement(inBatch), values);
+  tx.commit();
+}
+
+// Registers "raw_<measure>/<engine>": the select run as it stands and every
+// value of its first `columns` columns read as it comes from the driver, the
+// measure a list's fill is compared with.
+inline void registerRawSelect(Database* db, const QString& name, const QString& sql, const QVariantList& values,
+                              int columns) {
+  benchmark::RegisterBenchmark(name.toStdString().c_str(),
+                               [db, sql, values, columns](benchmark::State& state) {
+                                 int rows = 0;
+                                 for (auto _ : state) {
+                                   QSqlQuery q = db->query(sql, values);
+                                   rows = 0;
+                                   while (q.next()) {
+                                     for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
+                                     ++rows;
+                                   }
+                                 }
+                                 state.counters["rows"] = rows;
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
+// Registers "fill_<measure>/<engine>": each repetition makes a new model, as
+// a window that opens does, and fills it once per iteration with `fill`,
+// which gives the rows the model holds.
+template <typename Model>
+void registerFill(const QString& name, const std::function<int(Model&)>& fill) {
+  benchmark::RegisterBenchmark(name.toStdString().c_str(),
+                               [fill](benchmark::State& state) {
+                                 Model model;
+                                 int rows = 0;
+                                 for (auto _ : state) rows = fill(model);
+                                 state.counters["rows"] = rows;
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
+// The closing table of fills against their raw selects: per engine and
+// measure, the medians of "raw_<measure>/<engine>" and
+// "fill_<measure>/<engine>" and their ratio against `goal`.
+inline void printFillTable(const QList<BenchTarget>& targets, const QStringList& measures,
+                           const QMap<QString, double>& ms, double goal) {
+  std::printf("\n%-12s %-16s %10s %10s %8s\n", "engine", "measure", "raw ms", "fill ms", "fill/raw");
+  for (const BenchTarget& t : targets) {
+    for (const QString& m : measures) {
+      const double raw = ms.value(QStringLiteral("raw_") + m + QLatin1Char('/') + t.label);
+      const double fill = ms.value(QStringLiteral("fill_") + m + QLatin1Char('/') + t.label);
+      if (raw <= 0 || fill <= 0) continue;
+      std::printf("%-12s %-16s %10.2f %10.2f %8.2f%s\n", qPrintable(t.label), qPrintable(m), raw, fill, fill / raw,
+                  fill / raw > goal ? "  above the goal" : "");
+    }
+  }
 }

@@ -76,21 +76,7 @@ QMap<QString, double> g_ms;  // median wall time per iteration, in milliseconds
 void registerPage(Database* db, const QString& label, const QString& page, const DayBookScope& scope) {
   const DayBookFilterChoices choices = monthChoices();
   const DayBookQuery query = buildDayBookQuery(choices, scope);
-  benchmark::RegisterBenchmark((QStringLiteral("raw_") + page + QLatin1Char('/') + label).toStdString().c_str(),
-                               [db, query](benchmark::State& state) {
-                                 int rows = 0;
-                                 for (auto _ : state) {
-                                   QSqlQuery q = db->query(query.sql, query.values);
-                                   rows = 0;
-                                   while (q.next()) {
-                                     for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(q.value(c));
-                                     ++rows;
-                                   }
-                                 }
-                                 state.counters["rows"] = rows;
-                               })
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+  registerRawSelect(db, QStringLiteral("raw_") + page + QLatin1Char('/') + label, query.sql, query.values, 10);
   benchmark::RegisterBenchmark((QStringLiteral("fill_") + page + QLatin1Char('/') + label).toStdString().c_str(),
                                [db, choices, scope](benchmark::State& state) {
                                  DayBookModel model;
@@ -132,15 +118,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\n%d journal rows; one month (%s to %s)\n", kJournalRows, qPrintable(kMonthFrom), qPrintable(kMonthTo));
-  std::printf("%-12s %-8s %10s %10s %8s\n", "engine", "page", "raw ms", "fill ms", "fill/raw");
-  for (const BenchTarget& t : targets) {
-    for (const QString& page : {QStringLiteral("journal"), QStringLiteral("ledger")}) {
-      const double raw = g_ms.value(QStringLiteral("raw_") + page + QLatin1Char('/') + t.label);
-      const double fill = g_ms.value(QStringLiteral("fill_") + page + QLatin1Char('/') + t.label);
-      std::printf("%-12s %-8s %10.2f %10.2f %8.2f\n", qPrintable(t.label), qPrintable(page), raw, fill,
-                  raw > 0 ? fill / raw : 0);
-    }
-  }
+  printFillTable(targets, {QStringLiteral("journal"), QStringLiteral("ledger")}, g_ms, 1.25);
 
   dbs.clear();
   for (const BenchTarget& t : targets)

@@ -1,11 +1,12 @@
-// The goods list on 100,000 goods rows on SQLite: filling the list's model
-// from its select, beside the raw select of the same rows read value by
-// value; and the search picker's lookup as a user types, on the same rows
-// held in memory.
+// The goods list on 100,000 goods rows on SQLite and, when DAFTAR_TEST_PG
+// names a server, on PostgreSQL: filling the list's model from its select,
+// beside the raw select of the same rows read value by value; and the search
+// picker's lookup as a user types, on the same rows held in memory.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -23,18 +24,16 @@ namespace {
 constexpr int kGoods = 100000;
 
 void seed(Database& db) {
-  Transaction tx(db);
-  for (int i = 0; i < kGoods; ++i) {
-    db.exec(QStringLiteral("INSERT INTO anbar (kala, tedad, ghymat, vahed1, vahed2, joz, kharab, saghf, gooroh, "
-                           "ghymatf, anbarnum, barcode, p2, p3, p4, userCode) "
-                           "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("کالای شماره %1 رنگ %2").arg(i).arg(i % 37), (i % 200) - 20, 1000.0 + i % 997,
-             QStringLiteral("عدد"), i % 3 == 0 ? QStringLiteral("کارتن") : QString(), 12.0, 5.0,
-             QStringLiteral("گروه %1").arg(i % 50), 1500.0 + i % 991, QStringLiteral("انبار %1").arg(i % 4),
-             QStringLiteral("626%1").arg(i, 10, 10, QLatin1Char('0')), 0.0, 0.0, 0.0,
-             QStringLiteral("U%1").arg(i)});
-  }
-  tx.commit();
+  insertRows(db,
+             QStringLiteral("INSERT INTO anbar (kala, tedad, ghymat, vahed1, vahed2, joz, kharab, saghf, gooroh, "
+                            "ghymatf, anbarnum, barcode, p2, p3, p4, userCode)"),
+             16, kGoods, [](int i, QVariantList& v) {
+               v << QStringLiteral("کالای شماره %1 رنگ %2").arg(i).arg(i % 37) << (i % 200) - 20 << 1000.0 + i % 997
+                 << QStringLiteral("عدد") << (i % 3 == 0 ? QStringLiteral("کارتن") : QString()) << 12.0 << 0 << 5.0
+                 << QStringLiteral("گروه %1").arg(i % 50) << 1500.0 + i % 991 << QStringLiteral("انبار %1").arg(i % 4)
+                 << QStringLiteral("626%1").arg(i, 10, 10, QLatin1Char('0')) << 0.0 << 0.0 << 0.0
+                 << QStringLiteral("U%1").arg(i);
+             });
 }
 
 // What a user types into the picker, one lookup per keystroke, then clears it.
@@ -53,57 +52,58 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
 
   QTemporaryDir dir;
-  std::unique_ptr<Database> db = openMainDatabase(ConnectionInfo::sqliteFile(dir.filePath(QStringLiteral("goods.db"))));
-  seed(*db);
-  const GoodsQuery query = buildGoodsQuery(*db, GoodsFilterChoices{});
-  const bool several = hasSeveralWarehouses(*db);
-
-  benchmark::RegisterBenchmark("raw_select", [&](benchmark::State& state) {
-    for (auto _ : state) {
-      QSqlQuery q = db->query(query.sql, query.values);
-      int rows = 0;
-      while (q.next()) {
-        for (int c = 0; c < 15; ++c) benchmark::DoNotOptimize(q.value(c));
-        ++rows;
-      }
-      if (rows != kGoods) state.SkipWithError("wrong row count");
-    }
-  })->Unit(benchmark::kMillisecond)->UseRealTime();
-
-  benchmark::RegisterBenchmark("list_fill", [&](benchmark::State& state) {
-    GoodsListModel model;
-    for (auto _ : state) {
+  const QList<BenchTarget> targets = benchTargets(dir, QStringLiteral("goods.db"));
+  std::vector<std::unique_ptr<Database>> dbs;
+  std::vector<std::unique_ptr<GoodsSearchSet>> sets;
+  for (const BenchTarget& t : targets) {
+    dbs.push_back(openMainDatabase(t.info));
+    Database* db = dbs.back().get();
+    QElapsedTimer timer;
+    timer.start();
+    seed(*db);
+    if (t.info.engine == Engine::PostgreSQL) db->execRaw(QStringLiteral("ANALYZE anbar"));
+    std::fprintf(stderr, "%s: %d goods rows written in %.1f s\n", qPrintable(t.label), kGoods,
+                 timer.elapsed() / 1000.0);
+    const GoodsQuery query = buildGoodsQuery(*db, GoodsFilterChoices{});
+    const bool several = hasSeveralWarehouses(*db);
+    registerRawSelect(db, QStringLiteral("raw_goods/") + t.label, query.sql, query.values, 15);
+    registerFill<GoodsListModel>(QStringLiteral("fill_goods/") + t.label, [db, query, several](GoodsListModel& model) {
       model.fill(*db, query, several);
       benchmark::DoNotOptimize(model.saleTotal());
+      return model.rowCount();
+    });
+    // The picker holds its rows in memory: one engine is enough.
+    if (sets.empty()) {
+      sets.push_back(std::make_unique<GoodsSearchSet>());
+      GoodsSearchSet* set = sets.back().get();
+      set->open(*db);
+      benchmark::RegisterBenchmark("picker_lookup", [set](benchmark::State& state) {
+        int shown = 0;
+        for (auto _ : state) {
+          for (const QString& typed : kTyped) {
+            set->setSearchText(typed);
+            shown += set->visibleCount();
+          }
+        }
+        benchmark::DoNotOptimize(shown);
+        state.counters["lookups"] = static_cast<double>(kTyped.size());
+      })->Unit(benchmark::kMillisecond)->UseRealTime();
     }
-    if (model.rowCount() != kGoods) state.SkipWithError("wrong row count");
-  })->Unit(benchmark::kMillisecond)->UseRealTime();
-
-  GoodsSearchSet set;
-  set.open(*db);
-  benchmark::RegisterBenchmark("picker_lookup", [&](benchmark::State& state) {
-    int shown = 0;
-    for (auto _ : state) {
-      for (const QString& t : kTyped) {
-        set.setSearchText(t);
-        shown += set.visibleCount();
-      }
-    }
-    benchmark::DoNotOptimize(shown);
-    state.counters["lookups"] = static_cast<double>(kTyped.size());
-  })->Unit(benchmark::kMillisecond)->UseRealTime();
+  }
 
   MedianReporter reporter(g_ms);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const double raw = g_ms.value(QStringLiteral("raw_select"));
-  const double fill = g_ms.value(QStringLiteral("list_fill"));
+  std::printf("\n%d goods rows\n", kGoods);
+  printFillTable(targets, {QStringLiteral("goods")}, g_ms, 1.25);
+  const double fill = g_ms.value(QStringLiteral("fill_goods/sqlite"));
   const double lookup = g_ms.value(QStringLiteral("picker_lookup")) / kTyped.size();
-  std::printf("\n%d goods rows, SQLite\n", kGoods);
-  std::printf("raw select      %9.2f ms\n", raw);
-  std::printf("list fill       %9.2f ms   fill / raw      %5.2f (goal <= 2)\n", fill, raw > 0 ? fill / raw : 0);
   std::printf("picker lookup   %9.2f ms   lookup / fill   %5.3f (goal < 0.05), mean of %lld keystrokes\n", lookup,
               fill > 0 ? lookup / fill : 0, static_cast<long long>(kTyped.size()));
+
+  sets.clear();
+  dbs.clear();
+  dropBenchDatabases(targets);
   return 0;
 }

@@ -91,28 +91,10 @@ void seed(Database& db) {
 
 QMap<QString, double> g_ms;  // median wall time per iteration, in milliseconds
 
-void registerRaw(Database* db, const QString& name, const QString& sql, const QVariantList& values, int columns) {
-  benchmark::RegisterBenchmark(name.toStdString().c_str(),
-                               [db, sql, values, columns](benchmark::State& state) {
-                                 int rows = 0;
-                                 for (auto _ : state) {
-                                   QSqlQuery q = db->query(sql, values);
-                                   rows = 0;
-                                   while (q.next()) {
-                                     for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
-                                     ++rows;
-                                   }
-                                 }
-                                 state.counters["rows"] = rows;
-                               })
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-}
-
 void registerInvoiceList(Database* db, const QString& label, const QString& name, const InvoiceListChoices& c) {
   const InvoiceListQuery query = buildInvoiceListQuery(c, InvoiceListTarget::List);
-  registerRaw(db, QStringLiteral("raw_") + name + QLatin1Char('/') + label, query.sql, query.values,
-              kInvoiceListColumnCount - 1);
+  registerRawSelect(db, QStringLiteral("raw_") + name + QLatin1Char('/') + label, query.sql, query.values,
+                    kInvoiceListColumnCount - 1);
   benchmark::RegisterBenchmark((QStringLiteral("fill_") + name + QLatin1Char('/') + label).toStdString().c_str(),
                                [db, c](benchmark::State& state) {
                                  InvoiceListModel model;
@@ -128,8 +110,8 @@ void registerInvoiceList(Database* db, const QString& label, const QString& name
 
 void registerLines(Database* db, const QString& label, const QString& name, const InvoiceLineChoices& c) {
   const InvoiceLineQuery query = buildInvoiceLineQuery(c, InvoiceLineTarget::List);
-  registerRaw(db, QStringLiteral("raw_") + name + QLatin1Char('/') + label, query.sql, query.values,
-              c.groupOn ? 6 : 21);
+  registerRawSelect(db, QStringLiteral("raw_") + name + QLatin1Char('/') + label, query.sql, query.values,
+                    c.groupOn ? 6 : 21);
   benchmark::RegisterBenchmark((QStringLiteral("fill_") + name + QLatin1Char('/') + label).toStdString().c_str(),
                                [db, c](benchmark::State& state) {
                                  InvoiceLineModel model;
@@ -199,15 +181,7 @@ int main(int argc, char** argv) {
 
   std::printf("\n%d invoices, %d rows; one month %s to %s\n", kInvoices, kInvoices * kRowsPerInvoice,
               qPrintable(kMonthFrom), qPrintable(kMonthTo));
-  std::printf("%-12s %-16s %10s %10s %8s\n", "engine", "measure", "raw ms", "fill ms", "fill/raw");
-  for (const BenchTarget& t : targets) {
-    for (const QString& m : kMeasures) {
-      const double raw = g_ms.value(QStringLiteral("raw_") + m + QLatin1Char('/') + t.label);
-      const double fill = g_ms.value(QStringLiteral("fill_") + m + QLatin1Char('/') + t.label);
-      std::printf("%-12s %-16s %10.2f %10.2f %8.2f\n", qPrintable(t.label), qPrintable(m), raw, fill,
-                  raw > 0 ? fill / raw : 0);
-    }
-  }
+  printFillTable(targets, kMeasures, g_ms, 1.25);
 
   dbs.clear();
   for (const BenchTarget& t : targets)

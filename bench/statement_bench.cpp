@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
                 seeding.elapsed() / 1000.0);
     printPlan(*db, select);
 
-    benchmark::RegisterBenchmark((QStringLiteral("raw_select/") + t.label).toStdString().c_str(),
+    benchmark::RegisterBenchmark((QStringLiteral("raw_statement/") + t.label).toStdString().c_str(),
                                  [db, select](benchmark::State& state) {
                                    for (auto _ : state) {
                                      QSqlQuery q = select.open(*db);
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
                                  })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark((QStringLiteral("statement_fill/") + t.label).toStdString().c_str(),
+    benchmark::RegisterBenchmark((QStringLiteral("fill_statement/") + t.label).toStdString().c_str(),
                                  [db, choices, book](benchmark::State& state) {
                                    StatementModel model;
                                    for (auto _ : state) {
@@ -174,12 +174,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\n%d ledger rows, %d of them the person's\n", kRows, kRows / kEvery);
-  std::printf("%-12s %14s %16s %8s\n", "engine", "raw select ms", "statement ms", "ratio");
-  for (const BenchTarget& t : targets) {
-    const double raw = times.value(QStringLiteral("raw_select/") + t.label);
-    const double fill = times.value(QStringLiteral("statement_fill/") + t.label);
-    if (raw > 0) std::printf("%-12s %14.2f %16.2f %8.2f (goal <= 2)\n", qPrintable(t.label), raw, fill, fill / raw);
-  }
+  printFillTable(targets, {QStringLiteral("statement")}, times, 1.25);
 
   dbs.clear();
   for (const BenchTarget& t : targets)
