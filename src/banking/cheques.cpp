@@ -87,7 +87,7 @@ QList<int> chequeTabDefaultWidths(int tab) {
   return all;
 }
 
-QColor chequeRowColour(const QString& status, const QString& due, const QString& today, const QString& todayPlus5) {
+QColor chequeRowColour(QStringView status, QStringView due, QStringView today, QStringView todayPlus5) {
   if (status != words::chequeNotPassed() && status != words::chequeDeposited()) return QColor();
   if (due <= today) return QColor(255, 130, 130);
   if (due <= todayPlus5) return QColor(255, 255, 151);
@@ -101,6 +101,7 @@ ChequeListModel::ChequeListModel(QObject* parent) : QAbstractTableModel(parent) 
 void ChequeListModel::clear() {
   beginResetModel();
   rows_.clear();
+  texts_.clear();
   endResetModel();
 }
 
@@ -116,69 +117,136 @@ void ChequeListModel::setDueDates(const QString& today, const QString& todayPlus
   if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, kChequeColumnCount - 1));
 }
 
+void ChequeListModel::push(const StoredRow& row) {
+  StoredRow r = row;
+  r.transfer = texts_.view(r.status) == words::chequeTransfer();
+  rows_.push_back(r);
+}
+
 bool ChequeListModel::append(Database& db, const QString& sql, const QVariantList& values,
                              const std::function<bool(int)>& step) {
   QSqlQuery q = db.query(sql, values);
-  std::vector<ChequeRecord> read;
+  // The rows go straight into the list, which the views take up at the
+  // reset's end; the step's events see the list as it was. The columns are
+  // those of chequeSelectColumns(), as readChequeRecord() takes them.
+  beginResetModel();
+  int read = 0;
   bool finished = true;
   while (q.next()) {
-    read.push_back(readChequeRecord(q));
-    if (step && read.size() % 256 == 0 && !step(static_cast<int>(read.size()))) {
+    StoredRow r;
+    r.code = q.value(0).toLongLong();
+    r.fakcode = q.value(1).toLongLong();
+    r.faknum = q.value(2).toLongLong();
+    r.esmcode = texts_.add(q.value(3));
+    r.kind = texts_.add(q.value(4));
+    r.shoomarehch = texts_.add(q.value(5));
+    r.bank = texts_.add(q.value(6));
+    r.tarikh = texts_.add(q.value(7));
+    r.sharh = texts_.add(q.value(8));
+    r.shhesab = texts_.add(q.value(9));
+    r.mablaghch = q.value(10).toDouble();
+    r.tarikhvoorod = texts_.add(q.value(11));
+    r.bankhesab = texts_.add(q.value(12));
+    r.status = texts_.add(q.value(13));
+    r.ashkhasTable = texts_.add(q.value(14));
+    r.fAshkhasTable = texts_.add(q.value(15));
+    r.kfakcode = q.value(16).toLongLong();
+    push(r);
+    ++read;
+    if (step && read % 256 == 0 && !step(read)) {
       finished = false;
       break;
     }
   }
-  if (read.empty()) return finished;
-  const int first = rowCount();
-  beginInsertRows(QModelIndex(), first, first + static_cast<int>(read.size()) - 1);
-  rows_.insert(rows_.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
-  endInsertRows();
+  endResetModel();
   return finished;
 }
 
 void ChequeListModel::appendRecord(const ChequeRecord& record) {
   const int first = rowCount();
   beginInsertRows(QModelIndex(), first, first);
-  rows_.push_back(record);
+  StoredRow r;
+  r.code = record.code;
+  r.fakcode = record.fakcode;
+  r.faknum = record.faknum;
+  r.esmcode = texts_.add(record.esmcode);
+  r.kind = texts_.add(record.kind);
+  r.shoomarehch = texts_.add(record.shoomarehch);
+  r.bank = texts_.add(record.bank);
+  r.tarikh = texts_.add(record.tarikh);
+  r.sharh = texts_.add(record.sharh);
+  r.shhesab = texts_.add(record.shhesab);
+  r.mablaghch = record.mablaghch;
+  r.tarikhvoorod = texts_.add(record.tarikhvoorod);
+  r.bankhesab = texts_.add(record.bankhesab);
+  r.status = texts_.add(record.status);
+  r.ashkhasTable = texts_.add(record.ashkhasTable);
+  r.fAshkhasTable = texts_.add(record.fAshkhasTable);
+  r.kfakcode = record.kfakcode;
+  push(r);
   endInsertRows();
 }
 
+ChequeRecord ChequeListModel::record(int row) const {
+  const StoredRow& s = rows_[row];
+  ChequeRecord r;
+  r.code = s.code;
+  r.fakcode = s.fakcode;
+  r.faknum = s.faknum;
+  r.esmcode = texts_.text(s.esmcode);
+  r.kind = texts_.text(s.kind);
+  r.shoomarehch = texts_.text(s.shoomarehch);
+  r.bank = texts_.text(s.bank);
+  r.tarikh = texts_.text(s.tarikh);
+  r.sharh = texts_.text(s.sharh);
+  r.shhesab = texts_.text(s.shhesab);
+  r.mablaghch = s.mablaghch;
+  r.tarikhvoorod = texts_.text(s.tarikhvoorod);
+  r.bankhesab = texts_.text(s.bankhesab);
+  r.status = texts_.text(s.status);
+  r.ashkhasTable = texts_.text(s.ashkhasTable);
+  r.fAshkhasTable = texts_.text(s.fAshkhasTable);
+  r.kfakcode = s.kfakcode;
+  return r;
+}
+
 QString ChequeListModel::shownStatus(int row) const {
-  const ChequeRecord& r = record(row);
-  if (allTab_ && r.isTransfer()) return chqtext::transferShown();
-  return r.status;
+  const StoredRow& r = rows_[row];
+  if (allTab_ && r.transfer) return chqtext::transferShown();
+  return texts_.text(r.status);
 }
 
 QString ChequeListModel::cellText(int row, int column) const {
-  const ChequeRecord& r = record(row);
+  const StoredRow& r = rows_[row];
   // The "all" tab tells a transfer by its shown status and marks its empty cells.
-  const bool transferShown = allTab_ && r.isTransfer();
+  const bool transferShown = allTab_ && r.transfer;
+  const bool noBank = texts_.view(r.bank).isEmpty();
   switch (column) {
     case kChqCode: return QString::number(r.code);
     case kChqFakcode: return QString::number(r.fakcode);
     case kChqFaknum: return QString::number(r.faknum);
     case kChqAmount: return formatAmount(r.mablaghch);
     case kChqStatus: return shownStatus(row);
-    case kChqBankhesab: return transferShown ? chqtext::emptyShown() : r.bankhesab;
-    case kChqPerson: return r.esmcode;
-    case kChqSharh: return r.sharh;
-    case kChqAccount: return transferShown && r.bank.isEmpty() ? chqtext::emptyShown() : r.shhesab;
-    case kChqBank: return transferShown && r.bank.isEmpty() ? chqtext::emptyShown() : r.bank;
-    case kChqNumber: return r.shoomarehch;
-    case kChqDue: return r.tarikh;
-    case kChqEntryDate: return r.tarikhvoorod.left(10);
-    case kChqKind: return r.kind;
+    case kChqBankhesab: return transferShown ? chqtext::emptyShown() : texts_.text(r.bankhesab);
+    case kChqPerson: return texts_.text(r.esmcode);
+    case kChqSharh: return texts_.text(r.sharh);
+    case kChqAccount: return transferShown && noBank ? chqtext::emptyShown() : texts_.text(r.shhesab);
+    case kChqBank: return transferShown && noBank ? chqtext::emptyShown() : texts_.text(r.bank);
+    case kChqNumber: return texts_.text(r.shoomarehch);
+    case kChqDue: return texts_.text(r.tarikh);
+    case kChqEntryDate: return texts_.view(r.tarikhvoorod).left(10).toString();
+    case kChqKind: return texts_.text(r.kind);
     case kChqRow: return QString::number(number(row));
-    case kChqLedgerTable: return r.ashkhasTable;
-    case kChqBook: return r.fAshkhasTable;
+    case kChqLedgerTable: return texts_.text(r.ashkhasTable);
+    case kChqBook: return texts_.text(r.fAshkhasTable);
     case kChqPhoto: return QString::number(r.kfakcode);
     default: return QString();
   }
 }
 
 QColor ChequeListModel::rowColour(int row) const {
-  const ChequeRecord& r = record(row);
-  return chequeRowColour(r.status, r.tarikh, today_, todayPlus5_);
+  const StoredRow& r = rows_[row];
+  return chequeRowColour(texts_.view(r.status), texts_.view(r.tarikh), today_, todayPlus5_);
 }
 
 int ChequeListModel::rowCount(const QModelIndex& parent) const {

@@ -8,11 +8,12 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "banking/cheque_writers.h"
+#include "foundation/row_store.h"
 
 class Database;
 class QSqlQuery;
@@ -92,7 +93,7 @@ enum ChequeColumn : int {
 // The brush of a row: open and deposited cheques due on or before today are
 // red, up to five days after today yellow, later blue; every other row keeps
 // the list's colours (an invalid colour). Dates compare as texts.
-QColor chequeRowColour(const QString& status, const QString& due, const QString& today, const QString& todayPlus5);
+QColor chequeRowColour(QStringView status, QStringView due, QStringView today, QStringView todayPlus5);
 
 class ChequeListModel : public QAbstractTableModel {
  public:
@@ -112,7 +113,8 @@ class ChequeListModel : public QAbstractTableModel {
               const std::function<bool(int)>& step = {});
   void appendRecord(const ChequeRecord& record);
 
-  const ChequeRecord& record(int row) const { return rows_[static_cast<size_t>(row)]; }
+  // The row as its values (its texts made for the caller).
+  ChequeRecord record(int row) const;
   // The row's number as listed (the first row is 1).
   int number(int row) const { return row + 1; }
   // The status the list shows ("حواله" for a transfer on the "all" tab).
@@ -127,7 +129,31 @@ class ChequeListModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  std::vector<ChequeRecord> rows_;
+  // A row as the list keeps it: its numbers, and its texts in `texts_`.
+  struct StoredRow {
+    qint64 code = 0;
+    qint64 fakcode = 0;
+    qint64 faknum = 0;
+    qint64 kfakcode = 0;
+    double mablaghch = 0;
+    bool transfer = false;  // its status marks a transfer
+    TextStore::Ref esmcode;
+    TextStore::Ref kind;
+    TextStore::Ref shoomarehch;
+    TextStore::Ref bank;
+    TextStore::Ref tarikh;
+    TextStore::Ref sharh;
+    TextStore::Ref shhesab;
+    TextStore::Ref tarikhvoorod;
+    TextStore::Ref bankhesab;
+    TextStore::Ref status;
+    TextStore::Ref ashkhasTable;
+    TextStore::Ref fAshkhasTable;
+  };
+  void push(const StoredRow& row);
+
+  RowStore<StoredRow> rows_;
+  TextStore texts_;
   bool allTab_ = false;
   QString today_;
   QString todayPlus5_;

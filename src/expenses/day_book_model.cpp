@@ -23,7 +23,7 @@ DayBookModel::DayBookModel(QObject* parent) : QAbstractTableModel(parent) {}
 void DayBookModel::clear() {
   beginResetModel();
   rows_.clear();
-  totals_.clear();
+  texts_.clear();
   endResetModel();
 }
 
@@ -31,36 +31,59 @@ void DayBookModel::appendRows(const QList<JournalRow>& rows) {
   if (rows.isEmpty()) return;
   const int first = static_cast<int>(rows_.size());
   beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
-  double total = totals_.empty() ? 0 : totals_.back();
+  double total = lastTotal();
   for (const JournalRow& r : rows) {
     total += r.amount;
-    rows_.push_back(r);
-    totals_.push_back(total);
+    rows_.push_back({r.keylid, r.moojodi, r.amount, total, texts_.add(r.tarikh), texts_.add(r.amal),
+                     texts_.add(r.sharh), texts_.add(r.nov), texts_.add(r.karkard), texts_.add(r.user),
+                     texts_.add(r.other)});
   }
   endInsertRows();
 }
 
 void DayBookModel::append(Database& db, const DayBookQuery& query, const std::function<bool(int)>& step) {
   QSqlQuery q = db.query(query.sql, query.values);
-  // The rows are gathered first and shown in one insertion: views see one
-  // change, however many rows come.
-  std::vector<JournalRow> read;
-  std::vector<double> totals;
-  double total = totals_.empty() ? 0 : totals_.back();
+  // The rows go straight into the list, which the views take up at the
+  // reset's end; the step's events see the list as it was. The columns are
+  // those of journalColumns(), as readJournalRow() takes them.
+  beginResetModel();
+  double total = lastTotal();
   int n = 0;
   while (q.next()) {
-    read.push_back(readJournalRow(q));
-    total += read.back().amount;
-    totals.push_back(total);
+    StoredRow r;
+    r.keylid = q.value(0).toLongLong();
+    r.moojodi = q.value(1).toDouble();
+    r.tarikh = texts_.add(q.value(2));
+    r.amal = texts_.add(q.value(3));
+    r.sharh = texts_.add(q.value(4));
+    r.amount = q.value(5).toDouble();
+    r.nov = texts_.add(q.value(6));
+    r.karkard = texts_.add(q.value(7));
+    r.user = texts_.add(q.value(8));
+    r.other = texts_.add(q.value(9));
+    total += r.amount;
+    r.total = total;
+    rows_.push_back(r);
     ++n;
     if (step && (n & 255) == 0 && !step(n)) break;
   }
-  if (read.empty()) return;
-  const int first = static_cast<int>(rows_.size());
-  beginInsertRows(QModelIndex(), first, first + static_cast<int>(read.size()) - 1);
-  rows_.insert(rows_.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
-  totals_.insert(totals_.end(), totals.begin(), totals.end());
-  endInsertRows();
+  endResetModel();
+}
+
+JournalRow DayBookModel::row(int i) const {
+  const StoredRow& s = rows_[i];
+  JournalRow r;
+  r.keylid = s.keylid;
+  r.moojodi = s.moojodi;
+  r.tarikh = texts_.text(s.tarikh);
+  r.amal = texts_.text(s.amal);
+  r.sharh = texts_.text(s.sharh);
+  r.amount = s.amount;
+  r.nov = texts_.text(s.nov);
+  r.karkard = texts_.text(s.karkard);
+  r.user = texts_.text(s.user);
+  r.other = texts_.text(s.other);
+  return r;
 }
 
 void DayBookModel::setBalanceCaption(bool on) {
@@ -70,21 +93,21 @@ void DayBookModel::setBalanceCaption(bool on) {
 }
 
 QString DayBookModel::cellText(int i, int column) const {
-  const JournalRow& r = row(i);
+  const StoredRow& r = rows_[i];
   switch (column) {
     case kDbColKey: return QString::number(r.keylid);
     case kDbColMoojodi: return formatAmount(r.moojodi);
-    case kDbColTotal: return formatAmount(runningTotal(i));
+    case kDbColTotal: return formatAmount(r.total);
     case kDbColCredit: return r.amount < 0 ? formatAmount(-r.amount) : QStringLiteral("0");
     case kDbColDebit: return r.amount >= 0 ? formatAmount(r.amount) : QStringLiteral("0");
-    case kDbColSharh: return r.sharh;
-    case kDbColDate: return r.tarikh;
-    case kDbColBook: return r.nov;
-    case kDbColKarkard: return r.karkard;
-    case kDbColAmal: return r.amal;
-    case kDbColUser: return r.user;
+    case kDbColSharh: return texts_.text(r.sharh);
+    case kDbColDate: return texts_.text(r.tarikh);
+    case kDbColBook: return texts_.text(r.nov);
+    case kDbColKarkard: return texts_.text(r.karkard);
+    case kDbColAmal: return texts_.text(r.amal);
+    case kDbColUser: return texts_.text(r.user);
     case kDbColRow: return QString::number(i + 1);
-    case kDbColOther: return r.other;
+    case kDbColOther: return texts_.text(r.other);
     default: return QString();
   }
 }
@@ -119,7 +142,7 @@ void fillDayBook(Database& db, DayBookModel& model, const DayBookFilterChoices& 
 DayBookSums dayBookSums(const DayBookModel& model, const QList<int>& selectedRows) {
   DayBookSums s;
   auto add = [&](int i) {
-    const double a = model.row(i).amount;
+    const double a = model.amount(i);
     if (a >= 0)
       s.debit += a;
     else

@@ -1,17 +1,18 @@
 #pragma once
 // The day book's list: journal rows with the running total after each row,
-// the debit and credit columns and the row number, filled in one pass; the
-// sum box over the selected rows and the colour of the cash-box balance.
+// filled in one pass (the debit and credit columns and the row number are
+// made when shown); the sum box over the selected rows and the colour of the
+// cash-box balance.
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <functional>
-#include <vector>
 
 #include "expenses/day_book_filter.h"
 #include "expenses/journal_rows.h"
+#include "foundation/row_store.h"
 
 class Database;
 
@@ -53,8 +54,11 @@ class DayBookModel : public QAbstractTableModel {
   void setBalanceCaption(bool on);
   bool balanceCaption() const { return balanceCaption_; }
 
-  const JournalRow& row(int i) const { return rows_[static_cast<size_t>(i)]; }
-  double runningTotal(int i) const { return totals_[static_cast<size_t>(i)]; }
+  // The row as its values (its texts made for the caller).
+  JournalRow row(int i) const;
+  // A row's signed amount, read without making its texts.
+  double amount(int i) const { return rows_[i].amount; }
+  double runningTotal(int i) const { return rows_[i].total; }
   QString cellText(int row, int column) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -63,8 +67,25 @@ class DayBookModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<JournalRow> rows_;
-  std::vector<double> totals_;
+  // A row as the list keeps it: its numbers with the running total after it,
+  // and its texts in `texts_`.
+  struct StoredRow {
+    qint64 keylid = 0;
+    double moojodi = 0;
+    double amount = 0;
+    double total = 0;
+    TextStore::Ref tarikh;
+    TextStore::Ref amal;
+    TextStore::Ref sharh;
+    TextStore::Ref nov;
+    TextStore::Ref karkard;
+    TextStore::Ref user;
+    TextStore::Ref other;
+  };
+  double lastTotal() const { return rows_.empty() ? 0 : rows_.back().total; }
+
+  RowStore<StoredRow> rows_;
+  TextStore texts_;
   bool balanceCaption_ = false;
 };
 

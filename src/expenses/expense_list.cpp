@@ -51,50 +51,78 @@ void ExpenseListModel::setTitleWord(const QString& word) {
 void ExpenseListModel::clear() {
   beginResetModel();
   rows_.clear();
+  texts_.clear();
   endResetModel();
 }
 
 void ExpenseListModel::append(const ExpenseRecord& record) {
   const int at = static_cast<int>(rows_.size());
   beginInsertRows(QModelIndex(), at, at);
-  rows_.push_back(record);
-  rows_.back().number = at + 1;
+  rows_.push_back({record.code, record.fakcode, record.naghd, record.mablagh, record.gn, at + 1,
+                   texts_.add(record.kind), texts_.add(record.tarikh), texts_.add(record.sharh),
+                   texts_.add(record.pardar)});
   endInsertRows();
 }
 
 bool ExpenseListModel::append(Database& db, const QString& sql, const QVariantList& values,
                               const ExpenseFillStep& step) {
   QSqlQuery q = db.query(sql, values);
-  // Gathered first and shown in one insertion: views see one change.
-  std::vector<ExpenseRecord> read;
+  // The rows go straight into the list, which the views take up at the
+  // reset's end; the step's events see the list as it was. The columns are
+  // those of expenseColumns(), as readExpenseRecord() takes them.
+  beginResetModel();
   int number = static_cast<int>(rows_.size());
+  int read = 0;
   bool whole = true;
   while (q.next()) {
-    read.push_back(readExpenseRecord(q));
-    read.back().number = ++number;
-    if (step && (read.size() & 255) == 0 && !step(static_cast<int>(read.size()))) {
+    StoredRow r;
+    r.code = q.value(0).toLongLong();
+    r.kind = texts_.add(q.value(1));
+    r.fakcode = q.value(2).toLongLong();
+    r.naghd = q.value(3).toDouble();
+    r.mablagh = q.value(4).toDouble();
+    r.tarikh = texts_.add(q.value(5));
+    r.sharh = texts_.add(q.value(6));
+    r.gn = q.value(7).toDouble();
+    r.pardar = texts_.add(q.value(8));
+    r.number = ++number;
+    rows_.push_back(r);
+    ++read;
+    if (step && (read & 255) == 0 && !step(read)) {
       whole = false;
       break;
     }
   }
-  if (read.empty()) return whole;
-  const int first = static_cast<int>(rows_.size());
-  beginInsertRows(QModelIndex(), first, first + static_cast<int>(read.size()) - 1);
-  rows_.insert(rows_.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
-  endInsertRows();
+  endResetModel();
   return whole;
 }
 
+ExpenseRecord ExpenseListModel::row(int i) const {
+  const StoredRow& s = rows_[i];
+  ExpenseRecord r;
+  r.code = s.code;
+  r.kind = texts_.text(s.kind);
+  r.fakcode = s.fakcode;
+  r.naghd = s.naghd;
+  r.mablagh = s.mablagh;
+  r.tarikh = texts_.text(s.tarikh);
+  r.sharh = texts_.text(s.sharh);
+  r.gn = s.gn;
+  r.pardar = texts_.text(s.pardar);
+  r.number = s.number;
+  return r;
+}
+
 QString ExpenseListModel::cellText(int i, int column) const {
-  const ExpenseRecord& r = row(i);
+  const StoredRow& r = rows_[i];
   switch (column) {
     case kExpColCode: return QString::number(r.code);
     case kExpColFakcode: return QString::number(r.fakcode);
     case kExpColAmount: return formatAmount(r.mablagh);
-    case kExpColSharh: return r.sharh;
-    case kExpColDirection: return r.pardar;
-    case kExpColKind: return r.kind;
-    case kExpColDate: return r.tarikh;
+    case kExpColSharh: return texts_.text(r.sharh);
+    case kExpColDirection: return texts_.text(r.pardar);
+    case kExpColKind: return texts_.text(r.kind);
+    case kExpColDate: return texts_.text(r.tarikh);
     case kExpColRow: return QString::number(r.number);
     case kExpColCash: return formatAmount(r.naghd);
     case kExpColNonCash: return formatAmount(r.gn);
@@ -147,7 +175,7 @@ bool fillExpenseList(Database& db, ExpenseListModel& model, const ExpenseFilterC
 
 double expenseTotal(const ExpenseListModel& model) {
   double sum = 0;
-  for (const ExpenseRecord& r : model.rows()) sum += r.mablagh;
+  for (int i = 0; i < model.rowCount(); ++i) sum += model.amount(i);
   return sum;
 }
 
@@ -155,7 +183,7 @@ double expenseDirectionSum(const ExpenseListModel& model, const QList<int>& chos
   const QString direction = directionWordOfIndex(directionIndex);
   double sum = 0;
   auto add = [&](int i) {
-    if (i >= 0 && i < model.rowCount() && model.row(i).pardar == direction) sum += model.row(i).mablagh;
+    if (i >= 0 && i < model.rowCount() && model.direction(i) == direction) sum += model.amount(i);
   };
   if (chosen.size() < 2) {
     for (int i = 0; i < model.rowCount(); ++i) add(i);
@@ -168,6 +196,6 @@ double expenseDirectionSum(const ExpenseListModel& model, const QList<int>& chos
 double expenseRowsSum(const ExpenseListModel& model, const QList<int>& rows) {
   double sum = 0;
   for (int i : rows)
-    if (i >= 0 && i < model.rowCount()) sum += model.row(i).mablagh;
+    if (i >= 0 && i < model.rowCount()) sum += model.amount(i);
   return sum;
 }

@@ -6,12 +6,13 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <QVariantList>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "expenses/expense_filter.h"
+#include "foundation/row_store.h"
 
 class Database;
 class QSqlQuery;
@@ -72,8 +73,12 @@ class ExpenseListModel : public QAbstractTableModel {
   bool append(Database& db, const QString& sql, const QVariantList& values, const ExpenseFillStep& step = {});
   void append(const ExpenseRecord& record);
 
-  const std::vector<ExpenseRecord>& rows() const { return rows_; }
-  const ExpenseRecord& row(int i) const { return rows_[static_cast<size_t>(i)]; }
+  // The rows as their values (their texts made for the caller).
+  RowRange<ExpenseListModel, ExpenseRecord> rows() const { return RowRange<ExpenseListModel, ExpenseRecord>(this); }
+  ExpenseRecord row(int i) const;
+  // A row's amount and direction, read without making its texts.
+  double amount(int i) const { return rows_[i].mablagh; }
+  QStringView direction(int i) const { return texts_.view(rows_[i].pardar); }
 
   QString cellText(int row, int column) const;
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -82,7 +87,22 @@ class ExpenseListModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<ExpenseRecord> rows_;
+  // A row as the list keeps it: its numbers, and its texts in `texts_`.
+  struct StoredRow {
+    qint64 code = 0;
+    qint64 fakcode = 0;
+    double naghd = 0;
+    double mablagh = 0;
+    double gn = 0;
+    int number = 0;
+    TextStore::Ref kind;
+    TextStore::Ref tarikh;
+    TextStore::Ref sharh;
+    TextStore::Ref pardar;
+  };
+
+  RowStore<StoredRow> rows_;
+  TextStore texts_;
   QString titleWord_;
 };
 

@@ -10,7 +10,7 @@
 
 QStringList goodsTables() { return {QStringLiteral("anbar")}; }
 
-bool isNonStockGroup(const QString& group) {
+bool isNonStockGroup(QStringView group) {
   return group.isEmpty() || group == words::goodsServices() || group == words::goodsDeductions() ||
          group == words::goodsIncome();
 }

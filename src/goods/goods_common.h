@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <exception>
 #include <optional>
 
@@ -14,7 +15,7 @@ struct PostingContext;
 QStringList goodsTables();
 
 // "خدمات", "کسورات", "درآمد" and an empty group keep no stock.
-bool isNonStockGroup(const QString& group);
+bool isNonStockGroup(QStringView group);
 
 namespace goods {
 

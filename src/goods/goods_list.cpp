@@ -152,6 +152,7 @@ GoodsListModel::GoodsListModel(QObject* parent) : QAbstractTableModel(parent) {}
 void GoodsListModel::clear() {
   beginResetModel();
   rows_.clear();
+  texts_.clear();
   saleTotal_ = buyTotal_ = 0;
   endResetModel();
 }
@@ -161,12 +162,13 @@ void GoodsListModel::fill(Database& db, const GoodsQuery& query, bool severalWar
   QSqlQuery q = db.query(query.sql, query.values);
   beginResetModel();
   rows_.clear();
+  texts_.clear();
   several_ = severalWarehouses;
   saleTotal_ = buyTotal_ = 0;
   while (q.next()) {
-    GoodsRow r;
+    StoredRow r;
     r.cod = q.value(0).toLongLong();
-    r.kala = q.value(1).toString();
+    r.kala = texts_.add(q.value(1));
     r.tedad = q.value(2).toDouble();
     r.ghymat = q.value(3).toDouble();
     r.ghymatf = q.value(4).toDouble();
@@ -175,12 +177,13 @@ void GoodsListModel::fill(Database& db, const GoodsQuery& query, bool severalWar
     r.p2 = q.value(7).toDouble();
     r.p3 = q.value(8).toDouble();
     r.p4 = q.value(9).toDouble();
-    r.vahed1 = q.value(10).toString();
-    r.vahed2 = q.value(11).toString();
-    r.gooroh = q.value(12).toString();
-    r.anbarnum = q.value(13).toString();
-    r.barcode = q.value(14).toString();
-    rows_.push_back(std::move(r));
+    r.vahed1 = texts_.add(q.value(10));
+    r.vahed2 = texts_.add(q.value(11));
+    r.gooroh = texts_.add(q.value(12));
+    r.anbarnum = texts_.add(q.value(13));
+    r.barcode = texts_.add(q.value(14));
+    r.nonStock = isNonStockGroup(texts_.view(r.gooroh));
+    rows_.push_back(r);
     const int i = static_cast<int>(rows_.size()) - 1;
     saleTotal_ += saleValue(i);
     buyTotal_ += buyValue(i);
@@ -189,40 +192,63 @@ void GoodsListModel::fill(Database& db, const GoodsQuery& query, bool severalWar
   endResetModel();
 }
 
+GoodsRow GoodsListModel::row(int i) const {
+  const StoredRow& s = rows_[i];
+  GoodsRow r;
+  r.cod = s.cod;
+  r.kala = texts_.text(s.kala);
+  r.tedad = s.tedad;
+  r.ghymat = s.ghymat;
+  r.ghymatf = s.ghymatf;
+  r.joz = s.joz;
+  r.saghf = s.saghf;
+  r.p2 = s.p2;
+  r.p3 = s.p3;
+  r.p4 = s.p4;
+  r.vahed1 = texts_.text(s.vahed1);
+  r.vahed2 = texts_.text(s.vahed2);
+  r.gooroh = texts_.text(s.gooroh);
+  r.anbarnum = texts_.text(s.anbarnum);
+  r.barcode = texts_.text(s.barcode);
+  return r;
+}
+
 double GoodsListModel::saleValue(int i) const {
-  const GoodsRow& r = row(i);
+  const StoredRow& r = rows_[i];
   const double v = r.ghymatf * r.tedad;
   return !several_ && v < 0 ? 0 : v;
 }
 
 double GoodsListModel::buyValue(int i) const {
-  const GoodsRow& r = row(i);
+  const StoredRow& r = rows_[i];
   const double v = r.ghymat * r.tedad;
   return !several_ && v < 0 ? 0 : v;
 }
 
 QString GoodsListModel::cellText(int i, int column) const {
-  const GoodsRow& r = row(i);
+  const StoredRow& r = rows_[i];
   switch (column) {
     case kColSaleValue: return formatAmount(saleValue(i));
     case kColBuyValue: return formatAmount(buyValue(i));
     case kColSale: return formatAmount(r.ghymatf);
     case kColBuy: return formatAmount(r.ghymat);
-    case kColGroup: return r.gooroh;
+    case kColGroup: return texts_.text(r.gooroh);
     case kColSaghf: return goods::numberText(r.saghf);
     case kColJoz: return goods::numberText(r.joz);
-    case kColUnit2:
-      if (r.vahed2.isEmpty()) return r.vahed2;
+    case kColUnit2: {
+      const QString unit = texts_.text(r.vahed2);
+      if (unit.isEmpty()) return unit;
       // A ratio of 0 gives no count of second units; the unit shows alone.
-      if (r.joz == 0) return r.vahed2;
-      return r.vahed2 + QLatin1Char(' ') + goods::numberText(std::trunc(r.tedad / r.joz));
-    case kColUnit: return r.vahed1;
-    case kColWarehouse: return r.anbarnum;
+      if (r.joz == 0) return unit;
+      return unit + QLatin1Char(' ') + goods::numberText(std::trunc(r.tedad / r.joz));
+    }
+    case kColUnit: return texts_.text(r.vahed1);
+    case kColWarehouse: return texts_.text(r.anbarnum);
     case kColCode: return QString::number(r.cod);
     case kColCount: return goods::numberText(r.tedad);
-    case kColName: return r.kala;
+    case kColName: return texts_.text(r.kala);
     case kColNumber: return QString::number(i + 1);
-    case kColBarcode: return r.barcode;
+    case kColBarcode: return texts_.text(r.barcode);
     case kColP2: return formatAmount(r.p2);
     case kColP3: return formatAmount(r.p3);
     case kColP4: return formatAmount(r.p4);
@@ -231,8 +257,8 @@ QString GoodsListModel::cellText(int i, int column) const {
 }
 
 int GoodsListModel::colourKind(int i) const {
-  const GoodsRow& r = row(i);
-  if (isNonStockGroup(r.gooroh)) return 1;
+  const StoredRow& r = rows_[i];
+  if (r.nonStock) return 1;
   if (r.tedad >= 0 && r.tedad <= r.saghf) return 2;
   if (r.tedad < 0) return 3;
   return 0;
@@ -281,10 +307,10 @@ int findGoodsRow(const GoodsListModel& model, const QString& typed) {
   }
   const QString code = latinDigits(text);
   for (int i = 0; i < model.rowCount(); ++i) {
-    const GoodsRow& r = model.row(i);
-    if (!several && r.kala == text) return i;
-    if (QString::number(r.cod) == code) return i;
-    if (split && r.kala == name && r.anbarnum.compare(warehouse, Qt::CaseInsensitive) == 0) return i;
+    const QStringView kala = model.name(i);
+    if (!several && kala == text) return i;
+    if (QString::number(model.code(i)) == code) return i;
+    if (split && kala == name && model.warehouse(i).compare(warehouse, Qt::CaseInsensitive) == 0) return i;
   }
   return -1;
 }

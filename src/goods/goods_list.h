@@ -8,8 +8,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariantList>
-#include <vector>
+#include <functional>
+
+#include "foundation/row_store.h"
 
 class Database;
 
@@ -116,8 +119,13 @@ class GoodsListModel : public QAbstractTableModel {
   void fill(Database& db, const GoodsQuery& query, bool severalWarehouses, const std::function<bool(int)>& step = {});
   void clear();
 
-  const std::vector<GoodsRow>& rows() const { return rows_; }
-  const GoodsRow& row(int i) const { return rows_[static_cast<size_t>(i)]; }
+  // The rows as their values (their texts made for the caller).
+  RowRange<GoodsListModel, GoodsRow> rows() const { return RowRange<GoodsListModel, GoodsRow>(this); }
+  GoodsRow row(int i) const;
+  // A row's code, name and warehouse, read without making its texts.
+  qint64 code(int i) const { return rows_[i].cod; }
+  QStringView name(int i) const { return texts_.view(rows_[i].kala); }
+  QStringView warehouse(int i) const { return texts_.view(rows_[i].anbarnum); }
   bool severalWarehouses() const { return several_; }
   double saleTotal() const { return saleTotal_; }
   double buyTotal() const { return buyTotal_; }
@@ -135,7 +143,28 @@ class GoodsListModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<GoodsRow> rows_;
+  // A row as the list keeps it: its numbers, and its texts in `texts_`.
+  struct StoredRow {
+    qint64 cod = 0;
+    double tedad = 0;
+    double ghymat = 0;
+    double ghymatf = 0;
+    double joz = 1;
+    double saghf = 0;
+    double p2 = 0;
+    double p3 = 0;
+    double p4 = 0;
+    bool nonStock = false;  // of a group that keeps no stock
+    TextStore::Ref kala;
+    TextStore::Ref vahed1;
+    TextStore::Ref vahed2;
+    TextStore::Ref gooroh;
+    TextStore::Ref anbarnum;
+    TextStore::Ref barcode;
+  };
+
+  RowStore<StoredRow> rows_;
+  TextStore texts_;
   bool several_ = false;
   double saleTotal_ = 0;
   double buyTotal_ = 0;

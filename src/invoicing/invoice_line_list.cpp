@@ -115,53 +115,6 @@ SqlFilter lineSelect(const InvoiceLineChoices& c, const QString& table) {
   return f;
 }
 
-LineListEntry readPlain(const QSqlQuery& q) {
-  LineListEntry l;
-  l.fakcode = q.value(0).toLongLong();
-  l.kind = q.value(1).toString();
-  l.person = q.value(2).toString();
-  l.warehouse = q.value(3).toString();
-  l.article = q.value(4).toString();
-  l.unit = q.value(5).toString();
-  l.description = q.value(6).toString();
-  l.goodsGroup = q.value(7).toString();
-  l.dateTime = q.value(8).toString();
-  l.number = static_cast<qint64>(q.value(9).toDouble());
-  l.articleCode = q.value(10).toLongLong();
-  l.quantity = q.value(11).toDouble();
-  l.ratio = q.value(12).toDouble();
-  l.buy = q.value(13).toDouble();
-  l.sale = q.value(14).toDouble();
-  l.discount = q.value(15).toDouble();
-  l.wage = q.value(16).toDouble();
-  l.wagePercent = q.value(17).toDouble();
-  l.vatPercent = q.value(18).toDouble();
-  l.vatIncluded = q.value(19).toInt();
-  l.vat = q.value(20).toDouble();
-  return l;
-}
-
-LineListEntry readGroup(const QSqlQuery& q, InvoiceLineView view) {
-  LineListEntry l;
-  l.group = true;
-  l.kind = q.value(0).toString();
-  int next = 1;
-  switch (view) {
-    case InvoiceLineView::ByWarehouse: l.warehouse = q.value(next++).toString(); break;
-    case InvoiceLineView::ByPersonAndGoods:
-      l.person = q.value(next++).toString();
-      l.article = q.value(next++).toString();
-      break;
-    case InvoiceLineView::ByGoods: l.article = q.value(next++).toString(); break;
-    case InvoiceLineView::Plain: break;
-  }
-  l.buy = q.value(next).toDouble();
-  l.sale = q.value(next + 1).toDouble();
-  l.quantity = q.value(next + 2).toDouble();
-  l.discount = q.value(next + 3).toDouble();
-  return l;
-}
-
 QString dash() { return QStringLiteral("-"); }
 
 }  // namespace
@@ -235,7 +188,7 @@ QList<int> invoiceLineDefaultWidths() {
   return {0, 80, 0, 80, 80, 120, 0, 0, 46, 45, 0, 65, 150, 50, 50, 85, 0, 0, 0, 0, 0, 0, 0};
 }
 
-int rowDiscountSign(const QString& kind) {
+int rowDiscountSign(QStringView kind) {
   if (kind == words::invoiceSale()) return 1;
   if (kind == words::invoiceSalesReturn()) return -1;
   return 0;
@@ -244,16 +197,22 @@ int rowDiscountSign(const QString& kind) {
 bool LineListEntry::zeroBuyPrice() const { return !group && buy <= 0 && !isNonStockGroup(goodsGroup); }
 
 void InvoiceLineTotals::add(const LineListEntry& l) {
-  if (l.group) {
-    sale += l.sale;
-    buy += l.buy;
+  add(l.group, l.kind, l.quantity, l.ratio, l.buy, l.sale, l.discount);
+}
+
+void InvoiceLineTotals::add(bool group, QStringView kind, double quantity, double ratio, double rowBuy,
+                            double rowSale, double rowDiscount) {
+  if (group) {
+    sale += rowSale;
+    buy += rowBuy;
   } else {
-    sale += l.sale * l.quantity;
-    buy += l.buy * l.quantity;
+    sale += rowSale * quantity;
+    buy += rowBuy * quantity;
   }
-  discount += l.discount * rowDiscountSign(l.kind);
-  if (l.kind == words::invoicePurchase() || l.kind == words::invoiceSalesReturn()) in += l.units();
-  else if (l.kind == words::invoiceSale() || l.kind == words::invoicePurchaseReturn()) out += l.units();
+  discount += rowDiscount * rowDiscountSign(kind);
+  const double units = group ? quantity : quantity * ratio;
+  if (kind == words::invoicePurchase() || kind == words::invoiceSalesReturn()) in += units;
+  else if (kind == words::invoiceSale() || kind == words::invoicePurchaseReturn()) out += units;
 }
 
 QColor zeroBuyPriceColour() { return QColor(255, 130, 130); }
@@ -263,46 +222,125 @@ InvoiceLineModel::InvoiceLineModel(QObject* parent) : QAbstractTableModel(parent
 void InvoiceLineModel::clear() {
   beginResetModel();
   lines_.clear();
+  texts_.clear();
   totals_ = {};
   zeroBuyPrice_ = false;
   endResetModel();
+}
+
+InvoiceLineModel::StoredLine InvoiceLineModel::readPlain(const QSqlQuery& q) {
+  StoredLine l;
+  l.fakcode = q.value(0).toLongLong();
+  l.kind = texts_.add(q.value(1));
+  l.person = texts_.add(q.value(2));
+  l.warehouse = texts_.add(q.value(3));
+  l.article = texts_.add(q.value(4));
+  l.unit = texts_.add(q.value(5));
+  l.description = texts_.add(q.value(6));
+  l.goodsGroup = texts_.add(q.value(7));
+  l.dateTime = texts_.add(q.value(8));
+  l.number = static_cast<qint64>(q.value(9).toDouble());
+  l.articleCode = q.value(10).toLongLong();
+  l.quantity = q.value(11).toDouble();
+  l.ratio = q.value(12).toDouble();
+  l.buy = q.value(13).toDouble();
+  l.sale = q.value(14).toDouble();
+  l.discount = q.value(15).toDouble();
+  l.wage = q.value(16).toDouble();
+  l.wagePercent = q.value(17).toDouble();
+  l.vatPercent = q.value(18).toDouble();
+  l.vatIncluded = q.value(19).toInt();
+  l.vat = q.value(20).toDouble();
+  l.zeroBuyPrice = l.buy <= 0 && !isNonStockGroup(texts_.view(l.goodsGroup));
+  return l;
+}
+
+InvoiceLineModel::StoredLine InvoiceLineModel::readGroup(const QSqlQuery& q, InvoiceLineView view) {
+  StoredLine l;
+  l.group = true;
+  l.kind = texts_.add(q.value(0));
+  int next = 1;
+  switch (view) {
+    case InvoiceLineView::ByWarehouse: l.warehouse = texts_.add(q.value(next++)); break;
+    case InvoiceLineView::ByPersonAndGoods:
+      l.person = texts_.add(q.value(next++));
+      l.article = texts_.add(q.value(next++));
+      break;
+    case InvoiceLineView::ByGoods: l.article = texts_.add(q.value(next++)); break;
+    case InvoiceLineView::Plain: break;
+  }
+  l.buy = q.value(next).toDouble();
+  l.sale = q.value(next + 1).toDouble();
+  l.quantity = q.value(next + 2).toDouble();
+  l.discount = q.value(next + 3).toDouble();
+  return l;
 }
 
 void InvoiceLineModel::append(Database& db, const InvoiceLineQuery& query, InvoiceLineView view,
                               const std::function<bool(int)>& step) {
   if (lines_.empty()) view_ = view;
   QSqlQuery q = db.query(query.sql, query.values);
-  std::vector<LineListEntry> read;
+  // The lines go straight into the list, which the views take up at the
+  // reset's end; the step's events see the list as it was.
+  beginResetModel();
   int n = 0;
   while (q.next()) {
-    read.push_back(view == InvoiceLineView::Plain ? readPlain(q) : readGroup(q, view));
+    const StoredLine l = view == InvoiceLineView::Plain ? readPlain(q) : readGroup(q, view);
+    totals_.add(l.group, texts_.view(l.kind), l.quantity, l.ratio, l.buy, l.sale, l.discount);
+    zeroBuyPrice_ = zeroBuyPrice_ || l.zeroBuyPrice;
+    lines_.push_back(l);
     ++n;
     if (step && (n & 255) == 0 && !step(n)) break;
   }
-  if (read.empty()) return;
-  const int first = static_cast<int>(lines_.size());
-  beginInsertRows(QModelIndex(), first, first + static_cast<int>(read.size()) - 1);
-  for (LineListEntry& l : read) {
-    totals_.add(l);
-    zeroBuyPrice_ = zeroBuyPrice_ || l.zeroBuyPrice();
-    lines_.push_back(std::move(l));
-  }
-  endInsertRows();
+  endResetModel();
+}
+
+LineListEntry InvoiceLineModel::line(int i) const {
+  const StoredLine& s = lines_[i];
+  LineListEntry l;
+  l.group = s.group;
+  l.fakcode = s.fakcode;
+  l.kind = texts_.text(s.kind);
+  l.person = texts_.text(s.person);
+  l.warehouse = texts_.text(s.warehouse);
+  l.article = texts_.text(s.article);
+  l.unit = texts_.text(s.unit);
+  l.description = texts_.text(s.description);
+  l.goodsGroup = texts_.text(s.goodsGroup);
+  l.dateTime = texts_.text(s.dateTime);
+  l.number = s.number;
+  l.articleCode = s.articleCode;
+  l.quantity = s.quantity;
+  l.ratio = s.ratio;
+  l.buy = s.buy;
+  l.sale = s.sale;
+  l.discount = s.discount;
+  l.wage = s.wage;
+  l.wagePercent = s.wagePercent;
+  l.vatPercent = s.vatPercent;
+  l.vatIncluded = s.vatIncluded;
+  l.vat = s.vat;
+  return l;
+}
+
+double InvoiceLineModel::profit(int i) const {
+  const StoredLine& l = lines_[i];
+  return l.group ? l.sale - l.buy : l.quantity * (l.sale - l.buy);
 }
 
 QString InvoiceLineModel::cellText(int i, int column) const {
-  const LineListEntry& l = line(i);
+  const StoredLine& l = lines_[i];
   if (l.group) {
     switch (column) {
       case kLnColCode: return QString();
-      case kLnColProfit: return formatAmount(l.profit());
+      case kLnColProfit: return formatAmount(profit(i));
       case kLnColSale: return formatAmount(l.sale);
       case kLnColBuy: return formatAmount(l.buy);
-      case kLnColPerson: return view_ == InvoiceLineView::ByPersonAndGoods ? l.person : dash();
-      case kLnColWarehouse: return view_ == InvoiceLineView::ByWarehouse ? l.warehouse : dash();
+      case kLnColPerson: return view_ == InvoiceLineView::ByPersonAndGoods ? texts_.text(l.person) : dash();
+      case kLnColWarehouse: return view_ == InvoiceLineView::ByWarehouse ? texts_.text(l.warehouse) : dash();
       case kLnColQuantity: return shortestDecimal(l.quantity);
-      case kLnColArticle: return view_ == InvoiceLineView::ByWarehouse ? dash() : l.article;
-      case kLnColKind: return l.kind;
+      case kLnColArticle: return view_ == InvoiceLineView::ByWarehouse ? dash() : texts_.text(l.article);
+      case kLnColKind: return texts_.text(l.kind);
       case kLnColRow: return QString::number(i + 1);
       case kLnColGroup: return listtext::groupMark();
       case kLnColWage:
@@ -315,23 +353,23 @@ QString InvoiceLineModel::cellText(int i, int column) const {
   }
   switch (column) {
     case kLnColCode: return QString::number(l.fakcode);
-    case kLnColProfit: return formatAmount(l.profit());
+    case kLnColProfit: return formatAmount(profit(i));
     case kLnColDiscount: return shortestDecimal(l.discount);
     case kLnColSale: return formatAmount(l.sale);
     case kLnColBuy: return formatAmount(l.buy);
-    case kLnColPerson: return l.person;
-    case kLnColWarehouse: return l.warehouse;
+    case kLnColPerson: return texts_.text(l.person);
+    case kLnColWarehouse: return texts_.text(l.warehouse);
     case kLnColRatio: return shortestDecimal(l.ratio);
-    case kLnColUnit: return l.unit;
+    case kLnColUnit: return texts_.text(l.unit);
     case kLnColQuantity: return shortestDecimal(l.quantity);
     case kLnColArticleCode: return QString::number(l.articleCode);
-    case kLnColDescription: return l.description;
-    case kLnColArticle: return l.article;
+    case kLnColDescription: return texts_.text(l.description);
+    case kLnColArticle: return texts_.text(l.article);
     case kLnColNumber: return QString::number(l.number);
-    case kLnColKind: return l.kind;
-    case kLnColDate: return l.dateTime;
+    case kLnColKind: return texts_.text(l.kind);
+    case kLnColDate: return texts_.text(l.dateTime);
     case kLnColRow: return QString::number(i + 1);
-    case kLnColGroup: return l.goodsGroup;
+    case kLnColGroup: return texts_.text(l.goodsGroup);
     case kLnColWage: return shortestDecimal(l.wage);
     case kLnColWagePercent: return shortestDecimal(l.wagePercent);
     case kLnColVatPercent: return shortestDecimal(l.vatPercent);
@@ -352,7 +390,7 @@ int InvoiceLineModel::columnCount(const QModelIndex& parent) const {
 QVariant InvoiceLineModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return QVariant();
   if (role == Qt::DisplayRole) return ltrNumberText(cellText(index.row(), index.column()));
-  if (role == Qt::BackgroundRole && line(index.row()).zeroBuyPrice()) return zeroBuyPriceColour();
+  if (role == Qt::BackgroundRole && lines_[index.row()].zeroBuyPrice) return zeroBuyPriceColour();
   if (role == Qt::TextAlignmentRole && index.column() >= kLnColProfit && index.column() <= kLnColBuy)
     return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   return QVariant();
@@ -373,10 +411,10 @@ void fillInvoiceLines(Database& db, InvoiceLineModel& model, const InvoiceLineCh
 QString profitSumText(const InvoiceLineModel& model, const QList<int>& selected, const QString& currencyWord) {
   double sum = 0;
   if (selected.size() < 2) {
-    for (int i = 0; i < model.rowCount(); ++i) sum += model.line(i).profit();
+    for (int i = 0; i < model.rowCount(); ++i) sum += model.profit(i);
   } else {
     for (int i : selected)
-      if (i >= 0 && i < model.rowCount()) sum += model.line(i).profit();
+      if (i >= 0 && i < model.rowCount()) sum += model.profit(i);
   }
   return listtext::profitSumLead() + formatAmount(sum) + QLatin1Char(' ') + currencyWord;
 }

@@ -12,13 +12,16 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariantList>
 #include <functional>
 #include <vector>
 
+#include "foundation/row_store.h"
 #include "invoicing/invoice_filter.h"
 
 class Database;
+class QSqlQuery;
 
 // What the dialog fills: the list, or the archive window's list from
 // `bfaktorl`.
@@ -101,7 +104,7 @@ QList<int> invoiceLineDefaultWidths();
 
 // The sign a row's discount takes in the footer by its kind: a sale +1, a
 // sales return -1, every other kind 0.
-int rowDiscountSign(const QString& kind);
+int rowDiscountSign(QStringView kind);
 
 // One line: an invoice row, or a group of rows.
 struct LineListEntry {
@@ -146,6 +149,8 @@ struct InvoiceLineTotals {
   double profit() const { return sale - buy - discount; }
   double balance() const { return in - out; }
   void add(const LineListEntry& line);
+  // The same for a line given by its kind and amounts.
+  void add(bool group, QStringView kind, double quantity, double ratio, double buy, double sale, double discount);
 };
 
 // The colour of a line whose buy price is 0.
@@ -167,7 +172,10 @@ class InvoiceLineModel : public QAbstractTableModel {
   const InvoiceLineTotals& totals() const { return totals_; }
   // Some goods line has a buy price of 0 (the warning panel shows).
   bool zeroBuyPriceSeen() const { return zeroBuyPrice_; }
-  const LineListEntry& line(int i) const { return lines_[static_cast<size_t>(i)]; }
+  // The line as its values (its texts made for the caller).
+  LineListEntry line(int i) const;
+  // A line's instant profit, read without making its texts.
+  double profit(int i) const;
   QString cellText(int row, int column) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -176,7 +184,37 @@ class InvoiceLineModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<LineListEntry> lines_;
+  // A line as the list keeps it: its numbers, and its texts in `texts_`.
+  struct StoredLine {
+    qint64 fakcode = 0;
+    qint64 number = 0;
+    qint64 articleCode = 0;
+    double quantity = 0;
+    double ratio = 0;
+    double buy = 0;
+    double sale = 0;
+    double discount = 0;
+    double wage = 0;
+    double wagePercent = 0;
+    double vatPercent = 0;
+    double vat = 0;
+    int vatIncluded = 0;
+    bool group = false;
+    bool zeroBuyPrice = false;
+    TextStore::Ref kind;
+    TextStore::Ref person;
+    TextStore::Ref warehouse;
+    TextStore::Ref article;
+    TextStore::Ref unit;
+    TextStore::Ref description;
+    TextStore::Ref goodsGroup;
+    TextStore::Ref dateTime;
+  };
+  StoredLine readPlain(const QSqlQuery& q);
+  StoredLine readGroup(const QSqlQuery& q, InvoiceLineView view);
+
+  RowStore<StoredLine> lines_;
+  TextStore texts_;
   InvoiceLineTotals totals_;
   InvoiceLineView view_ = InvoiceLineView::Plain;
   bool zeroBuyPrice_ = false;

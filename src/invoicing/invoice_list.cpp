@@ -46,21 +46,6 @@ SqlFilter headerSelect(const InvoiceListChoices& c, const QString& table) {
   return f;
 }
 
-InvoiceListRow readRow(const QSqlQuery& q) {
-  InvoiceListRow r;
-  r.fakcode = q.value(0).toLongLong();
-  r.description = q.value(1).toString();
-  r.remainder = q.value(2).toDouble();
-  r.total = q.value(3).toDouble();
-  r.person = q.value(4).toString();
-  r.number = static_cast<qint64>(q.value(5).toDouble());
-  r.dateTime = q.value(6).toString();
-  r.kind = q.value(7).toString();
-  r.cash = q.value(8).toDouble();
-  r.nonCash = q.value(9).toDouble();
-  return r;
-}
-
 LabelledTotal labelled(double sum, const QString& positive, const QString& negative) {
   return sum >= 0 ? LabelledTotal{positive, formatAmount(sum)} : LabelledTotal{negative, formatAmount(-sum)};
 }
@@ -112,7 +97,7 @@ InvoiceListQuery buildInvoiceListQuery(const InvoiceListChoices& c, InvoiceListT
 
 QList<int> invoiceListDefaultWidths() { return {0, 103, 83, 83, 100, 45, 70, 60, 35, 0, 0}; }
 
-void InvoiceListTotals::add(const QString& kind, double amount) {
+void InvoiceListTotals::add(QStringView kind, double amount) {
   if (kind == words::invoicePurchase()) purchase += amount;
   else if (kind == words::invoicePurchaseReturn()) purchase -= amount;
   else if (kind == words::invoiceSale()) sale += amount;
@@ -132,52 +117,73 @@ InvoiceListModel::InvoiceListModel(QObject* parent) : QAbstractTableModel(parent
 void InvoiceListModel::clear() {
   beginResetModel();
   rows_.clear();
+  texts_.clear();
   totals_ = {};
   endResetModel();
 }
 
-void InvoiceListModel::appendRows(std::vector<InvoiceListRow> read) {
-  if (read.empty()) return;
-  const int first = static_cast<int>(rows_.size());
-  beginInsertRows(QModelIndex(), first, first + static_cast<int>(read.size()) - 1);
-  for (InvoiceListRow& r : read) {
-    totals_.add(r.kind, r.total);
-    rows_.push_back(std::move(r));
+void InvoiceListModel::read(QSqlQuery& q, const std::function<bool(int)>& step) {
+  // The rows go straight into the list, which the views take up at the
+  // reset's end; the step's events see the list as it was.
+  beginResetModel();
+  int n = 0;
+  while (q.next()) {
+    StoredRow r;
+    r.fakcode = q.value(0).toLongLong();
+    r.description = texts_.add(q.value(1));
+    r.remainder = q.value(2).toDouble();
+    r.total = q.value(3).toDouble();
+    r.person = texts_.add(q.value(4));
+    r.number = static_cast<qint64>(q.value(5).toDouble());
+    r.dateTime = texts_.add(q.value(6));
+    r.kind = texts_.add(q.value(7));
+    r.cash = q.value(8).toDouble();
+    r.nonCash = q.value(9).toDouble();
+    totals_.add(texts_.view(r.kind), r.total);
+    rows_.push_back(r);
+    ++n;
+    if (step && (n & 255) == 0 && !step(n)) break;
   }
-  endInsertRows();
+  endResetModel();
 }
 
 void InvoiceListModel::appendMarker(Database& db) {
-  QSqlQuery q = db.query(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM faktor01 WHERE fakcode=-1"));
-  std::vector<InvoiceListRow> read;
-  if (q.next()) read.push_back(readRow(q));
-  appendRows(std::move(read));
+  QSqlQuery q = db.query(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM faktor01 WHERE fakcode=-1 LIMIT 1"));
+  read(q, {});
 }
 
 void InvoiceListModel::append(Database& db, const InvoiceListQuery& query, const std::function<bool(int)>& step) {
   QSqlQuery q = db.query(query.sql, query.values);
-  // Gathered first and shown in one insertion, however many rows come.
-  std::vector<InvoiceListRow> read;
-  int n = 0;
-  while (q.next()) {
-    read.push_back(readRow(q));
-    ++n;
-    if (step && (n & 255) == 0 && !step(n)) break;
-  }
-  appendRows(std::move(read));
+  read(q, step);
+}
+
+InvoiceListRow InvoiceListModel::row(int i) const {
+  const StoredRow& s = rows_[i];
+  InvoiceListRow r;
+  r.fakcode = s.fakcode;
+  r.description = texts_.text(s.description);
+  r.remainder = s.remainder;
+  r.total = s.total;
+  r.person = texts_.text(s.person);
+  r.number = s.number;
+  r.dateTime = texts_.text(s.dateTime);
+  r.kind = texts_.text(s.kind);
+  r.cash = s.cash;
+  r.nonCash = s.nonCash;
+  return r;
 }
 
 QString InvoiceListModel::cellText(int i, int column) const {
-  const InvoiceListRow& r = row(i);
+  const StoredRow& r = rows_[i];
   switch (column) {
     case kIlColCode: return QString::number(r.fakcode);
-    case kIlColDescription: return r.description;
+    case kIlColDescription: return texts_.text(r.description);
     case kIlColRemainder: return formatAmount(r.remainder);
     case kIlColTotal: return formatAmount(r.total);
-    case kIlColPerson: return r.person;
+    case kIlColPerson: return texts_.text(r.person);
     case kIlColNumber: return QString::number(r.number);
-    case kIlColDate: return r.dateTime;
-    case kIlColKind: return r.kind;
+    case kIlColDate: return texts_.text(r.dateTime);
+    case kIlColKind: return texts_.text(r.kind);
     case kIlColRow: return QString::number(i + 1);
     case kIlColCash: return shortestDecimal(r.cash);
     case kIlColNonCash: return shortestDecimal(r.nonCash);
@@ -224,7 +230,7 @@ QList<int> rowsToSum(const QList<int>& selected, int rowCount) {
 
 QString invoiceSumText(const InvoiceListModel& model, const QList<int>& selected) {
   InvoiceListTotals t;
-  for (int i : rowsToSum(selected, model.rowCount())) t.add(model.row(i).kind, model.row(i).total);
+  for (int i : rowsToSum(selected, model.rowCount())) t.add(model.kind(i), model.total(i));
   return signedLine(t.sale, listtext::saleLead(), listtext::salesReturnLead()) + QStringLiteral("\r\n") +
          signedLine(t.purchase, listtext::purchaseLead(), listtext::purchaseReturnLead());
 }
@@ -246,11 +252,12 @@ QString invoiceListPrintFooter(const InvoiceListTotals& totals, const QString& c
 QString remainderSumText(const InvoiceListModel& model, const QList<int>& selected) {
   double sale = 0, salesReturn = 0, purchase = 0, purchaseReturn = 0;
   for (int i : rowsToSum(selected, model.rowCount())) {
-    const InvoiceListRow& r = model.row(i);
-    if (r.kind == words::invoiceSale()) sale += r.remainder;
-    else if (r.kind == words::invoiceSalesReturn()) salesReturn += r.remainder;
-    else if (r.kind == words::invoicePurchase()) purchase += r.remainder;
-    else if (r.kind == words::invoicePurchaseReturn()) purchaseReturn += r.remainder;
+    const QStringView kind = model.kind(i);
+    const double remainder = model.remainder(i);
+    if (kind == words::invoiceSale()) sale += remainder;
+    else if (kind == words::invoiceSalesReturn()) salesReturn += remainder;
+    else if (kind == words::invoicePurchase()) purchase += remainder;
+    else if (kind == words::invoicePurchaseReturn()) purchaseReturn += remainder;
   }
   const QString crlf = QStringLiteral("\r\n");
   return listtext::remaindersCaption() + crlf + listtext::saleLead() + formatAmount(sale) + crlf +

@@ -8,16 +8,19 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <QVariantList>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "foundation/row_store.h"
 #include "invoicing/invoice_filter.h"
 #include "invoicing/invoice_kind.h"
 #include "invoicing/invoice_rows.h"
 
 class Database;
+class QSqlQuery;
 
 // What the dialog fills: the invoice list, or the archive window's list from
 // `bfaktor01`.
@@ -89,7 +92,7 @@ QList<int> invoiceListDefaultWidths();
 struct InvoiceListTotals {
   double purchase = 0;
   double sale = 0;
-  void add(const QString& kind, double amount);
+  void add(QStringView kind, double amount);
 };
 // A total's label and amount: zero or more the positive word and the amount,
 // below zero the negative word and the amount without its sign.
@@ -113,7 +116,12 @@ class InvoiceListModel : public QAbstractTableModel {
   void append(Database& db, const InvoiceListQuery& query, const std::function<bool(int)>& step = {});
 
   const InvoiceListTotals& totals() const { return totals_; }
-  const InvoiceListRow& row(int i) const { return rows_[static_cast<size_t>(i)]; }
+  // The row as its values (its texts made for the caller).
+  InvoiceListRow row(int i) const;
+  // A row's kind, total and remainder, read without making its texts.
+  QStringView kind(int i) const { return texts_.view(rows_[i].kind); }
+  double total(int i) const { return rows_[i].total; }
+  double remainder(int i) const { return rows_[i].remainder; }
   QString cellText(int row, int column) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -122,8 +130,24 @@ class InvoiceListModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  void appendRows(std::vector<InvoiceListRow> read);
-  std::vector<InvoiceListRow> rows_;
+  // A row as the list keeps it: its numbers, and its texts in `texts_`.
+  struct StoredRow {
+    qint64 fakcode = 0;
+    qint64 number = 0;
+    double remainder = 0;
+    double total = 0;
+    double cash = 0;
+    double nonCash = 0;
+    TextStore::Ref description;
+    TextStore::Ref person;
+    TextStore::Ref dateTime;
+    TextStore::Ref kind;
+  };
+  // Reads the rows of a select into the list, the totals taking them in.
+  void read(QSqlQuery& q, const std::function<bool(int)>& step);
+
+  RowStore<StoredRow> rows_;
+  TextStore texts_;
   InvoiceListTotals totals_;
 };
 

@@ -181,6 +181,7 @@ PersonsListModel::PersonsListModel(QObject* parent) : QAbstractTableModel(parent
 void PersonsListModel::clear() {
   beginResetModel();
   rows_.clear();
+  texts_.clear();
   endResetModel();
 }
 
@@ -200,57 +201,75 @@ void PersonsListModel::fill(Database& db, const PersonsQuery& query, const std::
   const int cDate = rec.indexOf(QStringLiteral("tarikh"));
   beginResetModel();
   rows_.clear();
+  texts_.clear();
   while (q.next()) {
-    PersonListRow r;
+    StoredRow r;
     r.code = q.value(cCode).toLongLong();
-    r.esm = q.value(cEsm).toString();
+    r.esm = texts_.add(q.value(cEsm));
     r.mondeh = q.value(cMondeh).toDouble();
-    r.phone = q.value(cPhone).toString();
-    r.address = q.value(cAddress).toString();
-    r.gooroh = q.value(cGroup).toString();
-    r.tozihat = q.value(cNotes).toString();
-    r.ezamen = q.value(cGuarantor).toString();
-    r.tozihatzamen = q.value(cGuarantorNotes).toString();
+    r.phone = texts_.add(q.value(cPhone));
+    r.address = texts_.add(q.value(cAddress));
+    r.gooroh = texts_.add(q.value(cGroup));
+    r.tozihat = texts_.add(q.value(cNotes));
+    r.ezamen = texts_.add(q.value(cGuarantor));
+    r.tozihatzamen = texts_.add(q.value(cGuarantorNotes));
     r.saghf = q.value(cSaghf).toDouble();
-    r.tarikh = q.value(cDate).toString();
-    rows_.push_back(std::move(r));
+    r.tarikh = texts_.add(q.value(cDate));
+    rows_.push_back(r);
     const int n = static_cast<int>(rows_.size());
     if (step && (n & 255) == 0 && !step(n)) break;
   }
   endResetModel();
 }
 
+PersonListRow PersonsListModel::row(int i) const {
+  const StoredRow& s = rows_[i];
+  PersonListRow r;
+  r.code = s.code;
+  r.esm = texts_.text(s.esm);
+  r.mondeh = s.mondeh;
+  r.phone = texts_.text(s.phone);
+  r.address = texts_.text(s.address);
+  r.gooroh = texts_.text(s.gooroh);
+  r.tozihat = texts_.text(s.tozihat);
+  r.ezamen = texts_.text(s.ezamen);
+  r.tozihatzamen = texts_.text(s.tozihatzamen);
+  r.saghf = s.saghf;
+  r.tarikh = texts_.text(s.tarikh);
+  return r;
+}
+
 PersonsTotals PersonsListModel::totals() const {
   QList<double> balances;
-  balances.reserve(static_cast<int>(rows_.size()));
-  for (const PersonListRow& r : rows_) balances << r.mondeh;
+  balances.reserve(rowCount());
+  for (int i = 0; i < rowCount(); ++i) balances << rows_[i].mondeh;
   return personsTotals(balances);
 }
 
 QString PersonsListModel::cellText(int i, int column) const {
-  const PersonListRow& r = row(i);
+  const StoredRow& r = rows_[i];
   switch (column) {
     case kPerSaghf: return shortestDecimal(r.saghf);
-    case kPerAddress: return r.address;
-    case kPerGroup: return r.gooroh;
-    case kPerPhone: return r.phone;
+    case kPerAddress: return texts_.text(r.address);
+    case kPerGroup: return texts_.text(r.gooroh);
+    case kPerPhone: return texts_.text(r.phone);
     case kPerBalance: return formatAmount(r.mondeh);
-    case kPerDate: return r.tarikh;
-    case kPerName: return r.esm;
+    case kPerDate: return texts_.text(r.tarikh);
+    case kPerName: return texts_.text(r.esm);
     case kPerCode: return QString::number(r.code);
     case kPerNumber: return QString::number(i + 1);
-    case kPerNotes: return r.tozihat;
-    case kPerGuarantor: return r.ezamen;
-    case kPerGuarantorNotes: return r.tozihatzamen;
+    case kPerNotes: return texts_.text(r.tozihat);
+    case kPerGuarantor: return texts_.text(r.ezamen);
+    case kPerGuarantorNotes: return texts_.text(r.tozihatzamen);
     default: return QString();
   }
 }
 
 QString PersonsListModel::detailsText(int i) const {
-  const PersonListRow& r = row(i);
-  return persontext::ceilingDetail() + formatAmount(r.saghf) + persontext::notesDetail() + r.tozihat +
-         QLatin1Char('\n') + persontext::guarantorDetail() + r.ezamen + persontext::guarantorNotesDetail() +
-         r.tozihatzamen;
+  const StoredRow& r = rows_[i];
+  return persontext::ceilingDetail() + formatAmount(r.saghf) + persontext::notesDetail() + texts_.text(r.tozihat) +
+         QLatin1Char('\n') + persontext::guarantorDetail() + texts_.text(r.ezamen) +
+         persontext::guarantorNotesDetail() + texts_.text(r.tozihatzamen);
 }
 
 int PersonsListModel::rowCount(const QModelIndex& parent) const {
@@ -263,7 +282,7 @@ QVariant PersonsListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return QVariant();
   if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
   if (role == Qt::BackgroundRole && index.column() == kPerBalance)
-    return row(index.row()).mondeh < 0 ? personsCreditorColour() : personsDebtorColour();
+    return rows_[index.row()].mondeh < 0 ? personsCreditorColour() : personsDebtorColour();
   if (role == Qt::TextAlignmentRole && index.column() == kPerBalance)
     return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   return QVariant();
@@ -278,10 +297,8 @@ QVariant PersonsListModel::headerData(int section, Qt::Orientation orientation, 
 int findPersonRow(const PersonsListModel& model, const QString& text) {
   if (text.isEmpty()) return -1;
   const QString code = latinDigits(text);
-  for (int i = 0; i < model.rowCount(); ++i) {
-    const PersonListRow& r = model.row(i);
-    if (r.esm == text || QString::number(r.code) == code) return i;
-  }
+  for (int i = 0; i < model.rowCount(); ++i)
+    if (model.name(i) == text || QString::number(model.code(i)) == code) return i;
   return -1;
 }
 

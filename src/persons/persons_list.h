@@ -9,11 +9,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariantList>
 #include <functional>
-#include <vector>
 
 #include "books/postings.h"
+#include "foundation/row_store.h"
 #include "persons/person_entry.h"
 #include "persons/person_picker.h"
 
@@ -118,8 +119,13 @@ class PersonsListModel : public QAbstractTableModel {
   void fill(Database& db, const PersonsQuery& query, const std::function<bool(int)>& step = {});
   void clear();
 
-  const std::vector<PersonListRow>& rows() const { return rows_; }
-  const PersonListRow& row(int i) const { return rows_[static_cast<size_t>(i)]; }
+  // The rows as their values (their texts made for the caller).
+  RowRange<PersonsListModel, PersonListRow> rows() const { return RowRange<PersonsListModel, PersonListRow>(this); }
+  PersonListRow row(int i) const;
+  // A row's name, code and balance, read without making its texts.
+  QStringView name(int i) const { return texts_.view(rows_[i].esm); }
+  qint64 code(int i) const { return rows_[i].code; }
+  double balance(int i) const { return rows_[i].mondeh; }
   PersonsTotals totals() const;
   QString cellText(int row, int column) const;
   // The two-line details of a row.
@@ -131,7 +137,23 @@ class PersonsListModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<PersonListRow> rows_;
+  // A row as the list keeps it: its numbers, and its texts in `texts_`.
+  struct StoredRow {
+    qint64 code = 0;
+    double mondeh = 0;
+    double saghf = 0;
+    TextStore::Ref esm;
+    TextStore::Ref phone;
+    TextStore::Ref address;
+    TextStore::Ref gooroh;
+    TextStore::Ref tozihat;
+    TextStore::Ref ezamen;
+    TextStore::Ref tozihatzamen;
+    TextStore::Ref tarikh;
+  };
+
+  RowStore<StoredRow> rows_;
+  TextStore texts_;
 };
 
 // The first row whose name or code equals the text exactly; -1 when none.

@@ -62,6 +62,7 @@ StatementModel::StatementModel(QObject* parent) : QAbstractTableModel(parent) {}
 void StatementModel::clear() {
   beginResetModel();
   rows_.clear();
+  texts_.clear();
   balance_ = debit_ = credit_ = 0;
   endResetModel();
 }
@@ -77,7 +78,17 @@ bool StatementModel::append(Database& db, const SqlFilter& select, const FillSte
   int read = 0;
   bool finished = true;
   while (q.next()) {
-    StatementRow r = readStatementRow(q);
+    // The ledger columns in the order readStatementRow() takes them.
+    StoredRow r;
+    r.fchcode = q.value(0).toLongLong();
+    r.kind = texts_.add(q.value(1));
+    r.esmcode = texts_.add(q.value(2));
+    r.tarikh = texts_.add(q.value(3));
+    r.sharh = texts_.add(q.value(4));
+    r.amount = q.value(5).toDouble();
+    r.pid = q.value(6).toLongLong();
+    r.pk = texts_.add(q.value(7));
+    r.st = texts_.add(q.value(8));
     balance_ += r.amount;
     if (r.amount >= 0)
       debit_ += r.amount;
@@ -85,7 +96,7 @@ bool StatementModel::append(Database& db, const SqlFilter& select, const FillSte
       credit_ += r.amount;
     r.balance = balance_;
     r.number = ++number;
-    rows_.push_back(std::move(r));
+    rows_.push_back(r);
     ++read;
     if (step && (read & 255) == 0 && !step(read)) {
       finished = false;
@@ -96,20 +107,37 @@ bool StatementModel::append(Database& db, const SqlFilter& select, const FillSte
   return finished;
 }
 
+StatementRow StatementModel::row(int i) const {
+  const StoredRow& s = rows_[i];
+  StatementRow r;
+  r.fchcode = s.fchcode;
+  r.kind = texts_.text(s.kind);
+  r.esmcode = texts_.text(s.esmcode);
+  r.tarikh = texts_.text(s.tarikh);
+  r.sharh = texts_.text(s.sharh);
+  r.amount = s.amount;
+  r.pid = s.pid;
+  r.pk = texts_.text(s.pk);
+  r.st = texts_.text(s.st);
+  r.balance = s.balance;
+  r.number = s.number;
+  return r;
+}
+
 QString StatementModel::cellText(int i, int column) const {
-  const StatementRow& r = row(i);
+  const StoredRow& r = rows_[i];
   switch (column) {
     case kStmtCode: return QString::number(r.fchcode);
-    case kStmtKind: return r.kind;
+    case kStmtKind: return texts_.text(r.kind);
     case kStmtBalance: return formatAmount(r.balance);
     case kStmtCredit: return r.amount < 0 ? formatAmount(-r.amount) : QStringLiteral("0");
     case kStmtDebit: return r.amount >= 0 ? formatAmount(r.amount) : QStringLiteral("0");
-    case kStmtDescription: return r.sharh;
-    case kStmtDate: return r.tarikh;
+    case kStmtDescription: return texts_.text(r.sharh);
+    case kStmtDate: return texts_.text(r.tarikh);
     case kStmtNumber: return QString::number(r.number);
     case kStmtPid: return QString::number(r.pid);
-    case kStmtPk: return r.pk;
-    case kStmtSt: return r.st;
+    case kStmtPk: return texts_.text(r.pk);
+    case kStmtSt: return texts_.text(r.st);
     default: return QString();
   }
 }

@@ -7,10 +7,10 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <functional>
-#include <vector>
 
 #include "books/stored_words.h"
 #include "foundation/db/query_routines.h"
+#include "foundation/row_store.h"
 #include "persons/statement_filter.h"
 
 class Database;
@@ -103,8 +103,9 @@ class StatementModel : public QAbstractTableModel {
   // list had. Gives false when the step stopped it.
   bool append(Database& db, const SqlFilter& select, const FillStep& step = {});
 
-  const std::vector<StatementRow>& rows() const { return rows_; }
-  const StatementRow& row(int i) const { return rows_[static_cast<size_t>(i)]; }
+  // The rows as their values (their texts made for the caller).
+  RowRange<StatementModel, StatementRow> rows() const { return RowRange<StatementModel, StatementRow>(this); }
+  StatementRow row(int i) const;
   double balance() const { return balance_; }
   double debitTotal() const { return debit_; }
   // Shown positive.
@@ -117,7 +118,23 @@ class StatementModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<StatementRow> rows_;
+  // A row as the list keeps it: its numbers, and its texts in `texts_`.
+  struct StoredRow {
+    qint64 fchcode = 0;
+    qint64 pid = -1;
+    double amount = 0;
+    double balance = 0;
+    int number = 0;
+    TextStore::Ref kind;
+    TextStore::Ref esmcode;
+    TextStore::Ref tarikh;
+    TextStore::Ref sharh;
+    TextStore::Ref pk;
+    TextStore::Ref st;
+  };
+
+  RowStore<StoredRow> rows_;
+  TextStore texts_;
   double balance_ = 0;
   double debit_ = 0;
   double credit_ = 0;  // negative
