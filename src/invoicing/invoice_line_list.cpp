@@ -323,6 +323,11 @@ LineListEntry InvoiceLineModel::line(int i) const {
   return l;
 }
 
+void InvoiceLineModel::addTo(InvoiceLineTotals& totals, int i) const {
+  const StoredLine& l = lines_[i];
+  totals.add(l.group, texts_.view(l.kind), l.quantity, l.ratio, l.buy, l.sale, l.discount);
+}
+
 double InvoiceLineModel::profit(int i) const {
   const StoredLine& l = lines_[i];
   return l.group ? l.sale - l.buy : l.quantity * (l.sale - l.buy);
@@ -422,7 +427,7 @@ QString profitSumText(const InvoiceLineModel& model, const QList<int>& selected,
 InvoiceLineTotals invoiceLineTotals(const InvoiceLineModel& model, const QList<int>& rows) {
   InvoiceLineTotals t;
   for (int i : rows)
-    if (i >= 0 && i < model.rowCount()) t.add(model.line(i));
+    if (i >= 0 && i < model.rowCount()) model.addTo(t, i);
   return t;
 }
 

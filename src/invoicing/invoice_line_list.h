@@ -176,6 +176,8 @@ class InvoiceLineModel : public QAbstractTableModel {
   LineListEntry line(int i) const;
   // A line's instant profit, read without making its texts.
   double profit(int i) const;
+  // Adds line i to the totals, without making its texts.
+  void addTo(InvoiceLineTotals& totals, int i) const;
   QString cellText(int row, int column) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -238,7 +238,7 @@ QString invoiceSumText(const InvoiceListModel& model, const QList<int>& selected
 InvoiceListTotals invoiceListTotals(const InvoiceListModel& model, const QList<int>& rows) {
   InvoiceListTotals t;
   for (int i : rows)
-    if (i >= 0 && i < model.rowCount()) t.add(model.row(i).kind, model.row(i).total);
+    if (i >= 0 && i < model.rowCount()) t.add(model.kind(i), model.total(i));
   return t;
 }
 
