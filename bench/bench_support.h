@@ -13,8 +13,10 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QVariantList>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "books/main_database.h"
 #include "foundation/db/database.h"
@@ -60,16 +62,26 @@ inline QList<BenchTarget> benchTargets(const QTemporaryDir& dir, const QString& 
   return targets;
 }
 
+// The least of a benchmark's repetitions ("min" beside mean and median): on a
+// machine busy with other work the least disturbed run.
+inline double minimumOf(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
 // Keeps the median wall time of each benchmark, in its unit, by name (with
-// repetitions the median stands for the benchmark; without, its one run).
+// repetitions the median stands for the benchmark; without, its one run), and
+// the least one under "min:" and the name when the benchmark computes it.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
   explicit MedianReporter(QMap<QString, double>& times) : times_(times) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
+      const QString name = QString::fromStdString(r.run_name.function_name);
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
+        times_[QStringLiteral("min:") + name] = r.GetAdjustedRealTime();
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      times_[QString::fromStdString(r.run_name.function_name)] = r.GetAdjustedRealTime();
+      times_[name] = r.GetAdjustedRealTime();
     }
   }
 
@@ -193,7 +205,8 @@ inline void registerRawSelect(Database* db, const QString& name, const QString& 
                                  state.counters["rows"] = rows;
                                })
       ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+      ->UseRealTime()
+      ->ComputeStatistics("min", minimumOf);
 }
 
 // Registers "fill_<measure>/<engine>": each repetition makes a new model, as
@@ -209,22 +222,29 @@ void registerFill(const QString& name, const std::function<int(Model&)>& fill) {
                                  state.counters["rows"] = rows;
                                })
       ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+      ->UseRealTime()
+      ->ComputeStatistics("min", minimumOf);
 }
 
 // The closing table of fills against their raw selects: per engine and
 // measure, the medians of "raw_<measure>/<engine>" and
-// "fill_<measure>/<engine>" and their ratio against `goal`.
+// "fill_<measure>/<engine>" and their ratio against `goal`, and the ratio of
+// their least runs.
 inline void printFillTable(const QList<BenchTarget>& targets, const QStringList& measures,
                            const QMap<QString, double>& ms, double goal) {
-  std::printf("\n%-12s %-16s %10s %10s %8s\n", "engine", "measure", "raw ms", "fill ms", "fill/raw");
+  std::printf("\n%-12s %-16s %10s %10s %8s %8s\n", "engine", "measure", "raw ms", "fill ms", "fill/raw", "least");
   for (const BenchTarget& t : targets) {
     for (const QString& m : measures) {
-      const double raw = ms.value(QStringLiteral("raw_") + m + QLatin1Char('/') + t.label);
-      const double fill = ms.value(QStringLiteral("fill_") + m + QLatin1Char('/') + t.label);
-      if (raw <= 0 || fill <= 0) continue;
-      std::printf("%-12s %-16s %10.2f %10.2f %8.2f%s\n", qPrintable(t.label), qPrintable(m), raw, fill, fill / raw,
-                  fill / raw > goal ? "  above the goal" : "");
+      const QString raw = QStringLiteral("raw_") + m + QLatin1Char('/') + t.label;
+      const QString fill = QStringLiteral("fill_") + m + QLatin1Char('/') + t.label;
+      const double rawMs = ms.value(raw);
+      const double fillMs = ms.value(fill);
+      if (rawMs <= 0 || fillMs <= 0) continue;
+      const double rawLeast = ms.value(QStringLiteral("min:") + raw);
+      const double fillLeast = ms.value(QStringLiteral("min:") + fill);
+      std::printf("%-12s %-16s %10.2f %10.2f %8.2f %8.2f%s\n", qPrintable(t.label), qPrintable(m), rawMs, fillMs,
+                  fillMs / rawMs, rawLeast > 0 ? fillLeast / rawLeast : 0.0,
+                  fillMs / rawMs > goal ? "  above the goal" : "");
     }
   }
 }

@@ -87,7 +87,8 @@ void registerPage(Database* db, const QString& label, const QString& page, const
                                  state.counters["rows"] = model.rowCount();
                                })
       ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+      ->UseRealTime()
+      ->ComputeStatistics("min", minimumOf);
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
         }
         benchmark::DoNotOptimize(shown);
         state.counters["lookups"] = static_cast<double>(kTyped.size());
-      })->Unit(benchmark::kMillisecond)->UseRealTime();
+      })->Unit(benchmark::kMillisecond)->UseRealTime()
+      ->ComputeStatistics("min", minimumOf);
     }
   }
 

@@ -105,7 +105,8 @@ void registerInvoiceList(Database* db, const QString& label, const QString& name
                                  state.counters["rows"] = model.rowCount();
                                })
       ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+      ->UseRealTime()
+      ->ComputeStatistics("min", minimumOf);
 }
 
 void registerLines(Database* db, const QString& label, const QString& name, const InvoiceLineChoices& c) {
@@ -122,7 +123,8 @@ void registerLines(Database* db, const QString& label, const QString& name, cons
                                  state.counters["rows"] = model.rowCount();
                                })
       ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+      ->UseRealTime()
+      ->ComputeStatistics("min", minimumOf);
 }
 
 template <typename Choices>

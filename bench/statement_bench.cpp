@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
                                    }
                                  })
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->ComputeStatistics("min", minimumOf);
     benchmark::RegisterBenchmark((QStringLiteral("fill_statement/") + t.label).toStdString().c_str(),
                                  [db, choices, book](benchmark::State& state) {
                                    StatementModel model;
@@ -165,7 +166,8 @@ int main(int argc, char** argv) {
                                    if (model.rowCount() != kRows / kEvery + 1) state.SkipWithError("wrong row count");
                                  })
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->ComputeStatistics("min", minimumOf);
   }
 
   QMap<QString, double> times;  // median wall time per iteration, in milliseconds
