@@ -70,7 +70,7 @@ PreferencesWindow::PreferencesWindow(Database& main, Database& prefDb, UsersStor
   tabs->addTab(scrolled(buildProgramTab()), preftext::programTab());
   tabs->addTab(scrolled(buildPrintTab()), preftext::printTab());
   tabs->addTab(scrolled(buildOtherPrintTab()), preftext::otherPrintTab());
-  usersTab = new UsersRightsTab(users, &main_, tabs);
+  usersTab = new UsersRightsTab(users, &main_, {photo_, startupSettings().restaurantMode}, tabs);
   tabs->addTab(usersTab, preftext::usersTab());
   tabs->addTab(scrolled(buildOtherTab()), preftext::otherTab());
   layout->addWidget(tabs, 1);

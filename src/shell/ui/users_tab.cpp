@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "books/session.h"
 #include "foundation/db/database.h"
@@ -30,9 +32,32 @@ QString plainCaption(const QString& caption) {
   QString c = caption;
   return c.remove(QLatin1Char('&'));
 }
+
+bool isOneOf(const QString& column, std::initializer_list<const char*> columns) {
+  for (const char* c : columns)
+    if (column == QLatin1String(c)) return true;
+  return false;
+}
+
+bool isRestaurantRight(const QString& column) { return isOneOf(column, {"RMasrafi", "Rzaye", "RRepFish", "RRepSood"}); }
+bool isMarketerRight(const QString& column) { return isOneOf(column, {"b7", "b8", "b9"}); }
+// The invoice-price restriction and the finance reports are not the photo
+// studio's; its consumables and personnel receipts belong to it alone.
+bool shownInEdition(const QString& column, bool photoStudio) {
+  if (isOneOf(column, {"b2", "b3"})) return !photoStudio;
+  if (isOneOf(column, {"b5", "b6"})) return photoStudio;
+  return true;
+}
+
+QFrame* panel(QWidget* parent, const QString& name) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(name);
+  frame->setFrameShape(QFrame::StyledPanel);
+  return frame;
+}
 }  // namespace
 
-UsersRightsTab::UsersRightsTab(UsersStore& store, Database* mainDb, QWidget* parent)
+UsersRightsTab::UsersRightsTab(UsersStore& store, Database* mainDb, UsersTabEdition edition, QWidget* parent)
     : QWidget(parent), store_(store), main_(mainDb) {
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(usersTabCaption());
@@ -85,16 +110,42 @@ UsersRightsTab::UsersRightsTab(UsersStore& store, Database* mainDb, QWidget* par
   connect(full, &QPushButton::clicked, this, guarded(this, [this] { fullRightsClicked(); }));
 
   auto* rightsBox = new QGroupBox(this);
-  auto* grid = new QGridLayout(rightsBox);
-  int i = 0;
+  auto* rightsLayout = new QVBoxLayout(rightsBox);
+  auto* grid = new QGridLayout;
+  rightsLayout->addLayout(grid);
+  pnlResLimit_ = panel(rightsBox, QStringLiteral("pnlResLimit"));
+  auto* restaurantGrid = new QGridLayout(pnlResLimit_);
+  pnlMarketer_ = panel(rightsBox, QStringLiteral("pnlMarketer"));
+  auto* marketerGrid = new QGridLayout(pnlMarketer_);
+  auto* panels = new QHBoxLayout;
+  panels->addWidget(pnlResLimit_);
+  panels->addWidget(pnlMarketer_);
+  panels->addStretch(1);
+  rightsLayout->addLayout(panels);
+  rightsLayout->addStretch(1);
+  int mainCount = 0, restaurantCount = 0, marketerCount = 0;
   for (const RightColumn& c : rightColumns()) {
-    auto* box = captioned(new QCheckBox(rightsBox), plainCaption(c.caption));
+    const QString caption = edition.photoStudio && !c.photoCaption.isEmpty() ? c.photoCaption : c.caption;
+    auto* box = captioned(new QCheckBox(rightsBox), plainCaption(caption));
     box->setObjectName(c.checkBox);
     if (c.column == QLatin1String("bactdefault")) box->setEnabled(false);
     checks_.insert(c.column, box);
-    grid->addWidget(box, i / 3, i % 3);
-    ++i;
+    if (isRestaurantRight(c.column)) {
+      box->setParent(pnlResLimit_);
+      restaurantGrid->addWidget(box, restaurantCount / 2, restaurantCount % 2);
+      ++restaurantCount;
+    } else if (isMarketerRight(c.column)) {
+      box->setParent(pnlMarketer_);
+      marketerGrid->addWidget(box, marketerCount, 0);
+      ++marketerCount;
+    } else if (shownInEdition(c.column, edition.photoStudio)) {
+      grid->addWidget(box, mainCount / 3, mainCount % 3);
+      ++mainCount;
+    } else {
+      box->hide();  // kept: setting the rights writes it with the others
+    }
   }
+  pnlResLimit_->setVisible(edition.restaurant);
   auto* userRow = new QHBoxLayout;
   userRow->addWidget(cmbusers_, 1);
   userRow->addWidget(del);

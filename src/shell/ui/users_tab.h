@@ -3,6 +3,12 @@
 // passwords, deletes them and sets which parts of the program each may use.
 // Every check and write is UsersAdmin's; the tab gathers what was typed.
 // It is the users page of the preferences window.
+//
+// What the tab offers follows the installation: the restaurant rights stand
+// on a panel of their own, shown only in restaurant mode; the photo-studio
+// edition names some rights after its receipts, offers its consumables and
+// personnel-receipt rights and leaves out the invoice-price restriction and
+// the finance reports. Hidden rights are still written with the others.
 
 #include <QHash>
 #include <QImage>
@@ -17,10 +23,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+class QFrame;
+
+// The installation the tab is shown in.
+struct UsersTabEdition {
+  bool photoStudio = false;
+  bool restaurant = false;
+};
+
 class UsersRightsTab : public QWidget {
   Q_OBJECT
  public:
-  UsersRightsTab(UsersStore& store, Database* mainDb, QWidget* parent = nullptr);
+  UsersRightsTab(UsersStore& store, Database* mainDb, UsersTabEdition edition = {}, QWidget* parent = nullptr);
 
   void fillLists();
   Rights checkedRights() const;
@@ -31,6 +45,8 @@ class UsersRightsTab : public QWidget {
   QLineEdit* password2() const { return edtpass2_; }
   QComboBox* users() const { return cmbusers_; }
   QCheckBox* checkBox(const QString& column) const { return checks_.value(column); }
+  QFrame* restaurantPanel() const { return pnlResLimit_; }
+  QFrame* marketerPanel() const { return pnlMarketer_; }
 
   void createClicked();
   void clearClicked();
@@ -53,4 +69,6 @@ class UsersRightsTab : public QWidget {
   QImage picture_;
   QComboBox* cmbusers_;
   QHash<QString, QCheckBox*> checks_;
+  QFrame* pnlResLimit_;
+  QFrame* pnlMarketer_;
 };

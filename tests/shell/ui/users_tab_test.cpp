@@ -1,9 +1,12 @@
 // The users tab: a database error of any of its buttons is shown with the
-// system's message and the tab goes on.
+// system's message and the tab goes on; the rights it offers follow the
+// installation's edition.
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,7 +41,7 @@ TEST(UsersTab, DatabaseErrorsOfItsButtonsAreShownAndTheTabGoesOn) {
   Session::instance().logIn(sessiontext::administrator(), fullRights());
   QWidget dialog;  // the preferences window that holds the tab
   dialog.setWindowTitle(shelltext::usersTabCaption());
-  auto* tab = new UsersRightsTab(store, nullptr, &dialog);
+  auto* tab = new UsersRightsTab(store, nullptr, {}, &dialog);
   dialog.show();
   tab->users()->setCurrentIndex(tab->users()->findText(QStringLiteral("ali")));
   // The users file loses its table under the open tab.
@@ -55,5 +58,90 @@ TEST(UsersTab, DatabaseErrorsOfItsButtonsAreShownAndTheTabGoesOn) {
   }
   Session::instance().reset();
 }
+
+// What each edition shows of the 32 rights, and that a right the edition
+// hides keeps the value it had when the rights are set.
+struct EditionCase {
+  const char* name;
+  UsersTabEdition edition;
+  QStringList shown;  // check boxes (object names) and panels shown
+  QStringList hidden;
+  QString purchaseCaption;  // chkkharid
+  QString invoicesCaption;  // chkfaktors
+};
+
+class UsersTabEditions : public ::testing::TestWithParam<EditionCase> {};
+
+TEST_P(UsersTabEditions, ShowTheRightsOfTheEditionAndKeepTheHiddenOnes) {
+  const EditionCase& c = GetParam();
+  QTemporaryDir dir;
+  auto usersDb = openLocalDatabase(dir.filePath(QStringLiteral("users.db")));
+  UsersStore store(*usersDb);
+  store.upgradeUsersTable();
+  store.insertUser(QStringLiteral("ali"), QString(), QStringLiteral("1"));
+  Rights stored = noRights();
+  stored.insert(QStringLiteral("b2"), true);  // the price restriction
+  stored.insert(QStringLiteral("b5"), true);  // consumables
+  stored.insert(QStringLiteral("RRepSood"), true);
+  store.setRights(QStringLiteral("ali"), stored);
+  Session::instance().logIn(sessiontext::administrator(), fullRights());
+
+  QWidget dialog;
+  dialog.setWindowTitle(shelltext::usersTabCaption());
+  auto* tab = new UsersRightsTab(store, nullptr, c.edition, &dialog);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  auto widget = [&](const QString& name) { return tab->findChild<QWidget*>(name); };
+  for (const QString& name : c.shown) {
+    ASSERT_TRUE(widget(name)) << name.toStdString();
+    QTRY_VERIFY2(widget(name)->isVisible(), qPrintable(name));
+  }
+  for (const QString& name : c.hidden) {
+    ASSERT_TRUE(widget(name)) << name.toStdString();
+    EXPECT_FALSE(widget(name)->isVisible()) << name.toStdString();
+  }
+  EXPECT_EQ(tab->checkBox(QStringLiteral("bactkharid"))->text().remove(QLatin1Char('&')), c.purchaseCaption);
+  EXPECT_EQ(tab->checkBox(QStringLiteral("bactsfaktor"))->text().remove(QLatin1Char('&')), c.invoicesCaption);
+
+  // The user's rights show; one shown right is added and the rights are set.
+  tab->users()->setCurrentIndex(tab->users()->findText(QStringLiteral("ali")));
+  emit tab->users()->activated(tab->users()->currentIndex());
+  QTRY_VERIFY(tab->checkBox(QStringLiteral("b2"))->isChecked());
+  EXPECT_TRUE(tab->checkBox(QStringLiteral("RRepSood"))->isChecked());
+  QCheckBox* cash = tab->checkBox(QStringLiteral("b4"));
+  QTest::mouseClick(cash, Qt::LeftButton, {}, QPoint(cash->width() - 8, cash->height() / 2));
+  QTRY_VERIFY(cash->isChecked());
+  ScriptedMessages messages;
+  messages.expect(QStringLiteral("«ali»"), MR_YES);
+  QPushButton* set = button(dialog, shelltext::setRightsButton());
+  ASSERT_TRUE(set);
+  QTest::mouseClick(set, Qt::LeftButton);
+  const auto after = store.storedRights(QStringLiteral("ali"));
+  ASSERT_TRUE(after);
+  Rights expected = stored;
+  expected.insert(QStringLiteral("b4"), true);
+  for (const RightColumn& r : rightColumns())
+    EXPECT_EQ(after->second.value(r.column), expected.value(r.column)) << c.name << ' ' << r.column.toStdString();
+  Session::instance().reset();
+}
+
+const QStringList kCommon{QStringLiteral("chkSMS"), QStringLiteral("chkCash"), QStringLiteral("pnlMarketer"),
+                          QStringLiteral("chkMarketerRep"), QStringLiteral("chkMarketerPref"),
+                          QStringLiteral("chkMarketerCalc")};
+const QStringList kRestaurant{QStringLiteral("pnlResLimit"), QStringLiteral("ChkRMasrafi"), QStringLiteral("ChkRzaye"),
+                              QStringLiteral("ChkRFish"), QStringLiteral("ChkRSood")};
+const QStringList kGeneralOnly{QStringLiteral("chkNoPriceChange"), QStringLiteral("chkFinanceDep")};
+const QStringList kPhotoOnly{QStringLiteral("chkConsume"), QStringLiteral("chkPersoneli")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, UsersTabEditions,
+    ::testing::Values(
+        EditionCase{"general", {false, false}, kCommon + kGeneralOnly, kPhotoOnly + kRestaurant,
+                    QStringLiteral("خريد"), QStringLiteral("فاكتورها")},
+        EditionCase{"restaurant", {false, true}, kCommon + kGeneralOnly + kRestaurant, kPhotoOnly,
+                    QStringLiteral("خريد"), QStringLiteral("فاكتورها")},
+        EditionCase{"photo", {true, false}, kCommon + kPhotoOnly, kGeneralOnly + kRestaurant,
+                    QStringLiteral("قبض خرید"), QStringLiteral("گزارش قبض ها")}),
+    [](const ::testing::TestParamInfo<EditionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
