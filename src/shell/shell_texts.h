@@ -96,6 +96,13 @@ inline QString installUpdateText() {
 inline QString usersTabCaption() { return QStringLiteral("تنظيمات كاربران"); }
 inline QString createUserButton() { return QStringLiteral("اي&جاد كاربر"); }
 inline QString clearButton() { return QStringLiteral("ان&صراف"); }
+// No font on the system draws Persian letters: the Persian lines cannot be
+// read then, the command that installs the fonts can.
+inline QString noPersianFont() {
+  return QStringLiteral("هیچ قلمی که حروف فارسی را نشان دهد روی این سیستم نصب نیست و متن های برنامه خوانده نمی شوند.\r"
+                        "یکی از قلم های فارسی را نصب کنید و برنامه را دوباره باز کنید، برای نمونه با این دستور:\r");
+}
+inline QString persianFontInstallCommand() { return QStringLiteral("sudo apt install fonts-noto-core fonts-farsiweb"); }
 // One line on the terminal, for whoever starts the program without a desktop.
 inline QString noDesktopSession() {
   return QStringLiteral("daftar: no desktop session (DISPLAY is not set) / برنامه به محیط گرافیکی (دسکتاپ) نیاز دارد");

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QProcess>
+#include <QRawFont>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextStream>
@@ -15,6 +17,7 @@
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_pref_db.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/values.h"
@@ -85,6 +88,44 @@ QString PersianFonts::install() {
 void PersianFonts::remove() {
   for (int id : std::as_const(ids_)) QFontDatabase::removeApplicationFont(id);
   ids_.clear();
+}
+
+// ---------------------------------------------------------------- Persian letters
+
+QStringList fontFamiliesToCheck() {
+  QStringList families = QFontDatabase::families(QFontDatabase::Arabic);
+  for (const QString& f : QFontDatabase::families())
+    if (!families.contains(f)) families << f;
+  return families;
+}
+
+QString familyWithPersianLetters(const QStringList& families) {
+  // The letters Persian adds to the Arabic alphabet, the Persian forms of
+  // kaf and yeh, and two letters they join with.
+  static const char16_t letters[] = {0x067E, 0x0686, 0x0698, 0x06AF, 0x06A9, 0x06CC, 0x0627, 0x0628};
+  for (const QString& family : families) {
+    QFont font(family);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    // A family the system does not have comes back as another one ("Name
+    // [Foundry]" names one of two families of the same name).
+    const QString plainName = family.section(QStringLiteral(" ["), 0, 0);
+    if (QFontInfo(font).family().compare(plainName, Qt::CaseInsensitive) != 0) continue;
+    const QRawFont raw = QRawFont::fromFont(font, QFontDatabase::Arabic);
+    // Without any font file Qt draws boxes, which "hold" every letter: a
+    // real font has its table of characters.
+    if (!raw.isValid() || raw.fontTable("cmap").isEmpty()) continue;
+    bool all = true;
+    for (char16_t c : letters) all = all && raw.supportsCharacter(QChar(c));
+    if (all) return family;
+  }
+  return QString();
+}
+
+bool checkPersianSupport(const QStringList& families) {
+  if (!getValidateFarsi()) return true;
+  if (!familyWithPersianLetters(families).isEmpty()) return true;
+  warn(programCaption(), noPersianFont() + ltrIsolate(persianFontInstallCommand()));
+  return false;
 }
 
 // ---------------------------------------------------------------- update

@@ -47,6 +47,19 @@ class PersianFonts {
   QList<int> ids_;
 };
 
+// ---- Persian letters on this system
+// The font families to look at: those that say they write Arabic script
+// first, then the others.
+QStringList fontFamiliesToCheck();
+// The first of `families` whose own glyphs (not a fallback's) hold the
+// Persian letters; empty when none does.
+QString familyWithPersianLetters(const QStringList& families);
+// The check at start, while the `ValidateFarsi` setting is on: without any
+// font that draws Persian letters the program's texts cannot be read, so the
+// user is told which fonts to install (the commands stay readable) and the
+// program ends. True: go on.
+bool checkPersianSupport(const QStringList& families);
+
 // ---- an update waiting to be installed
 // The updater program that installs a downloaded update, beside this program.
 QString updaterProgramPath(const QString& programFolder);

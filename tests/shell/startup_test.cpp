@@ -6,12 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 
 #include "books/fiscal_year.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "shell/connections.h"
@@ -36,6 +38,37 @@ QString firstLine(const QString& path) {
   return QString::fromUtf8(f.readLine()).trimmed();
 }
 }  // namespace
+
+TEST(Startup, WithoutAFontThatDrawsPersianLettersTheUserIsToldWhatToInstall) {
+  // This system's families, told apart by the script fontconfig says they write.
+  QStringList arabicScript, otherScripts;
+  for (const QString& f : QFontDatabase::families())
+    (QFontDatabase::writingSystems(f).contains(QFontDatabase::Arabic) ? arabicScript : otherScripts) << f;
+  ASSERT_FALSE(otherScripts.isEmpty());
+  const QString found = startup::familyWithPersianLetters(startup::fontFamiliesToCheck());
+  ASSERT_FALSE(found.isEmpty()) << "a Persian font is installed for the program";
+  EXPECT_TRUE(arabicScript.contains(found)) << found.toStdString();
+  EXPECT_EQ(startup::familyWithPersianLetters(otherScripts), QString());
+  // A name the system does not know is not taken for the font it falls back on.
+  EXPECT_EQ(startup::familyWithPersianLetters({QStringLiteral("No Such Family 7")}), QString());
+
+  ScriptedMessages messages;
+  ASSERT_TRUE(getValidateFarsi());  // the setting's default
+  EXPECT_TRUE(startup::checkPersianSupport(startup::fontFamiliesToCheck()));
+  EXPECT_TRUE(messages.shown().isEmpty());
+
+  EXPECT_FALSE(startup::checkPersianSupport(otherScripts));
+  ASSERT_EQ(messages.shown().size(), 1);
+  EXPECT_TRUE(messages.last().startsWith(noPersianFont()));
+  EXPECT_TRUE(messages.last().contains(QStringLiteral("apt install fonts-noto-core")));
+
+  // Once the user has said Persian reads well, nothing is checked.
+  messages.clear();
+  setValidateFarsi(false);
+  EXPECT_TRUE(startup::checkPersianSupport(otherScripts));
+  EXPECT_TRUE(messages.shown().isEmpty());
+  setValidateFarsi(true);
+}
 
 TEST(Startup, UpdateIsOfferedOnlyWhenOneIsReallyWaiting) {
   QTemporaryDir data, program;

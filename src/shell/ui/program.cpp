@@ -90,6 +90,10 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   startup::PersianFonts fonts;
   const QString family = fonts.install();
   if (!family.isEmpty()) QApplication::setFont(QFont(family, 10));
+  if (!startup::checkPersianSupport(startup::fontFamiliesToCheck())) {
+    fonts.remove();
+    return 1;
+  }
   if (!startup::versionMarkerOk(programFolder)) return endWith(incompleteUpdate());
   if (startup::updateWaiting(folder, programFolder) && startup::confirmInstallUpdate()) {
     startup::startUpdater(programFolder);
