@@ -7,7 +7,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -77,6 +79,7 @@
 #include "persons/ui/person_transfer_dialog.h"
 #include "persons/ui/persons_filter_dialog.h"
 #include "persons/ui/persons_list_window.h"
+#include "persons/ui/statement_window.h"
 #include "persons/ui/tax_identity_dialog.h"
 #include "printing/ui/column_chooser_dialog.h"
 #include "printing/ui/excel_export_dialog.h"
@@ -285,60 +288,113 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
 }
 
 // What the help pages name between «» is on the screen: a menu, an item, a
-// button or window of the program (or the administrator's name).
-TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
+// button or window of the program (or the administrator's name). The pages of
+// the photo-studio edition are read against that edition's windows.
+QSet<QString> shownIn(const QList<QWidget*>& windows) {
   QSet<QString> shown{sessiontext::administrator(), words::goodsServices()};
-  auto collect = [&](QWidget* window) {
+  for (QWidget* window : windows) {
     shown << window->windowTitle();
     for (QAction* a : window->findChildren<QAction*>()) shown << captionWithoutMnemonic(a->text());
     for (QMenu* m : window->findChildren<QMenu*>()) shown << captionWithoutMnemonic(m->title());
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) shown << captionWithoutMnemonic(b->text());
-  };
-  collect(form.get());
+    // A button's caption on two lines is named by either line.
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+      shown << captionWithoutMnemonic(b->text());
+      for (const QString& line : b->text().split(QLatin1Char('\n'))) shown << captionWithoutMnemonic(line);
+    }
+    for (QLabel* l : window->findChildren<QLabel*>()) shown << captionWithoutMnemonic(l->text());
+    for (QTableView* t : window->findChildren<QTableView*>()) {
+      const QAbstractItemModel* m = t->model();
+      for (int c = 0; m && c < m->columnCount(); ++c)
+        if (!t->isColumnHidden(c)) shown << m->headerData(c, Qt::Horizontal).toString();
+    }
+  }
+  return shown;
+}
+
+bool isPhotoStudioPage(const QString& topic) { return topic.contains(QLatin1String("hoto")); }
+
+// The names the pages cite that are not in `shown`; `names` counts the cited ones.
+QStringList namesNotShown(bool photoStudio, const QSet<QString>& shown, int* names) {
+  static const QRegularExpression named(QStringLiteral("«([^»]+)»"));
+  QStringList missing;
+  const QStringList pages = QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.htm")});
+  EXPECT_FALSE(pages.isEmpty());
+  for (const QString& file : pages) {
+    const QString topic = file.chopped(4);
+    if (isPhotoStudioPage(topic) != photoStudio) continue;
+    const QUrl url = helpPageUrl(topic);
+    EXPECT_FALSE(url.isEmpty()) << topic.toStdString();
+    QFile page(QLatin1Char(':') + url.path());
+    EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << topic.toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    for (auto it = named.globalMatch(html); it.hasNext(); ++*names) {
+      const QString name = it.next().captured(1);
+      if (!shown.contains(name)) missing << topic + QStringLiteral(": ") + name;
+    }
+  }
+  return missing;
+}
+
+TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
+  ASSERT_FALSE(helpPageUrl(helpIndexTopic()).isEmpty());  // the pages are loaded
   Database& db = *connections.adc;
   GoodsListWindow list(db, connections.adc_pref.get());
-  collect(&list);
-  collect(list.filterDialog());
   GoodsSearchDialog picker(db);
-  collect(&picker);
   BankAccountsWindow banks(db);
-  collect(&banks);
   ChequeRegisterWindow cheques(*form);
-  collect(&cheques);
+  QList<QWidget*> windows{form.get(), &list, list.filterDialog(), &picker, &banks, &cheques};
+  std::vector<std::unique_ptr<ChequeFilterDialog>> chequeFilters;
   for (int tab = 0; tab < kChequeTabCount; ++tab) {
-    ChequeFilterDialog filter(db, connections.adc_pref.get(), tab);
-    collect(&filter);
+    chequeFilters.push_back(std::make_unique<ChequeFilterDialog>(db, connections.adc_pref.get(), tab));
+    windows << chequeFilters.back().get();
   }
   StatementBook book;
   ChequeDialog cheque(ctx(), kChequeReceive, book);
-  collect(&cheque);
   TransferDialog transfer(ctx(), kTransferReceive, book);
-  collect(&transfer);
   PersonsListWindow persons(db, connections.adc_pref.get(), PersonBook::persons());
-  collect(&persons);
-  collect(persons.filterDialog());
   PersonDialog personWindow(ctx(), PersonBook::persons());
   personWindow.prepareNew(persontext::newPersonCaption(), QStringLiteral("2"), QString(), true);
-  collect(&personWindow);
   PersonPickerDialog personPicker(db);
   personPicker.setPickingMode();
-  collect(&personPicker);
+  book.person = QStringLiteral("ali");
+  StatementWindow statement(db, connections.adc_pref.get(), book);
+  InvoiceWindow sale(db, InvoiceKind::Sale, DocNew);
+  InvoiceLineListWindow lines(db, connections.adc_pref.get(), nullptr);
+  windows << &cheque << &transfer << &persons << persons.filterDialog() << &personWindow << &personPicker
+          << &statement << &sale << &lines << lines.filterDialog();
 
-  static const QRegularExpression named(QStringLiteral("«([^»]+)»"));
   int names = 0;
-  for (const QString& topic : {QStringLiteral("hlp_index"), QStringLiteral("hlp_start"), QStringLiteral("hlp_newArticle"),
-                              QStringLiteral("hlp_newPerson"), QStringLiteral("hlp_banks")}) {
-    const QUrl url = helpPageUrl(topic);
-    ASSERT_FALSE(url.isEmpty()) << topic.toStdString();
-    QFile page(QLatin1Char(':') + url.path());
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << topic.toStdString();
-    const QString html = QString::fromUtf8(page.readAll());
-    for (auto it = named.globalMatch(html); it.hasNext(); ++names) {
-      const QString name = it.next().captured(1);
-      EXPECT_TRUE(shown.contains(name)) << topic.toStdString() << ": " << name.toStdString();
-    }
-  }
+  const QStringList missing = namesNotShown(false, shownIn(windows), &names);
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
   EXPECT_GT(names, 10);
+}
+
+// The photo-studio edition's pages, against its main window and windows.
+class PhotoStudioLook : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (IsSkipped()) return;
+    startupSettings().photoStudioMode = true;
+    startupSettings().edition = Edition::PhotoStudio;
+    logInAs(sessiontext::administrator());
+    installSubsystems(mainWindow());
+  }
+  void TearDown() override {
+    GoodsSearchSet::shared().close();
+    MainWindowFixture::TearDown();
+  }
+};
+
+TEST_P(PhotoStudioLook, HelpNamesOnlyWhatThereIs) {
+  Database& db = *connections.adc;
+  GoodsListWindow list(db, connections.adc_pref.get());
+  ConsumablesDialog take(db, QLatin1Char('a'));
+  ConsumablesDialog giveBack(db, QLatin1Char('k'));
+  int names = 0;
+  const QStringList missing = namesNotShown(true, shownIn({form.get(), &list, &take, &giveBack}), &names);
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GT(names, 5);
 }
 
 TEST_P(WindowsLook, AccessKeysWorkWhereTheirMarkLeftTheCaption) {
@@ -386,3 +442,4 @@ TEST_P(WindowsLook, ChildWindowsCarryTheProgramsIconAndQtSpeaksPersian) {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engines, WindowsLook, ::testing::Values(Engine::SQLite), engineParamName);
+INSTANTIATE_TEST_SUITE_P(Engines, PhotoStudioLook, ::testing::Values(Engine::SQLite), engineParamName);
