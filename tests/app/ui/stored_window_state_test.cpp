@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTest>
 
 #include "app/installers.h"
 #include "books/session_texts.h"
@@ -17,6 +16,7 @@
 #include "goods/goods_search.h"
 #include "shell/ui/main_window_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/ui/widget_test_helper.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST_P(StoredWindowState, ChildWindowsOpenWhereAnEarlierVersionKeptThem) {
     // The stored place, which no window takes by itself (some widen to show their columns).
     EXPECT_EQ(child->pos(), QPoint(111 + i, 7 + i));
     child->close();
-    QTRY_VERIFY(!form->mdiArea()->subWindowList().contains(child));
+    TRY_EXPECT_FALSE(form->mdiArea()->subWindowList().contains(child));
     ++i;
   }
 }

@@ -404,8 +404,7 @@ TEST_P(WindowsLook, AccessKeysWorkWhereTheirMarkLeftTheCaption) {
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
   typeChar(QChar(0x0628), Qt::AltModifier);  // ب
-  QTest::qWait(300);  // the button's animated click
-  EXPECT_EQ(box.result(), MR_YES);
+  TRY_EXPECT_EQ(box.result(), MR_YES);  // after the button's animated click
 
   // In an open menu the letter alone chooses the item: "ت&غيير" with غ.
   QMenu menu;
@@ -415,7 +414,7 @@ TEST_P(WindowsLook, AccessKeysWorkWhereTheirMarkLeftTheCaption) {
   QObject::connect(change, &QAction::triggered, [&] { changed = true; });
   menu.popup(QPoint(10, 10));
   QTest::qWait(50);
-  ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+  TRY_ASSERT_EQ(QApplication::activePopupWidget(), &menu);
   EXPECT_EQ(change->property("daftarMenuKey").toString(), QString(QChar(0x063A)));
   typeChar(QChar(0x063A));  // غ
   EXPECT_TRUE(changed);

@@ -95,7 +95,7 @@ TEST_P(BankWindowsTest, BankActionListsAccountsWithColoursAndDeletesByKey) {
   window->btnNew->setFocus();
   window->view()->clearSelection();
   window->view()->setFocus();
-  ASSERT_EQ(focused(), window->view());
+  TRY_ASSERT_EQ(focused(), window->view());
   EXPECT_EQ(window->selectedRows(), QList<int>{2});
   ScriptedMessages m;
   m.expect(banktext::deleteQuestion(), MR_YES);
@@ -107,10 +107,10 @@ TEST_P(BankWindowsTest, BankActionListsAccountsWithColoursAndDeletesByKey) {
   // Shift+Enter steps back along the buttons, past the hidden ones, to the list.
   window->btnPrint->setFocus();
   pressKey(focused(), Qt::Key_Return, Qt::ShiftModifier);
-  EXPECT_EQ(focused(), window->btnOpeningBalance);
+  TRY_EXPECT_EQ(focused(), window->btnOpeningBalance);
   window->btnNew->setFocus();
   pressKey(focused(), Qt::Key_Return, Qt::ShiftModifier);
-  EXPECT_EQ(focused(), window->view());
+  TRY_EXPECT_EQ(focused(), window->view());
 
   // The sum of all rows, of the selected ones when two or more are.
   window->btnSum->click();
@@ -151,19 +151,19 @@ TEST_P(BankWindowsTest, DepositFromTheCashBoxThroughTheDialog) {
     // Nothing chosen: refused, the dialog stays.
     dialog->btnok->click();
     EXPECT_EQ(m.last(), banktext::noOtherSide());
-    EXPECT_TRUE(dialog->isVisible());
+    TRY_EXPECT_TRUE(dialog->isVisible());
     // The main window may take the activation back for a moment (the
     // offscreen platform has no window manager): the dialog is activated again.
     focusOn(dialog->edtAmount);
     typeText(focused(), QStringLiteral("۱۲۵۰"));
     pressKey(focused(), Qt::Key_Return);
-    EXPECT_EQ(focused(), dialog->cmbOther);
+    TRY_EXPECT_EQ(focused(), dialog->cmbOther);
     dialog->cmbOther->setCurrentIndex(dialog->cmbOther->findText(QStringLiteral("ملت")));
     dialog->btnok->click();
     EXPECT_EQ(m.last(), banktext::sameAccounts());
     dialog->cmbOther->setCurrentIndex(0);  // the cash box
     pressKey(focused(), Qt::Key_Return);
-    EXPECT_EQ(focused(), dialog->edtnum);
+    TRY_EXPECT_EQ(focused(), dialog->edtnum);
     // The "0" it holds is selected: typing replaces it.
     typeText(focused(), QStringLiteral("45"));
     typed = true;
@@ -182,11 +182,11 @@ TEST_P(BankWindowsTest, BankDialogPostsANewAccountAndStaysOpenOnARefusal) {
   BankInfoDialog dialog(ctx());
   ASSERT_NE(showActive(&dialog), nullptr);
   dialog.edtBankName->setFocus();
-  EXPECT_TRUE(dialog.edtInitBalance->isVisible());
+  TRY_EXPECT_TRUE(dialog.edtInitBalance->isVisible());
   ScriptedMessages m;
   typeText(focused(), QStringLiteral("ملت"));
   pressKey(focused(), Qt::Key_Return);
-  ASSERT_EQ(focused(), dialog.edtAccNO);
+  TRY_ASSERT_EQ(focused(), dialog.edtAccNO);
   typeText(focused(), QStringLiteral("77"));
   dialog.btnokClick();
   EXPECT_EQ(m.last(), banktext::bankExists(QStringLiteral("ملت")));
@@ -215,7 +215,7 @@ TEST_P(BankWindowsTest, BankDialogTakesNoMoreThanItsColumnsHold) {
   BankInfoDialog dialog(ctx());
   ASSERT_NE(showActive(&dialog), nullptr);
   focusOn(dialog.edtBankName);
-  ASSERT_EQ(focused(), dialog.edtBankName);
+  TRY_ASSERT_EQ(focused(), dialog.edtBankName);
   typeText(QString(58, QChar(0x0645)));
   const QString emoji = QString::fromUtf8("\xF0\x9F\x8F\xA6");
   for (int i = 0; i < 4; ++i) {
@@ -225,7 +225,7 @@ TEST_P(BankWindowsTest, BankDialogTakesNoMoreThanItsColumnsHold) {
   const QString name = QString(58, QChar(0x0645)) + emoji + emoji;
   EXPECT_EQ(dialog.edtBankName->text(), name);
   pressKey(Qt::Key_Return);
-  ASSERT_EQ(focused(), dialog.edtAccNO);
+  TRY_ASSERT_EQ(focused(), dialog.edtAccNO);
   typeText(QString(35, QLatin1Char('7')));
   EXPECT_EQ(dialog.edtAccNO->text(), QString(30, QLatin1Char('7')));
   ScriptedMessages m;

@@ -141,20 +141,20 @@ TEST_P(ChequeWindowsTest, AReceivedChequeTypedFromTheStatement) {
   whenModal<ChequeDialog>([](ChequeDialog* d) {
     EXPECT_EQ(d->windowTitle(), chqtext::receiveChequeCaption() + kAli);
     EXPECT_EQ(d->btnok->text(), drawnCaption(chqtext::saveChequeButton()).text);
-    EXPECT_EQ(QApplication::focusWidget(), d->tarikhch);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->tarikhch);
     // Q: today.
     pressKey(QApplication::focusWidget(), Qt::Key_Q);
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), d->Bank);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->Bank);
     typeAndEnter(QStringLiteral("سامان"));
-    EXPECT_EQ(QApplication::focusWidget(), d->shoomarehch);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->shoomarehch);
     typeAndEnter(QStringLiteral("778899"));
     typeAndEnter(QStringLiteral("بابت اجاره"));
-    EXPECT_EQ(QApplication::focusWidget(), d->shomarehhesab) << "another's account number is typed";
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->shomarehhesab) << "another's account number is typed";
     typeAndEnter(QStringLiteral("44-5"));
-    EXPECT_EQ(QApplication::focusWidget(), d->mablaghch);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->mablaghch);
     typeAndEnter(QStringLiteral("1500000"));
-    EXPECT_EQ(QApplication::focusWidget(), d->btnok);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->btnok);
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
   });
   chooseFromMenu(statement->btncheck, persontext::chequeReceive());
@@ -178,7 +178,7 @@ TEST_P(ChequeWindowsTest, AReceivedChequeTypedFromTheStatement) {
   bool opened = false;
   whenModal<ChequeDialog>([&opened](ChequeDialog* d) {
     opened = true;
-    EXPECT_TRUE(d->edtstatus->isVisible());
+    TRY_EXPECT_TRUE(d->edtstatus->isVisible());
     EXPECT_EQ(d->edtstatus->text(), words::chequeDeposited() + QStringLiteral(" در ملت"));
     d->reject();
   });
@@ -263,12 +263,12 @@ TEST_P(ChequeWindowsTest, ADepositIntoTheBankThePickerChooses) {
     EXPECT_TRUE(d->windowTitle().startsWith(chqtext::bankPickerCaption()));
     EXPECT_TRUE(d->htarikh->isHidden());
     EXPECT_TRUE(d->Hmablagh->isHidden());
-    EXPECT_EQ(QApplication::focusWidget(), d->hbank);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->hbank);
     // The account's code picks it and shows its number.
     typeAndEnter(melliCode);
     EXPECT_EQ(d->hbank->currentText(), kMelli);
     EXPECT_EQ(d->Hshhesab->text(), QStringLiteral("123-456"));
-    EXPECT_EQ(QApplication::focusWidget(), d->btnok);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->btnok);
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
   });
   chooseFromMenu(r->btnhesab, chqtext::depositPickMenu());
@@ -307,7 +307,7 @@ TEST_P(ChequeWindowsTest, TheFilterRefusesToRunWithoutAStatus) {
     f->btnok->setFocus();
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(messages.last(), chqtext::noStatusChosen());
-    EXPECT_TRUE(f->isVisible());
+    TRY_EXPECT_TRUE(f->isVisible());
     f->chkhesab->setChecked(true);
     f->chksave->setChecked(true);
     pressKey(QApplication::focusWidget(), Qt::Key_Return);

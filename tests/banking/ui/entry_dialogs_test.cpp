@@ -101,20 +101,20 @@ TEST_P(EntryDialogsTest, VoucherTypedFromTheStatementMenuThenChangedFromItsRow) 
   auto watcher = onModal<VoucherDialog>([](VoucherDialog* d) {
     EXPECT_EQ(d->windowTitle(), banktext::voucherCaption() + QStringLiteral("-") + person());
     EXPECT_EQ(d->nn->currentText(), words::received());
-    ASSERT_EQ(focused(), d->Mablagh);
+    TRY_ASSERT_EQ(focused(), d->Mablagh);
     typeText(focused(), QStringLiteral("۱۰۰۰"));
     pressKey(focused(), Qt::Key_Return);
-    ASSERT_EQ(focused(), d->cmbdarsad);
+    TRY_ASSERT_EQ(focused(), d->cmbdarsad);
     // 100 percent or more is refused key by key.
     typeText(focused(), QStringLiteral("100"));
     EXPECT_EQ(d->cmbdarsad->text(), "10");
     pressKey(focused(), Qt::Key_Return);
-    EXPECT_EQ(focused(), d->cmbid);
+    TRY_EXPECT_EQ(focused(), d->cmbid);
     EXPECT_EQ(d->edtlast->text(), "900");
     pressKey(focused(), Qt::Key_Return);
     typeText(focused(), QStringLiteral("کارت هدیه"));
     pressKey(focused(), Qt::Key_Return);
-    ASSERT_EQ(focused(), d->btnok);
+    TRY_ASSERT_EQ(focused(), d->btnok);
     pressKey(focused(), Qt::Key_Return);
   });
   chooseFromMenu(s->Btnbon, persontext::voucherReceive());

@@ -19,7 +19,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "banking/banking_windows.h"
 #include "banking/cheque_writers.h"
@@ -51,10 +50,9 @@ using daybook::DayBookTest;
 // Runs `steps` on the modal dialog that opens next, then presses its OK
 // through the keyboard.
 void onNextDialog(std::function<void(DayBookFilterDialog*)> steps) {
-  QTimer::singleShot(0, [steps] {
-    auto* dialog = qobject_cast<DayBookFilterDialog*>(QApplication::activeModalWidget());
+  onNextModal([steps](QWidget* window) {
+    auto* dialog = qobject_cast<DayBookFilterDialog*>(window);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     steps(dialog);
     dialog->btnok->setFocus();
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
@@ -159,7 +157,7 @@ TEST_P(DayBookWindowsTest, LedgerTabsAndTheFilterTypedIntoTheDialog) {
   EXPECT_EQ(keys(*book->model()), (QList<qint64>{-1, k1}));
   EXPECT_EQ(book->model()->headerData(kDbColTotal, Qt::Horizontal).toString(), dbtext::colBalance());
   EXPECT_EQ(book->view()->columnWidth(kDbColTotal), 100);
-  EXPECT_TRUE(book->edtMj->isVisible());
+  TRY_EXPECT_TRUE(book->edtMj->isVisible());
   db().exec("UPDATE asandooghs SET sanMj = -5 WHERE akey = 1");
   book->refresh();
   EXPECT_EQ(book->edtMj->text(), QStringLiteral("-5"));
@@ -167,21 +165,21 @@ TEST_P(DayBookWindowsTest, LedgerTabsAndTheFilterTypedIntoTheDialog) {
 
   book->pgkol->setCurrentIndex(3);
   EXPECT_EQ(keys(*book->model()), (QList<qint64>{-4, k2, k3}));
-  EXPECT_TRUE(book->btnRevDoc->isVisible());
-  EXPECT_FALSE(book->edtMj->isVisible());
+  TRY_EXPECT_TRUE(book->btnRevDoc->isVisible());
+  TRY_EXPECT_FALSE(book->edtMj->isVisible());
   book->pgkol->setCurrentIndex(6);
   EXPECT_EQ(keys(*book->model()), (QList<qint64>{-7, k7}));
   EXPECT_EQ(book->model()->headerData(kDbColTotal, Qt::Horizontal).toString(), dbtext::colTotal());
-  EXPECT_FALSE(book->btnRevDoc->isVisible());
+  TRY_EXPECT_FALSE(book->btnRevDoc->isVisible());
 
   // Back on the bank tab, the dialog: one bank, typed and chosen through the keyboard.
   book->pgkol->setCurrentIndex(3);
   onNextDialog([](DayBookFilterDialog* d) {
-    EXPECT_TRUE(d->chksbank->isVisible());
+    TRY_EXPECT_TRUE(d->chksbank->isVisible());
     EXPECT_FALSE(d->bookBoxes[0]->isEnabled());
     d->chksbank->setFocus();
     pressKey(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_EQ(QApplication::focusWidget(), d->cmbbank);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->cmbbank);
   });
   QTest::mouseClick(book->btnsort, Qt::LeftButton);
   EXPECT_EQ(keys(*book->model()), (QList<qint64>{-4, k3}));
@@ -190,7 +188,7 @@ TEST_P(DayBookWindowsTest, LedgerTabsAndTheFilterTypedIntoTheDialog) {
   book->pgkol->setCurrentIndex(0);
   onNextDialog([](DayBookFilterDialog* d) {
     QTest::mouseClick(d->btnadvanced, Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), d->edtaddress);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->edtaddress);
     typeText(QApplication::focusWidget(), QStringLiteral("  %نقد%"));
     EXPECT_EQ(d->edtaddress->text(), QStringLiteral("%نقد%"));
   });

@@ -118,7 +118,7 @@ TEST_P(ExpenseEntryWindowTest, TheActionsStandFirstInTheExpensesSubmenuAndOpenOn
   EXPECT_TRUE(expense->isExpense());
   EXPECT_EQ(expense->label1->text(), exptext::expenseWord());
   EXPECT_EQ(expense->edttarikh->text(), kToday);
-  EXPECT_TRUE(expense->pnlSimple->isVisible());
+  TRY_EXPECT_TRUE(expense->pnlSimple->isVisible());
   const auto items = [](QComboBox* box) {
     QStringList texts;
     for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
@@ -148,12 +148,12 @@ TEST_P(ExpenseEntryWindowTest, ANewExpenseSettledInCashAndOnAnAccountIsSavedFrom
   ExpenseEntryWindow* w = openNew("actnewexpense");
   ASSERT_NE(w, nullptr);
   typeHeader(kType, QStringLiteral("1000"), QStringLiteral("اجاره دفتر"));
-  ASSERT_EQ(QApplication::focusWidget(), w->NetBtnTasNaghd);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->NetBtnTasNaghd);
   // The advanced settlement: three buttons on.
   for (int i = 0; i < 3; ++i) pressKey(Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), w->btnCustomPay);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->btnCustomPay);
   pressKey(Qt::Key_Return);
-  ASSERT_EQ(QApplication::focusWidget(), w->cmbkt);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->cmbkt);
   EXPECT_EQ(w->edtremain->text(), QStringLiteral("1,000"));
 
   typeText(QStringLiteral("ن"));  // "نقد"
@@ -168,7 +168,7 @@ TEST_P(ExpenseEntryWindowTest, ANewExpenseSettledInCashAndOnAnAccountIsSavedFrom
   EXPECT_EQ(w->edtremain->text(), QStringLiteral("0"));
 
   pressKey(Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), w->btnok);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->btnok);
   const double cashBefore = cashBox();
   messages.clear();
   pressKey(Qt::Key_Return);
@@ -194,7 +194,7 @@ TEST_P(ExpenseEntryWindowTest, TheQuickCashButtonSavesTheWholeAmountInOneLine) {
   ExpenseEntryWindow* w = openNew("actnewIncome");
   ASSERT_NE(w, nullptr);
   typeHeader(kType, QStringLiteral("250"), QStringLiteral("اجاره انبار"));
-  ASSERT_EQ(QApplication::focusWidget(), w->NetBtnTasNaghd);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->NetBtnTasNaghd);
   const double cashBefore = cashBox();
   pressKey(Qt::Key_Return);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -216,10 +216,10 @@ TEST_P(ExpenseEntryWindowTest, AnUnsettledAmountIsRefusedAndTheAdvancedPanelShow
   messages.expectInput(exptext::cashPrompt(), QStringLiteral("200"));
   pressKey(Qt::Key_Return);
   pressKey(Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), w->btnok);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->btnok);
   pressKey(Qt::Key_Return);
   EXPECT_TRUE(messages.wasShown(exptext::wholeMustBeSettled()));
-  EXPECT_EQ(QApplication::focusWidget(), w->cmbkt);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w->cmbkt);
   EXPECT_EQ(expenseRows(), 0);
   EXPECT_EQ(ExpenseEntryWindow::instance(), w);
 }
@@ -235,25 +235,23 @@ TEST_P(ExpenseEntryWindowTest, TheTypeFieldLooksUpACodeOrANameAndOffersToCreateA
   typeText(QString::number(code));
   pressKey(Qt::Key_Return);
   EXPECT_EQ(w->cmbname->currentText(), kType);
-  EXPECT_EQ(QApplication::focusWidget(), w->edtmablagh);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w->edtmablagh);
 
   // A code no type has: the message, and the focus stays.
   focusOn(w->cmbname);
   w->cmbname->lineEdit()->selectAll();
   typeText(QStringLiteral("۹۹۹"));
   pressKey(Qt::Key_Return);
-  QTest::qWait(20);
   EXPECT_TRUE(messages.wasShown(exptext::typeCodeMissingLead() + QStringLiteral("۹۹۹") + exptext::typeMissingTail()));
-  EXPECT_EQ(QApplication::focusWidget(), w->cmbname);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w->cmbname);
 
   // A name no type has: the question; No keeps the focus on the field.
   w->cmbname->lineEdit()->selectAll();
   typeText(QStringLiteral("تعمیرات"));
   messages.expect(exptext::createItQuestion(), 7);
   pressKey(Qt::Key_Return);
-  QTest::qWait(20);
   EXPECT_TRUE(messages.wasShown(exptext::typeNameMissingLead() + QStringLiteral("\"تعمیرات\"")));
-  EXPECT_EQ(QApplication::focusWidget(), w->cmbname);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w->cmbname);
   EXPECT_EQ(int(scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE esm = ?"), {QStringLiteral("تعمیرات")})), 0);
 }
 
@@ -429,19 +427,19 @@ TEST_P(ExpenseEntryWindowTest, ADiscountGivenFromTheStatementOpensAgainInItsOwnM
     auto* w = qobject_cast<ExpenseEntryWindow*>(modal);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("تخفيف دادن"));
-    EXPECT_TRUE(w->pnlDiscount->isVisible());
-    EXPECT_FALSE(w->pnlSimple->isVisible());
+    TRY_EXPECT_TRUE(w->pnlDiscount->isVisible());
+    TRY_EXPECT_FALSE(w->pnlSimple->isVisible());
     EXPECT_FALSE(w->cmbname->isEnabled());
     EXPECT_EQ(w->cmbname->currentText(), words::expenseDiscount());
     EXPECT_EQ(w->edtsharh->text(), kPerson);
-    ASSERT_EQ(QApplication::focusWidget(), w->edtmablagh);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtmablagh);
     typeText(QStringLiteral("300"));
     pressKey(Qt::Key_Return);
     ASSERT_EQ(w->settlement().count(), 1);
     EXPECT_EQ(w->settlement().line(0).caption(), QStringLiteral("s") + kPerson);
     EXPECT_EQ(w->edtremain->text(), QStringLiteral("0"));
     pressKey(Qt::Key_Return);  // to the discount's button
-    ASSERT_EQ(QApplication::focusWidget(), w->BitBtn4);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), w->BitBtn4);
     pressKey(Qt::Key_Return);
   });
   chooseFromMenu(statement->btntakhfif, persontext::discountGive());
@@ -463,16 +461,16 @@ TEST_P(ExpenseEntryWindowTest, ADiscountGivenFromTheStatementOpensAgainInItsOwnM
     checked = true;
     EXPECT_EQ(w->windowTitle(), exptext::changeCaption() + exptext::discountGivenTail());
     EXPECT_TRUE(w->isDiscount());
-    EXPECT_TRUE(w->pnlDiscount->isVisible());
-    EXPECT_FALSE(w->pnlCustomPay->isVisible());
+    TRY_EXPECT_TRUE(w->pnlDiscount->isVisible());
+    TRY_EXPECT_FALSE(w->pnlCustomPay->isVisible());
     EXPECT_FALSE(w->btnchange->isEnabled());
     EXPECT_FALSE(w->btndel->isEnabled());
-    ASSERT_EQ(QApplication::focusWidget(), w->edtmablagh);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtmablagh);
     w->edtmablagh->selectAll();
     typeText(QStringLiteral("250"));
     pressKey(Qt::Key_Return);
     pressKey(Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), w->BitBtn4);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), w->BitBtn4);
     pressKey(Qt::Key_Return);
   });
   pressKey(Qt::Key_Return);

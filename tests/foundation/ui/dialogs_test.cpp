@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -72,11 +71,10 @@ TEST_P(MessageBoxClose, ResultOfTheKey) {
   MessageBox box({QLatin1Char('i'), QStringLiteral("c"), QStringLiteral("t"), 10, c.buttons, 0, 0, c.noAsDefault});
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-  QWidget* focus = QApplication::focusWidget();
-  ASSERT_TRUE(focus);
-  pressKey(focus, c.key);
+  TRY_ASSERT_NE(QApplication::focusWidget(), nullptr);
+  pressKey(QApplication::focusWidget(), c.key);
   EXPECT_EQ(box.result(), c.expected);
-  EXPECT_FALSE(box.isVisible());
+  TRY_EXPECT_FALSE(box.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MessageBoxClose,
@@ -138,9 +136,7 @@ TEST(Dialog, ButtonsGapFontAndDirection) {
 
 // Clicks the named button of the modal dialog once it is up.
 void clickWhenShown(const char* name) {
-  QTimer::singleShot(0, [name] {
-    QWidget* modal = QApplication::activeModalWidget();
-    ASSERT_TRUE(modal);
+  onNextModal([name](QWidget* modal) {
     QTest::mouseClick(modal->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
   });
 }
@@ -156,8 +152,8 @@ TEST(DialogMessageHandler, RoutinesReachTheRealDialogs) {
   EXPECT_EQ(showDlg(2, QStringLiteral("c"), QStringLiteral("t"), MB_OK | MB_ALL), MR_ALL);
 
   // A password comes back with its case and every character.
-  QTimer::singleShot(0, [] {
-    auto* box = qobject_cast<InputBox*>(QApplication::activeModalWidget());
+  onNextModal([](QWidget* window) {
+    auto* box = qobject_cast<InputBox*>(window);
     ASSERT_TRUE(box);
     typeText(box->edttext, QStringLiteral("PaSs'\"[۱] x"));
     QTest::mouseClick(box->BitBtn1, Qt::LeftButton);
@@ -216,7 +212,7 @@ TEST_F(InputBoxTest, EmptyTextKeepsTheBoxOpen) {
   InputBox box(request(stext));
   box.show();
   ok(box);
-  EXPECT_TRUE(box.isVisible());
+  TRY_EXPECT_TRUE(box.isVisible());
   EXPECT_EQ(messages_.last(), QStringLiteral(" هیچ اطلاعاتی وارد نشده"));
 }
 
@@ -255,7 +251,7 @@ TEST_F(InputBoxTest, DateFormatTypesIntoTheMask) {
   typeText(QStringLiteral("09250514"));  // the day typed first: a year the books never hold
   EXPECT_EQ(box.edttext->text(), QStringLiteral("0925/05/14"));
   ok(box);
-  EXPECT_TRUE(box.isVisible());
+  TRY_EXPECT_TRUE(box.isVisible());
   EXPECT_EQ(messages_.last(), QStringLiteral("تاریخ وارد شده درست نمی باشد"));
   typeChar(box.edttext, QLatin1Char('w'));  // five days back
   ok(box);
@@ -276,14 +272,14 @@ TEST_F(InputBoxTest, EnterWalksBetweenEditAndButtons) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
   typeText(box.edttext, QStringLiteral("x"));
   pressKey(box.edttext, Qt::Key_Return, Qt::ShiftModifier);
-  EXPECT_TRUE(box.BitBtn2->hasFocus());
+  TRY_EXPECT_TRUE(box.BitBtn2->hasFocus());
   pressKey(box.BitBtn2, Qt::Key_Return, Qt::ShiftModifier);
-  EXPECT_TRUE(box.BitBtn1->hasFocus());
+  TRY_EXPECT_TRUE(box.BitBtn1->hasFocus());
   pressKey(box.BitBtn1, Qt::Key_Return, Qt::ShiftModifier);
-  EXPECT_TRUE(box.edttext->hasFocus());
+  TRY_EXPECT_TRUE(box.edttext->hasFocus());
   pressKey(box.edttext, Qt::Key_Return);
-  EXPECT_TRUE(box.BitBtn1->hasFocus());
-  EXPECT_TRUE(box.isVisible());
+  TRY_EXPECT_TRUE(box.BitBtn1->hasFocus());
+  TRY_EXPECT_TRUE(box.isVisible());
 
   InputBoxRequest quick = request(stext);
   quick.quickMode = true;
@@ -326,7 +322,7 @@ TEST_F(DateRange, NoRangeCancelAndBadDate) {
     dlg.setRange(QStringLiteral("1404/12/30"), QStringLiteral("1405/01/01"));
     dlg.show();
     QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
-    EXPECT_TRUE(dlg.isVisible());  // 1404 has no 30 Esfand
+    TRY_EXPECT_TRUE(dlg.isVisible());  // 1404 has no 30 Esfand
     EXPECT_EQ(messages_.last(), QStringLiteral("روز وارد شده درست نمی باشد"));
     QTest::mouseClick(dlg.CheckBox1, Qt::LeftButton);
     EXPECT_FALSE(dlg.edtt1->isEnabled());
@@ -349,8 +345,8 @@ TEST_F(DateRange, EnterMovesToTheNextDate) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
   dlg.edtt1->setFocus();
   pressKey(dlg.edtt1, Qt::Key_Return);
-  EXPECT_TRUE(dlg.edtt2->hasFocus());
-  EXPECT_TRUE(dlg.isVisible());
+  TRY_EXPECT_TRUE(dlg.edtt2->hasFocus());
+  TRY_EXPECT_TRUE(dlg.isVisible());
 }
 
 TEST_F(DateRange, OutTextsOnlyForARange) {

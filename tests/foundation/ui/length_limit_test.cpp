@@ -36,7 +36,7 @@ class LengthLimitTest : public ::testing::Test {
     limitLength(&edit, 5);
     showActive(&edit);
     focusOn(&edit);
-    ASSERT_EQ(QApplication::focusWidget(), &edit);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), &edit);
   }
   QLineEdit edit;
 };

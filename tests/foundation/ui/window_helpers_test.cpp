@@ -146,7 +146,7 @@ TEST(EntryAids, EnterMovesOnAndQuotesStayOut) {
   first->setFocus();
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   EXPECT_TRUE(enterToNext(&window, &enter));
-  EXPECT_TRUE(second->hasFocus());
+  TRY_EXPECT_TRUE(second->hasFocus());
   QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
   EXPECT_FALSE(enterToNext(&window, &other));
 

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,14 +70,13 @@ class GoodsWindowsTest : public GoodsTest {
 // opens the search picker with it, the rest is typed there and Enter chooses.
 void pick(GoodsListWindow* list, const QString& text) {
   focusOn(list->cmbsearch);
-  ASSERT_EQ(QApplication::focusWidget(), list->cmbsearch);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), list->cmbsearch);
   bool pickerSeen = false;
-  QTimer::singleShot(0, [&] {
-    auto* picker = qobject_cast<GoodsSearchDialog*>(QApplication::activeModalWidget());
+  onNextModal([&](QWidget* window) {
+    auto* picker = qobject_cast<GoodsSearchDialog*>(window);
     ASSERT_NE(picker, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
     pickerSeen = true;
-    EXPECT_EQ(QApplication::focusWidget(), picker->edtSearch);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), picker->edtSearch);
     EXPECT_EQ(picker->searchText(), text.left(1));
     typeText(text.mid(1));
     pressKey(Qt::Key_Return);
@@ -188,7 +186,7 @@ TEST_P(GoodsWindowsTest, SearchBoxFindsByNameAndCodeThroughThePicker) {
   focusOn(list->cmbsearch);
   pressKey(Qt::Key_Return);
   EXPECT_EQ(selectedCode(), yogurt);
-  EXPECT_EQ(QApplication::focusWidget(), list->view());
+  TRY_EXPECT_EQ(QApplication::focusWidget(), list->view());
 
   // A code typed finds its row.
   pick(list, QString::number(milk));
@@ -197,7 +195,7 @@ TEST_P(GoodsWindowsTest, SearchBoxFindsByNameAndCodeThroughThePicker) {
   // Shift+Enter goes to the list.
   focusOn(list->cmbsearch);
   pressKey(Qt::Key_Return, Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::focusWidget(), list->view());
+  TRY_EXPECT_EQ(QApplication::focusWidget(), list->view());
 }
 
 TEST_P(GoodsWindowsTest, NewGoodsOfferTheLastGoodsGroupAndNeverAServiceByAccident) {
@@ -296,14 +294,14 @@ TEST_P(GoodsWindowsTest, ItemDialogConfigurationMenuSetsTheSwitches) {
   EXPECT_FALSE(dialog.edtbarcode->isVisible());
   barcode->trigger();
   EXPECT_TRUE(s.useBarcode);
-  EXPECT_TRUE(dialog.edtbarcode->isVisible());
+  TRY_EXPECT_TRUE(dialog.edtbarcode->isVisible());
   EXPECT_EQ(IniFile::read(activationDataPath(), "version", "C_Barcode", "0"), "1");
   prices->trigger();
   EXPECT_TRUE(s.useMultiPrice);
-  EXPECT_TRUE(dialog.edtP2->isVisible());
+  TRY_EXPECT_TRUE(dialog.edtP2->isVisible());
   barcode->trigger();
   EXPECT_FALSE(s.useBarcode);
-  EXPECT_FALSE(dialog.edtbarcode->isVisible());
+  TRY_EXPECT_FALSE(dialog.edtbarcode->isVisible());
 
   QStringList captions;
   for (QLabel* l : dialog.findChildren<QLabel*>()) captions << l->text();

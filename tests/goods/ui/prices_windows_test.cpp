@@ -69,7 +69,7 @@ TEST_P(PricesWindowsTest, TypedCodeFindsTheRowAndEnterSetsItsPrice) {
   window.refresh();
   typeText(QApplication::focusWidget(), QStringLiteral("l's"));
   ASSERT_EQ(window.gConsumerPrice->model()->rowCount(), 1);
-  EXPECT_TRUE(window.btnClearSearch->isVisible());
+  TRY_EXPECT_TRUE(window.btnClearSearch->isVisible());
   window.btnClearSearch->click();
   EXPECT_EQ(window.gConsumerPrice->model()->rowCount(), 3);
 }
@@ -82,10 +82,10 @@ TEST_P(PricesWindowsTest, WithoutTheAutomaticRefreshANoteAsksForIt) {
   ScriptedMessages m;
   m.expectInput(pricetext::pricePrompt(), QStringLiteral("90"));
   window.btnSetPrice->click();
-  EXPECT_TRUE(window.lblRefreshNote->isVisible());
+  TRY_EXPECT_TRUE(window.lblRefreshNote->isVisible());
   EXPECT_EQ(window.gConsumerPrice->model()->index(0, kCpPrice).data().toString(), QString());
   window.btnRefresh->click();
-  EXPECT_FALSE(window.lblRefreshNote->isVisible());
+  TRY_EXPECT_FALSE(window.lblRefreshNote->isVisible());
   EXPECT_EQ(window.gConsumerPrice->model()->index(0, kCpPrice).data().toString(), QStringLiteral("90"));
   EXPECT_EQ(window.currentCode(), tea);
   setAutoRefreshLists(true);
@@ -120,20 +120,20 @@ TEST_P(PricesWindowsTest, PriceCheckIsFullScreenFindsByScanAndOnlyItsCloseButton
   pressKey(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(window.lblInfo->text(), QStringLiteral("چای\r\nموجودی: 0\r\nقیمت: 25,000"));
   // The next scan replaces the text.
-  EXPECT_EQ(QApplication::focusWidget(), window.edtSearch);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), window.edtSearch);
   typeText(QApplication::focusWidget(), QStringLiteral("قهوه"));
   pressKey(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(window.lblInfo->text(), QStringLiteral("موردی یافت نشد"));
 
   pressKey(QApplication::focusWidget(), Qt::Key_Escape);
-  EXPECT_TRUE(window.isVisible());
+  TRY_EXPECT_TRUE(window.isVisible());
   // The mouse in the bottom-left corner shows the close button.
   const QPointF corner(10, window.height() - 10);
   QMouseEvent move(QEvent::MouseMove, corner, window.mapToGlobal(corner), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&window, &move);
-  EXPECT_TRUE(window.btnClose->isVisible());
+  TRY_EXPECT_TRUE(window.btnClose->isVisible());
   window.btnClose->click();
-  EXPECT_FALSE(window.isVisible());
+  TRY_EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.result(), QDialog::Rejected);
 }
 

@@ -208,12 +208,12 @@ TEST_F(InvoiceListsTest, InvoiceListOpensOnTheLastMonthAndItsDialogIsTypedInto) 
     tick(d->chkmovaghat, false);
     msgs.clear();
     press(d->btnok);
-    EXPECT_TRUE(d->isVisible());
+    TRY_EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(msgs.last(), listtext::noKindTicked());
     // A number range with only its start: that invoice alone.
     tick(d->chkfoorosh, true);
     tick(d->chkfaknum, true);
-    EXPECT_EQ(focus(), d->edtfaknum0);
+    TRY_EXPECT_EQ(focus(), d->edtfaknum0);
     typeText(QStringLiteral("11"));
     press(d->btnok);
   });
@@ -373,7 +373,7 @@ TEST_F(InvoiceListsTest, InvoiceLinesShowProfitColoursAndGroups) {
   EXPECT_EQ(list->edtout->text(), QStringLiteral("6"));
   // The goods row without a buy price is painted and warned about; the
   // service is not.
-  EXPECT_FALSE(list->pnlWarn->isHidden());
+  TRY_EXPECT_FALSE(list->pnlWarn->isHidden());
   EXPECT_EQ(m->data(m->index(1, kLnColArticle), Qt::BackgroundRole).value<QColor>(), QColor(255, 130, 130));
   EXPECT_FALSE(m->data(m->index(2, kLnColArticle), Qt::BackgroundRole).isValid());
   EXPECT_EQ(list->selectedRows(), QList<int>{2});
@@ -386,7 +386,7 @@ TEST_F(InvoiceListsTest, InvoiceLinesShowProfitColoursAndGroups) {
     auto* d = qobject_cast<InvoiceLineFilterDialog*>(w);
     ASSERT_NE(d, nullptr);
     tick(d->chkgroup, true);
-    EXPECT_EQ(focus(), d->cmbgroup);
+    TRY_EXPECT_EQ(focus(), d->cmbgroup);
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Down);
     EXPECT_EQ(d->cmbgroup->currentText(), QStringLiteral("نام كالا"));
@@ -398,7 +398,7 @@ TEST_F(InvoiceListsTest, InvoiceLinesShowProfitColoursAndGroups) {
   EXPECT_EQ(m->cellText(0, kLnColGroup), QStringLiteral("G"));
   EXPECT_EQ(m->cellText(0, kLnColNumber), QStringLiteral("-"));
   EXPECT_EQ(m->cellText(0, kLnColArticle), QStringLiteral("چای"));
-  EXPECT_TRUE(list->pnlWarn->isHidden());
+  TRY_EXPECT_TRUE(list->pnlWarn->isHidden());
   EXPECT_EQ(list->selectedRows(), QList<int>{0});
   EXPECT_EQ(list->Edit2->text(), QStringLiteral("3,000"));
 }
@@ -417,20 +417,20 @@ TEST_F(InvoiceListsTest, RowChangeDialogRewritesTheRowTyped) {
   // The row chosen with the mouse, as the user does.
   QTest::mouseClick(w->lvprn->viewport(), Qt::LeftButton, {},
                     w->lvprn->visualRect(w->rows().index(0, kPrnName)).center());
-  ASSERT_EQ(focus(), w->lvprn);
+  TRY_ASSERT_EQ(focus(), w->lvprn);
 
   onNextModal([](QWidget* dialog) {
     auto* d = qobject_cast<RowChangeDialog*>(dialog);
     ASSERT_NE(d, nullptr) << dialog->metaObject()->className() << " " << dialog->windowTitle().toStdString();
     EXPECT_FALSE(d->kala->isEnabled());
     EXPECT_FALSE(d->vahed->isEnabled());
-    EXPECT_EQ(focus(), d->Tedad);
+    TRY_EXPECT_EQ(focus(), d->Tedad);
     typeText(QStringLiteral("5"));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(focus(), d->Ghymat);
+    TRY_EXPECT_EQ(focus(), d->Ghymat);
     typeText(QStringLiteral("1200"));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(focus(), d->btnsabt);
+    TRY_EXPECT_EQ(focus(), d->btnsabt);
     pressKey(Qt::Key_Return);
   });
   pressKey(Qt::Key_Return);
@@ -460,7 +460,7 @@ TEST_F(InvoiceListsTest, RowChangeDialogRewritesTheRowTyped) {
     focusOn(d->Tedad);
     pressKey(Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(focus(), d->btnsabt);
+    TRY_EXPECT_EQ(focus(), d->btnsabt);
     pressKey(Qt::Key_Escape);
   });
   space(w->btntagheer);

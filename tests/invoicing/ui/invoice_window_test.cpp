@@ -107,7 +107,7 @@ TEST_F(InvoiceWindowTest, EachActionOpensItsKindWithTheNextNumberNotTaken) {
     EXPECT_EQ(w->windowTitle(), e.caption);
     EXPECT_EQ(w->Label1->text(), drawnCaption(e.label).text);
     EXPECT_EQ(w->Faknum->text(), e.number);
-    EXPECT_EQ(focus(), w->esm) << e.action;
+    TRY_EXPECT_EQ(focus(), w->esm) << e.action;
   }
   EXPECT_EQ(peekInvoiceNumber(books.db(), InvoiceCounter::Kharid), "5");  // nothing was taken
   auto* purchase = qobject_cast<InvoiceWindow*>(host->mdiArea()->subWindowList().first()->widget());
@@ -142,20 +142,20 @@ TEST_F(InvoiceWindowTest, ShopkeeperTypesAPersonAndRows) {
   EXPECT_EQ(w->esm->currentText(), "علی");
   EXPECT_EQ(w->personCode(), "12");
   EXPECT_EQ(w->btnmondeh->text(), "25,000");
-  ASSERT_EQ(focus(), w->cmbkala);
+  TRY_ASSERT_EQ(focus(), w->cmbkala);
 
   type(QString::number(code));
   enter();
-  ASSERT_EQ(focus(), w->Tedad);
+  TRY_ASSERT_EQ(focus(), w->Tedad);
   EXPECT_EQ(w->Tedad->text(), "50");  // the stock is offered
   EXPECT_EQ(w->Ghymat->text(), "1,000");
   type("3");
   enter();
-  ASSERT_EQ(focus(), w->Ghymat);  // one unit: straight to the price
+  TRY_ASSERT_EQ(focus(), w->Ghymat);  // one unit: straight to the price
   enter();
   ASSERT_EQ(w->rows().count(), 1);
   EXPECT_EQ(w->ghymatkoly->text(), "3,000");
-  EXPECT_EQ(focus(), w->cmbkala);
+  TRY_EXPECT_EQ(focus(), w->cmbkala);
 
   // The same article and price again: one row with both quantities.
   typeRow(code, "2", "1000");
@@ -173,7 +173,7 @@ TEST_F(InvoiceWindowTest, ShopkeeperTypesAPersonAndRows) {
   // "." in the row list removes the chosen rows after the question.
   const QRect first = w->lvprn->visualRect(w->rows().index(0, kPrnName));
   QTest::mouseClick(w->lvprn->viewport(), Qt::LeftButton, {}, first.center());
-  ASSERT_EQ(focus(), w->lvprn);
+  TRY_ASSERT_EQ(focus(), w->lvprn);
   msgs.expect(itext::removeRowsQuestion(), MR_YES);
   type(".");
   ASSERT_EQ(w->rows().count(), 1);
@@ -192,7 +192,7 @@ TEST_F(InvoiceWindowTest, FastTypingReachesThePickerTheFirstLetterOpens) {
   InvoiceWindow* w = open("actfooroosh");
   w->mnuPartialPerson->setChecked(true);
   w->mnuPartialSearch->setChecked(true);
-  ASSERT_EQ(focus(), w->esm);
+  TRY_ASSERT_EQ(focus(), w->esm);
 
   // Every letter is typed before the picker the first one opens has shown:
   // the picker gets them all, in order, and nothing reaches the box behind it.
@@ -209,7 +209,7 @@ TEST_F(InvoiceWindowTest, FastTypingReachesThePickerTheFirstLetterOpens) {
   EXPECT_EQ(searched, "علی");
   EXPECT_EQ(w->personCode(), "12");
   EXPECT_EQ(w->esm->currentText(), "علی");
-  ASSERT_EQ(focus(), w->cmbkala);
+  TRY_ASSERT_EQ(focus(), w->cmbkala);
 
   onNextModal([&](QWidget* modal) {
     auto* picker = qobject_cast<GoodsSearchDialog*>(modal);
@@ -222,7 +222,7 @@ TEST_F(InvoiceWindowTest, FastTypingReachesThePickerTheFirstLetterOpens) {
   QApplication::processEvents();
   EXPECT_EQ(searched, "چای");
   EXPECT_EQ(w->cmbkala->currentText(), "چای سبز");
-  EXPECT_EQ(focus(), w->Tedad);
+  TRY_EXPECT_EQ(focus(), w->Tedad);
   EXPECT_EQ(books.count("SELECT count(*) FROM anbar WHERE cod=" + QString::number(code)), 1);
 }
 
@@ -234,7 +234,7 @@ TEST_F(InvoiceWindowTest, UnknownPersonCodeOffersToCreate) {
   enter();
   EXPECT_EQ(w->esm->currentText(), "");
   EXPECT_EQ(w->personCode(), "-1");
-  EXPECT_EQ(focus(), w->esm);
+  TRY_EXPECT_EQ(focus(), w->esm);
 }
 
 TEST_F(InvoiceWindowTest, PriceBoxIsClosedToAUserWithoutPriceChanges) {
@@ -249,7 +249,7 @@ TEST_F(InvoiceWindowTest, PriceBoxIsClosedToAUserWithoutPriceChanges) {
   type("2");
   enter();
   QApplication::processEvents();
-  EXPECT_EQ(focus(), w->btnradif);
+  TRY_EXPECT_EQ(focus(), w->btnradif);
   EXPECT_EQ(w->Ghymat->text(), "0");  // the listed price stands
 }
 
@@ -268,7 +268,7 @@ TEST_F(InvoiceWindowTest, TypedNumberBecomesTheCounterOnlyWhenChanged) {
   books.db().exec("UPDATE WFakNums SET kharid=4 WHERE akey=1");
   InvoiceWindow* w = open("actkharid");
   w->CheckBox1->click();
-  ASSERT_EQ(focus(), w->Faknum);
+  TRY_ASSERT_EQ(focus(), w->Faknum);
   w->esm->setFocus(Qt::TabFocusReason);  // leaves the number as it was
   EXPECT_EQ(peekInvoiceNumber(books.db(), InvoiceCounter::Kharid), "5");
   w->Faknum->setFocus(Qt::TabFocusReason);

@@ -187,7 +187,7 @@ TEST_F(SettlementWindowTest, AdvancedSettlementSplitsThePaymentAndSaves) {
   whenModal<SettlementWindow>([&](SettlementWindow* s) {
     seen = true;
     EXPECT_EQ(s->windowTitle(), QStringLiteral("تسويه-علی-فروش"));
-    EXPECT_EQ(focus(), s->cmbkt);
+    TRY_EXPECT_EQ(focus(), s->cmbkt);
     pauseTyping();
     EXPECT_EQ(s->edtmkol->text(), QStringLiteral("3,000"));
     // Cash: the box's first item beginning with "ن".
@@ -239,7 +239,7 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
           EXPECT_EQ(d->windowTitle(), QStringLiteral("فرم دریافت چك-تسویه فاكتور فروش"));
           EXPECT_EQ(d->sharh->text(), QStringLiteral("فاكتور فروش1"));
           EXPECT_FALSE(d->shomarehhesab->isReadOnly());  // another's bank
-          EXPECT_EQ(focus(), static_cast<QWidget*>(d->tarikhch));
+          TRY_EXPECT_EQ(focus(), static_cast<QWidget*>(d->tarikhch));
           type(dueDigits);
           enter();
           type(QStringLiteral("ملی"));
@@ -251,7 +251,7 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
           enter();
           type(QStringLiteral("1000"));
           enter();
-          EXPECT_EQ(focus(), static_cast<QWidget*>(d->btnok));
+          TRY_EXPECT_EQ(focus(), static_cast<QWidget*>(d->btnok));
           enter();
         },
         s);
@@ -272,7 +272,7 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
           EXPECT_EQ(d->shomarehhesab->text(), QStringLiteral("55"));
           EXPECT_EQ(d->mablaghch->text(), QStringLiteral("1,000"));
           for (int i = 0; i < 5; ++i) enter();
-          EXPECT_EQ(focus(), static_cast<QWidget*>(d->mablaghch));
+          TRY_EXPECT_EQ(focus(), static_cast<QWidget*>(d->mablaghch));
           pressKey(focus(), Qt::Key_A, Qt::ControlModifier);
           type(QStringLiteral("800"));
           enter();
@@ -287,9 +287,9 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
 
     // A transfer received into an own account; Shift+Enter leaves the list
     // for the line kinds.
-    EXPECT_EQ(focus(), static_cast<QWidget*>(s->ListView1));
+    TRY_EXPECT_EQ(focus(), static_cast<QWidget*>(s->ListView1));
     pressKey(focus(), Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(focus(), s->cmbkt);
+    TRY_EXPECT_EQ(focus(), s->cmbkt);
     pauseTyping();
     type(QStringLiteral("ح"));
     EXPECT_EQ(s->cmbkt->currentText(), settletext::itemTransfer());
@@ -298,7 +298,7 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
         [&](TransferDialog* d) {
           transfer = true;
           EXPECT_EQ(d->windowTitle(), QStringLiteral("فرم دریافت حواله-تسویه فاكتور فروش"));
-          EXPECT_EQ(focus(), static_cast<QWidget*>(d->htarikh));
+          TRY_EXPECT_EQ(focus(), static_cast<QWidget*>(d->htarikh));
           type(dueDigits);
           enter();
           type(QStringLiteral("77"));
@@ -324,7 +324,7 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
     EXPECT_EQ(s->cmbkt->currentText(), settletext::itemVoucher());
     whenModal<VoucherDialog>(
         [&](VoucherDialog* d) {
-          EXPECT_EQ(focus(), static_cast<QWidget*>(d->Mablagh));
+          TRY_EXPECT_EQ(focus(), static_cast<QWidget*>(d->Mablagh));
           type(QStringLiteral("1000"));
           enter();
           type(QStringLiteral("10"));
@@ -462,7 +462,7 @@ TEST_F(SettlementWindowTest, StoredInvoiceIsChangedThroughItsWindow) {
   whenModal<InvoiceWindow>([&](InvoiceWindow* w) {
     EXPECT_EQ(w->new_chg, DocChange);
     EXPECT_FALSE(w->viewOnly());
-    EXPECT_TRUE(w->ListView1->isVisible());
+    TRY_EXPECT_TRUE(w->ListView1->isVisible());
     EXPECT_EQ(w->ListView1->model()->data(w->ListView1->model()->index(0, 2)).toString(), settletext::cash());
     EXPECT_FALSE(w->btntasnaghd->isEnabled());
     whenModal<SettlementWindow>(
@@ -494,7 +494,7 @@ TEST_F(SettlementWindowTest, MarketerIsPickedByTypingAndItsKindNeedsTheRight) {
   }());
   ScriptedMessages msgs;
   InvoiceWindow* w = saleToAli();
-  ASSERT_TRUE(w->btnMarketer->isVisible());
+  TRY_ASSERT_TRUE(w->btnMarketer->isVisible());
   bool seen = false;
   whenModal<MarketerDialog>([&](MarketerDialog* d) {
     seen = true;
@@ -520,7 +520,7 @@ TEST_F(SettlementWindowTest, MarketerIsPickedByTypingAndItsKindNeedsTheRight) {
   ASSERT_TRUE(seen);
   EXPECT_EQ(w->marketer.id, 20);
   EXPECT_DOUBLE_EQ(w->marketer.wageAmount, 300);
-  EXPECT_TRUE(w->edtMarketer->isVisible());
+  TRY_EXPECT_TRUE(w->edtMarketer->isVisible());
   EXPECT_EQ(w->edtMarketer->text(), QStringLiteral("بازاریاب\r\n300"));
   QTest::keyClick(focus(), Qt::Key_F5);
   QApplication::processEvents();

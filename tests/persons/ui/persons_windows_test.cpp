@@ -93,7 +93,7 @@ TEST_P(PersonsWindowsTest, PersonsActionListsTotalsAndFindsThroughThePicker) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   form->mdiArea()->setActiveSubWindow(form->mdiArea()->subWindowList().first());
   focusOn(list->searchBox());
-  ASSERT_EQ(focused(), list->searchBox());
+  TRY_ASSERT_EQ(focused(), list->searchBox());
   onNextModal([](QWidget*) { pressKey(Qt::Key_Return); });
   typeChar('r');
   ASSERT_EQ(list->selectedRows().size(), 1);
@@ -204,7 +204,7 @@ TEST_P(PersonsWindowsTest, PersonWindowAsksTheTaxIdentityThenSavesAndStaysOpen) 
   focusOn(dialog.esm);
   typeText("Mina ");
   pressKey(Qt::Key_Return);
-  EXPECT_EQ(focused(), dialog.Phone);
+  TRY_EXPECT_EQ(focused(), dialog.Phone);
   typeText("۰۷۱۱");
   focusOn(dialog.memaddress);
   typeText("shiraz, street 5");
@@ -243,7 +243,7 @@ TEST_P(PersonsWindowsTest, PersonWindowAsksTheTaxIdentityThenSavesAndStaysOpen) 
                   "WHERE m.esm = 'mina' AND p.nationalCode = '0013542419' AND p.lastName = 'karimi'"),
             1);
   // The window stays for the next person, cleared, with the next code.
-  EXPECT_TRUE(dialog.isVisible());
+  TRY_EXPECT_TRUE(dialog.isVisible());
   EXPECT_TRUE(dialog.esm->text().isEmpty());
   EXPECT_EQ(dialog.edtcode->text().toLongLong(), shown.toLongLong() + 1);
   EXPECT_FALSE(dialog.identity().has_value());
@@ -253,7 +253,7 @@ TEST_P(PersonsWindowsTest, PersonWindowAsksTheTaxIdentityThenSavesAndStaysOpen) 
   typeText("mina2");
   QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
   EXPECT_EQ(m.last(), persontext::enterAddress());
-  EXPECT_EQ(focused(), dialog.memaddress);
+  TRY_EXPECT_EQ(focused(), dialog.memaddress);
   setTTMSRepEnabled(false);
 }
 
@@ -294,15 +294,15 @@ TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {
   focusOn(dialog.Mablagh);
   typeText("2500");
   pressKey(Qt::Key_Return);
-  EXPECT_EQ(focused(), dialog.cmbhesab);
+  TRY_EXPECT_EQ(focused(), dialog.cmbhesab);
   // A code: no picker opens for digits.
   typeText(db().scalar("SELECT code FROM mashkhas WHERE esm = 'q'").toString());
   pressKey(Qt::Key_Return);
   EXPECT_EQ(dialog.cmbhesab->currentText(), "q");
-  EXPECT_EQ(focused(), dialog.Sharh);
+  TRY_EXPECT_EQ(focused(), dialog.Sharh);
   typeText("loan");
   pressKey(Qt::Key_Return);
-  EXPECT_EQ(focused(), dialog.btnok);
+  TRY_EXPECT_EQ(focused(), dialog.btnok);
   pressKey(Qt::Key_Return);
   EXPECT_TRUE(dialog.posted());
   EXPECT_EQ(balance("p"), 2500);

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
@@ -38,15 +37,13 @@
 
 namespace {
 
-// Runs `act` on the modal dialog of type T once it shows and has put the
-// focus where it wants it.
+// Runs `act` on the modal dialog of type T once it shows and is active.
 template <typename T>
 void whenModal(std::function<void(T*)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+  onNextModal([act](QWidget* window) {
+    auto* dialog = qobject_cast<T*>(window);
     ASSERT_NE(dialog, nullptr);
-    dialog->activateWindow();
-    QTimer::singleShot(0, dialog, [dialog, act] { act(dialog); });
+    act(dialog);
   });
 }
 
@@ -112,7 +109,7 @@ TEST_P(StatementWindowTest, OpensFilledWithTotalsColoursAndTheCommandsItHas) {
   // The extra balances show on their button.
   EXPECT_TRUE(s->edtm1->isHidden());
   s->SpeedButton1->click();
-  EXPECT_FALSE(s->edtm1->isHidden());
+  TRY_EXPECT_FALSE(s->edtm1->isHidden());
   EXPECT_TRUE(s->edtm1->toolTip().contains(QStringLiteral("مانده بدون احتساب اسناد دریافتی از تاریخ ")));
 
   // Opening another statement replaces this one.
@@ -137,13 +134,13 @@ TEST_P(StatementWindowTest, ACashReceiptTypedIntoTheDialogIsListed) {
   whenModal<AccountEntryDialog>([](AccountEntryDialog* d) {
     EXPECT_EQ(d->windowTitle(), persontext::cashCaption() + QStringLiteral("-") + person());
     EXPECT_EQ(d->nn->currentText(), words::received());
-    EXPECT_EQ(QApplication::focusWidget(), d->Mablagh);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->Mablagh);
     typeText(QApplication::focusWidget(), QStringLiteral("۱۲۰۰"));
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), d->Sharh);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->Sharh);
     typeText(QApplication::focusWidget(), QStringLiteral("  بابت اجاره"));
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), d->btnok);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->btnok);
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
   });
   chooseFromMenu(s->btnpdn, persontext::cashReceive());
@@ -204,7 +201,7 @@ TEST_P(StatementWindowTest, ADescriptionLineIsPlacedBesideARowChangedAndDeletedF
   msgs.expectInput(persontext::descriptionPrompt(), QStringLiteral("تحویل"));
   focusOn(s->BitBtn2);
   pressKey(Qt::Key_Space);
-  ASSERT_TRUE(s->btnsharh->isVisible());
+  TRY_ASSERT_TRUE(s->btnsharh->isVisible());
   focusOn(s->btnsharh);
   pressKey(Qt::Key_Space);
   ASSERT_EQ(s->model()->rowCount(), 2);
@@ -271,7 +268,7 @@ TEST_P(StatementWindowTest, TheFilterAsksForAKindAndSavesOnlyWhenTold) {
     for (QCheckBox* box : f->kindBoxes) box->setChecked(false);
     f->btnok->click();
     EXPECT_EQ(msgs.last(), persontext::noKindChosen());
-    EXPECT_TRUE(f->isVisible());
+    TRY_EXPECT_TRUE(f->isVisible());
     f->kindBoxes[BoxNonCash]->setChecked(true);
     f->btnok->click();
   });

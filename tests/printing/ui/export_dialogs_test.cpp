@@ -11,8 +11,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <QApplication>
-#include <QTimer>
 
 #include "foundation/settings/data_folder.h"
 #include "printing/excel_export.h"
@@ -20,6 +18,7 @@
 #include "printing/ui/column_chooser_dialog.h"
 #include "printing/ui/excel_export_dialog.h"
 #include "support/scripted_messages.h"
+#include "support/ui/widget_test_helper.h"
 
 namespace {
 
@@ -161,9 +160,10 @@ TEST_F(ExportDialogs, ColumnChoicePersistsPerList) {
 
   // chooseGridColumns stores the choice; here it is driven by closing the
   // dialog with OK as soon as it shows.
-  QTimer::singleShot(0, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<ColumnChooserDialog*>(w)) d->accept();
+  onNextModal([](QWidget* window) {
+    auto* d = qobject_cast<ColumnChooserDialog*>(window);
+    ASSERT_NE(d, nullptr);
+    d->accept();
   });
   ASSERT_TRUE(chooseGridColumns(&grid, QStringLiteral("persons")));
 

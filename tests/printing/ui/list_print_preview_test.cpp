@@ -75,7 +75,7 @@ TEST_F(NoPrinter, ListReachesThePreviewAndSavesAPdf) {
     for (QAction* a : preview->findChildren<QAction*>())
       if (a->toolTip() == ptext::kNoPrinter()) a->trigger();
     EXPECT_TRUE(messages.wasShown(ptext::kNoPrinter()));
-    EXPECT_TRUE(preview->isVisible());
+    TRY_EXPECT_TRUE(preview->isVisible());
     onNextModal([&](QWidget* d) {
       auto* dialog = qobject_cast<QFileDialog*>(d);
       ASSERT_NE(dialog, nullptr);

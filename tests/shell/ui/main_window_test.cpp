@@ -25,6 +25,7 @@
 #include "shell/ui/main_window.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/ui/widget_test_helper.h"
 
 using namespace shelltext;
 
@@ -121,17 +122,17 @@ TEST_P(MainWindowTest, WorkingDateBarFollowsTheAdministratorsDate) {
   Session::instance().logIn(QStringLiteral("reza"), fullRights());
   form->actvirtualdateExecute();
   EXPECT_TRUE(messages.wasShown(onlyAdminDate()));
-  EXPECT_TRUE(form->warningBar()->isHidden());
+  TRY_EXPECT_TRUE(form->warningBar()->isHidden());
 
   Session::instance().logIn(administrator(), noRights());
   messages.expectInput(datePrompt(), QStringLiteral("1403/12/29"));
   form->actvirtualdateExecute();
-  EXPECT_FALSE(form->warningBar()->isHidden());
+  TRY_EXPECT_FALSE(form->warningBar()->isHidden());
   EXPECT_TRUE(form->warningLabel()->text().contains(QStringLiteral("1403/12/29")));
   EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("1403/12/29")));
   EXPECT_EQ(nowTime(), QStringLiteral("23:59:59"));
   form->actRealDateExecute();
-  EXPECT_TRUE(form->warningBar()->isHidden());
+  TRY_EXPECT_TRUE(form->warningBar()->isHidden());
   EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("1403/12/29")));
 }
 

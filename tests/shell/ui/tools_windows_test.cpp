@@ -86,26 +86,26 @@ TEST_P(ShellToolsTest, PreferencesKeepChangesOnCancelSaveOnYesAndTakeEffectAfter
     auto* margin = window->findChild<QLineEdit*>(QStringLiteral("edtmargin"));
     margin->setFocus();
     margin->selectAll();
-    ASSERT_EQ(QApplication::focusWidget(), margin);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), margin);
     typeText(QApplication::focusWidget(), QStringLiteral("-۲۵"));
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(margin->text(), QStringLiteral("25"));  // the absolute value once left
     auto* header = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
     header->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), header);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), header);
     typeText(QApplication::focusWidget(), QStringLiteral("فروشگاه نمونه"));
     window->findChild<QCheckBox*>(QStringLiteral("chkautoupdate"))->setChecked(false);
     // The users page hides the save-all button.
     window->tabs->setCurrentWidget(window->usersTab);
-    EXPECT_TRUE(window->btnSaveAll->isHidden());
+    TRY_EXPECT_TRUE(window->btnSaveAll->isHidden());
     window->tabs->setCurrentIndex(0);
-    EXPECT_FALSE(window->btnSaveAll->isHidden());
+    TRY_EXPECT_FALSE(window->btnSaveAll->isHidden());
 
     window->btnClose->click();  // Cancel: the window and its changes stay
-    EXPECT_TRUE(window->isVisible());
+    TRY_EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(margin->text(), QStringLiteral("25"));
     window->btnClose->click();  // Yes: everything is saved, the window closes
-    EXPECT_FALSE(window->isVisible());
+    TRY_EXPECT_FALSE(window->isVisible());
   });
   main.action(QStringLiteral("actpref"))->trigger();
   EXPECT_EQ(watcher.seen(), 1);
@@ -155,21 +155,21 @@ TEST_P(ShellToolsTest, ANoteIsWrittenThroughTheKeyboardAndAnHourOf24Refused) {
   RemindersWindow window(db(), connections.adc_pref.get(), [&] { return timer; }, [&](bool on) { timer = on; });
   showActive(&window);
   window.btnNew->click();
-  ASSERT_EQ(QApplication::focusWidget(), window.edtDate);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), window.edtDate);
   typeText(QApplication::focusWidget(), QStringLiteral("14030510"));  // as a date is written: year, month, day
   EXPECT_EQ(window.edtDate->text(), QStringLiteral("1403/05/10"));
   pressKey(QApplication::focusWidget(), Qt::Key_Return);
-  ASSERT_EQ(QApplication::focusWidget(), window.edtTime);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), window.edtTime);
   typeText(QApplication::focusWidget(), QStringLiteral("2400"));
   pressKey(QApplication::focusWidget(), Qt::Key_Return);
   typeText(QApplication::focusWidget(), QStringLiteral("تماس با بانک"));
   pressKey(QApplication::focusWidget(), Qt::Key_Return);
-  ASSERT_EQ(QApplication::focusWidget(), window.btnSave);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), window.btnSave);
 
   ScriptedMessages messages;
   window.btnSave->click();
   EXPECT_EQ(messages.last(), remtext::badHours());
-  EXPECT_EQ(QApplication::focusWidget(), window.edtTime);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), window.edtTime);
   EXPECT_EQ(window.lv->topLevelItemCount(), 0);
   window.edtTime->selectAll();
   typeText(QApplication::focusWidget(), QStringLiteral("2359"));
@@ -222,7 +222,7 @@ TEST_P(ShellToolsTest, ThePickDialogGivesTheSecondUnitWithItsFactor) {
   row.cod = paper;
   row.kala = QStringLiteral("کاغذ");
   dialog.setArticle(row);  // the search picker's choice
-  ASSERT_EQ(QApplication::focusWidget(), dialog.edttedad);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), dialog.edttedad);
   typeText(QApplication::focusWidget(), QStringLiteral("۲"));
   ASSERT_EQ(dialog.cmbvahed->count(), 2);
   dialog.cmbvahed->setCurrentIndex(1);
@@ -256,7 +256,7 @@ TEST_P(ShellToolsTest, ClosingTheEditorRebuildsTheMenuAndAnItemRunsInAChildWindo
     EXPECT_EQ(firstFreeQueryNumber(), 1);
     // Ten digits search the text columns only.
     editor->edtSearch->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), editor->edtSearch);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), editor->edtSearch);
     typeText(QApplication::focusWidget(), QStringLiteral("1234567890"));
     EXPECT_EQ(editor->grid->model()->rowCount(), 1);
   });
@@ -300,12 +300,12 @@ TEST_P(ShellToolsTest, AResultPastTheRowLimitSaysTheRestWasNotShown) {
   editor.memq->setPlainText(QStringLiteral("message from mes order by tarikh"));
   ASSERT_TRUE(editor.runQuery());
   EXPECT_EQ(editor.result()->rowCount(), 3);
-  QTRY_VERIFY_WITH_TIMEOUT(editor.lblMore->isVisible(), 5000);
+  TRY_EXPECT_TRUE(editor.lblMore->isVisible());
   EXPECT_EQ(editor.lblMore->text(), querytext::rowsNotShown(QStringLiteral("3")));
   setQueryRowLimit(5);
   ASSERT_TRUE(editor.runQuery());
   EXPECT_EQ(editor.result()->rowCount(), 5);
-  QTRY_VERIFY_WITH_TIMEOUT(editor.lblMore->isHidden(), 5000);
+  TRY_EXPECT_TRUE(editor.lblMore->isHidden());
 }
 
 // ---------------------------------------------------------------- wizard
@@ -317,7 +317,7 @@ TEST_P(ShellToolsTest, ThePhotoWizardGoesFromTheWarehousePageToTheHeaderPage) {
   wizard.btnStart->click();
   EXPECT_EQ(wizard.page(), 1);
   EXPECT_TRUE(wizard.cmbJobType->isHidden());
-  ASSERT_EQ(QApplication::focusWidget(), wizard.edtShopName);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), wizard.edtShopName);
   typeText(QApplication::focusWidget(), QStringLiteral("آتلیه نور"));
   ASSERT_TRUE(wizard.savePage1());
   EXPECT_EQ(wizard.page(), 2);

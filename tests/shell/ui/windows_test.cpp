@@ -17,6 +17,7 @@
 #include "shell/ui/db_update_prompt_window.h"
 #include "shell/ui/help_window.h"
 #include "support/test_db.h"
+#include "support/ui/widget_test_helper.h"
 
 TEST(HelpWindow, ShowsPagesOfTheProgramOnly) {
   QTemporaryDir folder;
@@ -27,7 +28,7 @@ TEST(HelpWindow, ShowsPagesOfTheProgramOnly) {
   EXPECT_FALSE(help.isVisible());
 
   ASSERT_TRUE(help.showHlp(helpIndexTopic()));
-  EXPECT_TRUE(help.isVisible());
+  TRY_EXPECT_TRUE(help.isVisible());
   EXPECT_TRUE(help.autoShow()->isChecked());  // the setting's default
   const QString html = help.browser()->toHtml();
   // Every page the index links to is in the program.
@@ -59,12 +60,12 @@ TEST_P(DatabaseUpdatePrompt, RunsTheUpdateAndOnlyThenCloses) {
   });
   prompt.show();
   prompt.close();  // no way out but the button
-  EXPECT_TRUE(prompt.isVisible());
+  TRY_EXPECT_TRUE(prompt.isVisible());
   EXPECT_FALSE(prompt.btnLater()->isVisible());
   QTest::mouseClick(prompt.btnNow(), Qt::LeftButton);
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(prompt.updated());
-  EXPECT_FALSE(prompt.isVisible());
+  TRY_EXPECT_FALSE(prompt.isVisible());
   EXPECT_FALSE(databaseUpdatePromptDue(db()));
 }
 

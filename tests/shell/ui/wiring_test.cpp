@@ -52,6 +52,7 @@
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/ui/modal_watcher.h"
+#include "support/ui/widget_test_helper.h"
 
 using namespace shelltext;
 
@@ -224,7 +225,7 @@ TEST_P(WiringTest, NewDocumentsFixTheWorkingDateThroughTheMainWindow) {
   messages.expect(QString(), MR_YES);  // change the date?
   messages.expectInput(datePrompt(), QStringLiteral("1403/12/29"));
   EXPECT_TRUE(askChangeWorkingDate(true));
-  EXPECT_FALSE(form->warningBar()->isHidden());
+  TRY_EXPECT_FALSE(form->warningBar()->isHidden());
 
   const PostingContext ctx = currentPostingContext();
   EXPECT_EQ(&ctx.db, connections.adc.get());
@@ -287,7 +288,7 @@ TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
       EXPECT_FALSE(window->btnError()->isVisible());
       window->startNow();
       errorShown = window->btnError()->isVisible() && window->lblError()->isVisible();
-      EXPECT_TRUE(window->isVisible());  // a failure keeps it open
+      TRY_EXPECT_TRUE(window->isVisible());  // a failure keeps it open
       window->btnError()->click();
     });
     trigger("actY");

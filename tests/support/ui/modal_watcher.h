@@ -1,6 +1,6 @@
 #pragma once
-// Hands every modal window that opens while it lives to `handle`, then closes
-// it when it is still open, so that a test can drive a window an action opens
+// Hands every modal window that opens while it lives to `handle` once it shows
+// and is active, then closes it when it is still open, so that a test can drive a window an action opens
 // with exec().
 
 #include <QTimer>

@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "foundation/settings/data_folder.h"
 #include "foundation/text/captions.h"
@@ -22,7 +24,11 @@ int keyOf(QChar c) {
 }
 
 // Where the keyboard's keys go: an open popup menu, else the focus widget.
+// Right after a window closes the window system may not yet have activated
+// the one below: the keys wait for it, as the user does.
 QWidget* keyTarget() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+  waitUntil([] { return QApplication::activePopupWidget() || QApplication::focusWidget(); });
   if (QWidget* popup = QApplication::activePopupWidget()) return popup;
   QWidget* w = QApplication::focusWidget();
   if (!w) ADD_FAILURE() << "no widget has the keyboard focus";
@@ -40,19 +46,39 @@ void send(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
 }
 }  // namespace
 
+bool waitUntil(const std::function<bool()>& holds, int timeoutMs) {
+  if (holds()) return true;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < timeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (holds()) return true;
+    QTest::qSleep(5);  // lets the timers fall due without spinning
+  }
+  return holds();
+}
+
+bool activate(QWidget* window) {
+  const auto active = [window] {
+    return QApplication::activeWindow() == window && window->windowHandle() &&
+           QGuiApplication::focusWindow() == window->windowHandle();
+  };
+  if (active()) return true;
+  window->activateWindow();
+  return waitUntil(active);
+}
+
 void focusOn(QWidget* widget) {
   QWidget* top = widget->window();
   if (!top->isVisible()) top->show();
-  if (QApplication::activeWindow() != top) {
-    top->activateWindow();
-    QApplication::setActiveWindow(top);
-  }
+  if (!activate(top)) QApplication::setActiveWindow(top);
   widget->setFocus(Qt::OtherFocusReason);
   QWidget* expected = widget;
   while (expected->focusProxy()) expected = expected->focusProxy();
+  const auto arrived = [&] { return QApplication::focusWidget() == expected || QApplication::focusWidget() == widget; };
+  waitUntil(arrived);
   QWidget* got = QApplication::focusWidget();
-  EXPECT_TRUE(got == expected || got == widget) << "the focus went to "
-                                                << (got ? got->metaObject()->className() : "nothing");
+  EXPECT_TRUE(arrived()) << "the focus went to " << (got ? got->metaObject()->className() : "nothing");
 }
 
 void typeChar(QChar c, Qt::KeyboardModifiers modifiers) { send(keyOf(c), modifiers, QString(c)); }
@@ -111,8 +137,7 @@ void chooseFromMenu(QPushButton* button, const QString& caption) {
 
 QWidget* showActive(QWidget* window) {
   window->show();
-  window->activateWindow();
-  if (!QTest::qWaitForWindowActive(window)) return nullptr;
+  if (!activate(window)) return nullptr;
   return QApplication::focusWidget();
 }
 
@@ -133,15 +158,11 @@ void onNextModal(std::function<void(QWidget*)> step, int timeoutMs) {
       ADD_FAILURE() << "no window opened";
       return;
     }
-    if (w->windowType() != Qt::Popup && !w->isActiveWindow()) {
-      // The window system activates a new window in its own time, and under
-      // load a stale activation of the window below can come first: keys typed
-      // then would reach the window below and the modal one would wait for
-      // ever. Activate it as the user's click on it does.
-      w->activateWindow();
-      QApplication::setActiveWindow(w);
-      if (!QTest::qWaitForWindowActive(w)) ADD_FAILURE() << "the window did not become active";
-    }
+    // The window system activates a new window in its own time, and under
+    // load a stale activation of the window below can come first: keys typed
+    // then would reach the window below and the modal one would wait for
+    // ever. Activate it as the user's click on it does.
+    if (w->windowType() != Qt::Popup && !activate(w)) ADD_FAILURE() << "the window did not become active";
     step(w);
   });
   timer->start();

@@ -3,7 +3,9 @@
 // widget (QApplication::focusWidget()), never to an inner widget picked by the
 // test, so that a key filter sitting on the wrong widget fails the test as it
 // fails the user. Persian characters are typed as the Persian layout gives
-// them. Also a data folder of their own for the tests that write files.
+// them. Checks that wait for what the event loop brings (the focus, a window
+// shown or activated, a timer's effect) instead of assuming it has come. Also
+// a data folder of their own for the tests that write files.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,44 @@
 
 class QPushButton;
 class QWidget;
+
+// How long a window test waits for what the event loop brings: a window
+// shown, activated or closed, the focus in a window the window system has
+// just activated, a timer's effect. A busy machine brings it late; only a
+// fault never brings it.
+inline constexpr int kSettleMs = 10000;
+
+// Runs the event loop until `holds` gives true, at most `timeoutMs`; gives
+// whether it holds. A state that already holds runs no event at all.
+bool waitUntil(const std::function<bool()>& holds, int timeoutMs = kSettleMs);
+
+// GoogleTest's checks that first wait for the state they check, as
+// QTRY_COMPARE does (QTest's own QTRY_ macros cannot fail a GoogleTest test):
+//   TRY_EXPECT_EQ(QApplication::focusWidget(), dialog->edtnum) << "...";
+// waits until the focus is there, then checks it, so that a failure still
+// names where the focus went. The arguments are read again and again: no side
+// effects in them.
+#define DAFTAR_AFTER_WAITING_FOR_(condition)                  \
+  switch (0)                                                  \
+  case 0:                                                     \
+  default:                                                    \
+    if (waitUntil([&] { return bool(condition); }); false) { \
+    } else
+#define TRY_EXPECT_EQ(actual, expected) \
+  DAFTAR_AFTER_WAITING_FOR_((actual) == (expected)) EXPECT_EQ(actual, expected)
+#define TRY_ASSERT_EQ(actual, expected) \
+  DAFTAR_AFTER_WAITING_FOR_((actual) == (expected)) ASSERT_EQ(actual, expected)
+#define TRY_EXPECT_NE(actual, other) DAFTAR_AFTER_WAITING_FOR_((actual) != (other)) EXPECT_NE(actual, other)
+#define TRY_ASSERT_NE(actual, other) DAFTAR_AFTER_WAITING_FOR_((actual) != (other)) ASSERT_NE(actual, other)
+#define TRY_EXPECT_TRUE(condition) DAFTAR_AFTER_WAITING_FOR_(condition) EXPECT_TRUE(condition)
+#define TRY_ASSERT_TRUE(condition) DAFTAR_AFTER_WAITING_FOR_(condition) ASSERT_TRUE(condition)
+#define TRY_EXPECT_FALSE(condition) DAFTAR_AFTER_WAITING_FOR_(!(condition)) EXPECT_FALSE(condition)
+#define TRY_ASSERT_FALSE(condition) DAFTAR_AFTER_WAITING_FOR_(!(condition)) ASSERT_FALSE(condition)
+
+// Makes the window the active one, as the user's click on it does, and waits
+// until the window system has delivered it (after any older activation of
+// another window it still held); false when that does not come in time.
+bool activate(QWidget* window);
 
 // Shows and activates the widget's window and gives the widget the keyboard
 // focus, as a click or Tab would; fails the test when the focus goes
@@ -38,14 +78,14 @@ void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::No
 // Clicks the button and picks the item of the menu it drops down, by caption.
 void chooseFromMenu(QPushButton* button, const QString& caption);
 
-// Shows the window, makes it the active one and gives its focused control
-// (null when the window did not become active).
+// Shows the window, activates it and gives its focused control (null when
+// the window did not become active).
 QWidget* showActive(QWidget* window);
 
 // Runs `step` on the next modal window or popup menu that opens (a preview,
-// a file dialog, a context menu), once it shows; the code that opened it goes
-// on when it closes. Fails the test when none opens in time.
-void onNextModal(std::function<void(QWidget*)> step, int timeoutMs = 10000);
+// a file dialog, a context menu), once it shows and is active; the code that
+// opened it goes on when it closes. Fails the test when none opens in time.
+void onNextModal(std::function<void(QWidget*)> step, int timeoutMs = kSettleMs);
 
 class DataFolderFixture : public ::testing::Test {
  protected:
