@@ -63,8 +63,8 @@ void whenModal(std::function<void(T*)> act) {
 
 // Types into the focused control, then Enter.
 void typeAndEnter(const QString& text) {
-  typeText(QApplication::focusWidget(), text);
-  pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  typeText(text);
+  pressKey(Qt::Key_Return);
 }
 
 class ChequeWindowsTest : public ChequeTest {
@@ -283,6 +283,7 @@ TEST_P(ChequeWindowsTest, ADepositIntoTheBankThePickerChooses) {
   r->refresh();
   r->selectRows({1});
   r->btnpass->click();
+  TRY_ASSERT_NE(QApplication::activePopupWidget(), nullptr);
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(menu, nullptr);
   menu->close();

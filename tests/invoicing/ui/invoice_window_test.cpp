@@ -71,9 +71,9 @@ class InvoiceWindowTest : public ::testing::Test {
     return w;
   }
   static QWidget* focus() { return QApplication::focusWidget(); }
-  static void type(const QString& text) { typeText(focus(), text); }
+  static void type(const QString& text) { typeText(text); }
   static void enter() {
-    pressKey(focus(), Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     QApplication::processEvents();
   }
   // One row as typed: the article's code, then quantity and price, each with Enter.
@@ -293,7 +293,7 @@ TEST_F(InvoiceWindowTest, AdvancedSettlementHandsTheInvoiceOverAndStartsTheNext)
   type("12");
   enter();
   typeRow(code, "4", "250");
-  QTest::keyClick(focus(), Qt::Key_F12);
+  pressKey(Qt::Key_F12);
   QApplication::processEvents();
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].road, SettlementRoad::Advanced);
@@ -316,10 +316,10 @@ TEST_F(InvoiceWindowTest, ClosingWithRowsAsksToSettle) {
   typeRow(code, "1", "100");
   ASSERT_EQ(w->rows().count(), 1);
   msgs.expect(itext::saveOnClose(), MR_CANCEL);
-  QTest::keyClick(focus(), Qt::Key_Escape);
+  pressKey(Qt::Key_Escape);
   EXPECT_EQ(host->mdiArea()->subWindowList().size(), 1);
   msgs.expect(itext::saveOnClose(), MR_NO);
-  QTest::keyClick(focus(), Qt::Key_Escape);
+  pressKey(Qt::Key_Escape);
   QApplication::processEvents();
   EXPECT_TRUE(host->mdiArea()->subWindowList().isEmpty());
 }

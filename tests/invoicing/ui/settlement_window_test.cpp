@@ -55,17 +55,17 @@
 namespace {
 
 QWidget* focus() { return QApplication::focusWidget(); }
-void type(const QString& text) { typeText(focus(), text); }
+void type(const QString& text) { typeText(text); }
 void enter() {
-  pressKey(focus(), Qt::Key_Return);
+  pressKey(Qt::Key_Return);
   QApplication::processEvents();
 }
 // A pause long enough that the next letter typed into a list starts a new
 // search rather than going on with the last one.
 void pauseTyping() { QTest::qWait(QApplication::keyboardInputInterval() + 50); }
 
-// Runs `act` on the next modal window other than `besides` once it is shown,
-// while the code that showed it waits in its own loop.
+// Runs `act` on the next modal window other than `besides` once it is shown
+// and active, while the code that showed it waits in its own loop.
 template <typename W>
 void whenModal(std::function<void(W*)> act, QWidget* besides = nullptr) {
   auto* timer = new QTimer;
@@ -73,9 +73,10 @@ void whenModal(std::function<void(W*)> act, QWidget* besides = nullptr) {
   QObject::connect(timer, &QTimer::timeout, [timer, act, besides] {
     QWidget* modal = QApplication::activeModalWidget();
     auto* w = qobject_cast<W*>(modal);
-    if (!w || modal == besides || !modal->isVisible() || !modal->isActiveWindow()) return;
+    if (!w || modal == besides || !modal->isVisible()) return;
     timer->stop();
     timer->deleteLater();
+    if (!activate(modal)) ADD_FAILURE() << "the window did not become active";
     act(w);
   });
   timer->start();
@@ -207,7 +208,7 @@ TEST_F(SettlementWindowTest, AdvancedSettlementSplitsThePaymentAndSaves) {
     msgs.expect(settletext::remainderToAccountLead(), MR_YES);
     QTest::mouseClick(s->button2, Qt::LeftButton);
   });
-  QTest::keyClick(focus(), Qt::Key_F12);
+  pressKey(Qt::Key_F12);
   QApplication::processEvents();
   ASSERT_TRUE(seen);
   EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE naghd=2000 AND mondehfkh=500 AND ghymatkolyfkh=3000"), 1);
@@ -356,7 +357,7 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
     msgs.expect(settletext::remainderToAccountLead(), MR_YES);
     QTest::mouseClick(s->button2, Qt::LeftButton);
   });
-  QTest::keyClick(focus(), Qt::Key_F12);
+  pressKey(Qt::Key_F12);
   QApplication::processEvents();
   ASSERT_TRUE(seen);
   const QString key = QString::number(number("SELECT fakcode FROM faktor01"));
@@ -390,7 +391,7 @@ TEST_F(SettlementWindowTest, QuickKeysSaveAtOnce) {
     QObject::connect(a, &QAction::triggered, [&mainActions] { ++mainActions; });
   }
   InvoiceWindow* w = saleToAli();
-  QTest::keyClick(focus(), Qt::Key_F5);
+  pressKey(Qt::Key_F5);
   QApplication::processEvents();
   EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE naghd=3000 AND mondehfkh=0"), 1);
   EXPECT_EQ(w->rows().count(), 0);
@@ -404,7 +405,7 @@ TEST_F(SettlementWindowTest, QuickKeysSaveAtOnce) {
   type(QStringLiteral("1"));
   enter();
   enter();
-  QTest::keyClick(focus(), Qt::Key_F8);
+  pressKey(Qt::Key_F8);
   QApplication::processEvents();
   EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE mondehfkh=1000"), 1);
   EXPECT_DOUBLE_EQ(number("SELECT mondeh FROM mashkhas WHERE code=12"), 1000);
@@ -427,7 +428,7 @@ TEST_F(SettlementWindowTest, QuickKeysSaveAtOnce) {
   type(QStringLiteral("2"));
   enter();
   enter();
-  QTest::keyClick(focus(), Qt::Key_F10);
+  pressKey(Qt::Key_F10);
   QApplication::processEvents();
   EXPECT_DOUBLE_EQ(number("SELECT moojodi FROM bank WHERE Esmbank='ملت'"), 2000);
   EXPECT_EQ(count("SELECT count(*) FROM checkk WHERE status='h' AND mablaghch=2000 AND sharh='فاكتور فروش3'"), 1);
@@ -445,7 +446,7 @@ TEST_F(SettlementWindowTest, CreditWithoutADefinedPersonIsCancelled) {
   enter();
   type(QStringLiteral("800"));
   enter();
-  QTest::keyClick(focus(), Qt::Key_F8);
+  pressKey(Qt::Key_F8);
   QApplication::processEvents();
   EXPECT_EQ(msgs.last(), settletext::mustBeSettled());
   EXPECT_EQ(count("SELECT count(*) FROM faktor01"), 0);
@@ -455,7 +456,7 @@ TEST_F(SettlementWindowTest, CreditWithoutADefinedPersonIsCancelled) {
 TEST_F(SettlementWindowTest, StoredInvoiceIsChangedThroughItsWindow) {
   ScriptedMessages msgs;
   saleToAli();
-  QTest::keyClick(focus(), Qt::Key_F5);
+  pressKey(Qt::Key_F5);
   QApplication::processEvents();
   const qint64 key = number("SELECT fakcode FROM faktor01");
   bool changed = false;
@@ -515,14 +516,14 @@ TEST_F(SettlementWindowTest, MarketerIsPickedByTypingAndItsKindNeedsTheRight) {
     EXPECT_EQ(d->edtMarketerName->text(), QStringLiteral("بازاریاب"));
     QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
   });
-  QTest::keyClick(focus(), Qt::Key_F7);
+  pressKey(Qt::Key_F7);
   QApplication::processEvents();
   ASSERT_TRUE(seen);
   EXPECT_EQ(w->marketer.id, 20);
   EXPECT_DOUBLE_EQ(w->marketer.wageAmount, 300);
   TRY_EXPECT_TRUE(w->edtMarketer->isVisible());
   EXPECT_EQ(w->edtMarketer->text(), QStringLiteral("بازاریاب\r\n300"));
-  QTest::keyClick(focus(), Qt::Key_F5);
+  pressKey(Qt::Key_F5);
   QApplication::processEvents();
   EXPECT_DOUBLE_EQ(number("SELECT wageAmount FROM M_Invoice_Marketer"), 300);
   EXPECT_DOUBLE_EQ(number("SELECT mondeh FROM mashkhas WHERE code=20"), -300);

@@ -65,7 +65,12 @@ bool activate(QWidget* window) {
   };
   if (active()) return true;
   window->activateWindow();
-  return waitUntil(active);
+  if (!waitUntil(active)) return false;
+  // What the window does on its activation (its first field's focus, the
+  // selection of a text handed over) comes through posted events: it is
+  // done before the user's first key.
+  QCoreApplication::sendPostedEvents();
+  return true;
 }
 
 void focusOn(QWidget* widget) {
@@ -123,6 +128,7 @@ void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
 
 void chooseFromMenu(QPushButton* button, const QString& caption) {
   button->click();
+  waitUntil([] { return QApplication::activePopupWidget() != nullptr; });
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(menu, nullptr);
   // Items show their captions as drawn: without the mark of a Persian access key.
