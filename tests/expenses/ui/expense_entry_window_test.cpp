@@ -524,7 +524,7 @@ TEST_P(ExpenseEntryWindowTest, ClosingWithAnAmountOrLinesAsksToSaveOnEveryRoad) 
   pressKey(Qt::Key_Escape);
   EXPECT_TRUE(messages.wasShown(exptext::wholeMustBeSettled()));
   ASSERT_EQ(ExpenseEntryWindow::instance(), w);
-  ASSERT_EQ(QApplication::focusWidget(), w->cmbkt);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->cmbkt);
   typeText(QStringLiteral("ن"));
   messages.expectInput(exptext::cashPrompt(), QStringLiteral("500"));
   pressKey(Qt::Key_Return);

@@ -539,7 +539,7 @@ TEST_F(SettlementWindowTest, ClosingTheSettlementWithTypedLinesAsksFirst) {
     seen = true;
     pressKey(Qt::Key_Escape);
   });
-  QTest::keyClick(focus(), Qt::Key_F12);
+  pressKey(Qt::Key_F12);
   QApplication::processEvents();
   ASSERT_TRUE(seen);
   EXPECT_TRUE(msgs.shown().isEmpty()) << msgs.last().toStdString();
@@ -570,7 +570,7 @@ TEST_F(SettlementWindowTest, ClosingTheSettlementWithTypedLinesAsksFirst) {
     msgs.expect(settletext::dropLinesOnClose(), MR_YES);
     pressKey(Qt::Key_Escape);
   });
-  QTest::keyClick(focus(), Qt::Key_F12);
+  pressKey(Qt::Key_F12);
   QApplication::processEvents();
   EXPECT_EQ(asked, 3);
   EXPECT_EQ(count("SELECT count(*) FROM faktor01"), 0);
@@ -580,7 +580,7 @@ TEST_F(SettlementWindowTest, ClosingTheSettlementWithTypedLinesAsksFirst) {
 TEST_F(SettlementWindowTest, ClosingAChangedStoredInvoiceAsksToSaveIt) {
   ScriptedMessages msgs;
   saleToAli();
-  QTest::keyClick(focus(), Qt::Key_F5);
+  pressKey(Qt::Key_F5);
   QApplication::processEvents();
   const QString key = QString::number(number("SELECT fakcode FROM faktor01"));
   const QString description = QStringLiteral("تحویل فردا");
@@ -600,7 +600,7 @@ TEST_F(SettlementWindowTest, ClosingAChangedStoredInvoiceAsksToSaveIt) {
     focusOn(w->tozihat);
     type(description);
     whenModal<SettlementWindow>([](SettlementWindow*) { pressKey(Qt::Key_Escape); }, w);
-    QTest::keyClick(focus(), Qt::Key_F12);
+    pressKey(Qt::Key_F12);
     QApplication::processEvents();
     focusOn(w->tozihat);
     msgs.expect(itext::changeSaveOnClose(), MR_CANCEL);
@@ -652,8 +652,7 @@ TEST_F(SettlementWindowTest, PrintBoxPrintsTheInvoiceOnEveryRoadThatSavesIt) {
   for (const Road& r : roads) {
     ScriptedMessages msgs;
     // Back from the preview and the file dialog of the last road.
-    host->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    ASSERT_TRUE(activate(host.get()));
     InvoiceWindow* w = saleToAli();
     if (r.ticked) QTest::mouseClick(w->chkprn, Qt::LeftButton);
     ASSERT_EQ(w->chkprn->isChecked(), r.ticked) << r.name;
@@ -667,7 +666,7 @@ TEST_F(SettlementWindowTest, PrintBoxPrintsTheInvoiceOnEveryRoadThatSavesIt) {
         QTest::mouseClick(s->*r.button, Qt::LeftButton);
       });
     }
-    QTest::keyClick(focus(), r.key);
+    pressKey(r.key);
     QApplication::processEvents();
     EXPECT_EQ(w->rows().count(), 0) << r.name;  // saved, the window is ready for the next
     EXPECT_EQ(watch.previews(), r.printouts) << r.name;

@@ -89,8 +89,7 @@ TEST_P(PersonsWindowsTest, PersonsActionListsTotalsAndFindsThroughThePicker) {
   // A letter typed into the search box opens the picker on it; Enter there
   // chooses its first person, whom the list then selects.
   ScriptedMessages m;
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(activate(form.get()));
   form->mdiArea()->setActiveSubWindow(form->mdiArea()->subWindowList().first());
   focusOn(list->searchBox());
   TRY_ASSERT_EQ(focused(), list->searchBox());
