@@ -143,7 +143,7 @@ TEST_P(GoodsWindowsTest, HelpButtonAndShiftEnterChain) {
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(list->btnHelp->isEnabled());
   // The help opens by itself once the list shows, as the settings ask by default.
-  QTRY_COMPARE_WITH_TIMEOUT(topics, QStringList({"hlp_newArticle"}), 5000);
+  TRY_ASSERT_EQ(topics, QStringList({"hlp_newArticle"}));
   QTest::mouseClick(list->btnHelp, Qt::LeftButton);
   s.photoStudioMode = true;
   QTest::mouseClick(list->btnHelp, Qt::LeftButton);
@@ -151,14 +151,14 @@ TEST_P(GoodsWindowsTest, HelpButtonAndShiftEnterChain) {
   EXPECT_EQ(topics, QStringList({"hlp_newArticle", "hlp_newArticle", "hlp_PhotonewArticle"}));
 
   focusOn(list->btnDetails);
-  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(list->btnDetails), 5000);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(list->btnDetails));
   for (QPushButton* next : {list->btnSum, list->btnSort, list->btnPrint, list->btnTransfer, list->btnDelete,
                             list->btnChange, list->btnNew}) {
     pressKey(Qt::Key_Return, Qt::ShiftModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(next), 5000);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(next));
   }
   pressKey(Qt::Key_Return, Qt::ShiftModifier);  // the chain ends at the first button
-  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(list->btnNew));
+  TRY_EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(list->btnNew));
   form.reset();
   WindowRegistry::provide(kHelpTopicWindow, nullptr);
 }
@@ -262,7 +262,7 @@ TEST_P(GoodsWindowsTest, ItemDialogTypesLatinLettersOfTheNameInUpperCase) {
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   focusOn(dialog.edtesm);
-  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), dialog.edtesm, 5000);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), dialog.edtesm);
   typeText(QStringLiteral("lg نان 2x"));
   EXPECT_EQ(dialog.edtesm->text(), QStringLiteral("LG نان 2X"));
   pressKey(Qt::Key_Home);

@@ -19,7 +19,6 @@
 #include <QTableView>
 #include <QContextMenuEvent>
 #include <QTest>
-#include <QTimer>
 
 #include "books/keys.h"
 #include "books/menu_texts.h"
@@ -339,17 +338,17 @@ TEST_F(InvoiceWindowTest, PriceColumnIsRememberedPerPerson) {
   w->mnuPricePerPerson->setChecked(true);
   type("12");
   enter();
-  QTRY_COMPARE_WITH_TIMEOUT(focus(), static_cast<QWidget*>(w->Cmbghymat), 5000);
+  TRY_ASSERT_EQ(focus(), static_cast<QWidget*>(w->Cmbghymat));
   pressKey(focus(), Qt::Key_Down);
   pressKey(focus(), Qt::Key_Down);
   ASSERT_EQ(w->Cmbghymat->currentIndex(), 2);
   enter();  // on to the person box; the column is kept for the person
-  QTRY_COMPARE_WITH_TIMEOUT(focus(), static_cast<QWidget*>(w->esm), 5000);
+  TRY_ASSERT_EQ(focus(), static_cast<QWidget*>(w->esm));
   EXPECT_EQ(rememberedPriceColumn("12"), 2);
 
   w->Cmbghymat->setCurrentIndex(0);
   enter();  // the person stays; the article box takes its column
-  QTRY_COMPARE_WITH_TIMEOUT(focus(), static_cast<QWidget*>(w->cmbkala), 5000);
+  TRY_ASSERT_EQ(focus(), static_cast<QWidget*>(w->cmbkala));
   EXPECT_EQ(w->Cmbghymat->currentIndex(), 2);
   QTest::qWait(50);
   EXPECT_EQ(focus(), w->cmbkala);
@@ -377,7 +376,7 @@ TEST_F(InvoiceWindowTest, AddressAndBalanceMenusReachThePrint) {
   type("12");
   enter();
   typeRow(code, "1", "100");
-  QTest::keyClick(focus(), Qt::Key_F12);
+  pressKey(Qt::Key_F12);
   QApplication::processEvents();
   ASSERT_EQ(received.size(), 1u);
   EXPECT_TRUE(received[0].choices.printBuyerAddress);
@@ -405,7 +404,7 @@ TEST_F(InvoiceWindowTest, PriceBoxKeyOShowsTheBuyPriceToAUserWhoSeesTheProfit) {
     enter();
     type("2");
     enter();
-    QTRY_COMPARE_WITH_TIMEOUT(focus(), static_cast<QWidget*>(w->Ghymat), 5000);
+    TRY_ASSERT_EQ(focus(), static_cast<QWidget*>(w->Ghymat));
     for (const QString& key : {QStringLiteral("o"), QStringLiteral("خ")}) {
       msgs.clear();
       type(key);
@@ -425,8 +424,8 @@ TEST_F(InvoiceWindowTest, AddRowMenuAsksBeforeTheRowDiscountRuleChanges) {
   for (int answer : {MR_NO, MR_YES}) {
     msgs.expect(itext::buyRowDiscountQuestion(), answer);
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    onNextModal([&](QWidget* popup) {
+      auto* menu = qobject_cast<QMenu*>(popup);
       ASSERT_EQ(menu, w->mnuAddRow);
       seen = true;
       for (QAction* a : menu->actions())
