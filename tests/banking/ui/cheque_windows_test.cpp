@@ -16,7 +16,6 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 
 #include "banking/banking_windows.h"

@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include "books/invoice_writers.h"
 #include "books/rights.h"
@@ -485,10 +484,9 @@ TEST_F(InvoiceListsTest, ReloadCopiesATemporaryInvoiceIntoTheInvoiceWindow) {
     EXPECT_FALSE(d->chkfoorosh->isChecked());
     EXPECT_FALSE(d->chkautoshow->isEnabled());
     EXPECT_FALSE(d->chksave->isEnabled());
-    press(d->btnok);
     // The picker, filled by the dialog's OK, once the dialog has gone.
-    QTimer::singleShot(0, [] {
-      auto* list = qobject_cast<InvoiceListWindow*>(QApplication::activeModalWidget());
+    onNextModal([](QWidget* picker) {
+      auto* list = qobject_cast<InvoiceListWindow*>(picker);
       ASSERT_NE(list, nullptr);
       EXPECT_TRUE(list->pickerMode());
       EXPECT_FALSE(list->btndel->isEnabled());
@@ -500,6 +498,7 @@ TEST_F(InvoiceListsTest, ReloadCopiesATemporaryInvoiceIntoTheInvoiceWindow) {
       EXPECT_EQ(list->selectedRows(), QList<int>{1});
       press(list->btnsel);
     });
+    press(d->btnok);
   });
   w->mnuReload->trigger();
   ASSERT_EQ(w->rows().count(), 2);

@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 
 #include "books/fiscal_year.h"
