@@ -21,6 +21,7 @@
 #include "shell/ui/users_tab.h"
 #include "shell/users.h"
 #include "support/scripted_messages.h"
+#include "support/ui/widget_test_helper.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_P(UsersTabEditions, ShowTheRightsOfTheEditionAndKeepTheHiddenOnes) {
   auto widget = [&](const QString& name) { return tab->findChild<QWidget*>(name); };
   for (const QString& name : c.shown) {
     ASSERT_TRUE(widget(name)) << name.toStdString();
-    QTRY_VERIFY2(widget(name)->isVisible(), qPrintable(name));
+    TRY_EXPECT_TRUE(widget(name)->isVisible()) << name.toStdString();
   }
   for (const QString& name : c.hidden) {
     ASSERT_TRUE(widget(name)) << name.toStdString();
@@ -106,11 +107,11 @@ TEST_P(UsersTabEditions, ShowTheRightsOfTheEditionAndKeepTheHiddenOnes) {
   // The user's rights show; one shown right is added and the rights are set.
   tab->users()->setCurrentIndex(tab->users()->findText(QStringLiteral("ali")));
   emit tab->users()->activated(tab->users()->currentIndex());
-  QTRY_VERIFY(tab->checkBox(QStringLiteral("b2"))->isChecked());
+  TRY_EXPECT_TRUE(tab->checkBox(QStringLiteral("b2"))->isChecked());
   EXPECT_TRUE(tab->checkBox(QStringLiteral("RRepSood"))->isChecked());
   QCheckBox* cash = tab->checkBox(QStringLiteral("b4"));
   QTest::mouseClick(cash, Qt::LeftButton, {}, QPoint(cash->width() - 8, cash->height() / 2));
-  QTRY_VERIFY(cash->isChecked());
+  TRY_ASSERT_TRUE(cash->isChecked());
   ScriptedMessages messages;
   messages.expect(QStringLiteral("«ali»"), MR_YES);
   QPushButton* set = button(dialog, shelltext::setRightsButton());
