@@ -41,24 +41,11 @@ void GoodsSearchSet::close() {
 }
 
 void GoodsSearchSet::load() {
-  QSqlQuery q = db_->query(QStringLiteral("SELECT cod, kala, ghymatf, tedad, joz, gooroh, anbarnum, barcode, p2, p3, "
-                                          "p4, userCode FROM anbar ORDER BY kala, cod"));
-  std::vector<GoodsSearchRow> rows;
+  QSqlQuery q = db_->query(articleRowSelect() + QStringLiteral("ORDER BY kala, cod"));
+  std::vector<ArticleRow> rows;
   std::vector<Folded> folded;
   while (q.next()) {
-    GoodsSearchRow r;
-    r.cod = q.value(0).toLongLong();
-    r.kala = q.value(1).toString();
-    r.ghymatf = q.value(2).toDouble();
-    r.tedad = q.value(3).toDouble();
-    r.joz = q.value(4).toDouble();
-    r.gooroh = q.value(5).toString();
-    r.anbarnum = q.value(6).toString();
-    r.barcode = q.value(7).toString();
-    r.p2 = q.value(8).toDouble();
-    r.p3 = q.value(9).toDouble();
-    r.p4 = q.value(10).toDouble();
-    r.userCode = q.value(11).toString();
+    ArticleRow r = readArticleRow(q);
     Folded f;
     f.name = r.kala.toCaseFolded();
     f.others = (r.gooroh + kSeparator + r.anbarnum + kSeparator + r.barcode + kSeparator + r.userCode).toCaseFolded();
@@ -134,7 +121,7 @@ void GoodsSearchSet::applySort() {
   const int column = sortColumn_;
   const bool desc = sortOrder_ == Qt::DescendingOrder;
   auto key = [this, column](size_t i) -> QVariant {
-    const GoodsSearchRow& r = rows_[i];
+    const ArticleRow& r = rows_[i];
     switch (column) {
       case kSrchCod: return r.cod;
       case kSrchKala: return r.kala;
@@ -168,7 +155,7 @@ void GoodsSearchSet::sort(int column, Qt::SortOrder order) {
 }
 
 int GoodsSearchSet::stockColour(int i) const {
-  const GoodsSearchRow& r = visibleRow(i);
+  const ArticleRow& r = visibleRow(i);
   if (isNonStockGroup(r.gooroh)) return 1;
   return r.tedad <= 0 ? 2 : 0;
 }
@@ -181,7 +168,7 @@ int GoodsSearchSet::columnCount(const QModelIndex& parent) const {
 
 QVariant GoodsSearchSet::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= visibleCount()) return QVariant();
-  const GoodsSearchRow& r = visibleRow(index.row());
+  const ArticleRow& r = visibleRow(index.row());
   if (role == Qt::DisplayRole) {
     switch (index.column()) {
       case kSrchCod: return QString::number(r.cod);

@@ -8,22 +8,9 @@
 #include <QStringList>
 #include <vector>
 
-class Database;
+#include "goods/article_row.h"
 
-struct GoodsSearchRow {
-  qint64 cod = 0;
-  QString kala;
-  double ghymatf = 0;
-  double tedad = 0;
-  double joz = 1;
-  QString gooroh;
-  QString anbarnum;
-  QString barcode;
-  double p2 = 0;
-  double p3 = 0;
-  double p4 = 0;
-  QString userCode;
-};
+class Database;
 
 // The picker's columns, in order.
 enum GoodsSearchColumn {
@@ -65,7 +52,7 @@ class GoodsSearchSet : public QAbstractTableModel {
   const QString& searchText() const { return text_; }
 
   int visibleCount() const { return static_cast<int>(visible_.size()); }
-  const GoodsSearchRow& visibleRow(int i) const { return rows_[visible_[static_cast<size_t>(i)]]; }
+  const ArticleRow& visibleRow(int i) const { return rows_[visible_[static_cast<size_t>(i)]]; }
   int totalCount() const { return static_cast<int>(rows_.size()); }
   // The stock cell's colour: 0 none, 1 a row that keeps no stock, 2 stock 0 or less.
   int stockColour(int i) const;
@@ -88,7 +75,7 @@ class GoodsSearchSet : public QAbstractTableModel {
   void applySort();
 
   Database* db_ = nullptr;
-  std::vector<GoodsSearchRow> rows_;
+  std::vector<ArticleRow> rows_;
   std::vector<Folded> folded_;
   std::vector<size_t> visible_;
   QString text_;

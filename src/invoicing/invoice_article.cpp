@@ -4,51 +4,27 @@
 
 #include "foundation/db/database.h"
 #include "foundation/text/values.h"
+#include "goods/article_row.h"
 #include "goods/goods_common.h"
 #include "invoicing/invoice_texts.h"
 
 namespace {
 
-const QString kArticleColumns = QStringLiteral(
-    "SELECT cod,kala,tedad,ghymat,vahed1,vahed2,joz,saghf,gooroh,ghymatf,anbarnum,p2,p3,p4,VATPercent,VATIncluded "
-    "FROM anbar ");
-
-ArticleRow readArticle(const QSqlQuery& q) {
-  ArticleRow r;
-  r.cod = q.value(0).toLongLong();
-  r.kala = q.value(1).toString();
-  r.tedad = q.value(2).toDouble();
-  r.ghymat = q.value(3).toDouble();
-  r.vahed1 = q.value(4).toString();
-  r.vahed2 = q.value(5).toString();
-  r.joz = q.value(6).toDouble();
-  r.saghf = q.value(7).toDouble();
-  r.gooroh = q.value(8).toString();
-  r.ghymatf = q.value(9).toDouble();
-  r.anbarnum = q.value(10).toString();
-  r.p2 = q.value(11).toDouble();
-  r.p3 = q.value(12).toDouble();
-  r.p4 = q.value(13).toDouble();
-  r.vatPercent = q.value(14).toDouble();
-  r.vatIncluded = q.value(15).toInt() == 1;
-  return r;
-}
-
 std::optional<ArticleRow> first(QSqlQuery q) {
   if (!q.next()) return std::nullopt;
-  return readArticle(q);
+  return readArticleRow(q);
 }
 
 }  // namespace
 
 std::optional<ArticleRow> articleByCode(Database& db, qint64 code) {
-  return first(db.query(kArticleColumns + QStringLiteral("WHERE cod=?"), {code}));
+  return first(db.query(articleRowSelect() + QStringLiteral("WHERE cod=?"), {code}));
 }
 
 std::optional<ArticleRow> articleByName(Database& db, const QString& name, const QString& warehouse) {
   if (warehouse.isEmpty())
-    return first(db.query(kArticleColumns + QStringLiteral("WHERE kala=? ORDER BY cod"), {name}));
-  return first(db.query(kArticleColumns + QStringLiteral("WHERE kala=? AND anbarnum=?"), {name, warehouse}));
+    return first(db.query(articleRowSelect() + QStringLiteral("WHERE kala=? ORDER BY cod"), {name}));
+  return first(db.query(articleRowSelect() + QStringLiteral("WHERE kala=? AND anbarnum=?"), {name, warehouse}));
 }
 
 QStringList articleListItems(Database& db, const QString& group, const QString& warehouse, bool withWarehouse) {

@@ -8,28 +8,10 @@
 #include <QStringList>
 #include <optional>
 
+#include "goods/article_row.h"
 #include "invoicing/invoice_kind.h"
 
 class Database;
-
-struct ArticleRow {
-  qint64 cod = 0;
-  QString kala;
-  double tedad = 0;
-  double ghymat = 0;  // buy price of one first unit
-  QString vahed1;
-  QString vahed2;
-  double joz = 0;  // first units in one second unit
-  double saghf = 0;  // reorder ceiling
-  QString gooroh;
-  double ghymatf = 0;
-  QString anbarnum;
-  double p2 = 0;
-  double p3 = 0;
-  double p4 = 0;
-  double vatPercent = 0;
-  bool vatIncluded = false;
-};
 
 std::optional<ArticleRow> articleByCode(Database& db, qint64 code);
 // By name, in the warehouse when one is given; the first by code otherwise.

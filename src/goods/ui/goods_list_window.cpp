@@ -369,7 +369,7 @@ void GoodsListWindow::openSearchPicker(const QString& first) {
   picker.ask4CreateArticle = false;
   picker.setSearch(first);
   if (picker.exec() != QDialog::Accepted || !picker.currentRow()) return;
-  const GoodsSearchRow chosen = *picker.currentRow();
+  const ArticleRow chosen = *picker.currentRow();
   GoodsRow asRow;
   asRow.kala = chosen.kala;
   asRow.anbarnum = chosen.anbarnum;

@@ -140,7 +140,7 @@ void GoodsSearchDialog::setSearch(const QString& text) {
 
 QString GoodsSearchDialog::searchText() const { return edtSearch->text(); }
 
-std::optional<GoodsSearchRow> GoodsSearchDialog::currentRow() const {
+std::optional<ArticleRow> GoodsSearchDialog::currentRow() const {
   if (forceNew) return std::nullopt;
   const int row = DBGrid1->currentIndex().row();
   if (row < 0 || row >= set_.visibleCount()) return std::nullopt;

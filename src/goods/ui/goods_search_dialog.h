@@ -34,7 +34,7 @@ class GoodsSearchDialog : public QDialog {
   QString searchText() const;
   // The chosen row after OK; nothing when the caller should create an
   // article named as the search text.
-  std::optional<GoodsSearchRow> currentRow() const;
+  std::optional<ArticleRow> currentRow() const;
   // The choose button's work: OK with a row, the creation question, or the warning.
   void choose();
   // Shown modally; letters typed before it took the keyboard reach its search.

@@ -79,10 +79,10 @@ void ConsumablesDialog::pickArticle() {
   picker.ask4CreateArticle = false;
   picker.setSearch(edtkala->text());
   if (picker.exec() != QDialog::Accepted) return;
-  if (const std::optional<GoodsSearchRow> row = picker.currentRow()) setArticle(*row);
+  if (const std::optional<ArticleRow> row = picker.currentRow()) setArticle(*row);
 }
 
-void ConsumablesDialog::setArticle(const GoodsSearchRow& row) {
+void ConsumablesDialog::setArticle(const ArticleRow& row) {
   try {
     units_ = consumableUnits(db_, row.cod);
   } catch (const std::exception& e) {

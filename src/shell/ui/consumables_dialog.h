@@ -27,7 +27,7 @@ class ConsumablesDialog : public QDialog {
   // becomes the dialog's.
   void pickArticle();
   // Takes the article of a goods row (the picker's choice).
-  void setArticle(const GoodsSearchRow& row);
+  void setArticle(const ArticleRow& row);
   // OK: an article and a quantity above 0 are needed.
   void confirm();
   // What the dialog gives after OK.
@@ -50,7 +50,7 @@ class ConsumablesDialog : public QDialog {
  private:
   Database& db_;
   QChar kind_;
-  std::optional<GoodsSearchRow> article_;
+  std::optional<ArticleRow> article_;
   ConsumableUnits units_;
 };
 

@@ -218,7 +218,7 @@ TEST_P(ShellToolsTest, ThePickDialogGivesTheSecondUnitWithItsFactor) {
   ScriptedMessages messages;
   dialog.btnOk->click();  // no article yet
   EXPECT_TRUE(messages.wasShown(QStringLiteral("کالای مورد نظر را انتخاب نمایید")));
-  GoodsSearchRow row;
+  ArticleRow row;
   row.cod = paper;
   row.kala = QStringLiteral("کاغذ");
   dialog.setArticle(row);  // the search picker's choice
