@@ -19,13 +19,12 @@ class Database;
 
 // ---------------------------------------------------------------- cheques on a person's account
 
-// A cheque received from or paid to a person, as the cheque dialog typed it.
-struct ChequeEntry {
-  bool paid = false;
+// What a cheque and a transfer entered on a person's account have alike: the
+// person's book and what was typed of the bank document.
+struct PersonBankEntry {
   QString person;
   QString ledgerTable = QStringLiteral("ashkhas");  // or "ashkhas2"
   QString bookWord = QStringLiteral("اشخاص");  // the book's journal word, or "سرمایه"
-  QString due;
   QString bank;
   QString number;
   QString sharh;
@@ -33,6 +32,12 @@ struct ChequeEntry {
   double amount = 0;
   qint64 pid = -1;  // project of the ledger row
   QString pk = QStringLiteral("o");
+};
+
+// A cheque received from or paid to a person, as the cheque dialog typed it.
+struct ChequeEntry : PersonBankEntry {
+  bool paid = false;
+  QString due;
 };
 
 // Writes an open cheque: its `checkk` row (entry date-time `entryTime`), the
@@ -53,18 +58,10 @@ bool hasCompanionRow(Database& db, const ChequeRecord& cheque, const QString& ki
 
 // ---------------------------------------------------------------- transfers received on a person's account
 
-struct TransferEntry {
-  QString person;
-  QString ledgerTable = QStringLiteral("ashkhas");
-  QString bookWord = QStringLiteral("اشخاص");
+// A transfer received from a person into an own bank account (`bank`), as
+// the transfer dialog typed it.
+struct TransferEntry : PersonBankEntry {
   QString date;  // the transfer's date
-  QString bank;  // the own bank account it came into
-  QString number;
-  QString sharh;
-  QString account;
-  double amount = 0;
-  qint64 pid = -1;
-  QString pk = QStringLiteral("o");
 };
 
 // Writes a received transfer: its `checkk` row (status "h"), the ledger row

@@ -162,51 +162,45 @@ bool ChequeListModel::append(Database& db, const QString& sql, const QVariantLis
   return finished;
 }
 
+namespace {
+
+// Copies a cheque's fields between the register's record and the list's stored
+// row, either way: the numbers as they are, the texts through `text`.
+template <typename To, typename From, typename Text>
+void copyChequeFields(To& to, const From& from, const Text& text) {
+  to.code = from.code;
+  to.fakcode = from.fakcode;
+  to.faknum = from.faknum;
+  to.esmcode = text(from.esmcode);
+  to.kind = text(from.kind);
+  to.shoomarehch = text(from.shoomarehch);
+  to.bank = text(from.bank);
+  to.tarikh = text(from.tarikh);
+  to.sharh = text(from.sharh);
+  to.shhesab = text(from.shhesab);
+  to.mablaghch = from.mablaghch;
+  to.tarikhvoorod = text(from.tarikhvoorod);
+  to.bankhesab = text(from.bankhesab);
+  to.status = text(from.status);
+  to.ashkhasTable = text(from.ashkhasTable);
+  to.fAshkhasTable = text(from.fAshkhasTable);
+  to.kfakcode = from.kfakcode;
+}
+
+}  // namespace
+
 void ChequeListModel::appendRecord(const ChequeRecord& record) {
   const int first = rowCount();
   beginInsertRows(QModelIndex(), first, first);
   StoredRow r;
-  r.code = record.code;
-  r.fakcode = record.fakcode;
-  r.faknum = record.faknum;
-  r.esmcode = texts_.add(record.esmcode);
-  r.kind = texts_.add(record.kind);
-  r.shoomarehch = texts_.add(record.shoomarehch);
-  r.bank = texts_.add(record.bank);
-  r.tarikh = texts_.add(record.tarikh);
-  r.sharh = texts_.add(record.sharh);
-  r.shhesab = texts_.add(record.shhesab);
-  r.mablaghch = record.mablaghch;
-  r.tarikhvoorod = texts_.add(record.tarikhvoorod);
-  r.bankhesab = texts_.add(record.bankhesab);
-  r.status = texts_.add(record.status);
-  r.ashkhasTable = texts_.add(record.ashkhasTable);
-  r.fAshkhasTable = texts_.add(record.fAshkhasTable);
-  r.kfakcode = record.kfakcode;
+  copyChequeFields(r, record, [this](const QString& text) { return texts_.add(text); });
   push(r);
   endInsertRows();
 }
 
 ChequeRecord ChequeListModel::record(int row) const {
-  const StoredRow& s = rows_[row];
   ChequeRecord r;
-  r.code = s.code;
-  r.fakcode = s.fakcode;
-  r.faknum = s.faknum;
-  r.esmcode = texts_.text(s.esmcode);
-  r.kind = texts_.text(s.kind);
-  r.shoomarehch = texts_.text(s.shoomarehch);
-  r.bank = texts_.text(s.bank);
-  r.tarikh = texts_.text(s.tarikh);
-  r.sharh = texts_.text(s.sharh);
-  r.shhesab = texts_.text(s.shhesab);
-  r.mablaghch = s.mablaghch;
-  r.tarikhvoorod = texts_.text(s.tarikhvoorod);
-  r.bankhesab = texts_.text(s.bankhesab);
-  r.status = texts_.text(s.status);
-  r.ashkhasTable = texts_.text(s.ashkhasTable);
-  r.fAshkhasTable = texts_.text(s.fAshkhasTable);
-  r.kfakcode = s.kfakcode;
+  copyChequeFields(r, rows_[row], [this](TextStore::Ref ref) { return texts_.text(ref); });
   return r;
 }
 

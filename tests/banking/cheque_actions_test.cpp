@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
 
 #include "banking/cheque_actions.h"
 #include "banking/cheque_fixture.h"
 #include "banking/cheque_texts.h"
 #include "books/books_fixture.h"
 #include "books/cash_box.h"
-#include "foundation/db/changed_by_others.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -420,29 +418,15 @@ TEST_P(ChequeActionsTest, OneChequeCashPassedOnSeveralComputersAtOnceMovesOnce) 
   const qint64 code = postCheque(false, A);
   const ChequeRecord listed = cheque(code);  // as every computer's list read it
   const double cash0 = cash();
-  std::mutex guard;
-  int passed = 0;
-  QStringList refusals;
-  const QStringList errors = runOnConnections(fresh().info(), 4, [&](Database& conn, int) {
+  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn) -> std::optional<QString> {
     const PostingContext here{conn, sessiontext::administrator(), kToday};
-    QString refused;
-    try {
-      Transaction tx(conn);
-      cashPassCheque(here, listed, here.nowDateTime());
-      tx.commit();
-    } catch (const std::exception& e) {
-      refused = isChangedByOthers(e) ? changedByOthersText(e) : QStringLiteral("error: ") + userErrorText(e);
-    }
-    const std::lock_guard<std::mutex> lock(guard);
-    if (refused.isEmpty())
-      ++passed;
-    else
-      refusals << refused;
+    cashPassCheque(here, listed, here.nowDateTime());
+    return std::nullopt;
   });
-  ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-  EXPECT_EQ(passed, 1);
-  ASSERT_EQ(refusals.size(), 3);
-  for (const QString& text : refusals) EXPECT_EQ(text, chqtext::rowChanged() + chequeLine(listed));
+  ASSERT_TRUE(race.errors.isEmpty()) << race.errors.join('\n').toStdString();
+  EXPECT_EQ(race.done, 1);
+  ASSERT_EQ(race.refusals.size(), 3);
+  for (const QString& text : race.refusals) EXPECT_EQ(text, chqtext::rowChanged() + chequeLine(listed));
   EXPECT_DOUBLE_EQ(cash(), cash0 + A);
   EXPECT_EQ(cheque(code).status, words::chequeCashPassed());
 }

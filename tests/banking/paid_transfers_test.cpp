@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
-#include <mutex>
 
 #include "banking/bank_accounts.h"
 #include "banking/banking_fixture.h"
@@ -189,16 +188,13 @@ TEST_P(PaidTransfersTest, APaymentAnotherUserDeletedIsRefusedAsChangedOrDeleted)
     const qint64 code = lastTransfer();
     PaidTransfer change = readPaidTransfer(db(), book(), code)->transfer;
     change.amount = 50;
-    {
-      std::unique_ptr<Database> other = openAnother();
-      const PostingContext there{*other, ctx().user, ctx().today()};
-      Transaction tx(*other);
+    onAnotherConnection([&](Database& other) {
+      const PostingContext there{other, ctx().user, ctx().today()};
       if (fromBank)
         deleteTransfer(there, code, words::ledgerPersons(), words::bookPersons(), words::opDelete());
       else
         reverseCashTransfer(there, book(), code, there.nowDateTime());
-      tx.commit();
-    }
+    });
     const auto before = books::snapshot(db());
     EXPECT_FALSE(savePaidTransfer(ctx(), change, "c"));
     EXPECT_EQ(m.last(), banktext::transferChangedOrDeleted());
@@ -221,29 +217,15 @@ TEST_P(PaidTransfersTest, OnePaymentDeletedOnSeveralComputersAtOnceGoesOnce) {
   ASSERT_TRUE(savePaidTransfer(ctx(), transfer(900, true), "c"));
   const qint64 code = lastTransfer();
   const QString user = ctx().user;
-  std::mutex guard;
-  int deleted = 0;
-  QStringList refusals;
-  const QStringList errors = runOnConnections(fresh().info(), 4, [&](Database& conn, int) {
+  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn) -> std::optional<QString> {
     const PostingContext here{conn, user, QStringLiteral("1403/02/10")};
-    QString refused;
-    try {
-      Transaction tx(conn);
-      deleteTransfer(here, code, words::ledgerPersons(), words::bookPersons(), words::opDelete());
-      tx.commit();
-    } catch (const std::exception& e) {
-      refused = isChangedByOthers(e) ? changedByOthersText(e) : QStringLiteral("error: ") + exceptionText(e);
-    }
-    const std::lock_guard<std::mutex> lock(guard);
-    if (refused.isEmpty())
-      ++deleted;
-    else
-      refusals << refused;
+    deleteTransfer(here, code, words::ledgerPersons(), words::bookPersons(), words::opDelete());
+    return std::nullopt;
   });
-  ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-  EXPECT_EQ(deleted, 1);
-  ASSERT_EQ(refusals.size(), 3);
-  for (const QString& text : refusals)
+  ASSERT_TRUE(race.errors.isEmpty()) << race.errors.join('\n').toStdString();
+  EXPECT_EQ(race.done, 1);
+  ASSERT_EQ(race.refusals.size(), 3);
+  for (const QString& text : race.refusals)
     EXPECT_TRUE(text == banktext::transferChangedOrDeleted() || text == dbtext::alreadyDeleted().trimmed())
         << text.toStdString();
   EXPECT_EQ(books::snapshot(db()), start);

@@ -394,15 +394,12 @@ TEST_P(StatementDocumentsTest, EveryKindAnotherUserDeletedIsRefusedAsChangedOrDe
   for (const KindCase& c : everyKind()) {
     SCOPED_TRACE(c.kind);
     const StatementRow row = c.post(*this);
-    {
-      // Another computer deletes it first.
-      std::unique_ptr<Database> other = openAnother();
-      const PostingContext there{*other, Session::instance().currentUser(), QStringLiteral("1403/02/10")};
-      Transaction tx(*other);
-      FiscalYearGuard::canDelete(*other, row.tarikh);
+    // Another computer deletes it first.
+    onAnotherConnection([&](Database& other) {
+      const PostingContext there{other, Session::instance().currentUser(), QStringLiteral("1403/02/10")};
+      FiscalYearGuard::canDelete(other, row.tarikh);
       ASSERT_FALSE(statementDeleter(row.kind)(there, book(row.esmcode), row, there.nowDateTime()).has_value());
-      tx.commit();
-    }
+    });
     const Books before = books();
     const int journal = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
     const StatementDeleteResult r = deleteFromStatement({row}, row.esmcode);

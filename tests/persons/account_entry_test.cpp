@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 
 #include "books/opening_balances.h"
 #include "books/session_texts.h"
-#include "foundation/db/changed_by_others.h"
 #include "foundation/text/values.h"
 #include "persons/account_entry.h"
 #include "persons/person_texts.h"
@@ -222,13 +220,10 @@ TEST_P(AccountEntryTest, AnEntryAnotherUserDeletedIsRefusedAsChangedOrDeleted) {
   ASSERT_EQ(saveAccountEntry(ctx(), entry(EntryKind::Cash, false, 700, book()), persontext::cashCaption()),
             EntrySave::Saved);
   const StatementRow row = ledger().at(0);
-  {
-    std::unique_ptr<Database> other = openAnother();
-    const PostingContext there{*other, Session::instance().currentUser(), QString()};
-    Transaction tx(*other);
+  onAnotherConnection([&](Database& other) {
+    const PostingContext there{other, Session::instance().currentUser(), QString()};
     ASSERT_FALSE(deleteAccountEntry(there, book(), row, words::opDelete(), there.nowDateTime()));
-    tx.commit();
-  }
+  });
   const int journal0 = journalCount();
   const double box0 = cashBox();
   const QString refusal = persontext::rowChangedOrDeleted(row.sharh);
@@ -274,30 +269,16 @@ TEST_P(AccountEntryTest, OneEntryDeletedOnSeveralComputersAtOnceIsReversedOnce) 
   const int journal0 = journalCount();
   const StatementBook b = book();
   const QString user = Session::instance().currentUser();
-  std::mutex guard;
-  int deleted = 0;
-  QStringList refusals;
-  const QStringList errors = runOnConnections(fresh().info(), 4, [&](Database& conn, int) {
+  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn) -> std::optional<QString> {
     const PostingContext here{conn, user, QString()};
-    QString refused;
-    try {
-      Transaction tx(conn);
-      const std::optional<RowRefusal> r = deleteAccountEntry(here, b, row, words::opDelete(), here.nowDateTime());
-      tx.commit();
-      if (r) refused = r->text;
-    } catch (const std::exception& e) {
-      refused = isChangedByOthers(e) ? changedByOthersText(e) : QStringLiteral("error: ") + exceptionText(e);
-    }
-    const std::lock_guard<std::mutex> lock(guard);
-    if (refused.isEmpty())
-      ++deleted;
-    else
-      refusals << refused;
+    if (const std::optional<RowRefusal> r = deleteAccountEntry(here, b, row, words::opDelete(), here.nowDateTime()))
+      return r->text;
+    return std::nullopt;
   });
-  ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-  EXPECT_EQ(deleted, 1);
-  ASSERT_EQ(refusals.size(), 3);
-  for (const QString& text : refusals)
+  ASSERT_TRUE(race.errors.isEmpty()) << race.errors.join('\n').toStdString();
+  EXPECT_EQ(race.done, 1);
+  ASSERT_EQ(race.refusals.size(), 3);
+  for (const QString& text : race.refusals)
     EXPECT_TRUE(text == persontext::rowChangedOrDeleted(row.sharh) || text == dbtext::alreadyDeleted().trimmed())
         << text.toStdString();
   EXPECT_EQ(journalCount(), journal0 + 2);

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 
-#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "persons/person_texts.h"
 #include "persons/person_transfer.h"
@@ -158,13 +156,10 @@ TEST_P(PersonTransferTest, APairAnotherUserDeletedIsRefusedAsChangedOrDeleted) {
   ASSERT_EQ(savePersonTransfer(ctx(), transfer(500, false), "c"), TransferSave::Saved);
   const qint64 key = db().scalar("SELECT fchcode FROM ashkhas WHERE kind = 's' AND esmcode = 'p'").toLongLong();
   const StatementRow row = rowOf(key, "به حساب q-loan", 500, ctx().nowDateTime());
-  {
-    std::unique_ptr<Database> other = openAnother();
-    const PostingContext there{*other, Session::instance().currentUser(), QString()};
-    Transaction tx(*other);
+  onAnotherConnection([&](Database& other) {
+    const PostingContext there{other, Session::instance().currentUser(), QString()};
     deletePersonTransfer(there, bookOf("p"), key, row.sharh, words::opDelete(), there.nowDateTime());
-    tx.commit();
-  }
+  });
   const int journal = count("SELECT count(*) FROM sandoogh");
   const QString refusal = persontext::rowChangedOrDeleted(row.sharh);
   m.expect(persontext::deleteQuestion(), MR_YES);
@@ -191,29 +186,15 @@ TEST_P(PersonTransferTest, OnePairDeletedOnSeveralComputersAtOnceGoesOnce) {
   const QString sharh = "به حساب q-loan";
   const int journal = count("SELECT count(*) FROM sandoogh");
   const QString user = Session::instance().currentUser();
-  std::mutex guard;
-  int deleted = 0;
-  QStringList refusals;
-  const QStringList errors = runOnConnections(fresh().info(), 4, [&](Database& conn, int) {
+  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn) -> std::optional<QString> {
     const PostingContext here{conn, user, QString()};
-    QString refused;
-    try {
-      Transaction tx(conn);
-      deletePersonTransfer(here, bookOf("p"), key, sharh, words::opDelete(), here.nowDateTime());
-      tx.commit();
-    } catch (const std::exception& e) {
-      refused = isChangedByOthers(e) ? changedByOthersText(e) : QStringLiteral("error: ") + exceptionText(e);
-    }
-    const std::lock_guard<std::mutex> lock(guard);
-    if (refused.isEmpty())
-      ++deleted;
-    else
-      refusals << refused;
+    deletePersonTransfer(here, bookOf("p"), key, sharh, words::opDelete(), here.nowDateTime());
+    return std::nullopt;
   });
-  ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-  EXPECT_EQ(deleted, 1);
-  ASSERT_EQ(refusals.size(), 3);
-  for (const QString& text : refusals)
+  ASSERT_TRUE(race.errors.isEmpty()) << race.errors.join('\n').toStdString();
+  EXPECT_EQ(race.done, 1);
+  ASSERT_EQ(race.refusals.size(), 3);
+  for (const QString& text : race.refusals)
     EXPECT_TRUE(text == persontext::rowChangedOrDeleted(sharh) || text == dbtext::alreadyDeleted().trimmed())
         << text.toStdString();
   EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), journal + 2);

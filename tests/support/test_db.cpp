@@ -13,6 +13,7 @@
 #include "books/main_database.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
+#include "foundation/db/changed_by_others.h"
 
 QString testPostgresUrl() { return QString::fromLocal8Bit(qgetenv("DAFTAR_TEST_PG")); }
 
@@ -138,6 +139,13 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() { fresh_.reset(); }
 
+void EngineTest::onAnotherConnection(const std::function<void(Database& other)>& work) {
+  std::unique_ptr<Database> other = openAnother();
+  Transaction tx(*other);
+  work(*other);
+  tx.commit();
+}
+
 QStringList runOnConnections(const ConnectionInfo& info, int count,
                              const std::function<void(Database& db, int index)>& work) {
   QStringList errors;
@@ -156,4 +164,26 @@ QStringList runOnConnections(const ConnectionInfo& info, int count,
   }
   for (std::thread& t : threads) t.join();
   return errors;
+}
+
+RacedChange raceOnConnections(const ConnectionInfo& info, int count,
+                              const std::function<std::optional<QString>(Database& db)>& change) {
+  RacedChange result;
+  std::mutex guard;
+  result.errors = runOnConnections(info, count, [&](Database& conn, int) {
+    std::optional<QString> refused;
+    try {
+      Transaction tx(conn);
+      refused = change(conn);
+      tx.commit();
+    } catch (const std::exception& e) {
+      refused = isChangedByOthers(e) ? changedByOthersText(e) : QStringLiteral("error: ") + exceptionText(e);
+    }
+    const std::lock_guard<std::mutex> lock(guard);
+    if (refused)
+      result.refusals << *refused;
+    else
+      ++result.done;
+  });
+  return result;
 }

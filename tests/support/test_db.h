@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -42,6 +43,9 @@ class EngineTest : public ::testing::TestWithParam<Engine> {
   Database& db() { return fresh_->db(); }
   FreshDatabase& fresh() { return *fresh_; }
   std::unique_ptr<Database> openAnother() { return fresh_->openAnother(); }
+  // Runs `work` on another connection, in a transaction that commits after
+  // it, as a second computer would (a row it deletes is gone when this returns).
+  void onAnotherConnection(const std::function<void(Database& other)>& work);
 
  private:
   std::unique_ptr<FreshDatabase> fresh_;
@@ -52,6 +56,21 @@ class EngineTest : public ::testing::TestWithParam<Engine> {
 // when none did).
 QStringList runOnConnections(const ConnectionInfo& info, int count,
                              const std::function<void(Database& db, int index)>& work);
+
+// What several computers making the same change at once came to: how many went
+// through, the texts the others were refused with, and the errors of opening
+// their connections.
+struct RacedChange {
+  int done = 0;
+  QStringList refusals;
+  QStringList errors;
+};
+// Runs `change` on `count` connections at once (runOnConnections), each in a
+// transaction of its own that commits after it. A change that gives back a
+// text was refused with it, one that raises ChangedByOthers with the
+// refusal's text; any other error counts as the refusal "error: " and its text.
+RacedChange raceOnConnections(const ConnectionInfo& info, int count,
+                              const std::function<std::optional<QString>(Database& db)>& change);
 
 // Test names show the engine by name.
 inline void PrintTo(Engine engine, std::ostream* os) { *os << engineName(engine).toStdString(); }

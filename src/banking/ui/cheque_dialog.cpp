@@ -135,17 +135,8 @@ void ChequeDialog::setPart(const formcheckh& part) {
 ChequeEntry ChequeDialog::entry() const {
   ChequeEntry e;
   e.paid = ownBanks();
-  e.person = book_.person;
-  e.ledgerTable = book_.ledgerTable;
-  e.bookWord = book_.bookWord;
-  e.pid = book_.projectId;
-  e.pk = book_.pk;
   e.due = tarikhch->text();
-  e.bank = Bank->currentText();
-  e.number = shoomarehch->text();
-  e.sharh = sharh->text();
-  e.account = shomarehhesab->text();
-  e.amount = mablaghch->value();
+  readEntryFields(e, Bank, shoomarehch, sharh, shomarehhesab, mablaghch);
   return e;
 }
 

@@ -117,6 +117,20 @@ void ChequeFormDialog::watch(const QList<QWidget*>& fields) {
   bankBox()->installEventFilter(this);
 }
 
+void ChequeFormDialog::readEntryFields(PersonBankEntry& entry, QComboBox* bank, QLineEdit* number, QLineEdit* sharh,
+                                       QLineEdit* account, AmountEdit* amount) const {
+  entry.person = book_.person;
+  entry.ledgerTable = book_.ledgerTable;
+  entry.bookWord = book_.bookWord;
+  entry.pid = book_.projectId;
+  entry.pk = book_.pk;
+  entry.bank = bank->currentText();
+  entry.number = number->text();
+  entry.sharh = sharh->text();
+  entry.account = account->text();
+  entry.amount = amount->value();
+}
+
 void ChequeFormDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   QWidget* first = firstField();

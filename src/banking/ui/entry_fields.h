@@ -10,6 +10,7 @@
 #include <QString>
 #include <optional>
 
+#include "banking/cheque_postings.h"
 #include "banking/cheques.h"
 #include "banking/settlement_types.h"
 #include "books/postings.h"
@@ -70,6 +71,10 @@ class ChequeFormDialog : public QDialog {
   void showStored(const ChequeRecord& stored, bool viewOnly);
   // Enter on every field, and the two fields above.
   void watch(const QList<QWidget*>& fields);
+  // What a cheque and a transfer entry have alike: the person's book, and the
+  // bank, number, description, account and amount as typed.
+  void readEntryFields(PersonBankEntry& entry, QComboBox* bank, QLineEdit* number, QLineEdit* sharh,
+                       QLineEdit* account, AmountEdit* amount) const;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -119,17 +119,8 @@ QString TransferDialog::bankName() const { return hbank->currentText(); }
 
 TransferEntry TransferDialog::entry() const {
   TransferEntry e;
-  e.person = book_.person;
-  e.ledgerTable = book_.ledgerTable;
-  e.bookWord = book_.bookWord;
-  e.pid = book_.projectId;
-  e.pk = book_.pk;
   e.date = htarikh->text();
-  e.bank = hbank->currentText();
-  e.number = Hnum->text();
-  e.sharh = Hsharh->text();
-  e.account = Hshhesab->text();
-  e.amount = Hmablagh->value();
+  readEntryFields(e, hbank, Hnum, Hsharh, Hshhesab, Hmablagh);
   return e;
 }
 
