@@ -38,8 +38,6 @@ enum Record {
   kBank = 36,
 };
 
-bool isWholeDate(const QString& text) { return !text.isEmpty() && text != emptyDateMask(); }
-
 SqlFilter journalSelect(const DayBookFilterChoices& c, const DayBookScope& s, const QString& table) {
   SqlFilter f(QStringLiteral("SELECT ") + journalColumns() + QStringLiteral(" FROM ") + table);
   f.appendWhere(QStringLiteral("keylid>0"));
@@ -70,15 +68,11 @@ SqlFilter journalSelect(const DayBookFilterChoices& c, const DayBookScope& s, co
   if (c.dateRangeOn) appendDayRange(f, QStringLiteral("tarikh"), c.fromDate, c.toDate);
   if (c.userOnly) f.appendWhereEquals(QStringLiteral("code_karbar"), c.userName);
 
-  if (c.advancedOpen) {
-    appendPatternMatch(f, c, {QStringLiteral("sharh"), QStringLiteral("code_karbar")});
-    if (isWholeDate(c.valueText)) {
-      const bool date = c.valueField == kValueFieldDate;
-      const QString column = date ? QStringLiteral("tarikh")
-                                  : (c.valueField == 2 ? QStringLiteral("moojodi") : QStringLiteral("Bestankar_bdehkar"));
-      appendValueComparison(f, c, column, date);
-    }
-  }
+  const bool date = c.valueField == kValueFieldDate;
+  appendAdvancedPart(f, c, {QStringLiteral("sharh"), QStringLiteral("code_karbar")},
+                     date ? QStringLiteral("tarikh")
+                          : (c.valueField == 2 ? QStringLiteral("moojodi") : QStringLiteral("Bestankar_bdehkar")),
+                     date);
 
   appendOrderBy(f, pickFixed(kSortColumns, c.sortField), c.sortDirection == 1, QStringLiteral("keylid"), false);
   return f;
@@ -169,7 +163,7 @@ void prepareDayBookFilter(DayBookFilterChoices& c, const DayBookScope& s, const 
 }
 
 DayBookDateField checkDayBookDates(DayBookFilterChoices& c) {
-  return checkFilterDates(c.dateRangeOn, c.fromDate, c.toDate, c, kValueFieldDate, isWholeDate(c.valueText));
+  return checkFilterDates(c.dateRangeOn, c.fromDate, c.toDate, c, kValueFieldDate);
 }
 
 DayBookQuery buildDayBookQuery(const DayBookFilterChoices& c, const DayBookScope& s) {

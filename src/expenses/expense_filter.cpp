@@ -28,8 +28,6 @@ enum Record {
   kAdvanced = 11,  // the advanced part, records 11 to 17
 };
 
-bool isWholeDate(const QString& text) { return !text.trimmed().isEmpty() && text != emptyDateMask(); }
-
 SqlFilter expenseSelect(const ExpenseFilterChoices& c, const QString& table) {
   SqlFilter f(QStringLiteral("SELECT ") + expenseColumns() + QStringLiteral(" FROM ") + table);
   // The archive marker row is listed apart, always first.
@@ -37,14 +35,9 @@ SqlFilter expenseSelect(const ExpenseFilterChoices& c, const QString& table) {
   if (c.directionOn) f.appendWhereEquals(QStringLiteral("pardar"), directionWordOfIndex(c.directionIndex));
   if (c.dateRangeOn) appendDayRange(f, QStringLiteral("tarikh"), c.fromDate, c.toDate);
   if (c.typeOn) f.appendWhereEquals(QStringLiteral("kind"), c.typeName);
-  if (c.advancedOpen) {
-    appendPatternMatch(f, c, {QStringLiteral("sharh"), QStringLiteral("kind")});
-    if (c.valueField == kExpenseValueDate) {
-      if (isWholeDate(c.valueText)) appendValueComparison(f, c, QStringLiteral("tarikh"), true);
-    } else if (!c.valueText.trimmed().isEmpty()) {
-      appendValueComparison(f, c, QStringLiteral("mablagh"), false);
-    }
-  }
+  const bool date = c.valueField == kExpenseValueDate;
+  appendAdvancedPart(f, c, {QStringLiteral("sharh"), QStringLiteral("kind")},
+                     date ? QStringLiteral("tarikh") : QStringLiteral("mablagh"), date);
   // Rows alike in the sorted column stay in the order they were entered.
   appendOrderBy(f, pickFixed(kSortColumns, c.sortField), c.sortDirection == 1, QStringLiteral("code"), true);
   return f;
@@ -109,7 +102,7 @@ void prepareExpenseFilter(ExpenseFilterChoices& c, int directionIndex, const QSt
 }
 
 ExpenseDateField checkExpenseDates(ExpenseFilterChoices& c) {
-  return checkFilterDates(c.dateRangeOn, c.fromDate, c.toDate, c, kExpenseValueDate, isWholeDate(c.valueText));
+  return checkFilterDates(c.dateRangeOn, c.fromDate, c.toDate, c, kExpenseValueDate);
 }
 
 ExpenseQuery buildExpenseQuery(const ExpenseFilterChoices& c, ExpenseFilterTarget target) {

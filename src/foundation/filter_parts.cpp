@@ -28,13 +28,17 @@ void saveFilterAdvanced(PrefGroup& g, int first, const FilterAdvancedChoices& c)
   g.setText(first + 6, c.valueText);
 }
 
+bool hasFilterValue(const FilterAdvancedChoices& c) {
+  return !c.valueText.trimmed().isEmpty() && c.valueText != emptyDateMask();
+}
+
 FilterDateField checkFilterDates(bool rangeOn, QString& fromDate, QString& toDate, FilterAdvancedChoices& c,
-                                 int dateField, bool valueGiven) {
+                                 int dateField) {
   if (rangeOn) {
     if (!validateShamsiDate(fromDate, false)) return FilterDateField::From;
     if (!validateShamsiDate(toDate, false)) return FilterDateField::To;
   }
-  if (c.advancedOpen && c.valueField == dateField && valueGiven && !validateShamsiDate(c.valueText, false))
+  if (c.advancedOpen && c.valueField == dateField && hasFilterValue(c) && !validateShamsiDate(c.valueText, false))
     return FilterDateField::Value;
   return FilterDateField::None;
 }
@@ -81,6 +85,13 @@ void appendValueComparison(SqlFilter& f, const FilterAdvancedChoices& c, const Q
     appendDateComparison(f, column, op, c.valueText);
   else
     f.appendWhere(column + op + QLatin1Char('?'), {filterNumber(c.valueText)});
+}
+
+void appendAdvancedPart(SqlFilter& f, const FilterAdvancedChoices& c, const QStringList& textColumns,
+                        const QString& valueColumn, bool valueIsDate) {
+  if (!c.advancedOpen) return;
+  appendPatternMatch(f, c, textColumns);
+  if (hasFilterValue(c)) appendValueComparison(f, c, valueColumn, valueIsDate);
 }
 
 void appendOrderBy(SqlFilter& f, const QString& column, bool descending, const QString& tieColumn,

@@ -32,14 +32,18 @@ struct FilterAdvancedChoices {
 void loadFilterAdvanced(const PrefGroup& g, int first, int dateField, FilterAdvancedChoices& c);
 void saveFilterAdvanced(PrefGroup& g, int first, const FilterAdvancedChoices& c);
 
+// A value of the advanced part was written: not blank, and not the empty
+// date mask of a date's field.
+bool hasFilterValue(const FilterAdvancedChoices& c);
+
 // The dates a filter uses, checked with the system's messages (a one-digit
 // day it repairs is written back): the range's two when it is on, then the
 // advanced part's value when the part is open, its field compares a date
-// (`dateField`) and a value was written (`valueGiven`). Gives the first that
-// is no valid date, None when all are.
+// (`dateField`) and a value was written (hasFilterValue). Gives the first
+// that is no valid date, None when all are.
 enum class FilterDateField { None, From, To, Value };
 FilterDateField checkFilterDates(bool rangeOn, QString& fromDate, QString& toDate, FilterAdvancedChoices& c,
-                                 int dateField, bool valueGiven);
+                                 int dateField);
 
 // "<", "<=", "<>", "=", ">", ">=", as the operator lists show them.
 QStringList filterOperators();
@@ -62,6 +66,13 @@ void appendPatternMatch(SqlFilter& f, const FilterAdvancedChoices& c, const QStr
 // The advanced part's value compared with `column` by its operator: a date
 // by day (appendDateComparison), else a number (filterNumber).
 void appendValueComparison(SqlFilter& f, const FilterAdvancedChoices& c, const QString& column, bool date);
+
+// The advanced part's clauses, while it is open: its pattern on the column of
+// its text field (appendPatternMatch) and, when a value was written
+// (hasFilterValue), the value compared with `valueColumn`, a date when
+// `valueIsDate` (appendValueComparison).
+void appendAdvancedPart(SqlFilter& f, const FilterAdvancedChoices& c, const QStringList& textColumns,
+                        const QString& valueColumn, bool valueIsDate);
 
 // " order by column asc" (or "desc"); rows alike in it follow `tieColumn`
 // (" , tieColumn asc" or "desc"), unless it is the column itself.

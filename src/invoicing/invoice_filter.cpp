@@ -35,8 +35,6 @@ enum Record {
   kTextField = 21,
 };
 
-bool isWholeDate(const QString& text) { return !text.trimmed().isEmpty() && text != emptyDateMask(); }
-
 }  // namespace
 
 void loadFilterBasics(const PrefGroup& g, InvoiceFilterBasics& c, const QString& today) {
@@ -120,7 +118,7 @@ FilterField checkFilterBasics(InvoiceFilterBasics& c, bool shown) {
     if (c.fromNumber.isEmpty()) c.fromNumber = c.toNumber;
     if (c.toNumber.isEmpty()) c.toNumber = c.fromNumber;
   }
-  if (shown && c.advancedOpen && c.comparesDate() && hasComparedValue(c) && !validateShamsiDate(c.valueText, false))
+  if (shown && c.advancedOpen && c.comparesDate() && hasFilterValue(c) && !validateShamsiDate(c.valueText, false))
     return FilterField::Value;
   return FilterField::None;
 }
@@ -139,4 +137,3 @@ void appendFilterBasics(SqlFilter& f, const InvoiceFilterBasics& c) {
     f.appendWhereBetween(QStringLiteral("faknum"), filterNumber(c.fromNumber), filterNumber(c.toNumber));
 }
 
-bool hasComparedValue(const InvoiceFilterBasics& c) { return isWholeDate(c.valueText); }

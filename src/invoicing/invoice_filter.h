@@ -60,5 +60,3 @@ FilterField checkFilterBasics(InvoiceFilterBasics& c, bool shown);
 
 // The kinds, the date range and the number range, after a where clause.
 void appendFilterBasics(SqlFilter& f, const InvoiceFilterBasics& c);
-// The advanced part's compared value is given (not empty, not the date mask).
-bool hasComparedValue(const InvoiceFilterBasics& c);

@@ -99,7 +99,7 @@ SqlFilter lineSelect(const InvoiceLineChoices& c, const QString& table) {
     f.appendWhere(QStringLiteral("esm in (select esm from mashkhas where gooroh=?)"), {c.personGroup});
   if (c.advancedOpen) {
     if (!c.pattern.isEmpty()) f.appendWhereLike(pickFixed(kTextColumns, c.textField), c.pattern, c.likeIndex == 1);
-    if (hasComparedValue(c)) {
+    if (hasFilterValue(c)) {
       const QString op = filterOperator(c.operatorIndex);
       const QString column = pickFixed(kValueColumns, c.valueField);
       if (c.comparesDate())

@@ -26,20 +26,9 @@ SqlFilter headerSelect(const InvoiceListChoices& c, const QString& table) {
   SqlFilter f(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM ") + table);
   f.appendWhere(QStringLiteral("fakcode<>-1"));
   appendFilterBasics(f, c);
-  if (c.advancedOpen) {
-    if (!c.pattern.isEmpty())
-      f.appendWhereLike(c.textField == 1 ? QStringLiteral("esmcode") : QStringLiteral("tozihat"), c.pattern,
-                        c.likeIndex == 1);
-    if (hasComparedValue(c)) {
-      const QString op = filterOperator(c.operatorIndex);
-      if (c.comparesDate()) {
-        appendDateComparison(f, QStringLiteral("tarikh"), op, c.valueText);
-      } else {
-        static const char* const columns[] = {"tarikh", "faknum", "mondehfkh", "ghymatkolyfkh"};
-        f.appendWhere(pickFixed(columns, c.valueField) + op + QLatin1Char('?'), {filterNumber(c.valueText)});
-      }
-    }
-  }
+  static const char* const valueColumns[] = {"tarikh", "faknum", "mondehfkh", "ghymatkolyfkh"};
+  appendAdvancedPart(f, c, {QStringLiteral("tozihat"), QStringLiteral("esmcode")}, pickFixed(valueColumns, c.valueField),
+                     c.comparesDate());
   const QString column = pickFixed(kSortColumns, c.sortField);
   f.appendText(QStringLiteral(" order by ") + column + (c.sortDirection == 1 ? QStringLiteral(" desc") : QStringLiteral(" asc")));
   if (column != QLatin1String("fakcode")) f.appendText(QStringLiteral(", fakcode asc"));

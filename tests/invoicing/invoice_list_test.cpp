@@ -249,24 +249,15 @@ TEST_P(InvoiceListTest, StoredChoicesComeBackAndShowingResetsTheDates) {
   EXPECT_EQ(stored.fromDate, QStringLiteral("____/__/__"));
 
   InvoiceListChoices c = allKinds();
-  c.sortField = 4;
-  c.sortDirection = 1;
-  c.autoShow = true;
-  c.archive = true;
-  c.advancedOpen = true;
-  c.likeIndex = 1;
-  c.pattern = QStringLiteral("it's");
-  c.operatorIndex = 5;
-  c.valueField = 3;
-  c.valueText = QStringLiteral("1,500");
-  c.dateRangeOn = true;
-  c.fromDate = QStringLiteral("1402/05/01");
-  c.toDate = QStringLiteral("1402/05/09");
+  setStoredBasics(c, {.sortField = 4,
+                      .pattern = QStringLiteral("it's"),
+                      .operatorIndex = 5,
+                      .valueField = 3,
+                      .valueText = QStringLiteral("1,500"),
+                      .fromNumber = QStringLiteral("3"),
+                      .toNumber = QStringLiteral("12"),
+                      .textField = 1});
   c.sales = false;
-  c.numberRangeOn = true;
-  c.fromNumber = QStringLiteral("3");
-  c.toNumber = QStringLiteral("12");
-  c.textField = 1;
   saveInvoiceListFilter(*prefs, c);
   EXPECT_EQ(loadInvoiceListFilter(*prefs), c);
   EXPECT_TRUE(invoiceListAutoShow(*prefs));

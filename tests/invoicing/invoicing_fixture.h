@@ -12,6 +12,7 @@
 #include "books/fiscal_year.h"
 #include "books/session.h"
 #include "invoicing/invoice_article.h"
+#include "invoicing/invoice_filter.h"
 #include "invoicing/invoice_options.h"
 #include "invoicing/invoice_rows.h"
 #include "invoicing/row_entry.h"
@@ -122,3 +123,38 @@ inline std::string booksCaseName(const ::testing::TestParamInfo<std::tuple<Engin
 #define INSTANTIATE_BOOKS_TABLE(Suite, cases)                                                              \
   INSTANTIATE_TEST_SUITE_P(Cases, Suite, ::testing::Combine(::testing::ValuesIn(testEngines()), cases), \
                            booksCaseName)
+
+// The choices both invoice filters keep alike that a test of their stored
+// records gives its own values; setStoredBasics switches the others on.
+struct StoredBasics {
+  int sortField = 0;
+  QString pattern;
+  int operatorIndex = 0;
+  int valueField = 0;
+  QString valueText;
+  QString fromNumber;
+  QString toNumber;
+  int textField = 0;
+};
+// Every shared choice away from its default: descending, auto-show, the
+// archive, the advanced part open with "not like", the dates 1402/05/01 to
+// 1402/05/09 and the number range on, with `v`'s values.
+inline void setStoredBasics(InvoiceFilterBasics& c, const StoredBasics& v) {
+  c.sortField = v.sortField;
+  c.sortDirection = 1;
+  c.autoShow = true;
+  c.archive = true;
+  c.advancedOpen = true;
+  c.likeIndex = 1;
+  c.pattern = v.pattern;
+  c.operatorIndex = v.operatorIndex;
+  c.valueField = v.valueField;
+  c.valueText = v.valueText;
+  c.dateRangeOn = true;
+  c.fromDate = QStringLiteral("1402/05/01");
+  c.toDate = QStringLiteral("1402/05/09");
+  c.numberRangeOn = true;
+  c.fromNumber = v.fromNumber;
+  c.toNumber = v.toNumber;
+  c.textField = v.textField;
+}

@@ -73,11 +73,11 @@ class FilterDialog : public QDialog {
   // Shows the dialog when the stored choices ask for it, else runs its OK.
   void openOrApply();
 
-  bool advancedOpen() const;
+  virtual bool advancedOpen() const;
   // Shows or hides the advanced part (closed, it is disabled too); the
   // advanced button follows, and as the button goes down the part takes the
   // focus.
-  void setAdvancedOpen(bool open);
+  virtual void setAdvancedOpen(bool open);
 
   QComboBox* cmbfield = nullptr;  // the sort field
   QComboBox* cmbtype = nullptr;  // ascending, descending

@@ -1,12 +1,10 @@
 #include "invoicing/ui/invoice_filter_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -61,10 +59,10 @@ class PatternTrim : public QObject {
 
 InvoiceFilterDialog::InvoiceFilterDialog(const QStringList& sortFields, const QStringList& textFields,
                                          const QStringList& valueFields, QWidget* parent)
-    : QDialog(parent) {
+    : FilterDialog(parent) {
   setLayoutDirection(Qt::RightToLeft);
-  cmbsortfield = filterCombo(this, sortFields);
-  cmbsorttype = filterCombo(this, listtext::sortDirections());
+  cmbfield = filterCombo(this, sortFields);
+  cmbtype = filterCombo(this, listtext::sortDirections());
 
   chkstarikh = captioned(new QCheckBox(this), listtext::dateFrom());
   edttarikh0 = new DateEdit(this);
@@ -175,12 +173,12 @@ InvoiceFilterDialog::InvoiceFilterDialog(const QStringList& sortFields, const QS
 
 QHBoxLayout* InvoiceFilterDialog::sortRow(const QString& sortLabel, const QString& directionLabel) {
   auto* row = new QHBoxLayout;
-  row->addWidget(buddyLabel(sortLabel, cmbsortfield, this));
-  row->addWidget(cmbsortfield, 1);
+  row->addWidget(buddyLabel(sortLabel, cmbfield, this));
+  row->addWidget(cmbfield, 1);
   if (!directionLabel.isEmpty()) {
-    row->addWidget(buddyLabel(directionLabel, cmbsorttype, this));
+    row->addWidget(buddyLabel(directionLabel, cmbtype, this));
   }
-  row->addWidget(cmbsorttype);
+  row->addWidget(cmbtype);
   return row;
 }
 
@@ -263,16 +261,11 @@ void InvoiceFilterDialog::setAdvancedOpen(bool open) {
 
 InvoiceFilterBasics InvoiceFilterDialog::basics() const {
   InvoiceFilterBasics c;
-  c.sortField = qMax(0, cmbsortfield->currentIndex());
-  c.sortDirection = qMax(0, cmbsorttype->currentIndex());
+  readAdvanced(c);  // the value field 0 compares a date, here (kValueFieldDate) as in the base
+  c.sortField = qMax(0, cmbfield->currentIndex());
+  c.sortDirection = qMax(0, cmbtype->currentIndex());
   c.autoShow = chkautoshow->isChecked();
   c.archive = archive_;
-  c.advancedOpen = advancedOpen();
-  c.likeIndex = qMax(0, cmbadadd->currentIndex());
-  c.pattern = edtaddress->text();
-  c.operatorIndex = qMax(0, cmboperands->currentIndex());
-  c.valueField = qMax(0, cmbadf2->currentIndex());
-  c.valueText = c.comparesDate() ? edtsaghfDate->text() : edtsaghf->text();
   c.dateRangeOn = chkstarikh->isChecked();
   c.fromDate = edttarikh0->text();
   c.toDate = edttarikh1->text();
@@ -284,14 +277,13 @@ InvoiceFilterBasics InvoiceFilterDialog::basics() const {
   c.numberRangeOn = chkfaknum->isChecked();
   c.fromNumber = edtfaknum0->text();
   c.toNumber = edtfaknum1->text();
-  c.textField = qMax(0, cmbadf->currentIndex());
   return c;
 }
 
 void InvoiceFilterDialog::setBasics(const InvoiceFilterBasics& c) {
   setAdvancedOpen(c.advancedOpen);
-  setComboIndex(cmbsortfield, c.sortField);
-  setComboIndex(cmbsorttype, c.sortDirection);
+  setComboIndex(cmbfield, c.sortField);
+  setComboIndex(cmbtype, c.sortDirection);
   chkautoshow->setChecked(c.autoShow);
   archive_ = c.archive;
   setComboIndex(cmbadadd, c.likeIndex);
@@ -303,9 +295,7 @@ void InvoiceFilterDialog::setBasics(const InvoiceFilterBasics& c) {
     edtsaghfDate->setDate(dateText(c.valueText));
   else
     edtsaghf->setText(dateText(c.valueText));
-  chkstarikh->setChecked(c.dateRangeOn);
-  edttarikh0->setDate(dateText(c.fromDate));
-  edttarikh1->setDate(dateText(c.toDate));
+  showDates(c.dateRangeOn, c.fromDate, c.toDate);
   chkkharid->setChecked(c.purchases);
   chkfoorosh->setChecked(c.sales);
   chkmarjoeeas->setChecked(c.salesReturns);
@@ -321,9 +311,7 @@ void InvoiceFilterDialog::setBasics(const InvoiceFilterBasics& c) {
   edtfaknum0->setText(c.fromNumber);
   edtfaknum1->setText(c.toNumber);
   setComboIndex(cmbadf, c.textField);
-  for (QWidget* w : {static_cast<QWidget*>(edttarikh0), static_cast<QWidget*>(lblta),
-                     static_cast<QWidget*>(edttarikh1)})
-    w->setEnabled(c.dateRangeOn);
+  enableDates(c.dateRangeOn);
 }
 
 void InvoiceFilterDialog::focusField(FilterField field) {
@@ -337,31 +325,12 @@ void InvoiceFilterDialog::focusField(FilterField field) {
   }
 }
 
-void InvoiceFilterDialog::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && !qobject_cast<QPushButton*>(QApplication::focusWidget())) {
-    if (event->modifiers() & Qt::ShiftModifier)
-      focusPreviousChild();
-    else
-      enterToNext(this, event);
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
 bool InvoiceFilterDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == help_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     helpText_->setVisible(event->type() == QEvent::FocusIn);
     adjustSize();
   }
-  return QDialog::eventFilter(watched, event);
-}
-
-void InvoiceFilterDialog::openOrApply() {
-  if (autoShow())
-    exec();
-  else
-    btnokClick();
+  return FilterDialog::eventFilter(watched, event);
 }
 
 bool InvoiceFilterDialog::passBasics(InvoiceFilterBasics& c) {

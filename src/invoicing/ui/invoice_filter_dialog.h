@@ -5,7 +5,6 @@
 // and the moves between them. The derived dialog places the rows in its own
 // layout and adds its own controls.
 
-#include <QDialog>
 #include <utility>
 
 #include "foundation/ui/filter_dialog_parts.h"
@@ -23,7 +22,10 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 
-class InvoiceFilterDialog : public QDialog {
+// The sort row's combo boxes are `cmbfield` and `cmbtype`, the dates, the
+// advanced part's controls and the foot those of FilterDialog; the advanced
+// part is laid out here, with its help button and its value's digits by field.
+class InvoiceFilterDialog : public FilterDialog {
   Q_OBJECT
  public:
   InvoiceFilterDialog(const QStringList& sortFields, const QStringList& textFields, const QStringList& valueFields,
@@ -34,22 +36,10 @@ class InvoiceFilterDialog : public QDialog {
   void setBasics(const InvoiceFilterBasics& c);
   // Focuses the control a refusal names.
   void focusField(FilterField field);
-  // Whether the stored choices ask for the dialog to show.
-  virtual bool autoShow() const = 0;
-  // OK: digits made Latin; the checks (dates only in the shown dialog); the
-  // list filled; the choices stored when asked.
-  virtual void btnokClick() = 0;
-  // Shows the dialog when the stored choices ask for it, else runs its OK.
-  void openOrApply();
-  bool advancedOpen() const;
-  void setAdvancedOpen(bool open);
+  // A stored choice that opens the part leaves the focus where it is.
+  bool advancedOpen() const override;
+  void setAdvancedOpen(bool open) override;
 
-  QComboBox* cmbsortfield = nullptr;
-  QComboBox* cmbsorttype = nullptr;
-  QCheckBox* chkstarikh = nullptr;
-  DateEdit* edttarikh0 = nullptr;
-  QLabel* lblta = nullptr;
-  DateEdit* edttarikh1 = nullptr;
   QCheckBox* chkfaknum = nullptr;
   QLineEdit* edtfaknum0 = nullptr;
   QLabel* lblfakta = nullptr;
@@ -59,18 +49,6 @@ class InvoiceFilterDialog : public QDialog {
   QCheckBox* chkmarjoeeas = nullptr;
   QCheckBox* chkmarjoeebe = nullptr;
   QCheckBox* chkmovaghat = nullptr;
-  QComboBox* cmbadf = nullptr;
-  QComboBox* cmbadadd = nullptr;
-  QLineEdit* edtaddress = nullptr;
-  QComboBox* cmbadf2 = nullptr;
-  QComboBox* cmboperands = nullptr;
-  AmountEdit* edtsaghf = nullptr;  // the compared value as a number
-  DateEdit* edtsaghfDate = nullptr;  // the compared value as a date
-  QCheckBox* chkautoshow = nullptr;
-  QCheckBox* chksave = nullptr;
-  QPushButton* btnok = nullptr;
-  QPushButton* btncan = nullptr;
-  QPushButton* btnadvanced = nullptr;
 
  protected:
   // The checks of the shared choices: false with the refused control
@@ -90,7 +68,6 @@ class InvoiceFilterDialog : public QDialog {
   // Compared fields whose value is a number: decimals, digits allowed.
   void setValueDigits(int field, int maxDigits, bool decimals);
 
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   // The archive option has no control; it is kept as stored.

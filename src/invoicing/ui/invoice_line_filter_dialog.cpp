@@ -130,7 +130,7 @@ InvoiceLineFilterDialog::InvoiceLineFilterDialog(Database& db, Database* prefDb,
   for (const auto& [box, field] : rows) follow(box, {field});
   for (const auto& [box, field] : lower) follow(box, {field});
   // While grouped the sort field does not count.
-  connect(chkgroup, &QCheckBox::toggled, cmbsortfield, [this](bool on) { cmbsortfield->setEnabled(!on); });
+  connect(chkgroup, &QCheckBox::toggled, cmbfield, [this](bool on) { cmbfield->setEnabled(!on); });
   connect(btnok, &QPushButton::clicked, this, &InvoiceLineFilterDialog::btnokClick);
   load_boxes();
 }
@@ -173,7 +173,7 @@ void InvoiceLineFilterDialog::setChoices(const InvoiceLineChoices& c) {
                                    {chkshakhs, cmbshakhs}, {chkgroupashkhas, cmbgroupashkhas},
                                    {chkgroupkala, cmbgroupkala}, {chksanbar, cmbanbar}})
     field->setEnabled(box->isChecked());
-  cmbsortfield->setEnabled(!c.groupOn);
+  cmbfield->setEnabled(!c.groupOn);
 }
 
 void InvoiceLineFilterDialog::load_boxes() {
