@@ -4,27 +4,9 @@
 # folders, for a class and an enum of one name, and it lets the types of an
 # anonymous namespace and nested types repeat.
 set -uo pipefail
-check="$(cd "$(dirname "$0")" && pwd)/check_definitions.py"
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
-failures=0
-
-put() {  # put FILE LINES...: writes a source file of the tree
-  local file=$tree/src/$1
-  shift
-  mkdir -p "$(dirname "$file")"
-  printf '%s\n' "$@" >"$file"
-}
-expect() {  # expect STATUS TEXT: runs the check, compares its status and output
-  local want=$1 text=$2 out status
-  out=$(python3 "$check" "$tree/src" 2>&1)
-  status=$?
-  if [ "$status" -ne "$want" ] || ! grep -qF -- "$text" <<<"$out"; then
-    echo "FAILED: wanted status $want and \"$text\", got status $status:"
-    echo "$out"
-    failures=$((failures + 1))
-  fi
-}
+here="$(cd "$(dirname "$0")" && pwd)"
+check=(python3 "$here/check_definitions.py")
+source "$here/planted_tree.sh"
 
 # Forward declarations, types of an anonymous namespace, nested types and a
 # name in a comment or a text: clean.
@@ -45,5 +27,4 @@ rm "$tree/src/invoicing/person_entry.h"
 put books/kinds.h '#pragma once' 'namespace books {' 'enum class GoodsRow : int { A };' '}'
 expect 1 "GoodsRow is defined 2 times"
 
-if [ "$failures" -ne 0 ]; then exit 1; fi
-echo "check_definitions_test: all cases passed"
+finish "check_definitions_test: all cases passed"

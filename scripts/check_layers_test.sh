@@ -4,27 +4,9 @@
 # books, for a logic file that includes a ui/ header, and for an include
 # between two folders on one step of the order.
 set -uo pipefail
-check="$(cd "$(dirname "$0")" && pwd)/check_layers.sh"
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
-failures=0
-
-put() {  # put FILE LINES...: writes a source file of the tree
-  local file=$tree/src/$1
-  shift
-  mkdir -p "$(dirname "$file")"
-  printf '%s\n' "$@" >"$file"
-}
-expect() {  # expect STATUS TEXT: runs the check, compares its status and output
-  local want=$1 text=$2 out status
-  out=$("$check" "$tree/src" 2>&1)
-  status=$?
-  if [ "$status" -ne "$want" ] || ! grep -qF -- "$text" <<<"$out"; then
-    echo "FAILED: wanted status $want and \"$text\", got status $status:"
-    echo "$out"
-    failures=$((failures + 1))
-  fi
-}
+here="$(cd "$(dirname "$0")" && pwd)"
+check=("$here/check_layers.sh")
+source "$here/planted_tree.sh"
 
 # Includes to the left, windows on their own logic and lower windows: clean.
 put foundation/db/database.h '#pragma once'
@@ -51,8 +33,4 @@ put construction/deals.h '#pragma once'
 put photo/receipts.cpp '#include "construction/deals.h"'
 expect 1 "photo/receipts.cpp:1: includes \"construction/deals.h\": construction is not left of photo"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures case(s) failed"
-  exit 1
-fi
-echo "layering check: every case as expected"
+finish "layering check: every case as expected"
