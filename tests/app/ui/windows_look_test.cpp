@@ -402,7 +402,7 @@ TEST_P(WindowsLook, AccessKeysWorkWhereTheirMarkLeftTheCaption) {
   ASSERT_TRUE(drawnCaption(dialogButtonCaption(MB_YES)).keyHidden);
   MessageBox box({QLatin1Char('w'), QStringLiteral("c"), QStringLiteral("t"), 10, MB_YESNO});
   box.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box, kSettleMs));
   typeChar(QChar(0x0628), Qt::AltModifier);  // ب
   TRY_EXPECT_EQ(box.result(), MR_YES);  // after the button's animated click
 

@@ -70,7 +70,7 @@ TEST_P(MessageBoxClose, ResultOfTheKey) {
   const CloseCase& c = GetParam();
   MessageBox box({QLatin1Char('i'), QStringLiteral("c"), QStringLiteral("t"), 10, c.buttons, 0, 0, c.noAsDefault});
   box.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box, kSettleMs));
   TRY_ASSERT_NE(QApplication::focusWidget(), nullptr);
   pressKey(QApplication::focusWidget(), c.key);
   EXPECT_EQ(box.result(), c.expected);
@@ -269,7 +269,7 @@ TEST_F(InputBoxTest, DateFormatTypesIntoTheMask) {
 TEST_F(InputBoxTest, EnterWalksBetweenEditAndButtons) {
   InputBox box(request(stext));
   box.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box, kSettleMs));
   typeText(box.edttext, QStringLiteral("x"));
   pressKey(box.edttext, Qt::Key_Return, Qt::ShiftModifier);
   TRY_EXPECT_TRUE(box.BitBtn2->hasFocus());
@@ -342,7 +342,7 @@ TEST_F(DateRange, NoRangeCancelAndBadDate) {
 TEST_F(DateRange, EnterMovesToTheNextDate) {
   DateRangeDialog dlg(true);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, kSettleMs));
   dlg.edtt1->setFocus();
   pressKey(dlg.edtt1, Qt::Key_Return);
   TRY_EXPECT_TRUE(dlg.edtt2->hasFocus());

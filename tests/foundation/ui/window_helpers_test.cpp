@@ -142,7 +142,7 @@ TEST(EntryAids, EnterMovesOnAndQuotesStayOut) {
   disabled->setEnabled(false);
   auto* second = new QLineEdit(&window);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kSettleMs));
   first->setFocus();
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   EXPECT_TRUE(enterToNext(&window, &enter));

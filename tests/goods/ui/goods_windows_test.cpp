@@ -260,7 +260,7 @@ TEST_P(GoodsWindowsTest, ItemDialogTypesLatinLettersOfTheNameInUpperCase) {
   GoodsItemDialog dialog(ctx(), 2);
   dialog.prepareNew();
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kSettleMs));
   focusOn(dialog.edtesm);
   TRY_ASSERT_EQ(QApplication::focusWidget(), dialog.edtesm);
   typeText(QStringLiteral("lg نان 2x"));

@@ -101,7 +101,7 @@ class InvoiceListsTest : public ::testing::Test {
     installInvoicing(*host);
     host->resize(1300, 750);
     host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), kSettleMs));
     using namespace words;
     Database& db = books.db();
     addHeader(db, QStringLiteral("faktor01"), -1, QStringLiteral("بایگانی"), 0, QString(), 0, QStringLiteral("ـــ"));

@@ -48,7 +48,7 @@ class InvoiceWindowTest : public ::testing::Test {
     installInvoicing(*host);
     host->resize(1300, 750);
     host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), kSettleMs));
   }
   void TearDown() override {
     WindowRegistry::provide(kSettlementWindow, nullptr);

@@ -126,7 +126,7 @@ class SettlementWindowTest : public ::testing::Test {
     installInvoicing(*host);
     host->resize(1300, 750);
     host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), kSettleMs));
     books.addPerson(12, QStringLiteral("علی"));
     ArticleSpec tea{QStringLiteral("چای")};
     tea.stock = 50;

@@ -75,7 +75,7 @@ TEST_P(PersonsWindowsTest, PersonsActionListsTotalsAndFindsThroughThePicker) {
   form = std::make_unique<TestHost>(db(), prefs.get());
   installPersons(*form);
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kSettleMs));
   form->action("actpersons")->trigger();
   PersonsListWindow* list = PersonsListWindow::instance();
   ASSERT_NE(list, nullptr);
@@ -117,7 +117,7 @@ TEST_P(PersonsWindowsTest, TheListOpensTheStatementWhoseOnAccountCommandPostsAnd
   form = std::make_unique<TestHost>(db(), prefs.get());
   installPersons(*form);
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kSettleMs));
   form->action("actpossesion")->trigger();
   form->action("actpersons")->trigger();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -198,7 +198,7 @@ TEST_P(PersonsWindowsTest, PersonWindowAsksTheTaxIdentityThenSavesAndStaysOpen) 
   dialog.Cmbgooroh->setCurrentIndex(dialog.Cmbgooroh->findText(words::groupAll()));
   const QString shown = dialog.edtcode->text();
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kSettleMs));
   focusOn(dialog.esm);
   typeText("Mina ");
   pressKey(Qt::Key_Return);
@@ -261,7 +261,7 @@ TEST_P(PersonsWindowsTest, PersonWindowTextsStopAtTheirColumns) {
   PersonDialog dialog(ctx(), PersonBook::persons());
   dialog.prepareNew(persontext::newPersonCaption(), nextPersonCodeShown(db(), true), QString(), true);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kSettleMs));
   const QList<std::pair<QLineEdit*, const char*>> edits = {{dialog.esm, "esm"},         {dialog.Phone, "phone"},
                                                           {dialog.Tozihat, "tozihat"}, {dialog.edtesmzamen, "ezamen"},
                                                           {dialog.edttzamen, "tozihatzamen"}};
@@ -288,7 +288,7 @@ TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {
   p.person = "p";
   dialog.prepareNew(p, false);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kSettleMs));
   focusOn(dialog.Mablagh);
   typeText("2500");
   pressKey(Qt::Key_Return);
@@ -324,7 +324,7 @@ TEST_P(PersonsWindowsTest, PersonToPersonPostsFromTheKeyboard) {
   capital.bookWord = words::bookCapital();
   other.prepareNew(capital, false);
   other.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kSettleMs));
   focusOn(other.cmbhesab);
   typeText("nobody");
   pressKey(Qt::Key_Return);
@@ -337,7 +337,7 @@ TEST_P(PersonsWindowsTest, AccountsWindowAddsAnAccountForThePersonOfTheCode) {
   ScriptedMessages m;
   PersonAccountsWindow& window = PersonAccountsWindow::shared(db(), nullptr);
   window.showWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kSettleMs));
   focusOn(window.Edit1);
   window.Edit1->selectAll();
   typeText(QString::number(p));

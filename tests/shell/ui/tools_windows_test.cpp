@@ -80,7 +80,7 @@ TEST_P(ShellToolsTest, PreferencesKeepChangesOnCancelSaveOnYesAndTakeEffectAfter
   ModalWatcher watcher([](QWidget* w) {
     auto* window = qobject_cast<PreferencesWindow*>(w);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, kSettleMs));
     EXPECT_EQ(window->tabs->count(), 5);  // program, print, other print, users, other
     window->tabs->setCurrentIndex(1);
     auto* margin = window->findChild<QLineEdit*>(QStringLiteral("edtmargin"));
@@ -247,7 +247,7 @@ TEST_P(ShellToolsTest, ClosingTheEditorRebuildsTheMenuAndAnItemRunsInAChildWindo
   ModalWatcher watcher([](QWidget* w) {
     auto* editor = qobject_cast<QueryWindow*>(w);
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor, kSettleMs));
     // The sample ran at once: the cheque of today.
     ASSERT_EQ(editor->grid->model()->rowCount(), 1);
     editor->actadd();

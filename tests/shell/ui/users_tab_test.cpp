@@ -91,7 +91,7 @@ TEST_P(UsersTabEditions, ShowTheRightsOfTheEditionAndKeepTheHiddenOnes) {
   dialog.setWindowTitle(shelltext::usersTabCaption());
   auto* tab = new UsersRightsTab(store, nullptr, c.edition, &dialog);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kSettleMs));
   auto widget = [&](const QString& name) { return tab->findChild<QWidget*>(name); };
   for (const QString& name : c.shown) {
     ASSERT_TRUE(widget(name)) << name.toStdString();
