@@ -9,7 +9,7 @@ PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
   libzip-dev zlib1g-dev libjpeg-dev libxlsxwriter-dev libfreexl-dev libsqlite3-dev libpq-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libqpdf-dev
   postgresql postgresql-client
   fonts-noto-core fonts-farsiweb
   poppler-utils xlsx2csv sqlite3 python3-xlwt

@@ -16,6 +16,7 @@
 #include "foundation/db/database.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/persian_font.h"
+#include "printing/pdf_text.h"
 #include "printing/print_texts.h"
 
 namespace {
@@ -392,11 +393,17 @@ bool writeReportPdf(const ReportSpec& spec, const PageSetup& page, const QString
     }
   }
   try {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("daftar"));
-    const ReportPaintResult r = paintReport(spec, page, &writer);
+    ReportPaintResult r;
+    {
+      QPdfWriter writer(path);
+      writer.setResolution(300);
+      writer.setCreator(QStringLiteral("daftar"));
+      r = paintReport(spec, page, &writer);
+    }
     if (result) *result = r;
+    // The file is written; its text is then made to extract as typed. Should
+    // that fail, the file stays as Qt wrote it: it shows and prints all the same.
+    makePdfTextSearchable(path);
     return true;
   } catch (const AppError& e) {
     if (error) *error = e.text();

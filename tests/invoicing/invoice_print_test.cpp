@@ -88,7 +88,8 @@ class InvoicePrint : public EngineTest {
     QString error;
     EXPECT_TRUE(writeReportPdf(spec, PageSetup{}, path, &error)) << error.toStdString();
     if (qEnvironmentVariableIsSet("PRINT_TEST_KEEP")) QFile::copy(path, QDir::temp().filePath(QFileInfo(path).fileName()));
-    return pdfText(path);
+    // As a user searching the saved file meets it: nothing folded.
+    return pdfTypedText(path);
   }
 
   QTemporaryDir dir_;
@@ -130,12 +131,12 @@ TEST_P(InvoicePrint, EveryKindPrintsHeaderRowsSettlementBalanceAndFooter) {
           c.word, QStringLiteral("4321"), QStringLiteral("1403/02/11"), QStringLiteral("آچار"),
           QStringLiteral("چکش"), QStringLiteral("36,000"), QStringLiteral("56,000"), c.person,
           QStringLiteral("تحویل در محل"), ptext::kCash(), amountInWords(QStringLiteral("56000")).trimmed()})
-      EXPECT_TRUE(text.contains(part.normalized(QString::NormalizationForm_KC))) << part.toStdString();
+      EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("10:20"))) << "the time prints only with printTime";
     // The balance lines, with the balance before the invoice read from the database.
     for (const QString& part : {ptext::kBalanceWithout().trimmed(), c.before, ptext::kBalanceWith().trimmed(), c.after,
                                 c.afterSide})
-      EXPECT_TRUE(text.contains(part.normalized(QString::NormalizationForm_KC)))
+      EXPECT_TRUE(text.contains(part))
           << part.toStdString() << "\n" << text.toStdString();
   }
 }

@@ -17,15 +17,17 @@ QString run(const QString& program, const QStringList& args, bool* ok) {
 
 }  // namespace
 
-QString pdfText(const QString& pdfPath) {
+QString pdfTypedText(const QString& pdfPath) {
   bool ok = false;
   const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath,
                                                          QStringLiteral("-")}, &ok);
   if (!ok) return QString();
   // pdftotext marks the direction of runs with bidi controls; they are no text.
   static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
-  return text.normalized(QString::NormalizationForm_KC).remove(controls);
+  return QString(text).remove(controls);
 }
+
+QString pdfText(const QString& pdfPath) { return pdfTypedText(pdfPath).normalized(QString::NormalizationForm_KC); }
 
 QList<QRectF> pdfWordBoxes(const QString& pdfPath) {
   bool ok = false;

@@ -17,6 +17,9 @@ void insertSampleRows(Database& db, const InvoiceHeader& header, const QString& 
 
 // The text of every page of a PDF, folded; empty when pdftotext fails.
 QString pdfText(const QString& pdfPath);
+// The text of every page of a PDF as a user searching the file meets it:
+// nothing folded, only pdftotext's direction marks taken out.
+QString pdfTypedText(const QString& pdfPath);
 // The box of every word on the first page of a PDF, in points from the top
 // left corner of the paper (pdftotext -bbox); empty when it fails.
 QList<QRectF> pdfWordBoxes(const QString& pdfPath);
