@@ -284,6 +284,11 @@ void set_const(StartupSettings& s, Database& main, Database& prefDb, const Start
   s.backgroundPicture = resolveBackground(hooks.mainWindowCaption);
 }
 
+void ensureDefaultPrintMargins(Database& prefDb) {
+  for (const int number : {1, 2})
+    if (!hasPref(prefDb, kPrnPref, number)) writePref(prefDb, QString::number(kDefaultPrintMargin), kPrnPref, number);
+}
+
 void set_prnconst(StartupSettings& s, Database& main, Database& prefDb) {
   s.printRightMargin = prefInt(prefDb, kPrnPref, 1);
   s.printBottomMargin = prefInt(prefDb, kPrnPref, 2);

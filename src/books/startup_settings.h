@@ -170,3 +170,11 @@ void loadFeatureToggles(StartupSettings& s);
 void set_const(StartupSettings& s, Database& main, Database& prefDb, const StartupHooks& hooks = {});
 // The "prnpref" group, MARGINLEFT and the logo.
 void set_prnconst(StartupSettings& s, Database& main, Database& prefDb);
+
+// The margins of a new installation, in printer pixels of a 300 dpi printer
+// (4.2 mm): an empty store would otherwise print to the very edges of the
+// paper, the right as the left.
+constexpr int kDefaultPrintMargin = 50;
+// Stores the default right and bottom margins ("prnpref" 1 and 2; the left one
+// follows the right) where the store holds none; margins the user set stay.
+void ensureDefaultPrintMargins(Database& prefDb);

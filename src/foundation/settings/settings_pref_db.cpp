@@ -26,6 +26,11 @@ QString readPref(Database& prefDb, const QString& group, int number) {
   return q.value(0).toString();
 }
 
+bool hasPref(Database& prefDb, const QString& group, int number) {
+  return prefDb.scalar(QStringLiteral("SELECT count(*) FROM tbl_Pref WHERE fileName = ? AND recNO = ?"), {group, number})
+             .toInt() > 0;
+}
+
 void writePref(Database& prefDb, const QString& value, const QString& group, int number) {
   if (prefDb.exec(QStringLiteral("UPDATE tbl_Pref SET val = ? WHERE fileName = ? AND recNO = ?"), {value, group, number}) > 0)
     return;

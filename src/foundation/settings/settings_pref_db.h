@@ -24,6 +24,8 @@ QString readPref(Database& prefDb, const QString& group, int number);
 // is no number): the stored choices of the filter dialogs.
 bool readPrefBool(Database& prefDb, const QString& group, int number);
 int readPrefInt(Database& prefDb, const QString& group, int number);
+// Whether the group's number has a row (a missing row reads "0").
+bool hasPref(Database& prefDb, const QString& group, int number);
 // Stores the value, adding the row when there is none; one row per pair.
 void writePref(Database& prefDb, const QString& value, const QString& group, int number);
 

@@ -114,6 +114,7 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
     bool prefCreated = false;
     connections.adc_pref = openSettingsDatabase(settingsDatabaseFile(), &prefCreated);
     if (prefCreated) startup::copyOldSettings(*connections.adc_pref, folder, true, true);
+    ensureDefaultPrintMargins(*connections.adc_pref);
     const bool usersExisted = QFile::exists(usersDatabaseFile());
     connections.adc_users = openLocalDatabase(usersDatabaseFile());
     // A users file lost from an installation that has its settings: the users
