@@ -1,6 +1,7 @@
 #include "foundation/ui/dialog_box.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -11,6 +12,9 @@
 namespace {
 constexpr int kWidth = 413;
 constexpr int kHeight = 158;
+// The message's place beside the picture.
+constexpr int kTextWidth = 310;
+constexpr int kTextHeight = 105;
 }  // namespace
 
 DialogBox::DialogBox(const DlgRequest& request, QWidget* parent)
@@ -30,31 +34,48 @@ DialogBox::DialogBox(const DlgRequest& request, QWidget* parent)
                                           QStyle::SP_MessageBoxQuestion};
   if (request.kind >= 0 && request.kind <= 2) picture->setPixmap(style()->standardIcon(icons[request.kind]).pixmap(48, 48));
 
-  memmess = new QTextEdit(this);
-  memmess->setObjectName(QStringLiteral("memmess"));
-  memmess->setGeometry(placed(this, kWidth, QRect(kWidth - 310 - 3, 3, 310, 105)));
-  memmess->setFrameShape(QFrame::NoFrame);
-  memmess->setReadOnly(true);
-  memmess->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QPalette pal = memmess->palette();
-  pal.setColor(QPalette::Base, QColor(222, 233, 250));
-  memmess->setPalette(pal);
   QFont f(request.fontName);
   f.setPointSize(qMax(10, request.fontSize));
   f.setBold(request.fontStyle & 1);
   f.setItalic(request.fontStyle & 2);
   f.setUnderline(request.fontStyle & 4);
-  memmess->setFont(f);
   const Qt::LayoutDirection dir = request.direction == 0 ? Qt::LeftToRight : Qt::RightToLeft;
-  memmess->setLayoutDirection(dir);
-  QTextOption option = memmess->document()->defaultTextOption();
-  option.setTextDirection(dir);
-  option.setAlignment(Qt::AlignHCenter);
-  memmess->document()->setDefaultTextOption(option);
   QString text = request.text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  memmess->setPlainText(text);
-  memmess->setFocusPolicy(Qt::NoFocus);
+  const QRect area = placed(this, kWidth, QRect(kWidth - kTextWidth - 3, 3, kTextWidth, kTextHeight));
+
+  // A message of a few lines reads best as it is; a long report scrolls.
+  const int needed =
+      QFontMetrics(f).boundingRect(QRect(0, 0, kTextWidth - 8, 100000), Qt::TextWordWrap | Qt::AlignHCenter, text).height();
+  if (needed <= kTextHeight) {
+    lblmess = new QLabel(this);
+    lblmess->setObjectName(QStringLiteral("lblmess"));
+    lblmess->setGeometry(area);
+    lblmess->setFont(f);
+    lblmess->setLayoutDirection(dir);
+    lblmess->setTextFormat(Qt::PlainText);
+    lblmess->setWordWrap(true);
+    lblmess->setAlignment(Qt::AlignCenter);
+    lblmess->setText(text);
+  } else {
+    memmess = new QTextEdit(this);
+    memmess->setObjectName(QStringLiteral("memmess"));
+    memmess->setGeometry(area);
+    memmess->setFrameShape(QFrame::NoFrame);
+    memmess->setReadOnly(true);
+    memmess->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette pal = memmess->palette();
+    pal.setColor(QPalette::Base, QColor(222, 233, 250));
+    memmess->setPalette(pal);
+    memmess->setFont(f);
+    memmess->setLayoutDirection(dir);
+    QTextOption option = memmess->document()->defaultTextOption();
+    option.setTextDirection(dir);
+    option.setAlignment(Qt::AlignHCenter);
+    memmess->document()->setDefaultTextOption(option);
+    memmess->setPlainText(text);
+    memmess->setFocusPolicy(Qt::NoFocus);
+  }
 
   buttons_ = createDialogButtons(this, request.buttons, {8, 120, 7, kWidth}, request.noAsDefault);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // DialogBox — the second message dialog: a picture of its kind (0 error,
-// 1 information, 2 question), the message in a scrolling read-only memo with
-// the caller's font and direction, and the same Persian buttons.
+// 1 information, 2 question), the message with the caller's font and
+// direction, and the same Persian buttons. A message that fits the box shows
+// as plain text; only a longer one (a report of many lines) goes into a
+// scrolling read-only memo.
 
 #include <QDialog>
 #include <vector>
@@ -19,6 +21,8 @@ class DialogBox : public QDialog {
 
   static int execute(const DlgRequest& request);
 
+  // The message: the label when it fits, else the memo; the other is null.
+  QLabel* lblmess = nullptr;
   QTextEdit* memmess = nullptr;
   QLabel* picture = nullptr;
   const std::vector<QPushButton*>& buttons() const { return buttons_; }

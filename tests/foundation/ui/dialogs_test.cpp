@@ -118,18 +118,59 @@ TEST(Dialog, ButtonsGapFontAndDirection) {
   // Read from the right: Yes, then No 7 further; the picture at the right.
   EXPECT_EQ(yes->x() + yes->width(), dlg.width() - 8);
   EXPECT_EQ(no->x() + no->width(), yes->x() - 7);
-  EXPECT_GT(dlg.picture->x(), dlg.memmess->x());
-  EXPECT_EQ(dlg.memmess->toPlainText(), QStringLiteral("a\nb"));
-  EXPECT_TRUE(dlg.memmess->isReadOnly());
-  EXPECT_EQ(dlg.memmess->font().pointSize(), 10);
-  EXPECT_TRUE(dlg.memmess->font().bold());
-  EXPECT_TRUE(dlg.memmess->font().underline());
-  EXPECT_FALSE(dlg.memmess->font().italic());
-  EXPECT_EQ(dlg.memmess->layoutDirection(), Qt::LeftToRight);
-  EXPECT_EQ(dlg.memmess->palette().color(QPalette::Base), QColor(222, 233, 250));
+  ASSERT_NE(dlg.lblmess, nullptr);
+  EXPECT_GT(dlg.picture->x(), dlg.lblmess->x());
+  EXPECT_EQ(dlg.lblmess->text(), QStringLiteral("a\nb"));
+  EXPECT_EQ(dlg.lblmess->font().pointSize(), 10);
+  EXPECT_TRUE(dlg.lblmess->font().bold());
+  EXPECT_TRUE(dlg.lblmess->font().underline());
+  EXPECT_FALSE(dlg.lblmess->font().italic());
+  EXPECT_EQ(dlg.lblmess->layoutDirection(), Qt::LeftToRight);
   EXPECT_FALSE(dlg.picture->pixmap().isNull());
   QTest::mouseClick(no, Qt::LeftButton);
   EXPECT_EQ(dlg.result(), MR_NO);
+}
+
+// A question or a message of a few lines shows as plain text; only a report
+// too long for the box scrolls, in the memo.
+TEST(Dialog, OnlyALongReportScrolls) {
+  QStringList lines;
+  for (int i = 1; i <= 40; ++i) lines << QStringLiteral("ردیف %1 وارد نشد: نام شخص تکراری است").arg(i);
+  const QString report = lines.join(QStringLiteral("\r\n"));
+  const struct {
+    const char* name;
+    QString text;
+    bool scrolls;
+  } cases[] = {
+      {"question", QStringLiteral("آیا تغییرات به صورت دائمی ذخیره شوند؟"), false},
+      {"warning of three lines", QStringLiteral("صفحه کلید فارسی نیست\r\nلطفا زبان صفحه کلید را تغییر دهید\r\nسپس ادامه دهید"),
+       false},
+      {"import report", report, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DlgRequest r;
+    r.kind = 1;
+    r.text = c.text;
+    DialogBox dlg(r);
+    QString shown = c.text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (c.scrolls) {
+      ASSERT_NE(dlg.memmess, nullptr);
+      EXPECT_EQ(dlg.lblmess, nullptr);
+      EXPECT_EQ(dlg.memmess->toPlainText(), shown);
+      EXPECT_TRUE(dlg.memmess->isReadOnly());
+      EXPECT_EQ(dlg.memmess->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+      EXPECT_EQ(dlg.memmess->palette().color(QPalette::Base), QColor(222, 233, 250));
+    } else {
+      ASSERT_NE(dlg.lblmess, nullptr);
+      EXPECT_EQ(dlg.memmess, nullptr);
+      EXPECT_EQ(dlg.lblmess->text(), shown);
+      EXPECT_TRUE(dlg.lblmess->wordWrap());
+      // The whole text fits where it stands: nothing is cut off.
+      EXPECT_LE(dlg.lblmess->heightForWidth(dlg.lblmess->width()), dlg.lblmess->height());
+    }
+  }
 }
 
 // ---- the program's handler runs the real dialogs ----------------------------------
