@@ -70,6 +70,7 @@ inline QString groupAll() { return QStringLiteral("ــ همه ــ"); }  // the
 inline QString goodsServices() { return QStringLiteral("خدمات"); }  // non-stock goods group of services
 inline QString goodsDeductions() { return QStringLiteral("کسورات"); }  // non-stock goods group
 inline QString goodsIncome() { return QStringLiteral("درآمد"); }  // non-stock goods group
+inline QString goodsFirstGroup() { return QStringLiteral("کالا"); }  // the goods group with stock a new database holds
 
 // Built-in expense kinds (hazineh.kind)
 inline QString expenseDiscount() { return QStringLiteral("تخفیف"); }

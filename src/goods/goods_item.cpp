@@ -171,7 +171,11 @@ qint64 nextShownGoodsCode(Database& db) {
 
 QString offeredGoodsGroup(const QStringList& groups) {
   const QString last = IniFile::read(programIniPath(), QStringLiteral("frmnewkala"), QStringLiteral("lastGroup"), QString());
-  return !last.isEmpty() && groups.contains(last) && !isNonStockGroup(last) ? last : QString();
+  if (!last.isEmpty() && groups.contains(last) && !isNonStockGroup(last)) return last;
+  QStringList withStock;
+  for (const QString& g : groups)
+    if (!isNonStockGroup(g) && g != words::groupAll()) withStock << g;
+  return withStock == QStringList{words::goodsFirstGroup()} ? withStock.first() : QString();
 }
 
 void rememberGoodsGroup(const QString& group) {

@@ -135,8 +135,9 @@ qint64 nextShownGoodsCode(Database& db);
 QStringList goodsGroupNames(Database& db);
 
 // The group a new article's dialog offers: the goods group of the last article
-// saved on this computer, when it still exists and keeps stock; else none, so
-// that an article is never a service without the user choosing so.
+// saved on this computer, when it still exists and keeps stock; else the first
+// group of a new database ("کالا") while it is the only one with stock; else
+// none, so that an article is never a service without the user choosing so.
 QString offeredGoodsGroup(const QStringList& groups);
 void rememberGoodsGroup(const QString& group);
 

@@ -60,7 +60,12 @@ TEST_P(DefaultRowsTest, NewDatabaseHoldsTheDefaultRows) {
                      {words::groupExpense(), words::expenseMarketer()})
                 .toInt(),
             7);
-  EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM gooroh")).toInt(), 8);
+  // The goods group with stock an article needs.
+  EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE kind=? AND esm=?"),
+                     {words::groupGoods(), words::goodsFirstGroup()})
+                .toInt(),
+            1);
+  EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM gooroh")).toInt(), 9);
 
   // The default person, both halves.
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT shname FROM WSHNames WHERE shcode=1")).toString(), words::personDefault());
@@ -120,6 +125,26 @@ TEST_P(DefaultRowsTest, RebuildTwiceChangesNothingButEmptyNamesAndSaysItIsDone) 
       EXPECT_EQ(before.value(t), once.value(t)) << t.toStdString();
     }
   }
+}
+
+// The first goods group comes back with a rebuild only where no group with
+// stock is left; one the user renamed beside a group of his own stays away.
+TEST_P(DefaultRowsTest, TheFirstGoodsGroupReturnsOnlyWhereNoGroupKeepsStock) {
+  Database& d = db();
+  auto firstGroups = [&] {
+    return d.scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE kind=? AND esm=?"),
+                    {words::groupGoods(), words::goodsFirstGroup()})
+        .toInt();
+  };
+  d.exec(QStringLiteral("UPDATE gooroh SET esm=? WHERE kind=? AND esm=?"),
+         {QStringLiteral("لبنیات"), words::groupGoods(), words::goodsFirstGroup()});
+  rebuild(d);
+  EXPECT_EQ(firstGroups(), 0);
+  d.exec(QStringLiteral("DELETE FROM gooroh WHERE esm=?"), {QStringLiteral("لبنیات")});
+  rebuild(d);
+  EXPECT_EQ(firstGroups(), 1);
+  rebuild(d);
+  EXPECT_EQ(firstGroups(), 1);
 }
 
 // Keys written by the rebuild are never handed out again by the database.

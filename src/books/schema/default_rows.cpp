@@ -90,6 +90,14 @@ void rebuildDefaultRows(Database& db, const DefaultRowsOptions& options) {
                   {i + 1, groups[i].first, groups[i].second});
   db.tryExec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"),
              {words::groupExpense(), words::expenseMarketer()});
+  // An article must have a group with stock, and a group is defined only with
+  // every window closed: where there is none, the first one is there already.
+  // One the user renamed or deleted beside groups of his own does not return.
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE kind=? AND esm NOT IN (?,?,?,?,'')"),
+                {words::groupGoods(), words::groupAll(), words::goodsServices(), words::goodsDeductions(),
+                 words::goodsIncome()})
+          .toLongLong() == 0)
+    db.tryExec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {words::groupGoods(), words::goodsFirstGroup()});
   ensureDefaultPerson(db);
   insertWithKey(db, QStringLiteral("unos"), QStringLiteral("kno"),
                 QStringLiteral("INSERT INTO unos (kno,czamin,chazineh,cmasaleh,cvahed) VALUES (1,0,0,0,0)"), {});

@@ -291,7 +291,7 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
 // button or window of the program (or the administrator's name). The pages of
 // the photo-studio edition are read against that edition's windows.
 QSet<QString> shownIn(const QList<QWidget*>& windows) {
-  QSet<QString> shown{sessiontext::administrator(), words::goodsServices()};
+  QSet<QString> shown{sessiontext::administrator(), words::goodsServices(), words::goodsFirstGroup()};
   for (QWidget* window : windows) {
     shown << window->windowTitle();
     for (QAction* a : window->findChildren<QAction*>()) shown << captionWithoutMnemonic(a->text());

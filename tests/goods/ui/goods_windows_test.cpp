@@ -229,6 +229,28 @@ TEST_P(GoodsWindowsTest, NewGoodsOfferTheLastGoodsGroupAndNeverAServiceByAcciden
   }
 }
 
+// A new database holds the goods group "کالا": the first article a user
+// defines goes there without a detour to define a group (which needs every
+// window closed).
+TEST_P(GoodsWindowsTest, TheFirstArticleOfANewDatabaseTakesTheGoodsGroupOffered) {
+  ScriptedMessages m;
+  GoodsItemDialog dialog(ctx(), 2);
+  dialog.prepareNew();
+  EXPECT_EQ(dialog.cmbgooroh->currentText(), words::goodsFirstGroup());
+  EXPECT_TRUE(dialog.radArticle1->isChecked());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  focusOn(dialog.edtesm);
+  typeText(QStringLiteral("برنج"));
+  focusOn(dialog.edtkharid);
+  typeText(QStringLiteral("1000"));
+  QTest::mouseClick(dialog.btnok, Qt::LeftButton);
+  EXPECT_EQ(dialog.savedCount(), 1);
+  EXPECT_FALSE(m.wasShown(gtext::noGroup()));
+  EXPECT_EQ(db().scalar("SELECT gooroh FROM anbar WHERE kala = ?", {QStringLiteral("برنج")}).toString(),
+            words::goodsFirstGroup());
+}
+
 TEST_P(GoodsWindowsTest, ItemDialogStaysOpenForTheNextItemAndRefusesBadInput) {
   db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'tools')", {words::groupGoods()});
   GoodsItemDialog dialog(ctx(), 2);
