@@ -47,7 +47,6 @@ inline QString softwareDateSuffix() { return QStringLiteral("می باشد"); }
 inline QString smsRefused() { return QStringLiteral("ارسال پیامک برای کاربر فعلی غیر فعال می باشد"); }
 inline QString actchguserCaption() { return QStringLiteral("تغيير كاربر"); }
 inline QString passwordLabel() { return QStringLiteral("&كلمه عبور"); }
-inline QString loginEnterPanel() { return QStringLiteral("وا&رد شدن به برنامه"); }
 inline QString loginCancel() { return QStringLiteral("ان&صراف"); }
 inline QString loginEnter() { return QStringLiteral("وارد &شدن به برنامه"); }
 inline QString selectUser() { return QStringLiteral("كاربر مورد نظر را انتخاب كنید\rمجددا سعی كنید"); }

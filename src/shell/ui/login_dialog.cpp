@@ -36,7 +36,9 @@ LoginDialog::LoginDialog(UsersStore& store, const QString& picturesFolder, QWidg
     if (!picture.isNull()) item->setIcon(QIcon(picture.scaled(48, 48)));
     item->setSizeHint(QSize(360, 55));
   }
-  if (users_.size() == 1) list_->setCurrentRow(0);
+  // The first user is chosen from the start: the arrow keys choose another
+  // and Enter logs in as the one chosen, as a click on the name does.
+  if (!users_.isEmpty()) list_->setCurrentRow(0);
   connect(list_, &QListWidget::itemEntered, this, [this](QListWidgetItem* item) {
     if (!passwordPanelShown()) list_->setCurrentItem(item);
   });
@@ -50,22 +52,25 @@ LoginDialog::LoginDialog(UsersStore& store, const QString& picturesFolder, QWidg
   password_->setLayoutDirection(Qt::LeftToRight);
   passLabel->setBuddy(password_);
   setCaption(passLabel, passwordLabel());
-  auto* panelEnter = captioned(new QPushButton(panel_), loginEnterPanel());
+  // Enter in the box presses the window's one "وارد شدن به برنامه" button.
   auto* panelCancel = captioned(new QPushButton(panel_), loginCancel());
+  panelCancel->setAutoDefault(false);
   auto* pb = new QHBoxLayout;
-  pb->addWidget(panelEnter);
+  pb->addStretch();
   pb->addWidget(panelCancel);
   pl->addWidget(passLabel);
   pl->addWidget(password_);
   pl->addLayout(pb);
   panel_->hide();
-  connect(panelEnter, &QPushButton::clicked, this, &LoginDialog::tryClose);
-  connect(panelCancel, &QPushButton::clicked, this, [this] { openPasswordPanel(false); });
-  connect(password_, &QLineEdit::returnPressed, this, &LoginDialog::tryClose);
+  connect(panelCancel, &QPushButton::clicked, this, [this] {
+    openPasswordPanel(false);
+    list_->setFocus();
+  });
 
   enter_ = captioned(new QPushButton(this), loginEnter());
   enter_->setDefault(true);
   auto* exit = captioned(new QPushButton(this), loginExit());
+  exit->setAutoDefault(false);
   connect(enter_, &QPushButton::clicked, this, &LoginDialog::enterClicked);
   connect(exit, &QPushButton::clicked, this, &LoginDialog::exitClicked);
 
@@ -77,6 +82,7 @@ LoginDialog::LoginDialog(UsersStore& store, const QString& picturesFolder, QWidg
   layout->addWidget(panel_);
   layout->addLayout(buttons);
   resize(440, qMin(560, 160 + 60 * int(users_.size())));
+  list_->setFocus();
 }
 
 bool LoginDialog::passwordPanelShown() const { return !panel_->isHidden(); }
@@ -110,7 +116,7 @@ void LoginDialog::clickUser(int row) {
 
 void LoginDialog::enterClicked() {
   if (passwordPanelShown()) tryClose();
-  else if (users_.size() == 1) clickUser(0);
+  else if (chosen()) clickUser(list_->currentRow());
   else check_.tryClose(QString(), false, false, QString());  // "choose the user" and stay
 }
 

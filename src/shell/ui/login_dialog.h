@@ -29,7 +29,9 @@ class LoginDialog : public QDialog {
   bool passwordPanelShown() const;
   // A click on the name of row `row`.
   void clickUser(int row);
-  // The default button.
+  // The window's one "وارد شدن به برنامه" button, pressed by Enter too: logs in
+  // as the chosen user (the password box opens first for a user who has a
+  // password) or, with the box open, checks the password typed.
   void enterClicked();
   // Closing with the chosen user, as the window's buttons do.
   void tryClose();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/text/captions.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/wait_window.h"
 #include "photo/photo_texts.h"
@@ -138,31 +140,64 @@ TEST_P(MainWindowTest, WorkingDateBarFollowsTheAdministratorsDate) {
 
 INSTANTIATE_ENGINES(MainWindowTest);
 
-TEST(LoginWindow, PasswordPanelAndWrongPasswords) {
+// The login window as the keyboard meets it: the first user is chosen, the
+// arrows choose another, Enter logs in (through the password box for a user
+// who has one), and one button carries "وارد شدن به برنامه".
+TEST(LoginWindow, EnterLogsInTheChosenUserThroughThePasswordBox) {
   QTemporaryDir dir;
   auto db = openLocalDatabase(dir.filePath(QStringLiteral("pref_u.db")));
   UsersStore store(*db);
   store.upgradeUsersTable();
   store.insertUser(QStringLiteral("ali"), QStringLiteral("Pw1"), QStringLiteral("3"));
   ScriptedMessages messages;
-  LoginDialog login(store, dir.path());
-  ASSERT_EQ(login.userList()->count(), 2);
-  // Two users: Enter without a choice asks to choose.
-  messages.expect(selectUser(), MR_RETRY);
-  login.enterClicked();
-  EXPECT_FALSE(login.passwordPanelShown());
-  login.clickUser(1);
-  EXPECT_TRUE(login.passwordPanelShown());
-  EXPECT_TRUE(login.userList()->item(0)->isHidden());
-  messages.expect(wrongPassword(), MR_RETRY);
-  QTest::keyClicks(login.passwordBox(), QStringLiteral("pw1"));  // the case counts
-  login.enterClicked();
-  EXPECT_EQ(login.result(), QDialog::Rejected);
-  EXPECT_FALSE(login.endProgram());
-  login.passwordBox()->setText(QStringLiteral("Pw۱"));  // Persian digits match
-  login.enterClicked();
-  EXPECT_EQ(login.result(), QDialog::Accepted);
-  EXPECT_EQ(Session::instance().currentUser(), QStringLiteral("ali"));
+  {
+    LoginDialog login(store, dir.path());
+    ASSERT_EQ(login.userList()->count(), 2);
+    int enterButtons = 0;
+    for (QPushButton* b : login.findChildren<QPushButton*>())
+      if (captionWithoutMnemonic(b->text()) == captionWithoutMnemonic(loginEnter())) ++enterButtons;
+    EXPECT_EQ(enterButtons, 1);
+
+    showActive(&login);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), login.userList(), 5000);
+    EXPECT_EQ(login.userList()->currentRow(), 0);
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(login.userList()->currentItem()->text(), QStringLiteral("ali"));
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(login.passwordPanelShown());
+    EXPECT_TRUE(login.userList()->item(0)->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), login.passwordBox(), 5000);
+
+    messages.expect(wrongPassword(), MR_RETRY);
+    typeText(QStringLiteral("pw1"));  // the case counts
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(messages.shown().count(wrongPassword()), 1);  // one Enter, one check
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_FALSE(login.endProgram());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), login.passwordBox(), 5000);
+    typeText(QStringLiteral("Pw۱"));  // replaces the selected text; Persian digits match
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_EQ(Session::instance().currentUser(), QStringLiteral("ali"));
+  }
+  {
+    // Enter alone logs in the first user, who has no password.
+    LoginDialog login(store, dir.path());
+    showActive(&login);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), login.userList(), 5000);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_EQ(Session::instance().currentUser(), administrator());
+  }
+  {
+    // Nobody chosen (the list emptied of its choice): asked to choose.
+    LoginDialog login(store, dir.path());
+    login.userList()->setCurrentRow(-1);
+    messages.expect(selectUser(), MR_RETRY);
+    login.enterClicked();
+    EXPECT_TRUE(messages.wasShown(selectUser()));
+    EXPECT_NE(login.result(), QDialog::Accepted);
+  }
   Session::instance().reset();
 }
 
