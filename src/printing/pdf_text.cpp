@@ -1,5 +1,6 @@
 #include "printing/pdf_text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -297,7 +298,14 @@ struct OriginalFont {
 };
 
 OriginalFont* originalFont(const QString& postscript) {
-  static QHash<QString, std::optional<OriginalFont>> cache;
+  // The fonts go with the application: the cache is emptied while the font
+  // database is still there.
+  static QHash<QString, std::optional<OriginalFont>>* fonts = [] {
+    auto* made = new QHash<QString, std::optional<OriginalFont>>;
+    qAddPostRoutine([] { fonts->clear(); });
+    return made;
+  }();
+  QHash<QString, std::optional<OriginalFont>>& cache = *fonts;
   auto it = cache.find(postscript);
   if (it == cache.end()) {
     std::optional<OriginalFont> found;
