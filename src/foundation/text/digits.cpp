@@ -78,4 +78,6 @@ QString DigitPass::warnPersianDigits(const QString& text) {
   return latinDigits(text);
 }
 
+QString persianDigitsWarningText() { return kWarnText; }
+
 QString digitConversionErrorText() { return kConvertError; }

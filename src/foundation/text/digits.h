@@ -30,5 +30,7 @@ class DigitPass {
   bool seen_ = false;
 };
 
+// The warning shown on Persian digits: type them on the keypad or switch layout.
+QString persianDigitsWarningText();
 // The error shown when a window's digits cannot be converted.
 QString digitConversionErrorText();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "foundation/ui/dialog_buttons.h"
 
@@ -15,6 +16,9 @@ constexpr int kHeight = 158;
 // The message's place beside the picture.
 constexpr int kTextWidth = 310;
 constexpr int kTextHeight = 105;
+// A message of up to about fifteen lines shows whole, the dialog grown to
+// hold it; only a longer report scrolls.
+constexpr int kMaxTextHeight = 330;
 }  // namespace
 
 DialogBox::DialogBox(const DlgRequest& request, QWidget* parent)
@@ -24,7 +28,6 @@ DialogBox::DialogBox(const DlgRequest& request, QWidget* parent)
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(request.caption);
   setModal(true);
-  setFixedSize(kWidth, kHeight);
 
   picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("picture"));
@@ -42,12 +45,15 @@ DialogBox::DialogBox(const DlgRequest& request, QWidget* parent)
   const Qt::LayoutDirection dir = request.direction == 0 ? Qt::LeftToRight : Qt::RightToLeft;
   QString text = request.text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  const QRect area = placed(this, kWidth, QRect(kWidth - kTextWidth - 3, 3, kTextWidth, kTextHeight));
 
   // A message of a few lines reads best as it is; a long report scrolls.
   const int needed =
       QFontMetrics(f).boundingRect(QRect(0, 0, kTextWidth - 8, 100000), Qt::TextWordWrap | Qt::AlignHCenter, text).height();
-  if (needed <= kTextHeight) {
+  const bool plain = needed <= kMaxTextHeight;
+  const int grown = plain ? std::max(0, needed - kTextHeight) : 0;
+  setFixedSize(kWidth, kHeight + grown);
+  const QRect area = placed(this, kWidth, QRect(kWidth - kTextWidth - 3, 3, kTextWidth, kTextHeight + grown));
+  if (plain) {
     lblmess = new QLabel(this);
     lblmess->setObjectName(QStringLiteral("lblmess"));
     lblmess->setGeometry(area);
@@ -77,7 +83,7 @@ DialogBox::DialogBox(const DlgRequest& request, QWidget* parent)
     memmess->setFocusPolicy(Qt::NoFocus);
   }
 
-  buttons_ = createDialogButtons(this, request.buttons, {8, 120, 7, kWidth}, request.noAsDefault);
+  buttons_ = createDialogButtons(this, request.buttons, {8, 120 + grown, 7, kWidth}, request.noAsDefault);
 }
 
 void DialogBox::reject() { done(MR_CANCEL); }

@@ -13,6 +13,7 @@
 #include "foundation/messages.h"
 #include "foundation/text/captions.h"
 #include "foundation/text/dates.h"
+#include "foundation/text/digits.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/date_range_dialog.h"
 #include "foundation/ui/dialog_box.h"
@@ -131,8 +132,8 @@ TEST(Dialog, ButtonsGapFontAndDirection) {
   EXPECT_EQ(dlg.result(), MR_NO);
 }
 
-// A question or a message of a few lines shows as plain text; only a report
-// too long for the box scrolls, in the memo.
+// A question, a warning or a short report shows as plain text, the dialog
+// grown to hold it whole; only a report too long for the screen scrolls.
 TEST(Dialog, OnlyALongReportScrolls) {
   QStringList lines;
   for (int i = 1; i <= 40; ++i) lines << QStringLiteral("ردیف %1 وارد نشد: نام شخص تکراری است").arg(i);
@@ -143,8 +144,8 @@ TEST(Dialog, OnlyALongReportScrolls) {
     bool scrolls;
   } cases[] = {
       {"question", QStringLiteral("آیا تغییرات به صورت دائمی ذخیره شوند؟"), false},
-      {"warning of three lines", QStringLiteral("صفحه کلید فارسی نیست\r\nلطفا زبان صفحه کلید را تغییر دهید\r\nسپس ادامه دهید"),
-       false},
+      {"keyboard warning", persianDigitsWarningText(), false},
+      {"short import report", QStringList(lines.mid(0, 8)).join(QStringLiteral("\r\n")), false},
       {"import report", report, true},
   };
   for (const auto& c : cases) {
@@ -152,6 +153,7 @@ TEST(Dialog, OnlyALongReportScrolls) {
     DlgRequest r;
     r.kind = 1;
     r.text = c.text;
+    r.buttons = MB_YESNO;
     DialogBox dlg(r);
     QString shown = c.text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -167,9 +169,13 @@ TEST(Dialog, OnlyALongReportScrolls) {
       EXPECT_EQ(dlg.memmess, nullptr);
       EXPECT_EQ(dlg.lblmess->text(), shown);
       EXPECT_TRUE(dlg.lblmess->wordWrap());
-      // The whole text fits where it stands: nothing is cut off.
+      // The whole text fits where it stands, above the buttons: nothing is
+      // cut off or covered.
       EXPECT_LE(dlg.lblmess->heightForWidth(dlg.lblmess->width()), dlg.lblmess->height());
+      for (QPushButton* b : dlg.buttons()) EXPECT_LE(dlg.lblmess->geometry().bottom(), b->y());
     }
+    for (QPushButton* b : dlg.buttons()) EXPECT_LE(b->geometry().bottom(), dlg.height());
+    EXPECT_LE(dlg.height(), 700);
   }
 }
 
