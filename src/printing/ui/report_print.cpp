@@ -20,6 +20,7 @@
 #include "foundation/ui/file_dialogs.h"
 #include "printing/excel_export.h"
 #include "printing/list_print.h"
+#include "printing/pdf_text.h"
 #include "printing/print_texts.h"
 #include "printing/report_render.h"
 
@@ -120,6 +121,10 @@ bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies
     });
   }
   const bool printed = preview.exec() == QDialog::Accepted && printer;
+  // The printer's dialog may print to a file: its text is made searchable as
+  // that of the program's own PDFs.
+  if (printed && device.outputFormat() == QPrinter::PdfFormat && !device.outputFileName().isEmpty())
+    makePdfTextSearchable(device.outputFileName());
   if (excelRequest) saveExcel(spec, parent);
   if (pdfRequest) saveReportPdf(spec, settings, parent);
   return printed;

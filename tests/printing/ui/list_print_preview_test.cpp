@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -18,6 +20,8 @@
 #include "foundation/settings/program_folders.h"
 #include "printing/print_settings.h"
 #include "printing/print_texts.h"
+#include "printing/report_render.h"
+#include "printing/ui/report_print.h"
 #include "printing/ui/list_window.h"
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
@@ -126,6 +130,42 @@ TEST_F(NoPrinter, FooterSumsTheRowsThatPrint) {
         GridPrintOptions{}, PrintSettings{});
     EXPECT_EQ(given, c.printed);
   }
+}
+
+// The printer's own dialog may print to a PDF file: that file is searched for
+// a name as the program's own PDFs are, in the letters typed.
+class WithPrinter : public DataFolderFixture {
+ protected:
+  void SetUp() override {
+    DataFolderFixture::SetUp();
+    overridePrinterInstalled(true);
+  }
+  void TearDown() override { overridePrinterInstalled(std::nullopt); }
+};
+
+TEST_F(WithPrinter, APdfPrintedThroughThePrintersDialogExtractsAsTyped) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+  ReportSpec spec;
+  spec.header << ReportText::centred(QStringLiteral("فروشگاه لاله زار"), 4, true);
+  spec.columns = {{QStringLiteral("اسم کالا"), 200}, {QStringLiteral("مبلغ"), 80, true}};
+  spec.rows << QStringList{QStringLiteral("سالاد گلپایگانی"), QStringLiteral("1,500")};
+  bool previewSeen = false;
+  onNextModal([&](QWidget* w) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+    ASSERT_NE(preview, nullptr);
+    previewSeen = true;
+    // What the printer's dialog does when "print to file" is chosen in it.
+    preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    preview->printer()->setOutputFileName(path);
+    preview->findChild<QPrintPreviewWidget*>()->print();
+    preview->accept();
+  });
+  EXPECT_TRUE(runReport(spec, PrintSettings{}, 1));
+  EXPECT_TRUE(previewSeen);
+  const QString text = pdfTypedText(path);
+  for (const QString& name : {QStringLiteral("فروشگاه لاله زار"), QStringLiteral("اسم کالا"), QStringLiteral("سالاد گلپایگانی")})
+    EXPECT_TRUE(text.contains(name)) << name.toStdString() << "\n" << text.toStdString();
 }
 
 }  // namespace
