@@ -119,7 +119,7 @@ TEST_P(MaintenanceTest, DeleteAllEmptiesRestartsKeysAndKeepsThePassword) {
   EXPECT_EQ(count(db(), "anbar"), 0);
   EXPECT_EQ(count(db(), "faktor01"), 0);
   // The default rows are back, once each.
-  EXPECT_EQ(count(db(), "gooroh"), 8);
+  EXPECT_EQ(count(db(), "gooroh"), 9);  // with the goods group "کالا"
   EXPECT_EQ(db().scalar("SELECT esm FROM mashkhas WHERE code = 1").toString(), words::personDefault());
   EXPECT_EQ(count(db(), "asandooghs"), 1);
   // Keys start again from the beginning.
