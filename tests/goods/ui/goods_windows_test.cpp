@@ -239,7 +239,7 @@ TEST_P(GoodsWindowsTest, TheFirstArticleOfANewDatabaseTakesTheGoodsGroupOffered)
   EXPECT_EQ(dialog.cmbgooroh->currentText(), words::goodsFirstGroup());
   EXPECT_TRUE(dialog.radArticle1->isChecked());
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kSettleMs));
   focusOn(dialog.edtesm);
   typeText(QStringLiteral("برنج"));
   focusOn(dialog.edtkharid);
