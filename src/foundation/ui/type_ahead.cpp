@@ -2,25 +2,90 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
+#include <QWindow>
 
-TypeAhead::TypeAhead(QDialog* dialog, QLineEdit* edit) : dialog_(dialog), edit_(edit) {
+namespace {
+// How long the typed keys wait for the picker to take the keyboard.
+constexpr int kKeyboardWaitMs = 1000;
+
+bool hasKeyboard(const QDialog* dialog) {
+  return dialog->windowHandle() && QGuiApplication::focusWindow() == dialog->windowHandle();
+}
+}  // namespace
+
+TypeAhead::TypeAhead(QDialog* dialog, QLineEdit* edit)
+    : dialog_(dialog), edit_(edit), modality_(dialog->windowModality()) {
   qApp->installEventFilter(this);
 }
 
-TypeAhead::~TypeAhead() { qApp->removeEventFilter(this); }
+TypeAhead::~TypeAhead() {
+  qApp->removeEventFilter(this);
+  if (dialog_ && !dialog_->isVisible()) dialog_->setWindowModality(modality_);
+}
+
+bool TypeAhead::showModal() {
+  QDialog* dialog = dialog_;
+  if (!dialog) return false;
+  // Keys already taken from the window system are addressed to the window
+  // that had the keyboard; once the dialog shows, that window is blocked and
+  // would drop them. Taken now, they reach the search edit through the filter.
+  flushing_ = true;
+  QCoreApplication::processEvents();
+  flushing_ = false;
+  if (!dialog_) return false;
+  if (dialog->windowModality() == Qt::NonModal) dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->show();
+  // The window system moves the keyboard to a new window in its own time.
+  // Keys typed meanwhile stay queued (user input is not taken here) and are
+  // handed to the window that has the keyboard once they are taken: the
+  // picker, not the blocked window behind it, which would drop them.
+  if (!hasKeyboard(dialog)) {
+    QEventLoop wait;
+    QTimer::singleShot(kKeyboardWaitMs, &wait, &QEventLoop::quit);
+    const auto check = [&wait, guard = QPointer<QDialog>(dialog)] {
+      if (!guard || hasKeyboard(guard) || !guard->isVisible()) wait.quit();
+    };
+    const QMetaObject::Connection focus = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &wait, check);
+    const QMetaObject::Connection gone = QObject::connect(dialog, &QObject::destroyed, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    QObject::disconnect(focus);
+    QObject::disconnect(gone);
+    if (!dialog_) return false;
+  }
+  // What the activation itself queued (the caret put after the search text)
+  // runs before the first held key.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return dialog_ && dialog_->isVisible();
+}
 
 bool TypeAhead::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || !dialog_ || !edit_) return false;
+  if (flushing_ && widget->window() != dialog_) {
+    // Before the dialog shows, the windows behind it are as good as blocked.
+    switch (type) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        return true;
+      default:
+        break;
+    }
+  }
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
   // Keys of the dialog itself, and of a window over it (its own questions),
   // go where they are sent.
   if (widget->window() == dialog_ || QApplication::activePopupWidget()) return false;
   QWidget* modal = QApplication::activeModalWidget();
   if (dialog_->isVisible() && modal != dialog_) return false;
+  // A key typed ahead is text for the search, never a shortcut.
+  if (type == QEvent::ShortcutOverride) event->accept();
   if (type == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     // After the letters already there: the dialog selects its edit's text

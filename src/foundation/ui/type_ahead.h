@@ -1,11 +1,17 @@
 #pragma once
 // Keys typed ahead of a picker. A picker opened by the first letter typed
 // into a box takes a moment to show and take the keyboard; a fast typist's
-// next letters are already on their way to the box behind it, where they are
-// lost or typed into the wrong window. While a `TypeAhead` lives and its
-// dialog is the topmost modal window (or not yet shown), every key meant for
-// another window goes to the dialog's search edit instead, in the order typed.
-// A picker holds one for the time it is open (its `exec`).
+// next letters are already on their way to the box behind it. Once the picker
+// shows, the window behind it is blocked and the window system's keys still
+// addressed to it would be dropped, so `showModal` shows the picker and holds
+// the typed keys back until the picker has the keyboard: then they reach its
+// search edit, in the order typed. While a `TypeAhead` lives and its dialog is
+// the topmost modal window (or not yet shown), a key sent to another window
+// goes to the dialog's search edit too.
+// A picker holds one for the time it is open (its `exec`):
+//   TypeAhead typedAhead(this, edit);
+//   if (!typedAhead.showModal()) return result();
+//   return QDialog::exec();
 
 #include <QObject>
 #include <QPointer>
@@ -18,10 +24,17 @@ class TypeAhead : public QObject {
   TypeAhead(QDialog* dialog, QLineEdit* edit);
   ~TypeAhead() override;
 
+  // Shows the dialog application-modal and waits, taking no key or click,
+  // until it is the window with the keyboard (a second at most). False when
+  // the dialog was closed meanwhile (by a timer): nothing is left to run.
+  bool showModal();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QPointer<QDialog> dialog_;
   QPointer<QLineEdit> edit_;
+  Qt::WindowModality modality_;
+  bool flushing_ = false;
 };

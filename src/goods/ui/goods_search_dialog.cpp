@@ -175,7 +175,8 @@ void GoodsSearchDialog::moveRow(int delta) {
 }
 
 int GoodsSearchDialog::exec() {
-  const TypeAhead typedAhead(this, edtSearch);
+  TypeAhead typedAhead(this, edtSearch);
+  if (!typedAhead.showModal()) return result();
   return QDialog::exec();
 }
 

@@ -125,7 +125,8 @@ std::optional<PickedPerson> PersonPickerDialog::chosen() const {
 QString PersonPickerDialog::typedText() const { return cmbesm->text(); }
 
 int PersonPickerDialog::exec() {
-  const TypeAhead typedAhead(this, cmbesm);
+  TypeAhead typedAhead(this, cmbesm);
+  if (!typedAhead.showModal()) return result();
   return QDialog::exec();
 }
 

@@ -95,9 +95,14 @@ void typeText(const QString& text) {
 void typeQueued(const QString& text) {
   QWidget* target = keyTarget();
   if (!target) return;
+  // Queued for the window that has the keyboard now, as the window system
+  // addresses them: that window hands each to its focus widget when it is
+  // taken, or drops it when a modal window has opened over it meanwhile.
+  QObject* receiver = target->window()->windowHandle();
+  if (!receiver) receiver = target;
   for (QChar c : text) {
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, keyOf(c), Qt::NoModifier, QString(c)));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, keyOf(c), Qt::NoModifier, QString(c)));
+    QCoreApplication::postEvent(receiver, new QKeyEvent(QEvent::KeyPress, keyOf(c), Qt::NoModifier, QString(c)));
+    QCoreApplication::postEvent(receiver, new QKeyEvent(QEvent::KeyRelease, keyOf(c), Qt::NoModifier, QString(c)));
   }
 }
 

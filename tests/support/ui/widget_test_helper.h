@@ -66,8 +66,10 @@ void typeText(const QString& text);
 // A key without text (Backspace, arrows, Enter ...), sent to the focus widget.
 void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The whole text typed faster than the program reads it: every key is queued
-// for the focus widget of the moment before any of them is handled, as the
-// keys of a fast typist wait while a window opens.
+// before any of them is handled, as the keys of a fast typist wait while a
+// window opens. The window system addresses them to the window that has the
+// keyboard now: it hands each to its focus widget of the moment it is taken,
+// and drops it when a modal window has opened over it by then.
 void typeQueued(const QString& text);
 
 // The same after focusOn(widget): the keys still go to the focus widget.
