@@ -10,6 +10,21 @@
 
 QStringList goodsTables() { return {QStringLiteral("anbar")}; }
 
+QString articleInWarehouse(const QString& name, const QString& warehouse) {
+  return name + gtext::warehouseTag() + QLatin1Char(' ') + warehouse;
+}
+
+void splitArticleInWarehouse(const QString& item, QString* name, QString* warehouse) {
+  const int at = item.indexOf(gtext::warehouseTag());
+  if (at < 0) {
+    *name = item;
+    warehouse->clear();
+    return;
+  }
+  *name = item.left(at);
+  *warehouse = item.mid(at + gtext::warehouseTag().size()).trimmed();
+}
+
 bool isNonStockGroup(QStringView group) {
   return group.isEmpty() || group == words::goodsServices() || group == words::goodsDeductions() ||
          group == words::goodsIncome();

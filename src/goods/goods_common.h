@@ -17,6 +17,15 @@ QStringList goodsTables();
 // "خدمات", "کسورات", "درآمد" and an empty group keep no stock.
 bool isNonStockGroup(QStringView group);
 
+// An article's item where the goods of several warehouses are listed: the
+// name, "-انبار", a blank and the warehouse ("برنج-انبار انبار مرکزی": a
+// warehouse whose name starts with the same word stays apart from it).
+QString articleInWarehouse(const QString& name, const QString& warehouse);
+// The name and the warehouse of such an item, the blanks after the word
+// skipped (an item typed without them reads the same); an item without the
+// word is a name alone. A name never holds the word (the goods dialog refuses it).
+void splitArticleInWarehouse(const QString& item, QString* name, QString* warehouse);
+
 namespace goods {
 
 // A day-book row of book "انبار", amount 0, no direction, the current user.

@@ -300,9 +300,7 @@ int findGoodsRow(const GoodsListModel& model, const QString& typed) {
   QString warehouse;
   bool split = false;
   if (several && !isDigits(text)) {
-    const int at = text.indexOf(gtext::warehouseTag());
-    name = at < 0 ? text : text.left(at);
-    warehouse = at < 0 ? QString() : text.mid(at + gtext::warehouseTag().size());
+    splitArticleInWarehouse(text, &name, &warehouse);
     split = true;
   }
   const QString code = latinDigits(text);
@@ -316,5 +314,5 @@ int findGoodsRow(const GoodsListModel& model, const QString& typed) {
 }
 
 QString goodsSearchEntry(const GoodsRow& row, bool severalWarehouses) {
-  return severalWarehouses ? row.kala + gtext::warehouseTag() + row.anbarnum : row.kala;
+  return severalWarehouses ? articleInWarehouse(row.kala, row.anbarnum) : row.kala;
 }

@@ -27,6 +27,10 @@ std::optional<ArticleRow> articleByName(Database& db, const QString& name, const
   return first(db.query(articleRowSelect() + QStringLiteral("WHERE kala=? AND anbarnum=?"), {name, warehouse}));
 }
 
+int articleCountByName(Database& db, const QString& name) {
+  return db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE kala=?"), {name}).toInt();
+}
+
 QStringList articleListItems(Database& db, const QString& group, const QString& warehouse, bool withWarehouse) {
   QString sql = QStringLiteral("SELECT kala,anbarnum FROM anbar");
   QVariantList values;
@@ -47,7 +51,7 @@ QStringList articleListItems(Database& db, const QString& group, const QString& 
   while (q.next()) {
     const QString name = q.value(0).toString();
     if (withWarehouse) {
-      items << name + itext::warehouseTag() + q.value(1).toString();
+      items << articleInWarehouse(name, q.value(1).toString());
     } else if (items.isEmpty() || name != last) {
       items << name;
       last = name;
@@ -57,14 +61,7 @@ QStringList articleListItems(Database& db, const QString& group, const QString& 
 }
 
 void splitWarehouseTag(const QString& item, QString* name, QString* warehouse) {
-  const int at = item.lastIndexOf(itext::warehouseTag());
-  if (at < 0) {
-    *name = item;
-    warehouse->clear();
-    return;
-  }
-  *name = item.left(at);
-  *warehouse = item.mid(at + itext::warehouseTag().size());
+  splitArticleInWarehouse(item, name, warehouse);
 }
 
 double salePrice(const ArticleRow& row, int priceColumn) {

@@ -16,12 +16,14 @@ class Database;
 std::optional<ArticleRow> articleByCode(Database& db, qint64 code);
 // By name, in the warehouse when one is given; the first by code otherwise.
 std::optional<ArticleRow> articleByName(Database& db, const QString& name, const QString& warehouse = QString());
+// How many article rows (one per warehouse) carry the name.
+int articleCountByName(Database& db, const QString& name);
 
 // The items of the article box: names ordered by name and code, of one group
 // and one warehouse when given. With `withWarehouse` every article row is
-// "name-انبار<warehouse>"; without, each name once.
+// "name-انبار <warehouse>" (articleInWarehouse); without, each name once.
 QStringList articleListItems(Database& db, const QString& group, const QString& warehouse, bool withWarehouse);
-// "name-انبار3" splits into the name and "3"; a text without the tag stays whole.
+// "name-انبار 3" splits into the name and "3"; a text without the tag stays whole.
 void splitWarehouseTag(const QString& item, QString* name, QString* warehouse);
 
 // The article as the window keeps it between the pick and the add.

@@ -456,5 +456,5 @@ InvoiceLineFilterLists invoiceLineFilterLists(Database& db) {
 }
 
 QString goodsItemText(const QString& name, const QString& warehouse) {
-  return name + itext::warehouseTag() + warehouse;
+  return articleInWarehouse(name, warehouse);
 }

@@ -31,7 +31,6 @@ inline QString articleHead() { return QStringLiteral("كالا"); }
 inline QString notInGoods() { return QStringLiteral("در لیست كالاها وجود ندارد؛"); }
 inline QString inWarehouse() { return QStringLiteral("در انبار"); }
 inline QString notThere() { return QStringLiteral("وجود ندارد"); }
-inline QString warehouseTag() { return QStringLiteral("-انبار"); }
 inline QString allGroups() { return QStringLiteral("همه گروها"); }
 inline QString allWarehouses() { return QStringLiteral("همه  انبارها"); }
 

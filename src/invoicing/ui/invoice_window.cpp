@@ -40,6 +40,7 @@
 #include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
+#include "goods/goods_common.h"
 #include "goods/ui/goods_item_dialog.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "invoicing/auto_rows.h"
@@ -698,6 +699,19 @@ void InvoiceWindow::articleEntered() {
   QString warehouse;
   if (chksanbar->isChecked()) splitWarehouseTag(text, &name, &warehouse);
   const auto row = articleByName(db_, name, warehouse);
+  if (!row && !warehouse.isEmpty()) {
+    // The article exists, in another warehouse than the one typed: it is
+    // picked, or chosen among its warehouses, never made again.
+    const int rows = articleCountByName(db_, name);
+    if (rows == 1) {
+      if (const auto only = articleByName(db_, name)) pickArticleRow(*only);
+      return;
+    }
+    if (rows > 1) {
+      openGoodsSearch(name);
+      return;
+    }
+  }
   if (!row) {
     if (ask(caption, itext::createQuestion(itext::articleHead(), name, itext::notInGoods())))
       newArticle(name, warehouse);
@@ -713,7 +727,7 @@ void InvoiceWindow::pickArticleRow(const ArticleRow& row) {
   pickArticle(row, fakkind, Cmbghymat->currentIndex(), prefs_.secondUnitDefault, options_.firstUnitPricing, article_,
               boxes_);
   const QSignalBlocker block(cmbkala);
-  cmbkala->setEditText(chksanbar->isChecked() ? row.kala + itext::warehouseTag() + row.anbarnum : row.kala);
+  cmbkala->setEditText(chksanbar->isChecked() ? articleInWarehouse(row.kala, row.anbarnum) : row.kala);
   vahed->clear();
   vahed->addItem(row.vahed1);
   if (!article_.secondUnit.isEmpty()) vahed->addItem(article_.secondUnit);
@@ -809,8 +823,19 @@ void InvoiceWindow::btnradifClick() {
   bolSthChanged = true;
   lvprn->clearSelection();
   lvprn->scrollTo(rows_.index(r.row, kPrnName));
+  // The article box is ready for the next article.
+  clearArticleBox();
   focusBox(EntryFocus::Article);
-  cmbkala->lineEdit()->selectAll();
+}
+
+void InvoiceWindow::clearArticleBox() {
+  {
+    const QSignalBlocker block(cmbkala);
+    cmbkala->setEditText(QString());
+  }
+  article_ = ArticleEntry{};
+  vahed->clear();
+  vahed->setEnabled(false);
 }
 
 void InvoiceWindow::btnhazfClick() {

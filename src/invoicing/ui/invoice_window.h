@@ -180,6 +180,8 @@ class InvoiceWindow : public QWidget {
   void openGoodsSearch(const QString& typed);
   bool newArticle(const QString& name, const QString& warehouse);
   void pickArticleRow(const ArticleRow& row);
+  // Empties the article box and forgets the article picked, after a row is added.
+  void clearArticleBox();
   bool numberLeft();
   void unitChanged(int unit);
   void priceKey();

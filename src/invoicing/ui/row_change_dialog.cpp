@@ -18,6 +18,7 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
+#include "goods/goods_common.h"
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing/invoice_texts.h"
 #include "invoicing/row_entry.h"
@@ -48,7 +49,7 @@ RowChangeDialog::RowChangeDialog(Database& db, InvoiceWindow& owner, int row)
   kala = new QComboBox(this);
   kala->setMinimumWidth(220);
   const bool withWarehouse = owner.chksanbar && owner.chksanbar->isChecked();
-  kala->addItem(withWarehouse ? line.name + itext::warehouseTag() + line.warehouse : line.name);
+  kala->addItem(withWarehouse ? articleInWarehouse(line.name, line.warehouse) : line.name);
   edtkalacode = readOnlyEdit(this);
   edtkalacode->setText(QString::number(line.code));
   edtanbarnum = readOnlyEdit(this);

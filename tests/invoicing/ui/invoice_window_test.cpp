@@ -180,6 +180,45 @@ TEST_F(InvoiceWindowTest, ShopkeeperTypesAPersonAndRows) {
   EXPECT_EQ(w->ghymatkoly->text(), "1,200");
 }
 
+TEST_F(InvoiceWindowTest, AfterARowTheArticleBoxWaitsForTheNextArticleAndFindsOneOfAnyWarehouse) {
+  ArticleSpec rice{"برنج"};
+  rice.salePrice = 1200;
+  rice.warehouse = "انبار مرکزی";
+  const qint64 code = books.addArticle(rice);
+  ArticleSpec oil{"روغن"};
+  oil.warehouse = "فروشگاه";
+  books.addArticle(oil);
+  ScriptedMessages msgs;  // no question is expected: every article typed exists
+  InvoiceWindow* w = open("actfooroosh");
+  ASSERT_TRUE(w->chksanbar->isChecked());  // two warehouses: the box names them
+  focusOn(w->cmbkala);
+  type("برنج");
+  enter();
+  ASSERT_EQ(focus(), w->Tedad);
+  // The name and the warehouse kept apart, also when the warehouse's name
+  // starts with the same word.
+  EXPECT_EQ(w->cmbkala->currentText(), "برنج-انبار انبار مرکزی");
+  type("2");
+  enter();
+  enter();
+  ASSERT_EQ(w->rows().count(), 1);
+  ASSERT_EQ(focus(), w->cmbkala);
+  EXPECT_EQ(w->cmbkala->currentText(), "");
+
+  // A warehouse the article is not kept in: the article is still found.
+  type("برنج-انبار انبار شمالی");
+  enter();
+  ASSERT_EQ(focus(), w->Tedad);
+  EXPECT_EQ(w->cmbkala->currentText(), "برنج-انبار انبار مرکزی");
+  type("1");
+  enter();
+  enter();
+  ASSERT_EQ(w->rows().count(), 1);
+  EXPECT_EQ(w->rows().recordTexts(0).value(kRecQuantity), "3");
+  EXPECT_EQ(w->rows().recordTexts(0).value(kRecCode), QString::number(code));
+  EXPECT_TRUE(msgs.shown().isEmpty()) << msgs.last().toStdString();
+}
+
 TEST_F(InvoiceWindowTest, FastTypingReachesThePickerTheFirstLetterOpens) {
   books.addPerson(12, "علی");
   books.addPerson(13, "عباس");
