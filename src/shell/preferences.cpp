@@ -348,6 +348,24 @@ const Field* findField(const QString& control) {
   return nullptr;
 }
 
+QStringList controlsOfSave(Save save) {
+  QStringList names;
+  for (const Field& f : fields())
+    if (f.save == save) names << QLatin1String(f.control);
+  // The controls a field is written from besides its own.
+  if (save == Save::Program)
+    names << QStringLiteral("CheckBox2") << QStringLiteral("radPicture") << QStringLiteral("radNoBackground");
+  if (save == Save::Print) names << QStringLiteral("radvar") << QStringLiteral("radfix");
+  return names;
+}
+
+QStringList fontsOfSave(Save save) {
+  QStringList names;
+  for (const FontKeys& k : kFontKeys)
+    if (k.save == save) names << QLatin1String(k.font);
+  return names;
+}
+
 Values runtimeDefaultsFrom(const StartupSettings& s) {
   Values v;
   v.insert(QStringLiteral("edtReportTitle"), s.reportTitle);
@@ -465,11 +483,12 @@ void savePhotoTab(const Context& ctx, const Values& values, const Fonts& fonts) 
   writeSave(ctx, Save::Photo, values, &fonts);
 }
 
-void saveAll(const Context& ctx, const Values& values, const Fonts& fonts) {
-  saveProgramTab(ctx, values, fonts);
+bool saveAll(const Context& ctx, const Values& values, const Fonts& fonts) {
+  const bool program = saveProgramTab(ctx, values, fonts);
   saveOtherTab(ctx, values, fonts);
   savePhotoTab(ctx, values, fonts);
   savePrintTabs(ctx, values);
+  return program;
 }
 
 ComputerIdentity computerIdentity() {

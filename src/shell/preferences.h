@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -73,6 +74,11 @@ struct Fonts {
   QSet<QString> confirmed;
 };
 
+// The controls whose values a save writes (a field's own and those it is
+// written from, below), and the fonts it writes when confirmed.
+QStringList controlsOfSave(Save save);
+QStringList fontsOfSave(Save save);
+
 // The controls of the window that are not stored one to one:
 //   CheckBox2 / edtpasssave   the backup password ("pref" 12): the box is
 //                             ticked when a password is set; the edit starts
@@ -114,8 +120,9 @@ void savePrintTabs(const Context& ctx, const Values& values);
 void saveOtherTab(const Context& ctx, const Values& values, const Fonts& fonts);
 // The photo receipts: their sizes, the middle text and its font.
 void savePhotoTab(const Context& ctx, const Values& values, const Fonts& fonts);
-// Program tab, other settings, photo receipts, print tabs, in this order.
-void saveAll(const Context& ctx, const Values& values, const Fonts& fonts);
+// Program tab, other settings, photo receipts, print tabs, in this order;
+// false when the program tab refused its part.
+bool saveAll(const Context& ctx, const Values& values, const Fonts& fonts);
 
 // This computer's network address (the first its name resolves to) and
 // name, for typing on the client computers; empty texts when they cannot be read.

@@ -104,6 +104,11 @@ void DateEdit::inputMethodEvent(QInputMethodEvent* event) { event->ignore(); }
 void DateEdit::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::MiddleButton) return;
   QLineEdit::mouseReleaseEvent(event);
+  // A click beyond the first place to fill puts the caret there: the digits
+  // typed next fill the date in order.
+  const int blank = int(text().indexOf(QLatin1Char('_')));
+  if (event->button() == Qt::LeftButton && !hasSelectedText() && blank >= 0 && cursorPosition() > blank)
+    setCursorPosition(blank);
 }
 
 DateSpinner::DateSpinner(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {

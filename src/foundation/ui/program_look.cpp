@@ -12,6 +12,7 @@
 
 #include "foundation/text/captions.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/field_entry.h"
 
 namespace {
 // Qt's translation with every access-key mark placed where it does not split
@@ -107,5 +108,6 @@ void setUpProgramLook(QApplication& app) {
   loadQtPersianTexts(app);
   QApplication::setWindowIcon(programIcon());
   installMenuAccessKeys(&app);
+  installFieldEntryRules(&app);
   app.installEventFilter(new DialogWidths(&app));
 }

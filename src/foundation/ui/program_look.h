@@ -3,8 +3,8 @@
 // right-to-left direction, Qt's own texts (file dialogs, the print preview,
 // standard buttons) in Persian from Qt's translation with their letters drawn
 // joined, the program's own icon on every window and child window, dialogs
-// as wide as their captions, and the access keys of menu items whose mark had
-// to leave the drawn caption.
+// as wide as their captions, the access keys of menu items whose mark had
+// to leave the drawn caption, and how fields take the keyboard (field_entry.h).
 
 #include <QIcon>
 

@@ -112,6 +112,7 @@ PreferencesWindow::PreferencesWindow(Database& main, Database& prefDb, UsersStor
   showLogo();
   tabs->setCurrentIndex(0);
   resize(860, 640);
+  saved_ = values();
 }
 
 prefs::Context PreferencesWindow::context() const {
@@ -574,7 +575,9 @@ void PreferencesWindow::wireRules() {
 
 bool PreferencesWindow::saveProgramTab() {
   try {
-    return prefs::saveProgramTab(context(), values(), fonts_);
+    if (!prefs::saveProgramTab(context(), values(), fonts_)) return false;
+    markSaved(prefs::Save::Program);
+    return true;
   } catch (const std::exception& e) {
     fail(windowTitle(), userErrorText(e));
     return false;
@@ -584,6 +587,7 @@ bool PreferencesWindow::saveProgramTab() {
 void PreferencesWindow::savePrintTabs() {
   try {
     prefs::savePrintTabs(context(), values());
+    markSaved(prefs::Save::Print);
   } catch (const std::exception& e) {
     fail(windowTitle(), userErrorText(e));
   }
@@ -592,6 +596,7 @@ void PreferencesWindow::savePrintTabs() {
 void PreferencesWindow::saveOtherTab() {
   try {
     prefs::saveOtherTab(context(), values(), fonts_);
+    markSaved(prefs::Save::Other);
   } catch (const std::exception& e) {
     fail(windowTitle(), userErrorText(e));
   }
@@ -600,6 +605,7 @@ void PreferencesWindow::saveOtherTab() {
 void PreferencesWindow::savePhotoTab() {
   try {
     prefs::savePhotoTab(context(), values(), fonts_);
+    markSaved(prefs::Save::Photo);
   } catch (const std::exception& e) {
     fail(windowTitle(), userErrorText(e));
   }
@@ -608,13 +614,28 @@ void PreferencesWindow::savePhotoTab() {
 void PreferencesWindow::saveAll() {
   normalizeFormDigits(this);
   try {
-    prefs::saveAll(context(), values(), fonts_);
+    if (prefs::saveAll(context(), values(), fonts_)) markSaved(prefs::Save::Program);
+    for (prefs::Save save : {prefs::Save::Other, prefs::Save::Photo, prefs::Save::Print}) markSaved(save);
   } catch (const std::exception& e) {
     fail(windowTitle(), userErrorText(e));
   }
 }
 
+void PreferencesWindow::markSaved(prefs::Save save) {
+  const prefs::Values now = values();
+  for (const QString& name : prefs::controlsOfSave(save))
+    if (now.contains(name)) saved_.insert(name, now.value(name));
+  for (const QString& font : prefs::fontsOfSave(save)) unsavedFonts_.remove(font);
+}
+
+bool PreferencesWindow::hasUnsavedChanges() const { return values() != saved_ || !unsavedFonts_.isEmpty(); }
+
 void PreferencesWindow::reject() {
+  // Nothing to keep: the window closes without asking.
+  if (!hasUnsavedChanges()) {
+    QDialog::reject();
+    return;
+  }
   switch (showDlg(2, windowTitle(), preftext::closeQuestion(), MB_YES | MB_NO | MB_CANCEL)) {
     case MR_YES:
       saveAll();
@@ -647,6 +668,7 @@ void PreferencesWindow::chooseFont(const QString& font) {
   s.underline = chosen.underline();
   fonts_.fonts.insert(font, s);
   fonts_.confirmed.insert(font);
+  unsavedFonts_.insert(font);
 }
 
 void PreferencesWindow::chooseInvoiceFont() {

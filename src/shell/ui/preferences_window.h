@@ -43,6 +43,9 @@ class PreferencesWindow : public QDialog {
   void saveOtherTab();
   void savePhotoTab();
   void saveAll();
+  // Whether a value or a font differs from what the stores hold: changed
+  // since the window opened and not saved by its tab's save or by save all.
+  bool hasUnsavedChanges() const;
 
   QTabWidget* tabs = nullptr;
   UsersRightsTab* usersTab = nullptr;
@@ -73,6 +76,8 @@ class PreferencesWindow : public QDialog {
   void deleteLogo();
   void showLogo();
   void fillClientConnection();
+  // The values and fonts a save wrote now count as stored.
+  void markSaved(prefs::Save save);
   prefs::Context context() const;
 
   Database& main_;
@@ -80,6 +85,8 @@ class PreferencesWindow : public QDialog {
   bool photo_;
   prefs::Values loaded_;
   prefs::Fonts fonts_;
+  prefs::Values saved_;
+  QSet<QString> unsavedFonts_;
   QHash<QString, QWidget*> controls_;
   QLabel* sample_ = nullptr;
   QLabel* logo_ = nullptr;

@@ -129,6 +129,29 @@ TEST_P(ChequeWindowsTest, EachActionOpensTheRegisterOnItsTab) {
   EXPECT_EQ(ChequeRegisterWindow::instance()->windowTitle(), chqtext::registerCaption());
 }
 
+TEST_P(ChequeWindowsTest, APaidChequeNumberOfferedIsReplacedByTheNumberTyped) {
+  // A new account: its next cheque number is offered as "1".
+  db().exec(QStringLiteral("UPDATE bank SET shoomarehch='0' WHERE esmbank=?"), {kMellat});
+  StatementBook book;
+  book.person = kAli;
+  ASSERT_TRUE(WindowRegistry::open(kPersonStatementWindow, book));
+  StatementWindow* statement = StatementWindow::instance();
+  ASSERT_NE(statement, nullptr);
+  ScriptedMessages messages;
+  whenModal<ChequeDialog>([](ChequeDialog* d) {
+    pressKey(QApplication::focusWidget(), Qt::Key_Q);
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), d->Bank);
+    typeAndEnter(kMellat);
+    ASSERT_EQ(QApplication::focusWidget(), d->shoomarehch);
+    EXPECT_EQ(d->shoomarehch->text(), QStringLiteral("1"));
+    typeText(QApplication::focusWidget(), QStringLiteral("778899"));
+    EXPECT_EQ(d->shoomarehch->text(), QStringLiteral("778899"));
+    d->reject();
+  });
+  chooseFromMenu(statement->btncheck, persontext::chequePay());
+}
+
 TEST_P(ChequeWindowsTest, AReceivedChequeTypedFromTheStatement) {
   StatementBook book;
   book.person = kAli;

@@ -130,22 +130,54 @@ TEST_P(ShellToolsTest, PreferencesOpenOnlyWithEveryChildWindowClosed) {
 
 TEST_P(ShellToolsTest, VariableCopiesReopenWithTheCountDisabled) {
   ScriptedMessages messages;
-  messages.expect(preftext::closeQuestion(), MR_NO);
   {
     PreferencesWindow window(db(), *connections.adc_pref, *users, false);
     showActive(&window);
     window.findChild<QRadioButton*>(QStringLiteral("radvar"))->click();
     EXPECT_FALSE(window.control(QStringLiteral("edtfix"))->isEnabled());
     window.btnSaveAll->click();
-    window.btnClose->click();
+    window.btnClose->click();  // everything saved: no question
+    EXPECT_FALSE(window.isVisible());
   }
   EXPECT_EQ(readPref(*connections.adc_pref, QStringLiteral("prnpref"), 3), QStringLiteral("-1"));
-  messages.expect(preftext::closeQuestion(), MR_NO);
   PreferencesWindow again(db(), *connections.adc_pref, *users, false);
   EXPECT_TRUE(again.findChild<QRadioButton*>(QStringLiteral("radvar"))->isChecked());
   EXPECT_FALSE(again.control(QStringLiteral("edtfix"))->isEnabled());
   EXPECT_EQ(qobject_cast<QLineEdit*>(again.control(QStringLiteral("edtfix")))->text(), QStringLiteral("-1"));
   again.btnClose->click();
+  EXPECT_FALSE(messages.wasShown(preftext::closeQuestion()));
+}
+
+TEST_P(ShellToolsTest, PreferencesAskToSaveOnlyWhileSomethingIsUnsaved) {
+  ScriptedMessages messages;
+  PreferencesWindow window(db(), *connections.adc_pref, *users, false);
+  auto* box = window.findChild<QCheckBox*>(QStringLiteral("chkautoupdate"));
+  ASSERT_NE(box, nullptr);
+  // Opened and closed: nothing to ask.
+  showActive(&window);
+  window.btnClose->click();
+  EXPECT_FALSE(window.isVisible());
+  // A change undone again: nothing to ask either.
+  showActive(&window);
+  box->click();
+  box->click();
+  window.btnClose->click();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(messages.wasShown(preftext::closeQuestion()));
+  // A change asks; Cancel keeps the window and the change.
+  showActive(&window);
+  box->click();
+  messages.expect(preftext::closeQuestion(), MR_CANCEL);
+  window.btnClose->click();
+  EXPECT_TRUE(messages.wasShown(preftext::closeQuestion()));
+  ASSERT_TRUE(window.isVisible());
+  // Saved: closing asks no more.
+  window.btnSaveAll->click();
+  EXPECT_TRUE(messages.wasShown(preftext::saved()));
+  messages.clear();
+  window.btnClose->click();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(messages.wasShown(preftext::closeQuestion()));
 }
 
 // ---------------------------------------------------------------- reminders
@@ -184,6 +216,19 @@ TEST_P(ShellToolsTest, ANoteIsWrittenThroughTheKeyboardAndAnHourOf24Refused) {
   EXPECT_TRUE(timer);
   window.accept();
   EXPECT_TRUE(reminders::timerOn(*connections.adc_pref));
+}
+
+TEST_P(ShellToolsTest, TheTimeOfANoteIsTypedAfterAClickOnItsBox) {
+  RemindersWindow window(db(), connections.adc_pref.get(), [] { return false; }, [](bool) {});
+  showActive(&window);
+  window.btnNew->click();
+  ASSERT_EQ(QApplication::focusWidget(), window.edtDate);
+  // A click at the box's far end, beyond its blanks: the digits fill it from the first.
+  const QPoint farEnd(window.edtTime->width() - 3, window.edtTime->height() / 2);
+  QTest::mouseClick(window.edtTime, Qt::LeftButton, {}, farEnd);
+  ASSERT_EQ(QApplication::focusWidget(), window.edtTime);
+  typeText(QApplication::focusWidget(), QStringLiteral("0930"));
+  EXPECT_EQ(window.edtTime->text(), QStringLiteral("09:30"));
 }
 
 TEST_P(ShellToolsTest, TheDueCheckRunsEveryNinetySecondsOnceLoggedIn) {
