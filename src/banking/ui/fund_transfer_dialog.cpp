@@ -53,6 +53,8 @@ FundTransferDialog::FundTransferDialog(Database& db, int direction, qint64 bankC
   cmbOther = new BankCombo(this, true);
   cmbOther->setFont(bold);
   cmbOther->reload(db);
+  // The account the transfer is for is never its own other side.
+  cmbOther->removeItem(cmbOther->findData(bankCode_));
   cmbOther->setCurrentIndex(-1);
   edtnum = new QLineEdit(QStringLiteral("0"), this);
   limitToColumn(edtnum, QStringLiteral("BankBalanceChg"), QStringLiteral("docNum"), 30);

@@ -158,9 +158,10 @@ TEST_P(BankWindowsTest, DepositFromTheCashBoxThroughTheDialog) {
     typeText(focused(), QStringLiteral("۱۲۵۰"));
     pressKey(focused(), Qt::Key_Return);
     TRY_EXPECT_EQ(focused(), dialog->cmbOther);
-    dialog->cmbOther->setCurrentIndex(dialog->cmbOther->findText(QStringLiteral("ملت")));
-    dialog->btnok->click();
-    EXPECT_EQ(m.last(), banktext::sameAccounts());
+    // The other side is the cash box or another account, never the account itself.
+    QStringList offered;
+    for (int i = 0; i < dialog->cmbOther->count(); ++i) offered << dialog->cmbOther->itemText(i);
+    EXPECT_EQ(offered, QStringList({banktext::cashBox(), QStringLiteral("سپه")}));
     dialog->cmbOther->setCurrentIndex(0);  // the cash box
     pressKey(focused(), Qt::Key_Return);
     TRY_EXPECT_EQ(focused(), dialog->edtnum);
