@@ -34,6 +34,7 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/entry_keys.h"
+#include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
 #include "invoicing/ui/settlement_lines_view.h"
 #include "persons/ui/person_picker_dialog.h"
@@ -151,6 +152,8 @@ ExpenseEntryWindow::ExpenseEntryWindow(Database& db, int directionIndex, QWidget
   cmbkt = new QComboBox(pnlCustomPay);
   cmbkt->addItems(expenseLineKindItems(isExpense()));
   cmbkt->setMaxVisibleItems(9);
+  // A way to pay clicked in the open list is entered as Enter enters it.
+  runOnListChoice(cmbkt, guarded(this, [this] { enterChosenKind(); }));
   btnok = sideButton(exptext::saveButton(), pnlCustomPay);
   BitBtn1 = sideButton(exptext::quickPayButton(), pnlCustomPay);
   custom->addWidget(buddyLabel(exptext::lineKindLabel(), cmbkt, pnlCustomPay));

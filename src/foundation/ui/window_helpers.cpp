@@ -1,5 +1,6 @@
 #include "foundation/ui/window_helpers.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,3 +238,36 @@ void sortOnHeaderClicks(QTableView* view, QSortFilterProxyModel* model) {
 bool isComboNumeric(const QComboBox* combo) { return isDigits(combo->currentText()); }
 
 void installSelectAllOnce(QLineEdit* edit) { edit->installEventFilter(new SelectAllOnce(edit)); }
+
+namespace {
+// The open list of a combo box closes just before the box reports the item
+// chosen there; an item reported on its own (arrows, letters) was not chosen
+// in the list.
+class ListChoice : public QObject {
+ public:
+  ListChoice(QComboBox* combo, std::function<void()> chosen) : QObject(combo), chosen_(std::move(chosen)) {
+    combo->view()->window()->installEventFilter(this);
+    connect(combo, &QComboBox::activated, this, [this] {
+      if (!justClosed_) return;
+      justClosed_ = false;
+      // Once the list has gone: the choice may open a window of its own.
+      QMetaObject::invokeMethod(this, [this] { chosen_(); }, Qt::QueuedConnection);
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) {
+      justClosed_ = true;
+      QTimer::singleShot(0, this, [this] { justClosed_ = false; });
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> chosen_;
+  bool justClosed_ = false;
+};
+}  // namespace
+
+void runOnListChoice(QComboBox* combo, std::function<void()> chosen) { new ListChoice(combo, std::move(chosen)); }

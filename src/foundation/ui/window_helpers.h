@@ -7,6 +7,7 @@
 
 #include <QEventLoop>
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QKeyEvent;
@@ -66,6 +67,11 @@ void sortOnHeaderClicks(QTableView* view, QSortFilterProxyModel* model);
 
 // The first click after entering the edit selects its whole text.
 void installSelectAllOnce(QLineEdit* edit);
+
+// An item chosen in the box's open list, by a click or by Enter there, runs
+// `chosen` as Enter on the closed box does; moving through the closed box
+// with the arrows or by letters chooses nothing.
+void runOnListChoice(QComboBox* combo, std::function<void()> chosen);
 
 // Shows `window` as an application-modal window of its own and waits until it
 // emits `closed` (nothing to wait for when it closed while being shown); the

@@ -23,6 +23,8 @@
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/guarded_slot.h"
+#include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
 #include "invoicing/invoice_print.h"
 #include "invoicing/quick_settlement.h"
@@ -187,6 +189,8 @@ SettlementWindow::SettlementWindow(Database& db, const SettlementRequest& reques
   connect(BitBtn5, &QPushButton::clicked, this, &SettlementWindow::chequeAverage);
   connect(ListView1, &QTableView::doubleClicked, this, &SettlementWindow::btnchangeClick);
   cmbkt->installEventFilter(this);
+  // A way to pay clicked in the open list is entered as Enter enters it.
+  runOnListChoice(cmbkt, guarded(this, [this] { enterChosenKind(); }));
   buildMenu();
 
   // A stored invoice settled again starts from its stored lines.

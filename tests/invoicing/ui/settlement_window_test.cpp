@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -218,6 +219,34 @@ TEST_F(SettlementWindowTest, AdvancedSettlementSplitsThePaymentAndSaves) {
   // The window starts the next invoice.
   EXPECT_EQ(w->rows().count(), 0);
   EXPECT_EQ(w->Faknum->text(), QStringLiteral("2"));
+}
+
+TEST_F(SettlementWindowTest, AWayToPayClickedInTheListIsEnteredAsEnterEntersIt) {
+  ScriptedMessages msgs;
+  saleToAli();
+  bool seen = false;
+  whenModal<SettlementWindow>([&](SettlementWindow* s) {
+    seen = true;
+    ASSERT_EQ(focus(), s->cmbkt);
+    s->cmbkt->showPopup();
+    QAbstractItemView* list = s->cmbkt->view();
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), 5000);
+    const QModelIndex cash = list->model()->index(s->cmbkt->findText(settletext::itemCash()), 0);
+    ASSERT_TRUE(cash.isValid());
+    msgs.expectInput(settletext::cashPrompt(), QStringLiteral("2000"));
+    // A click so soon after the list opened would count as the one that opened it.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cash).center());
+    QTRY_COMPARE_WITH_TIMEOUT(s->settlement().count(), 1, 5000);
+    EXPECT_EQ(s->edtmremain->text(), QStringLiteral("1,000"));
+    EXPECT_FALSE(list->isVisible());
+    msgs.expect(settletext::dropLinesOnClose(), MR_YES);
+    s->btncan->click();
+  });
+  QTest::keyClick(focus(), Qt::Key_F12);
+  QApplication::processEvents();
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(msgs.wasShown(settletext::cashPrompt()));
 }
 
 TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs) {
