@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -48,6 +49,21 @@
 #include "shell/ui/yeh_kaf_window.h"
 
 using namespace shelltext;
+
+namespace {
+// The program-wide shortcuts of the main window's actions act only while no
+// modal window is open: over a dialog (or the list it dropped down) the
+// dialog has the keys.
+class ModalShortcutGate : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::Shortcut && QApplication::activeModalWidget() != nullptr;
+  }
+};
+}  // namespace
 
 MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* parent)
     : QMainWindow(parent), connections_(connections), users_(users) {
@@ -140,6 +156,8 @@ QAction* MainWindow::action(const QString& name) {
     a->setText(name);
   }
   a->setShortcutContext(Qt::ApplicationShortcut);
+  if (!shortcutGate_) shortcutGate_ = new ModalShortcutGate(this);
+  a->installEventFilter(shortcutGate_);
   addAction(a);  // shortcuts work also for actions in no menu
   a->setEnabled(Session::instance().actionAllowed(name));
   actions_.insert(name, a);

@@ -136,6 +136,7 @@ class MainWindow : public QMainWindow, public ActionHost {
   std::unique_ptr<HelpWindow> help_;
   ShellTools* tools_ = nullptr;
   QHash<QString, QAction*> actions_;
+  QObject* shortcutGate_ = nullptr;  // the actions' shortcuts wait while a modal window is open
   MenuActions menus_{this};
   bool loggedIn_ = false;
   bool autoLogin_ = false;

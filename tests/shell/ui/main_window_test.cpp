@@ -5,9 +5,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -136,6 +140,52 @@ TEST_P(MainWindowTest, WorkingDateBarFollowsTheAdministratorsDate) {
   form->actRealDateExecute();
   TRY_EXPECT_TRUE(form->warningBar()->isHidden());
   EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("1403/12/29")));
+}
+
+TEST_P(MainWindowTest, ALetterShortcutActsOnlyOutsideFieldsAndWithNoModalWindowOpen) {
+  ScriptedMessages messages;
+  Session::instance().logIn(QStringLiteral("reza"), fullRights());
+  form = std::make_unique<MainWindow>(connections, *users);
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  int fired = 0;
+  QObject::connect(form->action(QStringLiteral("actvirtualdate")), &QAction::triggered, [&] { ++fired; });
+  const auto shiftA = [] { typeChar(QLatin1Char('A'), Qt::ShiftModifier); };
+
+  // A child window with a list box and a button.
+  auto* child = new QWidget;
+  auto* kinds = new QComboBox(child);
+  kinds->addItems({QStringLiteral("الف"), QStringLiteral("ب")});
+  auto* button = new QPushButton(QStringLiteral("تایید"), child);
+  button->move(0, 40);
+  form->mdiArea()->addSubWindow(child)->show();
+  focusOn(button);
+  shiftA();
+  EXPECT_EQ(fired, 1);  // Shift+A is "تاريخ جديد" where nothing is typed into
+  focusOn(kinds);
+  shiftA();
+  EXPECT_EQ(fired, 1) << "a capital A typed into a box";
+
+  // A modal window with the same, its list dropped down.
+  QDialog dialog(form.get());
+  auto* box = new QComboBox(&dialog);
+  box->addItems({QStringLiteral("الف"), QStringLiteral("ب")});
+  auto* ok = new QPushButton(QStringLiteral("تایید"), &dialog);
+  ok->move(0, 40);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  ASSERT_NE(showActive(&dialog), nullptr);
+  focusOn(ok);
+  shiftA();
+  EXPECT_EQ(fired, 1) << "a modal window is open";
+  focusOn(box);
+  box->showPopup();
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, 5000);
+  shiftA();
+  EXPECT_EQ(fired, 1) << "a capital A typed into the list of a modal window's box";
+  box->hidePopup();
+  dialog.close();
+  form->mdiArea()->closeAllSubWindows();
 }
 
 INSTANTIATE_ENGINES(MainWindowTest);
