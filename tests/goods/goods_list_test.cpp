@@ -115,7 +115,9 @@ TEST_P(GoodsListTest, SearchBoxFindsByNameCodeOrNameAndWarehouse) {
   EXPECT_EQ(findGoodsRow(m, "tea"), 0);  // only the one without a warehouse
   EXPECT_EQ(findGoodsRow(m, QString::number(cup)), 2);
   EXPECT_EQ(findGoodsRow(m, "cup"), -1);
-  EXPECT_EQ(goodsSearchEntry(m.row(2), true), "cup" + gtext::warehouseTag() + "Main");
+  EXPECT_EQ(findGoodsRow(m, "tea" + gtext::warehouseTag() + " main"), 1);
+  // The name and the warehouse kept apart by a blank.
+  EXPECT_EQ(goodsSearchEntry(m.row(2), true), "cup" + gtext::warehouseTag() + " Main");
 }
 
 TEST_P(GoodsListTest, StoredChoicesComeBackAsTheyWereSaved) {

@@ -193,7 +193,9 @@ TEST_P(BankWindowsTest, BankDialogPostsANewAccountAndStaysOpenOnARefusal) {
   EXPECT_EQ(m.last(), banktext::bankExists(QStringLiteral("ملت")));
   EXPECT_EQ(dialog.result(), 0);
 
+  // The name is entered again with its text selected: End goes on after it.
   dialog.edtBankName->setFocus();
+  pressKey(focused(), Qt::Key_End);
   typeText(focused(), QStringLiteral(" جاری "));
   dialog.edtInitBalance->setFocus();
   dialog.edtInitBalance->selectAll();

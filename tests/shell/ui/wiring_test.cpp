@@ -189,7 +189,6 @@ TEST_P(WiringTest, ChangeOfUserAppliesTheNewUsersRights) {
 
   {  // The administrator reaches the preferences window with its users page.
     ScriptedMessages closing;
-    closing.expect(QStringLiteral("آیا تغییرات به صورت دائمی ذخیره شوند؟"), MR_NO);
     ModalWatcher usersWindow([](QWidget* w) {
       auto* window = qobject_cast<PreferencesWindow*>(w);
       ASSERT_TRUE(window);
@@ -197,6 +196,8 @@ TEST_P(WiringTest, ChangeOfUserAppliesTheNewUsersRights) {
     });
     trigger("actpref");
     EXPECT_EQ(usersWindow.seen(), 1);
+    // Nothing was changed: the window closes without asking to save.
+    EXPECT_FALSE(closing.wasShown(QStringLiteral("آیا تغییرات به صورت دائمی ذخیره شوند؟")));
   }
   {
     ModalWatcher login([](QWidget* w) {
