@@ -141,9 +141,9 @@ TEST_P(ChequeWindowsTest, APaidChequeNumberOfferedIsReplacedByTheNumberTyped) {
   whenModal<ChequeDialog>([](ChequeDialog* d) {
     pressKey(QApplication::focusWidget(), Qt::Key_Q);
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), d->Bank);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->Bank);
     typeAndEnter(kMellat);
-    ASSERT_EQ(QApplication::focusWidget(), d->shoomarehch);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->shoomarehch);
     EXPECT_EQ(d->shoomarehch->text(), QStringLiteral("1"));
     typeText(QApplication::focusWidget(), QStringLiteral("778899"));
     EXPECT_EQ(d->shoomarehch->text(), QStringLiteral("778899"));

@@ -62,15 +62,15 @@ TEST(FieldEntry, APreFilledFieldEnteredByKeyOrByTheProgramIsReplacedByWhatIsType
   // Entered by Tab (backwards from the combo box to the date and the time).
   focusOn(form.date);
   pressKey(Qt::Key_Tab, Qt::ShiftModifier);
-  ASSERT_EQ(focus(), form.time);
+  TRY_ASSERT_EQ(focus(), form.time);
   pressKey(Qt::Key_Tab, Qt::ShiftModifier);
-  ASSERT_EQ(focus(), form.number);
+  TRY_ASSERT_EQ(focus(), form.number);
   typeText(QStringLiteral("42"));
   EXPECT_EQ(form.number->text(), QStringLiteral("42"));
   // A click puts the caret where it was clicked: the typing goes on there.
   focusOn(form.first);
   clickAtEnd(form.number);
-  ASSERT_EQ(focus(), form.number);
+  TRY_ASSERT_EQ(focus(), form.number);
   typeText(QStringLiteral("7"));
   EXPECT_EQ(form.number->text(), QStringLiteral("427"));
 }
@@ -85,7 +85,7 @@ TEST(FieldEntry, AMaskedFieldTakesTheDigitsFromItsFirstPlaceToFill) {
   // Entered by a click beyond the blanks, and clicked again there after two digits.
   focusOn(form.first);
   clickAtEnd(form.time);
-  ASSERT_EQ(focus(), form.time);
+  TRY_ASSERT_EQ(focus(), form.time);
   typeText(QStringLiteral("09"));
   EXPECT_EQ(form.time->displayText(), QStringLiteral("09:__"));
   clickAtEnd(form.time);

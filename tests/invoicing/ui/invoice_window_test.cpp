@@ -194,7 +194,7 @@ TEST_F(InvoiceWindowTest, AfterARowTheArticleBoxWaitsForTheNextArticleAndFindsOn
   focusOn(w->cmbkala);
   type("برنج");
   enter();
-  ASSERT_EQ(focus(), w->Tedad);
+  TRY_ASSERT_EQ(focus(), w->Tedad);
   // The name and the warehouse kept apart, also when the warehouse's name
   // starts with the same word.
   EXPECT_EQ(w->cmbkala->currentText(), "برنج-انبار انبار مرکزی");
@@ -202,13 +202,13 @@ TEST_F(InvoiceWindowTest, AfterARowTheArticleBoxWaitsForTheNextArticleAndFindsOn
   enter();
   enter();
   ASSERT_EQ(w->rows().count(), 1);
-  ASSERT_EQ(focus(), w->cmbkala);
+  TRY_ASSERT_EQ(focus(), w->cmbkala);
   EXPECT_EQ(w->cmbkala->currentText(), "");
 
   // A warehouse the article is not kept in: the article is still found.
   type("برنج-انبار انبار شمالی");
   enter();
-  ASSERT_EQ(focus(), w->Tedad);
+  TRY_ASSERT_EQ(focus(), w->Tedad);
   EXPECT_EQ(w->cmbkala->currentText(), "برنج-انبار انبار مرکزی");
   type("1");
   enter();

@@ -229,18 +229,18 @@ TEST_F(SettlementWindowTest, AWayToPayClickedInTheListIsEnteredAsEnterEntersIt) 
     seen = true;
     QAbstractItemView* list = s->cmbkt->view();
     [&] {
-      ASSERT_EQ(focus(), s->cmbkt);
+      TRY_ASSERT_EQ(focus(), s->cmbkt);
       s->cmbkt->showPopup();
-      QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), 5000);
+      TRY_ASSERT_TRUE(list->isVisible());
       const QModelIndex cash = list->model()->index(s->cmbkt->findText(settletext::itemCash()), 0);
       ASSERT_TRUE(cash.isValid());
       msgs.expectInput(settletext::cashPrompt(), QStringLiteral("2000"));
       // A click so soon after the list opened would count as the one that opened it.
       QTest::qWait(QApplication::doubleClickInterval() + 50);
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cash).center());
-      QTRY_COMPARE_WITH_TIMEOUT(s->settlement().count(), 1, 5000);
+      TRY_ASSERT_EQ(s->settlement().count(), 1);
       EXPECT_EQ(s->edtmremain->text(), QStringLiteral("1,000"));
-      EXPECT_FALSE(list->isVisible());
+      TRY_EXPECT_FALSE(list->isVisible());
     }();
     // Closed also when a check above failed, so the test goes on.
     if (list->isVisible()) s->cmbkt->hidePopup();

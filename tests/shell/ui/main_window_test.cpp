@@ -180,7 +180,7 @@ TEST_P(MainWindowTest, ALetterShortcutActsOnlyOutsideFieldsAndWithNoModalWindowO
   EXPECT_EQ(fired, 1) << "a modal window is open";
   focusOn(box);
   box->showPopup();
-  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, 5000);
+  TRY_ASSERT_TRUE(QApplication::activePopupWidget() != nullptr);
   shiftA();
   EXPECT_EQ(fired, 1) << "a capital A typed into the list of a modal window's box";
   box->hidePopup();

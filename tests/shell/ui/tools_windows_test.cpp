@@ -137,7 +137,7 @@ TEST_P(ShellToolsTest, VariableCopiesReopenWithTheCountDisabled) {
     EXPECT_FALSE(window.control(QStringLiteral("edtfix"))->isEnabled());
     window.btnSaveAll->click();
     window.btnClose->click();  // everything saved: no question
-    EXPECT_FALSE(window.isVisible());
+    TRY_EXPECT_FALSE(window.isVisible());
   }
   EXPECT_EQ(readPref(*connections.adc_pref, QStringLiteral("prnpref"), 3), QStringLiteral("-1"));
   PreferencesWindow again(db(), *connections.adc_pref, *users, false);
@@ -156,13 +156,13 @@ TEST_P(ShellToolsTest, PreferencesAskToSaveOnlyWhileSomethingIsUnsaved) {
   // Opened and closed: nothing to ask.
   showActive(&window);
   window.btnClose->click();
-  EXPECT_FALSE(window.isVisible());
+  TRY_EXPECT_FALSE(window.isVisible());
   // A change undone again: nothing to ask either.
   showActive(&window);
   box->click();
   box->click();
   window.btnClose->click();
-  EXPECT_FALSE(window.isVisible());
+  TRY_EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(messages.wasShown(preftext::closeQuestion()));
   // A change asks; Cancel keeps the window and the change.
   showActive(&window);
@@ -170,13 +170,13 @@ TEST_P(ShellToolsTest, PreferencesAskToSaveOnlyWhileSomethingIsUnsaved) {
   messages.expect(preftext::closeQuestion(), MR_CANCEL);
   window.btnClose->click();
   EXPECT_TRUE(messages.wasShown(preftext::closeQuestion()));
-  ASSERT_TRUE(window.isVisible());
+  TRY_ASSERT_TRUE(window.isVisible());
   // Saved: closing asks no more.
   window.btnSaveAll->click();
   EXPECT_TRUE(messages.wasShown(preftext::saved()));
   messages.clear();
   window.btnClose->click();
-  EXPECT_FALSE(window.isVisible());
+  TRY_EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(messages.wasShown(preftext::closeQuestion()));
 }
 
@@ -222,11 +222,11 @@ TEST_P(ShellToolsTest, TheTimeOfANoteIsTypedAfterAClickOnItsBox) {
   RemindersWindow window(db(), connections.adc_pref.get(), [] { return false; }, [](bool) {});
   showActive(&window);
   window.btnNew->click();
-  ASSERT_EQ(QApplication::focusWidget(), window.edtDate);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), window.edtDate);
   // A click at the box's far end, beyond its blanks: the digits fill it from the first.
   const QPoint farEnd(window.edtTime->width() - 3, window.edtTime->height() / 2);
   QTest::mouseClick(window.edtTime, Qt::LeftButton, {}, farEnd);
-  ASSERT_EQ(QApplication::focusWidget(), window.edtTime);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), window.edtTime);
   typeText(QApplication::focusWidget(), QStringLiteral("0930"));
   EXPECT_EQ(window.edtTime->text(), QStringLiteral("09:30"));
 }
