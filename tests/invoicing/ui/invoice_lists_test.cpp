@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTableView>
@@ -484,8 +485,11 @@ TEST_F(InvoiceListsTest, ReloadCopiesATemporaryInvoiceIntoTheInvoiceWindow) {
     EXPECT_FALSE(d->chkfoorosh->isChecked());
     EXPECT_FALSE(d->chkautoshow->isEnabled());
     EXPECT_FALSE(d->chksave->isEnabled());
-    // The picker, filled by the dialog's OK, once the dialog has gone.
-    onNextModal([](QWidget* picker) {
+    // The picker, once the dialog's OK has filled it: the dialog hides
+    // itself before the fill, which the picker shows under way.
+    QPointer<InvoiceListFilterDialog> filter = d;
+    onNextModalWhen([filter](QWidget*) { return !filter || filter->result() == QDialog::Accepted; },
+                    [](QWidget* picker) {
       auto* list = qobject_cast<InvoiceListWindow*>(picker);
       ASSERT_NE(list, nullptr);
       EXPECT_TRUE(list->pickerMode());

@@ -153,6 +153,10 @@ QWidget* showActive(QWidget* window) {
 }
 
 void onNextModal(std::function<void(QWidget*)> step, int timeoutMs) {
+  onNextModalWhen([](QWidget*) { return true; }, std::move(step), timeoutMs);
+}
+
+void onNextModalWhen(std::function<bool(QWidget*)> ready, std::function<void(QWidget*)> step, int timeoutMs) {
   QWidget* before = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
   auto* timer = new QTimer(qApp);
   auto* clock = new QElapsedTimer;
@@ -160,7 +164,7 @@ void onNextModal(std::function<void(QWidget*)> step, int timeoutMs) {
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, qApp, [=] {
     QWidget* w = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
-    const bool found = w && w != before && w->isVisible();
+    const bool found = w && w != before && w->isVisible() && ready(w);
     if (!found && clock->elapsed() < timeoutMs) return;
     timer->stop();
     timer->deleteLater();

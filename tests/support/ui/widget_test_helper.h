@@ -88,6 +88,10 @@ QWidget* showActive(QWidget* window);
 // a file dialog, a context menu), once it shows and is active; the code that
 // opened it goes on when it closes. Fails the test when none opens in time.
 void onNextModal(std::function<void(QWidget*)> step, int timeoutMs = kSettleMs);
+// The same once `ready(window)` holds too: for a window shown before what it
+// shows is done (a list filled after its filter dialog hid itself).
+void onNextModalWhen(std::function<bool(QWidget*)> ready, std::function<void(QWidget*)> step,
+                     int timeoutMs = kSettleMs);
 
 class DataFolderFixture : public ::testing::Test {
  protected:
