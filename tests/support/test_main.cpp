@@ -17,6 +17,7 @@
 
 #include "foundation/ui/program_look.h"
 #include "support/ui/caption_check.h"
+#include "support/ui/widget_test_helper.h"
 using TestApplication = QApplication;
 
 namespace {
@@ -33,6 +34,11 @@ class ShownCaptionsCheck : public QObject {
     for (const QString& split : splitCaptions(w)) ADD_FAILURE() << "caption drawn split: " << split.toStdString();
     return false;
   }
+};
+
+// A test's drivers of modal windows end with it.
+class ModalDriversEndWithTheirTest : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { dropPendingModalDrivers(); }
 };
 }  // namespace
 #else
@@ -56,5 +62,8 @@ int main(int argc, char** argv) {
   app.installEventFilter(new ShownCaptionsCheck(&app));
 #endif
   ::testing::InitGoogleTest(&argc, argv);
+#if DAFTAR_TEST_WIDGETS
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ModalDriversEndWithTheirTest);
+#endif
   return RUN_ALL_TESTS();
 }

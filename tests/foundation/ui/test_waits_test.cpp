@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
@@ -46,6 +47,16 @@ TEST(TestWaits, AWindowIsActiveOnceTheWindowSystemSaysSo) {
   ASSERT_TRUE(activate(&above));
   EXPECT_TRUE(above.isActiveWindow());
   EXPECT_FALSE(waitUntil([&] { return below.isActiveWindow(); }, 100));
+}
+
+TEST(TestWaits, ADriverOfAWindowThatNeverOpenedEndsWithItsTest) {
+  bool driven = false;
+  onNextModal([&](QWidget*) { driven = true; });
+  dropPendingModalDrivers();  // as at the end of a test that failed before its window opened
+  QDialog next;
+  QTimer::singleShot(300, &next, &QDialog::reject);
+  next.exec();
+  EXPECT_FALSE(driven);
 }
 
 }  // namespace

@@ -69,9 +69,9 @@ void pauseTyping() { QTest::qWait(QApplication::keyboardInputInterval() + 50); }
 // and active, while the code that showed it waits in its own loop.
 template <typename W>
 void whenModal(std::function<void(W*)> act, QWidget* besides = nullptr) {
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(pendingModalDrivers());
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act, besides] {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, act, besides] {
     QWidget* modal = QApplication::activeModalWidget();
     auto* w = qobject_cast<W*>(modal);
     if (!w || modal == besides || !modal->isVisible()) return;

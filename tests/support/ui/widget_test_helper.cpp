@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 
 #include "foundation/settings/data_folder.h"
 #include "foundation/text/captions.h"
@@ -158,17 +159,16 @@ void onNextModal(std::function<void(QWidget*)> step, int timeoutMs) {
 
 void onNextModalWhen(std::function<bool(QWidget*)> ready, std::function<void(QWidget*)> step, int timeoutMs) {
   QWidget* before = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
-  auto* timer = new QTimer(qApp);
-  auto* clock = new QElapsedTimer;
+  auto* timer = new QTimer(pendingModalDrivers());
+  auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, qApp, [=] {
+  QObject::connect(timer, &QTimer::timeout, timer, [=] {
     QWidget* w = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
     const bool found = w && w != before && w->isVisible() && ready(w);
     if (!found && clock->elapsed() < timeoutMs) return;
     timer->stop();
     timer->deleteLater();
-    delete clock;
     if (!found) {
       ADD_FAILURE() << "no window opened";
       return;
@@ -181,6 +181,17 @@ void onNextModalWhen(std::function<bool(QWidget*)> ready, std::function<void(QWi
     step(w);
   });
   timer->start();
+}
+
+QObject* pendingModalDrivers() {
+  static QObject* drivers = new QObject(qApp);
+  return drivers;
+}
+
+void dropPendingModalDrivers() {
+  // A driver at work has stopped its timer and deletes itself later.
+  for (QTimer* timer : pendingModalDrivers()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+    if (timer->isActive()) delete timer;
 }
 
 void DataFolderFixture::SetUp() {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+class QObject;
 class QPushButton;
 class QWidget;
 
@@ -92,6 +93,13 @@ void onNextModal(std::function<void(QWidget*)> step, int timeoutMs = kSettleMs);
 // shows is done (a list filled after its filter dialog hid itself).
 void onNextModalWhen(std::function<bool(QWidget*)> ready, std::function<void(QWidget*)> step,
                      int timeoutMs = kSettleMs);
+// What a driver of a modal window waiting for its window hangs on (the timer
+// of onNextModal and the like).
+QObject* pendingModalDrivers();
+// Drops the drivers still waiting: the entry point calls it when each test
+// ends, so that a driver whose test failed before its window opened does not
+// drive a window of the next test.
+void dropPendingModalDrivers();
 
 class DataFolderFixture : public ::testing::Test {
  protected:
