@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QSqlQuery>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "books/main_database.h"
@@ -60,6 +62,21 @@ inline QList<BenchTarget> benchTargets(const QTemporaryDir& dir, const QString& 
     targets << BenchTarget{QStringLiteral("postgresql"), *info};
   }
   return targets;
+}
+
+// Opens the target's database, kept open in `dbs`, writes its rows through
+// `seed`, which gives what it wrote ("500000 goods rows"), and says that with
+// the time it took.
+inline Database* openSeeded(const BenchTarget& t, std::vector<std::unique_ptr<Database>>& dbs,
+                            const std::function<QString(Database&)>& seed) {
+  dbs.push_back(openMainDatabase(t.info));
+  Database* db = dbs.back().get();
+  QElapsedTimer timer;
+  timer.start();
+  const QString written = seed(*db);
+  std::fprintf(stderr, "%s: %s written in %.1f s\n", qPrintable(t.label), qPrintable(written),
+               timer.elapsed() / 1000.0);
+  return db;
 }
 
 // The least of a benchmark's repetitions ("min" beside mean and median): on a

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -102,15 +101,13 @@ int main(int argc, char** argv) {
 
   std::vector<std::unique_ptr<Database>> dbs;
   for (const BenchTarget& t : targets) {
-    dbs.push_back(openMainDatabase(t.info));
-    QElapsedTimer timer;
-    timer.start();
-    seed(*dbs.back());
-    if (t.info.engine == Engine::PostgreSQL) dbs.back()->execRaw(QStringLiteral("ANALYZE sandoogh"));
-    std::fprintf(stderr, "%s: %d journal rows written in %.1f s\n", qPrintable(t.label), kJournalRows,
-                 timer.elapsed() / 1000.0);
-    registerPage(dbs.back().get(), t.label, QStringLiteral("journal"), DayBookScope{});
-    registerPage(dbs.back().get(), t.label, QStringLiteral("ledger"),
+    Database* db = openSeeded(t, dbs, [](Database& db) {
+      seed(db);
+      if (!db.isSQLite()) db.execRaw(QStringLiteral("ANALYZE sandoogh"));
+      return QStringLiteral("%1 journal rows").arg(kJournalRows);
+    });
+    registerPage(db, t.label, QStringLiteral("journal"), DayBookScope{});
+    registerPage(db, t.label, QStringLiteral("ledger"),
                  DayBookScope{DayBookPage::Ledger, kLedgerTab, DayBookTarget::List});
   }
 

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -56,14 +55,11 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<Database>> dbs;
   std::vector<std::unique_ptr<GoodsSearchSet>> sets;
   for (const BenchTarget& t : targets) {
-    dbs.push_back(openMainDatabase(t.info));
-    Database* db = dbs.back().get();
-    QElapsedTimer timer;
-    timer.start();
-    seed(*db);
-    if (t.info.engine == Engine::PostgreSQL) db->execRaw(QStringLiteral("ANALYZE anbar"));
-    std::fprintf(stderr, "%s: %d goods rows written in %.1f s\n", qPrintable(t.label), kGoods,
-                 timer.elapsed() / 1000.0);
+    Database* db = openSeeded(t, dbs, [](Database& db) {
+      seed(db);
+      if (!db.isSQLite()) db.execRaw(QStringLiteral("ANALYZE anbar"));
+      return QStringLiteral("%1 goods rows").arg(kGoods);
+    });
     const GoodsQuery query = buildGoodsQuery(*db, GoodsFilterChoices{});
     const bool several = hasSeveralWarehouses(*db);
     registerRawSelect(db, QStringLiteral("raw_goods/") + t.label, query.sql, query.values, 15);

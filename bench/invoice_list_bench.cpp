@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -157,17 +156,14 @@ int main(int argc, char** argv) {
 
   std::vector<std::unique_ptr<Database>> dbs;
   for (const BenchTarget& t : targets) {
-    dbs.push_back(openMainDatabase(t.info));
-    Database* db = dbs.back().get();
-    QElapsedTimer timer;
-    timer.start();
-    seed(*db);
-    if (t.info.engine == Engine::PostgreSQL) {
-      db->execRaw(QStringLiteral("ANALYZE faktor01"));
-      db->execRaw(QStringLiteral("ANALYZE faktorl"));
-    }
-    std::fprintf(stderr, "%s: %d invoices with %d rows written in %.1f s\n", qPrintable(t.label), kInvoices,
-                 kInvoices * kRowsPerInvoice, timer.elapsed() / 1000.0);
+    Database* db = openSeeded(t, dbs, [](Database& db) {
+      seed(db);
+      if (!db.isSQLite()) {
+        db.execRaw(QStringLiteral("ANALYZE faktor01"));
+        db.execRaw(QStringLiteral("ANALYZE faktorl"));
+      }
+      return QStringLiteral("%1 invoices with %2 rows").arg(kInvoices).arg(kInvoices * kRowsPerInvoice);
+    });
     registerInvoiceList(db, t.label, kMeasures[0], everyKind<InvoiceListChoices>());
     registerInvoiceList(db, t.label, kMeasures[1], oneMonth<InvoiceListChoices>());
     registerLines(db, t.label, kMeasures[2], oneMonth<InvoiceLineChoices>());

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -139,16 +138,13 @@ int main(int argc, char** argv) {
 
   std::vector<std::unique_ptr<Database>> dbs;
   for (const BenchTarget& t : targets) {
-    dbs.push_back(openMainDatabase(t.info));
-    Database* db = dbs.back().get();
-    QElapsedTimer timer;
-    timer.start();
-    seedExpenses(*db);
-    seedPersons(*db);
-    seedCheques(*db);
-    db->execRaw(db->isSQLite() ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE hazineh, mashkhas, checkk"));
-    std::fprintf(stderr, "%s: %d expenses, %d persons, %d cheques written in %.1f s\n", qPrintable(t.label),
-                 kExpenses, kPersons, kCheques, timer.elapsed() / 1000.0);
+    Database* db = openSeeded(t, dbs, [](Database& db) {
+      seedExpenses(db);
+      seedPersons(db);
+      seedCheques(db);
+      db.execRaw(db.isSQLite() ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE hazineh, mashkhas, checkk"));
+      return QStringLiteral("%1 expenses, %2 persons, %3 cheques").arg(kExpenses).arg(kPersons).arg(kCheques);
+    });
     registerLists(db, t.label);
   }
 
