@@ -62,6 +62,10 @@ void Session::requireChangeDelete() const {
   if (!mayChangeDelete()) throw AppError(changeDeleteRefused());
 }
 
+void Session::requireSettingsRight() const {
+  if (!hasRight(QStringLiteral("bacttanzimat"))) throw AppError(settingsRefused());
+}
+
 bool Session::actionAllowed(const QString& action) const {
   const QString column = rightColumnOfAction(action);
   return column.isEmpty() || hasRight(column);

@@ -43,6 +43,10 @@ class Session {
   bool mayChangeDelete() const { return hasRight(QStringLiteral("bactdelall")); }
   // Raises AppError with the system's refusal when the right is missing.
   void requireChangeDelete() const;
+  // The right to change the settings (`bacttanzimat`): the preferences and
+  // the business owner's details. Raises AppError with the system's refusal
+  // when it is missing.
+  void requireSettingsRight() const;
   bool userMaySendSms() const { return hasRight(QStringLiteral("b1")); }
   bool userPriceLocked() const { return hasRight(QStringLiteral("b2")); }
   bool userSeesProfit() const { return hasRight(QStringLiteral("profitInInvoice")); }

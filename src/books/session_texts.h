@@ -10,6 +10,7 @@ inline QString programCaption() { return QStringLiteral("حسابداری دفت
 inline QString administrator() { return QStringLiteral("مدیر سیستم"); }
 inline QString userNameWrong() { return QStringLiteral("نام کاربر صحیح نمی باشد"); }
 inline QString changeDeleteRefused() { return QStringLiteral("امكان حذف یا تغییر دادن اطلاعات\rبرای كاربر فعلی غیر فعال می باشد"); }
+inline QString settingsRefused() { return QStringLiteral("تغییر تنظیمات برای کاربر فعلی غیر فعال می باشد"); }
 inline QString onlyAdminDate() { return QStringLiteral("فقط «مدیر سیستم» می تواند تاریخ را تغییر دهد"); }
 
 // The administrator rule of the main window's actions.

@@ -55,6 +55,9 @@ int kindOf(const QString& word) {
 
 QString plainNumberText(double v) { return shortestDecimal(v); }
 
+// The printed row list's code column ("كد").
+constexpr int kCodeColumn = 13;
+
 // Printed row list column j shows invoice-row sub-item kRowSource[j] (-1: the
 // empty caption column).
 constexpr int kRowSource[19] = {-1, 0, 17, 11, 1, 5, 3, 4, 2, 12, 14, 13, 6, 7, 8, 9, 10, 16, 15};
@@ -108,6 +111,26 @@ HeaderFooterTexts loadHeaderFooterTexts(const QString& folder) {
 const QList<int>& invoiceNumericColumns() {
   static const QList<int> columns = {1, 2, 3, 4, 6, 8, 10, 11, 13, 14};
   return columns;
+}
+
+QString printedArticleCode(Database& db, const QString& code, int articleCodeIx) {
+  if (articleCodeIx == 0) return code;
+  // The column comes from this fixed choice, never from the row's text.
+  const QString column = articleCodeIx == 1 ? QStringLiteral("barcode") : QStringLiteral("userCode");
+  bool number = false;
+  const qint64 key = code.trimmed().toLongLong(&number);
+  if (!number) return QStringLiteral("0");
+  const QVariant v = db.scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM anbar WHERE cod = ?"), {key});
+  const QString text = v.isNull() ? QString() : v.toString();
+  return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+void fillPrintedArticleCodes(Database& db, InvoicePrintData& data, int articleCodeIx) {
+  if (articleCodeIx == 0) return;
+  const int c = int(data.captions.indexOf(ptext::kInvoiceColumnCaptions().at(kCodeColumn)));
+  if (c < 1) return;
+  for (QStringList& row : data.rows)
+    if (c < row.size()) row[c] = printedArticleCode(db, row[c], articleCodeIx);
 }
 
 void fillInvoiceRows(InvoicePrintData& data, const QList<QStringList>& records) {
@@ -369,6 +392,9 @@ ReportSpec invoiceReport(const InvoicePrintData& data, const PrintSettings& sett
   const double base = spec.font.pointSizeF();
   spec.shadeColumnHeader = settings.shadeColumnHeader;
   spec.captionSizeDelta = 2;
+  // The column captions head the first page only; the logo too (firstPageImage).
+  spec.repeatColumnCaptions = false;
+  spec.paperBin = settings.rollPaper ? ReportSpec::PaperBin::Tractor : ReportSpec::PaperBin::Automatic;
 
   if (settings.printLogo && !settings.logo.isNull()) {
     spec.firstPageImage = settings.logo;
@@ -509,6 +535,7 @@ bool prepareInvoicePrint(Database& db, InvoicePrintData data, const PrintSetting
   const qint64 code = data.personCode.toLongLong(&numericCode);
   if (settings.printBuyerTaxInfo && !data.buyerTax && definedPerson && numericCode)
     data.buyerTax = readBuyerTaxInfo(db, code);
+  fillPrintedArticleCodes(db, data, settings.articleCodeIx);
   *out = invoiceReport(data, settings, texts, invoiceBalanceFooter(data, balance, settings.currencyText()));
   return true;
 }

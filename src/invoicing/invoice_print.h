@@ -108,6 +108,13 @@ struct InvoicePrintData {
 // Numeric columns of the printed row list.
 const QList<int>& invoiceNumericColumns();
 
+// What the code column prints for the article code of a row, by the setting
+// `articleCodeIx`: 0 the code itself, 1 the article's `barcode`, any other
+// value its `userCode`; "0" for an article without one, or gone.
+QString printedArticleCode(Database& db, const QString& code, int articleCodeIx);
+// The code column of the printed rows through printedArticleCode.
+void fillPrintedArticleCodes(Database& db, InvoicePrintData& data, int articleCodeIx);
+
 // The printed row list of a stored invoice, with the default column widths.
 void fillInvoiceRows(Database& db, InvoicePrintData& data, bool archived = false);
 // The same from the rows' record texts (an invoice not saved yet).
@@ -166,8 +173,8 @@ ReportSpec invoiceReport(const InvoicePrintData& data, const PrintSettings& sett
                          const QString& balanceFooter);
 
 // The steps of an invoice print before a printer is involved: the balance,
-// the seller's details and the buyer's tax identity are read from the
-// database, the printed date asked for when the settings say so (an empty
+// the seller's details, the buyer's tax identity and the codes the code
+// column prints are read from the database, the printed date asked for when the settings say so (an empty
 // answer cancels with "عملیات چاپ لغو شد"), and the invoice laid out.
 // Gives false when the user cancelled.
 bool prepareInvoicePrint(Database& db, InvoicePrintData data, const PrintSettings& settings,

@@ -38,7 +38,20 @@ PageSetup PrintSettings::pageSetup() const {
 
 PrintSettings currentPrintSettings() { return WindowRegistry::open(kPrintSettingsSource).value_or(PrintSettings{}); }
 
-int askPrintCopies(const PrintSettings& settings) {
+bool askPaperSize(PrintSettings& settings) {
+  if (!settings.askPaperEachPrint) return false;
+  const std::optional<std::optional<PaperSize>> chosen =
+      WindowRegistry::open(kPaperSizeDialog, PaperSize{settings.customPaperWidth, settings.customPaperLength});
+  if (!chosen || !*chosen) return false;
+  const PaperSize size = **chosen;
+  settings.customPaperWidth = size.width;
+  settings.customPaperLength = size.length;
+  WindowRegistry::open(kKeepPaperSize, size);
+  return true;
+}
+
+int askPrintCopies(PrintSettings& settings) {
+  askPaperSize(settings);
   if (settings.printCopies > 0) return settings.printCopies;
   InputBoxRequest r;
   r.caption = ptext::kPrintCaption();

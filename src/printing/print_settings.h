@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "foundation/window_registry.h"
+#include "printing/paper_size.h"
 #include "printing/report_model.h"
 
 struct PrintSettings {
@@ -59,6 +60,12 @@ struct PrintSettings {
   int logoLeft = 0;
   int logoTop = 40;
   bool changeInvoiceDateOnPrint = false;  // ask for the printed date
+  // What an invoice's code column prints: 0 the row's code, 1 the article's
+  // barcode, any other value its user code.
+  int articleCodeIx = 0;
+  // Invoices print from the printer's tractor feed (continuous paper), else
+  // from its automatic bin, where the printer offers them.
+  bool rollPaper = true;
   bool shadeColumnHeader = true;
   QString headerFontName;  // empty: the Persian font
   int headerFontSize = 10;
@@ -82,9 +89,23 @@ struct PrintSettings {
 // Printer pixels of a 300 dpi printer (the unit of the margins) in millimetres.
 double pixelsToMm(int px);
 
-// How many copies to print: `printCopies`, or when it is 0 or less the answer
-// to the question (caption "چاپ"); an empty answer counts as one.
-int askPrintCopies(const PrintSettings& settings);
+// The paper dialog ("تنظيم مشخصات چاپ", printing/ui/paper_size_dialog.h),
+// opened on a size: the size chosen, nothing on cancel.
+inline const WindowKey<std::optional<PaperSize>(PaperSize)> kPaperSizeDialog{"printing.paperSize"};
+// Keeps a chosen size for the rest of the run, where every print reads its
+// settings (the shell's print settings); nothing is stored.
+inline const WindowKey<void(PaperSize)> kKeepPaperSize{"shell.keepPaperSize"};
+
+// With `askPaperEachPrint`, the paper dialog on the settings' custom paper: a
+// size chosen there becomes the settings' custom paper, for this print and
+// (kKeepPaperSize) the rest of the run. Gives whether a size was chosen;
+// cancel keeps the size there was.
+bool askPaperSize(PrintSettings& settings);
+
+// How many copies to print: first the paper (askPaperSize), then
+// `printCopies`, or when it is 0 or less the answer to the question (caption
+// "چاپ"); an empty answer counts as one.
+int askPrintCopies(PrintSettings& settings);
 
 // The print settings of the run as the settings load left them, provided by
 // the shell, which loads them; the defaults above when nobody provides them.

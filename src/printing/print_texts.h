@@ -28,6 +28,11 @@ inline QString kNewPageRefused() { return QStringLiteral("چاپگر صفحه ت
 inline QString kDateWord() { return QStringLiteral("تاریخ"); }
 inline QString kAskDatePrompt() { return QStringLiteral("لطفا تاریخ مورد نظر را وارد نمایید"); }
 inline QString kPrintCancelled() { return QStringLiteral("عملیات چاپ لغو شد"); }
+inline QString kPaperCaption() { return QStringLiteral("تنظيم مشخصات چاپ"); }
+inline QString kPaperWidth() { return QStringLiteral("پهنای کاغذ"); }
+inline QString kPaperLength() { return QStringLiteral("درازای کاغذ"); }
+inline QString kMillimetre() { return QStringLiteral("میلیمتر"); }
+inline QString kPaperSizeWrong() { return QStringLiteral("لطفا اندازه کاغذ را بررسی نمایید، اندازه ها صحیح نیستند."); }
 inline QString kMarketerLead() { return QStringLiteral("بازاریاب: "); }
 inline QString kDebtor() { return QStringLiteral("بدهكار"); }
 inline QString kCreditor() { return QStringLiteral("بستانكار"); }

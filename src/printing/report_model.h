@@ -66,6 +66,14 @@ struct ReportSpec {
   double imageTopMm = 0;
   double imageGapMm = 0;
   bool pageNumbers = true;  // "صفحه n از m" at the foot of every page
+  // The column captions head the table on every page, or on the first only
+  // (an invoice).
+  bool repeatColumnCaptions = true;
+  // The printer's paper bin: its own choice, the tractor feed of continuous
+  // paper, or the automatic bin; a bin the printer does not offer (a PDF
+  // offers none) leaves its own choice.
+  enum class PaperBin { PrinterDefault, Tractor, Automatic };
+  PaperBin paperBin = PaperBin::PrinterDefault;
   bool verticalLines = true;  // lines between columns
   bool horizontalLines = true;  // a line under every row
   bool shadeColumnHeader = true;

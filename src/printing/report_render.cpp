@@ -179,7 +179,7 @@ class Writer {
     QTextTableFormat tf;
     tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     tf.setColumnWidthConstraints(widths);
-    tf.setHeaderRowCount(1);
+    tf.setHeaderRowCount(spec_.repeatColumnCaptions ? 1 : 0);
     tf.setLayoutDirection(spec_.direction);
     tf.setBorder(kBorder);
     tf.setBorderBrush(Qt::black);

@@ -22,6 +22,13 @@ QString fontName(const QString& stored) {
 
 PrintSettings& printSettings() { return g_print; }
 
+void keepPaperSize(const PaperSize& size) {
+  g_print.customPaperWidth = size.width;
+  g_print.customPaperLength = size.length;
+  startupSettings().customPaperWidth = size.width;
+  startupSettings().customPaperLength = size.length;
+}
+
 PrintSettings printSettingsFrom(const StartupSettings& s) {
   PrintSettings p;
   p.printTopMargin = s.printTopMargin;
@@ -65,6 +72,7 @@ PrintSettings printSettingsFrom(const StartupSettings& s) {
   p.middleFontName = fontName(s.middleFont.name);
   p.middleFontSize = s.middleFont.size;
   p.middleFontBold = s.middleFont.bold;
+  p.rollPaper = s.rollPaper;
   p.printLogo = s.printLogo;
   p.logo = s.logoBitmap;
   p.logoLeft = s.logoLeft;
@@ -90,6 +98,7 @@ void loadPrintSettings(StartupSettings& s, Database& main, Database& prefDb, con
   }
   g_print = printSettingsFrom(s);
   g_print.invoiceSecondLayout = PrefMngStore(main).readBoolean(QStringLiteral("CPrintDaraee"), false);
+  g_print.articleCodeIx = PrefMngStore(main).readInt(QStringLiteral("CPrintArticleCodeIx"), 0);
   reloadHeaderFooterTexts(folder);
 }
 

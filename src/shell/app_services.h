@@ -17,6 +17,10 @@ struct StartupSettings;
 // ---- printing
 // The print settings of the printouts, as the last settings load left them.
 PrintSettings& printSettings();
+// A paper chosen at a print (or with the preferences' paper button) becomes
+// the custom paper of the run: of the print settings and of the start-up
+// settings the preferences save as the default.
+void keepPaperSize(const PaperSize& size);
 // The print settings the loaded start-up settings give. Font names of the
 // settings store that name no font of this system ("0", empty, "tahoma", the
 // design's default) become empty: the program's Persian font.

@@ -109,10 +109,10 @@ inline QString totalItems() { return QStringLiteral("چاپ جمع تعداد ا
 inline QString printPayment() { return QStringLiteral("چاپ نحوه تسويه فاکتور"); }
 inline QString secondLayout() { return QStringLiteral("چاپ طبق فرمت 2 (با جزييات)"); }
 inline QString articleCode() { return QStringLiteral("کد کالا در چاپ"); }
-inline QString articleCodeNone() { return QStringLiteral("چاپ نشود"); }
-inline QString articleCodeCode() { return QStringLiteral("کد کالا"); }
+// The choices in the order of the stored index, as the invoice print reads it.
+inline QString articleCodeSystem() { return QStringLiteral("کد سيستم"); }
 inline QString articleCodeBarcode() { return QStringLiteral("بارکد"); }
-inline QString articleCodeUser() { return QStringLiteral("کد دستي"); }
+inline QString articleCodeUser() { return QStringLiteral("کد کاربر"); }
 
 // Other print tab.
 inline QString economicCode() { return QStringLiteral("كد اقتصادي"); }

@@ -78,6 +78,49 @@ TEST_F(ListPrint, LongListKeepsEveryRowOnceWithCaptionsOnEveryPageAndTheSum) {
   EXPECT_EQ(occurrences(text, QStringLiteral("1403/02/11")), 301);  // 300 rows and the print date
 }
 
+// The printed columns keep the list's order from its first printed column,
+// which stands at the right as on the screen; columns before it, and columns
+// of 10 pixels or less, never print.
+TEST_F(ListPrint, ColumnsPrintInTheListsOrderFromTheFirstPrintedOneAtTheRight) {
+  ListPrintSource s;
+  s.captions = {QStringLiteral("AAA"), QStringLiteral("BBB"), QStringLiteral("CCC"), QStringLiteral("NNN"),
+                QStringLiteral("DDD")};
+  s.widths = {80, 80, 80, 10, 80};
+  s.rows << QStringList{QStringLiteral("a1"), QStringLiteral("b1"), QStringLiteral("c1"), QStringLiteral("n1"),
+                        QStringLiteral("d1")};
+  ListPrintOptions o;
+  o.title = QStringLiteral("ستون ها");
+  o.firstColumn = 1;
+  const QString path = pdf(listReport(s, o));
+  const QRectF b = pdfWordBox(path, QStringLiteral("BBB"));
+  const QRectF c = pdfWordBox(path, QStringLiteral("CCC"));
+  const QRectF d = pdfWordBox(path, QStringLiteral("DDD"));
+  ASSERT_FALSE(b.isNull() || c.isNull() || d.isNull());
+  EXPECT_GT(b.left(), c.right());
+  EXPECT_GT(c.left(), d.right());
+  EXPECT_GT(pdfWordBox(path, QStringLiteral("b1")).left(), pdfWordBox(path, QStringLiteral("d1")).right());
+  EXPECT_TRUE(pdfWordBox(path, QStringLiteral("AAA")).isNull());
+  EXPECT_TRUE(pdfWordBox(path, QStringLiteral("NNN")).isNull());
+  EXPECT_TRUE(pdfWordBox(path, QStringLiteral("a1")).isNull());
+}
+
+// With no footer the sum line is the footer's first line; with one, the line
+// under it.
+TEST_F(ListPrint, SumLineFollowsTheFooterOrStandsAlone) {
+  ListPrintOptions o;
+  o.title = QStringLiteral("فهرست");
+  o.sumColumn = 3;
+  o.sumCaption = QStringLiteral("جمع: ");
+  const ReportSpec alone = listReport(goodsList(3), o);
+  ASSERT_EQ(alone.footer.size(), 1);
+  EXPECT_EQ(alone.footer[0].text, QStringLiteral("جمع: 3,000"));
+  o.footer = QStringLiteral("پایان");
+  const ReportSpec under = listReport(goodsList(3), o);
+  ASSERT_EQ(under.footer.size(), 1);
+  EXPECT_EQ(under.footer[0].text, QStringLiteral("پایان\nجمع: 3,000"));
+  EXPECT_TRUE(pdfText(pdf(alone)).contains(QStringLiteral("3,000")));
+}
+
 TEST_F(ListPrint, RowTallerThanAPageIsSplitAcrossPages) {
   ListPrintSource s = goodsList(3);
   QStringList lines;

@@ -47,6 +47,24 @@ QList<QRectF> pdfWordBoxes(const QString& pdfPath) {
   return boxes;
 }
 
+QRectF pdfWordBox(const QString& pdfPath, const QString& text) {
+  bool ok = false;
+  const QString html = run(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                            QStringLiteral("1"), pdfPath, QStringLiteral("-")},
+                           &ok);
+  if (!ok) return {};
+  static const QRegularExpression word(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(5) == text)
+      return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+  }
+  return {};
+}
+
 int occurrences(const QString& haystack, const QString& needle) {
   if (needle.isEmpty()) return 0;
   return int(haystack.count(needle));
@@ -57,6 +75,30 @@ int pdfPages(const QString& pdfPath) {
   const QString info = run(QStringLiteral("pdfinfo"), {pdfPath}, &ok);
   const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
   return ok && m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QSizeF pdfPageSizeMm(const QString& pdfPath) {
+  bool ok = false;
+  const QString info = run(QStringLiteral("pdfinfo"), {pdfPath}, &ok);
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+  if (!ok || !m.hasMatch()) return {};
+  return QSizeF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72);
+}
+
+QList<int> pdfImagePages(const QString& pdfPath) {
+  bool ok = false;
+  const QString list = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfPath}, &ok);
+  QList<int> pages;
+  if (!ok) return pages;
+  // Two heading lines, then one line per image starting with its page.
+  const QStringList lines = list.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (int i = 2; i < lines.size(); ++i) {
+    bool number = false;
+    const int page = lines[i].simplified().section(QLatin1Char(' '), 0, 0).toInt(&number);
+    if (number) pages << page;
+  }
+  return pages;
 }
 
 bool pdfToPng(const QString& pdfPath, const QString& pngPrefix) {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -23,9 +24,16 @@ QString pdfTypedText(const QString& pdfPath);
 // The box of every word on the first page of a PDF, in points from the top
 // left corner of the paper (pdftotext -bbox); empty when it fails.
 QList<QRectF> pdfWordBoxes(const QString& pdfPath);
+// The box of the first word of the first page that reads `text` (a Latin
+// word), as pdfWordBoxes gives it; empty when there is none.
+QRectF pdfWordBox(const QString& pdfPath, const QString& text);
 // How many times `needle` occurs in `haystack`.
 int occurrences(const QString& haystack, const QString& needle);
 // The number of pages of a PDF (pdfinfo), 0 on failure.
 int pdfPages(const QString& pdfPath);
+// The size of the first page of a PDF in millimetres (pdfinfo), empty on failure.
+QSizeF pdfPageSizeMm(const QString& pdfPath);
+// The page of every picture drawn in a PDF (pdfimages -list), in order.
+QList<int> pdfImagePages(const QString& pdfPath);
 // The first page rendered to PNG (pdftoppm -png -r 60) at `pngPrefix` + "-1.png".
 bool pdfToPng(const QString& pdfPath, const QString& pngPrefix);

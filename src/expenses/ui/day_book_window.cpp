@@ -36,6 +36,7 @@
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
+#include "printing/print_settings.h"
 #include "printing/print_texts.h"
 
 namespace {
@@ -336,11 +337,18 @@ void DayBookWindow::printDocument() {
     fail(ptext::kPrintCaption(), ptext::kNoPrinter());
     return;
   }
-  const PrintSettings settings = currentPrintSettings();
+  PrintSettings settings = currentPrintSettings();
+  // A paper chosen for this print holds over the document's own length.
+  const bool paperChosen = askPaperSize(settings);
   try {
     const AccountingDocument d = prepareAccountingDocument(db_, programIniPath(), *model_, rows, todayShamsi(),
                                                            settings.currencyText(), settings.printFont());
-    runReport(d.spec, accountingDocumentPrintSettings(settings, d.paperLengthMm), 1, this);
+    PrintSettings page = accountingDocumentPrintSettings(settings, paperChosen ? 0 : d.paperLengthMm);
+    if (paperChosen) {
+      page.customPaperWidth = settings.customPaperWidth;
+      page.customPaperLength = settings.customPaperLength;
+    }
+    runReport(d.spec, page, 1, this);
   } catch (const AppError& e) {
     fail(dbtext::printDocument(), e.text());
   } catch (const DbError& e) {

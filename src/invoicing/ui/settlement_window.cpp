@@ -53,7 +53,8 @@ void printData(Database& db, const InvoicePrintData& data, QWidget* parent) {
   try {
     ReportSpec spec;
     if (!prepareInvoicePrint(db, data, settings, texts, &spec)) return;
-    runReport(spec, settings, copiesToPrint(settings), parent);
+    const int copies = askPaperAndCopies(settings);
+    runReport(spec, settings, copies, parent);
   } catch (const std::exception& e) {
     fail(QString(), settletext::printFailed() + userErrorText(e));
   }

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include "foundation/text/input_clean.h"
 #include "foundation/ui/captions.h"
@@ -15,6 +17,11 @@
 AddressEdit::AddressEdit(int maxLength, QWidget* parent) : QPlainTextEdit(parent), maxLength_(maxLength) {
   setTabChangesFocus(true);
   setFixedHeight(fontMetrics().height() * 3 + 12);
+  // The address reads from the right, as every field of the window.
+  QTextOption option = document()->defaultTextOption();
+  option.setTextDirection(Qt::RightToLeft);
+  option.setAlignment(Qt::AlignRight);
+  document()->setDefaultTextOption(option);
   connect(this, &QPlainTextEdit::textChanged, this, &AddressEdit::keepOneParagraph);
 }
 

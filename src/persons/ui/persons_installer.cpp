@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "books/menu_texts.h"
+#include "books/owner_info.h"
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
@@ -17,6 +18,7 @@
 #include "persons/statement_lines.h"
 #include "persons/statement_windows.h"
 #include "persons/ui/account_entry_dialog.h"
+#include "persons/ui/owner_info_dialog.h"
 #include "persons/ui/person_accounts_window.h"
 #include "persons/ui/person_dialog.h"
 #include "persons/ui/person_transfer_dialog.h"
@@ -107,4 +109,10 @@ void installPersons(ActionHost& host) {
                                                Session::instance().workingDate()};
                             return changeDescriptionLine(ctx, book, row);
                           });
+
+  // The business owner's details, from the preferences and the report windows.
+  WindowRegistry::provide(kOwnerInfoWindow, [&host] {
+    OwnerInfoDialog dialog(host.database(), host.dialogParent());
+    return dialog.exec() == QDialog::Accepted;
+  });
 }

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPrintPreviewDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -74,6 +75,14 @@ QFont listFont(const PrintSettings& settings) {
 
 }  // namespace
 
+int askPaperAndCopies(PrintSettings& settings) {
+  if (!printerInstalled()) {
+    askPaperSize(settings);
+    return 1;
+  }
+  return askPrintCopies(settings);
+}
+
 bool printerInstalled() {
   if (gPrinterOverride) return *gPrinterOverride;
   return !QPrinterInfo::availablePrinterNames().isEmpty();
@@ -81,7 +90,27 @@ bool printerInstalled() {
 
 void overridePrinterInstalled(std::optional<bool> installed) { gPrinterOverride = installed; }
 
-int copiesToPrint(const PrintSettings& settings) { return printerInstalled() ? askPrintCopies(settings) : 1; }
+QList<QPrinter::PaperSource> offeredPaperSources(QPrinter& printer) {
+#if defined(Q_OS_WIN)
+  return printer.supportedPaperSources();
+#else
+  // Elsewhere the print engine tells (a PDF offers none to choose).
+  QList<QPrinter::PaperSource> sources;
+  if (QPrintEngine* engine = printer.printEngine())
+    for (const QVariant& v : engine->property(QPrintEngine::PPK_PaperSources).toList())
+      sources << QPrinter::PaperSource(v.toInt());
+  return sources;
+#endif
+}
+
+std::optional<QPrinter::PaperSource> paperSourceFor(ReportSpec::PaperBin bin,
+                                                    const QList<QPrinter::PaperSource>& offered) {
+  std::optional<QPrinter::PaperSource> wanted;
+  if (bin == ReportSpec::PaperBin::Tractor) wanted = QPrinter::Tractor;
+  if (bin == ReportSpec::PaperBin::Automatic) wanted = QPrinter::Auto;
+  if (wanted && offered.contains(*wanted)) return wanted;
+  return std::nullopt;
+}
 
 bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies, QWidget* parent) {
   const PageSetup page = settings.pageSetup();
@@ -90,6 +119,7 @@ bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies
   // Without a printer the preview still draws the pages (as a PDF would be).
   if (!printer) device.setOutputFormat(QPrinter::PdfFormat);
   device.setCopyCount(std::max(1, copies));
+  if (const auto source = paperSourceFor(spec.paperBin, offeredPaperSources(device))) device.setPaperSource(*source);
   QPrintPreviewDialog preview(&device, parent);
   preview.setObjectName(QStringLiteral("reportPreview"));
   preview.setLayoutDirection(Qt::RightToLeft);
@@ -155,12 +185,13 @@ ListPrintOptions listOptions(const QString& title, const QString& footer, const 
 }  // namespace
 
 bool printListView(QTreeWidget* lv, const QString& title, const QString& footer, int dateColumn,
-                   const QSet<int>& numericColumns, bool askAllRows, const PrintSettings& settings) {
+                   const QSet<int>& numericColumns, bool askAllRows, const PrintSettings& given) {
   if (askAllRows &&
       showDlg(2, ptext::kPrintCaption(), ptext::kAskAllRows(),
               MB_YESNO) == MR_YES)
     lv->selectAll();
-  const int copies = copiesToPrint(settings);
+  PrintSettings settings = given;
+  const int copies = askPaperAndCopies(settings);
   ListPrintOptions o = listOptions(title, footer, settings);
   o.dateColumn = dateColumn;
   o.numericColumns = numericColumns;
@@ -175,8 +206,9 @@ bool printListView(QTreeWidget* lv, const QString& title, const QString& footer,
 }
 
 void printGrid(QTableView* grid, const QString& title, const QString& footer, const GridPrintOptions& options,
-               const PrintSettings& settings) {
-  const int copies = copiesToPrint(settings);
+               const PrintSettings& given) {
+  PrintSettings settings = given;
+  const int copies = askPaperAndCopies(settings);
   ListPrintOptions o = listOptions(title, footer, settings);
   o.dateColumn = options.dateColumn;
   o.numericColumns = options.numericColumns;
@@ -193,8 +225,9 @@ void printGrid(QTableView* grid, const QString& title, const QString& footer, co
 }
 
 int printGridRows(QTableView* grid, const QString& title, const QString& header, int fontSize, const QString& footer,
-                  const PrintSettings& settings) {
-  const int copies = copiesToPrint(settings);
+                  const PrintSettings& given) {
+  PrintSettings settings = given;
+  const int copies = askPaperAndCopies(settings);
   QFont font = settings.printFont();
   if (fontSize > 0) font.setPointSize(fontSize);
   const ReportSpec spec = gridRowsReport(sourceOf(grid, grid->horizontalHeader(), true, true), title, header, footer,
@@ -213,8 +246,9 @@ int printGridRows(QTableView* grid, const QString& title, const QString& header,
   }
 }
 
-void printRichText(QTextEdit* text, const QString& caption, const PrintSettings& settings) {
-  const int copies = copiesToPrint(settings);
+void printRichText(QTextEdit* text, const QString& caption, const PrintSettings& given) {
+  PrintSettings settings = given;
+  const int copies = askPaperAndCopies(settings);
   try {
     runReport(plainTextReport(caption, text->toPlainText(), settings.printFont()), settings, copies, text->window());
   } catch (const AppError& e) {

@@ -2,6 +2,8 @@
 // Printing, preview, PDF and Excel output of reports, and the print routines
 // of lists, grids and texts that the windows call.
 
+#include <QList>
+#include <QPrinter>
 #include <QSet>
 #include <QString>
 #include <optional>
@@ -17,9 +19,19 @@ class QWidget;
 bool printerInstalled();
 // Tests decide whether a printer is there; nothing gives the machine's answer back.
 void overridePrinterInstalled(std::optional<bool> installed);
-// The copies to print: asked (or the setting) only where there is a printer
-// to print them on; one otherwise.
-int copiesToPrint(const PrintSettings& settings);
+// What every print asks before it lays out its pages: the paper, when the
+// settings ask for it at each print (askPaperSize; the preview and the PDF
+// show it too), and the copies, only where there is a printer to print them
+// (askPrintCopies). `settings` takes the chosen paper. Gives the copies.
+int askPaperAndCopies(PrintSettings& settings);
+
+// The paper sources the printer offers.
+QList<QPrinter::PaperSource> offeredPaperSources(QPrinter& printer);
+// The paper source a report's bin asks of a printer that offers `offered`;
+// none where the report leaves the printer's own choice or the printer does
+// not offer that bin.
+std::optional<QPrinter::PaperSource> paperSourceFor(ReportSpec::PaperBin bin,
+                                                    const QList<QPrinter::PaperSource>& offered);
 
 // Shows `spec` in the preview, always: its print button prints `copies`
 // copies, its PDF and Excel buttons save the report in the user's documents

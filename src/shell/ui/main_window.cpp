@@ -36,6 +36,7 @@
 #include "foundation/window_registry.h"
 #include "goods/ui/price_check_window.h"
 #include "invoicing/invoice_print.h"
+#include "printing/ui/paper_size_dialog.h"
 #include "shell/action_table.h"
 #include "shell/app_services.h"
 #include "shell/help.h"
@@ -131,6 +132,9 @@ MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* 
   // The users and the print settings are the shell's; lists and printouts ask for them.
   WindowRegistry::provide(kUserNamesList, [this] { return users_.names(); });
   WindowRegistry::provide(kPrintSettingsSource, [] { return printSettings(); });
+  // The paper chosen at a print holds for the rest of the run.
+  providePaperSizeDialog();
+  WindowRegistry::provide(kKeepPaperSize, [](PaperSize size) { keepPaperSize(size); });
   WindowRegistry::provide(kHelpTopicWindow, [this](const QString& topic) { help_->showHlp(topic); });
   WindowRegistry::provide(kInvoiceHeaderFooter, [] { return invoiceHeaderFooter(); });
 }
@@ -140,6 +144,8 @@ MainWindow::~MainWindow() {
   WindowRegistry::provide(kWorkingDateWindow, nullptr);
   WindowRegistry::provide(kUserNamesList, nullptr);
   WindowRegistry::provide(kPrintSettingsSource, nullptr);
+  WindowRegistry::provide(kPaperSizeDialog, nullptr);
+  WindowRegistry::provide(kKeepPaperSize, nullptr);
   WindowRegistry::provide(kHelpTopicWindow, nullptr);
   WindowRegistry::provide(kInvoiceHeaderFooter, nullptr);
   Session::instance().clearListeners();

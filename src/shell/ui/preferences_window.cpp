@@ -21,14 +21,19 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "books/owner_info.h"
 #include "books/startup_settings.h"
 #include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
+#include "foundation/window_registry.h"
+#include "printing/ui/paper_size_dialog.h"
 #include "printing/ui/report_print.h"
+#include "shell/app_services.h"
 #include "shell/preference_texts.h"
 #include "shell/ui/tool_widgets.h"
 #include "shell/ui/users_tab.h"
@@ -310,15 +315,16 @@ QWidget* PreferencesWindow::buildPrintTab() {
   margins->addLayout(copies, 2, 1, 1, 3);
   margins->setColumnStretch(4, 1);
   layout->addLayout(margins);
-  // The paper size dialog is not part of this window yet.
+  // The custom paper of the run, which the print save stores as the default.
   auto* paper = captioned(new QPushButton(page), preftext::paperButton());
   paper->setObjectName(QStringLiteral("btnpg"));
-  paper->hide();
+  connect(paper, &QPushButton::clicked, this, guarded(this, [this] { choosePaper(); }));
 
   auto* font = new QHBoxLayout;
   auto* invoiceFont = captioned(new QPushButton(page), preftext::invoiceFontButton());
   sample_ = new QLabel(preftext::sampleText(), page);
   sample_->setStyleSheet(QStringLiteral("background: yellow; padding: 4px;"));
+  font->addWidget(paper);
   font->addWidget(invoiceFont);
   font->addWidget(sample_, 1);
   layout->addLayout(font);
@@ -365,8 +371,7 @@ QWidget* PreferencesWindow::buildPrintTab() {
   controls_.insert(payment->objectName(), payment);
   auto* articleCode = new QComboBox(page);
   articleCode->setObjectName(QStringLiteral("cmbArticleCodeIx"));
-  articleCode->addItems({preftext::articleCodeNone(), preftext::articleCodeCode(), preftext::articleCodeBarcode(),
-                         preftext::articleCodeUser()});
+  articleCode->addItems({preftext::articleCodeSystem(), preftext::articleCodeBarcode(), preftext::articleCodeUser()});
   controls_.insert(articleCode->objectName(), articleCode);
   choices->addRow(preftext::paymentStyle(), payment);
   choices->addRow(preftext::articleCode(), articleCode);
@@ -464,9 +469,17 @@ QWidget* PreferencesWindow::buildOtherPrintTab() {
             {{"chkPrintInAlpha", preftext::printInWords()}, {"chkVATSeparately", preftext::vatSeparately()},
              {"chkPrnOwnerInfo", preftext::ownerInfo()}, {"chkPrnFullCustInfo", preftext::fullCustomerInfo()},
              {"chkPrintMarketer", preftext::printMarketer()}});
-  // The business owner's window is not part of the program yet.
+  // The business owner's details, offered while their block is printed.
   auto* owner = captioned(new QPushButton(page), preftext::ownerButton());
-  owner->hide();
+  owner->setObjectName(QStringLiteral("btnOwnerInfo"));
+  auto* ownerRow = new QHBoxLayout;
+  ownerRow->addWidget(owner);
+  ownerRow->addStretch();
+  layout->addLayout(ownerRow);
+  auto* printOwner = qobject_cast<QCheckBox*>(control(QStringLiteral("chkPrnOwnerInfo")));
+  owner->setVisible(printOwner->isChecked());
+  connect(printOwner, &QCheckBox::toggled, owner, &QWidget::setVisible);
+  connect(owner, &QPushButton::clicked, this, guarded(this, [] { WindowRegistry::open(kOwnerInfoWindow); }));
   QPushButton* save = addSaveRow(page, layout, preftext::savePrintButton());
   connect(save, &QPushButton::clicked, this, &PreferencesWindow::savePrintTabs);
   if (photo_) save->hide();
@@ -669,6 +682,19 @@ void PreferencesWindow::chooseFont(const QString& font) {
   fonts_.fonts.insert(font, s);
   fonts_.confirmed.insert(font);
   unsavedFonts_.insert(font);
+}
+
+void PreferencesWindow::choosePaper() {
+  if (!printerInstalled()) {
+    fail(preftext::printCaption(), preftext::noPrinter());
+    return;
+  }
+  const PaperSize current{loaded_.value(QStringLiteral("pgw")).toInt(), loaded_.value(QStringLiteral("pgh")).toInt()};
+  const std::optional<PaperSize> chosen = choosePaperSize(current, this);
+  if (!chosen) return;
+  loaded_.insert(QStringLiteral("pgw"), QString::number(chosen->width));
+  loaded_.insert(QStringLiteral("pgh"), QString::number(chosen->length));
+  keepPaperSize(*chosen);
 }
 
 void PreferencesWindow::chooseInvoiceFont() {

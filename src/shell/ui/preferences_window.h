@@ -69,6 +69,8 @@ class PreferencesWindow : public QDialog {
   void applyValues(const prefs::Values& values);
   void wireRules();
   void chooseFont(const QString& font);
+  // The paper button: the paper dialog on the custom paper of the run.
+  void choosePaper();
   void chooseInvoiceFont();
   void showSample();
   void chooseBackground();

@@ -66,6 +66,7 @@
 #include "goods/ui/price_check_window.h"
 #include "groups/ui/groups_window.h"
 #include "persons/person_texts.h"
+#include "persons/ui/owner_info_dialog.h"
 #include "persons/ui/person_accounts_window.h"
 #include "persons/ui/person_dialog.h"
 #include "persons/ui/person_import_dialog.h"
@@ -83,6 +84,7 @@
 #include "persons/ui/tax_identity_dialog.h"
 #include "printing/ui/column_chooser_dialog.h"
 #include "printing/ui/excel_export_dialog.h"
+#include "printing/ui/paper_size_dialog.h"
 #include "shell/app_services.h"
 #include "shell/help.h"
 #include "shell/connections.h"
@@ -226,6 +228,10 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&personWindow);
   TaxIdentityDialog taxIdentity(db, std::nullopt, QStringLiteral("-1"), QStringLiteral("p"), QString());
   EXPECT_JOINED(&taxIdentity);
+  OwnerInfoDialog owner(db);
+  EXPECT_JOINED(&owner);
+  PaperSizeDialog paper(PaperSize{});
+  EXPECT_JOINED(&paper);
   PersonTransferDialog toAccount(ctx());
   toAccount.prepareNew(StatementBook{}, false);
   EXPECT_JOINED(&toAccount);

@@ -9,11 +9,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -36,9 +40,14 @@
 #include "expenses/ui/day_book_window.h"
 #include "expenses/ui/expenses_installer.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
+#include "printing/print_settings.h"
+#include "printing/ui/paper_size_dialog.h"
+#include "printing/ui/report_print.h"
+#include "support/printing_helper.h"
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
@@ -255,6 +264,51 @@ TEST_P(DayBookWindowsTest, ReverseFromTheBankTabRefreshesTheList) {
   EXPECT_EQ(m.last(), dbtext::docNoRowSelected());
   book->printList();
   EXPECT_EQ(m.last(), dbtext::noRowSelected());
+}
+
+TEST_P(DayBookWindowsTest, TheDocumentAsksThePaperFirstAndPrintsOnIt) {
+  overridePrinterInstalled(true);
+  PrintSettings settings;
+  settings.askPaperEachPrint = true;
+  WindowRegistry::provide(kPrintSettingsSource, [&] { return settings; });
+  providePaperSizeDialog();
+  QList<PaperSize> kept;
+  WindowRegistry::provide(kKeepPaperSize, [&](PaperSize size) { kept << size; });
+  DayBookWindow* book = trigger("actdaily");
+  ASSERT_NE(book, nullptr);
+  book->selectRows({15});
+  const QString pdf = QDir(documentsFolder()).filePath(QStringLiteral("daftar-document-test.pdf"));
+  QFile::remove(pdf);
+
+  onNextModal([&](QWidget* w) {
+    auto* paper = qobject_cast<PaperSizeDialog*>(w);
+    ASSERT_NE(paper, nullptr);
+    for (QPushButton* b : paper->presets)
+      if (b->text() == QStringLiteral("A5 L")) QTest::mouseClick(b, Qt::LeftButton);
+    onNextModal([&](QWidget* p) {
+      auto* preview = qobject_cast<QPrintPreviewDialog*>(p);
+      ASSERT_NE(preview, nullptr);
+      onNextModal([&](QWidget* f) {
+        ASSERT_NE(qobject_cast<QFileDialog*>(f), nullptr);
+        typeText(pdf);
+        pressKey(Qt::Key_Return);
+      });
+      preview->findChild<QAction*>(QStringLiteral("actPdf"))->trigger();
+    });
+    QTest::mouseClick(paper->btnOK, Qt::LeftButton);
+  });
+  book->printDocument();
+  ASSERT_TRUE(QFile::exists(pdf));
+  // The paper chosen holds over the document's own length.
+  const QSizeF page = pdfPageSizeMm(pdf);
+  EXPECT_NEAR(page.width(), 210, 0.5);
+  EXPECT_NEAR(page.height(), 148, 0.5);
+  EXPECT_EQ(kept, QList<PaperSize>{(PaperSize{2100, 1480})});
+  QFile::remove(pdf);
+  WindowRegistry::provide(kPrintSettingsSource, nullptr);
+  WindowRegistry::provide(kPaperSizeDialog, nullptr);
+  WindowRegistry::provide(kKeepPaperSize, nullptr);
+  overridePrinterInstalled(std::nullopt);
 }
 
 TEST_P(DayBookWindowsTest, ArchiveListFillsFromTheArchive) {

@@ -26,10 +26,13 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "books/owner_info.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
@@ -37,6 +40,8 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
 #include "goods/ui/price_check_window.h"
+#include "printing/ui/paper_size_dialog.h"
+#include "printing/ui/report_print.h"
 #include "shell/app_services.h"
 #include "shell/connections.h"
 #include "shell/preference_texts.h"
@@ -178,6 +183,73 @@ TEST_P(ShellToolsTest, PreferencesAskToSaveOnlyWhileSomethingIsUnsaved) {
   window.btnClose->click();
   TRY_EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(messages.wasShown(preftext::closeQuestion()));
+}
+
+TEST_P(ShellToolsTest, PaperButtonKeepsTheSizeForTheRunAndTheSaveAndTheOwnerButtonFollowsItsBox) {
+  const PrintSettings before = printSettings();
+  overridePrinterInstalled(true);
+  int ownerOpened = 0;
+  WindowRegistry::provide(kOwnerInfoWindow, [&] {
+    ++ownerOpened;
+    return false;
+  });
+  ScriptedMessages messages;
+  messages.expect(preftext::closeQuestion(), MR_NO);
+  {
+    PreferencesWindow window(db(), *connections.adc_pref, *users, false);
+    showActive(&window);
+    window.tabs->setCurrentIndex(1);
+    auto* paper = window.findChild<QPushButton*>(QStringLiteral("btnpg"));
+    ASSERT_TRUE(paper);
+    EXPECT_TRUE(paper->isVisible());
+    onNextModal([](QWidget* w) {
+      auto* d = qobject_cast<PaperSizeDialog*>(w);
+      ASSERT_TRUE(d);
+      EXPECT_EQ(d->edtWidth->text(), QStringLiteral("210"));
+      for (QPushButton* b : d->presets)
+        if (b->text() == QStringLiteral("A5 P")) b->click();
+      d->btnOK->click();
+    });
+    paper->click();
+    // In force for the prints of the run at once; stored by the print save.
+    EXPECT_EQ(printSettings().customPaperWidth, 1480);
+    EXPECT_EQ(printSettings().customPaperLength, 2100);
+    EXPECT_EQ(startupSettings().customPaperWidth, 1480);
+    window.savePrintTabs();
+    const IniFile ini(programIniPath());
+    EXPECT_EQ(ini.readInt(QStringLiteral("PrnPref"), QStringLiteral("pgw"), 0), 1480);
+    EXPECT_EQ(ini.readInt(QStringLiteral("PrnPref"), QStringLiteral("pgh"), 0), 2100);
+
+    // The code the invoice prints, in the order of the index it reads.
+    auto* articleCode = window.findChild<QComboBox*>(QStringLiteral("cmbArticleCodeIx"));
+    ASSERT_TRUE(articleCode);
+    ASSERT_EQ(articleCode->count(), 3);
+    EXPECT_EQ(articleCode->itemText(0), preftext::articleCodeSystem());
+    EXPECT_EQ(articleCode->itemText(1), preftext::articleCodeBarcode());
+    EXPECT_EQ(articleCode->itemText(2), preftext::articleCodeUser());
+
+    // The owner's button shows while the seller block prints.
+    window.tabs->setCurrentIndex(2);
+    auto* printOwner = window.findChild<QCheckBox*>(QStringLiteral("chkPrnOwnerInfo"));
+    auto* owner = window.findChild<QPushButton*>(QStringLiteral("btnOwnerInfo"));
+    ASSERT_TRUE(printOwner && owner);
+    printOwner->setChecked(false);
+    EXPECT_FALSE(owner->isVisible());
+    printOwner->setChecked(true);
+    EXPECT_TRUE(owner->isVisible());
+    owner->click();
+    EXPECT_EQ(ownerOpened, 1);
+
+    // Without a printer the paper button says so.
+    overridePrinterInstalled(false);
+    window.tabs->setCurrentIndex(1);
+    paper->click();
+    EXPECT_EQ(messages.last(), preftext::noPrinter());
+    window.btnClose->click();
+  }
+  overridePrinterInstalled(std::nullopt);
+  WindowRegistry::provide(kOwnerInfoWindow, nullptr);
+  printSettings() = before;
 }
 
 // ---------------------------------------------------------------- reminders
