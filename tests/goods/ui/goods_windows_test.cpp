@@ -364,10 +364,12 @@ TEST(GoodsPrintTest, NoSetCopiesAskTheNumberAtEveryPrint) {
   for (int set : {0, -1}) {
     startupSettings().printCopies = set;
     m.expectInput(ptext::kCopiesPrompt(), QStringLiteral("3"));
-    EXPECT_EQ(askPrintCopies(goodsPrintSettings()), 3) << set;
+    PrintSettings settings = goodsPrintSettings();
+    EXPECT_EQ(askPrintCopies(settings), 3) << set;
   }
   startupSettings().printCopies = 2;
-  EXPECT_EQ(askPrintCopies(goodsPrintSettings()), 2);
+  PrintSettings settings = goodsPrintSettings();
+  EXPECT_EQ(askPrintCopies(settings), 2);
   startupSettings().printCopies = kept;
 }
 
