@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <algorithm>
 
 #include "foundation/db/database.h"
 #include "foundation/text/bidi_text.h"
@@ -45,7 +46,10 @@ QFont reportFont(const ReportSpec& spec) {
 
 class Writer {
  public:
-  Writer(QTextDocument& doc, const ReportSpec& spec) : doc_(doc), spec_(spec), cursor_(&doc) {
+  // `bodyWidth` is the width of the page's text in the pixels of `device`,
+  // which lays the document out; 0 when not known.
+  Writer(QTextDocument& doc, const ReportSpec& spec, double bodyWidth = 0, QPaintDevice* device = nullptr)
+      : doc_(doc), spec_(spec), cursor_(&doc), bodyWidth_(bodyWidth), device_(device) {
     base_ = reportFont(spec);
   }
 
@@ -103,6 +107,18 @@ class Writer {
     }
   }
 
+  // The share of the text width, in percent, the end text of `t` takes on
+  // its widest line; 0 when the width of the page is not known.
+  double endTextShare(const ReportText& t) const {
+    if (bodyWidth_ <= 0 || !device_) return 0;
+    const QFontMetricsF metrics(charFormat(t.sizeDelta, false, t.family).font(), device_);
+    double widest = 0;
+    for (const QString& line : plainBreaks(t.endText).split(QLatin1Char('\n')))
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+    // With a little room to spare.
+    return widest * 100.0 / bodyWidth_ + 2;
+  }
+
   QTextTable* table(int rows, int cols, QTextTableFormat tf) {
     cursor_.movePosition(QTextCursor::End);
     if (!fresh_) {
@@ -134,7 +150,9 @@ class Writer {
     QTextTableFormat tf;
     tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     if (cols == 3) {
-      const double side = centred ? 22 : 45;
+      // A centred text's sides are wide enough for the end text on one line
+      // (a print date on narrow paper), up to the room a text at both ends has.
+      const double side = centred ? std::clamp(endTextShare(t), 22.0, 45.0) : 45;
       tf.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, side),
                                     QTextLength(QTextLength::PercentageLength, 100 - 2 * side),
                                     QTextLength(QTextLength::PercentageLength, side)});
@@ -256,6 +274,8 @@ class Writer {
   QTextDocument& doc_;
   const ReportSpec& spec_;
   QTextCursor cursor_;
+  double bodyWidth_ = 0;
+  QPaintDevice* device_ = nullptr;
   QFont base_;
   bool fresh_ = true;
 };
@@ -277,7 +297,7 @@ std::unique_ptr<QTextDocument> buildReportDocument(const ReportSpec& spec, QPage
   // page comes after it: laying out after every cell would take quadratic time.
   QTextCursor editBlock(doc.get());
   editBlock.beginEditBlock();
-  Writer w(*doc, spec);
+  Writer w(*doc, spec, body.width(), device);
   // Layout lengths are in 1/96 inch.
   if (firstPageSpace > 0) w.space(firstPageSpace * 96.0 / device->logicalDpiY());
   for (const ReportText& t : spec.header) w.text(t);

@@ -121,6 +121,30 @@ TEST_F(ListPrint, SumLineFollowsTheFooterOrStandsAlone) {
   EXPECT_TRUE(pdfText(pdf(alone)).contains(QStringLiteral("3,000")));
 }
 
+// On narrow paper the print date beside the title stays on one line; the
+// title stays in the middle of the page.
+TEST_F(ListPrint, ThePrintDateStaysWholeOnNarrowPaper) {
+  ListPrintOptions o;
+  o.title = QStringLiteral("اشخاص");
+  o.printedAt = QStringLiteral("1405/09/24-05:30:19");
+  for (double width : {210.0, 148.0, 105.0}) {
+    SCOPED_TRACE(width);
+    PageSetup page;
+    page.widthMm = width;
+    page.heightMm = 210;
+    page.leftMm = page.rightMm = 4.2;
+    const QString path = dir_.filePath(QStringLiteral("narrow%1.pdf").arg(int(width)));
+    QString error;
+    ASSERT_TRUE(writeReportPdf(listReport(goodsList(2), o), page, path, &error)) << error.toStdString();
+    EXPECT_TRUE(pdfText(path).contains(o.printedAt)) << pdfText(path).toStdString();
+    const QRectF date = pdfWordBox(path, o.printedAt);
+    ASSERT_FALSE(date.isNull());
+    // Inside the page, at the left margin of a right-to-left page.
+    EXPECT_GT(date.left(), 0);
+    EXPECT_LT(date.right(), width / 25.4 * 72);
+  }
+}
+
 TEST_F(ListPrint, RowTallerThanAPageIsSplitAcrossPages) {
   ListPrintSource s = goodsList(3);
   QStringList lines;
