@@ -1,11 +1,12 @@
 #include "fiscal/exclusive_access.h"
 
+#include "fiscal/fiscal_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 
 namespace {
 const QString kCaption = QStringLiteral("** *  *   * توجه *   *  * **");
-QString othersUsingText() { return QStringLiteral("کاربران دیگر در حال استفاده از برنامه می باشند"); }
+QString othersUsingText() { return fiscaltext::othersUsing(); }
 }  // namespace
 
 ExclusiveAccess::~ExclusiveAccess() { db_.releaseAlone(); }

@@ -1,0 +1,65 @@
+#pragma once
+// The whole main database backed up into one file, and such a file put back in
+// its place. One interface, a strategy per engine; the caller never knows
+// which it holds:
+//
+// - the file engine (SQLite): SQLite's online backup of the live connection,
+//   a consistent copy of the database while other computers write to it
+//   (".acd" files). A restore first checks the file (it must open, pass the
+//   integrity check and hold the program's tables), takes a safety copy of
+//   the database (`load_pre_bk.db` in the data folder, left there), then
+//   copies the file's pages into the live connection in one write
+//   transaction; on any failure after that the safety copy goes back and the
+//   user is told "…اطلاعات قبلی ، برگردانده شدند…" before the error reaches
+//   the caller. The connection stays open all along, so the database stays
+//   held alone for the whole restore.
+// - the server (PostgreSQL): the server's own dump and restore programs
+//   (".dvb" files, the dump's custom format), started with an argument list,
+//   never through a shell; the password reaches them in a temporary password
+//   file only this user can read. Their major version must not be older than
+//   the server's. The restore runs in one transaction: a failure leaves the
+//   database as it was, and the user is told so.
+//
+// A restore holds the database alone (fiscal/exclusive_access.h) for its
+// whole work and is refused while another session uses the database. After
+// it the database is brought to the current layout and every table is
+// announced as changed. Every failure reaches the caller as AppError whose
+// text the caller shows after its own first line.
+
+#include <QString>
+#include <memory>
+
+class Database;
+
+class DatabaseBackup {
+ public:
+  virtual ~DatabaseBackup() = default;
+  // Writes the whole database into `path`, replacing a file there (the
+  // callers ask first). The file is written beside it and renamed into place:
+  // a failure leaves an earlier file whole.
+  virtual void saveTo(const QString& path) = 0;
+  // Replaces the whole database with the backup in `path`.
+  virtual void loadFrom(const QString& path) = 0;
+  // ".acd" or ".dvb".
+  virtual QString extension() const = 0;
+};
+
+// The strategy for the database's engine; one per operation.
+std::unique_ptr<DatabaseBackup> makeDatabaseBackup(Database& db);
+// The extension of the backups of the database's engine: always that of the
+// strategy makeDatabaseBackup gives.
+QString backupExtension(const Database& db);
+// The file dialogs' filter of backup files: "(*ext)بانک اطلاعاتی" and its pattern.
+QString backupFileFilter(const QString& extension);
+// A chosen file name with the extension appended, unless it ends with it.
+QString withBackupExtension(const QString& path, const QString& extension);
+
+// The major version of a PostgreSQL program as its "--version" prints it
+// ("pg_dump (PostgreSQL) 15.10 (Debian …)" gives 1500, "9.6.2" gives 906),
+// and of a server's "server_version_num" (150010 gives 1500, 90602 gives
+// 906); 0 when the text holds no version.
+int postgresMajorOfProgram(const QString& versionText);
+int postgresMajorOfServer(int serverVersionNum);
+// The refusal when the program's major version is older than the server's;
+// empty when it may be used.
+QString postgresVersionRefusal(const QString& program, int programMajor, int serverMajor);
