@@ -7,6 +7,7 @@
 
 namespace menutext {
 
+inline QString fileMenu() { return QStringLiteral("فايل"); }
 inline QString accountingMenu() { return QStringLiteral("عملیات حسابداری"); }
 inline QString invoiceSubmenu() { return QStringLiteral("فاکتور"); }
 inline QString bankSubmenu() { return QStringLiteral("بانک و چک"); }

@@ -45,6 +45,14 @@ inline QString wrongFileSelected() { return QStringLiteral("فايل انتخا�
 inline QString transactionLeftOpen() { return QStringLiteral("خطايي در روند برنامه پيش آمد\rIn Transaction 11011"); }
 
 
+// A new folder's name that is no single folder name.
+inline QString folderNameRefused() { return QStringLiteral("نام پوشه مجاز نمي باشد"); }
+// The backup password, asked before the window opens.
+inline QString passwordCaption() { return QStringLiteral("ذخیره و بازیابی"); }
+inline QString passwordPrompt() { return QStringLiteral("كلمه عبور را وارد كنید"); }
+inline QString exitPasswordPrompt() { return QStringLiteral("كلمه عبور را وارد كنید، برای خروج دکمه انصراف را بزنید"); }
+inline QString wrongPassword() { return QStringLiteral("كلمه عبور اشتباه است"); }
+
 // A server program this computer lacks, or one older than the server.
 inline QString programMissing(const QString& program) {
   return QStringLiteral("برنامه %1 روی این کامپیوتر پیدا نشد").arg(program);

@@ -1,13 +1,53 @@
 #include "fiscal/ui/fiscal_installer.h"
 
+#include <QAction>
+#include <QMenu>
+
+#include "books/menu_texts.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "expenses/expense_windows.h"
+#include "fiscal/backup_rules.h"
+#include "fiscal/backup_windows.h"
 #include "fiscal/expense_archive.h"
+#include "fiscal/ui/backup_window.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/wait_window.h"
 
+namespace {
+
+// The backup window with saving or restoring only, after the backup
+// password; its exit button ends the program.
+void openBackupWindow(ActionHost& host, bool save) {
+  if (askBackupPassword(host.settingsDatabase(), false) != BackupPasswordAnswer::Right) return;
+  bool exit = false;
+  {
+    BackupWindow window(host.database(), host.dialogParent());
+    window.allowSave(save);
+    window.allowRestore(!save);
+    window.exec();
+    exit = window.exitChosen();
+  }
+  if (exit) WindowRegistry::open(kEndProgramCommand);
+}
+
+}  // namespace
+
 void installFiscal(ActionHost& host) {
+  // The file menu begins with the backup's two commands.
+  host.bindAction(QStringLiteral("actcopy"), [&host] { openBackupWindow(host, true); });
+  host.bindAction(QStringLiteral("actloadcopy"), [&host] { openBackupWindow(host, false); });
+  QMenu* file = host.menu(menutext::fileMenu());
+  QAction* first = file->actions().value(0);
+  file->insertAction(first, host.action(QStringLiteral("actcopy")));
+  file->insertAction(first, host.action(QStringLiteral("actloadcopy")));
+  if (first) file->insertSeparator(first);
+  WindowRegistry::provide(kClosingBackupWindow, [&host] {
+    BackupWindow window(host.database(), host.dialogParent());
+    window.allowRestore(false);
+    window.exec();
+    return window.exitChosen();
+  });
   WindowRegistry::provide(kExpenseArchiveCommand, [&host](const QList<ExpenseRecord>& rows) {
     const Session& s = Session::instance();
     PostingContext ctx{host.database(), s.currentUser(), s.workingDate()};

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,12 +21,15 @@
 #include "books/menu_texts.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
+#include "fiscal/backup_rules.h"
+#include "fiscal/backup_windows.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
 #include "foundation/help_window.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_new_pref.h"
+#include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/captions.h"
@@ -137,6 +141,11 @@ MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* 
   WindowRegistry::provide(kKeepPaperSize, [](PaperSize size) { keepPaperSize(size); });
   WindowRegistry::provide(kHelpTopicWindow, [this](const QString& topic) { help_->showHlp(topic); });
   WindowRegistry::provide(kInvoiceHeaderFooter, [] { return invoiceHeaderFooter(); });
+  // The backup window's exit button ends the program without offering it again.
+  WindowRegistry::provide(kEndProgramCommand, [this] {
+    endWithoutBackup_ = true;
+    if (!close()) endWithoutBackup_ = false;
+  });
 }
 
 MainWindow::~MainWindow() {
@@ -148,6 +157,7 @@ MainWindow::~MainWindow() {
   WindowRegistry::provide(kKeepPaperSize, nullptr);
   WindowRegistry::provide(kHelpTopicWindow, nullptr);
   WindowRegistry::provide(kInvoiceHeaderFooter, nullptr);
+  WindowRegistry::provide(kEndProgramCommand, nullptr);
   Session::instance().clearListeners();
 }
 
@@ -569,7 +579,38 @@ void MainWindow::actRealDateExecute() {
   if (Session::instance().clearWorkingDate()) setCaptionWorkingDate();
 }
 
+// The backup window at closing, when the settings ask for it ("pref" 11) and
+// the user may back up: after the backup password, the window with saving
+// only. The program then ends only through its exit button; its back button
+// keeps the program open. True when the close must not go on.
+bool MainWindow::closingBackupRefusesClose() {
+  if (endWithoutBackup_ || !loggedIn_ || !connections_.adc_pref) return false;
+  bool offered = false;
+  try {
+    offered = readPrefBool(*connections_.adc_pref, QStringLiteral("pref"), 11);
+  } catch (const std::exception& e) {
+    qWarning() << "the backup-at-closing setting could not be read:" << e.what();
+  }
+  if (!offered) return false;
+  QAction* copy = action(QStringLiteral("actcopy"));
+  if (!copy->isEnabled() || !WindowRegistry::has(kClosingBackupWindow)) return false;
+  switch (askBackupPassword(connections_.adc_pref.get(), true)) {
+    case BackupPasswordAnswer::Cancelled:
+      return false;
+    case BackupPasswordAnswer::Wrong:
+      return true;
+    case BackupPasswordAnswer::Right:
+      break;
+  }
+  const auto ended = WindowRegistry::open(kClosingBackupWindow);
+  return !(ended && *ended);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closingBackupRefusesClose()) {
+    event->ignore();
+    return;
+  }
   mdi_->closeAllSubWindows();
   if (!mdi_->subWindowList().isEmpty()) {
     event->ignore();

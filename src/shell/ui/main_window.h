@@ -124,6 +124,7 @@ class MainWindow : public QMainWindow, public ActionHost {
   void setCaptionWorkingDate();
   void onSessionChanged();
   void maintenance(const std::function<void()>& work);
+  bool closingBackupRefusesClose();
 
   AppConnections& connections_;
   UsersStore& users_;
@@ -141,4 +142,5 @@ class MainWindow : public QMainWindow, public ActionHost {
   bool loggedIn_ = false;
   bool autoLogin_ = false;
   bool closing_ = false;
+  bool endWithoutBackup_ = false;
 };

@@ -19,8 +19,13 @@
 
 #include "books/session.h"
 #include "books/startup_settings.h"
+#include "fiscal/fiscal_texts.h"
+#include "fiscal/ui/backup_window.h"
+#include "fiscal/ui/fiscal_installer.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/settings/settings_password.h"
+#include "foundation/settings/settings_pref_db.h"
 #include "foundation/text/captions.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/wait_window.h"
@@ -100,6 +105,44 @@ TEST_P(MainWindowTest, LoginAndClosingWriteTheirRowsAndAnOpenTransactionIsRolled
   EXPECT_TRUE(messages.wasShown(transactionLeftOpen()));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey = 'LEFT_OPEN'")).toInt(), 0);
   EXPECT_EQ(journal(userLogoutPrefix() + administrator()), 1);
+}
+
+// With "save at closing" ticked, closing asks the backup password and shows
+// the backup window with saving only: its back button keeps the program open,
+// its exit button ends it with the logout row. Unticked, closing just ends.
+TEST_P(MainWindowTest, ClosingShowsTheBackupWindowWhenTheSettingsAskForIt) {
+  connections.adc_pref = openSettingsDatabase(dir.filePath(QStringLiteral("pref.db")));
+  ScriptedMessages messages;
+  form = std::make_unique<MainWindow>(connections, *users);
+  form->setAutoLoginForScreenshot(true);
+  form->show();
+  ASSERT_TRUE(form->formShow());
+  installFiscal(*form);
+  writePref(*connections.adc_pref, QStringLiteral("-1"), QStringLiteral("pref"), 11);
+  setBackupPassword(*connections.adc_pref, QStringLiteral("Ramz"));
+  const QString logout = userLogoutPrefix() + administrator();
+
+  messages.expectInput(fiscaltext::exitPasswordPrompt(), QStringLiteral("ramz"));
+  form->close();
+  EXPECT_EQ(messages.last(), fiscaltext::wrongPassword());
+  EXPECT_TRUE(form->isVisible());
+
+  for (bool exit : {false, true}) {
+    SCOPED_TRACE(exit);
+    bool saveOnly = false;
+    messages.expectInput(fiscaltext::exitPasswordPrompt(), QStringLiteral("Ramz"));
+    onNextModal([&](QWidget* shown) {
+      auto* w = qobject_cast<BackupWindow*>(shown);
+      ASSERT_NE(w, nullptr);
+      saveOnly = w->Button2->isEnabled() && !w->Button1->isEnabled();
+      focusOn(exit ? w->Button4 : w->Button3);
+      pressKey(Qt::Key_Space);
+    });
+    form->close();
+    EXPECT_TRUE(saveOnly);
+    TRY_EXPECT_EQ(form->isVisible(), !exit);
+    EXPECT_EQ(journal(logout), exit ? 1 : 0);
+  }
 }
 
 TEST_P(MainWindowTest, PhotoStudioStartsWithItsDefaultServicesAndPrintKinds) {
