@@ -11,7 +11,9 @@
 #include <QSqlDriver>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
@@ -53,7 +55,7 @@ class FileBeside {
   }
   QString tempPath() const { return temp_.fileName(); }
   void putInPlace() {
-    if (QFileInfo(path_).isDir()) throw AppError(fileErrorText(path_, QString()));
+    if (QFileInfo(path_).isDir()) throw AppError(fileErrorText(path_, QString::fromLocal8Bit(strerror(EISDIR))));
     if (std::rename(QFile::encodeName(temp_.fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
       throw AppError(fileErrorText(path_, QString::fromLocal8Bit(strerror(errno))));
     temp_.setAutoRemove(false);

@@ -40,6 +40,7 @@
 #include "books/stored_words.h"
 #include "expenses/ui/expense_entry_window.h"
 #include "expenses/ui/expense_filter_dialog.h"
+#include "fiscal/ui/backup_window.h"
 #include "expenses/ui/expense_list_window.h"
 #include "expenses/ui/expense_types_window.h"
 #include "books/tax_state.h"
@@ -218,6 +219,8 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&expenseArchive);
   ExpenseTypesWindow expenseTypes(ctx());
   EXPECT_JOINED(&expenseTypes);
+  BackupWindow backup(db);
+  EXPECT_JOINED(&backup);
   PersonsListWindow persons(db, connections.adc_pref.get(), PersonBook::persons());
   EXPECT_JOINED(&persons);
   EXPECT_JOINED(persons.filterDialog());
