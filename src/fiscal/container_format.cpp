@@ -1,0 +1,601 @@
+#include "fiscal/container_format.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <QSqlQuery>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <memory>
+#include <zlib.h>
+
+#include "books/schema/default_rows.h"
+#include "books/schema/schema.h"
+#include "fiscal/exclusive_access.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/text/bidi_text.h"
+
+// ------------------------------------------------------------------ texts
+
+namespace containertext {
+QString caption() { return QStringLiteral("ذخیره و بازیابی"); }
+QString othersUsing() {
+  return QStringLiteral("کاربران دیگری در حال استفاده از برنامه حسابداری می باشند\r\nبایستی آنها از برنامه خارج شوند\r\n");
+}
+QString fileExists() { return QStringLiteral("فایل مورد نظر در این مسیر موجود می باشد\r\nآیا حذف شود؟"); }
+QString cancelled(const QString& code) { return QStringLiteral("قطع عملیات توسط كاربر-Error code ") + code; }
+QString copyFailed(const QString& code) { return QStringLiteral("هنگام كپی كردن فایل خطایی پیش آمد-Error code ") + code; }
+QString needFirstVolume() { return QStringLiteral("Incorrect file extention  ,  '.s01' needed-Error Code EC009"); }
+QString wrongExtension(const QString& expected) {
+  return QStringLiteral("Incorrect file extention  ,  Acceptable extention: '") + expected +
+         QStringLiteral("' -Error Code EC010");
+}
+QString damaged() { return QStringLiteral("فایل انتخاب شده سالم نیست یا فایل ذخیره اطلاعات نمی باشد"); }
+QString unknownTable(const QString& table) {
+  return QStringLiteral("جدول «") + table + QStringLiteral("» در اطلاعات برنامه وجود ندارد\r\nفایل انتخاب شده بازیابی نمی شود");
+}
+QString unknownColumn(const QString& table, const QString& column) {
+  return QStringLiteral("ستون «") + column + QStringLiteral("» در جدول «") + table +
+         QStringLiteral("» وجود ندارد\r\nفایل انتخاب شده بازیابی نمی شود");
+}
+QString columnCount(const QString& table) {
+  return QStringLiteral("تعداد ستون های جدول «") + table +
+         QStringLiteral("» با اطلاعات برنامه یکسان نیست\r\nفایل انتخاب شده بازیابی نمی شود");
+}
+QString rowRefused(const QString& table, int row, const QString& error) {
+  return QStringLiteral("ردیف ") + QString::number(row) + QStringLiteral(" جدول «") + table +
+         QStringLiteral("» پذیرفته نشد\r\n------->\r\n") + error;
+}
+QString missingVolume(const QString& path) {
+  return fileErrorText(path, QStringLiteral("دیسك بعد پیدا نشد"));
+}
+QString restoreFailed() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\nاطلاعات قبلی ، برگردانده شدند\r\n"); }
+}  // namespace containertext
+
+namespace {
+
+using namespace containertext;
+
+// ------------------------------------------------------------------ bytes
+
+void putInt(QByteArray& out, qint32 v) {
+  const quint32 u = static_cast<quint32>(v);
+  for (int i = 0; i < 4; ++i) out.append(static_cast<char>((u >> (8 * i)) & 0xff));
+}
+
+void putText(QByteArray& out, const QString& text) {
+  putInt(out, static_cast<qint32>(text.size()));
+  for (QChar c : text) {
+    out.append(static_cast<char>(c.unicode() & 0xff));
+    out.append(static_cast<char>(c.unicode() >> 8));
+  }
+}
+
+// Reads the container's bytes from the front; every length is checked against
+// what is left before it is taken.
+class Reader {
+ public:
+  explicit Reader(const QByteArray& bytes, qsizetype from = 0) : b_(bytes), pos_(from) {}
+  qsizetype left() const { return b_.size() - pos_; }
+  qsizetype pos() const { return pos_; }
+  void skip(qsizetype n) {
+    if (n < 0 || n > left()) throw AppError(damaged());
+    pos_ += n;
+  }
+  qint32 int32() {
+    if (left() < 4) throw AppError(damaged());
+    quint32 u = 0;
+    for (int i = 0; i < 4; ++i) u |= quint32(static_cast<unsigned char>(b_[pos_ + i])) << (8 * i);
+    pos_ += 4;
+    return static_cast<qint32>(u);
+  }
+  QString text() {
+    const qint32 n = int32();
+    if (n < 0 || qint64(n) * 2 > left()) throw AppError(damaged());
+    QString s(n, Qt::Uninitialized);
+    for (qint32 i = 0; i < n; ++i)
+      s[i] = QChar(ushort(static_cast<unsigned char>(b_[pos_ + 2 * i]) |
+                          (static_cast<unsigned char>(b_[pos_ + 2 * i + 1]) << 8)));
+    pos_ += qsizetype(n) * 2;
+    return s;
+  }
+  // One zlib stream that must give exactly `size` bytes; reading goes on
+  // right after its end. Memory grows with what the stream gives, never with
+  // the size the file claims.
+  QByteArray stream(qint32 size) {
+    if (size < 0) throw AppError(damaged());
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) throw AppError(damaged());
+    QByteArray out;
+    out.reserve(qMin<qint64>(size, qint64(left()) * 8 + 1024));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b_.constData() + pos_));
+    z.avail_in = static_cast<uInt>(left());
+    char chunk[65536];
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+      z.next_out = reinterpret_cast<Bytef*>(chunk);
+      z.avail_out = sizeof chunk;
+      rc = inflate(&z, Z_NO_FLUSH);
+      if (rc != Z_OK && rc != Z_STREAM_END) break;
+      const qsizetype got = qsizetype(sizeof chunk) - z.avail_out;
+      if (out.size() + got > size) {
+        rc = Z_DATA_ERROR;
+        break;
+      }
+      out.append(chunk, got);
+      if (rc == Z_OK && got == 0 && z.avail_in == 0) {
+        rc = Z_BUF_ERROR;  // cut short
+        break;
+      }
+    }
+    const qsizetype used = qsizetype(z.total_in);
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END || out.size() != size) throw AppError(damaged());
+    pos_ += used;
+    return out;
+  }
+
+ private:
+  const QByteArray& b_;
+  qsizetype pos_;
+};
+
+QByteArray deflateText(const QByteArray& text, int level) {
+  uLongf outSize = compressBound(static_cast<uLong>(text.size()));
+  QByteArray out(static_cast<qsizetype>(outSize), Qt::Uninitialized);
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &outSize, reinterpret_cast<const Bytef*>(text.constData()),
+                static_cast<uLong>(text.size()), level) != Z_OK)
+    throw AppError(damaged());
+  out.resize(static_cast<qsizetype>(outSize));
+  return out;
+}
+
+// The extension in small letters with its dot; the volume number of ".sNN"
+// (0 when the file is no volume).
+int volumeNumber(const QString& path) {
+  const QString ext = QFileInfo(path).suffix().toLower();
+  if (ext.size() == 3 && ext[0] == QLatin1Char('s') && ext[1].isDigit() && ext[2].isDigit() &&
+      ext[1].unicode() < 128 && ext[2].unicode() < 128)
+    return ext.mid(1).toInt();
+  return -1;
+}
+
+QString extensionOf(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix();
+  return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
+}
+
+QByteArray readWhole(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(path, f.errorString()));
+  return f.readAll();
+}
+
+// The file of volume `n` beside the first one, in small or capital letters.
+QString volumePath(const QString& first, int n) {
+  const QString base = first.left(first.size() - 4);
+  const QString small = base + QStringLiteral(".s%1").arg(n, 2, 10, QLatin1Char('0'));
+  if (QFileInfo::exists(small)) return small;
+  const QString capital = base + QStringLiteral(".S%1").arg(n, 2, 10, QLatin1Char('0'));
+  return QFileInfo::exists(capital) ? capital : small;
+}
+
+QByteArray joinVolumes(const QString& first) {
+  QByteArray joined;
+  for (int n = 1; n <= 99; ++n) {
+    const QString path = n == 1 ? first : volumePath(first, n);
+    if (!QFileInfo::exists(path)) throw AppError(missingVolume(path));
+    const QByteArray part = readWhole(path);
+    if (part.size() < 2 || part[1] != '\0' || (part[0] != '0' && part[0] != '1')) throw AppError(damaged());
+    joined.append(part.constData() + 2, part.size() - 2);
+    if (part[0] == '0') return joined;
+  }
+  throw AppError(damaged());
+}
+
+// ------------------------------------------------------------------ table texts
+
+bool isTextColumn(ColType t) { return t == ColType::Text || t == ColType::FixedText || t == ColType::Memo; }
+
+bool isIntegerColumn(ColType t) {
+  return t == ColType::AutoNumber || t == ColType::Integer || t == ColType::SmallInt || t == ColType::BigInt ||
+         t == ColType::Bit;
+}
+
+const TableDef& schemaTable(const QString& name) {
+  const TableDef* t = findTable(name);
+  if (!t) {
+    for (const TableDef& d : schemaTables())
+      if (d.name.compare(name, Qt::CaseInsensitive) == 0) return d;
+    throw AppError(unknownTable(name));
+  }
+  return *t;
+}
+
+QString valueText(const QVariant& v) {
+  if (v.isNull()) return QString();
+  return v.toString();
+}
+
+// A table's text parsed: its columns and, one after another, its values.
+struct ParsedTable {
+  QList<const ColumnDef*> columns;
+  // Each value's place in the text (after its opening quote) and whether the
+  // text escapes; read one row at a time.
+  QByteArray body;  // from the first opening quote on
+  bool utf8 = true;
+};
+
+ParsedTable parseHead(const TableDef& table, const QByteArray& text) {
+  ParsedTable p;
+  const qsizetype eol = text.indexOf('\n');
+  if (eol < 0) throw AppError(damaged());
+  QByteArray line = text.left(eol);
+  if (line.endsWith('\r')) line.chop(1);
+  p.body = text.mid(eol + 1);
+  const qsizetype tab = line.indexOf('\t');
+  if (tab >= 0) {
+    // Our own text: the flags, then the column names.
+    const QStringList names = QString::fromUtf8(line.mid(tab + 1)).split(QLatin1Char('\t'));
+    if (names.size() != tab) throw AppError(damaged());
+    for (const QString& n : names) {
+      const ColumnDef* found = nullptr;
+      for (const ColumnDef& c : table.columns)
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0) found = &c;
+      if (!found) throw AppError(unknownColumn(table.name, n));
+      if (p.columns.contains(found)) throw AppError(damaged());
+      p.columns << found;
+    }
+    p.utf8 = true;
+  } else {
+    // An older container: the flags alone, the columns in the schema's order.
+    for (char c : line)
+      if (c != 'y' && c != 'n') throw AppError(damaged());
+    if (line.size() > table.columns.size() || line.isEmpty()) throw AppError(columnCount(table.name));
+    for (qsizetype i = 0; i < line.size(); ++i) p.columns << &table.columns[i];
+    p.utf8 = false;
+  }
+  if (p.body.isEmpty() || p.body[0] != '"') throw AppError(damaged());
+  return p;
+}
+
+// Reads the values of a table's text one row at a time.
+class RowReader {
+ public:
+  explicit RowReader(const ParsedTable& p) : p_(p), pos_(1), decoder_("windows-1256") {}
+  // False at the end of the text.
+  bool next(QStringList& row) {
+    const QByteArray& b = p_.body;
+    if (pos_ >= b.size()) return false;
+    row.clear();
+    for (qsizetype c = 0; c < p_.columns.size(); ++c) {
+      QByteArray value;
+      bool closed = false;
+      while (pos_ < b.size()) {
+        const char ch = b[pos_++];
+        if (ch == '"') {
+          closed = true;
+          break;
+        }
+        if (ch == '\\' && p_.utf8) {
+          if (pos_ >= b.size()) break;
+          value.append(b[pos_++]);
+          continue;
+        }
+        value.append(ch);
+      }
+      if (!closed) throw AppError(damaged());
+      row << (p_.utf8 ? QString::fromUtf8(value) : decoder_.decode(value));
+    }
+    return true;
+  }
+
+ private:
+  const ParsedTable& p_;
+  qsizetype pos_;
+  QStringDecoder decoder_;
+};
+
+QVariant boundValue(const ColumnDef& c, const QString& text) {
+  if (text.isEmpty()) return c.notNull && isTextColumn(c.type) ? QVariant(QString(QLatin1String(""))) : QVariant();
+  if (isIntegerColumn(c.type)) {
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (ok) return n;
+  }
+  return text;
+}
+
+// Moves the key generator of `table`'s autonumber column past `top`.
+void moveKeyPast(Database& db, const QString& table, const QString& column, qint64 top) {
+  if (top <= 0) return;
+  if (db.isPostgres()) {
+    const QString seq = QStringLiteral("pg_get_serial_sequence(?, ?)");
+    const qint64 last =
+        db.scalar(QStringLiteral("SELECT COALESCE(pg_sequence_last_value(") + seq + QStringLiteral("::regclass),0)"),
+                  {table.toLower(), column.toLower()})
+            .toLongLong();
+    if (top > last)
+      db.scalar(QStringLiteral("SELECT setval(") + seq + QStringLiteral(", ?, true)"),
+                {table.toLower(), column.toLower(), top});
+    return;
+  }
+  const QVariant seq = db.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE lower(name)=lower(?)"), {table});
+  if (!seq.isValid())
+    db.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, top});
+  else if (seq.toLongLong() < top)
+    db.exec(QStringLiteral("UPDATE sqlite_sequence SET seq=? WHERE lower(name)=lower(?)"), {top, table});
+}
+
+const ColumnDef* autoNumberKey(const TableDef& t) {
+  for (const ColumnDef& c : t.columns)
+    if (c.type == ColType::AutoNumber && t.primaryKey == QStringList{c.name}) return &c;
+  for (const ColumnDef& c : t.columns)
+    if (c.type == ColType::AutoNumber && t.primaryKey.isEmpty()) return &c;
+  return nullptr;
+}
+
+qint64 maxOf(Database& db, const QString& table, const QString& column) {
+  return db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table)).toLongLong();
+}
+
+// Every table's key generator past its own keys and past the keys of its
+// archive twin, so that no key is handed out twice.
+void moveKeysPastRestored(Database& db, const QList<const TableDef*>& restored) {
+  // SQLite keeps one generator per table, its AUTOINCREMENT key's, and moves
+  // it past an explicit key itself; PostgreSQL one per autonumber column.
+  for (const TableDef* t : restored) {
+    if (db.isSQLite()) continue;
+    for (const ColumnDef& c : t->columns)
+      if (c.type == ColType::AutoNumber) moveKeyPast(db, t->name, c.name, maxOf(db, t->name, c.name));
+  }
+  for (const TableDef& live : schemaTables()) {
+    const ColumnDef* key = autoNumberKey(live);
+    if (!key) continue;
+    for (const TableDef& twin : schemaTables()) {
+      if (twin.name.compare(QLatin1Char('b') + live.name, Qt::CaseInsensitive) != 0) continue;
+      bool hasKey = false;
+      for (const ColumnDef& c : twin.columns) hasKey |= c.name.compare(key->name, Qt::CaseInsensitive) == 0;
+      if (hasKey) moveKeyPast(db, live.name, key->name, maxOf(db, twin.name, key->name));
+    }
+  }
+}
+
+void restoreTable(Database& db, const TableDef& table, const QByteArray& text) {
+  const ParsedTable p = parseHead(table, text);
+  QStringList names;
+  QStringList marks;
+  for (const ColumnDef* c : p.columns) {
+    names << c->name;
+    marks << QStringLiteral("?");
+  }
+  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table.name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+  RowReader reader(p);
+  QStringList row;
+  int n = 0;
+  while (reader.next(row)) {
+    ++n;
+    QVariantList values;
+    values.reserve(row.size());
+    for (qsizetype i = 0; i < row.size(); ++i) values << boundValue(*p.columns[i], row[i]);
+    try {
+      db.exec(sql, values);
+    } catch (const DbError& e) {
+      throw AppError(rowRefused(table.name, n, e.text()));
+    }
+  }
+}
+
+// Holds the database alone for the caller unless it already is.
+std::unique_ptr<ExclusiveAccess> holdAloneForContainer(Database& db) {
+  if (db.heldAlone()) return nullptr;
+  if (!db.holdAlone()) throw AppError(othersUsing());
+  return std::make_unique<ExclusiveAccess>(db);
+}
+
+QByteArray containerBytes(Database& db, const QString& header, ContainerLevel level, const QStringList& tables) {
+  QSet<QString> wanted;
+  for (const QString& t : tables) wanted.insert(t.toLower());
+  QList<ContainerTable> entries;
+  Transaction tx(db);  // one moment of the books
+  for (const TableDef& t : schemaTables()) {
+    if (!wanted.isEmpty() && !wanted.contains(t.name.toLower())) continue;
+    entries << ContainerTable{t.name, dumpTable(db, t.name)};
+  }
+  tx.rollback();
+  return packContainer(header, entries, level);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    throw AppError(copyFailed(QStringLiteral("EC005")) + QStringLiteral("\r\n") + fileErrorText(path, f.errorString()));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ public
+
+int zlibLevel(ContainerLevel level) {
+  switch (level) {
+    case ContainerLevel::None:
+      return 0;
+    case ContainerLevel::Fastest:
+      return 1;
+    case ContainerLevel::Default:
+      return 6;
+    case ContainerLevel::Maximum:
+      return 9;
+  }
+  return 9;
+}
+
+QByteArray packContainer(const QString& header, const QList<ContainerTable>& tables, ContainerLevel level) {
+  QByteArray out;
+  putText(out, header);
+  putInt(out, static_cast<qint32>(tables.size()));
+  for (const ContainerTable& t : tables) {
+    putText(out, t.name);
+    putInt(out, static_cast<qint32>(t.text.size()));
+    out.append(deflateText(t.text, zlibLevel(level)));
+  }
+  return out;
+}
+
+QString unpackContainerHeader(const QByteArray& bytes) { return Reader(bytes).text(); }
+
+QList<ContainerTable> unpackContainer(const QByteArray& bytes, QString* header) {
+  Reader r(bytes);
+  const QString h = r.text();
+  if (header) *header = h;
+  const qint32 count = r.int32();
+  // An entry takes at least 4 + 4 + the smallest zlib stream (8) bytes.
+  if (count < 0 || qint64(count) * 16 > r.left()) throw AppError(damaged());
+  QList<ContainerTable> tables;
+  for (qint32 i = 0; i < count; ++i) {
+    ContainerTable t;
+    t.name = r.text();
+    t.text = r.stream(r.int32());
+    tables << t;
+  }
+  if (r.left() != 0) throw AppError(damaged());
+  return tables;
+}
+
+QByteArray readContainerFile(const QString& path) {
+  const int volume = volumeNumber(path);
+  if (volume >= 0) {
+    if (volume != 1) throw AppError(needFirstVolume());
+    return joinVolumes(path);
+  }
+  if (extensionOf(path) != QLatin1String(".smz")) throw AppError(wrongExtension(QStringLiteral(".smz")));
+  return readWhole(path);
+}
+
+QString readContainerHeader(const QString& path, const QString& expectedExtension) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(path, f.errorString()));
+  const int volume = volumeNumber(path);
+  if (volume >= 0) {
+    if (volume != 1) throw AppError(needFirstVolume());
+    if (f.read(2).size() != 2) throw AppError(damaged());
+  } else if (!expectedExtension.isEmpty() &&
+             extensionOf(path).compare(expectedExtension, Qt::CaseInsensitive) != 0) {
+    throw AppError(wrongExtension(expectedExtension));
+  }
+  const QByteArray lengthBytes = f.read(4);
+  const QByteArray sized = lengthBytes.size() == 4 ? lengthBytes : QByteArray();
+  Reader lr(sized);
+  const qint32 h = lr.int32();
+  if (h < 0 || qint64(h) * 2 > f.size() - f.pos()) throw AppError(damaged());
+  return unpackContainerHeader(sized + f.read(qint64(h) * 2));
+}
+
+QString containerHeader(const QString& dateTime, const QString& user) {
+  return dateTime + QStringLiteral("\r\n") + user + QStringLiteral("\r\n \r\n");
+}
+
+QStringList containerTables() {
+  QStringList names;
+  for (const TableDef& t : schemaTables()) names << t.name;
+  return names;
+}
+
+QByteArray dumpTable(Database& db, const QString& name) {
+  const TableDef& table = schemaTable(name);
+  QByteArray flags;
+  QStringList names;
+  for (const ColumnDef& c : table.columns) {
+    flags.append(isTextColumn(c.type) ? 'y' : 'n');
+    names << c.name;
+  }
+  QByteArray out = flags + '\t' + names.join(QLatin1Char('\t')).toUtf8() + "\r\n";
+  QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), table.name));
+  q.setForwardOnly(true);
+  while (q.next()) {
+    for (int i = 0; i < names.size(); ++i) {
+      out.append('"');
+      const QByteArray v = valueText(q.value(i)).toUtf8();
+      for (char ch : v) {
+        if (ch == '"' || ch == '\\') out.append('\\');
+        out.append(ch);
+      }
+    }
+  }
+  out.append('"');
+  return out;
+}
+
+void saveContainer(Database& db, const QString& path, const QString& header, ContainerLevel level,
+                   const QStringList& tables) {
+  if (QFileInfo::exists(path) && !ask(caption(), fileExists(), DefaultAnswer::No)) throw AppError(cancelled(QStringLiteral("EC006")));
+  std::unique_ptr<ExclusiveAccess> alone = holdAloneForContainer(db);
+  writeFile(path, containerBytes(db, header, level, tables));
+}
+
+void restoreContainerBytes(Database& db, const QByteArray& bytes, const ContainerRestoreOptions& options) {
+  const QList<ContainerTable> entries = unpackContainer(bytes);
+  // Every name must be a table of the schema, once; the tables are then
+  // emptied children first and filled parents first, whatever the
+  // container's order.
+  QHash<QString, const ContainerTable*> byName;
+  for (const ContainerTable& e : entries) {
+    const TableDef& t = schemaTable(e.name);
+    if (byName.contains(t.name)) throw AppError(damaged());
+    byName.insert(t.name, &e);
+  }
+  QList<const TableDef*> order;
+  for (const TableDef& t : schemaTables())
+    if (byName.contains(t.name)) order << &t;
+
+  Transaction tx(db);
+  if (options.clean) {
+    const QList<TableDef>& all = schemaTables();
+    for (qsizetype i = all.size() - 1; i >= 0; --i) db.exec(QStringLiteral("DELETE FROM ") + all[i].name);
+    rebuildDefaultRows(db, DefaultRowsOptions{});
+  }
+  for (qsizetype i = order.size() - 1; i >= 0; --i) db.exec(QStringLiteral("DELETE FROM ") + order[i]->name);
+  for (const TableDef* t : order) restoreTable(db, *t, byName.value(t->name)->text);
+  moveKeysPastRestored(db, order);
+  tx.commit();
+}
+
+bool runContainerRestore(Database& db, const QString& path, const QString& safetyCopyPath,
+                         const ContainerRestoreOptions& options) {
+  std::unique_ptr<ExclusiveAccess> alone;
+  QByteArray bytes;
+  try {
+    alone = holdAloneForContainer(db);
+    bytes = readContainerFile(path);
+  } catch (const std::exception& e) {
+    fail(caption(), userErrorText(e));
+    return false;
+  }
+  QByteArray safety;
+  try {
+    safety = containerBytes(db, QString(), ContainerLevel::Fastest, {});
+    writeFile(safetyCopyPath, safety);
+  } catch (const std::exception&) {
+    fail(caption(), QStringLiteral("خطایی در روند برنامه پیش آمد ، مجددا سعی كنید"));
+    return false;
+  }
+  try {
+    restoreContainerBytes(db, bytes, options);
+    return true;
+  } catch (const std::exception& e) {
+    // The restore's transaction has rolled back; the safety copy is put back
+    // all the same, in case the rollback was cut short with the connection.
+    QString text = restoreFailed() + userErrorText(e);
+    try {
+      restoreContainerBytes(db, safety);
+    } catch (const std::exception& again) {
+      text += QStringLiteral("\r\n") + userErrorText(again);
+    }
+    fail(caption(), text);
+    return false;
+  }
+}

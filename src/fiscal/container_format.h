@@ -1,0 +1,117 @@
+#pragma once
+// The backup container: the tables of the main database written out table by
+// table as text, each text compressed with zlib, packed behind a short header
+// into one ".SMZ" file; and read back into the database.
+//
+// The file: the header length H (32-bit little-endian, UTF-16 code units) and
+// the header in UTF-16LE; the table count N; for each table its name's length
+// and the name in UTF-16LE, the size S of its text, then the text as one zlib
+// stream (its length is not stored: the next entry starts right after it).
+//
+// A table's text is written in UTF-8: a line of one flag per column ("y" a
+// text, "n" anything else), a tab and the column names separated by tabs,
+// CR LF; then for every row and column a double quote followed by the value
+// (a NULL is empty; "\" and a double quote inside a value are escaped with
+// "\"); then one closing double quote. Containers of older versions carry the
+// flags line alone, in the Persian Windows code page, values unescaped and in
+// the column order of the schema.
+//
+// Older containers split over floppy volumes (".s01", ".s02", ... each with a
+// 2-byte marker "1" when another volume follows, "0" on the last) are joined
+// when read; new containers are always one file.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Database;
+
+// The compression the user chooses: none, fastest, zlib's default, maximum.
+enum class ContainerLevel { None = 0, Fastest = 1, Default = 2, Maximum = 3 };
+int zlibLevel(ContainerLevel level);
+
+// The texts of the container and its window.
+namespace containertext {
+QString caption();  // "ذخیره و بازیابی"
+QString othersUsing();
+QString fileExists();
+QString cancelled(const QString& code);  // "قطع عملیات توسط كاربر-Error code EC006"
+QString copyFailed(const QString& code);
+QString needFirstVolume();  // EC009
+QString wrongExtension(const QString& expected);  // EC010
+QString damaged();  // the file is no container, or is cut short
+QString unknownTable(const QString& table);
+QString unknownColumn(const QString& table, const QString& column);
+QString columnCount(const QString& table);
+QString rowRefused(const QString& table, int row, const QString& error);
+QString missingVolume(const QString& path);
+QString restoreFailed();  // the prefix of the restore's error, the earlier data put back
+}  // namespace containertext
+
+// One table as the container holds it.
+struct ContainerTable {
+  QString name;  // as written in the container
+  QByteArray text;  // the table's text, uncompressed
+};
+
+// ---- the file's bytes
+
+// Packs a header and the tables' texts into the container's bytes.
+QByteArray packContainer(const QString& header, const QList<ContainerTable>& tables, ContainerLevel level);
+// Reads the container's bytes. Every length is checked against what is left
+// of the bytes before anything is taken; a damaged container raises AppError.
+QString unpackContainerHeader(const QByteArray& bytes);
+QList<ContainerTable> unpackContainer(const QByteArray& bytes, QString* header = nullptr);
+
+// The container's bytes from a file: an ".smz" file as it stands, a first
+// volume ".s01" joined with the volumes after it. Any other extension raises
+// EC010 (expected ".smz"), a later volume EC009.
+QByteArray readContainerFile(const QString& path);
+
+// The header of a container or of its first volume. A later volume raises
+// EC009; a file whose extension is not `expectedExtension` (letter case
+// ignored; empty accepts any) raises EC010.
+QString readContainerHeader(const QString& path, const QString& expectedExtension = QStringLiteral(".smz"));
+
+// The header the program writes: the date and time, the user, a blank line.
+QString containerHeader(const QString& dateTime, const QString& user);
+
+// ---- dumps of the database
+
+// The text of one table of the schema.
+QByteArray dumpTable(Database& db, const QString& table);
+// Every table of the schema in its creation order.
+QStringList containerTables();
+
+// Writes the container of `tables` (schema names; empty for every table of
+// the schema) to `path` through a temporary file. An existing file is
+// replaced only after the user agreed; No raises EC006. Holds the database
+// alone while it reads, so that the tables are written as one moment.
+void saveContainer(Database& db, const QString& path, const QString& header, ContainerLevel level,
+                   const QStringList& tables = {});
+
+// ---- the restore
+
+struct ContainerRestoreOptions {
+  // Empty every table of the schema and put its default rows back, instead
+  // of emptying only the tables the container holds.
+  bool clean = false;
+};
+
+// Restores the container's tables in one transaction: each table of the
+// container (a table of the schema; any other name refuses the container) is
+// emptied and refilled; the key generators are moved past the restored keys
+// and past the keys of the archive tables. A row the database refuses rolls
+// everything back and raises AppError naming the table and the row. The
+// caller holds the database alone.
+void restoreContainerBytes(Database& db, const QByteArray& bytes, const ContainerRestoreOptions& options = {});
+
+// The whole restore as the user runs it: holds the database alone (refused
+// with the container's message while others use it), writes the safety copy
+// of every table to `safetyCopyPath`, restores `path`; a failure rolls back,
+// puts the safety copy back where the rollback could not, and shows
+// restoreFailed() with the reason. Gives whether the restore succeeded.
+bool runContainerRestore(Database& db, const QString& path, const QString& safetyCopyPath,
+                         const ContainerRestoreOptions& options = {});

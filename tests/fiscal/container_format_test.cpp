@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QStringEncoder>
+#include <algorithm>
+#include <zlib.h>
+
+#include "books/schema/schema.h"
+#include "fiscal/container_format.h"
+#include "foundation/db/database.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+namespace {
+
+const QString kHeaderUser = QStringLiteral("مدیر سیستم");
+
+// Every table of the schema as its rows, each row its values joined, sorted;
+// an empty text counts as NULL, as the container gives both back.
+QMap<QString, QStringList> books(Database& db) {
+  QMap<QString, QStringList> all;
+  for (const TableDef& t : schemaTables()) {
+    QStringList names;
+    for (const ColumnDef& c : t.columns) names << c.name;
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), t.name));
+    QStringList rows;
+    while (q.next()) {
+      QStringList row;
+      for (int i = 0; i < names.size(); ++i)
+        row << (q.value(i).toString().isEmpty() ? QStringLiteral("<null>") : q.value(i).toString());
+      rows << row.join(QLatin1Char('|'));
+    }
+    std::sort(rows.begin(), rows.end());
+    all.insert(t.name, rows);
+  }
+  return all;
+}
+
+// The tables whose rows differ, with their rows on both sides; empty when the
+// books are the same.
+std::string differences(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b) {
+  QString out;
+  for (auto it = a.begin(); it != a.end(); ++it)
+    if (b.value(it.key()) != it.value())
+      out += it.key() + QStringLiteral(":\n  ") + it.value().join(QStringLiteral("\n  ")) + QStringLiteral("\n  --\n  ") +
+             b.value(it.key()).join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+  return out.toStdString();
+}
+
+void putInt(QByteArray& out, qint32 v) {
+  for (int i = 0; i < 4; ++i) out.append(static_cast<char>((static_cast<quint32>(v) >> (8 * i)) & 0xff));
+}
+void putText(QByteArray& out, const QString& text) {
+  putInt(out, static_cast<qint32>(text.size()));
+  for (QChar c : text) {
+    out.append(static_cast<char>(c.unicode() & 0xff));
+    out.append(static_cast<char>(c.unicode() >> 8));
+  }
+}
+
+// A zlib stream made here with the library itself, as another tool would.
+QByteArray zlibStream(const QByteArray& raw) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15, 9, Z_FILTERED), Z_OK);
+  QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(raw.size()))), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.constData()));
+  z.avail_in = static_cast<uInt>(raw.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(static_cast<qsizetype>(z.total_out));
+  deflateEnd(&z);
+  return out;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QString thrownText(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const AppError& e) {
+    return e.text();
+  }
+  return QString();
+}
+
+}  // namespace
+
+class ContainerFormatTest : public EngineTest {
+ protected:
+  QString path(const QString& name) { return QDir(fresh().dir()).filePath(name); }
+
+  // A few books: persons with Persian names, quotes and a line break, an
+  // amount with decimals, the journal and its archive, cheques live and
+  // archived, an empty text and a NULL.
+  void seed() {
+    Transaction tx(db());
+    db().exec(QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,phone,address,tozihat) VALUES (?,?,?,?,?,?)"),
+              {1001, QStringLiteral("علی \"رضایی\""), 1234567.125, QString(QLatin1String("")), QVariant(),
+               QStringLiteral("خط یک\r\nخط دو \\ پایان")});
+    db().exec(QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh) VALUES (?,?,?)"),
+              {1002, QStringLiteral("فروشگاه ي ك"), -0.5});
+    for (int i = 1; i <= 3; ++i)
+      db().exec(QStringLiteral("INSERT INTO sandoogh (tarikh,amal,sharh,Bestankar_bdehkar,nov) VALUES (?,?,?,?,?)"),
+                {QStringLiteral("1403/01/1%1-10:20:30").arg(i), QStringLiteral("فروش"), QStringLiteral("شرح"),
+                 i * 1000.25, QStringLiteral("صندوق")});
+    db().exec(QStringLiteral("INSERT INTO bsandoogh (keylid,tarikh,amal,Bestankar_bdehkar) VALUES (?,?,?,?)"),
+              {40, QStringLiteral("1402/12/01-08:00:00"), QStringLiteral("خرید"), 5.5});
+    db().exec(QStringLiteral("INSERT INTO checkk (code,esmcode,mablaghch,tarikhvoorod) VALUES (?,?,?,?)"),
+              {7, QStringLiteral("علی"), 2500000, QStringLiteral("1403/02/02-09:09:09")});
+    db().exec(QStringLiteral("INSERT INTO bcheckk (code,esmcode,mablaghch) VALUES (?,?,?)"),
+              {50, QStringLiteral("بایگانی"), 10});
+    tx.commit();
+  }
+
+  void changeEverything() {
+    Transaction tx(db());
+    db().exec(QStringLiteral("DELETE FROM mashkhas WHERE code=?"), {1001});
+    db().exec(QStringLiteral("UPDATE sandoogh SET sharh=?"), {QStringLiteral("تغییر")});
+    db().exec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {QStringLiteral("کالا"), QStringLiteral("تازه")});
+    db().exec(QStringLiteral("DELETE FROM bcheckk"));
+    tx.commit();
+  }
+
+  QString save(ContainerLevel level = ContainerLevel::Maximum, const QString& name = QStringLiteral("books.SMZ")) {
+    const QString p = path(name);
+    saveContainer(db(), p, containerHeader(QStringLiteral("1403/05/06-11:12:13"), kHeaderUser), level);
+    return p;
+  }
+};
+
+TEST_P(ContainerFormatTest, SaveAndRestoreGiveBackTheSameBooks) {
+  seed();
+  const auto before = books(db());
+  const QString file = save();
+  changeEverything();
+  ASSERT_NE(differences(before, books(db())), "");
+  ScriptedMessages m;
+  ASSERT_TRUE(runContainerRestore(db(), file, path(QStringLiteral("Backup.smz"))));
+  EXPECT_TRUE(m.shown().isEmpty()) << m.last().toStdString();
+  const auto after = books(db());
+  EXPECT_EQ(differences(before, after), "");
+  // Keys go on past the restored ones and past the archived ones.
+  db().exec(QStringLiteral("INSERT INTO checkk (esmcode) VALUES (?)"), {QStringLiteral("تازه")});
+  EXPECT_GT(db().scalar(QStringLiteral("SELECT MAX(code) FROM checkk")).toInt(), 50);
+  db().exec(QStringLiteral("INSERT INTO sandoogh (tarikh) VALUES (?)"), {QStringLiteral("1403/06/01-00:00:00")});
+  EXPECT_GT(db().scalar(QStringLiteral("SELECT MAX(keylid) FROM sandoogh")).toInt(), 40);
+  // The safety copy holds the books as they were before the restore.
+  restoreContainerBytes(db(), readContainerFile(path(QStringLiteral("Backup.smz"))));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mashkhas WHERE code=1001")).toInt(), 0);
+}
+
+TEST_P(ContainerFormatTest, HeaderReadsBackExactlyAndExtensionsAreChecked) {
+  const QString file = save();
+  EXPECT_EQ(readContainerHeader(file),
+            QStringLiteral("1403/05/06-11:12:13\r\n") + kHeaderUser + QStringLiteral("\r\n \r\n"));
+  const QString other = path(QStringLiteral("books.zip"));
+  QFile::copy(file, other);
+  EXPECT_EQ(thrownText([&] { readContainerHeader(other); }),
+            QStringLiteral("Incorrect file extention  ,  Acceptable extention: '.smz' -Error Code EC010"));
+  EXPECT_EQ(thrownText([&] { readContainerFile(other); }),
+            QStringLiteral("Incorrect file extention  ,  Acceptable extention: '.smz' -Error Code EC010"));
+}
+
+TEST_P(ContainerFormatTest, VolumesAreJoinedAndOnlyTheFirstIsOffered) {
+  seed();
+  const auto before = books(db());
+  const QByteArray whole = readContainerFile(save());
+  const qsizetype half = whole.size() / 2;
+  writeBytes(path(QStringLiteral("old.s01")), QByteArray("1\0", 2) + whole.left(half));
+  writeBytes(path(QStringLiteral("old.s02")), QByteArray("0\0", 2) + whole.mid(half));
+  writeBytes(path(QStringLiteral("old.s03")), QByteArray("0\0", 2) + QByteArray("not read"));
+  EXPECT_EQ(readContainerFile(path(QStringLiteral("old.s01"))), whole);
+  EXPECT_EQ(readContainerHeader(path(QStringLiteral("old.s01"))).section(QStringLiteral("\r\n"), 1, 1), kHeaderUser);
+  const QString second = QStringLiteral("Incorrect file extention  ,  '.s01' needed-Error Code EC009");
+  EXPECT_EQ(thrownText([&] { readContainerHeader(path(QStringLiteral("old.s02"))); }), second);
+  EXPECT_EQ(thrownText([&] { readContainerFile(path(QStringLiteral("old.s02"))); }), second);
+  changeEverything();
+  ScriptedMessages m;
+  ASSERT_TRUE(runContainerRestore(db(), path(QStringLiteral("old.s01")), path(QStringLiteral("Backup.smz"))));
+  EXPECT_EQ(differences(before, books(db())), "");
+}
+
+TEST_P(ContainerFormatTest, EmptyTablesNullsAndEmptyTexts) {
+  seed();
+  const QByteArray empty = dumpTable(db(), QStringLiteral("bon"));
+  const qsizetype eol = empty.indexOf("\r\n");
+  ASSERT_GT(eol, 0);
+  EXPECT_EQ(empty.mid(eol), QByteArray("\r\n\""));
+  EXPECT_TRUE(empty.startsWith("nnnyynnn"));
+  const QString file = save();
+  db().exec(QStringLiteral("INSERT INTO bon (esm) VALUES (?)"), {QStringLiteral("x")});
+  ScriptedMessages m;
+  ASSERT_TRUE(runContainerRestore(db(), file, path(QStringLiteral("Backup.smz"))));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM bon")).toInt(), 0);
+  // The empty phone and the NULL address both come back NULL.
+  QSqlQuery q = db().query(QStringLiteral("SELECT phone, address, esm, tozihat FROM mashkhas WHERE code=1001"));
+  ASSERT_TRUE(q.next());
+  EXPECT_TRUE(q.value(0).isNull());
+  EXPECT_TRUE(q.value(1).isNull());
+  EXPECT_EQ(q.value(2).toString(), QStringLiteral("علی \"رضایی\""));
+  EXPECT_EQ(q.value(3).toString(), QStringLiteral("خط یک\r\nخط دو \\ پایان"));
+}
+
+TEST_P(ContainerFormatTest, EveryCompressionLevelReadsBack) {
+  seed();
+  const auto before = books(db());
+  for (ContainerLevel level :
+       {ContainerLevel::None, ContainerLevel::Fastest, ContainerLevel::Default, ContainerLevel::Maximum}) {
+    SCOPED_TRACE(zlibLevel(level));
+    const QString file = save(level, QStringLiteral("level%1.smz").arg(zlibLevel(level)));
+    changeEverything();
+    ScriptedMessages m;
+    ASSERT_TRUE(runContainerRestore(db(), file, path(QStringLiteral("Backup.smz"))));
+    EXPECT_EQ(differences(before, books(db())), "");
+  }
+  EXPECT_EQ(zlibLevel(ContainerLevel::Default), 6);
+}
+
+TEST_P(ContainerFormatTest, OlderContainerInThePersianCodePageFromAnotherZlibReads) {
+  // An older table text: the flags line alone, the values in the schema's
+  // column order (code, kind, esm), in the Persian Windows code page (which
+  // has the Arabic Yeh only, as the texts of those years were written).
+  QStringEncoder persian("windows-1256");
+  const QByteArray text = QByteArray("nyy\r\n") + "\"900\"" + QByteArray(persian.encode(QStringLiteral("کالا"))) +
+                          "\"" + QByteArray(persian.encode(QStringLiteral("گروه قديمي"))) + "\"";
+  QByteArray bytes;
+  putText(bytes, containerHeader(QStringLiteral("1390/01/01-00:00:00"), QStringLiteral("قدیمی")));
+  putInt(bytes, 1);
+  putText(bytes, QStringLiteral("Gooroh"));
+  putInt(bytes, static_cast<qint32>(text.size()));
+  bytes.append(zlibStream(text));
+  writeBytes(path(QStringLiteral("old.smz")), bytes);
+  ScriptedMessages m;
+  ASSERT_TRUE(runContainerRestore(db(), path(QStringLiteral("old.smz")), path(QStringLiteral("Backup.smz"))));
+  QSqlQuery q = db().query(QStringLiteral("SELECT code, kind, esm FROM gooroh"));
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toInt(), 900);
+  EXPECT_EQ(q.value(1).toString(), QStringLiteral("کالا"));
+  EXPECT_EQ(q.value(2).toString(), QStringLiteral("گروه قديمي"));
+  EXPECT_FALSE(q.next());
+  q.finish();
+  db().exec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {QStringLiteral("کالا"), QStringLiteral("نو")});
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT MAX(code) FROM gooroh")).toInt(), 901);
+}
+
+TEST_P(ContainerFormatTest, RefusedRowRollsEverythingBackNamingTableAndRow) {
+  seed();
+  // Two persons of one name: the second row of mashkhas is refused.
+  QList<ContainerTable> tables;
+  tables << ContainerTable{QStringLiteral("gooroh"), QByteArray("nyy\tcode\tkind\tesm\r\n\"77\"a\"b\"")};
+  tables << ContainerTable{QStringLiteral("mashkhas"),
+                           QByteArray("ny\tcode\tesm\r\n\"1\"") + QStringLiteral("هم نام").toUtf8() + "\"2\"" +
+                               QStringLiteral("هم نام").toUtf8() + "\""};
+  writeBytes(path(QStringLiteral("bad.smz")), packContainer(QStringLiteral("h"), tables, ContainerLevel::Fastest));
+  const auto before = books(db());
+  ScriptedMessages m;
+  EXPECT_FALSE(runContainerRestore(db(), path(QStringLiteral("bad.smz")), path(QStringLiteral("Backup.smz"))));
+  EXPECT_TRUE(m.last().startsWith(QStringLiteral("خطایی در روند برنامه پیش آمد\r\nاطلاعات قبلی ، برگردانده شدند\r\n")));
+  EXPECT_TRUE(m.last().contains(QStringLiteral("ردیف 2 جدول «mashkhas» پذیرفته نشد"))) << m.last().toStdString();
+  EXPECT_EQ(differences(before, books(db())), "");
+}
+
+TEST_P(ContainerFormatTest, ForeignOrDamagedContainersChangeNothing) {
+  seed();
+  const auto before = books(db());
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QString message;
+  };
+  QByteArray huge;
+  putInt(huge, 0x7fffffff);  // a header longer than the file
+  QByteArray unknown = packContainer(QStringLiteral("h"), {{QStringLiteral("../../etc/passwd"), QByteArray("n\tx\r\n\"")}},
+                                     ContainerLevel::Fastest);
+  QByteArray column = packContainer(QStringLiteral("h"), {{QStringLiteral("gooroh"), QByteArray("n\tcode;drop\r\n\"")}},
+                                    ContainerLevel::Fastest);
+  QByteArray cut = readContainerFile(save());
+  cut.chop(20);
+  QByteArray manyTables;
+  putText(manyTables, QStringLiteral("h"));
+  putInt(manyTables, 0x40000000);
+  const QString damaged = QStringLiteral("فایل انتخاب شده سالم نیست یا فایل ذخیره اطلاعات نمی باشد");
+  const QList<Case> cases = {
+      {"huge.smz", huge, damaged},
+      {"unknown.smz", unknown, QStringLiteral("جدول «../../etc/passwd» در اطلاعات برنامه وجود ندارد")},
+      {"column.smz", column, QStringLiteral("ستون «code;drop» در جدول «gooroh» وجود ندارد")},
+      {"cut.smz", cut, damaged},
+      {"many.smz", manyTables, damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes(path(QString::fromLatin1(c.name)), c.bytes);
+    ScriptedMessages m;
+    EXPECT_FALSE(runContainerRestore(db(), path(QString::fromLatin1(c.name)), path(QStringLiteral("Backup.smz"))));
+    EXPECT_TRUE(m.last().contains(c.message)) << m.last().toStdString();
+    EXPECT_EQ(differences(before, books(db())), "");
+  }
+  EXPECT_EQ(thrownText([&] { readContainerHeader(path(QStringLiteral("huge.smz"))); }), damaged);
+}
+
+TEST_P(ContainerFormatTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
+  const QString file = save();
+  const QByteArray first = readContainerFile(file);
+  seed();
+  ScriptedMessages m;
+  m.expect(QStringLiteral("فایل مورد نظر در این مسیر موجود می باشد\r\nآیا حذف شود؟"), MR_NO);
+  EXPECT_EQ(thrownText([&] { save(); }), QStringLiteral("قطع عملیات توسط كاربر-Error code EC006"));
+  EXPECT_EQ(readContainerFile(file), first);
+}
+
+TEST_P(ContainerFormatTest, CleanRestoreEmptiesTheOtherTablesAndKeepsTheDefaultRows) {
+  seed();
+  const QString file = path(QStringLiteral("persons.smz"));
+  saveContainer(db(), file, QStringLiteral("h"), ContainerLevel::Default, {QStringLiteral("MASHKHAS")});
+  EXPECT_EQ(unpackContainer(readContainerFile(file)).size(), 1);
+  ScriptedMessages m;
+  ASSERT_TRUE(runContainerRestore(db(), file, path(QStringLiteral("Backup.smz")), {.clean = true}));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mashkhas WHERE code IN (1001,1002)")).toInt(), 2);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM checkk")).toInt(), 0);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM sandoogh")).toInt(), 0);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM asandooghs WHERE akey=1")).toInt(), 1);
+}
+
+TEST_P(ContainerFormatTest, AnotherComputerConnectedRefusesTheRestore) {
+  seed();
+  const QString file = save();
+  changeEverything();
+  const auto before = books(db());
+  ConnectionInfo info = fresh().info();
+  info.options = info.engine == Engine::PostgreSQL ? QStringLiteral("application_name=") + Database::applicationName()
+                                                   : QStringLiteral("QSQLITE_BUSY_TIMEOUT=300");
+  auto other = Database::open(info);
+  other->scalar(QStringLiteral("SELECT count(*) FROM gooroh"));
+  ScriptedMessages m;
+  EXPECT_FALSE(runContainerRestore(db(), file, path(QStringLiteral("Backup.smz"))));
+  EXPECT_TRUE(m.last().startsWith(QStringLiteral("کاربران دیگری در حال استفاده از برنامه حسابداری می باشند")));
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("Backup.smz"))));
+  EXPECT_EQ(differences(before, books(db())), "");
+}
+
+INSTANTIATE_ENGINES(ContainerFormatTest);
