@@ -599,3 +599,29 @@ bool runContainerRestore(Database& db, const QString& path, const QString& safet
     return false;
   }
 }
+
+QString proposedContainerName(const QString& shamsiDate) {
+  QString date = shamsiDate;
+  date.replace(QLatin1Char('/'), QLatin1Char('_'));
+  return QStringLiteral("darvell_") + date;
+}
+
+bool isPlainFileName(const QString& name) {
+  if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+  for (QChar c : name)
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32) return false;
+  return true;
+}
+
+bool isRestorableContainer(const QString& path) {
+  const QString ext = extensionOf(path);
+  return ext == QLatin1String(".smz") || ext == QLatin1String(".s01");
+}
+
+QList<ContainerHeaderRow> containerHeaderRows(const QString& header) {
+  QStringList lines = header.split(QStringLiteral("\r\n"));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  QList<ContainerHeaderRow> rows;
+  for (qsizetype i = 2; i < lines.size(); ++i) rows << ContainerHeaderRow{lines.value(1), lines.value(0), lines[i]};
+  return rows;
+}

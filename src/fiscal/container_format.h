@@ -115,3 +115,22 @@ void restoreContainerBytes(Database& db, const QByteArray& bytes, const Containe
 // restoreFailed() with the reason. Gives whether the restore succeeded.
 bool runContainerRestore(Database& db, const QString& path, const QString& safetyCopyPath,
                          const ContainerRestoreOptions& options = {});
+
+// ---- the container window's rules
+
+// The name the save proposes: "darvell_" + the Solar date with "_" for "/".
+QString proposedContainerName(const QString& shamsiDate);
+// Whether a name the user typed for a new folder or a renamed file is one
+// plain component of a path (no folder separator, not "." or "..").
+bool isPlainFileName(const QString& name);
+// Whether the restore may take the file: ".smz" or a first volume ".s01", in
+// any letter case.
+bool isRestorableContainer(const QString& path);
+// The header's lines as the window lists them: the user, the date and time,
+// and each further line (one row each), from the third line on.
+struct ContainerHeaderRow {
+  QString user;
+  QString dateTime;
+  QString info;
+};
+QList<ContainerHeaderRow> containerHeaderRows(const QString& header);

@@ -11,6 +11,8 @@
 #include "fiscal/backup_windows.h"
 #include "fiscal/expense_archive.h"
 #include "fiscal/ui/backup_window.h"
+#include "fiscal/ui/container_window.h"
+#include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/wait_window.h"
 
@@ -31,6 +33,21 @@ void openBackupWindow(ActionHost& host, bool save) {
   if (exit) WindowRegistry::open(kEndProgramCommand);
 }
 
+// The container window with saving or restoring only; the restore first
+// asks whether the user is alone, then both ask the backup password.
+void openContainerWindow(ActionHost& host, ContainerWindow::Mode mode) {
+  if (startupSettings().isClient) return;
+  if (mode == ContainerWindow::Mode::Restore &&
+      showDlg(1, QStringLiteral("ذخیره و بازیابی"),
+              QStringLiteral("هنگام بازیابی اطلاعات هیچ كاربری به جز خود شما نباید برنامه را اجرا كرده باشد\r\nدر "
+                             "صورتی كه چنین می باشد دكمه «تایید» را بزنید"),
+              MB_OK | MB_CANCEL) != MR_OK)
+    return;
+  if (askBackupPassword(host.settingsDatabase(), false) != BackupPasswordAnswer::Right) return;
+  ContainerWindow window(host.database(), mode, host.dialogParent());
+  window.exec();
+}
+
 }  // namespace
 
 void installFiscal(ActionHost& host) {
@@ -48,6 +65,12 @@ void installFiscal(ActionHost& host) {
     window.exec();
     return window.exitChosen();
   });
+  // Then the container's two, in a group of their own.
+  host.bindAction(QStringLiteral("actsave"), [&host] { openContainerWindow(host, ContainerWindow::Mode::Save); });
+  host.bindAction(QStringLiteral("actload"), [&host] { openContainerWindow(host, ContainerWindow::Mode::Restore); });
+  file->insertAction(first, host.action(QStringLiteral("actsave")));
+  file->insertAction(first, host.action(QStringLiteral("actload")));
+  if (first) file->insertSeparator(first);
   WindowRegistry::provide(kExpenseArchiveCommand, [&host](const QList<ExpenseRecord>& rows) {
     const Session& s = Session::instance();
     PostingContext ctx{host.database(), s.currentUser(), s.workingDate()};

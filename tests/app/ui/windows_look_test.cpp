@@ -43,6 +43,7 @@
 #include "fiscal/ui/backup_window.h"
 #include "expenses/ui/expense_list_window.h"
 #include "expenses/ui/expense_types_window.h"
+#include "fiscal/ui/container_window.h"
 #include "books/tax_state.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_pref_db.h"
@@ -221,6 +222,8 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&expenseTypes);
   BackupWindow backup(db);
   EXPECT_JOINED(&backup);
+  ContainerWindow container(db, ContainerWindow::Mode::Restore);
+  EXPECT_JOINED(&container);
   PersonsListWindow persons(db, connections.adc_pref.get(), PersonBook::persons());
   EXPECT_JOINED(&persons);
   EXPECT_JOINED(persons.filterDialog());

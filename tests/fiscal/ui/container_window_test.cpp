@@ -1,0 +1,184 @@
+// The container window offscreen on a real database: its file list, the
+// header of a clicked container, the save under a typed name, the restore
+// with its closing message only after success, and names that must be one
+// component of a path.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "books/menu_texts.h"
+#include "books/rights.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "fiscal/container_format.h"
+#include "fiscal/ui/container_window.h"
+#include "fiscal/ui/fiscal_installer.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/window_registry.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+const QString kUser = QStringLiteral("مدیر سیستم");
+const QString kDone = QStringLiteral("عملیات بازیابی به پایان رسید");
+const QString kReplace = QStringLiteral("در صورت ادامه دادن ، كلیه اطلاعات با اطلاعات فایل  انتخاب شده");
+
+class ContainerWindowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_TRUE(setDataFolder(data.path()));
+    Session::instance().logIn(sessiontext::administrator(), fullRights());
+    saveContainer(db(), files.filePath(QStringLiteral("books.SMZ")),
+                  containerHeader(QStringLiteral("1403/05/06-11:12:13"), kUser), ContainerLevel::Default);
+    for (const char* name : {"notes.txt", "old.s02"}) {
+      QFile f(files.filePath(QString::fromLatin1(name)));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("0\0xxxx", 6);
+    }
+  }
+  void TearDown() override {
+    Session::instance().reset();
+    EngineTest::TearDown();
+  }
+  // Selects the file of that name in the list with a click.
+  void click(ContainerWindow& w, const QString& name) {
+    const auto found = w.fl->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    const QRect rect = w.fl->visualItemRect(found.first());
+    QTest::mouseClick(w.fl->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+  QStringList listed(ContainerWindow& w) {
+    QStringList names;
+    for (int i = 0; i < w.fl->count(); ++i) names << w.fl->item(i)->text();
+    return names;
+  }
+  std::unique_ptr<ContainerWindow> open(ContainerWindow::Mode mode) {
+    auto w = std::make_unique<ContainerWindow>(db(), mode);
+    w->setFolder(files.path());
+    w->show();
+    EXPECT_TRUE(activate(w.get()));
+    return w;
+  }
+
+  QTemporaryDir data;
+  QTemporaryDir files;
+};
+
+TEST_P(ContainerWindowTest, ListsContainersAndShowsTheHeaderOfTheClickedOne) {
+  auto w = open(ContainerWindow::Mode::Restore);
+  EXPECT_EQ(listed(*w), (QStringList{QStringLiteral("books.SMZ"), QStringLiteral("old.s02")}));
+  EXPECT_FALSE(w->ACTsave->isEnabled());
+  EXPECT_TRUE(w->actload->isEnabled());
+  EXPECT_FALSE(w->actpaste->isEnabled());
+  click(*w, QStringLiteral("books.SMZ"));
+  TRY_EXPECT_EQ(w->lvinfo->topLevelItemCount(), 1);
+  EXPECT_EQ(w->lvinfo->topLevelItem(0)->text(1), kUser);
+  EXPECT_EQ(w->lvinfo->topLevelItem(0)->text(2), QStringLiteral("1403/05/06-11:12:13"));
+  EXPECT_EQ(w->lvinfo->topLevelItem(0)->text(3), QStringLiteral(" "));
+  EXPECT_TRUE(w->lblincorrectext->isHidden());
+  // A later volume is listed, but its header is refused.
+  click(*w, QStringLiteral("old.s02"));
+  TRY_EXPECT_TRUE(w->lblincorrectext->isVisible());
+  EXPECT_EQ(w->lvinfo->topLevelItemCount(), 0);
+}
+
+TEST_P(ContainerWindowTest, RestoreEndsWithItsMessageOnlyWhenItSucceeded) {
+  db().exec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {QStringLiteral("کالا"), QStringLiteral("بعدی")});
+  auto w = open(ContainerWindow::Mode::Restore);
+  {
+    ScriptedMessages m;
+    w->actload->trigger();
+    EXPECT_EQ(m.last(), QStringLiteral("هیچ فایلی انتخاب نشده"));
+  }
+  click(*w, QStringLiteral("books.SMZ"));
+  {
+    ScriptedMessages m;
+    m.expect(kReplace, MR_YES);
+    w->actload->trigger();
+    EXPECT_EQ(m.last(), kDone);
+  }
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE esm=?"), {QStringLiteral("بعدی")}).toInt(), 0);
+  EXPECT_TRUE(QFile::exists(QDir(dataFolder()).filePath(QStringLiteral("decomp/Backup.smz"))));
+  // A damaged container: the error, and no closing message.
+  QFile::resize(files.filePath(QStringLiteral("books.SMZ")), 100);
+  {
+    ScriptedMessages m;
+    m.expect(kReplace, MR_YES);
+    w->actload->trigger();
+    EXPECT_FALSE(m.wasShown(kDone));
+    EXPECT_TRUE(m.last().contains(QStringLiteral("فایل انتخاب شده سالم نیست"))) << m.last().toStdString();
+  }
+  click(*w, QStringLiteral("old.s02"));
+  {
+    ScriptedMessages m;
+    w->actload->trigger();
+    EXPECT_EQ(m.last(), QStringLiteral("فایل انتخاب شده اشتباه است\r\nپسوند فایل باید smz یا s01 باشد"));
+  }
+}
+
+TEST_P(ContainerWindowTest, SavesUnderATypedNameThatIsOneComponent) {
+  auto w = open(ContainerWindow::Mode::Save);
+  {
+    ScriptedMessages m;
+    m.expectInput(QStringLiteral("نام فایل را وارد كنید"), QStringLiteral("../escape"));
+    w->ACTsave->trigger();
+    EXPECT_FALSE(QFile::exists(QDir(files.path()).filePath(QStringLiteral("../escape.SMZ"))));
+    EXPECT_FALSE(m.wasShown(QStringLiteral("عملیات ذخیره سازی به پایان رسید")));
+  }
+  {
+    ScriptedMessages m;
+    m.expectInput(QStringLiteral("نام فایل را وارد كنید"), QStringLiteral("روز"));
+    w->ACTsave->trigger();
+    EXPECT_EQ(m.last(), QStringLiteral("عملیات ذخیره سازی به پایان رسید"));
+  }
+  EXPECT_TRUE(listed(*w).contains(QStringLiteral("روز.SMZ")));
+  EXPECT_EQ(readContainerHeader(files.filePath(QStringLiteral("روز.SMZ"))).section(QStringLiteral("\r\n"), 1, 1),
+            sessiontext::administrator());
+  click(*w, QStringLiteral("روز.SMZ"));
+  {
+    ScriptedMessages m;
+    m.expectInput(QStringLiteral("نام جدید فایل را وارد كنید"), QStringLiteral("sub/other"));
+    w->actrename->trigger();
+    EXPECT_TRUE(m.wasShown(QStringLiteral("خطایی در روند برنامه پیش آمد")));
+  }
+  EXPECT_TRUE(listed(*w).contains(QStringLiteral("روز.SMZ")));
+  {
+    ScriptedMessages m;
+    m.expectInput(QStringLiteral("نام پوشه را وارد كنید"), QStringLiteral(".."));
+    w->actnewfolder->trigger();
+    EXPECT_TRUE(m.last().startsWith(QStringLiteral("خطایی در روند برنامه پیش آمد\r\n")));
+  }
+}
+
+TEST_P(ContainerWindowTest, TheFileMenuOpensTheWindowInItsMode) {
+  TestHost host(db(), nullptr);
+  installFiscal(host);
+  QMenu* file = host.menu(menutext::fileMenu());
+  // After the whole-database backup's two commands.
+  const qsizetype save = file->actions().indexOf(host.action(QStringLiteral("actsave")));
+  EXPECT_EQ(save, file->actions().indexOf(host.action(QStringLiteral("actloadcopy"))) + 1);
+  EXPECT_EQ(file->actions().indexOf(host.action(QStringLiteral("actload"))), save + 1);
+  ScriptedMessages m;
+  m.expect(QStringLiteral("هنگام بازیابی اطلاعات هیچ كاربری به جز خود شما"), MR_CANCEL);
+  host.action(QStringLiteral("actload"))->trigger();
+  EXPECT_EQ(m.shown().size(), 1);
+  WindowRegistry::clear();
+}
+
+}  // namespace
+
+INSTANTIATE_ENGINES(ContainerWindowTest);
