@@ -14,6 +14,7 @@
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 #include "fiscal/exclusive_access.h"
+#include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/bidi_text.h"
@@ -585,6 +586,7 @@ bool runContainerRestore(Database& db, const QString& path, const QString& safet
   }
   try {
     restoreContainerBytes(db, bytes, options);
+    ChangeNotifier::announce({containerTables(), false});
     return true;
   } catch (const std::exception& e) {
     // The restore's transaction has rolled back; the safety copy is put back

@@ -93,6 +93,15 @@ ContainerWindow::ContainerWindow(Database& db, Mode mode, QWidget* parent) : QDi
   for (int c = 1; c < folders_->columnCount(); ++c) dl->hideColumn(c);
   dl->header()->hide();
   dl->setMinimumWidth(260);
+  // The tree fills as folders are read: the current one is shown once its
+  // parent has been read.
+  connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+    if (QDir(loaded) != QDir(folder_) && QDir(loaded) != QFileInfo(folder_).dir()) return;
+    const QModelIndex index = folders_->index(folder_);
+    if (!index.isValid()) return;
+    if (dl->currentIndex() != index) dl->setCurrentIndex(index);
+    dl->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  });
   connect(dl->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& index) { setFolder(folders_->filePath(index)); });
   lblpath = new QLabel(this);
