@@ -305,6 +305,15 @@ TEST_P(ContainerFormatTest, ForeignOrDamagedContainersChangeNothing) {
   EXPECT_EQ(thrownText([&] { readContainerHeader(path(QStringLiteral("huge.smz"))); }), damaged);
 }
 
+TEST_P(ContainerFormatTest, AContainerOfNoTableRestoresNothingAndDeletesNothing) {
+  seed();
+  const auto before = books(db());
+  writeBytes(path(QStringLiteral("none.smz")), packContainer(QStringLiteral("h"), {}, ContainerLevel::Maximum));
+  ScriptedMessages m;
+  ASSERT_TRUE(runContainerRestore(db(), path(QStringLiteral("none.smz")), path(QStringLiteral("Backup.smz"))));
+  EXPECT_EQ(differences(before, books(db())), "");
+}
+
 TEST_P(ContainerFormatTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
   const QString file = save();
   const QByteArray first = readContainerFile(file);
