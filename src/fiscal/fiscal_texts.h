@@ -62,4 +62,62 @@ inline QString programTooOld(const QString& program, const QString& version, con
                         "نسخه جدیدتر آن را نصب کنید").arg(program, version, serverVersion);
 }
 
+// ---- compaction of earlier years
+inline QString compactionCaption() { return QStringLiteral("بايگاني اطلاعات"); }
+inline QString compactionOnlyMainComputer() { return QStringLiteral("این عمل فقط برروی کامپیوتر مرکزی/اصلی امکان پییر می باشد"); }
+inline QString closeAllWindows() { return QStringLiteral("لطفا تمامی پنجره ها را ببندید، مجددا سعی کنید"); }
+inline QString compactionAloneQuestion() {
+  return QStringLiteral("هنگام فشرده سازی نبایستی با نرم افزار حسابداری کار کنید\r\nدر صورتی که هیچ کاربری در حال استفاده از نرم افزار نمی باشد\r\nدکمه بلی را انتخاب کنید");
+}
+inline QString compactionNetworkQuestion() {
+  return QStringLiteral("حتی برروی شبکه هم کاربری نمی تواند از نرم افزار استفاده کند\r\nدر صورتی که هیچ کاربری در حال استفاده از نرم افزار نمی باشد\r\nدکمه بلی را انتخاب کنید");
+}
+inline QString compactionLimitLabel(const QString& limit) {
+  return QStringLiteral("فقط امکان بایگانی کردن اطلاعات قبل از ") + limit + QStringLiteral(" وجود دارد.");
+}
+inline QString compactionDateBefore() { return QStringLiteral("کليه اطلاعات تا پايان تاريخ"); }
+inline QString compactionDateAfter() { return QStringLiteral("بايگاني شوند"); }
+inline QString compactionChequesBefore() { return QStringLiteral("کليه چک هايي که تاريخ سررسيد آنها قبل از"); }
+inline QString compactionInstallmentsBefore() { return QStringLiteral("کليه قسط هايي که تاريخ سررسيد آنها قبل از"); }
+inline QString compactionLimitAfter() { return QStringLiteral("مي باشند بايگاني شوند"); }
+inline QString compactionRunButton() { return QStringLiteral("انجام عمليات بايگاني"); }
+inline QString compactionShrinkButton() { return QStringLiteral("کمينه کردن حجم اطلاعات"); }
+inline QString compactionPleaseWait() { return QStringLiteral("لطفا تا اتمام کامل عمليات صبر کنيد ...."); }
+inline QString compactionBadDate() { return QStringLiteral("تاریخ وارد شده صحیح نمی باشد"); }
+inline QString compactionInsideActiveYear(const QString& yearName, const QString& start) {
+  return QStringLiteral("تاریخ وارد شده بایستی قبل از شروع سال مالی جاری باشد\r\nسال مالی جاری: ") + yearName +
+         QStringLiteral("\r\n") + QStringLiteral("تاریخ شروع: ") + start.left(10);
+}
+inline QString compactionTooRecent(const QString& limit) {
+  return QStringLiteral("تاریخ وارد شده بایستی قبل از\r\n") + limit + QStringLiteral("\r\n") + QStringLiteral("باشد");
+}
+inline QString compactionFileExists() { return QStringLiteral("فایل مورد نظر در این مسیر وجود دارد\r\nآیا حذف شود؟"); }
+// A backup that failed: its reason follows; then whether to go on without one.
+inline QString compactionBackupFailed() { return QStringLiteral("خطا در ذخیره سازی\r\nکد خطا 1005\r\n"); }
+inline QString continueWithoutBackup() { return QStringLiteral("\r\nآیا بدون نسخه پشتیبان ادامه می دهید؟"); }
+// An error inside the work: everything rolled back; the error follows.
+inline QString compactionErrorPrefix() { return QStringLiteral("***\r\n"); }
+inline QString compactionShrinkFailed() { return QStringLiteral("خطایی در فشرده سازی پیش آمد\r\nکد خطا 2000"); }
+inline QString compactionDone() { return QStringLiteral("اتمام عملیات"); }
+inline QString shrinkDone() { return QStringLiteral("پایان"); }
+// The summary rows.
+inline QString compactionWord() { return QStringLiteral("فشرده سازی"); }
+inline QString compactionInvoiceDescription() { return QStringLiteral("فشرده سازی اطلاعات"); }
+// The stages.
+inline QString stagePersons() { return QStringLiteral("در حال بایگانی اشخاص"); }
+inline QString stageInvoices() { return QStringLiteral("در حال بایگانی فاکتورها"); }
+inline QString stageInvoiceRows() { return QStringLiteral("در حال بایگانی کالا ها"); }
+inline QString stageExpenses() { return QStringLiteral("در حال بایگانی هزینه ها"); }
+inline QString stageBankNames() { return QStringLiteral("--- --- ---"); }
+inline QString stageDayBook() { return QStringLiteral("در حال بایگانی دفتر روزنامه"); }
+inline QString stageKeys() { return QStringLiteral("در حال بایگانی اطلاعات مربوط به شبکه"); }
+inline QString stageTransfers() { return QStringLiteral("در حال بایگانی حواله ها"); }
+inline QString stageCheques() { return QStringLiteral("در حال بایگانی چک ها"); }
+inline QString stageInstallments() { return QStringLiteral("در حال بایگانی اقساط"); }
+inline QString stageDayBookSums() { return QStringLiteral("تنظیم دفتر روزنامه"); }
+inline QString stageBankSums() { return QStringLiteral("تنظیم صورتحساب بانک ها"); }
+inline QString stageInvoiceRowSums() { return QStringLiteral("تنظیم لیست کالاها"); }
+inline QString stageInvoiceSums() { return QStringLiteral("تنظیم لیست فاکتورها"); }
+inline QString stageExpenseSums() { return QStringLiteral("تنظیم لیست هزینه ها"); }
+
 }  // namespace fiscaltext
