@@ -65,7 +65,6 @@ inline QString programTooOld(const QString& program, const QString& version, con
 // ---- compaction of earlier years
 inline QString compactionCaption() { return QStringLiteral("بايگاني اطلاعات"); }
 inline QString compactionOnlyMainComputer() { return QStringLiteral("این عمل فقط برروی کامپیوتر مرکزی/اصلی امکان پییر می باشد"); }
-inline QString closeAllWindows() { return QStringLiteral("لطفا تمامی پنجره ها را ببندید، مجددا سعی کنید"); }
 inline QString compactionAloneQuestion() {
   return QStringLiteral("هنگام فشرده سازی نبایستی با نرم افزار حسابداری کار کنید\r\nدر صورتی که هیچ کاربری در حال استفاده از نرم افزار نمی باشد\r\nدکمه بلی را انتخاب کنید");
 }

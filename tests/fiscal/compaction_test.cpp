@@ -255,6 +255,7 @@ TEST_P(CompactionTest, SummaryRowsKeepEveryBalanceAndTotal) {
   };
   ASSERT_TRUE(runCompaction(db(), dates(QStringLiteral("1404/06/31")), file, progress));
   EXPECT_EQ(m.last(), fiscaltext::compactionDone());
+  EXPECT_FALSE(m.wasShown(fiscaltext::compactionShrinkFailed()));
   EXPECT_EQ(stages.size(), kCompactionStages);
   EXPECT_TRUE(QFileInfo(file).size() > 0);
 

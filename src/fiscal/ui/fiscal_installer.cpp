@@ -9,8 +9,10 @@
 #include "expenses/expense_windows.h"
 #include "fiscal/backup_rules.h"
 #include "fiscal/backup_windows.h"
+#include "fiscal/fiscal_texts.h"
 #include "fiscal/expense_archive.h"
 #include "fiscal/ui/backup_window.h"
+#include "fiscal/ui/compaction_window.h"
 #include "fiscal/ui/container_window.h"
 #include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
@@ -48,6 +50,23 @@ void openContainerWindow(ActionHost& host, ContainerWindow::Mode mode) {
   window.exec();
 }
 
+// The compaction window, after the main computer, the administrator, no open
+// window and the two questions.
+void openCompactionWindow(ActionHost& host) {
+  const QString caption = fiscaltext::compactionCaption();
+  if (startupSettings().isClient) {
+    inform(caption, fiscaltext::compactionOnlyMainComputer());
+    return;
+  }
+  if (!Session::instance().requireAdministrator()) return;
+  if (!host.requireNoChildWindows(caption)) return;
+  const MsgOptions bold{.fontSize = 11};
+  if (!ask(caption, fiscaltext::compactionAloneQuestion(), DefaultAnswer::No, bold)) return;
+  if (!ask(caption, fiscaltext::compactionNetworkQuestion(), DefaultAnswer::No, bold)) return;
+  CompactionWindow window(host.database(), host.dialogParent());
+  window.exec();
+}
+
 }  // namespace
 
 void installFiscal(ActionHost& host) {
@@ -58,6 +77,8 @@ void installFiscal(ActionHost& host) {
   QAction* first = file->actions().value(0);
   file->insertAction(first, host.action(QStringLiteral("actcopy")));
   file->insertAction(first, host.action(QStringLiteral("actloadcopy")));
+  host.bindAction(QStringLiteral("Action12"), [&host] { openCompactionWindow(host); });
+  file->insertAction(first, host.action(QStringLiteral("Action12")));
   if (first) file->insertSeparator(first);
   WindowRegistry::provide(kClosingBackupWindow, [&host] {
     BackupWindow window(host.database(), host.dialogParent());

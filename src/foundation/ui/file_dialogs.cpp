@@ -7,8 +7,10 @@
 #include "foundation/settings/program_folders.h"
 
 namespace {
-QString run(QWidget* parent, const QString& caption, const QString& start, const QString& filter, bool save) {
+QString run(QWidget* parent, const QString& caption, const QString& start, const QString& filter, bool save,
+            bool askOverwrite = true) {
   QFileDialog dialog(parent, caption, start, filter);
+  if (!askOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // A path reads left to right even in a right-to-left dialog: the bidi
@@ -20,8 +22,9 @@ QString run(QWidget* parent, const QString& caption, const QString& start, const
 }
 }  // namespace
 
-QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& filter, const QString& suggestedName) {
-  return run(parent, caption, QDir(documentsFolder()).filePath(suggestedName), filter, true);
+QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& filter, const QString& suggestedName,
+                       bool askOverwrite) {
+  return run(parent, caption, QDir(documentsFolder()).filePath(suggestedName), filter, true, askOverwrite);
 }
 
 QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& filter, const QString& folder) {

@@ -8,8 +8,9 @@
 
 class QWidget;
 
-// The chosen path, "" after Cancel.
+// The chosen path, "" after Cancel. Without `askOverwrite` the caller asks
+// itself about a file that is there.
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& filter,
-                       const QString& suggestedName = QString());
+                       const QString& suggestedName = QString(), bool askOverwrite = true);
 QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& filter,
                        const QString& folder = QString());

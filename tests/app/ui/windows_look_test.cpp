@@ -41,6 +41,7 @@
 #include "expenses/ui/expense_entry_window.h"
 #include "expenses/ui/expense_filter_dialog.h"
 #include "fiscal/ui/backup_window.h"
+#include "fiscal/ui/compaction_window.h"
 #include "expenses/ui/expense_list_window.h"
 #include "expenses/ui/expense_types_window.h"
 #include "fiscal/ui/container_window.h"
@@ -224,6 +225,8 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&backup);
   ContainerWindow container(db, ContainerWindow::Mode::Restore);
   EXPECT_JOINED(&container);
+  CompactionWindow compaction(db);
+  EXPECT_JOINED(&compaction);
   PersonsListWindow persons(db, connections.adc_pref.get(), PersonBook::persons());
   EXPECT_JOINED(&persons);
   EXPECT_JOINED(persons.filterDialog());
