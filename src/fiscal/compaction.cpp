@@ -383,34 +383,53 @@ bool runCompaction(Database& db, const CompactionDates& dates, const QString& ba
   }
   if (QFileInfo::exists(backupPath) && !ask(caption, fiscaltext::compactionFileExists(), DefaultAnswer::No)) return false;
 
+  // Busy until the next message; the guard ends it on every way out.
+  struct Busy {
+    const CompactionProgress& p;
+    bool on = false;
+    void set(bool value) {
+      if (on != value && p.busy) p.busy(value);
+      on = value;
+    }
+    ~Busy() { set(false); }
+  } busy{progress};
+  busy.set(true);
   std::unique_ptr<ExclusiveAccess> alone;
   try {
     alone = takeExclusiveAccess(db);
   } catch (const std::exception& e) {
+    busy.set(false);
     fail(caption, userErrorText(e));
     return false;
   }
   try {
     makeDatabaseBackup(db)->saveTo(backupPath);
   } catch (const std::exception& e) {
+    busy.set(false);
     if (!confirm(caption, fiscaltext::compactionBackupFailed() + userErrorText(e) + fiscaltext::continueWithoutBackup(),
                  DefaultAnswer::No))
       return false;
+    busy.set(true);
   }
   try {
     compactBooks(db, dates, Session::instance().currentUser(), progress);
   } catch (const std::exception& e) {
+    busy.set(false);
     fail(caption, fiscaltext::compactionErrorPrefix() + userErrorText(e));
     return false;
   }
   ChangeNotifier::announce({kWritten, false});
+  QString shrinkError;
   try {
     shrinkDatabase(db);
   } catch (const std::exception& e) {
-    fail(caption, fiscaltext::compactionErrorPrefix() + fiscaltext::compactionShrinkFailed() + QStringLiteral("\r\n") +
-                      userErrorText(e));
+    shrinkError = userErrorText(e);
   }
   alone.reset();
+  busy.set(false);
+  if (!shrinkError.isEmpty())
+    fail(caption, fiscaltext::compactionErrorPrefix() + fiscaltext::compactionShrinkFailed() + QStringLiteral("\r\n") +
+                      shrinkError);
   inform(caption, fiscaltext::compactionDone());
   return true;
 }

@@ -30,6 +30,9 @@ constexpr int kCompactionStages = 25;
 struct CompactionProgress {
   std::function<void(int stage, const QString& text)> stage;
   std::function<void(int rows)> rows;
+  // The window is busy (disabled, hourglass) while true; every message comes
+  // after it became false.
+  std::function<void(bool on)> busy;
 };
 
 // The latest date that may be compacted: `today` less 911 days.

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "books/fiscal_year.h"
 #include "fiscal/compaction.h"
@@ -130,10 +131,14 @@ void CompactionWindow::BitBtn1Click() {
     pb1->setValue(stage);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
-  {
-    Busy busy(this);
-    runCompaction(db_, dates, path, progress);
-  }
+  std::optional<Busy> busy;
+  progress.busy = [&](bool on) {
+    if (on)
+      busy.emplace(this);
+    else
+      busy.reset();
+  };
+  runCompaction(db_, dates, path, progress);
   ini.writeString(kSection, kFolderKey, QFileInfo(path).absolutePath());
   ini.save();
 }
