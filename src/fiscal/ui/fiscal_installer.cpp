@@ -77,8 +77,6 @@ void installFiscal(ActionHost& host) {
   QAction* first = file->actions().value(0);
   file->insertAction(first, host.action(QStringLiteral("actcopy")));
   file->insertAction(first, host.action(QStringLiteral("actloadcopy")));
-  host.bindAction(QStringLiteral("Action12"), [&host] { openCompactionWindow(host); });
-  file->insertAction(first, host.action(QStringLiteral("Action12")));
   if (first) file->insertSeparator(first);
   WindowRegistry::provide(kClosingBackupWindow, [&host] {
     BackupWindow window(host.database(), host.dialogParent());
@@ -91,6 +89,10 @@ void installFiscal(ActionHost& host) {
   host.bindAction(QStringLiteral("actload"), [&host] { openContainerWindow(host, ContainerWindow::Mode::Restore); });
   file->insertAction(first, host.action(QStringLiteral("actsave")));
   file->insertAction(first, host.action(QStringLiteral("actload")));
+  if (first) file->insertSeparator(first);
+  // Then the fiscal years' commands.
+  host.bindAction(QStringLiteral("Action12"), [&host] { openCompactionWindow(host); });
+  file->insertAction(first, host.action(QStringLiteral("Action12")));
   if (first) file->insertSeparator(first);
   WindowRegistry::provide(kExpenseArchiveCommand, [&host](const QList<ExpenseRecord>& rows) {
     const Session& s = Session::instance();
