@@ -33,7 +33,6 @@ inline QString exists() { return QStringLiteral(" وجود دارد."); }
 inline QString yearCreationDate() { return QStringLiteral("تاریخ ایجاد سال مالی"); }
 }  // namespace text
 
-const QString kFirstYearStart = QStringLiteral("0000/00/00-00:00:00");
 const QString kLastYearEnd = QStringLiteral("9999/99/99-23:59:59");
 
 // Document tables whose dates stand in the way of a new year, in the order

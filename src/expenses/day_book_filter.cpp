@@ -10,32 +10,34 @@
 
 namespace {
 
-const char* const kSortColumns[] = {"tarikh", "keylid", "amal", "code_karbar", "nov", "karkard"};
+const char* const kDayBookSortColumns[] = {"tarikh", "keylid", "amal", "code_karbar", "nov", "karkard"};
 // Stored records of the books of filterBooks(), in that order.
 const int kBookRecords[kFilterBookCount] = {15, -1, -1, -1, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
 
 // The stored records, by number.
-enum Record {
-  kSortField = 0,
-  kSortDirection = 1,
-  kSideOnly = 2,
-  kSide = 3,
-  kRangeOn = 4,
-  kFrom = 5,
-  kTo = 6,
-  kUserOnly = 7,
-  kUser = 8,
-  kOpAdd = 9,
-  kOpChange = 10,
-  kOpDelete = 11,
-  kReceived = 12,
-  kPaid = 13,
-  kNoDirection = 14,
-  kAutoShow = 26,
-  kArchive = 27,
-  kAdvanced = 28,  // the advanced part, records 28 to 34
-  kBankOnly = 35,
-  kBank = 36,
+struct DayBookFilterRecord {
+  enum : int {
+    kSortField = 0,
+    kSortDirection = 1,
+    kSideOnly = 2,
+    kSide = 3,
+    kRangeOn = 4,
+    kFrom = 5,
+    kTo = 6,
+    kUserOnly = 7,
+    kUser = 8,
+    kOpAdd = 9,
+    kOpChange = 10,
+    kOpDelete = 11,
+    kReceived = 12,
+    kPaid = 13,
+    kNoDirection = 14,
+    kAutoShow = 26,
+    kArchive = 27,
+    kAdvanced = 28,  // the advanced part, records 28 to 34
+    kBankOnly = 35,
+    kBank = 36,
+  };
 };
 
 SqlFilter journalSelect(const DayBookFilterChoices& c, const DayBookScope& s, const QString& table) {
@@ -74,7 +76,7 @@ SqlFilter journalSelect(const DayBookFilterChoices& c, const DayBookScope& s, co
                           : (c.valueField == 2 ? QStringLiteral("moojodi") : QStringLiteral("Bestankar_bdehkar")),
                      date);
 
-  appendOrderBy(f, pickFixed(kSortColumns, c.sortField), c.sortDirection == 1, QStringLiteral("keylid"), false);
+  appendOrderBy(f, pickFixed(kDayBookSortColumns, c.sortField), c.sortDirection == 1, QStringLiteral("keylid"), false);
   return f;
 }
 
@@ -98,56 +100,56 @@ int dayBookBookRecord(int book) { return book >= 0 && book < kFilterBookCount ? 
 
 void loadDayBookFilter(Database& prefDb, const QString& group, DayBookFilterChoices& c) {
   const PrefGroup g(prefDb, group);
-  loadFilterAdvanced(g, kAdvanced, kValueFieldDate, c);
-  c.sortField = g.index(kSortField);
-  c.sortDirection = g.index(kSortDirection);
-  c.sideOnly = g.flag(kSideOnly);
-  c.sideIndex = g.index(kSide);
-  c.dateRangeOn = g.flag(kRangeOn);
-  c.fromDate = resetIncompleteDate(g.text(kFrom));
-  c.toDate = resetIncompleteDate(g.text(kTo));
-  c.userOnly = g.flag(kUserOnly);
-  c.userName = g.textIf(kUser, c.userOnly);
-  c.opAdd = g.flag(kOpAdd);
-  c.opChange = g.flag(kOpChange);
-  c.opDelete = g.flag(kOpDelete);
-  c.received = g.flag(kReceived);
-  c.paid = g.flag(kPaid);
-  c.noDirection = g.flag(kNoDirection);
+  loadFilterAdvanced(g, DayBookFilterRecord::kAdvanced, kValueFieldDate, c);
+  c.sortField = g.index(DayBookFilterRecord::kSortField);
+  c.sortDirection = g.index(DayBookFilterRecord::kSortDirection);
+  c.sideOnly = g.flag(DayBookFilterRecord::kSideOnly);
+  c.sideIndex = g.index(DayBookFilterRecord::kSide);
+  c.dateRangeOn = g.flag(DayBookFilterRecord::kRangeOn);
+  c.fromDate = resetIncompleteDate(g.text(DayBookFilterRecord::kFrom));
+  c.toDate = resetIncompleteDate(g.text(DayBookFilterRecord::kTo));
+  c.userOnly = g.flag(DayBookFilterRecord::kUserOnly);
+  c.userName = g.textIf(DayBookFilterRecord::kUser, c.userOnly);
+  c.opAdd = g.flag(DayBookFilterRecord::kOpAdd);
+  c.opChange = g.flag(DayBookFilterRecord::kOpChange);
+  c.opDelete = g.flag(DayBookFilterRecord::kOpDelete);
+  c.received = g.flag(DayBookFilterRecord::kReceived);
+  c.paid = g.flag(DayBookFilterRecord::kPaid);
+  c.noDirection = g.flag(DayBookFilterRecord::kNoDirection);
   for (int i = 0; i < kFilterBookCount; ++i)
     if (kBookRecords[i] >= 0) c.books[static_cast<size_t>(i)] = g.flag(kBookRecords[i]);
-  c.autoShow = g.flag(kAutoShow);
-  c.archive = g.flag(kArchive);
+  c.autoShow = g.flag(DayBookFilterRecord::kAutoShow);
+  c.archive = g.flag(DayBookFilterRecord::kArchive);
   if (!c.bankOnly) {
-    c.bankOnly = g.flag(kBankOnly);
-    c.bankName = g.textIf(kBank, c.bankOnly);
+    c.bankOnly = g.flag(DayBookFilterRecord::kBankOnly);
+    c.bankName = g.textIf(DayBookFilterRecord::kBank, c.bankOnly);
   }
 }
 
 void saveDayBookFilter(Database& prefDb, const QString& group, const DayBookFilterChoices& c) {
   PrefGroup g(prefDb, group);
-  g.setIndex(kSortField, c.sortField);
-  g.setIndex(kSortDirection, c.sortDirection);
-  g.setFlag(kSideOnly, c.sideOnly);
-  g.setIndex(kSide, c.sideIndex);
-  g.setFlag(kRangeOn, c.dateRangeOn);
-  g.setText(kFrom, c.fromDate);
-  g.setText(kTo, c.toDate);
-  g.setFlag(kUserOnly, c.userOnly);
-  g.setText(kUser, c.userName);
-  g.setFlag(kOpAdd, c.opAdd);
-  g.setFlag(kOpChange, c.opChange);
-  g.setFlag(kOpDelete, c.opDelete);
-  g.setFlag(kReceived, c.received);
-  g.setFlag(kPaid, c.paid);
-  g.setFlag(kNoDirection, c.noDirection);
+  g.setIndex(DayBookFilterRecord::kSortField, c.sortField);
+  g.setIndex(DayBookFilterRecord::kSortDirection, c.sortDirection);
+  g.setFlag(DayBookFilterRecord::kSideOnly, c.sideOnly);
+  g.setIndex(DayBookFilterRecord::kSide, c.sideIndex);
+  g.setFlag(DayBookFilterRecord::kRangeOn, c.dateRangeOn);
+  g.setText(DayBookFilterRecord::kFrom, c.fromDate);
+  g.setText(DayBookFilterRecord::kTo, c.toDate);
+  g.setFlag(DayBookFilterRecord::kUserOnly, c.userOnly);
+  g.setText(DayBookFilterRecord::kUser, c.userName);
+  g.setFlag(DayBookFilterRecord::kOpAdd, c.opAdd);
+  g.setFlag(DayBookFilterRecord::kOpChange, c.opChange);
+  g.setFlag(DayBookFilterRecord::kOpDelete, c.opDelete);
+  g.setFlag(DayBookFilterRecord::kReceived, c.received);
+  g.setFlag(DayBookFilterRecord::kPaid, c.paid);
+  g.setFlag(DayBookFilterRecord::kNoDirection, c.noDirection);
   for (int i = 0; i < kFilterBookCount; ++i)
     if (kBookRecords[i] >= 0) g.setFlag(kBookRecords[i], c.books[static_cast<size_t>(i)]);
-  g.setFlag(kAutoShow, c.autoShow);
-  g.setFlag(kArchive, c.archive);
-  saveFilterAdvanced(g, kAdvanced, c);
-  g.setFlag(kBankOnly, c.bankOnly);
-  g.setText(kBank, c.bankName);
+  g.setFlag(DayBookFilterRecord::kAutoShow, c.autoShow);
+  g.setFlag(DayBookFilterRecord::kArchive, c.archive);
+  saveFilterAdvanced(g, DayBookFilterRecord::kAdvanced, c);
+  g.setFlag(DayBookFilterRecord::kBankOnly, c.bankOnly);
+  g.setText(DayBookFilterRecord::kBank, c.bankName);
 }
 
 void prepareDayBookFilter(DayBookFilterChoices& c, const DayBookScope& s, const QString& today) {

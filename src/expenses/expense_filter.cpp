@@ -10,22 +10,24 @@
 
 namespace {
 
-const char* const kSortColumns[] = {"tarikh", "code", "mablagh", "kind", "pardar"};
+const char* const kExpenseSortColumns[] = {"tarikh", "code", "mablagh", "kind", "pardar"};
 
 // The stored records, by number.
-enum Record {
-  kSortField = 0,
-  kSortDirection = 1,
-  kDirectionOn = 2,
-  kDirection = 3,
-  kRangeOn = 4,
-  kFrom = 5,
-  kTo = 6,
-  kTypeOn = 7,
-  kType = 8,
-  kAutoShow = 9,
-  kArchive = 10,
-  kAdvanced = 11,  // the advanced part, records 11 to 17
+struct ExpenseFilterRecord {
+  enum : int {
+    kSortField = 0,
+    kSortDirection = 1,
+    kDirectionOn = 2,
+    kDirection = 3,
+    kRangeOn = 4,
+    kFrom = 5,
+    kTo = 6,
+    kTypeOn = 7,
+    kType = 8,
+    kAutoShow = 9,
+    kArchive = 10,
+    kAdvanced = 11,  // the advanced part, records 11 to 17
+  };
 };
 
 SqlFilter expenseSelect(const ExpenseFilterChoices& c, const QString& table) {
@@ -39,7 +41,7 @@ SqlFilter expenseSelect(const ExpenseFilterChoices& c, const QString& table) {
   appendAdvancedPart(f, c, {QStringLiteral("sharh"), QStringLiteral("kind")},
                      date ? QStringLiteral("tarikh") : QStringLiteral("mablagh"), date);
   // Rows alike in the sorted column stay in the order they were entered.
-  appendOrderBy(f, pickFixed(kSortColumns, c.sortField), c.sortDirection == 1, QStringLiteral("code"), true);
+  appendOrderBy(f, pickFixed(kExpenseSortColumns, c.sortField), c.sortDirection == 1, QStringLiteral("code"), true);
   return f;
 }
 
@@ -61,37 +63,39 @@ QString expenseFilterGroup() { return QStringLiteral("hazineh"); }
 
 void loadExpenseFilter(Database& prefDb, ExpenseFilterChoices& c) {
   const PrefGroup g(prefDb, expenseFilterGroup());
-  loadFilterAdvanced(g, kAdvanced, kExpenseValueDate, c);
-  c.sortField = g.index(kSortField);
-  c.sortDirection = g.index(kSortDirection);
-  c.directionOn = g.flag(kDirectionOn);
-  c.directionIndex = g.index(kDirection);
-  c.dateRangeOn = g.flag(kRangeOn);
-  c.fromDate = resetIncompleteDate(g.text(kFrom));
-  c.toDate = resetIncompleteDate(g.text(kTo));
-  c.typeOn = g.flag(kTypeOn);
-  c.typeName = g.textIf(kType, c.typeOn);
-  c.autoShow = g.flag(kAutoShow);
-  c.archive = g.flag(kArchive);
+  loadFilterAdvanced(g, ExpenseFilterRecord::kAdvanced, kExpenseValueDate, c);
+  c.sortField = g.index(ExpenseFilterRecord::kSortField);
+  c.sortDirection = g.index(ExpenseFilterRecord::kSortDirection);
+  c.directionOn = g.flag(ExpenseFilterRecord::kDirectionOn);
+  c.directionIndex = g.index(ExpenseFilterRecord::kDirection);
+  c.dateRangeOn = g.flag(ExpenseFilterRecord::kRangeOn);
+  c.fromDate = resetIncompleteDate(g.text(ExpenseFilterRecord::kFrom));
+  c.toDate = resetIncompleteDate(g.text(ExpenseFilterRecord::kTo));
+  c.typeOn = g.flag(ExpenseFilterRecord::kTypeOn);
+  c.typeName = g.textIf(ExpenseFilterRecord::kType, c.typeOn);
+  c.autoShow = g.flag(ExpenseFilterRecord::kAutoShow);
+  c.archive = g.flag(ExpenseFilterRecord::kArchive);
 }
 
 void saveExpenseFilter(Database& prefDb, const ExpenseFilterChoices& c) {
   PrefGroup g(prefDb, expenseFilterGroup());
-  g.setIndex(kSortField, c.sortField);
-  g.setIndex(kSortDirection, c.sortDirection);
-  g.setFlag(kDirectionOn, c.directionOn);
-  g.setIndex(kDirection, c.directionIndex);
-  g.setFlag(kRangeOn, c.dateRangeOn);
-  g.setText(kFrom, c.fromDate);
-  g.setText(kTo, c.toDate);
-  g.setFlag(kTypeOn, c.typeOn);
-  g.setText(kType, c.typeName);
-  g.setFlag(kAutoShow, c.autoShow);
-  g.setFlag(kArchive, c.archive);
-  saveFilterAdvanced(g, kAdvanced, c);
+  g.setIndex(ExpenseFilterRecord::kSortField, c.sortField);
+  g.setIndex(ExpenseFilterRecord::kSortDirection, c.sortDirection);
+  g.setFlag(ExpenseFilterRecord::kDirectionOn, c.directionOn);
+  g.setIndex(ExpenseFilterRecord::kDirection, c.directionIndex);
+  g.setFlag(ExpenseFilterRecord::kRangeOn, c.dateRangeOn);
+  g.setText(ExpenseFilterRecord::kFrom, c.fromDate);
+  g.setText(ExpenseFilterRecord::kTo, c.toDate);
+  g.setFlag(ExpenseFilterRecord::kTypeOn, c.typeOn);
+  g.setText(ExpenseFilterRecord::kType, c.typeName);
+  g.setFlag(ExpenseFilterRecord::kAutoShow, c.autoShow);
+  g.setFlag(ExpenseFilterRecord::kArchive, c.archive);
+  saveFilterAdvanced(g, ExpenseFilterRecord::kAdvanced, c);
 }
 
-bool expenseFilterAutoShow(Database& prefDb) { return PrefGroup(prefDb, expenseFilterGroup()).flag(kAutoShow); }
+bool expenseFilterAutoShow(Database& prefDb) {
+  return PrefGroup(prefDb, expenseFilterGroup()).flag(ExpenseFilterRecord::kAutoShow);
+}
 
 void prepareExpenseFilter(ExpenseFilterChoices& c, int directionIndex, const QString& today) {
   c.dateRangeOn = true;

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum Record {
+enum InvoiceFilterRecord {
   kSortField = 0,
   kSortDirection = 1,
   kAutoShow = kFilterAutoShowRecord,

@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString kGroup = QStringLiteral("kalalist");
-const char* const kSortColumns[] = {"anbarnum", "tarikh", "mrowid", "tedad", "faknum",
+const QString kLineListGroup = QStringLiteral("kalalist");
+const char* const kLineSortColumns[] = {"anbarnum", "tarikh", "mrowid", "tedad", "faknum",
                                     "esm",      "kala",   "kind",   "vahed"};
 const char* const kTextColumns[] = {"esm", "kala", "vahed"};
 const char* const kValueColumns[] = {"tarikh", "tedad", "joz", "anbarnum", "faknum", "ghymat", "ghymat_2"};
@@ -28,7 +28,7 @@ const QString kPlainColumns = QStringLiteral(
 const QString kSums =
     QStringLiteral("sum(ghymat*tedad),sum(ghymat_2*tedad),sum(tedad*joz),sum(rowDiscount) as srowdis");
 
-enum Record {
+enum LineListRecord {
   kGroupOn = 22,
   kGroupIndex = 23,
   kGoodsOn = 24,
@@ -80,7 +80,7 @@ QString orderOf(const InvoiceLineChoices& c) {
     case InvoiceLineView::ByGoods: return QStringLiteral(" order by 5 desc, kala") + dir + QStringLiteral(", kind");
     case InvoiceLineView::Plain: break;
   }
-  const QString column = pickFixed(kSortColumns, c.sortField);
+  const QString column = pickFixed(kLineSortColumns, c.sortField);
   return QStringLiteral(" order by ") + column + dir +
          (column == QLatin1String("mrowid") ? QString() : QStringLiteral(", mrowid asc"));
 }
@@ -129,7 +129,7 @@ InvoiceLineView InvoiceLineChoices::view() const {
 }
 
 InvoiceLineChoices loadInvoiceLineFilter(Database& prefDb) {
-  const PrefGroup g(prefDb, kGroup);
+  const PrefGroup g(prefDb, kLineListGroup);
   InvoiceLineChoices c;
   loadFilterBasics(g, c, todayShamsi());
   c.groupOn = g.flag(kGroupOn);
@@ -148,7 +148,7 @@ InvoiceLineChoices loadInvoiceLineFilter(Database& prefDb) {
 }
 
 void saveInvoiceLineFilter(Database& prefDb, const InvoiceLineChoices& c) {
-  PrefGroup g(prefDb, kGroup);
+  PrefGroup g(prefDb, kLineListGroup);
   saveFilterBasics(g, c);
   g.setFlag(kGroupOn, c.groupOn);
   g.setIndex(kGroupIndex, c.groupIndex);
@@ -164,7 +164,7 @@ void saveInvoiceLineFilter(Database& prefDb, const InvoiceLineChoices& c) {
   g.setText(kWarehouse, c.warehouse);
 }
 
-bool invoiceLineAutoShow(Database& prefDb) { return PrefGroup(prefDb, kGroup).flag(kFilterAutoShowRecord); }
+bool invoiceLineAutoShow(Database& prefDb) { return PrefGroup(prefDb, kLineListGroup).flag(kFilterAutoShowRecord); }
 
 QString goodsNameOfItem(const QString& item) {
   const int at = static_cast<int>(item.lastIndexOf(QLatin1Char('-')));

@@ -17,8 +17,9 @@
 
 namespace {
 
-const char* const kSortColumns[] = {"tarikh", "fakcode", "faknum", "mondehfkh", "ghymatkolyfkh", "esmcode", "kind"};
-const QString kGroup = QStringLiteral("faktor");
+const char* const kInvoiceSortColumns[] = {"tarikh",        "fakcode", "faknum", "mondehfkh",
+                                           "ghymatkolyfkh", "esmcode", "kind"};
+const QString kInvoiceListGroup = QStringLiteral("faktor");
 const QString kColumns =
     QStringLiteral("fakcode,tozihat,mondehfkh,ghymatkolyfkh,esmcode,faknum,tarikh,kind,naghd,gn");
 
@@ -29,7 +30,7 @@ SqlFilter headerSelect(const InvoiceListChoices& c, const QString& table) {
   static const char* const valueColumns[] = {"tarikh", "faknum", "mondehfkh", "ghymatkolyfkh"};
   appendAdvancedPart(f, c, {QStringLiteral("tozihat"), QStringLiteral("esmcode")}, pickFixed(valueColumns, c.valueField),
                      c.comparesDate());
-  const QString column = pickFixed(kSortColumns, c.sortField);
+  const QString column = pickFixed(kInvoiceSortColumns, c.sortField);
   f.appendText(QStringLiteral(" order by ") + column + (c.sortDirection == 1 ? QStringLiteral(" desc") : QStringLiteral(" asc")));
   if (column != QLatin1String("fakcode")) f.appendText(QStringLiteral(", fakcode asc"));
   return f;
@@ -48,16 +49,16 @@ QString signedLine(double sum, const QString& positiveLead, const QString& negat
 
 InvoiceListChoices loadInvoiceListFilter(Database& prefDb) {
   InvoiceListChoices c;
-  loadFilterBasics(PrefGroup(prefDb, kGroup), c, todayShamsi());
+  loadFilterBasics(PrefGroup(prefDb, kInvoiceListGroup), c, todayShamsi());
   return c;
 }
 
 void saveInvoiceListFilter(Database& prefDb, const InvoiceListChoices& c) {
-  PrefGroup g(prefDb, kGroup);
+  PrefGroup g(prefDb, kInvoiceListGroup);
   saveFilterBasics(g, c);
 }
 
-bool invoiceListAutoShow(Database& prefDb) { return PrefGroup(prefDb, kGroup).flag(kFilterAutoShowRecord); }
+bool invoiceListAutoShow(Database& prefDb) { return PrefGroup(prefDb, kInvoiceListGroup).flag(kFilterAutoShowRecord); }
 
 void prepareInvoiceListFilter(InvoiceListChoices& c, const QString& today, bool picker) {
   if (picker) {

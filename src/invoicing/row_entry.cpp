@@ -19,7 +19,7 @@
 
 namespace {
 
-RowEntryResult stop(EntryFocus focus) {
+RowEntryResult stopRow(EntryFocus focus) {
   RowEntryResult r;
   r.focus = focus;
   return r;
@@ -124,27 +124,27 @@ RowEntryResult checkRowFigures(InvoiceKind kind, const InvoiceOptions& options, 
   const double ratioBox = cellAmount(boxes.ratio);
   const double perFirst = options.firstUnitPricing || ratioBox == 0 ? priceBox : priceBox / ratioBox;
   if (goodsGoOut(kind) && perFirst < a.buyPrice && !confirm(caption, itext::belowBuyPrice(), DefaultAnswer::No))
-    return stop(EntryFocus::Price);
+    return stopRow(EntryFocus::Price);
 
   const int tolerance = goodsGoOut(kind) ? options.sellPriceTolerance : options.buyPriceTolerance;
   if (a.listedPrice != 0 && std::fabs(a.listedPrice - perFirst) > tolerance &&
       !confirm(caption, itext::priceDiffHead() + caption + itext::priceDiffTail() + QLatin1Char('\r') + itext::goOnShort(),
                DefaultAnswer::No))
-    return stop(EntryFocus::Price);
+    return stopRow(EntryFocus::Price);
 
   const double firstUnits = cellAmount(boxes.quantity) * ratioBox;
-  if (firstUnits <= 0 && !confirm(caption, itext::quantityNotPositive())) return stop(EntryFocus::Quantity);
+  if (firstUnits <= 0 && !confirm(caption, itext::quantityNotPositive())) return stopRow(EntryFocus::Quantity);
 
   if (goodsGoOut(kind) && !isNonStockGroup(a.group)) {
     const double leaving = others + firstUnits;
     if (options.askSellBeyondStock && leaving > a.stock) {
-      if (!confirm(caption, itext::beyondStock(), DefaultAnswer::No)) return stop(EntryFocus::Quantity);
+      if (!confirm(caption, itext::beyondStock(), DefaultAnswer::No)) return stopRow(EntryFocus::Quantity);
     } else if (a.ceiling > 0 && leaving > a.stock - a.ceiling) {
-      if (!ask(caption + itext::ceilingCaptionTail(), itext::belowCeiling())) return stop(EntryFocus::Quantity);
+      if (!ask(caption + itext::ceilingCaptionTail(), itext::belowCeiling())) return stopRow(EntryFocus::Quantity);
     }
   }
 
-  if (!confirmAmount(boxes.price, caption)) return stop(EntryFocus::Price);
+  if (!confirmAmount(boxes.price, caption)) return stopRow(EntryFocus::Price);
   RowEntryResult ok;
   ok.added = true;
   return ok;
@@ -187,18 +187,18 @@ std::optional<InvoiceLine> rowFigures(Database& db, InvoiceKind kind, const Invo
 RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOptions& options, int taxStatus,
                              ArticleEntry& a, const ArticleBoxes& boxes, InvoiceRows& rows) {
   const QString caption = kindInfo(kind).word;
-  if (!checkInvoiceSentToTax(taxStatus, true, false)) return stop(EntryFocus::None);
+  if (!checkInvoiceSentToTax(taxStatus, true, false)) return stopRow(EntryFocus::None);
   if (a.code <= 0) {
     warn(caption, itext::noArticleChosen());
-    return stop(EntryFocus::Article);
+    return stopRow(EntryFocus::Article);
   }
   if (unitName(a, boxes.unit).isEmpty()) {
     warn(caption, itext::chooseUnit());
-    return stop(EntryFocus::Unit);
+    return stopRow(EntryFocus::Unit);
   }
   if (goodsGoOut(kind) && !isNonStockGroup(a.group) && a.buyPrice <= 0) {
     const auto typed = askNumber(caption, itext::askBuyPrice(), QString(), options.decimals());
-    if (!typed) return stop(EntryFocus::Article);
+    if (!typed) return stopRow(EntryFocus::Article);
     a.buyPrice = *typed;
     if (a.buyPrice != 0) {
       try {
@@ -206,7 +206,7 @@ RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOption
         ChangeNotifier::announce({{QStringLiteral("anbar")}, false});
       } catch (const std::exception& e) {
         fail(caption, userErrorText(e));
-        return stop(EntryFocus::Article);
+        return stopRow(EntryFocus::Article);
       }
     }
   }
@@ -214,7 +214,7 @@ RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOption
   const RowEntryResult checked = checkRowFigures(kind, options, a, boxes, rows.pendingQuantity(a.code));
   if (!checked.added) return checked;
   const auto figures = rowFigures(db, kind, options, a, boxes, a.vatPercent, a.vatIncluded, QString());
-  if (!figures) return stop(EntryFocus::None);
+  if (!figures) return stopRow(EntryFocus::None);
 
   RowEntryResult result;
   result.focus = EntryFocus::Article;
@@ -273,11 +273,11 @@ RowEntryResult changeInvoiceRow(Database& db, InvoiceKind kind, const InvoiceOpt
   const QString unit = unitName(a, boxes.unit);
   if (unit.isEmpty()) {
     warn(caption, itext::chooseUnit());
-    return stop(EntryFocus::Unit);
+    return stopRow(EntryFocus::Unit);
   }
   if (a.code <= 0) {
     warn(caption, itext::noArticleChosen());
-    return stop(EntryFocus::Article);
+    return stopRow(EntryFocus::Article);
   }
   // The other rows' take of the article, this row's old quantity not counted.
   const double others = rows.pendingQuantity(a.code) - old.quantity * old.ratio;
@@ -289,11 +289,11 @@ RowEntryResult changeInvoiceRow(Database& db, InvoiceKind kind, const InvoiceOpt
     const InvoiceLine& other = rows.line(i);
     if (i != row && other.code == a.code && other.unit == unit && formatAmount(other.price) == shown) {
       warn(caption, listtext::sameRowRefused());
-      return stop(EntryFocus::Quantity);
+      return stopRow(EntryFocus::Quantity);
     }
   }
   auto figures = rowFigures(db, kind, options, a, boxes, old.vatPercent, old.vatIncluded, old.description);
-  if (!figures) return stop(EntryFocus::None);
+  if (!figures) return stopRow(EntryFocus::None);
   // The marketer's wage of the row stays until the invoice's wages are
   // worked out again.
   figures->wageAmount = old.wageAmount;

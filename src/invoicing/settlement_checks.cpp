@@ -16,7 +16,7 @@
 
 namespace {
 
-CheckResult stop(EntryFocus focus) { return CheckResult{false, focus, false}; }
+CheckResult stopSettlement(EntryFocus focus) { return CheckResult{false, focus, false}; }
 
 // The person rules of a new invoice without a defined person. Gives false
 // (after its message) when the invoice may not go on.
@@ -92,34 +92,34 @@ CheckResult checkBeforeSettlement(Database& db, SettlementRoad road, const Invoi
     FiscalYearGuard::canInsert_Edit(db, draft.date);
   } catch (const AppError& e) {
     fail(caption, e.text());
-    return stop(EntryFocus::None);
+    return stopSettlement(EntryFocus::None);
   }
-  if (!checkReservedPerson(draft.personText, caption)) return stop(EntryFocus::Person);
+  if (!checkReservedPerson(draft.personText, caption)) return stopSettlement(EntryFocus::Person);
   if (draft.distributeBeforeSettlement) {
     try {
       askDistributionDiscount(rows, draft.kind);
     } catch (const AppError& e) {
       warn(caption, e.text());
-      return stop(EntryFocus::None);
+      return stopSettlement(EntryFocus::None);
     }
   }
   if (road == SettlementRoad::Advanced && draft.number.trimmed().isEmpty()) {
     warn(caption, itext::badInvoiceNumber());
-    return stop(EntryFocus::Number);
+    return stopSettlement(EntryFocus::Number);
   }
   if (draft.newInvoice && !isDefinedPersonCode(draft.personCode) && !personRules(road, options, draft))
-    return stop(EntryFocus::Person);
-  if (rows.total() <= 0 && !confirm(caption, itext::totalNotPositive())) return stop(EntryFocus::Article);
+    return stopSettlement(EntryFocus::Person);
+  if (rows.total() <= 0 && !confirm(caption, itext::totalNotPositive())) return stopSettlement(EntryFocus::Article);
   if (draft.newInvoice && options.duplicateNumberCheck && numberUsedLately(db, options, draft) &&
       !confirm(caption, itext::duplicateNumberHead() + draft.number + itext::duplicateNumberTail() + QLatin1Char('\r') +
                            itext::goOnShort())) {
-    if (draft.manualNumber) return stop(EntryFocus::Number);
-    CheckResult r = stop(EntryFocus::Number);
+    if (draft.manualNumber) return stopSettlement(EntryFocus::Number);
+    CheckResult r = stopSettlement(EntryFocus::Number);
     r.setManualNumber = true;
     return r;
   }
-  if (!addAutoItemsForSettlement(db, draft.kind, rows, draft.autoRowsDisabled)) return stop(EntryFocus::None);
-  if (!checkRefuse(db, draft.kind, draft.personCode, rows.total(), draft.date)) return stop(EntryFocus::None);
+  if (!addAutoItemsForSettlement(db, draft.kind, rows, draft.autoRowsDisabled)) return stopSettlement(EntryFocus::None);
+  if (!checkRefuse(db, draft.kind, draft.personCode, rows.total(), draft.date)) return stopSettlement(EntryFocus::None);
   return CheckResult{true, EntryFocus::None, false};
 }
 

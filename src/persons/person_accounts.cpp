@@ -67,7 +67,7 @@ namespace {
 
 // The texts of an account are the person's notes about it, not keys: cut to
 // their columns alike on both engines.
-PersonAccount fitted(const PersonAccount& a) {
+PersonAccount fittedAccount(const PersonAccount& a) {
   const QString table = QStringLiteral("NPerAccounts");
   PersonAccount f = a;
   f.bankname = cutToColumn(table, QStringLiteral("bankname"), a.bankname);
@@ -80,7 +80,7 @@ PersonAccount fitted(const PersonAccount& a) {
 }  // namespace
 
 qint64 addPersonAccount(const PostingContext& ctx, const PersonAccount& account) {
-  const PersonAccount a = fitted(account);
+  const PersonAccount a = fittedAccount(account);
   if (a.pkey <= 0) throw AppError(persontext::choosePerson());
   const qint64 key = ctx.db.insertReturningKey(
       QStringLiteral("INSERT INTO NPerAccounts (pkey, bankname, accnumber, ownername, tozihat) VALUES (?,?,?,?,?)"),
@@ -90,7 +90,7 @@ qint64 addPersonAccount(const PostingContext& ctx, const PersonAccount& account)
 }
 
 void changePersonAccount(const PostingContext& ctx, const PersonAccount& account) {
-  const PersonAccount a = fitted(account);
+  const PersonAccount a = fittedAccount(account);
   Session::instance().requireChangeDelete();
   execExactlyOne(ctx.db,
                  QStringLiteral("UPDATE NPerAccounts SET bankname = ?, accnumber = ?, ownername = ?, tozihat = ? "

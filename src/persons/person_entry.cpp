@@ -120,7 +120,7 @@ void renameInToAccountRows(Database& db, const PersonBook& book, const QString& 
   }
 }
 
-void journal(const PostingContext& ctx, const PersonBook& book, const QString& amal, const QString& text,
+void journalPersonChange(const PostingContext& ctx, const PersonBook& book, const QString& amal, const QString& text,
              const QString& dateTime) {
   insertNoteRow(ctx.db, book.bookWord, dateTime, amal, text, ctx.user);
 }
@@ -177,7 +177,8 @@ QString saveNewPerson(const PostingContext& ctx, const PersonBook& book, const P
   const double amount = FiscalYearGuard::isFirstYearActive(db) ? typedAmount(e.balance) : 0;
   Transaction tx(db);
   const QString code = insertPerson(db, book.masterTable(), personRow(e, d));
-  journal(ctx, book, words::opAdd(), persontext::personCreatedJournal() + name + persontext::codeTag() + code, d);
+  journalPersonChange(ctx, book, words::opAdd(),
+                      persontext::personCreatedJournal() + name + persontext::codeTag() + code, d);
   postPersonOpeningBalance(ctx, name, amount, e.balanceKind != 0, book.ledgerTable);
   if (!book.isCapital() && identity) insertTaxIdentity(db, *identity, code);
   tx.commit();
@@ -209,7 +210,7 @@ void saveChangedPerson(const PostingContext& ctx, const PersonBook& book, const 
               {eq(QStringLiteral("esm"), e.oldName)}, true);
   if (!book.isCapital() && identity) updateTaxIdentity(db, *identity, d);
   if (p.esm != e.oldName) renamePersonEverywhere(db, book, e.oldName, p.esm, e.code);
-  journal(ctx, book, words::opChange(),
+  journalPersonChange(ctx, book, words::opChange(),
           persontext::personChangedJournal() + e.oldName + persontext::toWord() + p.esm + persontext::codeTag() +
               e.code.trimmed(),
           d);

@@ -47,7 +47,7 @@ QString otherSharh(const QString& person, const QString& sharh) {
   return sharh + persontext::toAccountTail() + person;
 }
 
-void journal(const PostingContext& ctx, const QString& dateTime, const QString& amal, const QString& text,
+void journalTransfer(const PostingContext& ctx, const QString& dateTime, const QString& amal, const QString& text,
              double amount, const QString& book) {
   insertCashRow(ctx.db, {dateTime, amal, text, amount, book, words::noDirection(), ctx.user, QString()});
 }
@@ -104,7 +104,7 @@ qint64 postPersonTransfer(const PostingContext& ctx, const PersonTransfer& t, co
   row.amount = a;
   insertLedgerRow(db, t.book.ledgerTable, row);
   updateBalance(db, master, person, a, dateTime);
-  journal(ctx, dateTime, amal, pSharh + QLatin1Char('-') + person, a, t.book.bookWord);
+  journalTransfer(ctx, dateTime, amal, pSharh + QLatin1Char('-') + person, a, t.book.bookWord);
 
   const QString qSharh = otherSharh(person, t.sharh);
   row.esmcode = t.other;
@@ -112,7 +112,7 @@ qint64 postPersonTransfer(const PostingContext& ctx, const PersonTransfer& t, co
   row.amount = -a;
   insertLedgerRow(db, t.book.ledgerTable, row);
   updateBalance(db, master, t.other, -a, dateTime);
-  journal(ctx, dateTime, amal, qSharh + QLatin1Char('-') + t.other, -a, t.book.bookWord);
+  journalTransfer(ctx, dateTime, amal, qSharh + QLatin1Char('-') + t.other, -a, t.book.bookWord);
   return key;
 }
 
@@ -138,8 +138,8 @@ void deletePersonTransfer(const PostingContext& ctx, const StatementBook& book, 
   updateBalance(db, book.masterTable(), second.esmcode, -second.amount, dateTime);
   deleteWhere(db, book.ledgerTable, {eq(QStringLiteral("kind"), QStringLiteral("s")), eq(QStringLiteral("fchcode"), key)},
               true);
-  journal(ctx, dateTime, amal, second.sharh + QLatin1Char('-') + second.esmcode, -second.amount, book.bookWord);
-  journal(ctx, dateTime, amal, first.sharh + QLatin1Char('-') + first.esmcode, -first.amount, book.bookWord);
+  journalTransfer(ctx, dateTime, amal, second.sharh + QLatin1Char('-') + second.esmcode, -second.amount, book.bookWord);
+  journalTransfer(ctx, dateTime, amal, first.sharh + QLatin1Char('-') + first.esmcode, -first.amount, book.bookWord);
 }
 
 TransferToOpen openPersonTransfer(Database& db, const StatementBook& book, const StatementRow& row) {

@@ -21,16 +21,16 @@
 
 namespace {
 
-const char* const kSortColumns[] = {"tarikh", "code", "gooroh", "mondeh", "esm"};
+const char* const kPersonSortColumns[] = {"tarikh", "code", "gooroh", "mondeh", "esm"};
 const char* const kBalanceOperators[] = {">", "<", "="};
 const char* const kTextColumns[] = {"address", "phone", "tozihat", "tozihatzamen", "gooroh", "esm", "ezamen"};
 const char* const kNumberColumns[] = {"saghf", "mondeh"};
-const char* const kOperators[] = {"<", "<=", "<>", "=", ">", ">="};
+const char* const kPersonsListOperators[] = {"<", "<=", "<>", "=", ">", ">="};
 
-const QString kGroup = QStringLiteral("mashkhas");
+const QString kPersonsListGroup = QStringLiteral("mashkhas");
 
-bool prefBool(Database& prefDb, int n) { return readPrefBool(prefDb, kGroup, n); }
-int prefInt(Database& prefDb, int n) { return readPrefInt(prefDb, kGroup, n); }
+bool prefBool(Database& prefDb, int n) { return readPrefBool(prefDb, kPersonsListGroup, n); }
+int prefInt(Database& prefDb, int n) { return readPrefInt(prefDb, kPersonsListGroup, n); }
 
 QStringList fromUtf16(std::initializer_list<const char16_t*> texts) {
   QStringList list;
@@ -50,7 +50,7 @@ QStringList personsLikeCaptions() { return fromUtf16({u"ـــ", u"غیر"}); }
 QStringList personsNumberFieldCaptions() { return fromUtf16({u"سقف", u"مانده"}); }
 QStringList personsOperators() {
   QStringList ops;
-  for (const char* op : kOperators) ops << QString::fromLatin1(op);
+  for (const char* op : kPersonsListOperators) ops << QString::fromLatin1(op);
   return ops;
 }
 
@@ -60,14 +60,14 @@ PersonsFilterChoices loadPersonsFilter(Database& prefDb) {
   c.sortDirection = prefInt(prefDb, 1);
   c.balanceOn = prefBool(prefDb, 2);
   c.balanceIndex = prefInt(prefDb, 3);
-  c.group = readPref(prefDb, kGroup, 4);
+  c.group = readPref(prefDb, kPersonsListGroup, 4);
   c.autoShow = prefBool(prefDb, 5);
   c.advancedOpen = prefBool(prefDb, 6);
   c.textField = prefInt(prefDb, 7);
   c.likeIndex = prefInt(prefDb, 8);
-  c.pattern = readPref(prefDb, kGroup, 9);
+  c.pattern = readPref(prefDb, kPersonsListGroup, 9);
   c.operatorIndex = prefInt(prefDb, 10);
-  c.compareValue = readPref(prefDb, kGroup, 11);
+  c.compareValue = readPref(prefDb, kPersonsListGroup, 11);
   c.numberField = prefInt(prefDb, 12);
   // A missing record reads "0": no group was ever chosen, every group is
   // listed; an edit never saved has no text.
@@ -83,7 +83,7 @@ void savePersonsFilter(Database& prefDb, const PersonsFilterChoices& c) {
   const QStringList values = {i(c.sortField),     i(c.sortDirection), b(c.balanceOn), i(c.balanceIndex), c.group,
                               b(c.autoShow),      b(c.advancedOpen),  i(c.textField), i(c.likeIndex),    c.pattern,
                               i(c.operatorIndex), c.compareValue,     i(c.numberField)};
-  for (int n = 0; n < values.size(); ++n) writePref(prefDb, values[n], kGroup, n);
+  for (int n = 0; n < values.size(); ++n) writePref(prefDb, values[n], kPersonsListGroup, n);
 }
 
 bool personsFilterAutoShow(Database& prefDb) { return prefBool(prefDb, 5); }
@@ -121,12 +121,13 @@ PersonsQuery buildPersonsQuery(const PersonBook& book, const PersonsFilterChoice
       throw AppError(digitConversionErrorText());
     }
     next();
-    q.sql += pickFixed(kNumberColumns, c.numberField) + pickFixed(kOperators, c.operatorIndex) + QStringLiteral("?");
+    q.sql += pickFixed(kNumberColumns, c.numberField) + pickFixed(kPersonsListOperators, c.operatorIndex) +
+             QStringLiteral("?");
     q.values << value;
   }
   // The code breaks ties, so both engines list equal keys alike.
   const QString dir = c.sortDirection == 1 ? QStringLiteral("Desc") : QStringLiteral("Asc");
-  const QString field = pickFixed(kSortColumns, c.sortField);
+  const QString field = pickFixed(kPersonSortColumns, c.sortField);
   q.sql += QStringLiteral("\rorder by ") + field + QLatin1Char(' ') + dir;
   if (field != QLatin1String("code")) q.sql += QStringLiteral(", code ") + dir;
   return q;

@@ -12,13 +12,13 @@
 
 namespace {
 
-const QString kGroup = QStringLiteral("ashkhas");
+const QString kStatementGroup = QStringLiteral("ashkhas");
 
 // The records of the kind boxes that are saved, from 15 on.
 constexpr StatementKindBox kSavedBoxes[] = {BoxCheque,  BoxSpentCheque, BoxTransfer,    BoxInvoice,   BoxCash,
                                             BoxNonCash, BoxVoucher,     BoxDescription, BoxOnAccount, BoxExpense};
 
-const char* const kOperators[] = {"<", "<=", "<>", "=", ">", ">="};
+const char* const kStatementOperators[] = {"<", "<=", "<>", "=", ">", ">="};
 
 int clampIndex(int index, int count) { return index >= 0 && index < count ? index : 0; }
 
@@ -71,9 +71,9 @@ bool StatementFilterChoices::anyKindChosen() const {
 }
 
 void loadStatementFilter(Database& prefDb, StatementFilterChoices& c) {
-  const bool stored =
-      prefDb.scalar(QStringLiteral("SELECT count(*) FROM tbl_Pref WHERE fileName = ?"), {kGroup}).toLongLong() > 0;
-  auto text = [&](int n) { return readPref(prefDb, kGroup, n); };
+  const bool stored = prefDb.scalar(QStringLiteral("SELECT count(*) FROM tbl_Pref WHERE fileName = ?"),
+                                    {kStatementGroup}).toLongLong() > 0;
+  auto text = [&](int n) { return readPref(prefDb, kStatementGroup, n); };
   auto flag = [&](int n) { return settingTextToBool(text(n)); };
   auto index = [&](int n, int count) { return clampIndex(text(n).toInt(), count); };
   c.sortField = index(0, 3);
@@ -107,7 +107,7 @@ void saveStatementFilter(Database& prefDb, const StatementFilterChoices& c) {
                         c.compareValue,    b(c.dateOn),        c.dateFrom,       c.dateTo,      i(c.compareField)};
   for (StatementKindBox box : kSavedBoxes) values << b(c.kinds[box]);
   Transaction tx(prefDb);
-  for (int n = 0; n < values.size(); ++n) writePref(prefDb, values[n], kGroup, n);
+  for (int n = 0; n < values.size(); ++n) writePref(prefDb, values[n], kStatementGroup, n);
   tx.commit();
 }
 
@@ -148,7 +148,7 @@ SqlFilter buildStatementQuery(const StatementFilterChoices& c, const QString& pe
   if (c.advancedOpen) {
     if (!c.pattern.isEmpty()) f.appendWhereLike(QStringLiteral("sharh"), c.pattern, c.likeIndex == 1);
     if (hasCompareValue(c)) {
-      const QString op = QString::fromLatin1(kOperators[clampIndex(c.operatorIndex, 6)]);
+      const QString op = QString::fromLatin1(kStatementOperators[clampIndex(c.operatorIndex, 6)]);
       if (isDateMode(c)) {
         // The date part is compared: "> d" starts the day after d, "<= d"
         // takes all of day d.

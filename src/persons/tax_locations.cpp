@@ -41,7 +41,7 @@ bool wholeNumber(const QString& text, qint64* value) {
 }
 
 // The text cut to its column's size.
-QString fitted(const QString& table, const QString& column, const QString& text) {
+QString fittedName(const QString& table, const QString& column, const QString& text) {
   const int size = textColumnSize(table, column);
   return size > 0 ? cutToLength(text, size) : text;
 }
@@ -119,11 +119,11 @@ TaxLocationImport importTaxLocations(Database& db, const TaxLocationFile& file) 
       }
       if (!provinces.contains(province)) {
         db.exec(QStringLiteral("INSERT INTO Province (provinceId, proviceName) VALUES (?, ?)"),
-                {province, fitted(QStringLiteral("Province"), QStringLiteral("proviceName"), r.provinceName)});
+                {province, fittedName(QStringLiteral("Province"), QStringLiteral("proviceName"), r.provinceName)});
         provinces << province;
       }
       write(r.line, QStringLiteral("INSERT INTO City (CityId, provinceId, CityName) VALUES (?, ?, ?)"),
-            {city, province, fitted(QStringLiteral("City"), QStringLiteral("CityName"), r.cityName)});
+            {city, province, fittedName(QStringLiteral("City"), QStringLiteral("CityName"), r.cityName)});
     }
   }
   if (!file.offices.isEmpty()) {
@@ -139,7 +139,8 @@ TaxLocationImport importTaxLocations(Database& db, const TaxLocationFile& file) 
         continue;
       }
       write(r.line, QStringLiteral("INSERT INTO mainOffices (EdareKolCode, EdareKolName, ostanCode) VALUES (?, ?, ?)"),
-            {office, fitted(QStringLiteral("mainOffices"), QStringLiteral("EdareKolName"), r.officeName), province});
+            {office, fittedName(QStringLiteral("mainOffices"), QStringLiteral("EdareKolName"), r.officeName),
+             province});
     }
   }
   tx.commit();

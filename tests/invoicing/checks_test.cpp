@@ -17,7 +17,7 @@
 
 namespace {
 
-InvoiceLine lineOf(double amount) {
+InvoiceLine plainLine(double amount) {
   InvoiceLine l;
   l.amount = amount;
   l.price = amount;
@@ -38,7 +38,7 @@ struct Draft {
     draft.date = QStringLiteral("1402/05/10");
     draft.personText = person;
     draft.personCode = code;
-    if (total != 0) rows.append(lineOf(total));
+    if (total != 0) rows.append(plainLine(total));
   }
   CheckResult check(InvoiceBooks& b, SettlementRoad road, const InvoiceOptions& options = {}) {
     return checkBeforeSettlement(b.db(), road, options, draft, rows);

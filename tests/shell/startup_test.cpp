@@ -26,7 +26,7 @@
 using namespace shelltext;
 
 namespace {
-void writeFile(const QString& path, const QByteArray& data) {
+void writeBytesFile(const QString& path, const QByteArray& data) {
   QDir().mkpath(QFileInfo(path).path());
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -81,7 +81,7 @@ TEST(Startup, UpdateIsOfferedOnlyWhenOneIsReallyWaiting) {
   };
   EXPECT_FALSE(startup::updateWaiting(data.path(), program.path()));  // nothing downloaded
   QDir().mkpath(data.filePath(QStringLiteral("updates/u1")));
-  writeFile(startup::updaterProgramPath(program.path()), "#!/bin/sh\n");
+  writeBytesFile(startup::updaterProgramPath(program.path()), "#!/bin/sh\n");
   QFile::setPermissions(startup::updaterProgramPath(program.path()), QFile::ReadOwner | QFile::ExeOwner);
   record(QStringLiteral("12.64"));
   EXPECT_FALSE(startup::updateWaiting(data.path(), program.path()));  // 126400 is not newer
@@ -94,14 +94,14 @@ TEST(Startup, UpdateIsOfferedOnlyWhenOneIsReallyWaiting) {
 TEST(Startup, MarkerAndPendingFiles) {
   QTemporaryDir dir;
   EXPECT_TRUE(startup::versionMarkerOk(dir.path()));  // an installation without markers
-  writeFile(dir.filePath(QStringLiteral("v12.63.sad")), "");
+  writeBytesFile(dir.filePath(QStringLiteral("v12.63.sad")), "");
   EXPECT_FALSE(startup::versionMarkerOk(dir.path()));  // an update stopped half way
-  writeFile(dir.filePath(startup::versionMarkerName()), "");
+  writeBytesFile(dir.filePath(startup::versionMarkerName()), "");
   EXPECT_TRUE(startup::versionMarkerOk(dir.path()));
 
-  writeFile(dir.filePath(QStringLiteral("FHEADER_U_.SAD")), "new header");
-  writeFile(dir.filePath(QStringLiteral("FFOOTER_U.SAD")), "kept footer");
-  writeFile(dir.filePath(QStringLiteral("FFOOTER_U_.SAD")), "pending footer");
+  writeBytesFile(dir.filePath(QStringLiteral("FHEADER_U_.SAD")), "new header");
+  writeBytesFile(dir.filePath(QStringLiteral("FFOOTER_U.SAD")), "kept footer");
+  writeBytesFile(dir.filePath(QStringLiteral("FFOOTER_U_.SAD")), "pending footer");
   startup::restoreHeaderFooterFiles(dir.path());
   EXPECT_EQ(firstLine(dir.filePath(QStringLiteral("FHEADER_U.SAD"))), QStringLiteral("new header"));
   EXPECT_EQ(firstLine(dir.filePath(QStringLiteral("FFOOTER_U.SAD"))), QStringLiteral("kept footer"));
@@ -112,7 +112,7 @@ TEST(Startup, ConnectionStringOfAClientIsConfirmedOrTyped) {
   ScriptedMessages messages;
   // Missing file: the embedded database of the data folder, no question.
   EXPECT_EQ(startup::readConnectionString(dir.path(), false), startup::defaultConnectionString(dir.path()));
-  writeFile(startup::connectionFilePath(dir.path()), "postgresql://u@old/books\nsecond line\n");
+  writeBytesFile(startup::connectionFilePath(dir.path()), "postgresql://u@old/books\nsecond line\n");
   EXPECT_EQ(startup::readConnectionString(dir.path(), false), QStringLiteral("postgresql://u@old/books"));
 
   messages.expect(askConnectionRight(), MR_YES);
@@ -140,7 +140,7 @@ TEST(Startup, NetworkClientWithoutItsConnectionFileIsTheConnectionError) {
   EXPECT_TRUE(startup::readConnectionString(dir.path(), true).isEmpty());
   EXPECT_TRUE(messages.wasShown(connectError()));
   EXPECT_TRUE(messages.wasShown(path));
-  writeFile(path, "\n");
+  writeBytesFile(path, "\n");
   ScriptedMessages empty;
   EXPECT_TRUE(startup::readConnectionString(dir.path(), true).isEmpty());
   EXPECT_TRUE(empty.wasShown(path));
@@ -163,7 +163,7 @@ TEST(Startup, ANewDataFolderAndItsFilesAreThisUsersOnly) {
     auto main = connectMainDatabase(startup::defaultConnectionString(folder));
     ASSERT_TRUE(main.db) << main.error.toStdString();
     main.db->exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('a', '0')"));
-    writeFile(startup::connectionFilePath(folder), "sqlite:old.db\n");
+    writeBytesFile(startup::connectionFilePath(folder), "sqlite:old.db\n");
     messages.expect(askConnectionRight(), MR_NO);
     messages.expectInput(connectPrompt(), QStringLiteral("postgresql://u:password@server/books"));
     ASSERT_FALSE(startup::readConnectionString(folder, true).isEmpty());
@@ -196,7 +196,7 @@ TEST(Startup, LegacySettingsRecordsAreCopiedIntoTheSettingsDatabase) {
     data[27] = 2;
     data[28] = char(0xC8);  // "ب" in the Persian Windows code page
     data[29] = char(0xE1);  // "ل"
-    writeFile(dir.filePath(g + QStringLiteral(".sad")), data);
+    writeBytesFile(dir.filePath(g + QStringLiteral(".sad")), data);
   }
   EXPECT_TRUE(startup::copyOldSettings(*pref, dir.path(), true));
   EXPECT_TRUE(messages.wasShown(oldSettingsCopied()));
@@ -214,7 +214,7 @@ class StartupDbTest : public EngineTest {};
 
 TEST_P(StartupDbTest, VersionGatesKeepTheVersionInTheDatabaseAndNeverLowerACounter) {
   QTemporaryDir dir;
-  writeFile(dir.filePath(QStringLiteral("GSize/repfish")), "old layout");
+  writeBytesFile(dir.filePath(QStringLiteral("GSize/repfish")), "old layout");
   db().exec(QStringLiteral("UPDATE anums SET ghabznum = '250', faknums = '7' WHERE akey = 1"));
   int offered = 0;
   auto r = startup::runVersionGates(db(), dir.path(), [&] { ++offered; });

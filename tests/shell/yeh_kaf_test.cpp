@@ -26,7 +26,7 @@ QString readFile(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-void writeFile(const QString& path, const QString& text) {
+void writeTextFile(const QString& path, const QString& text) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -57,8 +57,8 @@ TEST_P(YehKafTest, ConvertsOnceAndMergesAccountsWithoutLosingBalances) {
   db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {words::groupExpense(), marketerArabic});
   // An article with both Arabic letters: the Kaf stays in the database.
   db().exec("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {kK + kA + kK});
-  writeFile(folder_.filePath("BU/Khadamat.itm"), kK + kA + "\n");
-  writeFile(folder_.filePath("lstAnbars.lst"), "0\n" + kA);
+  writeTextFile(folder_.filePath("BU/Khadamat.itm"), kK + kA + "\n");
+  writeTextFile(folder_.filePath("lstAnbars.lst"), "0\n" + kA);
 
   const YehKafResult r = convertYehKaf(db(), folder_.path());
   ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -80,7 +80,7 @@ TEST_P(YehKafTest, ConvertsOnceAndMergesAccountsWithoutLosingBalances) {
   // Once done, a second run leaves new Arabic letters alone; the menu's
   // repeated run converts them.
   db().exec("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"x" + kA});
-  writeFile(folder_.filePath("lstAnbars.lst"), kA);
+  writeTextFile(folder_.filePath("lstAnbars.lst"), kA);
   const YehKafResult again = convertYehKaf(db(), folder_.path());
   EXPECT_TRUE(again.ok);
   EXPECT_FALSE(again.databaseConverted);

@@ -23,6 +23,7 @@
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
@@ -30,17 +31,16 @@
 #include "printing/print_texts.h"
 
 namespace {
-BankAccountsWindow* gInstance = nullptr;
+BankAccountsWindow* gOpenBankAccountsWindow = nullptr;
 
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 }  // namespace
 
-BankAccountsWindow* BankAccountsWindow::instance() { return gInstance; }
+BankAccountsWindow* BankAccountsWindow::instance() { return gOpenBankAccountsWindow; }
 
 BankAccountsWindow::BankAccountsWindow(Database& db, QWidget* parent)
     : ListWindow(bankTables(), Remember::Selected, parent), db_(db) {
-  if (gInstance) gInstance->close();
-  gInstance = this;
+  if (gOpenBankAccountsWindow) gOpenBankAccountsWindow->close();
+  gOpenBankAccountsWindow = this;
   setObjectName(QStringLiteral("frmbank"));
   setWindowTitle(banktext::banksCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -152,7 +152,7 @@ BankAccountsWindow::BankAccountsWindow(Database& db, QWidget* parent)
 }
 
 BankAccountsWindow::~BankAccountsWindow() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenBankAccountsWindow == this) gOpenBankAccountsWindow = nullptr;
 }
 
 PostingContext BankAccountsWindow::context() const {
@@ -345,6 +345,6 @@ bool BankAccountsWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BankAccountsWindow::closeEvent(QCloseEvent* event) {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenBankAccountsWindow == this) gOpenBankAccountsWindow = nullptr;
   ListWindow::closeEvent(event);
 }

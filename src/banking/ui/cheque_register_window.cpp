@@ -38,7 +38,7 @@
 
 namespace {
 
-ChequeRegisterWindow* gInstance = nullptr;
+ChequeRegisterWindow* gOpenChequeRegisterWindow = nullptr;
 
 // The book of a row's party, as its dialogs post on it.
 StatementBook bookOf(const ChequeRecord& r) {
@@ -51,12 +51,12 @@ StatementBook bookOf(const ChequeRecord& r) {
 
 }  // namespace
 
-ChequeRegisterWindow* ChequeRegisterWindow::instance() { return gInstance; }
+ChequeRegisterWindow* ChequeRegisterWindow::instance() { return gOpenChequeRegisterWindow; }
 
 ChequeRegisterWindow::ChequeRegisterWindow(ActionHost& host, QWidget* parent)
     : ListWindow(chequeRegisterTables(), Remember::Selected, parent), host_(host) {
-  if (gInstance) gInstance->close();
-  gInstance = this;
+  if (gOpenChequeRegisterWindow) gOpenChequeRegisterWindow->close();
+  gOpenChequeRegisterWindow = this;
   setObjectName(QStringLiteral("frmchecks"));
   setWindowTitle(chqtext::registerCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -115,7 +115,7 @@ ChequeRegisterWindow::ChequeRegisterWindow(ActionHost& host, QWidget* parent)
 }
 
 ChequeRegisterWindow::~ChequeRegisterWindow() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenChequeRegisterWindow == this) gOpenChequeRegisterWindow = nullptr;
 }
 
 PostingContext ChequeRegisterWindow::context() const {
@@ -476,7 +476,7 @@ bool ChequeRegisterWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChequeRegisterWindow::closeEvent(QCloseEvent* event) {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenChequeRegisterWindow == this) gOpenChequeRegisterWindow = nullptr;
   ListWindow::closeEvent(event);
 }
 

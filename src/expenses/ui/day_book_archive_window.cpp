@@ -15,7 +15,7 @@
 #include "printing/ui/list_window.h"
 
 namespace {
-DayBookArchiveWindow* gArchive = nullptr;
+DayBookArchiveWindow* gOpenDayBookArchiveWindow = nullptr;
 }
 
 bool fillDayBookList(Database& db, DayBookModel& model, const DayBookFilterChoices& c, const DayBookScope& scope,
@@ -33,11 +33,11 @@ void setDayBookColumnWidths(QTableView* view) {
   widenDateColumn(view, kDbColDate);
 }
 
-DayBookArchiveWindow* DayBookArchiveWindow::instance() { return gArchive; }
+DayBookArchiveWindow* DayBookArchiveWindow::instance() { return gOpenDayBookArchiveWindow; }
 
 DayBookArchiveWindow::DayBookArchiveWindow(Database& db, QWidget* parent) : QWidget(parent), db_(db) {
-  if (gArchive) gArchive->close();
-  gArchive = this;
+  if (gOpenDayBookArchiveWindow) gOpenDayBookArchiveWindow->close();
+  gOpenDayBookArchiveWindow = this;
   setObjectName(QStringLiteral("frmbaygani"));
   setWindowTitle(dbtext::archiveCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -51,7 +51,7 @@ DayBookArchiveWindow::DayBookArchiveWindow(Database& db, QWidget* parent) : QWid
 }
 
 DayBookArchiveWindow::~DayBookArchiveWindow() {
-  if (gArchive == this) gArchive = nullptr;
+  if (gOpenDayBookArchiveWindow == this) gOpenDayBookArchiveWindow = nullptr;
 }
 
 bool DayBookArchiveWindow::fill(const DayBookFilterChoices& c, const DayBookScope& scope) {
@@ -72,7 +72,7 @@ void DayBookArchiveWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void DayBookArchiveWindow::closeEvent(QCloseEvent* event) {
-  if (gArchive == this) gArchive = nullptr;
+  if (gOpenDayBookArchiveWindow == this) gOpenDayBookArchiveWindow = nullptr;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->deleteLater();
   QWidget::closeEvent(event);
 }

@@ -41,7 +41,7 @@
 
 namespace {
 
-DayBookWindow* gInstance = nullptr;
+DayBookWindow* gOpenDayBookWindow = nullptr;
 
 // Where the column widths of each page are kept in the width file.
 constexpr int kJournalWidthTag = 164;
@@ -55,12 +55,12 @@ QStringList dayBookTables() {
   return {QStringLiteral("sandoogh"), QStringLiteral("bsandoogh"), QStringLiteral("asandooghs")};
 }
 
-DayBookWindow* DayBookWindow::instance() { return gInstance; }
+DayBookWindow* DayBookWindow::instance() { return gOpenDayBookWindow; }
 
 DayBookWindow::DayBookWindow(Database& db, Database* prefDb, int mode, ActionHost* host, QWidget* parent)
     : ListWindow(dayBookTables(), Remember::Selected, parent), db_(db), prefDb_(prefDb), mode_(mode), host_(host) {
-  if (gInstance) gInstance->close();
-  gInstance = this;
+  if (gOpenDayBookWindow) gOpenDayBookWindow->close();
+  gOpenDayBookWindow = this;
   setObjectName(QStringLiteral("frmdaily"));
   setLayoutDirection(Qt::RightToLeft);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -142,7 +142,7 @@ DayBookWindow::DayBookWindow(Database& db, Database* prefDb, int mode, ActionHos
 }
 
 DayBookWindow::~DayBookWindow() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenDayBookWindow == this) gOpenDayBookWindow = nullptr;
 }
 
 void DayBookWindow::buildListMenu() {
@@ -398,7 +398,7 @@ bool DayBookWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DayBookWindow::closeEvent(QCloseEvent* event) {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenDayBookWindow == this) gOpenDayBookWindow = nullptr;
   ListWindow::closeEvent(event);
 }
 

@@ -43,8 +43,6 @@ namespace {
 
 ExpenseEntryWindow* gEntry = nullptr;
 
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
-
 SettlementDirection directionOf(int index) {
   return index == kNewExpenseIndex ? SettlementDirection::Paid : SettlementDirection::Received;
 }

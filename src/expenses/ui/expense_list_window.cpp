@@ -38,8 +38,8 @@
 
 namespace {
 
-ExpenseListWindow* gInstance = nullptr;
-ExpenseArchiveWindow* gArchive = nullptr;
+ExpenseListWindow* gOpenExpenseListWindow = nullptr;
+ExpenseArchiveWindow* gOpenExpenseArchiveWindow = nullptr;
 
 // Where the list's column widths are kept in the width file.
 constexpr int kExpenseWidthTag = 190;
@@ -81,7 +81,7 @@ bool fillExpenseListWaiting(Database& db, ExpenseListModel& model, const Expense
 
 // ---------------------------------------------------------------- the list
 
-ExpenseListWindow* ExpenseListWindow::instance() { return gInstance; }
+ExpenseListWindow* ExpenseListWindow::instance() { return gOpenExpenseListWindow; }
 
 ExpenseListWindow::ExpenseListWindow(Database& db, Database* prefDb, int directionIndex, ActionHost* host, QWidget* parent)
     : ListWindow(expenseListTables(), Remember::Selected, parent),
@@ -89,8 +89,8 @@ ExpenseListWindow::ExpenseListWindow(Database& db, Database* prefDb, int directi
       prefDb_(prefDb),
       directionIndex_(directionIndex == kIncomeIndex ? kIncomeIndex : kExpenseIndex),
       host_(host) {
-  if (gInstance) gInstance->close();
-  gInstance = this;
+  if (gOpenExpenseListWindow) gOpenExpenseListWindow->close();
+  gOpenExpenseListWindow = this;
   setObjectName(QStringLiteral("frmlhazineh"));
   setLayoutDirection(Qt::RightToLeft);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -150,7 +150,7 @@ ExpenseListWindow::ExpenseListWindow(Database& db, Database* prefDb, int directi
 }
 
 ExpenseListWindow::~ExpenseListWindow() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenExpenseListWindow == this) gOpenExpenseListWindow = nullptr;
 }
 
 QString ExpenseListWindow::titleWord() const {
@@ -315,18 +315,18 @@ bool ExpenseListWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ExpenseListWindow::closeEvent(QCloseEvent* event) {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenExpenseListWindow == this) gOpenExpenseListWindow = nullptr;
   ListWindow::closeEvent(event);
 }
 
 // ---------------------------------------------------------------- the archive window
 
-ExpenseArchiveWindow* ExpenseArchiveWindow::instance() { return gArchive; }
+ExpenseArchiveWindow* ExpenseArchiveWindow::instance() { return gOpenExpenseArchiveWindow; }
 
 ExpenseArchiveWindow::ExpenseArchiveWindow(Database& db, const QString& titleWord, QWidget* parent)
     : QWidget(parent), db_(db) {
-  if (gArchive) gArchive->close();
-  gArchive = this;
+  if (gOpenExpenseArchiveWindow) gOpenExpenseArchiveWindow->close();
+  gOpenExpenseArchiveWindow = this;
   setObjectName(QStringLiteral("frmbaygani"));
   setWindowTitle(exptext::archiveCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -342,7 +342,7 @@ ExpenseArchiveWindow::ExpenseArchiveWindow(Database& db, const QString& titleWor
 }
 
 ExpenseArchiveWindow::~ExpenseArchiveWindow() {
-  if (gArchive == this) gArchive = nullptr;
+  if (gOpenExpenseArchiveWindow == this) gOpenExpenseArchiveWindow = nullptr;
 }
 
 bool ExpenseArchiveWindow::fill(const ExpenseFilterChoices& c) {
@@ -375,7 +375,7 @@ void ExpenseArchiveWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void ExpenseArchiveWindow::closeEvent(QCloseEvent* event) {
-  if (gArchive == this) gArchive = nullptr;
+  if (gOpenExpenseArchiveWindow == this) gOpenExpenseArchiveWindow = nullptr;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->deleteLater();
   QWidget::closeEvent(event);
 }

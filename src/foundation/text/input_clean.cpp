@@ -12,7 +12,7 @@ const QString kEmptyCaption = QStringLiteral("اطلاعات وارد نشده")
 const QString kEmptyText = QStringLiteral(" هیچ اطلاعاتی وارد نشده");
 const QString kPercentAbove = QStringLiteral("درصد وارد شده بیشتر از 100 می باشد");
 const QString kPercentBelow = QStringLiteral("درصد وارد شده كوچكتر از یا مساوی با 0 می باشد");
-const QString kGoOn = QStringLiteral("آیا ادامه می دهید؟");
+const QString kPercentGoOn = QStringLiteral("آیا ادامه می دهید؟");
 const QString kOk = QStringLiteral("تايي&د");
 const QString kCancel = QStringLiteral("ان&صراف");
 
@@ -92,7 +92,7 @@ std::optional<QString> percentEntry(double base, const QString& typed, const QSt
     return std::nullopt;
   }
   if (p > 100 || p <= 0) {
-    const QString text = (p > 100 ? kPercentAbove : kPercentBelow) + QLatin1Char('\r') + kGoOn;
+    const QString text = (p > 100 ? kPercentAbove : kPercentBelow) + QLatin1Char('\r') + kPercentGoOn;
     if (!ask(caption, text, DefaultAnswer::Yes, {.fontSize = 9})) return std::nullopt;
   }
   const double value = wholeNumber ? std::nearbyint(base * p / 100) : base * p / 100;

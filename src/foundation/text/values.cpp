@@ -10,7 +10,7 @@
 namespace {
 const QString kAmountZero = QStringLiteral("مبلغ وارد شده،مساوی با صفر می باشد");
 const QString kAmountNegative = QStringLiteral("مبلغ وارد شده،كوچكتر از صفر می باشد");
-const QString kGoOn = QStringLiteral("آیا ادامه می دهید؟");
+const QString kAmountGoOn = QStringLiteral("آیا ادامه می دهید؟");
 
 bool isSign(QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('+'); }
 
@@ -162,7 +162,7 @@ bool noOp() { return false; }
 bool confirmAmount(const QString& amountText, const QString& caption) {
   const double v = toFloat(amountText);
   if (v > 0) return true;
-  const QString text = (v == 0 ? kAmountZero : kAmountNegative) + QLatin1Char('\r') + kGoOn;
+  const QString text = (v == 0 ? kAmountZero : kAmountNegative) + QLatin1Char('\r') + kAmountGoOn;
   return confirm(caption, text);
 }
 

@@ -11,8 +11,8 @@
 #include "foundation/ui/dialog_buttons.h"
 
 namespace {
-constexpr int kWidth = 413;
-constexpr int kHeight = 158;
+constexpr int kDialogBoxWidth = 413;
+constexpr int kDialogBoxHeight = 158;
 // The message's place beside the picture.
 constexpr int kTextWidth = 310;
 constexpr int kTextHeight = 105;
@@ -31,7 +31,7 @@ DialogBox::DialogBox(const DlgRequest& request, QWidget* parent)
 
   picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("picture"));
-  picture->setGeometry(placed(this, kWidth, QRect(8, 8, 90, 100)));
+  picture->setGeometry(placed(this, kDialogBoxWidth, QRect(8, 8, 90, 100)));
   picture->setAlignment(Qt::AlignCenter);
   const QStyle::StandardPixmap icons[] = {QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxInformation,
                                           QStyle::SP_MessageBoxQuestion};
@@ -51,8 +51,9 @@ DialogBox::DialogBox(const DlgRequest& request, QWidget* parent)
       QFontMetrics(f).boundingRect(QRect(0, 0, kTextWidth - 8, 100000), Qt::TextWordWrap | Qt::AlignHCenter, text).height();
   const bool plain = needed <= kMaxTextHeight;
   const int grown = plain ? std::max(0, needed - kTextHeight) : 0;
-  setFixedSize(kWidth, kHeight + grown);
-  const QRect area = placed(this, kWidth, QRect(kWidth - kTextWidth - 3, 3, kTextWidth, kTextHeight + grown));
+  setFixedSize(kDialogBoxWidth, kDialogBoxHeight + grown);
+  const QRect area =
+      placed(this, kDialogBoxWidth, QRect(kDialogBoxWidth - kTextWidth - 3, 3, kTextWidth, kTextHeight + grown));
   if (plain) {
     lblmess = new QLabel(this);
     lblmess->setObjectName(QStringLiteral("lblmess"));
@@ -83,7 +84,7 @@ DialogBox::DialogBox(const DlgRequest& request, QWidget* parent)
     memmess->setFocusPolicy(Qt::NoFocus);
   }
 
-  buttons_ = createDialogButtons(this, request.buttons, {8, 120 + grown, 7, kWidth}, request.noAsDefault);
+  buttons_ = createDialogButtons(this, request.buttons, {8, 120 + grown, 7, kDialogBoxWidth}, request.noAsDefault);
 }
 
 void DialogBox::reject() { done(MR_CANCEL); }

@@ -26,9 +26,9 @@ const ButtonSpec kButtons[] = {
     {MB_CANCEL, MR_CANCEL, QStyle::SP_DialogCancelButton, "btnCancel"},
 };
 
-constexpr int kWidth = 75;
+constexpr int kButtonWidth = 75;
 constexpr int kRetryExtra = 18;  // its caption is longer
-constexpr int kHeight = 32;
+constexpr int kButtonHeight = 32;
 }  // namespace
 
 QString dialogButtonCaption(int bit) {
@@ -60,8 +60,8 @@ std::vector<QPushButton*> createDialogButtons(QDialog* dialog, int buttons, cons
     b->setObjectName(QLatin1String(spec.name));
     b->setCursor(Qt::PointingHandCursor);
     b->setAutoDefault(true);
-    const int width = kWidth + (spec.bit == MB_RETRY ? kRetryExtra : 0);
-    b->setGeometry(placed(dialog, layout.dialogWidth, QRect(left, layout.top, width, kHeight)));
+    const int width = kButtonWidth + (spec.bit == MB_RETRY ? kRetryExtra : 0);
+    b->setGeometry(placed(dialog, layout.dialogWidth, QRect(left, layout.top, width, kButtonHeight)));
     left += width + layout.gap;
     const int result = spec.result;
     QObject::connect(b, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });

@@ -33,6 +33,13 @@ bool isEnterKey(QEvent* event) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+bool userMovedFocus(QEvent* event) {
+  const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+  return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason;
+}
+
 bool handleEnterKey(QObject* watched, QEvent* event, QPushButton* ok, QPushButton* cancel, const EnterChain& chain) {
   if (!isEnterKey(event)) return false;
   auto* w = static_cast<QWidget*>(watched);

@@ -8,6 +8,7 @@
 
 class QBoxLayout;
 class QEvent;
+class QKeyEvent;
 class QLineEdit;
 class QObject;
 class QPushButton;
@@ -26,6 +27,11 @@ using EnterChain = std::function<QWidget*(QWidget* from, bool back)>;
 bool handleEnterKey(QObject* watched, QEvent* event, QPushButton* ok, QPushButton* cancel, const EnterChain& chain);
 // Whether the key event is Enter: the dialogs never close on it by themselves.
 bool isEnterKey(QEvent* event);
+// Whether the key of the key event, pressed or released, is Enter or Return.
+bool isEnter(const QKeyEvent* key);
+// Whether the focus event is the user leaving the control: a focus taken by a
+// dialog, a popup or the menu bar is no leaving.
+bool userMovedFocus(QEvent* event);
 
 // The OK and cancel buttons added at the end of `layout`, on the left; Enter
 // presses them only when they have the focus (handleEnterKey).

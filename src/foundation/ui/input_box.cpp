@@ -14,18 +14,18 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/length_limit.h"
 #include "foundation/ui/window_helpers.h"
 
 namespace {
-constexpr int kWidth = 460;
-constexpr int kHeight = 104;
+constexpr int kInputBoxWidth = 460;
+constexpr int kInputBoxHeight = 104;
 
 bool isNumberFormat(int format) { return format == snum_sprator || format == snum; }
 bool exactlyShift(const QKeyEvent* e) {
   return (e->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
 }
-bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 }  // namespace
 
 InputBox::InputBox(const InputBoxRequest& request, QWidget* parent)
@@ -36,11 +36,11 @@ InputBox::InputBox(const InputBoxRequest& request, QWidget* parent)
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(request.caption);
   setModal(true);
-  setFixedSize(kWidth, kHeight);
+  setFixedSize(kInputBoxWidth, kInputBoxHeight);
 
   Lbltext = new QLabel(request.prompt, this);
   Lbltext->setObjectName(QStringLiteral("Lbltext"));
-  Lbltext->setGeometry(kWidth - 445 - 9, 9, 445, 18);
+  Lbltext->setGeometry(kInputBoxWidth - 445 - 9, 9, 445, 18);
 
   const int format = request.format;
   if (format == starikh) {
@@ -75,7 +75,7 @@ InputBox::InputBox(const InputBoxRequest& request, QWidget* parent)
     }
   }
   edttext->setObjectName(QStringLiteral("edttext"));
-  edttext->setGeometry(kWidth - 440 - 9, 30, 440, 30);
+  edttext->setGeometry(kInputBoxWidth - 440 - 9, 30, 440, 30);
   QFont f = edttext->font();
   f.setPixelSize(16);
   edttext->setFont(f);
@@ -92,10 +92,10 @@ InputBox::InputBox(const InputBoxRequest& request, QWidget* parent)
 
   BitBtn1 = captioned(new QPushButton(this), inputOkCaption());
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setGeometry(kWidth - 9 - 90, 66, 90, 32);
+  BitBtn1->setGeometry(kInputBoxWidth - 9 - 90, 66, 90, 32);
   BitBtn2 = captioned(new QPushButton(this), inputCancelCaption());
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn2->setGeometry(kWidth - 9 - 90 - 6 - 90, 66, 90, 32);
+  BitBtn2->setGeometry(kInputBoxWidth - 9 - 90 - 6 - 90, 66, 90, 32);
   for (QPushButton* b : {BitBtn1, BitBtn2}) {
     b->setAutoDefault(true);
     b->installEventFilter(this);

@@ -11,8 +11,8 @@
 #include "foundation/ui/window_helpers.h"
 
 namespace {
-constexpr int kWidth = 454;
-constexpr int kHeight = 159;
+constexpr int kMessageBoxWidth = 454;
+constexpr int kMessageBoxHeight = 159;
 constexpr int kButtonTop = 120;
 }  // namespace
 
@@ -28,7 +28,7 @@ MessageBox::MessageBox(const MsgBoxRequest& request, QWidget* parent)
 
   Animate1 = new QLabel(this);
   Animate1->setObjectName(QStringLiteral("Animate1"));
-  Animate1->setGeometry(placed(this, kWidth, QRect(6, 15, 72, 73)));
+  Animate1->setGeometry(placed(this, kMessageBoxWidth, QRect(6, 15, 72, 73)));
   Animate1->setAlignment(Qt::AlignCenter);
   QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
   if (request.kind == QLatin1Char('e')) icon = QStyle::SP_MessageBoxCritical;
@@ -54,10 +54,11 @@ MessageBox::MessageBox(const MsgBoxRequest& request, QWidget* parent)
   const int labelWidth = 353;
   const int needed = Lblmess->heightForWidth(labelWidth);
   const int labelHeight = qMax(kButtonTop - 16 - 4, needed);
-  Lblmess->setGeometry(placed(this, kWidth, QRect(kWidth - labelWidth - 8, 16, labelWidth, labelHeight)));
+  Lblmess->setGeometry(
+      placed(this, kMessageBoxWidth, QRect(kMessageBoxWidth - labelWidth - 8, 16, labelWidth, labelHeight)));
   const int buttonTop = qMax(kButtonTop, 16 + labelHeight + 4);
-  buttons_ = createDialogButtons(this, request.buttons, {8, buttonTop, 0, kWidth}, request.noAsDefault);
-  setFixedSize(kWidth, qMax(kHeight, buttonTop + 32 + 7));
+  buttons_ = createDialogButtons(this, request.buttons, {8, buttonTop, 0, kMessageBoxWidth}, request.noAsDefault);
+  setFixedSize(kMessageBoxWidth, qMax(kMessageBoxHeight, buttonTop + 32 + 7));
 
   tmrAlpha = new QTimer(this);
   tmrAlpha->setObjectName(QStringLiteral("tmrAlpha"));

@@ -37,17 +37,17 @@
 #include "goods/ui/goods_transfer_dialog.h"
 
 namespace {
-GoodsListWindow* gInstance = nullptr;
+GoodsListWindow* gOpenGoodsListWindow = nullptr;
 }
 
 QStringList goodsListTables() { return {QStringLiteral("anbar")}; }
 
-GoodsListWindow* GoodsListWindow::instance() { return gInstance; }
+GoodsListWindow* GoodsListWindow::instance() { return gOpenGoodsListWindow; }
 
 GoodsListWindow::GoodsListWindow(Database& db, Database* prefDb, QWidget* parent)
     : ListWindow(goodsListTables(), Remember::Selected, parent), db_(db), prefDb_(prefDb) {
-  if (gInstance) gInstance->close();
-  gInstance = this;
+  if (gOpenGoodsListWindow) gOpenGoodsListWindow->close();
+  gOpenGoodsListWindow = this;
   setObjectName(QStringLiteral("frmanbar"));
   setWindowTitle(gtext::bookWarehouse());
   setLayoutDirection(Qt::RightToLeft);
@@ -170,7 +170,7 @@ GoodsListWindow::GoodsListWindow(Database& db, Database* prefDb, QWidget* parent
 }
 
 GoodsListWindow::~GoodsListWindow() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenGoodsListWindow == this) gOpenGoodsListWindow = nullptr;
 }
 
 PostingContext GoodsListWindow::context() const {
@@ -434,6 +434,6 @@ bool GoodsListWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GoodsListWindow::closeEvent(QCloseEvent* event) {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenGoodsListWindow == this) gOpenGoodsListWindow = nullptr;
   ListWindow::closeEvent(event);
 }

@@ -17,6 +17,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "invoicing/invoice_article.h"
@@ -52,11 +53,6 @@ void chooseText(QComboBox* c, const QString& text) {
 
 // The item with the text, none when the box does not hold it.
 void selectText(QComboBox* c, const QString& text) { c->setCurrentIndex(c->findText(text)); }
-
-bool userMovedFocus(QEvent* event) {
-  const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
-  return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason;
-}
 
 }  // namespace
 

@@ -32,11 +32,11 @@
 
 namespace {
 
-InvoiceLineListWindow* gInstance = nullptr;
-const QString kArchiveName = QStringLiteral("frmbaygani_kala");
+InvoiceLineListWindow* gOpenInvoiceLineListWindow = nullptr;
+const QString kLineArchiveName = QStringLiteral("frmbaygani_kala");
 
-bool fillUnderWait(Database& db, InvoiceLineModel& model, const InvoiceLineChoices& c, InvoiceLineTarget target,
-                   QWidget* over, const QString& caption) {
+bool fillLinesUnderWait(Database& db, InvoiceLineModel& model, const InvoiceLineChoices& c, InvoiceLineTarget target,
+                        QWidget* over, const QString& caption) {
   return fillUnderWait(over, caption, [&](const std::function<bool(int)>& step) {
     fillInvoiceLines(db, model, c, target, step);
   });
@@ -49,12 +49,12 @@ int lineToShow(const InvoiceLineModel& model) { return model.grouped() ? 0 : mod
 
 QStringList invoiceLineListTables() { return {QStringLiteral("faktorl"), QStringLiteral("bfaktorl")}; }
 
-InvoiceLineListWindow* InvoiceLineListWindow::instance() { return gInstance; }
+InvoiceLineListWindow* InvoiceLineListWindow::instance() { return gOpenInvoiceLineListWindow; }
 
 InvoiceLineListWindow::InvoiceLineListWindow(Database& db, Database* prefDb, ActionHost* host, QWidget* parent)
     : ListWindow(invoiceLineListTables(), Remember::Selected, parent), db_(db), prefDb_(prefDb), host_(host) {
-  if (gInstance) gInstance->close();
-  gInstance = this;
+  if (gOpenInvoiceLineListWindow) gOpenInvoiceLineListWindow->close();
+  gOpenInvoiceLineListWindow = this;
   setObjectName(QStringLiteral("frmlistkala"));
   setWindowTitle(listtext::lineListCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -89,7 +89,7 @@ InvoiceLineListWindow::InvoiceLineListWindow(Database& db, Database* prefDb, Act
 }
 
 InvoiceLineListWindow::~InvoiceLineListWindow() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenInvoiceLineListWindow == this) gOpenInvoiceLineListWindow = nullptr;
 }
 
 void InvoiceLineListWindow::buildCommands(QBoxLayout* row) {
@@ -183,15 +183,15 @@ void InvoiceLineListWindow::buildListMenu() {
 
 bool InvoiceLineListWindow::applyFilter(const InvoiceLineChoices& c, InvoiceLineTarget target) {
   if (target == InvoiceLineTarget::Archive) {
-    ArchiveListWindow* archive = ArchiveListWindow::instance(kArchiveName);
+    ArchiveListWindow* archive = ArchiveListWindow::instance(kLineArchiveName);
     auto* model = archive ? dynamic_cast<InvoiceLineModel*>(archive->model()) : nullptr;
     if (!model) return false;
-    if (!fillUnderWait(db_, *model, c, target, archive->window(), archive->windowTitle())) return false;
+    if (!fillLinesUnderWait(db_, *model, c, target, archive->window(), archive->windowTitle())) return false;
     archive->selectRow(lineToShow(*model));
     return true;
   }
   pnlWarn->hide();
-  const bool filled = fillUnderWait(db_, *model_, c, target, window(), windowTitle());
+  const bool filled = fillLinesUnderWait(db_, *model_, c, target, window(), windowTitle());
   showFooter();
   // Row descriptions in use: their column shows.
   if (getInvoiceRowDesc() && view()->columnWidth(kLnColDescription) < 10)
@@ -261,8 +261,8 @@ void InvoiceLineListWindow::saveWidths() {
 
 void InvoiceLineListWindow::viewArchive() {
   if (!host_) return;
-  auto* archive = new ArchiveListWindow(kArchiveName, listtext::archivePrefix() + windowTitle(), new InvoiceLineModel,
-                                        view());
+  auto* archive = new ArchiveListWindow(kLineArchiveName, listtext::archivePrefix() + windowTitle(),
+                                        new InvoiceLineModel, view());
   host_->openChild(archive, QPoint(30, 60));
   InvoiceLineFilterDialog dialog(db_, prefDb_, InvoiceLineTarget::Archive, this);
   dialog.setApply([this](const InvoiceLineChoices& c, InvoiceLineTarget t) { return applyFilter(c, t); });
@@ -287,7 +287,7 @@ bool InvoiceLineListWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InvoiceLineListWindow::closeEvent(QCloseEvent* event) {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenInvoiceLineListWindow == this) gOpenInvoiceLineListWindow = nullptr;
   ListWindow::closeEvent(event);
 }
 

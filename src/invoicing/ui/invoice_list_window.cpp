@@ -38,14 +38,14 @@
 
 namespace {
 
-InvoiceListWindow* gInstance = nullptr;
-const QString kArchiveName = QStringLiteral("frmbaygani_faktor");
+InvoiceListWindow* gOpenInvoiceListWindow = nullptr;
+const QString kInvoiceArchiveName = QStringLiteral("frmbaygani_faktor");
 
 // Fills an invoice list model under the wait window, which the user may
 // cancel, keeping the rows read; false after the message when the select
 // failed.
-bool fillUnderWait(Database& db, InvoiceListModel& model, const InvoiceListChoices& c, InvoiceListTarget target,
-                   QWidget* over, const QString& caption) {
+bool fillInvoicesUnderWait(Database& db, InvoiceListModel& model, const InvoiceListChoices& c, InvoiceListTarget target,
+                           QWidget* over, const QString& caption) {
   return fillUnderWait(over, caption, [&](const std::function<bool(int)>& step) {
     fillInvoiceList(db, model, c, target, step);
   });
@@ -55,7 +55,7 @@ bool fillUnderWait(Database& db, InvoiceListModel& model, const InvoiceListChoic
 
 QStringList invoiceListTables() { return {QStringLiteral("faktor01"), QStringLiteral("bfaktor01")}; }
 
-InvoiceListWindow* InvoiceListWindow::instance() { return gInstance; }
+InvoiceListWindow* InvoiceListWindow::instance() { return gOpenInvoiceListWindow; }
 
 InvoiceListWindow::InvoiceListWindow(Database& db, Database* prefDb, ActionHost* host, InvoiceWindow* picker, QWidget* parent)
     : ListWindow(invoiceListTables(), Remember::Selected, parent),
@@ -64,8 +64,8 @@ InvoiceListWindow::InvoiceListWindow(Database& db, Database* prefDb, ActionHost*
       host_(host),
       picker_(picker) {
   if (!picker_) {
-    if (gInstance) gInstance->close();
-    gInstance = this;
+    if (gOpenInvoiceListWindow) gOpenInvoiceListWindow->close();
+    gOpenInvoiceListWindow = this;
   }
   setObjectName(QStringLiteral("frmfaktor"));
   setWindowTitle(listtext::invoiceListCaption());
@@ -132,7 +132,7 @@ InvoiceListWindow::InvoiceListWindow(Database& db, Database* prefDb, ActionHost*
 }
 
 InvoiceListWindow::~InvoiceListWindow() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenInvoiceListWindow == this) gOpenInvoiceListWindow = nullptr;
 }
 
 void InvoiceListWindow::buildCommands(QBoxLayout* row) {
@@ -186,14 +186,14 @@ void InvoiceListWindow::buildListMenu() {
 
 bool InvoiceListWindow::applyFilter(const InvoiceListChoices& c, InvoiceListTarget target) {
   if (target == InvoiceListTarget::Archive) {
-    ArchiveListWindow* archive = ArchiveListWindow::instance(kArchiveName);
+    ArchiveListWindow* archive = ArchiveListWindow::instance(kInvoiceArchiveName);
     auto* model = archive ? dynamic_cast<InvoiceListModel*>(archive->model()) : nullptr;
     if (!model) return false;
-    if (!fillUnderWait(db_, *model, c, target, archive->window(), archive->windowTitle())) return false;
+    if (!fillInvoicesUnderWait(db_, *model, c, target, archive->window(), archive->windowTitle())) return false;
     archive->selectRow(model->rowCount() - 1);
     return true;
   }
-  const bool filled = fillUnderWait(db_, *model_, c, target, window(), windowTitle());
+  const bool filled = fillInvoicesUnderWait(db_, *model_, c, target, window(), windowTitle());
   showTotals();
   const int last = model_->rowCount() - 1;
   if (last >= 0) {
@@ -246,8 +246,8 @@ void InvoiceListWindow::openSelected(bool deliveryNote) {
 
 void InvoiceListWindow::openArchive() {
   if (!host_) return;
-  auto* archive = new ArchiveListWindow(kArchiveName, listtext::archivePrefix() + windowTitle(), new InvoiceListModel,
-                                        view());
+  auto* archive = new ArchiveListWindow(kInvoiceArchiveName, listtext::archivePrefix() + windowTitle(),
+                                        new InvoiceListModel, view());
   host_->openChild(archive, QPoint(30, 60));
   InvoiceListFilterDialog dialog(prefDb_, InvoiceListTarget::Archive, this);
   dialog.setApply([this](const InvoiceListChoices& c, InvoiceListTarget t) { return applyFilter(c, t); });
@@ -404,7 +404,7 @@ bool InvoiceListWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InvoiceListWindow::closeEvent(QCloseEvent* event) {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenInvoiceListWindow == this) gOpenInvoiceListWindow = nullptr;
   ListWindow::closeEvent(event);
 }
 

@@ -38,6 +38,7 @@
 #include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
 #include "goods/goods_common.h"
@@ -60,12 +61,6 @@
 
 namespace {
 
-// A focus change caused by a dialog or a popup is no leaving of a box.
-bool userMovedFocus(QEvent* event) {
-  const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
-  return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason;
-}
-
 QComboBox* editableCombo(QWidget* parent) {
   auto* c = new QComboBox(parent);
   c->setEditable(true);
@@ -85,8 +80,6 @@ void setCompletion(QComboBox* box, bool on) {
   completer->setCompletionMode(QCompleter::InlineCompletion);
   box->setCompleter(completer);
 }
-
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 }  // namespace
 

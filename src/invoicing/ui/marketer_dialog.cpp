@@ -20,15 +20,11 @@
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 #include "invoicing/settlement_texts.h"
 #include "persons/ui/person_picker_dialog.h"
 
-namespace {
-
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
-
-}  // namespace
 
 MarketerDialog::MarketerDialog(Database& db, int mode, QWidget* parent) : QDialog(parent), db_(db), mode_(mode) {
   setObjectName(QStringLiteral("frmMarketer"));

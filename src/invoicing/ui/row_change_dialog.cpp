@@ -17,6 +17,7 @@
 #include "foundation/messages.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_common.h"
 #include "invoicing/invoice_list_texts.h"
@@ -32,8 +33,6 @@ QLineEdit* readOnlyEdit(QWidget* parent) {
   e->setFocusPolicy(Qt::NoFocus);
   return e;
 }
-
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 }  // namespace
 

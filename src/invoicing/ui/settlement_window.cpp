@@ -23,6 +23,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
@@ -35,8 +36,6 @@
 #include "printing/ui/report_print.h"
 
 namespace {
-
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 
 QString currencyWord() {

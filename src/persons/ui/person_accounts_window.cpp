@@ -25,7 +25,7 @@
 
 namespace {
 
-PersonAccountsWindow* gInstance = nullptr;
+PersonAccountsWindow* gOpenPersonAccountsWindow = nullptr;
 // The bank names offered, read once a run and grown by what is typed.
 QStringList* gBankNames = nullptr;
 
@@ -191,18 +191,18 @@ PersonAccountsWindow::PersonAccountsWindow(Database& db, QWidget* parent)
 }
 
 PersonAccountsWindow::~PersonAccountsWindow() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenPersonAccountsWindow == this) gOpenPersonAccountsWindow = nullptr;
 }
 
 PersonAccountsWindow& PersonAccountsWindow::shared(Database& db, QWidget* parent) {
-  if (!gInstance) {
-    gInstance = new PersonAccountsWindow(db, parent);
-    gInstance->setAttribute(Qt::WA_DeleteOnClose, false);
+  if (!gOpenPersonAccountsWindow) {
+    gOpenPersonAccountsWindow = new PersonAccountsWindow(db, parent);
+    gOpenPersonAccountsWindow->setAttribute(Qt::WA_DeleteOnClose, false);
   }
-  return *gInstance;
+  return *gOpenPersonAccountsWindow;
 }
 
-PersonAccountsWindow* PersonAccountsWindow::instance() { return gInstance; }
+PersonAccountsWindow* PersonAccountsWindow::instance() { return gOpenPersonAccountsWindow; }
 
 void PersonAccountsWindow::readPersons() {
   const QSignalBlocker block(DBLookupComboBox1);

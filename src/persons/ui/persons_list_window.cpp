@@ -38,9 +38,9 @@
 
 namespace {
 
-PersonsListWindow* gInstance = nullptr;
+PersonsListWindow* gOpenPersonsListWindow = nullptr;
 
-QLineEdit* totalEdit(QWidget* parent, const QColor& colour) {
+QLineEdit* coloredTotalEdit(QWidget* parent, const QColor& colour) {
   auto* e = new QLineEdit(parent);
   e->setReadOnly(true);
   e->setFocusPolicy(Qt::NoFocus);
@@ -51,12 +51,12 @@ QLineEdit* totalEdit(QWidget* parent, const QColor& colour) {
 
 }  // namespace
 
-PersonsListWindow* PersonsListWindow::instance() { return gInstance; }
+PersonsListWindow* PersonsListWindow::instance() { return gOpenPersonsListWindow; }
 
 PersonsListWindow::PersonsListWindow(Database& db, Database* prefDb, const PersonBook& book, QWidget* parent)
     : ListWindow(personTables(), Remember::Selected, parent), db_(db), prefDb_(prefDb), book_(book) {
-  if (gInstance) gInstance->close();
-  gInstance = this;
+  if (gOpenPersonsListWindow) gOpenPersonsListWindow->close();
+  gOpenPersonsListWindow = this;
   setObjectName(QStringLiteral("Frmmashkhas"));
   setWindowTitle(book_.bookWord);
   setLayoutDirection(Qt::RightToLeft);
@@ -86,9 +86,9 @@ PersonsListWindow::PersonsListWindow(Database& db, Database* prefDb, const Perso
   Label3->setWordWrap(true);
   left->addWidget(Label3);
   auto* totals = new QHBoxLayout;
-  edtbed = totalEdit(this, personsDebtorColour());
-  edtbes = totalEdit(this, personsCreditorColour());
-  edtmondeh = totalEdit(this, Qt::white);
+  edtbed = coloredTotalEdit(this, personsDebtorColour());
+  edtbes = coloredTotalEdit(this, personsCreditorColour());
+  edtmondeh = coloredTotalEdit(this, Qt::white);
   totals->addWidget(new QLabel(persontext::debtorsLabel(), this));
   totals->addWidget(edtbed);
   totals->addWidget(new QLabel(persontext::creditorsLabel(), this));
@@ -180,7 +180,7 @@ PersonsListWindow::PersonsListWindow(Database& db, Database* prefDb, const Perso
 }
 
 PersonsListWindow::~PersonsListWindow() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenPersonsListWindow == this) gOpenPersonsListWindow = nullptr;
 }
 
 PostingContext PersonsListWindow::context() const {
@@ -406,6 +406,6 @@ bool PersonsListWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PersonsListWindow::closeEvent(QCloseEvent* event) {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenPersonsListWindow == this) gOpenPersonsListWindow = nullptr;
   ListWindow::closeEvent(event);
 }

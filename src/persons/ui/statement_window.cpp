@@ -33,9 +33,9 @@
 
 namespace {
 
-StatementWindow* gInstance = nullptr;
+StatementWindow* gOpenStatementWindow = nullptr;
 
-QLineEdit* totalEdit(QWidget* parent, const QString& hint) {
+QLineEdit* hintedTotalEdit(QWidget* parent, const QString& hint) {
   auto* e = new QLineEdit(parent);
   e->setReadOnly(true);
   // The totals never hold the focus.
@@ -61,12 +61,12 @@ QStringList statementTables(const StatementBook& book) {
   return {book.ledgerTable, book.archiveTable(), QStringLiteral("checkk")};
 }
 
-StatementWindow* StatementWindow::instance() { return gInstance; }
+StatementWindow* StatementWindow::instance() { return gOpenStatementWindow; }
 
 StatementWindow::StatementWindow(Database& db, Database* prefDb, const StatementBook& book, QWidget* parent)
     : ListWindow(statementTables(book), Remember::LastRowWhenAppended, parent), db_(db), prefDb_(prefDb), book_(book) {
-  if (gInstance) gInstance->close();
-  gInstance = this;
+  if (gOpenStatementWindow) gOpenStatementWindow->close();
+  gOpenStatementWindow = this;
   setObjectName(QStringLiteral("frmashkhas"));
   setWindowTitle(book.bookWord + QLatin1Char('-') + book.person);
   setLayoutDirection(Qt::RightToLeft);
@@ -92,12 +92,12 @@ StatementWindow::StatementWindow(Database& db, Database* prefDb, const Statement
   left->addWidget(Label3);
 
   auto* totals = new QGridLayout;
-  edtbed = totalEdit(this, QString());
-  edtbes = totalEdit(this, QString());
-  edtmondeh = totalEdit(this, persontext::balanceHint());
-  edtm1 = totalEdit(this, QString());
-  edtm2 = totalEdit(this, QString());
-  edtm3 = totalEdit(this, QString());
+  edtbed = hintedTotalEdit(this, QString());
+  edtbes = hintedTotalEdit(this, QString());
+  edtmondeh = hintedTotalEdit(this, persontext::balanceHint());
+  edtm1 = hintedTotalEdit(this, QString());
+  edtm2 = hintedTotalEdit(this, QString());
+  edtm3 = hintedTotalEdit(this, QString());
   totals->addWidget(new QLabel(persontext::colDebit(), this), 0, 0);
   totals->addWidget(edtbed, 0, 1);
   totals->addWidget(new QLabel(persontext::colCredit(), this), 0, 2);
@@ -291,7 +291,7 @@ StatementWindow::StatementWindow(Database& db, Database* prefDb, const Statement
 }
 
 StatementWindow::~StatementWindow() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenStatementWindow == this) gOpenStatementWindow = nullptr;
 }
 
 PostingContext StatementWindow::context() const {
@@ -476,6 +476,6 @@ bool StatementWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StatementWindow::closeEvent(QCloseEvent* event) {
-  if (gInstance == this) gInstance = nullptr;
+  if (gOpenStatementWindow == this) gOpenStatementWindow = nullptr;
   ListWindow::closeEvent(event);
 }

@@ -40,7 +40,7 @@
 
 namespace {
 
-QWidget* focused() { return QApplication::focusWidget(); }
+QWidget* focusedControl() { return QApplication::focusWidget(); }
 
 // Runs `act` on the next modal dialog of type T, once it is active; the
 // watcher lives for the one command the test then runs.
@@ -101,21 +101,21 @@ TEST_P(EntryDialogsTest, VoucherTypedFromTheStatementMenuThenChangedFromItsRow) 
   auto watcher = onModal<VoucherDialog>([](VoucherDialog* d) {
     EXPECT_EQ(d->windowTitle(), banktext::voucherCaption() + QStringLiteral("-") + person());
     EXPECT_EQ(d->nn->currentText(), words::received());
-    TRY_ASSERT_EQ(focused(), d->Mablagh);
-    typeText(focused(), QStringLiteral("۱۰۰۰"));
-    pressKey(focused(), Qt::Key_Return);
-    TRY_ASSERT_EQ(focused(), d->cmbdarsad);
+    TRY_ASSERT_EQ(focusedControl(), d->Mablagh);
+    typeText(focusedControl(), QStringLiteral("۱۰۰۰"));
+    pressKey(focusedControl(), Qt::Key_Return);
+    TRY_ASSERT_EQ(focusedControl(), d->cmbdarsad);
     // 100 percent or more is refused key by key.
-    typeText(focused(), QStringLiteral("100"));
+    typeText(focusedControl(), QStringLiteral("100"));
     EXPECT_EQ(d->cmbdarsad->text(), "10");
-    pressKey(focused(), Qt::Key_Return);
-    TRY_EXPECT_EQ(focused(), d->cmbid);
+    pressKey(focusedControl(), Qt::Key_Return);
+    TRY_EXPECT_EQ(focusedControl(), d->cmbid);
     EXPECT_EQ(d->edtlast->text(), "900");
-    pressKey(focused(), Qt::Key_Return);
-    typeText(focused(), QStringLiteral("کارت هدیه"));
-    pressKey(focused(), Qt::Key_Return);
-    TRY_ASSERT_EQ(focused(), d->btnok);
-    pressKey(focused(), Qt::Key_Return);
+    pressKey(focusedControl(), Qt::Key_Return);
+    typeText(focusedControl(), QStringLiteral("کارت هدیه"));
+    pressKey(focusedControl(), Qt::Key_Return);
+    TRY_ASSERT_EQ(focusedControl(), d->btnok);
+    pressKey(focusedControl(), Qt::Key_Return);
   });
   chooseFromMenu(s->Btnbon, persontext::voucherReceive());
   EXPECT_DOUBLE_EQ(mondeh(person()), -900);
@@ -134,7 +134,7 @@ TEST_P(EntryDialogsTest, VoucherTypedFromTheStatementMenuThenChangedFromItsRow) 
     EXPECT_EQ(d->Mablagh->text(), "1,000");
     d->cmbdarsad->setFocus();
     d->cmbdarsad->selectAll();
-    typeText(focused(), QStringLiteral("20"));
+    typeText(focusedControl(), QStringLiteral("20"));
     EXPECT_TRUE(d->btnok->isEnabled());
     d->btnok->click();
   });
@@ -176,7 +176,7 @@ TEST_P(EntryDialogsTest, PaidTransferRowsOpenForChange) {
       EXPECT_FALSE(d->btnok->isEnabled());
       d->mablaghch->setFocus();
       d->mablaghch->selectAll();
-      typeText(focused(), QStringLiteral("50"));
+      typeText(focusedControl(), QStringLiteral("50"));
       d->btnok->click();
     });
     pressKey(s->view(), Qt::Key_Return);
@@ -222,9 +222,9 @@ TEST_P(EntryDialogsTest, SettlementFormsCollectAndWriteNothing) {
     EXPECT_FALSE(d->nn->isEnabled());
     EXPECT_TRUE(d->Sharh->isHidden());
     d->Mablagh->setFocus();
-    typeText(focused(), QStringLiteral("200"));
+    typeText(focusedControl(), QStringLiteral("200"));
     d->cmbdarsad->setFocus();
-    typeText(focused(), QStringLiteral("5"));
+    typeText(focusedControl(), QStringLiteral("5"));
     d->cmbid->setCurrentIndex(1);
     d->btnok->click();
   });
