@@ -105,7 +105,7 @@ QString yearOf(Database& db, const QString& date) {
   return year;
 }
 
-[[noreturn]] void fail(const QString& message, const std::exception& e) {
+[[noreturn]] void failWithCause(const QString& message, const std::exception& e) {
   throw AppError(message + QStringLiteral("\r\n") + exceptionText(e));
 }
 
@@ -139,7 +139,7 @@ std::optional<Row> yearRow(Database& db, const QString& date, const QString& rea
     year = yearOf(db, date);
     row = rowOf(db, year);
   } catch (const std::exception& e) {
-    fail(readFailed, e);
+    failWithCause(readFailed, e);
   }
   if (row) {
     warnVATNotConfirmed(row->confirmed, year);
@@ -148,7 +148,7 @@ std::optional<Row> yearRow(Database& db, const QString& date, const QString& rea
   try {
     return carryVATInfoForward(db, year);
   } catch (const std::exception& e) {
-    fail(carryFailed, e);
+    failWithCause(carryFailed, e);
   }
 }
 
@@ -217,7 +217,7 @@ double getVATLimit(Database& db, const QString& date) {
     year = yearOf(db, date);
     row = rowOf(db, year);
   } catch (const std::exception& e) {
-    fail(text::limitFailed(), e);
+    failWithCause(text::limitFailed(), e);
   }
   warnVATNotConfirmed(row ? row->confirmed : 0, year);
   return row ? row->limit : 0.0;

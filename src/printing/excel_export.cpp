@@ -16,7 +16,7 @@
 
 namespace {
 
-QString latinDigits(const QString& text) {
+QString numberTextForCell(const QString& text) {
   QString out;
   out.reserve(text.size());
   for (QChar c : text) {
@@ -54,7 +54,7 @@ double columnWidth(const ExcelTable& t, int col) {
 }  // namespace
 
 bool excelCellNumber(const QString& text, double* value) {
-  QString s = latinDigits(text);
+  QString s = numberTextForCell(text);
   if (s.isEmpty()) return false;
   // Persian lists often write a negative amount with the sign after it.
   if (s.size() > 1 && s.endsWith(QLatin1Char('-')) && !s.startsWith(QLatin1Char('-')))
