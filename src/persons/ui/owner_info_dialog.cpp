@@ -27,14 +27,14 @@ const QString kTable = QStringLiteral("yourInfo");
 int columnSize(const char* column) { return textColumnSize(kTable, QLatin1String(column)); }
 
 // An edit of the texts of a column of `yourInfo`, at most as long as it.
-QLineEdit* textEdit(QWidget* parent, const char* column) {
+QLineEdit* ownerTextEdit(QWidget* parent, const char* column) {
   auto* e = new QLineEdit(parent);
   limitToColumn(e, kTable, QLatin1String(column));
   return e;
 }
 
 // An edit of digits only (Latin or Persian), read left to right.
-QLineEdit* digitsEdit(QWidget* parent, const char* column) {
+QLineEdit* ownerDigitsEdit(QWidget* parent, const char* column) {
   auto* e = new QLineEdit(parent);
   e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\\x{06F0}-\\x{06F9}]*")), e));
   limitToColumn(e, kTable, QLatin1String(column));
@@ -69,18 +69,18 @@ OwnerInfoDialog::OwnerInfoDialog(Database& db, QWidget* parent) : QDialog(parent
   add(ownertext::taxPayerTypeLabel(), cmbTaxPayerType);
   add(ownertext::tabeiatLabel(), cmbTabeiat, 2);
   ++row;
-  edtCompanyName = textEdit(this, "companyName");
-  edtMoadyName = textEdit(this, "moadyName");
+  edtCompanyName = ownerTextEdit(this, "companyName");
+  edtMoadyName = ownerTextEdit(this, "moadyName");
   add(ownertext::companyNameLabel(), edtCompanyName);
   add(ownertext::moadyNameLabel(), edtMoadyName, 2);
   ++row;
-  edtNationalCode = digitsEdit(this, "nationalCode");
-  edtRegistrationNo = digitsEdit(this, "registrationNo");
+  edtNationalCode = ownerDigitsEdit(this, "nationalCode");
+  edtRegistrationNo = ownerDigitsEdit(this, "registrationNo");
   add(ownertext::nationalCodeLabel(), edtNationalCode);
   add(ownertext::registrationNoLabel(), edtRegistrationNo, 2);
   ++row;
-  edtNewEconomicNo = digitsEdit(this, "newEconomicNo");
-  edtOldEconomicNo = digitsEdit(this, "oldEconomicNo");
+  edtNewEconomicNo = ownerDigitsEdit(this, "newEconomicNo");
+  edtOldEconomicNo = ownerDigitsEdit(this, "oldEconomicNo");
   add(ownertext::newEconomicNoLabel(), edtNewEconomicNo);
   add(ownertext::oldEconomicNoLabel(), edtOldEconomicNo, 2);
   ++row;
@@ -102,16 +102,16 @@ OwnerInfoDialog::OwnerInfoDialog(Database& db, QWidget* parent) : QDialog(parent
   memAddress->setFixedHeight(memAddress->fontMetrics().lineSpacing() * 3);
   add(ownertext::addressLabel(), memAddress, 0, 3);
   ++row;
-  edtPostalCode = digitsEdit(this, "postalCode");
-  edtTelNo = digitsEdit(this, "telNo");
+  edtPostalCode = ownerDigitsEdit(this, "postalCode");
+  edtTelNo = ownerDigitsEdit(this, "telNo");
   add(ownertext::postalCodeLabel(), edtPostalCode);
   add(ownertext::telNoLabel(), edtTelNo, 2);
   ++row;
-  edtMobile = digitsEdit(this, "mobileNO");
+  edtMobile = ownerDigitsEdit(this, "mobileNO");
   add(ownertext::mobileLabel(), edtMobile);
   ++row;
   cmbSabteNam = choiceBox(this, ownertext::sabteNamStates());
-  edtUserName = textEdit(this, "UserName");
+  edtUserName = ownerTextEdit(this, "UserName");
   add(ownertext::sabteNamLabel(), cmbSabteNam);
   add(ownertext::userNameLabel(), edtUserName, 2);
   grid->setColumnStretch(1, 1);

@@ -88,9 +88,9 @@ TEST(PaperSizeDialogTest, OpensInWholeMillimetresRefuses28AndTakes29) {
   EXPECT_FALSE(choosePaperSize(PaperSize{2100, 2970}));
 }
 
-class SampleList : public ListWindow {
+class PaperSampleList : public ListWindow {
  public:
-  SampleList() : ListWindow({QStringLiteral("anbar")}, Remember::Nothing) {
+  PaperSampleList() : ListWindow({QStringLiteral("anbar")}, Remember::Nothing) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(searchBox());
     layout->addWidget(view());
@@ -125,7 +125,7 @@ class PaperBeforeThePrint : public DataFolderFixture {
 TEST_F(PaperBeforeThePrint, AListPrintedOnA5PortraitGivesAPageOf148By210) {
   ScriptedMessages messages;
   messages.expect(ptext::kAskAllRows(), MR_YES);
-  SampleList list;
+  PaperSampleList list;
   list.show();
   const QString pdf = QDir(documentsFolder()).filePath(QStringLiteral("daftar-paper-test.pdf"));
   QFile::remove(pdf);
