@@ -605,7 +605,7 @@ bool runContainerRestore(Database& db, const QString& path, const QString& safet
 QString proposedContainerName(const QString& shamsiDate) {
   QString date = shamsiDate;
   date.replace(QLatin1Char('/'), QLatin1Char('_'));
-  return QStringLiteral("darvell_") + date;
+  return QStringLiteral("daftar_") + date;
 }
 
 bool isPlainFileName(const QString& name) {

@@ -118,7 +118,7 @@ bool runContainerRestore(Database& db, const QString& path, const QString& safet
 
 // ---- the container window's rules
 
-// The name the save proposes: "darvell_" + the Solar date with "_" for "/".
+// The name the save proposes: "daftar_" + the Solar date with "_" for "/".
 QString proposedContainerName(const QString& shamsiDate);
 // Whether a name the user typed for a new folder or a renamed file is one
 // plain component of a path (no folder separator, not "." or "..").

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlRecord>
 #include <QThread>
@@ -226,6 +227,17 @@ TEST_P(DatabaseBackupTest, ABackupTakenWhileAnotherComputerWritesIsWhole) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
     sqlite3_finalize(st);
     sqlite3_close(copy);
+  }
+  // The other computer's server session ends a moment after it has let its
+  // connection go; the restore refuses while it is still there.
+  if (GetParam() == Engine::PostgreSQL) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000 &&
+           db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                                      "pid <> pg_backend_pid() AND backend_type = 'client backend'"))
+                   .toInt() > 0)
+      QThread::msleep(20);
   }
   // The copy is of one moment: every person the other computer added came
   // with its journal row.
