@@ -7,6 +7,7 @@
 #include "groups/ui/groups_installer.h"
 #include "invoicing/ui/invoicing_installer.h"
 #include "persons/ui/persons_installer.h"
+#include "reports/ui/reports_installer.h"
 
 void installSubsystems(ActionHost& host) {
   installGroups(host);
@@ -15,5 +16,6 @@ void installSubsystems(ActionHost& host) {
   installBanking(host);
   installInvoicing(host);
   installExpenses(host);
+  installReports(host);
   installFiscal(host);
 }

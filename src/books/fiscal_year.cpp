@@ -25,6 +25,12 @@ inline QString cannotDelete() {
 inline QString negativeStock() {
   return QStringLiteral("موجودی کالاهای انبار منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید.");
 }
+inline QString negativeHolder() {
+  return QStringLiteral("موجودی صندوق منفی می باشد.\r\nلطفا ابتدا این مشکل را رفع نمایید.");
+}
+inline QString negativeBank() {
+  return QStringLiteral("موجودی بانک ها منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید.");
+}
 inline QString yearAfterDocs() { return QStringLiteral("شما نمی توانید در این تاریخ سال مالی ایجاد نمایید."); }
 inline QString because() { return QStringLiteral("زیرا"); }
 inline QString after() { return QStringLiteral(" بعد از "); }
@@ -218,6 +224,18 @@ bool FiscalYearGuard::isNegInven(Database& db) {
           .toLongLong() == 0)
     return false;
   showCheckMessage(text::negativeStock());
+  return true;
+}
+
+bool FiscalYearGuard::isNegHolder(Database& db) {
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM asandooghs WHERE sanMj < 0")).toLongLong() == 0) return false;
+  showCheckMessage(text::negativeHolder());
+  return true;
+}
+
+bool FiscalYearGuard::isNegBank(Database& db) {
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM bank WHERE moojodi < 0")).toLongLong() == 0) return false;
+  showCheckMessage(text::negativeBank());
   return true;
 }
 

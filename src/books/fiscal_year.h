@@ -69,6 +69,10 @@ class FiscalYearGuard {
   // something stands in the way, false without a message when all is well.
   // Negative stock of goods outside the services and income groups.
   static bool isNegInven(Database& db);
+  // A cash holder with a negative balance.
+  static bool isNegHolder(Database& db);
+  // A bank account with a negative balance.
+  static bool isNegBank(Database& db);
   // Invoices, expenses or ledger rows (live or archived) at or after the date-time.
   static bool isDocExcistAfter(Database& db, const QString& dateTime);
   // Whether a row of one of the document tables above has `column` at or

@@ -16,7 +16,7 @@ namespace {
 
 QString capitalCreatedSharh() { return QStringLiteral("ایجاد شخص: سرمایه"); }
 QString previousBalanceSharh() { return QStringLiteral("مانده از قبل-"); }
-QString previousBalanceLedgerSharh() { return QStringLiteral("_مانده از قبل_"); }
+QString previousBalanceLedgerSharh() { return words::openingBalanceLedgerMark(); }
 QString previousBalanceCapitalSharh() { return QStringLiteral("مانده از قبل "); }
 QString initialStockDescription() { return QStringLiteral("تراز موجودی اولیه انبار"); }
 QString stockChangedByOthersText() {

@@ -88,6 +88,7 @@ inline QString personCapital() { return QStringLiteral("سرمایه"); }  // th
 inline QString personStudio() { return QStringLiteral("استودیو"); }  // the party of photo receipts
 inline QString personOpeningStock() { return QStringLiteral("موجودی اولیه_"); }  // pseudo-person of opening-stock invoice rows
 inline QString personNewFiscalYear() { return QStringLiteral("سال مالی جدید_"); }  // pseudo-person of stock carried into a new fiscal year
+inline QString openingBalanceLedgerMark() { return QStringLiteral("_مانده از قبل_"); }  // sharh of a person's carried-forward ledger row
 inline QString emptyNameFill() { return QStringLiteral(" _"); }  // stands in for an empty esmcode
 
 // Reserved articles (anbar.kala)

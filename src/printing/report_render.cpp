@@ -442,3 +442,24 @@ ExcelTable reportExcelTable(const ReportSpec& spec, const QString& sheetName) {
   for (const ReportSpec::PrintedRow& r : spec.printedRows()) t.rows << r.cells;
   return t;
 }
+
+bool writePaintedPdf(const PagePainter& paint, const QString& path, QString* error) {
+  {
+    // A folder that cannot take the file says so in the system's words.
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly)) {
+      if (error) *error = fileErrorText(path, probe.errorString());
+      return false;
+    }
+  }
+  try {
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("daftar"));
+    paint(&writer);
+    return true;
+  } catch (const AppError& e) {
+    if (error) *error = e.text();
+    return false;
+  }
+}

@@ -4,6 +4,7 @@
 // paged device: a printer, a PDF file, a preview.
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "printing/excel_export.h"
@@ -36,3 +37,9 @@ bool writeReportPdf(const ReportSpec& spec, const PageSetup& page, const QString
 // The report's table as a workbook table: captions, then the printed rows
 // (group headings and totals included); numeric columns stay numbers.
 ExcelTable reportExcelTable(const ReportSpec& spec, const QString& sheetName = QString());
+
+// Pages a report draws itself, page by page, on any paged device (it sets the
+// device's page and begins and ends its painter; an AppError stops it).
+using PagePainter = std::function<void(QPagedPaintDevice* device)>;
+// The painted pages as a PDF file of 300 dots per inch; false with the reason.
+bool writePaintedPdf(const PagePainter& paint, const QString& path, QString* error = nullptr);

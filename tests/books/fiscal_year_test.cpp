@@ -164,6 +164,15 @@ TEST_P(FiscalGuardCases, ChecksBeforeANewYear) {
   EXPECT_TRUE(FiscalYearGuard::isNegInven(db()));
   EXPECT_TRUE(messages.wasShown(QStringLiteral("موجودی کالاهای انبار منفی می باشند.")));
 
+  EXPECT_FALSE(FiscalYearGuard::isNegHolder(db()));
+  db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = -5 WHERE akey = 1"));
+  EXPECT_TRUE(FiscalYearGuard::isNegHolder(db()));
+  EXPECT_TRUE(messages.wasShown(QStringLiteral("موجودی صندوق منفی می باشد.\r\nلطفا ابتدا این مشکل را رفع نمایید.")));
+  EXPECT_FALSE(FiscalYearGuard::isNegBank(db()));
+  db().exec(QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi) VALUES ('b1', '1', -1)"));
+  EXPECT_TRUE(FiscalYearGuard::isNegBank(db()));
+  EXPECT_TRUE(messages.wasShown(QStringLiteral("موجودی بانک ها منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید.")));
+
   EXPECT_FALSE(FiscalYearGuard::isDocExcistAfter(db(), QStringLiteral("1403/05/01-00:00:00")));
   EXPECT_THROW(FiscalYearGuard::existsOnOrAfter(db(), QStringLiteral("1403"), QStringLiteral("Pref_Mng"), QStringLiteral("tarikh")),
                AppError);

@@ -99,6 +99,10 @@ QList<IndexDef> buildIndexes() {
   i << ix("ix_bfaktor01_tarikh_fakcode", "bfaktor01", {s("tarikh"), s("fakcode")}, false);
   i << ix("ix_faktorl_tarikh_mrowid", "faktorl", {s("tarikh"), s("mrowid")}, false);
   i << ix("ix_bfaktorl_tarikh_mrowid", "bfaktorl", {s("tarikh"), s("mrowid")}, false);
+  // The profit reports' sums: invoice rows of one kind over a period, and
+  // expenses or incomes over a period.
+  i << ix("ix_faktorl_kind_tarikh", "faktorl", {s("kind"), s("tarikh")}, false);
+  i << ix("ix_hazineh_pardar_tarikh", "hazineh", {s("pardar"), s("tarikh")}, false);
   // One consumer price per goods row.
   i << ix("ix_NConsumerPrice_kalakey", "NConsumerPrice", {s("Kalakey")}, true);
   // The person ledgers and their archives: a person's statement reads its

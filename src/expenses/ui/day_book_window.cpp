@@ -28,6 +28,7 @@
 #include "expenses/fund_transfer_reverse.h"
 #include "expenses/ui/day_book_archive_window.h"
 #include "expenses/ui/day_book_filter_dialog.h"
+#include "expenses/ui/day_book_report_page.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_files.h"
@@ -61,7 +62,8 @@ DayBookWindow::DayBookWindow(Database& db, Database* prefDb, int mode, ActionHos
     : ListWindow(dayBookTables(), Remember::Selected, parent), db_(db), prefDb_(prefDb), mode_(mode), host_(host) {
   if (gOpenDayBookWindow) gOpenDayBookWindow->close();
   gOpenDayBookWindow = this;
-  setObjectName(QStringLiteral("frmdaily"));
+  // The report page keeps its own narrower place and size.
+  setObjectName(mode_ == kDayBookReports ? QStringLiteral("frmdailyReports") : QStringLiteral("frmdaily"));
   setLayoutDirection(Qt::RightToLeft);
   setAttribute(Qt::WA_DeleteOnClose);
   switch (mode_) {
@@ -74,7 +76,8 @@ DayBookWindow::DayBookWindow(Database& db, Database* prefDb, int mode, ActionHos
   // The page shown: the journal or the ledger, as a tab of its own.
   auto* page = new QTabBar(this);
   page->setObjectName(QStringLiteral("pgdaftar"));
-  page->addTab(isLedgerMode(mode_) ? dbtext::ledgerPage() : dbtext::journalPage());
+  page->addTab(mode_ == kDayBookReports ? dbtext::reportPage()
+                                        : isLedgerMode(mode_) ? dbtext::ledgerPage() : dbtext::journalPage());
   page->setFocusPolicy(Qt::NoFocus);
   outer->addWidget(page);
 
@@ -85,11 +88,17 @@ DayBookWindow::DayBookWindow(Database& db, Database* prefDb, int mode, ActionHos
   else if (mode_ == kDayBookLedger)
     for (int t = 0; t < kLedgerTabCount; ++t) tabs_ << t;
   for (int t : std::as_const(tabs_)) pgkol->addTab(ledgerTabCaption(t));
-  pgkol->setVisible(isLedgerMode(mode_));
+  pgkol->setVisible(isLedgerMode(mode_) && mode_ != kDayBookReports);
   outer->addWidget(pgkol);
 
+  // The list with its commands; the report page (mode 2) stands in its place.
+  listPage_ = new QWidget(this);
+  auto* listLayout = new QVBoxLayout(listPage_);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(listPage_, 1);
+  pageLayout_ = outer;
   model_ = new DayBookModel(this);
-  ListCommands commands(this, addListRow(outer, model_, kDbColSharh, startupSettings().listHotTrack));
+  ListCommands commands(this, addListRow(listLayout, model_, kDbColSharh, startupSettings().listHotTrack));
   btnsort = commands.add(dbtext::sortButton(), [this] { sort_->exec(); });
   btnprint = commands.add(dbtext::printButton(), [this] { printList(); });
   btnsum = commands.add(dbtext::sumButton(), [this] { showSums(); });
@@ -120,7 +129,7 @@ DayBookWindow::DayBookWindow(Database& db, Database* prefDb, int mode, ActionHos
   bottom->addWidget(Label3, 1);
   bottom->addWidget(lblMj);
   bottom->addWidget(edtMj);
-  outer->addLayout(bottom);
+  listLayout->addLayout(bottom);
 
   for (QPushButton* b : findChildren<QPushButton*>()) b->installEventFilter(this);
   buildListMenu();
@@ -137,6 +146,10 @@ DayBookWindow::DayBookWindow(Database& db, Database* prefDb, int mode, ActionHos
 
   resize(820, 520);
   loadFormPos(this, QString(), false);
+  if (mode_ == kDayBookReports) {
+    listPage_->hide();
+    resize(672, height());
+  }
   showTotalIfNeeded();
   showEdtMoojodiSanIfNeeded();
 }
@@ -201,6 +214,16 @@ void DayBookWindow::setCurrentTab(int tab) {
 }
 
 void DayBookWindow::openPage() {
+  if (mode_ == kDayBookReports) {
+    // The reports' page, when they are there; it runs its report at once.
+    if (!reportPage_) {
+      const auto page = WindowRegistry::open(kDayBookReportPage, this, defaultReport_);
+      reportPage_ = page.value_or(nullptr);
+      if (reportPage_) pageLayout_->addWidget(reportPage_, 1);
+    }
+    if (reportPage_) reportPage_->rerunReport();
+    return;
+  }
   if (mode_ == kDayBookCashStatement)
     sort_->exec();
   else
@@ -224,6 +247,10 @@ bool DayBookWindow::applyFilter(const DayBookFilterChoices& c, const DayBookScop
 }
 
 void DayBookWindow::refresh() {
+  if (mode_ == kDayBookReports) {
+    if (reportPage_) reportPage_->rerunReport();
+    return;
+  }
   DayBookFilterChoices c = sort_->choices();
   applyFilter(c, scope());
 }
@@ -411,17 +438,18 @@ void openSized(ActionHost& host, QWidget* window, const QPoint& at) {
 
 namespace {
 
-DayBookWindow* newDayBook(ActionHost& host, int mode) {
+DayBookWindow* newDayBook(ActionHost& host, int mode, int defaultReport = kDefaultDayBookReport) {
   if (DayBookWindow* open = DayBookWindow::instance()) open->close();
   auto* window = new DayBookWindow(host.database(), host.settingsDatabase(), mode, &host);
+  window->setDefaultReport(defaultReport);
   openSized(host, window, QPoint(30, 30));
   return window;
 }
 
 }  // namespace
 
-DayBookWindow* openDayBook(ActionHost& host, int mode) {
-  DayBookWindow* window = newDayBook(host, mode);
+DayBookWindow* openDayBook(ActionHost& host, int mode, int defaultReport) {
+  DayBookWindow* window = newDayBook(host, mode, defaultReport);
   window->openPage();
   return window;
 }

@@ -20,12 +20,18 @@ class QMenu;
 class QPushButton;
 class QTabBar;
 class QWidget;
+class QVBoxLayout;
 class DayBookFilterDialog;
+class DayBookReportPage;
+
+// The report the page opens on, by its number in the general edition's list:
+// the sale invoices.
+constexpr int kDefaultDayBookReport = 4;
 
 enum DayBookMode : int {
   kDayBookJournal = 0,
   kDayBookLedger = 1,
-  kDayBookReports = 2,  // the report page: not in this window yet
+  kDayBookReports = 2,  // the report page, which the reports provide
   kDayBookBankStatement = 3,
   kDayBookCashStatement = 4,
 };
@@ -50,8 +56,12 @@ class DayBookWindow : public ListWindow {
   DayBookFilterDialog* filterDialog() const { return sort_; }
 
   // Opening: the filter runs, shown first when the stored choices ask for it
-  // (the cash statement always shows it).
+  // (the cash statement always shows it); the report page runs its report.
   void openPage();
+  // The report the report page opens on; set before openPage.
+  void setDefaultReport(int report) { defaultReport_ = report; }
+  // The report page (mode 2), null before openPage or without the reports.
+  DayBookReportPage* reportPage() const { return reportPage_; }
   // The bank statement: the one-bank box ticked with `bankName`, from 45 days
   // back, run without showing the dialog.
   void openBankStatement(const QString& bankName);
@@ -117,12 +127,16 @@ class DayBookWindow : public ListWindow {
   // The ledger tabs the tab bar shows, by their number.
   QList<int> tabs_;
   bool detailsShown_ = false;
+  int defaultReport_ = kDefaultDayBookReport;
+  QWidget* listPage_ = nullptr;
+  QVBoxLayout* pageLayout_ = nullptr;
+  DayBookReportPage* reportPage_ = nullptr;
 };
 
 // Shows a window as a child of the main window at its own size.
 void openSized(ActionHost& host, QWidget* window, const QPoint& at);
 // Opens the day book in a mode as a child of the main window, freeing an open
-// one first.
-DayBookWindow* openDayBook(ActionHost& host, int mode);
+// one first; the report page opens on `defaultReport`.
+DayBookWindow* openDayBook(ActionHost& host, int mode, int defaultReport = kDefaultDayBookReport);
 // Opens the statement of one bank account.
 DayBookWindow* openBankStatement(ActionHost& host, const QString& bankName);

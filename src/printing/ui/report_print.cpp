@@ -8,11 +8,12 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryDir>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <functional>
 
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
@@ -112,8 +113,13 @@ std::optional<QPrinter::PaperSource> paperSourceFor(ReportSpec::PaperBin bin,
   return std::nullopt;
 }
 
-bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies, QWidget* parent) {
-  const PageSetup page = settings.pageSetup();
+namespace {
+
+// The preview of painted pages with its print, PDF and Excel buttons.
+// `pdf` saves the pages as a PDF file the user picks; `excel` (when given)
+// saves their table as a workbook.
+bool previewPages(const std::function<void(QPrinter*)>& paint, const std::function<void()>& pdf,
+                  const std::function<void()>& excel, int copies, QWidget* parent) {
   const bool printer = printerInstalled();
   QPrinter device(QPrinter::HighResolution);
   // Without a printer the preview still draws the pages (as a PDF would be).
@@ -124,8 +130,7 @@ bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies
   preview.setObjectName(QStringLiteral("reportPreview"));
   preview.setLayoutDirection(Qt::RightToLeft);
   preview.setWindowState(Qt::WindowMaximized);
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&](QPrinter* p) { paintReport(spec, page, p); });
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* p) { paint(p); });
   if (!printer) {
     if (QAction* print = previewPrintAction(preview)) {
       QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
@@ -137,27 +142,59 @@ bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies
   bool pdfRequest = false;
   if (auto* bar = preview.findChild<QToolBar*>()) {
     bar->addSeparator();
-    QAction* pdf = captioned(bar->addAction(QString()), ptext::kPdfCaption());
-    pdf->setObjectName(QStringLiteral("actPdf"));
-    QObject::connect(pdf, &QAction::triggered, &preview, [&] {
+    QAction* pdfAction = captioned(bar->addAction(QString()), ptext::kPdfCaption());
+    pdfAction->setObjectName(QStringLiteral("actPdf"));
+    QObject::connect(pdfAction, &QAction::triggered, &preview, [&] {
       pdfRequest = true;
       preview.reject();
     });
-    QAction* excel = captioned(bar->addAction(QString()), ptext::kExcelCaption());
-    excel->setObjectName(QStringLiteral("actExcel"));
-    QObject::connect(excel, &QAction::triggered, &preview, [&] {
-      excelRequest = true;
-      preview.reject();
-    });
+    if (excel) {
+      QAction* excelAction = captioned(bar->addAction(QString()), ptext::kExcelCaption());
+      excelAction->setObjectName(QStringLiteral("actExcel"));
+      QObject::connect(excelAction, &QAction::triggered, &preview, [&] {
+        excelRequest = true;
+        preview.reject();
+      });
+    }
   }
   const bool printed = preview.exec() == QDialog::Accepted && printer;
   // The printer's dialog may print to a file: its text is made searchable as
   // that of the program's own PDFs.
   if (printed && device.outputFormat() == QPrinter::PdfFormat && !device.outputFileName().isEmpty())
     makePdfTextSearchable(device.outputFileName());
-  if (excelRequest) saveExcel(spec, parent);
-  if (pdfRequest) saveReportPdf(spec, settings, parent);
+  if (excelRequest) excel();
+  if (pdfRequest) pdf();
   return printed;
+}
+
+}  // namespace
+
+bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies, QWidget* parent) {
+  const PageSetup page = settings.pageSetup();
+  return previewPages([&](QPrinter* p) { paintReport(spec, page, p); },
+                      [&] { saveReportPdf(spec, settings, parent); }, [&] { saveExcel(spec, parent); }, copies,
+                      parent);
+}
+
+bool runPaintedReport(const PagePainter& paint, const std::optional<ExcelTable>& excel, int copies, QWidget* parent) {
+  const auto pdf = [&] {
+    const QString path =
+        chooseSaveFile(parent, ptext::kPdfCaption(), ptext::kPdfFilesWord() + QStringLiteral(" (*.pdf)"));
+    if (path.isEmpty()) return;
+    const QString target =
+        path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QLatin1String(".pdf");
+    QString error;
+    if (!writePaintedPdf(paint, target, &error)) fail(ptext::kPrintCaption(), error);
+  };
+  const auto workbook = [&] {
+    const QString chosen =
+        chooseSaveFile(parent, ptext::kExcelCaption(), ptext::kExcelFilesWord() + QStringLiteral(" (*.xlsx)"));
+    if (chosen.isEmpty()) return;
+    QString error;
+    if (!writeExcelWorkbook(excelFileName(chosen), *excel, &error)) fail(ptext::kExcelCaption(), error);
+  };
+  return previewPages([&](QPrinter* p) { paint(p); }, pdf, excel ? std::function<void()>(workbook) : nullptr, copies,
+                      parent);
 }
 
 bool saveReportPdf(const ReportSpec& spec, const PrintSettings& settings, QWidget* parent) {

@@ -8,7 +8,9 @@
 #include <QString>
 #include <optional>
 
+#include "printing/excel_export.h"
 #include "printing/print_settings.h"
+#include "printing/report_render.h"
 #include "printing/report_model.h"
 
 class QTableView;
@@ -38,6 +40,11 @@ std::optional<QPrinter::PaperSource> paperSourceFor(ReportSpec::PaperBin bin,
 // folder. Without a printer the preview opens all the same and its print
 // button says "هیچ چاپگری نصب نشده". Gives true when it printed.
 bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies, QWidget* parent = nullptr);
+// The same preview for pages painted by `paint`: its PDF button saves them as
+// a PDF file, its Excel button (only when `excel` is given) saves the table.
+bool runPaintedReport(const PagePainter& paint, const std::optional<ExcelTable>& excel, int copies,
+                      QWidget* parent = nullptr);
+
 // Saves `spec` as a PDF file the user picks (the dialog starts in the user's
 // documents folder); true when written.
 bool saveReportPdf(const ReportSpec& spec, const PrintSettings& settings, QWidget* parent = nullptr);

@@ -88,6 +88,10 @@
 #include "printing/ui/column_chooser_dialog.h"
 #include "printing/ui/excel_export_dialog.h"
 #include "printing/ui/paper_size_dialog.h"
+#include "reports/ui/chart_window.h"
+#include "reports/ui/profit_loss_window.h"
+#include "reports/ui/report_page.h"
+#include "reports/ui/reports_hub.h"
 #include "shell/app_services.h"
 #include "shell/help.h"
 #include "shell/connections.h"
@@ -288,6 +292,17 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   sale.rows().append(row);
   RowChangeDialog change(db, sale, 0);
   EXPECT_JOINED(&change);
+  ProfitLossWindow profitLoss(db);
+  EXPECT_JOINED(&profitLoss);
+  ReportPage reportPage(db, 4, nullptr);
+  EXPECT_JOINED(&reportPage);
+  MonthlyReport monthly;
+  monthly.rows << ReportRow{QStringLiteral("فروردین ماه1403"), 10};
+  ChartWindow chart(monthly, QStringLiteral("x"), true, true);
+  chart.btnchartClick();
+  EXPECT_JOINED(&chart);
+  ReportsHub hub(*form);
+  EXPECT_JOINED(&hub);
 
   // The goods list's popup menu, as it opens.
   QStringList popupSplits;

@@ -1,0 +1,404 @@
+// The reports' windows offscreen on real databases: the profit-and-loss
+// window and its printout, the day book's report page with its printout and
+// its chart command, the chart window and the reports hub, reached through
+// the main window's actions.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "books/menu_texts.h"
+#include "books/rights.h"
+#include "books/session.h"
+#include "books/stored_words.h"
+#include "expenses/ui/day_book_window.h"
+#include "expenses/ui/expenses_installer.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/program_folders.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/text/dates.h"
+#include "foundation/ui/date_edit.h"
+#include "printing/print_texts.h"
+#include "printing/ui/report_print.h"
+#include "reports/report_books.h"
+#include "reports/report_windows.h"
+#include "reports/reports_texts.h"
+#include "reports/ui/chart_window.h"
+#include "reports/ui/profit_loss_window.h"
+#include "reports/ui/report_page.h"
+#include "reports/ui/reports_hub.h"
+#include "reports/ui/reports_installer.h"
+#include "support/printing_helper.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+
+using namespace reportbooks;
+
+namespace {
+
+class ReportsWindowsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    setWorkingDate(QStringLiteral("1403/05/06"));
+    prefs = openSettingsDatabase(dir.filePath("pref.db"));
+    Session::instance().logIn(QStringLiteral("ali"), fullRights());
+    overridePrinterInstalled(false);
+    host = std::make_unique<TestHost>(db(), prefs.get());
+    installExpenses(*host);
+    installReports(*host);
+    host->show();
+  }
+  void TearDown() override {
+    WindowRegistry::provide(kDayBookReportPage, nullptr);
+    WindowRegistry::provide(kOwnerInfoDialog, nullptr);
+    host.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    overridePrinterInstalled(std::nullopt);
+    Session::instance().reset();
+    setWorkingDate(QString());
+    prefs.reset();
+    EngineTest::TearDown();
+  }
+
+  template <typename W>
+  W* child() {
+    for (QMdiSubWindow* sub : host->mdiArea()->subWindowList())
+      if (auto* w = qobject_cast<W*>(sub->widget())) return w;
+    return nullptr;
+  }
+
+  // Saves the report that the next preview shows as a PDF through its PDF
+  // button and the file dialog; gives the PDF's text.
+  QString nextPreviewAsPdf(const std::function<void()>& print) {
+    const QString pdf = QDir(documentsFolder()).filePath(QStringLiteral("daftar-reports-test.pdf"));
+    QFile::remove(pdf);
+    bool previewSeen = false;
+    onNextModal([&](QWidget* w) {
+      auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+      ASSERT_NE(preview, nullptr);
+      previewSeen = true;
+      QAction* pdfAction = preview->findChild<QAction*>(QStringLiteral("actPdf"));
+      ASSERT_NE(pdfAction, nullptr);
+      onNextModal([&](QWidget* d) {
+        ASSERT_NE(qobject_cast<QFileDialog*>(d), nullptr);
+        typeText(pdf);
+        pressKey(Qt::Key_Return);
+      });
+      pdfAction->trigger();
+    });
+    print();
+    EXPECT_TRUE(previewSeen);
+    const QString text = QFile::exists(pdf) ? pdfText(pdf) : QString();
+    QFile::remove(pdf);
+    return text;
+  }
+
+  DayBookWindow* trigger(const char* action) {
+    host->action(QString::fromLatin1(action))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return DayBookWindow::instance();
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<Database> prefs;
+  std::unique_ptr<TestHost> host;
+};
+
+TEST_P(ReportsWindowsTest, ActionsSitInTheReportsMenuAndOnTheToolbar) {
+  QMenu* reports = nullptr;
+  for (QAction* a : host->menu(menutext::accountingMenu())->actions())
+    if (a->menu() && a->menu()->title() == reptext::reportsMenu()) reports = a->menu();
+  ASSERT_NE(reports, nullptr);
+  const QList<QAction*> items = reports->actions();
+  ASSERT_EQ(items.size(), 6);
+  EXPECT_EQ(items[0], host->action("actProfitLoss"));
+  EXPECT_EQ(items[1]->text(), reptext::hubMonthly());
+  EXPECT_EQ(items[2]->text(), reptext::grossProfitItem());
+  EXPECT_EQ(items[3]->text(), reptext::netProfitItem());
+  EXPECT_EQ(items[5]->text(), reptext::hubCaption());
+}
+
+TEST_P(ReportsWindowsTest, ProfitLossStatementOfAChosenYear) {
+  const QString year = addYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), true);
+  addRow(db(), {words::invoiceSale(), QStringLiteral("pen"), QStringLiteral("g"), 2, 800, 1500,
+                QStringLiteral("1403/02/10-10:00:00")});
+  addExpense(db(), QStringLiteral("اجاره"), words::paid(), 400, QStringLiteral("1403/02/11-10:00:00"));
+  addBank(db(), QStringLiteral("ملت"), QStringLiteral("1"), -10);
+  db().exec(QStringLiteral("INSERT INTO yourInfo (companyName, moadyName, taxPayerType, nationalCode, address, "
+                           "postalCode, telCode, telNo) VALUES ('x', 'علی رضایی', '2', '0012345678', 'شیراز', "
+                           "'7134567890', '071', '3333')"));
+
+  host->action("actProfitLoss")->trigger();
+  auto* w = child<ProfitLossWindow>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), reptext::profitLossCaption());
+  EXPECT_FALSE(w->btnPrint->isEnabled());
+  EXPECT_FALSE(w->btnOwner->isEnabled());
+
+  ScriptedMessages messages;
+  // No year chosen.
+  QTest::mouseClick(w->btnMake, Qt::LeftButton);
+  EXPECT_EQ(messages.last(), reptext::chooseYear());
+  EXPECT_FALSE(w->statement());
+
+  // The last year with a negative bank: refused, nothing shown.
+  focusOn(w->DBLookupComboBox1);
+  pressKey(Qt::Key_Down);
+  QTRY_COMPARE(w->DBLookupComboBox1->currentIndex(), 0);
+  QTest::mouseClick(w->btnMake, Qt::LeftButton);
+  EXPECT_EQ(messages.last(), QStringLiteral("موجودی بانک ها منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید."));
+  EXPECT_FALSE(w->statement());
+  EXPECT_FALSE(w->btnPrint->isEnabled());
+  EXPECT_TRUE(w->edit(reptext::sell())->text().isEmpty());
+
+  db().exec(QStringLiteral("UPDATE bank SET moojodi = 10"));
+  QTest::mouseClick(w->btnMake, Qt::LeftButton);
+  ASSERT_TRUE(w->statement());
+  EXPECT_EQ(w->lblProfitLoss->text(), QStringLiteral("صورت سود و زیان و عملکرد سال مالی 1403"));
+  EXPECT_EQ(w->edit(reptext::sell())->text(), QStringLiteral("3,000"));
+  EXPECT_EQ(w->edit(reptext::expenses())->text(), QStringLiteral("400"));
+  EXPECT_EQ(w->edit(reptext::profit())->text(), QStringLiteral("2,600"));
+  EXPECT_EQ(w->edit(reptext::bankEnd())->text(), QStringLiteral("10"));
+  EXPECT_TRUE(w->btnPrint->isEnabled());
+  // Nobody provides the owner's dialog in this program: the button stays off.
+  EXPECT_FALSE(w->btnOwner->isEnabled());
+  int ownerShown = 0;
+  WindowRegistry::provide(kOwnerInfoDialog, [&] { return ++ownerShown > 0; });
+  QTest::mouseClick(w->btnMake, Qt::LeftButton);
+  ASSERT_TRUE(w->btnOwner->isEnabled());
+  QTest::mouseClick(w->btnOwner, Qt::LeftButton);
+  EXPECT_EQ(ownerShown, 1);
+
+  // The printout through the preview, read back.
+  const QString text = nextPreviewAsPdf([&] { QTest::mouseClick(w->btnPrint, Qt::LeftButton); });
+  EXPECT_TRUE(text.contains(QStringLiteral("صورت سود و زیان و عملکرد سال مالی 1403"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("فروش کالا:")));
+  EXPECT_TRUE(text.contains(QStringLiteral("3,000")));
+  EXPECT_TRUE(text.contains(QStringLiteral("2,600")));
+  EXPECT_TRUE(text.contains(QStringLiteral("علی رضایی")));
+  EXPECT_TRUE(text.contains(QStringLiteral("0012345678")));
+  EXPECT_TRUE(text.contains(QStringLiteral("7134567890")));
+  EXPECT_TRUE(text.contains(QStringLiteral("0713333")));
+  (void)year;
+}
+
+TEST_P(ReportsWindowsTest, ReportPageOpensOnItsReportPrintsAndRefusesABadDate) {
+  addBank(db(), QStringLiteral("ملت"), QStringLiteral("11"), 1000);
+  addExpense(db(), QStringLiteral("اجاره"), words::paid(), 100, QStringLiteral("1403/01/20-10:00:00"));
+  addExpense(db(), QStringLiteral("سود"), words::received(), 30, QStringLiteral("1403/02/21-10:00:00"));
+
+  DayBookWindow* book = trigger("actGrossProfitMonthly");
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->mode(), kDayBookReports);
+  auto* page = qobject_cast<ReportPage*>(book->reportPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->currentKind(), ReportKind::GrossProfit);
+  // The range: today's year to its real last day; the report ran at once.
+  EXPECT_EQ(page->edttarikh0->text(), QStringLiteral("1403/01/01"));
+  EXPECT_EQ(page->edttarikh1->text(), QStringLiteral("1403/12/30"));
+  EXPECT_EQ(page->ListView2->count(), 12);
+  EXPECT_EQ(page->ListView3->item(1)->text(), QStringLiteral("30"));
+  EXPECT_EQ(page->Label7->text(), QStringLiteral("\r30"));
+
+  // The monthly expenses, chosen through the keyboard.
+  focusOn(page->cmbreport);
+  page->chooseReport(ReportKind::MonthlyExpenses);
+  QTest::mouseClick(page->btnreport, Qt::LeftButton);
+  EXPECT_EQ(page->Label5->text(), reptext::reportMonthlyExpenses());
+  EXPECT_EQ(page->ListView3->item(0)->text(), QStringLiteral("100"));
+
+  // The printout: the balance sheet's word, the title and every row.
+  const QString text = nextPreviewAsPdf([&] { QTest::mouseClick(page->btnprinttraz, Qt::LeftButton); });
+  EXPECT_TRUE(text.contains(reptext::balanceSheet())) << text.toStdString();
+  EXPECT_TRUE(text.contains(reptext::reportMonthlyExpenses()));
+  EXPECT_TRUE(text.contains(QStringLiteral("اسفند")));
+
+  // The preview's print button without a printer.
+  ScriptedMessages messages;
+  onNextModal([&](QWidget* w) {
+    for (QAction* a : w->findChildren<QAction*>())
+      if (a->toolTip() == ptext::kNoPrinter()) a->trigger();
+    w->close();
+  });
+  QTest::mouseClick(page->btnprinttraz, Qt::LeftButton);
+  EXPECT_TRUE(messages.wasShown(ptext::kNoPrinter()));
+
+  // A month that does not exist: the date takes the focus, nothing runs, the
+  // chart command stops.
+  focusOn(page->edttarikh1);
+  typeText(QStringLiteral("14031340"));
+  page->chooseReport(ReportKind::Banks);
+  messages.clear();
+  QTest::mouseClick(page->btnchart, Qt::LeftButton);
+  EXPECT_TRUE(page->chartRefused());
+  EXPECT_FALSE(messages.shown().isEmpty());
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->edttarikh1));
+  EXPECT_EQ(page->Label5->text(), reptext::reportMonthlyExpenses());  // the banks did not run
+
+  // Without the range the banks run; a report without rows draws nothing.
+  page->edttarikh1->setDate(QStringLiteral("1403/12/30"));
+  db().exec(QStringLiteral("DELETE FROM bank"));
+  messages.clear();
+  QTest::mouseClick(page->btnchart, Qt::LeftButton);
+  EXPECT_EQ(messages.last(), reptext::noChartData());
+
+  // The first entry opens the profit-and-loss window.
+  page->chooseReport(ReportKind::ProfitLoss);
+  QTest::mouseClick(page->btnreport, Qt::LeftButton);
+  EXPECT_NE(child<ProfitLossWindow>(), nullptr);
+}
+
+TEST_P(ReportsWindowsTest, ChartOfThePersonsInTwoPartsAndAComparisonOfTwoYears) {
+  addPerson(db(), QStringLiteral("a"), QStringLiteral("G1"), 300);
+  addPerson(db(), QStringLiteral("b"), QStringLiteral("G2"), -120);
+  addPerson(db(), QStringLiteral("c"), QStringLiteral("G3"), 50);
+  const MonthlyReport persons = personsReport(db());
+
+  ChartWindow chart(persons, reptext::reportPersons(), true, false);
+  chart.show();
+  EXPECT_TRUE(chart.cmbpart->isEnabled());
+  chart.btnchartClick();
+  EXPECT_EQ(chart.pointCounts(), QList<int>{2});  // debtors and creditors, up to the separator
+  EXPECT_EQ(chart.chartTitle(), QStringLiteral("نمودار اشخاص"));
+  chart.cmbpart->setCurrentIndex(1);
+  QTest::mouseClick(chart.btnchart, Qt::LeftButton);
+  const int groups = persons.rows.size() - persons.separatorRows;
+  EXPECT_EQ(chart.pointCounts(), QList<int>{groups});
+  // Every type of the list draws; the comparison is refused for persons.
+  for (int type = 0; type < 7; ++type) {
+    chart.cmbcharts->setCurrentIndex(type);
+    chart.btnchartClick();
+    EXPECT_EQ(chart.drawnType(), type);
+    EXPECT_EQ(chart.seriesCount(), 1) << type;
+  }
+  ScriptedMessages messages;
+  chart.cmbcharts->setCurrentIndex(int(ChartType::Comparison));
+  chart.btnchartClick();
+  EXPECT_EQ(messages.last(), reptext::noComparison());
+
+  // A picture of the chart.
+  QTemporaryDir pictures;
+  const QString png = pictures.filePath(QStringLiteral("chart.png"));
+  ASSERT_TRUE(chart.savePicture(png));
+  EXPECT_FALSE(QImage(png).isNull());
+
+  // 24 monthly rows compare as two years of 12.
+  MonthlyReport months;
+  months.title = reptext::reportMonthlyExpenses();
+  for (const QString& m : reportMonths(ReportRange{true, QStringLiteral("1402/01/01"), QStringLiteral("1403/12/29")},
+                                       QString()))
+    months.rows << ReportRow{monthLabel(m), 100};
+  ASSERT_EQ(months.rows.size(), 24);
+  ChartWindow comparison(months, reptext::reportMonthlyExpenses(), false, true);
+  comparison.show();
+  EXPECT_FALSE(comparison.cmbpart->isEnabled());
+  comparison.cmbcharts->setCurrentIndex(int(ChartType::Comparison));
+  comparison.btnchartClick();
+  EXPECT_EQ(comparison.pointCounts(), (QList<int>{12, 12}));
+  EXPECT_EQ(comparison.seriesTitles(), (QStringList{"سال02", "سال03"}));
+  EXPECT_EQ(comparison.chartTitle(), QStringLiteral("نمودار مقایسه ای هزینه های ماهانه"));
+  // Below 13 rows the groups are of 6.
+  months.rows = months.rows.mid(0, 12);
+  EXPECT_EQ(comparisonGroups(months).size(), 2);
+  EXPECT_EQ(comparisonGroups(months).first().values.size(), 6);
+  months.rows = months.rows.mid(0, 1);
+  EXPECT_TRUE(comparisonGroups(months).isEmpty());
+
+  // Printed through the preview.
+  bool previewSeen = false;
+  onNextModal([&](QWidget* w) {
+    previewSeen = qobject_cast<QPrintPreviewDialog*>(w) != nullptr;
+    w->close();
+  });
+  comparison.printChart();
+  EXPECT_TRUE(previewSeen);
+}
+
+TEST_P(ReportsWindowsTest, ChartCommandOfThePageShowsTheChartWindow) {
+  addPerson(db(), QStringLiteral("a"), QStringLiteral("G1"), 300);
+  DayBookWindow* book = trigger("actMonthlyReports");
+  ASSERT_NE(book, nullptr);
+  auto* page = qobject_cast<ReportPage*>(book->reportPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->currentKind(), ReportKind::SellInvoices);
+  page->chooseReport(ReportKind::Persons);
+  bool shown = false;
+  onNextModal([&](QWidget* w) {
+    auto* chart = qobject_cast<ChartWindow*>(w);
+    ASSERT_NE(chart, nullptr);
+    shown = true;
+    EXPECT_TRUE(chart->cmbpart->isEnabled());
+    EXPECT_EQ(chart->seriesCount(), 1);
+    pressKey(Qt::Key_Escape);
+  });
+  QTest::mouseClick(page->btnchart, Qt::LeftButton);
+  EXPECT_TRUE(shown);
+}
+
+TEST_P(ReportsWindowsTest, HubButtonsCloseItAndOpenTheirWindows) {
+  QStringList ran;
+  for (const char* name : {hubactions::invoices(), hubactions::expenses(), hubactions::incomes(), hubactions::monthly()}) {
+    const QString action = QLatin1String(name);
+    host->bindAction(action, [&ran, action] { ran << action; });
+  }
+  host->action("actReportsHub")->trigger();
+  auto* hub = host->findChild<ReportsHub*>();
+  ASSERT_NE(hub, nullptr);
+  QTRY_VERIFY(hub->isVisible());
+  EXPECT_EQ(hub->windowTitle(), reptext::hubCaption());
+  for (QPushButton* b : {hub->btnInvoice, hub->btnExpense, hub->btnIncome, hub->btnRep_profit}) {
+    host->action("actReportsHub")->trigger();
+    QTRY_VERIFY(hub->isVisible());
+    ASSERT_TRUE(b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_FALSE(hub->isVisible());
+  }
+  EXPECT_EQ(ran, (QStringList{hubactions::invoices(), hubactions::expenses(), hubactions::incomes(),
+                              hubactions::monthly()}));
+  // The cheques' menu opens beside its button, the hub staying open.
+  host->action("actReportsHub")->trigger();
+  QTRY_VERIFY(hub->isVisible());
+  int items = 0;
+  onNextModal([&](QWidget* w) {
+    items = static_cast<int>(w->actions().size());
+    w->close();
+  });
+  QTest::mouseClick(hub->btnChecks, Qt::LeftButton);
+  QTRY_COMPARE(items, 6);
+  EXPECT_TRUE(hub->isVisible());
+  hub->close();
+
+  // Without the right to see profits the monthly reports are off.
+  Rights rights = fullRights();
+  rights[QStringLiteral("profitInInvoice")] = false;
+  Session::instance().logIn(QStringLiteral("ali"), rights);
+  host->action("actReportsHub")->trigger();
+  QTRY_VERIFY(hub->isVisible());
+  EXPECT_FALSE(hub->btnRep_profit->isEnabled());
+  EXPECT_TRUE(hub->btnExpense->isEnabled());
+  hub->close();
+}
+
+INSTANTIATE_ENGINES(ReportsWindowsTest);
+
+}  // namespace
