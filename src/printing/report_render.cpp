@@ -453,10 +453,14 @@ bool writePaintedPdf(const PagePainter& paint, const QString& path, QString* err
     }
   }
   try {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("daftar"));
-    paint(&writer);
+    {
+      QPdfWriter writer(path);
+      writer.setResolution(300);
+      writer.setCreator(QStringLiteral("daftar"));
+      paint(&writer);
+    }
+    // The file is written; its text is then made to extract as typed.
+    makePdfTextSearchable(path);
     return true;
   } catch (const AppError& e) {
     if (error) *error = e.text();

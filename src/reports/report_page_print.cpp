@@ -76,7 +76,8 @@ class PagePainter {
     text(QRectF(left_, top, right_ - left_, lineHeight_), look_.printedAt, Qt::AlignLeft, Qt::LeftToRight);
     text(QRectF(left_, top, right_ - left_, lineHeight_), reptext::balanceSheet(), Qt::AlignRight, Qt::RightToLeft);
 
-    y_ = 20 * sy_ + logoHeight + 50 * sy_;
+    // Under the logo; without one (or with a low one) still under the date.
+    y_ = std::max(20 * sy_ + logoHeight + 50 * sy_, top + lineHeight_ + 10 * sy_);
     titleAndRule();
 
     const qsizetype rows = std::max(content_.labels.size(), content_.amounts.size());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -69,12 +71,40 @@ TEST(ReportPagePrint, TitleAndDatePlaces) {
   ReportPageContent content = longReport(2);
   ASSERT_TRUE(writePaintedPdf([&](QPagedPaintDevice* d) { paintReportPage(content, plainLook(), d); }, pdf));
   EXPECT_EQ(pdfPages(pdf), 1);
-  const QString text = pdfText(pdf);
-  // The first line read holds the date at the left and the word at the right.
-  const QString firstLine = text.trimmed().section(QLatin1Char('\n'), 0, 0);
-  EXPECT_TRUE(firstLine.contains(reptext::balanceSheet())) << firstLine.toStdString();
-  EXPECT_TRUE(firstLine.contains(QStringLiteral("1403/05/06"))) << firstLine.toStdString();
-  EXPECT_LT(firstLine.indexOf(QStringLiteral("1403/05/06")), firstLine.indexOf(reptext::balanceSheet()));
+  double width = 0;
+  const QList<PdfWord> words = pdfWords(pdf, &width);
+  ASSERT_GT(width, 0);
+  // The box of a text: a run of words that reads it, in either order (the
+  // reader gives the letters of a Persian word one by one, last first).
+  auto box = [&](const QString& text) {
+    for (qsizetype i = 0; i < words.size(); ++i) {
+      QString run;
+      QRectF r;
+      for (qsizetype j = i; j < words.size() && run.size() < text.size(); ++j) {
+        run += words[j].text;
+        r = r.united(words[j].box);
+      }
+      QString reversed = run;
+      std::reverse(reversed.begin(), reversed.end());
+      if (run == text || reversed == text) return r;
+    }
+    return QRectF();
+  };
+  const QRectF date = box(QStringLiteral("1403/05/06"));
+  const QRectF balance = box(reptext::balanceSheet());
+  QStringList read;
+  for (const PdfWord& w : words) read << w.text;
+  ASSERT_FALSE(date.isEmpty()) << read.join(QLatin1Char(' ')).toStdString();
+  ASSERT_FALSE(balance.isEmpty()) << read.join(QLatin1Char(' ')).toStdString();
+  // One line: the date at the left, the word at the right.
+  EXPECT_NEAR(date.center().y(), balance.center().y(), 3);
+  EXPECT_LT(date.right(), width / 3);
+  EXPECT_GT(balance.left(), width * 2 / 3);
+  // The title under them, centred.
+  const QRectF title = box(QStringLiteral("گزارش")).united(box(QStringLiteral("اشخاص")));
+  ASSERT_FALSE(title.isEmpty()) << read.join(QLatin1Char(' ')).toStdString();
+  EXPECT_GT(title.top(), balance.bottom());
+  EXPECT_NEAR(title.center().x(), width / 2, 3);
 }
 
 TEST(ReportPagePrint, LogoPrintsAtAnyResolution) {

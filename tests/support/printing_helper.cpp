@@ -29,6 +29,31 @@ QString pdfTypedText(const QString& pdfPath) {
 
 QString pdfText(const QString& pdfPath) { return pdfTypedText(pdfPath).normalized(QString::NormalizationForm_KC); }
 
+QList<PdfWord> pdfWords(const QString& pdfPath, double* pageWidth) {
+  bool ok = false;
+  const QString html = run(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
+                            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdfPath, QStringLiteral("-")},
+                           &ok);
+  QList<PdfWord> words;
+  if (!ok) return words;
+  if (pageWidth) {
+    const QRegularExpressionMatch page =
+        QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\"")).match(html);
+    *pageWidth = page.hasMatch() ? page.captured(1).toDouble() : 0;
+  }
+  static const QRegularExpression word(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    words << PdfWord{m.captured(5).remove(controls).normalized(QString::NormalizationForm_KC),
+                     QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
+  }
+  return words;
+}
+
 QList<QRectF> pdfWordBoxes(const QString& pdfPath) {
   bool ok = false;
   const QString html = run(QStringLiteral("pdftotext"),

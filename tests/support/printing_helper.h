@@ -27,6 +27,13 @@ QList<QRectF> pdfWordBoxes(const QString& pdfPath);
 // The box of the first word of the first page that reads `text` (a Latin
 // word), as pdfWordBoxes gives it; empty when there is none.
 QRectF pdfWordBox(const QString& pdfPath, const QString& text);
+struct PdfWord {
+  QString text;  // folded as pdfText folds it
+  QRectF box;    // in points from the top left corner of the paper
+};
+// The words of the first page of a PDF with their boxes (pdftotext -bbox),
+// and the page's width in points when `pageWidth` is given.
+QList<PdfWord> pdfWords(const QString& pdfPath, double* pageWidth = nullptr);
 // How many times `needle` occurs in `haystack`.
 int occurrences(const QString& haystack, const QString& needle);
 // The number of pages of a PDF (pdfinfo), 0 on failure.

@@ -419,8 +419,18 @@ void ChartWindow::finishDrawing(const QString& title, bool axes) {
     axis->setVisible(axes);
     if (auto* values = qobject_cast<QValueAxis*>(axis)) {
       values->setLabelFormat(QStringLiteral("%.0f"));
-      values->applyNiceNumbers();
+      // Rows all of one amount (all 0 in an empty month range) still get an
+      // axis that shows it.
+      if (values->max() - values->min() < 1) {
+        values->setRange(values->min() - 1, values->max() + 1);
+        values->setTickCount(3);
+      } else {
+        values->applyNiceNumbers();
+      }
     }
+    // Month names under many bars slant so that each reads whole.
+    if (auto* names = qobject_cast<QBarCategoryAxis*>(axis))
+      names->setLabelsAngle(names->alignment() == Qt::AlignBottom && names->count() > 6 ? -45 : 0);
   }
 }
 

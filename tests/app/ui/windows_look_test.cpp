@@ -392,6 +392,13 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   InvoiceLineListWindow lines(db, connections.adc_pref.get(), nullptr);
   windows << &cheque << &transfer << &persons << persons.filterDialog() << &personWindow << &personPicker
           << &statement << &sale << &lines << lines.filterDialog();
+  ProfitLossWindow profitLoss(db);
+  ReportPage reportPage(db, 4, nullptr);
+  MonthlyReport monthly;
+  monthly.rows << ReportRow{QStringLiteral("فروردین ماه1403"), 10};
+  ChartWindow chart(monthly, QStringLiteral("x"), true, true);
+  ReportsHub hub(*form);
+  windows << &profitLoss << &reportPage << &chart << &hub;
 
   int names = 0;
   const QStringList missing = namesNotShown(false, shownIn(windows), &names);

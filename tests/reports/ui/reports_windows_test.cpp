@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -90,8 +89,9 @@ class ReportsWindowsTest : public EngineTest {
   // Saves the report that the next preview shows as a PDF through its PDF
   // button and the file dialog; gives the PDF's text.
   QString nextPreviewAsPdf(const std::function<void()>& print) {
-    const QString pdf = QDir(documentsFolder()).filePath(QStringLiteral("daftar-reports-test.pdf"));
-    QFile::remove(pdf);
+    // A folder of its own: runs side by side never meet one file.
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("printout.pdf"));
     bool previewSeen = false;
     onNextModal([&](QWidget* w) {
       auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
@@ -108,9 +108,7 @@ class ReportsWindowsTest : public EngineTest {
     });
     print();
     EXPECT_TRUE(previewSeen);
-    const QString text = QFile::exists(pdf) ? pdfText(pdf) : QString();
-    QFile::remove(pdf);
-    return text;
+    return QFile::exists(pdf) ? pdfText(pdf) : QString();
   }
 
   DayBookWindow* trigger(const char* action) {
