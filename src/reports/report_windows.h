@@ -4,7 +4,5 @@
 
 #include "foundation/window_registry.h"
 
-// The owner information dialog ("مشخصات شما"), modal; whether it saved.
-inline const WindowKey<bool()> kOwnerInfoDialog{"persons.ownerInfo"};
 // The photo studio's performance report, not modal.
 inline const WindowKey<void()> kStudioReportWindow{"photo.studioReport"};

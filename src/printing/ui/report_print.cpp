@@ -117,15 +117,16 @@ namespace {
 
 // The preview of painted pages with its print, PDF and Excel buttons.
 // `pdf` saves the pages as a PDF file the user picks; `excel` (when given)
-// saves their table as a workbook.
+// saves their table as a workbook. The printer feeds from `bin` where it
+// offers it.
 bool previewPages(const std::function<void(QPrinter*)>& paint, const std::function<void()>& pdf,
-                  const std::function<void()>& excel, int copies, QWidget* parent) {
+                  const std::function<void()>& excel, int copies, ReportSpec::PaperBin bin, QWidget* parent) {
   const bool printer = printerInstalled();
   QPrinter device(QPrinter::HighResolution);
   // Without a printer the preview still draws the pages (as a PDF would be).
   if (!printer) device.setOutputFormat(QPrinter::PdfFormat);
   device.setCopyCount(std::max(1, copies));
-  if (const auto source = paperSourceFor(spec.paperBin, offeredPaperSources(device))) device.setPaperSource(*source);
+  if (const auto source = paperSourceFor(bin, offeredPaperSources(device))) device.setPaperSource(*source);
   QPrintPreviewDialog preview(&device, parent);
   preview.setObjectName(QStringLiteral("reportPreview"));
   preview.setLayoutDirection(Qt::RightToLeft);
@@ -173,7 +174,7 @@ bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies
   const PageSetup page = settings.pageSetup();
   return previewPages([&](QPrinter* p) { paintReport(spec, page, p); },
                       [&] { saveReportPdf(spec, settings, parent); }, [&] { saveExcel(spec, parent); }, copies,
-                      parent);
+                      spec.paperBin, parent);
 }
 
 bool runPaintedReport(const PagePainter& paint, const std::optional<ExcelTable>& excel, int copies, QWidget* parent) {
@@ -194,7 +195,7 @@ bool runPaintedReport(const PagePainter& paint, const std::optional<ExcelTable>&
     if (!writeExcelWorkbook(excelFileName(chosen), *excel, &error)) fail(ptext::kExcelCaption(), error);
   };
   return previewPages([&](QPrinter* p) { paint(p); }, pdf, excel ? std::function<void()>(workbook) : nullptr, copies,
-                      parent);
+                      ReportSpec::PaperBin::PrinterDefault, parent);
 }
 
 bool saveReportPdf(const ReportSpec& spec, const PrintSettings& settings, QWidget* parent) {

@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "books/owner_info.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_guard.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/guarded_slot.h"
 #include "invoicing/invoice_print.h"
 #include "printing/ui/report_print.h"
-#include "reports/report_windows.h"
 #include "reports/reports_texts.h"
 
 namespace {
@@ -125,7 +125,7 @@ ProfitLossWindow::ProfitLossWindow(Database& db, QWidget* parent) : QWidget(pare
 
   connect(btnMake, &QPushButton::clicked, this, guarded(this, [this] { makeStatement(); }));
   connect(btnPrint, &QPushButton::clicked, this, guarded(this, [this] { printStatement(); }));
-  connect(btnOwner, &QPushButton::clicked, this, guarded(this, [] { WindowRegistry::open(kOwnerInfoDialog); }));
+  connect(btnOwner, &QPushButton::clicked, this, guarded(this, [] { WindowRegistry::open(kOwnerInfoWindow); }));
   setTabOrder(DBLookupComboBox1, btnMake);
   reloadYears();
   resize(760, 600);
@@ -209,7 +209,7 @@ void ProfitLossWindow::display(const ProfitLossStatement& s) {
   btnPrint->setEnabled(true);
   // The owner's dialog belongs to another part of the program: without it
   // the button stays off.
-  btnOwner->setEnabled(WindowRegistry::has(kOwnerInfoDialog));
+  btnOwner->setEnabled(WindowRegistry::has(kOwnerInfoWindow));
 }
 
 void ProfitLossWindow::printStatement() {

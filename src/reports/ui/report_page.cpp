@@ -210,7 +210,7 @@ void ReportPage::printReport() {
   look.logo = reportPageLogo();
   look.printedAt = todayShamsi() + QStringLiteral(" - ") + nowTime();
   look.settings = currentPrintSettings();
-  const int copies = printerInstalled() ? askPrintCopies(look.settings) : 1;
+  const int copies = askPaperAndCopies(look.settings);
   runPaintedReport([&](QPagedPaintDevice* device) { paintReportPage(content, look, device); },
                    reportPageTable(content), copies, window());
 }

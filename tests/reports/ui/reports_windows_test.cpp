@@ -36,7 +36,7 @@
 #include "printing/print_texts.h"
 #include "printing/ui/report_print.h"
 #include "reports/report_books.h"
-#include "reports/report_windows.h"
+#include "books/owner_info.h"
 #include "reports/reports_texts.h"
 #include "reports/ui/chart_window.h"
 #include "reports/ui/profit_loss_window.h"
@@ -69,7 +69,7 @@ class ReportsWindowsTest : public EngineTest {
   }
   void TearDown() override {
     WindowRegistry::provide(kDayBookReportPage, nullptr);
-    WindowRegistry::provide(kOwnerInfoDialog, nullptr);
+    WindowRegistry::provide(kOwnerInfoWindow, nullptr);
     host.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     overridePrinterInstalled(std::nullopt);
@@ -178,10 +178,10 @@ TEST_P(ReportsWindowsTest, ProfitLossStatementOfAChosenYear) {
   EXPECT_EQ(w->edit(reptext::profit())->text(), QStringLiteral("2,600"));
   EXPECT_EQ(w->edit(reptext::bankEnd())->text(), QStringLiteral("10"));
   EXPECT_TRUE(w->btnPrint->isEnabled());
-  // Nobody provides the owner's dialog in this program: the button stays off.
+  // Nobody provides the owner's window in this test: the button stays off.
   EXPECT_FALSE(w->btnOwner->isEnabled());
   int ownerShown = 0;
-  WindowRegistry::provide(kOwnerInfoDialog, [&] { return ++ownerShown > 0; });
+  WindowRegistry::provide(kOwnerInfoWindow, [&] { return ++ownerShown > 0; });
   QTest::mouseClick(w->btnMake, Qt::LeftButton);
   ASSERT_TRUE(w->btnOwner->isEnabled());
   QTest::mouseClick(w->btnOwner, Qt::LeftButton);
