@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "printing/ui/report_print.h"
+#include "printing/report_render.h"
 #include "reports/report_page_print.h"
 #include "reports/reports_texts.h"
 #include "support/printing_helper.h"
