@@ -277,7 +277,10 @@ TEST_P(DayBookWindowsTest, TheDocumentAsksThePaperFirstAndPrintsOnIt) {
   DayBookWindow* book = trigger("actdaily");
   ASSERT_NE(book, nullptr);
   book->selectRows({15});
-  const QString pdf = QDir(documentsFolder()).filePath(QStringLiteral("daftar-document-test.pdf"));
+  // A folder of its own: a run of the same test on the other engine, at the
+  // same time, would be asked whether to replace the file.
+  QTemporaryDir out;
+  const QString pdf = out.filePath(QStringLiteral("daftar-document-test.pdf"));
   QFile::remove(pdf);
 
   onNextModal([&](QWidget* w) {

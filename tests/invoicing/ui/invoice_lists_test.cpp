@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTemporaryDir>
 
 #include "books/invoice_writers.h"
 #include "books/rights.h"
@@ -240,7 +241,10 @@ TEST_F(InvoiceListsTest, PrintOfTheSelectedRowsTotalsThoseRows) {
   ASSERT_EQ(list->model()->row(1).fakcode, 1);
   list->selectRows({1});
   msgs.expect(ptext::kAskAllRows(), MR_NO);
-  const QString pdf = QDir(documentsFolder()).filePath(QStringLiteral("daftar-invoice-list-test.pdf"));
+  // A folder of its own: a run of the same test on the other engine, at the
+  // same time, would be asked whether to replace the file.
+  QTemporaryDir out;
+  const QString pdf = out.filePath(QStringLiteral("daftar-invoice-list-test.pdf"));
   QFile::remove(pdf);
   onNextModal([&](QWidget* w) {
     auto* preview = qobject_cast<QPrintPreviewDialog*>(w);

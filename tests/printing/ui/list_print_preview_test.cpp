@@ -62,7 +62,10 @@ TEST_F(NoPrinter, ListReachesThePreviewAndSavesAPdf) {
   messages.expect(ptext::kAskAllRows(), MR_YES);
   SampleList list;
   list.show();
-  const QString pdf = QDir(documentsFolder()).filePath(QStringLiteral("daftar-list-test.pdf"));
+  // A folder of its own: a run of the same test on the other engine, at the
+  // same time, would be asked whether to replace the file.
+  QTemporaryDir out;
+  const QString pdf = out.filePath(QStringLiteral("daftar-list-test.pdf"));
   QFile::remove(pdf);
 
   bool previewSeen = false;

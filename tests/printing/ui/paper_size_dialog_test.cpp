@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QTemporaryDir>
 
 #include "foundation/settings/program_folders.h"
 #include "printing/print_settings.h"
@@ -127,7 +128,10 @@ TEST_F(PaperBeforeThePrint, AListPrintedOnA5PortraitGivesAPageOf148By210) {
   messages.expect(ptext::kAskAllRows(), MR_YES);
   PaperSampleList list;
   list.show();
-  const QString pdf = QDir(documentsFolder()).filePath(QStringLiteral("daftar-paper-test.pdf"));
+  // A folder of its own: a run of the same test on the other engine, at the
+  // same time, would be asked whether to replace the file.
+  QTemporaryDir out;
+  const QString pdf = out.filePath(QStringLiteral("daftar-paper-test.pdf"));
   QFile::remove(pdf);
   PrintSettings settings;
   settings.askPaperEachPrint = true;
