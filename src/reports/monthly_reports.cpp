@@ -10,11 +10,11 @@
 #include "foundation/db/database.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
+#include "reports/profit_calc.h"
 #include "reports/reports_texts.h"
 
 namespace {
 
-double number(const QVariant& v) { return v.isNull() || !v.isValid() ? 0.0 : v.toDouble(); }
 
 QString lineBreak() { return QStringLiteral("\r"); }
 
@@ -22,7 +22,7 @@ QString lineBreak() { return QStringLiteral("\r"); }
 QHash<QString, double> byMonth(Database& db, const QString& sql, const QVariantList& values) {
   QHash<QString, double> sums;
   QSqlQuery q = db.query(sql, values);
-  while (q.next()) sums[q.value(0).toString()] += number(q.value(1));
+  while (q.next()) sums[q.value(0).toString()] += amountOf(q.value(1));
   return sums;
 }
 
@@ -234,7 +234,7 @@ MonthlyReport invoiceMonthlyReport(Database& db, const QString& kind, const Repo
   // Runs of the same year and month in date order: one row each.
   QSqlQuery q = db.query(sql + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(month), values);
   while (q.next()) {
-    const double sum = number(q.value(1));
+    const double sum = amountOf(q.value(1));
     r.rows << ReportRow{monthLabel(q.value(0).toString()), sum};
     r.total += sum;
   }
@@ -256,7 +256,7 @@ MonthlyReport chequeMonthlyReport(Database& db, const QString& title, const QStr
   }
   QSqlQuery q = db.query(sql + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(month), values);
   while (q.next()) {
-    const double sum = number(q.value(1));
+    const double sum = amountOf(q.value(1));
     r.rows << ReportRow{q.value(0).toString(), sum};
     r.total += sum;
   }
@@ -271,7 +271,7 @@ MonthlyReport chequeStatusReport(Database& db, const QString& side) {
                                         "COALESCE(status, '') <> ? GROUP BY status ORDER BY status"),
                          {side, words::chequeTransfer()});
   while (q.next()) {
-    const double sum = number(q.value(1));
+    const double sum = amountOf(q.value(1));
     r.rows << ReportRow{reptext::chequesOfStatus() + q.value(0).toString(), sum};
     r.total += sum;
   }
@@ -316,7 +316,7 @@ MonthlyReport expenseIncomeByTypeReport(Database& db, const ReportRange& range) 
     // The archive's marker row.
     if (kind == exptext::archiveWord()) continue;
     const bool expense = q.value(1).toString() == words::paid();
-    const double sum = number(q.value(2));
+    const double sum = amountOf(q.value(2));
     r.rows << ReportRow{kind + (expense ? reptext::expenseMark() : reptext::incomeMark()), sum};
     balance += expense ? sum : -sum;
   }
@@ -330,14 +330,14 @@ MonthlyReport expenseIncomeByTypeReport(Database& db, const ReportRange& range) 
 MonthlyReport personsReport(Database& db) {
   MonthlyReport r;
   r.title = reptext::personsTitle();
-  const double debtors = number(db.scalar(QStringLiteral("SELECT sum(mondeh) FROM mashkhas WHERE mondeh >= 0")));
-  const double creditors = -number(db.scalar(QStringLiteral("SELECT sum(mondeh) FROM mashkhas WHERE mondeh < 0")));
+  const double debtors = amountOf(db.scalar(QStringLiteral("SELECT sum(mondeh) FROM mashkhas WHERE mondeh >= 0")));
+  const double creditors = -amountOf(db.scalar(QStringLiteral("SELECT sum(mondeh) FROM mashkhas WHERE mondeh < 0")));
   r.rows << ReportRow{reptext::debtors(), debtors} << ReportRow{reptext::creditors(), creditors};
   r.rows << ReportRow{reptext::personsSeparator(), 0, true};
   r.separatorRows = 3;
   QSqlQuery q = db.query(QStringLiteral("SELECT gooroh, sum(mondeh) FROM mashkhas GROUP BY gooroh ORDER BY gooroh"));
   while (q.next())
-    r.rows << ReportRow{reptext::personGroup() + q.value(0).toString() + reptext::personsMark(), number(q.value(1))};
+    r.rows << ReportRow{reptext::personGroup() + q.value(0).toString() + reptext::personsMark(), amountOf(q.value(1))};
   r.total = debtors - creditors;
   finish(r, true);
   return r;
@@ -348,7 +348,7 @@ MonthlyReport bankReport(Database& db) {
   r.title = reptext::banksTitle();
   QSqlQuery q = db.query(QStringLiteral("SELECT Esmbank, shhesab, moojodi FROM bank ORDER BY code"));
   while (q.next()) {
-    const double balance = number(q.value(2));
+    const double balance = amountOf(q.value(2));
     r.rows << ReportRow{q.value(0).toString() + QLatin1Char('(') + q.value(1).toString() + QLatin1Char(')'), balance};
     r.total += balance;
   }

@@ -19,10 +19,9 @@ QVariant yearKey(const QString& yearId) {
   return ok ? QVariant(key) : QVariant(qint64(-1));
 }
 
-double number(const QVariant& v) { return v.isNull() || !v.isValid() ? 0.0 : v.toDouble(); }
 
 double sumOf(Database& db, const QString& sql, const QVariantList& values = {}) {
-  return number(db.scalar(sql, values));
+  return amountOf(db.scalar(sql, values));
 }
 
 // The snapshot column of a closed year's `NYOldTotals` row; nothing when the
@@ -32,7 +31,7 @@ std::optional<double> oldTotal(Database& db, const QString& yearId, const char* 
                              .arg(QLatin1String(column)),
                          {yearKey(yearId)});
   if (!q.next()) return std::nullopt;
-  return number(q.value(0));
+  return amountOf(q.value(0));
 }
 
 bool hasRows(Database& db, const char* table, const QString& yearId) {
@@ -81,10 +80,10 @@ KindSums invoiceSums(Database& db, const QString& kind, const QString& priceColu
   QSqlQuery q = db.query(sql, values);
   KindSums s;
   if (q.next()) {
-    s.goods = number(q.value(0));
-    s.goodsVat = number(q.value(1));
-    s.services = number(q.value(2));
-    s.servicesVat = number(q.value(3));
+    s.goods = amountOf(q.value(0));
+    s.goodsVat = amountOf(q.value(1));
+    s.services = amountOf(q.value(2));
+    s.servicesVat = amountOf(q.value(3));
   }
   return s;
 }
@@ -106,8 +105,8 @@ ExpenseSums expenseSums(Database& db, const QString& pardar, const QString& date
                            {words::expenseDiscount(), words::expenseDiscount(), words::expenseRowDiscount(), pardar,
                             date1, date2});
     if (!q.next()) continue;
-    s.discounts += number(q.value(0));
-    s.others += number(q.value(1));
+    s.discounts += amountOf(q.value(0));
+    s.others += amountOf(q.value(1));
   }
   return s;
 }
@@ -379,3 +378,5 @@ YearBalances yearBalances(Database& db, const QString& yearId) {
   b.creditEnd = YearTotals::creditEnd(db, yearId);
   return b;
 }
+
+double amountOf(const QVariant& v) { return v.isNull() || !v.isValid() ? 0.0 : v.toDouble(); }

@@ -17,6 +17,7 @@
 // Periods are half-open: from the year's start up to, not including, the next
 // year's start, for invoices as for expenses.
 
+#include <QVariant>
 #include <QString>
 
 class Database;
@@ -137,3 +138,6 @@ struct YearBalances {
   double creditInit = 0, creditEnd = 0;
 };
 YearBalances yearBalances(Database& db, const QString& yearId);
+
+// A sum read from the books: 0 for an empty one (NULL).
+double amountOf(const QVariant& v);
