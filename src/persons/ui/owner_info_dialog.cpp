@@ -91,10 +91,7 @@ OwnerInfoDialog::OwnerInfoDialog(Database& db, QWidget* parent) : QDialog(parent
   add(ownertext::bandLabel(), cmbBand);
   add(ownertext::officeLabel(), lkOffice, 2);
   ++row;
-  lkProvince = new QComboBox(this);
-  for (const Province& p : listProvinces(db_)) lkProvince->addItem(p.name, p.id);
-  lkProvince->setCurrentIndex(-1);
-  lkCity = new QComboBox(this);
+  makeProvinceAndCityBoxes(db_, this, lkProvince, lkCity);
   add(ownertext::provinceLabel(), lkProvince);
   add(ownertext::cityLabel(), lkCity, 2);
   ++row;
@@ -128,7 +125,6 @@ OwnerInfoDialog::OwnerInfoDialog(Database& db, QWidget* parent) : QDialog(parent
   layout->addLayout(buttons);
   connect(btnSave, &QPushButton::clicked, this, guarded(this, [this] { save(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(lkProvince, &QComboBox::currentIndexChanged, this, [this] { provinceChanged(); });
 
   if (const std::optional<OwnerInfoRecord> stored = loadOwnerInfo(db_)) fill(*stored);
   resize(760, sizeHint().height());
@@ -161,16 +157,6 @@ void OwnerInfoDialog::fill(const OwnerInfoRecord& r) {
   edtMobile->setText(r.mobileNo);
   cmbSabteNam->setCurrentIndex(r.sabteNam >= 0 && r.sabteNam < cmbSabteNam->count() ? r.sabteNam : -1);
   edtUserName->setText(r.userName);
-}
-
-void OwnerInfoDialog::provinceChanged() {
-  const QString id = lkProvince->currentData().toString();
-  if (id == provinceShown_) return;
-  provinceShown_ = id;
-  lkCity->clear();
-  if (!id.isEmpty())
-    for (const City& c : listCities(db_, id)) lkCity->addItem(c.name, c.id);
-  lkCity->setCurrentIndex(-1);
 }
 
 OwnerInfoRecord OwnerInfoDialog::typed() const {

@@ -50,9 +50,6 @@ class OwnerInfoDialog : public QDialog {
 
  private:
   void fill(const OwnerInfoRecord& r);
-  // The cities of the chosen province; another province empties the city.
-  void provinceChanged();
 
   Database& db_;
-  QString provinceShown_;
 };

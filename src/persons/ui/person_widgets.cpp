@@ -1,6 +1,7 @@
 #include "persons/ui/person_widgets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
+#include "persons/tax_identity.h"
 
 AddressEdit::AddressEdit(int maxLength, QWidget* parent) : QPlainTextEdit(parent), maxLength_(maxLength) {
   setTabChangesFocus(true);
@@ -85,4 +87,21 @@ bool dialogEnter(QWidget* dialog, QKeyEvent* event, const EnterActions& actions)
     }
   }
   return enterToNext(dialog, event);
+}
+
+void makeProvinceAndCityBoxes(Database& db, QWidget* parent, QComboBox*& province, QComboBox*& city) {
+  province = new QComboBox(parent);
+  for (const Province& p : listProvinces(db)) province->addItem(p.name, p.id);
+  province->setCurrentIndex(-1);
+  city = new QComboBox(parent);
+  QObject::connect(province, &QComboBox::currentIndexChanged, city,
+                   [&db, provinceBox = province, cityBox = city, shown = QString()]() mutable {
+                     const QString id = provinceBox->currentData().toString();
+                     if (id == shown) return;
+                     shown = id;
+                     cityBox->clear();
+                     if (!id.isEmpty())
+                       for (const City& c : listCities(db, id)) cityBox->addItem(c.name, c.id);
+                     cityBox->setCurrentIndex(-1);
+                   });
 }

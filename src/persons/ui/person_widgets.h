@@ -9,7 +9,9 @@
 
 #include "foundation/ui/filter_dialog_parts.h"
 
+class Database;
 class QBoxLayout;
+class QComboBox;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
@@ -34,6 +36,10 @@ class AddressEdit : public QPlainTextEdit {
   void keepOneParagraph();
   int maxLength_;
 };
+
+// The province box and its city box: the provinces listed and none chosen;
+// choosing another province lists its cities, none chosen.
+void makeProvinceAndCityBoxes(Database& db, QWidget* parent, QComboBox*& province, QComboBox*& city);
 
 // Puts the caption (the control's buddy) and the control in a row of the grid
 // from `column` on; the control spans `span` columns.

@@ -95,10 +95,7 @@ TaxIdentityDialog::TaxIdentityDialog(Database& db, const std::optional<TaxIdenti
   add(persontext::areaCodeLabel(), edtPhoneCityCode);
   add(persontext::taxPhoneLabel(), edtPhoneNO, 2);
   ++row;
-  lkProvince = new QComboBox(this);
-  for (const Province& p : listProvinces(db_)) lkProvince->addItem(p.name, p.id);
-  lkProvince->setCurrentIndex(-1);
-  lkCity = new QComboBox(this);
+  makeProvinceAndCityBoxes(db_, this, lkProvince, lkCity);
   add(persontext::provinceLabel(), lkProvince);
   add(persontext::cityLabel(), lkCity, 2);
   ++row;
@@ -123,7 +120,6 @@ TaxIdentityDialog::TaxIdentityDialog(Database& db, const std::optional<TaxIdenti
   btncan->setAutoDefault(false);
   connect(btnOK, &QPushButton::clicked, this, &TaxIdentityDialog::btnOKClick);
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
-  connect(lkProvince, &QComboBox::currentIndexChanged, this, [this] { provinceChanged(); });
   if (identity_) fill(*identity_);
   resize(720, sizeHint().height());
 }
@@ -147,16 +143,6 @@ void TaxIdentityDialog::fill(const TaxIdentity& t) {
 void TaxIdentityDialog::setAddress(const QString& address) { memaddress->setText(address); }
 
 void TaxIdentityDialog::setViewOnly() { btnOK->hide(); }
-
-void TaxIdentityDialog::provinceChanged() {
-  const QString id = lkProvince->currentData().toString();
-  if (id == provinceShown_) return;
-  provinceShown_ = id;
-  lkCity->clear();
-  if (!id.isEmpty())
-    for (const City& c : listCities(db_, id)) lkCity->addItem(c.name, c.id);
-  lkCity->setCurrentIndex(-1);
-}
 
 void TaxIdentityDialog::btnOKClick() {
   normalizeFormDigits(this);

@@ -54,13 +54,8 @@ class TaxIdentityDialog : public QDialog {
 
  private:
   void fill(const TaxIdentity& t);
-  // The cities of the chosen province; the city box is emptied when the
-  // province is another than before.
-  void provinceChanged();
-
   Database& db_;
   QString personId_;
   QString now_;
-  QString provinceShown_;
   std::optional<TaxIdentity> identity_;
 };
