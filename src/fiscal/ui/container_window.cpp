@@ -234,6 +234,19 @@ QStringList ContainerWindow::selectedFiles() const {
   return files;
 }
 
+QString ContainerWindow::oneSelectedFile() const {
+  const QStringList files = selectedFiles();
+  if (files.isEmpty()) {
+    inform(windowCaption(), noneSelected());
+    return QString();
+  }
+  if (files.size() > 1) {
+    inform(windowCaption(), severalSelected(), {.retry = true});
+    return QString();
+  }
+  return files.first();
+}
+
 void ContainerWindow::showHeaderOf(const QString& path) {
   lblpath->setText(QChar(0x2066) + QDir::toNativeSeparators(path) + QChar(0x2069));
   lvinfo->clear();
@@ -285,16 +298,9 @@ void ContainerWindow::save() {
 }
 
 void ContainerWindow::restore() {
-  const QStringList files = selectedFiles();
-  if (files.isEmpty()) {
-    inform(windowCaption(), noneSelected());
-    return;
-  }
-  if (files.size() > 1) {
-    inform(windowCaption(), severalSelected(), {.retry = true});
-    return;
-  }
-  if (!isRestorableContainer(files.first())) {
+  const QString file = oneSelectedFile();
+  if (file.isEmpty()) return;
+  if (!isRestorableContainer(file)) {
     inform(windowCaption(), QStringLiteral("فایل انتخاب شده اشتباه است\r\nپسوند فایل باید smz یا s01 باشد"));
     return;
   }
@@ -304,7 +310,7 @@ void ContainerWindow::restore() {
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool restored =
-      runContainerRestore(db_, files.first(), QDir(workFolder(QStringLiteral("decomp"))).filePath(QStringLiteral("Backup.smz")),
+      runContainerRestore(db_, file, QDir(workFolder(QStringLiteral("decomp"))).filePath(QStringLiteral("Backup.smz")),
                           {.clean = chknewdb->isChecked()});
   QApplication::restoreOverrideCursor();
   if (restored) inform(windowCaption(), QStringLiteral("عملیات بازیابی به پایان رسید"));
@@ -372,21 +378,14 @@ void ContainerWindow::deleteFolder() {
 }
 
 void ContainerWindow::rename() {
-  const QStringList files = selectedFiles();
-  if (files.isEmpty()) {
-    inform(windowCaption(), noneSelected());
-    return;
-  }
-  if (files.size() > 1) {
-    inform(windowCaption(), severalSelected(), {.retry = true});
-    return;
-  }
+  const QString file = oneSelectedFile();
+  if (file.isEmpty()) return;
   InputBoxRequest r;
   r.caption = windowCaption();
   r.prompt = QStringLiteral("نام جدید فایل را وارد كنید");
   const QString name = inputBox(r);
   if (name.isEmpty()) return;
-  const QFileInfo old(files.first());
+  const QFileInfo old(file);
   const QString suffix = old.suffix().isEmpty() ? QString() : QLatin1Char('.') + old.suffix();
   const QString target = old.dir().filePath(name + suffix);
   if (!isPlainFileName(name)) {

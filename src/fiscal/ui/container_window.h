@@ -67,6 +67,9 @@ class ContainerWindow : public QDialog {
 
  private:
   QStringList selectedFiles() const;
+  // The one file chosen in the list; empty, after saying so, when none or
+  // several are.
+  QString oneSelectedFile() const;
   void readSettings();
   void writeSettings();
 
