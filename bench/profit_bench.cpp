@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -34,7 +33,6 @@ constexpr int kInvoices = 100000;
 constexpr int kExpenses = 20000;
 constexpr int kGoods = 2000;
 constexpr int kPersons = 5000;
-constexpr int kBatch = 500;
 const QString kYearStart = QStringLiteral("1403/01/01-00:00:00");
 const QString kYearEnd = QStringLiteral("9999/99/99-23:59:59");
 
@@ -52,108 +50,105 @@ QString dayOf(int day, int second) {
       .arg(second % 60, 2, 10, QLatin1Char('0'));
 }
 
-// Inserts rows of `columns` values in batches of many rows per statement.
-class BatchInsert {
- public:
-  BatchInsert(Database& db, const QString& head, int columns) : db_(db), head_(head), columns_(columns) {}
-  ~BatchInsert() { flush(); }
-  void add(const QVariantList& row) {
-    values_ << row;
-    if (++rows_ == kBatch) flush();
-  }
-  void flush() {
-    if (rows_ == 0) return;
-    QStringList marks;
-    const QString one = QLatin1Char('(') + QStringList(columns_, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    for (int i = 0; i < rows_; ++i) marks << one;
-    db_.exec(head_ + QStringLiteral(" VALUES ") + marks.join(QLatin1Char(',')), values_);
-    values_.clear();
-    rows_ = 0;
-  }
+// Goods over four groups (one of them services), some with VAT included.
+void seedGoods(Database& db, const QStringList& groups) {
+  insertRows(db, QStringLiteral("INSERT INTO anbar (kala,tedad,ghymat,gooroh,anbarnum,vahed1,VATIncluded,VATPercent)"), 8,
+             kGoods, [&](int i, QVariantList& v) {
+               v << QStringLiteral("کالا %1").arg(i) << (i % 17) - 2 << 1000 + i << groups.at(i % 4) << QStringLiteral("1")
+                 << QStringLiteral("عدد") << (i % 5 == 0 ? 1 : 0) << 9;
+             });
+}
 
- private:
-  Database& db_;
-  QString head_;
-  int columns_;
-  QVariantList values_;
-  int rows_ = 0;
-};
-
-void seed(Database& db) {
-  FiscalYearGuard::createYear(db, QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
-  Transaction tx(db);
-  const QStringList groups = {QStringLiteral("لبنیات"), QStringLiteral("نوشیدنی"), QStringLiteral("شوینده"),
-                              words::goodsServices()};
-  {
-    BatchInsert goods(db, QStringLiteral("INSERT INTO anbar (kala, tedad, ghymat, gooroh, anbarnum, vahed1, VATIncluded, "
-                                         "VATPercent)"),
-                      8);
-    for (int i = 0; i < kGoods; ++i)
-      goods.add({QStringLiteral("کالا %1").arg(i), (i % 17) - 2, 1000 + i, groups.at(i % 4), QStringLiteral("1"),
-                 QStringLiteral("عدد"), i % 5 == 0 ? 1 : 0, 9});
-  }
+// Invoices of every kind over the year, 3 to 5 rows each (about 4 a document),
+// one of them the opening stock; the headers carry the rows' totals.
+void seedInvoices(Database& db, const QStringList& groups) {
   const QStringList kinds = {words::invoiceSale(), words::invoiceSale(), words::invoicePurchase(),
                              words::invoiceSalesReturn(), words::invoicePurchaseReturn()};
-  {
-    BatchInsert headers(db, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, "
-                                           "naghd, mondehfkh, gn)"),
-                        9);
-    BatchInsert rows(db, QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, "
-                                        "vahed, kalacode, esm, gooroh, rowDiscount, VATVal)"),
-                     14);
-    for (int i = 0; i < kInvoices; ++i) {
-      const QString kind = kinds.at(i % 5);
-      const QString when = dayOf(i * 366 / kInvoices, i % 86400);
-      const QString person = i == 7 ? words::personOpeningStock() : QStringLiteral("شخص %1").arg(i % kPersons);
-      const int lines = 3 + i % 3;  // 3 to 5, about 4 a document
-      double total = 0;
-      for (int l = 0; l < lines; ++l) {
-        const int g = (i * 7 + l) % kGoods;
-        const double qty = 1 + l, cost = 1000 + g, price = cost * 1.2;
-        total += qty * price;
-        rows.add({i + 1, i + 1, kind, QStringLiteral("کالا %1").arg(g), qty, cost, price, when, QStringLiteral("عدد"),
-                  g + 1, person, groups.at(g % 4), l == 0 ? 100 : 0, g % 5 == 0 ? price * 0.09 : 0});
-      }
-      headers.add({i + 1, kind, i + 1, person, when, total, total / 2, total / 2, 0});
-    }
-  }
-  {
-    const QStringList types = {QStringLiteral("اجاره"), QStringLiteral("حقوق"), words::expenseDiscount(),
-                               words::expenseRowDiscount()};
-    BatchInsert expenses(db, QStringLiteral("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, "
-                                            "pardar)"),
-                         9);
-    for (int i = 0; i < kExpenses; ++i)
-      expenses.add({-(i + 1), types.at(i % 4), 0, 0, 1000 + i % 777, dayOf(i * 366 / kExpenses, i % 86400),
-                    QStringLiteral("شرح"), 0, i % 3 == 0 ? words::received() : words::paid()});
-  }
-  {
-    BatchInsert journal(db, QStringLiteral("INSERT INTO sandoogh (moojodi, tarikh, amal, sharh, Bestankar_bdehkar, nov, "
-                                           "karkard, code_karbar, B_darsad_other)"),
-                        9);
-    for (int i = 0; i < kJournalRows; ++i)
-      journal.add({0, dayOf(i * 366 / kJournalRows, i % 86400), words::opAdd(), QStringLiteral("سند %1").arg(i),
-                   (i % 3 == 0 ? -1 : 1) * (1000.0 + i % 9973), words::bookInvoice(), words::received(),
-                   QStringLiteral("bench"), QString()});
-  }
-  {
-    BatchInsert persons(db, QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, gooroh)"), 4);
-    for (int i = 0; i < kPersons; ++i)
-      persons.add({100 + i, QStringLiteral("شخص %1").arg(i), (i % 7 - 3) * 1000.0, groups.at(i % 3)});
-    BatchInsert ledger(db, QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf)"), 6);
-    for (int i = 0; i < 4 * kPersons; ++i)
-      ledger.add({i, QStringLiteral("k"), QStringLiteral("شخص %1").arg(i % kPersons), dayOf(i % 366, i),
-                  i < kPersons ? words::openingBalanceLedgerMark() : QStringLiteral("فاكتور"), (i % 7 - 3) * 100.0});
-    BatchInsert cheques(db, QStringLiteral("INSERT INTO checkk (fakcode, faknum, esmcode, kind, shoomarehch, bank, tarikh, "
-                                           "mablaghch, status, ashkhas_table)"),
-                        10);
-    for (int i = 0; i < kPersons; ++i)
-      cheques.add({i, i, QStringLiteral("شخص %1").arg(i), i % 2 ? words::received() : words::paid(), QString::number(i),
-                   QStringLiteral("ملت"), dayOf(i % 366, 0).left(10), 1000 + i,
-                   i % 4 == 0 ? words::chequeTransfer() : words::chequeNotPassed(),
-                   i % 10 == 0 ? words::ledgerCapital() : words::ledgerPersons()});
-  }
-  tx.commit();
+  auto kindOf = [&](int i) { return kinds.at(i % 5); };
+  auto whenOf = [](int i) { return dayOf(i * 366 / kInvoices, i % 86400); };
+  auto personOf = [](int i) {
+    return i == 7 ? words::personOpeningStock() : QStringLiteral("شخص %1").arg(i % kPersons);
+  };
+  auto linesOf = [](int i) { return 3 + i % 3; };
+  auto goodsOf = [](int i, int l) { return (i * 7 + l) % kGoods; };
+  // Row r of the rows table: its invoice and its line, in invoice order.
+  std::vector<std::pair<int, int>> lines;
+  lines.reserve(kInvoices * 4);
+  for (int i = 0; i < kInvoices; ++i)
+    for (int l = 0; l < linesOf(i); ++l) lines.emplace_back(i, l);
+  insertRows(db, QStringLiteral("INSERT INTO faktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,vahed,"
+                                "kalacode,esm,gooroh,rowDiscount,VATVal)"),
+             14, static_cast<int>(lines.size()), [&](int r, QVariantList& v) {
+               const auto [i, l] = lines[static_cast<size_t>(r)];
+               const int g = goodsOf(i, l);
+               const double qty = 1 + l, cost = 1000 + g, price = cost * 1.2;
+               v << i + 1 << i + 1 << kindOf(i) << QStringLiteral("کالا %1").arg(g) << qty << cost << price << whenOf(i)
+                 << QStringLiteral("عدد") << g + 1 << personOf(i) << groups.at(g % 4) << (l == 0 ? 100 : 0)
+                 << (g % 5 == 0 ? price * 0.09 : 0);
+             });
+  insertRows(db, QStringLiteral("INSERT INTO faktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,gn)"),
+             9, kInvoices, [&](int i, QVariantList& v) {
+               double total = 0;
+               for (int l = 0; l < linesOf(i); ++l) total += (1 + l) * (1000 + goodsOf(i, l)) * 1.2;
+               v << i + 1 << kindOf(i) << i + 1 << personOf(i) << whenOf(i) << total << total / 2 << total / 2 << 0;
+             });
+}
+
+// Expenses and incomes of four types (two of them discounts), a third received.
+void seedExpenses(Database& db) {
+  const QStringList types = {QStringLiteral("اجاره"), QStringLiteral("حقوق"), words::expenseDiscount(),
+                             words::expenseRowDiscount()};
+  insertRows(db, QStringLiteral("INSERT INTO hazineh (code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar)"), 9,
+             kExpenses, [&](int i, QVariantList& v) {
+               v << -(i + 1) << types.at(i % 4) << 0 << 0 << 1000 + i % 777 << dayOf(i * 366 / kExpenses, i % 86400)
+                 << QStringLiteral("شرح") << 0 << (i % 3 == 0 ? words::received() : words::paid());
+             });
+}
+
+// Journal rows spread evenly over the year, a third of them credits.
+void seedJournal(Database& db) {
+  insertRows(db, QStringLiteral("INSERT INTO sandoogh (moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,"
+                                "code_karbar,B_darsad_other)"),
+             9, kJournalRows, [](int i, QVariantList& v) {
+               v << 0 << dayOf(i * 366 / kJournalRows, i % 86400) << words::opAdd() << QStringLiteral("سند %1").arg(i)
+                 << (i % 3 == 0 ? -1 : 1) * (1000.0 + i % 9973) << words::bookInvoice() << words::received()
+                 << QStringLiteral("bench") << QString();
+             });
+}
+
+// Persons with their opening balances in the ledger, and cheques of two
+// statuses, some of them against capital.
+void seedPersonsAndCheques(Database& db, const QStringList& groups) {
+  insertRows(db, QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,gooroh)"), 4, kPersons,
+             [&](int i, QVariantList& v) {
+               v << 100 + i << QStringLiteral("شخص %1").arg(i) << (i % 7 - 3) * 1000.0 << groups.at(i % 3);
+             });
+  insertRows(db, QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf)"), 6, 4 * kPersons,
+             [](int i, QVariantList& v) {
+               v << i << QStringLiteral("k") << QStringLiteral("شخص %1").arg(i % kPersons) << dayOf(i % 366, i)
+                 << (i < kPersons ? words::openingBalanceLedgerMark() : QStringLiteral("فاكتور")) << (i % 7 - 3) * 100.0;
+             });
+  insertRows(db, QStringLiteral("INSERT INTO checkk (fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,mablaghch,status,"
+                                "ashkhas_table)"),
+             10, kPersons, [](int i, QVariantList& v) {
+               v << i << i << QStringLiteral("شخص %1").arg(i) << (i % 2 ? words::received() : words::paid())
+                 << QString::number(i) << QStringLiteral("ملت") << dayOf(i % 366, 0).left(10) << 1000 + i
+                 << (i % 4 == 0 ? words::chequeTransfer() : words::chequeNotPassed())
+                 << (i % 10 == 0 ? words::ledgerCapital() : words::ledgerPersons());
+             });
+}
+
+QString seed(Database& db) {
+  FiscalYearGuard::createYear(db, QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+  const QStringList groups = {QStringLiteral("لبنیات"), QStringLiteral("نوشیدنی"), QStringLiteral("شوینده"),
+                              words::goodsServices()};
+  seedGoods(db, groups);
+  seedInvoices(db, groups);
+  seedExpenses(db);
+  seedJournal(db);
+  seedPersonsAndCheques(db, groups);
+  db.execRaw(QStringLiteral("ANALYZE"));
+  return QStringLiteral("%1 journal rows, %2 invoices, %3 expenses").arg(kJournalRows).arg(kInvoices).arg(kExpenses);
 }
 
 // The raw aggregate selects of the profit-and-loss statement, one grouped
@@ -231,7 +226,8 @@ void registerPair(const QString& measure, const QString& label, std::function<vo
                                    for (auto _ : state) run();
                                  })
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->ComputeStatistics("min", minimumOf);
   }
 }
 
@@ -246,13 +242,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::unique_ptr<Database>> dbs;
   for (const BenchTarget& t : targets) {
-    dbs.push_back(openMainDatabase(t.info));
-    Database* db = dbs.back().get();
-    QElapsedTimer timer;
-    timer.start();
-    seed(*db);
-    if (t.info.engine == Engine::PostgreSQL) db->execRaw(QStringLiteral("ANALYZE"));
-    std::fprintf(stderr, "%s: books written in %.1f s\n", qPrintable(t.label), timer.elapsed() / 1000.0);
+    Database* db = openSeeded(t, dbs, seed);
     const QString year = FiscalYearGuard::getActiveYearId(*db);
     registerPair(QStringLiteral("profit_loss"), t.label, [db] { rawProfitLoss(*db); },
                  [db, year] {
@@ -272,17 +262,19 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\n%d journal rows, %d invoices, %d expenses\n", kJournalRows, kInvoices, kExpenses);
-  std::printf("%-12s %-12s %10s %10s %8s\n", "engine", "measure", "raw ms", "report ms", "ratio");
+  std::printf("%-12s %-12s %10s %10s %8s %8s\n", "engine", "measure", "raw ms", "report ms", "ratio", "least");
   for (const BenchTarget& t : targets)
     for (const QString& m : {QStringLiteral("profit_loss"), QStringLiteral("monthly_net")}) {
       const double raw = g_ms.value(QStringLiteral("raw_") + m + QLatin1Char('/') + t.label);
       const double report = g_ms.value(QStringLiteral("report_") + m + QLatin1Char('/') + t.label);
-      std::printf("%-12s %-12s %10.2f %10.2f %8.2f\n", qPrintable(t.label), qPrintable(m), raw, report,
-                  raw > 0 ? report / raw : 0);
+      const double rawLeast = g_ms.value(QStringLiteral("min:raw_") + m + QLatin1Char('/') + t.label);
+      const double reportLeast = g_ms.value(QStringLiteral("min:report_") + m + QLatin1Char('/') + t.label);
+      std::printf("%-12s %-12s %10.2f %10.2f %8.2f %8.2f%s\n", qPrintable(t.label), qPrintable(m), raw, report,
+                  raw > 0 ? report / raw : 0, rawLeast > 0 ? reportLeast / rawLeast : 0,
+                  raw > 0 && report / raw > 1.5 ? "  above the goal" : "");
     }
 
   dbs.clear();
-  for (const BenchTarget& t : targets)
-    if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
+  dropBenchDatabases(targets);
   return 0;
 }
