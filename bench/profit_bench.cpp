@@ -162,9 +162,8 @@ void rawProfitLoss(Database& db) {
   };
   read(db.query(QStringLiteral("SELECT kind, CASE WHEN gooroh IN (?, ?) THEN 1 ELSE 0 END, "
                                "sum(ghymat_2 * tedad - rowDiscount), sum(ghymat * tedad - rowDiscount), sum(VATVal) "
-                               "FROM faktorl WHERE tarikh >= ? AND tarikh < ? GROUP BY kind, "
-                               "CASE WHEN gooroh IN (?, ?) THEN 1 ELSE 0 END"),
-                services + QVariantList{kYearStart, kYearEnd} + services));
+                               "FROM faktorl WHERE tarikh >= ? AND tarikh < ? GROUP BY 1, 2"),
+                services + QVariantList{kYearStart, kYearEnd}));
   read(db.query(QStringLiteral("SELECT sum(tedad * ghymat) FROM faktorl WHERE esm = ?"), {words::personOpeningStock()}));
   read(db.query(QStringLiteral("SELECT sum(tedad * ghymat) FROM bfaktorl WHERE esm = ?"), {words::personOpeningStock()}));
   read(db.query(QStringLiteral("SELECT sum(theCount * avgBuyPrice) FROM NYInvenVal WHERE yearId = ?"), {y.toLongLong()}));
