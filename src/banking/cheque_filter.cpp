@@ -118,6 +118,43 @@ ChequeFilterChoices defaultChequeFilter(int tab) {
   return c;
 }
 
+ChequeFilterChoices openDocumentsFilter(int tab, const QString& person, const QString& from) {
+  ChequeFilterChoices c;
+  c.sortField = 2;
+  c.sortDirection = 0;
+  c.advancedOpen = true;
+  c.compareField = kCompareDueDate;
+  c.compareOperator = 5;  // ">="
+  c.compareValue = from;
+  if (tab == kTabSpent) {
+    // Passed on to the person: the spent-to column holds the name.
+    c.spentOrVoid = true;
+    const QList<Item> likes = chequeLikeItems(tab);
+    for (int i = 0; i < likes.size(); ++i)
+      if (likes[i].column == QLatin1String("bankhesab")) c.likeColumn = i;
+    c.likeNot = 0;
+    c.pattern = person;
+    c.patternAsItself = true;
+    return c;
+  }
+  c.personOn = true;
+  c.person = person;
+  c.open = true;
+  if (tab == kTabReceived) c.deposited = c.spentOrVoid = true;
+  return c;
+}
+
+SqlFilter buildOpenDocumentsQuery(const QString& person, const QString& from) {
+  SqlFilter f(QStringLiteral("select ") + chequeSelectColumns() + QStringLiteral(" from checkk"));
+  f.appendWhere(QStringLiteral("kind in (?,?)"), {words::received(), words::paid()});
+  f.appendWhere(QStringLiteral("status in (?,?,?)"),
+                {words::chequeSpent(), words::chequeDeposited(), words::chequeNotPassed()});
+  f.appendWhere(QStringLiteral("(esmcode=? or bankhesab=?)"), {person, person});
+  f.appendWhere(QStringLiteral("tarikh>=?"), {from});
+  f.appendText(QStringLiteral(" order by tarikh asc, code asc"));
+  return f;
+}
+
 ChequeFilterChoices loadChequeFilter(Database& prefDb, int tab) {
   const QString group = chequeFilterGroup(tab);
   const bool stored =
@@ -274,9 +311,11 @@ SqlFilter buildChequeTabQuery(int tab, const ChequeFilterChoices& c, const QStri
 
   if (c.advancedOpen) {
     const QList<Item> likes = chequeLikeItems(tab);
-    if (!c.pattern.isEmpty())
-      f.appendWhereLike(likes[clampIndex(c.likeColumn, static_cast<int>(likes.size()))].column, c.pattern,
-                        c.likeNot == 1);
+    const QString likeColumn = likes[clampIndex(c.likeColumn, static_cast<int>(likes.size()))].column;
+    if (!c.pattern.isEmpty() && c.patternAsItself)
+      f.appendWhere(likeColumn + (c.likeNot == 1 ? QStringLiteral("<>?") : QStringLiteral("=?")), {c.pattern});
+    else if (!c.pattern.isEmpty())
+      f.appendWhereLike(likeColumn, c.pattern, c.likeNot == 1);
     const QString op = chequeCompareOperators().at(clampIndex(c.compareOperator, 6));
     const QString value = c.compareValue.trimmed();
     if (c.compareField == kCompareAmount) {

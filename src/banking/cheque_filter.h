@@ -70,6 +70,9 @@ struct ChequeFilterChoices {
   QStringList numberGrid;  // the numbers typed into the grid (not saved)
   bool archive = false;  // list the archived rows too
   bool save = false;  // store the choices at the run (not saved)
+  // The like text is a name matched as itself, every character standing for
+  // itself (the account review's lists; not saved).
+  bool patternAsItself = false;
 
   bool anyChequeStatus() const { return passed || cashPassed || deposited || open || spentOrVoid; }
 };
@@ -77,6 +80,15 @@ struct ChequeFilterChoices {
 // The choices a tab starts with when nothing was stored: every status, both
 // kinds, by due date ascending.
 ChequeFilterChoices defaultChequeFilter(int tab);
+// The account review's lists of a person's open documents due from `from`
+// on: the received tab's open, deposited and spent cheques of the person, the
+// paid tab's open cheques of the person, the spent tab's cheques passed on to
+// the person (the spent-to column holding the person's name as it is).
+ChequeFilterChoices openDocumentsFilter(int tab, const QString& person, const QString& from);
+// The "all" tab's list of the same: received and paid cheques spent,
+// deposited or open, of the person or passed on to them, due from `from` on,
+// by due date.
+SqlFilter buildOpenDocumentsQuery(const QString& person, const QString& from);
 // The stored choices of the tab, or the defaults when none were stored. On
 // tab 2 only the spent cheques are ticked, whatever was stored.
 ChequeFilterChoices loadChequeFilter(Database& prefDb, int tab);

@@ -175,6 +175,27 @@ inline QString transferArchivedOrPhoto() {
 }
 inline QString transferQuestionStart() { return QStringLiteral("آیا حواله "); }
 
+// ---- list tools
+inline QString sumCaption() { return QStringLiteral("مجموع مبالغ "); }
+inline QString printCaption() { return QStringLiteral("چاپ"); }
+inline QString noRowSelected() { return QStringLiteral("هیچ ردیفی انتخاب نشده"); }
+inline QString printAllRowsQuestion() { return QStringLiteral("آیا تمامی ردیف ها چاپ شوند؟"); }
+inline QString printFooter() { return QStringLiteral("مجموع مبالغ: "); }
+inline QString receiptTitle() { return QStringLiteral("رسید "); }
+// 14 blanks after the first word.
+inline QString receiptFooter() { return QStringLiteral("امضاء              مجموع مبالغ: "); }
+inline QString twoRowsAtLeast() { return QStringLiteral("حداقل بایستی دو ردیف را انتخاب نمایید"); }
+inline QString averageLead() { return QStringLiteral("راس چک ها:\r\n"); }
+inline QString averageSumLead() { return QStringLiteral("\r\nمجموع: \r\n"); }
+inline QString zeroAmountsSum() { return QStringLiteral("مجموع مبالغ صفر میباشد"); }
+inline QString amountNotANumber() { return QStringLiteral("مبلغ وارد شده عدد نمی باشد\r"); }
+inline QString averageHint() { return QStringLiteral("راس گيري چک هاي انتخاب شده"); }
+// Selection mode: the picker of received cheques to spend.
+inline QString pickButton() { return QStringLiteral("خ&رج کردن چك(ها)"); }
+inline QString pickHint() { return QStringLiteral("برای انتخاب كردن چك(ها) دكمه چپ ماوس را بزنید"); }
+inline QString pickShownHint() { return QStringLiteral("خرج کردن چک (های) انتخاب شده"); }
+inline QString pickCaption() { return QStringLiteral("خرج كردن چك"); }
+
 // ---- journal and ledger descriptions
 inline QString cashPassSharh() { return QStringLiteral("پاس نقدی چك "); }
 inline QString passSharh() { return QStringLiteral("پاس شدن چك "); }

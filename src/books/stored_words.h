@@ -50,6 +50,7 @@ inline QString chequeCashPassed() { return QStringLiteral("پاس نقدی"); }
 inline QString chequeSpent() { return QStringLiteral("خرج كرده"); }
 inline QString chequeVoid() { return QStringLiteral("باطل كرده"); }
 inline QString chequeTransfer() { return QStringLiteral("h"); }
+inline QString chequeDealTransfer() { return QStringLiteral("v"); }  // a transfer of a project expense or materials deal
 inline QString chequeArchivePlaceholder() { return QStringLiteral("بایگانی"); }  // the archive placeholder row (code -1)
 
 // checkk.bankhesab after a cash pass or when spent on an expense
@@ -113,6 +114,9 @@ inline QString entryExpenseFromMainWindow() { return QStringLiteral("z"); }
 inline QString entryDescription() { return QStringLiteral("a"); }
 inline QString entryArchiveBalance() { return QStringLiteral("y"); }
 inline QString entryPhotoReceipt() { return QStringLiteral("w"); }
+// The part of a project expense, and of a materials deal, put on a person's account.
+inline QString entryProjectExpenseOnAccount() { return QStringLiteral("m"); }
+inline QString entryMaterialsOnAccount() { return QStringLiteral("x"); }
 // Construction deals and their settlement.
 inline QStringList entriesOfConstruction() {
   return {QStringLiteral("i"), QStringLiteral("m"), QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("r"),

@@ -25,8 +25,12 @@ QStringList statementColumnCaptions() {
 QList<int> statementDefaultColumnWidths() { return {0, 0, 85, 83, 83, 200, 150, 40, 0, 0, 0}; }
 
 OpenChequeSums readOpenChequeSums(Database& db, const QString& person, const QString& today) {
+  return readOpenChequeSumsFrom(db, person, shamsiMinusDays(today, 3));
+}
+
+OpenChequeSums readOpenChequeSumsFrom(Database& db, const QString& person, const QString& from) {
   OpenChequeSums s;
-  s.from = shamsiMinusDays(today, 3);
+  s.from = from;
   auto sum = [&](const QString& where, const QVariantList& values) {
     const QVariant v = db.scalar(QStringLiteral("SELECT sum(mablaghch) FROM checkk WHERE ") + where, values);
     return v.isNull() ? 0.0 : v.toDouble();

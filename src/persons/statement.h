@@ -87,6 +87,8 @@ struct OpenChequeSums {
   double m3(double balance) const { return m1(balance) + m2(balance) - balance; }
 };
 OpenChequeSums readOpenChequeSums(Database& db, const QString& person, const QString& today);
+// The same sums of the cheques due from `from` on.
+OpenChequeSums readOpenChequeSumsFrom(Database& db, const QString& person, const QString& from);
 
 // A fill's step: runs every 256 rows with the count read so far; false stops
 // the fill, keeping the rows read.

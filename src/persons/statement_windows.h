@@ -5,6 +5,7 @@
 // behind each kind of statement row.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include "foundation/window_registry.h"
@@ -31,6 +32,21 @@ inline const WindowKey<bool(const StatementBook& book, bool given)> kDiscountEnt
 // The cheque register in its selection mode: the codes of the open received
 // cheques the user picked to hand over to the statement's person.
 inline const WindowKey<QList<qint64>(const StatementBook& book)> kChequesToHandOverPicker{"persons.chequesToHandOver"};
+// The amount-weighted average due date of (due date, amount) pairs, as the
+// cheque logic computes it; raises AppError with the reason it cannot be
+// given (amounts that add up to 0, a date that is no date).
+inline const WindowKey<QString(const QList<QPair<QString, double>>& dueAmounts)> kDueDateAverage{
+    "persons.dueDateAverage"};
+// The account review's lists: the cheque register on a person's documents
+// still open and due from `from` on.
+enum class OpenDocumentsList : int {
+  Received,  // received cheques open, deposited or passed on
+  Paid,  // paid cheques still open
+  SpentToPerson,  // received cheques passed on to the person
+  All,  // all of them
+};
+inline const WindowKey<void(const QString& person, const QString& from, OpenDocumentsList list)>
+    kOpenDocumentsRegister{"persons.openDocuments"};
 // The ledger-data upload, run without its window after an invoice was deleted
 // from a statement (it does nothing unless its setting is on).
 inline const WindowKey<void()> kLedgerDataUpload{"persons.ledgerDataUpload"};

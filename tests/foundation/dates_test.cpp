@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unicode/ucal.h>
 
+#include <cstdlib>
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -95,6 +97,32 @@ TEST(SolarCalendar, DayArithmeticCrossesEveryMonthAndYearEndFrom1300To1500) {
       }
     }
   }
+}
+
+TEST(SolarCalendar, DaysBetweenCountsTheRealCalendarAndRefusesNoDate) {
+  // The days between two dates across Esfand of leap and common years, either
+  // order; ICU's calendar places both dates.
+  IcuPersian icu;
+  ASSERT_TRUE(icu.ok());
+  const struct {
+    const char* first;
+    const char* second;
+    int days;
+  } cases[] = {{"1403/12/25", "1404/01/05", 10}, {"1404/01/05", "1403/12/25", 10}, {"1407/12/29", "1408/01/01", 1},
+               {"1408/12/29", "1409/01/01", 2},  {"1403/01/01", "1403/01/01", 0},  {"1402/06/31", "1402/07/01", 1},
+               {"1399/01/01", "1409/01/01", 3653}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    EXPECT_EQ(shamsiDaysBetween(QString::fromLatin1(c.first), QString::fromLatin1(c.second)), c.days);
+    const QDate a = shamsiToGregorian(parseShamsi(QString::fromLatin1(c.first)));
+    const QDate b = shamsiToGregorian(parseShamsi(QString::fromLatin1(c.second)));
+    EXPECT_EQ(icu.fromGregorian(a), parseShamsi(QString::fromLatin1(c.first)));
+    EXPECT_EQ(icu.fromGregorian(b), parseShamsi(QString::fromLatin1(c.second)));
+    EXPECT_EQ(std::llabs(a.daysTo(b)), c.days);
+  }
+  // 1407 has no Esfand 30th; a month 13, an empty or cut text is no date.
+  for (const char* bad : {"1407/12/30", "1403/13/01", "", "1403/02", "1403/07/31", "1403/01/00"})
+    EXPECT_THROW(shamsiDaysBetween(QString::fromLatin1(bad), QStringLiteral("1403/01/01")), ConversionError) << bad;
 }
 
 struct GregorianCase {

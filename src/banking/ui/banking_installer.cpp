@@ -1,10 +1,12 @@
 #include "banking/ui/banking_installer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 
 #include "banking/banking_texts.h"
+#include "banking/cheque_average.h"
 #include "banking/cheques.h"
 #include "banking/statement_deletes.h"
 #include "banking/ui/bank_accounts_window.h"
@@ -17,6 +19,7 @@
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "foundation/messages.h"
+#include "foundation/text/values.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/menu_actions.h"
 #include "foundation/window_registry.h"
@@ -98,6 +101,29 @@ void installBanking(ActionHost& host) {
     TransferDialog dialog(contextOf(host), kTransferReceive, book, host.dialogParent());
     return dialog.exec() == QDialog::Accepted;
   });
+  // The statement's hand-over of received cheques: the register as their picker.
+  WindowRegistry::provide(kChequesToHandOverPicker, [&host](const StatementBook&) {
+    QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : host.dialogParent();
+    QList<qint64> codes;
+    for (const formcheckh& c : pickChequesToSpend(host, kPickForStatement, {}, parent))
+      codes << c.shoomarehhesab.toLongLong();
+    return codes;
+  });
+  // The statement's weighted due date of rows and the account review's lists.
+  WindowRegistry::provide(kDueDateAverage, [](const QList<QPair<QString, double>>& due) {
+    arrformchh cheques;
+    for (const auto& [date, amount] : due) {
+      formcheckh c;
+      c.tarikhcheck = date;
+      c.mablagh = shortestDecimal(amount);
+      cheques << c;
+    }
+    return averageDueDate(cheques);
+  });
+  WindowRegistry::provide(kOpenDocumentsRegister,
+                          [&host](const QString& person, const QString& from, OpenDocumentsList list) {
+                            openOpenDocuments(host, person, from, static_cast<int>(list));
+                          });
   for (const QString& kind : {words::entryCheque(), words::entrySpentCheque()})
     WindowRegistry::provide(*statementRowWindow(kind), [&host](const StatementBook& book, const StatementRow& row) {
       return openChequeRow(host, book, row, false);

@@ -300,6 +300,8 @@ ChequeFilterChoices ChequeFilterDialog::choices() const {
   for (int i = 0; i < DBGrid1->count(); ++i) c.numberGrid << DBGrid1->item(i)->text();
   c.archive = archive_;
   c.save = chksave->isChecked();
+  // A name matched as itself stays so while its text is the one it was given.
+  c.patternAsItself = patternAsItself_ && c.pattern == patternItself_;
   return c;
 }
 
@@ -344,6 +346,8 @@ void ChequeFilterDialog::setChoices(const ChequeFilterChoices& c) {
   DBGrid1->clear();
   DBGrid1->addItems(c.numberGrid);
   archive_ = c.archive;
+  patternAsItself_ = c.patternAsItself;
+  patternItself_ = c.pattern;
   chksave->setChecked(c.save);
   setAdvancedOpen(c.advancedOpen);
   enableRanges();

@@ -101,6 +101,8 @@ class ChequeFilterDialog : public QDialog {
   Database& db_;
   Database* prefDb_;
   int tab_;
+  bool patternAsItself_ = false;
+  QString patternItself_;
   bool advancedOpen_ = false;
   // The archive option has no control; it is kept as stored or preset.
   bool archive_ = false;

@@ -1,8 +1,11 @@
 #include "banking/ui/cheque_register_window.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QDialog>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,9 +18,11 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "banking/banking_windows.h"
+#include "banking/cheque_average.h"
 #include "banking/cheque_entry.h"
 #include "banking/cheque_texts.h"
 #include "banking/ui/cheque_dialog.h"
@@ -30,6 +35,9 @@
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/values.h"
+#include "printing/print_settings.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/guarded_slot.h"
@@ -93,6 +101,13 @@ ChequeRegisterWindow::ChequeRegisterWindow(ActionHost& host, QWidget* parent)
     listMenus_.at(currentTab())->exec(table->viewport()->mapToGlobal(at));
   });
   for (QPushButton* b : findChildren<QPushButton*>()) b->installEventFilter(this);
+  // Rows dragged onto a command run it.
+  table->setDragEnabled(true);
+  table->setDragDropMode(QAbstractItemView::DragOnly);
+  QList<QPushButton*> dropTargets = {btnpassn, btnnotpass, btnnotpass_j, btndel, btndel_p, btndel_hd,
+                                     btndelhp, btnpassp, btnbatel, btnnpassp};
+  for (int tab = 0; tab < kChequeTabCount; ++tab) dropTargets << viewButtons[tab] << sumButtons[tab] << printButtons[tab];
+  for (QPushButton* b : dropTargets) b->setAcceptDrops(true);
 
   // The progress of a command over the selected rows, with its cancel.
   progress_ = new QWidget(this);
@@ -109,7 +124,7 @@ ChequeRegisterWindow::ChequeRegisterWindow(ActionHost& host, QWidget* parent)
   outer->addWidget(progress_);
   progress_->hide();
 
-  connect(pg, &QTabBar::currentChanged, this, [this](int tab) { setTab(tab); });
+  connect(pg, &QTabBar::currentChanged, this, [this](int tab) { setTab(tab, runOnTabChange_); });
   resize(1120, 560);
   loadFormPos(this, QString(), false);
 }
@@ -170,7 +185,7 @@ QWidget* ChequeRegisterWindow::buildPage(int tab) {
 
   switch (tab) {
     case kTabReceived: {
-      btnpassn = command(chqtext::cashPassButton(), action(ChequeAction::CashPass));
+      btnpassn = command(chqtext::cashPassButton(), [this] { btnpassnClick(); });
       btnhesab = command(chqtext::depositButton(), [] {});
       mnuhesab = new QMenu(this);
       menuItem(mnuhesab, chqtext::depositPickMenu(), this,
@@ -208,7 +223,7 @@ QWidget* ChequeRegisterWindow::buildPage(int tab) {
     default: break;
   }
   column->addSpacing(8);
-  button(chqtext::viewOrChangeButton(), [this] { btnchgClick(); });
+  viewButtons[tab] = button(chqtext::viewOrChangeButton(), [this] { btnchgClick(); });
   button(chqtext::sortButton(), [this] {
     if (sort_) sort_->exec();
   });
@@ -218,11 +233,41 @@ QWidget* ChequeRegisterWindow::buildPage(int tab) {
   menuItem(selection, chqtext::selectInvert(), this, [this] { invertSelection(); });
   menuItem(selection, chqtext::selectNone(), view(), [this] { view()->clearSelection(); });
   popupUnder(select, selection);
+  sumButtons[tab] = button(chqtext::sumButton(), [this] { btnsumClick(); });
+  printButtons[tab] = button(chqtext::printButton(), [this] { btnprintClick(); });
   button(chqtext::refreshButton(), [this] { refresh(); });
-  // Sum, print, Excel, archive and the other list tools come with their own work.
-  for (const QString& later : {chqtext::sumButton(), chqtext::printButton(), chqtext::excelButton(),
-                               chqtext::archiveButton()})
-    button(later, [] {})->setEnabled(false);
+  excelButtons[tab] = button(chqtext::excelButton(), [this] { btnExcelClick(); });
+  // The archive comes with its own work.
+  button(chqtext::archiveButton(), [] {})->setEnabled(false);
+  if (isChequeTab(tab)) {
+    // The advanced panel: receipt, average due date and details.
+    advancedButtons[tab] = button(chqtext::advancedButton(), [this, tab] {
+      advancedPanels[tab]->show();
+      advancedPanels[tab]->raise();
+      receiptButtons[tab]->setFocus();
+    });
+    auto* panel = new QWidget(page);
+    auto* inner = new QVBoxLayout(panel);
+    inner->setContentsMargins(0, 0, 0, 0);
+    auto tool = [this, panel, inner](const QString& caption, auto slot) {
+      auto* b = captioned(new QPushButton(panel), caption);
+      b->setAutoDefault(true);
+      connect(b, &QPushButton::clicked, this, guarded(this, slot));
+      inner->addWidget(b);
+      return b;
+    };
+    receiptButtons[tab] = tool(chqtext::receiptButton(), [this] { btnResidClick(); });
+    averageButtons[tab] = tool(chqtext::averageDueButton(), [this] { mnuChkMedianClick(); });
+    averageButtons[tab]->setToolTip(chqtext::averageHint());
+    detailsButtons[tab] = tool(chqtext::detailsButton(), [this] { toggleDetails(); });
+    tool(chqtext::backButton(), [panel, this, tab] {
+      panel->hide();
+      advancedButtons[tab]->setFocus();
+    });
+    column->addWidget(panel);
+    panel->hide();
+    advancedPanels[tab] = panel;
+  }
   column->addStretch();
   return page;
 }
@@ -249,6 +294,13 @@ QMenu* ChequeRegisterWindow::buildListMenu(int tab) {
   menuItem(select, chqtext::selectAll(), view(), [this] { view()->selectAll(); });
   menuItem(select, chqtext::selectInvert(), this, [this] { invertSelection(); });
   menuItem(select, chqtext::selectNone(), view(), [this] { view()->clearSelection(); });
+  menuItem(menu, chqtext::sumButton(), this, guarded(this, [this] { btnsumClick(); }));
+  menuItem(menu, chqtext::printButton(), this, guarded(this, [this] { btnprintClick(); }));
+  menuItem(menu, chqtext::excelButton(), this, guarded(this, [this] { btnExcelClick(); }));
+  if (isChequeTab(tab)) {
+    menuItem(menu, chqtext::averageDueButton(), this, guarded(this, [this] { mnuChkMedianClick(); }));
+    menuItem(menu, chqtext::detailsButton(), this, [this] { toggleDetails(); });
+  }
   menu->addSeparator();
   menuItem(menu, chqtext::saveWidths(), this, [this] {
     QString error;
@@ -281,14 +333,176 @@ void ChequeRegisterWindow::fillBankMenus() {
 }
 
 void ChequeRegisterWindow::defaultColumnWidths() {
-  const QList<int> widths = chequeTabDefaultWidths(currentTab());
+  const int tab = currentTab();
+  const QList<int> widths = chequeTabDefaultWidths(tab);
   for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
+  // The details show again.
+  detailsHidden_[tab] = false;
 }
 
-void ChequeRegisterWindow::setTab(int tab) {
+bool ChequeRegisterWindow::detailsHidden() const { return detailsHidden_[currentTab()]; }
+
+void ChequeRegisterWindow::toggleDetails() {
+  const int tab = currentTab();
+  if (!isChequeTab(tab)) return;
+  QTableView* v = view();
+  auto atLeast = [v](int column, int width) { v->setColumnWidth(column, std::max(v->columnWidth(column), width)); };
+  auto atMost = [v](int column, int width) { v->setColumnWidth(column, std::min(v->columnWidth(column), width)); };
+  const bool hide = !detailsHidden_[tab];
+  // The columns each tab hides, and the least widths they show again with.
+  struct Detail {
+    int column;
+    int shownWidth;
+  };
+  static const QList<Detail> details[3] = {
+      {{kChqStatus, 60}, {kChqBankhesab, 81}, {kChqPerson, 61}, {kChqAccount, 71}},
+      {{kChqStatus, 63}, {kChqPerson, 61}, {kChqAccount, 71}},
+      {{kChqBankhesab, 81}, {kChqPerson, 61}, {kChqAccount, 71}},
+  };
+  for (const Detail& d : details[tab]) {
+    if (hide)
+      v->setColumnWidth(d.column, 0);
+    else
+      atLeast(d.column, d.shownWidth);
+  }
+  if (hide) {
+    atLeast(kChqBank, 176);
+    atLeast(kChqSharh, tab == kTabReceived ? 176 : 126);
+  } else {
+    atMost(kChqBank, 106);
+    atMost(kChqSharh, 91);
+  }
+  detailsHidden_[tab] = hide;
+}
+
+double ChequeRegisterWindow::amountSum(const QList<int>& rows) const {
+  double sum = 0;
+  for (int r : rows) sum += model_->record(r).mablaghch;
+  return sum;
+}
+
+void ChequeRegisterWindow::btnsumClick() {
+  QList<int> rows = selectedRows();
+  if (rows.size() <= 1) {
+    rows.clear();
+    for (int r = 0; r < model_->rowCount(); ++r) rows << r;
+  }
+  inform(chqtext::sumCaption(), formatAmount(amountSum(rows)) + startupSettings().currencyWord, {.fontSize = 12});
+}
+
+namespace {
+// The register's printouts: the amount, account and number columns are numbers.
+GridPrintOptions chequePrintOptions() {
+  GridPrintOptions o;
+  o.numericColumns = {kChqAmount, kChqAccount, kChqNumber};
+  o.printAllRows = false;
+  return o;
+}
+}  // namespace
+
+void ChequeRegisterWindow::btnprintClick() {
+  if (selectedRows().isEmpty()) {
+    warn(chqtext::printCaption(), chqtext::noRowSelected(), {.fontSize = 12});
+    return;
+  }
+  if (showDlg(2, QString(), chqtext::printAllRowsQuestion(), MB_YESNO) == MR_YES) view()->selectAll();
+  const QString footer = chqtext::printFooter() + formatAmount(amountSum(selectedRows()));
+  printListRows(pg->tabText(currentTab()), footer, chequePrintOptions(), currentPrintSettings());
+}
+
+void ChequeRegisterWindow::btnResidClick() {
+  const QList<int> rows = selectedRows();
+  if (rows.isEmpty()) {
+    warn(chqtext::printCaption(), chqtext::noRowSelected(), {.fontSize = 12});
+    return;
+  }
+  printListRows(chqtext::receiptTitle() + pg->tabText(currentTab()),
+                chqtext::receiptFooter() + formatAmount(amountSum(rows)), chequePrintOptions(),
+                currentPrintSettings());
+}
+
+void ChequeRegisterWindow::btnExcelClick() { exportRows(); }
+
+void ChequeRegisterWindow::mnuChkMedianClick() {
+  const QList<int> rows = selectedRows();
+  if (rows.size() < 2) {
+    warn(QString(), chqtext::twoRowsAtLeast(), {.fontSize = 12});
+    return;
+  }
+  arrformchh cheques;
+  for (int r : rows) {
+    formcheckh c;
+    c.tarikhcheck = model_->record(r).tarikh;
+    c.mablagh = model_->cellText(r, kChqAmount);
+    cheques << c;
+  }
+  QString average;
+  try {
+    average = averageDueDate(cheques);
+  } catch (const AppError& e) {
+    fail(QString(), e.text());
+    return;
+  }
+  inform(QString(), chqtext::averageLead() + average + chqtext::averageSumLead() + formatAmount(amountSum(rows)),
+         {.fontSize = 12});
+}
+
+void ChequeRegisterWindow::setPickMode(ChequePickMode mode, const arrformchh& already) {
+  pickMode_ = mode;
+  already_ = already;
+  picked_.clear();
+  if (mode == kNoPick) return;
+  setCaption(btnpassn, chqtext::pickButton());
+  btnpassn->setToolTip(chqtext::pickShownHint());
+  QFont bold = btnpassn->font();
+  bold.setBold(true);
+  btnpassn->setFont(bold);
+  for (QPushButton* b : {btnpass, btnhesab, btnnotpass, btndel, viewButtons[kTabReceived], printButtons[kTabReceived]})
+    b->setEnabled(false);
+  // Tab changes are refused, and the list has no menu.
+  pg->setEnabled(false);
+  view()->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void ChequeRegisterWindow::btnpassnClick() {
+  if (pickMode_ == kNoPick) {
+    runAction(ChequeActionRequest{ChequeAction::CashPass, false, QString(), false});
+    return;
+  }
+  const QList<int> rows = selectedRows();
+  if (rows.isEmpty()) {
+    warn(chqtext::pickCaption(), chqtext::noChequeSelected());
+    return;
+  }
+  auto pickedBefore = [this](const QString& code) {
+    for (const arrformchh* list : {&already_, &picked_})
+      for (const formcheckh& c : *list)
+        if (c.shoomarehhesab == code) return true;
+    return false;
+  };
+  for (int r : rows) {
+    const ChequeRecord& record = model_->record(r);
+    if (record.isPlaceholder()) continue;
+    const QString code = QString::number(record.code);
+    if (pickedBefore(code)) continue;
+    formcheckh c;
+    c.mablagh = model_->cellText(r, kChqAmount);
+    c.sharh = model_->cellText(r, kChqSharh);
+    c.shoomarehhesab = code;
+    c.bank = model_->cellText(r, kChqBank);
+    c.shoomarehch = model_->cellText(r, kChqNumber);
+    c.tarikhcheck = model_->cellText(r, kChqDue);
+    picked_ << c;
+  }
+  close();
+}
+
+void ChequeRegisterWindow::setTab(int tab, bool run) {
   if (pg->currentIndex() != tab) {
     // The tab bar's signal comes back here.
+    runOnTabChange_ = run;
     pg->setCurrentIndex(tab);
+    runOnTabChange_ = true;
     return;
   }
   pages->setCurrentIndex(tab);
@@ -300,7 +514,24 @@ void ChequeRegisterWindow::setTab(int tab) {
   delete sort_;
   sort_ = new ChequeFilterDialog(host_.database(), host_.settingsDatabase(), tab, this);
   sort_->setApply([this](ChequeFilterChoices& c, bool visible) { return applyFilter(c, visible); });
-  sort_->openOrApply();
+  if (run) sort_->openOrApply();
+}
+
+void ChequeRegisterWindow::listRows(const SqlFilter& select) {
+  QWidget* over = window();
+  beginWaitGauge(0, over);
+  model_->clear();
+  model_->setDueDates(context().today(), shamsiPlusDays(context().today(), 5));
+  try {
+    model_->append(host_.database(), select.sql(), select.values(), [](int read) { return waitStep(read); });
+  } catch (const std::exception& e) {
+    endWait(over);
+    fail(windowTitle(), chqtext::processError() + userErrorText(e));
+    return;
+  }
+  endWait(over);
+  archiveListed_ = false;
+  if (const int last = model_->rowCount() - 1; last >= 0) selectRows({last});
 }
 
 ChequeFillResult ChequeRegisterWindow::applyFilter(ChequeFilterChoices& c, bool visible) {
@@ -320,7 +551,8 @@ ChequeFillResult ChequeRegisterWindow::applyFilter(ChequeFilterChoices& c, bool 
     beginWaitProgress(0, over);
   try {
     result = fillChequeRegister(host_.database(), host_.settingsDatabase(), currentTab(), c, visible,
-                                context().today(), *model_, true, [](int read) { return waitStep(read); });
+                                context().today(), *model_, pickMode_ == kNoPick,
+                                [](int read) { return waitStep(read); });
   } catch (const std::exception& e) {
     endWait(over);
     fail(windowTitle(), chqtext::processError() + userErrorText(e));
@@ -384,9 +616,9 @@ void ChequeRegisterWindow::runAction(ChequeActionRequest request) {
 
 void ChequeRegisterWindow::setRunning(bool running) {
   progress_->setVisible(running);
-  pg->setEnabled(!running);
+  pg->setEnabled(!running && pickMode_ == kNoPick);
   pages->setEnabled(!running);
-  view()->setContextMenuPolicy(running ? Qt::NoContextMenu : Qt::CustomContextMenu);
+  view()->setContextMenuPolicy(running || pickMode_ != kNoPick ? Qt::NoContextMenu : Qt::CustomContextMenu);
 }
 
 QPushButton* ChequeRegisterWindow::deleteButtonOf(int tab) const {
@@ -400,6 +632,7 @@ QPushButton* ChequeRegisterWindow::deleteButtonOf(int tab) const {
 }
 
 void ChequeRegisterWindow::btnchgClick() {
+  if (pickMode_ != kNoPick) return;
   const QString caption = chqtext::viewOrChangeCaption();
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
@@ -464,6 +697,20 @@ bool ChequeRegisterWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == view() && event->type() == QEvent::FocusIn && selectedRows().isEmpty() && model_->rowCount() > 0)
     selectRows({0});
+  if (auto* button = qobject_cast<QPushButton*>(watched); button && button->acceptDrops()) {
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop) &&
+        static_cast<QDropEvent*>(event)->source() == view()) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!button->isEnabled()) {
+        drop->ignore();
+        return true;
+      }
+      drop->acceptProposedAction();
+      if (t == QEvent::Drop) QTimer::singleShot(0, button, [button] { button->click(); });
+      return true;
+    }
+  }
   // Shift+Enter on a command goes back to the one before it.
   if (qobject_cast<QPushButton*>(watched) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -478,6 +725,7 @@ bool ChequeRegisterWindow::eventFilter(QObject* watched, QEvent* event) {
 void ChequeRegisterWindow::closeEvent(QCloseEvent* event) {
   if (gOpenChequeRegisterWindow == this) gOpenChequeRegisterWindow = nullptr;
   ListWindow::closeEvent(event);
+  emit closed();
 }
 
 ChequeRegisterWindow* openChequeRegister(ActionHost& host, int tab) {
@@ -488,4 +736,51 @@ ChequeRegisterWindow* openChequeRegister(ActionHost& host, int tab) {
   if (sub) sub->resize(wanted + (sub->size() - window->size()));
   window->setTab(tab);
   return window;
+}
+
+ChequeRegisterWindow* openOpenDocuments(ActionHost& host, const QString& person, const QString& from, int list) {
+  static const int tabs[] = {kTabReceived, kTabPaid, kTabSpent, kTabAll};
+  const int tab = tabs[list >= 0 && list < 4 ? list : 0];
+  if (ChequeRegisterWindow* open = ChequeRegisterWindow::instance()) open->close();
+  auto* window = new ChequeRegisterWindow(host);
+  const QSize wanted = window->size();
+  QMdiSubWindow* sub = host.openChild(window, QPoint(40, 30));
+  if (sub) sub->resize(wanted + (sub->size() - window->size()));
+  window->setTab(tab, false);
+  if (tab == kTabAll) {
+    window->listRows(buildOpenDocumentsQuery(person, from));
+  } else {
+    window->filterDialog()->setChoices(openDocumentsFilter(tab, person, from));
+    window->filterDialog()->btnokClick();
+  }
+  return window;
+}
+
+arrformchh pickChequesToSpend(ActionHost& host, ChequePickMode mode, const arrformchh& already, QWidget* parent) {
+  // As a dialog does, the window below gets the keyboard back where it had
+  // it, once the picker's own deactivation has passed.
+  const QPointer<QWidget> before = QApplication::focusWidget();
+  auto giveBack = [before] {
+    if (before)
+      QTimer::singleShot(0, before, [before] {
+        before->window()->activateWindow();
+        before->setFocus();
+      });
+  };
+  if (ChequeRegisterWindow* open = ChequeRegisterWindow::instance()) open->close();
+  auto* window = new ChequeRegisterWindow(host, parent);
+  // A window of its own over the caller, kept until the picked cheques are read.
+  window->setWindowFlag(Qt::Window);
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  window->setPickMode(mode, already);
+  // Filled before it shows: the received tab through its filter (its dialog
+  // first when the stored choices ask for it).
+  arrformchh picked;
+  if (guard(guardCaption(window), [window] { window->setTab(kTabReceived); })) {
+    runAsModalWindow(window, &ChequeRegisterWindow::closed);
+    picked = window->picked();
+  }
+  delete window;
+  giveBack();
+  return picked;
 }

@@ -103,6 +103,19 @@ QList<IndexDef> buildIndexes() {
   // expenses or incomes over a period.
   i << ix("ix_faktorl_kind_tarikh", "faktorl", {s("kind"), s("tarikh")}, false);
   i << ix("ix_hazineh_pardar_tarikh", "hazineh", {s("pardar"), s("tarikh")}, false);
+  // The parts of a document: its cheques and transfers (a received cheque
+  // spent on a document carries the document's key in faknum), its vouchers
+  // (an expense's by hcode) and its discounts, as the full statement reads
+  // them for many documents at once.
+  for (const char* cheques : {"checkk", "bcheckk"}) {
+    const QString t = s(cheques);
+    i << IndexDef{QStringLiteral("ix_") + t + QStringLiteral("_fakcode"), t, {s("fakcode")}, false, QString()};
+    i << IndexDef{QStringLiteral("ix_") + t + QStringLiteral("_faknum"), t, {s("faknum")}, false, QString()};
+  }
+  i << ix("ix_bon_fakcode", "bon", {s("fakcode")}, false);
+  i << ix("ix_bon_hcode", "bon", {s("hcode")}, false);
+  i << ix("ix_hazineh_fakcode", "hazineh", {s("fakcode")}, false);
+  i << ix("ix_bhazineh_fakcode", "bhazineh", {s("fakcode")}, false);
   // One consumer price per goods row.
   i << ix("ix_NConsumerPrice_kalakey", "NConsumerPrice", {s("Kalakey")}, true);
   // The person ledgers and their archives: a person's statement reads its

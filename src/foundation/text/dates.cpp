@@ -2,6 +2,7 @@
 
 #include <QTime>
 #include <array>
+#include <cstdlib>
 
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
@@ -179,6 +180,15 @@ QString shamsiMinusDays(const QString& date, int days) {
   }
   d.day = b;
   return shamsiText(d);
+}
+
+int shamsiDaysBetween(const QString& first, const QString& second) {
+  auto day = [](const QString& text) {
+    const QDate d = text.size() == 10 ? shamsiToGregorian(parseShamsi(text)) : QDate();
+    if (!d.isValid()) throw ConversionError(QStringLiteral("'%1' is not a valid date").arg(text));
+    return d;
+  };
+  return static_cast<int>(std::llabs(day(first).daysTo(day(second))));
 }
 
 namespace {

@@ -40,6 +40,10 @@ QString nowTime();
 ShamsiDate parseShamsi(const QString& text);
 QString shamsiPlusDays(const QString& date, int days);
 QString shamsiMinusDays(const QString& date, int days);
+// The number of days between two dates of the real calendar, never negative,
+// whichever comes first; 0 for the same day. Throws ConversionError when
+// either text is no date that exists ("1403/02/31", "", "1403/13/01").
+int shamsiDaysBetween(const QString& first, const QString& second);
 
 // The typed date checked, with the system's messages. A one-digit day
 // ("1403/05/7_") is offered as "1403/05/07" and, on Yes, written back into

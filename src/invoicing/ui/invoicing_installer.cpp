@@ -8,7 +8,9 @@
 #include <QMenu>
 
 #include "books/fiscal_year.h"
+#include "banking/cheque_average.h"
 #include "banking/ui/cheque_dialog.h"
+#include "banking/ui/cheque_register_window.h"
 #include "banking/ui/paid_transfer_dialog.h"
 #include "banking/ui/quick_transfer_dialog.h"
 #include "banking/ui/transfer_dialog.h"
@@ -18,6 +20,8 @@
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "books/tax_state.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
@@ -155,6 +159,21 @@ void installInvoicing(ActionHost& host) {
                                   : (r.current ? kToAccountInvoiceLineChange : kToAccountInvoiceLine);
     dialog.prepareLine(mode, r.side == settletext::creditor(), r.current);
     return dialog.exec() == QDialog::Accepted ? dialog.line() : std::nullopt;
+  });
+  // Received cheques spent on an invoice or an expense: the register as their
+  // picker; the amount-weighted average due date of a settlement's cheques.
+  WindowRegistry::provide(kSpentChequePicker,
+                          [&host, parent](const SettlementDialogRequest& r) -> std::optional<arrformchh> {
+                            return pickChequesToSpend(host, r.forExpense ? kPickForExpense : kPickForSettlement, {},
+                                                      parent());
+                          });
+  WindowRegistry::provide(kChequeAverage, [](const arrformchh& cheques) -> std::optional<QString> {
+    try {
+      return averageDueDate(cheques);
+    } catch (const AppError& e) {
+      fail(QString(), e.text());
+      return std::nullopt;
+    }
   });
   WindowRegistry::provide(kInvoiceCardTransferDialog, [&host, parent](const CardTransferRequest& r) {
     return askInvoiceCardTransfer(currentPostingContext(host.database()), r.invoiceCaption, r.invoiceNumber, parent());

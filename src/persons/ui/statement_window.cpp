@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,24 +13,30 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "books/postings.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
+#include "foundation/db/database.h"
 #include "foundation/help_window.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
 #include "persons/person_texts.h"
+#include "persons/statement_view_texts.h"
 #include "persons/statement_delete.h"
 #include "persons/statement_lines.h"
 #include "persons/statement_windows.h"
 #include "persons/ui/account_entry_dialog.h"
 #include "persons/ui/statement_filter_dialog.h"
+#include "printing/print_settings.h"
 
 namespace {
 
@@ -213,14 +220,40 @@ StatementWindow::StatementWindow(Database& db, Database* prefDb, const Statement
   btnrefresh = button(nullptr, persontext::refreshButton());
   connect(btnrefresh, &QPushButton::clicked, this, [this] { refresh(); });
 
-  // Commands whose windows come with later work.
   btnsum = button(nullptr, persontext::sumButton());
+  connect(btnsum, &QPushButton::clicked, this, guarded(this, [this] { btnsumClick(); }));
   btnprint = button(nullptr, persontext::printButton());
+  connect(btnprint, &QPushButton::clicked, this, guarded(this, [this] { btnprintClick(); }));
+  // The archive and the installment book come with their own work.
   btnbayegani = button(nullptr, persontext::archiveButton());
   btnriz = button(nullptr, persontext::viewsButton());
+  btnriz->setToolTip(stmttext::viewsHint());
+  mnunovhesab = new QMenu(this);
+  N4 = item(mnunovhesab, stmttext::wholeAccountItem(), guarded(this, [this] { N4Click(); }));
+  N4->setToolTip(stmttext::wholeAccountHint());
+  N31 = item(mnunovhesab, stmttext::fullViewItem(), guarded(this, [this] { N31Click(); }));
+  N31->setToolTip(stmttext::fullViewHint());
+  for (QAction* a : {N4, N31}) a->setCheckable(true);
+  N4->setChecked(true);
+  mnunovhesab->setToolTipsVisible(true);
+  connect(btnriz, &QPushButton::clicked, this, [this] { btnrizClick(); });
   btnbarhesab = button(nullptr, persontext::reviewButton());
+  mnubarhesab = new QMenu(this);
+  reviewCaptions_ = {stmttext::reviewReceivedSum(), stmttext::reviewPaidSum(),  stmttext::reviewBothSums(),
+                     stmttext::reviewReceivedList(), stmttext::reviewPaidList(), stmttext::reviewSpentList(),
+                     stmttext::reviewAllList()};
+  for (int i = 0; i < reviewCaptions_.size(); ++i) {
+    reviewItems << item(mnubarhesab, reviewCaptions_[i], guarded(this, [this, i] {
+                          if (i < 3)
+                            reviewSum(i);
+                          else
+                            reviewList(i - 3);
+                        }));
+    if (i == 2) mnubarhesab->addSeparator();
+  }
+  connect(btnbarhesab, &QPushButton::clicked, this, guarded(this, [this] { btnbarhesabClick(); }));
   btnGhestBook = button(nullptr, persontext::installmentBookButton());
-  for (QPushButton* b : {btnsum, btnprint, btnbayegani, btnriz, btnbarhesab, btnGhestBook}) b->setEnabled(false);
+  for (QPushButton* b : {btnbayegani, btnGhestBook}) b->setEnabled(false);
 
   BitBtn2 = button(nullptr, persontext::advancedPanelButton());
   connect(BitBtn2, &QPushButton::clicked, this, [this] { setAdvancedPanelShown(true); });
@@ -250,7 +283,13 @@ StatementWindow::StatementWindow(Database& db, Database* prefDb, const Statement
   btntakhfif->setEnabled(WindowRegistry::has(kDiscountEntryWindow) &&
                          book_.ledgerTable.compare(words::ledgerCapital(), Qt::CaseInsensitive) != 0);
   btnPrnResid = button(panel, persontext::receiptPrintButton());
-  btnPrnResid->setEnabled(false);
+  connect(btnPrnResid, &QPushButton::clicked, this, guarded(this, [this] { btnPrnResidClick(); }));
+  BitBtn10 = button(panel, stmttext::averageButton());
+  BitBtn10->setToolTip(stmttext::averageHint());
+  BitBtn10->setEnabled(WindowRegistry::has(kDueDateAverage));
+  connect(BitBtn10, &QPushButton::clicked, this, guarded(this, [this] { BitBtn10Click(); }));
+  btnExcel = button(panel, stmttext::excelButton());
+  connect(btnExcel, &QPushButton::clicked, this, guarded(this, [this] { btnExcelClick(); }));
   BitBtn1 = button(panel, persontext::panelBackButton());
   connect(BitBtn1, &QPushButton::clicked, this, [this] { setAdvancedPanelShown(false); });
   panel->addStretch();
@@ -267,20 +306,41 @@ StatementWindow::StatementWindow(Database& db, Database* prefDb, const Statement
     popup.addSeparator();
     for (QAction* a : select->actions()) popup.addAction(a);
     popup.addSeparator();
-    for (const QString& later : {persontext::sumButton(), persontext::printButton(), persontext::archiveButton(),
-                                 persontext::viewsMenu(), persontext::installmentBookButton()})
-      popup.addAction(later)->setEnabled(false);
+    captioned(popup.addAction(QString(), this, guarded(this, [this] { btnsumClick(); })), persontext::sumButton())
+        ->setEnabled(btnsum->isEnabled());
+    captioned(popup.addAction(QString(), this, guarded(this, [this] { btnprintClick(); })), persontext::printButton());
+    // The archive and the installment book come with their own work.
+    captioned(popup.addAction(QString()), persontext::archiveButton())->setEnabled(false);
+    QMenu* views = popup.addMenu(QString());
+    setCaption(views->menuAction(), persontext::viewsMenu());
+    views->menuAction()->setToolTip(stmttext::viewsMenuHint());
+    QAction* N16 = captioned(views->addAction(QString(), this, guarded(this, [this] { N4Click(); })),
+                             stmttext::wholeAccountItem());
+    QAction* N32 = captioned(views->addAction(QString(), this, guarded(this, [this] { N31Click(); })),
+                             stmttext::fullViewItem());
+    N16->setCheckable(true);
+    N32->setCheckable(true);
+    N16->setChecked(view_ == WholeAccount);
+    N32->setChecked(view_ == FullView);
+    captioned(popup.addAction(QString()), persontext::installmentBookButton())->setEnabled(false);
     popup.addSeparator();
+    // The widths of the whole account's columns only.
     captioned(popup.addAction(QString(), this, [this] {
       QString error;
       if (!saveColumnWidths(&error)) fail(windowTitle(), error);
-    }), persontext::saveWidthsMenu());
-    captioned(popup.addAction(QString(), this, [this] { defaultColumnWidths(); }), persontext::defaultWidthsMenu());
+    }), persontext::saveWidthsMenu())->setEnabled(view_ == WholeAccount);
+    captioned(popup.addAction(QString(), this, [this] { defaultColumnWidths(); }), persontext::defaultWidthsMenu())
+        ->setEnabled(view_ == WholeAccount);
     captioned(popup.addAction(QString(), table->viewport(), [table] { table->viewport()->update(); }), persontext::repaintMenu());
     popup.exec(table->viewport()->mapToGlobal(at));
   });
   connect(table, &QTableView::doubleClicked, this, [this] { ListView1DblClick(); });
-  connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { selectionChanged(); });
+  fullModel_ = new FullStatementModel(this);
+  connectSelection();
+  // Rows dragged onto the sum or print button run it.
+  table->setDragEnabled(true);
+  table->setDragDropMode(QAbstractItemView::DragOnly);
+  for (QPushButton* b : {btnsum, btnprint}) b->setAcceptDrops(true);
 
   table->horizontalHeader()->setSectionResizeMode(kStmtDescription, QHeaderView::Stretch);
   setWidthRecord(kStatementWidthTag, kStatementColumns);
@@ -346,7 +406,12 @@ void StatementWindow::showTotals(const StatementFillResult& result) {
   }
 }
 
-void StatementWindow::reload() { applyFilter(sort_->choices()); }
+void StatementWindow::reload() {
+  if (view_ == FullView)
+    fillFullView();
+  else
+    applyFilter(sort_->choices());
+}
 
 void StatementWindow::refresh() {
   lvindex = qMax(0, listSelectedRow());
@@ -355,7 +420,18 @@ void StatementWindow::refresh() {
 
 void StatementWindow::selectionChanged() {
   const int row = view()->currentIndex().row();
-  Label3->setText(row >= 0 && row < model_->rowCount() ? model_->row(row).sharh : QString());
+  QString text;
+  if (view_ == FullView) {
+    if (row >= 0 && row < fullModel_->rowCount()) text = fullModel_->line(row).description;
+  } else if (row >= 0 && row < model_->rowCount()) {
+    text = model_->row(row).sharh;
+  }
+  Label3->setText(text);
+}
+
+void StatementWindow::connectSelection() {
+  connect(view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &StatementWindow::selectionChanged,
+          Qt::UniqueConnection);
 }
 
 QList<StatementRow> StatementWindow::selectedStatementRows() const {
@@ -440,6 +516,16 @@ void StatementWindow::showEvent(QShowEvent* event) {
 }
 
 bool StatementWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* button = qobject_cast<QPushButton*>(watched); button && button->acceptDrops()) {
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop) &&
+        static_cast<QDropEvent*>(event)->source() == view()) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      drop->acceptProposedAction();
+      if (t == QEvent::Drop) QTimer::singleShot(0, button, [button] { button->click(); });
+      return true;
+    }
+  }
   if (watched == view() && event->type() == QEvent::FocusIn && view()->selectionModel()->selectedRows().isEmpty() &&
       model_->rowCount() > 0)
     selectRows({model_->rowCount() - 1});
@@ -478,4 +564,223 @@ bool StatementWindow::eventFilter(QObject* watched, QEvent* event) {
 void StatementWindow::closeEvent(QCloseEvent* event) {
   if (gOpenStatementWindow == this) gOpenStatementWindow = nullptr;
   ListWindow::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- views
+
+void StatementWindow::setViewCommands() {
+  const bool whole = view_ == WholeAccount;
+  // The full view only reads: its sum stays.
+  btnsort->setEnabled(whole);
+  btndel->setEnabled(whole);
+  btnchange->setEnabled(whole);
+  btnsum->setEnabled(true);
+  N4->setChecked(whole);
+  N31->setChecked(!whole);
+}
+
+void StatementWindow::btnrizClick() { mnunovhesab->popup(btnriz->mapToGlobal(QPoint(0, btnriz->height()))); }
+
+void StatementWindow::N4Click() {
+  view_ = WholeAccount;
+  setViewCommands();
+  QTableView* table = view();
+  if (table->model() != model_) {
+    table->setModel(model_);
+    connectSelection();
+  }
+  // The whole account reads left to right.
+  table->setLayoutDirection(Qt::LeftToRight);
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  table->horizontalHeader()->setSectionResizeMode(kStmtDescription, QHeaderView::Stretch);
+  setWidthRecord(kStatementWidthTag, kStatementColumns);
+  defaultColumnWidths();
+  restoreColumnWidths();
+  applyFilter(sort_->choices());
+}
+
+void StatementWindow::N31Click() {
+  view_ = FullView;
+  setViewCommands();
+  QTableView* table = view();
+  if (table->model() != fullModel_) {
+    table->setModel(fullModel_);
+    connectSelection();
+  }
+  // The full view reads right to left, its columns at their fixed widths.
+  table->setLayoutDirection(Qt::RightToLeft);
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  const QList<int> widths = fullStatementColumnWidths();
+  for (int c = 0; c < widths.size(); ++c) {
+    table->setColumnHidden(c, widths[c] == 0);
+    if (widths[c] > 0) table->setColumnWidth(c, widths[c]);
+  }
+  table->horizontalHeader()->setSectionResizeMode(kFullDescription, QHeaderView::Stretch);
+  fillFullView();
+}
+
+void StatementWindow::fillFullView() {
+  QWidget* over = window();
+  bool waiting = false;
+  auto closeWait = [&] {
+    if (waiting) endWait(over);
+    waiting = false;
+  };
+  try {
+    fullModel_->fill(db_, book_, sort_->choices(), startupSettings().currencyWord, [&](int done, int total) {
+      if (!waiting) {
+        beginWaitGauge(total, over);
+        waiting = true;
+      }
+      return waitStep(done);
+    });
+  } catch (const AppError& e) {
+    closeWait();
+    fail(persontext::filterWarningCaption(), e.text());
+  } catch (const std::exception& e) {
+    // The progress window closes and the window is usable again; the lines
+    // listed before the failing select stay.
+    closeWait();
+    showQueryError(e, QueryRunner::Select);
+  }
+  closeWait();
+  showAmount(edtmondeh, fullModel_->balance());
+  edtbes->setText(formatAmount(fullModel_->creditTotal()));
+  edtbed->setText(formatAmount(fullModel_->debitTotal()));
+  if (fullModel_->rowCount() > 0) {
+    selectRows({fullModel_->rowCount() - 1});
+    view()->scrollToBottom();
+  }
+  selectionChanged();
+}
+
+// ---------------------------------------------------------------- sums, print, receipt
+
+DebitCredit StatementWindow::debitCreditSums() const {
+  QList<int> rows = selectedRows();
+  const int count = view()->model()->rowCount();
+  if (rows.size() < 2) {
+    rows.clear();
+    for (int r = 0; r < count; ++r) rows << r;
+  }
+  DebitCredit s;
+  for (int r : rows) {
+    if (view_ == FullView) {
+      s.debit += fullModel_->line(r).debitAmount();
+      s.credit += fullModel_->line(r).creditAmount();
+    } else {
+      s.debit += model_->row(r).debit();
+      s.credit += model_->row(r).credit();
+    }
+  }
+  return s;
+}
+
+void StatementWindow::btnsumClick() {
+  inform(stmttext::sumCaption() + QString::number(selectedRows().size()), statementSumText(debitCreditSums()),
+         {.fontSize = 8});
+}
+
+void StatementWindow::btnprintClick() {
+  if (selectedRows().isEmpty()) {
+    warn(stmttext::printCaption(), stmttext::noRowSelected(), {.fontSize = 12});
+    return;
+  }
+  const PrintSettings settings = currentPrintSettings();
+  const bool full = view_ == FullView;
+  const double balance = full ? fullModel_->balance() : model_->balance();
+  GridPrintOptions o;
+  if (full) {
+    o.numericColumns = {kFullBalance, kFullCredit, kFullDebit, kFullPrice, kFullQuantity};
+    o.dateColumn = kFullDate;
+  } else {
+    o.numericColumns = {kStmtBalance, kStmtCredit, kStmtDebit};
+    o.dateColumn = kStmtDate;
+  }
+  printRows(statementPrintTitle(full, settings.namePrefixText(), book_.person),
+            statementPrintFooter(edtbed->text(), edtbes->text(), balance), o, settings);
+}
+
+void StatementWindow::btnPrnResidClick() {
+  if (view_ != WholeAccount) {
+    inform(QString(), stmttext::receiptOnlyWholeAccount());
+    return;
+  }
+  const QList<StatementRow> rows = selectedStatementRows();
+  if (rows.isEmpty()) {
+    warn(stmttext::printCaption(), stmttext::noRowSelected(), {.fontSize = 12});
+    return;
+  }
+  const std::optional<QString> contents = receiptContents(rows);
+  if (!contents) {
+    inform(stmttext::printCaption(), stmttext::receiptOnlyCashAndCheques(), {.fontSize = 12});
+    return;
+  }
+  const PrintSettings settings = currentPrintSettings();
+  GridPrintOptions o;
+  o.numericColumns = {kStmtBalance, kStmtCredit, kStmtDebit};
+  o.dateColumn = kStmtDate;
+  o.printAllRows = false;
+  printListRows(receiptTitle(*contents, book_.person), receiptFooter(model_->balance()), o, settings);
+}
+
+void StatementWindow::btnExcelClick() { exportRows(); }
+
+void StatementWindow::BitBtn10Click() {
+  if (view_ == FullView) {
+    warn(QString(), stmttext::averageNotInFullView(), {.fontSize = 12});
+    return;
+  }
+  const QList<StatementRow> rows = selectedStatementRows();
+  if (rows.size() < 2) {
+    warn(QString(), stmttext::twoRowsAtLeast(), {.fontSize = 12});
+    return;
+  }
+  try {
+    const QList<QPair<QString, double>> due = dueDatesOfRows(db_, rows);
+    double total = 0;
+    for (const auto& d : due) total += d.second;
+    const std::optional<QString> date = WindowRegistry::open(kDueDateAverage, due);
+    if (!date) return;
+    inform(QString(), weightedDueDateText(*date, total), {.fontSize = 12});
+  } catch (const AppError& e) {
+    fail(QString(), stmttext::processError() + e.text());
+  } catch (const std::exception& e) {
+    fail(QString(), stmttext::processError() + userErrorText(e));
+  }
+}
+
+// ---------------------------------------------------------------- account review
+
+QString StatementWindow::reviewFrom() const {
+  return reviewFromDate(context().today(), startupSettings().personTotalsDays);
+}
+
+void StatementWindow::btnbarhesabClick() {
+  // The captions name the date documents count from, once per window.
+  if (reviewTail_.isEmpty()) {
+    reviewTail_ = reviewFrom() + stmttext::reviewFromTail();
+    for (int i = 0; i < reviewItems.size(); ++i) setCaption(reviewItems[i], reviewCaptions_[i] + reviewTail_);
+  }
+  mnubarhesab->popup(btnbarhesab->mapToGlobal(QPoint(0, -mnubarhesab->sizeHint().height())));
+}
+
+void StatementWindow::reviewSum(int which) {
+  const OpenChequeSums sums = readOpenChequeSumsFrom(db_, book_.person, reviewFrom());
+  const QString currency = startupSettings().currencyWord;
+  const QString caption = QString(reviewCaptions_[which] + reviewTail_).remove(QLatin1Char('&'));
+  switch (which) {
+    case 0: inform(caption, reviewReceivedText(sums, currency), {.fontSize = 12}); break;
+    case 1: inform(caption, reviewPaidText(sums, currency), {.fontSize = 12}); break;
+    default: inform(caption, reviewBothText(sums, currency), {.fontSize = 8}); break;
+  }
+}
+
+void StatementWindow::reviewList(int which) {
+  // The right is the current user's.
+  if (!Session::instance().actionAllowed(QStringLiteral("actcheckd"))) {
+    inform(windowTitle(), stmttext::noRightForList());
+    return;
+  }
+  WindowRegistry::open(kOpenDocumentsRegister, book_.person, reviewFrom(), static_cast<OpenDocumentsList>(which));
 }

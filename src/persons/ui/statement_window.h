@@ -2,16 +2,21 @@
 // StatementWindow — a person's statement: the person's ledger rows in one book
 // with their running balance, the totals and the balances without the cheques
 // still open; the entries made on the account from here, the view or change of
-// a row's document, and the delete of rows with all their postings. One at a
-// time; a child of the main window.
+// a row's document, and the delete of rows with all their postings. Two views:
+// the whole account and the full view with every document's lines. Sums,
+// print, receipts, Excel, the weighted due date of rows and the account review
+// of open documents. One at a time; a child of the main window.
 
 #include <QList>
 
 #include "books/postings.h"
 #include "persons/account_entry.h"
+#include "persons/full_statement.h"
 #include "persons/statement.h"
+#include "persons/statement_tools.h"
 #include "printing/ui/list_window.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -35,6 +40,11 @@ class StatementWindow : public ListWindow {
   const StatementBook& book() const { return book_; }
   StatementFilterDialog* filterDialog() const { return sort_; }
   StatementModel* model() const { return model_; }
+  FullStatementModel* fullModel() const { return fullModel_; }
+
+  // The views: 0 the whole account, 3 the full view with the documents' lines.
+  enum View : int { WholeAccount = 0, FullView = 3 };
+  int currentView() const { return view_; }
 
   // The filter's confirm on this statement: fills the list and the totals.
   StatementFillResult::Status applyFilter(const StatementFilterChoices& choices);
@@ -52,6 +62,20 @@ class StatementWindow : public ListWindow {
   void toggleExtraBalances();
   void setAdvancedPanelShown(bool shown);
   void defaultColumnWidths();
+  // The views' commands: the whole account, the full view.
+  void N4Click();
+  void N31Click();
+  void btnrizClick();
+  // Sums, print, receipt, Excel and the weighted due date of the selected rows.
+  void btnsumClick();
+  void btnprintClick();
+  void btnPrnResidClick();
+  void btnExcelClick();
+  void BitBtn10Click();
+  // The account review: its menu, its three sums and its four lists.
+  void btnbarhesabClick();
+  void reviewSum(int which);  // 0 received, 1 paid and passed on, 2 both
+  void reviewList(int which);  // OpenDocumentsList
 
   // The totals under the list.
   QLineEdit* edtbed = nullptr;
@@ -87,7 +111,15 @@ class StatementWindow : public ListWindow {
   QPushButton* btnsharh = nullptr;
   QPushButton* btntakhfif = nullptr;
   QPushButton* btnPrnResid = nullptr;
+  QPushButton* btnExcel = nullptr;
+  QPushButton* BitBtn10 = nullptr;  // the weighted due date
   QPushButton* BitBtn1 = nullptr;
+  // The views' menu and the account review's menu.
+  QMenu* mnunovhesab = nullptr;
+  QAction* N4 = nullptr;
+  QAction* N31 = nullptr;
+  QMenu* mnubarhesab = nullptr;
+  QList<QAction*> reviewItems;  // sums received, paid, both; lists received, paid, spent, all
 
  protected:
   void reload() override;
@@ -103,13 +135,25 @@ class StatementWindow : public ListWindow {
   QList<StatementRow> selectedStatementRows() const;
   void showTotals(const StatementFillResult& result);
   void selectionChanged();
+  // Fills the full view under the wait window; its totals.
+  void fillFullView();
+  // The commands each view leaves on.
+  void setViewCommands();
+  void connectSelection();
+  // The sums of the view's rows: all of them with fewer than two selected.
+  DebitCredit debitCreditSums() const;
+  QString reviewFrom() const;
   QPushButton* menuButton(const QString& caption, QMenu* menu);
 
   Database& db_;
   Database* prefDb_;
   StatementBook book_;
   StatementModel* model_;
+  FullStatementModel* fullModel_;
   StatementFilterDialog* sort_;
+  int view_ = WholeAccount;
+  QStringList reviewCaptions_;  // the review items' captions as designed
+  QString reviewTail_;  // the date + " به بعد" once the menu showed
   bool shownOnce_ = false;
 };
 

@@ -207,6 +207,11 @@ void ListWindow::printRows(const QString& title, const QString& footer, GridPrin
   printRows(title, [footer](const QList<int>&) { return footer; }, options, settings);
 }
 
+void ListWindow::printListRows(const QString& title, const QString& footer, const GridPrintOptions& options,
+                               const PrintSettings& settings) {
+  printGrid(view_, title, footer, options, settings);
+}
+
 void ListWindow::exportRows() { ExcelExportDialog::createForm(view_); }
 
 int ListWindow::listRowCount() const { return view_->model() ? view_->model()->rowCount() : 0; }

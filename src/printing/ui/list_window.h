@@ -114,6 +114,10 @@ class ListWindow : public QWidget, public RefreshableList {
                  const PrintSettings& settings);
   void printRows(const QString& title, const QString& footer, GridPrintOptions options,
                  const PrintSettings& settings);
+  // Prints without asking: every row with `options.printAllRows`, else the
+  // selected ones.
+  void printListRows(const QString& title, const QString& footer, const GridPrintOptions& options,
+                     const PrintSettings& settings);
   // The Excel export dialog on the list.
   void exportRows();
 

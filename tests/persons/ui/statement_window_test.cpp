@@ -101,10 +101,10 @@ TEST_P(StatementWindowTest, OpensFilledWithTotalsColoursAndTheCommandsItHas) {
   EXPECT_EQ(s->selectedRows(), QList<int>{1});
   EXPECT_EQ(s->Label3->text(), QStringLiteral("دوم"));
   // Commands of entries and windows built later stay disabled.
-  for (QPushButton* b : {s->Btnbon, s->btncheck, s->btnsum, s->btnprint, s->btnbayegani, s->btnriz, s->btnbarhesab,
-                         s->btnGhestBook})
+  for (QPushButton* b : {s->Btnbon, s->btncheck, s->btnbayegani, s->btnGhestBook})
     EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-  for (QPushButton* b : {s->btnpdn, s->btnnonaghd, s->btnhesab, s->btnchange, s->btndel, s->btnsort, s->btnrefresh})
+  for (QPushButton* b : {s->btnpdn, s->btnnonaghd, s->btnhesab, s->btnchange, s->btndel, s->btnsort, s->btnrefresh,
+                         s->btnsum, s->btnprint, s->btnriz, s->btnbarhesab})
     EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
   // The extra balances show on their button.
   EXPECT_TRUE(s->edtm1->isHidden());

@@ -1,0 +1,776 @@
+#include "persons/full_statement.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <cmath>
+#include <optional>
+
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/text/values.h"
+#include "persons/statement_view_texts.h"
+
+QList<int> fullStatementColumnWidths() { return {0, 110, 100, 100, 90, 45, 200, 0, 95, 45}; }
+
+InvoiceLineAmount discountNote(double quantity, double price, double rowDiscount, double vat) {
+  InvoiceLineAmount a;
+  const double gross = quantity * price;
+  a.amount = vat + gross - rowDiscount;
+  if (rowDiscount != 0) {
+    a.note = stmttext::discountNoteLead();
+    if (gross != 0)
+      a.note += formatAmount(roundTo(rowDiscount / gross * 100, 2)) + stmttext::percentSign();
+    else
+      a.note += formatAmount(rowDiscount);
+  }
+  if (vat != 0) a.note += QLatin1Char(' ') + stmttext::taxWord() + formatAmount(vat);
+  return a;
+}
+
+namespace {
+
+// Up to this many documents of a kind are read by their keys; more are read
+// through the person's own ledger rows, one select per table either way.
+constexpr int kKeysInList = 500;
+
+QString marks(qsizetype n) {
+  QString s;
+  s.reserve(n * 2);
+  for (qsizetype i = 0; i < n; ++i) s += i ? QStringLiteral(",?") : QStringLiteral("?");
+  return s;
+}
+
+QVariantList valuesOf(const QList<qint64>& keys) {
+  QVariantList v;
+  v.reserve(keys.size());
+  for (qint64 k : keys) v << k;
+  return v;
+}
+
+// A number stored in a numeric column, as the list writes it.
+QString numberText(const QVariant& v) { return shortestDecimal(v.toDouble()); }
+
+bool isPayingKind(const QString& kind) {
+  return kind == words::invoicePurchase() || kind == words::invoiceSalesReturn();
+}
+
+struct GoodsLine {
+  QString kind;
+  QString kala;
+  QString faknum;
+  double tedad = 0;
+  double ghymat = 0;
+  double ghymat2 = 0;
+  double rowDiscount = 0;
+  double vat = 0;
+  QString tarikh;
+};
+struct ChequePart {
+  qint64 code = 0;
+  QString status;
+  QString bank;
+  QString due;
+  QString number;
+  QString sharh;
+  double amount = 0;
+  QString entered;
+};
+struct VoucherPart {
+  double face = 0;
+  double percent = 0;
+  double net = 0;
+  QString date;
+};
+struct OtherPart {
+  QString esmcode;
+  QString sharh;
+  QString tarikh;
+  QString st;
+  double amount = 0;
+};
+struct SettlementHeader {
+  double naghd = 0;
+  double gn = 0;
+  double takhfif = 0;
+  QString date;
+};
+struct DatedAmount {
+  double amount = 0;
+  QString date;
+};
+// One line of a construction deal.
+struct DealLine {
+  double amount = 0;
+  double price = 0;
+  QString quantity;
+  QString description;
+  QString date;
+};
+struct Deal {
+  bool paying = false;
+  QList<DealLine> lines;
+  std::optional<SettlementHeader> settlement;
+};
+
+// The documents of the listed ledger rows, each table read once.
+struct Parts {
+  QHash<qint64, QList<GoodsLine>> goods;
+  QHash<qint64, QList<ChequePart>> cheques;  // by fakcode and by faknum
+  QHash<qint64, QList<VoucherPart>> vouchers;  // by fakcode and by hcode
+  QHash<qint64, QList<OtherPart>> others;  // invoice parts on other persons
+  QHash<qint64, SettlementHeader> headers;
+  QHash<qint64, QList<DatedAmount>> discounts;
+  QHash<qint64, QString> chequeSharh;  // by code, for cheque, transfer and bank-payment rows
+  QHash<QString, QHash<qint64, Deal>> deals;  // by kind letter
+  QHash<QString, QHash<qint64, QList<OtherPart>>> dealOthers;  // by kind letter of the deal
+  QHash<qint64, QString> projects;
+};
+
+class Filler {
+ public:
+  Filler(Database& db, const StatementBook& book, const QString& currencyWord, std::vector<FullStatementLine>& out)
+      : db_(db), book_(book), currency_(currencyWord), out_(out) {}
+
+  void openingRow(const StatementRow& r) { plain(r, QString()); }
+
+  void headerRow() {
+    FullStatementLine l;
+    l.header = true;
+    l.balance = s_;
+    l.description = stmttext::headerTitle();
+    l.st = l.date = stmttext::headerDate();
+    l.number = ++n_;
+    out_.push_back(std::move(l));
+  }
+
+  // The documents the listed rows name, by kind letter; read on demand.
+  void prepare(const std::vector<StatementRow>& rows) {
+    for (const StatementRow& r : rows) {
+      const QChar letter = r.kind.isEmpty() ? QChar() : r.kind.at(0);
+      switch (letter.unicode()) {
+        case 'k':
+        case 'c':
+        case 'h':
+        case 'l':
+        case 'i':
+        case 'q':
+        case 'p':
+        case 'r':
+          keys_[letter] << r.fchcode;
+          if (letter != QLatin1Char('k') && letter != QLatin1Char('c') && letter != QLatin1Char('h') &&
+              letter != QLatin1Char('l'))
+            projects_ << r.pid;
+          break;
+        default: break;
+      }
+    }
+  }
+
+  void row(const StatementRow& r) {
+    const QChar letter = r.kind.isEmpty() ? QChar() : r.kind.at(0);
+    switch (letter.unicode()) {
+      case 'c':
+      case 'h':
+      case 'l': {
+        if (!sharhRead_) readChequeSharh();
+        const auto sharh = parts_.chequeSharh.constFind(r.fchcode);
+        plain(r, sharh == parts_.chequeSharh.constEnd() ? QString() : QLatin1Char(' ') + *sharh);
+        return;
+      }
+      case 'k':
+        if (!invoicesRead_) readInvoices();
+        if (!chequesRead_) readCheques();
+        invoice(r);
+        return;
+      case 'i':
+      case 'q':
+      case 'p':
+      case 'r':
+        if (!dealsRead_) readDeals();
+        if (!chequesRead_) readCheques();
+        deal(r, QString(letter));
+        return;
+      default: plain(r, QString()); return;
+    }
+  }
+
+  double balance() const { return s_; }
+  double debit() const { return d_; }
+  double credit() const { return c_; }
+
+ private:
+  // ---- lines
+  FullStatementLine& add(double amount, bool credit, const QString& description, const QString& st,
+                         const QString& date) {
+    if (credit) {
+      s_ -= amount;
+      c_ -= amount;
+    } else {
+      s_ += amount;
+      d_ += amount;
+    }
+    FullStatementLine l;
+    l.amount = amount;
+    l.credit = credit;
+    l.balance = s_;
+    l.description = description;
+    l.st = st;
+    l.date = date;
+    l.number = ++n_;
+    out_.push_back(std::move(l));
+    return out_.back();
+  }
+  // A ledger row as it stands, with its own sign.
+  void plain(const StatementRow& r, const QString& appended) {
+    const bool credit = r.amount < 0;
+    add(credit ? -r.amount : r.amount, credit, r.sharh + appended, r.st, r.tarikh);
+  }
+  static QString sideWord(bool paying) { return paying ? stmttext::payWord() : stmttext::receiveWord(); }
+
+  // ---- an invoice
+  void invoice(const StatementRow& r) {
+    const qint64 k = r.fchcode;
+    const QList<GoodsLine> goods = parts_.goods.value(k);
+    const bool paying = !goods.isEmpty() && isPayingKind(goods.first().kind);
+    // Goods lines are credits on the paying side; settlement parts the other way.
+    for (const GoodsLine& g : goods) {
+      const double price = paying ? g.ghymat : g.ghymat2;
+      const InvoiceLineAmount a = discountNote(g.tedad, price, g.rowDiscount, g.vat);
+      FullStatementLine& l = add(a.amount, paying,
+                                 g.kind + QLatin1Char(' ') + g.kala + a.note + stmttext::invoiceNumberWord() + g.faknum,
+                                 r.st, g.tarikh);
+      l.price = price;
+      l.hasPrice = true;
+      l.quantity = shortestDecimal(g.tedad);
+    }
+    const QString side = sideWord(paying);
+    for (const ChequePart& c : parts_.cheques.value(k)) {
+      QString text;
+      const QString tail = c.bank + QLatin1Char('-') + c.due + QLatin1Char('-') + c.number + QLatin1Char(' ') + c.sharh;
+      if (c.status == words::chequeTransfer())
+        text = side + stmttext::transferWord() + tail;
+      else if (c.status == words::chequeSpent() && paying)
+        text = stmttext::spentChequeLead() + tail;
+      else
+        text = side + stmttext::chequeWord() + tail;
+      add(c.amount, !paying, text, r.st, c.entered);
+    }
+    for (const VoucherPart& v : parts_.vouchers.value(k)) {
+      const QString face = formatAmount(v.face) + currency_;
+      const QString text =
+          v.percent >= 0
+              ? stmttext::voucherLead() + face + stmttext::voucherPlus() + shortestDecimal(v.percent) +
+                    stmttext::voucherPercent()
+              : stmttext::voucherLead() + face + stmttext::voucherMinus() + shortestDecimal(-v.percent) +
+                    stmttext::voucherPercent();
+      add(v.net, !paying, text, r.st, v.date);
+    }
+    // A part put on another person: a credit when that person owes it,
+    // whatever the side.
+    for (const OtherPart& o : parts_.others.value(k)) {
+      const bool credit = o.amount >= 0;
+      add(credit ? o.amount : -o.amount, credit, stmttext::onAccountOf() + o.esmcode, r.st, o.tarikh);
+    }
+    if (const auto h = parts_.headers.constFind(k); h != parts_.headers.constEnd()) {
+      if (h->naghd != 0) add(h->naghd, !paying, stmttext::cashLine(), r.st, h->date);
+      if (h->gn != 0) add(h->gn, !paying, stmttext::nonCashLine(), r.st, h->date);
+    }
+    for (const DatedAmount& d : parts_.discounts.value(k)) add(d.amount, !paying, stmttext::discountLine(), r.st, d.date);
+  }
+
+  // ---- a construction deal
+  void deal(const StatementRow& r, const QString& letter) {
+    const qint64 k = r.fchcode;
+    const Deal deal = parts_.deals.value(letter).value(k);
+    for (const DealLine& d : deal.lines) {
+      FullStatementLine& l = add(d.amount, deal.paying, d.description, r.st, d.date);
+      l.price = d.price;
+      l.hasPrice = true;
+      l.quantity = d.quantity;
+    }
+    const QString side = sideWord(deal.paying);
+    // Project expenses and materials deals read "v" as a transfer too.
+    const bool vIsTransfer = letter == QLatin1String("q") || letter == QLatin1String("p");
+    for (const ChequePart& c : parts_.cheques.value(k)) {
+      const QString tail = c.bank + QLatin1Char('-') + c.due + QLatin1Char('-') + c.number;
+      QString text;
+      if (c.status == words::chequeTransfer() || (vIsTransfer && c.status == words::chequeDealTransfer()))
+        text = side + stmttext::transferWord() + tail;
+      else if (c.status == words::chequeSpent() && deal.paying)
+        text = stmttext::spentChequeLead() + tail;
+      else
+        text = side + stmttext::chequeWord() + tail;
+      add(c.amount, !deal.paying, text, r.st, c.entered);
+    }
+    for (const OtherPart& o : parts_.dealOthers.value(letter).value(k)) {
+      const double e = -o.amount;
+      add(e >= 0 ? e : -e, e < 0,
+          stmttext::onAccountOf() + o.esmcode + QLatin1Char(' ') + o.sharh, o.st, o.tarikh);
+    }
+    if (deal.settlement) {
+      const SettlementHeader& h = *deal.settlement;
+      if (h.naghd != 0) add(h.naghd, !deal.paying, stmttext::cashLine(), r.st, h.date);
+      if (h.takhfif != 0) add(h.takhfif, !deal.paying, stmttext::discountLine(), r.st, h.date);
+      if (h.gn != 0) add(h.gn, !deal.paying, stmttext::nonCashLine(), r.st, h.date);
+    }
+  }
+
+  // ---- reading the documents
+  // What stands for the documents of some kinds in a select: their keys when
+  // few, else the person's ledger rows of those kinds (live and archived).
+  struct KeySource {
+    QString sql;
+    QVariantList values;
+    QSet<qint64> wanted;  // the keys listed
+  };
+  KeySource source(const QString& letters) const {
+    KeySource k;
+    QList<qint64> keys;
+    for (QChar letter : letters) keys << keys_.value(letter);
+    k.wanted = QSet<qint64>(keys.cbegin(), keys.cend());
+    if (k.wanted.size() <= kKeysInList) {
+      k.sql = marks(k.wanted.size());
+      for (qint64 key : std::as_const(k.wanted)) k.values << key;
+      return k;
+    }
+    QStringList kinds;
+    for (QChar letter : letters) kinds << QString(letter);
+    const QString ofKinds = QStringLiteral(" WHERE esmcode = ? AND kind IN (") + marks(kinds.size()) + QLatin1Char(')');
+    k.sql = QStringLiteral("SELECT fchcode FROM ") + checkedIdentifier(book_.ledgerTable) + ofKinds +
+            QStringLiteral(" UNION ALL SELECT fchcode FROM ") + checkedIdentifier(book_.archiveTable()) + ofKinds;
+    for (int twice = 0; twice < 2; ++twice) {
+      k.values << book_.person;
+      for (const QString& kind : kinds) k.values << kind;
+    }
+    return k;
+  }
+
+  // The select on the live table and, when `twin`, the same on its archive
+  // twin, for the documents of `keys` (bound once per IN list the select
+  // names).
+  QSqlQuery open(const QString& select, const QString& table, int inLists, const KeySource& keys, bool twin,
+                 const QString& order, const QVariantList& extra = {}) {
+    auto one = [&](const QString& t) {
+      return QString(select).replace(QStringLiteral("{t}"), checkedIdentifier(t)).replace(QStringLiteral("{in}"), keys.sql);
+    };
+    QString sql = one(table);
+    QVariantList values;
+    auto bind = [&] {
+      for (int i = 0; i < inLists; ++i) values << keys.values;
+      values << extra;
+    };
+    bind();
+    if (twin) {
+      sql += QStringLiteral(" UNION ALL ") + one(QStringLiteral("b") + table);
+      bind();
+    }
+    if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order;
+    return db_.query(sql, values);
+  }
+
+  void readInvoices() {
+    invoicesRead_ = true;
+    const KeySource keys = source(QStringLiteral("k"));
+    const QSet<qint64>& wanted = keys.wanted;
+    {
+      QSqlQuery q = open(QStringLiteral("SELECT fakcode, kind, kala, faknum, tedad, ghymat, ghymat_2, rowDiscount, "
+                                        "VATVal, tarikh, mrowid FROM {t} WHERE fakcode IN ({in})"),
+                         QStringLiteral("faktorl"), 1, keys, true, QStringLiteral("fakcode, mrowid"));
+      while (q.next()) {
+        GoodsLine g;
+        g.kind = q.value(1).toString();
+        g.kala = q.value(2).toString();
+        g.faknum = numberText(q.value(3));
+        g.tedad = q.value(4).toDouble();
+        g.ghymat = q.value(5).toDouble();
+        g.ghymat2 = q.value(6).toDouble();
+        g.rowDiscount = q.value(7).toDouble();
+        g.vat = q.value(8).toDouble();
+        g.tarikh = q.value(9).toString();
+        const qint64 k = q.value(0).toLongLong();
+        if (wanted.contains(k)) parts_.goods[k] << g;
+      }
+    }
+    {
+      QSqlQuery q = open(QStringLiteral("SELECT code, fakcode, hcode, mablagh, darsad, mablaghNet, tarikhvoorod FROM "
+                                        "{t} WHERE fakcode IN ({in}) OR hcode IN ({in})"),
+                         QStringLiteral("bon"), 2, keys, false, QStringLiteral("code"));
+      while (q.next()) {
+        VoucherPart v;
+        v.face = q.value(3).toDouble();
+        v.percent = q.value(4).toDouble();
+        v.net = q.value(5).toDouble();
+        v.date = q.value(6).toString();
+        const qint64 fakcode = q.value(1).toLongLong();
+        const qint64 hcode = q.value(2).toLongLong();
+        if (wanted.contains(fakcode)) parts_.vouchers[fakcode] << v;
+        if (hcode != fakcode && wanted.contains(hcode)) parts_.vouchers[hcode] << v;
+      }
+    }
+    {
+      QSqlQuery q = open(QStringLiteral("SELECT fchcode, esmcode, mondehf, tarikh, st, sharh FROM {t} WHERE fchcode IN "
+                                        "({in}) AND kind = ? AND esmcode <> ?"),
+                         book_.ledgerTable, 1, keys, true, QStringLiteral("fchcode, tarikh, esmcode"),
+                         {words::entryInvoice(), book_.person});
+      while (q.next()) {
+        OtherPart o;
+        o.esmcode = q.value(1).toString();
+        o.amount = q.value(2).toDouble();
+        o.tarikh = q.value(3).toString();
+        o.st = q.value(4).toString();
+        o.sharh = q.value(5).toString();
+        const qint64 k = q.value(0).toLongLong();
+        if (wanted.contains(k)) parts_.others[k] << o;
+      }
+    }
+    {
+      QSqlQuery q = open(QStringLiteral("SELECT fakcode, naghd, gn, tarikh FROM {t} WHERE fakcode IN ({in})"),
+                         QStringLiteral("faktor01"), 1, keys, true, QString());
+      while (q.next()) {
+        const qint64 k = q.value(0).toLongLong();
+        if (!wanted.contains(k) || parts_.headers.contains(k)) continue;
+        SettlementHeader h;
+        h.naghd = q.value(1).toDouble();
+        h.gn = q.value(2).toDouble();
+        h.date = q.value(3).toString();
+        parts_.headers.insert(k, h);
+      }
+    }
+    {
+      QSqlQuery q = open(QStringLiteral("SELECT fakcode, mablagh, tarikh, code FROM {t} WHERE fakcode IN ({in}) AND "
+                                        "kind = ?"),
+                         QStringLiteral("hazineh"), 1, keys, true, QStringLiteral("fakcode, code"),
+                         {words::expenseDiscount()});
+      while (q.next())
+        if (const qint64 k = q.value(0).toLongLong(); wanted.contains(k))
+          parts_.discounts[k] << DatedAmount{q.value(1).toDouble(), q.value(2).toString()};
+    }
+  }
+
+  // The cheques and transfers of the block's documents: a received cheque
+  // spent on a document carries that document's key in `faknum`.
+  void readCheques() {
+    chequesRead_ = true;
+    const KeySource keys = source(QStringLiteral("kiqpr"));
+    const QSet<qint64>& wanted = keys.wanted;
+    QSqlQuery q = open(QStringLiteral("SELECT code, fakcode, faknum, status, bank, tarikh, shoomarehch, sharh, "
+                                      "mablaghch, tarikhvoorod FROM {t} WHERE fakcode IN ({in}) OR faknum IN ({in})"),
+                       QStringLiteral("checkk"), 2, keys, true, QStringLiteral("code"));
+    while (q.next()) {
+      ChequePart c;
+      c.code = q.value(0).toLongLong();
+      c.status = q.value(3).toString();
+      c.bank = q.value(4).toString();
+      c.due = q.value(5).toString();
+      c.number = q.value(6).toString();
+      c.sharh = q.value(7).toString();
+      c.amount = q.value(8).toDouble();
+      c.entered = q.value(9).toString();
+      const qint64 fakcode = q.value(1).toLongLong();
+      const qint64 faknum = q.value(2).toLongLong();
+      if (wanted.contains(fakcode)) parts_.cheques[fakcode] << c;
+      if (faknum != fakcode && wanted.contains(faknum)) parts_.cheques[faknum] << c;
+    }
+  }
+
+  void readChequeSharh() {
+    sharhRead_ = true;
+    const KeySource codes = source(QStringLiteral("chl"));
+    QSqlQuery q = open(QStringLiteral("SELECT code, sharh FROM {t} WHERE code IN ({in})"), QStringLiteral("checkk"), 1,
+                       codes, false, QString());
+    while (q.next())
+      if (const qint64 code = q.value(0).toLongLong(); codes.wanted.contains(code))
+        parts_.chequeSharh.insert(code, q.value(1).toString());
+  }
+
+  QString project(qint64 pid) const { return parts_.projects.value(pid); }
+
+  void readDeals() {
+    dealsRead_ = true;
+    {
+      KeySource projects;
+      projects.wanted = QSet<qint64>(projects_.cbegin(), projects_.cend());
+      projects.sql = marks(projects.wanted.size());
+      for (qint64 pid : std::as_const(projects.wanted)) projects.values << pid;
+      QSqlQuery q = open(QStringLiteral("SELECT ProID, Pname FROM {t} WHERE ProID IN ({in})"), QStringLiteral("uprj"), 1,
+                         projects, false, QString());
+      while (q.next()) parts_.projects.insert(q.value(0).toLongLong(), q.value(1).toString());
+    }
+    // The deal rows carry their project: the lines name it.
+    auto projectOf = [this](const QVariant& pid) { return project(pid.toLongLong()); };
+    auto header = [](const QSqlQuery& q, int first) {
+      SettlementHeader h;
+      h.naghd = q.value(first).toDouble();
+      h.takhfif = q.value(first + 1).toDouble();
+      h.gn = q.value(first + 2).toDouble();
+      h.date = q.value(first + 3).toString();
+      return h;
+    };
+    if (keys_.contains(QLatin1Char('i'))) {
+      const KeySource keys = source(QStringLiteral("i"));
+      QHash<qint64, Deal>& out = parts_.deals[QStringLiteral("i")];
+      QSqlQuery q = open(QStringLiteral("SELECT fakcode, pid, kind, faknum, sizel, sizew, price, vahed, naghd, takhfif, "
+                                        "gn, tarikhv FROM {t} WHERE fakcode IN ({in})"),
+                         QStringLiteral("uzamin"), 1, keys, false, QString());
+      while (q.next()) {
+        if (!keys.wanted.contains(q.value(0).toLongLong())) continue;
+        Deal& d = out[q.value(0).toLongLong()];
+        const QString kind = q.value(2).toString();
+        const double area = q.value(4).toDouble() * q.value(5).toDouble();
+        DealLine l;
+        l.price = q.value(6).toDouble();
+        l.amount = area * l.price;
+        l.quantity = formatAmount(area) + QLatin1Char(' ') + q.value(7).toString();
+        l.description = kind + stmttext::landDeal() + numberText(q.value(3)) + stmttext::projectWord() +
+                        projectOf(q.value(1));
+        l.date = q.value(11).toString();
+        if (d.lines.isEmpty()) {
+          d.paying = isPayingKind(kind);
+          d.settlement = header(q, 8);
+        }
+        d.lines << l;
+      }
+    }
+    if (keys_.contains(QLatin1Char('q'))) {
+      const KeySource keys = source(QStringLiteral("q"));
+      QHash<qint64, Deal>& out = parts_.deals[QStringLiteral("q")];
+      QSqlQuery q = open(QStringLiteral("SELECT scode, pid, pardar, name, num, price, s_ize, vahed, naghd, takhfif, gn, "
+                                        "tarikhv FROM {t} WHERE scode IN ({in})"),
+                         QStringLiteral("uhazineh"), 1, keys, false, QString());
+      while (q.next()) {
+        if (!keys.wanted.contains(q.value(0).toLongLong())) continue;
+        Deal& d = out[q.value(0).toLongLong()];
+        DealLine l;
+        l.price = q.value(5).toDouble();
+        l.amount = l.price * q.value(6).toDouble();
+        l.quantity = numberText(q.value(6)) + QLatin1Char(' ') + q.value(7).toString();
+        l.description = stmttext::projectExpense() + q.value(3).toString() + stmttext::documentWord() +
+                        numberText(q.value(4)) + stmttext::projectWord() + projectOf(q.value(1));
+        l.date = q.value(11).toString();
+        if (d.lines.isEmpty()) {
+          d.paying = q.value(2).toString() == words::paid();
+          d.settlement = header(q, 8);
+        }
+        d.lines << l;
+      }
+      readDealOthers(QStringLiteral("q"), words::entryProjectExpenseOnAccount(), keys);
+    }
+    if (keys_.contains(QLatin1Char('p'))) {
+      const KeySource keys = source(QStringLiteral("p"));
+      QHash<qint64, Deal>& out = parts_.deals[QStringLiteral("p")];
+      {
+        QSqlQuery q = open(QStringLiteral("SELECT fcode, pid, kind, mname, s_ize, price, vahed, tarikhv FROM {t} WHERE "
+                                          "fcode IN ({in})"),
+                           QStringLiteral("UMsList"), 1, keys, false, QString());
+        while (q.next()) {
+          if (!keys.wanted.contains(q.value(0).toLongLong())) continue;
+          Deal& d = out[q.value(0).toLongLong()];
+          const QString kind = q.value(2).toString();
+          DealLine l;
+          l.price = q.value(5).toDouble();
+          l.amount = q.value(4).toDouble() * l.price;
+          l.quantity = numberText(q.value(4)) + QLatin1Char(' ') + q.value(6).toString();
+          l.description = kind + QLatin1Char(' ') + q.value(3).toString() + stmttext::ofProject() + projectOf(q.value(1));
+          l.date = q.value(7).toString();
+          if (d.lines.isEmpty()) d.paying = isPayingKind(kind);
+          d.lines << l;
+        }
+      }
+      QSqlQuery q = open(QStringLiteral("SELECT fakcode, naghd, takhfif, gn, tarikhv FROM {t} WHERE fakcode IN ({in})"),
+                         QStringLiteral("umasaleh"), 1, keys, false, QString());
+      while (q.next()) {
+        if (!keys.wanted.contains(q.value(0).toLongLong())) continue;
+        Deal& d = out[q.value(0).toLongLong()];
+        if (!d.settlement) d.settlement = header(q, 1);
+      }
+      readDealOthers(QStringLiteral("p"), words::entryMaterialsOnAccount(), keys);
+    }
+    if (keys_.contains(QLatin1Char('r'))) {
+      const KeySource keys = source(QStringLiteral("r"));
+      QHash<qint64, Deal>& out = parts_.deals[QStringLiteral("r")];
+      QHash<qint64, QString> kinds;
+      QHash<qint64, QString> dates;
+      QHash<qint64, qint64> pids;
+      {
+        QSqlQuery q = open(QStringLiteral("SELECT fid, pid, kind, naghd, takhfif, gn, tarikhv FROM {t} WHERE fid IN "
+                                          "({in})"),
+                           QStringLiteral("uvhfak"), 1, keys, false, QString());
+        while (q.next()) {
+          const qint64 k = q.value(0).toLongLong();
+          if (!keys.wanted.contains(k) || kinds.contains(k)) continue;
+          Deal& d = out[k];
+          kinds.insert(k, q.value(2).toString());
+          dates.insert(k, q.value(6).toString());
+          pids.insert(k, q.value(1).toLongLong());
+          d.paying = q.value(2).toString() != words::invoiceSale();
+          d.settlement = header(q, 3);
+        }
+      }
+      // A sale lists the units sold by it (fid), a purchase those bought (kid).
+      QSqlQuery q = open(QStringLiteral("SELECT fid, kid, Vname, Vsize, V_Vahed, Price, kprice, VID FROM {t} WHERE fid "
+                                        "IN ({in}) OR kid IN ({in})"),
+                         QStringLiteral("uvaheds"), 2, keys, false, QStringLiteral("VID"));
+      while (q.next()) {
+        for (const qint64 k : {q.value(0).toLongLong(), q.value(1).toLongLong()}) {
+          const auto found = out.find(k);
+          if (found == out.end()) continue;
+          Deal& d = *found;
+          const bool byKey = d.paying ? q.value(1).toLongLong() == k : q.value(0).toLongLong() == k;
+          if (!byKey) continue;
+          DealLine l;
+          l.price = d.paying ? q.value(6).toDouble() : q.value(5).toDouble();
+          l.amount = q.value(3).toDouble() * l.price;
+          l.quantity = numberText(q.value(3)) + QLatin1Char(' ') + q.value(4).toString();
+          l.description = kinds.value(k) + stmttext::unitWord() + q.value(2).toString() + stmttext::ofProject() +
+                          project(pids.value(k));
+          l.date = dates.value(k);
+          d.lines << l;
+          if (q.value(0).toLongLong() == q.value(1).toLongLong()) break;
+        }
+      }
+    }
+  }
+
+  // The parts of project expenses ("m") and materials deals ("x") put on
+  // persons' accounts, in the persons' book and its archive.
+  void readDealOthers(const QString& dealLetter, const QString& kind, const KeySource& keys) {
+    QSqlQuery q = open(QStringLiteral("SELECT fchcode, esmcode, mondehf, tarikh, st, sharh FROM {t} WHERE fchcode IN "
+                                      "({in}) AND kind = ?"),
+                       words::ledgerPersons(), 1, keys, true, QString(), {kind});
+    QHash<qint64, QList<OtherPart>>& out = parts_.dealOthers[dealLetter];
+    while (q.next()) {
+      OtherPart o;
+      o.esmcode = q.value(1).toString();
+      o.amount = q.value(2).toDouble();
+      o.tarikh = q.value(3).toString();
+      o.st = q.value(4).toString();
+      o.sharh = q.value(5).toString();
+      if (const qint64 k = q.value(0).toLongLong(); keys.wanted.contains(k)) out[k] << o;
+    }
+  }
+
+  Database& db_;
+  const StatementBook& book_;
+  QString currency_;
+  std::vector<FullStatementLine>& out_;
+  Parts parts_;
+  QHash<QChar, QList<qint64>> keys_;
+  QList<qint64> projects_;
+  bool invoicesRead_ = false;
+  bool chequesRead_ = false;
+  bool sharhRead_ = false;
+  bool dealsRead_ = false;
+  double s_ = 0;
+  double d_ = 0;
+  double c_ = 0;
+  int n_ = 0;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- model
+
+FullStatementModel::FullStatementModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void FullStatementModel::clear() {
+  beginResetModel();
+  lines_.clear();
+  balance_ = debit_ = credit_ = 0;
+  endResetModel();
+}
+
+bool FullStatementModel::fill(Database& db, const StatementBook& book, const StatementFilterChoices& choices,
+                              const QString& currencyWord, const FullStatementStep& step) {
+  clear();
+  std::vector<FullStatementLine> lines;
+  Filler filler(db, book, currencyWord, lines);
+  // Whatever happens, the lines listed so far show with their totals.
+  auto publish = [&] {
+    beginResetModel();
+    lines_ = std::move(lines);
+    balance_ = filler.balance();
+    debit_ = filler.debit();
+    credit_ = filler.credit();
+    endResetModel();
+  };
+  bool finished = true;
+  try {
+    if (!choices.archived && choices.summaryRow) {
+      QSqlQuery q = buildSummaryRowQuery(book.person, book.ledgerTable).open(db);
+      if (q.next()) filler.openingRow(readStatementRow(q));
+    }
+    std::vector<StatementRow> rows;
+    {
+      QSqlQuery q = buildStatementListQuery(choices, book.person, book.ledgerTable).open(db);
+      q.setForwardOnly(true);
+      while (q.next()) rows.push_back(readStatementRow(q));
+    }
+    filler.headerRow();
+    const int total = static_cast<int>(rows.size());
+    // The progress starts once the rows are counted.
+    if (step && !step(0, total)) finished = false;
+    filler.prepare(rows);
+    for (size_t i = 0; i < rows.size() && finished; ++i) {
+      filler.row(rows[i]);
+      if (step && !step(static_cast<int>(i + 1), total)) finished = false;
+    }
+  } catch (...) {
+    publish();
+    throw;
+  }
+  publish();
+  return finished;
+}
+
+QString FullStatementModel::cellText(int row, int column) const {
+  const FullStatementLine& l = line(row);
+  const QString blank = stmttext::blankCell();
+  if (l.header) {
+    switch (column) {
+      case kFullBalance:
+      case kFullPrice:
+      case kFullQuantity: return blank;
+      case kFullCredit:
+      case kFullDebit: return stmttext::headerDash();
+      case kFullDescription: return l.description;
+      case kFullSt:
+      case kFullDate: return stmttext::headerDate();
+      case kFullNumber: return QString::number(l.number);
+      default: return QString();
+    }
+  }
+  switch (column) {
+    case kFullBalance: return formatAmount(l.balance);
+    case kFullCredit: return l.credit ? formatAmount(l.amount) : QStringLiteral("0");
+    case kFullDebit: return l.credit ? QStringLiteral("0") : formatAmount(l.amount);
+    case kFullPrice: return l.hasPrice ? formatAmount(l.price) : blank;
+    case kFullQuantity: return l.quantity.isEmpty() ? blank : l.quantity;
+    case kFullDescription: return l.description;
+    case kFullSt: return l.st;
+    case kFullDate: return l.date;
+    case kFullNumber: return QString::number(l.number);
+    default: return QString();
+  }
+}
+
+int FullStatementModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+}
+
+int FullStatementModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kFullColumns; }
+
+QVariant FullStatementModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return QVariant();
+  if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
+  if (role == Qt::TextAlignmentRole)
+    return QVariant((index.column() == kFullDescription ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+  return QVariant();
+}
+
+QVariant FullStatementModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kFullColumns)
+    return stmttext::fullColumnCaptions().at(section);
+  return QAbstractTableModel::headerData(section, orientation, role);
+}

@@ -1,0 +1,36 @@
+#include "support/ui/preview_pdf.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "foundation/settings/program_folders.h"
+#include "support/printing_helper.h"
+#include "support/ui/widget_test_helper.h"
+
+QString previewedPdfText(const std::function<void()>& print, const QString& fileName) {
+  const QString pdf = QDir(documentsFolder()).filePath(fileName);
+  QFile::remove(pdf);
+  bool previewed = false;
+  onNextModal([&](QWidget* w) {
+    QAction* save = w->findChild<QAction*>(QStringLiteral("actPdf"));
+    if (!save) {
+      ADD_FAILURE() << "no report preview";
+      w->close();
+      return;
+    }
+    previewed = true;
+    onNextModal([&](QWidget*) {
+      typeText(pdf);
+      pressKey(Qt::Key_Return);
+    });
+    save->trigger();
+  });
+  print();
+  EXPECT_TRUE(previewed);
+  const QString text = QFile::exists(pdf) ? pdfText(pdf) : QString();
+  QFile::remove(pdf);
+  return text;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// A printout read back as a user gets it: the report preview that a print
+// opens is saved as a PDF through its "خروجي PDF" button and the file dialog
+// (typed into), and the PDF's text is read with pdftotext.
+
+#include <QString>
+#include <functional>
+
+// Runs `print`, which must open the report preview, saves the preview as
+// `fileName` in the user's documents folder and gives the PDF's text, folded
+// as pdfText folds it; empty when no PDF was written.
+QString previewedPdfText(const std::function<void()>& print, const QString& fileName = QStringLiteral("preview.pdf"));
