@@ -32,24 +32,7 @@ constexpr int kRows = 1000000;
 constexpr int kInvoices = 50000;  // of every person; the first kMine are the person's
 constexpr int kMine = 5000;
 constexpr int kLines = 4;
-constexpr int kBatch = 400;
 const QString kPerson = QStringLiteral("مشتری نمونه");
-
-// Runs `row` for i in [0, n) in multi-row inserts of kBatch rows.
-void insertRows(Database& db, const QString& head, int columns, int n, const std::function<void(int, QVariantList&)>& row) {
-  const QString one = QLatin1Char('(') + QStringLiteral("?,").repeated(columns - 1) + QStringLiteral("?)");
-  for (int start = 0; start < n; start += kBatch) {
-    const int count = std::min(kBatch, n - start);
-    QStringList marks;
-    QVariantList values;
-    values.reserve(count * columns);
-    for (int i = start; i < start + count; ++i) {
-      marks << one;
-      row(i, values);
-    }
-    db.exec(head + marks.join(QLatin1Char(',')), values);
-  }
-}
 
 void seed(Database& db) {
   QRandomGenerator rng(17);
@@ -62,7 +45,7 @@ void seed(Database& db) {
   auto when = [](int i) { return dateTimeOf(i % 1095, i % 86400); };
   insertRows(db,
              QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, joz, vahed, "
-                            "anbarnum, kalacode, esm, gooroh, rowDiscount, VATVal) VALUES "),
+                            "anbarnum, kalacode, esm, gooroh, rowDiscount, VATVal)"),
              16, kInvoices * kLines, [&](int i, QVariantList& v) {
                const int invoice = i / kLines;
                v << invoice + 1 << invoice + 1 << words::invoiceSale() << QStringLiteral("کالای %1").arg(i % 300) << 2
@@ -71,14 +54,14 @@ void seed(Database& db) {
              });
   insertRows(db,
              QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, mondehfkh, "
-                            "tozihat, gn, invIden, taxStatus, billType) VALUES "),
+                            "tozihat, gn, invIden, taxStatus, billType)"),
              13, kInvoices, [&](int i, QVariantList& v) {
                v << i + 1 << words::invoiceSale() << i + 1 << who(i) << when(i) << 4000 << 1000 << 1000 << QString() << 0
                  << i + 1 << 1 << 0;
              });
   insertRows(db,
              QStringLiteral("INSERT INTO checkk (fakcode, faknum, esmcode, kind, shoomarehch, bank, tarikh, sharh, shhesab, "
-                            "mablaghch, tarikhvoorod, bankhesab, status, ashkhas_table, f_ashkhas_table, kfakcode) VALUES "),
+                            "mablaghch, tarikhvoorod, bankhesab, status, ashkhas_table, f_ashkhas_table, kfakcode)"),
              16, kInvoices, [&](int i, QVariantList& v) {
                v << i + 1 << 0 << who(i) << words::received() << QString::number(100000 + i) << QStringLiteral("ملی")
                  << when(i).left(10) << QStringLiteral("چک فاکتور") << QString() << 2000 << when(i) << QString()
@@ -86,7 +69,7 @@ void seed(Database& db) {
              });
   // The ledger: the invoices' rows first, then rows of every kind.
   insertRows(db,
-             QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) VALUES "), 9,
+             QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st)"), 9,
              kRows, [&](int i, QVariantList& v) {
                if (i < kInvoices) {
                  v << i + 1 << words::entryInvoice() << who(i) << when(i) << QStringLiteral("فاکتور فروش %1").arg(i + 1)
