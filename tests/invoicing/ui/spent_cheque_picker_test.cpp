@@ -94,8 +94,10 @@ TEST_P(SpentChequePickerTest, PickedChequesBecomeLinesOnceAndTheSaveSpendsThem) 
   const qint64 second = received(200, QStringLiteral("12"), QStringLiteral("1402/06/15"));
   ScriptedMessages msgs;
   // A purchase of 500 from Ali.
-  const SettlementRequest r = save::request(InvoiceKind::Purchase, save::kAli, QString::number(save::kAliCode),
-                                            {save::row(*books, tea, 1, 500)});
+  SettlementRequest r = save::request(InvoiceKind::Purchase, save::kAli, QString::number(save::kAliCode),
+                                      {save::row(*books, tea, 1, 500)});
+  // The save alone: no print after it.
+  r.choices.printAfterSave = false;
   SettlementWindow window(books->db(), r, host.get());
   bool driven = false;
   onNextModal([&](QWidget*) {
