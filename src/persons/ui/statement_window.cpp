@@ -615,6 +615,8 @@ void StatementWindow::N31Click() {
     table->setColumnHidden(c, widths[c] == 0);
     if (widths[c] > 0) table->setColumnWidth(c, widths[c]);
   }
+  // The lines' dates carry their time: the date column shows it whole.
+  widenDateColumn(table, kFullDate);
   table->horizontalHeader()->setSectionResizeMode(kFullDescription, QHeaderView::Stretch);
   fillFullView();
 }
