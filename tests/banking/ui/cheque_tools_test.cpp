@@ -247,7 +247,7 @@ TEST_P(ChequeToolsTest, TheStatementHandsOverTheChequesThePickerPicks) {
   onNextModal([&](QWidget* w) {
     auto* r = qobject_cast<ChequeRegisterWindow*>(w);
     ASSERT_NE(r, nullptr);
-    if (!QTest::qWaitFor([r] { return r->model()->rowCount() == 2; }, 10000)) {
+    if (!waitUntil([r] { return r->model()->rowCount() == 2; })) {
       ADD_FAILURE() << "rows: " << r->model()->rowCount() << " " << msgs.shown().join(QStringLiteral(" / ")).toStdString();
       r->close();
       return;

@@ -106,7 +106,7 @@ TEST_P(ExpenseSpentChequesTest, PickedChequesSettleAnExpenseAndAreSpentOnIt) {
   onNextModal([&](QWidget* window) {
     auto* r = qobject_cast<ChequeRegisterWindow*>(window);
     ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([r] { return r->model()->rowCount() == 2; }, 10000));
+    TRY_ASSERT_EQ(r->model()->rowCount(), 2);
     EXPECT_EQ(r->pickMode(), kPickForExpense);
     r->view()->selectAll();
     picked = true;
@@ -120,7 +120,7 @@ TEST_P(ExpenseSpentChequesTest, PickedChequesSettleAnExpenseAndAreSpentOnIt) {
   EXPECT_EQ(w->edtremain->text(), QStringLiteral("0"));
 
   // The keyboard comes back to the line-kind box once the picker has closed.
-  ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::focusWidget() == w->cmbkt; }, 5000));
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->cmbkt);
   pressKey(Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), w->btnok);
   pressKey(Qt::Key_Return);

@@ -40,7 +40,7 @@ class SpentChequePickerTest : public ::testing::TestWithParam<Engine> {
     host = std::make_unique<TestHost>(books->db(), nullptr);
     installInvoicing(*host);
     host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), kSettleMs));
     books->addPerson(save::kAliCode, save::kAli);
     tea = books->addArticle(ArticleSpec{QStringLiteral("چای")});
   }
@@ -77,7 +77,7 @@ class SpentChequePickerTest : public ::testing::TestWithParam<Engine> {
       auto* r = qobject_cast<ChequeRegisterWindow*>(w);
       ASSERT_NE(r, nullptr);
       opened = true;
-      ASSERT_TRUE(QTest::qWaitFor([r, rows] { return r->model()->rowCount() == rows; }, 10000));
+      TRY_ASSERT_EQ(r->model()->rowCount(), rows);
       pick(r);
     });
     pressKey(Qt::Key_Return);
