@@ -42,13 +42,6 @@ QString marks(qsizetype n) {
   return s;
 }
 
-QVariantList valuesOf(const QList<qint64>& keys) {
-  QVariantList v;
-  v.reserve(keys.size());
-  for (qint64 k : keys) v << k;
-  return v;
-}
-
 // A number stored in a numeric column, as the list writes it.
 QString numberText(const QVariant& v) { return shortestDecimal(v.toDouble()); }
 

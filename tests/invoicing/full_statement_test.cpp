@@ -90,7 +90,7 @@ const FullCase kCases[] = {
        return QList<QStringList>{header(), line("2", "0", "2", "1", "3", "فروش A تخ 33.33% ف 1", 2)};
      }},
     {"PurchasePaidByASpentCheque",
-     [](InvoiceBooks& b, ScriptedMessages& msgs, qint64 a, qint64) {
+     [](InvoiceBooks& b, ScriptedMessages&, qint64 a, qint64) {
        Settlement sold(SettlementDirection::Received);
        sold.addCheque(cheque(QStringLiteral("1,000")), chequeLineText(cheque(QStringLiteral("1,000"))));
        const auto sale = saveWith(b, request(InvoiceKind::Sale, kAli, QString::number(kAliCode), {row(b, a, 1, 1000)}), sold);
@@ -110,7 +110,7 @@ const FullCase kCases[] = {
                                  line("0", "0", "1,000", "ـ", "ـ", "چك خرجی " + tail, 5)};
      }},
     {"TransferOnASale",
-     [](InvoiceBooks& b, ScriptedMessages& msgs, qint64 a, qint64) {
+     [](InvoiceBooks& b, ScriptedMessages&, qint64 a, qint64) {
        books::addBank(b.db(), QStringLiteral("ملت"));
        Settlement s(SettlementDirection::Received);
        s.addTransfer(transfer(), transferLineText(SettlementDirection::Received, transfer()));
