@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -153,13 +152,10 @@ int main(int argc, char** argv) {
 
   std::vector<std::unique_ptr<Database>> dbs;
   for (const BenchTarget& t : targets) {
-    dbs.push_back(openMainDatabase(t.info));
-    Database* db = dbs.back().get();
-    QElapsedTimer seeding;
-    seeding.start();
-    seed(*db);
-    std::printf("%s: %d ledger rows and %d invoices written in %.1f s\n", qPrintable(t.label), kRows, kInvoices,
-                seeding.elapsed() / 1000.0);
+    Database* db = openSeeded(t, dbs, [](Database& db) {
+      seed(db);
+      return QStringLiteral("%1 ledger rows and %2 invoices").arg(kRows).arg(kInvoices);
+    });
 
     benchmark::RegisterBenchmark((QStringLiteral("raw_selects/") + t.label).toStdString().c_str(),
                                  [db, ledger, expectedRaw](benchmark::State& state) {

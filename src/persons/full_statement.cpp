@@ -123,19 +123,18 @@ struct Parts {
 
 class Filler {
  public:
-  Filler(Database& db, const StatementBook& book, const QString& currencyWord, std::vector<FullStatementLine>& out)
+  using Line = FullStatementModel::StoredLine;
+  using Ref = TextStore::Ref;
+
+  Filler(Database& db, const StatementBook& book, const QString& currencyWord, FullStatementModel::Lines& out)
       : db_(db), book_(book), currency_(currencyWord), out_(out) {}
 
-  void openingRow(const StatementRow& r) { plain(r, QString()); }
+  void openingRow(const StatementRow& r) { plain(r, nullptr); }
 
   void headerRow() {
-    FullStatementLine l;
+    const Ref date = out_.texts.add(stmttext::headerDate());
+    Line& l = add(0, false, out_.texts.add(stmttext::headerTitle()), date, date);
     l.header = true;
-    l.balance = s_;
-    l.description = stmttext::headerTitle();
-    l.st = l.date = stmttext::headerDate();
-    l.number = ++n_;
-    out_.push_back(std::move(l));
   }
 
   // The documents the listed rows name, by kind letter; read on demand.
@@ -169,7 +168,7 @@ class Filler {
       case 'l': {
         if (!sharhRead_) readChequeSharh();
         const auto sharh = parts_.chequeSharh.constFind(r.fchcode);
-        plain(r, sharh == parts_.chequeSharh.constEnd() ? QString() : QLatin1Char(' ') + *sharh);
+        plain(r, sharh == parts_.chequeSharh.constEnd() ? nullptr : &*sharh);
         return;
       }
       case 'k':
@@ -185,7 +184,7 @@ class Filler {
         if (!chequesRead_) readCheques();
         deal(r, QString(letter));
         return;
-      default: plain(r, QString()); return;
+      default: plain(r, nullptr); return;
     }
   }
 
@@ -195,8 +194,14 @@ class Filler {
 
  private:
   // ---- lines
-  FullStatementLine& add(double amount, bool credit, const QString& description, const QString& st,
-                         const QString& date) {
+  // The text of the parts one after another, kept in the lines' texts.
+  template <typename... Pieces>
+  Ref text(const Pieces&... pieces) {
+    buffer_.resize(0);
+    (buffer_ += ... += pieces);
+    return out_.texts.add(buffer_);
+  }
+  Line& add(double amount, bool credit, Ref description, Ref st, Ref date) {
     if (credit) {
       s_ -= amount;
       c_ -= amount;
@@ -204,7 +209,7 @@ class Filler {
       s_ += amount;
       d_ += amount;
     }
-    FullStatementLine l;
+    Line l{};
     l.amount = amount;
     l.credit = credit;
     l.balance = s_;
@@ -212,101 +217,120 @@ class Filler {
     l.st = st;
     l.date = date;
     l.number = ++n_;
-    out_.push_back(std::move(l));
-    return out_.back();
+    l.quantityForm = FullStatementModel::Quantity::None;
+    out_.rows.push_back(l);
+    return out_.rows[out_.rows.size() - 1];
   }
-  // A ledger row as it stands, with its own sign.
-  void plain(const StatementRow& r, const QString& appended) {
+  // A ledger row as it stands, with its own sign, its description followed
+  // by `appended` after a blank when there is one.
+  void plain(const StatementRow& r, const QString* appended) {
     const bool credit = r.amount < 0;
-    add(credit ? -r.amount : r.amount, credit, r.sharh + appended, r.st, r.tarikh);
+    const Ref description = appended ? text(r.sharh, QLatin1Char(' '), *appended) : out_.texts.add(r.sharh);
+    add(credit ? -r.amount : r.amount, credit, description, out_.texts.add(r.st), out_.texts.add(r.tarikh));
   }
   static QString sideWord(bool paying) { return paying ? stmttext::payWord() : stmttext::receiveWord(); }
 
   // ---- an invoice
   void invoice(const StatementRow& r) {
     const qint64 k = r.fchcode;
+    // Every line of the document carries its ledger row's date.
+    const Ref st = out_.texts.add(r.st);
     const QList<GoodsLine> goods = parts_.goods.value(k);
     const bool paying = !goods.isEmpty() && isPayingKind(goods.first().kind);
     // Goods lines are credits on the paying side; settlement parts the other way.
     for (const GoodsLine& g : goods) {
       const double price = paying ? g.ghymat : g.ghymat2;
       const InvoiceLineAmount a = discountNote(g.tedad, price, g.rowDiscount, g.vat);
-      FullStatementLine& l = add(a.amount, paying,
-                                 g.kind + QLatin1Char(' ') + g.kala + a.note + stmttext::invoiceNumberWord() + g.faknum,
-                                 r.st, g.tarikh);
+      Line& l = add(a.amount, paying,
+                    text(g.kind, QLatin1Char(' '), g.kala, a.note, stmttext::invoiceNumberWord(), g.faknum), st,
+                    out_.texts.add(g.tarikh));
       l.price = price;
       l.hasPrice = true;
-      l.quantity = shortestDecimal(g.tedad);
+      l.quantity = g.tedad;
+      l.quantityForm = FullStatementModel::Quantity::Number;
     }
     const QString side = sideWord(paying);
     for (const ChequePart& c : parts_.cheques.value(k)) {
-      QString text;
-      const QString tail = c.bank + QLatin1Char('-') + c.due + QLatin1Char('-') + c.number + QLatin1Char(' ') + c.sharh;
-      if (c.status == words::chequeTransfer())
-        text = side + stmttext::transferWord() + tail;
-      else if (c.status == words::chequeSpent() && paying)
-        text = stmttext::spentChequeLead() + tail;
-      else
-        text = side + stmttext::chequeWord() + tail;
-      add(c.amount, !paying, text, r.st, c.entered);
+      QString lead = stmttext::spentChequeLead();
+      QString word;
+      if (c.status == words::chequeTransfer()) {
+        lead = side;
+        word = stmttext::transferWord();
+      } else if (!(c.status == words::chequeSpent() && paying)) {
+        lead = side;
+        word = stmttext::chequeWord();
+      }
+      add(c.amount, !paying,
+          text(lead, word, c.bank, QLatin1Char('-'), c.due, QLatin1Char('-'), c.number, QLatin1Char(' '), c.sharh), st,
+          out_.texts.add(c.entered));
     }
     for (const VoucherPart& v : parts_.vouchers.value(k)) {
       const QString face = formatAmount(v.face) + currency_;
-      const QString text =
+      const Ref description =
           v.percent >= 0
-              ? stmttext::voucherLead() + face + stmttext::voucherPlus() + shortestDecimal(v.percent) +
-                    stmttext::voucherPercent()
-              : stmttext::voucherLead() + face + stmttext::voucherMinus() + shortestDecimal(-v.percent) +
-                    stmttext::voucherPercent();
-      add(v.net, !paying, text, r.st, v.date);
+              ? text(stmttext::voucherLead(), face, stmttext::voucherPlus(), shortestDecimal(v.percent),
+                     stmttext::voucherPercent())
+              : text(stmttext::voucherLead(), face, stmttext::voucherMinus(), shortestDecimal(-v.percent),
+                     stmttext::voucherPercent());
+      add(v.net, !paying, description, st, out_.texts.add(v.date));
     }
     // A part put on another person: a credit when that person owes it,
     // whatever the side.
     for (const OtherPart& o : parts_.others.value(k)) {
       const bool credit = o.amount >= 0;
-      add(credit ? o.amount : -o.amount, credit, stmttext::onAccountOf() + o.esmcode, r.st, o.tarikh);
+      add(credit ? o.amount : -o.amount, credit, text(stmttext::onAccountOf(), o.esmcode), st,
+          out_.texts.add(o.tarikh));
     }
     if (const auto h = parts_.headers.constFind(k); h != parts_.headers.constEnd()) {
-      if (h->naghd != 0) add(h->naghd, !paying, stmttext::cashLine(), r.st, h->date);
-      if (h->gn != 0) add(h->gn, !paying, stmttext::nonCashLine(), r.st, h->date);
+      if (h->naghd != 0 || h->gn != 0) {
+        const Ref date = out_.texts.add(h->date);
+        if (h->naghd != 0) add(h->naghd, !paying, words_.cash, st, date);
+        if (h->gn != 0) add(h->gn, !paying, words_.nonCash, st, date);
+      }
     }
-    for (const DatedAmount& d : parts_.discounts.value(k)) add(d.amount, !paying, stmttext::discountLine(), r.st, d.date);
+    for (const DatedAmount& d : parts_.discounts.value(k))
+      add(d.amount, !paying, words_.discount, st, out_.texts.add(d.date));
   }
 
   // ---- a construction deal
   void deal(const StatementRow& r, const QString& letter) {
     const qint64 k = r.fchcode;
+    const Ref st = out_.texts.add(r.st);
     const Deal deal = parts_.deals.value(letter).value(k);
     for (const DealLine& d : deal.lines) {
-      FullStatementLine& l = add(d.amount, deal.paying, d.description, r.st, d.date);
+      Line& l = add(d.amount, deal.paying, out_.texts.add(d.description), st, out_.texts.add(d.date));
       l.price = d.price;
       l.hasPrice = true;
-      l.quantity = d.quantity;
+      l.quantityText = out_.texts.add(d.quantity);
+      l.quantityForm = FullStatementModel::Quantity::Text;
     }
     const QString side = sideWord(deal.paying);
     // Project expenses and materials deals read "v" as a transfer too.
     const bool vIsTransfer = letter == QLatin1String("q") || letter == QLatin1String("p");
     for (const ChequePart& c : parts_.cheques.value(k)) {
-      const QString tail = c.bank + QLatin1Char('-') + c.due + QLatin1Char('-') + c.number;
-      QString text;
-      if (c.status == words::chequeTransfer() || (vIsTransfer && c.status == words::chequeDealTransfer()))
-        text = side + stmttext::transferWord() + tail;
-      else if (c.status == words::chequeSpent() && deal.paying)
-        text = stmttext::spentChequeLead() + tail;
-      else
-        text = side + stmttext::chequeWord() + tail;
-      add(c.amount, !deal.paying, text, r.st, c.entered);
+      QString lead = stmttext::spentChequeLead();
+      QString word;
+      if (c.status == words::chequeTransfer() || (vIsTransfer && c.status == words::chequeDealTransfer())) {
+        lead = side;
+        word = stmttext::transferWord();
+      } else if (!(c.status == words::chequeSpent() && deal.paying)) {
+        lead = side;
+        word = stmttext::chequeWord();
+      }
+      add(c.amount, !deal.paying, text(lead, word, c.bank, QLatin1Char('-'), c.due, QLatin1Char('-'), c.number), st,
+          out_.texts.add(c.entered));
     }
     for (const OtherPart& o : parts_.dealOthers.value(letter).value(k)) {
       const double e = -o.amount;
-      add(e >= 0 ? e : -e, e < 0,
-          stmttext::onAccountOf() + o.esmcode + QLatin1Char(' ') + o.sharh, o.st, o.tarikh);
+      add(e >= 0 ? e : -e, e < 0, text(stmttext::onAccountOf(), o.esmcode, QLatin1Char(' '), o.sharh),
+          out_.texts.add(o.st), out_.texts.add(o.tarikh));
     }
     if (deal.settlement) {
       const SettlementHeader& h = *deal.settlement;
-      if (h.naghd != 0) add(h.naghd, !deal.paying, stmttext::cashLine(), r.st, h.date);
-      if (h.takhfif != 0) add(h.takhfif, !deal.paying, stmttext::discountLine(), r.st, h.date);
-      if (h.gn != 0) add(h.gn, !deal.paying, stmttext::nonCashLine(), r.st, h.date);
+      const Ref date = out_.texts.add(h.date);
+      if (h.naghd != 0) add(h.naghd, !deal.paying, words_.cash, st, date);
+      if (h.takhfif != 0) add(h.takhfif, !deal.paying, words_.discount, st, date);
+      if (h.gn != 0) add(h.gn, !deal.paying, words_.nonCash, st, date);
     }
   }
 
@@ -647,7 +671,16 @@ class Filler {
   Database& db_;
   const StatementBook& book_;
   QString currency_;
-  std::vector<FullStatementLine>& out_;
+  FullStatementModel::Lines& out_;
+  // The fixed lines' texts, kept once.
+  struct FixedWords {
+    Ref cash;
+    Ref nonCash;
+    Ref discount;
+  };
+  FixedWords words_{out_.texts.add(stmttext::cashLine()), out_.texts.add(stmttext::nonCashLine()),
+                    out_.texts.add(stmttext::discountLine())};
+  QString buffer_;
   Parts parts_;
   QHash<QChar, QList<qint64>> keys_;
   QList<qint64> projects_;
@@ -665,11 +698,15 @@ class Filler {
 
 // ---------------------------------------------------------------- model
 
-FullStatementModel::FullStatementModel(QObject* parent) : QAbstractTableModel(parent) {}
+FullStatementModel::FullStatementModel(QObject* parent)
+    : QAbstractTableModel(parent), lines_(std::make_unique<Lines>()) {}
+
+FullStatementModel::~FullStatementModel() = default;
 
 void FullStatementModel::clear() {
   beginResetModel();
-  lines_.clear();
+  lines_->rows.clear();
+  lines_->texts.clear();
   balance_ = debit_ = credit_ = 0;
   endResetModel();
 }
@@ -677,8 +714,9 @@ void FullStatementModel::clear() {
 bool FullStatementModel::fill(Database& db, const StatementBook& book, const StatementFilterChoices& choices,
                               const QString& currencyWord, const FullStatementStep& step) {
   clear();
-  std::vector<FullStatementLine> lines;
-  Filler filler(db, book, currencyWord, lines);
+  // Filled apart, the shown list staying whole while the progress shows.
+  auto lines = std::make_unique<Lines>();
+  Filler filler(db, book, currencyWord, *lines);
   // Whatever happens, the lines listed so far show with their totals.
   auto publish = [&] {
     beginResetModel();
@@ -717,8 +755,42 @@ bool FullStatementModel::fill(Database& db, const StatementBook& book, const Sta
   return finished;
 }
 
+FullStatementLine FullStatementModel::line(int i) const {
+  const StoredLine& s = stored(i);
+  const TextStore& t = lines_->texts;
+  FullStatementLine l;
+  l.balance = s.balance;
+  l.amount = s.amount;
+  l.price = s.price;
+  if (s.quantityForm == Quantity::Number)
+    l.quantity = shortestDecimal(s.quantity);
+  else if (s.quantityForm == Quantity::Text)
+    l.quantity = t.text(s.quantityText);
+  l.description = t.text(s.description);
+  l.st = t.text(s.st);
+  l.date = t.text(s.date);
+  l.number = s.number;
+  l.credit = s.credit;
+  l.hasPrice = s.hasPrice;
+  l.header = s.header;
+  return l;
+}
+
+QString FullStatementModel::description(int i) const { return lines_->texts.text(stored(i).description); }
+
+double FullStatementModel::debitAmount(int i) const {
+  const StoredLine& s = stored(i);
+  return s.credit ? 0 : s.amount;
+}
+
+double FullStatementModel::creditAmount(int i) const {
+  const StoredLine& s = stored(i);
+  return s.credit ? s.amount : 0;
+}
+
 QString FullStatementModel::cellText(int row, int column) const {
-  const FullStatementLine& l = line(row);
+  const StoredLine& l = stored(row);
+  const TextStore& t = lines_->texts;
   const QString blank = stmttext::blankCell();
   if (l.header) {
     switch (column) {
@@ -727,7 +799,7 @@ QString FullStatementModel::cellText(int row, int column) const {
       case kFullQuantity: return blank;
       case kFullCredit:
       case kFullDebit: return stmttext::headerDash();
-      case kFullDescription: return l.description;
+      case kFullDescription: return t.text(l.description);
       case kFullSt:
       case kFullDate: return stmttext::headerDate();
       case kFullNumber: return QString::number(l.number);
@@ -739,17 +811,25 @@ QString FullStatementModel::cellText(int row, int column) const {
     case kFullCredit: return l.credit ? formatAmount(l.amount) : QStringLiteral("0");
     case kFullDebit: return l.credit ? QStringLiteral("0") : formatAmount(l.amount);
     case kFullPrice: return l.hasPrice ? formatAmount(l.price) : blank;
-    case kFullQuantity: return l.quantity.isEmpty() ? blank : l.quantity;
-    case kFullDescription: return l.description;
-    case kFullSt: return l.st;
-    case kFullDate: return l.date;
+    case kFullQuantity:
+      switch (l.quantityForm) {
+        case Quantity::Number: return shortestDecimal(l.quantity);
+        case Quantity::Text:
+          if (l.quantityText.size != 0) return t.text(l.quantityText);
+          return blank;
+        case Quantity::None: return blank;
+      }
+      return blank;
+    case kFullDescription: return t.text(l.description);
+    case kFullSt: return t.text(l.st);
+    case kFullDate: return t.text(l.date);
     case kFullNumber: return QString::number(l.number);
     default: return QString();
   }
 }
 
 int FullStatementModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+  return parent.isValid() ? 0 : static_cast<int>(lines_->rows.size());
 }
 
 int FullStatementModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kFullColumns; }

@@ -11,8 +11,9 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <functional>
-#include <vector>
+#include <memory>
 
+#include "foundation/row_store.h"
 #include "persons/statement.h"
 #include "persons/statement_filter.h"
 
@@ -71,6 +72,7 @@ using FullStatementStep = std::function<bool(int done, int total)>;
 class FullStatementModel : public QAbstractTableModel {
  public:
   explicit FullStatementModel(QObject* parent = nullptr);
+  ~FullStatementModel() override;
 
   void clear();
   // Fills the view of the book's person for the statement filter's choices:
@@ -82,8 +84,11 @@ class FullStatementModel : public QAbstractTableModel {
   bool fill(Database& db, const StatementBook& book, const StatementFilterChoices& choices,
             const QString& currencyWord, const FullStatementStep& step = {});
 
-  const std::vector<FullStatementLine>& lines() const { return lines_; }
-  const FullStatementLine& line(int i) const { return lines_[static_cast<size_t>(i)]; }
+  // Line i, made on demand.
+  FullStatementLine line(int i) const;
+  QString description(int i) const;
+  double debitAmount(int i) const;
+  double creditAmount(int i) const;
   double balance() const { return balance_; }
   double debitTotal() const { return debit_; }
   // Shown positive.
@@ -95,8 +100,34 @@ class FullStatementModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+  // How a line keeps its quantity.
+  enum class Quantity : quint8 { None, Number, Text };
+  // A line as the list keeps it: its numbers, and its texts in the store's
+  // texts.
+  struct StoredLine {
+    double balance;
+    double amount;
+    double price;
+    double quantity;  // with Quantity::Number
+    TextStore::Ref quantityText;  // with Quantity::Text
+    TextStore::Ref description;
+    TextStore::Ref st;
+    TextStore::Ref date;
+    int number;
+    bool credit;
+    bool hasPrice;
+    bool header;
+    Quantity quantityForm;
+  };
+  struct Lines {
+    RowStore<StoredLine> rows;
+    TextStore texts;
+  };
+
  private:
-  std::vector<FullStatementLine> lines_;
+  const StoredLine& stored(int i) const { return lines_->rows[static_cast<std::size_t>(i)]; }
+
+  std::unique_ptr<Lines> lines_;
   double balance_ = 0;
   double debit_ = 0;
   double credit_ = 0;  // negative

@@ -422,7 +422,7 @@ void StatementWindow::selectionChanged() {
   const int row = view()->currentIndex().row();
   QString text;
   if (view_ == FullView) {
-    if (row >= 0 && row < fullModel_->rowCount()) text = fullModel_->line(row).description;
+    if (row >= 0 && row < fullModel_->rowCount()) text = fullModel_->description(row);
   } else if (row >= 0 && row < model_->rowCount()) {
     text = model_->row(row).sharh;
   }
@@ -668,8 +668,8 @@ DebitCredit StatementWindow::debitCreditSums() const {
   DebitCredit s;
   for (int r : rows) {
     if (view_ == FullView) {
-      s.debit += fullModel_->line(r).debitAmount();
-      s.credit += fullModel_->line(r).creditAmount();
+      s.debit += fullModel_->debitAmount(r);
+      s.credit += fullModel_->creditAmount(r);
     } else {
       s.debit += model_->row(r).debit();
       s.credit += model_->row(r).credit();
