@@ -35,8 +35,8 @@
 
 namespace {
 
-const QString kType = QStringLiteral("اجاره");
-const QString kToday = QStringLiteral("1403/02/10");
+const QString kRentExpenseType = QStringLiteral("اجاره");
+const QString kChequeSpendingDay = QStringLiteral("1403/02/10");
 
 class ExpenseSpentChequesTest : public EngineTest {
  protected:
@@ -44,10 +44,10 @@ class ExpenseSpentChequesTest : public EngineTest {
     EngineTest::SetUp();
     ASSERT_TRUE(setDataFolder(dir.path()));
     FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
-    FiscalYearGuard::setClock([] { return kToday; }, [] { return QStringLiteral("10:20:30"); });
+    FiscalYearGuard::setClock([] { return kChequeSpendingDay; }, [] { return QStringLiteral("10:20:30"); });
     Session::instance().logIn(sessiontext::administrator(), fullRights());
-    ASSERT_TRUE(Session::instance().setWorkingDate(kToday));
-    db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), kType});
+    ASSERT_TRUE(Session::instance().setWorkingDate(kChequeSpendingDay));
+    db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), kRentExpenseType});
     prefs = openSettingsDatabase(dir.filePath("pref.db"));
     host = std::make_unique<TestHost>(db(), prefs.get());
     installInvoicing(*host);
@@ -72,7 +72,7 @@ class ExpenseSpentChequesTest : public EngineTest {
     r.bank = QStringLiteral("ملی");
     r.tarikh = QStringLiteral("1403/03/01");
     r.mablaghch = amount;
-    r.tarikhvoorod = kToday + QStringLiteral("-09:00:00");
+    r.tarikhvoorod = kChequeSpendingDay + QStringLiteral("-09:00:00");
     r.status = words::chequeNotPassed();
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
@@ -91,7 +91,7 @@ TEST_P(ExpenseSpentChequesTest, PickedChequesSettleAnExpenseAndAreSpentOnIt) {
   ExpenseEntryWindow* w = ExpenseEntryWindow::instance();
   ASSERT_NE(w, nullptr);
   focusOn(w->cmbname);
-  for (const QString& typed : {kType, QStringLiteral("1000"), QStringLiteral("اجاره دفتر")}) {
+  for (const QString& typed : {kRentExpenseType, QStringLiteral("1000"), QStringLiteral("اجاره دفتر")}) {
     typeText(typed);
     pressKey(Qt::Key_Return);
   }
