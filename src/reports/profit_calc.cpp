@@ -51,43 +51,6 @@ double storedStock(Database& db, const QString& yearId) {
       sumOf(db, QStringLiteral("SELECT sum(theCount * avgBuyPrice) FROM NYInvenVal WHERE yearId = ?"), {yearKey(yearId)}));
 }
 
-// The sums of one invoice kind over the period: the rows' amounts and VAT of
-// goods and of services. A row without a group counts as goods.
-struct KindSums {
-  double goods = 0;
-  double goodsVat = 0;
-  double services = 0;
-  double servicesVat = 0;
-};
-
-KindSums invoiceSums(Database& db, const QString& kind, const QString& priceColumn, bool purchasesOnly,
-                     const QString& date1, const QString& date2) {
-  const QString amount = priceColumn + QStringLiteral(" * tedad - rowDiscount");
-  const QString service = QStringLiteral("gooroh IN (?, ?)");
-  QString sql = QStringLiteral(
-                    "SELECT sum(CASE WHEN %2 THEN 0 ELSE %1 END), sum(CASE WHEN %2 THEN 0 ELSE VATVal END), "
-                    "sum(CASE WHEN %2 THEN %1 ELSE 0 END), sum(CASE WHEN %2 THEN VATVal ELSE 0 END) "
-                    "FROM faktorl WHERE kind = ? AND tarikh >= ? AND tarikh < ?")
-                    .arg(amount, service);
-  QVariantList values;
-  for (int i = 0; i < 4; ++i) values << words::goodsServices() << words::goodsIncome();
-  values << kind << date1 << date2;
-  if (purchasesOnly) {
-    // The opening-stock invoices are no purchases.
-    sql += QStringLiteral(" AND COALESCE(esm, '') NOT IN (?, ?)");
-    values << words::personOpeningStock() << words::personNewFiscalYear();
-  }
-  QSqlQuery q = db.query(sql, values);
-  KindSums s;
-  if (q.next()) {
-    s.goods = amountOf(q.value(0));
-    s.goodsVat = amountOf(q.value(1));
-    s.services = amountOf(q.value(2));
-    s.servicesVat = amountOf(q.value(3));
-  }
-  return s;
-}
-
 // Expenses (or incomes) of the period, live and archived: the discounts of
 // kind "تخفیف" apart; row discounts in neither.
 struct ExpenseSums {
@@ -121,6 +84,8 @@ ProfitCalculator::ProfitCalculator(Database& db, const QString& date1, const QSt
 void ProfitCalculator::calculate() {
   // Every figure starts again, so a second run gives the same statement.
   f_ = ProfitFigures{};
+  invoiceSums_.clear();
+  if (!closedYear()) readInvoiceSums();
   sales();
   salesReturns();
   purchases();
@@ -129,6 +94,38 @@ void ProfitCalculator::calculate() {
   closingStock();
   expenses();
   incomes();
+}
+
+void ProfitCalculator::readInvoiceSums() {
+  // A row's amount: its price of the kind (sales returns are valued at their
+  // own price column `ghymat`, the others at `ghymat_2`) times its quantity,
+  // less its discount. Services are the rows of the two groups without stock;
+  // a row without a group counts as goods. The opening-stock invoices are no
+  // purchases.
+  const QString amount = QStringLiteral("(CASE WHEN kind = ? THEN ghymat ELSE ghymat_2 END) * tedad - rowDiscount");
+  const QString service = QStringLiteral("gooroh IN (?, ?)");
+  const QString sql =
+      QStringLiteral(
+          "SELECT kind, sum(CASE WHEN %2 THEN 0 ELSE %1 END), sum(CASE WHEN %2 THEN 0 ELSE VATVal END), "
+          "sum(CASE WHEN %2 THEN %1 ELSE 0 END), sum(CASE WHEN %2 THEN VATVal ELSE 0 END) "
+          "FROM faktorl WHERE kind IN (?, ?, ?, ?) AND tarikh >= ? AND tarikh < ? "
+          "AND NOT (kind = ? AND COALESCE(esm, '') IN (?, ?)) GROUP BY kind")
+          .arg(amount, service);
+  const QVariantList groups{words::goodsServices(), words::goodsIncome()};
+  const QVariantList priced{words::goodsServices(), words::goodsIncome(), words::invoiceSalesReturn()};
+  QVariantList values;
+  values << priced << groups << priced << groups;
+  values << words::invoiceSale() << words::invoiceSalesReturn() << words::invoicePurchase()
+         << words::invoicePurchaseReturn() << date1_ << date2_;
+  values << words::invoicePurchase() << words::personOpeningStock() << words::personNewFiscalYear();
+  QSqlQuery q = db_.query(sql, values);
+  while (q.next()) {
+    KindSums& k = invoiceSums_[q.value(0).toString()];
+    k.goods = amountOf(q.value(1));
+    k.goodsVat = amountOf(q.value(2));
+    k.services = amountOf(q.value(3));
+    k.servicesVat = amountOf(q.value(4));
+  }
 }
 
 double ProfitCalculator::snapshot(const char* column) const {
@@ -143,7 +140,7 @@ void ProfitCalculator::sales() {
     f_.totalSell = snapshot("sell");
     return;
   }
-  const KindSums s = invoiceSums(db_, words::invoiceSale(), QStringLiteral("ghymat_2"), false, date1_, date2_);
+  const KindSums s = kindSums(words::invoiceSale());
   f_.totalSell = s.goods;
   f_.sellServices = s.services;
   f_.vatGet += s.goodsVat + s.servicesVat;
@@ -156,7 +153,7 @@ void ProfitCalculator::salesReturns() {
     return;
   }
   // Sales returns are valued at the rows' own price column `ghymat`.
-  const KindSums s = invoiceSums(db_, words::invoiceSalesReturn(), QStringLiteral("ghymat"), false, date1_, date2_);
+  const KindSums s = kindSums(words::invoiceSalesReturn());
   f_.totalSellReturn = s.goods;
   f_.sellReturnServices = s.services;
   f_.vatGet -= s.goodsVat + s.servicesVat;
@@ -170,7 +167,7 @@ void ProfitCalculator::purchases() {
     f_.totalBuy = snapshot("buy");
     return;
   }
-  const KindSums s = invoiceSums(db_, words::invoicePurchase(), QStringLiteral("ghymat_2"), true, date1_, date2_);
+  const KindSums s = kindSums(words::invoicePurchase());
   f_.totalBuy = s.goods;
   f_.buyServices = s.services;
   f_.vatGive += s.goodsVat + s.servicesVat;
@@ -182,8 +179,7 @@ void ProfitCalculator::purchaseReturns() {
     f_.totalBuyReturn = snapshot("retBuy");
     return;
   }
-  const KindSums s =
-      invoiceSums(db_, words::invoicePurchaseReturn(), QStringLiteral("ghymat_2"), false, date1_, date2_);
+  const KindSums s = kindSums(words::invoicePurchaseReturn());
   f_.totalBuyReturn = s.goods;
   f_.buyReturnServices = s.services;
   f_.vatGive -= s.goodsVat + s.servicesVat;

@@ -17,6 +17,7 @@
 // Periods are half-open: from the year's start up to, not including, the next
 // year's start, for invoices as for expenses.
 
+#include <QHash>
 #include <QVariant>
 #include <QString>
 
@@ -98,6 +99,18 @@ class ProfitCalculator {
   void incomes();
   double snapshot(const char* column) const;
   double baseResult() const;
+
+  // The period's invoice rows of one kind, goods and services apart.
+  struct KindSums {
+    double goods = 0;
+    double goodsVat = 0;
+    double services = 0;
+    double servicesVat = 0;
+  };
+  // Read for every kind in one pass over the rows, before the steps.
+  void readInvoiceSums();
+  KindSums kindSums(const QString& kind) const { return invoiceSums_.value(kind); }
+  QHash<QString, KindSums> invoiceSums_;
 
   Database& db_;
   QString date1_;
