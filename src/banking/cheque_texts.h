@@ -43,7 +43,7 @@ inline QString refreshButton() { return QStringLiteral("به روز"); }
 inline QString printButton() { return QStringLiteral("چ&اپ"); }
 inline QString sumButton() { return QStringLiteral("م&جموع"); }
 inline QString selectButton() { return QStringLiteral("انت&خاب"); }
-inline QString archiveButton() { return QStringLiteral("بايگاني"); }
+inline QString archiveButton() { return QStringLiteral("&بايگاني"); }
 inline QString excelButton() { return QStringLiteral("خروجي اکسل"); }
 inline QString detailsButton() { return QStringLiteral("ج&زييات"); }
 inline QString receiptButton() { return QStringLiteral("چاپ رسيد"); }

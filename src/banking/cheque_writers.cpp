@@ -104,6 +104,15 @@ void insertChequeRowWithCode(Database& db, const QString& table, qint64 code, co
   }
 }
 
+void moveChequeToArchive(Database& db, qint64 code, const ChequeRow& stored) {
+  ChequeRow copy = stored;
+  copy.tarikhvoorod = stored.tarikhvoorod.left(10);
+  insertChequeRowWithCode(db, QStringLiteral("bcheckk"), code, copy);
+  // Its postings stay where they are: the row lives on in the archive.
+  execExactlyOne(db, QStringLiteral("DELETE FROM checkk WHERE code=? AND status=?"), {code, stored.status},
+                 QStringLiteral("DELETE"));
+}
+
 int deleteCheques(Database& db, const QString& table, const QList<Condition>& conditions, bool mustExist) {
   QVariantList values;
   const QString where = whereClause(db, conditions, values);

@@ -50,6 +50,11 @@ QString insertChequeRecord(Database& db, const ChequeRow& row);
 // the archive placeholder (code -1).
 void insertChequeRowWithCode(Database& db, const QString& table, qint64 code, const ChequeRow& row);
 
+// Moves a finished cheque or transfer of `checkk` into the archive `bcheckk`
+// with its code and stored values, its entry date cut to the date; the live
+// row must still stand with the same status (exactly one row deleted).
+void moveChequeToArchive(Database& db, qint64 code, const ChequeRow& stored);
+
 // Deletes the matching rows of a cheque table (`checkk`, `bcheckk`); gives
 // their number. A cheque that was deposited, passed, spent or voided is not
 // deleted: its postings live elsewhere, and the first one found raises the

@@ -47,6 +47,12 @@ enum class OpenDocumentsList : int {
 };
 inline const WindowKey<void(const QString& person, const QString& from, OpenDocumentsList list)>
     kOpenDocumentsRegister{"persons.openDocuments"};
+// The statement's archive command over its chosen rows, under the window's
+// caption (the fiscal years' own work: it needs the database alone); gives
+// whether rows were archived. The command stays disabled while nobody
+// provides it.
+inline const WindowKey<bool(const StatementBook& book, const QList<StatementRow>& rows, const QString& caption)>
+    kStatementArchiveCommand{"persons.archiveRows"};
 // The ledger-data upload, run without its window after an invoice was deleted
 // from a statement (it does nothing unless its setting is on).
 inline const WindowKey<void()> kLedgerDataUpload{"persons.ledgerDataUpload"};

@@ -11,7 +11,9 @@
 #include "banking/statement_deletes.h"
 #include "banking/ui/bank_accounts_window.h"
 #include "banking/ui/cheque_dialog.h"
+#include "banking/ui/cheque_reminder_window.h"
 #include "banking/ui/cheque_register_window.h"
+#include "banking/ui/opening_cheques_window.h"
 #include "banking/ui/paid_transfer_dialog.h"
 #include "banking/ui/transfer_dialog.h"
 #include "banking/ui/voucher_dialog.h"
@@ -91,6 +93,12 @@ void installBanking(ActionHost& host) {
     host.bindAction(name, [&host, tab] { openChequeRegister(host, tab); });
     menu->addAction(host.action(name));
   }
+  // The due-cheque reminder and the opening cheques of the capital account.
+  host.bindAction(QStringLiteral("actCheckReminder"), [&host] { openChequeReminderWindow(host); });
+  host.bindAction(QStringLiteral("actPreChecks"), [&host] { openOpeningCheques(contextOf(host), host.dialogParent()); });
+  menu->addSeparator();
+  menu->addAction(host.action(QStringLiteral("actCheckReminder")));
+  menu->addAction(host.action(QStringLiteral("actPreChecks")));
 
   // The person statement's entries and rows.
   WindowRegistry::provide(kChequeEntryWindow, [&host](const StatementBook& book, bool received) {

@@ -106,7 +106,8 @@ ChequeRegisterWindow::ChequeRegisterWindow(ActionHost& host, QWidget* parent)
   table->setDragDropMode(QAbstractItemView::DragOnly);
   QList<QPushButton*> dropTargets = {btnpassn, btnnotpass, btnnotpass_j, btndel, btndel_p, btndel_hd,
                                      btndelhp, btnpassp, btnbatel, btnnpassp};
-  for (int tab = 0; tab < kChequeTabCount; ++tab) dropTargets << viewButtons[tab] << sumButtons[tab] << printButtons[tab];
+  for (int tab = 0; tab < kChequeTabCount; ++tab)
+    dropTargets << viewButtons[tab] << sumButtons[tab] << printButtons[tab] << archiveButtons[tab];
   for (QPushButton* b : dropTargets) b->setAcceptDrops(true);
 
   // The progress of a command over the selected rows, with its cancel.
@@ -124,6 +125,7 @@ ChequeRegisterWindow::ChequeRegisterWindow(ActionHost& host, QWidget* parent)
   outer->addWidget(progress_);
   progress_->hide();
 
+  setArchiveCommands();
   connect(pg, &QTabBar::currentChanged, this, [this](int tab) { setTab(tab, runOnTabChange_); });
   resize(1120, 560);
   loadFormPos(this, QString(), false);
@@ -237,8 +239,7 @@ QWidget* ChequeRegisterWindow::buildPage(int tab) {
   printButtons[tab] = button(chqtext::printButton(), [this] { btnprintClick(); });
   button(chqtext::refreshButton(), [this] { refresh(); });
   excelButtons[tab] = button(chqtext::excelButton(), [this] { btnExcelClick(); });
-  // The archive comes with its own work.
-  button(chqtext::archiveButton(), [] {})->setEnabled(false);
+  archiveButtons[tab] = button(chqtext::archiveButton(), [this] { btnbayganiClick(); });
   if (isChequeTab(tab)) {
     // The advanced panel: receipt, average due date and details.
     advancedButtons[tab] = button(chqtext::advancedButton(), [this, tab] {
@@ -297,6 +298,7 @@ QMenu* ChequeRegisterWindow::buildListMenu(int tab) {
   menuItem(menu, chqtext::sumButton(), this, guarded(this, [this] { btnsumClick(); }));
   menuItem(menu, chqtext::printButton(), this, guarded(this, [this] { btnprintClick(); }));
   menuItem(menu, chqtext::excelButton(), this, guarded(this, [this] { btnExcelClick(); }));
+  archiveItems[tab] = menuItem(menu, chqtext::archiveButton(), this, guarded(this, [this] { btnbayganiClick(); }));
   if (isChequeTab(tab)) {
     menuItem(menu, chqtext::averageDueButton(), this, guarded(this, [this] { mnuChkMedianClick(); }));
     menuItem(menu, chqtext::detailsButton(), this, [this] { toggleDetails(); });
@@ -459,6 +461,7 @@ void ChequeRegisterWindow::setPickMode(ChequePickMode mode, const arrformchh& al
   btnpassn->setFont(bold);
   for (QPushButton* b : {btnpass, btnhesab, btnnotpass, btndel, viewButtons[kTabReceived], printButtons[kTabReceived]})
     b->setEnabled(false);
+  setArchiveCommands();
   // Tab changes are refused, and the list has no menu.
   pg->setEnabled(false);
   view()->setContextMenuPolicy(Qt::NoContextMenu);
@@ -531,6 +534,7 @@ void ChequeRegisterWindow::listRows(const SqlFilter& select) {
   }
   endWait(over);
   archiveListed_ = false;
+  setArchiveCommands();
   if (const int last = model_->rowCount() - 1; last >= 0) selectRows({last});
 }
 
@@ -562,6 +566,7 @@ ChequeFillResult ChequeRegisterWindow::applyFilter(ChequeFilterChoices& c, bool 
   endWait(over);
   if (result.status != ChequeFillResult::Refused) {
     archiveListed_ = c.archive;
+    setArchiveCommands();
     const int last = model_->rowCount() - 1;
     if (last >= 0) {
       selectRows({last});
@@ -619,6 +624,20 @@ void ChequeRegisterWindow::setRunning(bool running) {
   pg->setEnabled(!running && pickMode_ == kNoPick);
   pages->setEnabled(!running);
   view()->setContextMenuPolicy(running || pickMode_ != kNoPick ? Qt::NoContextMenu : Qt::CustomContextMenu);
+}
+
+void ChequeRegisterWindow::setArchiveCommands() {
+  // Off while archived rows are listed, and in the selection mode.
+  const bool on = WindowRegistry::has(kChequeArchiveCommand) && !archiveListed_ && pickMode_ == kNoPick;
+  for (int tab = 0; tab < kChequeTabCount; ++tab) {
+    archiveButtons[tab]->setEnabled(on);
+    if (archiveItems[tab]) archiveItems[tab]->setEnabled(on);
+  }
+}
+
+void ChequeRegisterWindow::btnbayganiClick() {
+  if (!archiveButtons[currentTab()]->isEnabled()) return;
+  WindowRegistry::open(kChequeArchiveCommand, selectedActionRows(), windowTitle());
 }
 
 QPushButton* ChequeRegisterWindow::deleteButtonOf(int tab) const {

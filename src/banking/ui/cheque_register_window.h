@@ -18,6 +18,7 @@
 #include "printing/ui/list_window.h"
 
 class ActionHost;
+class QAction;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -75,6 +76,8 @@ class ChequeRegisterWindow : public ListWindow {
   bool detailsHidden() const;
   void refresh();  // the filter again, without showing it
   void runAction(ChequeActionRequest request);
+  // The selected rows of the tab archived (the fiscal years' command).
+  void btnbayganiClick();
 
   QTabBar* pg = nullptr;
   QStackedWidget* pages = nullptr;
@@ -103,6 +106,9 @@ class ChequeRegisterWindow : public ListWindow {
   QPushButton* printButtons[kChequeTabCount] = {};
   QPushButton* excelButtons[kChequeTabCount] = {};
   QPushButton* viewButtons[kChequeTabCount] = {};
+  // The archive command of each tab, and its item in the tab's list menu.
+  QPushButton* archiveButtons[kChequeTabCount] = {};
+  QAction* archiveItems[kChequeTabCount] = {};
   // Tabs 0, 1 and 2: the advanced panel and its tools.
   QPushButton* advancedButtons[kChequeTabCount] = {};
   QWidget* advancedPanels[kChequeTabCount] = {};
@@ -130,6 +136,7 @@ class ChequeRegisterWindow : public ListWindow {
   QPushButton* deleteButtonOf(int tab) const;
   PostingContext context() const;
   void setRunning(bool running);
+  void setArchiveCommands();
 
   ActionHost& host_;
   ChequeListModel* model_;

@@ -14,6 +14,7 @@
 #include "fiscal/ui/backup_window.h"
 #include "fiscal/ui/compaction_window.h"
 #include "fiscal/ui/container_window.h"
+#include "fiscal/ui/row_archive_commands.h"
 #include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/wait_window.h"
@@ -109,4 +110,6 @@ void installFiscal(ActionHost& host) {
     if (waiting) endWait(over);
     return archived;
   });
+  // The statement's and the cheque register's archive commands.
+  provideRowArchiveCommands(host);
 }

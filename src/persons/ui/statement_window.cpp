@@ -224,8 +224,8 @@ StatementWindow::StatementWindow(Database& db, Database* prefDb, const Statement
   connect(btnsum, &QPushButton::clicked, this, guarded(this, [this] { btnsumClick(); }));
   btnprint = button(nullptr, persontext::printButton());
   connect(btnprint, &QPushButton::clicked, this, guarded(this, [this] { btnprintClick(); }));
-  // The archive and the installment book come with their own work.
   btnbayegani = button(nullptr, persontext::archiveButton());
+  connect(btnbayegani, &QPushButton::clicked, this, guarded(this, [this] { btnbayeganiClick(); }));
   btnriz = button(nullptr, persontext::viewsButton());
   btnriz->setToolTip(stmttext::viewsHint());
   mnunovhesab = new QMenu(this);
@@ -253,7 +253,9 @@ StatementWindow::StatementWindow(Database& db, Database* prefDb, const Statement
   }
   connect(btnbarhesab, &QPushButton::clicked, this, guarded(this, [this] { btnbarhesabClick(); }));
   btnGhestBook = button(nullptr, persontext::installmentBookButton());
-  for (QPushButton* b : {btnbayegani, btnGhestBook}) b->setEnabled(false);
+  // The installment book comes with its own work.
+  btnGhestBook->setEnabled(false);
+  setArchiveCommand();
 
   BitBtn2 = button(nullptr, persontext::advancedPanelButton());
   connect(BitBtn2, &QPushButton::clicked, this, [this] { setAdvancedPanelShown(true); });
@@ -309,8 +311,9 @@ StatementWindow::StatementWindow(Database& db, Database* prefDb, const Statement
     captioned(popup.addAction(QString(), this, guarded(this, [this] { btnsumClick(); })), persontext::sumButton())
         ->setEnabled(btnsum->isEnabled());
     captioned(popup.addAction(QString(), this, guarded(this, [this] { btnprintClick(); })), persontext::printButton());
-    // The archive and the installment book come with their own work.
-    captioned(popup.addAction(QString()), persontext::archiveButton())->setEnabled(false);
+    captioned(popup.addAction(QString(), this, guarded(this, [this] { btnbayeganiClick(); })),
+              persontext::archiveButton())
+        ->setEnabled(btnbayegani->isEnabled());
     QMenu* views = popup.addMenu(QString());
     setCaption(views->menuAction(), persontext::viewsMenu());
     views->menuAction()->setToolTip(stmttext::viewsMenuHint());
@@ -340,7 +343,7 @@ StatementWindow::StatementWindow(Database& db, Database* prefDb, const Statement
   // Rows dragged onto the sum or print button run it.
   table->setDragEnabled(true);
   table->setDragDropMode(QAbstractItemView::DragOnly);
-  for (QPushButton* b : {btnsum, btnprint}) b->setAcceptDrops(true);
+  for (QPushButton* b : {btnsum, btnprint, btnbayegani}) b->setAcceptDrops(true);
 
   table->horizontalHeader()->setSectionResizeMode(kStmtDescription, QHeaderView::Stretch);
   setWidthRecord(kStatementWidthTag, kStatementColumns);
@@ -381,6 +384,9 @@ StatementFillResult::Status StatementWindow::applyFilter(const StatementFilterCh
   if (result.status == StatementFillResult::NoKind || result.status == StatementFillResult::Failed)
     return result.status;
   showTotals(result);
+  // Archived rows listed too: they are archived already.
+  archiveAllowed_ = result.archiveEnabled;
+  setArchiveCommand();
   if (model_->rowCount() > 0) {
     selectRows({model_->rowCount() - 1});
     view()->scrollToBottom();
@@ -484,6 +490,15 @@ void StatementWindow::btndelClick() {
   if (waiting) endWait(over);
 }
 
+void StatementWindow::setArchiveCommand() {
+  btnbayegani->setEnabled(WindowRegistry::has(kStatementArchiveCommand) && archiveAllowed_ && view_ == WholeAccount);
+}
+
+void StatementWindow::btnbayeganiClick() {
+  if (!btnbayegani->isEnabled()) return;
+  WindowRegistry::open(kStatementArchiveCommand, book_, selectedStatementRows(), windowTitle());
+}
+
 void StatementWindow::btnsharhClick() {
   if (addDescriptionLine(context(), book_, selectedStatementRows())) view()->setFocus();
 }
@@ -575,6 +590,7 @@ void StatementWindow::setViewCommands() {
   btndel->setEnabled(whole);
   btnchange->setEnabled(whole);
   btnsum->setEnabled(true);
+  setArchiveCommand();
   N4->setChecked(whole);
   N31->setChecked(!whole);
 }

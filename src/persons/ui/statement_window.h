@@ -55,6 +55,8 @@ class StatementWindow : public ListWindow {
   void newEntry(EntryKind kind, bool received);
   void ListView1DblClick();
   void btndelClick();
+  // The chosen rows archived (the fiscal years' command).
+  void btnbayeganiClick();
   // A description line beside the selected row.
   void btnsharhClick();
   // Received cheques picked in the register handed over to the person.
@@ -139,6 +141,9 @@ class StatementWindow : public ListWindow {
   void fillFullView();
   // The commands each view leaves on.
   void setViewCommands();
+  // The archive command: there is one, archived rows are not listed, and
+  // the whole account is shown.
+  void setArchiveCommand();
   void connectSelection();
   // The sums of the view's rows: all of them with fewer than two selected.
   DebitCredit debitCreditSums() const;
@@ -155,6 +160,7 @@ class StatementWindow : public ListWindow {
   QStringList reviewCaptions_;  // the review items' captions as designed
   QString reviewTail_;  // the date + " به بعد" once the menu showed
   bool shownOnce_ = false;
+  bool archiveAllowed_ = true;
 };
 
 // The statement's place in the width file of the list windows.

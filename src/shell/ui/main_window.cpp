@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "banking/ui/cheque_reminder_window.h"
 #include "books/fiscal_year.h"
 #include "books/menu_texts.h"
 #include "books/session.h"
@@ -122,6 +123,8 @@ MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* 
   buildMenus();
   tools_ = new ShellTools(*this, users_);
   tools_->install();
+  // It checks nothing before a user has logged in.
+  chequeReminder_ = new ChequeReminderTimer(*this, [this] { return loggedIn_; }, this);
   // The screenshot run closes the first run's wizard as soon as it shows.
   connect(tools_, &ShellTools::wizardShown, this, [this](QWidget* wizard) {
     emit wizardShown(wizard);
@@ -390,6 +393,8 @@ void MainWindow::reloadSettings() {
     showDlg(0, programCaption(), errorLine() + e.text(), MB_OK, 8, QStringLiteral("tahoma"));
   }
   applySettingsToMenus();
+  // Settings read again start the due-cheque check afresh.
+  chequeReminder_->setRunning(startupSettings().chequeReminderTimer);
 }
 
 void MainWindow::arrangeToolBar() {

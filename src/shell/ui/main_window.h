@@ -27,6 +27,7 @@ class QMenu;
 class QToolBar;
 class QWidget;
 class ShellTools;
+class ChequeReminderTimer;
 class HelpWindow;
 class UsersStore;
 
@@ -101,6 +102,9 @@ class MainWindow : public QMainWindow, public ActionHost {
   // Preferences, reminders, consumables, query tool and wizard.
   ShellTools* tools() const { return tools_; }
 
+  // The due-cheque check (`tmrReminderCheck`), run as the settings say.
+  ChequeReminderTimer* chequeReminderTimer() const { return chequeReminder_; }
+
   QWidget* warningBar() const { return pnlWarnDateTop_; }
   QLabel* warningLabel() const { return lblWarntop_; }
   QLabel* versionPanel() const { return versionPanel_; }
@@ -136,6 +140,7 @@ class MainWindow : public QMainWindow, public ActionHost {
   QLabel* versionPanel_;
   std::unique_ptr<HelpWindow> help_;
   ShellTools* tools_ = nullptr;
+  ChequeReminderTimer* chequeReminder_ = nullptr;
   QHash<QString, QAction*> actions_;
   QObject* shortcutGate_ = nullptr;  // the actions' shortcuts wait while a modal window is open
   MenuActions menus_{this};

@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "banking/ui/cheque_reminder_window.h"
 #include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
@@ -148,6 +149,7 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
     showDlg(0, programCaption(), errorLine() + e.text(), MB_OK, 8, QStringLiteral("tahoma"));
   }
   form.applySettingsToMenus();
+  form.chequeReminderTimer()->setRunning(settings.chequeReminderTimer);
   setAutoRefreshLists(settings.autoRefreshLists);
   for (const char* name : {"actsave", "actload", "actcopy", "actloadcopy", "actb"})
     form.action(QString::fromLatin1(name))->setVisible(!settings.isClient);

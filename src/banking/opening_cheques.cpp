@@ -1,0 +1,40 @@
+#include "banking/opening_cheques.h"
+
+#include "books/fiscal_year.h"
+#include "books/opening_balances.h"
+#include "books/session.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+
+bool openingChequesAllowed(Database& db) {
+  if (!Session::instance().isAdministrator()) {
+    inform(QString(), openingtext::administratorOnly(), {.fontSize = 10});
+    return false;
+  }
+  if (!FiscalYearGuard::isFirstYearActive(db)) {
+    warn(QString(), openingtext::firstYearOnly(), {.fontSize = 10});
+    return false;
+  }
+  return true;
+}
+
+StatementBook openingChequesBook() {
+  StatementBook book;
+  book.person = words::personCapital();
+  book.ledgerTable = words::ledgerCapital();
+  book.bookWord = words::bookCapital();
+  return book;
+}
+
+bool ensureOpeningChequesCapital(const PostingContext& ctx) {
+  try {
+    Transaction tx(ctx.db);
+    ensureCapitalPerson(ctx, ctx.nowDateTime());
+    tx.commit();
+  } catch (const std::exception& e) {
+    fail(QString(), openingtext::capitalFailed() + userErrorText(e), {.fontSize = 10});
+    return false;
+  }
+  return true;
+}
