@@ -30,7 +30,9 @@
 #include "banking/ui/cheque_dialog.h"
 #include "banking/ui/cheque_filter_dialog.h"
 #include "banking/ui/cheque_register_window.h"
+#include "banking/ui/cheque_reminder_window.h"
 #include "banking/ui/fund_transfer_dialog.h"
+#include "banking/ui/opening_cheques_window.h"
 #include "banking/ui/paid_transfer_dialog.h"
 #include "banking/ui/quick_transfer_dialog.h"
 #include "banking/ui/transfer_dialog.h"
@@ -210,6 +212,10 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   }
   ChequeRegisterWindow cheques(*form);
   EXPECT_JOINED(&cheques);
+  ChequeReminderWindow reminder(db);
+  EXPECT_JOINED(&reminder);
+  OpeningChequesWindow openingCheques(ctx());
+  EXPECT_JOINED(&openingCheques);
   for (int direction : {0, 1}) {
     ExpenseListWindow expenses(db, connections.adc_pref.get(), direction);
     EXPECT_JOINED(&expenses);
