@@ -1,0 +1,325 @@
+// The due-cheque reminder and the opening cheques offscreen on a real
+// database, driven through the focus widget: the reminder lists on show and
+// writes its settings only from its button, refuses an empty day count and
+// no box, and sums every row with one selected; the main window's check
+// (its intervals shortened) asks nothing before login, opens nothing with no
+// cheque due, and after its question shows the window, again after Yes and
+// never after No until the settings are saved again; the opening cheques post
+// received and paid cheques on the capital account one after the other, for
+// the administrator in the first fiscal year only.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "banking/cheque_fixture.h"
+#include "banking/cheque_reminder.h"
+#include "banking/cheque_texts.h"
+#include "banking/opening_cheques.h"
+#include "banking/ui/banking_installer.h"
+#include "banking/ui/bank_box.h"
+#include "banking/ui/cheque_dialog.h"
+#include "banking/ui/cheque_reminder_window.h"
+#include "banking/ui/opening_cheques_window.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/text/dates.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
+#include "persons/ui/persons_installer.h"
+#include "support/scripted_messages.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+const QString kReminderQuestion =
+    QStringLiteral("«هشدار سررسید چک ها»\r\nآیا امروز مجددا هشدار سررسید چک ها نمایش داده شود؟");
+
+// Types into the focused control, then Enter.
+void typeThenEnter(const QString& text) {
+  typeText(text);
+  pressKey(Qt::Key_Return);
+}
+
+class ReminderOpeningWindowsTest : public ChequeTest {
+ protected:
+  void SetUp() override {
+    ChequeTest::SetUp();
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    QFile::remove(panelStatesPath());
+    main = openAnother();
+    prefs = openSettingsDatabase(dir.filePath("pref.db"));
+    host = std::make_unique<TestHost>(*main, prefs.get());
+    installPersons(*host);
+    installBanking(*host);
+    host->show();
+  }
+  void TearDown() override {
+    if (ChequeReminderWindow* w = ChequeReminderWindow::instance()) delete w;
+    WindowRegistry::clear();
+    host.reset();
+    prefs.reset();
+    main.reset();
+    QFile::remove(panelStatesPath());
+    ChequeTest::TearDown();
+  }
+  bool panelSectionWritten() {
+    return IniFile(panelStatesPath()).sections().contains(QStringLiteral("frmCheckReminder"), Qt::CaseInsensitive);
+  }
+  void setAutomatic(bool on) {
+    ChequeReminderSettings s;
+    s.autoRemind = on;
+    saveChequeReminderSettings(s);
+  }
+  // Runs the check's timer until it has ticked `ticks` more times.
+  void waitTicks(int& ticks, int more) {
+    const int target = ticks + more;
+    waitUntil([&] { return ticks >= target; }, 3000);
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<Database> main;
+  std::unique_ptr<Database> prefs;
+  std::unique_ptr<TestHost> host;
+};
+
+TEST_P(ReminderOpeningWindowsTest, TheReminderListsOnShowAndKeepsItsSettingsOnlyFromItsButton) {
+  // Due today, as the reminder counts from the real day.
+  postCheque(false, 100, kAli, todayShamsi());
+  postCheque(true, 40, kAli, todayShamsi());
+  postCheque(false, 7, kAli, shamsiPlusDays(todayShamsi(), 7));  // beyond the days ahead
+  host->action(QStringLiteral("actCheckReminder"))->trigger();
+  ChequeReminderWindow* w = ChequeReminderWindow::instance();
+  ASSERT_NE(w, nullptr);
+  TRY_EXPECT_TRUE(w->isVisible());
+  TRY_EXPECT_EQ(w->model()->rowCount(), 2);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("هشدار سررسيد چک"));
+  EXPECT_EQ(w->edtDays->text(), QStringLiteral("6"));
+  EXPECT_FALSE(panelSectionWritten());
+
+  {
+    // The sum with one row selected covers all of them.
+    ScriptedMessages m;
+    w->grid()->selectRow(0);
+    focusOn(w->btnSum);
+    pressKey(Qt::Key_Space);
+    EXPECT_EQ(m.last(), QStringLiteral("چک های دریافتی: 100\r\nچک های پرداختی: 40"));
+  }
+  {
+    // An empty day count, then no box: told, nothing written.
+    ScriptedMessages m;
+    focusOn(w->edtDays);
+    w->edtDays->selectAll();
+    pressKey(Qt::Key_Backspace);
+    focusOn(w->btnReport);
+    pressKey(Qt::Key_Space);
+    EXPECT_EQ(m.last(), QStringLiteral("لطفا تعداد روزها را وارد نمایید"));
+    TRY_EXPECT_EQ(QApplication::focusWidget(), w->edtDays);
+    typeText(QStringLiteral("۳"));
+    for (QCheckBox* box : {w->chkOutCheck, w->chkInCheck}) {
+      focusOn(box);
+      pressKey(Qt::Key_Space);
+    }
+    focusOn(w->btnReport);
+    pressKey(Qt::Key_Space);
+    EXPECT_EQ(m.last(), QStringLiteral("حداقل یکی از گزینه های چک های دریافتی یا پرداختی باید انتخاب شود"));
+    EXPECT_FALSE(panelSectionWritten());
+  }
+  // Received only, automatic: the button lists and writes.
+  focusOn(w->chkInCheck);
+  pressKey(Qt::Key_Space);
+  focusOn(w->ckkAuto);
+  pressKey(Qt::Key_Space);
+  focusOn(w->btnReport);
+  pressKey(Qt::Key_Space);
+  TRY_EXPECT_EQ(w->model()->rowCount(), 1);
+  EXPECT_TRUE(panelSectionWritten());
+  const ChequeReminderSettings saved = loadChequeReminderSettings();
+  EXPECT_TRUE(saved.autoRemind);
+  EXPECT_EQ(saved.days, QStringLiteral("3"));
+  EXPECT_FALSE(saved.paid);
+  EXPECT_TRUE(saved.received);
+}
+
+TEST_P(ReminderOpeningWindowsTest, TheMainWindowsCheckAsksOnlyWhenChequesAreDueAndStopsAfterNo) {
+  bool loggedIn = false;
+  ChequeReminderTimer timer(*host, [&loggedIn] { return loggedIn; });
+  int ticks = 0;
+  QObject::connect(timer.timer(), &QTimer::timeout, [&ticks] { ++ticks; });
+  timer.setIntervals(20, 60);
+  ScriptedMessages m;  // an unexpected question fails the test
+
+  // Before login: nothing, and the check goes on.
+  setAutomatic(true);
+  timer.setRunning(true);
+  waitTicks(ticks, 2);
+  EXPECT_TRUE(timer.timer()->isActive());
+  EXPECT_EQ(ChequeReminderWindow::instance(), nullptr);
+
+  // Logged in, no cheque due: no window, the later interval.
+  loggedIn = true;
+  waitTicks(ticks, 1);
+  TRY_EXPECT_EQ(timer.timer()->interval(), 60);
+  EXPECT_TRUE(timer.timer()->isActive());
+  EXPECT_EQ(ChequeReminderWindow::instance(), nullptr);
+  EXPECT_TRUE(m.shown().isEmpty());
+
+  // A cheque due: the question, then the window; Yes goes on.
+  postCheque(false, 100, kAli, todayShamsi());
+  m.expect(kReminderQuestion, MR_YES);
+  TRY_ASSERT_NE(ChequeReminderWindow::instance(), nullptr);
+  TRY_EXPECT_TRUE(ChequeReminderWindow::instance()->isVisible());
+  EXPECT_EQ(m.last(), kReminderQuestion);
+  EXPECT_TRUE(timer.timer()->isActive());
+  delete ChequeReminderWindow::instance();
+
+  // No: the window all the same, then no more checks.
+  m.expect(kReminderQuestion, MR_NO);
+  TRY_ASSERT_NE(ChequeReminderWindow::instance(), nullptr);
+  TRY_EXPECT_FALSE(timer.timer()->isActive());
+  const int after = ticks;
+  QTest::qWait(200);
+  EXPECT_EQ(ticks, after);
+
+  // Saved again with the automatic reminder on: it checks again.
+  ChequeReminderWindow* w = ChequeReminderWindow::instance();
+  focusOn(w->btnReport);
+  pressKey(Qt::Key_Space);
+  TRY_EXPECT_TRUE(timer.timer()->isActive());
+  delete w;
+
+  // The automatic reminder switched off: the next tick stops the check.
+  setAutomatic(false);
+  TRY_EXPECT_FALSE(timer.timer()->isActive());
+  EXPECT_EQ(ChequeReminderWindow::instance(), nullptr);
+}
+
+TEST_P(ReminderOpeningWindowsTest, OpeningChequesArePostedOnTheCapitalAccountOneAfterTheOther) {
+  db().exec(QStringLiteral("DELETE FROM mashkhas2 WHERE esm=?"), {words::personCapital()});
+  const int journal = count(QStringLiteral("sandoogh"));
+  OpeningChequesWindow window(ctx(), host.get());
+  window.show();
+  // The capital account is made when missing.
+  EXPECT_EQ(count(QStringLiteral("mashkhas2"), QStringLiteral("esm=?"), {words::personCapital()}), 1);
+  const int journalAfterCapital = count(QStringLiteral("sandoogh"));
+  EXPECT_GE(journalAfterCapital, journal);
+
+  bool typed = false;
+  onNextModal([&typed](QWidget* dialog) {
+    auto* d = qobject_cast<ChequeDialog*>(dialog);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), chqtext::receiveChequeCaption() + words::personCapital());
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->tarikhch);
+    pressKey(Qt::Key_Q);
+    pressKey(Qt::Key_Return);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->Bank);
+    typeThenEnter(QStringLiteral("سامان"));
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->shoomarehch);
+    typeThenEnter(QStringLiteral("1111"));
+    typeThenEnter(QStringLiteral("اول دوره"));
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->shomarehhesab);
+    typeThenEnter(QStringLiteral("9-9"));
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->mablaghch);
+    typeThenEnter(QStringLiteral("500"));
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->btnok);
+    pressKey(Qt::Key_Return);
+    typed = true;
+  });
+  focusOn(window.btnReceived);
+  pressKey(Qt::Key_Space);
+  ASSERT_TRUE(typed);
+  const QString capital = words::personCapital();
+  EXPECT_EQ(count(QStringLiteral("checkk"), QStringLiteral("esmcode=? AND status=? AND kind=? AND ashkhas_table=?"),
+                  {capital, words::chequeNotPassed(), words::received(), words::ledgerCapital()}),
+            1);
+  EXPECT_EQ(count(QStringLiteral("ashkhas2"), QStringLiteral("esmcode=? AND kind='c'"), {capital}), 1);
+  EXPECT_DOUBLE_EQ(balance(capital, QStringLiteral("mashkhas2")), -500);
+  EXPECT_EQ(count(QStringLiteral("sandoogh")), journalAfterCapital + 2);
+  EXPECT_TRUE(window.isVisible());
+
+  // A paid one right after, without leaving the window.
+  typed = false;
+  onNextModal([&typed](QWidget* dialog) {
+    auto* d = qobject_cast<ChequeDialog*>(dialog);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), chqtext::payChequeCaption() + words::personCapital());
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->tarikhch);
+    pressKey(Qt::Key_Q);
+    pressKey(Qt::Key_Return);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->Bank);
+    typeThenEnter(kMellat);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->shoomarehch);
+    d->shoomarehch->selectAll();
+    typeThenEnter(QStringLiteral("2222"));
+    typeThenEnter(QStringLiteral("اول دوره"));
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->mablaghch);
+    typeThenEnter(QStringLiteral("300"));
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->btnok);
+    pressKey(Qt::Key_Return);
+    typed = true;
+  });
+  focusOn(window.btnPaid);
+  pressKey(Qt::Key_Space);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(count(QStringLiteral("checkk"), QStringLiteral("esmcode=? AND kind=? AND status=?"),
+                  {capital, words::paid(), words::chequeNotPassed()}),
+            1);
+  EXPECT_EQ(count(QStringLiteral("ashkhas2"), QStringLiteral("esmcode=? AND kind='c'"), {capital}), 2);
+  EXPECT_DOUBLE_EQ(balance(capital, QStringLiteral("mashkhas2")), -500 + 300);
+  EXPECT_EQ(count(QStringLiteral("sandoogh")), journalAfterCapital + 4);
+}
+
+TEST_P(ReminderOpeningWindowsTest, OpeningChequesAreRefusedToOthersAndInALaterYearByTheServiceItself) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    QString refusal;
+  };
+  const QList<Case> cases = {
+      {"another user",
+       [] { Session::instance().logIn(QStringLiteral("clerk"), fullRights()); },
+       openingtext::administratorOnly()},
+      {"a later fiscal year",
+       [this] {
+         Session::instance().logIn(sessiontext::administrator(), fullRights());
+         FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"),
+                                     QStringLiteral("1"));
+         db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = CASE WHEN yearName=? THEN 1 ELSE 0 END"),
+                   {QStringLiteral("1404")});
+       },
+       openingtext::firstYearOnly()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    const int cheques = count(QStringLiteral("checkk"));
+    {
+      // The action stops before the window.
+      ScriptedMessages m;
+      host->action(QStringLiteral("actPreChecks"))->trigger();
+      EXPECT_EQ(m.last(), c.refusal);
+    }
+    {
+      // A window already open refuses the entry too: no cheque dialog opens.
+      OpeningChequesWindow window(ctx(), host.get());
+      ScriptedMessages m;
+      EXPECT_FALSE(window.enterCheque(true));
+      EXPECT_EQ(m.last(), c.refusal);
+    }
+    EXPECT_EQ(count(QStringLiteral("checkk")), cheques);
+  }
+}
+
+INSTANTIATE_ENGINES(ReminderOpeningWindowsTest);
+
+}  // namespace
