@@ -16,7 +16,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include "banking/cheque_reminder.h"
+#include "banking/cheque_writers.h"
+#include "banking/ui/cheque_reminder_window.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "fiscal/fiscal_texts.h"
@@ -105,6 +109,44 @@ TEST_P(MainWindowTest, LoginAndClosingWriteTheirRowsAndAnOpenTransactionIsRolled
   EXPECT_TRUE(messages.wasShown(transactionLeftOpen()));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey = 'LEFT_OPEN'")).toInt(), 0);
   EXPECT_EQ(journal(userLogoutPrefix() + administrator()), 1);
+}
+
+// The due-cheque check of the main window: stopped until the settings start
+// it, checking nothing before a user has logged in; once one has, a cheque
+// due brings its question and the reminder window.
+TEST_P(MainWindowTest, TheDueChequeCheckWaitsForTheLogin) {
+  ChequeRow due;
+  due.esmcode = QStringLiteral("علی");
+  due.kind = QStringLiteral("دریافتی");
+  due.shoomarehch = QStringLiteral("1");
+  due.tarikh = todayShamsi();
+  due.mablaghch = 10;
+  due.status = QStringLiteral("پاس نشده");
+  insertChequeRecord(db(), due);
+  ChequeReminderSettings on;
+  on.autoRemind = true;
+  saveChequeReminderSettings(on);
+  ScriptedMessages messages;
+  form = std::make_unique<MainWindow>(connections, *users);
+  ChequeReminderTimer* check = form->chequeReminderTimer();
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->timer()->objectName(), QStringLiteral("tmrReminderCheck"));
+  EXPECT_EQ(check->timer()->interval(), 20000);
+  EXPECT_FALSE(check->timer()->isActive());
+  check->setRunning(true);
+  check->check();
+  EXPECT_TRUE(messages.shown().isEmpty());
+  EXPECT_EQ(ChequeReminderWindow::instance(), nullptr);
+
+  form->setAutoLoginForScreenshot(true);
+  form->show();
+  ASSERT_TRUE(form->formShow());
+  messages.expect(QStringLiteral("هشدار سررسید چک ها"), MR_NO);
+  check->check();
+  TRY_ASSERT_NE(ChequeReminderWindow::instance(), nullptr);
+  EXPECT_FALSE(check->timer()->isActive());
+  delete ChequeReminderWindow::instance();
+  saveChequeReminderSettings(ChequeReminderSettings{});
 }
 
 // With "save at closing" ticked, closing asks the backup password and shows
