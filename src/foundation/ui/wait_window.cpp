@@ -36,7 +36,11 @@ WaitWindow* open(QWidget* form, int maximum, bool withGauge, bool withCancel, Qt
   w->gauge()->setOrientation(orientation);
   w->gauge()->setRange(0, qMax(0, maximum));
   w->gauge()->setValue(0);
-  if (orientation == Qt::Vertical) w->gauge()->setFixedSize(14, 78);
+  // The upright bar stands from the top of the window, whole inside it.
+  if (orientation == Qt::Vertical) {
+    w->gauge()->setFixedSize(14, 78);
+    w->gauge()->move(6, 6);
+  }
   w->cancelButton()->setVisible(withCancel);
   g_wait = w;
   if (QWidget* d = disabledWindow(form)) d->setEnabled(false);

@@ -357,3 +357,17 @@ TEST(WaitWindow, CancelAsksAndOnlyEndWaitCloses) {
   EXPECT_TRUE(owner.isEnabled());
   EXPECT_EQ(currentWait(), nullptr);
 }
+
+// Either bar, lying or upright, stands whole inside the window.
+TEST(WaitWindow, ItsBarStandsWholeInsideIt) {
+  QWidget owner;
+  owner.show();
+  for (bool upright : {false, true}) {
+    SCOPED_TRACE(upright ? "upright" : "lying");
+    WaitWindow* wait = upright ? beginWaitProgress(5, &owner) : beginWaitGauge(5, &owner);
+    ASSERT_TRUE(wait);
+    EXPECT_TRUE(wait->rect().contains(wait->gauge()->geometry()))
+        << wait->gauge()->geometry().bottom() << " below " << wait->rect().bottom();
+    endWait(&owner);
+  }
+}
