@@ -298,10 +298,25 @@ void ListWindow::addSearchBoxOption(const QString& caption, const QString& iniKe
 
 bool ListWindow::event(QEvent* event) {
   if (event->type() == QEvent::ParentChange) {
-    // Activating the child window runs a pending refresh.
-    if (watchedParent_) watchedParent_->removeEventFilter(this);
-    watchedParent_ = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (watchedParent_) watchedParent_->installEventFilter(this);
+    // Activating the child window runs a pending refresh: when the main
+    // window comes back with it in front, or when it is brought forward
+    // among the others (after the focus change that does it).
+    if (watchedParent_) {
+      watchedParent_->removeEventFilter(this);
+      disconnect(parentActivation_);
+    }
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    watchedParent_ = sub;
+    if (sub) {
+      sub->installEventFilter(this);
+      parentActivation_ = connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                                  [this](Qt::WindowStates before, Qt::WindowStates now) {
+                                    if ((before & Qt::WindowActive) || !(now & Qt::WindowActive)) return;
+                                    QMetaObject::invokeMethod(this, [this] {
+                                      if (lvindex != -1 && isActiveList()) activateList();
+                                    }, Qt::QueuedConnection);
+                                  });
+    }
   }
   return QWidget::event(event);
 }
@@ -321,7 +336,10 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (searchKey(key)) return true;
   }
-  if (watched == parentWidget() && event->type() == QEvent::WindowActivate && lvindex != -1) activateList();
+  // The main window's activation reaches every child window: only the one in
+  // front refreshes, or a list behind would come forward over it.
+  if (watched == parentWidget() && event->type() == QEvent::WindowActivate && lvindex != -1 && isActiveList())
+    activateList();
   return QWidget::eventFilter(watched, event);
 }
 

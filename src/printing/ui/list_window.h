@@ -172,6 +172,7 @@ class ListWindow : public QWidget, public RefreshableList {
   QComboBox* searchBox_;
   QTableView* view_;
   QWidget* watchedParent_ = nullptr;
+  QMetaObject::Connection parentActivation_;
   int currentColumn_ = 0;
   int widthTag_ = -1;
   int widthCount_ = 0;

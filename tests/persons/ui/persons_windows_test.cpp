@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -130,6 +131,11 @@ TEST_P(PersonsWindowsTest, TheListOpensTheStatementWhoseOnAccountCommandPostsAnd
   ASSERT_NE(statement, nullptr);
   EXPECT_EQ(statement->book().person, "p");
   EXPECT_EQ(statement->book().ledgerTable, words::ledgerPersons());
+  auto* statementWindow = qobject_cast<QMdiSubWindow*>(statement->parentWidget());
+  auto* listWindow = qobject_cast<QMdiSubWindow*>(list->parentWidget());
+  ASSERT_TRUE(activate(form.get()));
+  form->mdiArea()->setActiveSubWindow(statementWindow);
+  focusOn(statement->view());
 
   // The statement's "به حساب" command: p becomes debtor by 900, q creditor.
   ASSERT_TRUE(WindowRegistry::has(kPersonToPersonEntryWindow));
@@ -149,6 +155,14 @@ TEST_P(PersonsWindowsTest, TheListOpensTheStatementWhoseOnAccountCommandPostsAnd
   EXPECT_EQ(WindowRegistry::open(kPersonToPersonEntryWindow, statement->book(), false), std::optional<bool>(true));
   EXPECT_EQ(balance("p"), 900);
   EXPECT_EQ(balance("q"), -900);
+  // The statement stays the window in front: the list behind it refreshes
+  // when it is brought forward, not when the dialog gives the main window
+  // back its focus.
+  ASSERT_TRUE(activate(form.get()));
+  EXPECT_EQ(form->mdiArea()->activeSubWindow(), statementWindow);
+  form->mdiArea()->setActiveSubWindow(listWindow);
+  TRY_ASSERT_EQ(list->model()->balance(findPersonRow(*list->model(), "p")), 900);
+  form->mdiArea()->setActiveSubWindow(statementWindow);
 
   // The statement lists the row; opened again it shows the transfer as typed.
   StatementRow row;
