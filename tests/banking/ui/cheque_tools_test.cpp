@@ -55,9 +55,7 @@ class ChequeToolsTest : public ChequeTest {
     host->show();
   }
   void TearDown() override {
-    WindowRegistry::clear();
-    host.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeHost(host);
     prefs.reset();
     main.reset();
     overridePrinterInstalled(std::nullopt);

@@ -79,8 +79,7 @@ class ChequeWindowsTest : public ChequeTest {
     host->show();
   }
   void TearDown() override {
-    WindowRegistry::clear();
-    host.reset();
+    closeHost(host);
     prefs.reset();
     main.reset();
     ChequeTest::TearDown();

@@ -68,8 +68,7 @@ class EntryDialogsTest : public BankingTest {
     host->show();
   }
   void TearDown() override {
-    WindowRegistry::clear();
-    host.reset();
+    closeHost(host);
     prefs.reset();
     main.reset();
     BankingTest::TearDown();

@@ -46,40 +46,20 @@
 #include "persons/ui/statement_window.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "expenses/ui/expense_window_fixture.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 
 namespace {
 
 const QString kPerson = QStringLiteral("علی رضایی");
-const QString kType = QStringLiteral("اجاره");
-const QString kToday = QStringLiteral("1403/02/10");
 
-class ExpenseEntryWindowTest : public EngineTest {
+class ExpenseEntryWindowTest : public ExpenseWindowTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_TRUE(setDataFolder(dir.path()));
-    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
-    FiscalYearGuard::setClock([] { return kToday; }, [] { return QStringLiteral("10:20:30"); });
-    Session::instance().logIn(sessiontext::administrator(), fullRights());
-    ASSERT_TRUE(Session::instance().setWorkingDate(kToday));
+    ExpenseWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     books::addPerson(db(), kPerson);
-    db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), kType});
-    prefs = openSettingsDatabase(dir.filePath("pref.db"));
-    host = std::make_unique<TestHost>(db(), prefs.get());
-    installExpenses(*host);
-    host->show();
-  }
-  void TearDown() override {
-    WindowRegistry::clear();
-    host.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Session::instance().reset();
-    setWorkingDate(QString());
-    FiscalYearGuard::resetClock();
-    prefs.reset();
-    EngineTest::TearDown();
   }
 
   ExpenseEntryWindow* openNew(const char* action) {
@@ -103,9 +83,6 @@ class ExpenseEntryWindowTest : public EngineTest {
   int expenseRows() { return int(scalar(QStringLiteral("SELECT count(*) FROM hazineh"))); }
   qint64 storedCode() { return db().scalar(QStringLiteral("SELECT max(code) FROM hazineh")).toLongLong(); }
 
-  QTemporaryDir dir;
-  std::unique_ptr<Database> prefs;
-  std::unique_ptr<TestHost> host;
 };
 
 TEST_P(ExpenseEntryWindowTest, TheActionsStandFirstInTheExpensesSubmenuAndOpenOneWindowEach) {
@@ -117,7 +94,7 @@ TEST_P(ExpenseEntryWindowTest, TheActionsStandFirstInTheExpensesSubmenuAndOpenOn
   ASSERT_NE(expense, nullptr);
   EXPECT_TRUE(expense->isExpense());
   EXPECT_EQ(expense->label1->text(), exptext::expenseWord());
-  EXPECT_EQ(expense->edttarikh->text(), kToday);
+  EXPECT_EQ(expense->edttarikh->text(), kExpenseDay);
   TRY_EXPECT_TRUE(expense->pnlSimple->isVisible());
   const auto items = [](QComboBox* box) {
     QStringList texts;
@@ -147,7 +124,7 @@ TEST_P(ExpenseEntryWindowTest, ANewExpenseSettledInCashAndOnAnAccountIsSavedFrom
   });
   ExpenseEntryWindow* w = openNew("actnewexpense");
   ASSERT_NE(w, nullptr);
-  typeHeader(kType, QStringLiteral("1000"), QStringLiteral("اجاره دفتر"));
+  typeHeader(kExpenseType, QStringLiteral("1000"), QStringLiteral("اجاره دفتر"));
   TRY_ASSERT_EQ(QApplication::focusWidget(), w->NetBtnTasNaghd);
   // The advanced settlement: three buttons on.
   for (int i = 0; i < 3; ++i) pressKey(Qt::Key_Tab);
@@ -181,8 +158,8 @@ TEST_P(ExpenseEntryWindowTest, ANewExpenseSettledInCashAndOnAnAccountIsSavedFrom
   EXPECT_LT(code, 0);
   EXPECT_EQ(scalar(QStringLiteral("SELECT naghd FROM hazineh")), 600);
   EXPECT_EQ(scalar(QStringLiteral("SELECT mablagh FROM hazineh")), 1000);
-  EXPECT_EQ(db().scalar(QStringLiteral("SELECT kind FROM hazineh")).toString(), kType);
-  EXPECT_TRUE(db().scalar(QStringLiteral("SELECT tarikh FROM hazineh")).toString().startsWith(kToday + QLatin1Char('-')));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT kind FROM hazineh")).toString(), kExpenseType);
+  EXPECT_TRUE(db().scalar(QStringLiteral("SELECT tarikh FROM hazineh")).toString().startsWith(kExpenseDay + QLatin1Char('-')));
   EXPECT_EQ(cashBox(), cashBefore - 600);
   EXPECT_EQ(scalar(QStringLiteral("SELECT mondehf FROM ashkhas WHERE fchcode = ? AND kind = 'z'"), {code}), -400);
   EXPECT_EQ(scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {kPerson}), -400);
@@ -193,7 +170,7 @@ TEST_P(ExpenseEntryWindowTest, TheQuickCashButtonSavesTheWholeAmountInOneLine) {
   ScriptedMessages messages;
   ExpenseEntryWindow* w = openNew("actnewIncome");
   ASSERT_NE(w, nullptr);
-  typeHeader(kType, QStringLiteral("250"), QStringLiteral("اجاره انبار"));
+  typeHeader(kExpenseType, QStringLiteral("250"), QStringLiteral("اجاره انبار"));
   TRY_ASSERT_EQ(QApplication::focusWidget(), w->NetBtnTasNaghd);
   const double cashBefore = cashBox();
   pressKey(Qt::Key_Return);
@@ -209,7 +186,7 @@ TEST_P(ExpenseEntryWindowTest, AnUnsettledAmountIsRefusedAndTheAdvancedPanelShow
   ScriptedMessages messages;
   ExpenseEntryWindow* w = openNew("actnewexpense");
   ASSERT_NE(w, nullptr);
-  typeHeader(kType, QStringLiteral("300"), QString());
+  typeHeader(kExpenseType, QStringLiteral("300"), QString());
   for (int i = 0; i < 3; ++i) pressKey(Qt::Key_Tab);
   pressKey(Qt::Key_Return);
   typeText(QStringLiteral("ن"));
@@ -227,14 +204,14 @@ TEST_P(ExpenseEntryWindowTest, AnUnsettledAmountIsRefusedAndTheAdvancedPanelShow
 TEST_P(ExpenseEntryWindowTest, TheTypeFieldLooksUpACodeOrANameAndOffersToCreateAMissingName) {
   ScriptedMessages messages;
   const qint64 code =
-      db().scalar(QStringLiteral("SELECT code FROM gooroh WHERE esm = ?"), {kType}).toLongLong();
+      db().scalar(QStringLiteral("SELECT code FROM gooroh WHERE esm = ?"), {kExpenseType}).toLongLong();
   ExpenseEntryWindow* w = openNew("actnewexpense");
   ASSERT_NE(w, nullptr);
 
   // A code names its type.
   typeText(QString::number(code));
   pressKey(Qt::Key_Return);
-  EXPECT_EQ(w->cmbname->currentText(), kType);
+  EXPECT_EQ(w->cmbname->currentText(), kExpenseType);
   TRY_EXPECT_EQ(QApplication::focusWidget(), w->edtmablagh);
 
   // A code no type has: the message, and the focus stays.
@@ -259,9 +236,9 @@ TEST_P(ExpenseEntryWindowTest, AStoredExpenseOpensFromTheListAndItsChangeKeepsIt
   ScriptedMessages messages;
   {
     ExpenseSaveRequest r;
-    r.document = ExpenseDocument{words::paid(), kType, 1000, QStringLiteral("اجاره دفتر")};
+    r.document = ExpenseDocument{words::paid(), kExpenseType, 1000, QStringLiteral("اجاره دفتر")};
     r.settlement.lines << SettlementLine{QLatin1Char('n'), QStringLiteral("1000"), exptext::cashPrompt()};
-    r.entryDate = kToday;
+    r.entryDate = kExpenseDay;
     ASSERT_TRUE(saveExpense(PostingContext{db(), Session::instance().currentUser(), QStringLiteral("1403/02/05")}, r,
                             QString()));
   }
@@ -286,7 +263,7 @@ TEST_P(ExpenseEntryWindowTest, AStoredExpenseOpensFromTheListAndItsChangeKeepsIt
     ASSERT_NE(w, nullptr);
     checked = true;
     EXPECT_EQ(w->windowTitle(), exptext::changeCaption());
-    EXPECT_EQ(w->cmbname->currentText(), kType);
+    EXPECT_EQ(w->cmbname->currentText(), kExpenseType);
     EXPECT_EQ(w->edtmablagh->text(), QStringLiteral("1,000"));
     EXPECT_EQ(w->edttarikh->text(), storedDate);
     EXPECT_FALSE(w->btnok->isEnabled());  // nothing changed yet
@@ -320,9 +297,9 @@ TEST_P(ExpenseEntryWindowTest, AStoredExpenseOpensFromTheListAndItsChangeKeepsIt
 TEST_P(ExpenseEntryWindowTest, AnArchivedExpenseIsOnlyShown) {
   ScriptedMessages messages;
   ExpenseSaveRequest r;
-  r.document = ExpenseDocument{words::paid(), kType, 500, QStringLiteral("قبض برق")};
+  r.document = ExpenseDocument{words::paid(), kExpenseType, 500, QStringLiteral("قبض برق")};
   r.settlement.lines << SettlementLine{QLatin1Char('n'), QStringLiteral("500"), exptext::cashPrompt()};
-  r.entryDate = kToday;
+  r.entryDate = kExpenseDay;
   ASSERT_TRUE(saveExpense(currentPostingContext(db()), r, QString()));
   const auto stored = loadStoredExpense(db(), storedCode(), QStringLiteral("ریال"));
   ASSERT_TRUE(stored);
@@ -366,9 +343,9 @@ TEST_P(ExpenseEntryWindowTest, AnExpenseOnAPersonOpensFromTheStatementRowAndItsC
   ScriptedMessages messages;
   {
     ExpenseSaveRequest r;
-    r.document = ExpenseDocument{words::paid(), kType, 1000, QStringLiteral("اجاره دفتر")};
+    r.document = ExpenseDocument{words::paid(), kExpenseType, 1000, QStringLiteral("اجاره دفتر")};
     r.settlement.lines << SettlementLine{QLatin1Char('s'), QStringLiteral("1000"), QString(), 0, kPerson};
-    r.entryDate = kToday;
+    r.entryDate = kExpenseDay;
     ASSERT_TRUE(saveExpense(currentPostingContext(db()), r, QString()));
   }
   const qint64 stored = storedCode();
@@ -498,7 +475,7 @@ TEST_P(ExpenseEntryWindowTest, ClosingWithAnAmountOrLinesAsksToSaveOnEveryRoad) 
   // the action of a new document each ask; Cancel goes back to the work.
   w = openNew("actnewexpense");
   ASSERT_NE(w, nullptr);
-  typeHeader(kType, QStringLiteral("500"), QStringLiteral("قبض آب"));
+  typeHeader(kExpenseType, QStringLiteral("500"), QStringLiteral("قبض آب"));
   QMdiSubWindow* frame = host->mdiArea()->subWindowList().first();
   const std::function<void()> roads[] = {
       [] { pressKey(Qt::Key_Escape); },
@@ -538,7 +515,7 @@ TEST_P(ExpenseEntryWindowTest, ClosingWithAnAmountOrLinesAsksToSaveOnEveryRoad) 
   // No drops an income typed.
   w = openNew("actnewIncome");
   ASSERT_NE(w, nullptr);
-  typeHeader(kType, QStringLiteral("700"), QString());
+  typeHeader(kExpenseType, QStringLiteral("700"), QString());
   messages.expect(exptext::saveIncomeOnClose(), MR_NO);
   pressKey(Qt::Key_Escape);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -30,39 +30,17 @@
 #include "invoicing/ui/invoicing_installer.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "expenses/ui/expense_window_fixture.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 
 namespace {
 
-const QString kRentExpenseType = QStringLiteral("اجاره");
-const QString kChequeSpendingDay = QStringLiteral("1403/02/10");
-
-class ExpenseSpentChequesTest : public EngineTest {
+class ExpenseSpentChequesTest : public ExpenseWindowTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_TRUE(setDataFolder(dir.path()));
-    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
-    FiscalYearGuard::setClock([] { return kChequeSpendingDay; }, [] { return QStringLiteral("10:20:30"); });
-    Session::instance().logIn(sessiontext::administrator(), fullRights());
-    ASSERT_TRUE(Session::instance().setWorkingDate(kChequeSpendingDay));
-    db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), kRentExpenseType});
-    prefs = openSettingsDatabase(dir.filePath("pref.db"));
-    host = std::make_unique<TestHost>(db(), prefs.get());
-    installInvoicing(*host);
-    installExpenses(*host);
-    host->show();
-  }
-  void TearDown() override {
-    WindowRegistry::clear();
-    host.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Session::instance().reset();
-    setWorkingDate(QString());
-    FiscalYearGuard::resetClock();
-    prefs.reset();
-    EngineTest::TearDown();
+  void install(TestHost& on) override {
+    installInvoicing(on);
+    installExpenses(on);
   }
   qint64 received(double amount, const QString& number) {
     ChequeRow r;
@@ -72,15 +50,12 @@ class ExpenseSpentChequesTest : public EngineTest {
     r.bank = QStringLiteral("ملی");
     r.tarikh = QStringLiteral("1403/03/01");
     r.mablaghch = amount;
-    r.tarikhvoorod = kChequeSpendingDay + QStringLiteral("-09:00:00");
+    r.tarikhvoorod = kExpenseDay + QStringLiteral("-09:00:00");
     r.status = words::chequeNotPassed();
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
     return insertChequeRecord(db(), r).toLongLong();
   }
-  QTemporaryDir dir;
-  std::unique_ptr<Database> prefs;
-  std::unique_ptr<TestHost> host;
 };
 
 TEST_P(ExpenseSpentChequesTest, PickedChequesSettleAnExpenseAndAreSpentOnIt) {
@@ -91,7 +66,7 @@ TEST_P(ExpenseSpentChequesTest, PickedChequesSettleAnExpenseAndAreSpentOnIt) {
   ExpenseEntryWindow* w = ExpenseEntryWindow::instance();
   ASSERT_NE(w, nullptr);
   focusOn(w->cmbname);
-  for (const QString& typed : {kRentExpenseType, QStringLiteral("1000"), QStringLiteral("اجاره دفتر")}) {
+  for (const QString& typed : {kExpenseType, QStringLiteral("1000"), QStringLiteral("اجاره دفتر")}) {
     typeText(typed);
     pressKey(Qt::Key_Return);
   }

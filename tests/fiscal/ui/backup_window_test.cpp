@@ -49,8 +49,7 @@ class BackupWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     window.reset();
-    host.reset();
-    WindowRegistry::clear();
+    closeHost(host);
     fresh.reset();
   }
   Database& db() { return fresh->db(); }

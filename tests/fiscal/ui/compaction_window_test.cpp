@@ -55,8 +55,7 @@ class CompactionWindowTest : public ::testing::Test {
     IniFile::write(programIniPath(), QStringLiteral("app"), QStringLiteral("baypath_newYear"), folder.path());
   }
   void TearDown() override {
-    host.reset();
-    WindowRegistry::clear();
+    closeHost(host);
     Session::instance().reset();
     FiscalYearGuard::resetClock();
     fresh.reset();

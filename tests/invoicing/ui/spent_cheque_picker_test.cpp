@@ -45,9 +45,7 @@ class SpentChequePickerTest : public ::testing::TestWithParam<Engine> {
     tea = books->addArticle(ArticleSpec{QStringLiteral("چای")});
   }
   void TearDown() override {
-    WindowRegistry::clear();
-    host.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeHost(host);
     books.reset();
   }
   // An open cheque received from Reza.

@@ -37,8 +37,7 @@ class OwnerInfoWindow : public PersonsTest {
     db().exec("INSERT INTO City (CityId, provinceId, CityName) VALUES (2301000, 23, 'تهران')");
   }
   void TearDown() override {
-    WindowRegistry::clear();
-    form.reset();
+    closeHost(form);
     prefs.reset();
     PersonsTest::TearDown();
   }

@@ -57,9 +57,7 @@ class PersonsWindowsTest : public PersonsTest {
   }
   void TearDown() override {
     delete PersonAccountsWindow::instance();
-    // The openers the installer provided hold the main window.
-    WindowRegistry::clear();
-    form.reset();
+    closeHost(form);
     prefs.reset();
     PersonsTest::TearDown();
   }

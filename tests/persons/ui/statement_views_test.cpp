@@ -57,9 +57,7 @@ class StatementViewsTest : public StatementTest {
     host->show();
   }
   void TearDown() override {
-    WindowRegistry::clear();
-    host.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeHost(host);
     prefs.reset();
     main.reset();
     overridePrinterInstalled(std::nullopt);

@@ -63,8 +63,7 @@ class StatementWindowTest : public StatementTest {
     host->show();
   }
   void TearDown() override {
-    WindowRegistry::clear();
-    host.reset();
+    closeHost(host);
     prefs.reset();
     main.reset();
     StatementTest::TearDown();

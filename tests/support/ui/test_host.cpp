@@ -1,6 +1,7 @@
 #include "support/ui/test_host.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -8,6 +9,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/ui/window_helpers.h"
+#include "foundation/window_registry.h"
 
 TestHost::TestHost(Database& main, Database* settings) : main_(main), settings_(settings) {
   mdi_ = new QMdiArea(this);
@@ -46,4 +48,10 @@ bool TestHost::requireNoChildWindows(const QString& caption) {
   if (mdi_->subWindowList().isEmpty()) return true;
   inform(caption, QStringLiteral("close the child windows first"));
   return false;
+}
+
+void closeHost(std::unique_ptr<TestHost>& host) {
+  WindowRegistry::clear();
+  host.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <memory>
 
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/menu_actions.h"
@@ -37,3 +38,8 @@ class TestHost : public QMainWindow, public ActionHost {
   QHash<QString, QAction*> actions_;
   MenuActions menus_{this};
 };
+
+// Ends a test's main window: the openers its installers provided go first
+// (they hold it), then the window with its child windows, then what its
+// windows left to be deleted later.
+void closeHost(std::unique_ptr<TestHost>& host);
