@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
@@ -65,6 +66,19 @@ class FileBeside {
   QString path_;
   QTemporaryFile temp_;
 };
+
+// A backup written by `write` into a file beside `path`, then renamed into
+// its place; any failure names the save.
+void saveBeside(Database& db, const QString& path, const std::function<void(const QString& temp)>& write) {
+  refuseInsideTransaction(db);
+  try {
+    FileBeside target(path);
+    write(target.tempPath());
+    target.putInPlace();
+  } catch (const AppError& e) {
+    throw AppError(line(fiscaltext::copySaveFailed(), e.text()));
+  }
+}
 
 // ---------------------------------------------------------------- the file engine
 
@@ -160,14 +174,7 @@ class FileBackup : public DatabaseBackup {
   QString extension() const override { return kFileExtension; }
 
   void saveTo(const QString& path) override {
-    refuseInsideTransaction(db_);
-    try {
-      FileBeside target(path);
-      writeCopy(target.tempPath());
-      target.putInPlace();
-    } catch (const AppError& e) {
-      throw AppError(line(fiscaltext::copySaveFailed(), e.text()));
-    }
+    saveBeside(db_, path, [this](const QString& temp) { writeCopy(temp); });
   }
 
   void loadFrom(const QString& path) override {
@@ -314,18 +321,13 @@ class ServerBackup : public DatabaseBackup {
   QString extension() const override { return kServerExtension; }
 
   void saveTo(const QString& path) override {
-    refuseInsideTransaction(db_);
-    try {
+    saveBeside(db_, path, [this](const QString& temp) {
       const QString program = checkedProgram(QStringLiteral("pg_dump"));
-      FileBeside target(path);
       PasswordFile passwords(db_.info().password);
-      run(program, {QStringLiteral("--format=custom"), QStringLiteral("--file=") + target.tempPath(),
+      run(program, {QStringLiteral("--format=custom"), QStringLiteral("--file=") + temp,
                     QStringLiteral("--dbname=") + connectionString()},
           passwords);
-      target.putInPlace();
-    } catch (const AppError& e) {
-      throw AppError(line(fiscaltext::copySaveFailed(), e.text()));
-    }
+    });
   }
 
   void loadFrom(const QString& path) override {
