@@ -205,7 +205,10 @@ void ChequeReminderWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 ChequeReminderWindow* openChequeReminderWindow(ActionHost& host) {
-  auto* window = new ChequeReminderWindow(host.database(), host.dialogParent());
+  QWidget* over = host.dialogParent();
+  auto* window = new ChequeReminderWindow(host.database(), over);
+  // Over the middle of the main window.
+  if (over) window->move(over->geometry().center() - window->rect().center());
   window->show();
   window->raise();
   window->activateWindow();

@@ -32,6 +32,8 @@ OpeningChequesWindow::OpeningChequesWindow(const PostingContext& ctx, QWidget* p
   grid->addWidget(new QLabel(openingtext::paidLabel(), this), 1, 1);
   outer->addLayout(grid);
   outer->addWidget(new QLabel(openingtext::registerNote(), this));
+  // Wide enough for its caption in the title bar.
+  setMinimumWidth(600);
   connect(btnReceived, &QPushButton::clicked, this, guarded(this, [this] { enterCheque(true); }));
   connect(btnPaid, &QPushButton::clicked, this, guarded(this, [this] { enterCheque(false); }));
   ensureOpeningChequesCapital(ctx_);

@@ -405,6 +405,9 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   ChartWindow chart(monthly, QStringLiteral("x"), true, true);
   ReportsHub hub(*form);
   windows << &profitLoss << &reportPage << &chart << &hub;
+  ChequeReminderWindow reminder(db);
+  OpeningChequesWindow openingCheques(ctx());
+  windows << &reminder << &openingCheques;
 
   int names = 0;
   const QStringList missing = namesNotShown(false, shownIn(windows), &names);
