@@ -83,6 +83,12 @@ class ChequeArchiveTest : public EngineTest {
     while (q.next()) rows << chequeArchiveValues(readChequeRecord(q));
     return rows;
   }
+  // A change another computer made and committed; the server lets go of
+  // its closed session a moment later, and only then is this one alone.
+  void byAnotherComputer(const std::function<void(Database&)>& change) {
+    onAnotherConnection(change);
+    for (int i = 0; i < 100 && othersConnected(db()); ++i) QThread::msleep(100);
+  }
   std::unique_ptr<Database> otherComputer() {
     ConnectionInfo info = fresh().info();
     info.options = info.engine == Engine::PostgreSQL ? QStringLiteral("application_name=") + Database::applicationName()
@@ -124,7 +130,7 @@ TEST_P(ChequeArchiveTest, FinishedRowsMoveWithTheirValuesAndThePlaceholderIsWrit
   EXPECT_EQ(placeholder.mablaghch, 0);
 
   // The last live rows leave: the placeholder stays the only row, still once.
-  onAnotherConnection([&](Database& other) {
+  byAnotherComputer([&](Database& other) {
     other.exec(QStringLiteral("UPDATE checkk SET status=? WHERE code=?"), {words::chequePassed(), open});
   });
   ScriptedMessages again;
@@ -213,7 +219,7 @@ TEST_P(ChequeArchiveTest, ACancelKeepsTheRowsMovedAndAFailureRollsBackWithoutSuc
   const QList<ChequeActionRow> rows = chosen({second, third});
   {
     SCOPED_TRACE("a row gone since the list was read");
-    onAnotherConnection([&](Database& other) {
+    byAnotherComputer([&](Database& other) {
       other.exec(QStringLiteral("DELETE FROM checkk WHERE code=?"), {third});
     });
     ScriptedMessages m;
