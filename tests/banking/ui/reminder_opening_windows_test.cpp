@@ -191,7 +191,9 @@ TEST_P(ReminderOpeningWindowsTest, TheMainWindowsCheckAsksOnlyWhenChequesAreDueA
   QTest::qWait(200);
   EXPECT_EQ(ticks, after);
 
-  // Saved again with the automatic reminder on: it checks again.
+  // Saved again with the automatic reminder on: it checks again (no tick
+  // comes before the switch below).
+  timer.setIntervals(600000, 600000);
   ChequeReminderWindow* w = ChequeReminderWindow::instance();
   focusOn(w->btnReport);
   pressKey(Qt::Key_Space);
@@ -200,6 +202,7 @@ TEST_P(ReminderOpeningWindowsTest, TheMainWindowsCheckAsksOnlyWhenChequesAreDueA
 
   // The automatic reminder switched off: the next tick stops the check.
   setAutomatic(false);
+  timer.setIntervals(20, 60);
   TRY_EXPECT_FALSE(timer.timer()->isActive());
   EXPECT_EQ(ChequeReminderWindow::instance(), nullptr);
 }
