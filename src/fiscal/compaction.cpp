@@ -12,9 +12,9 @@
 #include "books/session_texts.h"
 #include "books/stored_words.h"
 #include "expenses/expense_texts.h"
-#include "fiscal/database_backup.h"
 #include "fiscal/exclusive_access.h"
 #include "fiscal/fiscal_texts.h"
+#include "fiscal/mandatory_backup.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
@@ -402,15 +402,9 @@ bool runCompaction(Database& db, const CompactionDates& dates, const QString& ba
     fail(caption, userErrorText(e));
     return false;
   }
-  try {
-    makeDatabaseBackup(db)->saveTo(backupPath);
-  } catch (const std::exception& e) {
-    busy.set(false);
-    if (!confirm(caption, fiscaltext::compactionBackupFailed() + userErrorText(e) + fiscaltext::continueWithoutBackup(),
-                 DefaultAnswer::No))
-      return false;
-    busy.set(true);
-  }
+  if (takeMandatoryBackup(db, backupPath, caption, fiscaltext::compactionBackupFailed(),
+                          [&busy](bool on) { busy.set(on); }) == MandatoryBackup::Stopped)
+    return false;
   try {
     compactBooks(db, dates, Session::instance().currentUser(), progress);
   } catch (const std::exception& e) {

@@ -119,4 +119,110 @@ inline QString stageInvoiceRowSums() { return QStringLiteral("تنظیم لیس�
 inline QString stageInvoiceSums() { return QStringLiteral("تنظیم لیست فاکتورها"); }
 inline QString stageExpenseSums() { return QStringLiteral("تنظیم لیست هزینه ها"); }
 
+
+// ---- new fiscal year
+inline QString newYearCaption() { return QStringLiteral("ايجاد سال مالي"); }
+inline QString newYearCurrentYear() { return QStringLiteral("سال مالی جاری"); }
+inline QString newYearCurrentStart() { return QStringLiteral("تاریخ شروع"); }
+inline QString newYearName() { return QStringLiteral("نام سال مالی جدید"); }
+inline QString newYearDate() { return QStringLiteral("تاریخ ایجاد سال مالی"); }
+inline QString newYearButton() { return QStringLiteral(" بستن سال مالي جاري و ايجاد کردن سال مالي جديد"); }
+inline QString newYearNote1() {
+  return QStringLiteral("* توجه داشته باشيد که پس از بستن سال مالي جاري و ايجاد سال مالي جديد، امکان ثبت اطلاعات در سال بسته شده ميسر نمي باشد.");
+}
+inline QString newYearNote2() { return QStringLiteral("* و ثبت اطلاعات فقط در سال جديد امکان پذير خواهد بود."); }
+inline QString newYearNote3() {
+  return QStringLiteral("* البته اطلاعات سال مالي بسته شده براي گزارشگيري به طور کامل در اختيار شما خواهند بود.");
+}
+inline QString newYearOnlyAdministrator() { return QStringLiteral("فقط «مدیر سیستم» می تواند سال مالی ایجاد نماید"); }
+inline QString newYearAfterStart(const QString& yearName, const QString& start) {
+  return QStringLiteral("تاریخ ایجاد سال مالی بایستی بعد از شروع سال مالی جاری باشد\r\nسال مالی جاری: ") + yearName +
+         QStringLiteral("\r\n") + QStringLiteral("تاریخ شروع: ") + start.left(10);
+}
+inline QString newYearUnderOneYear() {
+  return QStringLiteral("از شروع سال مالی جاری کمتر از یکسال می گذرد.\r\nتوصیه نمی شود سال مالی ایجاد نمایید.\r\nبا این وجود آیا ادامه دهید؟");
+}
+inline QString newYearUnderSixMonths() {
+  return QStringLiteral("از شروع سال مالی جاری کمتر از شش ماه می گذرد.\r\nاکیدا توصیه نمی شود سال مالی ایجاد نمایید.\r\nبا این وجود آیا ادامه دهید؟");
+}
+inline QString newYearBackupFirst() { return QStringLiteral("لطفا قبل از بستن سال مالی جاری از اطلاعات فعلی نسخه پشتیبان تهیه نمایید"); }
+inline QString newYearBackupRequired() {
+  return QStringLiteral("حتما بایستی از اطلاعات فعلی نسخه پشتیبان تهیه نمایید\r\nعملیات لغو شد");
+}
+inline QString newYearFileExists() { return QStringLiteral("فایل مورد نظر در این مسیر وجود دارد\r\nآیا حذف شود؟"); }
+inline QString newYearCancelledByUser() { return QStringLiteral("عملیات توسط کاربر لغو شد"); }
+inline QString newYearBackupSaved() { return QStringLiteral("اطلاعات با موفقیت ذخیره شدند"); }
+// A backup that failed: its reason follows; then whether to go on without one.
+inline QString newYearBackupFailed() { return QStringLiteral("خطایی در روند برنامه پیش آمد 1005\r\n"); }
+// An error inside the switch: everything rolled back; the error follows.
+inline QString newYearSwitchFailed() { return QStringLiteral("خطایی در روند برنامه پیش آمد.\r\n"); }
+inline QString newYearCreated() { return QStringLiteral("سال مالی جدید با موفقیت ایجاد شد."); }
+
+// ---- new-year reminder
+inline QString hintTitle() { return QStringLiteral("شما وارد سال شمسي جديد شده ايد"); }
+inline QString hintNote1() {
+  return QStringLiteral("* در صورتی که شریک دارید یا اظهارنامه مالیاتی را براساس داده های برنامه پر می کنید، اکیدا توصیه میشود که سال مالی را ایجاد نمایید.");
+}
+inline QString hintNote2() {
+  return QStringLiteral("** در غیر اینصورت می توانید سال مالی ایجاد نکنید. برای این منظور گزینه هشدار ایجاد سال مالی واقع در پایین این پنجره را غیر فعال نمایید.");
+}
+inline QString hintRulesHeading() { return QStringLiteral("براي ايجاد کردن سال مالي، موارد ذيل بايستي رعايت شده باشند:"); }
+inline QString hintRuleStock() { return QStringLiteral("- موجودي انبار نبايستي منفي باشد."); }
+inline QString hintRulePrices() { return QStringLiteral("- قيمت خريد کالاهاي انبار بايستي صحيح باشند."); }
+inline QString hintRuleMoney() { return QStringLiteral("- موجودي بانک ها يا صندوق ها نبايستي منفي باشند."); }
+inline QString hintCreate1() {
+  return QStringLiteral("* در صورتي که موارد فوق رعايت نشده اند مي توانيد با ثبت چند سند مشکل را برطرف نماييد.");
+}
+inline QString hintCreate2() {
+  return QStringLiteral("* به طور مثال براي رفع مشکل منفي بودن انبار مي توانيد فاکتور خريد يا فاکتور برگشت از فروش صادر نماييد.");
+}
+inline QString hintCreate3() {
+  return QStringLiteral("* همچنين در صورت ايجاد سال مالي، سند هاي سال هاي قبل کاملا قابل دسترس مي باشند اما قابل ويرايش نمي باشند.");
+}
+inline QString hintCreateButton() { return QStringLiteral("ايجاد سال مالي"); }
+inline QString hintLaterButton() { return QStringLiteral("پس از رعايت موارد فوق سال مالي ايجاد مي نمايم"); }
+inline QString hintCorrection1() {
+  return QStringLiteral("* امکان ايجاد کردن سال مالي جديد وجود ندارد.لطفا موارد ذيل را بررسي نماييد.");
+}
+inline QString hintCorrectionStock() { return QStringLiteral("- موجودي انبار نبايد منفي باشد."); }
+inline QString hintCorrectionMoney() { return QStringLiteral("- موجودي بانک ها يا صندوق نبايد منفي باشند."); }
+inline QString hintCorrectionFuture() { return QStringLiteral("- سندي در سيستم به تاريخ آينده وجود دارد که نبايد چنين باشد."); }
+inline QString hintCorrectionButton() { return QStringLiteral("بستن پنجره و رفع مشکل"); }
+inline QString hintShowBox() { return QStringLiteral("هشدار ايجاد سال مالي جديد نمايش داده شود"); }
+inline QString hintLaterText() {
+  return QStringLiteral("حتما با استفاده از منوی «فایل» سپس\r\n «فشرده سازی/سال مالی» سال مالی جدید ایجاد نمایید.");
+}
+
+// ---- the warning before the reminder is switched off
+inline QString noHintCaption() { return QStringLiteral("عدم نمايش هشدار سال مالي جديد"); }
+inline QString noHintHeading() {
+  return QStringLiteral("لطفا موارد ذيل را به طور کامل و دقيق بررسي نماييد و در صورت نياز هشدار ايجاد سال مالي را غير فعال نماييد:");
+}
+inline QString noHintNote1() {
+  return QStringLiteral("* در صورت عدم ايجاد سال مالي، امکان محاسبه مانده اول دوره و پايان دوره براي سرفصل هاي حسابداري (مانند موجودي انبار، بانک ها، صندوق، بدهکاران، بستانکاران و ...) براي يک دوره مالي يا سال شمسي وجود نخواهد داشت. ");
+}
+inline QString noHintNote2() {
+  return QStringLiteral("* در نتيجه محاسبه سود از طريق گزينه \"صورت سود و زيان\" ديگر قادر به ارائه گزارش براساس سال هاي شمسي نخواهد بود و تنها گزارش عملکرد فروشگاه شما از زمان آغاز به کار با نرم افزار را به شما ارائه خواهد داد.");
+}
+inline QString noHintNote3() {
+  return QStringLiteral("* بنابراين شما نمي توانيد از گزينه \"صورت سود و زيان\" براي تکميل اظهار نامه مالياتي خود استفاده نماييد زيرا بايستي مانده هاي اول دوره و پايان دوره را در اظهار نامه مالياتي براساس دوره هاي مالياتي يا همان سال هاي شمسي وارد نماييد (که شما سال مالي ايجاد نکرده ايد).");
+}
+inline QString noHintNote4() {
+  return QStringLiteral("* در نتيجه شما مسئول نگهداري موجودي اول دوره و پايان دوره انبار، صندوق و بانکها خواهيد بود. همچنين بايستي مانده حساب اول دوره و پايان دوره را براي طرف حساب ها و ساير سرفصل هاي مورد نياز نگهداري کنيد.");
+}
+inline QString noHintNote5() {
+  return QStringLiteral("* به طور خلاصه، بدليل اينکه شما سال مالي ايجاد نمي کنيد آنگاه در نرم افزار فقط يک دوره مالي وجود خواهد داشت و نرم افزار فقط گزارش يک دوره مالي را به شما ارائه خواهد داد.");
+}
+inline QString noHintAck() {
+  return QStringLiteral("موارد فوق را به طور کامل و دقيق مطالعه کردم و تمامي مسئوليت هاي ناشي از عدم ايجاد سال مالي را مي پذيرم.");
+}
+inline QString noHintDisable() { return QStringLiteral("عدم مشاهده هشدار ايجاد سال مالي"); }
+inline QString noHintCancel() { return QStringLiteral("انصراف و بازگشت"); }
+inline QString noHintFileMenu() {
+  return QStringLiteral("- حتي در صورت غير فعال بودن هشدار ايجاد سال مالي، مي توانيد از طريق منوي فايل سال مالي ايجاد نماييد.");
+}
+inline QString noHintSettingsMenu() {
+  return QStringLiteral("- در صورت نياز، مجددا مي توانيد از منوي تنظيمات هشدار ايجاد سال مالي را فعال نماييد.");
+}
+
 }  // namespace fiscaltext

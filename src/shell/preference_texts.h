@@ -139,14 +139,6 @@ inline QString newYearHint() { return QStringLiteral("نمايش هشدار اي
 inline QString autoDownload() { return QStringLiteral("دانلود و نصب خودکار به روز رساني ها"); }
 inline QString onlyGrids() { return QStringLiteral("فقط بارگذاري جدول ها در ليست ها"); }
 
-// The warning before the new-year hint is switched off.
-inline QString noNewYearHintCaption() { return QStringLiteral("عدم نمايش هشدار سال مالي جديد"); }
-inline QString noNewYearHintText() {
-  return QStringLiteral("با غير فعال کردن اين هشدار، در ابتداي سال جديد يادآوري براي ايجاد سال مالي جديد نمايش داده نمي شود.");
-}
-inline QString noNewYearHintAck() { return QStringLiteral("متوجه شدم"); }
-inline QString noNewYearHintButton() { return QStringLiteral("عدم مشاهده هشدار ايجاد سال مالي"); }
-
 // Photo receipts tab (never shown).
 inline QString photoWidth() { return QStringLiteral("عرض کاغذ"); }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "books/fiscal_year.h"
 #include "books/menu_texts.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
@@ -14,6 +15,8 @@
 #include "fiscal/ui/backup_window.h"
 #include "fiscal/ui/compaction_window.h"
 #include "fiscal/ui/container_window.h"
+#include "fiscal/ui/new_year_hint_window.h"
+#include "fiscal/ui/new_year_window.h"
 #include "fiscal/ui/row_archive_commands.h"
 #include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
@@ -91,9 +94,16 @@ void installFiscal(ActionHost& host) {
   file->insertAction(first, host.action(QStringLiteral("actsave")));
   file->insertAction(first, host.action(QStringLiteral("actload")));
   if (first) file->insertSeparator(first);
-  // Then the fiscal years' commands.
+  // Then the fiscal years' commands: the new year, then the compaction.
+  host.bindAction(QStringLiteral("actNewYear"),
+                  [&host] { showNewYearCreation(host.database(), host.dialogParent()); });
   host.bindAction(QStringLiteral("Action12"), [&host] { openCompactionWindow(host); });
+  file->insertAction(first, host.action(QStringLiteral("actNewYear")));
   file->insertAction(first, host.action(QStringLiteral("Action12")));
+  WindowRegistry::provide(kNewYearHintWindow, [&host] {
+    NewYearHintWindow hint(host.database(), host.dialogParent());
+    hint.exec();
+  });
   if (first) file->insertSeparator(first);
   WindowRegistry::provide(kExpenseArchiveCommand, [&host](const QList<ExpenseRecord>& rows) {
     const Session& s = Session::instance();

@@ -24,6 +24,7 @@
 #include "books/owner_info.h"
 #include "books/startup_settings.h"
 #include "books/ui/column_limits.h"
+#include "fiscal/ui/new_year_hint_window.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
@@ -783,26 +784,4 @@ void PreferencesWindow::fillClientConnection() {
   }
   findChild<QLineEdit*>(QStringLiteral("edtsrvpath"))->setText(id.address);
   findChild<QLineEdit*>(QStringLiteral("edtpcname"))->setText(id.name);
-}
-
-// ---------------------------------------------------------------- new-year hint warning
-
-bool confirmNoNewYearHint(QWidget* parent) {
-  QDialog warning(parent);
-  warning.setObjectName(QStringLiteral("frmWarn_NoNewYearHint"));
-  warning.setMinimumWidth(480);
-  warning.setWindowTitle(preftext::noNewYearHintCaption());
-  warning.setLayoutDirection(Qt::RightToLeft);
-  auto* layout = new QVBoxLayout(&warning);
-  auto* text = new QLabel(preftext::noNewYearHintText(), &warning);
-  text->setWordWrap(true);
-  auto* ack = captioned(new QCheckBox(&warning), preftext::noNewYearHintAck());
-  auto* ok = captioned(new QPushButton(&warning), preftext::noNewYearHintButton());
-  ok->setEnabled(false);
-  layout->addWidget(text);
-  layout->addWidget(ack);
-  layout->addWidget(ok);
-  QObject::connect(ack, &QCheckBox::toggled, ok, &QWidget::setEnabled);
-  QObject::connect(ok, &QPushButton::clicked, &warning, &QDialog::accept);
-  return warning.exec() == QDialog::Accepted;
 }

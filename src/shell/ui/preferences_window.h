@@ -96,6 +96,3 @@ class PreferencesWindow : public QDialog {
   QPushButton* btnPicture_ = nullptr;
 };
 
-// The warning before the new-year hint is switched off: true only when the
-// user ticks the acknowledgement and presses its button.
-bool confirmNoNewYearHint(QWidget* parent);

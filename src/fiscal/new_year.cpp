@@ -1,0 +1,251 @@
+#include "fiscal/new_year.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include "books/fiscal_year.h"
+#include "books/session.h"
+#include "books/stored_words.h"
+#include "fiscal/database_backup.h"
+#include "fiscal/fiscal_texts.h"
+#include "fiscal/mandatory_backup.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/text/dates.h"
+#include "reports/profit_calc.h"
+
+namespace {
+
+constexpr int kOneYearDays = 330;
+constexpr int kSixMonthsDays = 180;
+
+// The tables the switch writes, announced after the commit.
+const QStringList kNewYearWritten = {
+    QStringLiteral("NYYearInfo"), QStringLiteral("NYInvenVal"), QStringLiteral("NYCashHolders"),
+    QStringLiteral("NYBanks"),    QStringLiteral("NYOldTotals"), QStringLiteral("faktorl"),
+    QStringLiteral("bfaktorl"),   QStringLiteral("faktor01"),    QStringLiteral("bfaktor01")};
+
+void reportStep(const std::function<void(int)>& step, int position) {
+  if (step) step(position);
+}
+
+qint64 yearKeyOf(const QString& yearId) { return yearId.trimmed().toLongLong(); }
+
+// The row of `NYOldTotals` of the year, made when it has none.
+qint64 oldTotalsRow(Database& db, qint64 year) {
+  const QVariant key = db.scalar(QStringLiteral("SELECT min(aKey) FROM NYOldTotals WHERE yearId = ?"), {year});
+  if (key.isValid() && !key.isNull()) return key.toLongLong();
+  return db.insertReturningKey(QStringLiteral("INSERT INTO NYOldTotals (yearId) VALUES (?)"), {year},
+                               QStringLiteral("aKey"));
+}
+
+// The closing year's totals: its profit figures and the cheques and balances
+// it started with.
+void writeClosingTotals(Database& db, const QString& yearId) {
+  ProfitCalculator calc(db, FiscalYearGuard::getStartDate(db, yearId), FiscalYearGuard::getEndDate(db, yearId), yearId);
+  calc.calculate();
+  const ProfitFigures& f = calc.figures();
+  const double checkIn = YearTotals::checkInInit(db, yearId);
+  const double checkOut = YearTotals::checkOutInit(db, yearId);
+  const double debit = YearTotals::debitInit(db, yearId);
+  const double credit = YearTotals::creditInit(db, yearId);
+  const qint64 row = oldTotalsRow(db, yearKeyOf(yearId));
+  db.execOne(QStringLiteral("UPDATE NYOldTotals SET sell = ?, retSell = ?, buy = ?, retBuy = ?, expense = ?, "
+                            "income = ?, checkIn_init = ?, checkOut_init = ?, debit_init = ?, credit_init = ?, "
+                            "give_vat = ?, give_muni = ?, get_vat = ?, get_muni = ?, sell_khadamat = ?, "
+                            "retSell_khadamat = ?, buy_khadamat = ?, retBuy_khadamat = ?, discount_give = ?, "
+                            "discount_get = ? WHERE aKey = ?"),
+             {f.totalSell, f.totalSellReturn, f.totalBuy, f.totalBuyReturn, f.totalExpenses, f.totalIncomes, checkIn,
+              checkOut, debit, credit, f.vatGive, f.muniGive, f.vatGet, f.muniGet, f.sellServices,
+              f.sellReturnServices, f.buyServices, f.buyReturnServices, f.totalDiscountGive, f.totalDiscountGet,
+              row});
+}
+
+// The new year's opening totals: the open cheques and the balances the year
+// just closed ends with.
+void writeOpeningTotals(Database& db, const QString& newYearId) {
+  const QString previous = FiscalYearGuard::preYearId(db, newYearId);
+  const double checkIn = YearTotals::checkInEnd(db, previous);
+  const double checkOut = YearTotals::checkOutEnd(db, previous);
+  const double debit = YearTotals::debitEnd(db, previous);
+  const double credit = YearTotals::creditEnd(db, previous);
+  const qint64 row = oldTotalsRow(db, yearKeyOf(newYearId));
+  db.execOne(QStringLiteral("UPDATE NYOldTotals SET checkIn_init = ?, checkOut_init = ?, debit_init = ?, "
+                            "credit_init = ? WHERE aKey = ?"),
+             {checkIn, checkOut, debit, credit, row});
+}
+
+// Busy until the next message; the guard ends it on every way out.
+struct NewYearBusy {
+  const std::function<void(bool)>& report;
+  bool on = false;
+  void set(bool value) {
+    if (on != value && report) report(value);
+    on = value;
+  }
+  ~NewYearBusy() { set(false); }
+};
+
+}  // namespace
+
+QString currentYearStartDateTime(Database& db) {
+  if (FiscalYearGuard::isFirstYearActive(db)) return FiscalYearGuard::getFirstLoginDate(db);
+  return FiscalYearGuard::getCurrentYearStart(db);
+}
+
+QString newYearBackupName(const QString& closingYearName, const QString& newDate) {
+  QString digits = newDate.left(10);
+  digits.remove(QLatin1Char('/'));
+  return QStringLiteral("sale_") + closingYearName + QLatin1Char('_') + digits;
+}
+
+QString switchFiscalYear(Database& db, const QString& yearName, const QString& startDateTime,
+                         const std::function<void(int position)>& step) {
+  Transaction tx(db);
+  FiscalYearGuard::getActiveYearName(db);  // raises "no current fiscal year" without one
+  const QString closing = FiscalYearGuard::getActiveYearId(db);
+  const qint64 y = yearKeyOf(closing);
+  const QVariantList services{words::goodsServices(), words::goodsIncome()};
+
+  // The closing year's stock from the opening-stock invoice rows (found only
+  // at the first closing), then their party renamed so that no later year
+  // counts them as its opening stock.
+  reportStep(step, 3);
+  reportStep(step, 4);
+  db.exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) "
+                         "SELECT ?, kalacode, tedad, ghymat FROM faktorl WHERE esm = ? "
+                         "UNION ALL SELECT ?, kalacode, tedad, ghymat FROM bfaktorl WHERE esm = ?"),
+          {y, words::personOpeningStock(), y, words::personOpeningStock()});
+  reportStep(step, 5);
+  for (const char* table : {"faktorl", "bfaktorl"})
+    db.exec(QStringLiteral("UPDATE %1 SET esm = ? WHERE esm = ?").arg(QLatin1String(table)),
+            {words::personNewFiscalYear(), words::personOpeningStock()});
+  for (const char* table : {"faktor01", "bfaktor01"})
+    db.exec(QStringLiteral("UPDATE %1 SET esmcode = ? WHERE esmcode = ?").arg(QLatin1String(table)),
+            {words::personNewFiscalYear(), words::personOpeningStock()});
+  reportStep(step, 6);
+  reportStep(step, 7);
+  // Cash boxes and banks that have no opening row for the closing year yet
+  // get the one they were opened with.
+  db.exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) SELECT ?, akey, initBalance "
+                         "FROM asandooghs WHERE NOT EXISTS (SELECT 1 FROM NYCashHolders n WHERE n.yearId = ? "
+                         "AND n.holderId = asandooghs.akey)"),
+          {y, y});
+  reportStep(step, 8);
+  db.exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT ?, code, initBalance FROM bank "
+                         "WHERE NOT EXISTS (SELECT 1 FROM NYBanks n WHERE n.yearId = ? AND n.bankId = bank.code)"),
+          {y, y});
+  reportStep(step, 9);
+  writeClosingTotals(db, closing);
+  reportStep(step, 10);
+
+  reportStep(step, 11);
+  db.exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0 WHERE isActive = 1"));
+  reportStep(step, 12);
+
+  // The new year and what it starts with. Stock is valued as the profit
+  // calculator values the closing stock: a buy price that includes VAT net of
+  // it; services and income rows carry nothing.
+  reportStep(step, 13);
+  const QString created = FiscalYearGuard::createYear(db, yearName, startDateTime, QStringLiteral("1"));
+  const qint64 n = yearKeyOf(created);
+  db.exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) "
+                         "SELECT ?, cod, tedad, CASE WHEN VATIncluded = 1 "
+                         "THEN ghymat / (1 + COALESCE(VATPercent, 0) / 100.0) ELSE ghymat END "
+                         "FROM anbar WHERE COALESCE(gooroh, '') NOT IN (?, ?)"),
+          QVariantList{n} + services);
+  reportStep(step, 14);
+  db.exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) SELECT ?, akey, sanMj FROM asandooghs"),
+          {n});
+  reportStep(step, 15);
+  db.exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT ?, code, moojodi FROM bank"), {n});
+  reportStep(step, 16);
+  writeOpeningTotals(db, created);
+  reportStep(step, 17);
+  reportStep(step, 18);
+  tx.commit();
+  return created;
+}
+
+NewYearResult runNewYear(Database& db, const QString& yearName, const QString& newDate, const NewYearHooks& hooks) {
+  const QString caption = fiscaltext::newYearCaption();
+  reportStep(hooks.step, 0);
+  // The administrator alone, before anything else is looked at.
+  if (!Session::instance().isAdministrator()) {
+    showDlg(1, caption, fiscaltext::newYearOnlyAdministrator());
+    return NewYearResult::NotTried;
+  }
+  if (db.inTransaction()) {
+    fail(caption, fiscaltext::transactionLeftOpen());
+    return NewYearResult::NotTried;
+  }
+  const QString currentStart = currentYearStartDateTime(db);
+  // Compared as texts: a date on the start's own day sorts before it.
+  if (!(newDate > currentStart)) {
+    showDlg(1, caption, fiscaltext::newYearAfterStart(FiscalYearGuard::getActiveYearName(db), currentStart));
+    return NewYearResult::NotTried;
+  }
+  if (!(newDate.left(4) > currentStart.left(4))) {
+    const QString startDay = currentStart.left(10);
+    if (shamsiMinusDays(newDate, kOneYearDays) < startDay &&
+        showDlg(1, caption, fiscaltext::newYearUnderOneYear(), MB_YESNO, 10, QStringLiteral("Tahoma"), 0, true) != MR_YES)
+      return NewYearResult::NotTried;
+    if (shamsiMinusDays(newDate, kSixMonthsDays) < startDay &&
+        showDlg(1, caption, fiscaltext::newYearUnderSixMonths(), MB_YESNO, 12, QStringLiteral("Tahoma"), 1 | 4, true) !=
+            MR_YES)
+      return NewYearResult::NotTried;
+  }
+  if (FiscalYearGuard::isDuplicateYearName(db, yearName)) return NewYearResult::NotTried;
+
+  const QString newStart = newDate + QLatin1Char('-') + FiscalYearGuard::nowTime();
+  if (FiscalYearGuard::isDocExcistAfter(db, newStart) || FiscalYearGuard::isNegInven(db) ||
+      FiscalYearGuard::isNegHolder(db) || FiscalYearGuard::isNegBank(db))
+    return NewYearResult::Checked;
+  showDlg(1, caption, fiscaltext::newYearBackupFirst());
+
+  // The backup, before anything changes.
+  const QString ext = backupExtension(db);
+  QString path =
+      hooks.chooseBackup ? hooks.chooseBackup(newYearBackupName(FiscalYearGuard::getActiveYearName(db), newDate) + ext)
+                         : QString();
+  if (path.isEmpty()) {
+    fail(caption, fiscaltext::newYearBackupRequired());
+    return NewYearResult::Checked;
+  }
+  path = withBackupExtension(path, ext);
+  if (QFileInfo::exists(path) &&
+      showDlg(2, caption, fiscaltext::newYearFileExists(), MB_YESNO, 10, QStringLiteral("Tahoma"), 0, true) != MR_YES) {
+    fail(caption, fiscaltext::newYearCancelledByUser());
+    return NewYearResult::Checked;
+  }
+  NewYearBusy busy{hooks.busy};
+  reportStep(hooks.step, 1);
+  busy.set(true);
+  const MandatoryBackup backup = takeMandatoryBackup(db, path, caption, fiscaltext::newYearBackupFailed(),
+                                                     [&busy](bool on) { busy.set(on); });
+  if (backup == MandatoryBackup::Stopped) return NewYearResult::Checked;
+  if (backup == MandatoryBackup::Saved) {
+    busy.set(false);
+    showDlg(1, caption, fiscaltext::newYearBackupSaved());
+    busy.set(true);
+  }
+  reportStep(hooks.step, 2);
+
+  // The switch; its success is told only once it is committed.
+  try {
+    Transaction tx(db);
+    switchFiscalYear(db, yearName, newDate + QLatin1Char('-') + FiscalYearGuard::nowTime(), hooks.step);
+    reportStep(hooks.step, 19);
+    tx.commit();
+  } catch (const std::exception& e) {
+    busy.set(false);
+    showDlg(0, caption, fiscaltext::newYearSwitchFailed() + userErrorText(e));
+    return NewYearResult::Checked;
+  }
+  reportStep(hooks.step, 20);
+  ChangeNotifier::announce({kNewYearWritten, false});
+  busy.set(false);
+  showDlg(1, caption, fiscaltext::newYearCreated());
+  return NewYearResult::Created;
+}
