@@ -114,8 +114,8 @@ QString switchFiscalYear(Database& db, const QString& yearName, const QString& s
   reportStep(step, 3);
   reportStep(step, 4);
   db.exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) "
-                         "SELECT ?, kalacode, tedad, ghymat FROM faktorl WHERE esm = ? "
-                         "UNION ALL SELECT ?, kalacode, tedad, ghymat FROM bfaktorl WHERE esm = ?"),
+                         "SELECT CAST(? AS INTEGER), kalacode, tedad, ghymat FROM faktorl WHERE esm = ? "
+                         "UNION ALL SELECT CAST(? AS INTEGER), kalacode, tedad, ghymat FROM bfaktorl WHERE esm = ?"),
           {y, words::personOpeningStock(), y, words::personOpeningStock()});
   reportStep(step, 5);
   for (const char* table : {"faktorl", "bfaktorl"})
@@ -128,12 +128,12 @@ QString switchFiscalYear(Database& db, const QString& yearName, const QString& s
   reportStep(step, 7);
   // Cash boxes and banks that have no opening row for the closing year yet
   // get the one they were opened with.
-  db.exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) SELECT ?, akey, initBalance "
+  db.exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) SELECT CAST(? AS INTEGER), akey, initBalance "
                          "FROM asandooghs WHERE NOT EXISTS (SELECT 1 FROM NYCashHolders n WHERE n.yearId = ? "
                          "AND n.holderId = asandooghs.akey)"),
           {y, y});
   reportStep(step, 8);
-  db.exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT ?, code, initBalance FROM bank "
+  db.exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT CAST(? AS INTEGER), code, initBalance FROM bank "
                          "WHERE NOT EXISTS (SELECT 1 FROM NYBanks n WHERE n.yearId = ? AND n.bankId = bank.code)"),
           {y, y});
   reportStep(step, 9);
@@ -151,15 +151,15 @@ QString switchFiscalYear(Database& db, const QString& yearName, const QString& s
   const QString created = FiscalYearGuard::createYear(db, yearName, startDateTime, QStringLiteral("1"));
   const qint64 n = yearKeyOf(created);
   db.exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) "
-                         "SELECT ?, cod, tedad, CASE WHEN VATIncluded = 1 "
+                         "SELECT CAST(? AS INTEGER), cod, tedad, CASE WHEN VATIncluded = 1 "
                          "THEN ghymat / (1 + COALESCE(VATPercent, 0) / 100.0) ELSE ghymat END "
                          "FROM anbar WHERE COALESCE(gooroh, '') NOT IN (?, ?)"),
           QVariantList{n} + services);
   reportStep(step, 14);
-  db.exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) SELECT ?, akey, sanMj FROM asandooghs"),
+  db.exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) SELECT CAST(? AS INTEGER), akey, sanMj FROM asandooghs"),
           {n});
   reportStep(step, 15);
-  db.exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT ?, code, moojodi FROM bank"), {n});
+  db.exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT CAST(? AS INTEGER), code, moojodi FROM bank"), {n});
   reportStep(step, 16);
   writeOpeningTotals(db, created);
   reportStep(step, 17);

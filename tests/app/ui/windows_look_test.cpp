@@ -37,6 +37,7 @@
 #include "banking/ui/quick_transfer_dialog.h"
 #include "banking/ui/transfer_dialog.h"
 #include "banking/ui/voucher_dialog.h"
+#include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
@@ -47,6 +48,8 @@
 #include "expenses/ui/expense_list_window.h"
 #include "expenses/ui/expense_types_window.h"
 #include "fiscal/ui/container_window.h"
+#include "fiscal/ui/new_year_hint_window.h"
+#include "fiscal/ui/new_year_window.h"
 #include "books/tax_state.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_pref_db.h"
@@ -237,6 +240,17 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&container);
   CompactionWindow compaction(db);
   EXPECT_JOINED(&compaction);
+  if (FiscalYearGuard::getActiveYearId(db) == QLatin1String("-1"))
+    FiscalYearGuard::createYear(db, QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+  NewYearWindow newYear(db);
+  EXPECT_JOINED(&newYear);
+  NewYearHintWindow newYearHint(db);
+  EXPECT_JOINED(&newYearHint);
+  newYearHint.pnlCreateYear->hide();
+  newYearHint.pnlMakeCorrection->show();
+  EXPECT_JOINED(&newYearHint);
+  NoNewYearHintWarning noNewYearHint;
+  EXPECT_JOINED(&noNewYearHint);
   PersonsListWindow persons(db, connections.adc_pref.get(), PersonBook::persons());
   EXPECT_JOINED(&persons);
   EXPECT_JOINED(persons.filterDialog());

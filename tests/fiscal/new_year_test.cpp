@@ -1,0 +1,442 @@
+// The new fiscal year on both engines: the refusals in their order (the
+// administrator first), the questions for a young year, the backup taken
+// first and the question when it fails, the switch that writes every
+// snapshot in one transaction so that the closed year's profit and loss reads
+// as it did live, and a rollback of everything when an error comes inside.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <functional>
+
+#include "books/fiscal_year.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
+#include "fiscal/database_backup.h"
+#include "fiscal/fiscal_texts.h"
+#include "fiscal/new_year.h"
+#include "foundation/db/database.h"
+#include "reports/profit_calc.h"
+#include "reports/profit_loss.h"
+#include "reports/report_books.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+using namespace reportbooks;
+
+namespace {
+
+const QString kFirstLogin = QStringLiteral("1403/01/10-09:00:00");
+const QString kNewYearToday = QStringLiteral("1404/01/15");
+const QString kNewYearNow = QStringLiteral("10:00:00");
+
+QString g_newYearToday;
+
+// Makes a second year, begun at `start`, the active one.
+void activeYearFrom(Database& db, const QString& start) {
+  db.exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
+  FiscalYearGuard::createYear(db, QStringLiteral("1404"), start, QStringLiteral("1"));
+}
+
+class NewYearTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_newYearToday = QStringLiteral("1403/01/10");
+    FiscalYearGuard::setClock([] { return g_newYearToday; }, [] { return QStringLiteral("09:00:00"); });
+    Session::instance().logIn(sessiontext::administrator(), Rights{});
+    // The first year, begun at the first login.
+    year1403_ = FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"),
+                                            QStringLiteral("1"));
+    g_newYearToday = kNewYearToday;
+    FiscalYearGuard::setClock({}, [] { return kNewYearNow; });
+  }
+  void TearDown() override {
+    Session::instance().reset();
+    FiscalYearGuard::resetClock();
+    EngineTest::TearDown();
+  }
+
+  qint64 count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toLongLong(); }
+  double number(const QString& sql, const QVariantList& values = {}) { return amountOf(db().scalar(sql, values)); }
+  QString backupPath(const QString& name) { return QDir(fresh().dir()).filePath(name + backupExtension(db())); }
+
+  // Runs the command with the name and today's date, the backup chosen as
+  // `file` ("" cancels it); counts the choices.
+  NewYearResult run(const QString& name, const QString& file) {
+    NewYearHooks hooks;
+    hooks.chooseBackup = [this, file](const QString& proposed) {
+      proposed_ = proposed;
+      ++chosen_;
+      return file;
+    };
+    hooks.step = [this](int position) {
+      positions_ << position;
+      if (failAt_ == position) throw AppError(QStringLiteral("planted failure"));
+    };
+    return runNewYear(db(), name, g_newYearToday, hooks);
+  }
+
+  // Everything the switch writes, to compare before and after a refusal.
+  QString snapshotState() {
+    QStringList parts;
+    for (const char* t : {"NYYearInfo", "NYInvenVal", "NYCashHolders", "NYBanks", "NYOldTotals"})
+      parts << QStringLiteral("%1=%2").arg(QLatin1String(t)).arg(count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))));
+    parts << QStringLiteral("active=%1").arg(FiscalYearGuard::getActiveYearId(db()));
+    parts << QStringLiteral("opening=%1").arg(
+        count(QStringLiteral("SELECT count(*) FROM faktorl WHERE esm = ?"), {words::personOpeningStock()}));
+    return parts.join(QLatin1Char(' '));
+  }
+
+  // A year of books: goods of every kind, the opening stock live and
+  // archived, sales, purchases and returns, expenses and incomes, cheques,
+  // two cash boxes, two banks and persons.
+  void writeBooks() {
+    pen_ = addGood(db(), QStringLiteral("pen"), QStringLiteral("نوشت افزار"), 10, 1000);
+    vatGood_ = addGood(db(), QStringLiteral("vat-good"), QStringLiteral("x"), 4, 1090, true, 9);
+    noGroup_ = addGood(db(), QStringLiteral("no-group"), QString(), 2, 300);
+    db().exec(QStringLiteral("UPDATE anbar SET gooroh = NULL WHERE cod = ?"), {noGroup_});
+    addGood(db(), QStringLiteral("service"), words::goodsServices(), -5, 100);  // services keep no stock
+    addGood(db(), QStringLiteral("fee"), words::goodsIncome(), 3, 50);
+    addGood(db(), QStringLiteral("none"), QStringLiteral("x"), 0, 500);
+    const QString day = QStringLiteral("1403/05/10-10:00:00");
+    const QString sale = words::invoiceSale(), buy = words::invoicePurchase();
+    addRow(db(), {sale, QStringLiteral("pen"), QStringLiteral("نوشت افزار"), 3, 800, 1500, day, 0, 405});
+    addRow(db(), {sale, QStringLiteral("vat-good"), QStringLiteral("x"), 1, 700, 1000.5, day, 100, 90});
+    addRow(db(), {sale, QStringLiteral("service"), words::goodsServices(), 2, 0, 250.25, day, 0, 45});
+    addRow(db(), {words::invoiceSalesReturn(), QStringLiteral("pen"), QStringLiteral("نوشت افزار"), 1, 1200, 1500, day, 0, 108});
+    addRow(db(), {buy, QStringLiteral("pen"), QStringLiteral("نوشت افزار"), 10, 900, 900, day, 50, 810});
+    addRow(db(), {words::invoicePurchaseReturn(), QStringLiteral("pen"), QStringLiteral("نوشت افزار"), 2, 900, 900, day, 0, 162});
+    // The opening stock: two rows live, one archived, with their headers.
+    const QString opening = words::personOpeningStock();
+    db().exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
+                             "kalacode, esm) VALUES (1, 1, ?, 'pen', 5, 700, 700, ?, 'u', ?, ?), "
+                             "(1, 1, ?, 'vat-good', 2, 650.5, 650.5, ?, 'u', ?, ?)"),
+              {buy, kFirstLogin, pen_, opening, buy, kFirstLogin, vatGood_, opening});
+    db().exec(QStringLiteral("INSERT INTO bfaktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
+                             "kalacode, esm) VALUES (2, 2, ?, 'no-group', 1, 300, 300, ?, 'u', ?, ?)"),
+              {buy, kFirstLogin, noGroup_, opening});
+    for (const char* t : {"faktor01", "bfaktor01"})
+      db().exec(QStringLiteral("INSERT INTO %1 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, mondehfkh, gn) "
+                               "VALUES (?, ?, 1, ?, ?, 0, 0, 0, 0)")
+                    .arg(QLatin1String(t)),
+                {QLatin1String(t) == QLatin1String("faktor01") ? 1 : 2, buy, opening, kFirstLogin});
+    addExpense(db(), QStringLiteral("اجاره"), words::paid(), 2000, day);
+    addExpense(db(), words::expenseDiscount(), words::paid(), 150, day);
+    addExpense(db(), QStringLiteral("سود بانکی"), words::received(), 700, day, QStringLiteral("bhazineh"));
+    addCheque(db(), words::received(), words::chequeNotPassed(), 400, day.left(10));
+    addCheque(db(), words::paid(), words::chequeNotPassed(), 250, day.left(10));
+    addCheque(db(), words::received(), words::chequeNotPassed(), 90, day.left(10), words::ledgerCapital());
+    addPerson(db(), QStringLiteral("debtor"), QStringLiteral("x"), 1200);
+    addPerson(db(), QStringLiteral("creditor"), QStringLiteral("x"), -450);
+    addLedgerRow(db(), QStringLiteral("ashkhas"), words::openingBalanceLedgerMark(), 300);
+    db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = 5000, initBalance = 800 WHERE akey = 1"));
+    db().exec(QStringLiteral("INSERT INTO asandooghs (sanname, sanMj, initBalance) VALUES ('second', 70, 20)"));
+    addBank(db(), QStringLiteral("mellat"), QStringLiteral("1"), 9000, 1000);
+    addBank(db(), QStringLiteral("saderat"), QStringLiteral("2"), 300, 100);
+  }
+
+  QString year1403_;
+  qint64 pen_ = 0, vatGood_ = 0, noGroup_ = 0;
+  QString proposed_;
+  int chosen_ = 0;
+  QList<int> positions_;
+  int failAt_ = -1;
+};
+
+struct NewYearRefusal {
+  const char* name;
+  std::function<void(Database&, ScriptedMessages&)> arrange;
+  QString name_;  // the year's name typed; "1404" when empty
+  QString shown;  // the message the command ends with
+  NewYearResult result;
+  int chosen;  // backups chosen
+};
+
+}  // namespace
+
+// Every way the command stops before the switch: the message it ends with,
+// the result the reminder reads, whether the backup was asked, and nothing
+// written.
+TEST_P(NewYearTest, RefusalsInTheirOrderChangeNothing) {
+  const QString docsAfter = QStringLiteral("فاکتوری بعد از \"تاریخ ایجاد سال مالی\" در لیست فاکتورها وجود دارد.");
+  const QList<NewYearRefusal> cases = {
+      {"a user other than the administrator, before the date is looked at",
+       [](Database&, ScriptedMessages&) {
+         Session::instance().logIn(QStringLiteral("clerk"), Rights{});
+         g_newYearToday = QStringLiteral("1403/01/10");
+       },
+       {}, fiscaltext::newYearOnlyAdministrator(), NewYearResult::NotTried, 0},
+      {"a date on the current start's own day",
+       [](Database&, ScriptedMessages&) { g_newYearToday = QStringLiteral("1403/01/10"); }, {},
+       fiscaltext::newYearAfterStart(QStringLiteral("1403"), kFirstLogin), NewYearResult::NotTried, 0},
+      {"a year begun 200 days ago: the first question only, answered No",
+       [](Database& db, ScriptedMessages& m) {
+         activeYearFrom(db, QStringLiteral("1404/01/05-08:00:00"));
+         g_newYearToday = QStringLiteral("1404/07/19");
+         m.expect(fiscaltext::newYearUnderOneYear(), MR_NO);
+       },
+       QStringLiteral("1405"), fiscaltext::newYearUnderOneYear(), NewYearResult::NotTried, 0},
+      {"a year begun 100 days ago: both questions, the second answered No",
+       [](Database& db, ScriptedMessages& m) {
+         activeYearFrom(db, QStringLiteral("1404/01/05-08:00:00"));
+         g_newYearToday = QStringLiteral("1404/04/12");
+         m.expect(fiscaltext::newYearUnderOneYear(), MR_YES);
+         m.expect(fiscaltext::newYearUnderSixMonths(), MR_NO);
+       },
+       QStringLiteral("1405"), fiscaltext::newYearUnderSixMonths(), NewYearResult::NotTried, 0},
+      {"a year begun 100 days ago, both answered Yes: on to the backup",
+       [](Database& db, ScriptedMessages& m) {
+         activeYearFrom(db, QStringLiteral("1404/01/05-08:00:00"));
+         g_newYearToday = QStringLiteral("1404/04/12");
+         m.expect(fiscaltext::newYearUnderOneYear(), MR_YES);
+         m.expect(fiscaltext::newYearUnderSixMonths(), MR_YES);
+       },
+       QStringLiteral("1405"), fiscaltext::newYearBackupRequired(), NewYearResult::Checked, 1},
+      {"a year begun in the previous Solar year, 25 days ago: no question",
+       [](Database& db, ScriptedMessages&) { activeYearFrom(db, QStringLiteral("1403/12/20-08:00:00")); },
+       QStringLiteral("1405"), fiscaltext::newYearBackupRequired(), NewYearResult::Checked, 1},
+      {"a name that is taken",
+       [](Database&, ScriptedMessages&) {}, QStringLiteral("1403"),
+       QStringLiteral("نام سال مالی تکراری می باشد.\r\nنام سال مالی را تغییر دهید."), NewYearResult::NotTried, 0},
+      {"an invoice later today than now",
+       [](Database& db, ScriptedMessages&) { addHeader(db, words::invoiceSale(), kNewYearToday + "-11:00:00", 5); },
+       {}, QStringLiteral("شما نمی توانید در این تاریخ سال مالی ایجاد نمایید.\r\nزیرا ") + docsAfter,
+       NewYearResult::Checked, 0},
+      {"negative stock of goods",
+       [](Database& db, ScriptedMessages&) { addGood(db, QStringLiteral("short"), QStringLiteral("x"), -1, 10); },
+       {}, QStringLiteral("موجودی کالاهای انبار منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید."),
+       NewYearResult::Checked, 0},
+      {"a negative cash box",
+       [](Database& db, ScriptedMessages&) { db.exec(QStringLiteral("UPDATE asandooghs SET sanMj = -1")); }, {},
+       QStringLiteral("موجودی صندوق منفی می باشد.\r\nلطفا ابتدا این مشکل را رفع نمایید."), NewYearResult::Checked, 0},
+      {"a negative bank",
+       [](Database& db, ScriptedMessages&) { addBank(db, QStringLiteral("b"), QStringLiteral("1"), -5); }, {},
+       QStringLiteral("موجودی بانک ها منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید."), NewYearResult::Checked, 0},
+      {"the backup's dialog cancelled",
+       [](Database& db, ScriptedMessages&) {
+         // Services below zero stand in nobody's way.
+         addGood(db, QStringLiteral("service"), words::goodsServices(), -5, 100);
+       },
+       {}, fiscaltext::newYearBackupRequired(), NewYearResult::Checked, 1},
+  };
+  for (const NewYearRefusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ScriptedMessages m;
+    c.arrange(db(), m);
+    const QString beforeArranged = snapshotState();
+    chosen_ = 0;
+    EXPECT_EQ(run(c.name_.isEmpty() ? QStringLiteral("1404") : c.name_, QString()), c.result);
+    EXPECT_EQ(m.last(), c.shown);
+    EXPECT_EQ(chosen_, c.chosen);
+    EXPECT_EQ(snapshotState(), beforeArranged);
+    EXPECT_FALSE(m.wasShown(fiscaltext::newYearCreated()));
+    if (QString(c.name).startsWith(QLatin1String("a user other"))) {
+      EXPECT_EQ(m.shown().size(), 1);
+    }
+  }
+}
+
+// The whole switch: every snapshot as its rule says, and the closed year's
+// profit-and-loss statement from them equal to the one computed live just
+// before.
+TEST_P(NewYearTest, SwitchWritesEverySnapshotAndKeepsTheClosedYearsStatement) {
+  writeBooks();
+  ProfitCalculator live(db(), FiscalYearGuard::getStartDate(db(), year1403_), FiscalYearGuard::getEndDate(db(), year1403_),
+                        year1403_);
+  live.calculate();
+  const auto before = makeProfitLossStatement(db(), year1403_, QStringLiteral("1403"));
+  ASSERT_TRUE(before.has_value());
+  const double openIn = number(QStringLiteral("SELECT sum(mablaghch) FROM checkk WHERE status = ? AND kind = ?"),
+                               {words::chequeNotPassed(), words::received()});
+
+  ScriptedMessages m;
+  const QString file = backupPath(QStringLiteral("closing"));
+  ASSERT_EQ(run(QStringLiteral("1404"), QDir(fresh().dir()).filePath(QStringLiteral("closing"))), NewYearResult::Created);
+  EXPECT_EQ(m.shown(), QStringList({fiscaltext::newYearBackupFirst(), fiscaltext::newYearBackupSaved(),
+                                    fiscaltext::newYearCreated()}));
+  EXPECT_EQ(proposed_, QStringLiteral("sale_1403_14040115") + backupExtension(db()));
+  EXPECT_TRUE(QFileInfo(file).size() > 0);
+  EXPECT_EQ(positions_.first(), 0);
+  EXPECT_EQ(positions_.last(), kNewYearSteps);
+
+  // The years: the closed one inactive, the new one active from today and now.
+  const QString y = year1403_;
+  const QString n = FiscalYearGuard::getActiveYearId(db());
+  EXPECT_NE(n, y);
+  EXPECT_FALSE(FiscalYearGuard::isActive(db(), y));
+  EXPECT_EQ(FiscalYearGuard::getActiveYearName(db()), QStringLiteral("1404"));
+  EXPECT_EQ(FiscalYearGuard::getCurrentYearStart(db()), kNewYearToday + QStringLiteral("-") + kNewYearNow);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM NYYearInfo WHERE isActive = 1")), 1);
+  EXPECT_THROW(FiscalYearGuard::canInsert_Edit(db(), QStringLiteral("1403/12/01")), AppError);
+
+  // The closed year's stock: its opening-stock rows, live and archived, whose
+  // party is renamed everywhere.
+  auto stock = [&](const QString& year) {
+    QStringList rows;
+    QSqlQuery q = db().query(QStringLiteral("SELECT kalaId, theCount, avgBuyPrice FROM NYInvenVal WHERE yearId = ? "
+                                            "ORDER BY kalaId"),
+                             {year.toLongLong()});
+    while (q.next())
+      rows << QStringLiteral("%1:%2@%3").arg(q.value(0).toLongLong()).arg(q.value(1).toDouble()).arg(q.value(2).toDouble());
+    return rows;
+  };
+  auto code = [](qint64 c) { return QString::number(c); };
+  EXPECT_EQ(stock(y), QStringList({code(pen_) + ":5@700", code(vatGood_) + ":2@650.5", code(noGroup_) + ":1@300"}));
+  for (const auto& [table, column] : {std::pair{"faktorl", "esm"}, std::pair{"bfaktorl", "esm"},
+                                      std::pair{"faktor01", "esmcode"}, std::pair{"bfaktor01", "esmcode"}}) {
+    SCOPED_TRACE(table);
+    const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(column));
+    EXPECT_EQ(count(sql, {words::personOpeningStock()}), 0);
+    EXPECT_GT(count(sql, {words::personNewFiscalYear()}), 0);
+  }
+  // Cash boxes and banks at what they were opened with.
+  auto amounts = [&](const QString& table, const QString& year) {
+    QStringList rows;
+    QSqlQuery q = db().query(QStringLiteral("SELECT amount FROM %1 WHERE yearId = ? ORDER BY %2")
+                                 .arg(table, table == QLatin1String("NYBanks") ? QStringLiteral("bankId")
+                                                                                : QStringLiteral("holderId")),
+                             {year.toLongLong()});
+    while (q.next()) rows << QString::number(q.value(0).toDouble());
+    return rows;
+  };
+  EXPECT_EQ(amounts(QStringLiteral("NYCashHolders"), y), QStringList({"800", "20"}));
+  EXPECT_EQ(amounts(QStringLiteral("NYBanks"), y), QStringList({"1000", "100"}));
+  // The closed year's totals are the calculator's.
+  QSqlQuery totals = db().query(QStringLiteral("SELECT sell, retSell, buy, retBuy, expense, income, get_vat, give_vat, "
+                                               "sell_khadamat, discount_give, checkIn_init, checkOut_init, debit_init, "
+                                               "credit_init FROM NYOldTotals WHERE yearId = ?"),
+                                {y.toLongLong()});
+  ASSERT_TRUE(totals.next());
+  const ProfitFigures& f = live.figures();
+  const double expected[] = {f.totalSell, f.totalSellReturn, f.totalBuy, f.totalBuyReturn, f.totalExpenses,
+                             f.totalIncomes, f.vatGet, f.vatGive, f.sellServices, f.totalDiscountGive, 90, 0, 300, 0};
+  for (int i = 0; i < 14; ++i) EXPECT_NEAR(totals.value(i).toDouble(), expected[i], 1e-6) << "column " << i;
+  totals.finish();
+
+  // The new year: goods without services and income rows, VAT-inclusive net
+  // of VAT, a row without a group with them; cash boxes and banks as they
+  // stand; the open cheques and balances.
+  EXPECT_EQ(stock(n), QStringList({code(pen_) + ":10@1000", code(vatGood_) + ":4@1000", code(noGroup_) + ":2@300",
+                                   code(noGroup_ + 3) + ":0@500"}));
+  EXPECT_EQ(amounts(QStringLiteral("NYCashHolders"), n), QStringList({"5000", "70"}));
+  EXPECT_EQ(amounts(QStringLiteral("NYBanks"), n), QStringList({"9000", "300"}));
+  QSqlQuery opening = db().query(QStringLiteral("SELECT checkIn_init, checkOut_init, debit_init, credit_init "
+                                                "FROM NYOldTotals WHERE yearId = ?"),
+                                 {n.toLongLong()});
+  ASSERT_TRUE(opening.next());
+  EXPECT_DOUBLE_EQ(opening.value(0).toDouble(), openIn);
+  EXPECT_DOUBLE_EQ(opening.value(1).toDouble(), 250);
+  EXPECT_DOUBLE_EQ(opening.value(2).toDouble(), 1200);
+  EXPECT_DOUBLE_EQ(opening.value(3).toDouble(), 450);
+  opening.finish();
+
+  // The closed year's statement reads as it did live, figure by figure.
+  const auto after = makeProfitLossStatement(db(), y, QStringLiteral("1403"));
+  ASSERT_TRUE(after.has_value());
+  const QStringList fields = {"initInven", "finalInven", "sell", "sellReturn", "buy", "buyReturn", "sellServices",
+                              "sellReturnServices", "buyServices", "buyReturnServices", "discountGive", "discountGet",
+                              "expenses", "incomes", "taxGet", "taxGive", "profit", "checkInInit", "checkInEnd",
+                              "checkOutInit", "checkOutEnd", "cashInit", "cashEnd", "bankInit", "bankEnd", "debitInit",
+                              "debitEnd", "creditInit", "creditEnd"};
+  const QList<QString ProfitLossStatement::*> members = {
+      &ProfitLossStatement::initInven,   &ProfitLossStatement::finalInven,   &ProfitLossStatement::sell,
+      &ProfitLossStatement::sellReturn,  &ProfitLossStatement::buy,          &ProfitLossStatement::buyReturn,
+      &ProfitLossStatement::sellServices, &ProfitLossStatement::sellReturnServices,
+      &ProfitLossStatement::buyServices, &ProfitLossStatement::buyReturnServices,
+      &ProfitLossStatement::discountGive, &ProfitLossStatement::discountGet, &ProfitLossStatement::expenses,
+      &ProfitLossStatement::incomes,     &ProfitLossStatement::taxGet,       &ProfitLossStatement::taxGive,
+      &ProfitLossStatement::profit,      &ProfitLossStatement::checkInInit,  &ProfitLossStatement::checkInEnd,
+      &ProfitLossStatement::checkOutInit, &ProfitLossStatement::checkOutEnd, &ProfitLossStatement::cashInit,
+      &ProfitLossStatement::cashEnd,     &ProfitLossStatement::bankInit,     &ProfitLossStatement::bankEnd,
+      &ProfitLossStatement::debitInit,   &ProfitLossStatement::debitEnd,     &ProfitLossStatement::creditInit,
+      &ProfitLossStatement::creditEnd};
+  ASSERT_EQ(fields.size(), members.size());
+  for (int i = 0; i < members.size(); ++i) EXPECT_EQ((*after).*members[i], (*before).*members[i]) << qPrintable(fields[i]);
+  EXPECT_NE(before->profit, QStringLiteral("0"));
+
+  // A second closing finds no opening-stock rows: the year's stock is only
+  // the one it started with, and the cash and bank rows it has are not
+  // written again; a bank opened during the year gets its opening row.
+  g_newYearToday = QStringLiteral("1405/01/20");
+  const QStringList stockOfN = stock(n);
+  addBank(db(), QStringLiteral("tejarat"), QStringLiteral("3"), 60, 40);
+  switchFiscalYear(db(), QStringLiteral("1405"), QStringLiteral("1405/01/20-10:00:00"));
+  EXPECT_EQ(stock(n), stockOfN);
+  EXPECT_EQ(amounts(QStringLiteral("NYCashHolders"), n), QStringList({"5000", "70"}));
+  EXPECT_EQ(amounts(QStringLiteral("NYBanks"), n), QStringList({"9000", "300", "40"}));
+  EXPECT_EQ(FiscalYearGuard::getActiveYearName(db()), QStringLiteral("1405"));
+}
+
+// An error anywhere inside the switch leaves every row as it was: no year,
+// no snapshot row, the opening-stock party's name unchanged, and no success.
+TEST_P(NewYearTest, AnErrorInsideRollsEverythingBack) {
+  writeBooks();
+  const QString before = snapshotState();
+  struct Case {
+    const char* name;
+    int failAt;
+    QString yearName;
+  };
+  // A failure after the new year and its stock were written, and the unique
+  // name refused by the database itself when the checks are passed by.
+  for (const Case& c : {Case{"a failure after the new year's stock", 14, QStringLiteral("1404")},
+                        Case{"a failure at the last step", 18, QStringLiteral("1404")}}) {
+    SCOPED_TRACE(c.name);
+    ScriptedMessages m;
+    failAt_ = c.failAt;
+    EXPECT_EQ(run(c.yearName, QDir(fresh().dir()).filePath(QStringLiteral("b%1").arg(c.failAt))), NewYearResult::Checked);
+    EXPECT_TRUE(m.last().startsWith(fiscaltext::newYearSwitchFailed())) << qPrintable(m.last());
+    EXPECT_TRUE(m.last().contains(QStringLiteral("planted failure")));
+    EXPECT_FALSE(m.wasShown(fiscaltext::newYearCreated()));
+    EXPECT_EQ(snapshotState(), before);
+  }
+  failAt_ = -1;
+  EXPECT_ANY_THROW(switchFiscalYear(db(), QStringLiteral("1403"), kNewYearToday + QStringLiteral("-10:00:00")));
+  EXPECT_EQ(snapshotState(), before);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM bfaktorl WHERE esm = ?"), {words::personOpeningStock()}), 1);
+}
+
+// A backup that cannot be written asks whether to go on without one, No by
+// default: No stops with nothing changed, Yes switches. A file that is there
+// is asked about first; No ends the command.
+TEST_P(NewYearTest, FailedBackupAsksAndAFileThereIsAskedAbout) {
+  writeBooks();
+  const QString before = snapshotState();
+  const QString missing = QDir(fresh().dir()).filePath(QStringLiteral("missing/b"));
+  {
+    ScriptedMessages m;
+    m.expect(fiscaltext::newYearBackupFailed(), MR_NO);
+    EXPECT_EQ(run(QStringLiteral("1404"), missing), NewYearResult::Checked);
+    EXPECT_TRUE(m.last().endsWith(fiscaltext::continueWithoutBackup()));
+    EXPECT_EQ(snapshotState(), before);
+  }
+  const QString there = backupPath(QStringLiteral("there"));
+  {
+    QFile f(there);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+  }
+  {
+    ScriptedMessages m;
+    m.expect(fiscaltext::newYearFileExists(), MR_NO);
+    EXPECT_EQ(run(QStringLiteral("1404"), there), NewYearResult::Checked);
+    EXPECT_EQ(m.last(), fiscaltext::newYearCancelledByUser());
+    EXPECT_EQ(QFileInfo(there).size(), 3);
+    EXPECT_EQ(snapshotState(), before);
+  }
+  ScriptedMessages m;
+  m.expect(fiscaltext::newYearBackupFailed(), MR_YES);
+  EXPECT_EQ(run(QStringLiteral("1404"), missing), NewYearResult::Created) << qPrintable(m.shown().join("\n---\n"));
+  EXPECT_FALSE(m.wasShown(fiscaltext::newYearBackupSaved()));
+  EXPECT_EQ(m.last(), fiscaltext::newYearCreated());
+  EXPECT_EQ(FiscalYearGuard::getActiveYearName(db()), QStringLiteral("1404"));
+}
+
+INSTANTIATE_ENGINES(NewYearTest);
