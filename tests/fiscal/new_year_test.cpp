@@ -384,10 +384,12 @@ TEST_P(NewYearTest, AnErrorInsideRollsEverythingBack) {
     int failAt;
     QString yearName;
   };
-  // A failure after the new year and its stock were written, and the unique
-  // name refused by the database itself when the checks are passed by.
+  // A failure after the new year and its stock were written, at the end of
+  // the switch and just before the commit; then the unique name refused by
+  // the database itself when the checks are passed by.
   for (const Case& c : {Case{"a failure after the new year's stock", 14, QStringLiteral("1404")},
-                        Case{"a failure at the last step", 18, QStringLiteral("1404")}}) {
+                        Case{"a failure at the last step", 18, QStringLiteral("1404")},
+                        Case{"a failure just before the commit", 19, QStringLiteral("1404")}}) {
     SCOPED_TRACE(c.name);
     ScriptedMessages m;
     failAt_ = c.failAt;
