@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "fiscal/fiscal_texts.h"
@@ -17,8 +18,13 @@
 
 namespace {
 
+// A note of several lines. Laid out as a right-to-left paragraph of rich
+// text: a plain label wraps some lines a few points wider than it is, and
+// their last letter is cut at the left edge.
 QLabel* hintLabel(const QString& text, QWidget* parent, const QString& style = QString()) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::RichText);
+  label->setText(QStringLiteral("<div dir=\"rtl\">") + text.toHtmlEscaped() + QStringLiteral("</div>"));
   label->setWordWrap(true);
   if (!style.isEmpty()) label->setStyleSheet(style);
   return label;
@@ -51,8 +57,9 @@ NewYearHintWindow::NewYearHintWindow(Database& db, QWidget* parent) : QDialog(pa
   rulesLayout->addWidget(hintLabel(fiscaltext::hintRuleMoney(), rules));
   outer->addWidget(rules);
 
-  // The two panels share one place; only one shows.
-  pnlCreateYear = new QWidget(this);
+  // The two panels share one place, as large as the larger; only one shows.
+  auto* panels = panels_ = new QStackedWidget(this);
+  pnlCreateYear = new QWidget(panels);
   pnlCreateYear->setObjectName(QStringLiteral("pnlCreateYear"));
   auto* create = new QVBoxLayout(pnlCreateYear);
   create->setContentsMargins(0, 0, 0, 0);
@@ -66,9 +73,10 @@ NewYearHintWindow::NewYearHintWindow(Database& db, QWidget* parent) : QDialog(pa
   createButtons->addWidget(btnLater);
   createButtons->addStretch(1);
   create->addLayout(createButtons);
-  outer->addWidget(pnlCreateYear);
+  create->addStretch(1);
+  panels->addWidget(pnlCreateYear);
 
-  pnlMakeCorrection = new QWidget(this);
+  pnlMakeCorrection = new QWidget(panels);
   pnlMakeCorrection->setObjectName(QStringLiteral("pnlMakeCorrection"));
   auto* correct = new QVBoxLayout(pnlMakeCorrection);
   correct->setContentsMargins(0, 0, 0, 0);
@@ -81,8 +89,10 @@ NewYearHintWindow::NewYearHintWindow(Database& db, QWidget* parent) : QDialog(pa
   correctButtons->addWidget(btnMakeCorrections);
   correctButtons->addStretch(1);
   correct->addLayout(correctButtons);
-  pnlMakeCorrection->hide();
-  outer->addWidget(pnlMakeCorrection);
+  correct->addStretch(1);
+  panels->addWidget(pnlMakeCorrection);
+  panels->setCurrentWidget(pnlCreateYear);
+  outer->addWidget(panels);
 
   chkNewYearHint = captioned(new QCheckBox(this), fiscaltext::hintShowBox());
   chkNewYearHint->setChecked(getShowNewYearHint());
@@ -99,14 +109,16 @@ NewYearHintWindow::NewYearHintWindow(Database& db, QWidget* parent) : QDialog(pa
 
 void NewYearHintWindow::btnCreateYearClick() {
   const NewYearResult result = opener_();
-  if (result == NewYearResult::Checked) {
-    pnlCreateYear->hide();
-    chkNewYearHint->setEnabled(false);
-    pnlMakeCorrection->show();
-    btnMakeCorrections->setFocus();
-  } else if (result == NewYearResult::Created) {
+  if (result == NewYearResult::Checked)
+    showCorrections();
+  else if (result == NewYearResult::Created)
     close();
-  }
+}
+
+void NewYearHintWindow::showCorrections() {
+  panels_->setCurrentWidget(pnlMakeCorrection);
+  chkNewYearHint->setEnabled(false);
+  btnMakeCorrections->setFocus();
 }
 
 void NewYearHintWindow::btnLaterClick() {
@@ -143,8 +155,13 @@ NoNewYearHintWarning::NoNewYearHintWarning(QWidget* parent) : QDialog(parent) {
   outer->addWidget(CheckBox1);
   lblNewYear = hintLabel(fiscaltext::noHintFileMenu(), this, kHintBlue);
   lblNewYearMess = hintLabel(fiscaltext::noHintSettingsMenu(), this, kHintBlue);
-  lblNewYear->hide();
-  lblNewYearMess->hide();
+  // Hidden at first, their place kept: the notes above keep theirs when they show.
+  for (QLabel* label : {lblNewYear, lblNewYearMess}) {
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    label->hide();
+  }
   outer->addWidget(lblNewYear);
   outer->addWidget(lblNewYearMess);
   auto* buttons = new QHBoxLayout;

@@ -13,6 +13,7 @@ class Database;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 class QWidget;
 
 class NewYearHintWindow : public QDialog {
@@ -34,9 +35,12 @@ class NewYearHintWindow : public QDialog {
   void btnCreateYearClick();
   void btnLaterClick();
   void chkNewYearHintClick(bool ticked);
+  // The correction panel in place of the create panel, the box disabled.
+  void showCorrections();
 
  private:
   NewYearOpener opener_;
+  QStackedWidget* panels_ = nullptr;
 };
 
 // The warning before the reminder is switched off.

@@ -246,8 +246,7 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&newYear);
   NewYearHintWindow newYearHint(db);
   EXPECT_JOINED(&newYearHint);
-  newYearHint.pnlCreateYear->hide();
-  newYearHint.pnlMakeCorrection->show();
+  newYearHint.showCorrections();
   EXPECT_JOINED(&newYearHint);
   NoNewYearHintWarning noNewYearHint;
   EXPECT_JOINED(&noNewYearHint);
