@@ -60,7 +60,9 @@ void DateEdit::setDate(const QString& date) { setText(date.isEmpty() ? emptyDate
 void DateEdit::updateHint() { setToolTip(dateHint(text(), future_)); }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
-  if (isNavigationKey(event)) {
+  // A read-only date changes by no key: the line edit's own handling moves
+  // the caret, selects and copies only.
+  if (isNavigationKey(event) || isReadOnly()) {
     QLineEdit::keyPressEvent(event);
     return;
   }

@@ -421,6 +421,13 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   ChequeReminderWindow reminder(db);
   OpeningChequesWindow openingCheques(ctx());
   windows << &reminder << &openingCheques;
+  if (FiscalYearGuard::getActiveYearId(db) == QLatin1String("-1"))
+    FiscalYearGuard::createYear(db, QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+  BackupWindow backup(db);
+  NewYearWindow newYear(db);
+  NewYearHintWindow newYearHint(db);
+  CompactionWindow compaction(db);
+  windows << &backup << &newYear << &newYearHint << &compaction;
 
   int names = 0;
   const QStringList missing = namesNotShown(false, shownIn(windows), &names);

@@ -107,6 +107,12 @@ TEST_F(NewYearWindowTest, RefusesATakenNameThenSwitchesAndCloses) {
   EXPECT_EQ(w.edtNYDate->text(), QStringLiteral("1404/01/15"));
   EXPECT_TRUE(w.edtNYDate->isReadOnly());
   TRY_EXPECT_EQ(QApplication::focusWidget(), w.edtNYName);
+  // The new year starts today: no key changes its date.
+  focusOn(w.edtNYDate);
+  typeText(QStringLiteral("14050101"));
+  pressKey(Qt::Key_Backspace);
+  pressKey(Qt::Key_Plus);
+  EXPECT_EQ(w.edtNYDate->text(), QStringLiteral("1404/01/15"));
 
   // The name field takes four digits at most.
   ScriptedMessages m;
