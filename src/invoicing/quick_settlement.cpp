@@ -2,6 +2,8 @@
 
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
+#include "foundation/db/database.h"
+#include "invoicing/card_terminal_texts.h"
 #include "invoicing/settlement_dialogs.h"
 #include "invoicing/settlement_texts.h"
 #include "invoicing/stored_invoice.h"
@@ -18,6 +20,25 @@ SettlementValues storedSettlementOf(Database& db, const SettlementRequest& r, co
   if (!header) return {};
   return readStoredSettlement(db, *header, currencyWord).values;
 }
+
+namespace {
+
+// The amount received on the card terminal; every other outcome is told and
+// cancels the settlement.
+bool paidOnCardTerminal(const QString& amount, const QString& saleId, const QString& caption) {
+  std::optional<int> result;
+  try {
+    result = WindowRegistry::open(kCardTerminalPayment, CardPaymentRequest{amount, saleId});
+  } catch (const std::exception& e) {
+    fail(caption, cardtext::createFailedLead() + userErrorText(e));
+    return false;
+  }
+  if (result.value_or(2) == 1) return true;
+  fail(caption, cardtext::paymentFailed());
+  return false;
+}
+
+}  // namespace
 
 bool quickSettlementLines(const SettlementRequest& r, Settlement& s, const QString& caption) {
   double discount = 0;
@@ -51,6 +72,9 @@ bool quickSettlementLines(const SettlementRequest& r, Settlement& s, const QStri
       const auto details = WindowRegistry::open(kInvoiceCardTransferDialog,
                                                 CardTransferRequest{kindInfo(r.kind).word, r.number});
       if (!details || !*details) return false;
+      if (s.direction() == SettlementDirection::Received && r.choices.cardTerminal &&
+          !paidOnCardTerminal(formatAmount(rest), r.number, caption))
+        return false;
       formcheckh t = **details;
       t.mablagh = formatAmount(rest);
       s.addTransfer(t, transferLineText(s.direction(), t));

@@ -22,5 +22,7 @@ SettlementValues storedSettlementOf(Database& db, const SettlementRequest& reque
 // first (an empty answer cancels) and becomes a t line; the rest R becomes
 // an n line (F5), a k line (F8, only for a defined person: otherwise
 // "فاكتور باید تسویه شود") or a card or transfer line from the details
-// dialog (F10). False when cancelled.
+// dialog (F10); an amount received by card goes to the card terminal first
+// when the window says so, and only a payment it reports goes on. False when
+// cancelled.
 bool quickSettlementLines(const SettlementRequest& request, Settlement& settlement, const QString& caption);

@@ -68,5 +68,14 @@ struct CardTransferRequest {
 inline const WindowKey<std::optional<formcheckh>(const CardTransferRequest&)> kInvoiceCardTransferDialog{
     "settlement.cardTransfer"};
 
+// The card terminal's payment of the amount of a quick card settlement (F10)
+// received with the terminal item ticked: 1 paid, anything else not paid. A
+// payment dialog that cannot be made raises its message.
+struct CardPaymentRequest {
+  QString amount;  // as the program holds it, in the unit of the terminal's settings
+  QString saleId;  // the invoice number
+};
+inline const WindowKey<int(const CardPaymentRequest&)> kCardTerminalPayment{"settlement.cardTerminal"};
+
 // The amount-weighted average due date of cheques ("due date", amount).
 inline const WindowKey<std::optional<QString>(const arrformchh&)> kChequeAverage{"settlement.chequeAverage"};

@@ -30,6 +30,7 @@ struct SaveChoices {
   bool printAfterSave = true;
   bool printBuyerAddress = false;  // a sale prints the buyer's address and phone
   bool askDiscount = false;  // the quick roads ask a discount first
+  bool cardTerminal = false;  // the card road sends an amount received to the card terminal first
   int taxStatus = 1;
   QString invIden;
   int billType = 0;

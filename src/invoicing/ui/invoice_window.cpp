@@ -45,6 +45,8 @@
 #include "goods/ui/goods_item_dialog.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "invoicing/auto_rows.h"
+#include "invoicing/card_terminal_settings.h"
+#include "invoicing/card_terminal_texts.h"
 #include "invoicing/distribution_discount.h"
 #include "invoicing/invoice_list.h"
 #include "invoicing/invoice_list_texts.h"
@@ -444,6 +446,25 @@ void InvoiceWindow::buildMenus() {
     btnradif->setFocus();
     mnuAddRow->exec(btnradif->mapToGlobal(at));
   });
+
+  // The card button's menu. The amount goes to the card terminal only while
+  // the terminal is turned on in the settings.
+  mnuCard = new QMenu(this);
+  mnuPOS = captioned(mnuCard->addAction(QString()), cardtext::sendToTerminalItem());
+  mnuPOS->setCheckable(true);
+  mnuPOS->setChecked(terminalInUse());
+  connect(mnuPOS, &QAction::triggered, this, [this](bool on) {
+    if (!on || terminalInUse()) return;
+    mnuPOS->setChecked(false);
+    inform(windowTitle(), cardtext::enableInSettingsFirst());
+  });
+  captioned(mnuCard->addAction(QString(), this, [this] {
+    setShowQuickTransfer(true);
+    inform(windowTitle(), cardtext::transferDialogWillShow());
+  }), cardtext::showTransferDialogItem());
+  btnCard->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(btnCard, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { mnuCard->exec(btnCard->mapToGlobal(at)); });
 
   // More: the temporary save, the invoice menu and the stored invoice's reload.
   auto* more = new QMenu(this);
@@ -996,6 +1017,7 @@ SaveChoices InvoiceWindow::choices() const {
   c.printAfterSave = chkprn->isChecked();
   c.printBuyerAddress = prefs_.printAddress;
   c.askDiscount = chkDiscount->isChecked();
+  c.cardTerminal = mnuPOS->isChecked();
   c.taxStatus = currentTaxStatus;
   c.invIden = invIden;
   c.billType = billType;

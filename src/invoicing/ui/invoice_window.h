@@ -137,6 +137,10 @@ class InvoiceWindow : public QWidget {
   QToolButton* btnMore = nullptr;
   QToolButton* btnOptions = nullptr;
   QMenu* mnuAddRow = nullptr;
+  // The card button's menu: the amount to the card terminal, the card and
+  // transfer dialog shown again.
+  QMenu* mnuCard = nullptr;
+  QAction* mnuPOS = nullptr;
   QAction* mnuLaghv = nullptr;
   QAction* mnuReload = nullptr;
   QAction* mnuDiscountDist = nullptr;

@@ -31,6 +31,7 @@
 #include "invoicing/statement_invoices.h"
 #include "invoicing/stored_invoice.h"
 #include "invoicing/invoice_list_texts.h"
+#include "invoicing/ui/card_terminal_dialog.h"
 #include "invoicing/ui/invoice_line_list_window.h"
 #include "invoicing/ui/invoice_list_window.h"
 #include "invoicing/ui/invoice_window.h"
@@ -177,6 +178,10 @@ void installInvoicing(ActionHost& host) {
   });
   WindowRegistry::provide(kInvoiceCardTransferDialog, [&host, parent](const CardTransferRequest& r) {
     return askInvoiceCardTransfer(currentPostingContext(host.database()), r.invoiceCaption, r.invoiceNumber, parent());
+  });
+  // The amount of a quick card settlement on the card terminal.
+  WindowRegistry::provide(kCardTerminalPayment, [parent](const CardPaymentRequest& r) {
+    return payOnCardTerminal(r.amount, r.saleId, parent());
   });
   QMenu* invoices = host.menu(menutext::accountingMenu())->addMenu(menutext::invoiceSubmenu());
   for (const InvoiceAction& a : kActions) {

@@ -32,10 +32,12 @@
 #include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
+#include "invoicing/card_terminal_texts.h"
 #include "printing/ui/paper_size_dialog.h"
 #include "printing/ui/report_print.h"
 #include "shell/app_services.h"
 #include "shell/preference_texts.h"
+#include "shell/ui/card_terminal_tab.h"
 #include "shell/ui/tool_widgets.h"
 #include "shell/ui/users_tab.h"
 
@@ -79,6 +81,11 @@ PreferencesWindow::PreferencesWindow(Database& main, Database& prefDb, UsersStor
   usersTab = new UsersRightsTab(users, &main_, {photo_, startupSettings().restaurantMode}, tabs);
   tabs->addTab(usersTab, preftext::usersTab());
   tabs->addTab(scrolled(buildOtherTab()), preftext::otherTab());
+  // The photo-studio edition has no card terminal.
+  if (!photo_) {
+    cardTerminalTab = new CardTerminalTab;
+    tabs->addTab(scrolled(cardTerminalTab), cardtext::preferencesTab());
+  }
   layout->addWidget(tabs, 1);
 
   auto* bottom = new QHBoxLayout;

@@ -20,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
+class CardTerminalTab;
 class UsersRightsTab;
 class UsersStore;
 
@@ -49,6 +50,7 @@ class PreferencesWindow : public QDialog {
 
   QTabWidget* tabs = nullptr;
   UsersRightsTab* usersTab = nullptr;
+  CardTerminalTab* cardTerminalTab = nullptr;  // not in the photo-studio edition
   QPushButton* btnSaveAll = nullptr;
   QLabel* Label57 = nullptr;
   QPushButton* btnClose = nullptr;
