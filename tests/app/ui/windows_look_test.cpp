@@ -78,6 +78,7 @@
 #include "persons/ui/person_accounts_window.h"
 #include "persons/ui/person_dialog.h"
 #include "persons/ui/person_import_dialog.h"
+#include "invoicing/ui/card_terminal_dialog.h"
 #include "invoicing/ui/invoice_line_list_window.h"
 #include "invoicing/ui/invoice_list_window.h"
 #include "invoicing/ui/invoice_window.h"
@@ -281,6 +282,8 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&login);
   PreferencesWindow preferences(db, *connections.adc_pref, *users, false);
   EXPECT_JOINED(&preferences);
+  auto cardPayment = CardTerminalDialog::create(1, QStringLiteral("1000"), QStringLiteral("1"), nullptr);
+  EXPECT_JOINED(cardPayment.get());
   PriceCheckWindow priceCheck(db, QStringLiteral("1"));
   EXPECT_JOINED(&priceCheck);
   ConsumerPriceWindow consumerPrices(db);
