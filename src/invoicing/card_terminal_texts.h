@@ -74,12 +74,12 @@ inline QString transferDialogWillShow() { return QStringLiteral("پنجره در
 inline QString preferencesTab() { return QStringLiteral("پوز بانکي"); }
 inline QString useCheck() { return QStringLiteral("قابليت استفاده از پوز بانکي فعال شود"); }
 inline QString useTurnedOff() { return QStringLiteral("قابلیت استفاده از پوز غیر فعال شد"); }
-inline QString addressLabel() { return QStringLiteral("1- آدرس آی پی دستگاه پوز"); }
+inline QString addressLabel() { return QStringLiteral("آدرس آی پی دستگاه پوز"); }
 inline QString kindLabel() { return QStringLiteral("نوع پوز"); }
 inline QString unitLabel() { return QStringLiteral("واحد پول مبالغ برنامه"); }
 inline QString testButton() { return QStringLiteral("تست دستگاه پوز"); }
-inline QString testLabel() { return QStringLiteral("2-"); }
-inline QString saveLabel() { return QStringLiteral("3-"); }
+// The steps of setting a terminal up, the third named by the test's message.
+inline QString stepLabel(int step) { return QStringLiteral("مرحله %1").arg(step); }
 inline QString chooseKind() { return QStringLiteral("نوع پوز را انتخاب نمایید"); }
 inline QString amountPrompt() { return QStringLiteral("مبلغ مورد نظر را وارد نمایید"); }
 inline QString chooseUnit() { return QStringLiteral("واحد پول را تعیین نمایید"); }
