@@ -412,6 +412,8 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   StatementWindow statement(db, connections.adc_pref.get(), book);
   InvoiceWindow sale(db, InvoiceKind::Sale, DocNew);
   InvoiceLineListWindow lines(db, connections.adc_pref.get(), nullptr);
+  auto cardPayment = CardTerminalDialog::create(1, QStringLiteral("1000"), QStringLiteral("1"), nullptr);
+  windows << cardPayment.get();
   windows << &cheque << &transfer << &persons << persons.filterDialog() << &personWindow << &personPicker
           << &statement << &sale << &lines << lines.filterDialog();
   ProfitLossWindow profitLoss(db);

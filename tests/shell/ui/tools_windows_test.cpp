@@ -86,7 +86,7 @@ TEST_P(ShellToolsTest, PreferencesKeepChangesOnCancelSaveOnYesAndTakeEffectAfter
     auto* window = qobject_cast<PreferencesWindow*>(w);
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, kSettleMs));
-    EXPECT_EQ(window->tabs->count(), 5);  // program, print, other print, users, other
+    EXPECT_EQ(window->tabs->count(), 6);  // program, print, other print, users, other, card terminal
     window->tabs->setCurrentIndex(1);
     auto* margin = window->findChild<QLineEdit*>(QStringLiteral("edtmargin"));
     margin->setFocus();
