@@ -162,6 +162,9 @@ class CardSettlementTest : public ::testing::Test {
   }
   // A new invoice of the action's kind with Ali and 3 teas at 1,000.
   InvoiceWindow* invoiceOfThreeTeas(const char* action) {
+    // A menu or dialog closed before may leave the keyboard nowhere until
+    // the window system gives it back.
+    EXPECT_TRUE(activate(host.get()));
     host->action(action)->trigger();
     auto* w = qobject_cast<InvoiceWindow*>(host->mdiArea()->activeSubWindow()->widget());
     w->mnuPartialPerson->setChecked(false);
