@@ -98,8 +98,10 @@ void ChequeReminderModel::clear() {
   endResetModel();
 }
 
-QString ChequeReminderModel::cellText(int row, int column) const {
-  const ChequeRecord& r = rows_[row];
+namespace {
+
+// The stored text a column other than the amount shows.
+const QString& reminderText(const ChequeRecord& r, int column) {
   switch (column) {
     case kRemDue: return r.tarikh;
     case kRemNumber: return r.shoomarehch;
@@ -107,12 +109,18 @@ QString ChequeReminderModel::cellText(int row, int column) const {
     case kRemBank: return r.bank;
     case kRemPerson: return r.esmcode;
     case kRemSharh: return r.sharh;
-    case kRemAmount: return formatAmount(r.mablaghch);
     case kRemAccount: return r.shhesab;
     case kRemStatus: return r.status;
-    case kRemEntryDate: return r.tarikhvoorod;
-    default: return QString();
+    default: return r.tarikhvoorod;
   }
+}
+
+}  // namespace
+
+QString ChequeReminderModel::cellText(int row, int column) const {
+  if (column < 0 || column >= kChequeReminderColumns) return QString();
+  const ChequeRecord& r = rows_[row];
+  return column == kRemAmount ? formatAmount(r.mablaghch) : reminderText(r, column);
 }
 
 int ChequeReminderModel::rowCount(const QModelIndex& parent) const {
@@ -149,20 +157,9 @@ void ChequeReminderModel::sort(int column, Qt::SortOrder order) {
     if (column == kRemAmount) {
       less = order == Qt::AscendingOrder ? a.mablaghch < b.mablaghch : b.mablaghch < a.mablaghch;
     } else {
-      auto field = [column](const ChequeRecord& r) -> const QString& {
-        switch (column) {
-          case kRemDue: return r.tarikh;
-          case kRemNumber: return r.shoomarehch;
-          case kRemKind: return r.kind;
-          case kRemBank: return r.bank;
-          case kRemPerson: return r.esmcode;
-          case kRemSharh: return r.sharh;
-          case kRemAccount: return r.shhesab;
-          case kRemStatus: return r.status;
-          default: return r.tarikhvoorod;
-        }
-      };
-      less = order == Qt::AscendingOrder ? field(a) < field(b) : field(b) < field(a);
+      const QString& x = reminderText(a, column);
+      const QString& y = reminderText(b, column);
+      less = order == Qt::AscendingOrder ? x < y : y < x;
     }
     return less;
   });

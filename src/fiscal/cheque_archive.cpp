@@ -33,13 +33,7 @@ bool archiveChequeRows(const PostingContext& ctx, const QList<ChequeActionRow>& 
                        const QString& windowCaption, const std::function<bool(int)>& step) {
   const QString caption = rowarchivetext::caption();
   // The database is held alone for the whole of the work.
-  std::unique_ptr<ExclusiveAccess> alone;
-  try {
-    alone = confirmExclusiveAccess(ctx.db, isClient);
-  } catch (const std::exception& e) {
-    fail(caption, userErrorText(e));
-    return false;
-  }
+  const std::unique_ptr<ExclusiveAccess> alone = confirmExclusiveAccessOrSay(ctx.db, isClient, caption);
   if (!alone) return false;
   if (rows.isEmpty()) {
     warn(caption, rowarchivetext::noChequeSelected());

@@ -33,3 +33,12 @@ std::unique_ptr<ExclusiveAccess> confirmExclusiveAccess(Database& db, bool isCli
   if (showDlg(0, kCaption, QStringLiteral("آیا فقط خود شما در حال استفاده از برنامه حسابداری می باشید؟\r\nدر صورتی که چنین نباشد\r\n* *  *  *اطلاعات ناقص خواهند شد* *  *   *"), MB_YESNO, 10, QStringLiteral("Tahoma"), 0, true) != MR_YES) return nullptr;
   return takeExclusiveAccess(db);
 }
+
+std::unique_ptr<ExclusiveAccess> confirmExclusiveAccessOrSay(Database& db, bool isClient, const QString& caption) {
+  try {
+    return confirmExclusiveAccess(db, isClient);
+  } catch (const std::exception& e) {
+    fail(caption, userErrorText(e));
+    return nullptr;
+  }
+}

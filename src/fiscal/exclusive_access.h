@@ -37,3 +37,8 @@ bool othersConnected(Database& db);
 // for the caller's work. Nothing when the user declined or this is a network
 // client; raises AppError when another computer holds the database.
 std::unique_ptr<ExclusiveAccess> confirmExclusiveAccess(Database& db, bool isClient);
+
+// confirmExclusiveAccess for a command that shows its own failures: a refusal
+// (another computer holds the database) is shown under `caption` and gives
+// nothing, as a declined question does.
+std::unique_ptr<ExclusiveAccess> confirmExclusiveAccessOrSay(Database& db, bool isClient, const QString& caption);

@@ -23,18 +23,7 @@ class ChequeReminderTest : public ChequeTest {
     return numbers;
   }
   void add(const QString& number, const QString& kind, const QString& status, const QString& due, double amount = 10) {
-    ChequeRow r;
-    r.esmcode = kAli;
-    r.kind = kind;
-    r.shoomarehch = number;
-    r.bank = kMellat;
-    r.tarikh = due;
-    r.mablaghch = amount;
-    r.tarikhvoorod = kToday + QStringLiteral("-08:00:00");
-    r.status = status;
-    r.ashkhasTable = words::ledgerPersons();
-    r.fAshkhasTable = words::bookPersons();
-    insertChequeRecord(db(), r);
+    addRow(kind, status, amount, number, due);
   }
 };
 

@@ -60,12 +60,6 @@ void whenModal(std::function<void(T*)> act) {
   });
 }
 
-// Types into the focused control, then Enter.
-void typeAndEnter(const QString& text) {
-  typeText(text);
-  pressKey(Qt::Key_Return);
-}
-
 class ChequeWindowsTest : public ChequeTest {
  protected:
   void SetUp() override {

@@ -46,12 +46,6 @@ namespace {
 const QString kReminderQuestion =
     QStringLiteral("«هشدار سررسید چک ها»\r\nآیا امروز مجددا هشدار سررسید چک ها نمایش داده شود؟");
 
-// Types into the focused control, then Enter.
-void typeThenEnter(const QString& text) {
-  typeText(text);
-  pressKey(Qt::Key_Return);
-}
-
 class ReminderOpeningWindowsTest : public ChequeTest {
  protected:
   void SetUp() override {
@@ -67,8 +61,7 @@ class ReminderOpeningWindowsTest : public ChequeTest {
   }
   void TearDown() override {
     if (ChequeReminderWindow* w = ChequeReminderWindow::instance()) delete w;
-    WindowRegistry::clear();
-    host.reset();
+    closeHost(host);
     prefs.reset();
     main.reset();
     QFile::remove(panelStatesPath());
@@ -226,14 +219,14 @@ TEST_P(ReminderOpeningWindowsTest, OpeningChequesArePostedOnTheCapitalAccountOne
     pressKey(Qt::Key_Q);
     pressKey(Qt::Key_Return);
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->Bank);
-    typeThenEnter(QStringLiteral("سامان"));
+    typeAndEnter(QStringLiteral("سامان"));
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->shoomarehch);
-    typeThenEnter(QStringLiteral("1111"));
-    typeThenEnter(QStringLiteral("اول دوره"));
+    typeAndEnter(QStringLiteral("1111"));
+    typeAndEnter(QStringLiteral("اول دوره"));
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->shomarehhesab);
-    typeThenEnter(QStringLiteral("9-9"));
+    typeAndEnter(QStringLiteral("9-9"));
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->mablaghch);
-    typeThenEnter(QStringLiteral("500"));
+    typeAndEnter(QStringLiteral("500"));
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->btnok);
     pressKey(Qt::Key_Return);
     typed = true;
@@ -260,13 +253,13 @@ TEST_P(ReminderOpeningWindowsTest, OpeningChequesArePostedOnTheCapitalAccountOne
     pressKey(Qt::Key_Q);
     pressKey(Qt::Key_Return);
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->Bank);
-    typeThenEnter(kMellat);
+    typeAndEnter(kMellat);
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->shoomarehch);
     d->shoomarehch->selectAll();
-    typeThenEnter(QStringLiteral("2222"));
-    typeThenEnter(QStringLiteral("اول دوره"));
+    typeAndEnter(QStringLiteral("2222"));
+    typeAndEnter(QStringLiteral("اول دوره"));
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->mablaghch);
-    typeThenEnter(QStringLiteral("300"));
+    typeAndEnter(QStringLiteral("300"));
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->btnok);
     pressKey(Qt::Key_Return);
     typed = true;

@@ -46,8 +46,7 @@ class RowArchiveWindowsTest : public StatementTest {
     host->show();
   }
   void TearDown() override {
-    WindowRegistry::clear();
-    host.reset();
+    closeHost(host);
     prefs.reset();
     StatementTest::TearDown();
   }

@@ -93,6 +93,11 @@ void typeText(const QString& text) {
   for (QChar c : text) typeChar(c);
 }
 
+void typeAndEnter(const QString& text) {
+  typeText(text);
+  pressKey(Qt::Key_Return);
+}
+
 void typeQueued(const QString& text) {
   QWidget* target = keyTarget();
   if (!target) return;

@@ -64,6 +64,8 @@ void focusOn(QWidget* widget);
 // Latin), sent to the focus widget.
 void typeChar(QChar c, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void typeText(const QString& text);
+// typeText, then Enter, as a field is left from the keyboard.
+void typeAndEnter(const QString& text);
 // A key without text (Backspace, arrows, Enter ...), sent to the focus widget.
 void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The whole text typed faster than the program reads it: every key is queued
