@@ -137,6 +137,7 @@ SettlementRequest settlementRequest(SettlementRoad road, const InvoiceDraft& dra
   r.description = draft.description;
   r.total = rows.total();
   r.rows = rows.lines();
+  r.rowDiscountByAmount = !isPercentDiscountMode(rows.displayOptions().rowDiscountMode);
   r.firstInstallmentDate = firstInstallmentDate(draft.date);
   r.installments = draft.installments;
   r.marketer = draft.marketer;

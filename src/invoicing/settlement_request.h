@@ -51,6 +51,9 @@ struct SettlementRequest {
   QString description;
   double total = 0;
   std::vector<InvoiceLine> rows;
+  // Row discounts are typed as amounts (else as percents): the interest
+  // spread over the rows keeps an amount discount and grows a percent one.
+  bool rowDiscountByAmount = false;
   QString firstInstallmentDate;
   QList<InstallmentRow> installments;
   MarketerChoice marketer;

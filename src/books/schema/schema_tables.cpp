@@ -116,6 +116,10 @@ QList<IndexDef> buildIndexes() {
   i << ix("ix_bon_hcode", "bon", {s("hcode")}, false);
   i << ix("ix_hazineh_fakcode", "hazineh", {s("fakcode")}, false);
   i << ix("ix_bhazineh_fakcode", "bhazineh", {s("fakcode")}, false);
+  // The installment book: a range of due dates (and the open ones due by
+  // today), and one person's installments.
+  i << ix("ix_tghest_tarikh", "tghest", {s("tarikh")}, false);
+  i << ix("ix_tghest_shid", "tghest", {s("shid")}, false);
   // One consumer price per goods row.
   i << ix("ix_NConsumerPrice_kalakey", "NConsumerPrice", {s("Kalakey")}, true);
   // The person ledgers and their archives: a person's statement reads its

@@ -8,14 +8,21 @@
 #include <functional>
 #include <optional>
 
+#include "invoicing/installments.h"
 #include "invoicing/invoice_save.h"
 #include "invoicing/settlement.h"
 #include "invoicing/settlement_entry.h"
 #include "invoicing/settlement_request.h"
 
+class AmountEdit;
 class Database;
+class DateEdit;
+class QCheckBox;
 class QComboBox;
+class QLabel;
+class QStandardItemModel;
 class QLineEdit;
+class QBoxLayout;
 class QMenu;
 class QPushButton;
 class QTableView;
@@ -42,6 +49,23 @@ class SettlementWindow : public QDialog {
   // and not saved go only after the user agreed.
   void reject() override;
 
+  // ---- installments
+  // Swaps the settlement lines for the installment panel and back; only for
+  // a defined person.
+  void btnghestClick();
+  // Checks the inputs, puts the interest into the invoice as the boxes say
+  // and builds the schedule; false after the message of what stopped it.
+  bool btnokghestClick();
+  // Confirms and, once the schedule stands, saves (and prints).
+  void btnSabtghestClick(bool print);
+  // The interest calculator on the invoice total, its figures only shown.
+  void btnghestiClick();
+  void showNewDue();
+  void addNewDue();
+  void removeDue();
+  const QList<InstallmentRow>& schedule() const { return clghest_; }
+  const SettlementRequest& request() const { return request_; }
+
   QComboBox* cmbkt = nullptr;
   QLineEdit* edtmkol = nullptr;
   QLineEdit* edtmremain = nullptr;
@@ -55,6 +79,28 @@ class SettlementWindow : public QDialog {
   QPushButton* btndel = nullptr;
   QPushButton* BitBtn5 = nullptr;
 
+  QWidget* pnlghest = nullptr;
+  AmountEdit* edtghest = nullptr;
+  DateEdit* edttarikhghest = nullptr;
+  AmountEdit* edttedadmah = nullptr;
+  AmountEdit* edtperiod = nullptr;
+  AmountEdit* edtbahreh = nullptr;
+  QPushButton* btnokghest = nullptr;
+  QPushButton* btnSabtghest = nullptr;
+  QPushButton* btnChapghest = nullptr;
+  QPushButton* btnghesti = nullptr;
+  QPushButton* btnDelGhest = nullptr;
+  QPushButton* btnNewGhest = nullptr;
+  QCheckBox* chkPrnGhest = nullptr;
+  QCheckBox* chkAddRowGhest = nullptr;
+  QCheckBox* chkPakhsh = nullptr;
+  QTableView* gridGhest = nullptr;
+  QWidget* pnlnewghest = nullptr;
+  AmountEdit* edtmablaghnew = nullptr;
+  DateEdit* edttarikhnew = nullptr;
+  QPushButton* btnAddNewGhest = nullptr;
+  QPushButton* btnNewGhestBack = nullptr;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -66,6 +112,13 @@ class SettlementWindow : public QDialog {
   // focus back where it was and the remainder recomputed.
   void editLine(const std::function<int()>& edit);
   void buildMenu();
+  void buildInstallmentPanel(QBoxLayout* into);
+  void showSchedule();
+  // The rows and total changed by the interest: the boxes follow.
+  void takeInvoice(const InstallmentInvoice& invoice);
+  void rateLeft();
+  void done(int result) override;
+  QList<QWidget*> installmentChain() const;
 
   Database& db_;
   SettlementRequest request_;
@@ -75,6 +128,12 @@ class SettlementWindow : public QDialog {
   QWidget* panel_ = nullptr;
   std::optional<SavedInvoice> saved_;
   SettlementValues opened_;  // the lines as the window opened with them
+  QLabel* kindLabel_ = nullptr;
+  QStandardItemModel* scheduleModel_ = nullptr;
+  QList<InstallmentRow> clghest_;
+  bool bolBtnOKGhest_ = false;
+  bool spreadDone_ = false;  // the interest is spread once per window
+  bool askingRate_ = false;
 };
 
 // The settlement entry point of the invoice window: the window for the
