@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "foundation/row_store.h"
+#include "foundation/window_registry.h"
 
 class Database;
 
@@ -165,3 +166,7 @@ void rememberInstallmentPrint(bool print);
 // The book's automatic check ([other] timer_ghest), into the ini file and the
 // start-up settings (whose timer condition follows).
 void rememberAutoInstallmentCheck(bool on);
+
+// The main window's check of open installments switched on or off (the
+// book's automatic check), provided by the main window.
+inline const WindowKey<void(bool on)> kInstallmentTimerSwitch{"invoicing.installmentTimer"};

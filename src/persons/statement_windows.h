@@ -53,6 +53,9 @@ inline const WindowKey<void(const QString& person, const QString& from, OpenDocu
 // provides it.
 inline const WindowKey<bool(const StatementBook& book, const QList<StatementRow>& rows, const QString& caption)>
     kStatementArchiveCommand{"persons.archiveRows"};
+// The installment book of one person (the statement's person, by name), as
+// a child of the main window.
+inline const WindowKey<void(const QString& person)> kInstallmentBookWindow{"persons.installmentBook"};
 // The ledger-data upload, run without its window after an invoice was deleted
 // from a statement (it does nothing unless its setting is on).
 inline const WindowKey<void()> kLedgerDataUpload{"persons.ledgerDataUpload"};

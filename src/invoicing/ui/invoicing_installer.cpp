@@ -32,6 +32,7 @@
 #include "invoicing/stored_invoice.h"
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing/ui/card_terminal_dialog.h"
+#include "invoicing/ui/installment_book_window.h"
 #include "invoicing/ui/invoice_line_list_window.h"
 #include "invoicing/ui/invoice_list_window.h"
 #include "invoicing/ui/invoice_window.h"
@@ -200,4 +201,20 @@ void installInvoicing(ActionHost& host) {
   invoices->addAction(host.action(list));
   invoices->addAction(host.action(lines));
   host.addToToolBar(lines, listtext::goodsReportToolButton());
+
+  // The installment book: every installment, the open ones due by today, one
+  // person's from the statement; only while installment sales are on.
+  const QString book = QStringLiteral("actLstGhest");
+  const QString unpaid = QStringLiteral("actUnpaidGhests");
+  host.bindAction(book, [&host] {
+    if (startupSettings().useInstallments) openInstallmentBook(host, false);
+  });
+  host.bindAction(unpaid, [&host] {
+    if (startupSettings().useInstallments) openInstallmentBook(host, true);
+  });
+  invoices->addSeparator();
+  invoices->addAction(host.action(book));
+  invoices->addAction(host.action(unpaid));
+  WindowRegistry::provide(kInstallmentBookWindow,
+                          [&host](const QString& person) { openInstallmentBook(host, false, person); });
 }

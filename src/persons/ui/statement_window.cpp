@@ -253,9 +253,10 @@ StatementWindow::StatementWindow(Database& db, Database* prefDb, const Statement
   }
   connect(btnbarhesab, &QPushButton::clicked, this, guarded(this, [this] { btnbarhesabClick(); }));
   btnGhestBook = button(nullptr, persontext::installmentBookButton());
-  // The installment book comes with its own work.
-  btnGhestBook->setEnabled(false);
   setArchiveCommand();
+  btnGhestBook->setEnabled(WindowRegistry::has(kInstallmentBookWindow));
+  connect(btnGhestBook, &QPushButton::clicked, this,
+          guarded(this, [this] { WindowRegistry::open(kInstallmentBookWindow, book_.person); }));
 
   BitBtn2 = button(nullptr, persontext::advancedPanelButton());
   connect(BitBtn2, &QPushButton::clicked, this, [this] { setAdvancedPanelShown(true); });
@@ -325,7 +326,10 @@ StatementWindow::StatementWindow(Database& db, Database* prefDb, const Statement
     N32->setCheckable(true);
     N16->setChecked(view_ == WholeAccount);
     N32->setChecked(view_ == FullView);
-    captioned(popup.addAction(QString()), persontext::installmentBookButton())->setEnabled(false);
+    captioned(popup.addAction(QString(), this,
+                              guarded(this, [this] { WindowRegistry::open(kInstallmentBookWindow, book_.person); })),
+              persontext::installmentBookButton())
+        ->setEnabled(WindowRegistry::has(kInstallmentBookWindow));
     popup.addSeparator();
     // The widths of the whole account's columns only.
     captioned(popup.addAction(QString(), this, [this] {

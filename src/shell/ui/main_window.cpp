@@ -490,6 +490,7 @@ bool MainWindow::runLogin() {
   if (login.result() != QDialog::Accepted || login.endProgram()) return false;
   loggedIn_ = true;
   tools_->setReminderTimer(startupSettings().dueReminderTimer);
+  tools_->setInstallmentTimer(startupSettings().installmentTimer);
   return true;
 }
 

@@ -15,7 +15,11 @@
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_new_pref.h"
+#include "foundation/entry_guard.h"
 #include "foundation/text/dates.h"
+#include "foundation/window_registry.h"
+#include "invoicing/installment_book.h"
+#include "invoicing/installment_texts.h"
 #include "shell/app_services.h"
 #include "shell/query_texts.h"
 #include "shell/query_tool.h"
@@ -30,13 +34,25 @@
 #include "shell/ui/wizard_window.h"
 
 ShellTools::ShellTools(MainWindow& form, UsersStore& users)
-    : QObject(&form), form_(form), users_(users), mnuq_(new QMenu(&form)), timer1_(new QTimer(this)) {
+    : QObject(&form),
+      form_(form),
+      users_(users),
+      mnuq_(new QMenu(&form)),
+      timer1_(new QTimer(this)),
+      tmrChkGhest_(new QTimer(this)) {
   mnuq_->setObjectName(QStringLiteral("mnuq"));
   mnuq_->setLayoutDirection(Qt::RightToLeft);
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(reminders::kDueCheckIntervalMs);
   connect(timer1_, &QTimer::timeout, this, &ShellTools::dueCheck);
+  tmrChkGhest_->setObjectName(QStringLiteral("tmrChkGhest"));
+  tmrChkGhest_->setInterval(installmentFirstMs_);
+  connect(tmrChkGhest_, &QTimer::timeout, this, [this] { guard(shelltext::programCaption(), [this] { installmentCheck(); }); });
+  // The installment book's automatic check switches the timer at once.
+  WindowRegistry::provide(kInstallmentTimerSwitch, [this](bool on) { setInstallmentTimer(on); });
 }
+
+ShellTools::~ShellTools() { WindowRegistry::provide(kInstallmentTimerSwitch, nullptr); }
 
 void ShellTools::install() {
   form_.bindAction(QStringLiteral("actpref"), [this] { openPreferences(); });
@@ -123,6 +139,34 @@ void ShellTools::setReminderTimer(bool on) {
     timer1_->stop();
 }
 
+void ShellTools::setInstallmentCheckIntervals(int first, int later) {
+  installmentFirstMs_ = first;
+  installmentLaterMs_ = later;
+}
+
+void ShellTools::setInstallmentTimer(bool on) {
+  tmrChkGhest_->stop();
+  tmrChkGhest_->setInterval(installmentFirstMs_);
+  if (on) tmrChkGhest_->start();
+}
+
+void ShellTools::installmentCheck() {
+  if (!form_.loggedIn()) return;
+  if (!startupSettings().useInstallments) {
+    tmrChkGhest_->stop();
+    return;
+  }
+  bool running = tmrChkGhest_->isActive();
+  tmrChkGhest_->stop();
+  if (openInstallmentsDue(form_.database(), todayShamsi()) > 0) {
+    fail(insttext::unpaidCaption(), insttext::unpaidText());
+    if (!ask(insttext::unpaidCaption(), insttext::unpaidAgain())) running = false;
+    form_.action(QStringLiteral("actUnpaidGhests"))->trigger();
+  }
+  tmrChkGhest_->setInterval(installmentLaterMs_);
+  if (running) tmrChkGhest_->start();
+}
+
 void ShellTools::dueCheck() {
   if (dueBusy_ || !form_.loggedIn()) return;
   dueBusy_ = true;
@@ -182,4 +226,5 @@ bool ShellTools::showWizardIfNeeded() {
 void ShellTools::afterSettingsChanged() {
   form_.reloadSettings();
   setReminderTimer(startupSettings().dueReminderTimer);
+  setInstallmentTimer(startupSettings().installmentTimer);
 }

@@ -16,6 +16,7 @@ class ShellTools : public QObject {
   Q_OBJECT
  public:
   ShellTools(MainWindow& form, UsersStore& users);
+  ~ShellTools() override;
 
   // Binds the actions and puts them in the menus.
   void install();
@@ -31,6 +32,14 @@ class ShellTools : public QObject {
   void setReminderTimer(bool on);
   // One tick: shows the first note due and not shown yet.
   void dueCheck();
+
+  // The check of open installments due by today (`tmrChkGhest`): first after
+  // `first` ms once the settings were read, then every `later` ms, while the
+  // settings say so; a No to its question stops it until they are read again.
+  QTimer* installmentTimer() const { return tmrChkGhest_; }
+  void setInstallmentTimer(bool on);
+  void setInstallmentCheckIntervals(int first, int later);
+  void installmentCheck();
 
   void openPreferences();
   void openReminders();
@@ -51,5 +60,8 @@ class ShellTools : public QObject {
   UsersStore& users_;
   QMenu* mnuq_;
   QTimer* timer1_;
+  QTimer* tmrChkGhest_;
+  int installmentFirstMs_ = 30 * 1000;
+  int installmentLaterMs_ = 15 * 60 * 1000;
   bool dueBusy_ = false;
 };
