@@ -101,8 +101,8 @@ QList<QWidget*> InterestCalculatorDialog::chain() const {
   return c;
 }
 
-void InterestCalculatorDialog::rateLeft() {
-  if (asking_ || interestRateInRange(edtbahreh->value())) return;
+void InterestCalculatorDialog::rateLeft(double rate) {
+  if (asking_ || !isVisible() || interestRateInRange(rate)) return;
   asking_ = true;
   const bool goOn = confirm(windowTitle(), insttext::rateOutOfRange(), DefaultAnswer::No, {.fontSize = 10});
   asking_ = false;
@@ -111,7 +111,7 @@ void InterestCalculatorDialog::rateLeft() {
 
 bool InterestCalculatorDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && watched == edtbahreh && userMovedFocus(event) && isVisible())
-    QMetaObject::invokeMethod(this, [this] { rateLeft(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, rate = edtbahreh->value()] { rateLeft(rate); }, Qt::QueuedConnection);
   if (handleEnterKey(watched, event, btnsave->isVisible() ? btnsave : nullptr, btncancel,
                      [this](QWidget* from, bool back) -> QWidget* {
                        const QList<QWidget*> c = chain();

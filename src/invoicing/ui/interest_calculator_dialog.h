@@ -38,7 +38,7 @@ class InterestCalculatorDialog : public QDialog {
  private:
   // Leaving the rate: a rate not above 0 or above 100 is asked about; No
   // takes the focus back to it.
-  void rateLeft();
+  void rateLeft(double rate);
   QList<QWidget*> chain() const;
   bool asking_ = false;
 };

@@ -319,7 +319,9 @@ void SettlementWindow::keyPressEvent(QKeyEvent* event) {
 bool SettlementWindow::eventFilter(QObject* watched, QEvent* event) {
   if (pnlghest->isAncestorOf(qobject_cast<QWidget*>(watched))) {
     if (event->type() == QEvent::FocusOut && userMovedFocus(event)) {
-      if (watched == edtbahreh) QMetaObject::invokeMethod(this, [this] { rateLeft(); }, Qt::QueuedConnection);
+      // The value as it was left; the question waits until the focus has moved.
+      if (watched == edtbahreh)
+        QMetaObject::invokeMethod(this, [this, rate = edtbahreh->value()] { rateLeft(rate); }, Qt::QueuedConnection);
       if (watched == edttedadmah || watched == edtperiod)
         QMetaObject::invokeMethod(this, [this] {
           StartupSettings& s = startupSettings();
@@ -618,16 +620,16 @@ void SettlementWindow::btnghestiClick() {
   calculator.exec();
 }
 
-void SettlementWindow::rateLeft() {
+void SettlementWindow::rateLeft(double rate) {
   if (askingRate_ || !isVisible()) return;
-  if (interestRateInRange(edtbahreh->value())) {
-    startupSettings().installmentInterest = edtbahreh->value();
+  if (interestRateInRange(rate)) {
+    startupSettings().installmentInterest = rate;
     return;
   }
   askingRate_ = true;
   const bool goOn = confirm(windowTitle(), insttext::rateOutOfRange(), DefaultAnswer::No, {.fontSize = 10});
   askingRate_ = false;
-  if (goOn) startupSettings().installmentInterest = edtbahreh->value();
+  if (goOn) startupSettings().installmentInterest = rate;
   else edtbahreh->setFocus();
 }
 

@@ -48,6 +48,8 @@ class SettlementWindow : public QDialog {
   // Escape, the close button, cancel and the list menu's close: lines typed
   // and not saved go only after the user agreed.
   void reject() override;
+  // Every close: the installment inputs are remembered.
+  void done(int result) override;
 
   // ---- installments
   // Swaps the settlement lines for the installment panel and back; only for
@@ -116,8 +118,7 @@ class SettlementWindow : public QDialog {
   void showSchedule();
   // The rows and total changed by the interest: the boxes follow.
   void takeInvoice(const InstallmentInvoice& invoice);
-  void rateLeft();
-  void done(int result) override;
+  void rateLeft(double rate);
   QList<QWidget*> installmentChain() const;
 
   Database& db_;
