@@ -50,12 +50,15 @@ class ShellTools : public QObject {
   void openWizard();
   bool showWizardIfNeeded();
 
+  // After the preferences window or the wizard: the settings read again and
+  // the timers started or stopped as they say.
+  void afterSettingsChanged();
+
  signals:
   // A wizard opened (the screenshot run closes it at once).
   void wizardShown(QWidget* wizard);
 
  private:
-  void afterSettingsChanged();
   MainWindow& form_;
   UsersStore& users_;
   QMenu* mnuq_;

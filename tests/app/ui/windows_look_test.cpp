@@ -79,12 +79,15 @@
 #include "persons/ui/person_dialog.h"
 #include "persons/ui/person_import_dialog.h"
 #include "invoicing/ui/card_terminal_dialog.h"
+#include "invoicing/ui/installment_book_window.h"
+#include "invoicing/ui/interest_calculator_dialog.h"
 #include "invoicing/ui/invoice_line_list_window.h"
 #include "invoicing/ui/invoice_list_window.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoice_line_filter_dialog.h"
 #include "invoicing/ui/invoice_list_filter_dialog.h"
 #include "invoicing/ui/row_change_dialog.h"
+#include "invoicing/ui/settlement_window.h"
 #include "persons/ui/person_picker_dialog.h"
 #include "persons/ui/person_transfer_dialog.h"
 #include "persons/ui/persons_filter_dialog.h"
@@ -314,6 +317,17 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   sale.rows().append(row);
   RowChangeDialog change(db, sale, 0);
   EXPECT_JOINED(&change);
+  InstallmentBookWindow installmentBook(db);
+  EXPECT_JOINED(&installmentBook);
+  InterestCalculatorDialog calculator(1000, QString());
+  EXPECT_JOINED(&calculator);
+  SettlementRequest settle;
+  settle.person = QStringLiteral("علی");
+  settle.personCode = QStringLiteral("1");
+  settle.personDefined = true;
+  settle.rows.push_back(row);
+  SettlementWindow settlement(db, settle);
+  EXPECT_JOINED(&settlement);
   ProfitLossWindow profitLoss(db);
   EXPECT_JOINED(&profitLoss);
   ReportPage reportPage(db, 4, nullptr);

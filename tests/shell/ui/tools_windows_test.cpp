@@ -29,6 +29,7 @@
 #include "books/owner_info.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
+#include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
@@ -40,6 +41,11 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
 #include "goods/ui/price_check_window.h"
+#include "invoicing/installment_book.h"
+#include "invoicing/installment_texts.h"
+#include "invoicing/installments.h"
+#include "invoicing/ui/installment_book_window.h"
+#include "invoicing/ui/invoicing_installer.h"
 #include "printing/ui/paper_size_dialog.h"
 #include "printing/ui/report_print.h"
 #include "shell/app_services.h"
@@ -301,6 +307,53 @@ TEST_P(ShellToolsTest, TheTimeOfANoteIsTypedAfterAClickOnItsBox) {
   TRY_ASSERT_EQ(QApplication::focusWidget(), window.edtTime);
   typeText(QApplication::focusWidget(), QStringLiteral("0930"));
   EXPECT_EQ(window.edtTime->text(), QStringLiteral("09:30"));
+}
+
+TEST_P(ShellToolsTest, OpenInstallmentsDueByTodayAreReportedUntilTheUserSaysNo) {
+  MainWindow& main = mainWindow();
+  installInvoicing(main);
+  // Installment sales and the automatic check on, as the settings store them.
+  setFeatureSwitch(startupSettings(), FeatureSwitch::Installments, true);
+  rememberAutoInstallmentCheck(true);
+  main.reloadSettings();
+  ASSERT_TRUE(startupSettings().installmentTimer);
+  main.tools()->setInstallmentCheckIntervals(30, 60 * 60 * 1000);
+  main.setAutoLoginForScreenshot(true);
+  setShowWizard(false);
+  insertInstallment(db(), 1, 0, todayShamsi(), 100, QStringLiteral("False"), words::installmentReceive());
+  insertInstallment(db(), 1, 0, shamsiPlusDays(todayShamsi(), 1), 100, QStringLiteral("False"),
+                    words::installmentReceive());
+  ScriptedMessages messages;
+  messages.expect(insttext::unpaidAgain(), MR_NO);
+  ASSERT_TRUE(main.formShow());
+  QTimer* timer = main.tools()->installmentTimer();
+  TRY_EXPECT_TRUE(messages.wasShown(insttext::unpaidAgain()));
+  EXPECT_TRUE(messages.wasShown(insttext::unpaidText()));
+  // The unpaid list: the installment due today, not tomorrow's.
+  TRY_ASSERT_NE(InstallmentBookWindow::instance(), nullptr);
+  EXPECT_EQ(InstallmentBookWindow::instance()->model()->rowCount(), 1);
+  // No: stopped for the rest of the day.
+  EXPECT_FALSE(timer->isActive());
+  QTest::qWait(100);
+  EXPECT_EQ(messages.shown().count(insttext::unpaidAgain()), 1);
+
+  // The settings read again start it anew; Yes keeps it running, every
+  // quarter of an hour.
+  main.tools()->afterSettingsChanged();
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 30);
+  messages.expect(insttext::unpaidAgain(), MR_YES);
+  TRY_EXPECT_EQ(messages.shown().count(insttext::unpaidAgain()), 2);
+  TRY_EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 60 * 60 * 1000);
+
+  // Nothing due: no message at all.
+  db().exec(QStringLiteral("UPDATE tghest SET state = 1"));
+  main.tools()->setInstallmentTimer(true);
+  QTest::qWait(100);
+  EXPECT_EQ(messages.shown().count(insttext::unpaidAgain()), 2);
+  TRY_EXPECT_EQ(timer->interval(), 60 * 60 * 1000);
+  main.close();
 }
 
 TEST_P(ShellToolsTest, TheDueCheckRunsEveryNinetySecondsOnceLoggedIn) {
