@@ -712,4 +712,45 @@ TEST_F(SettlementWindowTest, PrintBoxPrintsTheInvoiceOnEveryRoadThatSavesIt) {
   overridePrinterInstalled(std::nullopt);
 }
 
+TEST_F(SettlementWindowTest, InstallmentsTypedInThePanelAreSavedAndPrintedUnderTheInvoice) {
+  overridePrinterInstalled(false);
+  const StartupSettings saved = startupSettings();
+  startupSettings().useInstallments = true;
+  startupSettings().printInstallments = true;
+  ScriptedMessages msgs;
+  InvoiceWindow* w = saleToAli();
+  PreviewWatch watch;
+  bool seen = false;
+  whenModal<SettlementWindow>([&](SettlementWindow* s) {
+    seen = true;
+    TRY_EXPECT_EQ(focus(), s->cmbkt);
+    QTest::mouseClick(s->btnghest, Qt::LeftButton);
+    TRY_EXPECT_EQ(focus(), static_cast<QWidget*>(s->edtghest));
+    EXPECT_EQ(s->edtghest->text(), QStringLiteral("3,000"));
+    EXPECT_EQ(s->edttarikhghest->text(), QStringLiteral("1402/06/10"));  // the invoice date and 31 days
+    // Two months, every month, 5 % a month spread over the rows.
+    for (const char* value : {"2", "1", "5"}) {
+      enter();
+      pressKey(Qt::Key_A, Qt::ControlModifier);
+      type(QString::fromLatin1(value));
+    }
+    s->chkPakhsh->click();
+    QTest::mouseClick(s->btnChapghest, Qt::LeftButton);
+  });
+  pressKey(Qt::Key_F12);
+  QApplication::processEvents();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(w->rows().count(), 0) << msgs.last().toStdString();
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE ghymatkolyfkh=3300 AND mondehfkh=3300"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM faktorl WHERE ghymat_2=1100"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM tghest WHERE tarikh='1402/06/10' AND mablagh=1600 AND state=0"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM tghest WHERE tarikh='1402/07/10' AND mablagh=1700 AND state=0"), 1);
+  ASSERT_EQ(watch.previews(), 1);
+  const QString printout = watch.printouts().first();
+  EXPECT_TRUE(printout.contains(QStringLiteral("1402/06/10"))) << printout.toStdString();
+  EXPECT_TRUE(printout.contains(QStringLiteral("1,700"))) << printout.toStdString();
+  startupSettings() = saved;
+  overridePrinterInstalled(std::nullopt);
+}
+
 }  // namespace
