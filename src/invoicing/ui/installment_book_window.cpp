@@ -21,6 +21,7 @@
 #include "banking/ui/transfer_dialog.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
+#include "books/stored_words.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
@@ -179,7 +180,9 @@ InstallmentBookWindow::~InstallmentBookWindow() {
 
 void InstallmentBookWindow::fillPersons() {
   cmbesm->clear();
-  QSqlQuery q = db_.query(QStringLiteral("SELECT code, esm FROM mashkhas ORDER BY esm"));
+  // The reserved person "0" of unnamed invoices never pays in installments.
+  QSqlQuery q = db_.query(QStringLiteral("SELECT code, esm FROM mashkhas WHERE esm <> ? ORDER BY esm"),
+                          {words::personDefault()});
   while (q.next()) cmbesm->addItem(q.value(1).toString(), q.value(0).toLongLong());
 }
 

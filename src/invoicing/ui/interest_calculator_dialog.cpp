@@ -23,6 +23,8 @@ InterestCalculatorDialog::InterestCalculatorDialog(double cashPrice, const QStri
   setObjectName(QStringLiteral("HFrmBahreh"));
   setWindowTitle(insttext::calculatorCaption());
   setLayoutDirection(Qt::RightToLeft);
+  // Wide enough for its long caption beside the window manager's buttons.
+  setMinimumWidth(560);
   const QString decimals = startupSettings().decimalsAllowed;
 
   auto* layout = new QVBoxLayout(this);

@@ -329,6 +329,14 @@ bool SettlementWindow::eventFilter(QObject* watched, QEvent* event) {
           s.installmentInterval = edtperiod->value();
         }, Qt::QueuedConnection);
     }
+    // Enter on one of the panel's buttons presses it, as on the others of the window.
+    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)) &&
+        !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier)) {
+      if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        button->click();
+        return true;
+      }
+    }
     if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)) &&
         !qobject_cast<QPushButton*>(watched)) {
       const bool back = static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier;
@@ -465,7 +473,9 @@ void SettlementWindow::buildInstallmentPanel(QBoxLayout* into) {
                          btnNewGhestBack})
     b->setAutoDefault(false);
   for (QWidget* w : std::initializer_list<QWidget*>{edtghest, edttedadmah, edtperiod, edtbahreh, chkAddRowGhest,
-                                                    chkPakhsh, chkPrnGhest, edtmablaghnew, edttarikhnew})
+                                                    chkPakhsh, chkPrnGhest, edtmablaghnew, edttarikhnew, btnokghest,
+                                                    btnSabtghest, btnChapghest, btnghesti, btnNewGhest, btnDelGhest,
+                                                    btnAddNewGhest, btnNewGhestBack})
     w->installEventFilter(this);
   connect(btnokghest, &QPushButton::clicked, this, guarded(this, [this] { btnokghestClick(); }));
   connect(btnSabtghest, &QPushButton::clicked, this, guarded(this, [this] { btnSabtghestClick(false); }));

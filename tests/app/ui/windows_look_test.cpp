@@ -447,6 +447,13 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   NewYearHintWindow newYearHint(db);
   CompactionWindow compaction(db);
   windows << &backup << &newYear << &newYearHint << &compaction;
+  SettlementRequest settle;
+  settle.person = QStringLiteral("ali");
+  settle.personCode = QStringLiteral("2");
+  settle.personDefined = true;
+  SettlementWindow settlement(db, settle);
+  InstallmentBookWindow installmentBook(db);
+  windows << &settlement << &installmentBook;
 
   int names = 0;
   const QStringList missing = namesNotShown(false, shownIn(windows), &names);

@@ -115,7 +115,14 @@ TEST_F(InstallmentWindowsTest, InterestRowScheduleAndSave) {
   EXPECT_EQ(w.edtghest->text(), QStringLiteral("1,000,000"));
   typeTerm(QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("2.5"));
   for (int twice = 0; twice < 2; ++twice) {
-    QTest::mouseClick(w.btnokghest, Qt::LeftButton);
+    if (twice == 0) {
+      // Along the panel's Enter chain to its confirm button, and Enter on it.
+      for (int i = 0; i < 4 && focusedWidget() != w.btnokghest; ++i) enterKey();
+      TRY_ASSERT_EQ(focusedWidget(), static_cast<QWidget*>(w.btnokghest));
+      enterKey();
+    } else {
+      QTest::mouseClick(w.btnokghest, Qt::LeftButton);
+    }
     // One interest row of 300,000, however often confirmed.
     ASSERT_EQ(w.request().rows.size(), 2u) << twice;
     EXPECT_EQ(w.request().rows.back().name, insttext::interestArticle());

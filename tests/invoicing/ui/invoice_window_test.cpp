@@ -120,10 +120,14 @@ TEST_F(InvoiceWindowTest, EachActionOpensItsKindWithTheNextNumberNotTaken) {
   QMenu* invoices = accounting->actions().first()->menu();
   ASSERT_NE(invoices, nullptr);
   EXPECT_EQ(invoices->title(), menutext::invoiceSubmenu());
-  // The four kinds, then the invoice list and the invoice-line list.
-  ASSERT_EQ(invoices->actions().size(), 6);
+  // The four kinds, then the invoice list and the invoice-line list, and
+  // after a separator the installment list and the unpaid installments.
+  ASSERT_EQ(invoices->actions().size(), 9);
   EXPECT_EQ(invoices->actions().at(4), host->action("actfaktors"));
   EXPECT_EQ(invoices->actions().at(5), host->action("actkalalist"));
+  EXPECT_TRUE(invoices->actions().at(6)->isSeparator());
+  EXPECT_EQ(invoices->actions().at(7), host->action("actLstGhest"));
+  EXPECT_EQ(invoices->actions().at(8), host->action("actUnpaidGhests"));
 }
 
 TEST_F(InvoiceWindowTest, ShopkeeperTypesAPersonAndRows) {
