@@ -141,9 +141,21 @@ void EngineTest::TearDown() { fresh_.reset(); }
 
 void EngineTest::onAnotherConnection(const std::function<void(Database& other)>& work) {
   std::unique_ptr<Database> other = openAnother();
-  Transaction tx(*other);
-  work(*other);
-  tx.commit();
+  const qint64 pid =
+      other->isPostgres() ? other->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
+  {
+    Transaction tx(*other);
+    work(*other);
+    tx.commit();
+  }
+  other.reset();
+  // The server ends a closed session's process, and lets go of its locks, a
+  // moment later: the other computer is gone when this returns.
+  for (int i = 0; pid != 0 && i < 100; ++i) {
+    db().execRaw(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+    if (db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() == 0) break;
+    QThread::msleep(50);
+  }
 }
 
 QStringList runOnConnections(const ConnectionInfo& info, int count,
