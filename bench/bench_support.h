@@ -23,6 +23,21 @@
 #include "books/main_database.h"
 #include "foundation/db/database.h"
 
+// The date of day n (from 0, taken modulo the year) of the year 1403, which
+// has 366 days, with a time.
+inline QString dateTimeIn1403(int day, int second) {
+  static const int lengths[12] = {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 30};
+  int month = 0;
+  day %= 366;
+  while (day >= lengths[month]) day -= lengths[month++];
+  return QStringLiteral("1403/%1/%2-%3:%4:%5")
+      .arg(month + 1, 2, 10, QLatin1Char('0'))
+      .arg(day + 1, 2, 10, QLatin1Char('0'))
+      .arg(second / 3600 % 24, 2, 10, QLatin1Char('0'))
+      .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(second % 60, 2, 10, QLatin1Char('0'));
+}
+
 // The date of day n (from 0) of the three years 1401 to 1403, with a time.
 inline QString dateTimeOf(int day, int second) {
   static const int lengths[12] = {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 29};

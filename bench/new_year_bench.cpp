@@ -44,20 +44,6 @@ constexpr int kBanks = 20;
 const QString kNewYearName = QStringLiteral("1404");
 const QString kNewYearStart = QStringLiteral("1404/01/15-10:00:00");
 
-// The date of day n (from 0) of the year 1403, with a time.
-QString newYearDayOf(int day, int second) {
-  static const int lengths[12] = {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 30};
-  int month = 0;
-  day %= 365;
-  while (day >= lengths[month]) day -= lengths[month++];
-  return QStringLiteral("1403/%1/%2-%3:%4:%5")
-      .arg(month + 1, 2, 10, QLatin1Char('0'))
-      .arg(day + 1, 2, 10, QLatin1Char('0'))
-      .arg(second / 3600 % 24, 2, 10, QLatin1Char('0'))
-      .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
-      .arg(second % 60, 2, 10, QLatin1Char('0'));
-}
-
 QString seedYear(Database& db) {
   FiscalYearGuard::createYear(db, QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
   const QStringList groups = {QStringLiteral("لبنیات"), QStringLiteral("نوشیدنی"), words::goodsIncome(),
@@ -77,7 +63,7 @@ QString seedYear(Database& db) {
     return i < 500 ? words::personOpeningStock() : QStringLiteral("شخص %1").arg(i % kPersons);
   };
   auto kindOf = [&](int i) { return i < 500 ? words::invoicePurchase() : kinds.at(i % 5); };
-  auto whenOf = [](int i) { return newYearDayOf(i * 365 / kInvoices, i % 86400); };
+  auto whenOf = [](int i) { return dateTimeIn1403(i * 365 / kInvoices, i % 86400); };
   std::vector<std::pair<int, int>> lines;
   lines.reserve(kInvoices * 4);
   for (int i = 0; i < kInvoices; ++i)
@@ -102,13 +88,13 @@ QString seedYear(Database& db) {
                              words::expenseRowDiscount()};
   insertRows(db, QStringLiteral("INSERT INTO hazineh (code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar)"), 9,
              kExpenses, [&](int i, QVariantList& v) {
-               v << -(i + 1) << types.at(i % 4) << 0 << 0 << 1000 + i % 777 << newYearDayOf(i * 365 / kExpenses, i % 86400)
+               v << -(i + 1) << types.at(i % 4) << 0 << 0 << 1000 + i % 777 << dateTimeIn1403(i * 365 / kExpenses, i % 86400)
                  << QStringLiteral("شرح") << 0 << (i % 3 == 0 ? words::received() : words::paid());
              });
   insertRows(db, QStringLiteral("INSERT INTO sandoogh (moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,"
                                 "code_karbar,B_darsad_other)"),
              9, kJournalRows, [](int i, QVariantList& v) {
-               v << 0 << newYearDayOf(i * 365 / kJournalRows, i % 86400) << words::opAdd() << QStringLiteral("سند %1").arg(i)
+               v << 0 << dateTimeIn1403(i * 365 / kJournalRows, i % 86400) << words::opAdd() << QStringLiteral("سند %1").arg(i)
                  << (i % 3 == 0 ? -1 : 1) * (1000.0 + i % 9973) << words::bookInvoice() << words::received()
                  << QStringLiteral("bench") << QString();
              });
@@ -118,14 +104,14 @@ QString seedYear(Database& db) {
              });
   insertRows(db, QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf)"), 6, 4 * kPersons,
              [](int i, QVariantList& v) {
-               v << i << QStringLiteral("k") << QStringLiteral("شخص %1").arg(i % kPersons) << newYearDayOf(i % 365, i)
+               v << i << QStringLiteral("k") << QStringLiteral("شخص %1").arg(i % kPersons) << dateTimeIn1403(i % 365, i)
                  << (i < kPersons ? words::openingBalanceLedgerMark() : QStringLiteral("فاكتور")) << (i % 7 - 3) * 100.0;
              });
   insertRows(db, QStringLiteral("INSERT INTO checkk (fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,mablaghch,status,"
                                 "ashkhas_table)"),
              10, kPersons, [](int i, QVariantList& v) {
                v << i << i << QStringLiteral("شخص %1").arg(i) << (i % 2 ? words::received() : words::paid())
-                 << QString::number(i) << QStringLiteral("ملت") << newYearDayOf(i % 365, 0).left(10) << 1000 + i
+                 << QString::number(i) << QStringLiteral("ملت") << dateTimeIn1403(i % 365, 0).left(10) << 1000 + i
                  << (i % 4 == 0 ? words::chequeTransfer() : words::chequeNotPassed())
                  << (i % 10 == 0 ? words::ledgerCapital() : words::ledgerPersons());
              });

@@ -36,20 +36,6 @@ constexpr int kPersons = 5000;
 const QString kYearStart = QStringLiteral("1403/01/01-00:00:00");
 const QString kYearEnd = QStringLiteral("9999/99/99-23:59:59");
 
-// The date of day n (from 0) of the year 1403, with a time.
-QString dayOf(int day, int second) {
-  static const int lengths[12] = {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 30};
-  int month = 0;
-  day %= 366;
-  while (day >= lengths[month]) day -= lengths[month++];
-  return QStringLiteral("1403/%1/%2-%3:%4:%5")
-      .arg(month + 1, 2, 10, QLatin1Char('0'))
-      .arg(day + 1, 2, 10, QLatin1Char('0'))
-      .arg(second / 3600 % 24, 2, 10, QLatin1Char('0'))
-      .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
-      .arg(second % 60, 2, 10, QLatin1Char('0'));
-}
-
 // Goods over four groups (one of them services), some with VAT included.
 void seedGoods(Database& db, const QStringList& groups) {
   insertRows(db, QStringLiteral("INSERT INTO anbar (kala,tedad,ghymat,gooroh,anbarnum,vahed1,VATIncluded,VATPercent)"), 8,
@@ -65,7 +51,7 @@ void seedInvoices(Database& db, const QStringList& groups) {
   const QStringList kinds = {words::invoiceSale(), words::invoiceSale(), words::invoicePurchase(),
                              words::invoiceSalesReturn(), words::invoicePurchaseReturn()};
   auto kindOf = [&](int i) { return kinds.at(i % 5); };
-  auto whenOf = [](int i) { return dayOf(i * 366 / kInvoices, i % 86400); };
+  auto whenOf = [](int i) { return dateTimeIn1403(i * 366 / kInvoices, i % 86400); };
   auto personOf = [](int i) {
     return i == 7 ? words::personOpeningStock() : QStringLiteral("شخص %1").arg(i % kPersons);
   };
@@ -100,7 +86,7 @@ void seedExpenses(Database& db) {
                              words::expenseRowDiscount()};
   insertRows(db, QStringLiteral("INSERT INTO hazineh (code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar)"), 9,
              kExpenses, [&](int i, QVariantList& v) {
-               v << -(i + 1) << types.at(i % 4) << 0 << 0 << 1000 + i % 777 << dayOf(i * 366 / kExpenses, i % 86400)
+               v << -(i + 1) << types.at(i % 4) << 0 << 0 << 1000 + i % 777 << dateTimeIn1403(i * 366 / kExpenses, i % 86400)
                  << QStringLiteral("شرح") << 0 << (i % 3 == 0 ? words::received() : words::paid());
              });
 }
@@ -110,7 +96,7 @@ void seedJournal(Database& db) {
   insertRows(db, QStringLiteral("INSERT INTO sandoogh (moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,"
                                 "code_karbar,B_darsad_other)"),
              9, kJournalRows, [](int i, QVariantList& v) {
-               v << 0 << dayOf(i * 366 / kJournalRows, i % 86400) << words::opAdd() << QStringLiteral("سند %1").arg(i)
+               v << 0 << dateTimeIn1403(i * 366 / kJournalRows, i % 86400) << words::opAdd() << QStringLiteral("سند %1").arg(i)
                  << (i % 3 == 0 ? -1 : 1) * (1000.0 + i % 9973) << words::bookInvoice() << words::received()
                  << QStringLiteral("bench") << QString();
              });
@@ -125,14 +111,14 @@ void seedPersonsAndCheques(Database& db, const QStringList& groups) {
              });
   insertRows(db, QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf)"), 6, 4 * kPersons,
              [](int i, QVariantList& v) {
-               v << i << QStringLiteral("k") << QStringLiteral("شخص %1").arg(i % kPersons) << dayOf(i % 366, i)
+               v << i << QStringLiteral("k") << QStringLiteral("شخص %1").arg(i % kPersons) << dateTimeIn1403(i % 366, i)
                  << (i < kPersons ? words::openingBalanceLedgerMark() : QStringLiteral("فاكتور")) << (i % 7 - 3) * 100.0;
              });
   insertRows(db, QStringLiteral("INSERT INTO checkk (fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,mablaghch,status,"
                                 "ashkhas_table)"),
              10, kPersons, [](int i, QVariantList& v) {
                v << i << i << QStringLiteral("شخص %1").arg(i) << (i % 2 ? words::received() : words::paid())
-                 << QString::number(i) << QStringLiteral("ملت") << dayOf(i % 366, 0).left(10) << 1000 + i
+                 << QString::number(i) << QStringLiteral("ملت") << dateTimeIn1403(i % 366, 0).left(10) << 1000 + i
                  << (i % 4 == 0 ? words::chequeTransfer() : words::chequeNotPassed())
                  << (i % 10 == 0 ? words::ledgerCapital() : words::ledgerPersons());
              });
