@@ -68,10 +68,6 @@ class BackupWindowTest : public ::testing::Test {
     for (int i = 0; i < window->ShellListView1->count(); ++i) names << window->ShellListView1->item(i)->text();
     return names;
   }
-  void press(QPushButton* button) {
-    focusOn(button);
-    pressKey(Qt::Key_Space);
-  }
   int persons() { return db().scalar(QStringLiteral("SELECT count(*) FROM mashkhas")).toInt(); }
   void addPerson(const QString& name) {
     db().exec(QStringLiteral("INSERT INTO mashkhas (esm, mondeh) VALUES (?, 0)"), {name});
@@ -101,7 +97,7 @@ TEST_F(BackupWindowTest, ListsTheFoldersAndTheEnginesOwnFilesOfTheRememberedFold
   pressKey(Qt::Key_Backspace);
   TRY_EXPECT_EQ(w.folder(), root);
   w.openFolder(root + QStringLiteral("sub"));
-  press(w.SpeedButton1);
+  pressButton(w.SpeedButton1);
   TRY_EXPECT_EQ(w.folder(), root);
   // A folder typed into the path box is opened.
   focusOn(w.ShellComboBox1);
@@ -118,14 +114,14 @@ TEST_F(BackupWindowTest, SaveRefusesReservedNamesAsksBeforeOverwritingAndRemembe
   for (const QString& name : {QStringLiteral("db"), QStringLiteral("dB"), own.toUpper(), QStringLiteral("x/y")}) {
     SCOPED_TRACE(name.toStdString());
     m.expectInput(fiscaltext::fileNamePrompt(), name);
-    press(w.Button2);
+    pressButton(w.Button2);
     EXPECT_EQ(m.last(), fiscaltext::fileNameRefused());
   }
   EXPECT_EQ(QDir(root).entryList(QDir::Files).size(), 4);
 
   m.clear();
   m.expectInput(fiscaltext::fileNamePrompt(), QStringLiteral("db1"));
-  press(w.Button2);
+  pressButton(w.Button2);
   EXPECT_EQ(m.last(), fiscaltext::saved());
   EXPECT_TRUE(QFileInfo(root + QStringLiteral("db1.acd")).size() > 0);
   EXPECT_TRUE(listed().contains(QStringLiteral("db1.acd")));
@@ -136,14 +132,14 @@ TEST_F(BackupWindowTest, SaveRefusesReservedNamesAsksBeforeOverwritingAndRemembe
   m.clear();
   m.expectInput(fiscaltext::fileNamePrompt(), QStringLiteral("db1"));
   m.expect(fiscaltext::overwriteQuestion(), MR_NO);
-  press(w.Button2);
+  pressButton(w.Button2);
   EXPECT_FALSE(m.wasShown(fiscaltext::saved()));
   // A save that fails is told, and the window stays.
   m.clear();
   QDir(root).mkdir(QStringLiteral("taken.acd"));
   m.expectInput(fiscaltext::fileNamePrompt(), QStringLiteral("taken"));
   m.expect(fiscaltext::overwriteQuestion(), MR_YES);
-  press(w.Button2);
+  pressButton(w.Button2);
   EXPECT_TRUE(m.last().startsWith(fiscaltext::windowError() + fiscaltext::copySaveFailed())) << m.last().toStdString();
   EXPECT_TRUE(w.isVisible());
 }
@@ -160,7 +156,7 @@ TEST_F(BackupWindowTest, RestoreAsksTwiceThenTakesOneChosenFileOnly) {
     m.clear();
     m.expect(fiscaltext::restoreQuestion(), first);
     if (first == MR_YES) m.expect(fiscaltext::restoreSecondQuestion(), second);
-    press(w.Button1);
+    pressButton(w.Button1);
   };
   // Nothing chosen: told only after both questions.
   restoreWith(MR_NO, 0);
@@ -201,12 +197,12 @@ TEST_F(BackupWindowTest, ANewFolderNameIsOnePathComponent) {
   ScriptedMessages m;
   for (const QString& name : {QStringLiteral("a/b"), QStringLiteral(".."), QStringLiteral("/tmp")}) {
     m.expectInput(fiscaltext::newFolderPrompt(), name);
-    press(w.SpeedButton2);
+    pressButton(w.SpeedButton2);
     EXPECT_EQ(m.last(), fiscaltext::folderNameRefused()) << name.toStdString();
   }
   EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("a")));
   m.expectInput(fiscaltext::newFolderPrompt(), QStringLiteral("پشتیبان"));
-  press(w.SpeedButton2);
+  pressButton(w.SpeedButton2);
   EXPECT_TRUE(QFileInfo(root + QStringLiteral("پشتیبان")).isDir());
   ASSERT_NE(w.ShellListView1->currentItem(), nullptr);
   EXPECT_EQ(w.ShellListView1->currentItem()->text(), QStringLiteral("پشتیبان"));
@@ -236,7 +232,7 @@ TEST_F(BackupWindowTest, TheFileMenusCommandsAskThePasswordAndTheExitButtonEndsT
     auto* w = qobject_cast<BackupWindow*>(shown);
     ASSERT_NE(w, nullptr);
     saveOnly = w->Button2->isEnabled() && !w->Button1->isEnabled();
-    press(w->Button4);
+    pressButton(w->Button4);
   });
   host->action(QStringLiteral("actcopy"))->trigger();
   EXPECT_TRUE(saveOnly);
@@ -249,7 +245,7 @@ TEST_F(BackupWindowTest, TheFileMenusCommandsAskThePasswordAndTheExitButtonEndsT
     auto* w = qobject_cast<BackupWindow*>(shown);
     ASSERT_NE(w, nullptr);
     restoreOnly = !w->Button2->isEnabled() && w->Button1->isEnabled();
-    press(w->Button3);
+    pressButton(w->Button3);
   });
   host->action(QStringLiteral("actloadcopy"))->trigger();
   EXPECT_TRUE(restoreOnly);

@@ -32,6 +32,7 @@
 #include "foundation/ui/date_edit.h"
 #include "foundation/window_registry.h"
 #include "support/scripted_messages.h"
+#include "fiscal/ui/fiscal_window_fixture.h"
 #include "support/test_db.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
@@ -40,11 +41,11 @@ namespace {
 
 const QString kToday = QStringLiteral("1407/01/10");
 
-class CompactionWindowTest : public ::testing::Test {
+class CompactionWindowTest : public FiscalWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(setDataFolder(data.path()));
-    fresh = std::make_unique<FreshDatabase>(Engine::SQLite);
+    FiscalWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     FiscalYearGuard::setClock([] { return kToday; }, [] { return QStringLiteral("10:00:00"); });
     Session::instance().logIn(sessiontext::administrator(), Rights{});
     FiscalYearGuard::createYear(db(), QStringLiteral("1400"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("0"));
@@ -54,22 +55,6 @@ class CompactionWindowTest : public ::testing::Test {
               {QStringLiteral("علی"), QStringLiteral("1403/02/01-10:00:00")});
     IniFile::write(programIniPath(), QStringLiteral("app"), QStringLiteral("baypath_newYear"), folder.path());
   }
-  void TearDown() override {
-    closeHost(host);
-    Session::instance().reset();
-    FiscalYearGuard::resetClock();
-    fresh.reset();
-  }
-  Database& db() { return fresh->db(); }
-  void press(QPushButton* button) {
-    focusOn(button);
-    pressKey(Qt::Key_Space);
-  }
-
-  QTemporaryDir data;
-  QTemporaryDir folder;
-  std::unique_ptr<FreshDatabase> fresh;
-  std::unique_ptr<TestHost> host;
 };
 
 TEST_F(CompactionWindowTest, TheCommandAsksTwiceBeforeTheWindowOpens) {
@@ -119,14 +104,14 @@ TEST_F(CompactionWindowTest, RefusesALaterDateThenCompactsAfterTheBackup) {
   focusOn(w.edttarikh);
   typeText(QString(shamsiPlusDays(limit, 1)).remove(QLatin1Char('/')));
   EXPECT_EQ(w.edttarikh->text(), shamsiPlusDays(limit, 1));
-  press(w.BitBtn1);
+  pressButton(w.BitBtn1);
   TRY_EXPECT_EQ(m.last(), fiscaltext::compactionTooRecent(limit));
   TRY_EXPECT_EQ(QApplication::focusWidget(), w.edttarikh);
   EXPECT_TRUE(proposed.isEmpty());
 
   focusOn(w.edttarikh);
   typeText(QStringLiteral("14031229"));
-  press(w.BitBtn1);
+  pressButton(w.BitBtn1);
   TRY_EXPECT_EQ(m.last(), fiscaltext::compactionDone());
   EXPECT_EQ(proposed, QDir(folder.path()).filePath(QStringLiteral("baygani_14031229") + backupExtension(db())));
   EXPECT_TRUE(QFileInfo::exists(file + backupExtension(db())));

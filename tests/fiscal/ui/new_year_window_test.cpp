@@ -33,6 +33,7 @@
 #include "foundation/ui/date_edit.h"
 #include "foundation/window_registry.h"
 #include "support/scripted_messages.h"
+#include "fiscal/ui/fiscal_window_fixture.h"
 #include "support/test_db.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
@@ -41,11 +42,11 @@ namespace {
 
 QString g_newYearWindowToday = QStringLiteral("1403/02/01");
 
-class NewYearWindowTest : public ::testing::Test {
+class NewYearWindowTest : public FiscalWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(setDataFolder(data.path()));
-    fresh = std::make_unique<FreshDatabase>(Engine::SQLite);
+    FiscalWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     g_newYearWindowToday = QStringLiteral("1403/02/01");
     FiscalYearGuard::setClock([] { return g_newYearWindowToday; }, [] { return QStringLiteral("10:00:00"); });
     Session::instance().logIn(sessiontext::administrator(), Rights{});
@@ -55,23 +56,9 @@ class NewYearWindowTest : public ::testing::Test {
     setShowNewYearHint(true);
   }
   void TearDown() override {
-    host.reset();
-    WindowRegistry::clear();
+    FiscalWindowTest::TearDown();
     setShowNewYearHint(true);
-    Session::instance().reset();
-    FiscalYearGuard::resetClock();
-    fresh.reset();
   }
-  Database& db() { return fresh->db(); }
-  void press(QPushButton* button) {
-    focusOn(button);
-    pressKey(Qt::Key_Space);
-  }
-
-  QTemporaryDir data;
-  QTemporaryDir folder;
-  std::unique_ptr<FreshDatabase> fresh;
-  std::unique_ptr<TestHost> host;
 };
 
 TEST_F(NewYearWindowTest, TheFileMenuOpensItBeforeTheCompaction) {
@@ -119,7 +106,7 @@ TEST_F(NewYearWindowTest, RefusesATakenNameThenSwitchesAndCloses) {
   focusOn(w.edtNYName);
   typeText(QStringLiteral("140312"));
   EXPECT_EQ(w.edtNYName->text(), QStringLiteral("1403"));
-  press(w.btnCreateNewYear);
+  pressButton(w.btnCreateNewYear);
   TRY_EXPECT_EQ(m.last(), QStringLiteral("نام سال مالی تکراری می باشد.\r\nنام سال مالی را تغییر دهید."));
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.result(), NewYearResult::NotTried);
@@ -128,7 +115,7 @@ TEST_F(NewYearWindowTest, RefusesATakenNameThenSwitchesAndCloses) {
   // Persian digits are taken as the year's name in Latin digits.
   focusOn(w.edtNYName);
   typeText(QStringLiteral("۱۴۰۴"));
-  press(w.btnCreateNewYear);
+  pressButton(w.btnCreateNewYear);
   TRY_EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(m.shown().mid(1), QStringList({fiscaltext::newYearBackupFirst(), fiscaltext::newYearBackupSaved(),
                                            fiscaltext::newYearCreated()}));
@@ -150,7 +137,7 @@ TEST_F(NewYearWindowTest, TheReminderComesThroughTheRegistryAndLaterClosesIt) {
     ASSERT_NE(hint, nullptr);
     shownAsItShould = hint->chkNewYearHint->isChecked() && hint->pnlCreateYear->isVisible() &&
                       !hint->pnlMakeCorrection->isVisible();
-    press(hint->btnLater);
+    pressButton(hint->btnLater);
   });
   FiscalYearGuard::showNewYearHint();
   EXPECT_TRUE(shownAsItShould);
@@ -176,7 +163,7 @@ TEST_F(NewYearWindowTest, TheReminderFollowsTheNewYearWindowsResult) {
       return c.result;
     });
     showActive(&hint);
-    press(hint.btnCreateYear);
+    pressButton(hint.btnCreateYear);
     TRY_EXPECT_EQ(hint.isVisible(), c.stays);
     EXPECT_EQ(opened, 1);
     if (!c.stays) continue;
@@ -185,7 +172,7 @@ TEST_F(NewYearWindowTest, TheReminderFollowsTheNewYearWindowsResult) {
     // From the corrections panel the reminder cannot be switched off.
     EXPECT_EQ(hint.chkNewYearHint->isEnabled(), !c.corrections);
     if (c.corrections) {
-      press(hint.btnMakeCorrections);
+      pressButton(hint.btnMakeCorrections);
       TRY_EXPECT_FALSE(hint.isVisible());
     }
   }
@@ -201,7 +188,7 @@ TEST_F(NewYearWindowTest, SwitchingTheReminderOffNeedsTheWarningAcknowledged) {
     ASSERT_NE(warning, nullptr);
     disabledAtFirst = !warning->btnDisable->isEnabled() && !warning->lblNewYear->isVisible() &&
                       !warning->lblNewYearMess->isVisible();
-    press(warning->BitBtn1);
+    pressButton(warning->BitBtn1);
   });
   focusOn(hint.chkNewYearHint);
   pressKey(Qt::Key_Space);
@@ -219,7 +206,7 @@ TEST_F(NewYearWindowTest, SwitchingTheReminderOffNeedsTheWarningAcknowledged) {
     pressKey(Qt::Key_Space);
     enabledAfterTick = warning->btnDisable->isEnabled() && warning->lblNewYear->isVisible() &&
                        warning->lblNewYearMess->isVisible();
-    press(warning->btnDisable);
+    pressButton(warning->btnDisable);
   });
   focusOn(hint.chkNewYearHint);
   pressKey(Qt::Key_Space);

@@ -1,6 +1,7 @@
 #include "support/ui/widget_test_helper.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -96,6 +97,11 @@ void typeText(const QString& text) {
 void typeAndEnter(const QString& text) {
   typeText(text);
   pressKey(Qt::Key_Return);
+}
+
+void pressButton(QAbstractButton* button) {
+  focusOn(button);
+  pressKey(Qt::Key_Space);
 }
 
 void typeQueued(const QString& text) {

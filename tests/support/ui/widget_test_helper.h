@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+
+class QAbstractButton;
 #include <QTemporaryDir>
 #include <functional>
 
@@ -66,6 +68,8 @@ void typeChar(QChar c, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void typeText(const QString& text);
 // typeText, then Enter, as a field is left from the keyboard.
 void typeAndEnter(const QString& text);
+// Takes the keyboard to a button and presses it with the space bar.
+void pressButton(QAbstractButton* button);
 // A key without text (Backspace, arrows, Enter ...), sent to the focus widget.
 void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The whole text typed faster than the program reads it: every key is queued
