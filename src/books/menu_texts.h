@@ -17,6 +17,7 @@ inline QString otherOptionsMenu() { return QStringLiteral("ساير گزينه �
 // Submenus of "ساير گزينه ها".
 inline QString consumerPriceSubmenu() { return QStringLiteral("قيمت مصرف کننده کالا"); }
 inline QString professionalSubmenu() { return QStringLiteral("امکانات حرفه اي"); }
+inline QString marketerSubmenu() { return QStringLiteral("بازارياب"); }
 // The photo-studio edition's menu.
 inline QString studioMenu() { return QStringLiteral("استوديو عكاسي"); }
 

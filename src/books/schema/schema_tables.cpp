@@ -80,7 +80,13 @@ QList<IndexDef> buildIndexes() {
   i << ix("ix_TaxReturn_UQ_Sell", "TaxReturnInvoice", {s("invoiceIdenSell")}, true);
   i << ix("ix_YearName", "NYYearInfo", {s("yearName")}, true);
   i << ix("ix_invIden_AFish", "AFish", {s("invIden")}, true);
-  i << ix("ix_MarketerPercent", "M_Marketer_Percent", {s("articleId"), s("marketerId")}, true);
+  // One percent per key of goods and marketer, an empty one (NULL) counted as
+  // one value: both engines would let NULLs repeat in a plain unique index.
+  i << ix("ix_MarketerPercent", "M_Marketer_Percent", {s("COALESCE(articleId,-1)"), s("COALESCE(marketerId,-1)")},
+          true);
+  // The marketer reports: an invoice's commission row, a marketer's invoices.
+  i << ix("ix_InvoiceMarketer_invoiceId", "M_Invoice_Marketer", {s("invoiceId")}, false);
+  i << ix("ix_InvoiceMarketer_marketerId", "M_Invoice_Marketer", {s("marketerId")}, false);
   i << ix("ix_ConvertorDocs_DocID", "ConvertorDocs", {s("DocID"), s("Kind")}, true);
   i << ix("ix_VisitorList_VisID", "VisitorList", {s("VisitorID")}, true);
   // The day book's filter: a date range of every book in date order, and one

@@ -153,6 +153,7 @@ class Upgrader {
     widenTextColumns();
     rebuildRowKeys();
     mergeRowsNewIndexesRefuse();
+    renewMarketerPercentIndex();
     createMissingIndexes();
     createMissingViews();
     step(QStringLiteral("data"), [&] { runScriptFile(db_, QStringLiteral(":/schema/upgrade_data.sql")); });
@@ -340,6 +341,29 @@ class Upgrader {
         result_.changes << current_;
       }
     }
+  }
+
+  // The percent key's index of older programs let an empty goods or marketer
+  // repeat: the copies of a key go (the row written last stays) and the index
+  // is made again over the keys with NULL counted as one value.
+  void renewMarketerPercentIndex() {
+    const QString name = QStringLiteral("ix_MarketerPercent");
+    if (!readCatalogue(db_).indexes.contains(name.toLower())) return;
+    const QString definition =
+        db_.isSQLite()
+            ? db_.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(?)"),
+                         {name})
+                  .toString()
+            : db_.scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                        "lower(indexname) = lower(?)"),
+                         {name})
+                  .toString();
+    if (definition.contains(QLatin1String("coalesce"), Qt::CaseInsensitive)) return;
+    step(QStringLiteral("one percent per goods and marketer"), [&] {
+      db_.exec(QStringLiteral("DELETE FROM M_Marketer_Percent WHERE aKey NOT IN (SELECT max(aKey) FROM "
+                              "M_Marketer_Percent GROUP BY COALESCE(articleId,-1), COALESCE(marketerId,-1))"));
+    });
+    exec(QStringLiteral("drop index ") + name, QStringLiteral("DROP INDEX ") + name);
   }
 
   void createMissingIndexes() {

@@ -36,6 +36,7 @@
 #include "invoicing/ui/invoice_line_list_window.h"
 #include "invoicing/ui/invoice_list_window.h"
 #include "invoicing/ui/invoice_window.h"
+#include "invoicing/ui/marketer_report_window.h"
 #include "invoicing/ui/settlement_window.h"
 #include "persons/ui/person_transfer_dialog.h"
 
@@ -217,4 +218,5 @@ void installInvoicing(ActionHost& host) {
   invoices->addAction(host.action(unpaid));
   WindowRegistry::provide(kInstallmentBookWindow,
                           [&host](const QString& person) { openInstallmentBook(host, false, person); });
+  installMarketers(host);
 }
