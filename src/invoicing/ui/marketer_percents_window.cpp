@@ -279,6 +279,7 @@ MarketerPercentsWindow::MarketerPercentsWindow(Database& db, int calcIndex, QWid
                                                     cmbArticleOnly, edtPercentArticleOnly, cmbMarketer, cmbArticle,
                                                     edtPercentArticleMarketer})
     w->installEventFilter(this);
+  for (QPushButton* b : findChildren<QPushButton*>()) b->installEventFilter(this);
   for (MarketerLookupBox* box : {cmbMarketerOnly, cmbMarketer}) addMarketerMenu(box);
 
   reloadPersons();
@@ -436,7 +437,10 @@ void MarketerPercentsWindow::done(int result) {
 bool MarketerPercentsWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
     auto* key = static_cast<QKeyEvent*>(event);
-    focusNextPrevChild(!(key->modifiers() & Qt::ShiftModifier));
+    const bool back = key->modifiers() & Qt::ShiftModifier;
+    // Enter presses a command; elsewhere it moves on, Shift+Enter back.
+    if (auto* button = qobject_cast<QPushButton*>(watched); button && !back) button->click();
+    else focusNextPrevChild(!back);
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -228,6 +228,7 @@ void MarketerReportWindow::build(const QList<int>& hiddenColumns, int currentCol
   btnexcel = commands.add(mktext::excelButton(), guarded(this, [this] { exportRows(); }));
   btnrefresh = commands.add(mktext::refreshButton(), guarded(this, [this] { reload(); }));
   commands.box()->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+  for (QPushButton* b : {btnsort, btnprint, btnexcel, btnrefresh}) b->installEventFilter(this);
 
   footer_ = new QGridLayout;
   outer_->addLayout(footer_);
@@ -275,6 +276,19 @@ void MarketerReportWindow::sortClick() {
 void MarketerReportWindow::reload() { apply(choices_); }
 
 bool MarketerReportWindow::searchKey(QKeyEvent*) { return false; }
+
+bool MarketerReportWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Enter presses a command; Shift+Enter goes back to the one before it.
+  if (auto* button = qobject_cast<QPushButton*>(watched); button && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (isEnter(key)) {
+      if (key->modifiers() & Qt::ShiftModifier) focusPreviousChild();
+      else button->click();
+      return true;
+    }
+  }
+  return ListWindow::eventFilter(watched, event);
+}
 
 QList<int> MarketerReportWindow::sourceRows(const QList<int>& shownRows) const {
   QList<int> out;

@@ -85,6 +85,7 @@ class MarketerReportWindow : public ListWindow {
   void build(const QList<int>& hiddenColumns, int currentColumn, int dateColumn);
   void reload() override;
   bool searchKey(QKeyEvent* key) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
   virtual void fill(const MarketerReportChoices& c) = 0;

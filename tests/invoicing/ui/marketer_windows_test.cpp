@@ -70,6 +70,8 @@ class MarketerWindowsTest : public ::testing::Test {
     books.addPerson(7, kFirstSeller);
     books.addPerson(8, kSecondSeller, 500);
     for (const char* name : {"پیچ", "مهره"}) tools.append(books.addArticle(ArticleSpec{QString::fromUtf8(name)}));
+    db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"),
+              {words::groupGoods(), QStringLiteral("لوازم")});
   }
   void TearDown() override { closeHost(host); }
 
@@ -89,10 +91,11 @@ class MarketerWindowsTest : public ::testing::Test {
   }
   // Chooses item `index` of a box with the arrow keys, from its first item.
   static void choose(QComboBox* box, int index) {
+    ASSERT_GE(index, 0);
     focusOn(box);
-    if (box->currentIndex() < 0) pressKey(Qt::Key_Down);
-    while (box->currentIndex() > index) pressKey(Qt::Key_Up);
-    while (box->currentIndex() < index) pressKey(Qt::Key_Down);
+    for (int step = 0; step < 50 && box->currentIndex() != index; ++step)
+      pressKey(box->currentIndex() > index ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_EQ(box->currentIndex(), index);
   }
   static void typeInto(QWidget* edit, const QString& text) {
     focusOn(edit);
@@ -108,6 +111,7 @@ class MarketerWindowsTest : public ::testing::Test {
 
 // The percents window as the action opens it, typed into kind by kind.
 TEST_F(MarketerWindowsTest, PercentsAreSetDeletedAndSetForAGroupThroughTheWindow) {
+  const int kept = getLastMarketerCalcIndex();
   setLastMarketerCalcIndex(1);
   ScriptedMessages msgs;
   bool ran = false;
@@ -133,7 +137,7 @@ TEST_F(MarketerWindowsTest, PercentsAreSetDeletedAndSetForAGroupThroughTheWindow
     choose(window->cmbCalcKind, 2);
     TRY_EXPECT_TRUE(window->pnlInvoice_Marketer->isVisible());
     EXPECT_EQ(window->gridRowCount(), 0);
-    choose(window->cmbMarketerOnly, 1);
+    choose(window->cmbMarketerOnly, window->cmbMarketerOnly->findData(8));
     EXPECT_EQ(window->cmbMarketerOnly->code(), 8);
     msgs.expect(mktext::percentDoubtful(), MR_NO);
     typeInto(window->edtPercentMarketerOnly, QStringLiteral("95"));
@@ -155,7 +159,7 @@ TEST_F(MarketerWindowsTest, PercentsAreSetDeletedAndSetForAGroupThroughTheWindow
 
     // A goods percent, then every row goes while kind 3 is shown.
     choose(window->cmbCalcKind, 3);
-    choose(window->cmbArticleOnly, 0);
+    choose(window->cmbArticleOnly, window->cmbArticleOnly->findData(tools[0]));
     typeInto(window->edtPercentArticleOnly, QStringLiteral("3"));
     press(window->btnSetArticleOnly);
     TRY_EXPECT_EQ(window->gridRowCount(), 1);
@@ -175,7 +179,7 @@ TEST_F(MarketerWindowsTest, PercentsAreSetDeletedAndSetForAGroupThroughTheWindow
       auto* dialog = qobject_cast<GroupPercentDialog*>(d);
       ASSERT_NE(dialog, nullptr);
       ASSERT_NE(dialog->cmbMarketer, nullptr);
-      choose(dialog->cmbMarketer, 0);
+      choose(dialog->cmbMarketer, dialog->cmbMarketer->findData(7));
       choose(dialog->cmbGroups, dialog->cmbGroups->findText(QStringLiteral("لوازم")));
       pressKey(Qt::Key_Return);
       TRY_EXPECT_EQ(QApplication::focusWidget(), dialog->edtPercent);
@@ -194,6 +198,7 @@ TEST_F(MarketerWindowsTest, PercentsAreSetDeletedAndSetForAGroupThroughTheWindow
     pressKey(Qt::Key_Escape);
   });
   host->action(QStringLiteral("actMarketer"))->trigger();
+  setLastMarketerCalcIndex(kept);
   EXPECT_TRUE(ran);
   EXPECT_TRUE(PrefMngStore(db()).readBoolean(QStringLiteral("CUseMarketerDefVal"), false));
   // The invoice's commission finds the new percents.
@@ -309,7 +314,7 @@ TEST_F(MarketerReportWindowsTest, InvoiceReportChoosesSearchesPrintsAndExportsWh
     press(d->btnOk);
     EXPECT_EQ(msgs.last(), mktext::chooseMarketer());
     TRY_EXPECT_TRUE(d->isVisible());
-    choose(d->cmbMarketer, 0);
+    choose(d->cmbMarketer, d->cmbMarketer->findData(7));
     tick(d->chktarikh, true);
     typeInto(d->edttarikh0, QStringLiteral("14020501"));
     typeInto(d->edttarikh1, QStringLiteral("14020505"));
@@ -407,7 +412,7 @@ TEST_F(MarketerReportWindowsTest, GoodsReportOfEveryMarketerWithTheTemporaryInvo
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(d->chkDoNotShowTemp->isChecked());
     tick(d->chkMarketer, true);
-    choose(d->cmbMarketer, 1);
+    choose(d->cmbMarketer, d->cmbMarketer->findData(8));
     press(d->btnOk);
   });
   press(report->btnsort);
