@@ -333,6 +333,10 @@ const std::vector<UniqueCase> kUniqueCases = {
      QStringLiteral("INSERT INTO TaxReturnInvoice VALUES ((SELECT coalesce(max(invoiceIdenReturn),0)+1 FROM TaxReturnInvoice),9)")},
     {"receiptIdentity", QStringLiteral("INSERT INTO AFish (FNum,invIden) VALUES ('1',5)")},
     {"marketerPercent", QStringLiteral("INSERT INTO M_Marketer_Percent (articleId,marketerId) VALUES (1,2)")},
+    // An empty goods or marketer is one value of the key, as the default percent is.
+    {"marketerDefaultPercent", QStringLiteral("INSERT INTO M_Marketer_Percent (percent) VALUES (3)")},
+    {"marketerOwnPercent", QStringLiteral("INSERT INTO M_Marketer_Percent (marketerId,percent) VALUES (2,3)")},
+    {"goodsPercent", QStringLiteral("INSERT INTO M_Marketer_Percent (articleId,percent) VALUES (1,3)")},
     {"convertedDocument", QStringLiteral("INSERT INTO ConvertorDocs (DocID,Kind) VALUES (1,'k')")},
     {"visitor", QStringLiteral("INSERT INTO VisitorList (VisitorID) VALUES (3)")},
 };

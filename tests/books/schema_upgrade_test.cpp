@@ -125,6 +125,31 @@ TEST_P(SchemaUpgradeTest, RowsTheNewUniqueIndexesRefuseAreMergedFirst) {
                DbError);
 }
 
+// The percent key's index of an older program let the default percent
+// repeat: the copies go, the row written last stays, and the index made
+// again keeps the key single; the reports' indexes come too.
+TEST_P(SchemaUpgradeTest, RepeatedPercentKeysAreMergedAndTheKeyIndexIsRenewed) {
+  FreshDatabase fresh(GetParam());
+  Database& d = fresh.db();
+  d.execRaw(QStringLiteral("DROP INDEX ix_MarketerPercent"));
+  d.execRaw(QStringLiteral("DROP INDEX ix_InvoiceMarketer_marketerId"));
+  d.execRaw(QStringLiteral("CREATE UNIQUE INDEX ix_MarketerPercent ON M_Marketer_Percent (articleId, marketerId)"));
+  for (double p : {3.0, 4.0}) d.exec("INSERT INTO M_Marketer_Percent (percent) VALUES (?)", {p});
+  for (double p : {5.0, 6.0}) d.exec("INSERT INTO M_Marketer_Percent (articleId, percent) VALUES (9, ?)", {p});
+  d.exec("INSERT INTO M_Marketer_Percent (articleId, marketerId, percent) VALUES (9, 2, 7)");
+  const SchemaUpgradeResult r = upgradeSchema(d);
+  ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.error.toStdString();
+  EXPECT_EQ(tableRows(d, "M_Marketer_Percent").size(), 3);
+  EXPECT_DOUBLE_EQ(d.scalar("SELECT percent FROM M_Marketer_Percent WHERE articleId IS NULL").toDouble(), 4);
+  EXPECT_DOUBLE_EQ(d.scalar("SELECT percent FROM M_Marketer_Percent WHERE articleId = 9 AND marketerId IS NULL").toDouble(), 6);
+  EXPECT_THROW(d.exec("INSERT INTO M_Marketer_Percent (percent) VALUES (1)"), DbError);
+  EXPECT_TRUE(readCatalogue(d).indexes.contains(QStringLiteral("ix_invoicemarketer_marketerid")));
+  // Renewed once: a second run has nothing to do.
+  const SchemaUpgradeResult again = upgradeSchema(d);
+  ASSERT_TRUE(again.ok) << again.error.toStdString();
+  EXPECT_TRUE(again.changes.isEmpty()) << again.changes.join(", ").toStdString();
+}
+
 TEST_P(SchemaUpgradeTest, ScriptsComeOnlyFromTheProgram) {
   EXPECT_THROW(runScriptFile(db(), "/tmp/upgrade_data.sql"), AppError);
   EXPECT_THROW(runScriptFile(db(), "upgrade_data.sql"), AppError);
