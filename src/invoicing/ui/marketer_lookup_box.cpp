@@ -9,8 +9,9 @@ MarketerLookupBox::MarketerLookupBox(QWidget* parent) : QComboBox(parent) {
   setMaxVisibleItems(20);
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   setMinimumContentsLength(22);
-  completer()->setCompletionMode(QCompleter::PopupCompletion);
-  completer()->setFilterMode(Qt::MatchContains);
+  // The rest of the first name that begins with what was typed, in the box
+  // itself: a list popping up would take the Enter that moves on.
+  completer()->setCompletionMode(QCompleter::InlineCompletion);
 }
 
 void MarketerLookupBox::setRows(const QList<CodeNameRow>& rows) {

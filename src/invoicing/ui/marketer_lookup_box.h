@@ -1,6 +1,7 @@
 #pragma once
 // MarketerLookupBox — a box that looks up a row by its name: the names in
-// their order, each with its code; typing finds the names that hold the text.
+// their order, each with its code; typing completes the first name that
+// begins with the text.
 // The marketers, the goods and the goods groups of the marketer windows.
 
 #include <QComboBox>
