@@ -86,6 +86,8 @@
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoice_line_filter_dialog.h"
 #include "invoicing/ui/invoice_list_filter_dialog.h"
+#include "invoicing/ui/marketer_percents_window.h"
+#include "invoicing/ui/marketer_report_window.h"
 #include "invoicing/ui/row_change_dialog.h"
 #include "invoicing/ui/settlement_window.h"
 #include "persons/ui/person_picker_dialog.h"
@@ -317,6 +319,18 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   sale.rows().append(row);
   RowChangeDialog change(db, sale, 0);
   EXPECT_JOINED(&change);
+  MarketerPercentsWindow percents(db, 4);
+  EXPECT_JOINED(&percents);
+  for (bool forOne : {false, true}) {
+    GroupPercentDialog groupPercent(db, forOne);
+    EXPECT_JOINED(&groupPercent);
+  }
+  MarketerInvoicesWindow marketerInvoices(db);
+  EXPECT_JOINED(&marketerInvoices);
+  MarketerGoodsWindow marketerGoods(db);
+  EXPECT_JOINED(&marketerGoods);
+  MarketerReportChoiceDialog marketerChoice(db, MarketerReportChoices{});
+  EXPECT_JOINED(&marketerChoice);
   InstallmentBookWindow installmentBook(db);
   EXPECT_JOINED(&installmentBook);
   InterestCalculatorDialog calculator(1000, QString());
