@@ -75,6 +75,27 @@ void appendMarketerReportCondition(SqlFilter& f, const MarketerReportChoices& c)
   if (c.hideTemporary) f.appendWhere(QStringLiteral("a.kind <> ?"), {words::invoiceTemporary()});
 }
 
+SqlFilter marketerInvoiceSelect(const MarketerReportChoices& c) {
+  SqlFilter f(QStringLiteral("SELECT a.fakcode, a.kind, a.faknum, a.esmcode, a.tarikh, a.ghymatkolyfkh, b.marketerId, "
+                             "c.esm, b.wageAmount, b.wagePercent, c.mondeh, c.phone, c.address, c.tozihat, a.tozihat "
+                             "FROM faktor01") +
+              kMarketerJoins);
+  appendMarketerReportCondition(f, c);
+  f.appendText(QStringLiteral(" ORDER BY a.tarikh, a.fakcode, b.aKey"));
+  return f;
+}
+
+SqlFilter marketerGoodsSelect(const MarketerReportChoices& c) {
+  SqlFilter f(QStringLiteral("SELECT a.fakcode, a.tarikh, a.kind, a.faknum, a.esm, a.kala, a.kalacode, a.gooroh, "
+                             "a.anbarnum, a.tedad, a.vahed, a.joz, a.ghymat, a.ghymat_2, a.rowDiscount, a.rowDesc, "
+                             "b.marketerId, c.esm, a.rowWage, a.rowWagePercent, b.wageAmount, c.mondeh, c.phone, "
+                             "c.address, c.tozihat FROM faktorl") +
+              kMarketerJoins);
+  appendMarketerReportCondition(f, c);
+  f.appendText(QStringLiteral(" ORDER BY a.tarikh, a.mrowid, b.aKey"));
+  return f;
+}
+
 QStringList marketerReportTables() {
   return {QStringLiteral("faktor01"), QStringLiteral("faktorl"), QStringLiteral("M_Invoice_Marketer"),
           QStringLiteral("mashkhas")};
@@ -84,12 +105,7 @@ QStringList marketerReportTables() {
 
 void MarketerInvoiceModel::fill(Database& db, const MarketerReportChoices& c) {
   requireMarketerReportsRight();
-  SqlFilter f(QStringLiteral("SELECT a.fakcode, a.kind, a.faknum, a.esmcode, a.tarikh, a.ghymatkolyfkh, b.marketerId, "
-                             "c.esm, b.wageAmount, b.wagePercent, c.mondeh, c.phone, c.address, c.tozihat, a.tozihat "
-                             "FROM faktor01") +
-              kMarketerJoins);
-  appendMarketerReportCondition(f, c);
-  f.appendText(QStringLiteral(" ORDER BY a.tarikh, a.fakcode, b.aKey"));
+  const SqlFilter f = marketerInvoiceSelect(c);
   QList<MarketerInvoiceLine> lines;
   QSqlQuery q = f.open(db);
   while (q.next()) {
@@ -192,13 +208,7 @@ double MarketerInvoiceModel::amountSum(const QList<int>* rows) const {
 
 void MarketerGoodsModel::fill(Database& db, const MarketerReportChoices& c) {
   requireMarketerReportsRight();
-  SqlFilter f(QStringLiteral("SELECT a.fakcode, a.tarikh, a.kind, a.faknum, a.esm, a.kala, a.kalacode, a.gooroh, "
-                             "a.anbarnum, a.tedad, a.vahed, a.joz, a.ghymat, a.ghymat_2, a.rowDiscount, a.rowDesc, "
-                             "b.marketerId, c.esm, a.rowWage, a.rowWagePercent, b.wageAmount, c.mondeh, c.phone, "
-                             "c.address, c.tozihat FROM faktorl") +
-              kMarketerJoins);
-  appendMarketerReportCondition(f, c);
-  f.appendText(QStringLiteral(" ORDER BY a.tarikh, a.mrowid, b.aKey"));
+  const SqlFilter f = marketerGoodsSelect(c);
   QList<MarketerGoodsLine> lines;
   {
     QSqlQuery q = f.open(db);

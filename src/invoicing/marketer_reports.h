@@ -13,8 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/db/query_routines.h"
+
 class Database;
-class SqlFilter;
 
 struct MarketerReportChoices {
   qint64 marketerId = -1;  // -1: every marketer
@@ -186,5 +187,8 @@ class MarketerGoodsModel : public QAbstractTableModel {
 // The condition of the choices after a select of faktor01 or faktorl `a`
 // joined with M_Invoice_Marketer `b`.
 void appendMarketerReportCondition(SqlFilter& f, const MarketerReportChoices& c);
+// The selects the two reports read, in their order.
+SqlFilter marketerInvoiceSelect(const MarketerReportChoices& c);
+SqlFilter marketerGoodsSelect(const MarketerReportChoices& c);
 // The tables the reports show: a change to one of them refreshes them.
 QStringList marketerReportTables();
