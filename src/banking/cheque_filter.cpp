@@ -394,6 +394,24 @@ ChequeFillResult fillChequeRegister(Database& db, Database* prefDb, int tab, Che
   return result;
 }
 
+ChequeFillResult fillChequeArchive(Database& db, Database* prefDb, int tab, ChequeFilterChoices& c, bool visible,
+                                   const QString& today, ChequeListModel& model, const std::function<bool(int)>& step) {
+  ChequeFillResult result;
+  result.field = checkChequeFilter(tab, c, visible);
+  if (result.field != ChequeFilterField::None) {
+    result.status = ChequeFillResult::Refused;
+    return result;
+  }
+  const SqlFilter select = buildChequeTabQuery(tab, c, QStringLiteral("bcheckk"));
+  model.clear();
+  model.setAllTab(tab == kTabAll);
+  model.setDueDates(today, shamsiPlusDays(today, 5));
+  if (!model.append(db, select.sql(), select.values(), step)) result.status = ChequeFillResult::Cancelled;
+  result.archiveEnabled = false;
+  if (c.save && prefDb) saveChequeFilter(*prefDb, tab, c);
+  return result;
+}
+
 std::optional<QString> chequeFilterPerson(Database& db, const QString& typed) {
   const QString text = typed.trimmed();
   if (text.isEmpty() || text == words::personStudio() || text == words::personDefault()) return text;

@@ -127,6 +127,13 @@ ChequeFillResult fillChequeRegister(Database& db, Database* prefDb, int tab, Che
                                     const QString& today, ChequeListModel& model, bool withPlaceholder = true,
                                     const std::function<bool(int)>& step = {});
 
+// The archive window's run of the tab's filter: the same checks, then the
+// list emptied and filled with the tab's select on the archive `bcheckk`
+// alone (no placeholder row), the choices stored when asked.
+ChequeFillResult fillChequeArchive(Database& db, Database* prefDb, int tab, ChequeFilterChoices& c, bool visible,
+                                   const QString& today, ChequeListModel& model,
+                                   const std::function<bool(int)>& step = {});
+
 // The person box once it is left: an empty text and the photo studio's name
 // pass; digits are a person's code in the persons book ("0" passes as it
 // stands); any other text must be a person of either book. Gives the text the

@@ -251,6 +251,7 @@ InvoiceLineModel::StoredLine InvoiceLineModel::readPlain(const QSqlQuery& q) {
   l.vatPercent = q.value(18).toDouble();
   l.vatIncluded = q.value(19).toInt();
   l.vat = q.value(20).toDouble();
+  l.rowKey = q.value(21).toLongLong();
   l.zeroBuyPrice = l.buy <= 0 && !isNonStockGroup(texts_.view(l.goodsGroup));
   return l;
 }
@@ -310,6 +311,7 @@ LineListEntry InvoiceLineModel::line(int i) const {
   l.dateTime = texts_.text(s.dateTime);
   l.number = s.number;
   l.articleCode = s.articleCode;
+  l.rowKey = s.rowKey;
   l.quantity = s.quantity;
   l.ratio = s.ratio;
   l.buy = s.buy;

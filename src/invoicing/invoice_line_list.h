@@ -120,6 +120,7 @@ struct LineListEntry {
   QString dateTime;
   qint64 number = 0;
   qint64 articleCode = 0;
+  qint64 rowKey = 0;  // mrowid, a row's own key (0 for a group)
   double quantity = 0;  // of the row; a group's sum of quantity x ratio
   double ratio = 0;
   double buy = 0;  // the row's buy price; a group's sum of buy x quantity
@@ -191,6 +192,7 @@ class InvoiceLineModel : public QAbstractTableModel {
     qint64 fakcode = 0;
     qint64 number = 0;
     qint64 articleCode = 0;
+    qint64 rowKey = 0;
     double quantity = 0;
     double ratio = 0;
     double buy = 0;

@@ -75,22 +75,22 @@ SettlementDirection kindDirection(InvoiceKind kind) {
 StoredSettlement readStoredSettlement(Database& db, const StoredHeader& h, const QString& currencyWord) {
   StoredSettlement s;
   SettlementValues& v = s.values;
-  const bool b = h.archived;
   const InvoiceKind kind = storedKind(h.kindWord).value_or(InvoiceKind::Sale);
   if (h.mondeh != 0)
     v.lines << SettlementLine{QLatin1Char('k'), formatAmount(h.mondeh), sideWord(kindDirection(kind))};
   if (h.naghd != 0) v.lines << SettlementLine{QLatin1Char('n'), formatAmount(h.naghd), settletext::cash()};
   if (h.gn != 0) v.lines << SettlementLine{QLatin1Char('g'), formatAmount(h.gn), settletext::nonCash()};
-  QSqlQuery discount = db.query(QStringLiteral("SELECT mablagh FROM ") + QLatin1String(b ? "bhazineh" : "hazineh") +
-                                    QStringLiteral(" WHERE fakcode = ? AND kind = ?"),
-                                {h.fakcode, words::expenseDiscount()});
+  // Each part from the live table and its archive twin together: an
+  // archived invoice may keep live parts, and the other way round.
+  QSqlQuery discount = db.query(QStringLiteral("SELECT mablagh FROM hazineh WHERE fakcode = ? AND kind = ? UNION ALL "
+                                               "SELECT mablagh FROM bhazineh WHERE fakcode = ? AND kind = ?"),
+                                {h.fakcode, words::expenseDiscount(), h.fakcode, words::expenseDiscount()});
   if (discount.next())
     v.lines << SettlementLine{QLatin1Char('t'), formatAmount(discount.value(0).toDouble()), settletext::discount()};
   discount.finish();
-  const QString cheques = QLatin1String(b ? "bcheckk" : "checkk");
-  QSqlQuery q = db.query(QStringLiteral("SELECT ") + kChequeColumns + QStringLiteral(" FROM ") + cheques +
-                             QStringLiteral(" WHERE fakcode = ? ORDER BY tarikh ASC, code ASC"),
-                         {h.fakcode});
+  const QString cheques = QStringLiteral("SELECT ") + kChequeColumns + QStringLiteral(" FROM checkk WHERE %1 = ? UNION ALL SELECT ") +
+                          kChequeColumns + QStringLiteral(" FROM bcheckk WHERE %1 = ? ORDER BY tarikh ASC, code ASC");
+  QSqlQuery q = db.query(cheques.arg(QStringLiteral("fakcode")), {h.fakcode, h.fakcode});
   while (q.next()) {
     const formcheckh c = chequeOf(q);
     const QString status = q.value(6).toString();
@@ -108,9 +108,7 @@ StoredSettlement readStoredSettlement(Database& db, const StoredHeader& h, const
   // Received cheques this invoice spent carry its key in `faknum`.
   q.finish();
   q = QSqlQuery();
-  q = db.query(QStringLiteral("SELECT ") + kChequeColumns + QStringLiteral(" FROM ") + cheques +
-                   QStringLiteral(" WHERE faknum = ? ORDER BY tarikh ASC, code ASC"),
-               {h.fakcode});
+  q = db.query(cheques.arg(QStringLiteral("faknum")), {h.fakcode, h.fakcode});
   while (q.next()) {
     formcheckh c = chequeOf(q);
     c.shoomarehhesab = q.value(7).toString();
@@ -132,9 +130,9 @@ StoredSettlement readStoredSettlement(Database& db, const StoredHeader& h, const
   }
   q.finish();
   q = QSqlQuery();
-  q = db.query(QStringLiteral("SELECT esmcode, mondehf FROM ") + QLatin1String(b ? "bashkhas" : "ashkhas") +
-                   QStringLiteral(" WHERE fchcode = ? AND kind = ?"),
-               {h.fakcode, QStringLiteral("k")});
+  q = db.query(QStringLiteral("SELECT esmcode, mondehf FROM ashkhas WHERE fchcode = ? AND kind = ? UNION ALL "
+                              "SELECT esmcode, mondehf FROM bashkhas WHERE fchcode = ? AND kind = ?"),
+               {h.fakcode, QStringLiteral("k"), h.fakcode, QStringLiteral("k")});
   while (q.next()) {
     const QString name = q.value(0).toString();
     const double amount = q.value(1).toDouble();
@@ -162,7 +160,8 @@ ArchiveFindings readArchiveFindings(Database& db, qint64 fakcode) {
   return f;
 }
 
-std::optional<StoredInvoice> loadStoredInvoice(Database& db, qint64 fakcode, const QString& currencyWord) {
+std::optional<StoredInvoice> loadStoredInvoice(Database& db, qint64 fakcode, const QString& currencyWord,
+                                               bool explainViewOnly) {
   const auto header = readStoredHeader(db, fakcode, true);
   if (!header) return std::nullopt;
   const QString caption = settletext::viewCaption();
@@ -173,7 +172,7 @@ std::optional<StoredInvoice> loadStoredInvoice(Database& db, qint64 fakcode, con
   StoredInvoice inv;
   inv.header = *header;
   auto viewOnly = [&](const QString& text) {
-    warn(caption, text);
+    if (explainViewOnly) warn(caption, text);
     inv.viewOnly = true;
   };
   if (header->archived) viewOnly(settletext::archivedForChange());

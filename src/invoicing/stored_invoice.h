@@ -85,5 +85,8 @@ struct StoredInvoice {
   bool viewOnly = false;
 };
 // Nothing when neither table holds the header; a compaction summary shows
-// "امکان مشاهده وجود ندارد" and gives nothing.
-std::optional<StoredInvoice> loadStoredInvoice(Database& db, qint64 fakcode, const QString& currencyWord);
+// "امکان مشاهده وجود ندارد" and gives nothing. Each reason the invoice opens
+// view-only is told in a warning, unless `explainViewOnly` is off (the
+// archive window's view, which is only a view).
+std::optional<StoredInvoice> loadStoredInvoice(Database& db, qint64 fakcode, const QString& currencyWord,
+                                               bool explainViewOnly = true);

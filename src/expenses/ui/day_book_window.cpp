@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "books/archive_window.h"
 #include "books/cash_box.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
@@ -26,7 +27,6 @@
 #include "expenses/day_book_model.h"
 #include "expenses/day_book_texts.h"
 #include "expenses/fund_transfer_reverse.h"
-#include "expenses/ui/day_book_archive_window.h"
 #include "expenses/ui/day_book_filter_dialog.h"
 #include "expenses/ui/day_book_report_page.h"
 #include "foundation/db/database.h"
@@ -36,6 +36,7 @@
 #include "foundation/text/values.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/wait_window.h"
 #include "foundation/ui/window_helpers.h"
 #include "printing/print_settings.h"
 #include "printing/print_texts.h"
@@ -278,8 +279,8 @@ void DayBookWindow::showCashBalance() {
 }
 
 void DayBookWindow::tabChanged(int) {
-  // An open archive list of the journal goes with the tab it was opened from.
-  if (DayBookArchiveWindow* archive = DayBookArchiveWindow::instance()) archive->close();
+  // An open archive window of the journal goes with the tab it was opened from.
+  if (archive_) archive_->close();
   model_->clear();
   sort_->setTab(currentTab());
   if (sort_->autoShow())
@@ -392,17 +393,8 @@ void DayBookWindow::reverseDocument() {
 
 void DayBookWindow::viewArchive() {
   if (!host_) return;
-  if (DayBookArchiveWindow* open = DayBookArchiveWindow::instance()) open->close();
-  auto* archive = new DayBookArchiveWindow(db_);
-  openSized(*host_, archive, QPoint(30, 40));
-  DayBookScope s = scope();
-  s.target = DayBookTarget::Archive;
-  DayBookFilterDialog dialog(db_, prefDb_, s, this);
-  QPointer<DayBookArchiveWindow> target = archive;
-  dialog.setApply([target](const DayBookFilterChoices& c, const DayBookScope& scope) {
-    return target && target->fill(c, scope);
-  });
-  dialog.exec();
+  if (const auto opened = WindowRegistry::open(kArchiveWindow, ArchiveKind::DayBook, static_cast<QWidget*>(this)))
+    archive_ = *opened;
 }
 
 bool DayBookWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -427,6 +419,21 @@ bool DayBookWindow::eventFilter(QObject* watched, QEvent* event) {
 void DayBookWindow::closeEvent(QCloseEvent* event) {
   if (gOpenDayBookWindow == this) gOpenDayBookWindow = nullptr;
   ListWindow::closeEvent(event);
+}
+
+bool fillDayBookList(Database& db, DayBookModel& model, const DayBookFilterChoices& c, const DayBookScope& scope,
+                     QWidget* over, const QString& caption) {
+  // How many rows come is not known before they come: the gauge shows work
+  // going on, and the cancel button stops it.
+  return fillUnderWait(over, caption, [&](const std::function<bool(int)>& step) {
+    fillDayBook(db, model, c, scope, step);
+  });
+}
+
+void setDayBookColumnWidths(QTableView* view) {
+  const QList<int> widths = dayBookDefaultColumnWidths();
+  for (int c = 0; c < widths.size(); ++c) view->setColumnWidth(c, widths[c]);
+  widenDateColumn(view, kDbColDate);
 }
 
 void openSized(ActionHost& host, QWidget* window, const QPoint& at) {

@@ -7,6 +7,7 @@
 // main window.
 
 #include <QList>
+#include <QPointer>
 
 #include "expenses/day_book_filter.h"
 #include "printing/ui/list_window.h"
@@ -19,6 +20,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabBar;
+class QTableView;
 class QWidget;
 class QVBoxLayout;
 class DayBookFilterDialog;
@@ -131,10 +133,19 @@ class DayBookWindow : public ListWindow {
   QWidget* listPage_ = nullptr;
   QVBoxLayout* pageLayout_ = nullptr;
   DayBookReportPage* reportPage_ = nullptr;
+  // The archive window opened from here: it goes with the tab it was opened from.
+  QPointer<QWidget> archive_;
 };
 
 // Shows a window as a child of the main window at its own size.
 void openSized(ActionHost& host, QWidget* window, const QPoint& at);
+// Fills a day-book list under the wait window (its gauge a bar or an upright
+// bar, by chance), which the user may cancel, keeping the rows read; false
+// after the message when the select failed.
+bool fillDayBookList(Database& db, DayBookModel& model, const DayBookFilterChoices& c, const DayBookScope& scope,
+                     QWidget* over, const QString& caption);
+// The day book's columns at their default widths, the date column widened.
+void setDayBookColumnWidths(QTableView* view);
 // Opens the day book in a mode as a child of the main window, freeing an open
 // one first; the report page opens on `defaultReport`.
 DayBookWindow* openDayBook(ActionHost& host, int mode, int defaultReport = kDefaultDayBookReport);

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "books/archive_window.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "expenses/day_book_texts.h"
@@ -39,7 +40,6 @@
 namespace {
 
 ExpenseListWindow* gOpenExpenseListWindow = nullptr;
-ExpenseArchiveWindow* gOpenExpenseArchiveWindow = nullptr;
 
 // Where the list's column widths are kept in the width file.
 constexpr int kExpenseWidthTag = 190;
@@ -179,10 +179,8 @@ void ExpenseListWindow::openList() {
 }
 
 bool ExpenseListWindow::applyFilter(const ExpenseFilterChoices& c, ExpenseFilterTarget target) {
-  if (target == ExpenseFilterTarget::Archive) {
-    ExpenseArchiveWindow* archive = ExpenseArchiveWindow::instance();
-    return archive && archive->fill(c);
-  }
+  // The archive window fills itself through a dialog of its own.
+  if (target == ExpenseFilterTarget::Archive) return false;
   if (!fillExpenseListWaiting(db_, *model_, c, target, window(), windowTitle())) return false;
   edtTotal->setText(formatAmount(expenseTotal(*model_)));
   if (model_->rowCount() > 0) selectRows({0});
@@ -226,12 +224,7 @@ void ExpenseListWindow::openRow() {
 
 void ExpenseListWindow::openArchiveWindow() {
   if (!host_) return;
-  if (ExpenseArchiveWindow* open = ExpenseArchiveWindow::instance()) open->close();
-  auto* archive = new ExpenseArchiveWindow(db_, titleWord());
-  openSized(*host_, archive, QPoint(30, 40));
-  sort_->setTarget(ExpenseFilterTarget::Archive);
-  sort_->exec();
-  sort_->setTarget(ExpenseFilterTarget::List);
+  WindowRegistry::open(kArchiveWindow, ArchiveKind::Expenses, static_cast<QWidget*>(this));
 }
 
 void ExpenseListWindow::deleteRows() {
@@ -317,67 +310,6 @@ bool ExpenseListWindow::eventFilter(QObject* watched, QEvent* event) {
 void ExpenseListWindow::closeEvent(QCloseEvent* event) {
   if (gOpenExpenseListWindow == this) gOpenExpenseListWindow = nullptr;
   ListWindow::closeEvent(event);
-}
-
-// ---------------------------------------------------------------- the archive window
-
-ExpenseArchiveWindow* ExpenseArchiveWindow::instance() { return gOpenExpenseArchiveWindow; }
-
-ExpenseArchiveWindow::ExpenseArchiveWindow(Database& db, const QString& titleWord, QWidget* parent)
-    : QWidget(parent), db_(db) {
-  if (gOpenExpenseArchiveWindow) gOpenExpenseArchiveWindow->close();
-  gOpenExpenseArchiveWindow = this;
-  setObjectName(QStringLiteral("frmbaygani"));
-  setWindowTitle(exptext::archiveCaption());
-  setLayoutDirection(Qt::RightToLeft);
-  setAttribute(Qt::WA_DeleteOnClose);
-  auto* layout = new QVBoxLayout(this);
-  model_ = new ExpenseListModel(this);
-  model_->setTitleWord(titleWord);
-  view_ = makeListView(this, model_);
-  layout->addWidget(view_);
-  setExpenseColumnWidths(view_);
-  connect(view_, &QTableView::doubleClicked, this, [this] { openRow(); });
-  resize(720, 420);
-}
-
-ExpenseArchiveWindow::~ExpenseArchiveWindow() {
-  if (gOpenExpenseArchiveWindow == this) gOpenExpenseArchiveWindow = nullptr;
-}
-
-bool ExpenseArchiveWindow::fill(const ExpenseFilterChoices& c) {
-  if (!fillExpenseListWaiting(db_, *model_, c, ExpenseFilterTarget::Archive, window(), windowTitle())) return false;
-  if (model_->rowCount() > 0) view_->selectRow(0);
-  return true;
-}
-
-void ExpenseArchiveWindow::openRow() {
-  const QModelIndex current = view_->currentIndex();
-  if (!current.isValid()) return;
-  const ExpenseRecord& r = model_->row(current.row());
-  if (const auto refusal = expenseOpenRefusal(r)) {
-    showRefusal(*refusal);
-    return;
-  }
-  openStoredExpense(db_, r.code, ExpenseOpener::Archive, this);
-}
-
-void ExpenseArchiveWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    openRow();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
-void ExpenseArchiveWindow::closeEvent(QCloseEvent* event) {
-  if (gOpenExpenseArchiveWindow == this) gOpenExpenseArchiveWindow = nullptr;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->deleteLater();
-  QWidget::closeEvent(event);
 }
 
 ExpenseListWindow* openExpenseList(ActionHost& host, int directionIndex) {

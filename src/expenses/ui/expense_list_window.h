@@ -5,11 +5,6 @@
 // the reversal of their postings, sum the window's direction, print, export
 // to Excel and, hidden, archive rows. One at a time; a child of the main
 // window.
-//
-// ExpenseArchiveWindow — the archived expenses in the list's columns, read
-// only, filled by the filter dialog in its archive mode. It stands in for the
-// archive window of the fiscal-year tools until that window takes this part
-// over.
 
 #include <QWidget>
 
@@ -34,8 +29,8 @@ void setExpenseColumnWidths(QTableView* view);
 class ExpenseListWindow : public ListWindow {
   Q_OBJECT
  public:
-  // `directionIndex`: 0 expenses, 1 incomes. `host` opens the archive window
-  // beside it (null: the marker row opens nothing).
+  // `directionIndex`: 0 expenses, 1 incomes. `host`: the marker row opens
+  // the archive window (null: it opens nothing).
   ExpenseListWindow(Database& db, Database* prefDb, int directionIndex, ActionHost* host = nullptr,
                QWidget* parent = nullptr);
   ~ExpenseListWindow() override;
@@ -97,32 +92,6 @@ class ExpenseListWindow : public ListWindow {
   ExpenseFilterDialog* sort_ = nullptr;
 };
 
-class ExpenseArchiveWindow : public QWidget {
-  Q_OBJECT
- public:
-  explicit ExpenseArchiveWindow(Database& db, const QString& titleWord, QWidget* parent = nullptr);
-  ~ExpenseArchiveWindow() override;
-
-  // The open one, or null.
-  static ExpenseArchiveWindow* instance();
-
-  // Fills the list afresh from the archive and selects its first row; false
-  // after the message when the select failed.
-  bool fill(const ExpenseFilterChoices& c);
-
-  ExpenseListModel* model() const { return model_; }
-  QTableView* ListView1() const { return view_; }
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  void openRow();
-  Database& db_;
-  ExpenseListModel* model_;
-  QTableView* view_;
-};
 
 // Opens the list of one direction as a child of the main window, freeing an
 // open one first.

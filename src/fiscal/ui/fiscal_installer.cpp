@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QMenu>
 
+#include "banking/banking_windows.h"
+#include "banking/ui/cheque_register_window.h"
+#include "books/archive_window.h"
 #include "books/fiscal_year.h"
 #include "books/menu_texts.h"
 #include "books/session.h"
@@ -12,6 +15,7 @@
 #include "fiscal/backup_windows.h"
 #include "fiscal/fiscal_texts.h"
 #include "fiscal/expense_archive.h"
+#include "fiscal/ui/archive_window.h"
 #include "fiscal/ui/backup_window.h"
 #include "fiscal/ui/compaction_window.h"
 #include "fiscal/ui/container_window.h"
@@ -122,4 +126,11 @@ void installFiscal(ActionHost& host) {
   });
   // The statement's and the cheque register's archive commands.
   provideRowArchiveCommands(host);
+  // The archive window, for every list that archives, and the register's
+  // archive row.
+  WindowRegistry::provide(kArchiveWindow,
+                          [&host](ArchiveKind kind, QWidget* opener) { return openArchiveWindow(host, kind, opener); });
+  WindowRegistry::provide(kChequeArchiveWindow, [&host] {
+    openArchiveWindow(host, ArchiveKind::Cheques, ChequeRegisterWindow::instance());
+  });
 }

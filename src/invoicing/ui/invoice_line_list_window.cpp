@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "books/archive_window.h"
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/help_window.h"
@@ -28,12 +29,10 @@
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing/ui/invoice_line_filter_dialog.h"
 #include "printing/print_settings.h"
-#include "printing/ui/archive_list_window.h"
 
 namespace {
 
 InvoiceLineListWindow* gOpenInvoiceLineListWindow = nullptr;
-const QString kLineArchiveName = QStringLiteral("frmbaygani_kala");
 
 bool fillLinesUnderWait(Database& db, InvoiceLineModel& model, const InvoiceLineChoices& c, InvoiceLineTarget target,
                         QWidget* over, const QString& caption) {
@@ -182,14 +181,8 @@ void InvoiceLineListWindow::buildListMenu() {
 }
 
 bool InvoiceLineListWindow::applyFilter(const InvoiceLineChoices& c, InvoiceLineTarget target) {
-  if (target == InvoiceLineTarget::Archive) {
-    ArchiveListWindow* archive = ArchiveListWindow::instance(kLineArchiveName);
-    auto* model = archive ? dynamic_cast<InvoiceLineModel*>(archive->model()) : nullptr;
-    if (!model) return false;
-    if (!fillLinesUnderWait(db_, *model, c, target, archive->window(), archive->windowTitle())) return false;
-    archive->selectRow(lineToShow(*model));
-    return true;
-  }
+  // The archive window fills itself through a dialog of its own.
+  if (target == InvoiceLineTarget::Archive) return false;
   pnlWarn->hide();
   const bool filled = fillLinesUnderWait(db_, *model_, c, target, window(), windowTitle());
   showFooter();
@@ -261,12 +254,7 @@ void InvoiceLineListWindow::saveWidths() {
 
 void InvoiceLineListWindow::viewArchive() {
   if (!host_) return;
-  auto* archive = new ArchiveListWindow(kLineArchiveName, listtext::archivePrefix() + windowTitle(),
-                                        new InvoiceLineModel, view());
-  host_->openChild(archive, QPoint(30, 60));
-  InvoiceLineFilterDialog dialog(db_, prefDb_, InvoiceLineTarget::Archive, this);
-  dialog.setApply([this](const InvoiceLineChoices& c, InvoiceLineTarget t) { return applyFilter(c, t); });
-  dialog.exec();
+  WindowRegistry::open(kArchiveWindow, ArchiveKind::InvoiceLines, static_cast<QWidget*>(this));
 }
 
 bool InvoiceLineListWindow::eventFilter(QObject* watched, QEvent* event) {

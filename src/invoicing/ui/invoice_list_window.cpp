@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "books/archive_window.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/startup_settings.h"
@@ -34,12 +35,10 @@
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
 #include "printing/print_settings.h"
-#include "printing/ui/archive_list_window.h"
 
 namespace {
 
 InvoiceListWindow* gOpenInvoiceListWindow = nullptr;
-const QString kInvoiceArchiveName = QStringLiteral("frmbaygani_faktor");
 
 // Fills an invoice list model under the wait window, which the user may
 // cancel, keeping the rows read; false after the message when the select
@@ -185,14 +184,8 @@ void InvoiceListWindow::buildListMenu() {
 }
 
 bool InvoiceListWindow::applyFilter(const InvoiceListChoices& c, InvoiceListTarget target) {
-  if (target == InvoiceListTarget::Archive) {
-    ArchiveListWindow* archive = ArchiveListWindow::instance(kInvoiceArchiveName);
-    auto* model = archive ? dynamic_cast<InvoiceListModel*>(archive->model()) : nullptr;
-    if (!model) return false;
-    if (!fillInvoicesUnderWait(db_, *model, c, target, archive->window(), archive->windowTitle())) return false;
-    archive->selectRow(model->rowCount() - 1);
-    return true;
-  }
+  // The archive window fills itself through a dialog of its own.
+  if (target == InvoiceListTarget::Archive) return false;
   const bool filled = fillInvoicesUnderWait(db_, *model_, c, target, window(), windowTitle());
   showTotals();
   const int last = model_->rowCount() - 1;
@@ -246,12 +239,7 @@ void InvoiceListWindow::openSelected(bool deliveryNote) {
 
 void InvoiceListWindow::openArchive() {
   if (!host_) return;
-  auto* archive = new ArchiveListWindow(kInvoiceArchiveName, listtext::archivePrefix() + windowTitle(),
-                                        new InvoiceListModel, view());
-  host_->openChild(archive, QPoint(30, 60));
-  InvoiceListFilterDialog dialog(prefDb_, InvoiceListTarget::Archive, this);
-  dialog.setApply([this](const InvoiceListChoices& c, InvoiceListTarget t) { return applyFilter(c, t); });
-  dialog.exec();
+  WindowRegistry::open(kArchiveWindow, ArchiveKind::Invoices, static_cast<QWidget*>(this));
 }
 
 void InvoiceListWindow::deleteSelected() {

@@ -90,8 +90,9 @@ InvoiceWindow* openInvoiceWindow(ActionHost& host, InvoiceKind kind) {
   return window;
 }
 
-bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOnly, bool deliveryNote) {
-  auto invoice = loadStoredInvoice(db, fakcode, startupSettings().currencyWord);
+bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOnly, bool deliveryNote,
+                       bool explainViewOnly) {
+  auto invoice = loadStoredInvoice(db, fakcode, startupSettings().currencyWord, explainViewOnly);
   if (!invoice) return false;
   if (viewOnly || deliveryNote) invoice->viewOnly = true;
   auto* window = new InvoiceWindow(db, invoice->kind, DocChange, QString::number(fakcode), owner);

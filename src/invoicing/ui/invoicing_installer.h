@@ -23,4 +23,7 @@ InvoiceWindow* openInvoiceWindow(ActionHost& host, InvoiceKind kind);
 // archived or moved on, or with `viewOnly`). Gives whether a change was
 // saved; false at once, after its message, for a compaction summary or a key
 // with no invoice. `deliveryNote`: view-only as a warehouse delivery note.
-bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOnly = false, bool deliveryNote = false);
+// `explainViewOnly` off: no warning says why it is view-only (the archive
+// window's view).
+bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOnly = false, bool deliveryNote = false,
+                       bool explainViewOnly = true);

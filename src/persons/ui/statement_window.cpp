@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "books/archive_window.h"
 #include "books/postings.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
@@ -471,6 +472,11 @@ void StatementWindow::ListView1DblClick() {
     return;
   }
   const StatementRow row = model_->row(rows.first());
+  // The archive summary row opens the person's archived rows.
+  if (row.kind == archiveSummaryKind()) {
+    WindowRegistry::open(kArchiveWindow, ArchiveKind::PersonAccount, static_cast<QWidget*>(this));
+    return;
+  }
   if (const StatementRowWindow* key = statementRowWindow(row.kind)) WindowRegistry::open(*key, book_, row);
 }
 

@@ -43,6 +43,7 @@
 #include "books/stored_words.h"
 #include "expenses/ui/expense_entry_window.h"
 #include "expenses/ui/expense_filter_dialog.h"
+#include "fiscal/ui/archive_window.h"
 #include "fiscal/ui/backup_window.h"
 #include "fiscal/ui/compaction_window.h"
 #include "expenses/ui/expense_list_window.h"
@@ -236,8 +237,11 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
     entry.showCustomPay(true);
     EXPECT_JOINED(&entry);
   }
-  ExpenseArchiveWindow expenseArchive(db, QStringLiteral("هزینه"));
-  EXPECT_JOINED(&expenseArchive);
+  for (int kind = 0; kind <= static_cast<int>(ArchiveKind::InvoiceLines); ++kind) {
+    ArchiveWindow archive(*form, static_cast<ArchiveKind>(kind), nullptr);
+    EXPECT_JOINED(&archive);
+    EXPECT_JOINED(archive.filterDialog());
+  }
   ExpenseTypesWindow expenseTypes(ctx());
   EXPECT_JOINED(&expenseTypes);
   BackupWindow backup(db);

@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabBar>
@@ -27,6 +28,7 @@
 #include "banking/banking_windows.h"
 #include "banking/cheque_writers.h"
 #include "banking/fund_transfers.h"
+#include "books/archive_window.h"
 #include "books/cash_box.h"
 #include "books/menu_texts.h"
 #include "books/rights.h"
@@ -35,7 +37,6 @@
 #include "expenses/day_book_fixture.h"
 #include "expenses/day_book_texts.h"
 #include "expenses/expense_texts.h"
-#include "expenses/ui/day_book_archive_window.h"
 #include "expenses/ui/day_book_filter_dialog.h"
 #include "expenses/ui/day_book_window.h"
 #include "expenses/ui/expenses_installer.h"
@@ -314,18 +315,25 @@ TEST_P(DayBookWindowsTest, TheDocumentAsksThePaperFirstAndPrintsOnIt) {
   overridePrinterInstalled(std::nullopt);
 }
 
-TEST_P(DayBookWindowsTest, ArchiveListFillsFromTheArchive) {
-  CashRow old{"1402/08/01-10:00:00", words::opAdd(), "بایگانی شده", 40, words::bookCash(), words::received(),
-              daybook::user1(), QString()};
-  insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 50, 0, old);
+TEST_P(DayBookWindowsTest, ViewArchiveOpensTheArchiveWindowThatTheNextTabCloses) {
   DayBookWindow* book = trigger("actdaily");
-  onNextDialog([](DayBookFilterDialog* d) { EXPECT_EQ(d->scope().target, DayBookTarget::Archive); });
+  // The archive window the day book asks for, as it is given back.
+  QList<QPair<ArchiveKind, QWidget*>> opened;
+  QPointer<QWidget> archive = new QWidget;
+  WindowRegistry::provide(kArchiveWindow, [&](ArchiveKind kind, QWidget* opener) -> QWidget* {
+    opened << qMakePair(kind, opener);
+    return archive;
+  });
   book->viewArchive();
-  DayBookArchiveWindow* archive = DayBookArchiveWindow::instance();
-  ASSERT_NE(archive, nullptr);
-  EXPECT_EQ(archive->windowTitle(), dbtext::archiveCaption());
-  ASSERT_EQ(archive->model()->rowCount(), 1);
-  EXPECT_EQ(archive->model()->row(0).keylid, 50);
+  WindowRegistry::provide(kArchiveWindow, {});
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened.first().first, ArchiveKind::DayBook);
+  EXPECT_EQ(opened.first().second, book);
+  archive->setAttribute(Qt::WA_DeleteOnClose);
+  archive->show();
+  // Another tab of the day book closes it.
+  book->pgkol->setCurrentIndex(book->pgkol->currentIndex() == 0 ? 1 : 0);
+  TRY_EXPECT_TRUE(archive.isNull());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTemporaryDir>
 
+#include "books/archive_window.h"
 #include "books/invoice_writers.h"
 #include "books/rights.h"
 #include "books/session.h"
@@ -47,7 +48,6 @@
 #include "invoicing/ui/invoicing_installer.h"
 #include "invoicing/ui/row_change_dialog.h"
 #include "printing/print_texts.h"
-#include "printing/ui/archive_list_window.h"
 #include "printing/ui/report_print.h"
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
@@ -274,22 +274,18 @@ TEST_F(InvoiceListsTest, MarkerRowOpensTheArchiveAndIsNeverDeleted) {
   InvoiceListWindow* list = trigger<InvoiceListWindow>("actfaktors");
   ASSERT_EQ(list->model()->row(0).fakcode, -1);
   list->selectRows({0});
-  // Opening the marker row: the archive window and the dialog in archive mode.
-  onNextModal([](QWidget* w) {
-    auto* d = qobject_cast<InvoiceListFilterDialog*>(w);
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->target(), InvoiceListTarget::Archive);
-    tick(d->chkstarikh, false);
-    press(d->btnok);
+  // Opening the marker row: the archive window of invoices, for this list.
+  QList<QPair<ArchiveKind, QWidget*>> opened;
+  WindowRegistry::provide(kArchiveWindow, [&opened](ArchiveKind kind, QWidget* opener) -> QWidget* {
+    opened << qMakePair(kind, opener);
+    return nullptr;
   });
   focusOn(list->view());
   pressKey(Qt::Key_Return);
-  ArchiveListWindow* archive = ArchiveListWindow::instance(QStringLiteral("frmbaygani_faktor"));
-  ASSERT_NE(archive, nullptr);
-  EXPECT_EQ(archive->windowTitle(), listtext::archivePrefix() + listtext::invoiceListCaption());
-  ASSERT_EQ(archive->model()->rowCount(), 1);
-  EXPECT_EQ(archive->model()->index(0, kIlColCode).data().toString(), QStringLiteral("6"));
-  archive->close();
+  WindowRegistry::provide(kArchiveWindow, {});
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened.first().first, ArchiveKind::Invoices);
+  EXPECT_EQ(opened.first().second, list);
 
   // The marker is refused by the delete, with its own message.
   list->selectRows({0});
