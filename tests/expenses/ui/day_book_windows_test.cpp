@@ -316,7 +316,7 @@ TEST_P(DayBookWindowsTest, TheDocumentAsksThePaperFirstAndPrintsOnIt) {
 }
 
 TEST_P(DayBookWindowsTest, ViewArchiveOpensTheArchiveWindowThatTheNextTabCloses) {
-  DayBookWindow* book = trigger("actdaily");
+  DayBookWindow* book = trigger("actkol");
   // The archive window the day book asks for, as it is given back.
   QList<QPair<ArchiveKind, QWidget*>> opened;
   QPointer<QWidget> archive = new QWidget;
