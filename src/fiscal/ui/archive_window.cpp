@@ -696,10 +696,14 @@ bool ArchiveWindow::eventFilter(QObject* watched, QEvent* event) {
     selectLast();
   if ((watched == edtbed || watched == edtbes || watched == edtmondeh) && event->type() == QEvent::FocusIn)
     btnsort->setFocus();
-  if (qobject_cast<QPushButton*>(watched) && event->type() == QEvent::KeyPress) {
+  // Enter presses a command; Shift+Enter goes back to the one before it.
+  if (auto* button = qobject_cast<QPushButton*>(watched); button && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ShiftModifier)) {
-      focusPreviousChild();
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (key->modifiers() & Qt::ShiftModifier)
+        focusPreviousChild();
+      else
+        button->click();
       return true;
     }
   }
