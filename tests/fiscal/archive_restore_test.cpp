@@ -10,15 +10,22 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "books/postings.h"
+#include "banking/cheques.h"
 #include "books/stored_words.h"
 #include "expenses/carry_forward.h"
 #include "expenses/expense_list.h"
 #include "expenses/expense_texts.h"
 #include "fiscal/archive_restore.h"
 #include "fiscal/archive_texts.h"
+#include "fiscal/cheque_archive.h"
 #include "fiscal/expense_archive.h"
+#include "fiscal/row_archive_texts.h"
+#include "fiscal/statement_archive.h"
+#include "persons/statement.h"
+#include "persons/statement_filter.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
@@ -105,6 +112,18 @@ class ArchiveRestoreTest : public EngineTest {
                              "VALUES (70,70,'فروش','پیچ',?,?,?,'1403/01/06-08:00:00',1,'عدد','مرکزی',9,?,'',?,0,'',0,0)"),
               {quantity, cost, sale, kRestorePerson, mrowid});
   }
+  // Every row of a table, every column, ordered by `order`.
+  QList<QStringList> rowsOf(const QString& table, const QString& order) {
+    QList<QStringList> rows;
+    QSqlQuery q = db().query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY ") + order);
+    while (q.next()) {
+      QStringList row;
+      for (int c = 0; c < q.record().count(); ++c) row << q.value(c).toString();
+      rows << row;
+    }
+    return rows;
+  }
+  PostingContext ctx() { return PostingContext{db(), QStringLiteral("مدیر سیستم"), QStringLiteral("1403/02/10")}; }
   double carried(qint64 keylid) {
     return number(QStringLiteral("SELECT Bestankar_bdehkar FROM sandoogh WHERE keylid=?"), {keylid});
   }
@@ -375,6 +394,64 @@ TEST_P(ArchiveRestoreTest, NothingIsWrittenWithoutTheDatabaseAloneOrWithoutRows)
   }
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bfaktor01")), 1);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM faktor01")), 1);
+}
+
+TEST_P(ArchiveRestoreTest, RowsTheStatementAndTheRegisterArchivedComeBackAsTheyWere) {
+  // A person's ledger rows, two of them archived from the statement.
+  const QString ledger = QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
+                                        "VALUES (?,?,?,'1403/01/05-10:11:12',?,?,-1,'o','1403/01/05')");
+  db().exec(ledger, {61, QStringLiteral("n"), kRestorePerson, QStringLiteral("نقد"), 1000.125});
+  db().exec(ledger, {62, QStringLiteral("c"), kRestorePerson, QStringLiteral("چك"), -250.5});
+  db().exec(ledger, {63, QStringLiteral("n"), kRestorePerson, QStringLiteral("نقد"), 40});
+  const QList<QStringList> ledgerBefore = rowsOf(QStringLiteral("ashkhas"), QStringLiteral("fchcode"));
+  StatementBook book;
+  book.person = kRestorePerson;
+  QList<StatementRow> chosen;
+  QSqlQuery q = db().query(QStringLiteral("SELECT ") + ledgerSelectColumns() +
+                           QStringLiteral(" FROM ashkhas WHERE fchcode IN (61, 62) ORDER BY fchcode"));
+  while (q.next()) chosen << readStatementRow(q);
+  q.finish();
+  {
+    ScriptedMessages m;
+    expectAlone(m);
+    m.expect(rowarchivetext::question(), MR_YES);
+    ASSERT_TRUE(archiveStatementRows(ctx(), book, chosen, false, QStringLiteral("صورتحساب")));
+  }
+  ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ashkhas WHERE kind='y'")), 1);
+
+  // Finished cheques archived from the register.
+  db().exec(QStringLiteral("INSERT INTO checkk (code,fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,"
+                           "mablaghch,tarikhvoorod,bankhesab,status,ashkhas_table,f_ashkhas_table,kfakcode) "
+                           "VALUES (?,0,0,?,?,?,'ملت','1403/03/01','چك','1',?,'1403/01/02-11:12:13','-',?,"
+                           "'ashkhas','اشخاص',0)"),
+            {71, kRestorePerson, words::received(), QStringLiteral("710"), 700.375, words::chequePassed()});
+  db().exec(QStringLiteral("INSERT INTO checkk (code,fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,"
+                           "mablaghch,tarikhvoorod,bankhesab,status,ashkhas_table,f_ashkhas_table,kfakcode) "
+                           "VALUES (?,0,0,?,?,?,'ملت','1403/03/02','چك','1',?,'1403/01/03-08:09:10','-',?,"
+                           "'ashkhas','اشخاص',0)"),
+            {72, kRestorePerson, words::paid(), QStringLiteral("720"), 20, words::chequePassed()});
+  {
+    ScriptedMessages m;
+    expectAlone(m);
+    m.expect(rowarchivetext::question(), MR_YES);
+    QList<ChequeActionRow> rows;
+    for (qint64 code : {71, 72}) rows << ChequeActionRow{*readCheque(db(), QStringLiteral("checkk"), code), 1};
+    ASSERT_TRUE(archiveChequeRows(ctx(), rows, false, QStringLiteral("چك")));
+  }
+  ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM checkk WHERE code=-1")), 1);
+  // As the register's archive keeps them.
+  const QList<QStringList> chequesArchived = rowsOf(QStringLiteral("bcheckk"), QStringLiteral("code"));
+  const QString before = balances();
+
+  ArchiveRestoreRequest r;
+  r.kind = ArchiveKind::PersonAccount;
+  r.person = kRestorePerson;
+  r.ledgerRows = {{61, QStringLiteral("n")}, {62, QStringLiteral("c")}};
+  restore(r);
+  EXPECT_EQ(rowsOf(QStringLiteral("ashkhas"), QStringLiteral("fchcode")), ledgerBefore);
+  restore(keyed(ArchiveKind::Cheques, {71, 72}));
+  EXPECT_EQ(rowsOf(QStringLiteral("checkk"), QStringLiteral("code")), chequesArchived);
+  EXPECT_EQ(balances(), before);
 }
 
 INSTANTIATE_ENGINES(ArchiveRestoreTest);
