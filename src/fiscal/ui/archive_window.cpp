@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
@@ -422,6 +424,20 @@ void ArchiveWindow::reload() {
 void ArchiveWindow::btnsortClick() {
   if (!btnsort->isEnabled() || !filter_) return;
   filter_->exec();
+  bringForward();
+}
+
+void ArchiveWindow::bringForward() {
+  // A window that was shown modally hands the activation back to the child
+  // window that was active before it: the list that opened this one.
+  // The main window takes its activation back a moment after the other
+  // window closed: this one is made active then too.
+  auto activate = [this] {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+  };
+  activate();
+  QTimer::singleShot(0, this, activate);
 }
 
 // ---------------------------------------------------------------- the layouts of an account
@@ -596,6 +612,11 @@ void ArchiveWindow::btnbayganiClick() {
 
 void ArchiveWindow::btnchangeClick() {
   if (!btnchange->isVisible() || !btnchange->isEnabled()) return;
+  viewRow();
+  bringForward();
+}
+
+void ArchiveWindow::viewRow() {
   const QString caption = archivetext::archiveCaption();
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
@@ -608,7 +629,7 @@ void ArchiveWindow::btnchangeClick() {
   }
   const int row = rows.first();
   switch (kind_) {
-    case ArchiveKind::Invoices: openStoredInvoice(db_, invoiceModel_->row(row).fakcode, this, true, false, false); break;
+    case ArchiveKind::Invoices: openStoredInvoice(db_, invoiceModel_->row(row).fakcode, window(), true, false, false); break;
     case ArchiveKind::Expenses: {
       const ExpenseRecord e = expenseModel_->row(row);
       if (e.code > 0) {
@@ -662,7 +683,7 @@ void ArchiveWindow::btnchangeClick() {
         r = personModel_->row(row);
       }
       if (r.kind == QLatin1String("*") || r.kind == words::entryInvoice()) {
-        openStoredInvoice(db_, r.fchcode, this, true, false, false);
+        openStoredInvoice(db_, r.fchcode, window(), true, false, false);
         return;
       }
       if (const StatementRowWindow* key = statementRowWindow(r.kind)) WindowRegistry::open(*key, book_, r);

@@ -91,6 +91,10 @@ class ArchiveWindow : public ListWindow {
 
  private:
   void buildFilter(QWidget* opener);
+  // The view of the selected row in its document's window.
+  void viewRow();
+  // Its child window made the active one again.
+  void bringForward();
   void setUpColumns(const QTableView* like);
   void buildListMenu();
   void runFilterUnseen();

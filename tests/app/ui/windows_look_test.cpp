@@ -448,6 +448,8 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   windows << cardPayment.get();
   windows << &cheque << &transfer << &persons << persons.filterDialog() << &personWindow << &personPicker
           << &statement << &sale << &lines << lines.filterDialog();
+  ArchiveWindow archive(*form, ArchiveKind::PersonAccount, &statement);
+  windows << &archive;
   ProfitLossWindow profitLoss(db);
   ReportPage reportPage(db, 4, nullptr);
   MonthlyReport monthly;
