@@ -285,7 +285,7 @@ QStringList detailCaptions(int mode) {
 QList<int> detailWidths(int mode) {
   if (mode == 3) return {0, 75, 66, 66, 60, 65, 190, 75, 40};
   if (mode == 2) return {0, 80, 95, 90, 88, 190, 83, 40};
-  return {0, 0, 95, 90, 88, 190, 130, 40};
+  return {0, 0, 95, 90, 88, 190, 83, 40};
 }
 
 DetailStatement buildDetailStatement(Database& db, int mode, const QString& ledgerTable, const QString& person,
@@ -348,7 +348,8 @@ int DetailStatementModel::columnCount(const QModelIndex& parent) const {
 QVariant DetailStatementModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return QVariant();
   if (role == Qt::DisplayRole) return cell(index.row(), index.column());
-  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+  // Right-aligned on the screen whatever the layout direction.
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
   return QVariant();
 }
 

@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
@@ -428,16 +427,13 @@ void ArchiveWindow::btnsortClick() {
 }
 
 void ArchiveWindow::bringForward() {
-  // A window that was shown modally hands the activation back to the child
-  // window that was active before it: the list that opened this one.
-  // The main window takes its activation back a moment after the other
-  // window closed: this one is made active then too.
-  auto activate = [this] {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
-  };
-  activate();
-  QTimer::singleShot(0, this, activate);
+  // A window shown modally gives the focus back, once the main window is
+  // active again, to the control that had it in the main window: the list
+  // that opened this one would come forward over it. The list of this one
+  // takes that place.
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+  view()->setFocus();
 }
 
 // ---------------------------------------------------------------- the layouts of an account
@@ -479,6 +475,8 @@ void ArchiveWindow::showAccountMode(int mode) {
     view()->setColumnHidden(c, false);
     view()->setColumnWidth(c, widths[c]);
   }
+  // The dates show their time too.
+  widenDateColumn(view(), mode == 3 ? 7 : 6);
   selectLast();
 }
 
