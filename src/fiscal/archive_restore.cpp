@@ -192,13 +192,7 @@ bool runArchiveRestore(Database& db, const ArchiveRestoreRequest& request, bool 
                        const std::function<bool(int)>& step) {
   const QString caption = archivetext::archiveCaption();
   // The database is held alone for the whole of the work.
-  std::unique_ptr<ExclusiveAccess> alone;
-  try {
-    alone = confirmExclusiveAccess(db, isClient);
-  } catch (const std::exception& e) {
-    fail(caption, userErrorText(e));
-    return false;
-  }
+  const std::unique_ptr<ExclusiveAccess> alone = confirmExclusiveAccessOrSay(db, isClient, caption);
   if (!alone) return false;
   if (request.size() == 0) {
     warn(caption, archivetext::noRowSelected(), {.fontSize = 10});
