@@ -294,6 +294,25 @@ double vatAmount(bool vatIncluded, double percent, double amount) {
 
 QString oldStyleVatOffText() { return QStringLiteral("مالیات ارزش افزوده غیر فعال شد."); }
 
+void enableOldStyleVAT(Database& db) {
+  Transaction tx(db);
+  const QString select = QStringLiteral("SELECT cod FROM anbar WHERE kala = ? ORDER BY cod");
+  QVariant cod = db.scalar(select, {words::articleVat()});
+  if (!cod.isValid() || cod.isNull()) {
+    db.exec(QStringLiteral("INSERT INTO anbar (kala, tedad, ghymat, vahed1, vahed2, joz, kharab, saghf, gooroh, ghymatf, "
+                           "anbarnum, barcode, p2, p3, p4) VALUES (?, 0, 0, ?, '', 1, 0, 0, ?, 0, '0', '', 0, 0, 0)"),
+            {words::articleVat(), QStringLiteral("عدد"), words::goodsIncome()});
+    cod = db.scalar(select, {words::articleVat()});
+  }
+  for (const char* table : {"NAutoRowBuy", "NAutoRowSell", "NAutoRowRevBuy", "NAutoRowRevSell"}) {
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE Kalakey = ?").arg(QLatin1String(table)), {cod});
+    db.exec(QStringLiteral("INSERT INTO %1 (Kalakey, tedad, AutoPrice, AutoPercent, res1) VALUES (?, 1, 0, 0, 1000000)")
+                .arg(QLatin1String(table)),
+            {cod});
+  }
+  tx.commit();
+}
+
 bool disableOldStyleVAT(Database& db) {
   setTTMSRepEnabled(false);
   const QVariant cod = db.scalar(QStringLiteral("SELECT cod FROM anbar WHERE kala = ? ORDER BY cod"), {words::articleVat()});

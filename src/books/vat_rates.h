@@ -114,6 +114,12 @@ double vatAmount(bool vatIncluded, double percent, double amount);
 // `today` is today's date text.
 bool checkVATReady(Database& db, const QString& today, const std::function<void()>& disableVAT);
 
+// Switches the old-style VAT on: makes the VAT pseudo-article when it is
+// missing (stock and prices 0, unit "عدد", group "درآمد", warehouse "0") and
+// registers it once in each of the four automatic-row tables, in one
+// transaction (a savepoint inside the caller's). The caller tells the user.
+void enableOldStyleVAT(Database& db);
+
 // Switches the old-style VAT off: the seasonal tax report goes off, and the
 // VAT pseudo-article (kept) is taken out of the four automatic-row tables, in
 // one transaction. Gives true when it was registered anywhere, that is when

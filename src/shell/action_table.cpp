@@ -48,6 +48,7 @@ const std::vector<ActionSpec>& actionTable() {
     {"actFinDep_Sell", QStringLiteral("ماليات ارزش افزده فروش و مرجوعي از"), ""},
     {"actFinDep_buy", QStringLiteral("ماليات ارزش افزوده خريد و مرجوعي به"), ""},
     {"actFinDep_TTMS", QStringLiteral("الکترونيک TTMS خروجي"), ""},
+    {"actFinDep_actvTTMS", QStringLiteral("TTMS فعالسازي گزارش"), ""},
     {"actLstGhest", QStringLiteral("ليست اقساط"), "Shift+F3"},
     {"actUnpaidGhests", QStringLiteral("اقساط تسويه نشده"), "Shift+F4"},
     {"Action14", QStringLiteral("نرم افزار چاپ برروي چک"), ""},

@@ -6,17 +6,26 @@
 #include <QPointer>
 #include <memory>
 
+#include "books/fiscal_year.h"
 #include "books/menu_texts.h"
+#include "books/session.h"
+#include "books/vat_rates.h"
 #include "expenses/ui/day_book_report_page.h"
 #include "expenses/ui/day_book_window.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/captions.h"
+#include "foundation/messages.h"
 #include "foundation/ui/menu_actions.h"
 #include "reports/monthly_reports.h"
 #include "reports/reports_texts.h"
 #include "reports/ui/profit_loss_window.h"
 #include "reports/ui/report_page.h"
 #include "reports/ui/reports_hub.h"
+#include "reports/ui/tax_report_switch_dialog.h"
+#include "reports/ui/vat_goods_window.h"
+#include "reports/ui/vat_settings_dialog.h"
+#include "reports/vat_settings.h"
+#include "reports/vat_texts.h"
 
 ProfitLossWindow* openProfitLoss(ActionHost& host) {
   auto* window = new ProfitLossWindow(host.database());
@@ -25,7 +34,54 @@ ProfitLossWindow* openProfitLoss(ActionHost& host) {
   return window;
 }
 
+namespace {
+
+// The old-style VAT settings, the VAT type of goods and the tax report switch,
+// in the old tax reports' submenu.
+void installVatSettings(ActionHost& host) {
+  const QString settings = QStringLiteral("actFinDep_actvVAT");
+  const QString goods = QStringLiteral("actVATMonitor");
+  const QString taxSwitch = QStringLiteral("actFinDep_actvTTMS");
+  setCaption(host.action(settings), vattext::settingsCaption());
+  setCaption(host.action(goods), vattext::goodsAction());
+  setCaption(host.action(taxSwitch), vattext::switchAction());
+
+  host.bindAction(settings, [&host, goods] {
+    if (!Session::instance().requireAdministrator()) return;
+    if (FiscalYearGuard::isOneYearPassed(host.database())) {
+      fail(QString(), vattext::newYearFirst());
+      return;
+    }
+    VatSettingsDialog dialog(host.database(), host.dialogParent());
+    if (dialog.exec() == QDialog::Accepted && dialog.reviewGoods()) host.action(goods)->trigger();
+  });
+  host.bindAction(goods, [&host] {
+    Database& db = host.database();
+    if (!checkVATReady(db, FiscalYearGuard::today(), [&db] { disableOldStyleVAT(db); })) {
+      inform(QString(), vattext::notReady());
+      return;
+    }
+    VatGoodsWindow window(db, host.dialogParent());
+    window.setWindowState(Qt::WindowMaximized);
+    window.exec();
+  });
+  host.bindAction(taxSwitch, [&host] {
+    if (!mayOpenTaxReportSwitch(host.database(), FiscalYearGuard::today())) return;
+    TaxReportSwitchDialog dialog(host.database(), host.dialogParent());
+    dialog.exec();
+  });
+
+  QMenu* old = MenuActions::submenu(host.menu(menutext::accountingMenu()), vattext::oldTaxMenu());
+  old->addAction(host.action(settings));
+  old->addAction(host.action(goods));
+  old->addAction(host.action(taxSwitch));
+}
+
+}  // namespace
+
 void installReports(ActionHost& host) {
+  installVatSettings(host);
+
   const QString profitLoss = QStringLiteral("actProfitLoss");
   const QString monthly = QLatin1String(hubactions::monthly());
   const QString gross = QStringLiteral("actGrossProfitMonthly");

@@ -1,0 +1,274 @@
+// The per-year VAT settings and the tax report switch on real databases: the
+// save service's checks, the year's row, the old-style VAT switched with it,
+// the seasonal report flag, and the administrator rule of the services.
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "books/first_year_fixture.h"
+#include "books/stored_words.h"
+#include "books/vat_rates.h"
+#include "foundation/messages.h"
+#include "foundation/settings/settings_new_pref.h"
+#include "reports/vat_settings.h"
+#include "reports/vat_texts.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+const QString kVatToday = QStringLiteral("1403/05/06");
+
+class VatSettingsTest : public FirstYearTest {
+ protected:
+  void SetUp() override {
+    FirstYearTest::SetUp();
+    forgetVATInfoCache();
+    setTTMSRepEnabled(false);
+  }
+  void TearDown() override {
+    forgetVATInfoCache();
+    setTTMSRepEnabled(false);
+    FirstYearTest::TearDown();
+  }
+  struct StoredYear {
+    int rows = 0;
+    double vat = 0, muni = 0, limit = 0;
+    int confirmed = 0;
+  };
+  StoredYear stored(const QString& year) {
+    QSqlQuery q = db().query(QStringLiteral("SELECT vVAT, vMuni, vLimit, vConfirmed FROM VATInfo WHERE vYear = ?"), {year});
+    StoredYear s;
+    while (q.next()) s = {s.rows + 1, q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toInt()};
+    return s;
+  }
+  // Registrations of the VAT pseudo-article, per automatic-row table.
+  QList<int> registrations() {
+    QList<int> r;
+    for (const char* t : {"NAutoRowBuy", "NAutoRowSell", "NAutoRowRevBuy", "NAutoRowRevSell"})
+      r << count(QStringLiteral("SELECT count(*) FROM %1 WHERE Kalakey IN (SELECT cod FROM anbar WHERE kala = ?)")
+                     .arg(QLatin1String(t)),
+                 {words::articleVat()});
+    return r;
+  }
+  static VatSettingsForm form(const QString& vat, const QString& muni, bool ttms, const QString& limit,
+                              const QString& year = QStringLiteral("1403")) {
+    return VatSettingsForm{true, year, vat, muni, ttms, limit};
+  }
+};
+
+}  // namespace
+
+TEST_P(VatSettingsTest, SaveChecksTheFieldsInOrderAndStoresTheConfirmedYear) {
+  struct Case {
+    const char* name;
+    VatSettingsForm form;
+    QString refusal;  // empty: saved
+    VatSettingsField focus;
+    double vat = 0, muni = 0, limit = 0;  // stored when saved
+  };
+  const QList<Case> cases = {
+      {"levy 0 with VAT 1", form("1", "0", false, "0"), {}, VatSettingsField::None, 1, 0, 0},
+      {"VAT 0", form("0", "3", false, "0"), vattext::percentsWrong(), VatSettingsField::Vat},
+      {"VAT over 90", form("91", "0", false, "0"), vattext::percentsWrong(), VatSettingsField::Vat},
+      {"sum 91", form("90", "1", false, "0"), vattext::percentsWrong(), VatSettingsField::Muni},
+      {"sum 90", form("89.5", "0.5", false, "0"), {}, VatSettingsField::None, 89.5, 0.5, 0},
+      {"threshold exactly 1000", form("9", "3", true, "1,000"), vattext::limitWrong(), VatSettingsField::Limit},
+      {"threshold with TTMS cleared", form("9", "3", false, "1,000"), {}, VatSettingsField::None, 9, 3, 0},
+      {"threshold 1001", form("9", "3", true, "1,001"), {}, VatSettingsField::None, 9, 3, 1001},
+      {"Persian digits", form("۹", "۳", true, "۵۰۰,۰۰۰", "۱۴۰۳"), {}, VatSettingsField::None, 9, 3, 500000},
+      {"levy missing", form("9", "", false, "0"), vattext::fillEverything(), VatSettingsField::Muni},
+      {"year missing", form("9", "3", false, "0", ""), vattext::fillEverything(), VatSettingsField::Year},
+      {"year of three digits", form("9", "3", false, "0", "403"), vattext::yearFourDigits(), VatSettingsField::Year},
+      {"year of letters", form("9", "3", false, "0", "14a3"), vattext::yearNotDigits(), VatSettingsField::Year},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().exec(QStringLiteral("DELETE FROM VATInfo"));
+    forgetVATInfoCache();
+    ScriptedMessages m;
+    if (c.refusal.isEmpty()) m.expect(vattext::confirmStart(), MR_YES);
+    const VatSettingsResult r = saveVatSettings(db(), c.form, kVatToday);
+    if (!c.refusal.isEmpty()) {
+      EXPECT_FALSE(r.saved);
+      EXPECT_EQ(r.focus, c.focus);
+      EXPECT_EQ(m.last(), c.refusal);
+      EXPECT_EQ(stored(QStringLiteral("1403")).rows, 0);
+      continue;
+    }
+    ASSERT_TRUE(r.saved);
+    const StoredYear s = stored(QStringLiteral("1403"));
+    EXPECT_EQ(s.rows, 1);
+    EXPECT_DOUBLE_EQ(s.vat, c.vat);
+    EXPECT_DOUBLE_EQ(s.muni, c.muni);
+    EXPECT_DOUBLE_EQ(s.limit, c.limit);
+    EXPECT_EQ(s.confirmed, 1);
+    EXPECT_EQ(getTTMSRepEnabled(), c.form.ttms);
+    EXPECT_TRUE(m.wasShown(vattext::vatSwitchedOn()));
+    EXPECT_EQ(registrations(), QList<int>({1, 1, 1, 1}));
+  }
+}
+
+TEST_P(VatSettingsTest, TheQuestionNamesWhatIsStoredAndNoMeansNothing) {
+  ScriptedMessages m;
+  m.expect(vattext::confirmStart(), MR_NO);
+  EXPECT_FALSE(saveVatSettings(db(), form("9", "3", true, "2,000,000"), kVatToday).saved);
+  EXPECT_EQ(m.shown().last(), vattext::confirmStart() + QStringLiteral(
+                                                           "سال شمسی: 1403\r\nارزش افزوده: 9 درصد\r\nعوارض: 3 درصد\r\n"
+                                                           "مبلغ حد نصاب: 2,000,000 ریال"));
+  m.expect(vattext::confirmStart(), MR_NO);
+  EXPECT_FALSE(saveVatSettings(db(), form("9", "3", false, "0"), kVatToday).saved);
+  EXPECT_TRUE(m.last().endsWith(QStringLiteral("\r\n*گزارش TTMS غیرفعال باشد*")));
+  // Another year than today's asks first; No stops before the confirmation.
+  m.expect(vattext::otherYear(), MR_NO);
+  EXPECT_FALSE(saveVatSettings(db(), form("9", "3", false, "0", "1404"), kVatToday).saved);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VATInfo")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM anbar")), 0);
+  EXPECT_EQ(registrations(), QList<int>({0, 0, 0, 0}));
+}
+
+TEST_P(VatSettingsTest, SavingAYearWithARowOverwritesItAndSwitchesVatOnOnce) {
+  VatRateTable(db(), -1, QStringLiteral("1403"), 5, 5, 0, 0).insertRow();
+  VatRateTable(db(), -1, QStringLiteral("1402"), 8, 1, 7000, 1).insertRow();
+  for (int round = 0; round < 2; ++round) {
+    ScriptedMessages m;
+    m.expect(vattext::confirmStart(), MR_YES);
+    ASSERT_TRUE(saveVatSettings(db(), form("9", "3", true, "2,000"), kVatToday).saved);
+  }
+  const StoredYear s = stored(QStringLiteral("1403"));
+  EXPECT_EQ(s.rows, 1);
+  EXPECT_DOUBLE_EQ(s.vat, 9);
+  EXPECT_DOUBLE_EQ(s.muni, 3);
+  EXPECT_DOUBLE_EQ(s.limit, 2000);
+  EXPECT_EQ(s.confirmed, 1);
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("1402")).vat, 8);  // another year stays
+  // The pseudo-article is made once, as the VAT switch makes it, and listed once per table.
+  QSqlQuery q = db().query(QStringLiteral("SELECT tedad, ghymat, vahed1, joz, gooroh, anbarnum FROM anbar WHERE kala = ?"),
+                           {words::articleVat()});
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(2).toString(), QStringLiteral("عدد"));
+  EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 1);
+  EXPECT_EQ(q.value(4).toString(), words::goodsIncome());
+  EXPECT_EQ(q.value(5).toString(), QStringLiteral("0"));
+  EXPECT_FALSE(q.next());
+  EXPECT_EQ(registrations(), QList<int>({1, 1, 1, 1}));
+  EXPECT_TRUE(getTTMSRepEnabled());
+  ScriptedMessages quiet;
+  EXPECT_TRUE(checkVATReady(db(), kVatToday, {}));
+}
+
+TEST_P(VatSettingsTest, DisabledSkipsEveryCheckAndSwitchesVatAndTheReportOff) {
+  {
+    ScriptedMessages m;
+    m.expect(vattext::confirmStart(), MR_YES);
+    ASSERT_TRUE(saveVatSettings(db(), form("9", "3", true, "5,000"), kVatToday).saved);
+  }
+  ASSERT_TRUE(getTTMSRepEnabled());
+  ScriptedMessages m;  // any question would fail the test
+  VatSettingsForm off{false, QStringLiteral("14x"), QStringLiteral("0"), QStringLiteral("95"), true,
+                      QStringLiteral("1000")};
+  EXPECT_TRUE(saveVatSettings(db(), off, kVatToday).saved);
+  EXPECT_EQ(m.shown(), QStringList({oldStyleVatOffText()}));
+  EXPECT_FALSE(getTTMSRepEnabled());
+  EXPECT_EQ(registrations(), QList<int>({0, 0, 0, 0}));
+  EXPECT_EQ(stored(QStringLiteral("1403")).vat, 9);  // the year's row is kept
+}
+
+TEST_P(VatSettingsTest, AfterTheSaveTheGoodsAreToBeReviewedWhenThereAreAny) {
+  ScriptedMessages m;
+  m.expect(vattext::confirmStart(), MR_YES);
+  EXPECT_FALSE(saveVatSettings(db(), form("9", "3", false, "0"), kVatToday).reviewGoods);
+  db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('pen', '1')"));
+  m.expect(vattext::confirmStart(), MR_YES);
+  EXPECT_TRUE(saveVatSettings(db(), form("9", "3", false, "0"), kVatToday).reviewGoods);
+  EXPECT_EQ(m.last(), vattext::checkGoodsTypes());
+}
+
+TEST_P(VatSettingsTest, OnlyTheAdministratorSavesDeletesOrSwitches) {
+  VatRateTable(db(), -1, QStringLiteral("1403"), 9, 3, 0, 1).insertRow();
+  enableOldStyleVAT(db());
+  logInClerk(true);
+  ScriptedMessages m;
+  EXPECT_FALSE(saveVatSettings(db(), form("9", "3", true, "5,000"), kVatToday).saved);
+  EXPECT_EQ(m.last(), QStringLiteral("این عمل فقط توسط کاربر \"مدیر سیستم\" قابل انجام می باشد"));
+  EXPECT_FALSE(saveVatSettings(db(), VatSettingsForm{}, kVatToday).saved);
+  EXPECT_FALSE(deleteVatYear(db(), QStringLiteral("1403")));
+  EXPECT_FALSE(mayOpenTaxReportSwitch(db(), kVatToday));
+  EXPECT_FALSE(saveTaxReportSwitch(db(), true, QStringLiteral("5,000"), kVatToday));
+  EXPECT_EQ(m.shown().size(), 5);
+  for (const QString& shown : m.shown()) EXPECT_EQ(shown, m.last());
+  EXPECT_EQ(stored(QStringLiteral("1403")).limit, 0);
+  EXPECT_EQ(registrations(), QList<int>({1, 1, 1, 1}));
+  EXPECT_FALSE(getTTMSRepEnabled());
+}
+
+TEST_P(VatSettingsTest, DeletingAYearAsksAndSaysWhenThereIsNone) {
+  VatRateTable(db(), -1, QStringLiteral("1402"), 9, 3, 0, 1).insertRow();
+  ScriptedMessages m;
+  EXPECT_FALSE(deleteVatYear(db(), QString()));
+  EXPECT_EQ(m.last(), vattext::enterYear());
+  m.expect(QStringLiteral("*سال شمسی 1402*"), MR_NO);
+  EXPECT_FALSE(deleteVatYear(db(), QStringLiteral("1402")));
+  EXPECT_EQ(stored(QStringLiteral("1402")).rows, 1);
+  m.expect(QStringLiteral("*سال شمسی 1402*"), MR_YES);
+  EXPECT_TRUE(deleteVatYear(db(), QStringLiteral("۱۴۰۲")));
+  EXPECT_EQ(m.last(), vattext::deleteDone());
+  EXPECT_EQ(stored(QStringLiteral("1402")).rows, 0);
+  EXPECT_EQ(vatYears(db()), QStringList());
+  m.expect(QStringLiteral("*سال شمسی 1402*"), MR_YES);
+  EXPECT_FALSE(deleteVatYear(db(), QStringLiteral("1402")));
+  EXPECT_EQ(m.last(), vattext::deleteFailed() + QStringLiteral("سال شمسی مورد نظر یافت نشد"));
+}
+
+TEST_P(VatSettingsTest, YearsAndTheValuesTheWindowShows) {
+  VatRateTable(db(), -1, QStringLiteral("1402"), 9, 3, 0, 1).insertRow();
+  VatRateTable(db(), -1, QStringLiteral("1401"), 8.5, 1, 2500000, 1).insertRow();
+  EXPECT_EQ(vatYears(db()), QStringList({QStringLiteral("1402"), QStringLiteral("1401")}));
+  const VatYearShown a = loadYearVATInfo(db(), QStringLiteral("1401/02/03"));
+  EXPECT_TRUE(a.found);
+  EXPECT_EQ(a.vat, QStringLiteral("8.5"));
+  EXPECT_EQ(a.muni, QStringLiteral("1"));
+  EXPECT_TRUE(a.ttms);
+  EXPECT_EQ(a.limit, QStringLiteral("2,500,000"));
+  const VatYearShown b = loadYearVATInfo(db(), QStringLiteral("1402"));
+  EXPECT_FALSE(b.ttms);
+  EXPECT_EQ(b.limit, QStringLiteral("0"));
+  const VatYearShown none = loadYearVATInfo(db(), QStringLiteral("1399"));
+  EXPECT_FALSE(none.found);
+  EXPECT_EQ(none.vat, QStringLiteral("0"));
+}
+
+TEST_P(VatSettingsTest, TheReportSwitchNeedsVatAndAPositiveAmountToGoOn) {
+  ScriptedMessages m;
+  EXPECT_FALSE(mayOpenTaxReportSwitch(db(), kVatToday));
+  EXPECT_EQ(m.last(), vattext::vatFirst());
+  VatRateTable(db(), -1, QStringLiteral("1403"), 9, 3, 0, 1).insertRow();
+  enableOldStyleVAT(db());
+  EXPECT_TRUE(mayOpenTaxReportSwitch(db(), kVatToday));
+  struct Case {
+    const char* name;
+    bool enable;
+    QString limit;
+    bool saved;
+    bool flag;
+  };
+  const QList<Case> cases = {
+      {"threshold 0", true, "0", false, false},   {"negative", true, "-5", false, false},
+      {"not a number", true, "x", false, false},  {"typed amount", true, "۵۰۰", true, true},
+      {"off with 0", false, "0", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m.clear();
+    EXPECT_EQ(saveTaxReportSwitch(db(), c.enable, c.limit, kVatToday), c.saved);
+    EXPECT_EQ(getTTMSRepEnabled(), c.flag);
+    if (!c.saved) {
+      EXPECT_EQ(m.last(), vattext::amountWrong());
+    }
+  }
+  // The typed amount is not stored: the year's threshold stays.
+  EXPECT_EQ(stored(QStringLiteral("1403")).limit, 0);
+  EXPECT_EQ(stored(QStringLiteral("1403")).rows, 1);
+}
+
+INSTANTIATE_ENGINES(VatSettingsTest);
