@@ -104,6 +104,9 @@
 #include "reports/ui/profit_loss_window.h"
 #include "reports/ui/report_page.h"
 #include "reports/ui/reports_hub.h"
+#include "reports/ui/tax_report_switch_dialog.h"
+#include "reports/ui/vat_goods_window.h"
+#include "reports/ui/vat_settings_dialog.h"
 #include "shell/app_services.h"
 #include "shell/help.h"
 #include "shell/connections.h"
@@ -357,6 +360,17 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&chart);
   ReportsHub hub(*form);
   EXPECT_JOINED(&hub);
+  {
+    ScriptedMessages vatMessages;  // the year without rates is told about
+    VatSettingsDialog vatSettings(db);
+    EXPECT_JOINED(&vatSettings);
+    VatTermsDialog vatTerms;
+    EXPECT_JOINED(&vatTerms);
+    VatGoodsWindow vatGoods(db);
+    EXPECT_JOINED(&vatGoods);
+    TaxReportSwitchDialog taxSwitch(db);
+    EXPECT_JOINED(&taxSwitch);
+  }
 
   // The goods list's popup menu, as it opens.
   QStringList popupSplits;
