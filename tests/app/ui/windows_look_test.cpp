@@ -471,6 +471,11 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   ChartWindow chart(monthly, QStringLiteral("x"), true, true);
   ReportsHub hub(*form);
   windows << &profitLoss << &reportPage << &chart << &hub;
+  ScriptedMessages vatMessages;  // the year without rates is told about
+  VatSettingsDialog vatSettings(db);
+  VatGoodsWindow vatGoods(db);
+  TaxReportSwitchDialog taxSwitch(db);
+  windows << &vatSettings << &vatGoods << &taxSwitch;
   ChequeReminderWindow reminder(db);
   OpeningChequesWindow openingCheques(ctx());
   windows << &reminder << &openingCheques;
