@@ -208,7 +208,8 @@ void VatGoodsWindow::showExplanation() {
 void VatGoodsWindow::selectRow(int proxyRow) {
   DBGrid1->selectionModel()->setCurrentIndex(filter_->index(proxyRow, kVgKala),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  DBGrid1->scrollTo(filter_->index(proxyRow, kVgKala));
+  // The first columns stay in sight at the right edge.
+  DBGrid1->scrollTo(filter_->index(proxyRow, kVgRow));
 }
 
 void VatGoodsWindow::moveRow(int delta) {
@@ -250,5 +251,6 @@ bool VatGoodsWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void VatGoodsWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (filter_->rowCount() > 0) DBGrid1->scrollTo(filter_->index(DBGrid1->currentIndex().row(), kVgRow));
   edtSearch->setFocus();
 }
