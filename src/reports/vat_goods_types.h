@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "goods/goods_item.h"
+
 class Database;
 class GridSearchFilter;
 
@@ -29,25 +31,9 @@ struct VatGoodsFilter {
   QString warehouse;
 };
 
-struct VatGoodsRow {
+// An `anbar` row with its key, its columns those the goods writers store.
+struct VatGoodsRow : GoodsItem {
   qint64 cod = 0;
-  QString kala;
-  double tedad = 0;
-  double ghymat = 0;
-  QString vahed1;
-  QString vahed2;
-  double joz = 0;
-  double kharab = 0;
-  double saghf = 0;
-  QString gooroh;
-  double ghymatf = 0;
-  QString anbarnum;
-  QString barcode;
-  double p2 = 0;
-  double p3 = 0;
-  double p4 = 0;
-  QString userCode;
-  int vatType = 0;
 };
 
 std::vector<VatGoodsRow> loadVatGoods(Database& db, const VatGoodsFilter& filter);
