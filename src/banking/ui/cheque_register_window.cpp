@@ -752,7 +752,7 @@ ChequeRegisterWindow* openChequeRegister(ActionHost& host, int tab) {
   auto* window = new ChequeRegisterWindow(host);
   const QSize wanted = window->size();
   QMdiSubWindow* sub = host.openChild(window, QPoint(40, 30));
-  if (sub) sub->resize(wanted + (sub->size() - window->size()));
+  if (sub) sizeChildWindow(sub, wanted + (sub->size() - window->size()));
   window->setTab(tab);
   return window;
 }
@@ -764,7 +764,7 @@ ChequeRegisterWindow* openOpenDocuments(ActionHost& host, const QString& person,
   auto* window = new ChequeRegisterWindow(host);
   const QSize wanted = window->size();
   QMdiSubWindow* sub = host.openChild(window, QPoint(40, 30));
-  if (sub) sub->resize(wanted + (sub->size() - window->size()));
+  if (sub) sizeChildWindow(sub, wanted + (sub->size() - window->size()));
   window->setTab(tab, false);
   if (tab == kTabAll) {
     window->listRows(buildOpenDocumentsQuery(person, from));

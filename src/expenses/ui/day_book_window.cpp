@@ -440,7 +440,7 @@ void openSized(ActionHost& host, QWidget* window, const QPoint& at) {
   // The child window keeps the size the window took (its stored width).
   const QSize wanted = window->size();
   QMdiSubWindow* sub = host.openChild(window, at);
-  if (sub) sub->resize(wanted + (sub->size() - window->size()));
+  if (sub) sizeChildWindow(sub, wanted + (sub->size() - window->size()));
 }
 
 namespace {

@@ -47,6 +47,7 @@
 #include "foundation/ui/entry_keys.h"
 #include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/wait_window.h"
+#include "foundation/ui/window_helpers.h"
 #include "invoicing/invoice_line_list.h"
 #include "invoicing/invoice_list.h"
 #include "invoicing/ui/invoice_line_filter_dialog.h"
@@ -247,6 +248,7 @@ void ArchiveWindow::buildFilter(QWidget* opener) {
       if (auto* s = qobject_cast<StatementWindow*>(opener)) book_ = s->book();
       setWindowTitle(archivetext::personCaption(book_.bookWord, book_.person));
       auto* dialog = new StatementFilterDialog(prefDb, this);
+      dialog->hideArchiveBoxes();
       dialog->setApply([this](const StatementFilterChoices& c) {
         return fillPersonRows(c) ? StatementFillResult::Filled : StatementFillResult::Failed;
       });
@@ -749,7 +751,7 @@ QWidget* openArchiveWindow(ActionHost& host, ArchiveKind kind, QWidget* opener) 
   const bool lower = kind == ArchiveKind::Invoices || kind == ArchiveKind::InvoiceLines;
   const QSize wanted = window->size();
   if (QMdiSubWindow* sub = host.openChild(window, QPoint(30, lower ? 60 : 40)))
-    sub->resize(wanted + (sub->size() - window->size()));
+    sizeChildWindow(sub, wanted + (sub->size() - window->size()));
   QPointer<ArchiveWindow> alive = window;
   window->btnsortClick();
   return alive.data();

@@ -120,6 +120,10 @@ void keepChildWindowState(QMdiSubWindow* child, const QPoint& at) {
   else child->show();
 }
 
+void sizeChildWindow(QMdiSubWindow* child, const QSize& size) {
+  if (child && !child->isMaximized()) child->resize(size);
+}
+
 void savePanelSettings(const QString& iniPath, const QString& section, QWidget* panel) {
   IniFile ini(iniPath);
   for (QObject* child : panel->children()) {

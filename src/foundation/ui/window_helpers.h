@@ -33,6 +33,10 @@ void loadFormPos(QWidget* window, const QString& section = QString(), bool withP
 // time it opens at `at`, three quarters of the area large (or its widget's
 // size when larger), kept inside the area.
 void keepChildWindowState(QMdiSubWindow* child, const QPoint& at);
+// Gives a child window the size its window asks for, frame included; a child
+// that came back maximised keeps filling the area (a resize would leave it
+// maximised but painted only in the asked size).
+void sizeChildWindow(QMdiSubWindow* child, const QSize& size);
 
 // Every check box (its state) and edit (its text) directly on the panel, keyed
 // by object name.

@@ -85,7 +85,7 @@ InvoiceWindow* openInvoiceWindow(ActionHost& host, InvoiceKind kind) {
   QMdiSubWindow* sub = host.openChild(window, QPoint(step % 100, step % 80));
   QSize size(1110, 660);
   if (QMdiArea* area = sub->mdiArea()) size = size.boundedTo(area->size() - QSize(step % 100, step % 80));
-  sub->resize(size);
+  sizeChildWindow(sub, size);
   window->esm->setFocus();
   return window;
 }

@@ -171,6 +171,13 @@ void StatementFilterDialog::setCompareMode(int field) {
   edtsaghfAmount->setVisible(!date);
 }
 
+void StatementFilterDialog::hideArchiveBoxes() {
+  for (QCheckBox* box : {chkbaygani, chkmondehby}) {
+    box->setChecked(false);
+    box->hide();
+  }
+}
+
 StatementFilterChoices StatementFilterDialog::choices() const {
   StatementFilterChoices c;
   c.sortField = qMax(0, cmbsortfield->currentIndex());

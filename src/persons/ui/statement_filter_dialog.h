@@ -40,6 +40,9 @@ class StatementFilterDialog : public QDialog {
   void btnokClick();
   // Shows the dialog when the stored choices ask for it, else confirms at once.
   void openOrApply();
+  // For the archive of an account: the rows shown are the archived ones and
+  // carry no summary row, so the two boxes about them go.
+  void hideArchiveBoxes();
 
   QComboBox* cmbsortfield = nullptr;
   QComboBox* cmbsorttype = nullptr;

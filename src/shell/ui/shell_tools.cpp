@@ -17,6 +17,7 @@
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/entry_guard.h"
 #include "foundation/text/dates.h"
+#include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
 #include "invoicing/installment_book.h"
 #include "invoicing/installment_texts.h"
@@ -109,7 +110,7 @@ void ShellTools::runSavedQuery(int number) {
   QueryWindow::closeCurrent();
   auto* window = new QueryWindow(form_.database(), false);
   window->becomeResultWindow();
-  form_.openChild(window, QPoint(0, 0))->resize(900, 520);
+  sizeChildWindow(form_.openChild(window, QPoint(0, 0)), QSize(900, 520));
   if (window->loadFile(savedQueryPath(number))) window->runQuery();
 }
 

@@ -47,6 +47,7 @@
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
 #include "persons/ui/persons_installer.h"
+#include "persons/ui/statement_filter_dialog.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
@@ -376,3 +377,37 @@ TEST_F(ArchiveWindowTest, AnArchivedExpenseOpensWithNothingToSaveUnlessItBelongs
 }
 
 }  // namespace
+
+TEST_F(ArchiveWindowTest, AWindowLeftMaximisedOpensMaximisedAndWhole) {
+  archiveInvoice(6, 4000);
+  ArchiveWindow* w = openArchive(ArchiveKind::Invoices);
+  ASSERT_NE(w, nullptr);
+  auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  sub->showMaximized();
+  QTRY_VERIFY_WITH_TIMEOUT(sub->isMaximized(), kSettleMs);
+  sub->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  w = openArchive(ArchiveKind::Invoices);
+  ASSERT_NE(w, nullptr);
+  sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(sub->isMaximized(), kSettleMs);
+  QApplication::processEvents();
+  EXPECT_EQ(sub->size(), host->mdiArea()->viewport()->size());
+  EXPECT_GT(w->width(), 700);
+}
+
+TEST_F(ArchiveWindowTest, AnAccountsArchiveAsksWithoutTheArchiveAndSummaryBoxes) {
+  bool asked = false;
+  openArchive(ArchiveKind::PersonAccount, nullptr, [&asked](QDialog* dialog) {
+    auto* f = qobject_cast<StatementFilterDialog*>(dialog);
+    ASSERT_NE(f, nullptr) << dialog->metaObject()->className();
+    asked = true;
+    EXPECT_TRUE(f->chkautoshow->isVisible());
+    EXPECT_FALSE(f->chkbaygani->isVisible());
+    EXPECT_FALSE(f->chkmondehby->isVisible());
+  });
+  EXPECT_TRUE(asked);
+}
