@@ -485,7 +485,8 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   NewYearWindow newYear(db);
   NewYearHintWindow newYearHint(db);
   CompactionWindow compaction(db);
-  windows << &backup << &newYear << &newYearHint << &compaction;
+  ContainerWindow container(db, ContainerWindow::Mode::Restore);
+  windows << &backup << &newYear << &newYearHint << &compaction << &container;
   SettlementRequest settle;
   settle.person = QStringLiteral("ali");
   settle.personCode = QStringLiteral("2");

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "banking/cheque_fixture.h"
+#include "banking/ui/banking_window_fixture.h"
 #include "banking/cheque_texts.h"
 #include "banking/ui/banking_installer.h"
 #include "banking/ui/cheque_register_window.h"
@@ -40,34 +41,18 @@
 
 namespace {
 
-class ChequeToolsTest : public ChequeTest {
+class ChequeToolsTest : public BankingWindowTest {
  protected:
   void SetUp() override {
-    ChequeTest::SetUp();
-    ASSERT_TRUE(setDataFolder(dir.path()));
     setWorkingDate(kToday);
     overridePrinterInstalled(false);
-    main = openAnother();
-    prefs = openSettingsDatabase(dir.filePath("pref.db"));
-    host = std::make_unique<TestHost>(*main, prefs.get());
-    installPersons(*host);
-    installBanking(*host);
-    host->show();
+    BankingWindowTest::SetUp();
   }
   void TearDown() override {
-    closeHost(host);
-    prefs.reset();
-    main.reset();
+    BankingWindowTest::TearDown();
     overridePrinterInstalled(std::nullopt);
     startupSettings().personTotalsDays = 0;
     setWorkingDate(QString());
-    ChequeTest::TearDown();
-  }
-  ChequeRegisterWindow* open(const QString& action) {
-    host->action(action)->trigger();
-    ChequeRegisterWindow* r = ChequeRegisterWindow::instance();
-    if (r) host->mdiArea()->setActiveSubWindow(host->mdiArea()->subWindowList().last());
-    return r;
   }
   StatementWindow* statement(const QString& person = kAli) {
     StatementBook book;
@@ -76,15 +61,6 @@ class ChequeToolsTest : public ChequeTest {
     host->mdiArea()->setActiveSubWindow(host->mdiArea()->subWindowList().last());
     return StatementWindow::instance();
   }
-  QList<qint64> listed(ChequeRegisterWindow* r) {
-    QList<qint64> codes;
-    for (int i = 0; i < r->model()->rowCount(); ++i) codes << r->model()->record(i).code;
-    return codes;
-  }
-  QTemporaryDir dir;
-  std::unique_ptr<Database> main;
-  std::unique_ptr<Database> prefs;
-  std::unique_ptr<TestHost> host;
 };
 
 TEST_P(ChequeToolsTest, SumPrintReceiptAverageAndDetailsOfTheReceivedTab) {

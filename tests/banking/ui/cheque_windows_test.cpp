@@ -20,6 +20,7 @@
 
 #include "banking/banking_windows.h"
 #include "banking/cheque_fixture.h"
+#include "banking/ui/banking_window_fixture.h"
 #include "banking/cheque_writers.h"
 #include "banking/cheque_texts.h"
 #include "banking/ui/bank_box.h"
@@ -60,40 +61,7 @@ void whenModal(std::function<void(T*)> act) {
   });
 }
 
-class ChequeWindowsTest : public ChequeTest {
- protected:
-  void SetUp() override {
-    ChequeTest::SetUp();
-    ASSERT_TRUE(setDataFolder(dir.path()));
-    main = openAnother();
-    prefs = openSettingsDatabase(dir.filePath("pref.db"));
-    host = std::make_unique<TestHost>(*main, prefs.get());
-    installPersons(*host);
-    installBanking(*host);
-    host->show();
-  }
-  void TearDown() override {
-    closeHost(host);
-    prefs.reset();
-    main.reset();
-    ChequeTest::TearDown();
-  }
-  ChequeRegisterWindow* open(const QString& action) {
-    host->action(action)->trigger();
-    ChequeRegisterWindow* r = ChequeRegisterWindow::instance();
-    if (r) host->mdiArea()->setActiveSubWindow(host->mdiArea()->subWindowList().last());
-    return r;
-  }
-  QList<qint64> listed(ChequeRegisterWindow* r) {
-    QList<qint64> codes;
-    for (int i = 0; i < r->model()->rowCount(); ++i) codes << r->model()->record(i).code;
-    return codes;
-  }
-  QTemporaryDir dir;
-  std::unique_ptr<Database> main;
-  std::unique_ptr<Database> prefs;
-  std::unique_ptr<TestHost> host;
-};
+using ChequeWindowsTest = BankingWindowTest;
 
 TEST_P(ChequeWindowsTest, EachActionOpensTheRegisterOnItsTab) {
   const qint64 received = postCheque(false, 100);

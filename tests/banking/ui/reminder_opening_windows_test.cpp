@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "banking/cheque_fixture.h"
+#include "banking/ui/banking_window_fixture.h"
 #include "banking/cheque_reminder.h"
 #include "banking/cheque_texts.h"
 #include "banking/opening_cheques.h"
@@ -46,26 +47,16 @@ namespace {
 const QString kReminderQuestion =
     QStringLiteral("«هشدار سررسید چک ها»\r\nآیا امروز مجددا هشدار سررسید چک ها نمایش داده شود؟");
 
-class ReminderOpeningWindowsTest : public ChequeTest {
+class ReminderOpeningWindowsTest : public BankingWindowTest {
  protected:
   void SetUp() override {
-    ChequeTest::SetUp();
-    ASSERT_TRUE(setDataFolder(dir.path()));
+    BankingWindowTest::SetUp();
     QFile::remove(panelStatesPath());
-    main = openAnother();
-    prefs = openSettingsDatabase(dir.filePath("pref.db"));
-    host = std::make_unique<TestHost>(*main, prefs.get());
-    installPersons(*host);
-    installBanking(*host);
-    host->show();
   }
   void TearDown() override {
     if (ChequeReminderWindow* w = ChequeReminderWindow::instance()) delete w;
-    closeHost(host);
-    prefs.reset();
-    main.reset();
     QFile::remove(panelStatesPath());
-    ChequeTest::TearDown();
+    BankingWindowTest::TearDown();
   }
   bool panelSectionWritten() {
     return IniFile(panelStatesPath()).sections().contains(QStringLiteral("frmCheckReminder"), Qt::CaseInsensitive);
@@ -80,10 +71,6 @@ class ReminderOpeningWindowsTest : public ChequeTest {
     const int target = ticks + more;
     waitUntil([&] { return ticks >= target; }, 3000);
   }
-  QTemporaryDir dir;
-  std::unique_ptr<Database> main;
-  std::unique_ptr<Database> prefs;
-  std::unique_ptr<TestHost> host;
 };
 
 TEST_P(ReminderOpeningWindowsTest, TheReminderListsOnShowAndKeepsItsSettingsOnlyFromItsButton) {

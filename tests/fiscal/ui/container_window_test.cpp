@@ -164,6 +164,69 @@ TEST_P(ContainerWindowTest, SavesUnderATypedNameThatIsOneComponent) {
   }
 }
 
+TEST_P(ContainerWindowTest, CopiesMovesAndDeletesFilesAndFolders) {
+  auto w = open(ContainerWindow::Mode::Restore);
+  const QString sub = QDir(files.path()).filePath(QStringLiteral("sub"));
+  {
+    ScriptedMessages m;
+    m.expectInput(QStringLiteral("نام پوشه را وارد كنید"), QStringLiteral("sub"));
+    w->actnewfolder->trigger();
+  }
+  ASSERT_TRUE(QFileInfo(sub).isDir());
+  // A copy pasted into the new folder leaves the original.
+  click(*w, QStringLiteral("books.SMZ"));
+  w->actcopy->trigger();
+  EXPECT_TRUE(w->actpaste->isEnabled());
+  w->setFolder(sub);
+  w->actpaste->trigger();
+  EXPECT_FALSE(w->actpaste->isEnabled());
+  EXPECT_EQ(listed(*w), QStringList{QStringLiteral("books.SMZ")});
+  EXPECT_TRUE(QFile::exists(files.filePath(QStringLiteral("books.SMZ"))));
+  // Moved back over the original, after the question.
+  click(*w, QStringLiteral("books.SMZ"));
+  w->actcut->trigger();
+  w->setFolder(files.path());
+  {
+    ScriptedMessages m;
+    m.expect(QStringLiteral("در این مسیر موجود است"), MR_YES);
+    w->actpaste->trigger();
+    EXPECT_TRUE(m.wasShown(QStringLiteral("فایل books.SMZ در این مسیر موجود است")));
+  }
+  EXPECT_FALSE(QFile::exists(QDir(sub).filePath(QStringLiteral("books.SMZ"))));
+  EXPECT_TRUE(listed(*w).contains(QStringLiteral("books.SMZ")));
+  // Delete: No keeps the file, Yes removes it.
+  click(*w, QStringLiteral("old.s02"));
+  {
+    ScriptedMessages m;
+    m.expect(QStringLiteral("آیا فایل(های) انتخاب شده حذف شود؟"), MR_NO);
+    w->actdel->trigger();
+  }
+  EXPECT_TRUE(listed(*w).contains(QStringLiteral("old.s02")));
+  {
+    ScriptedMessages m;
+    m.expect(QStringLiteral("آیا فایل(های) انتخاب شده حذف شود؟"), MR_YES);
+    w->actdel->trigger();
+  }
+  EXPECT_EQ(listed(*w), QStringList{QStringLiteral("books.SMZ")});
+  // A folder that is not empty stays; an empty one goes and its parent shows.
+  w->setFolder(files.path());
+  {
+    ScriptedMessages m;
+    m.expect(QStringLiteral("آیا پوشه انتخاب شده حذف شود؟"), MR_YES);
+    w->actdelfolder->trigger();
+    EXPECT_TRUE(m.last().contains(QStringLiteral("پوشه خالی نیست یا حذف نشد"))) << m.last().toStdString();
+  }
+  EXPECT_TRUE(QFile::exists(files.filePath(QStringLiteral("books.SMZ"))));
+  w->setFolder(sub);
+  {
+    ScriptedMessages m;
+    m.expect(QStringLiteral("آیا پوشه انتخاب شده حذف شود؟"), MR_YES);
+    w->actdelfolder->trigger();
+  }
+  EXPECT_FALSE(QFileInfo::exists(sub));
+  EXPECT_EQ(QDir(w->currentFolder()), QDir(files.path()));
+}
+
 TEST_P(ContainerWindowTest, TheFileMenuOpensTheWindowInItsMode) {
   TestHost host(db(), nullptr);
   installFiscal(host);
