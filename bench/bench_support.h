@@ -192,16 +192,19 @@ inline void runRateComparison(const QList<BenchTarget>& targets, const QString& 
 // statements of `batch` rows each, in one transaction; `row(i, values)`
 // appends the `columns` values of row i. Batches keep the seeding of the
 // server short.
-inline void insertRows(Database& db, const QString& head, int columns, int count,
-                       const std::function<void(int, QVariantList&)>& row, int batch = 500) {
+// "head VALUES (?,…),(?,…)…": `rows` groups of `columns` marks.
+inline QString multiRowInsert(const QString& head, int columns, int rows) {
   QStringList marks;
   for (int c = 0; c < columns; ++c) marks << QStringLiteral("?");
   const QString one = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-  auto statement = [&](int rows) {
-    QStringList all;
-    for (int r = 0; r < rows; ++r) all << one;
-    return head + QStringLiteral(" VALUES ") + all.join(QLatin1Char(','));
-  };
+  QStringList all;
+  for (int r = 0; r < rows; ++r) all << one;
+  return head + QStringLiteral(" VALUES ") + all.join(QLatin1Char(','));
+}
+
+inline void insertRows(Database& db, const QString& head, int columns, int count,
+                       const std::function<void(int, QVariantList&)>& row, int batch = 500) {
+  auto statement = [&](int rows) { return multiRowInsert(head, columns, rows); };
   const QString full = statement(batch);
   Transaction tx(db);
   QVariantList values;

@@ -30,15 +30,6 @@ constexpr int kBatch = 500;
 const QString kMonthFrom = QStringLiteral("1402/06/01");
 const QString kMonthTo = QStringLiteral("1402/06/31");
 
-QString insertOf(const QString& head, int placeholders, int rows) {
-  QStringList marks;
-  for (int i = 0; i < placeholders; ++i) marks << QStringLiteral("?");
-  const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-  QStringList all;
-  for (int i = 0; i < rows; ++i) all << row;
-  return head + all.join(QLatin1Char(','));
-}
-
 // Headers in date order, as invoices are entered, half of them sales; each
 // with three rows of 200 goods; batches of many rows per statement keep the
 // seeding of the server short.
@@ -50,13 +41,13 @@ void seed(Database& db) {
                              invoiceSale(),         invoicePurchaseReturn(), invoiceSale(),      invoiceSalesReturn(),
                              invoiceSale(),         invoicePurchase(),       invoiceSale(),      invoicePurchase()};
   const int perDay = kInvoices / (3 * 365) + 1;
-  const QString headers = insertOf(
+  const QString headers = multiRowInsert(
       QStringLiteral("INSERT INTO faktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,tozihat,gn,"
-                     "taxStatus,billType) VALUES "),
+                     "taxStatus,billType)"),
       12, kBatch);
-  const QString rows = insertOf(
+  const QString rows = multiRowInsert(
       QStringLiteral("INSERT INTO faktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,"
-                     "kalacode,esm,gooroh,rowDiscount) VALUES "),
+                     "kalacode,esm,gooroh,rowDiscount)"),
       15, kBatch * kRowsPerInvoice);
   Transaction tx(db);
   QVariantList h;

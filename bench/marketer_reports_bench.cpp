@@ -29,15 +29,6 @@ constexpr int kMarketers = 5;
 constexpr int kBatch = 500;
 constexpr qint64 kFirstMarketer = 5001;
 
-QString insertOf(const QString& head, int placeholders, int rows) {
-  QStringList marks;
-  for (int i = 0; i < placeholders; ++i) marks << QStringLiteral("?");
-  const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-  QStringList all;
-  for (int i = 0; i < rows; ++i) all << row;
-  return head + all.join(QLatin1Char(','));
-}
-
 // Headers in date order with their rows, as the invoice list's benchmark
 // writes them; every third invoice has a marketer, its rows their wages.
 void seed(Database& db) {
@@ -45,13 +36,13 @@ void seed(Database& db) {
   const QStringList kinds = {invoiceSale(), invoiceSale(),        invoicePurchase(), invoiceSale(),
                              invoiceSale(), invoiceSalesReturn(), invoiceTemporary(), invoiceSale()};
   const int perDay = kInvoices / (3 * 365) + 1;
-  const QString headers = insertOf(
+  const QString headers = multiRowInsert(
       QStringLiteral("INSERT INTO faktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,tozihat,gn,"
-                     "taxStatus,billType) VALUES "),
+                     "taxStatus,billType)"),
       12, kBatch);
-  const QString rows = insertOf(
+  const QString rows = multiRowInsert(
       QStringLiteral("INSERT INTO faktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,"
-                     "kalacode,esm,gooroh,rowDiscount,rowWage,rowWagePercent) VALUES "),
+                     "kalacode,esm,gooroh,rowDiscount,rowWage,rowWagePercent)"),
       17, kBatch * kRowsPerInvoice);
   Transaction tx(db);
   for (int m = 0; m < kMarketers; ++m)
@@ -90,8 +81,8 @@ void seed(Database& db) {
     if (i % kBatch == 0) {
       db.exec(headers, h);
       db.exec(rows, r);
-      db.exec(insertOf(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,wageAmount,wagePercent,"
-                                      "calcKind) VALUES "),
+      db.exec(multiRowInsert(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,wageAmount,wagePercent,"
+                                      "calcKind)"),
                        5, marketerRows),
               marketers);
       h.clear();
