@@ -1,14 +1,14 @@
 #pragma once
-// The banking windows on a main window of their own: a data folder, the books
-// on a second connection, the settings database, and the persons' and
-// banking installers. The register and the list of codes it shows.
+// The banking windows on a main window of their own, over the books that
+// `Books` (a fixture of tests/banking) sets up: a data folder, the books on a
+// second connection, the settings database, and the persons' and banking
+// installers. The register and the list of codes it shows.
 
 #include <QAction>
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <memory>
 
-#include "banking/cheque_fixture.h"
 #include "banking/ui/banking_installer.h"
 #include "banking/ui/cheque_register_window.h"
 #include "foundation/settings/data_folder.h"
@@ -17,12 +17,13 @@
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 
-class BankingWindowTest : public ChequeTest {
+template <class Books>
+class BankingWindowTest : public Books {
  protected:
   void SetUp() override {
-    ChequeTest::SetUp();
+    Books::SetUp();
     ASSERT_TRUE(setDataFolder(dir.path()));
-    main = openAnother();
+    main = this->openAnother();
     prefs = openSettingsDatabase(dir.filePath("pref.db"));
     host = std::make_unique<TestHost>(*main, prefs.get());
     installPersons(*host);
@@ -33,7 +34,7 @@ class BankingWindowTest : public ChequeTest {
     closeHost(host);
     prefs.reset();
     main.reset();
-    ChequeTest::TearDown();
+    Books::TearDown();
   }
   // The register as the action opens it, its child window made the active one.
   ChequeRegisterWindow* open(const QString& action) {

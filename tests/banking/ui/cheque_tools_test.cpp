@@ -41,15 +41,15 @@
 
 namespace {
 
-class ChequeToolsTest : public BankingWindowTest {
+class ChequeToolsTest : public BankingWindowTest<ChequeTest> {
  protected:
   void SetUp() override {
     setWorkingDate(kToday);
     overridePrinterInstalled(false);
-    BankingWindowTest::SetUp();
+    BankingWindowTest<ChequeTest>::SetUp();
   }
   void TearDown() override {
-    BankingWindowTest::TearDown();
+    BankingWindowTest<ChequeTest>::TearDown();
     overridePrinterInstalled(std::nullopt);
     startupSettings().personTotalsDays = 0;
     setWorkingDate(QString());

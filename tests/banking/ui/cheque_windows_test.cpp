@@ -61,7 +61,7 @@ void whenModal(std::function<void(T*)> act) {
   });
 }
 
-using ChequeWindowsTest = BankingWindowTest;
+using ChequeWindowsTest = BankingWindowTest<ChequeTest>;
 
 TEST_P(ChequeWindowsTest, EachActionOpensTheRegisterOnItsTab) {
   const qint64 received = postCheque(false, 100);

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "banking/banking_fixture.h"
+#include "banking/ui/banking_window_fixture.h"
 #include "banking/banking_texts.h"
 #include "banking/paid_transfers.h"
 #include "banking/ui/bank_combo.h"
@@ -54,24 +55,11 @@ std::unique_ptr<ModalWatcher> onModal(std::function<void(T*)> act) {
   });
 }
 
-class EntryDialogsTest : public BankingTest {
+class EntryDialogsTest : public BankingWindowTest<BankingTest> {
  protected:
   void SetUp() override {
-    BankingTest::SetUp();
-    ASSERT_TRUE(setDataFolder(dir.path()));
+    BankingWindowTest<BankingTest>::SetUp();
     books::addPerson(db(), person());
-    main = openAnother();
-    prefs = openSettingsDatabase(dir.filePath("pref.db"));
-    host = std::make_unique<TestHost>(*main, prefs.get());
-    installPersons(*host);
-    installBanking(*host);
-    host->show();
-  }
-  void TearDown() override {
-    closeHost(host);
-    prefs.reset();
-    main.reset();
-    BankingTest::TearDown();
   }
   static QString person() { return QStringLiteral("مریم"); }
   StatementBook book(const QString& table = QStringLiteral("ashkhas")) {
@@ -87,10 +75,6 @@ class EntryDialogsTest : public BankingTest {
       host->mdiArea()->setActiveSubWindow(host->mdiArea()->subWindowList().last());
     return StatementWindow::instance();
   }
-  QTemporaryDir dir;
-  std::unique_ptr<Database> main;
-  std::unique_ptr<Database> prefs;
-  std::unique_ptr<TestHost> host;
 };
 
 TEST_P(EntryDialogsTest, VoucherTypedFromTheStatementMenuThenChangedFromItsRow) {

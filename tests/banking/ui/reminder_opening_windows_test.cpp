@@ -47,16 +47,16 @@ namespace {
 const QString kReminderQuestion =
     QStringLiteral("«هشدار سررسید چک ها»\r\nآیا امروز مجددا هشدار سررسید چک ها نمایش داده شود؟");
 
-class ReminderOpeningWindowsTest : public BankingWindowTest {
+class ReminderOpeningWindowsTest : public BankingWindowTest<ChequeTest> {
  protected:
   void SetUp() override {
-    BankingWindowTest::SetUp();
+    BankingWindowTest<ChequeTest>::SetUp();
     QFile::remove(panelStatesPath());
   }
   void TearDown() override {
     if (ChequeReminderWindow* w = ChequeReminderWindow::instance()) delete w;
     QFile::remove(panelStatesPath());
-    BankingWindowTest::TearDown();
+    BankingWindowTest<ChequeTest>::TearDown();
   }
   bool panelSectionWritten() {
     return IniFile(panelStatesPath()).sections().contains(QStringLiteral("frmCheckReminder"), Qt::CaseInsensitive);
