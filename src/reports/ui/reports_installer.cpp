@@ -15,15 +15,21 @@
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/captions.h"
 #include "foundation/messages.h"
+#include "foundation/ui/date_range_dialog.h"
 #include "foundation/ui/menu_actions.h"
+#include "foundation/window_registry.h"
 #include "reports/monthly_reports.h"
+#include "reports/report_windows.h"
 #include "reports/reports_texts.h"
 #include "reports/ui/profit_loss_window.h"
 #include "reports/ui/report_page.h"
 #include "reports/ui/reports_hub.h"
+#include "reports/ui/tax_parties_windows.h"
 #include "reports/ui/tax_report_switch_dialog.h"
+#include "reports/ui/vat_report_windows.h"
 #include "reports/ui/vat_goods_window.h"
 #include "reports/ui/vat_settings_dialog.h"
+#include "reports/vat_report_texts.h"
 #include "reports/vat_settings.h"
 #include "reports/vat_texts.h"
 
@@ -77,10 +83,84 @@ void installVatSettings(ActionHost& host) {
   old->addAction(host.action(taxSwitch));
 }
 
+// The report by VAT type of goods: its range first, refused when it holds
+// archived rows.
+void openVatTypeReport(ActionHost& host, VatReportSide side) {
+  QString from;
+  QString to;
+  const int result = getDateRangeFrom(from, to, QString(), QString(), host.dialogParent());
+  if (result == kDateRangeCancelled) return;
+  if (result != kDateRangeChosen) {
+    inform(QString(), vrtext::chooseRange());
+    return;
+  }
+  try {
+    checkVatReportArchive(host.database(), from, to);
+  } catch (const AppError& e) {
+    fail(QString(), e.text());
+    return;
+  }
+  VatTypeReportWindow window(host.database(), side, from, to, host.dialogParent());
+  window.exec();
+}
+
+void openVat3Report(ActionHost& host, VatReportSide side) {
+  Vat3ReportWindow window(host.database(), side, host.dialogParent());
+  window.chooseRange(true);
+  window.exec();
+}
+
+TaxPartiesWindow* openTaxParties(ActionHost& host, const QString& search) {
+  auto* window = new TaxPartiesWindow(host.database(), host.dialogParent());
+  window->setSearch(search);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window;
+}
+
+// The VAT reports and the parties' tax identity windows: the per-row reports
+// in the VAT reports' submenu, the others in the old tax reports' submenu.
+void installVatReports(ActionHost& host) {
+  const QString sell = QStringLiteral("actFinDep_Sell");
+  const QString buy = QStringLiteral("actFinDep_buy");
+  const QString vat3Sell = QStringLiteral("actVAT3Sell");
+  const QString vat3Buy = QStringLiteral("actVAT3Buy");
+  const QString parties = QStringLiteral("actFinDep_personDetails");
+  setCaption(host.action(sell), vrtext::sellAction());
+  setCaption(host.action(buy), vrtext::buyAction());
+  setCaption(host.action(vat3Sell), vrtext::vat3SellAction());
+  setCaption(host.action(vat3Buy), vrtext::vat3BuyAction());
+  setCaption(host.action(parties), vrtext::partiesAction());
+  host.bindAction(sell, [&host] { openVatTypeReport(host, VatReportSide::Sales); });
+  host.bindAction(buy, [&host] { openVatTypeReport(host, VatReportSide::Purchases); });
+  host.bindAction(vat3Sell, [&host] { openVat3Report(host, VatReportSide::Sales); });
+  host.bindAction(vat3Buy, [&host] { openVat3Report(host, VatReportSide::Purchases); });
+  host.bindAction(parties, [&host] { openTaxParties(host, QString()); });
+
+  WindowRegistry::provide(kTaxMandatoryPartiesWindow, [&host] {
+    auto* window = new MandatoryPartiesWindow(host.database(), QString(), QString(), host.dialogParent());
+    window->show();
+    window->raise();
+    window->activateWindow();
+  });
+  WindowRegistry::provide(kTaxPartiesWindow, [&host](const QString& search) { openTaxParties(host, search); });
+
+  QMenu* accounting = host.menu(menutext::accountingMenu());
+  QMenu* vat = MenuActions::submenu(accounting, vrtext::vatReportMenu());
+  vat->addAction(host.action(vat3Sell));
+  vat->addAction(host.action(vat3Buy));
+  QMenu* old = MenuActions::submenu(accounting, vattext::oldTaxMenu());
+  old->addAction(host.action(sell));
+  old->addAction(host.action(buy));
+  old->addAction(host.action(parties));
+}
+
 }  // namespace
 
 void installReports(ActionHost& host) {
   installVatSettings(host);
+  installVatReports(host);
 
   const QString profitLoss = QStringLiteral("actProfitLoss");
   const QString monthly = QLatin1String(hubactions::monthly());

@@ -104,7 +104,9 @@
 #include "reports/ui/profit_loss_window.h"
 #include "reports/ui/report_page.h"
 #include "reports/ui/reports_hub.h"
+#include "reports/ui/tax_parties_windows.h"
 #include "reports/ui/tax_report_switch_dialog.h"
+#include "reports/ui/vat_report_windows.h"
 #include "reports/ui/vat_goods_window.h"
 #include "reports/ui/vat_settings_dialog.h"
 #include "shell/app_services.h"
@@ -370,6 +372,18 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
     EXPECT_JOINED(&vatGoods);
     TaxReportSwitchDialog taxSwitch(db);
     EXPECT_JOINED(&taxSwitch);
+    for (VatReportSide side : {VatReportSide::Sales, VatReportSide::Purchases}) {
+      VatTypeReportWindow byType(db, side, QStringLiteral("1403/01/01"), QStringLiteral("1403/01/31"));
+      EXPECT_JOINED(&byType);
+      Vat3ReportWindow perRow(db, side);
+      EXPECT_JOINED(&perRow);
+    }
+    auto* mandatory = new MandatoryPartiesWindow(db, QString(), QString());
+    EXPECT_JOINED(mandatory);
+    mandatory->close();
+    auto* parties = new TaxPartiesWindow(db);
+    EXPECT_JOINED(parties);
+    parties->close();
   }
 
   // The goods list's popup menu, as it opens.
@@ -476,6 +490,13 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   VatGoodsWindow vatGoods(db);
   TaxReportSwitchDialog taxSwitch(db);
   windows << &vatSettings << &vatGoods << &taxSwitch;
+  VatTypeReportWindow vatByType(db, VatReportSide::Sales, QStringLiteral("1403/01/01"), QStringLiteral("1403/01/31"));
+  Vat3ReportWindow vatPerRow(db, VatReportSide::Sales);
+  MandatoryPartiesWindow mandatoryParties(db, QString(), QString());
+  mandatoryParties.setAttribute(Qt::WA_DeleteOnClose, false);
+  TaxPartiesWindow taxParties(db);
+  taxParties.setAttribute(Qt::WA_DeleteOnClose, false);
+  windows << &vatByType << &vatPerRow << &mandatoryParties << &taxParties;
   ChequeReminderWindow reminder(db);
   OpeningChequesWindow openingCheques(ctx());
   windows << &reminder << &openingCheques;
