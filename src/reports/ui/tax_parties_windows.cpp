@@ -259,7 +259,7 @@ int TaxPartiesWindow::currentSourceRow() const {
 }
 
 void TaxPartiesWindow::selectSourceRow(int row) {
-  const QModelIndex at = filter_->mapFromSource(model_->index(row, kTpName));
+  const QModelIndex at = filter_->mapFromSource(model_->index(row, kTpPersonId));
   if (!at.isValid()) return;
   DBGrid1->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   DBGrid1->scrollTo(at);
@@ -270,7 +270,7 @@ void TaxPartiesWindow::moveRow(int delta) {
   if (count == 0) return;
   const QModelIndex current = DBGrid1->currentIndex();
   const int row = std::clamp(current.isValid() ? current.row() + delta : 0, 0, count - 1);
-  const QModelIndex at = filter_->index(row, kTpName);
+  const QModelIndex at = filter_->index(row, kTpPersonId);
   DBGrid1->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   DBGrid1->scrollTo(at);
 }
