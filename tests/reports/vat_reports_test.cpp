@@ -178,6 +178,12 @@ TEST_P(VatReportsTest, TheTwoReportsCarryTheirOwnTexts) {
                            words::invoicePurchaseReturn()};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(purchases.pageKinds[i], kinds[i]);
   EXPECT_EQ(vatTypePageSumCaption(sales, kVatPageExemptReturns), QStringLiteral("مجموع مرجوعی از معاف"));
+  // The print footers: the rounded sums with the currency, and the percents on the taxable pages.
+  EXPECT_EQ(vatTypePageFooter(sales, kVatPageTaxable, {2500.5, 150, 75.5, 2726}, {6, 3}),
+            QStringLiteral("مجموع فروش: 2,500 ریال\r\nارزش افزوده: 150 ریال\r\nعوارض: 76 ریال\r\n"
+                           "* ارزش افزوده: 6 درصد   عوارض: 3 درصد   مجموع: 9 درصد *"));
+  EXPECT_EQ(vatTypePageFooter(purchases, kVatPageExemptReturns, {50, 0, 0, 0}, {6, 3}),
+            QStringLiteral("مجموع مرجوعی به معاف: 50 ریال"));
 }
 
 TEST_P(VatReportsTest, ARangeHoldingArchivedRowsIsRefused) {
