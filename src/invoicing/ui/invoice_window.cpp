@@ -56,6 +56,7 @@
 #include "invoicing/row_entry.h"
 #include "invoicing/settlement_texts.h"
 #include "invoicing/ui/marketer_dialog.h"
+#include "invoicing/ui/invoice_article_tools.h"
 #include "invoicing/ui/invoice_list_window.h"
 #include "invoicing/ui/row_change_dialog.h"
 #include "persons/person_picker.h"
@@ -117,6 +118,7 @@ InvoiceWindow::InvoiceWindow(Database& db, InvoiceKind kind, int newChg, const Q
   buildHeader(page);
   buildEntry(page);
   buildMenus();
+  tools = new InvoiceArticleTools(*this, db_, page);
   applyKind();
 
   lastedt_ = cmbkala;
@@ -637,6 +639,7 @@ void InvoiceWindow::personEntered() {
       code->setText(e.code);
       esm->setEditText(e.name);
       btnmondeh->setText(formatAmount(e.balance));
+      tools->personResolved();
       if (e.creditRefused) esm->setFocus();
       break;
     case InvoicePersonBox::State::Unknown:
@@ -750,6 +753,7 @@ void InvoiceWindow::pickArticleRow(const ArticleRow& row) {
   edtjoz->setText(boxes_.ratio);
   Tedad->setText(boxes_.quantity);
   Ghymat->setText(boxes_.price);
+  tools->articlePicked();
 }
 
 void InvoiceWindow::openGoodsSearch(const QString& typed) {
@@ -839,7 +843,7 @@ void InvoiceWindow::btnradifClick() {
   lvprn->scrollTo(rows_.index(r.row, kPrnName));
   // The article box is ready for the next article.
   clearArticleBox();
-  focusBox(EntryFocus::Article);
+  if (!tools->rowAdded(rows_.line(r.row).code)) focusBox(EntryFocus::Article);
 }
 
 void InvoiceWindow::clearArticleBox() {
@@ -1052,6 +1056,7 @@ InvoiceDraft InvoiceWindow::draft() const {
 
 void InvoiceWindow::settle(SettlementRoad road) {
   if (settling_) return;
+  if (!esm->isEnabled()) tools->showOpenDocuments();
   settling_ = true;
   pnlRight->setEnabled(false);
   // The changes count as unsaved until a save took them (a new invoice is
@@ -1226,6 +1231,7 @@ bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
         setCaption(btnmondeh, itext::balanceCaption());
       } else if (watched == cmbkala) {
         lastedt_ = cmbkala;
+        tools->articleBoxEntered();
         if (update_) loadArticleList(true);
         personPriceColumn();
       } else if (watched == Faknum) {
@@ -1235,7 +1241,7 @@ bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(this, [this] { (btnradif->isEnabled() ? static_cast<QWidget*>(btnradif) : cmbkala)->setFocus(); },
                                   Qt::QueuedConnection);
       } else if (watched == Tedad && mnuAutomaticEntry->isChecked() && article_.code > 0) {
-        Tedad->setText(QStringLiteral("1"));
+        Tedad->setText(tools->automaticQuantity());
         QMetaObject::invokeMethod(this, &InvoiceWindow::btnradifClick, Qt::QueuedConnection);
       } else if (watched == Tarikhfkh && new_chg == DocNew) {
         QMetaObject::invokeMethod(

@@ -23,6 +23,7 @@
 #include "invoicing/stored_invoice.h"
 
 class AmountEdit;
+class InvoiceArticleTools;
 class Database;
 class QAction;
 class QCheckBox;
@@ -155,6 +156,8 @@ class InvoiceWindow : public QWidget {
   QAction* radrooz = nullptr;
   QAction* radmiyangeen = nullptr;
   QAction* radnochange = nullptr;
+  // The article tools and the review of the person.
+  InvoiceArticleTools* tools = nullptr;
 
  protected:
   bool event(QEvent* event) override;
@@ -163,6 +166,7 @@ class InvoiceWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  friend class InvoiceArticleTools;
   void buildHeader(class QVBoxLayout* page);
   void buildEntry(QVBoxLayout* page);
   void buildRightPanel(class QHBoxLayout* body);

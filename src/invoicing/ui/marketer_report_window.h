@@ -18,10 +18,12 @@ class DateEdit;
 class GridSearchFilter;
 class MarketerLookupBox;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QVBoxLayout;
 
 class MarketerReportChoiceDialog : public QDialog {
   Q_OBJECT

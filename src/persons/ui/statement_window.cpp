@@ -36,6 +36,7 @@
 #include "persons/statement_lines.h"
 #include "persons/statement_windows.h"
 #include "persons/ui/account_entry_dialog.h"
+#include "persons/ui/account_review_menu.h"
 #include "persons/ui/statement_filter_dialog.h"
 #include "printing/print_settings.h"
 
@@ -239,19 +240,9 @@ StatementWindow::StatementWindow(Database& db, Database* prefDb, const Statement
   mnunovhesab->setToolTipsVisible(true);
   connect(btnriz, &QPushButton::clicked, this, [this] { btnrizClick(); });
   btnbarhesab = button(nullptr, persontext::reviewButton());
-  mnubarhesab = new QMenu(this);
-  reviewCaptions_ = {stmttext::reviewReceivedSum(), stmttext::reviewPaidSum(),  stmttext::reviewBothSums(),
-                     stmttext::reviewReceivedList(), stmttext::reviewPaidList(), stmttext::reviewSpentList(),
-                     stmttext::reviewAllList()};
-  for (int i = 0; i < reviewCaptions_.size(); ++i) {
-    reviewItems << item(mnubarhesab, reviewCaptions_[i], guarded(this, [this, i] {
-                          if (i < 3)
-                            reviewSum(i);
-                          else
-                            reviewList(i - 3);
-                        }));
-    if (i == 2) mnubarhesab->addSeparator();
-  }
+  review_ = new AccountReviewMenu(db_, this, [this] { return book_.person; }, [this] { return context().today(); });
+  mnubarhesab = review_->menu();
+  reviewItems = review_->items();
   connect(btnbarhesab, &QPushButton::clicked, this, guarded(this, [this] { btnbarhesabClick(); }));
   btnGhestBook = button(nullptr, persontext::installmentBookButton());
   setArchiveCommand();
@@ -780,35 +771,11 @@ void StatementWindow::BitBtn10Click() {
 
 // ---------------------------------------------------------------- account review
 
-QString StatementWindow::reviewFrom() const {
-  return reviewFromDate(context().today(), startupSettings().personTotalsDays);
-}
-
 void StatementWindow::btnbarhesabClick() {
-  // The captions name the date documents count from, once per window.
-  if (reviewTail_.isEmpty()) {
-    reviewTail_ = reviewFrom() + stmttext::reviewFromTail();
-    for (int i = 0; i < reviewItems.size(); ++i) setCaption(reviewItems[i], reviewCaptions_[i] + reviewTail_);
-  }
+  review_->prepare();
   mnubarhesab->popup(btnbarhesab->mapToGlobal(QPoint(0, -mnubarhesab->sizeHint().height())));
 }
 
-void StatementWindow::reviewSum(int which) {
-  const OpenChequeSums sums = readOpenChequeSumsFrom(db_, book_.person, reviewFrom());
-  const QString currency = startupSettings().currencyWord;
-  const QString caption = QString(reviewCaptions_[which] + reviewTail_).remove(QLatin1Char('&'));
-  switch (which) {
-    case 0: inform(caption, reviewReceivedText(sums, currency), {.fontSize = 12}); break;
-    case 1: inform(caption, reviewPaidText(sums, currency), {.fontSize = 12}); break;
-    default: inform(caption, reviewBothText(sums, currency), {.fontSize = 8}); break;
-  }
-}
+void StatementWindow::reviewSum(int which) { review_->showSum(which); }
 
-void StatementWindow::reviewList(int which) {
-  // The right is the current user's.
-  if (!Session::instance().actionAllowed(QStringLiteral("actcheckd"))) {
-    inform(windowTitle(), stmttext::noRightForList());
-    return;
-  }
-  WindowRegistry::open(kOpenDocumentsRegister, book_.person, reviewFrom(), static_cast<OpenDocumentsList>(which));
-}
+void StatementWindow::reviewList(int which) { review_->openList(which); }

@@ -147,7 +147,6 @@ class StatementWindow : public ListWindow {
   void connectSelection();
   // The sums of the view's rows: all of them with fewer than two selected.
   DebitCredit debitCreditSums() const;
-  QString reviewFrom() const;
   QPushButton* menuButton(const QString& caption, QMenu* menu);
 
   Database& db_;
@@ -157,8 +156,7 @@ class StatementWindow : public ListWindow {
   FullStatementModel* fullModel_;
   StatementFilterDialog* sort_;
   int view_ = WholeAccount;
-  QStringList reviewCaptions_;  // the review items' captions as designed
-  QString reviewTail_;  // the date + " به بعد" once the menu showed
+  class AccountReviewMenu* review_ = nullptr;
   bool shownOnce_ = false;
   bool archiveAllowed_ = true;
 };

@@ -79,6 +79,7 @@
 #include "persons/ui/person_accounts_window.h"
 #include "persons/ui/person_dialog.h"
 #include "persons/ui/person_import_dialog.h"
+#include "invoicing/ui/article_choice_dialog.h"
 #include "invoicing/ui/card_terminal_dialog.h"
 #include "invoicing/ui/installment_book_window.h"
 #include "invoicing/ui/interest_calculator_dialog.h"
@@ -344,6 +345,14 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&installmentBook);
   InterestCalculatorDialog calculator(1000, QString());
   EXPECT_JOINED(&calculator);
+  ArticleRow milk;
+  milk.cod = 1;
+  milk.kala = QStringLiteral("شیر");
+  milk.anbarnum = QStringLiteral("1");
+  ArticleChoiceDialog articleChoice({milk, milk});
+  EXPECT_JOINED(&articleChoice);
+  InterestCalculatorDialog rowCalculator(1000, QStringLiteral("&ثبت ردیف در فاکتور"));
+  EXPECT_JOINED(&rowCalculator);
   SettlementRequest settle;
   settle.person = QStringLiteral("علی");
   settle.personCode = QStringLiteral("1");
