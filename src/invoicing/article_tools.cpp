@@ -180,10 +180,12 @@ std::optional<DocumentsNotice> openDocumentsNotice(Database& db, InvoiceKind kin
   // A sale and a return to a supplier: the person pays the business.
   if (kind == InvoiceKind::Sale || kind == InvoiceKind::PurchaseReturn) {
     if (sums.received == 0) return std::nullopt;
-    return DocumentsNotice{tooltext::receivedSummaryTitle() + from + tooltext::summaryTitleTail(),
+    return DocumentsNotice{tooltext::receivedSummaryTitle() + QLatin1Char(' ') + from + QLatin1Char(' ') +
+                               tooltext::summaryTitleTail(),
                            reviewReceivedText(sums, currencyWord)};
   }
   if (sums.paid + sums.spentToPerson == 0) return std::nullopt;
-  return DocumentsNotice{tooltext::paidSummaryTitle() + from + tooltext::summaryTitleTail(),
+  return DocumentsNotice{tooltext::paidSummaryTitle() + QLatin1Char(' ') + from + QLatin1Char(' ') +
+                             tooltext::summaryTitleTail(),
                          reviewPaidText(sums, currencyWord)};
 }

@@ -187,13 +187,13 @@ TEST_P(ArticleToolsTest, OpenDocumentsNoticeBySideOfTheInvoice) {
   for (InvoiceKind k : {InvoiceKind::Sale, InvoiceKind::PurchaseReturn}) {
     const auto n = openDocumentsNotice(db(), k, ali, from, QStringLiteral("ریال"));
     ASSERT_TRUE(n.has_value());
-    EXPECT_EQ(n->title, tooltext::receivedSummaryTitle() + from + tooltext::summaryTitleTail());
+    EXPECT_EQ(n->title, "مجموع اسناد دریافتی پاس نشده از 1402/05/01 به بعد");
     EXPECT_EQ(n->text, "5,000,000ریال");
   }
   for (InvoiceKind k : {InvoiceKind::Purchase, InvoiceKind::SalesReturn}) {
     const auto n = openDocumentsNotice(db(), k, ali, from, QStringLiteral("ریال"));
     ASSERT_TRUE(n.has_value());
-    EXPECT_EQ(n->title, tooltext::paidSummaryTitle() + from + tooltext::summaryTitleTail());
+    EXPECT_EQ(n->title, "مجموع اسناد پرداختی پاس نشده از 1402/05/01 به بعد");
     EXPECT_EQ(n->text, "3,000,000ریال");
   }
 }

@@ -161,6 +161,7 @@ ArticleHistoryPanel::ArticleHistoryPanel(QWidget* parent) : QFrame(parent) {
   DBGrid1->setMinimumHeight(150);
   DBGrid1->setMaximumHeight(220);
   restoreGridColumns(DBGrid1, QStringLiteral("gF2Gardesh"));
+  DBGrid1->installEventFilter(this);
   layout->addWidget(DBGrid1);
   auto* buttons = new QHBoxLayout;
   btnclose = captioned(new QPushButton(this), tooltext::closeHistory());
@@ -184,6 +185,16 @@ void ArticleHistoryPanel::open(Database& db, const QString& person, qint64 code,
 }
 
 void ArticleHistoryPanel::dismiss() { hidePanel(true); }
+
+bool ArticleHistoryPanel::eventFilter(QObject* watched, QEvent* event) {
+  // Escape closes the panel, not the invoice.
+  if (watched == DBGrid1 && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    dismiss();
+    return true;
+  }
+  return QFrame::eventFilter(watched, event);
+}
 
 void ArticleHistoryPanel::hidePanel(bool giveFocus) {
   if (closing_ || !isVisible()) return;

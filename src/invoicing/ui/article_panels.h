@@ -60,6 +60,9 @@ class ArticleHistoryPanel : public QFrame {
   QPushButton* btnclose = nullptr;
   ArticleHistoryModel* model() { return &model_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void hidePanel(bool giveFocus);
   ArticleHistoryModel model_;

@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "books/rights.h"
+#include "books/session.h"
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "foundation/settings/settings_new_pref.h"
@@ -377,6 +379,11 @@ TEST_F(ArticleToolsWindowTest, ConsumerPriceHistoryAndInstantProfit) {
   EXPECT_EQ(m->data(m->index(0, kHistDate)).toString(), "1402/04/05-10:00:00");
   EXPECT_EQ(m->data(m->index(0, kHistQuantity)).toString(), "4");
   EXPECT_EQ(m->data(m->index(1, kHistQuantity)).toString(), "3");
+  pressKey(Qt::Key_Escape);  // closes the panel, not the invoice
+  TRY_EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(w->isVisible());
+  QTest::mouseClick(t->btnGardesh, Qt::LeftButton);
+  TRY_ASSERT_TRUE(panel->isVisible());
   pressButton(panel->btnclose);
   TRY_EXPECT_FALSE(panel->isVisible());
 
@@ -390,11 +397,18 @@ TEST_F(ArticleToolsWindowTest, ConsumerPriceHistoryAndInstantProfit) {
   EXPECT_EQ(msgs.last(), tooltext::profitLead() + "2,970\r\n" + tooltext::profitNote());  // 3 x (1,000 - 10)
 }
 
-TEST_F(ArticleToolsWindowTest, InstantProfitOnlyForASale) {
+TEST_F(ArticleToolsWindowTest, InstantProfitOnlyForASaleAndForAUserWhoSeesTheProfit) {
   ScriptedMessages msgs;
   InvoiceWindow* w = open("actkharid");
   QTest::mouseClick(w->tools->btnSood, Qt::LeftButton);
   EXPECT_EQ(msgs.last(), tooltext::profitSaleOnly());
+  Session::instance().logIn(QStringLiteral("clerk"), [] {
+    Rights r = fullRights();
+    r["profitInInvoice"] = false;
+    return r;
+  }());
+  InvoiceWindow* sale = open("actfooroosh");
+  EXPECT_FALSE(sale->tools->btnSood->isVisibleTo(sale));
 }
 
 TEST_F(ArticleToolsWindowTest, PersonDocumentsOfTheInvoicesPerson) {
