@@ -524,6 +524,11 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   SettlementWindow settlement(db, settle);
   InstallmentBookWindow installmentBook(db);
   windows << &settlement << &installmentBook;
+  ArticleRow milk;
+  milk.kala = QStringLiteral("milk");
+  ArticleChoiceDialog articleChoice({milk, milk});
+  InterestCalculatorDialog rowCalculator(1000, QStringLiteral("&ثبت ردیف در فاکتور"));
+  windows << &articleChoice << &rowCalculator;
 
   int names = 0;
   const QStringList missing = namesNotShown(false, shownIn(windows), &names);
