@@ -25,6 +25,7 @@
 #include "reports/ui/report_page.h"
 #include "reports/ui/reports_hub.h"
 #include "reports/ui/tax_parties_windows.h"
+#include "reports/ui/tax_export_window.h"
 #include "reports/ui/tax_report_switch_dialog.h"
 #include "reports/ui/vat_report_windows.h"
 #include "reports/ui/vat_goods_window.h"
@@ -161,6 +162,7 @@ void installVatReports(ActionHost& host) {
 void installReports(ActionHost& host) {
   installVatSettings(host);
   installVatReports(host);
+  installTaxExportWindows(host);
 
   const QString profitLoss = QStringLiteral("actProfitLoss");
   const QString monthly = QLatin1String(hubactions::monthly());
