@@ -14,12 +14,12 @@
 #include "books/fiscal_year.h"
 #include "books/owner_info.h"
 #include "foundation/text/values.h"
-#include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/guarded_slot.h"
 #include "reports/tax_export.h"
 #include "reports/tax_export_texts.h"
+#include "reports/ui/tax_export_window.h"
 
 OlderTaxExportWindow::OlderTaxExportWindow(Database& db, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), db_(db) {
@@ -30,10 +30,7 @@ OlderTaxExportWindow::OlderTaxExportWindow(Database& db, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
 
   auto* grid = new QGridLayout;
-  edtYear = new AmountEdit(this);
-  edtYear->setObjectName(QStringLiteral("edtYear"));
-  edtYear->setMaxDigits(4);
-  edtYear->setDecimalsFlag(QStringLiteral("FALSE"));
+  edtYear = taxYearField(this, "edtYear");
   cmbSeason = new QComboBox(this);
   cmbSeason->setObjectName(QStringLiteral("cmbSeason"));
   cmbSeason->addItems(taxtext::seasonNames());

@@ -15,13 +15,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
-class AmountEdit;
 
 class OlderTaxExportWindow : public QWidget {
  public:
   explicit OlderTaxExportWindow(Database& db, QWidget* parent = nullptr);
 
-  AmountEdit* edtYear;
+  QLineEdit* edtYear;
   QComboBox* cmbSeason;
   QComboBox* cmbMonth;
   QRadioButton* radSeasonRefuse;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,7 +22,6 @@
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/action_host.h"
-#include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/guarded_slot.h"
@@ -42,16 +42,17 @@ QLineEdit* taxShownField(QWidget* parent, const char* name) {
   return e;
 }
 
-AmountEdit* taxYearField(QWidget* parent, const char* name) {
-  auto* e = new AmountEdit(parent);
+}  // namespace
+
+QLineEdit* taxYearField(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
   e->setObjectName(QLatin1String(name));
-  e->setMaxDigits(4);
-  e->setDecimalsFlag(QStringLiteral("FALSE"));
+  // Digits only, Latin or Persian, at most four.
+  e->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9\\x{06F0}-\\x{06F9}]{0,4}")), e));
   e->setMaximumWidth(90);
   return e;
 }
-
-}  // namespace
 
 TaxExportWindow::TaxExportWindow(Database& db, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), db_(db) {

@@ -12,7 +12,6 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class AmountEdit;
 struct TaxExportProgress;
 
 class TaxExportWindow : public QWidget {
@@ -24,11 +23,11 @@ class TaxExportWindow : public QWidget {
   QLineEdit* edtMuniPercent;
   QLineEdit* edtTotalPercent;
   QLineEdit* edtLimit;
-  AmountEdit* edtYear;
+  QLineEdit* edtYear;
   QComboBox* cmbSeason;
   QPushButton* btnSeason;
   QPushButton* btnYourInfo1;
-  AmountEdit* edtYearRef;
+  QLineEdit* edtYearRef;
   QComboBox* cmbMonth;
   QPushButton* btnRef;
   QPushButton* btnYourInfo2;
@@ -47,6 +46,9 @@ class TaxExportWindow : public QWidget {
 
   Database& db_;
 };
+
+// The year field of the tax exports: digits only, at most four.
+QLineEdit* taxYearField(QWidget* parent, const char* name);
 
 // Binds the two export actions of the main window ("الکترونيک TTMS خروجي" and
 // "TTMS_ghadimi") to their windows, in the old tax reports' submenu.

@@ -105,6 +105,8 @@
 #include "reports/ui/profit_loss_window.h"
 #include "reports/ui/report_page.h"
 #include "reports/ui/reports_hub.h"
+#include "reports/ui/older_tax_export_window.h"
+#include "reports/ui/tax_export_window.h"
 #include "reports/ui/tax_parties_windows.h"
 #include "reports/ui/tax_report_switch_dialog.h"
 #include "reports/ui/vat_report_windows.h"
@@ -393,6 +395,12 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
     auto* parties = new TaxPartiesWindow(db);
     EXPECT_JOINED(parties);
     parties->close();
+    TaxExportWindow taxExport(db);
+    EXPECT_JOINED(&taxExport);
+    OlderTaxExportWindow olderTaxExport(db);
+    EXPECT_JOINED(&olderTaxExport);
+    TaxSummaryDialog taxSummary(db, seasonPeriod(QStringLiteral("1403"), 0), QStringLiteral("بهار"));
+    EXPECT_JOINED(&taxSummary);
   }
 
   // The goods list's popup menu, as it opens.
@@ -506,6 +514,9 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   TaxPartiesWindow taxParties(db);
   taxParties.setAttribute(Qt::WA_DeleteOnClose, false);
   windows << &vatByType << &vatPerRow << &mandatoryParties << &taxParties;
+  TaxExportWindow taxExport(db);
+  OlderTaxExportWindow olderTaxExport(db);
+  windows << &taxExport << &olderTaxExport;
   ChequeReminderWindow reminder(db);
   OpeningChequesWindow openingCheques(ctx());
   windows << &reminder << &openingCheques;
