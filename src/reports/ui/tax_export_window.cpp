@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -133,6 +134,9 @@ TaxExportWindow::TaxExportWindow(Database& db, QWidget* parent)
   layout->addWidget(lblWait);
   layout->addWidget(pgBar);
   layout->addWidget(pgBarDet);
+  // The bars show while the rows are built.
+  pgBar->hide();
+  pgBarDet->hide();
 
   auto* note = new QLabel(taxtext::workbookNote(), this);
   note->setObjectName(QStringLiteral("lblWorkbookNote"));
@@ -165,7 +169,7 @@ TaxExportWindow::TaxExportWindow(Database& db, QWidget* parent)
   btnRef->setEnabled(!years.isEmpty());
   connect(cmbYear, &QComboBox::currentIndexChanged, this, guarded(this, [this] { cmbYearChange(); }));
   cmbYearChange();
-  resize(560, 520);
+  resize(560, 500);
 }
 
 void TaxExportWindow::cmbYearChange() {
@@ -206,6 +210,8 @@ TaxExportProgress TaxExportWindow::progress() {
     lblWait->setText(step.isEmpty() ? taxtext::pleaseWait()
                                     : taxtext::pleaseWait() + QStringLiteral(" [") + step + QStringLiteral("]"));
     lblWait->setVisible(!step.isEmpty());
+    pgBar->show();
+    pgBarDet->show();
     pgBar->setMaximum(count);
     pgBar->setValue(index);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -219,6 +225,8 @@ TaxExportProgress TaxExportWindow::progress() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     lblWait->hide();
     lblWait->setText(taxtext::pleaseWait());
+    pgBar->hide();
+    pgBarDet->hide();
   };
   return p;
 }
@@ -231,7 +239,6 @@ void TaxExportWindow::runExport(bool season) {
                                    : exportRefusals(db_, edtYearRef->text(), cmbMonth->currentIndex(), chooser, progress());
   btnSeason->setEnabled(true);
   btnRef->setEnabled(true);
-  if (r.saved) pgBar->setValue(pgBar->maximum());
   switch (r.focus) {
     case TaxExportField::Season: cmbSeason->setFocus(); break;
     case TaxExportField::Month: cmbMonth->setFocus(); break;
@@ -239,6 +246,24 @@ void TaxExportWindow::runExport(bool season) {
     default: break;
   }
 }
+
+namespace {
+
+// Shows a tax export window in front, placed inside its screen the first time.
+void showTaxWindow(QWidget* w, bool first) {
+  if (first) {
+    if (const QScreen* screen = w->screen()) {
+      const QRect area = screen->availableGeometry();
+      const QSize size = w->size().boundedTo(area.size());
+      w->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+  }
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+}  // namespace
 
 void installTaxExportWindows(ActionHost& host) {
   const QString seasonal = QStringLiteral("actFinDep_TTMS");
@@ -248,19 +273,15 @@ void installTaxExportWindows(ActionHost& host) {
   // One window of each at a time: the action brings an open one forward.
   auto shownSeasonal = std::make_shared<QPointer<TaxExportWindow>>();
   host.bindAction(seasonal, [&host, shownSeasonal] {
-    if (!*shownSeasonal) *shownSeasonal = new TaxExportWindow(host.database(), host.dialogParent());
-    TaxExportWindow* w = *shownSeasonal;
-    w->show();
-    w->raise();
-    w->activateWindow();
+    const bool first = !*shownSeasonal;
+    if (first) *shownSeasonal = new TaxExportWindow(host.database(), host.dialogParent());
+    showTaxWindow(*shownSeasonal, first);
   });
   auto shownOlder = std::make_shared<QPointer<OlderTaxExportWindow>>();
   host.bindAction(older, [&host, shownOlder] {
-    if (!*shownOlder) *shownOlder = new OlderTaxExportWindow(host.database(), host.dialogParent());
-    OlderTaxExportWindow* w = *shownOlder;
-    w->show();
-    w->raise();
-    w->activateWindow();
+    const bool first = !*shownOlder;
+    if (first) *shownOlder = new OlderTaxExportWindow(host.database(), host.dialogParent());
+    showTaxWindow(*shownOlder, first);
   });
   QMenu* old = MenuActions::submenu(host.menu(menutext::accountingMenu()), vattext::oldTaxMenu());
   old->addAction(host.action(seasonal));
