@@ -3,6 +3,7 @@
 #include "foundation/text/bidi_text.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -57,9 +58,26 @@ bool readWidthFile(const QString& path, int start, int count, QList<int>* widths
 }
 
 bool writeWidthFile(const QString& path, int start, const QList<int>& widths, bool truncate, QString* error) {
+  QByteArray out(widths.size() * 4, '\0');
+  for (int i = 0; i < widths.size(); ++i) qToLittleEndian<qint32>(widths.at(i), out.data() + i * 4);
+  if (truncate) {
+    // A whole file is written beside and put in place at once: a failed write
+    // leaves the old widths.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+      if (error) *error = fileErrorText(path, f.errorString());
+      return false;
+    }
+    f.write(QByteArray(qsizetype(start) * 4, '\0'));
+    f.write(out);
+    if (!f.commit()) {
+      if (error) *error = fileErrorText(path, f.errorString());
+      return false;
+    }
+    return true;
+  }
   QFile f(path);
-  const QIODevice::OpenMode mode = truncate ? (QIODevice::WriteOnly | QIODevice::Truncate) : QIODevice::ReadWrite;
-  if (!f.open(mode)) {
+  if (!f.open(QIODevice::ReadWrite)) {
     if (error) *error = fileErrorText(path, f.errorString());
     return false;
   }
@@ -67,8 +85,6 @@ bool writeWidthFile(const QString& path, int start, const QList<int>& widths, bo
     if (error) *error = fileErrorText(path, f.errorString());
     return false;
   }
-  QByteArray out(widths.size() * 4, '\0');
-  for (int i = 0; i < widths.size(); ++i) qToLittleEndian<qint32>(widths.at(i), out.data() + i * 4);
   if (f.write(out) != out.size()) {
     if (error) *error = fileErrorText(path, f.errorString());
     return false;

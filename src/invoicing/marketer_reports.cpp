@@ -17,7 +17,7 @@ namespace {
 
 // Amounts as the reports show them: two decimals at most, separators, a
 // minus in front of the digits.
-QString reportAmount(double v) { return ltrNumberText(formatAmount(roundTo(v, 2))); }
+QString marketerAmountText(double v) { return ltrNumberText(formatAmount(roundTo(v, 2))); }
 QString reportPercent(double v) { return ltrNumberText(shortestDecimal(roundTo(v, 2))) + QLatin1Char('%'); }
 
 // The balance painted light red when negative, light blue when positive.
@@ -167,17 +167,17 @@ QVariant MarketerInvoiceModel::data(const QModelIndex& index, int role) const {
     case kMiDate:
       return l.date;
     case kMiAmount:
-      return raw ? QVariant(l.amount) : QVariant(reportAmount(l.amount));
+      return raw ? QVariant(l.amount) : QVariant(marketerAmountText(l.amount));
     case kMiMarketerCode:
       return l.marketerId;
     case kMiMarketerName:
       return l.marketerName;
     case kMiWage:
-      return raw ? QVariant(l.wage) : QVariant(reportAmount(l.wage));
+      return raw ? QVariant(l.wage) : QVariant(marketerAmountText(l.wage));
     case kMiWagePercent:
       return raw ? QVariant(l.wagePercent) : QVariant(reportPercent(l.wagePercent));
     case kMiBalance:
-      return raw ? QVariant(l.balance) : QVariant(reportAmount(l.balance));
+      return raw ? QVariant(l.balance) : QVariant(marketerAmountText(l.balance));
     case kMiPhone:
       return l.phone;
     case kMiAddress:
@@ -272,7 +272,7 @@ QVariant MarketerGoodsModel::data(const QModelIndex& index, int role) const {
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   const bool raw = role == Qt::EditRole;
-  auto amount = [raw](double v) { return raw ? QVariant(v) : QVariant(reportAmount(v)); };
+  auto amount = [raw](double v) { return raw ? QVariant(v) : QVariant(marketerAmountText(v)); };
   switch (c) {
     case kMgRow:
       return index.row() + 1;

@@ -103,6 +103,9 @@ CheckResult checkBeforeSettlement(Database& db, SettlementRoad road, const Invoi
       return stopSettlement(EntryFocus::None);
     }
   }
+  // The advanced road asks for the extra footer before its checks, the quick
+  // roads after them.
+  if (road == SettlementRoad::Advanced && draft.askExtraFooter) draft.askExtraFooter(draft.choices.extraFooter);
   if (road == SettlementRoad::Advanced && draft.number.trimmed().isEmpty()) {
     warn(caption, itext::badInvoiceNumber());
     return stopSettlement(EntryFocus::Number);
@@ -120,6 +123,7 @@ CheckResult checkBeforeSettlement(Database& db, SettlementRoad road, const Invoi
   }
   if (!addAutoItemsForSettlement(db, draft.kind, rows, draft.autoRowsDisabled)) return stopSettlement(EntryFocus::None);
   if (!checkRefuse(db, draft.kind, draft.personCode, rows.total(), draft.date)) return stopSettlement(EntryFocus::None);
+  if (road != SettlementRoad::Advanced && draft.askExtraFooter) draft.askExtraFooter(draft.choices.extraFooter);
   return CheckResult{true, EntryFocus::None, false};
 }
 

@@ -8,6 +8,7 @@
 // Passed checks hand the invoice to the settlement entry point.
 
 #include <QString>
+#include <functional>
 
 #include "foundation/window_registry.h"
 #include "invoicing/invoice_options.h"
@@ -35,6 +36,9 @@ struct InvoiceDraft {
   QList<InstallmentRow> installments;
   MarketerChoice marketer;
   SaveChoices choices;
+  // Set when the window asks for the extra footer at every settlement: the
+  // footer dialog on the invoice's text (choices.extraFooter), which it changes on OK.
+  std::function<void(QString& extraFooter)> askExtraFooter;
 };
 
 inline bool isDefinedPersonCode(const QString& code) {

@@ -36,6 +36,8 @@ struct SaveChoices {
   int billType = 0;
   bool fromConvertor = false;
   bool decimalsAllowed = true;  // "pref" 0: the averaged stock price keeps three decimals
+  // The invoice's own footer lines, printed under it (with its two line breaks).
+  QString extraFooter;
 };
 
 struct SettlementRequest {

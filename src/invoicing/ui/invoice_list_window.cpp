@@ -234,7 +234,7 @@ void InvoiceListWindow::openSelected(bool deliveryNote) {
   }
   // In picker mode the invoice is only viewed; a compaction summary opens
   // nothing (the loader says so).
-  openStoredInvoice(db_, r.fakcode, window(), picker_ != nullptr, deliveryNote);
+  openStoredInvoice(db_, r.fakcode, window(), picker_ != nullptr, deliveryNote, true, true);
 }
 
 void InvoiceListWindow::openArchive() {

@@ -49,6 +49,7 @@
 #include "invoicing/card_terminal_texts.h"
 #include "invoicing/distribution_discount.h"
 #include "invoicing/invoice_list.h"
+#include "invoicing/invoice_layouts.h"
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing/invoice_store.h"
 #include "invoicing/invoice_texts.h"
@@ -56,6 +57,7 @@
 #include "invoicing/row_entry.h"
 #include "invoicing/settlement_texts.h"
 #include "invoicing/ui/marketer_dialog.h"
+#include "invoicing/ui/extra_footer_dialog.h"
 #include "invoicing/ui/invoice_article_tools.h"
 #include "invoicing/ui/invoice_list_window.h"
 #include "invoicing/ui/row_change_dialog.h"
@@ -120,6 +122,7 @@ InvoiceWindow::InvoiceWindow(Database& db, InvoiceKind kind, int newChg, const Q
   buildMenus();
   tools = new InvoiceArticleTools(*this, db_, page);
   applyKind();
+  buildPrintTools();
 
   lastedt_ = cmbkala;
   Tarikhfkh->setText(FiscalYearGuard::today());
@@ -976,6 +979,7 @@ void InvoiceWindow::takeRetrievedInvoice(const RetrievedInvoice& invoice) {
 void InvoiceWindow::rowsChanged() {
   ghymatkoly->setText(formatAmount(rows_.total()));
   if (marketer.isSet()) showMarketerLine();
+  coplvSecMonitor();
 }
 
 void InvoiceWindow::percentOfInvoice() {
@@ -1027,6 +1031,7 @@ SaveChoices InvoiceWindow::choices() const {
   c.billType = billType;
   c.fromConvertor = bolFromConvertor;
   c.decimalsAllowed = options_.decimals();
+  c.extraFooter = variable_footer;
   return c;
 }
 
@@ -1062,7 +1067,10 @@ void InvoiceWindow::settle(SettlementRoad road) {
   // The changes count as unsaved until a save took them (a new invoice is
   // then emptied, a changed one closes).
   InvoiceDraft d = draft();
+  if (alwaysGetVarFooter)
+    d.askExtraFooter = [this](QString& footer) { editExtraFooter(footer, &alwaysGetVarFooter, this); };
   const SettlementRun run = settleInvoice(db_, road, options_, d, rows_);
+  variable_footer = d.choices.extraFooter;
   esm->setEditText(d.personText);
   code->setText(d.personCode);
   if (d.autoRowsDisabled != autoRowsDisabled_) mnuLaghv->setChecked(d.autoRowsDisabled);
@@ -1367,6 +1375,8 @@ void InvoiceWindow::closeEvent(QCloseEvent* event) {
   } catch (const AppError& e) {
     warn(windowTitle(), e.text());
   }
+  if (new_chg == DocNew) saveLayout(invoiceLayoutFile(), false);
+  closeCustomerDisplay();
   event->accept();
   emit closed();
 }
@@ -1409,6 +1419,8 @@ void InvoiceWindow::loadStored(const StoredInvoice& inv) {
                                                                                      : SettlementDirection::Received);
   }
   storedLines_.setValues(shown);
+  storedSettlement_ = inv.settlement.lines;
+  btnprint->show();
   storedLines_.setHowCaption(settletext::howColumnLead() + directionWord(direction) + settletext::howColumnTail());
   ListView1->setVisible(storedLines_.count() > 0);
   if (storedLines_.count() > 0) ListView1->selectRow(0);

@@ -99,6 +99,28 @@ class InvoiceWindow : public QWidget {
   // This computer's settings (the picker's stored choices); may be null.
   void setSettingsDatabase(Database* prefDb) { prefDb_ = prefDb; }
 
+  // Printing, layouts and the customer display (invoice_window_tools.cpp).
+  QString variable_footer;  // the extra footer, kept with two line breaks after it
+  bool alwaysGetVarFooter = false;  // the footer dialog before every settlement
+  QPushButton* btnprint = nullptr;  // the reprint of a stored invoice
+  QMenu* mnulvprn = nullptr;  // the row list's menu
+  class CustomerDisplayWindow* frmSecMonitor = nullptr;
+  void editFooter();
+  // The row list's widths to the invoice or the delivery-note layout file.
+  void saveLayout(const QString& fileName, bool say);
+  void defaultLayout();
+  // The row list's widths from a layout file; `fallback` (record order)
+  // when the file is missing.
+  void loadLayout(const QString& fileName, const QList<int>& fallback = {});
+  void showTotalItems();
+  void btnprintClick();
+  // The display of a new sale: made once and shown; refilled from the rows;
+  // emptied with a total of "0"; the person box's menu item.
+  void openCustomerDisplay();
+  void coplvSecMonitor();
+  void resetCustMonitor();
+  void showCustomerDisplay();
+
   // Header
   QLabel* Label1 = nullptr;
   QComboBox* esm = nullptr;
@@ -171,6 +193,9 @@ class InvoiceWindow : public QWidget {
   void buildEntry(QVBoxLayout* page);
   void buildRightPanel(class QHBoxLayout* body);
   void buildMenus();
+  void buildPrintTools();
+  QList<int> printedWidths() const;
+  void closeCustomerDisplay();
   void applyKind();
   void loadPersonList();
   // `keepEntry`: a refresh while an article is being entered keeps it.
@@ -226,4 +251,5 @@ class InvoiceWindow : public QWidget {
   Settlement storedLines_{SettlementDirection::Received};
   bool viewOnly_ = false;
   bool savedChange_ = false;
+  QList<SettlementLine> storedSettlement_;  // the stored invoice's lines as saved, for its reprint
 };

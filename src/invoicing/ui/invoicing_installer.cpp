@@ -30,6 +30,7 @@
 #include "invoicing/settlement_texts.h"
 #include "invoicing/statement_invoices.h"
 #include "invoicing/stored_invoice.h"
+#include "invoicing/invoice_layouts.h"
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing/ui/card_terminal_dialog.h"
 #include "invoicing/ui/installment_book_window.h"
@@ -91,14 +92,19 @@ InvoiceWindow* openInvoiceWindow(ActionHost& host, InvoiceKind kind) {
 }
 
 bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOnly, bool deliveryNote,
-                       bool explainViewOnly) {
+                       bool explainViewOnly, bool invoiceLayout) {
   auto invoice = loadStoredInvoice(db, fakcode, startupSettings().currencyWord, explainViewOnly);
   if (!invoice) return false;
   if (viewOnly || deliveryNote) invoice->viewOnly = true;
   auto* window = new InvoiceWindow(db, invoice->kind, DocChange, QString::number(fakcode), owner);
   window->setWindowFlag(Qt::Window);
   window->loadStored(*invoice);
-  if (deliveryNote) window->showAsDeliveryNote();
+  if (deliveryNote) {
+    window->showAsDeliveryNote();
+    window->loadLayout(deliveryNoteLayoutFile(), deliveryNoteDefaultWidths());
+  } else if (invoiceLayout) {
+    window->loadLayout(invoiceLayoutFile());
+  }
   if (owner) window->move(owner->mapToGlobal(QPoint(20, 30)));
   runAsModalWindow(window, &InvoiceWindow::closed);
   const bool saved = window->savedChange();

@@ -24,6 +24,7 @@ InvoiceWindow* openInvoiceWindow(ActionHost& host, InvoiceKind kind);
 // saved; false at once, after its message, for a compaction summary or a key
 // with no invoice. `deliveryNote`: view-only as a warehouse delivery note.
 // `explainViewOnly` off: no warning says why it is view-only (the archive
-// window's view).
+// window's view). `invoiceLayout`: the row list takes the invoice layout
+// file (the invoice list's way; a delivery note takes its own layout always).
 bool openStoredInvoice(Database& db, qint64 fakcode, QWidget* owner, bool viewOnly = false, bool deliveryNote = false,
-                       bool explainViewOnly = true);
+                       bool explainViewOnly = true, bool invoiceLayout = false);

@@ -50,8 +50,16 @@ QString currencyWord() {
   return word.isEmpty() ? QStringLiteral("ریال") : word;
 }
 
-// Lays the invoice out and prints it; a failure shows its message.
-void printData(Database& db, const InvoicePrintData& data, QWidget* parent) {
+
+QList<QStringList> recordsOf(const std::vector<InvoiceLine>& rows) {
+  QList<QStringList> records;
+  for (const InvoiceLine& l : rows) records << storedRecordTexts(l);
+  return records;
+}
+
+}  // namespace
+
+void printInvoiceData(Database& db, const InvoicePrintData& data, QWidget* parent) {
   PrintSettings settings = currentPrintSettings();
   // The invoice window's menu may have changed it since the start.
   settings.printBalanceOnInvoice = startupSettings().printBalanceOnInvoice;
@@ -65,14 +73,6 @@ void printData(Database& db, const InvoicePrintData& data, QWidget* parent) {
     fail(QString(), settletext::printFailed() + userErrorText(e));
   }
 }
-
-QList<QStringList> recordsOf(const std::vector<InvoiceLine>& rows) {
-  QList<QStringList> records;
-  for (const InvoiceLine& l : rows) records << storedRecordTexts(l);
-  return records;
-}
-
-}  // namespace
 
 std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementRequest& request, Settlement& settlement,
                                                bool printButton, const QString& caption, QWidget* parent) {
@@ -93,9 +93,10 @@ std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementReq
   try {
     InvoicePrintData data = loadInvoicePrint(db, saved->fakcode, InvoicePrintOrigin::NewInvoice, invoice.currencyWord);
     if (request.marketer.isSet()) data.marketerName = request.marketer.name;
+    data.extraFooter = request.choices.extraFooter;
     if (request.choices.printBuyerAddress && request.kind == InvoiceKind::Sale)
       data.address = buyerAddressLine(db, request.personCode);
-    printData(db, data, parent);
+    printInvoiceData(db, data, parent);
   } catch (const std::exception& e) {
     fail(QString(), settletext::printFailed() + userErrorText(e));
   }
@@ -304,7 +305,8 @@ void SettlementWindow::btnpishClick() {
     data.installments << InstallmentLine{i.dueDate, formatAmount(i.amount)};
   data.noBalance = true;
   if (request_.marketer.isSet()) data.marketerName = request_.marketer.name;
-  printData(db_, data, this);
+  data.extraFooter = request_.choices.extraFooter;
+  printInvoiceData(db_, data, this);
 }
 
 void SettlementWindow::keyPressEvent(QKeyEvent* event) {

@@ -15,6 +15,7 @@
 #include "invoicing/settlement_request.h"
 
 class AmountEdit;
+struct InvoicePrintData;
 class Database;
 class DateEdit;
 class QCheckBox;
@@ -136,6 +137,10 @@ class SettlementWindow : public QDialog {
   bool spreadDone_ = false;  // the interest is spread once per window
   bool askingRate_ = false;
 };
+
+// Lays the invoice out and prints it through the preview; a failure shows
+// its message.
+void printInvoiceData(Database& db, const InvoicePrintData& data, QWidget* parent);
 
 // The settlement entry point of the invoice window: the window for the
 // advanced road, the one line and the save at once for the quick roads.

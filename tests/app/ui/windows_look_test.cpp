@@ -82,6 +82,8 @@
 #include "invoicing/ui/article_choice_dialog.h"
 #include "invoicing/ui/card_terminal_dialog.h"
 #include "invoicing/ui/installment_book_window.h"
+#include "invoicing/ui/customer_display_window.h"
+#include "invoicing/ui/extra_footer_dialog.h"
 #include "invoicing/ui/interest_calculator_dialog.h"
 #include "invoicing/ui/invoice_line_list_window.h"
 #include "invoicing/ui/invoice_list_window.h"
@@ -331,6 +333,11 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   sale.rows().append(row);
   RowChangeDialog change(db, sale, 0);
   EXPECT_JOINED(&change);
+  bool alwaysAsk = false;
+  ExtraFooterDialog footer(QStringLiteral("f"), &alwaysAsk, &sale);
+  EXPECT_JOINED(&footer);
+  CustomerDisplayWindow display(QList<int>(kPrintedColumns, 60), &sale);
+  EXPECT_JOINED(&display);
   MarketerPercentsWindow percents(db, 4);
   EXPECT_JOINED(&percents);
   for (bool forOne : {false, true}) {
