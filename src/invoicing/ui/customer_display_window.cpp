@@ -24,7 +24,7 @@ QString displaySection() { return QStringLiteral("frmSecMonitor"); }
 }  // namespace
 
 CustomerDisplayWindow::CustomerDisplayWindow(const QList<int>& printedWidths, QWidget* invoiceWindow)
-    : QWidget(invoiceWindow, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(invoiceWindow, Qt::Tool | Qt::WindowDoesNotAcceptFocus),
       invoiceWindow_(invoiceWindow) {
   // The keyboard stays in the invoice window while the display shows.
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -40,6 +40,12 @@ CustomerDisplayWindow::CustomerDisplayWindow(const QList<int>& printedWidths, QW
   lvprn->setFocusPolicy(Qt::NoFocus);
   lvprn->verticalHeader()->hide();
   lvprn->horizontalHeader()->setStretchLastSection(false);
+  // The row number first, as the invoice window shows its rows.
+  QHeaderView* header = lvprn->horizontalHeader();
+  const QList<int>& source = customerDisplaySource();
+  const int order[] = {kPrnNumber, kPrnCode,  kPrnName,  kPrnDescription, kPrnWarehouse, kPrnQuantity,
+                       kPrnUnit,   kPrnRatio, kPrnPrice, kPrnDiscount,    kPrnAmount};
+  for (int i = 0; i < int(std::size(order)); ++i) header->moveSection(header->visualIndex(int(source.indexOf(order[i]))), i);
   QFont rowsFont = lvprn->font();
   rowsFont.setPointSize(rowsFont.pointSize() + 3);
   lvprn->setFont(rowsFont);
@@ -71,7 +77,7 @@ CustomerDisplayWindow::CustomerDisplayWindow(const QList<int>& printedWidths, QW
   // Its own widths once it has been closed, else those of the invoice's list.
   const std::optional<QList<int>> own = loadDisplayWidths();
   applyWidths(own ? *own : displayWidthsFromPrinted(printedWidths));
-  resize(760, 420);
+  resize(760, 400);
 }
 
 void CustomerDisplayWindow::applyWidths(const QList<int>& widths) {
@@ -110,6 +116,11 @@ void CustomerDisplayWindow::showDisplay() {
     placed_ = true;
     if (const auto state = restoreChildWindowState(displaySection())) setGeometry(state->geometry);
     else placeFirstTime();
+    // On a screen of its own it stays on top; on the invoice's screen it
+    // would hide the questions and dialogs of the entry.
+    QScreen* own = invoiceWindow_ ? invoiceWindow_->screen() : nullptr;
+    QScreen* shown = QGuiApplication::screenAt(geometry().center());
+    setWindowFlag(Qt::WindowStaysOnTopHint, shown && own && shown != own);
   }
   show();
   raise();
@@ -126,14 +137,20 @@ void CustomerDisplayWindow::placeFirstTime() {
     return;
   }
   if (!invoiceWindow_ || !own) return;
-  // One screen: beside the invoice window, kept on the screen.
+  // One screen: beside the invoice window where there is room, else in the
+  // screen's lower left corner, over the end of the rows.
   const QRect area = own->availableGeometry();
-  const QRect invoice = invoiceWindow_->window()->frameGeometry();
+  const QRect invoice(invoiceWindow_->mapToGlobal(QPoint(0, 0)), invoiceWindow_->size());
   resize(size().boundedTo(area.size()));
-  QPoint at(invoice.left() - width(), invoice.top());
-  if (at.x() < area.left()) at.setX(invoice.right() + 1);
-  at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - width())));
-  at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() - height())));
+  // Before its first show the window system has not framed it yet: room
+  // for a title bar is kept.
+  QSize frame = frameGeometry().size().expandedTo(size());
+  if (frame == size()) frame += QSize(4, 32);
+  QPoint at;
+  if (invoice.left() - area.left() >= frame.width()) at = QPoint(invoice.left() - frame.width(), invoice.top());
+  else if (area.right() - invoice.right() >= frame.width()) at = QPoint(invoice.right() + 1, invoice.top());
+  else at = QPoint(area.left(), area.bottom() + 1 - frame.height());
+  at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - frame.height())));
   move(at);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// CustomerDisplayWindow — the customer display: a window, always on top, that
-// shows the customer the rows and the total of the sale being entered. It
-// belongs to one invoice window, which refills it after every change of its
-// rows. Its place and size are kept in formspos.ini ("frmSecMonitor") and its
+// CustomerDisplayWindow — the customer display: a window that shows the
+// customer the rows and the total of the sale being entered. It belongs to one
+// invoice window, which refills it after every change of its rows; it stays
+// above that window and never takes the keyboard, and on a screen of its own
+// it stays on top of everything. Its place and size are kept in formspos.ini ("frmSecMonitor") and its
 // column widths in `secMonitorlv2.sad`, both when it closes.
 
 #include <QList>

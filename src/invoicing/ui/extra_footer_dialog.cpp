@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "foundation/settings/settings_new_pref.h"
@@ -21,6 +23,11 @@ ExtraFooterDialog::ExtraFooterDialog(const QString& text, bool* alwaysAsk, QWidg
   auto* layout = new QVBoxLayout(this);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setTabChangesFocus(true);
+  // The lines read from the right, as every field of the window.
+  QTextOption option = Memo1->document()->defaultTextOption();
+  option.setTextDirection(Qt::RightToLeft);
+  option.setAlignment(Qt::AlignRight);
+  Memo1->document()->setDefaultTextOption(option);
   Memo1->setPlainText(text);
   layout->addWidget(buddyLabel(wtext::footerPrompt(), Memo1, this));
   layout->addWidget(Memo1, 1);
