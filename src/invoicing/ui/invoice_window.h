@@ -104,6 +104,7 @@ class InvoiceWindow : public QWidget {
   bool alwaysGetVarFooter = false;  // the footer dialog before every settlement
   QPushButton* btnprint = nullptr;  // the reprint of a stored invoice
   QMenu* mnulvprn = nullptr;  // the row list's menu
+  QAction* mnuSecMonitor = nullptr;  // the person box's menu item that shows the customer display
   class CustomerDisplayWindow* frmSecMonitor = nullptr;
   void editFooter();
   // The row list's widths to the invoice or the delivery-note layout file.

@@ -2,6 +2,7 @@
 // files, the default widths, the item total, the extra footer), the reprint
 // of a stored invoice, and the customer display of a new sale.
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,13 +47,14 @@ void InvoiceWindow::buildPrintTools() {
           [this](const QPoint& at) { mnulvprn->exec(lvprn->viewport()->mapToGlobal(at)); });
 
   // The person box's menu: its edit commands and the customer display.
+  mnuSecMonitor = captioned(new QAction(this), wtext::showDisplayItem());
+  connect(mnuSecMonitor, &QAction::triggered, this, guarded(this, [this] { showCustomerDisplay(); }));
   QLineEdit* personEdit = esm->lineEdit();
   personEdit->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(personEdit, &QWidget::customContextMenuRequested, this, [this, personEdit](const QPoint& at) {
     QMenu* menu = personEdit->createStandardContextMenu();
     menu->addSeparator();
-    captioned(menu->addAction(QString(), this, guarded(this, [this] { showCustomerDisplay(); })),
-              wtext::showDisplayItem());
+    menu->addAction(mnuSecMonitor);
     menu->exec(personEdit->mapToGlobal(at));
     delete menu;
   });

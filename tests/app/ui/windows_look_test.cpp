@@ -498,8 +498,10 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   InvoiceLineListWindow lines(db, connections.adc_pref.get(), nullptr);
   auto cardPayment = CardTerminalDialog::create(1, QStringLiteral("1000"), QStringLiteral("1"), nullptr);
   windows << cardPayment.get();
+  bool alwaysAsk = false;
+  ExtraFooterDialog footer(QString(), &alwaysAsk, &sale);
   windows << &cheque << &transfer << &persons << persons.filterDialog() << &personWindow << &personPicker
-          << &statement << &sale << &lines << lines.filterDialog();
+          << &statement << &sale << &footer << &lines << lines.filterDialog();
   ArchiveWindow archive(*form, ArchiveKind::PersonAccount, &statement);
   windows << &archive;
   ProfitLossWindow profitLoss(db);
