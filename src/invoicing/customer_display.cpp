@@ -1,6 +1,6 @@
 #include "invoicing/customer_display.h"
 
-#include <QDir>
+#include <QFile>
 
 #include "foundation/list_routines.h"
 #include "foundation/settings/program_folders.h"
@@ -8,16 +8,6 @@
 #include "invoicing/window_tools_texts.h"
 
 namespace {
-
-// The display's width file as the data folder holds it, in any letter case.
-QString displayWidthPath() {
-  const QDir dir(appFolder());
-  const QString name = customerDisplayWidthFile();
-  if (dir.exists(name)) return dir.filePath(name);
-  for (const QString& entry : dir.entryList(QDir::Files))
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-  return dir.filePath(name);
-}
 
 // The numeric columns of the display: amount, discount, price, ratio,
 // quantity, code, row number and cost read from the left.
@@ -48,7 +38,7 @@ QList<int> displayWidthsFromPrinted(const QList<int>& printedWidths) {
 }
 
 std::optional<QList<int>> loadDisplayWidths() {
-  const QString path = displayWidthPath();
+  const QString path = appFilePath(customerDisplayWidthFile());
   if (!QFile::exists(path)) return std::nullopt;
   QList<int> widths;
   if (!readWidthFile(path, 0, kDisplayColumns, &widths)) return std::nullopt;
@@ -56,7 +46,7 @@ std::optional<QList<int>> loadDisplayWidths() {
 }
 
 bool saveDisplayWidths(const QList<int>& widths, QString* error) {
-  return writeWidthFile(displayWidthPath(), 0, widths, true, error);
+  return writeWidthFile(appFilePath(customerDisplayWidthFile()), 0, widths, true, error);
 }
 
 QString customerDisplayCaption(const QString& number) {

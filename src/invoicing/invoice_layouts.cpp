@@ -1,6 +1,6 @@
 #include "invoicing/invoice_layouts.h"
 
-#include <QDir>
+#include <QFile>
 
 #include "foundation/list_routines.h"
 #include "foundation/settings/program_folders.h"
@@ -15,16 +15,6 @@ namespace {
 constexpr int kRecordOfPrinted[kLayoutColumns] = {0, 1, 18, 12, 2, 6, 4, 5, 3, 13, 15, 14, 7, 8, 9, 10, 11, 17, 16};
 constexpr int kDefaultRecordWidths[16] = {0, 80, 75, 45, 36, 52, 41, 146, 35, 45, 0, 0, 70, 0, 0, 0};
 constexpr int kDeliveryNoteWidths[16] = {0, 0, 0, 55, 55, 65, 0, 210, 60, 48, 0, 0, 0, 0, 0, 0};
-
-// The file of the data folder whose name matches in any letter case; the
-// name itself in the folder when there is none.
-QString layoutFilePath(const QString& name) {
-  const QDir dir(appFolder());
-  if (dir.exists(name)) return dir.filePath(name);
-  for (const QString& entry : dir.entryList(QDir::Files))
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-  return dir.filePath(name);
-}
 
 }  // namespace
 
@@ -56,11 +46,11 @@ QList<int> deliveryNoteDefaultWidths() {
 }
 
 bool saveLayoutFile(const QString& fileName, const QList<int>& printedWidths, QString* error) {
-  return writeWidthFile(layoutFilePath(fileName), 0, recordWidthsFromPrinted(printedWidths), true, error);
+  return writeWidthFile(appFilePath(fileName), 0, recordWidthsFromPrinted(printedWidths), true, error);
 }
 
 std::optional<QList<int>> loadLayoutFile(const QString& fileName, QString* error) {
-  const QString path = layoutFilePath(fileName);
+  const QString path = appFilePath(fileName);
   if (!QFile::exists(path)) return std::nullopt;
   QList<int> record;
   if (!readWidthFile(path, 0, kLayoutColumns, &record, error)) return std::nullopt;

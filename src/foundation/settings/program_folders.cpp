@@ -15,6 +15,14 @@ QString appFolder() {
   return folder;
 }
 
+QString appFilePath(const QString& name) {
+  const QDir dir(appFolder());
+  if (dir.exists(name)) return dir.filePath(name);
+  for (const QString& entry : dir.entryList(QDir::Files))
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+  return dir.filePath(name);
+}
+
 QString stripExtension(const QString& fileName) {
   // Only a dot of the file name itself counts, not one of a folder above it.
   const int slash = qMax(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));

@@ -8,6 +8,10 @@
 // The data folder with a trailing "/"; file names of the program are relative
 // to it.
 QString appFolder();
+// The file of the data folder whose name matches `name` in any letter case
+// (as on Windows, one file whatever the case it is spelled in); the name in
+// the data folder when there is no such file yet.
+QString appFilePath(const QString& name);
 // The name without its extension (from the last "." of the file name on).
 QString stripExtension(const QString& fileName);
 
