@@ -107,6 +107,14 @@ void mergePersons(Database& db, const QString& table) {
       // Rows that name the person by number follow it to the kept account.
       db.exec(QStringLiteral("UPDATE tghest SET shid = ? WHERE shid = ?"), {p.kept, p.removed});
       db.exec(QStringLiteral("UPDATE NPerAccounts SET pkey = ? WHERE pkey = ?"), {p.kept, p.removed});
+      // A partner once per project: where both were partners of one project,
+      // the kept one takes the other's share.
+      db.exec(QStringLiteral("UPDATE ushoraka SET darsad = darsad + (SELECT sum(r.darsad) FROM ushoraka r WHERE "
+                             "r.shid = ? AND r.prjid = ushoraka.prjid) WHERE shid = ? AND prjid IN "
+                             "(SELECT prjid FROM ushoraka WHERE shid = ?)"),
+              {p.removed, p.kept, p.removed});
+      db.exec(QStringLiteral("DELETE FROM ushoraka WHERE shid = ? AND prjid IN (SELECT prjid FROM ushoraka WHERE shid = ?)"),
+              {p.removed, p.kept});
       db.exec(QStringLiteral("UPDATE ushoraka SET shid = ? WHERE shid = ?"), {p.kept, p.removed});
       db.exec(QStringLiteral("UPDATE M_Invoice_Marketer SET marketerId = ? WHERE marketerId = ?"), {p.kept, p.removed});
       db.exec(QStringLiteral("UPDATE PersonExtraInfo SET personId = ? WHERE personId = ? AND NOT EXISTS "

@@ -108,8 +108,15 @@ TEST_P(SchemaUpgradeTest, RowsTheNewUniqueIndexesRefuseAreMergedFirst) {
               "VALUES (?, ?, ?, 'a', 1, ?, ?, 'u', ?, ?)",
               {fakcode, faknum, QStringLiteral("خرید"), total, total, fakcode, opening});
   }
+  // A partner added twice to one project, and once to another.
+  for (const auto& [prjid, share] : {std::pair{1, 30.0}, std::pair{1, 20.0}, std::pair{2, 10.0}})
+    db().exec("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, 7, ?)", {prjid, share});
   const SchemaUpgradeResult r = upgradeSchema(db());
   ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.error.toStdString();
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM ushoraka WHERE prjid = 1").toInt(), 1);
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT darsad FROM ushoraka WHERE prjid = 1 AND shid = 7").toDouble(), 50);
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT darsad FROM ushoraka WHERE prjid = 2 AND shid = 7").toDouble(), 10);
+  EXPECT_THROW(db().exec("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (2, 7, 5)"), DbError);
   EXPECT_EQ(db().scalar("SELECT count(*) FROM hazineh WHERE kind = ? AND tarikh = '1403/02/01-00:00:00'", {discount})
                 .toInt(),
             1);

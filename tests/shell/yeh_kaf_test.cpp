@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <tuple>
 
 #include "books/schema_test_support.h"
 #include "books/stored_words.h"
@@ -91,6 +92,22 @@ TEST_P(YehKafTest, ConvertsOnceAndMergesAccountsWithoutLosingBalances) {
   EXPECT_EQ(arabicYehRows("anbar", "kala"), 0);
   EXPECT_EQ(readFile(folder_.filePath("lstAnbars.lst")), kP);
   EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('\n').toStdString();
+}
+
+// Both spellings of one person were partners of one project: the merged
+// partner holds the two shares in one row (a partner is single per project).
+TEST_P(YehKafTest, MergedPartnersKeepTheirSharesInOneRow) {
+  ScriptedMessages messages;
+  const QString name = QStringLiteral("علی") + kP;
+  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (5, ?, 0)", {name});
+  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (6, ?, 0)", {QStringLiteral("علی") + kA});
+  for (const auto& [prjid, shid, share] : {std::tuple{1, 5, 30.0}, std::tuple{1, 6, 20.0}, std::tuple{2, 6, 10.0}})
+    db().exec("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)", {prjid, shid, share});
+  const YehKafResult r = convertYehKaf(db(), folder_.path());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM ushoraka").toInt(), 2);
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT darsad FROM ushoraka WHERE prjid = 1 AND shid = 5").toDouble(), 50);
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT darsad FROM ushoraka WHERE prjid = 2 AND shid = 5").toDouble(), 10);
 }
 
 TEST_P(YehKafTest, ACollisionRollsEverythingBackAndIsReported) {

@@ -64,6 +64,8 @@ QList<IndexDef> buildIndexes() {
   i << ix("ix_mashkhas_esm", "mashkhas", {s("esm")}, true);
   i << ix("ix_mashkhas2_esm", "mashkhas2", {s("esm")}, true);
   i << ix("ix_bank_Esmbank", "bank", {s("Esmbank")}, true);
+  // A person is a partner of a project at most once.
+  i << ix("ix_ushoraka_prjid_shid", "ushoraka", {s("prjid"), s("shid")}, true);
   // The default rows inserted without a key rely on these to stay single.
   i << ix("ix_gooroh_kind_esm", "gooroh", {s("kind"), s("esm")}, true);
   i << ix("ix_obank_esm_bank", "obank", {s("esm"), s("bank")}, true);

@@ -377,7 +377,29 @@ class Upgrader {
           db_.exec(QStringLiteral("DELETE FROM NConsumerPrice WHERE Akey NOT IN "
                                   "(SELECT max(Akey) FROM NConsumerPrice GROUP BY Kalakey)"));
         });
+      // Earlier versions could add a partner to a project twice: the copies
+      // become one row with their shares added, so the partner's part of the
+      // profit stays what it was.
+      if (i.name == QLatin1String("ix_ushoraka_prjid_shid"))
+        step(QStringLiteral("one row per partner of a project"), [&] { mergeRepeatedPartners(); });
       exec(QStringLiteral("create index ") + i.name, createIndexSql(i, d_));
+    }
+  }
+
+  void mergeRepeatedPartners() {
+    struct Partner {
+      QVariant prjid, shid;
+      double darsad;
+    };
+    QList<Partner> repeated;
+    {
+      QSqlQuery q = db_.query(QStringLiteral("SELECT prjid, shid, sum(darsad) FROM ushoraka GROUP BY prjid, shid "
+                                             "HAVING count(*) > 1"));
+      while (q.next()) repeated.append({q.value(0), q.value(1), q.value(2).toDouble()});
+    }
+    for (const Partner& p : repeated) {
+      db_.exec(QStringLiteral("DELETE FROM ushoraka WHERE prjid = ? AND shid = ?"), {p.prjid, p.shid});
+      db_.exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {p.prjid, p.shid, p.darsad});
     }
   }
 

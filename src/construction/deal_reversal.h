@@ -1,0 +1,39 @@
+#pragma once
+// The reversal of a settled construction deal: every posting its settlement
+// made is undone (the day book with "حذف" rows, the cash box, bank balances,
+// cheques and transfers, the person's balance and ledger row, the discount's
+// expense row) and, when asked, the deal row is deleted. It is the first
+// half of a change (the settlement then posts the deal again under the same
+// key) and the whole of a delete; the hub and the person statement call the
+// same routine.
+//
+// It runs inside the caller's transaction. A refusal (an archived or no
+// longer open cheque, an archived ledger or discount row, a closed fiscal
+// year) is raised as AppError before the caller commits, so a refused
+// reversal leaves nothing changed.
+
+#include <QString>
+
+#include "books/postings.h"
+
+// The ledger letters of the deals: "i" land, "p" materials, "q" expense, "r"
+// unit invoice; "w" is a materials transfer in the hub's list.
+inline QChar landDealLetter() { return QLatin1Char('i'); }
+
+// Undoes a land deal of `uzamin` and, with `deleteDeal`, deletes it (the
+// delete is logged in the deleted-rows log). The fiscal-year guard is asked
+// for the deal's stored date.
+void reverseLandDeal(const PostingContext& ctx, const QString& projectName, qint64 fakcode, bool deleteDeal);
+
+// The reversal of the deal a hub or statement row names by its letter and
+// key, with the delete flag. A letter this edition does not reverse yet
+// changes nothing and gives false.
+bool reverseDeal(const PostingContext& ctx, QChar letter, const QString& projectName, qint64 key, bool deleteDeal);
+
+// The hub's delete of one deal: the right to change and delete, the question
+// "آیا عمل حذف انجام شود؟", then the reversal with the delete flag in one
+// transaction. A refusal or error is shown after the rollback under
+// `caption` ("خطایی در روند برنامه پیش آمد" and the reason). True when the
+// deal was deleted.
+bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, const QString& projectName,
+                       const QString& caption);

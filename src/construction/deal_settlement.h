@@ -1,0 +1,69 @@
+#pragma once
+// The settlement of a construction deal: the deal's total split into cash,
+// non-cash, discount and payment lines (cheques and transfers), what remains
+// put on the person's account, and the one save that writes the deal row and
+// every posting in one transaction. A change first reverses the stored deal
+// (deal_reversal.h) and then posts it again under the same key and entry
+// date-time. The settlement window collects the values; this posts them.
+
+#include <QString>
+
+#include "banking/settlement_types.h"
+#include "books/postings.h"
+#include "construction/land_deals.h"
+
+class Database;
+
+// The payment of a deal as the settlement window holds it: three amounts and
+// the lines. Cheques are `parts.cheques`, transfers `parts.transfers` (for a
+// paid land deal without a bank: paid from the cash box).
+struct DealPayment {
+  double naghd = 0;
+  double gn = 0;
+  double takhfif = 0;
+  SettlementParts parts;
+
+  double linesSum() const;
+  // total − (gn + naghd + takhfif + the lines), to the thousandth.
+  double remainder(double total) const;
+};
+
+struct LandDealSave {
+  LandDeal deal;  // the stored key and entry date-time count only on a change
+  DealPayment payment;
+  QString projectName;
+  bool change = false;
+};
+
+enum class DealSaveOutcome {
+  Saved,
+  Refused,  // the right, the fiscal year or the remainder: nothing written, the window stays
+  Declined,  // the confirmation answered No
+  Failed,  // the save failed and rolled back (shown)
+};
+
+struct DealSaveResult {
+  DealSaveOutcome outcome = DealSaveOutcome::Refused;
+  qint64 key = 0;
+};
+
+// The whole save of the settlement's "ثبت سند": the right to change (for a
+// change), the fiscal-year guard for the deal's date, the remainder on a
+// defined person ("كل فاكتور باید تسویه شود"), the confirmation with the
+// remainder, then the transaction. Errors are shown under `caption`.
+DealSaveResult settleLandDeal(const PostingContext& ctx, const LandDealSave& request, const QString& caption);
+
+// The writes alone, inside the caller's transaction; gives the deal's key.
+// The person is found by name now and posted with the code found (-1 when
+// the name is no defined person); a remainder on a name that is no person
+// with a group raises the refusal.
+qint64 writeLandDeal(const PostingContext& ctx, const LandDealSave& request);
+
+// The person a deal names: its code and whether it has a group (only such a
+// person may carry a remainder). No row: code -1.
+struct DealParty {
+  qint64 code = -1;
+  bool hasGroup = false;
+  bool defined() const { return code != -1; }
+};
+DealParty findDealParty(Database& db, const QString& name);

@@ -1,0 +1,21 @@
+#pragma once
+// The numbers of the construction documents: the last number used of each
+// kind is kept in the one row of `unos` (kno = 1). A new document is offered
+// the stored number plus 1, which it does not reserve; its save stores the
+// number it was saved with.
+
+#include <QString>
+
+class Database;
+
+enum class DocCounter { Land, Expense, Materials, Unit };
+// `czamin`, `chazineh`, `cmasaleh`, `cvahed`.
+QString docCounterColumn(DocCounter counter);
+
+// The stored number plus 1, as text; "1" when it cannot be read.
+QString nextDocNumber(Database& db, DocCounter counter);
+// Stores the number as the last one used, inside the save's transaction, but
+// only when it is above the stored one: the counter never goes backwards (two
+// deals opened at once, or a number typed lower by hand). A number that is no
+// whole number leaves the counter as it is.
+void saveDocNumber(Database& db, DocCounter counter, const QString& number);

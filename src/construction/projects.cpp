@@ -1,0 +1,243 @@
+#include "construction/projects.h"
+
+#include <QSqlQuery>
+
+#include "books/schema/schema.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
+#include "construction/construction_texts.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+
+namespace ct = constructiontext;
+
+namespace {
+
+const QString kProjectColumns = QStringLiteral("ProID, PrMo, Pname, tarikh, tozihat, vaheds");
+
+ProjectRecord projectOf(const QSqlQuery& q) {
+  return ProjectRecord{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                       q.value(3).toString(),   q.value(4).toString(), q.value(5).toLongLong()};
+}
+
+bool endsProjectName(const QString& text, qsizetype at) {
+  if (at >= text.size()) return true;
+  const QChar c = text.at(at);
+  return c == QLatin1Char('-') || c.isSpace();
+}
+
+// Rewrites `column` of the rows of `table` matched by `where` (bound
+// `values`), each distinct text once.
+void rewriteProjectTexts(Database& db, const QString& table, const QString& column, const QString& where,
+                         const QVariantList& values, const QString& oldName, const QString& newName) {
+  QStringList texts;
+  {
+    QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM ") + table +
+                               QStringLiteral(" WHERE ") + where,
+                           values);
+    while (q.next()) texts << q.value(0).toString();
+  }
+  for (const QString& text : texts) {
+    const QString changed = cutToColumn(table, column, replaceProjectName(text, oldName, newName));
+    if (changed == text) continue;
+    db.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column + QStringLiteral(" = ? WHERE (") +
+                where + QStringLiteral(") AND ") + column + QStringLiteral(" = ?"),
+            QVariantList{changed} + values + QVariantList{text});
+  }
+}
+
+void renameProjectInRows(Database& db, qint64 id, const QString& oldName, const QString& newName) {
+  for (const char* ledger : {"ashkhas", "bashkhas", "ashkhas2", "bashkhas2"})
+    rewriteProjectTexts(db, QLatin1String(ledger), QStringLiteral("sharh"), QStringLiteral("PID = ?"), {id}, oldName,
+                        newName);
+  // The cheques, transfers and discounts of the project's deals (found by
+  // the deals' remainder rows in the ledgers and by the deal tables) and of
+  // its partners' postings.
+  const QString dealKeys = QStringLiteral(
+      "SELECT fchcode FROM ashkhas WHERE PID = ? AND kind IN ('i','p','q','r') "
+      "UNION SELECT fchcode FROM bashkhas WHERE PID = ? AND kind IN ('i','p','q','r') "
+      "UNION SELECT fakcode FROM uzamin WHERE pid = ? UNION SELECT fakcode FROM umasaleh WHERE pid = ? "
+      "UNION SELECT scode FROM uhazineh WHERE pid = ? UNION SELECT fid FROM uvhfak WHERE pid = ?");
+  const QVariantList dealValues{id, id, id, id, id, id};
+  const QString entryKeys = QStringLiteral(
+      "SELECT fchcode FROM ashkhas WHERE PID = ? AND kind IN ('c','h','v') "
+      "UNION SELECT fchcode FROM bashkhas WHERE PID = ? AND kind IN ('c','h','v')");
+  for (const char* cheques : {"checkk", "bcheckk"}) {
+    rewriteProjectTexts(db, QLatin1String(cheques), QStringLiteral("sharh"),
+                        QStringLiteral("fakcode IN (") + dealKeys + QLatin1Char(')'), dealValues, oldName, newName);
+    rewriteProjectTexts(db, QLatin1String(cheques), QStringLiteral("sharh"),
+                        QStringLiteral("code IN (") + entryKeys + QLatin1Char(')'), {id, id}, oldName, newName);
+  }
+  for (const char* expenses : {"hazineh", "bhazineh"})
+    rewriteProjectTexts(db, QLatin1String(expenses), QStringLiteral("sharh"),
+                        QStringLiteral("fakcode IN (") + dealKeys + QLatin1Char(')'), dealValues, oldName, newName);
+  db.exec(QStringLiteral("UPDATE utrans SET toname = ? WHERE topid = ?"), {cutToColumn(QStringLiteral("utrans"),
+                                                                                         QStringLiteral("toname"),
+                                                                                         newName),
+                                                                             id});
+}
+
+// The refusal that stands in the way of deleting the project, if any.
+std::optional<QString> projectDeleteRefusal(Database& db, qint64 id) {
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT PID FROM ashkhas WHERE PID = ? "
+                               "UNION ALL SELECT PID FROM bashkhas WHERE PID = ?) r"),
+                {id, id})
+          .toLongLong() > 0)
+    return ct::projectInLedger();
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM utrans WHERE fPID = ?"), {id}).toLongLong() > 0)
+    return ct::projectInTransfers();
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT pid FROM uzamin WHERE pid = ? "
+                               "UNION ALL SELECT pid FROM umasaleh WHERE pid = ? "
+                               "UNION ALL SELECT pid FROM uhazineh WHERE pid = ? "
+                               "UNION ALL SELECT pid FROM uvhfak WHERE pid = ? "
+                               "UNION ALL SELECT PID FROM uvaheds WHERE PID = ? "
+                               "UNION ALL SELECT topid FROM utrans WHERE topid = ?) r"),
+                {id, id, id, id, id, id})
+          .toLongLong() > 0)
+    return ct::projectInDeals();
+  return std::nullopt;
+}
+
+QString projectNoteText(const QString& lead, const QString& name, qint64 id) {
+  return lead + name + ct::projectCodeLead() + QString::number(id);
+}
+
+}  // namespace
+
+QString replaceProjectName(const QString& text, const QString& oldName, const QString& newName) {
+  if (oldName.isEmpty() || oldName == newName) return text;
+  QString out = text;
+  for (const QString& lead : {ct::projectLead(), ct::profitLead()}) {
+    const QString from = lead + oldName;
+    qsizetype at = 0;
+    while ((at = out.indexOf(from, at)) >= 0) {
+      if (endsProjectName(out, at + from.size())) {
+        out.replace(at, from.size(), lead + newName);
+        at += lead.size() + newName.size();
+      } else {
+        at += from.size();
+      }
+    }
+  }
+  return out;
+}
+
+QList<ProjectRecord> listProjects(Database& db, const ProjectListOrder& order) {
+  static const char* const columns[] = {"ProID", "PrMo", "Pname", "tarikh"};
+  const int c = order.column >= 0 && order.column < 4 ? order.column : int(ProjectListOrder::Name);
+  QString sql = QStringLiteral("SELECT ") + kProjectColumns + QStringLiteral(" FROM uprj");
+  QVariantList values;
+  if (order.dateRange) {
+    sql += QStringLiteral(" WHERE tarikh >= ? AND tarikh <= ?");
+    values << order.from << order.to;
+  }
+  sql += QStringLiteral(" ORDER BY ") + QLatin1String(columns[c]) +
+         (order.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) + QStringLiteral(", ProID");
+  QList<ProjectRecord> rows;
+  QSqlQuery q = db.query(sql, values);
+  while (q.next()) rows << projectOf(q);
+  return rows;
+}
+
+std::optional<ProjectRecord> readProject(Database& db, qint64 proId) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT ") + kProjectColumns + QStringLiteral(" FROM uprj WHERE ProID = ?"),
+                         {proId});
+  if (!q.next()) return std::nullopt;
+  return projectOf(q);
+}
+
+QString getProjectName(Database& db, qint64 proId) {
+  const auto p = readProject(db, proId);
+  return p ? p->pname : QString();
+}
+
+ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& project, const QString& caption) {
+  ProjectSaveResult result;
+  Database& db = ctx.db;
+  const bool change = project.proId != 0;
+  if (change && !Session::instance().mayChangeDelete()) {
+    inform(caption, sessiontext::changeDeleteRefused());
+    return result;
+  }
+  if (project.pname.trimmed().isEmpty()) {
+    inform(caption, ct::projectNameMissing());
+    return result;
+  }
+  if (db.scalar(QStringLiteral("SELECT count(ProID) FROM uprj WHERE Pname = ?"), {project.pname}).toLongLong() > 0 &&
+      !ask(caption, ct::duplicateProjectName())) {
+    result.outcome = ProjectSaveOutcome::Declined;
+    return result;
+  }
+  try {
+    Transaction tx(db);
+    const QString at = ctx.nowDateTime();
+    qint64 id = project.proId;
+    if (change) {
+      const auto stored = readProject(db, id);
+      if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+      if (stored->pname != project.pname) renameProjectInRows(db, id, stored->pname, project.pname);
+      db.execOne(QStringLiteral("UPDATE uprj SET PrMo = ?, Pname = ?, tozihat = ? WHERE ProID = ?"),
+                 {project.prMo, project.pname, project.tozihat, id});
+      insertNoteRow(db, words::bookProject(), at, words::opChange(),
+                    ct::projectChanged() + stored->pname + ct::projectTo() +
+                        projectNoteText(QString(), project.pname, id),
+                    ctx.user);
+    } else {
+      id = db.insertReturningKey(
+          QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) VALUES (?, ?, ?, ?, ?)"),
+          {project.prMo, project.pname, ctx.today(), project.tozihat, 0}, QStringLiteral("ProID"));
+      insertNoteRow(db, words::bookProject(), at, words::opAdd(), projectNoteText(ct::projectCreated(), project.pname, id),
+                    ctx.user);
+    }
+    tx.commit();
+    result.proId = id;
+  } catch (const std::exception& e) {
+    fail(caption, ct::processErrorCrLf() + userErrorText(e));
+    result.outcome = ProjectSaveOutcome::Failed;
+    return result;
+  }
+  result.outcome = ProjectSaveOutcome::Saved;
+  ChangeNotifier::announce({{QStringLiteral("uprj"), QStringLiteral("sandoogh"), QStringLiteral("ashkhas"),
+                             QStringLiteral("checkk"), QStringLiteral("hazineh"), QStringLiteral("utrans")},
+                            !change});
+  return result;
+}
+
+bool deleteProject(const PostingContext& ctx, qint64 proId, const QString& caption) {
+  Database& db = ctx.db;
+  if (!Session::instance().mayChangeDelete()) {
+    inform(caption, sessiontext::changeDeleteRefused());
+    return false;
+  }
+  const auto project = readProject(db, proId);
+  if (!project) {
+    inform(caption, ct::nothingToDelete());
+    return false;
+  }
+  if (const auto refusal = projectDeleteRefusal(db, proId)) {
+    inform(caption, *refusal);
+    return false;
+  }
+  // Asked before the transaction: no question while it holds the database.
+  if (!ask(caption, ct::deleteQuestion())) return false;
+  try {
+    Transaction tx(db);
+    // Another computer may have posted on the project meanwhile: the same
+    // checks, refused without a further message.
+    if (projectDeleteRefusal(db, proId)) return false;
+    const auto stored = readProject(db, proId);
+    if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+    db.execOne(QStringLiteral("DELETE FROM uprj WHERE ProID = ?"), {proId});
+    insertNoteRow(db, words::bookProject(), ctx.nowDateTime(), words::opDelete(),
+                  projectNoteText(ct::projectDeleted(), stored->pname, proId), ctx.user);
+    tx.commit();
+  } catch (const std::exception& e) {
+    fail(ct::deleteCaption(), ct::processErrorCrLf() + userErrorText(e));
+    return false;
+  }
+  ChangeNotifier::announce({{QStringLiteral("uprj"), QStringLiteral("sandoogh")}, false});
+  return true;
+}
