@@ -1,6 +1,7 @@
 #include "app/installers.h"
 
 #include "banking/ui/banking_installer.h"
+#include "construction/ui/construction_installer.h"
 #include "expenses/ui/expenses_installer.h"
 #include "fiscal/ui/fiscal_installer.h"
 #include "goods/ui/goods_installer.h"
@@ -18,4 +19,5 @@ void installSubsystems(ActionHost& host) {
   installExpenses(host);
   installReports(host);
   installFiscal(host);
+  installConstruction(host);
 }

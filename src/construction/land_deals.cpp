@@ -48,3 +48,10 @@ QString landLedgerText(const LandDeal& d, const QString& projectName) {
 QString landPartText(const LandDeal& d) { return d.subject() + QLatin1Char('-') + d.esmcode; }
 
 QString landLineText(const LandDeal& d, const QString& projectName) { return landLedgerText(d, projectName); }
+
+QList<DealPersonChoice> dealPersonChoices(Database& db) {
+  QList<DealPersonChoice> out;
+  QSqlQuery q = db.query(QStringLiteral("SELECT esm, mondeh, code FROM mashkhas ORDER BY esm"));
+  while (q.next()) out << DealPersonChoice{q.value(0).toString(), q.value(1).toDouble(), q.value(2).toLongLong()};
+  return out;
+}

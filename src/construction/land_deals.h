@@ -4,6 +4,7 @@
 // deal's total. The deal row is written only by its settlement
 // (deal_settlement.h) and removed by its reversal (deal_reversal.h).
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -47,3 +48,11 @@ QString landLedgerText(const LandDeal& deal, const QString& projectName);
 QString landPartText(const LandDeal& deal);
 // The description a cheque or transfer line of the deal starts with.
 QString landLineText(const LandDeal& deal, const QString& projectName);
+
+// The persons a deal window offers, by name, with their balances and codes.
+struct DealPersonChoice {
+  QString esm;
+  double mondeh = 0;
+  qint64 code = -1;
+};
+QList<DealPersonChoice> dealPersonChoices(Database& db);

@@ -11,6 +11,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/text/values.h"
 
 namespace ct = constructiontext;
 
@@ -240,4 +241,29 @@ bool deleteProject(const PostingContext& ctx, qint64 proId, const QString& capti
   }
   ChangeNotifier::announce({{QStringLiteral("uprj"), QStringLiteral("sandoogh")}, false});
   return true;
+}
+
+ProjectBalance projectBalance(Database& db, qint64 proId) {
+  ProjectBalance b;
+  auto sum = [&db](const QString& sql, const QVariantList& values) {
+    return db.scalar(sql, values).toDouble();  // no row: a null, 0
+  };
+  b.partnership = -sum(QStringLiteral("SELECT sum(mondehf) FROM ashkhas WHERE PID = ? AND PK = ?"),
+                       {proId, words::sourcePartnership()});
+  const QString bought = words::invoicePurchase(), returned = words::invoiceSalesReturn();
+  b.spent = sum(QStringLiteral("SELECT sum(sizew*sizel*price-takhfif) FROM uzamin WHERE pid = ? AND kind IN (?, ?)"),
+                {proId, bought, returned}) +
+            sum(QStringLiteral("SELECT sum(s_ize*price-takhfif) FROM uhazineh WHERE pid = ? AND pardar = ?"),
+                {proId, words::paid()}) +
+            sum(QStringLiteral("SELECT sum(ghymatkoly-takhfif) FROM umasaleh WHERE pid = ? AND kind IN (?, ?)"),
+                {proId, bought, returned}) +
+            sum(QStringLiteral("SELECT sum(ghymatkoly-takhfif) FROM uvhfak WHERE pid = ? AND kind = ?"), {proId, bought});
+  return b;
+}
+
+QString projectBalanceText(const ProjectBalance& b) {
+  return QStringLiteral("مجموع مبالغ شراكت:") + formatAmount(b.partnership) + QStringLiteral("\r\n") +
+         QStringLiteral("مجموع مبالغ خرج شده:") + formatAmount(b.spent) + QStringLiteral("\r\n") +
+         QStringLiteral("ــــــــــــــــ") + QStringLiteral("\r\n") + QStringLiteral("مانده پروژه:") +
+         formatAmount(b.balance());
 }

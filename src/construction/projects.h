@@ -60,3 +60,15 @@ bool deleteProject(const PostingContext& ctx, qint64 proId, const QString& capti
 // "-پروژه " + old and "بابت سود پروژه " + old, each followed by the end of
 // the text, a hyphen or a blank.
 QString replaceProjectName(const QString& text, const QString& oldName, const QString& newName);
+
+// The project's balance ("مانده پروژه"): the partners' money (minus their
+// partnership rows), what its deals spent (land and materials bought, paid
+// expenses, units bought, net of discounts) and the difference.
+struct ProjectBalance {
+  double partnership = 0;
+  double spent = 0;
+  double balance() const { return partnership - spent; }
+};
+ProjectBalance projectBalance(Database& db, qint64 proId);
+// The four lines of its message.
+QString projectBalanceText(const ProjectBalance& balance);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 #include "foundation/window_registry.h"
 #include "persons/statement.h"
@@ -66,3 +67,11 @@ using StatementRowWindow = WindowKey<bool(const StatementBook& book, const State
 // The key of a kind letter ("n", "c", "*" ...); null for a letter no entry
 // writes, whose rows open nothing.
 const StatementRowWindow* statementRowWindow(const QString& kind);
+
+// The project picker of the construction edition: the chosen project's code
+// and name, nothing when cancelled. Provided in that edition only.
+struct PickedProject {
+  qint64 id = 0;
+  QString name;
+};
+inline const WindowKey<std::optional<PickedProject>()> kProjectPicker{"construction.projectPicker"};

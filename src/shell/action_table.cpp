@@ -26,6 +26,7 @@ const std::vector<ActionSpec>& actionTable() {
     {"actanbar", QStringLiteral("کالاهای انبار"), "F11"},
     {"actgoorohkala", QStringLiteral("گروه های کالا"), "Ctrl+Alt+G"},
     {"actbank", QStringLiteral("بانك"), "F5"},
+    {"actprj", QStringLiteral("ليست پروژه ها"), ""},
     {"actcheckd", QStringLiteral("چك دريافتي"), "Ctrl+F1"},
     {"actcheckp", QStringLiteral("چك پرداختي"), "Ctrl+F2"},
     {"actcheckj", QStringLiteral("چك خرجي"), "Ctrl+F3"},

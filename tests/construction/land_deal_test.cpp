@@ -8,6 +8,7 @@
 #include "books/keys.h"
 #include "construction/construction_fixture.h"
 #include "construction/construction_texts.h"
+#include "construction/deal_payment_entry.h"
 #include "construction/deal_reversal.h"
 #include "construction/doc_numbers.h"
 #include "foundation/text/values.h"
@@ -178,7 +179,10 @@ TEST_P(LandDealTest, SaleWithEveryPaymentKindItsChangeAndItsReversal) {
   // The change, saved with the same payment: key and entry date-time stay,
   // the lines get new codes and every balance is as one fresh save left it.
   LandDeal stored = *readLandDeal(db(), key);
-  const DealSaveResult changed = settle(saveOf(stored, pay, true));
+  const DealPaymentEntry reopened = storedLandPayment(db(), stored);
+  EXPECT_DOUBLE_EQ(reopened.remainder(), 20'000'000);
+  ASSERT_EQ(reopened.lines().size(), 2);
+  const DealSaveResult changed = settle(saveOf(stored, reopened.payment(), true));
   ASSERT_EQ(changed.outcome, DealSaveOutcome::Saved);
   EXPECT_EQ(changed.key, key);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT tarikhv FROM uzamin WHERE fakcode = ?"), {key}).toString(), at);
@@ -384,5 +388,42 @@ TEST_P(LandDealTest, NumbersAreOfferedTakenOnSaveAndNeverGoBack) {
 }
 
 INSTANTIATE_ENGINES(LandDealTest);
+
+}  // namespace
+
+namespace {
+
+using namespace construction_test;
+
+// The settlement window's amounts and lines: an amount entered twice keeps
+// the second; "حذف" zeroes the selected amount or removes the selected line.
+TEST(DealPaymentEntryTest, AmountsAreReplacedAndRemoveActsOnTheSelection) {
+  DealPaymentEntry e(1000);
+  e.setCash(300);
+  e.setCash(200);
+  EXPECT_DOUBLE_EQ(e.cash(), 200);
+  e.setNonCash(100);
+  e.setDiscount(50);
+  const formcheckh a{QStringLiteral("1403/05/01"), QStringLiteral("ملی"), QStringLiteral("1"), QString(), QString(),
+                     QStringLiteral("150")};
+  formcheckh b = a;
+  b.mablagh = QStringLiteral("250");
+  EXPECT_EQ(e.addCheque(a), 0);
+  EXPECT_EQ(e.addTransfer(b), 1);
+  EXPECT_DOUBLE_EQ(e.remainder(), 1000 - 200 - 100 - 50 - 150 - 250);
+  struct Case {
+    PaymentSelection selection;
+    int row;
+    double remainder;
+  };
+  for (const Case& c : {Case{PaymentSelection::None, 0, 250}, Case{PaymentSelection::Line, 5, 250},
+                        Case{PaymentSelection::Line, 0, 400}, Case{PaymentSelection::Cash, -1, 600},
+                        Case{PaymentSelection::NonCash, -1, 700}, Case{PaymentSelection::Discount, -1, 750},
+                        Case{PaymentSelection::Line, 0, 1000}}) {
+    e.remove(c.selection, c.row);
+    EXPECT_DOUBLE_EQ(e.remainder(), c.remainder);
+  }
+  EXPECT_TRUE(e.lines().isEmpty());
+}
 
 }  // namespace

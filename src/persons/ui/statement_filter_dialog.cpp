@@ -16,7 +16,9 @@
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
+#include "foundation/window_registry.h"
 #include "persons/person_texts.h"
+#include "persons/statement_windows.h"
 #include "foundation/ui/filter_dialog_parts.h"
 #include "persons/ui/person_widgets.h"
 
@@ -66,6 +68,16 @@ StatementFilterDialog::StatementFilterDialog(Database* prefDb, QWidget* parent) 
   grid->addWidget(chkprjcode, 5, 0);
   grid->addWidget(buddyLabel(persontext::projectCodeLabel(), edtprjcode, this), 5, 1);
   grid->addWidget(edtprjcode, 5, 2);
+  btnprjsel = new QPushButton(QStringLiteral("..."), this);
+  btnprjsel->setAutoDefault(false);
+  btnprjsel->setVisible(WindowRegistry::has(kProjectPicker));
+  grid->addWidget(btnprjsel, 5, 3);
+  connect(btnprjsel, &QPushButton::clicked, this, [this] {
+    const auto picked = WindowRegistry::open(kProjectPicker);
+    if (!picked || !*picked) return;
+    chkprjcode->setChecked(true);
+    edtprjcode->setText(QString::number((*picked)->id));
+  });
 
   auto* kinds = new QGroupBox(this);
   auto* kindGrid = new QGridLayout(kinds);

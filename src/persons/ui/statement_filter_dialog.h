@@ -54,6 +54,8 @@ class StatementFilterDialog : public QDialog {
   QComboBox* cmbprj = nullptr;
   QCheckBox* chkprjcode = nullptr;
   QLineEdit* edtprjcode = nullptr;
+  // Opens the project picker (construction edition only).
+  QPushButton* btnprjsel = nullptr;
   QCheckBox* chkstarikh = nullptr;
   DateEdit* edttarikh0 = nullptr;
   DateEdit* edttarikh1 = nullptr;

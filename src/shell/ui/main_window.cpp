@@ -400,7 +400,21 @@ void MainWindow::reloadSettings() {
 void MainWindow::arrangeToolBar() {
   static const char* const designed[] = {"actkharid", "actfooroosh",   "actanbar", "actpersons", "actkalalist",
                                          "actbank",   "actCashReport", "actpref",  "actexit"};
+  // The construction edition's toolbar holds its own buttons only: the
+  // projects, the project buttons, the cheque and book popups, the bank and
+  // exit.
+  static const char* const construction[] = {"actprj",       "actprjkharj",    "actprjashkhas", "actprjlsthazineh",
+                                             "actprjlstmasaleh", "actprjmondeh", "actprjcheques", "actprjbooks",
+                                             "actbank",      "actexit"};
   QList<QAction*> present = toolBar_->actions();
+  if (startupSettings().edition == Edition::Construction) {
+    QList<QAction*> ordered;
+    for (const char* name : construction)
+      if (QAction* a = actions_.value(QLatin1String(name))) ordered << a;
+    toolBar_->clear();
+    toolBar_->addActions(ordered);
+    return;
+  }
   QList<QAction*> ordered;
   for (const char* name : designed) {
     QAction* a = actions_.value(QLatin1String(name));

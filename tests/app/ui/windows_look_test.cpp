@@ -100,6 +100,13 @@
 #include "persons/ui/persons_list_window.h"
 #include "persons/ui/statement_window.h"
 #include "persons/ui/tax_identity_dialog.h"
+#include "construction/deal_payment_entry.h"
+#include "construction/ui/hub_filter_dialogs.h"
+#include "construction/ui/land_deal_window.h"
+#include "construction/ui/land_settlement_dialog.h"
+#include "construction/ui/project_dialogs.h"
+#include "construction/ui/project_hub_window.h"
+#include "construction/ui/projects_window.h"
 #include "printing/ui/column_chooser_dialog.h"
 #include "printing/ui/excel_export_dialog.h"
 #include "printing/ui/paper_size_dialog.h"
@@ -627,5 +634,49 @@ TEST_P(WindowsLook, ChildWindowsCarryTheProgramsIconAndQtSpeaksPersian) {
 
 }  // namespace
 
+// The construction edition: its menus, its toolbar and its windows.
+class ConstructionLook : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (IsSkipped()) return;
+    startupSettings().edition = Edition::Construction;
+    logInAs(sessiontext::administrator());
+    installSubsystems(mainWindow());
+    form->arrangeToolBar();
+  }
+  void TearDown() override {
+    GoodsSearchSet::shared().close();
+    MainWindowFixture::TearDown();
+  }
+};
+
+TEST_P(ConstructionLook, EveryCaptionOfTheEditionIsDrawnJoined) {
+  EXPECT_JOINED(form.get());
+  Database& db = *connections.adc;
+  const qint64 project = db.insertReturningKey(
+      QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('A', ?, '1403/01/01')"), {QStringLiteral("برج")},
+      QStringLiteral("ProID"));
+  ProjectsWindow projects(db);
+  EXPECT_JOINED(&projects);
+  EXPECT_JOINED(projects.sortDialog);
+  ProjectDialog project(db, ProjectRecord{});
+  EXPECT_JOINED(&project);
+  ProjectPickerDialog picker(db);
+  EXPECT_JOINED(&picker);
+  ProjectHubWindow hub(db, project, QStringLiteral("برج"));
+  EXPECT_JOINED(&hub);
+  EXPECT_JOINED(hub.sort1);
+  EXPECT_JOINED(hub.sort2);
+  LandDeal deal;
+  deal.pid = project;
+  deal.kind = words::invoicePurchase();
+  LandDealWindow land(db, deal, QStringLiteral("برج"), false);
+  EXPECT_JOINED(&land);
+  LandSettlementDialog settlement(db, deal, QStringLiteral("برج"), false, DealPaymentEntry(0));
+  EXPECT_JOINED(&settlement);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WindowsLook, ::testing::Values(Engine::SQLite), engineParamName);
+INSTANTIATE_TEST_SUITE_P(Engines, ConstructionLook, ::testing::Values(Engine::SQLite), engineParamName);
 INSTANTIATE_TEST_SUITE_P(Engines, PhotoStudioLook, ::testing::Values(Engine::SQLite), engineParamName);

@@ -1,0 +1,50 @@
+#pragma once
+// The payment of a deal as the settlement window builds it: three amounts
+// that each entry replaces, a list of cheque and transfer lines in the order
+// they were added, and the remainder after each change. "حذف" acts on what
+// was selected last: an amount box becomes 0, a line is removed.
+
+#include <QList>
+
+#include "construction/deal_settlement.h"
+
+enum class PaymentSelection { None, Cash, NonCash, Discount, Line };
+
+struct DealPaymentLine {
+  bool cheque = true;  // else a transfer
+  formcheckh part;
+};
+
+class DealPaymentEntry {
+ public:
+  explicit DealPaymentEntry(double total = 0) : total_(total) {}
+
+  double total() const { return total_; }
+  void setTotal(double total) { total_ = total; }
+  double cash() const { return cash_; }
+  double nonCash() const { return nonCash_; }
+  double discount() const { return discount_; }
+  // Each replaces the amount it sets.
+  void setCash(double amount) { cash_ = amount; }
+  void setNonCash(double amount) { nonCash_ = amount; }
+  void setDiscount(double amount) { discount_ = amount; }
+  // Give the new line's row.
+  int addCheque(const formcheckh& part);
+  int addTransfer(const formcheckh& part);
+  const QList<DealPaymentLine>& lines() const { return lines_; }
+  // "حذف": the selected amount becomes 0, or the line at `row` goes (a row
+  // outside the list removes nothing); with nothing selected nothing changes.
+  void remove(PaymentSelection selection, int row);
+
+  DealPayment payment() const;
+  double remainder() const { return payment().remainder(total_); }
+
+ private:
+  double total_ = 0;
+  double cash_ = 0, nonCash_ = 0, discount_ = 0;
+  QList<DealPaymentLine> lines_;
+};
+
+// A stored land deal's payment, to be changed: its amounts and its stored
+// cheque and transfer lines.
+DealPaymentEntry storedLandPayment(Database& db, const LandDeal& deal);
