@@ -11,11 +11,13 @@
 #include "books/stored_words.h"
 #include "construction/construction_texts.h"
 #include "construction/land_deals.h"
+#include "construction/projects.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
+#include "persons/statement_delete.h"
 
 namespace ct = constructiontext;
 
@@ -189,4 +191,16 @@ bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, cons
                                QStringLiteral("ashkhas"), QStringLiteral("hazineh"), QStringLiteral("WDeletedRecords")},
                               false});
   return deleted;
+}
+
+void registerConstructionStatementDeletes() {
+  registerStatementDeleter(
+      QString(landDealLetter()),
+      [](const PostingContext& ctx, const StatementBook&, const StatementRow& row,
+         const QString&) -> std::optional<RowRefusal> {
+        if (!Session::instance().mayChangeDelete()) return RowRefusal{QString(), sessiontext::changeDeleteRefused()};
+        reverseLandDeal(ctx, getProjectName(ctx.db, row.pid), row.fchcode, true);
+        return std::nullopt;
+      },
+      {QStringLiteral("uzamin"), QStringLiteral("checkk"), QStringLiteral("bank"), QStringLiteral("hazineh")});
 }

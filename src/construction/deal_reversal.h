@@ -37,3 +37,7 @@ bool reverseDeal(const PostingContext& ctx, QChar letter, const QString& project
 // deal was deleted.
 bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, const QString& projectName,
                        const QString& caption);
+
+// The person statement's delete of a deal's remainder row runs the same
+// reversal with the delete flag (a refusal rolls the row back and is shown).
+void registerConstructionStatementDeletes();

@@ -12,6 +12,8 @@
 #include "construction/deal_reversal.h"
 #include "construction/doc_numbers.h"
 #include "foundation/text/values.h"
+#include "persons/person_texts.h"
+#include "persons/statement_delete.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -385,6 +387,30 @@ TEST_P(LandDealTest, NumbersAreOfferedTakenOnSaveAndNeverGoBack) {
   EXPECT_EQ(nextDocNumber(db(), DocCounter::Land), QStringLiteral("21"));
   // The other counters are their own.
   EXPECT_EQ(nextDocNumber(db(), DocCounter::Materials), QStringLiteral("1"));
+}
+
+// The person statement deletes a land deal's row with the same reversal.
+TEST_P(LandDealTest, TheStatementDeletesTheDealThroughTheSameReversal) {
+  registerConstructionStatementDeletes();
+  DealPayment pay;
+  pay.naghd = 300;
+  const DealSaveResult saved = settle(saveOf(landDeal(words::invoicePurchase(), 1'000), pay));
+  ASSERT_EQ(saved.outcome, DealSaveOutcome::Saved);
+  QSqlQuery q = db().query(QStringLiteral("SELECT ") + ledgerSelectColumns() +
+                               QStringLiteral(" FROM ashkhas WHERE fchcode = ?"),
+                           {saved.key});
+  ASSERT_TRUE(q.next());
+  const StatementRow row = readStatementRow(q);
+  q.finish();
+  ScriptedMessages messages;
+  messages.expect(persontext::deleteQuestion(), MR_YES);
+  StatementBook book;
+  book.person = person();
+  const StatementDeleteResult r = deleteStatementRows(ctx(), book, {row}, QStringLiteral("اشخاص"));
+  EXPECT_EQ(r.deleted, 1) << messages.shown().join('\n').toStdString();
+  EXPECT_EQ(dealRows(saved.key), 0);
+  EXPECT_DOUBLE_EQ(personBalance(), 0);
+  books::expectBooksBalanced(db());
 }
 
 INSTANTIATE_ENGINES(LandDealTest);

@@ -9,6 +9,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "construction/construction_texts.h"
+#include "construction/deal_reversal.h"
 #include "construction/projects.h"
 #include "construction/ui/project_dialogs.h"
 #include "construction/ui/projects_window.h"
@@ -55,6 +56,7 @@ void openProjectsWindow(ActionHost& host) {
 }
 
 void installConstruction(ActionHost& host) {
+  registerConstructionStatementDeletes();
   if (startupSettings().edition != Edition::Construction) return;
   const QString projects = QStringLiteral("actprj");
   host.bindAction(projects, [&host] { openProjectsWindow(host); });
