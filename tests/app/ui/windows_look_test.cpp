@@ -654,7 +654,7 @@ class ConstructionLook : public MainWindowFixture {
 TEST_P(ConstructionLook, EveryCaptionOfTheEditionIsDrawnJoined) {
   EXPECT_JOINED(form.get());
   Database& db = *connections.adc;
-  const qint64 project = db.insertReturningKey(
+  const qint64 projectId = db.insertReturningKey(
       QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('A', ?, '1403/01/01')"), {QStringLiteral("برج")},
       QStringLiteral("ProID"));
   ProjectsWindow projects(db);
@@ -664,12 +664,12 @@ TEST_P(ConstructionLook, EveryCaptionOfTheEditionIsDrawnJoined) {
   EXPECT_JOINED(&project);
   ProjectPickerDialog picker(db);
   EXPECT_JOINED(&picker);
-  ProjectHubWindow hub(db, project, QStringLiteral("برج"));
+  ProjectHubWindow hub(db, projectId, QStringLiteral("برج"));
   EXPECT_JOINED(&hub);
   EXPECT_JOINED(hub.sort1);
   EXPECT_JOINED(hub.sort2);
   LandDeal deal;
-  deal.pid = project;
+  deal.pid = projectId;
   deal.kind = words::invoicePurchase();
   LandDealWindow land(db, deal, QStringLiteral("برج"), false);
   EXPECT_JOINED(&land);
