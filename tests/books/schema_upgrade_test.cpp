@@ -108,15 +108,8 @@ TEST_P(SchemaUpgradeTest, RowsTheNewUniqueIndexesRefuseAreMergedFirst) {
               "VALUES (?, ?, ?, 'a', 1, ?, ?, 'u', ?, ?)",
               {fakcode, faknum, QStringLiteral("خرید"), total, total, fakcode, opening});
   }
-  // A partner added twice to one project, and once to another.
-  for (const auto& [prjid, share] : {std::pair{1, 30.0}, std::pair{1, 20.0}, std::pair{2, 10.0}})
-    db().exec("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, 7, ?)", {prjid, share});
   const SchemaUpgradeResult r = upgradeSchema(db());
   ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.error.toStdString();
-  EXPECT_EQ(db().scalar("SELECT count(*) FROM ushoraka WHERE prjid = 1").toInt(), 1);
-  EXPECT_DOUBLE_EQ(db().scalar("SELECT darsad FROM ushoraka WHERE prjid = 1 AND shid = 7").toDouble(), 50);
-  EXPECT_DOUBLE_EQ(db().scalar("SELECT darsad FROM ushoraka WHERE prjid = 2 AND shid = 7").toDouble(), 10);
-  EXPECT_THROW(db().exec("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (2, 7, 5)"), DbError);
   EXPECT_EQ(db().scalar("SELECT count(*) FROM hazineh WHERE kind = ? AND tarikh = '1403/02/01-00:00:00'", {discount})
                 .toInt(),
             1);
@@ -152,6 +145,25 @@ TEST_P(SchemaUpgradeTest, RepeatedPercentKeysAreMergedAndTheKeyIndexIsRenewed) {
   EXPECT_THROW(d.exec("INSERT INTO M_Marketer_Percent (percent) VALUES (1)"), DbError);
   EXPECT_TRUE(readCatalogue(d).indexes.contains(QStringLiteral("ix_invoicemarketer_marketerid")));
   // Renewed once: a second run has nothing to do.
+  const SchemaUpgradeResult again = upgradeSchema(d);
+  ASSERT_TRUE(again.ok) << again.error.toStdString();
+  EXPECT_TRUE(again.changes.isEmpty()) << again.changes.join(", ").toStdString();
+}
+
+// A partner an older program let in twice becomes one row with the shares
+// added; the key then keeps the partner single.
+TEST_P(SchemaUpgradeTest, RepeatedPartnersOfAProjectBecomeOneRow) {
+  FreshDatabase fresh(GetParam());
+  Database& d = fresh.db();
+  d.execRaw(QStringLiteral("DROP INDEX ix_ushoraka_prjid_shid"));
+  for (const auto& [prjid, share] : {std::pair{1, 30.0}, std::pair{1, 20.0}, std::pair{2, 10.0}})
+    d.exec("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, 7, ?)", {prjid, share});
+  const SchemaUpgradeResult r = upgradeSchema(d);
+  ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.error.toStdString();
+  EXPECT_EQ(d.scalar("SELECT count(*) FROM ushoraka WHERE prjid = 1").toInt(), 1);
+  EXPECT_DOUBLE_EQ(d.scalar("SELECT darsad FROM ushoraka WHERE prjid = 1 AND shid = 7").toDouble(), 50);
+  EXPECT_DOUBLE_EQ(d.scalar("SELECT darsad FROM ushoraka WHERE prjid = 2 AND shid = 7").toDouble(), 10);
+  EXPECT_THROW(d.exec("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (2, 7, 5)"), DbError);
   const SchemaUpgradeResult again = upgradeSchema(d);
   ASSERT_TRUE(again.ok) << again.error.toStdString();
   EXPECT_TRUE(again.changes.isEmpty()) << again.changes.join(", ").toStdString();
