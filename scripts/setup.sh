@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
-  libzip-dev zlib1g-dev libjpeg-dev libxlsxwriter-dev libfreexl-dev libsqlite3-dev libpq-dev
+  libzip-dev zlib1g-dev libssl-dev libjpeg-dev libxlsxwriter-dev libfreexl-dev libsqlite3-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libqpdf-dev
   postgresql postgresql-client
   fonts-noto-core fonts-farsiweb

@@ -85,12 +85,6 @@ inline QString copyOldSettingsCaption() { return QStringLiteral("کپی کردن
 inline QString arrangeWindowsCaption() { return QStringLiteral("مرتب كردن پنجره ها"); }
 
 
-// ---- update waiting at start-up
-inline QString installUpdateCaption() { return QStringLiteral("نصب آپديت"); }
-inline QString installUpdateText() {
-  return QStringLiteral("آپديت جديدي از نرم افزار دانلود شده و آماده نصب ميباشد،\r\nآيا مي خواهيد هم اکنون نرم افزار خود را به روز نماييد؟");
-}
-
 // ---- users and rights tab
 inline QString usersTabCaption() { return QStringLiteral("تنظيمات كاربران"); }
 inline QString createUserButton() { return QStringLiteral("اي&جاد كاربر"); }

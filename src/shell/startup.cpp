@@ -152,14 +152,10 @@ bool updateWaiting(const QString& dataFolder, const QString& programFolder) {
   return QFileInfo(updaterProgramPath(programFolder)).isExecutable();
 }
 
-bool confirmInstallUpdate() {
-  return showDlg(2, installUpdateCaption(), installUpdateText(), MB_YESNO) == MR_YES;
-}
-
-bool startUpdater(const QString& programFolder) {
+bool startUpdater(const QString& programFolder, const QString& dataFolder) {
   const QString program = updaterProgramPath(programFolder);
-  if (QProcess::startDetached(program, {}, programFolder)) return true;
-  fail(programCaption(), updaterFailed() + QStringLiteral("cannot start ") + program);
+  if (QProcess::startDetached(program, {QStringLiteral("--data"), dataFolder}, programFolder)) return true;
+  fail(programCaption(), updaterFailed() + ltrIsolate(program));
   return false;
 }
 

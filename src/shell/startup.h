@@ -66,10 +66,10 @@ QString updaterProgramPath(const QString& programFolder);
 // True only when an update newer than this version was downloaded and
 // unpacked (updateInfo.ini and its folder) and the updater is installed.
 bool updateWaiting(const QString& dataFolder, const QString& programFolder);
-// Asks whether to install it now (the install question).
-bool confirmInstallUpdate();
-// Starts the updater detached; false (after the system's message) on failure.
-bool startUpdater(const QString& programFolder);
+// Starts the updater detached on the data folder's update; false (after the
+// system's message) on failure. The install question is the install window
+// (shell/ui/update_windows.h).
+bool startUpdater(const QString& programFolder, const QString& dataFolder);
 
 // ---- DataBase.txt
 QString connectionFilePath(const QString& dataFolder);

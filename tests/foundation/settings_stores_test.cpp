@@ -112,13 +112,13 @@ TEST(NewPref, EmptyFolderGivesTheDefaultsOfEachEdition) {
   EXPECT_EQ(getLastMarketerCalcIndex(), 3);
   EXPECT_EQ(getBarcodeFormat(), 0);
   EXPECT_EQ(getLastBankQuickTransfer(), QString());
-  for (bool v : {getSaghf(), getShowQuickTransfer(), getShowNewYearHint(), getAutoDLInstall(),
+  for (bool v : {getSaghf(), getShowQuickTransfer(), getShowNewYearHint(),
                  getBuyRowDiscountAsIncome(), getPrintMarketer(), getShowWizard(), getValidateFarsi(), getAutoShowHlp(),
                  isTTMSRepDisabled()})
     EXPECT_TRUE(v);
   for (bool v : {getQuickDiscount(), getDistributionDiscount(), getTTMSRepEnabled(), getPrintVATSeparately(),
                  getPrintOwnerInfo(), getPrintPersonTTMSInfo(), getInvoiceRowDesc(), getReadBarcodeByKilo(),
-                 getForm2VariableFooter(), getChangeInvoiceDatePrn(), getShowEnsureFA()})
+                 getForm2VariableFooter(), getChangeInvoiceDatePrn(), getShowEnsureFA(), getAutoDLInstall()})
     EXPECT_FALSE(v);
 }
 

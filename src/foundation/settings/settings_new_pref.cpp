@@ -20,7 +20,7 @@ struct Cached {
   bool printOwnerInfo = false;
   bool printPersonTTMSInfo = false;
   bool showNewYearHint = true;
-  bool autoDLInstall = true;
+  bool autoDLInstall = false;  // only a check by itself; the download and install still ask
   bool invoiceRowDesc = false;
   bool buyRowDiscountAsIncome = true;
   quint8 barcodeFormat = 0;
@@ -69,7 +69,7 @@ void loadNewPrefs(bool photoStudioMode) {
   c.printOwnerInfo = f.readBool(kGen, QStringLiteral("vPrintOwnerInfo"), false);
   c.printPersonTTMSInfo = f.readBool(kGen, QStringLiteral("vPrintPersonTTMSInfo"), false);
   c.showNewYearHint = f.readBool(kGen, QStringLiteral("vShowNewYearHint"), true);
-  c.autoDLInstall = f.readBool(kGen, QStringLiteral("vAutoDLInstall"), true);
+  c.autoDLInstall = f.readBool(kGen, QStringLiteral("vAutoDLInstall"), false);
   c.invoiceRowDesc = f.readBool(kGen, QStringLiteral("vInvoiceRowDesc"), false);
   c.buyRowDiscountAsIncome = f.readBool(kGen, QStringLiteral("vBuyRowDiscountAsIncome"), true);
   c.barcodeFormat = quint8(f.readInt(kGen, QStringLiteral("vBarcodeFormat"), 0));

@@ -34,6 +34,7 @@
 #include "invoicing/ui/invoice_list_filter_dialog.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "persons/statement_windows.h"
 #include "printing/print_settings.h"
 
 namespace {
@@ -266,16 +267,19 @@ void InvoiceListWindow::deleteSelected() {
     ChangeHold hold;
     const PostingContext ctx{db_, Session::instance().currentUser(), Session::instance().workingDate()};
     int done = 0;
+    bool anyDeleted = false;
     for (qint64 key : keys) {
       // Each invoice in a transaction of its own: a refused or failed one
       // shows its message and the next goes on.
       if (key == -1)
         warn(listtext::deleteCaption(), listtext::markerRefused());
-      else
-        deleteInvoice(ctx, key);
+      else if (deleteInvoice(ctx, key) == DeleteOutcome::Deleted)
+        anyDeleted = true;
       if (!waitStep(++done)) break;
     }
     endWait(over);
+    // The sales upload, once after the last delete.
+    if (anyDeleted) WindowRegistry::open(kLedgerDataUpload);
   }
 }
 

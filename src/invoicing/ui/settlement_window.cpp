@@ -39,6 +39,7 @@
 #include "invoicing/settlement_texts.h"
 #include "invoicing/ui/interest_calculator_dialog.h"
 #include "invoicing/ui/settlement_lines_view.h"
+#include "persons/statement_windows.h"
 #include "printing/print_settings.h"
 #include "printing/ui/report_print.h"
 
@@ -88,6 +89,8 @@ std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementReq
     throw;
   }
   QApplication::restoreOverrideCursor();
+  // The sales upload after the commit.
+  if (saved) WindowRegistry::open(kLedgerDataUpload);
   // The invoice window's print box holds for every road that saves.
   if (!saved || !(printButton || request.choices.printAfterSave)) return saved;
   try {

@@ -51,6 +51,7 @@
 #include "shell/startup.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/login_dialog.h"
+#include "shell/ui/online_services.h"
 #include "shell/ui/shell_tools.h"
 #include "shell/ui/yeh_kaf_window.h"
 
@@ -123,6 +124,8 @@ MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* 
   buildMenus();
   tools_ = new ShellTools(*this, users_);
   tools_->install();
+  online_ = new OnlineServices(*this);
+  online_->install();
   // It checks nothing before a user has logged in.
   chequeReminder_ = new ChequeReminderTimer(*this, [this] { return loggedIn_; }, this);
   // The screenshot run closes the first run's wizard as soon as it shows.
@@ -505,6 +508,7 @@ bool MainWindow::runLogin() {
   loggedIn_ = true;
   tools_->setReminderTimer(startupSettings().dueReminderTimer);
   tools_->setInstallmentTimer(startupSettings().installmentTimer);
+  online_->afterLogin();
   return true;
 }
 

@@ -27,6 +27,7 @@ class QMenu;
 class QToolBar;
 class QWidget;
 class ShellTools;
+class OnlineServices;
 class ChequeReminderTimer;
 class HelpWindow;
 class UsersStore;
@@ -101,6 +102,8 @@ class MainWindow : public QMainWindow, public ActionHost {
   HelpWindow* helpWindow() const { return help_.get(); }
   // Preferences, reminders, consumables, query tool and wizard.
   ShellTools* tools() const { return tools_; }
+  // The update, feedback, news and sales upload.
+  OnlineServices* online() const { return online_; }
 
   // The due-cheque check (`tmrReminderCheck`), run as the settings say.
   ChequeReminderTimer* chequeReminderTimer() const { return chequeReminder_; }
@@ -140,6 +143,7 @@ class MainWindow : public QMainWindow, public ActionHost {
   QLabel* versionPanel_;
   std::unique_ptr<HelpWindow> help_;
   ShellTools* tools_ = nullptr;
+  OnlineServices* online_ = nullptr;
   ChequeReminderTimer* chequeReminder_ = nullptr;
   QHash<QString, QAction*> actions_;
   QObject* shortcutGate_ = nullptr;  // the actions' shortcuts wait while a modal window is open

@@ -35,6 +35,7 @@
 #include "shell/ui/help_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/startup_update.h"
+#include "shell/ui/update_windows.h"
 #include "shell/users.h"
 
 using namespace shelltext;
@@ -96,8 +97,8 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
     return 1;
   }
   if (!startup::versionMarkerOk(programFolder)) return endWith(incompleteUpdate());
-  if (startup::updateWaiting(folder, programFolder) && startup::confirmInstallUpdate()) {
-    startup::startUpdater(programFolder);
+  if (startup::updateWaiting(folder, programFolder) && InstallUpdateWindow::askInstall()) {
+    startup::startUpdater(programFolder, folder);
     return 0;
   }
   QApplication::setApplicationDisplayName(programCaption());
