@@ -125,6 +125,10 @@
 #include "shell/help.h"
 #include "shell/connections.h"
 #include "shell/ui/db_update_prompt_window.h"
+#include "shell/ui/feedback_window.h"
+#include "shell/ui/ledger_upload_window.h"
+#include "shell/ui/news_window.h"
+#include "shell/ui/update_windows.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/main_window.h"
@@ -347,6 +351,15 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&display);
   MarketerPercentsWindow percents(db, 4);
   EXPECT_JOINED(&percents);
+  DownloadUpdateWindow download;
+  EXPECT_JOINED(&download);
+  InstallUpdateWindow install;
+  EXPECT_JOINED(&install);
+  FeedbackWindow feedback(false, true);
+  EXPECT_JOINED(&feedback);
+  NewsWindow news(PromotionInfo{});
+  EXPECT_JOINED(&news);
+  EXPECT_JOINED(LedgerUploadWindow::getInstance(db));
   for (bool forOne : {false, true}) {
     GroupPercentDialog groupPercent(db, forOne);
     EXPECT_JOINED(&groupPercent);

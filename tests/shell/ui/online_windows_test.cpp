@@ -1,0 +1,277 @@
+// The online services' windows offscreen against a local HTTP server: the
+// download window's panels, the install question, the update actions with
+// the service down, the feedback window, the news window and the sales
+// upload window.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+
+#include "books/startup_settings.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_pref_mng.h"
+#include "shell/feedback.h"
+#include "shell/ledger_upload.h"
+#include "shell/online_service.h"
+#include "shell/online_texts.h"
+#include "shell/ui/feedback_window.h"
+#include "shell/ui/ledger_upload_window.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/main_window_fixture.h"
+#include "shell/ui/news_window.h"
+#include "shell/ui/online_services.h"
+#include "shell/ui/update_windows.h"
+#include "shell/update_check.h"
+#include "support/fake_http_server.h"
+#include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
+#include "support/ui/widget_test_helper.h"
+#include "support/update_signing.h"
+
+using namespace onlinetext;
+
+namespace {
+
+void serveFrom(const FakeHttpServer& server) {
+  IniFile::write(dataPath(QStringLiteral("webService.ini")), QStringLiteral("general"), QStringLiteral("address"),
+                 server.base());
+  initializeOnlineAddresses(false);
+}
+
+class OnlineWindowsTest : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (IsSkipped()) return;
+    serveFrom(server);
+  }
+  FakeHttpServer server;
+};
+
+}  // namespace
+
+TEST(UpdateWindows, DownloadWindowShowsSuccessOrTheError) {
+  TempDataFolder folder;
+  FakeHttpServer server;
+  serveFrom(server);
+  TestSigningKey key;
+  setUpdatePublicKeyForTests(key.publicKey());
+  const QByteArray archive = makeZip({{QStringLiteral("a/b.txt"), QByteArray(20000, 'z')}});
+  FakeRoute route;
+  route.body = archive;
+  route.chunkSize = 64;
+  server.route(QStringLiteral("upd1265.zip"), route);
+  UpdateOffer offer{QStringLiteral("12.65"), server.url(QStringLiteral("upd1265.zip")), {QStringLiteral("f1")},
+                    key.signArchive(archive, QStringLiteral("12.65"))};
+
+  auto* window = new DownloadUpdateWindow();
+  window->show();
+  window->startingDownload(offer);
+  EXPECT_TRUE(window->pnlSuccess->isVisible());
+  EXPECT_FALSE(window->pnlError->isVisible());
+  EXPECT_FALSE(window->pnlDownload->isVisible());
+  EXPECT_EQ(window->lblProgress->text(), progressPrefix() + QStringLiteral("100%"));
+  EXPECT_EQ(lastDownloadedVersion(), QStringLiteral("12.65"));
+  window->close();
+  TRY_EXPECT_TRUE(DownloadUpdateWindow::current() == nullptr);
+
+  // Without a length the error panel tells why; nothing new is recorded.
+  IniFile::write(dataPath(QStringLiteral("updateInfo.ini")), QStringLiteral("gen"),
+                 QStringLiteral("lastDownloadedVersion"), QStringLiteral("0"));
+  route.contentLength = false;
+  server.route(QStringLiteral("upd1265.zip"), route);
+  window = new DownloadUpdateWindow();
+  window->show();
+  window->startingDownload(offer);
+  EXPECT_TRUE(window->pnlError->isVisible());
+  EXPECT_FALSE(window->pnlSuccess->isVisible());
+  EXPECT_EQ(window->lblErrorMess->text(), errorMessagePrefix() + incompleteDownload());
+  EXPECT_EQ(lastDownloadedVersion(), QStringLiteral("0"));
+  window->close();
+  setUpdatePublicKeyForTests({});
+}
+
+TEST(UpdateWindows, InstallQuestionShowsTheNotesAndTheAnswer) {
+  TempDataFolder folder;
+  IniFile::write(dataPath(QStringLiteral("updateInfo.ini")), QStringLiteral("gen"), QStringLiteral("lastDownloadedVersion"),
+                 QStringLiteral("12.65"));
+  QDir().mkpath(dataPath(QStringLiteral("updates")));
+  folder.writeFile(QStringLiteral("updates/latest_updates.txt"), QStringLiteral("f1\r\nf2\r\n"));
+  for (bool now : {false, true}) {
+    onNextModal([now](QWidget* w) {
+      auto* window = qobject_cast<InstallUpdateWindow*>(w);
+      ASSERT_TRUE(window);
+      EXPECT_EQ(window->Memo1->toPlainText(),
+                QStringLiteral("ویرایش جدید: 12.65\n---------------------------\nآخرین تغییرات ایجاد شده:\n* f1\n* f2"));
+      EXPECT_TRUE(window->Memo1->isReadOnly());
+      pressButton(now ? window->BitBtn1 : window->BitBtn2);
+    });
+    EXPECT_EQ(InstallUpdateWindow::askInstall(), now);
+  }
+}
+
+TEST_P(OnlineWindowsTest, UpdateActionsWithTheServiceDownSendNothing) {
+  MainWindow& main = mainWindow();
+  logInAs(shelltext::administrator());
+  server.stop();
+  ScriptedMessages messages;
+  for (const char* name : {"Action11", "Action25"}) {
+    messages.clear();
+    main.action(QLatin1String(name))->trigger();
+    EXPECT_EQ(messages.last(), noInternet()) << name;
+  }
+  EXPECT_TRUE(server.requests().isEmpty());
+  // The automatic check waits 800 s, once; the news 300 s after login.
+  EXPECT_EQ(main.online()->updateTimer()->interval(), 800 * 1000);
+  EXPECT_TRUE(main.online()->updateTimer()->isSingleShot());
+  EXPECT_EQ(main.online()->newsTimer()->interval(), 300 * 1000);
+  EXPECT_TRUE(main.online()->newsTimer()->isSingleShot());
+}
+
+TEST_P(OnlineWindowsTest, ManualDownloadFromTheActionOpensTheDownloadWindow) {
+  MainWindow& main = mainWindow();
+  logInAs(shelltext::administrator());
+  TestSigningKey key;
+  setUpdatePublicKeyForTests(key.publicKey());
+  const QByteArray archive = makeZip({{QStringLiteral("c.txt"), "sea"}});
+  server.route(QStringLiteral("updates/updatelists.htm"), "12.65");
+  server.route(QStringLiteral("files/upd1265.zip"), archive);
+  server.route(QStringLiteral("updates/last_ver_det.txt"),
+               "[gen]\r\nfullDLPath=" + server.url(QStringLiteral("files/upd1265.zip")).toUtf8() +
+                   "\r\nsignature=" + key.signArchive(archive, QStringLiteral("12.65")).toUtf8() +
+                   "\r\n[features]\r\nf1=one\r\n");
+  ScriptedMessages messages;
+  main.action(QStringLiteral("Action25"))->trigger();
+  ASSERT_TRUE(DownloadUpdateWindow::current());
+  TRY_EXPECT_TRUE(DownloadUpdateWindow::current()->pnlSuccess->isVisible());
+  EXPECT_TRUE(messages.shown().isEmpty());
+  EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("updates/upd1265/c.txt"))));
+  DownloadUpdateWindow::current()->close();
+  setUpdatePublicKeyForTests({});
+}
+
+TEST_P(OnlineWindowsTest, FeedbackWindowChecksSendsAndHidesThePicture) {
+  MainWindow& main = mainWindow();
+  logInAs(shelltext::administrator());
+  main.online()->placeCommentPicture();
+  TRY_EXPECT_TRUE(main.online()->commentPicture()->isVisible());
+  const QString path = QStringLiteral("php-lib/insert-comment.php");
+  ScriptedMessages messages;
+  messages.expect(commentRefused(), MR_OK);
+  messages.expect(commentThanks(), MR_OK);
+  onNextModal([&](QWidget* w) {
+    auto* window = qobject_cast<FeedbackWindow*>(w);
+    ASSERT_TRUE(window);
+    pressButton(window->BitBtn2);
+    EXPECT_EQ(messages.last(), chooseRating());
+    focusOn(window->cmbStars);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(window->shownRating(), 2);
+    pressKey(Qt::Key_Return);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), window->edtName);
+    typeAndEnter(QStringLiteral("علی"));
+    typeAndEnter(QStringLiteral("فروشنده"));
+    TRY_ASSERT_EQ(QApplication::focusWidget(), window->memComm);
+    typeText(QStringLiteral("خ"));
+    focusOn(window->edtMob);
+    typeText(QStringLiteral("۹۱۲۱۲۳۴۵۶۷"));
+    focusOn(window->edtEmail);
+    EXPECT_EQ(window->edtMob->text(), QStringLiteral("0۹۱۲۱۲۳۴۵۶۷"));
+    pressButton(window->BitBtn2);
+    EXPECT_EQ(messages.last(), commentTooShort());
+    focusOn(window->memComm);
+    typeText(QStringLiteral("وب"));
+    server.route(path, "FALSE");
+    pressButton(window->BitBtn2);
+    EXPECT_EQ(messages.last(), commentRefused());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->edtName->text(), QStringLiteral("علی"));
+    server.route(path, "<html>busy</html>");
+    messages.clear();
+    pressButton(window->BitBtn2);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    server.route(path, "OK");
+    pressButton(window->BitBtn2);
+  });
+  main.action(QStringLiteral("actComment"))->trigger();
+  EXPECT_EQ(messages.last(), commentThanks());
+  EXPECT_TRUE(getCommentGiven());
+  EXPECT_FALSE(main.online()->commentPicture()->isVisible());
+  const FakeRequest sent = server.requestsTo(path).value(0);
+  EXPECT_EQ(sent.field(QStringLiteral("stars")), QStringLiteral("2"));
+  EXPECT_EQ(sent.field(QStringLiteral("pmob")), QStringLiteral("09121234567"));
+  EXPECT_EQ(sent.field(QStringLiteral("comment")), QStringLiteral("خوب"));
+  EXPECT_EQ(sent.field(QStringLiteral("appType")), main.isEmbeddedDatabase() ? QStringLiteral("a") : QStringLiteral("s"));
+}
+
+TEST(NewsWindows, ThePageShowsAndAClickOpensOnlyAWebAddress) {
+  TempDataFolder folder;
+  FakeHttpServer server;
+  serveFrom(server);
+  server.route(QStringLiteral("news.html"), QStringLiteral("<p>خبر تازه</p>").toUtf8());
+  QStringList opened;
+  NewsWindow::setAddressOpener([&](const QString& a) { opened << a; });
+  for (const char* target : {"https://example.com/offer", "file:///etc/passwd"}) {
+    PromotionInfo info{QStringLiteral("NEWS"), server.url(QStringLiteral("news.html")), QStringLiteral("OPEN_URL"),
+                       QLatin1String(target), QStringLiteral("1403/05/01")};
+    auto* window = new NewsWindow(info);
+    window->show();
+    TRY_EXPECT_TRUE(window->WebBrowser1->toPlainText().contains(QStringLiteral("خبر تازه")));
+    QWidget* page = window->WebBrowser1->viewport();
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() / 2, page->height() / 2));
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() / 2, page->height() - 5));  // the bottom edge
+    window->close();
+  }
+  EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.com/offer")});
+  NewsWindow::setAddressOpener(nullptr);
+}
+
+TEST_P(OnlineWindowsTest, UploadWindowChoosesTheKindAndSends) {
+  MainWindow& main = mainWindow();
+  logInAs(shelltext::administrator());
+  startupSettings().livreCompte = true;
+  ScriptedMessages messages;
+  onNextModal([&](QWidget* w) {
+    auto* menu = qobject_cast<QMenu*>(w);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu, main.online()->ledgerPopup());
+    menu->findChild<QAction*>(QStringLiteral("mnuShowLivreCompte"))->trigger();
+    menu->close();
+  });
+  QWidget* background = main.mdiArea()->viewport();
+  emit background->customContextMenuRequested(QPoint(20, 20));
+  TRY_ASSERT_TRUE(LedgerUploadWindow::existing() && LedgerUploadWindow::existing()->isVisible());
+  LedgerUploadWindow* window = LedgerUploadWindow::existing();
+  window->mnuInsurance->trigger();
+  EXPECT_EQ(ledgerDataKind(main.database()), QStringLiteral("INSURANCE"));
+  EXPECT_TRUE(window->mnuInsurance->isChecked());
+  EXPECT_FALSE(window->mnuVendreAcheter->isChecked());
+  server.route(QStringLiteral("php-lib/livre-compte-ajouter.php"), R"({"status":"OK","mess":""})");
+  pressButton(window->btnRapportEnvoyer);
+  TRY_EXPECT_TRUE(window->btnRapportEnvoyer->isEnabled());
+  EXPECT_EQ(window->lblInfo->text(), sendFinished());
+  const FakeRequest sent = server.requestsTo(QStringLiteral("php-lib/livre-compte-ajouter.php")).value(0);
+  EXPECT_EQ(sent.field(QStringLiteral("p")), QStringLiteral("[]"));
+  EXPECT_EQ(sent.field(QStringLiteral("activeDB")), QStringLiteral("INSURANCE"));
+  EXPECT_TRUE(messages.shown().isEmpty());
+  window->close();
+}
+
+INSTANTIATE_ENGINES(OnlineWindowsTest);
