@@ -36,6 +36,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
+#include "foundation/window_registry.h"
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing/invoice_texts.h"
 #include "invoicing/settlement_texts.h"
@@ -47,6 +48,7 @@
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
 #include "invoicing/ui/row_change_dialog.h"
+#include "persons/statement_windows.h"
 #include "printing/print_texts.h"
 #include "printing/ui/report_print.h"
 #include "support/printing_helper.h"
@@ -342,6 +344,9 @@ TEST_F(InvoiceListsTest, DeleteGoesRowByRowEachInItsOwnTransaction) {
   addRow(db, 4, words::invoiceTemporary(), QStringLiteral("قند"), 2, 1, 500, 700, QStringLiteral("1402/05/08-12:00:00"));
   db.exec(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,calcKind,wageAmount) VALUES (4,7,1,50)"));
   db.exec(QStringLiteral("INSERT INTO ConvertorDocs (DocID,Kind) VALUES (4,'k')"));
+  // The sales upload is asked for once, after the last delete.
+  int uploads = 0;
+  WindowRegistry::provide(kLedgerDataUpload, [&uploads] { ++uploads; });
   InvoiceListWindow* list = trigger<InvoiceListWindow>("actfaktors");
   ASSERT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 1, 2, 3, 4}));
   list->selectRows({0, 1, 4});
@@ -357,6 +362,8 @@ TEST_F(InvoiceListsTest, DeleteGoesRowByRowEachInItsOwnTransaction) {
     EXPECT_EQ(books.count(QString::fromLatin1(left)), 0) << left;
   // The list has followed the delete.
   EXPECT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 1, 2, 3}));
+  EXPECT_EQ(uploads, 1);
+  WindowRegistry::provide(kLedgerDataUpload, nullptr);
 }
 
 TEST_F(InvoiceListsTest, InvoiceLinesShowProfitColoursAndGroups) {

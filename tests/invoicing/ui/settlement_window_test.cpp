@@ -45,6 +45,7 @@
 #include "invoicing/ui/invoicing_installer.h"
 #include "invoicing/ui/marketer_dialog.h"
 #include "invoicing/ui/settlement_window.h"
+#include "persons/statement_windows.h"
 #include "persons/ui/person_picker_dialog.h"
 #include "printing/ui/report_print.h"
 #include "support/printing_helper.h"
@@ -423,6 +424,9 @@ TEST_F(SettlementWindowTest, QuickKeysSaveAtOnce) {
     host->addAction(a);
     QObject::connect(a, &QAction::triggered, [&mainActions] { ++mainActions; });
   }
+  // Every save asks for the sales upload after its commit.
+  int uploads = 0;
+  WindowRegistry::provide(kLedgerDataUpload, [&uploads] { ++uploads; });
   InvoiceWindow* w = saleToAli();
   pressKey(Qt::Key_F5);
   QApplication::processEvents();
@@ -467,6 +471,8 @@ TEST_F(SettlementWindowTest, QuickKeysSaveAtOnce) {
   EXPECT_EQ(count("SELECT count(*) FROM checkk WHERE status='h' AND mablaghch=2000 AND sharh='فاكتور فروش3'"), 1);
   EXPECT_EQ(count("SELECT count(*) FROM faktor01"), 3);
   EXPECT_EQ(mainActions, 0);
+  EXPECT_EQ(uploads, 3);
+  WindowRegistry::provide(kLedgerDataUpload, nullptr);
 }
 
 TEST_F(SettlementWindowTest, CreditWithoutADefinedPersonIsCancelled) {
