@@ -55,17 +55,6 @@ const OnlineAddresses& onlineAddresses() {
 
 QUrl serviceUrl(const QString& path) { return QUrl(onlineAddresses().service + path); }
 
-void writeDefaultUpdatePaths(bool photoStudio) {
-  const QString service = serviceFromFile();
-  QString page, list, details;
-  editionPages(photoStudio, service, &page, &list, &details);
-  IniFile ini(dataPath(QStringLiteral("webUpdatePaths.ini")));
-  ini.writeString(kGeneral, QStringLiteral("support_page"), service + QStringLiteral("suppfrm.php"));
-  ini.writeString(kGeneral, QStringLiteral("update_page"), page);
-  ini.writeString(kGeneral, QStringLiteral("update_list"), list);
-  ini.save();
-}
-
 bool checkInternetConnectivity() { return probeHost(QUrl(onlineAddresses().service), 10000); }
 
 QByteArray updatePublicKey() {

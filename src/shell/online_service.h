@@ -30,8 +30,6 @@ const OnlineAddresses& initializeOnlineAddresses(bool photoStudio);
 const OnlineAddresses& onlineAddresses();
 // A path of the service ("php-lib/insert-comment.php").
 QUrl serviceUrl(const QString& path);
-// Writes the three keys of webUpdatePaths.ini with the edition's defaults.
-void writeDefaultUpdatePaths(bool photoStudio);
 
 // The connectivity test: a short HTTP request to the service's host, 10 s.
 bool checkInternetConnectivity();

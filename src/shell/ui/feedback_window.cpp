@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -76,7 +78,7 @@ FeedbackWindow::FeedbackWindow(bool photoStudio, bool embeddedDatabase, QWidget*
   auto* starsRow = new QHBoxLayout;
   starsRow->addWidget(cmbStars, 1);
   starsRow->addWidget(imgStars);
-  form->addRow(new QLabel(commentCaption(), this), starsRow);
+  form->addRow(starsRow);
   edtName = new QLineEdit(this);
   edtName->setObjectName(QStringLiteral("edtName"));
   form->addRow(nameLabel(), edtName);
@@ -87,6 +89,10 @@ FeedbackWindow::FeedbackWindow(bool photoStudio, bool embeddedDatabase, QWidget*
   memComm->setObjectName(QStringLiteral("memComm"));
   memComm->setTabChangesFocus(true);
   memComm->setFixedHeight(80);
+  QTextOption rightToLeft = memComm->document()->defaultTextOption();
+  rightToLeft.setTextDirection(Qt::RightToLeft);
+  rightToLeft.setAlignment(Qt::AlignRight);
+  memComm->document()->setDefaultTextOption(rightToLeft);
   form->addRow(commentLabel(), memComm);
   edtMob = new QLineEdit(this);
   edtMob->setObjectName(QStringLiteral("edtMob"));

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -96,6 +97,13 @@ void LedgerUploadWindow::chooseKind(const QString& kind) {
 
 void LedgerUploadWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // In the middle of the screen, 10 pixels above it.
+  if (const QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center() - QPoint(0, 10));
+    move(frame.topLeft());
+  }
   guard(uploadCaption(), [this] { refreshReport(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMenu>
@@ -154,11 +155,8 @@ void OnlineServices::install() {
       window->activateWindow();
     });
   });
-  QWidget* background = form_.mdiArea()->viewport();
-  background->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(background, &QWidget::customContextMenuRequested, this, [this, background](const QPoint& at) {
-    if (startupSettings().livreCompte) mnuLivreCompte_->popup(background->mapToGlobal(at));
-  });
+  // The background's right click reaches the area's viewport.
+  form_.mdiArea()->viewport()->installEventFilter(this);
 }
 
 void OnlineServices::afterLogin() { TmrDiscount_->start(); }
@@ -183,6 +181,10 @@ void OnlineServices::placeCommentPicture() {
 }
 
 bool OnlineServices::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == form_.mdiArea()->viewport() && event->type() == QEvent::ContextMenu && startupSettings().livreCompte) {
+    mnuLivreCompte_->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
+  }
   if (watched == &form_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
     QTimer::singleShot(0, this, [this] { placeCommentPicture(); });
   return QObject::eventFilter(watched, event);

@@ -109,7 +109,8 @@ void DownloadUpdateWindow::startingDownload(const UpdateOffer& offer) {
     lblProgress->setText(progressPrefix() + QStringLiteral("100%"));
     pnlSuccess->show();
   } else {
-    lblErrorMess->setText(errorMessagePrefix() + error);
+    // The label breaks lines at "\n" alone.
+    lblErrorMess->setText(QString(errorMessagePrefix() + error).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     pnlError->show();
   }
   adjustSize();

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -100,7 +101,7 @@ TEST(UpdateWindows, DownloadWindowShowsSuccessOrTheError) {
   window->startingDownload(offer);
   EXPECT_TRUE(window->pnlError->isVisible());
   EXPECT_FALSE(window->pnlSuccess->isVisible());
-  EXPECT_EQ(window->lblErrorMess->text(), errorMessagePrefix() + incompleteDownload());
+  EXPECT_EQ(window->lblErrorMess->text(), QStringLiteral("- پیام خطا:\n") + incompleteDownload());
   EXPECT_EQ(lastDownloadedVersion(), QStringLiteral("0"));
   window->close();
   setUpdatePublicKeyForTests({});
@@ -256,7 +257,8 @@ TEST_P(OnlineWindowsTest, UploadWindowChoosesTheKindAndSends) {
     menu->close();
   });
   QWidget* background = main.mdiArea()->viewport();
-  emit background->customContextMenuRequested(QPoint(20, 20));
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), background->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(background, &click);
   TRY_ASSERT_TRUE(LedgerUploadWindow::existing() && LedgerUploadWindow::existing()->isVisible());
   LedgerUploadWindow* window = LedgerUploadWindow::existing();
   window->mnuInsurance->trigger();
