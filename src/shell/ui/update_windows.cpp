@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QMainWindow>
 #include <QVBoxLayout>
 #include <cmath>
@@ -129,6 +131,10 @@ InstallUpdateWindow::InstallUpdateWindow(QWidget* parent) : QDialog(parent) {
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
+  QTextOption rightToLeft = Memo1->document()->defaultTextOption();
+  rightToLeft.setTextDirection(Qt::RightToLeft);
+  rightToLeft.setAlignment(Qt::AlignRight);
+  Memo1->document()->setDefaultTextOption(rightToLeft);
   Memo1->setPlainText(installMemoLines().join(QLatin1Char('\n')));
   layout->addWidget(Memo1, 1);
   auto* buttons = new QHBoxLayout;
