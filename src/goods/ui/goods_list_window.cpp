@@ -31,6 +31,7 @@
 #include "goods/goods_transfer.h"
 #include "goods/ui/bulk_price_dialog.h"
 #include "goods/ui/goods_filter_dialog.h"
+#include "goods/ui/goods_import_dialog.h"
 #include "goods/ui/goods_item_dialog.h"
 #include "goods/ui/goods_print.h"
 #include "goods/ui/goods_search_dialog.h"
@@ -326,9 +327,10 @@ void GoodsListWindow::printList() {
 void GoodsListWindow::exportExcel() {
   QMenu popup;
   QAction* in = captioned(popup.addAction(QString()), gtext::excelIn());
-  in->setEnabled(false);  // the goods import from Excel is a window of its own, not built yet
   QAction* out = captioned(popup.addAction(QString()), gtext::excelOut());
-  if (popup.exec(btnExcel->mapToGlobal(QPoint(0, btnExcel->height()))) == out) exportRows();
+  QAction* chosen = popup.exec(btnExcel->mapToGlobal(QPoint(0, btnExcel->height())));
+  if (chosen == out) exportRows();
+  if (chosen == in) importExcel();
 }
 
 void GoodsListWindow::toggleDetails() {
@@ -436,4 +438,11 @@ bool GoodsListWindow::eventFilter(QObject* watched, QEvent* event) {
 void GoodsListWindow::closeEvent(QCloseEvent* event) {
   if (gOpenGoodsListWindow == this) gOpenGoodsListWindow = nullptr;
   ListWindow::closeEvent(event);
+}
+
+void GoodsListWindow::importExcel() {
+  GoodsImportDialog dialog(context(), this);
+  dialog.exec();
+  // The import marked the open lists; this one shows its new rows now.
+  activateList();
 }

@@ -47,6 +47,7 @@ class GoodsListWindow : public ListWindow {
   void showSums();
   void printList();
   void exportExcel();
+  void importExcel();
   void searchEnter() override;
   void toggleDetails();
   void saveColumnWidths();

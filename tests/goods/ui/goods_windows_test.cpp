@@ -21,6 +21,7 @@
 
 #include "books/startup_settings.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/text/captions.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_pref_mng.h"
@@ -33,6 +34,8 @@
 #include "printing/print_settings.h"
 #include "printing/print_texts.h"
 #include "goods/ui/goods_filter_dialog.h"
+#include "goods/goods_import_texts.h"
+#include "goods/ui/goods_import_dialog.h"
 #include "goods/ui/goods_installer.h"
 #include "goods/ui/goods_item_dialog.h"
 #include "goods/ui/goods_list_window.h"
@@ -40,6 +43,7 @@
 #include "goods/ui/goods_search_dialog.h"
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
+#include "support/workbook_files.h"
 #include "support/ui/widget_test_helper.h"
 
 namespace {
@@ -371,6 +375,70 @@ TEST(GoodsPrintTest, NoSetCopiesAskTheNumberAtEveryPrint) {
   PrintSettings settings = goodsPrintSettings();
   EXPECT_EQ(askPrintCopies(settings), 2);
   startupSettings().printCopies = kept;
+}
+
+
+// The list's Excel menu opens the import; without a name column no file is
+// asked for; an import refreshes the open list.
+TEST_P(GoodsWindowsTest, ImportFromAWorkbookThroughTheGoodsList) {
+  const QString path = dir.filePath("goods.xlsx");
+  ASSERT_TRUE(writeTestXlsx(path, {{"s",
+                                    {{QString("name"), QString("buy"), QString("stock"), QString("ratio")},
+                                     {QString("rice"), 1000.0, 5.0, 10.0},
+                                     {QString("oil"), QString("-5")},
+                                     {QString("salt"), 200.0}}}}));
+  addGoods("box", "0", 25, 10, 20);
+  form = std::make_unique<TestHost>(*main, prefs.get());
+  installGoods(*form);
+  logInAdministrator();
+  form->action("actanbar")->trigger();
+  GoodsListWindow* list = GoodsListWindow::instance();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->model()->rowCount(), 1);
+  ScriptedMessages m;
+  bool asked = false;
+  bool seen = false;
+  onNextModalWhen([](QWidget* window) { return qobject_cast<GoodsImportDialog*>(window) != nullptr; },
+                  [&](QWidget* window) {
+    auto* dialog = qobject_cast<GoodsImportDialog*>(window);
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    dialog->setFileChooser([&] {
+      asked = true;
+      return path;
+    });
+    EXPECT_FALSE(dialog->cmbInitCount->isVisible());
+    pressButton(dialog->btnOK);
+    EXPECT_TRUE(m.wasShown(gtext::importNameColumnRequired()));
+    EXPECT_FALSE(asked);
+    dialog->cmbArticleName->setCurrentIndex(1);
+    dialog->cmbBuyPrice->setCurrentIndex(2);
+    TRY_EXPECT_TRUE(dialog->cmbInitCount->isVisible());
+    dialog->cmbInitCount->setCurrentIndex(3);
+    pressButton(dialog->btnAdv);
+    TRY_EXPECT_TRUE(dialog->pnlAdvance->isVisible());
+    EXPECT_FALSE(dialog->cmbNesbateVahed->isVisible());
+    dialog->cmbVahed2->setCurrentIndex(0);
+    pressButton(dialog->btnOK);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(dialog->lbl->text(), gtext::importDone());
+    EXPECT_TRUE(dialog->imported());
+    pressButton(dialog->btnCan);
+  });
+  onNextModal([](QWidget* popup) {
+    auto* menu = qobject_cast<QMenu*>(popup);
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions())
+      if (a->text() == drawnCaption(gtext::excelIn()).text) menu->setActiveAction(a);
+    pressKey(Qt::Key_Return);
+  });
+  QTest::mouseClick(list->btnExcel, Qt::LeftButton);
+  TRY_EXPECT_TRUE(seen);
+  EXPECT_TRUE(m.wasShown(gtext::importedCount(2)));
+  EXPECT_TRUE(m.wasShown(gtext::importRefusedRow(3, gtext::importBadPrice("خرید", "oil").replace("\r\n", " - "))));
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT tedad FROM anbar WHERE kala = 'rice'").toDouble(), 5);
+  // The list that opened the import shows the new rows.
+  TRY_EXPECT_EQ(list->model()->rowCount(), 3);
 }
 
 }  // namespace

@@ -1,0 +1,207 @@
+#include "goods/ui/goods_import_dialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "foundation/messages.h"
+#include "foundation/ui/captions.h"
+#include "foundation/ui/file_dialogs.h"
+#include "goods/goods_import_texts.h"
+#include "printing/table_import.h"
+
+namespace {
+
+// A column box: position 0 means no column, 1 to 26 the columns A to Z.
+QComboBox* goodsColumnBox(QWidget* parent, const QString& none) {
+  auto* box = new QComboBox(parent);
+  box->addItem(none);
+  for (char c = 'A'; c <= 'Z'; ++c) box->addItem(QString(QLatin1Char(c)));
+  return box;
+}
+
+}  // namespace
+
+GoodsImportDialog::GoodsImportDialog(const PostingContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+  setObjectName(QStringLiteral("frmExcelImportAnbar"));
+  setWindowTitle(gtext::importCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+  cmbArticleName = goodsColumnBox(this, gtext::importNoColumnRequired());
+  cmbVahed1 = goodsColumnBox(this, gtext::importDefaultUnit());
+  cmbBuyPrice = goodsColumnBox(this, gtext::importNoMatter());
+  cmbSellPrice = goodsColumnBox(this, gtext::importNoMatter());
+  cmbInitCount = goodsColumnBox(this, gtext::importNoMatter());
+  form->addRow(gtext::importNameColumn(), cmbArticleName);
+  form->addRow(gtext::importUnit1Column(), cmbVahed1);
+  form->addRow(gtext::importBuyPriceColumn(), cmbBuyPrice);
+  form->addRow(gtext::importSalePriceColumn(), cmbSellPrice);
+  lblInitCount = new QLabel(gtext::importInitCountColumn(), this);
+  form->addRow(lblInitCount, cmbInitCount);
+  lblInitNote = new QLabel(gtext::importInitCountNote(), this);
+  form->addRow(lblInitNote);
+
+  pnlAdvance = new QWidget(this);
+  auto* advanced = new QFormLayout(pnlAdvance);
+  advanced->setContentsMargins(0, 0, 0, 0);
+  cmbVahed2 = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
+  cmbNesbateVahed = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
+  cmbSellPrice2 = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
+  cmbSellPrice3 = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
+  cmbSellPrice4 = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
+  cmbUserCode = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
+  cmbBarcode = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
+  cmbSaghf = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
+  cmbGooroh = goodsColumnBox(pnlAdvance, gtext::importDefaultGroup());
+  cmbInven = goodsColumnBox(pnlAdvance, gtext::importDefaultWarehouse());
+  advanced->addRow(gtext::importUnit2Column(), cmbVahed2);
+  lblNesbateVahed = new QLabel(gtext::importRatioColumn(), pnlAdvance);
+  advanced->addRow(lblNesbateVahed, cmbNesbateVahed);
+  advanced->addRow(gtext::importSalePriceNColumn(2), cmbSellPrice2);
+  advanced->addRow(gtext::importSalePriceNColumn(3), cmbSellPrice3);
+  advanced->addRow(gtext::importSalePriceNColumn(4), cmbSellPrice4);
+  advanced->addRow(gtext::importUserCodeColumn(), cmbUserCode);
+  advanced->addRow(gtext::importBarcodeColumn(), cmbBarcode);
+  advanced->addRow(gtext::importReorderColumn(), cmbSaghf);
+  advanced->addRow(gtext::importGroupColumn(), cmbGooroh);
+  advanced->addRow(gtext::importWarehouseColumn(), cmbInven);
+  pnlAdvance->hide();
+  layout->addWidget(pnlAdvance);
+
+  lbl = new QLabel(this);
+  lbl->setAlignment(Qt::AlignCenter);
+  lbl->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+  lbl->hide();
+  layout->addWidget(lbl);
+
+  auto* buttons = new QHBoxLayout;
+  btnOK = captioned(new QPushButton(this), gtext::importButton());
+  btnOK->setToolTip(gtext::importButtonHint());
+  btnCan = captioned(new QPushButton(this), gtext::importBackButton());
+  btnAdv = captioned(new QPushButton(this), gtext::importMoreDetailsFirst());
+  for (QPushButton* b : {btnOK, btnCan, btnAdv}) b->setAutoDefault(false);
+  buttons->addWidget(btnOK);
+  buttons->addWidget(btnCan);
+  buttons->addStretch();
+  buttons->addWidget(btnAdv);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(btnOK, &QPushButton::clicked, this, &GoodsImportDialog::btnOKClick);
+  connect(btnCan, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnAdv, &QPushButton::clicked, this, &GoodsImportDialog::btnAdvClick);
+  for (QComboBox* box : {cmbBuyPrice, cmbVahed2})
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { updateVisibility(); });
+  chooseFile_ = [this] { return chooseOpenFile(this, gtext::importCaption(), gtext::importFileFilter()); };
+  updateVisibility();
+}
+
+GoodsImportColumns GoodsImportDialog::columns() const {
+  GoodsImportColumns c;
+  c.name = cmbArticleName->currentIndex();
+  c.unit1 = cmbVahed1->currentIndex();
+  c.buyPrice = cmbBuyPrice->currentIndex();
+  c.salePrice = cmbSellPrice->currentIndex();
+  c.initialStock = c.buyPrice > 0 ? cmbInitCount->currentIndex() : 0;
+  c.unit2 = cmbVahed2->currentIndex();
+  c.ratio = c.unit2 > 0 ? cmbNesbateVahed->currentIndex() : 0;
+  c.salePrice2 = cmbSellPrice2->currentIndex();
+  c.salePrice3 = cmbSellPrice3->currentIndex();
+  c.salePrice4 = cmbSellPrice4->currentIndex();
+  c.userCode = cmbUserCode->currentIndex();
+  c.barcode = cmbBarcode->currentIndex();
+  c.reorder = cmbSaghf->currentIndex();
+  c.group = cmbGooroh->currentIndex();
+  c.warehouse = cmbInven->currentIndex();
+  return c;
+}
+
+void GoodsImportDialog::updateVisibility() {
+  const bool stock = cmbBuyPrice->currentIndex() > 0;
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbInitCount, lblInitCount, lblInitNote}) w->setVisible(stock);
+  const bool ratio = cmbVahed2->currentIndex() > 0;
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbNesbateVahed, lblNesbateVahed}) w->setVisible(ratio);
+  adjustSize();
+}
+
+void GoodsImportDialog::recentre() {
+  if (!isVisible()) return;
+  if (const QScreen* s = screen())
+    move(x(), s->availableGeometry().top() + (s->availableGeometry().height() - height()) / 2);
+}
+
+void GoodsImportDialog::btnAdvClick() {
+  const bool show = pnlAdvance->isHidden();
+  pnlAdvance->setVisible(show);
+  setCaption(btnAdv, show ? gtext::importLessDetails() : gtext::importMoreDetails());
+  adjustSize();
+  recentre();
+}
+
+void GoodsImportDialog::setInputsEnabled(bool on) {
+  for (QPushButton* b : {btnOK, btnCan, btnAdv}) b->setEnabled(on);
+  for (QComboBox* c : findChildren<QComboBox*>()) c->setEnabled(on);
+}
+
+void GoodsImportDialog::closeEvent(QCloseEvent* event) {
+  if (!btnOK->isEnabled()) {
+    event->ignore();  // an import runs
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void GoodsImportDialog::reject() {
+  if (btnOK->isEnabled()) QDialog::reject();
+}
+
+void GoodsImportDialog::btnOKClick() {
+  const GoodsImportColumns c = columns();
+  if (c.name <= 0) {
+    fail(QString(), gtext::importNameColumnRequired());
+    return;
+  }
+  const QString path = chooseFile_ ? chooseFile_() : QString();
+  if (path.isEmpty()) return;
+  lbl->setText(gtext::importPleaseWait());
+  lbl->show();
+  ImportedTable sheet;
+  try {
+    sheet = readActiveSheet(path);
+  } catch (const AppError& e) {
+    lbl->hide();
+    inform(QString(), gtext::importWorkbookUnreadable() + e.text());
+    return;
+  }
+  setInputsEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bolInterActive_ = true;
+  int imported = 0;
+  GoodsImportPlan plan;
+  QString error;
+  try {
+    plan = planGoodsImport(ctx_.db, sheet, c);
+    lbl->setText(gtext::importPleaseWaitEnd());
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    imported = importGoods(ctx_, plan);
+  } catch (const std::exception& e) {
+    error = userErrorText(e);
+  }
+  QApplication::restoreOverrideCursor();
+  setInputsEnabled(true);
+  if (!error.isEmpty()) {
+    lbl->setText(gtext::importErrorLead() + gtext::importFailed().section(QLatin1Char('\r'), 0, 0));
+    fail(QString(), gtext::importFailed() + QStringLiteral("\r\n") + error);
+    return;
+  }
+  lbl->setText(gtext::importDone());
+  showDlg(1, gtext::importCaption(), goodsImportSummary(imported, plan.refused));
+}

@@ -1,0 +1,225 @@
+// The import of goods from a workbook: the cleaning of the cells, the rows
+// passed over and refused, the rows written with their day-book rows, groups
+// and initial stock, one transaction for all.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "goods/goods_import.h"
+#include "goods/goods_import_texts.h"
+#include "goods/goods_item.h"
+#include "goods_fixture.h"
+#include "printing/table_import.h"
+#include "support/scripted_messages.h"
+#include "support/workbook_files.h"
+
+namespace {
+
+class GoodsImportTest : public GoodsTest {
+ protected:
+  ImportedTable sheetOf(const QList<QList<QVariant>>& rows, bool xls = false) {
+    const QString path = dir.filePath(xls ? "goods.xls" : "goods.xlsx");
+    EXPECT_TRUE(xls ? writeTestXls(path, {{"goods", rows}}) : writeTestXlsx(path, {{"goods", rows}}));
+    return readActiveSheet(path);
+  }
+  QString text(const QString& column, const QString& kala) {
+    return db().scalar("SELECT " + column + " FROM anbar WHERE kala = ?", {kala}).toString();
+  }
+  double number(const QString& column, const QString& kala) {
+    return db().scalar("SELECT " + column + " FROM anbar WHERE kala = ?", {kala}).toDouble();
+  }
+  QTemporaryDir dir;
+};
+
+TEST(GoodsImportCleaning, TextCells) {
+  const QList<std::pair<QString, QString>> cases = {
+      {"  [X] ", "(X)"},
+      {"X-انبار1", "X1"},
+      {"علي \"قلی\" 'x' ۱۲", "علی \"قلی\" 'x' 12"},
+      {"   ", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(cleanImportedText(in, 70), out) << in.toStdString();
+  EXPECT_EQ(cleanImportedText(QString(80, 'a'), 70), QString(70, 'a'));
+}
+
+// Row 2 without a name is the sheet's end.
+TEST_P(GoodsImportTest, AnEmptyNameInRowTwoImportsNothing) {
+  GoodsImportColumns c;
+  c.name = 1;
+  for (bool xls : {false, true}) {
+    const GoodsImportPlan plan =
+        planGoodsImport(db(), sheetOf({{QString("name")}, {QVariant(), QString("x")}, {QString("later")}}, xls), c);
+    EXPECT_TRUE(plan.goods.isEmpty());
+    EXPECT_TRUE(plan.refused.isEmpty());
+    EXPECT_EQ(importGoods(ctx(), plan), 0);
+  }
+  EXPECT_EQ(count("SELECT count(*) FROM anbar"), 0);
+}
+
+TEST_P(GoodsImportTest, RowsAreCheckedThenImportedTogether) {
+  addGoods("existing", "w1", 0, 10);
+  GoodsImportColumns c;
+  c.name = 1;
+  c.buyPrice = 2;
+  c.salePrice = 3;
+  c.initialStock = 4;
+  c.group = 5;
+  c.warehouse = 6;
+  c.ratio = 7;  // without a second-unit column: not read
+  c.unit1 = 8;
+  c.salePrice2 = 9;
+  const QString longName = QString(80, QChar(0x0628));
+  const QList<QList<QVariant>> rows = {
+      {QString("name"), QString("buy"), QString("sale"), QString("stock"), QString("group"), QString("warehouse"),
+       QString("ratio"), QString("unit"), QString("p2")},
+      {QString("[X] \"q\""), QString("1,250"), 1500.0, 5.0, QString("gnew"), QString("a-b"), 12.0, QString("kg")},  // 2
+      {words::articlePersonnelService(), 1.0},                                                             // 3 passed over
+      {QString("X-انبار1"), 0.0, QVariant(), 5.0, QString("gnew")},                                        // 4 no price: no stock
+      {longName, 10.0, QVariant(), 5.0, words::goodsServices()},                                           // 5 services: no stock
+      {QString("علي"), 1000.0, 1200.0, 5.0},                                                               // 6 opening stock
+      {QString("neg"), QString("-5")},                                                                     // 7 refused
+      {QString("abc"), QVariant(), QString("abc")},                                                        // 8 refused
+      {QString("existing"), QVariant(), QVariant(), QVariant(), QVariant(), QString("w1")},                // 9 refused
+      {QString("علی")},                                                                                    // 10 refused: row 6
+      {QString("  ")},                                                                                     // 11 refused
+      {QString("p2bad"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QString("x")},
+      {QString("existing")},                                                                               // 13 other warehouse
+      {},                                                                                                  // the end
+      {QString("after the end")}};
+  for (bool xls : {false, true}) {
+    SCOPED_TRACE(xls ? "xls" : "xlsx");
+    const GoodsImportPlan plan = planGoodsImport(db(), sheetOf(rows, xls), c);
+    QList<int> refused;
+    for (const GoodsImportRefusal& r : plan.refused) refused << r.sheetRow;
+    EXPECT_EQ(refused, (QList<int>{7, 8, 9, 10, 11, 12}));
+    ASSERT_EQ(plan.refused.size(), 6);
+    EXPECT_EQ(plan.refused[0].reason, gtext::importBadPrice("خرید", "neg"));
+    EXPECT_EQ(plan.refused[1].reason, gtext::importBadPrice("فروش", "abc"));
+    EXPECT_EQ(plan.refused[2].reason, gtext::importNameInWarehouse("existing", "w1"));
+    EXPECT_EQ(plan.refused[3].reason, gtext::importRepeatedInSheet(6));
+    EXPECT_EQ(plan.refused[4].reason, gtext::importNoName());
+    EXPECT_EQ(plan.refused[5].reason, gtext::importBadPrice("فروش 2", "p2bad"));
+    ASSERT_EQ(plan.goods.size(), 5);
+  }
+
+  const GoodsImportPlan plan = planGoodsImport(db(), sheetOf(rows), c);
+  EXPECT_EQ(importGoods(ctx(), plan), 5);
+  // The first row: cleaned name, quotes kept, "1,250" read, warehouse with "_".
+  const QString x = "(X) \"q\"";
+  EXPECT_DOUBLE_EQ(number("ghymat", x), 1250);
+  EXPECT_DOUBLE_EQ(number("ghymatf", x), 1500);
+  EXPECT_DOUBLE_EQ(number("tedad", x), 5);
+  EXPECT_DOUBLE_EQ(number("joz", x), 1);
+  EXPECT_EQ(text("anbarnum", x), "a_b");
+  EXPECT_EQ(text("vahed1", x), "kg");
+  EXPECT_EQ(text("gooroh", x), "gnew");
+  // A buy price of 0: stock 0 and no initial-stock line.
+  EXPECT_DOUBLE_EQ(number("tedad", "X1"), 0);
+  EXPECT_EQ(text("vahed1", "X1"), "عدد");
+  EXPECT_EQ(text("anbarnum", "X1"), "0");
+  EXPECT_EQ(count("SELECT count(*) FROM faktorl WHERE kala = 'X1'"), 0);
+  // A service keeps no stock; the name is cut to 70.
+  EXPECT_DOUBLE_EQ(number("tedad", longName.left(70)), 0);
+  EXPECT_EQ(text("gooroh", "existing"), words::groupAll());
+  EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE kala = 'existing'"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE kala = ?", {words::articlePersonnelService()}), 0);
+  // Every article its day-book row; the new group once with its own.
+  QStringList journal;
+  QSqlQuery q = db().query("SELECT kala, anbarnum, cod FROM anbar WHERE kala <> 'existing' OR anbarnum = '0'");
+  while (q.next())
+    journal << gtext::importJournal() + q.value(0).toString() + "-انبار" + q.value(1).toString() + "-كد" +
+                   q.value(2).toString();
+  q.finish();
+  const int articles = static_cast<int>(journal.size());
+  for (const QString& sharh : journal)
+    EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE sharh = ? AND nov = ? AND Bestankar_bdehkar = 0",
+                    {sharh, words::bookGoods()}),
+              1)
+        << sharh.toStdString();
+  EXPECT_EQ(articles, 5);
+  EXPECT_EQ(count("SELECT count(*) FROM gooroh WHERE kind = ? AND esm = 'gnew'", {words::groupGoods()}), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE sharh = ? AND nov = ?",
+                  {gtext::importGroupJournal() + "gnew", words::bookGroup()}),
+            1);
+  const QString summary = goodsImportSummary(5, plan.refused);
+  EXPECT_TRUE(summary.contains(gtext::importedCount(5)));
+  EXPECT_TRUE(summary.contains(gtext::importRefusedRow(10, gtext::importRepeatedInSheet(6))));
+}
+
+// An initial stock of 5 at 1,000 posts what the goods dialog posts.
+TEST_P(GoodsImportTest, InitialStockIsPostedAsTheGoodsDialogPostsIt) {
+  ScriptedMessages m;
+  GoodsItemForm f;
+  f.name = "dialog";
+  f.warehouse = "0";
+  f.group = words::groupAll();
+  f.buyPrice = "1,000";
+  f.initialStock = "5";
+  ASSERT_TRUE(saveNewGoodsItem(ctx(), f).saved);
+  auto postings = [&] {
+    QStringList out;
+    QSqlQuery q = db().query("SELECT tedad, ghymat, vahed, anbarnum, esm, kind FROM faktorl ORDER BY mrowid");
+    while (q.next())
+      out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                         q.value(4).toString(), q.value(5).toString()}
+                 .join('|');
+    return out;
+  };
+  const double capitalAfterDialog = db().scalar("SELECT mondeh FROM mashkhas2 WHERE esm = ?", {words::personCapital()}).toDouble();
+  const int capitalRows = count("SELECT count(*) FROM ashkhas2 WHERE esmcode = ?", {words::personCapital()});
+  GoodsImportColumns c;
+  c.name = 1;
+  c.buyPrice = 2;
+  c.initialStock = 3;
+  EXPECT_EQ(importGoods(ctx(), planGoodsImport(db(), sheetOf({{QString("n")}, {QString("imported"), 1000.0, 5.0}}), c)), 1);
+  EXPECT_DOUBLE_EQ(number("tedad", "imported"), 5);
+  const QStringList rows = postings();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0], rows[1]);
+  EXPECT_DOUBLE_EQ(db().scalar("SELECT mondeh FROM mashkhas2 WHERE esm = ?", {words::personCapital()}).toDouble(),
+                   2 * capitalAfterDialog);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas2 WHERE esmcode = ?", {words::personCapital()}), 2 * capitalRows);
+}
+
+// A ratio is read with a second unit; an empty or zero ratio is 1.
+TEST_P(GoodsImportTest, UnitRatio) {
+  GoodsImportColumns c;
+  c.name = 1;
+  c.unit2 = 2;
+  c.ratio = 3;
+  const GoodsImportPlan plan = planGoodsImport(
+      db(), sheetOf({{QString("n")}, {QString("a"), QString("box"), 12.0}, {QString("b"), QString("box")},
+                     {QString("c"), QString("box"), 0.0}}),
+      c);
+  ASSERT_EQ(plan.goods.size(), 3);
+  EXPECT_EQ(plan.goods[0].item.joz, 12);
+  EXPECT_EQ(plan.goods[0].item.vahed2, "box");
+  EXPECT_EQ(plan.goods[1].item.joz, 1);
+  EXPECT_EQ(plan.goods[2].item.joz, 1);
+}
+
+// A database error rolls every row back; the import can then run again.
+TEST_P(GoodsImportTest, ADatabaseErrorRollsTheWholeImportBack) {
+  GoodsImportColumns c;
+  c.name = 1;
+  c.buyPrice = 2;
+  c.initialStock = 3;
+  c.group = 4;
+  const ImportedTable sheet =
+      sheetOf({{QString("n")}, {QString("fresh"), 100.0, 2.0, QString("gx")}, {QString("late"), 100.0, 1.0}});
+  const GoodsImportPlan plan = planGoodsImport(db(), sheet, c);
+  addGoods("late", "0", 0, 0);  // taken meanwhile
+  const int journalRows = count("SELECT count(*) FROM sandoogh");
+  EXPECT_ANY_THROW(importGoods(ctx(), plan));
+  EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE kala = 'fresh'"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM gooroh WHERE esm = 'gx'"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM faktorl"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), journalRows);
+  db().exec("DELETE FROM anbar WHERE kala = 'late'");
+  EXPECT_EQ(importGoods(ctx(), planGoodsImport(db(), sheet, c)), 2);
+}
+
+INSTANTIATE_ENGINES(GoodsImportTest);
+
+}  // namespace
