@@ -20,5 +20,7 @@ inline QString professionalSubmenu() { return QStringLiteral("امکانات ح�
 inline QString marketerSubmenu() { return QStringLiteral("بازارياب"); }
 // The photo-studio edition's menu.
 inline QString studioMenu() { return QStringLiteral("استوديو عكاسي"); }
+// The restaurant mode's menu.
+inline QString restaurantMenu() { return QStringLiteral("رستوران"); }
 
 }  // namespace menutext

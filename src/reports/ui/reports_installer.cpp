@@ -24,6 +24,7 @@
 #include "reports/ui/profit_loss_window.h"
 #include "reports/ui/report_page.h"
 #include "reports/ui/reports_hub.h"
+#include "reports/ui/restaurant_installer.h"
 #include "reports/ui/tax_export_window.h"
 #include "reports/ui/tax_parties_windows.h"
 #include "reports/ui/tax_report_switch_dialog.h"
@@ -163,6 +164,7 @@ void installReports(ActionHost& host) {
   installVatSettings(host);
   installVatReports(host);
   installTaxExportWindows(host);
+  installRestaurant(host);
 
   const QString profitLoss = QStringLiteral("actProfitLoss");
   const QString monthly = QLatin1String(hubactions::monthly());

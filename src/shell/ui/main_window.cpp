@@ -225,6 +225,8 @@ void MainWindow::buildMenus() {
   menu(menutext::accountingMenu());
   menu(personsMenu());
   menu(warehouseMenu());
+  // The restaurant's menu follows the warehouse in restaurant mode.
+  if (startupSettings().restaurantMode) menu(menutext::restaurantMenu());
   // The studio's menu stands with the others in the photo-studio edition.
   if (startupSettings().photoStudioMode) menu(menutext::studioMenu());
   menu(otherOptionsMenu());

@@ -26,6 +26,7 @@
 #include "foundation/ui/guarded_application.h"
 #include "foundation/ui/program_look.h"
 #include "foundation/window_registry.h"
+#include "reports/restaurant_reports.h"
 #include "shell/app_services.h"
 #include "shell/connections.h"
 #include "shell/main_connection.h"
@@ -195,6 +196,8 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   // The shared data module, made after the main window has shown itself.
   kdm = std::make_unique<SharedData>(*connections.adc, folder, settings.restaurantMode);
   SharedData::setInstance(kdm.get());
+  // The restaurant's reports read its program's database through the module.
+  WindowRegistry::provide(kRestaurantDatabase, [] { return SharedData::instance() ? SharedData::instance()->RAdc() : nullptr; });
   if (!screenshotDir.isEmpty()) {
     QTimer::singleShot(800, &form, [&form, screenshotDir] {
       const QDir dir(screenshotDir);
