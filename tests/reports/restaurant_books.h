@@ -43,6 +43,7 @@ class RestaurantBooksTest : public EngineTest {
                   QStringLiteral(" (kid, tarikh, saat, tedad, ghymat, sharh) VALUES (?, ?, '10:00:00', ?, ?, '')"),
               {kid, tarikh, tedad, ghymat});
   }
+  int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
   // Whether the key gives the database (false: it cannot be reached).
   bool reachable_ = true;
 

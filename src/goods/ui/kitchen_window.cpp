@@ -154,6 +154,15 @@ class KitchenPredicateFilter : public QSortFilterProxyModel {
   std::function<bool(int)> accepts_;
 };
 
+// Selects a whole row of a grid and makes it current (selectRow finds no
+// cell when the columns of a right-to-left grid do not fill its width).
+void selectKitchenGridRow(QTableView* grid, int row) {
+  const QModelIndex i = grid->model()->index(row, 1);
+  if (!i.isValid()) return;
+  grid->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  grid->scrollTo(i);
+}
+
 QPushButton* kitchenButton(QWidget* parent, const QString& caption) {
   auto* b = captioned(new QPushButton(parent), caption);
   b->setAutoDefault(false);
@@ -341,12 +350,12 @@ KitchenWindow::KitchenWindow(Database& db, KitchenBook book, QWidget* parent)
       if (!code.isEmpty()) return QString::number(row.cod) == code;
       return name.isEmpty() || row.kala.contains(name, Qt::CaseInsensitive);
     });
-    if (goodsProxy_->rowCount() > 0) DBGrid2->selectRow(0);
+    if (goodsProxy_->rowCount() > 0) selectKitchenGridRow(DBGrid2, 0);
   };
   connect(edtsearchkala, &QLineEdit::textEdited, this, filterGoods);
   connect(edtcode, &QLineEdit::textEdited, this, filterGoods);
   connect(cmbanbar, &QComboBox::activated, this, guarded(this, [this] { reloadGoods(); }));
-  connect(dgkitchen->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+  connect(dgkitchen->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     const int r = currentRow();
     DBEdit1->setText(r >= 0 ? model_->row(r).sharh : QString());
     if (r >= 0 && book_ == KitchenBook::Transfers && Panel1->isVisible()) locateArticle(model_->row(r).kid);
@@ -424,23 +433,26 @@ void KitchenWindow::loadRange(const QString& from, const QString& to) {
 void KitchenWindow::reloadRows() {
   model_->setRows(loadKitchenRows(db_, book_, from_, to_));
   applyRowFilter();
-  if (rowsProxy_->rowCount() > 0) dgkitchen->selectRow(rowsProxy_->rowCount() - 1);
+  if (rowsProxy_->rowCount() > 0) selectKitchenGridRow(dgkitchen, rowsProxy_->rowCount() - 1);
 }
 
 void KitchenWindow::reloadGoods() {
   const QString warehouse = cmbanbar->currentIndex() > 0 ? cmbanbar->currentText() : QString();
   goods_->load(db_, warehouse);
-  if (goodsProxy_->rowCount() > 0 && !DBGrid2->currentIndex().isValid()) DBGrid2->selectRow(0);
+  if (goodsProxy_->rowCount() > 0 && !DBGrid2->currentIndex().isValid()) selectKitchenGridRow(DBGrid2, 0);
 }
 
 int KitchenWindow::currentRow() const {
-  const QModelIndex i = dgkitchen->currentIndex();
+  // The selected row; the current one when nothing is selected.
+  const QModelIndexList selected = dgkitchen->selectionModel()->selectedRows();
+  const QModelIndex i = selected.isEmpty() ? dgkitchen->currentIndex() : selected.first();
   if (!i.isValid()) return -1;
   return rowsProxy_->mapToSource(i).row();
 }
 
 qint64 KitchenWindow::currentArticle() const {
-  const QModelIndex i = DBGrid2->currentIndex();
+  const QModelIndexList selected = DBGrid2->selectionModel()->selectedRows();
+  const QModelIndex i = selected.isEmpty() ? DBGrid2->currentIndex() : selected.first();
   if (!i.isValid()) return 0;
   return goods_->row(goodsProxy_->mapToSource(i).row()).cod;
 }
@@ -450,8 +462,7 @@ bool KitchenWindow::locateArticle(qint64 cod) {
   if (r < 0) return false;
   const QModelIndex i = goodsProxy_->mapFromSource(goods_->index(r, KitchenGoodsModel::Kala));
   if (!i.isValid()) return false;
-  DBGrid2->setCurrentIndex(i);
-  DBGrid2->scrollTo(i);
+  selectKitchenGridRow(DBGrid2, i.row());
   return true;
 }
 
@@ -620,8 +631,7 @@ void KitchenWindow::applyRowFilter() {
 void KitchenWindow::selectRow(int sourceRow) {
   const QModelIndex i = rowsProxy_->mapFromSource(model_->index(sourceRow, kKcName));
   if (!i.isValid()) return;
-  dgkitchen->setCurrentIndex(i);
-  dgkitchen->scrollTo(i);
+  selectKitchenGridRow(dgkitchen, i.row());
 }
 
 void KitchenWindow::btnsearchClick() {
@@ -675,7 +685,7 @@ bool KitchenWindow::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == edtsearchkala || watched == edtcode) && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
       const int step = key->key() == Qt::Key_Down ? 1 : -1;
       const int row = std::clamp(DBGrid2->currentIndex().row() + step, 0, std::max(0, goodsProxy_->rowCount() - 1));
-      if (goodsProxy_->rowCount() > 0) DBGrid2->selectRow(row);
+      if (goodsProxy_->rowCount() > 0) selectKitchenGridRow(DBGrid2, row);
       return true;
     }
     if ((watched == edtsearchkala || watched == edtcode) && isEnter(key)) {

@@ -68,10 +68,12 @@
 #include "goods/ui/bulk_price_dialog.h"
 #include "goods/ui/consumer_price_window.h"
 #include "goods/ui/goods_filter_dialog.h"
+#include "goods/ui/goods_import_dialog.h"
 #include "goods/ui/goods_item_dialog.h"
 #include "goods/ui/goods_list_window.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "goods/ui/goods_transfer_dialog.h"
+#include "goods/ui/kitchen_window.h"
 #include "goods/ui/price_check_window.h"
 #include "groups/ui/groups_window.h"
 #include "persons/person_texts.h"
@@ -114,6 +116,7 @@
 #include "reports/ui/profit_loss_window.h"
 #include "reports/ui/report_page.h"
 #include "reports/ui/reports_hub.h"
+#include "reports/ui/restaurant_windows.h"
 #include "reports/ui/older_tax_export_window.h"
 #include "reports/ui/tax_export_window.h"
 #include "reports/ui/tax_parties_windows.h"
@@ -429,6 +432,18 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
     TaxSummaryDialog taxSummary(db, seasonPeriod(QStringLiteral("1403"), 0), QStringLiteral("بهار"));
     EXPECT_JOINED(&taxSummary);
   }
+  GoodsImportDialog goodsImport(ctx());
+  EXPECT_JOINED(&goodsImport);
+  goodsImport.btnAdvClick();
+  EXPECT_JOINED(&goodsImport);
+  for (KitchenBook book : {KitchenBook::Transfers, KitchenBook::Waste}) {
+    KitchenWindow kitchen(db, book);
+    EXPECT_JOINED(&kitchen);
+    RestaurantReportWindow restaurantReport(db, book);
+    EXPECT_JOINED(&restaurantReport);
+  }
+  RestaurantProfitDialog restaurantProfit(db);
+  EXPECT_JOINED(&restaurantProfit);
 
   // The goods list's popup menu, as it opens.
   QStringList popupSplits;
