@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foundation/messages.h"
 #include "foundation/ui/captions.h"
@@ -52,6 +53,10 @@ GoodsImportDialog::GoodsImportDialog(const PostingContext& ctx, QWidget* parent)
   pnlAdvance = new QWidget(this);
   auto* advanced = new QFormLayout(pnlAdvance);
   advanced->setContentsMargins(0, 0, 0, 0);
+  // Both parts' labels take one width, so that their boxes stand in one column.
+  int labelWidth = 0;
+  for (const QString& t : {gtext::importNameColumn(), gtext::importUnit1Column(), gtext::importInitCountColumn()})
+    labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(t) + 12);
   cmbVahed2 = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
   cmbNesbateVahed = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
   cmbSellPrice2 = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
@@ -73,6 +78,10 @@ GoodsImportDialog::GoodsImportDialog(const PostingContext& ctx, QWidget* parent)
   advanced->addRow(gtext::importReorderColumn(), cmbSaghf);
   advanced->addRow(gtext::importGroupColumn(), cmbGooroh);
   advanced->addRow(gtext::importWarehouseColumn(), cmbInven);
+  for (QFormLayout* f : {form, advanced})
+    for (int r = 0; r < f->rowCount(); ++r)
+      if (QLayoutItem* item = f->itemAt(r, QFormLayout::LabelRole))
+        if (QWidget* label = item->widget()) label->setMinimumWidth(labelWidth);
   pnlAdvance->hide();
   layout->addWidget(pnlAdvance);
 
@@ -93,6 +102,8 @@ GoodsImportDialog::GoodsImportDialog(const PostingContext& ctx, QWidget* parent)
   buttons->addStretch();
   buttons->addWidget(btnAdv);
   layout->addLayout(buttons);
+  // Wide enough for the caption in the title bar.
+  layout->addStrut(fontMetrics().horizontalAdvance(gtext::importCaption()) * 2 + 160);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(btnOK, &QPushButton::clicked, this, &GoodsImportDialog::btnOKClick);

@@ -318,6 +318,14 @@ KitchenWindow::KitchenWindow(Database& db, KitchenBook book, QWidget* parent)
   panelButtons->addWidget(btncan);
   panel->addLayout(panelButtons, 5, 0, 1, 4);
   pnlTrans->hide();
+  // Tab leaves the grids for the next control; Enter on an article opens the entry panel.
+  for (QTableView* grid : {DBGrid2, dgkitchen}) grid->setTabKeyNavigation(false);
+  setTabOrder(edtsearchkala, edtcode);
+  setTabOrder(edtcode, cmbanbar);
+  setTabOrder(cmbanbar, DBGrid2);
+  setTabOrder(DBGrid2, btntokitchen);
+  setTabOrder(btntokitchen, btnfromkitchen);
+  setTabOrder(btnfromkitchen, dgkitchen);
   for (QWidget* w : std::initializer_list<QWidget*>{edttedad, cmbvahed, edtghymat, edttarikh, edtsharh, BitBtn6, btncan,
                                                     edtsearchkala, edtcode, DBGrid2, dgkitchen, edtsearch})
     w->installEventFilter(this);
@@ -432,6 +440,7 @@ void KitchenWindow::loadRange(const QString& from, const QString& to) {
 
 void KitchenWindow::reloadRows() {
   model_->setRows(loadKitchenRows(db_, book_, from_, to_));
+  dgkitchen->resizeColumnsToContents();
   applyRowFilter();
   if (rowsProxy_->rowCount() > 0) selectKitchenGridRow(dgkitchen, rowsProxy_->rowCount() - 1);
 }
@@ -439,6 +448,7 @@ void KitchenWindow::reloadRows() {
 void KitchenWindow::reloadGoods() {
   const QString warehouse = cmbanbar->currentIndex() > 0 ? cmbanbar->currentText() : QString();
   goods_->load(db_, warehouse);
+  DBGrid2->resizeColumnsToContents();
   if (goodsProxy_->rowCount() > 0 && !DBGrid2->currentIndex().isValid()) selectKitchenGridRow(DBGrid2, 0);
 }
 
@@ -690,6 +700,10 @@ bool KitchenWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if ((watched == edtsearchkala || watched == edtcode) && isEnter(key)) {
       DBGrid2->setFocus();
+      return true;
+    }
+    if (watched == DBGrid2 && isEnter(key) && !pnlTrans->isVisible()) {
+      btntokitchenClick(1);
       return true;
     }
     if (watched == edtsearch && isEnter(key) && (key->modifiers() & Qt::ControlModifier)) {

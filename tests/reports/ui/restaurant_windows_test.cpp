@@ -123,8 +123,10 @@ TEST_P(RestaurantWindowsTest, ATransferAndItsReturnTypedIntoTheKitchenWindow) {
   EXPECT_TRUE(m.wasShown(ktext::noTransferBefore("rice")));
   EXPECT_FALSE(w->pnlTrans->isVisible());
 
-  pressButton(w->btntokitchen);
+  // Enter on the article opens the panel of a transfer to the kitchen.
+  pressKey(Qt::Key_Return);
   TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
+  EXPECT_EQ(w->Label2->text(), ktext::toKitchenButton());
   typeAndEnter("2");
   TRY_ASSERT_EQ(QApplication::focusWidget(), w->cmbvahed);
   pressKey(Qt::Key_Down);
@@ -145,7 +147,13 @@ TEST_P(RestaurantWindowsTest, ATransferAndItsReturnTypedIntoTheKitchenWindow) {
   EXPECT_DOUBLE_EQ(stock(rice), -24);
   ASSERT_EQ(w->model()->rowCount(), 1);
 
-  pressButton(w->btnfromkitchen);
+  // Tab from the article list reaches the return button.
+  focusOn(w->DBGrid2);
+  pressKey(Qt::Key_Tab);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->btntokitchen);
+  pressKey(Qt::Key_Tab);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->btnfromkitchen);
+  pressKey(Qt::Key_Space);
   TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
   EXPECT_EQ(w->Label2->text(), ktext::fromKitchenButton());
   typeAndEnter("5");
