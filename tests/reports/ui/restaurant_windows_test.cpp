@@ -124,6 +124,8 @@ TEST_P(RestaurantWindowsTest, ATransferAndItsReturnTypedIntoTheKitchenWindow) {
   EXPECT_FALSE(w->pnlTrans->isVisible());
 
   // Enter on the article opens the panel of a transfer to the kitchen.
+  focusOn(w->DBGrid2);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->DBGrid2);
   pressKey(Qt::Key_Return);
   TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
   EXPECT_EQ(w->Label2->text(), ktext::toKitchenButton());
