@@ -8,6 +8,7 @@
 #include "groups/ui/groups_installer.h"
 #include "invoicing/ui/invoicing_installer.h"
 #include "persons/ui/persons_installer.h"
+#include "photo/ui/photo_installer.h"
 #include "reports/ui/reports_installer.h"
 
 void installSubsystems(ActionHost& host) {
@@ -20,4 +21,5 @@ void installSubsystems(ActionHost& host) {
   installReports(host);
   installFiscal(host);
   installConstruction(host);
+  installPhoto(host);
 }

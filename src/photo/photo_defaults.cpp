@@ -73,7 +73,7 @@ PhotoDefaultsResult ensurePhotoStudioDefaults(Database& db) {
                     {kind, size})
               .toInt() > 0)
         continue;
-      db.exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (-1, ?, ?, 0, 0)"),
+      db.exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, ghk) VALUES (-1, ?, ?, 0, 0)"),
               {kind, size});
       ++result.printKindsAdded;
     }

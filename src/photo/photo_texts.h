@@ -3,6 +3,17 @@
 
 #include <QString>
 
+namespace words {
+// Photo-studio receipt kinds (AFish.KHF), in the order of the kind box. Only
+// the photo receipts store and compare them.
+inline QString photoSale() { return QStringLiteral("فروش"); }
+inline QString photoPurchase() { return QStringLiteral("خرید"); }
+inline QString photoSaleReturn() { return QStringLiteral("برگشت فروش"); }
+inline QString photoPurchaseReturn() { return QStringLiteral("برگشت خرید"); }
+// The book of a photo receipt's cheques in the day book.
+inline QString bookPhotoCheque() { return QStringLiteral("چک"); }
+}  // namespace words
+
 namespace phototext {
 
 // Default services and print kinds
@@ -16,4 +27,30 @@ inline QString filming() { return QStringLiteral("فیلمبرداری"); }
 // Receipt counters
 inline QString processErrorLine() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\n"); }
 
+// Receipt delete and shared routines
+inline QString receiptAlreadyDeleted() { return QStringLiteral("اطلاعات مربوط به این قبض قبلا حذف شده"); }
+inline QString deleteReceiptLead() { return QStringLiteral("حذف قبض "); }
+inline QString lineGoodsMissing() { return QStringLiteral("كالای زیر در انبار یافت نشد\r\nكد كالا : "); }
+inline QString discountWord() { return QStringLiteral("تخفیف"); }
+inline QString discountArchived() { return QStringLiteral("تخفیف مربوط به این قبض بایگانی شده\r\nباید آنرا از حالت بایگانی خارج كنید"); }
+inline QString chequePassedLead() { return QStringLiteral("چك زیر قبلا پاس شده است\r\nابتدا باید آنرا از حالت پاس شده خارج كنید\r\nشماره چك "); }
+inline QString bankLead() { return QStringLiteral("بانک "); }
+inline QString dateTag() { return QStringLiteral(" تاریخ "); }
+inline QString numberTag() { return QStringLiteral(" شماره "); }
+inline QString transferLead() { return QStringLiteral("حواله "); }
+inline QString chequesArchived() { return QStringLiteral("چك ها یا حواله های مربوط به این قبض بایگانی شده\r\nابتدا باید آنها را ازحالت بایگانی خارج كنید"); }
+inline QString ledgerArchived() { return QStringLiteral("این قبض در حساب اشخاص بایگانی شده امکان تغییر/حذف آن وجود ندارد"); }
+inline QString ledgerArchivedChange() { return QStringLiteral("این قبض در حساب اشخاص بایگانی شده امکان تغییر آن وجود ندارد"); }
+inline QString stockGoodsMissing() { return QStringLiteral("کالای مورد نظر در انبار موجود نمی باشد\r\nاین کالا حذف شده است\r\nكد كالا : "); }
+inline QString badMobileNumber() { return QStringLiteral("شماره موبایل صحیح نمیباشد"); }
+inline QString selectTwoRows() { return QStringLiteral("حداقل دو ردیف را انتخاب نمایید و \r\nمجددا سعی کنید"); }
+
+// The consumables register
+inline QString kindIncrease() { return QStringLiteral("افزایش"); }
+inline QString kindReturn() { return QStringLiteral("برگشتی"); }
+inline QString journalMiddle() { return QStringLiteral(" مواد مصرفی - "); }
+inline QString receiptRow() { return QStringLiteral("این ردیف مربوط به قبض ها می باشد\r\nبرای حذف كردن آن از طریق قبض مربوطه اقدام كنید"); }
+inline QString rowGone() { return QStringLiteral("ردیف مورد نظر حذف شده است"); }
+
+inline QString mainUnitWords() { return QStringLiteral(" عدد(واحد اصلی) "); }
 }  // namespace phototext

@@ -125,6 +125,36 @@ TEST_P(SchemaUpgradeTest, RowsTheNewUniqueIndexesRefuseAreMergedFirst) {
                DbError);
 }
 
+// An older photo installation: the price list's purchase-side price under
+// the column "res1", and a service's price of a type and size and a customer
+// name stored twice. The column gets its name with its values, one row of
+// each key stays (the larger prices), and the new indexes keep them single.
+TEST_P(SchemaUpgradeTest, PhotoPriceListAndNamesBecomeOneRowPerKey) {
+  FreshDatabase fresh(GetParam());
+  Database& d = fresh.db();
+  d.execRaw(QStringLiteral("DROP INDEX ix_ANovAn_key"));
+  d.execRaw(QStringLiteral("DROP INDEX ix_AAshkhas_esm"));
+  d.execRaw(QStringLiteral("ALTER TABLE ANovAn RENAME COLUMN ghk TO res1"));
+  const QString color = QStringLiteral("رنگي");
+  for (const auto& [sale, purchase] : {std::pair{1000.0, 0.0}, std::pair{1200.0, 700.0}})
+    d.exec("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (3, ?, '10*15', ?, ?)", {color, sale, purchase});
+  d.exec("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (3, ?, '13*18', 5, 6)", {color});
+  for (int i = 0; i < 2; ++i) d.exec("INSERT INTO AAshkhas (esm) VALUES (?)", {QStringLiteral("مریم")});
+  const SchemaUpgradeResult r = upgradeSchema(d);
+  ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.error.toStdString();
+  EXPECT_EQ(d.scalar("SELECT count(*) FROM ANovAn").toInt(), 2);
+  EXPECT_DOUBLE_EQ(d.scalar("SELECT ghymat FROM ANovAn WHERE andazeh = '10*15'").toDouble(), 1200);
+  EXPECT_DOUBLE_EQ(d.scalar("SELECT ghk FROM ANovAn WHERE andazeh = '10*15'").toDouble(), 700);
+  EXPECT_DOUBLE_EQ(d.scalar("SELECT ghk FROM ANovAn WHERE andazeh = '13*18'").toDouble(), 6);
+  EXPECT_EQ(d.scalar("SELECT count(*) FROM AAshkhas").toInt(), 1);
+  EXPECT_THROW(d.exec("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, ghk) VALUES (3, ?, '13*18', 0, 0)", {color}),
+               DbError);
+  EXPECT_THROW(d.exec("INSERT INTO AAshkhas (esm) VALUES (?)", {QStringLiteral("مریم")}), DbError);
+  const SchemaUpgradeResult again = upgradeSchema(d);
+  ASSERT_TRUE(again.ok) << again.error.toStdString();
+  EXPECT_TRUE(again.changes.isEmpty()) << again.changes.join(", ").toStdString();
+}
+
 // The percent key's index of an older program let the default percent
 // repeat: the copies go, the row written last stays, and the index made
 // again keeps the key single; the reports' indexes come too.

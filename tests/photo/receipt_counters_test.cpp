@@ -25,6 +25,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CounterValueTest,
                          ::testing::Values(CounterCase{"plain", "99", "100"}, CounterCase{"prefix", "R-99", "R-100"},
                                            CounterCase{"letters_inside", "12A3", "A124"},
                                            CounterCase{"empty", "", "1"}, CounterCase{"zeros", "007", "8"},
+                                           CounterCase{"next", "A12", "A13"}, CounterCase{"zeros_after_letter", "A009", "A10"},
                                            CounterCase{"beyond_64_bits", "99999999999999999999", "100000000000000000000"}),
                          [](const auto& info) { return info.param.name; });
 

@@ -24,9 +24,11 @@ void photoTables(QList<TableDef>& t) {
   t << table(s("AMasraf"), {autoNum(s("MID")), text(s("Tarikh"), 10), text(s("Saat"), 8), integer(s("KalaID")),
                             flt(s("tedad")), text(s("Vahed"), 50), flt(s("joz")), money(s("ghymat")),
                             text(s("sharh"), 100), integer(s("FID"))});
-  // The fifth column is written 0 by the built-in rows and read by nothing.
+  // The service price list: one row per service, type and size (a unique
+  // index), the last sale-side price and the last purchase-side price per
+  // first unit.
   t << table(s("ANovAn"), {integer(s("kalaid")), text(s("nov"), 60), text(s("andazeh"), 30),
-                           dec(s("ghymat"), 18, 3), dec(s("res1"), 18, 3)});
+                           dec(s("ghymat"), 18, 3), dec(s("ghk"), 18, 3)});
   t << table(s("AAshkhas"), {text(s("esm"), 60)});
   t << table(s("AMakan"), {text(s("makan"), 255)});
 }

@@ -82,6 +82,10 @@ QList<IndexDef> buildIndexes() {
   i << ix("ix_TaxReturn_UQ_Sell", "TaxReturnInvoice", {s("invoiceIdenSell")}, true);
   i << ix("ix_YearName", "NYYearInfo", {s("yearName")}, true);
   i << ix("ix_invIden_AFish", "AFish", {s("invIden")}, true);
+  // The photo receipts' price list and customer names: one row per key,
+  // written by one insert-or-update.
+  i << ix("ix_ANovAn_key", "ANovAn", {s("kalaid"), s("nov"), s("andazeh")}, true);
+  i << ix("ix_AAshkhas_esm", "AAshkhas", {s("esm")}, true);
   // One percent per key of goods and marketer, an empty one (NULL) counted as
   // one value: both engines would let NULLs repeat in a plain unique index.
   i << ix("ix_MarketerPercent", "M_Marketer_Percent", {s("COALESCE(articleId,-1)"), s("COALESCE(marketerId,-1)")},

@@ -149,7 +149,7 @@ class Upgrader {
     // step aside while tables change and come back from the code afterwards.
     if (tablesChange || viewsDiffer(have)) dropSchemaViews(have);
     createMissingTables(have);
-    addMissingColumns(have);
+    addMissingColumns(renameOldColumns(have) ? readCatalogue(db_) : have);
     widenTextColumns();
     rebuildRowKeys();
     mergeRowsNewIndexesRefuse();
@@ -225,6 +225,16 @@ class Upgrader {
       for (const QString& sql : createTableSql(t, d_)) db_.execRaw(sql);
       result_.changes << current_;
     }
+  }
+
+  // The price list's purchase-side price was a column of no name of its own
+  // in older programs; its values stay under the column's name.
+  bool renameOldColumns(const Catalogue& have) {
+    const auto it = have.columns.constFind(QStringLiteral("anovan"));
+    if (it == have.columns.constEnd() || !it->contains(QStringLiteral("res1")) || it->contains(QStringLiteral("ghk")))
+      return false;
+    exec(QStringLiteral("rename column ANovAn.res1"), QStringLiteral("ALTER TABLE ANovAn RENAME COLUMN res1 TO ghk"));
+    return true;
   }
 
   void addMissingColumns(const Catalogue& have) {
@@ -366,6 +376,20 @@ class Upgrader {
     exec(QStringLiteral("drop index ") + name, QStringLiteral("DROP INDEX ") + name);
   }
 
+  void mergePriceListRows() {
+    QList<QVariantList> keys;
+    {
+      QSqlQuery q = db_.query(QStringLiteral(
+          "SELECT kalaid, nov, andazeh, max(ghymat), max(ghk) FROM ANovAn WHERE kalaid IS NOT NULL AND nov IS NOT NULL "
+          "AND andazeh IS NOT NULL GROUP BY kalaid, nov, andazeh HAVING count(*) > 1"));
+      while (q.next()) keys << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+    }
+    for (const QVariantList& k : keys) {
+      db_.exec(QStringLiteral("DELETE FROM ANovAn WHERE kalaid = ? AND nov = ? AND andazeh = ?"), k.mid(0, 3));
+      db_.exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, ghk) VALUES (?, ?, ?, ?, ?)"), k);
+    }
+  }
+
   void createMissingIndexes() {
     const Catalogue have = readCatalogue(db_);
     for (const IndexDef& i : schemaIndexes()) {
@@ -382,6 +406,24 @@ class Upgrader {
       // profit stays what it was.
       if (i.name == QLatin1String("ix_ushoraka_prjid_shid"))
         step(QStringLiteral("one row per partner of a project"), [&] { mergeRepeatedPartners(); });
+      // Older programs could store a service's price of a type and size, or
+      // a customer name, twice: one row of each stays, the larger prices
+      // kept.
+      if (i.name == QLatin1String("ix_ANovAn_key"))
+        step(QStringLiteral("one price per service, type and size"), [&] { mergePriceListRows(); });
+      if (i.name == QLatin1String("ix_AAshkhas_esm"))
+        step(QStringLiteral("one row per customer name"), [&] {
+          QStringList names;
+          {
+            QSqlQuery q = db_.query(
+                QStringLiteral("SELECT esm FROM AAshkhas WHERE esm IS NOT NULL GROUP BY esm HAVING count(*) > 1"));
+            while (q.next()) names << q.value(0).toString();
+          }
+          for (const QString& name : names) {
+            db_.exec(QStringLiteral("DELETE FROM AAshkhas WHERE esm = ?"), {name});
+            db_.exec(QStringLiteral("INSERT INTO AAshkhas (esm) VALUES (?)"), {name});
+          }
+        });
       exec(QStringLiteral("create index ") + i.name, createIndexSql(i, d_));
     }
   }

@@ -1,0 +1,112 @@
+#include "photo/consumables_register.h"
+
+#include <QSqlQuery>
+
+#include "books/keys.h"
+#include "books/session.h"
+#include "books/stored_words.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/values.h"
+#include "goods/goods_common.h"
+#include "photo/photo_texts.h"
+
+namespace {
+
+QString consumablesWhere(const ConsumablesRange& range, QVariantList& values) {
+  QStringList parts;
+  if (range.from) {
+    parts << QStringLiteral("tarikh >= ?");
+    values << *range.from;
+  }
+  if (range.to) {
+    parts << QStringLiteral("tarikh <= ?");
+    values << *range.to;
+  }
+  return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+}  // namespace
+
+ConsumablesRange defaultConsumablesRange(const QString& today) { return {shamsiMinusDays(today, 40), today}; }
+
+QString consumableKindWord(double tedad) { return tedad < 0 ? phototext::kindReturn() : phototext::kindIncrease(); }
+
+QList<ConsumableRegisterRow> readConsumablesRegister(Database& db, const ConsumablesRange& range) {
+  QVariantList values;
+  const QString where = consumablesWhere(range, values);
+  QSqlQuery q = db.query(QStringLiteral("SELECT MID, Tarikh, Saat, KalaID, kala, tedad, Vahed, joz, ghymat, sharh, "
+                                        "gooroh, FID FROM VMasraf") +
+                             where + QStringLiteral(" ORDER BY Tarikh, Saat, MID"),
+                         values);
+  QList<ConsumableRegisterRow> rows;
+  while (q.next()) {
+    ConsumableRegisterRow r;
+    r.mid = q.value(0).toLongLong();
+    r.tarikh = q.value(1).toString();
+    r.saat = q.value(2).toString();
+    r.kalaid = q.value(3).toLongLong();
+    r.kala = q.value(4).toString();
+    r.tedad = q.value(5).toDouble();
+    r.vahed = q.value(6).toString();
+    r.joz = q.value(7).toDouble();
+    r.ghymat = q.value(8).toDouble();
+    r.sharh = q.value(9).toString();
+    r.gooroh = q.value(10).toString();
+    r.fid = q.value(11).toLongLong();
+    rows << r;
+  }
+  return rows;
+}
+
+ConsumablesTotals consumablesTotals(Database& db, const ConsumablesRange& range) {
+  QVariantList values;
+  const QString where = consumablesWhere(range, values);
+  QSqlQuery q = db.query(
+      QStringLiteral("SELECT COALESCE(sum(tedad*joz),0), COALESCE(sum(tedad*ghymat),0) FROM AMasraf") + where, values);
+  ConsumablesTotals t;
+  if (q.next()) {
+    t.count = q.value(0).toDouble();
+    t.amount = q.value(1).toDouble();
+  }
+  return t;
+}
+
+ConsumableDelete deleteConsumableRow(const PostingContext& ctx, qint64 mid) {
+  Session::instance().requireChangeDelete();
+  Database& db = ctx.db;
+  {
+    const QString now = ctx.nowDateTime();
+    Transaction tx(db);
+    QSqlQuery q = db.query(QStringLiteral("SELECT m.FID, m.KalaID, m.tedad, m.joz, a.kala, a.gooroh FROM AMasraf m "
+                                          "LEFT JOIN anbar a ON a.cod = m.KalaID WHERE m.MID = ?") +
+                               db.dialect().forUpdate(),
+                           {mid});
+    if (!q.next()) return ConsumableDelete::Gone;
+    if (q.value(0).toLongLong() != 0) return ConsumableDelete::OfReceipt;
+    const qint64 kalaid = q.value(1).toLongLong();
+    const double tedad = q.value(2).toDouble(), joz = q.value(3).toDouble();
+    const bool articleThere = !q.value(4).isNull();
+    const QString kala = q.value(4).toString(), gooroh = q.value(5).toString();
+    q.finish();
+    logDeletedRecord(db, QStringLiteral("amasraf"), QString::number(mid));
+    deleteWhere(db, QStringLiteral("AMasraf"), {eq(QStringLiteral("MID"), mid)}, true);
+    const double mainUnits = roundTo(tedad * joz, 3);
+    insertNoteRow(db, words::bookGoods(), now, words::opDelete(),
+                  consumableKindWord(tedad) + phototext::journalMiddle() + shortestDecimal(mainUnits) +
+                      phototext::mainUnitWords() + kala,
+                  ctx.user);
+    if (!articleThere) throw AppError(phototext::stockGoodsMissing() + QString::number(kalaid));
+    if (!isNonStockGroup(gooroh) &&
+        updateWhere(db, QStringLiteral("anbar"), {addTo(QStringLiteral("tedad"), mainUnits)},
+                    {eq(QStringLiteral("cod"), kalaid)}, false) != 1)
+      throw AppError(phototext::stockGoodsMissing() + QString::number(kalaid));
+    tx.commit();
+  }
+  ChangeNotifier::announce(
+      {{QStringLiteral("AMasraf"), QStringLiteral("sandoogh"), QStringLiteral("anbar"), QStringLiteral("WDeletedRecords")},
+       false});
+  return ConsumableDelete::Deleted;
+}

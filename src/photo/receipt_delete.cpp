@@ -1,0 +1,237 @@
+#include "photo/receipt_delete.h"
+
+#include <QSqlQuery>
+
+#include "banking/cheque_writers.h"
+#include "books/cash_box.h"
+#include "books/fiscal_year.h"
+#include "books/keys.h"
+#include "books/session.h"
+#include "books/stored_words.h"
+#include "books/tax_state.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/messages.h"
+#include "foundation/text/values.h"
+#include "goods/goods_common.h"
+#include "persons/person_texts.h"
+#include "persons/statement_delete.h"
+#include "photo/photo_receipt.h"
+#include "photo/photo_texts.h"
+
+namespace {
+
+// A stock row of a receipt: a line of `afishdet` or a gift of `amasraf`.
+struct ReceiptStockRow {
+  qint64 kalaid = 0;
+  double tedad = 0;
+  double joz = 1;
+};
+
+QList<ReceiptStockRow> readReceiptStockRows(Database& db, const QString& table, qint64 fid) {
+  QList<ReceiptStockRow> rows;
+  QSqlQuery q = db.query(QStringLiteral("SELECT KalaID, tedad, joz FROM ") + checkedIdentifier(table) +
+                             QStringLiteral(" WHERE FID = ? ORDER BY 1"),
+                         {fid});
+  while (q.next()) rows.append({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble()});
+  return rows;
+}
+
+// A cheque or transfer of the receipt as `checkk` holds it.
+struct ReceiptPaymentRow {
+  qint64 code = 0;
+  QString kind;
+  QString number;
+  QString bank;
+  QString tarikh;
+  double amount = 0;
+  QString status;
+  QString bankhesab;
+};
+
+QList<ReceiptPaymentRow> readReceiptPayments(Database& db, qint64 fid) {
+  QList<ReceiptPaymentRow> rows;
+  QSqlQuery q = db.query(QStringLiteral("SELECT code, kind, shoomarehch, bank, tarikh, mablaghch, status, bankhesab "
+                                        "FROM checkk WHERE kfakcode = ? ORDER BY code"),
+                         {fid});
+  while (q.next())
+    rows.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                 q.value(4).toString(), q.value(5).toDouble(), q.value(6).toString(), q.value(7).toString()});
+  return rows;
+}
+
+std::optional<QString> goodsGroupOf(Database& db, qint64 cod) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT gooroh FROM anbar WHERE cod = ?"), {cod});
+  if (!q.next()) return std::nullopt;
+  return q.value(0).toString();
+}
+
+bool hasRows(Database& db, const QString& sql, const QVariantList& values) {
+  return db.scalar(sql, values).toInt() > 0;
+}
+
+// Puts back what the rows took from stock (or takes what they put back), one
+// goods row each; a row of a group that keeps no stock moves nothing.
+void reverseStockRows(Database& db, const QList<ReceiptStockRow>& rows, int stockSign) {
+  for (const ReceiptStockRow& r : rows) {
+    const std::optional<QString> group = goodsGroupOf(db, r.kalaid);
+    if (!group) throw AppError(phototext::lineGoodsMissing() + QString::number(r.kalaid));
+    if (isNonStockGroup(*group)) continue;
+    const double moved = roundTo(r.tedad * stockSign * r.joz, 3);
+    if (updateWhere(db, QStringLiteral("anbar"), {addTo(QStringLiteral("tedad"), moved)},
+                    {eq(QStringLiteral("cod"), r.kalaid)}, false) != 1)
+      throw AppError(phototext::stockGoodsMissing() + QString::number(r.kalaid));
+  }
+}
+
+QString paymentText(const QString& lead, const ReceiptPaymentRow& p) {
+  return lead + p.bank + phototext::dateTag() + p.tarikh + phototext::numberTag() + p.number;
+}
+
+std::optional<RowRefusal> deletePhotoStatementRow(const PostingContext& ctx, const StatementBook&,
+                                                  const StatementRow& row, const QString& dateTime) {
+  // The refusal is found first, so that its message waits for the row's
+  // transaction to end; the guards raise.
+  const QString refusal = photoReceiptRefusal(ctx.db, row.fchcode, true);
+  if (!refusal.isEmpty()) return RowRefusal{persontext::deleteCaption(), refusal};
+  removePhotoReceipt(ctx, row.fchcode, dateTime, true);
+  return std::nullopt;
+}
+
+}  // namespace
+
+QStringList photoReceiptTables() {
+  return {QStringLiteral("AFish"),     QStringLiteral("AFishDet"), QStringLiteral("AMasraf"),
+          QStringLiteral("anbar"),     QStringLiteral("sandoogh"), QStringLiteral("asandooghs"),
+          QStringLiteral("hazineh"),   QStringLiteral("checkk"),   QStringLiteral("bank"),
+          QStringLiteral("ashkhas"),   QStringLiteral("mashkhas"), QStringLiteral("WDeletedRecords")};
+}
+
+QString photoReceiptRefusal(Database& db, qint64 fid, bool deleting) {
+  Session::instance().requireChangeDelete();
+  const std::optional<PhotoReceiptHeader> h = readPhotoReceiptHeader(db, fid, true);
+  if (!h) return phototext::receiptAlreadyDeleted();
+  // The tax terminal's state and the closed years refuse as for an invoice.
+  checkInvoiceTaxState(DocChange, h->taxStatus.value_or(TaxNotSent), deleting);
+  FiscalYearGuard::canDelete(db, h->tarikhv);
+  for (const QString& table : {QStringLiteral("AFishDet"), QStringLiteral("AMasraf")})
+    for (const ReceiptStockRow& r : readReceiptStockRows(db, table, fid))
+      if (!goodsGroupOf(db, r.kalaid)) return phototext::lineGoodsMissing() + QString::number(r.kalaid);
+  if (h->takhfif != 0 && !hasRows(db, QStringLiteral("SELECT count(*) FROM hazineh WHERE code = ?"), {fid}))
+    return phototext::discountArchived();
+  for (const ReceiptPaymentRow& p : readReceiptPayments(db, fid))
+    if (p.status != words::chequeTransfer() && p.status != words::chequeNotPassed())
+      return phototext::chequePassedLead() + p.number;
+  if (hasRows(db, QStringLiteral("SELECT count(*) FROM bcheckk WHERE kfakcode = ?"), {fid}))
+    return phototext::chequesArchived();
+  const QVariantList ledgerKey{words::entryPhotoReceipt(), fid};
+  if (!hasRows(db, QStringLiteral("SELECT count(*) FROM ashkhas WHERE kind = ? AND fchcode = ?"), ledgerKey) &&
+      hasRows(db, QStringLiteral("SELECT count(*) FROM bashkhas WHERE kind = ? AND fchcode = ?"), ledgerKey))
+    return phototext::ledgerArchived();
+  return QString();
+}
+
+void removePhotoReceipt(const PostingContext& ctx, qint64 fid, const QString& dateTime, bool deleting) {
+  Database& db = ctx.db;
+  const QString refusal = photoReceiptRefusal(db, fid, deleting);
+  if (!refusal.isEmpty()) throw AppError(refusal);
+  const PhotoReceiptHeader h = *readPhotoReceiptHeader(db, fid);
+  // The delete's signs are the opposite of the save's.
+  const PhotoKindSigns& save = photoKindSigns(photoKindOfWord(h.khf).value_or(PhotoKind::Sale));
+  const int stockSign = -save.stockSign;
+  const double money = -save.moneySign;
+  const double receiptSign = -save.receiptSign;
+  const QString& direction = save.opposite;  // where the money now goes
+  const QString& opposite = save.direction;
+  const QString lead = phototext::deleteReceiptLead() + h.fnum;
+  const QString named = lead + QLatin1Char('-') + h.shakhs;
+  auto journal = [&](const QString& sharh, double amount, const QString& book, const QString& karkard,
+                     const QString& other = QString()) {
+    insertCashRow(db, {dateTime, words::opDelete(), sharh, amount, book, karkard, ctx.user, other});
+  };
+
+  logDeletedRecord(db, QStringLiteral("afish"), QString::number(fid));
+  deleteWhere(db, QStringLiteral("AFish"), {eq(QStringLiteral("FID"), fid)}, true);
+  journal(lead, receiptSign * h.ghymatkol, words::bookReceipt(), opposite);
+
+  // Lines, then gifts and consumables, whose stored counts carry their sign.
+  reverseStockRows(db, readReceiptStockRows(db, QStringLiteral("AFishDet"), fid), stockSign);
+  deleteWhere(db, QStringLiteral("AFishDet"), {eq(QStringLiteral("FID"), fid)}, false);
+  reverseStockRows(db, readReceiptStockRows(db, QStringLiteral("AMasraf"), fid), 1);
+  deleteWhere(db, QStringLiteral("AMasraf"), {eq(QStringLiteral("FID"), fid)}, false);
+
+  if (h.naghd != 0) {
+    addCashBalance(db, money * h.naghd);
+    journal(named, money * h.naghd, words::bookCash(), direction);
+  }
+  if (h.gn != 0) journal(named, money * h.gn, words::bookNonCash(), direction);
+  if (h.takhfif != 0) {
+    journal(lead + QLatin1Char('-') + phototext::discountWord(), money * h.takhfif, words::bookExpense(),
+            words::noDirection());
+    deleteWhere(db, QStringLiteral("hazineh"), {eq(QStringLiteral("code"), fid)}, true);
+  }
+
+  for (const ReceiptPaymentRow& p : readReceiptPayments(db, fid)) {
+    if (p.status != words::chequeTransfer()) {
+      journal(paymentText(phototext::bankLead(), p), money * p.amount, words::bookPhotoCheque(), direction);
+    } else if (p.kind != words::received()) {
+      // A paid transfer gives the money back where it left: the bank
+      // account its row names, else the cash box.
+      if (const std::optional<qint64> bank = photoTransferBank(p.bankhesab)) {
+        const QString bankName = db.scalar(QStringLiteral("SELECT Esmbank FROM bank WHERE code = ?"), {*bank}).toString();
+        updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), money * p.amount)},
+                    {eq(QStringLiteral("code"), *bank)}, true);
+        journal(paymentText(phototext::transferLead(), p), money * p.amount, words::bookBank(), direction, bankName);
+      } else {
+        addCashBalance(db, money * p.amount);
+        journal(paymentText(phototext::transferLead(), p), money * p.amount, words::bookCash(), direction);
+      }
+    } else {
+      // A received transfer went into the bank it names.
+      journal(paymentText(phototext::bankLead(), p), money * p.amount, words::bookBank(), direction, p.bank);
+      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), -p.amount)},
+                  {eq(QStringLiteral("Esmbank"), p.bank)}, true);
+    }
+  }
+  deleteCheques(db, QStringLiteral("checkk"), {eq(QStringLiteral("kfakcode"), fid)}, false);
+
+  const double remainder = h.remainder();
+  if (remainder != 0) journal(named, money * remainder, words::bookPersons(), words::noDirection());
+
+  // The ledger of a person with an account.
+  const QList<Condition> ledgerKey{eq(QStringLiteral("kind"), words::entryPhotoReceipt()),
+                                   eq(QStringLiteral("fchcode"), fid)};
+  {
+    QList<std::pair<QString, double>> moved;
+    QSqlQuery q = db.query(QStringLiteral("SELECT esmcode, mondehf FROM ashkhas WHERE kind = ? AND fchcode = ?"),
+                           {words::entryPhotoReceipt(), fid});
+    while (q.next()) moved.append({q.value(0).toString(), q.value(1).toDouble()});
+    q.finish();
+    for (const auto& [person, amount] : moved) updateBalance(db, QStringLiteral("mashkhas"), person, -amount, dateTime);
+    if (!moved.isEmpty()) deleteWhere(db, words::ledgerPersons(), ledgerKey, true);
+  }
+}
+
+void deletePhotoReceipt(const PostingContext& ctx, qint64 fid, bool ownTransaction, bool refreshLists) {
+  if (!ownTransaction) {
+    removePhotoReceipt(ctx, fid, ctx.nowDateTime(), true);
+    return;
+  }
+  try {
+    {
+      Transaction tx(ctx.db);
+      removePhotoReceipt(ctx, fid, ctx.nowDateTime(), true);
+      tx.commit();
+    }
+    if (refreshLists) ChangeNotifier::announce({photoReceiptTables(), false});
+  } catch (const std::exception& e) {
+    // The transaction has rolled back: the message holds nothing.
+    showDlg(0, QString(), phototext::processErrorLine() + exceptionText(e));
+    throw;
+  }
+}
+
+void registerPhotoStatementDeletes() {
+  registerStatementDeleter(words::entryPhotoReceipt(), deletePhotoStatementRow, photoReceiptTables());
+}
