@@ -11,6 +11,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
+#include "photo/consumable_texts.h"
 #include "photo/photo_texts.h"
 
 namespace {
@@ -80,29 +81,30 @@ ConsumableDelete deleteConsumableRow(const PostingContext& ctx, qint64 mid) {
   {
     const QString now = ctx.nowDateTime();
     Transaction tx(db);
-    QSqlQuery q = db.query(QStringLiteral("SELECT m.FID, m.KalaID, m.tedad, m.joz, a.kala, a.gooroh FROM AMasraf m "
-                                          "LEFT JOIN anbar a ON a.cod = m.KalaID WHERE m.MID = ?") +
-                               db.dialect().forUpdate(),
-                           {mid});
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT FID, KalaID, tedad, joz FROM AMasraf WHERE MID = ?") + db.dialect().forUpdate(), {mid});
     if (!q.next()) return ConsumableDelete::Gone;
     if (q.value(0).toLongLong() != 0) return ConsumableDelete::OfReceipt;
     const qint64 kalaid = q.value(1).toLongLong();
     const double tedad = q.value(2).toDouble(), joz = q.value(3).toDouble();
-    const bool articleThere = !q.value(4).isNull();
-    const QString kala = q.value(4).toString(), gooroh = q.value(5).toString();
     q.finish();
+    QSqlQuery a = db.query(QStringLiteral("SELECT kala, gooroh FROM anbar WHERE cod = ?"), {kalaid});
+    const bool articleThere = a.next();
+    const QString kala = articleThere ? a.value(0).toString() : QString();
+    const QString gooroh = articleThere ? a.value(1).toString() : QString();
+    a.finish();
     logDeletedRecord(db, QStringLiteral("amasraf"), QString::number(mid));
     deleteWhere(db, QStringLiteral("AMasraf"), {eq(QStringLiteral("MID"), mid)}, true);
     const double mainUnits = roundTo(tedad * joz, 3);
     insertNoteRow(db, words::bookGoods(), now, words::opDelete(),
                   consumableKindWord(tedad) + phototext::journalMiddle() + shortestDecimal(mainUnits) +
-                      phototext::mainUnitWords() + kala,
+                      consumetext::mainUnitWords() + kala,
                   ctx.user);
-    if (!articleThere) throw AppError(phototext::stockGoodsMissing() + QString::number(kalaid));
+    if (!articleThere) throw AppError(consumetext::articleMissing());
     if (!isNonStockGroup(gooroh) &&
         updateWhere(db, QStringLiteral("anbar"), {addTo(QStringLiteral("tedad"), mainUnits)},
                     {eq(QStringLiteral("cod"), kalaid)}, false) != 1)
-      throw AppError(phototext::stockGoodsMissing() + QString::number(kalaid));
+      throw AppError(consumetext::articleMissing());
     tx.commit();
   }
   ChangeNotifier::announce(

@@ -51,6 +51,4 @@ inline QString kindReturn() { return QStringLiteral("برگشتی"); }
 inline QString journalMiddle() { return QStringLiteral(" مواد مصرفی - "); }
 inline QString receiptRow() { return QStringLiteral("این ردیف مربوط به قبض ها می باشد\r\nبرای حذف كردن آن از طریق قبض مربوطه اقدام كنید"); }
 inline QString rowGone() { return QStringLiteral("ردیف مورد نظر حذف شده است"); }
-
-inline QString mainUnitWords() { return QStringLiteral(" عدد(واحد اصلی) "); }
 }  // namespace phototext

@@ -8,6 +8,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "goods/goods_item.h"
+#include "photo/consumable_texts.h"
 #include "photo/consumables_register.h"
 #include "photo/photo_texts.h"
 
@@ -78,7 +79,7 @@ TEST_P(ConsumablesRegisterTest, DeletingADirectMovementMovesItsStockBack) {
   EXPECT_EQ(deleteConsumableRow(ctx(), ret), ConsumableDelete::Deleted);
   EXPECT_EQ(stockOf(film), 70);
   EXPECT_EQ(journalRows(phototext::kindReturn() + phototext::journalMiddle() + QStringLiteral("-30") +
-                        phototext::mainUnitWords() + QStringLiteral("فیلم")),
+                        consumetext::mainUnitWords() + QStringLiteral("فیلم")),
             1);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM WDeletedRecords WHERE tblName='amasraf' AND FKey=?"),
                   {QString::number(ret)}),
@@ -96,7 +97,7 @@ TEST_P(ConsumablesRegisterTest, DeletingADirectMovementMovesItsStockBack) {
   EXPECT_EQ(deleteConsumableRow(ctx(), srv), ConsumableDelete::Deleted);
   EXPECT_EQ(stockOf(service), 0);
   EXPECT_EQ(journalRows(phototext::kindIncrease() + phototext::journalMiddle() + QStringLiteral("4") +
-                        phototext::mainUnitWords() + QStringLiteral("چاپ عکس")),
+                        consumetext::mainUnitWords() + QStringLiteral("چاپ عکس")),
             1);
 
   // A receipt's row goes only with its receipt.

@@ -77,7 +77,9 @@ TEST_P(PhotoDateKeyTest, OnAFixedToday) {
   const DateKeyCase& c = GetParam();
   const PhotoDateKey r = photoDateKey(c.text, c.key, c.modifiers, QStringLiteral("1403/06/31"));
   EXPECT_EQ(r.handled, c.handled);
-  if (c.handled) EXPECT_EQ(r.text, c.result);
+  if (c.handled) {
+    EXPECT_EQ(r.text, c.result);
+  }
 }
 
 const QString kPhotoMask = QStringLiteral("____/__/__");

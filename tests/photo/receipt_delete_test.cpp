@@ -49,8 +49,8 @@ class PhotoReceiptDeleteTest : public FirstYearTest {
     registerPhotoStatementDeletes();
     Transaction tx(db());
     books::addPerson(db(), photoCustomer());
-    insertBank(db(), QStringLiteral("bank"), photoMellat(), QStringLiteral("1-1"), 5000, QStringLiteral("0"));
-    insertBank(db(), QStringLiteral("bank"), photoTejarat(), QStringLiteral("2-2"), 7000, QStringLiteral("0"));
+    insertBank(db(), QStringLiteral("bank"), photoMellat(), QStringLiteral("1-1"), 0, QStringLiteral("0"));
+    insertBank(db(), QStringLiteral("bank"), photoTejarat(), QStringLiteral("2-2"), 0, QStringLiteral("0"));
     service = addArticle(QStringLiteral("چاپ عکس"), words::goodsServices(), 0);
     goods = addArticle(QStringLiteral("قاب عکس"), QStringLiteral("لوازم"), 50);
     gift = addArticle(QStringLiteral("آلبوم"), QStringLiteral("لوازم"), 100);
@@ -161,7 +161,7 @@ class PhotoReceiptDeleteTest : public FirstYearTest {
     insertChequeRecord(d, t);
     journal(lead + QLatin1Char('-') + photoCustomer(), m * 1000, words::bookPersons(), words::noDirection());
     insertLedgerRow(d, words::ledgerPersons(),
-                    {fid, words::entryPhotoReceipt(), photoCustomer(), dt, lead, m * 1000, -1, QStringLiteral("o")});
+                    {fid, words::entryPhotoReceipt(), photoCustomer(), dt, lead, m * 1000, -1, QStringLiteral("o"), photoDate()});
     updateBalance(d, QStringLiteral("mashkhas"), photoCustomer(), m * 1000, dt);
     tx.commit();
     return fid;
@@ -288,7 +288,9 @@ TEST_P(PhotoReceiptDeleteTest, RefusalsChangeNothing) {
     EXPECT_THROW(deletePhotoReceipt(ctx(), fid, true, true), AppError);
     ASSERT_EQ(msgs.shown().size(), 1);
     EXPECT_TRUE(msgs.last().startsWith(phototext::processErrorLine()));
-    if (!r.message.isEmpty()) EXPECT_TRUE(msgs.last().endsWith(r.message)) << msgs.last().toStdString();
+    if (!r.message.isEmpty()) {
+      EXPECT_TRUE(msgs.last().endsWith(r.message)) << msgs.last().toStdString();
+    }
     EXPECT_EQ(state(), arranged);
     r.undo();
     EXPECT_EQ(state(), posted);

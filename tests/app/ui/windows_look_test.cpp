@@ -136,7 +136,7 @@
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_fixture.h"
-#include "shell/ui/consumables_dialog.h"
+#include "photo/ui/consumables_dialog.h"
 #include "shell/ui/preferences_window.h"
 #include "shell/ui/query_window.h"
 #include "shell/ui/wizard_window.h"

@@ -56,7 +56,7 @@
 #include "shell/reminder_texts.h"
 #include "shell/reminders.h"
 #include "shell/shell_texts.h"
-#include "shell/ui/consumables_dialog.h"
+#include "photo/ui/consumables_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_fixture.h"
 #include "shell/ui/preferences_window.h"

@@ -1,4 +1,4 @@
-#include "shell/consumables.h"
+#include "photo/consumables.h"
 
 #include <QSqlQuery>
 
@@ -11,34 +11,34 @@
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
-#include "shell/consumable_texts.h"
-#include "shell/shell_texts.h"
+#include "photo/consumable_texts.h"
+#include "books/session_texts.h"
 
 namespace {
 
-struct Article {
+struct ConsumableArticle {
   QString kala;
   QString gooroh;
   double tedad = 0;
 };
 
-bool readArticle(Database& db, qint64 cod, Article* out) {
+bool readConsumableArticle(Database& db, qint64 cod, ConsumableArticle* out) {
   QSqlQuery q = db.query(QStringLiteral("SELECT kala, gooroh, tedad FROM anbar WHERE cod = ?"), {cod});
   if (!q.next()) return false;
   *out = {q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()};
   return true;
 }
 
-void showFailure(const std::exception& e) {
+void showConsumableFailure(const std::exception& e) {
   const auto* db = dynamic_cast<const DbError*>(&e);
   if (db && db->kind() == DbError::Kind::Busy)
-    showDlg(0, shelltext::programCaption(), consumetext::lockedRetry(), MB_RETRY);
+    showDlg(0, sessiontext::programCaption(), consumetext::lockedRetry(), MB_RETRY);
   else
-    showDlg(0, shelltext::programCaption(), consumetext::failed() + userErrorText(e));
+    showDlg(0, sessiontext::programCaption(), consumetext::failed() + userErrorText(e));
 }
 
 // The register row, the journal row and the stock.
-void announceMove() { ChangeNotifier::announce({{QStringLiteral("amasraf"), QStringLiteral("sandoogh"), QStringLiteral("anbar")}, true}); }
+void announceConsumableMove() { ChangeNotifier::announce({{QStringLiteral("amasraf"), QStringLiteral("sandoogh"), QStringLiteral("anbar")}, true}); }
 
 }  // namespace
 
@@ -59,21 +59,21 @@ bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
   const bool take = move.direction == ConsumableDirection::Take;
   const double mainUnits = move.quantity * move.factor;
   double price = 0;
-  Article article;
+  ConsumableArticle article;
   try {
     price = toFloat(move.price);
-    if (!readArticle(ctx.db, move.cod, &article)) throw AppError(consumetext::articleMissing());
+    if (!readConsumableArticle(ctx.db, move.cod, &article)) throw AppError(consumetext::articleMissing());
   } catch (const ConversionError&) {
-    fail(shelltext::programCaption(), digitConversionErrorText());
+    fail(sessiontext::programCaption(), digitConversionErrorText());
     return false;
   } catch (const std::exception& e) {
-    showFailure(e);
+    showConsumableFailure(e);
     return false;
   }
   const bool keepsStock = !isNonStockGroup(article.gooroh);
   // Asked before the transaction, so that no question holds the database.
   if (take && keepsStock && article.tedad - mainUnits < 0 &&
-      !confirm(shelltext::programCaption(), consumetext::negativeStockQuestion() + article.kala +
+      !confirm(sessiontext::programCaption(), consumetext::negativeStockQuestion() + article.kala +
                                                     consumetext::codeWord() + QString::number(move.cod)))
     return false;
 
@@ -94,11 +94,11 @@ bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
     t.commit();
     stored = true;
   } catch (const std::exception& e) {
-    showFailure(e);
+    showConsumableFailure(e);
   }
   if (stored) {
-    announceMove();
-    showDlg(1, shelltext::programCaption(), consumetext::done());
+    announceConsumableMove();
+    showDlg(1, sessiontext::programCaption(), consumetext::done());
   }
   return stored;
 }

@@ -1,4 +1,4 @@
-#include "shell/ui/consumables_dialog.h"
+#include "photo/ui/consumables_dialog.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -21,7 +21,7 @@
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/ui/goods_search_dialog.h"
-#include "shell/consumable_texts.h"
+#include "photo/consumable_texts.h"
 
 ConsumablesDialog::ConsumablesDialog(Database& db, QChar kind, QWidget* parent) : QDialog(parent), db_(db), kind_(kind) {
   setObjectName(QStringLiteral("KFrmTrans"));

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "goods/goods_search.h"
-#include "shell/consumables.h"
+#include "photo/consumables.h"
 
 class ActionHost;
 class AmountEdit;

@@ -5,8 +5,8 @@
 #include <QSqlQuery>
 
 #include "goods/goods_fixture.h"
-#include "shell/consumable_texts.h"
-#include "shell/consumables.h"
+#include "photo/consumable_texts.h"
+#include "photo/consumables.h"
 #include "support/scripted_messages.h"
 
 namespace {
