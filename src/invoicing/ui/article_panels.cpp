@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -16,11 +17,14 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/entry_keys.h"
+#include "goods/goods_texts.h"
 #include "invoicing/article_tools_texts.h"
 #include "invoicing/invoice_texts.h"
 #include "printing/ui/column_chooser_dialog.h"
 
 namespace {
+
+const QString kHistoryGridName = QStringLiteral("gF2Gardesh");
 
 // The panel hides once the focus goes to another control of its window (a
 // message box or a menu of its own takes nothing away).
@@ -160,8 +164,17 @@ ArticleHistoryPanel::ArticleHistoryPanel(QWidget* parent) : QFrame(parent) {
   DBGrid1->setColumnWidth(kHistDate, 140);
   DBGrid1->setMinimumHeight(150);
   DBGrid1->setMaximumHeight(220);
-  restoreGridColumns(DBGrid1, QStringLiteral("gF2Gardesh"));
+  // The columns the user chose are kept for the next time (GSize\gF2Gardesh).
+  restoreGridColumns(DBGrid1, kHistoryGridName);
   DBGrid1->installEventFilter(this);
+  DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu popup;
+    captioned(popup.addAction(QString(), this, [this] { chooseGridColumns(DBGrid1, kHistoryGridName); }),
+              gtext::visibleColumns());
+    popup.exec(DBGrid1->viewport()->mapToGlobal(at));
+    DBGrid1->setFocus();
+  });
   layout->addWidget(DBGrid1);
   auto* buttons = new QHBoxLayout;
   btnclose = captioned(new QPushButton(this), tooltext::closeHistory());

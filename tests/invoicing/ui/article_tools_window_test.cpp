@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -35,6 +37,7 @@
 #include "invoicing/ui/invoice_article_tools.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "printing/ui/column_chooser_dialog.h"
 #include "persons/statement_view_texts.h"
 #include "persons/statement_windows.h"
 #include "persons/ui/account_review_menu.h"
@@ -384,8 +387,29 @@ TEST_F(ArticleToolsWindowTest, ConsumerPriceHistoryAndInstantProfit) {
   EXPECT_TRUE(w->isVisible());
   QTest::mouseClick(t->btnGardesh, Qt::LeftButton);
   TRY_ASSERT_TRUE(panel->isVisible());
+  // The grid's menu chooses its columns, kept for the next window.
+  onNextModal([](QWidget* popup) {
+    auto* menu = qobject_cast<QMenu*>(popup);
+    ASSERT_NE(menu, nullptr);
+    onNextModal([](QWidget* window) {
+      auto* chooser = qobject_cast<ColumnChooserDialog*>(window);
+      ASSERT_NE(chooser, nullptr);
+      chooser->CheckListBox1->item(kHistKind)->setCheckState(Qt::Unchecked);
+      chooser->accept();
+    });
+    QAction* choose = menu->actions().first();
+    menu->close();
+    choose->trigger();
+  });
+  const QPoint at(20, 20);
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, panel->DBGrid1->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(panel->DBGrid1->viewport(), &click);
+  EXPECT_TRUE(panel->DBGrid1->isColumnHidden(kHistKind));
+  TRY_ASSERT_TRUE(panel->isVisible());
   pressButton(panel->btnclose);
   TRY_EXPECT_FALSE(panel->isVisible());
+  ArticleHistoryPanel another(w);
+  EXPECT_TRUE(another.DBGrid1->isColumnHidden(kHistKind));
 
   // Instant profit: the rows less their cost, without the VAT row.
   focusOn(w->Tedad);
