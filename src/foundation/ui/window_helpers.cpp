@@ -12,7 +12,9 @@
 #include <QPlainTextEdit>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QTimer>
 
 #include "foundation/db/database.h"
@@ -275,3 +277,10 @@ class ListChoice : public QObject {
 }  // namespace
 
 void runOnListChoice(QComboBox* combo, std::function<void()> chosen) { new ListChoice(combo, std::move(chosen)); }
+
+void rightToLeftText(QPlainTextEdit* memo) {
+  QTextOption option = memo->document()->defaultTextOption();
+  option.setTextDirection(Qt::RightToLeft);
+  option.setAlignment(Qt::AlignRight);
+  memo->document()->setDefaultTextOption(option);
+}

@@ -13,6 +13,7 @@ class QComboBox;
 class QKeyEvent;
 class QLineEdit;
 class QMdiSubWindow;
+class QPlainTextEdit;
 class QPoint;
 class QSortFilterProxyModel;
 class QTableView;
@@ -68,6 +69,9 @@ bool isComboNumeric(const QComboBox* combo);
 // A click on a column title of `view` sorts the rows `model` holds by that
 // column, the other way round at a second click; the title shows the order.
 void sortOnHeaderClicks(QTableView* view, QSortFilterProxyModel* model);
+
+// A memo of Persian lines: right to left and right aligned, also while empty.
+void rightToLeftText(QPlainTextEdit* memo);
 
 // The first click after entering the edit selects its whole text.
 void installSelectAllOnce(QLineEdit* edit);

@@ -4,8 +4,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "foundation/settings/settings_new_pref.h"
@@ -24,10 +22,7 @@ ExtraFooterDialog::ExtraFooterDialog(const QString& text, bool* alwaysAsk, QWidg
   Memo1 = new QPlainTextEdit(this);
   Memo1->setTabChangesFocus(true);
   // The lines read from the right, as every field of the window.
-  QTextOption option = Memo1->document()->defaultTextOption();
-  option.setTextDirection(Qt::RightToLeft);
-  option.setAlignment(Qt::AlignRight);
-  Memo1->document()->setDefaultTextOption(option);
+  rightToLeftText(Memo1);
   Memo1->setPlainText(text);
   layout->addWidget(buddyLabel(wtext::footerPrompt(), Memo1, this));
   layout->addWidget(Memo1, 1);

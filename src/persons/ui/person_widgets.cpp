@@ -7,8 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextDocument>
-#include <QTextOption>
 
 #include "foundation/text/input_clean.h"
 #include "foundation/ui/captions.h"
@@ -20,10 +18,7 @@ AddressEdit::AddressEdit(int maxLength, QWidget* parent) : QPlainTextEdit(parent
   setTabChangesFocus(true);
   setFixedHeight(fontMetrics().height() * 3 + 12);
   // The address reads from the right, as every field of the window.
-  QTextOption option = document()->defaultTextOption();
-  option.setTextDirection(Qt::RightToLeft);
-  option.setAlignment(Qt::AlignRight);
-  document()->setDefaultTextOption(option);
+  rightToLeftText(this);
   connect(this, &QPlainTextEdit::textChanged, this, &AddressEdit::keepOneParagraph);
 }
 

@@ -38,7 +38,6 @@
 #include "shell/app_services.h"
 #include "shell/preference_texts.h"
 #include "shell/ui/card_terminal_tab.h"
-#include "shell/ui/tool_widgets.h"
 #include "shell/ui/users_tab.h"
 
 namespace {

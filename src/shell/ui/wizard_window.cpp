@@ -19,7 +19,6 @@
 #include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
 #include "shell/setup_wizard.h"
-#include "shell/ui/tool_widgets.h"
 #include "shell/wizard_texts.h"
 
 namespace {
