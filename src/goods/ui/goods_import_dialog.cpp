@@ -16,6 +16,7 @@
 #include "foundation/ui/file_dialogs.h"
 #include "goods/goods_import_texts.h"
 #include "printing/table_import.h"
+#include "printing/ui/sheet_import_run.h"
 
 namespace {
 
@@ -176,43 +177,22 @@ void GoodsImportDialog::reject() {
 
 void GoodsImportDialog::btnOKClick() {
   const GoodsImportColumns c = columns();
-  if (c.name <= 0) {
-    fail(QString(), gtext::importNameColumnRequired());
-    return;
-  }
-  const QString path = chooseFile_ ? chooseFile_() : QString();
-  if (path.isEmpty()) return;
-  lbl->setText(gtext::importPleaseWait());
-  lbl->show();
-  ImportedTable sheet;
-  try {
-    sheet = readActiveSheet(path);
-  } catch (const AppError& e) {
-    lbl->hide();
-    inform(QString(), gtext::importWorkbookUnreadable() + e.text());
-    return;
-  }
-  setInputsEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  bolInterActive_ = true;
-  int imported = 0;
-  GoodsImportPlan plan;
-  QString error;
-  try {
-    plan = planGoodsImport(ctx_.db, sheet, c);
-    lbl->setText(gtext::importPleaseWaitEnd());
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    imported = importGoods(ctx_, plan);
-  } catch (const std::exception& e) {
-    error = userErrorText(e);
-  }
-  QApplication::restoreOverrideCursor();
-  setInputsEnabled(true);
-  if (!error.isEmpty()) {
-    lbl->setText(gtext::importErrorLead() + gtext::importFailed().section(QLatin1Char('\r'), 0, 0));
-    fail(QString(), gtext::importFailed() + QStringLiteral("\r\n") + error);
-    return;
-  }
-  lbl->setText(gtext::importDone());
-  showDlg(1, gtext::importCaption(), goodsImportSummary(imported, plan.refused));
+  SheetImportTexts t;
+  t.nameColumnRequired = gtext::importNameColumnRequired();
+  t.pleaseWait = gtext::importPleaseWait();
+  t.workbookUnreadable = gtext::importWorkbookUnreadable();
+  t.pleaseWaitEnd = gtext::importPleaseWaitEnd();
+  t.failedLabel = gtext::importErrorLead() + gtext::importFailed().section(QLatin1Char('\r'), 0, 0);
+  t.failedLead = gtext::importFailed() + QStringLiteral("\r\n");
+  t.done = gtext::importDone();
+  t.caption = gtext::importCaption();
+  SheetImportSteps steps;
+  steps.hasNameColumn = c.name > 0;
+  steps.chooseFile = chooseFile_;
+  steps.setInputsEnabled = [this](bool on) { setInputsEnabled(on); };
+  steps.started = [this] { bolInterActive_ = true; };
+  runSheetImport<GoodsImportPlan>(
+      lbl, t, steps, [&](const ImportedTable& sheet) { return planGoodsImport(ctx_.db, sheet, c); },
+      [&](const GoodsImportPlan& plan) { return importGoods(ctx_, plan); },
+      [](int imported, const GoodsImportPlan& plan) { return goodsImportSummary(imported, plan.refused); });
 }

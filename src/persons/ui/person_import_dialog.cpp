@@ -15,6 +15,7 @@
 #include "foundation/ui/file_dialogs.h"
 #include "persons/person_texts.h"
 #include "printing/table_import.h"
+#include "printing/ui/sheet_import_run.h"
 
 namespace {
 
@@ -124,43 +125,23 @@ void PersonImportDialog::setInputsEnabled(bool on) {
 
 void PersonImportDialog::btnOKClick() {
   const ImportColumns c = columns();
-  if (c.name <= 0) {
-    fail(QString(), persontext::nameColumnRequired());
-    return;
-  }
-  const QString path = chooseFile_ ? chooseFile_() : QString();
-  if (path.isEmpty()) return;
-  lbl->setText(persontext::pleaseWait());
-  lbl->show();
-  ImportedTable sheet;
-  try {
-    sheet = readActiveSheet(path);
-  } catch (const AppError& e) {
-    lbl->hide();
-    inform(QString(), persontext::workbookUnreadable() + e.text());
-    return;
-  }
-  setInputsEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  bolInterActive_ = true;
-  int imported = 0;
-  ImportPlan plan;
-  QString error;
-  try {
-    plan = planPersonsImport(ctx_.db, sheet, c);
-    lbl->setText(persontext::pleaseWaitEnd());
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    imported = importPersons(ctx_, plan);
-  } catch (const std::exception& e) {
-    error = userErrorText(e);
-  }
-  QApplication::restoreOverrideCursor();
-  setInputsEnabled(true);
-  if (!error.isEmpty()) {
-    lbl->setText(persontext::errorLead() + persontext::saveFailed());
-    fail(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r') + error);
-    return;
-  }
-  lbl->setText(persontext::importDone());
-  showDlg(1, persontext::importCaption(), importSummary(imported, plan.refused));
+  SheetImportTexts t;
+  t.nameColumnRequired = persontext::nameColumnRequired();
+  t.pleaseWait = persontext::pleaseWait();
+  t.workbookUnreadable = persontext::workbookUnreadable();
+  t.pleaseWaitEnd = persontext::pleaseWaitEnd();
+  t.failedLabel = persontext::errorLead() + persontext::saveFailed();
+  t.failedCaption = persontext::errorCaption();
+  t.failedLead = persontext::saveFailed() + QLatin1Char('\r');
+  t.done = persontext::importDone();
+  t.caption = persontext::importCaption();
+  SheetImportSteps steps;
+  steps.hasNameColumn = c.name > 0;
+  steps.chooseFile = chooseFile_;
+  steps.setInputsEnabled = [this](bool on) { setInputsEnabled(on); };
+  steps.started = [this] { bolInterActive_ = true; };
+  runSheetImport<ImportPlan>(
+      lbl, t, steps, [&](const ImportedTable& sheet) { return planPersonsImport(ctx_.db, sheet, c); },
+      [&](const ImportPlan& plan) { return importPersons(ctx_, plan); },
+      [](int imported, const ImportPlan& plan) { return importSummary(imported, plan.refused); });
 }
