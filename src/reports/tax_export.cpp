@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <functional>
+#include <optional>
 
 #include "books/owner_info.h"
 #include "books/stored_words.h"
@@ -142,6 +144,28 @@ TaxExportResult taxBuildFailed(const QString& caption, const std::exception& e) 
   return {};
 }
 
+// The rows of an export, built under its progress once no archived row stands
+// in `period`; nothing when a check or the build stopped it (the user is told).
+std::optional<TaxExportBuild> buildInPeriod(Database& db, const TaxPeriod& period, const QString& caption,
+                                            const TaxExportProgress& progress,
+                                            const std::function<TaxExportBuild()>& build) {
+  TaxExportBuild built;
+  try {
+    if (periodHasArchivedRows(db, period)) {
+      fail(caption, taxtext::periodArchived());
+      return std::nullopt;
+    }
+    built = build();
+  } catch (const std::exception& e) {
+    if (progress.finished) progress.finished();
+    taxBuildFailed(caption, e);
+    return std::nullopt;
+  }
+  if (progress.finished) progress.finished();
+  if (!taxBuildWentThrough(built, caption)) return std::nullopt;
+  return built;
+}
+
 }  // namespace
 
 QString taxExportFolder() {
@@ -234,22 +258,13 @@ TaxExportResult exportSeasonal(Database& db, const QString& typedYear, int seaso
   }
   const TaxSeason s = taxSeason(season);
   if (!ask(caption, taxtext::seasonalQuestion(year, s.name))) return {};
-  TaxExportBuild build;
-  try {
-    if (periodHasArchivedRows(db, seasonPeriod(year, season))) {
-      fail(caption, taxtext::periodArchived());
-      return {};
-    }
-    build = buildSeasonalExport(db, *owner, year, season, progress);
-  } catch (const std::exception& e) {
-    if (progress.finished) progress.finished();
-    return taxBuildFailed(caption, e);
-  }
-  if (progress.finished) progress.finished();
-  if (!taxBuildWentThrough(build, caption)) return {};
-  if (!build.leftOut.isEmpty())
-    warn(caption, taxtext::purchasesLeftOut() + QStringLiteral("\r\n") + build.leftOut.join(QStringLiteral("\r\n")));
-  return saveTaxExport(build, year + QLatin1Char('_') + s.fileWord, choose, caption);
+  const std::optional<TaxExportBuild> build = buildInPeriod(
+      db, seasonPeriod(year, season), caption, progress,
+      [&] { return buildSeasonalExport(db, *owner, year, season, progress); });
+  if (!build) return {};
+  if (!build->leftOut.isEmpty())
+    warn(caption, taxtext::purchasesLeftOut() + QStringLiteral("\r\n") + build->leftOut.join(QStringLiteral("\r\n")));
+  return saveTaxExport(*build, year + QLatin1Char('_') + s.fileWord, choose, caption);
 }
 
 TaxExportResult exportRefusals(Database& db, const QString& typedYear, int month, const TaxFileChooser& choose,
@@ -270,22 +285,13 @@ TaxExportResult exportRefusals(Database& db, const QString& typedYear, int month
     return {false, TaxExportField::Year, {}};
   }
   if (!ask(caption, taxtext::refusalQuestion(year, taxtext::monthNames().at(month)))) return {};
-  TaxExportBuild build;
-  try {
-    if (periodHasArchivedRows(db, monthPeriod(year, month + 1))) {
-      fail(caption, taxtext::periodArchived());
-      return {};
-    }
-    build = buildRefusalExport(db, *owner, year, month + 1, progress);
-  } catch (const std::exception& e) {
-    if (progress.finished) progress.finished();
-    return taxBuildFailed(caption, e);
-  }
-  if (progress.finished) progress.finished();
-  if (!taxBuildWentThrough(build, caption)) return {};
+  const std::optional<TaxExportBuild> build =
+      buildInPeriod(db, monthPeriod(year, month + 1), caption, progress,
+                    [&] { return buildRefusalExport(db, *owner, year, month + 1, progress); });
+  if (!build) return {};
   const QString name =
       year.mid(2, 2) + QStringLiteral("_emtena_") + QStringLiteral("%1").arg(month + 1, 2, 10, QLatin1Char('0'));
-  return saveTaxExport(build, name, choose, caption);
+  return saveTaxExport(*build, name, choose, caption);
 }
 
 // ---------------------------------------------------------------- older export
