@@ -37,6 +37,7 @@
 #include "invoicing/ui/invoice_article_tools.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "invoicing/ui/invoicing_host.h"
 #include "printing/ui/column_chooser_dialog.h"
 #include "persons/statement_view_texts.h"
 #include "persons/statement_windows.h"
@@ -56,19 +57,11 @@ class ArticleToolsWindowTest : public ::testing::Test {
     startupSettings().useInstallments = true;
     setBarcodeFormat(1);
     setReadBarcodeByKilo(false);
-    host = std::make_unique<TestHost>(books.db(), nullptr);
-    installInvoicing(*host);
-    host->resize(1300, 750);
-    host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), kSettleMs));
+    ASSERT_NO_FATAL_FAILURE(openInvoicingHost(host, books.db()));
   }
   void TearDown() override {
     WindowRegistry::provide(kOpenDocumentsRegister, nullptr);
-    for (QMdiSubWindow* sub : host->mdiArea()->subWindowList()) {
-      if (auto* w = qobject_cast<InvoiceWindow*>(sub->widget())) w->rows().clear();  // closes without the question
-      sub->close();
-    }
-    host.reset();
+    closeInvoicingHost(host);
     setBarcodeFormat(0);
     setReadBarcodeByKilo(false);
     startupSettings() = saved;

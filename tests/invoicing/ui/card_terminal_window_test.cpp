@@ -31,6 +31,7 @@
 #include "invoicing/ui/card_terminal_dialog.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "invoicing/ui/invoicing_host.h"
 #include "support/fake_card_terminal.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
@@ -136,11 +137,7 @@ TEST(CardTerminalDialog, CannotBeClosedWhilePayingAndCancelAborts) {
 class CardSettlementTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host = std::make_unique<TestHost>(books.db(), nullptr);
-    installInvoicing(*host);
-    host->resize(1300, 750);
-    host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), kSettleMs));
+    ASSERT_NO_FATAL_FAILURE(openInvoicingHost(host, books.db()));
     books.addPerson(12, QStringLiteral("علی"));
     ArticleSpec tea{QStringLiteral("چای")};
     tea.stock = 50;
@@ -154,11 +151,7 @@ class CardSettlementTest : public ::testing::Test {
   }
   void TearDown() override {
     setShowQuickTransfer(true);
-    for (QMdiSubWindow* sub : host->mdiArea()->subWindowList()) {
-      if (auto* w = qobject_cast<InvoiceWindow*>(sub->widget())) w->rows().clear();
-      sub->close();
-    }
-    host.reset();
+    closeInvoicingHost(host);
   }
   // A new invoice of the action's kind with Ali and 3 teas at 1,000.
   InvoiceWindow* invoiceOfThreeTeas(const char* action) {

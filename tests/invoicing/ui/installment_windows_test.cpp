@@ -31,6 +31,7 @@
 #include "invoicing/ui/installment_book_window.h"
 #include "invoicing/ui/interest_calculator_dialog.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "invoicing/ui/invoicing_host.h"
 #include "invoicing/ui/settlement_window.h"
 #include "persons/statement_windows.h"
 #include "persons/ui/account_entry_dialog.h"
@@ -276,11 +277,7 @@ class InstallmentBookWindowTest : public InstallmentWindowsTest {
  protected:
   void SetUp() override {
     InstallmentWindowsTest::SetUp();
-    host = std::make_unique<TestHost>(books.db(), nullptr);
-    installInvoicing(*host);
-    host->resize(1300, 750);
-    host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), kSettleMs));
+    ASSERT_NO_FATAL_FAILURE(openInvoicingHost(host, books.db()));
     books.addPerson(20, QStringLiteral("رضا"));
     Session::instance().setWorkingDate(QStringLiteral("1402/05/10"));
     today = todayShamsi();

@@ -47,6 +47,7 @@
 #include "invoicing/ui/invoice_list_window.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "invoicing/ui/invoicing_host.h"
 #include "invoicing/ui/row_change_dialog.h"
 #include "persons/statement_windows.h"
 #include "printing/print_texts.h"
@@ -101,11 +102,7 @@ class InvoiceListsTest : public ::testing::Test {
   void SetUp() override {
     setWorkingDate(kToday);
     prefs = openSettingsDatabase(folder.path(QStringLiteral("pref.db")));
-    host = std::make_unique<TestHost>(books.db(), prefs.get());
-    installInvoicing(*host);
-    host->resize(1300, 750);
-    host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), kSettleMs));
+    ASSERT_NO_FATAL_FAILURE(openInvoicingHost(host, books.db(), prefs.get()));
     using namespace words;
     Database& db = books.db();
     addHeader(db, QStringLiteral("faktor01"), -1, QStringLiteral("بایگانی"), 0, QString(), 0, QStringLiteral("ـــ"));
@@ -122,11 +119,7 @@ class InvoiceListsTest : public ::testing::Test {
     addRow(db, 2, invoiceSale(), QStringLiteral("نصب"), 3, 1, 0, 300, d, 0, words::goodsServices());
   }
   void TearDown() override {
-    for (QMdiSubWindow* sub : host->mdiArea()->subWindowList()) {
-      if (auto* w = qobject_cast<InvoiceWindow*>(sub->widget())) w->rows().clear();
-      sub->close();
-    }
-    host.reset();
+    closeInvoicingHost(host);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     prefs.reset();
     setWorkingDate(QString());

@@ -33,6 +33,7 @@
 #include "invoicing/invoicing_fixture.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "invoicing/ui/invoicing_host.h"
 #include "persons/ui/person_picker_dialog.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
@@ -44,19 +45,11 @@ namespace {
 class InvoiceWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host = std::make_unique<TestHost>(books.db(), nullptr);
-    installInvoicing(*host);
-    host->resize(1300, 750);
-    host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), kSettleMs));
+    ASSERT_NO_FATAL_FAILURE(openInvoicingHost(host, books.db()));
   }
   void TearDown() override {
     WindowRegistry::provide(kSettlementWindow, nullptr);
-    for (QMdiSubWindow* sub : host->mdiArea()->subWindowList()) {
-      if (auto* w = qobject_cast<InvoiceWindow*>(sub->widget())) w->rows().clear();  // closes without the question
-      sub->close();
-    }
-    host.reset();
+    closeInvoicingHost(host);
   }
 
   // The action opens its window; the partial searches, which open pickers

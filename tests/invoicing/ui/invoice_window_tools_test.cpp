@@ -36,6 +36,7 @@
 #include "invoicing/ui/extra_footer_dialog.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "invoicing/ui/invoicing_host.h"
 #include "printing/ui/report_print.h"
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
@@ -91,11 +92,7 @@ class InvoiceWindowToolsTest : public ::testing::Test {
     setForm2VariableFooter(false);
     displaySetting_ = startupSettings().customerDisplay;
     startupSettings().customerDisplay = false;
-    host = std::make_unique<TestHost>(books.db(), nullptr);
-    installInvoicing(*host);
-    host->resize(1300, 750);
-    host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), kSettleMs));
+    ASSERT_NO_FATAL_FAILURE(openInvoicingHost(host, books.db()));
     books.addPerson(12, QStringLiteral("علی"));
     ArticleSpec tea{QStringLiteral("چای")};
     tea.salePrice = 1000;

@@ -39,6 +39,7 @@
 #include "invoicing/marketer_percents.h"
 #include "invoicing/marketer_texts.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "invoicing/ui/invoicing_host.h"
 #include "invoicing/ui/marketer_dialog.h"
 #include "invoicing/ui/marketer_lookup_box.h"
 #include "invoicing/ui/marketer_percents_window.h"
@@ -62,11 +63,7 @@ class MarketerWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     prefs = openSettingsDatabase(folder.path(QStringLiteral("pref.db")));
-    host = std::make_unique<TestHost>(books.db(), prefs.get());
-    installInvoicing(*host);
-    host->resize(1300, 750);
-    host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), kSettleMs));
+    ASSERT_NO_FATAL_FAILURE(openInvoicingHost(host, books.db(), prefs.get()));
     books.addPerson(7, kFirstSeller);
     books.addPerson(8, kSecondSeller, 500);
     for (const char* name : {"پیچ", "مهره"}) tools.append(books.addArticle(ArticleSpec{QString::fromUtf8(name)}));

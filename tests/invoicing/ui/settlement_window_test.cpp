@@ -43,6 +43,7 @@
 #include "invoicing/settlement_texts.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "invoicing/ui/invoicing_host.h"
 #include "invoicing/ui/marketer_dialog.h"
 #include "invoicing/ui/settlement_window.h"
 #include "persons/statement_windows.h"
@@ -124,11 +125,7 @@ class PreviewWatch {
 class SettlementWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host = std::make_unique<TestHost>(books.db(), nullptr);
-    installInvoicing(*host);
-    host->resize(1300, 750);
-    host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), kSettleMs));
+    ASSERT_NO_FATAL_FAILURE(openInvoicingHost(host, books.db()));
     books.addPerson(12, QStringLiteral("علی"));
     ArticleSpec tea{QStringLiteral("چای")};
     tea.stock = 50;
@@ -143,11 +140,7 @@ class SettlementWindowTest : public ::testing::Test {
     WindowRegistry::provide(kSettlementVoucherDialog, nullptr);
     WindowRegistry::provide(kSettlementTransferOutDialog, nullptr);
     WindowRegistry::provide(kSettlementWindow, nullptr);
-    for (QMdiSubWindow* sub : host->mdiArea()->subWindowList()) {
-      if (auto* w = qobject_cast<InvoiceWindow*>(sub->widget())) w->rows().clear();
-      sub->close();
-    }
-    host.reset();
+    closeInvoicingHost(host);
   }
   InvoiceWindow* open(const char* action) {
     host->action(action)->trigger();
