@@ -10,8 +10,6 @@ inline QString photoSale() { return QStringLiteral("فروش"); }
 inline QString photoPurchase() { return QStringLiteral("خرید"); }
 inline QString photoSaleReturn() { return QStringLiteral("برگشت فروش"); }
 inline QString photoPurchaseReturn() { return QStringLiteral("برگشت خرید"); }
-// The book of a photo receipt's cheques in the day book.
-inline QString bookPhotoCheque() { return QStringLiteral("چک"); }
 }  // namespace words
 
 namespace phototext {

@@ -174,7 +174,7 @@ void removePhotoReceipt(const PostingContext& ctx, qint64 fid, const QString& da
 
   for (const ReceiptPaymentRow& p : readReceiptPayments(db, fid)) {
     if (p.status != words::chequeTransfer()) {
-      journal(paymentText(phototext::bankLead(), p), money * p.amount, words::bookPhotoCheque(), direction);
+      journal(paymentText(phototext::bankLead(), p), money * p.amount, words::bookCheque(), direction);
     } else if (p.kind != words::received()) {
       // A paid transfer gives the money back where it left: the bank
       // account its row names, else the cash box.

@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "books/schema/schema_upgrade.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <cmath>
 
 #include "books/fiscal_year.h"
+#include "books/schema/schema_upgrade.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
@@ -239,10 +242,10 @@ GateResult runVersionGates(Database& mainDb, const QString& folder, const std::f
     raiseCounter(mainDb, QStringLiteral("faknums"), 499);
   }
   if (v <= 112700) QFile::remove(inFolder(folder, QStringLiteral("GSize/repfish")));
-  if (v < programVersionNumber()) {
-    r.structureUpdateOffered = true;
-    if (structureUpdate) structureUpdate();
-  }
+  // An older data version is offered the update; a layout older than this
+  // build's is brought in by the same call without the offer.
+  r.structureUpdateOffered = v < programVersionNumber();
+  if ((r.structureUpdateOffered || recordedSchemaVersion(mainDb) < kSchemaVersion) && structureUpdate) structureUpdate();
   return r;
 }
 

@@ -136,7 +136,7 @@ class PhotoReceiptDeleteTest : public FirstYearTest {
     c.fAshkhasTable = words::bookPersons();
     c.kfakcode = fid;
     insertChequeRecord(d, c);
-    journal(QStringLiteral("چک"), m * 600, words::bookPhotoCheque(), s.direction);
+    journal(QStringLiteral("چک"), m * 600, words::bookCheque(), s.direction);
     ChequeRow t = c;
     t.shoomarehch = QStringLiteral("9911");
     t.mablaghch = 400;
@@ -230,7 +230,7 @@ TEST_P(PhotoReceiptDeleteTest, EveryKindDeletedPutsEveryBalanceBack) {
   books::expectBooksBalanced(db());
   QStringList books = deleteBooks();
   QStringList expectedBooks{words::bookPersons(), words::bookBank(),   words::bookCash(),      words::bookNonCash(),
-                            words::bookReceipt(), words::bookExpense(), words::bookPhotoCheque()};
+                            words::bookReceipt(), words::bookExpense(), words::bookCheque()};
   std::sort(books.begin(), books.end());
   std::sort(expectedBooks.begin(), expectedBooks.end());
   EXPECT_EQ(books, expectedBooks);

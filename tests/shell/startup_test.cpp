@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "books/fiscal_year.h"
+#include "books/schema/schema_upgrade.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
@@ -227,6 +228,7 @@ TEST_P(StartupDbTest, VersionGatesKeepTheVersionInTheDatabaseAndNeverLowerACount
   // Once the data is at this version, a newly installed computer changes nothing shared.
   startup::recordDataVersion(db(), startup::programVersionNumber());
   startup::recordDataVersion(db(), 100);  // never goes down
+  PrefMngStore(db()).writeInt(schemaVersionKey(), kSchemaVersion);
   EXPECT_EQ(startup::readDataVersion(db()), 126400);
   db().exec(QStringLiteral("UPDATE anums SET faknums = '5' WHERE akey = 1"));
   auto other = openAnother();

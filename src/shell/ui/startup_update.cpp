@@ -8,8 +8,12 @@
 
 bool runStartupStructureUpdate(const MaintenanceContext& ctx, bool newDatabase, QWidget* parent) {
   Database& mainDb = ctx.db;
-  if (!databaseUpdatePromptDue(mainDb)) return true;
-  if (newDatabase && upgradeSchema(mainDb).ok) {
+  // A database this version has seen already may still miss keys or tables a
+  // later build of it added: those are brought in quietly, and only a failure
+  // falls back to the prompt, which reports it.
+  const bool layoutOnly = !databaseUpdatePromptDue(mainDb);
+  if (layoutOnly && recordedSchemaVersion(mainDb) >= kSchemaVersion) return true;
+  if ((newDatabase || layoutOnly) && upgradeSchema(mainDb).ok) {
     recordDataVersion(mainDb, programVersionNumber());
     return true;
   }

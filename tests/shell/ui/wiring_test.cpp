@@ -102,11 +102,16 @@ TEST_P(WiringTest, StartUpShowsTheUpdatePromptOnlyWhenDue) {
     int recorded;
     bool newDatabase;
     bool prompt;
+    int layout = kSchemaVersion;
   };
-  const Case cases[] = {{0, false, true}, {126300, false, true}, {126400, false, false}, {0, true, false}};
+  // The last case: a database of this version from a build before the latest
+  // layout gets it at the start without a prompt.
+  const Case cases[] = {{0, false, true}, {126300, false, true}, {126400, false, false}, {0, true, false},
+                        {126400, false, false, kSchemaVersion - 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("recorded %1, new %2").arg(c.recorded).arg(c.newDatabase).toStdString());
     setDataVersion(db(), c.recorded);
+    PrefMngStore(db()).writeInt(schemaVersionKey(), c.layout);
     ScriptedMessages messages;
     ModalWatcher watcher([](QWidget* w) {
       auto* prompt = qobject_cast<DbUpdatePromptWindow*>(w);
@@ -118,9 +123,7 @@ TEST_P(WiringTest, StartUpShowsTheUpdatePromptOnlyWhenDue) {
     EXPECT_EQ(watcher.seen(), c.prompt ? 1 : 0);
     EXPECT_EQ(readDataVersion(db()), programVersionNumber());
     EXPECT_FALSE(databaseUpdatePromptDue(db()));
-    if (c.recorded == 0) {
-      EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
-    }
+    EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
   }
 }
 
