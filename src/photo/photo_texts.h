@@ -49,4 +49,28 @@ inline QString kindReturn() { return QStringLiteral("برگشتی"); }
 inline QString journalMiddle() { return QStringLiteral(" مواد مصرفی - "); }
 inline QString receiptRow() { return QStringLiteral("این ردیف مربوط به قبض ها می باشد\r\nبرای حذف كردن آن از طریق قبض مربوطه اقدام كنید"); }
 inline QString rowGone() { return QStringLiteral("ردیف مورد نظر حذف شده است"); }
+
+// Saving a receipt
+inline QString receiptRowLead() { return QStringLiteral("صدرو قبض "); }
+inline QString receiptIssueLead() { return QStringLiteral("صدور قبض "); }
+inline QString serviceDiscountLead() { return QStringLiteral("صدور فاكتور عکاسی "); }
+inline QString ledgerMiddle() { return QStringLiteral(" قبض عکاسی "); }
+inline QString personnelLead() { return QStringLiteral("خدمات پرسنلی-قبض "); }
+inline QString personnelDiscountLead() { return QStringLiteral("تخفیف خدمات پرسنلی-قبض "); }
+inline QString noLinesQuestion() { return QStringLiteral("هیچ کالا یا خدماتی در این قبض ثبت نشده\r\nآیا ادامه می دهید؟"); }
+inline QString noNameQuestion() { return QStringLiteral("نام شخص وارد نشده است\r\nآیا ادامه می دهید؟"); }
+inline QString noNumberQuestion() { return QStringLiteral("شماره قبض وارد نشده است\r\nآیا ادامه می دهید؟"); }
+inline QString badTime() { return QStringLiteral("ساعت وارد شده صحیح نمی باشد"); }
+inline QString negativeRemainderQuestion() { return QStringLiteral("باقی مانده قبض كوچكتر از صفر می باشد\r\nآیا ادامه می دهید؟"); }
+inline QString negativeStockLead() { return QStringLiteral("موجودی کالای زیر منفی خواهد شد\r\nآیا ادامه می دهید؟\r\n"); }
+inline QString codeTag() { return QStringLiteral(" کد"); }
+inline QString userCancelled() { return QStringLiteral("عملیات توسط کاربر قطع شد"); }
+inline QString goodsGoneLead() { return QStringLiteral("کالای مورد نظر در انبار موجود نمی باشد\r\nاین کالا حذف شده است\r\n"); }
+inline QString notEnteredTail() { return QStringLiteral(" وارد نشده است است"); }
+inline QString countNotPositive() { return QStringLiteral("تعداد وارد شده کوچکتر یا مساوی با صفر می باشد"); }
+inline QString goOnQuestion() { return QStringLiteral("آیا ادامه می دهید؟"); }
+inline QString numberLabel() { return QStringLiteral("شماره قبض"); }
+inline QString nameLabel() { return QStringLiteral("نام شخص"); }
+inline QString typeLabel() { return QStringLiteral("نوع"); }
+inline QString sizeLabel() { return QStringLiteral("اندازه"); }
 }  // namespace phototext

@@ -71,6 +71,40 @@ QString ReceiptCounters::NextNum(const QString& column) {
   }
 }
 
+bool ReceiptCounters::numberIsAbove(const QString& number, const QString& than) {
+  auto digitsOf = [](const QString& text) {
+    QString digits;
+    for (const QChar c : text)
+      if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+    while (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+    return digits;
+  };
+  const QString a = digitsOf(number), b = digitsOf(than);
+  if (a.size() != b.size()) return a.size() > b.size();
+  return a > b;
+}
+
+QString ReceiptCounters::takeTypedNumber(const QString& column, const QString& typed) {
+  const QString col = counterColumn(column);
+  for (int attempt = 1;; ++attempt) {
+    Transaction tx(db_);
+    const QString old = readCounter(db_, col);
+    if (!numberIsAbove(typed, old)) {
+      tx.commit();
+      return typed;
+    }
+    const int changed =
+        db_.exec(QStringLiteral("UPDATE anums SET %1 = ? WHERE akey = 1 AND %1 = ?").arg(col), {typed, old});
+    if (changed == 1) {
+      tx.commit();
+      return typed;
+    }
+    tx.rollback();
+    if (attempt >= kCounterAttempts) throw DbError(dbtext::rowChangedByOthers(), DbError::Kind::RowChanged);
+    QThread::msleep(QRandomGenerator::global()->bounded(1, 5 + attempt));
+  }
+}
+
 QString ReceiptCounters::showNextNum(const QString& column) {
   try {
     return nextCounterValue(readCounter(db_, counterColumn(column)));

@@ -23,6 +23,14 @@ class ReceiptCounters {
   // The number NextNum would give; nothing stored. On an error the system's
   // message is shown and the error raised.
   QString showNextNum(const QString& column);
+  // A number the user typed over the shown one, for a new receipt, inside
+  // the save's transaction: the counter goes on from it when its number is
+  // above the stored one (the typed text with its letters is stored, so the
+  // next receipt gets it plus 1); it never goes back. Gives the typed number.
+  QString takeTypedNumber(const QString& column, const QString& typed);
+  // Whether the digits of `number` (NextNum's split) make a larger number
+  // than those of `than`.
+  static bool numberIsAbove(const QString& number, const QString& than);
 
   // The number after a stored counter value ("R-99" -> "R-100", "12A3" -> "A124").
   static QString nextCounterValue(const QString& stored);

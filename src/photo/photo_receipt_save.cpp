@@ -1,0 +1,396 @@
+#include "photo/photo_receipt_save.h"
+
+#include <QMap>
+#include <QSqlQuery>
+
+#include "banking/cheque_writers.h"
+#include "books/cash_box.h"
+#include "books/fiscal_year.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
+#include "books/tax_state.h"
+#include "books/vat_rates.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/messages.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/values.h"
+#include "goods/goods_common.h"
+#include "photo/photo_routines.h"
+#include "photo/photo_texts.h"
+#include "photo/receipt_counters.h"
+#include "photo/receipt_delete.h"
+
+namespace {
+
+// What tells the two families apart in their rows and texts.
+struct PhotoFamilyTexts {
+  QString perother;
+  QString receiptRowLead;  // the receipt's own journal row
+  QString lead;  // the other journal rows
+  QString cashSeparator;  // between the number and the name of the cash row
+  QString discountSharhLead;  // the discount's expense row
+  bool ledger = false;  // a person with an account gets the remainder
+  bool lineStock = false;  // lines of goods kept in stock move it
+};
+
+PhotoFamilyTexts familyTexts(PhotoFamily family) {
+  if (family == PhotoFamily::Personnel)
+    return {words::receiptPersonnel(), phototext::personnelLead(), phototext::personnelLead(), QStringLiteral("- "),
+            phototext::personnelDiscountLead(), false, false};
+  return {words::receiptGeneral(), phototext::receiptRowLead(), phototext::receiptIssueLead(), QStringLiteral("-"),
+          phototext::serviceDiscountLead(), true, true};
+}
+
+PhotoKind familyKind(PhotoFamily family, const PhotoReceiptToSave& r) {
+  if (family == PhotoFamily::Personnel) return PhotoKind::Sale;
+  const std::optional<PhotoKind> kind = photoKindOfWord(r.receipt.header.khf);
+  if (!kind) throw AppError(QStringLiteral("no photo receipt kind: ") + r.receipt.header.khf);
+  return *kind;
+}
+
+// A goods row as a line or gift needs it.
+struct PhotoGoodsRow {
+  QString kala;
+  QString gooroh;
+  double tedad = 0;
+};
+
+std::optional<PhotoGoodsRow> readPhotoGoodsRow(Database& db, qint64 cod) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT kala, gooroh, tedad FROM anbar WHERE cod = ?"), {cod});
+  if (!q.next()) return std::nullopt;
+  return PhotoGoodsRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()};
+}
+
+[[noreturn]] void raiseGoodsGone(qint64 cod, const QString& name) {
+  throw AppError(phototext::goodsGoneLead() + QString::number(cod) + QLatin1Char(' ') + name);
+}
+
+// Moves the stock of one goods row, which must be there.
+void movePhotoStock(Database& db, qint64 cod, const QString& name, double moved) {
+  if (updateWhere(db, QStringLiteral("anbar"), {addTo(QStringLiteral("tedad"), roundTo(moved, 3))},
+                  {eq(QStringLiteral("cod"), cod)}, false) != 1)
+    raiseGoodsGone(cod, name);
+}
+
+// The first and second price of a line by kind: the cost and the typed price
+// for sale and purchase return, the other way round for purchase and sales
+// return.
+std::pair<double, double> linePrices(PhotoKind kind, const PhotoReceiptLine& l) {
+  if (kind == PhotoKind::Sale || kind == PhotoKind::PurchaseReturn) return {l.ghymat1, l.ghymat};
+  return {l.ghymat, l.ghymat1};
+}
+
+}  // namespace
+
+QString photoCounterOf(PhotoFamily family) {
+  return family == PhotoFamily::Personnel ? ReceiptCounters::personnelCounter() : ReceiptCounters::serviceCounter();
+}
+
+QStringList photoReceiptSaveTables() {
+  QStringList tables = photoReceiptTables();
+  tables << QStringLiteral("ANovAn") << QStringLiteral("anums");
+  return tables;
+}
+
+double photoGoodsUnitPrice(double price, double joz) { return roundTo(joz == 0 ? price : price / joz, 3); }
+
+double photoAveragePrice(double storedPrice, double stock, double unitPrice, double quantity) {
+  if (stock + quantity == 0) return storedPrice;
+  return roundTo((unitPrice * quantity + storedPrice * stock) / (stock + quantity), 3);
+}
+
+bool askNegativeStock(Database& db, PhotoFamily family, const PhotoReceiptToSave& r, const QString& caption) {
+  const PhotoFamilyTexts texts = familyTexts(family);
+  const PhotoKind kind = familyKind(family, r);
+  const int stockSign = photoKindSigns(kind).stockSign;
+  QMap<qint64, double> stock;  // what each goods row will hold, as the rows are written
+  QMap<qint64, PhotoGoodsRow> goods;
+  auto goodsOf = [&](qint64 cod) -> const PhotoGoodsRow* {
+    if (!goods.contains(cod)) {
+      const std::optional<PhotoGoodsRow> row = readPhotoGoodsRow(db, cod);
+      if (!row) return nullptr;
+      goods.insert(cod, *row);
+      stock.insert(cod, row->tedad);
+    }
+    return &goods[cod];
+  };
+  if (r.changeOf) {
+    // The stored receipt's delete gives back what it took first.
+    if (const std::optional<PhotoReceiptHeader> h = readPhotoReceiptHeader(db, *r.changeOf)) {
+      const int storedSign = photoKindSigns(photoKindOfWord(h->khf).value_or(PhotoKind::Sale)).stockSign;
+      for (const auto& [table, sign] : {std::pair{QStringLiteral("AFishDet"), storedSign}, {QStringLiteral("AMasraf"), -1}}) {
+        QSqlQuery q = db.query(QStringLiteral("SELECT KalaID, tedad, joz FROM ") + table + QStringLiteral(" WHERE FID = ?"),
+                               {*r.changeOf});
+        QList<std::tuple<qint64, double, double>> rows;
+        while (q.next()) rows.append({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble()});
+        q.finish();
+        for (const auto& [cod, tedad, joz] : rows) {
+          const PhotoGoodsRow* g = goodsOf(cod);
+          if (g && !isNonStockGroup(g->gooroh)) stock[cod] -= tedad * sign * joz;
+        }
+      }
+    }
+  }
+  auto take = [&](qint64 cod, double count, double joz) {
+    const PhotoGoodsRow* g = goodsOf(cod);
+    if (!g || isNonStockGroup(g->gooroh)) return true;  // a missing row fails inside the save
+    stock[cod] += count * stockSign * joz;
+    if (stockSign > 0 || roundTo(stock[cod], 3) >= 0) return true;
+    if (confirm(caption, phototext::negativeStockLead() + g->kala + phototext::codeTag() + QString::number(cod)))
+      return true;
+    fail(caption, phototext::processErrorLine() + phototext::userCancelled());
+    return false;
+  };
+  if (texts.lineStock)
+    for (const PhotoReceiptLine& l : r.receipt.lines)
+      if (!take(l.kalaid, l.tedad, l.joz)) return false;
+  for (const PhotoGiftLine& g : r.receipt.gifts)
+    if (!take(g.kalaid, g.tedad, g.joz)) return false;
+  return true;
+}
+
+SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, PhotoFamily family, const PhotoReceiptToSave& r,
+                                    const QString& nowTime) {
+  Database& db = ctx.db;
+  const PhotoFamilyTexts texts = familyTexts(family);
+  const PhotoKind kind = familyKind(family, r);
+  const PhotoKindSigns& signs = photoKindSigns(kind);
+  const double money = signs.moneySign;
+  const PhotoReceiptHeader& in = r.receipt.header;
+
+  PhotoReceiptHeader h = in;
+  h.khf = signs.word;
+  h.perother = texts.perother;
+  if (family == PhotoFamily::Personnel) {
+    h.tanjam = emptyDateMask();
+    h.sanjam = QStringLiteral("  :  ");
+  }
+  h.cheque = r.receipt.paymentsTotal();
+  std::optional<qint64> keptIdentity;
+  if (r.changeOf) {
+    // A change keeps the first save's time, tax identity and bill type; the
+    // tax terminal's state decides whether it may change at all.
+    const std::optional<PhotoReceiptHeader> stored = readPhotoReceiptHeader(db, *r.changeOf, true);
+    if (!stored) throw AppError(phototext::receiptAlreadyDeleted());
+    h.saatv = stored->saatv;
+    h.taxStatus = checkInvoiceTaxState(DocChange, stored->taxStatus.value_or(TaxNotSent), false);
+    if (stored->taxStatus) keptIdentity = stored->invIden;
+    h.billType = stored->billType;
+    removePhotoReceipt(ctx, *r.changeOf, ctx.nowDateTime(), false);
+  } else {
+    h.saatv = nowTime;
+    h.taxStatus = checkInvoiceTaxState(DocNew, TaxNotSent, false);
+    h.billType = 0;
+    ReceiptCounters counters(db);
+    const QString counter = photoCounterOf(family);
+    h.fnum = in.fnum.trimmed() == r.shownNumber.trimmed() || in.fnum.trimmed().isEmpty()
+                 ? counters.NextNum(counter)
+                 : counters.takeTypedNumber(counter, in.fnum.trimmed());
+  }
+  const QString number = h.fnum;
+  const QString dt = h.tarikhv + QLatin1Char('-') + h.saatv;
+  auto journal = [&](const QString& sharh, double amount, const QString& book, const QString& karkard,
+                     const QString& other = QString()) {
+    insertCashRow(db, {dt, words::opAdd(), sharh, amount, book, karkard, ctx.user, other});
+  };
+
+  const qint64 fid = db.insertReturningKey(
+      QStringLiteral("INSERT INTO AFish (FNum,billType,taxStatus,invIden,tarikhv,saatv,shakhs,KHF,tarikht,saatt,"
+                     "ghymatkol,pish,naghd,gn,c_heck,takhfif,makan,pic,tozihat,perother,tanjam,sanjam,tel_mob,"
+                     "archive_no) VALUES (?,?,?,NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+      {h.fnum, h.billType, *h.taxStatus, h.tarikhv, h.saatv, h.shakhs, h.khf, h.tarikht, h.saatt, h.ghymatkol, h.pish,
+       h.naghd, h.gn, h.cheque, h.takhfif, h.makan, h.pic, h.tozihat, h.perother, h.tanjam, h.sanjam, h.telMob,
+       h.archiveNo},
+      QStringLiteral("FID"));
+  journal(texts.receiptRowLead + number, signs.receiptSign * h.ghymatkol, words::bookReceipt(), signs.opposite);
+  db.execOne(QStringLiteral("UPDATE AFish SET invIden = ? WHERE FID = ?"), {keptIdentity.value_or(fid), fid});
+
+  // The lines: goods move their stock (and on a new sale or purchase set
+  // their price), services record their price per first unit.
+  const bool setsGoodsPrice = !r.changeOf && r.priceRule != StockPriceRule::NoChange &&
+                              (kind == PhotoKind::Sale || kind == PhotoKind::Purchase);
+  const QString goodsPriceColumn = kind == PhotoKind::Sale || kind == PhotoKind::SaleReturn ? QStringLiteral("ghymatf")
+                                                                                             : QStringLiteral("ghymat");
+  QList<const PhotoReceiptLine*> priceListLines;
+  for (const PhotoReceiptLine& l : r.receipt.lines) {
+    const std::optional<PhotoGoodsRow> goods = readPhotoGoodsRow(db, l.kalaid);
+    if (!goods) raiseGoodsGone(l.kalaid, l.kala);
+    if (!texts.lineStock || isNonStockGroup(goods->gooroh)) {
+      priceListLines.append(&l);
+      if (family == PhotoFamily::Service)
+        storeServicePrice(db, l.kalaid, l.bw, l.andazeh, roundHalfEven(l.joz == 0 ? l.ghymat : l.ghymat / l.joz), kind);
+    } else {
+      double storedPrice = 0, before = 0;
+      if (setsGoodsPrice) {
+        QSqlQuery q = db.query(QStringLiteral("SELECT tedad, ") + goodsPriceColumn +
+                                   QStringLiteral(" FROM anbar WHERE cod = ?") + db.dialect().forUpdate(),
+                               {l.kalaid});
+        if (q.next()) {
+          before = q.value(0).toDouble();
+          storedPrice = q.value(1).toDouble();
+        }
+        q.finish();
+      }
+      movePhotoStock(db, l.kalaid, l.kala, l.tedad * signs.stockSign * l.joz);
+      if (setsGoodsPrice) {
+        const double unit = photoGoodsUnitPrice(l.ghymat, l.joz);
+        const double price = r.priceRule == StockPriceRule::Average
+                                 ? photoAveragePrice(storedPrice, before, unit, l.tedad * l.joz)
+                                 : unit;
+        updateWhere(db, QStringLiteral("anbar"), {setTo(goodsPriceColumn, price)}, {eq(QStringLiteral("cod"), l.kalaid)},
+                    true);
+      }
+    }
+    const auto [first, second] = linePrices(kind, l);
+    const IncludedVatSplit split = splitIncludedVat(l.vatIncluded, static_cast<int>(kind), first, second, l.tedad,
+                                                    l.vatPercent, l.vatVal);
+    db.exec(QStringLiteral("INSERT INTO AFishDet (FID,KalaID,tedad,vahed,joz,ghymat,Ghymat2,BW,Andazeh,VATPercentL,"
+                           "VATIncludedL,VATVal) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+            {fid, l.kalaid, l.tedad, l.vahed, l.joz, split.firstNet, split.secondNet, l.bw, l.andazeh, l.vatPercent,
+             l.vatIncluded, split.vat});
+  }
+
+  // Gifts and consumables: taken from stock (put back by a purchase), their
+  // counts stored with the kind's sign. Their value never sets a price.
+  for (const PhotoGiftLine& g : r.receipt.gifts) {
+    const std::optional<PhotoGoodsRow> goods = readPhotoGoodsRow(db, g.kalaid);
+    if (!goods) raiseGoodsGone(g.kalaid, g.kala);
+    if (!isNonStockGroup(goods->gooroh)) movePhotoStock(db, g.kalaid, g.kala, g.tedad * signs.stockSign * g.joz);
+    db.exec(QStringLiteral("INSERT INTO AMasraf (Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID) "
+                           "VALUES (?,?,?,?,?,?,?,?,?)"),
+            {g.tarikh.isEmpty() ? h.tarikhv : g.tarikh, h.saatv, g.kalaid, g.tedad * -signs.stockSign, g.vahed, g.joz,
+             g.ghymat, g.sharh, fid});
+  }
+
+  const QString lead = texts.lead + number;
+  if (h.naghd != 0) {
+    addCashBalance(db, money * h.naghd);
+    journal(lead + texts.cashSeparator + h.shakhs, money * h.naghd, words::bookCash(), signs.direction);
+  }
+  if (h.gn != 0) journal(lead + QLatin1Char('-') + h.shakhs, money * h.gn, words::bookNonCash(), signs.direction);
+  if (h.takhfif != 0) {
+    journal(lead + QLatin1Char('-') + phototext::discountWord(), money * h.takhfif, words::bookExpense(),
+            words::noDirection());
+    ExpenseRow e;
+    e.code = fid;
+    e.kind = words::expenseDiscount();
+    e.mablagh = h.takhfif;
+    e.tarikh = dt;
+    e.sharh = texts.discountSharhLead + number;
+    e.pardar = signs.opposite;
+    insertExpenseRow(db, QStringLiteral("hazineh"), e);
+  }
+
+  for (const PhotoPaymentLine& p : r.receipt.payments) {
+    ChequeRow row;
+    row.esmcode = words::personStudio();
+    row.shoomarehch = p.sanadnum;
+    row.bank = p.bank;
+    row.tarikh = p.tarikh;
+    row.sharh = p.sharh;
+    row.shhesab = p.shhesab;
+    row.mablaghch = p.mablagh;
+    row.tarikhvoorod = dt;
+    row.ashkhasTable = words::ledgerPersons();
+    row.fAshkhasTable = words::bookPersons();
+    row.kfakcode = fid;
+    const QString tail = p.bank + phototext::dateTag() + p.tarikh + phototext::numberTag() + p.sanadnum;
+    const double amount = money * p.mablagh;
+    if (p.type == QLatin1Char('c')) {
+      row.kind = signs.direction;
+      row.status = words::chequeNotPassed();
+      insertChequeRecord(db, row);
+      journal(phototext::bankLead() + tail, amount, words::bookCheque(), signs.direction);
+    } else if (signs.direction == words::paid()) {
+      // A paid transfer leaves the bank account chosen, else the cash box;
+      // its row records which, for the delete to give it back there.
+      row.kind = words::paid();
+      row.status = words::chequeTransfer();
+      row.bankhesab = photoTransferSource(p.paidFromBank);
+      if (p.paidFromBank) {
+        const QString bankName =
+            db.scalar(QStringLiteral("SELECT Esmbank FROM bank WHERE code = ?"), {*p.paidFromBank}).toString();
+        updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), amount)},
+                    {eq(QStringLiteral("code"), *p.paidFromBank)}, true);
+        insertChequeRecord(db, row);
+        journal(phototext::transferLead() + tail, amount, words::bookBank(), words::paid(), bankName);
+      } else {
+        addCashBalance(db, amount);
+        insertChequeRecord(db, row);
+        journal(phototext::transferLead() + tail, amount, words::bookCash(), words::paid());
+      }
+    } else {
+      row.kind = words::received();
+      row.status = words::chequeTransfer();
+      insertChequeRecord(db, row);
+      journal(phototext::transferLead() + tail, amount, words::bookBank(), words::received(), p.bank);
+      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), amount)},
+                  {eq(QStringLiteral("Esmbank"), p.bank)}, true);
+    }
+  }
+  // The personnel receipt records its service's price after its payments.
+  if (family == PhotoFamily::Personnel)
+    for (const PhotoReceiptLine* l : priceListLines)
+      storeServicePrice(db, l->kalaid, l->bw, l->andazeh, roundHalfEven(l->joz == 0 ? l->ghymat : l->ghymat / l->joz),
+                        kind);
+
+  const double remainder = h.remainder();
+  if (remainder != 0)
+    journal(lead + QLatin1Char('-') + h.shakhs, money * remainder, words::bookPersons(), words::noDirection());
+  if (texts.ledger && r.personHasAccount) {
+    LedgerRow ledger;
+    ledger.fchcode = fid;
+    ledger.kind = words::entryPhotoReceipt();
+    ledger.esmcode = h.shakhs;
+    ledger.tarikh = dt;
+    ledger.sharh = signs.word + phototext::ledgerMiddle() + number;
+    ledger.amount = money * remainder;
+    ledger.st = h.tarikhv;
+    insertLedgerRow(db, words::ledgerPersons(), ledger);
+    updateBalance(db, QStringLiteral("mashkhas"), h.shakhs, money * remainder, dt);
+  }
+  return {fid, number, h.saatv, dt, remainder};
+}
+
+std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, PhotoFamily family,
+                                                  const PhotoReceiptToSave& r, const QString& caption) {
+  Database& db = ctx.db;
+  try {
+    if (r.changeOf) {
+      if (!Session::instance().mayChangeDelete()) {
+        inform(caption, sessiontext::changeDeleteRefused());
+        return std::nullopt;
+      }
+      // The stored receipt may not go (a cheque passed, rows archived, the
+      // tax terminal's state): refused before anything is written.
+      const QString refusal = photoReceiptRefusal(db, *r.changeOf, false);
+      if (!refusal.isEmpty()) {
+        warn(caption, refusal);
+        return std::nullopt;
+      }
+    }
+    FiscalYearGuard::canInsert_Edit(db, r.receipt.header.tarikhv);
+  } catch (const AppError& e) {
+    warn(caption, e.text());
+    return std::nullopt;
+  }
+  if (!askNegativeStock(db, family, r, caption)) return std::nullopt;
+  std::optional<SavedPhotoReceipt> saved;
+  try {
+    Transaction tx(db);
+    saved = writePhotoReceipt(ctx, family, r, FiscalYearGuard::nowTime());
+    tx.commit();
+  } catch (const std::exception& e) {
+    if (isChangedByOthers(e))
+      warn(caption, changedByOthersText(e));
+    else
+      fail(caption, phototext::processErrorLine() + userErrorText(e));
+    return std::nullopt;
+  }
+  ChangeNotifier::announce({photoReceiptSaveTables(), !r.changeOf});
+  return saved;
+}
