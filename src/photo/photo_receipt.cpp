@@ -86,6 +86,7 @@ std::optional<PhotoReceiptHeader> readPhotoReceiptHeader(Database& db, qint64 fi
   if (!q.value(22).isNull()) h.invIden = q.value(22).toLongLong();
   if (!q.value(23).isNull()) h.taxStatus = q.value(23).toInt();
   h.billType = q.value(24).isNull() ? 0 : q.value(24).toInt();
+  q.finish();  // the next statement finds no result pending on the connection
   return h;
 }
 
