@@ -73,4 +73,71 @@ inline QString numberLabel() { return QStringLiteral("شماره قبض"); }
 inline QString nameLabel() { return QStringLiteral("نام شخص"); }
 inline QString typeLabel() { return QStringLiteral("نوع"); }
 inline QString sizeLabel() { return QStringLiteral("اندازه"); }
+
+// Receipt pictures and the viewer
+inline QString pictureSaveError() { return QStringLiteral("خطایی هنگام ذخیره کردن عکس پیش آمد"); }
+inline QString pictureLoadError() { return QStringLiteral("خطا در بازیابی تصویر"); }
+inline QString pictureMissing() { return QStringLiteral("عکس مورد نظر یافت نشد\r\n"); }
+inline QString pictureDialogCaption() { return QStringLiteral("آرشيو"); }
+inline QString choosePictureButton() { return QStringLiteral("انتخاب &عكس"); }
+inline QString removePictureButton() { return QStringLiteral("&حذف عكس"); }
+inline QString showPictureItem() { return QStringLiteral("نمايش عکس"); }
+inline QString showPicturePathItem() { return QStringLiteral("مشاهده مسير عکس"); }
+inline QString pictureFolderLabel() { return QStringLiteral("مسير آرشيو تصاوير/ضمائم"); }
+inline QString openFolderHint() { return QStringLiteral("باز کردن پوشه"); }
+inline QString pictureOkButton() { return QStringLiteral("تاييد"); }
+inline QString noPictureFolder() { return QStringLiteral("مسیر تصاویر وارد نشده است"); }
+inline QString noPictureOrFolder() { return QStringLiteral("تصویر انتخاب نشده است یا مسیر تصاویر وارد نشده است"); }
+// A folder typed that is no folder of this computer.
+inline QString pictureFolderMissing() { return QStringLiteral("پوشه مورد نظر یافت نشد"); }
+inline QString picturesFilter() { return QStringLiteral("عكس (*.jpg *.jpeg *.bmp *.png *.gif *.tif *.tiff)"); }
+inline QString bitmapFilter() { return QStringLiteral("عكس (*.bmp)"); }
+inline QString viewerCaption() { return QStringLiteral("   "); }
+inline QString viewerSaveItem() { return QStringLiteral("ذخيره"); }
+// Receipt prints
+inline QString printNumberLead() { return QStringLiteral("شماره:"); }
+inline QString printOrderDateLead() { return QStringLiteral("تاریخ سفارش: "); }
+inline QString printPersonNameLead() { return QStringLiteral("نام شخص:"); }
+inline QString printCountLead() { return QStringLiteral("تعداد:"); }
+inline QString printTypeLead() { return QStringLiteral("نوع و اندازه:"); }
+inline QString printDeliverLead() { return QStringLiteral("زمان تحويل:"); }
+inline QString printTotalLead() { return QStringLiteral("مبلغ کل:"); }
+inline QString printDiscountLead() { return QStringLiteral("تخفيف:"); }
+inline QString printPrepaymentLead() { return QStringLiteral("پيش پرداخت:"); }
+inline QString printRemainLead() { return QStringLiteral("مانده قبض:"); }
+inline QString printHourWord() { return QStringLiteral(" ساعت "); }
+inline QString printDescriptionLead() { return QStringLiteral("توضیحات: "); }
+inline QString printNoDescription() { return QStringLiteral("توضیحات: -"); }
+inline QString printEconomicCodeLead() { return QStringLiteral("كد اقتصادی:"); }
+inline QString printTableLead() { return QStringLiteral("میز: "); }
+inline QString printNameLead() { return QStringLiteral("نام شخص: "); }
+inline QString printMobileLead() { return QStringLiteral(" موبایل: "); }
+inline QString printSubscriptionLead() { return QStringLiteral("اشتراک:"); }
+inline QString printNotesLead() { return QStringLiteral("توضیحات:"); }
+inline QString printAddressLead() { return QStringLiteral("آدرس:"); }
+inline QString printActionLead() { return QStringLiteral("زمان انجام: "); }
+inline QString printDeliveryLead() { return QStringLiteral("زمان تحویل: "); }
+inline QString printSumLead() { return QStringLiteral("مجموع: "); }
+inline QString printInvoiceDiscountLead() { return QStringLiteral("تخفیف: "); }
+inline QString printPayableLead() { return QStringLiteral("مبلغ قابل پرداخت: "); }
+inline QString printPaidLead() { return QStringLiteral("مجموع دریافتی: "); }
+inline QString printReceiptRemainLead() { return QStringLiteral("مانده قبض: "); }
+inline QString printFailed() { return QStringLiteral("خطا در چاپ\r\n"); }
+inline QString emptyDateMask() { return QStringLiteral("____/__/__"); }
+// The columns of a receipt's lines as its window shows them.
+inline QString columnCode() { return QStringLiteral("كد"); }
+inline QString columnName() { return QStringLiteral("نام کالا/خدمات"); }
+inline QString columnType() { return QStringLiteral("نوع"); }
+inline QString columnSize() { return QStringLiteral("اندازه"); }
+inline QString columnCount() { return QStringLiteral("تعداد"); }
+inline QString columnUnit() { return QStringLiteral("واحد"); }
+inline QString columnParts() { return QStringLiteral("جز"); }
+inline QString columnPrice() { return QStringLiteral("قيمت"); }
+inline QString columnVat() { return QStringLiteral("مالیات"); }
+inline QString columnVatPercent() { return QStringLiteral("درصد ارزش افزوده"); }
+inline QString columnLineTotal() { return QStringLiteral("مبلغ کل"); }
+inline QString columnGroup() { return QStringLiteral("گروه"); }
+// Captions of the columns that print as numbers.
+inline QString columnAmount() { return QStringLiteral("مبلغ"); }
+inline QString columnTotalPrice() { return QStringLiteral("قیمت کل"); }
 }  // namespace phototext

@@ -8,12 +8,9 @@
 #include <QSqlRecord>
 
 #include "foundation/messages.h"
+#include "photo/photo_texts.h"
 
 namespace {
-const QString kSaveError = QStringLiteral("خطایی هنگام ذخیره کردن عکس پیش آمد");
-const QString kLoadError = QStringLiteral("خطا در بازیابی تصویر");
-const QString kMissing = QStringLiteral("عکس مورد نظر یافت نشد\r\n");
-
 class WaitCursor {
  public:
   WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -23,7 +20,7 @@ class WaitCursor {
 
 bool savePhotoPath(QSqlRecord& record, const QString& fieldName, const QString& path) {
   if (record.indexOf(fieldName) < 0) {
-    showDlg(0, QString(), kSaveError, MB_OK);
+    showDlg(0, QString(), phototext::pictureSaveError(), MB_OK);
     return false;
   }
   record.setValue(fieldName, path);
@@ -36,13 +33,13 @@ QString loadPhotoFromField(const QString& storedPath, QLabel* image, bool silent
   image->clear();
   if (!show || storedPath.isEmpty()) return storedPath;
   if (!QFileInfo::exists(storedPath)) {
-    if (!silent) showDlg(0, QString(), kMissing + storedPath, MB_OK);
+    if (!silent) showDlg(0, QString(), phototext::pictureMissing() + storedPath, MB_OK);
     return storedPath;
   }
   QImageReader reader(storedPath);
   const QImage picture = reader.read();
   if (picture.isNull()) {
-    if (!silent) showDlg(0, QString(), kLoadError, MB_OK);
+    if (!silent) showDlg(0, QString(), phototext::pictureLoadError(), MB_OK);
     return storedPath;
   }
   image->setPixmap(QPixmap::fromImage(picture));

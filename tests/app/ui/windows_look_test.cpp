@@ -137,6 +137,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_fixture.h"
 #include "photo/ui/consumables_dialog.h"
+#include "photo/ui/receipt_picture_dialog.h"
 #include "shell/ui/preferences_window.h"
 #include "shell/ui/query_window.h"
 #include "shell/ui/wizard_window.h"
@@ -323,6 +324,12 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&consumerPrices);
   ConsumablesDialog consumables(db, QLatin1Char('a'));
   EXPECT_JOINED(&consumables);
+  ReceiptPictureDialog receiptPicture(db, ReceiptPicture{});
+  EXPECT_JOINED(&receiptPicture);
+  QImage viewed(40, 30, QImage::Format_RGB32);
+  viewed.fill(Qt::gray);
+  PictureViewer viewer(viewed);
+  EXPECT_JOINED(&viewer);
   QueryWindow query(db, false);
   EXPECT_JOINED(&query);
   WizardWindow wizard(db, false, QString());
