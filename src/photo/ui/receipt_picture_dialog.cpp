@@ -240,7 +240,11 @@ void PictureViewer::showEvent(QShowEvent* event) {
   QScreen* screen = this->screen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
   const int menuHeight = layout()->menuBar() ? layout()->menuBar()->sizeHint().height() : 0;
-  const QSize frame = frameGeometry().size() - geometry().size();
+  // The window manager's frame is known only once the window is on the
+  // screen: before that, room for a title bar and borders is kept.
+  QSize frame = frameGeometry().size() - geometry().size();
+  if (frame.isEmpty()) frame = QSize(2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8,
+                                     style()->pixelMetric(QStyle::PM_TitleBarHeight) + 12);
   QSize client(picture_.width(), picture_.height() + menuHeight);
   client = client.boundedTo(area.size() - frame);
   resize(client);
