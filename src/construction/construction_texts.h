@@ -80,4 +80,55 @@ inline QString profitForRangeQuestion() {
       "اطلاعات در محدوده تاریخی خاصی لیست شده اند\r\nفقط سود همان محدوده زمانی حساب می شود\r\nآیا ادامه می دهید؟");
 }
 
+// ---- building units
+inline QString unitsAboveLimit() { return QStringLiteral("تعداد واحدها از حد مجاز بیشتر خواهد شد"); }
+inline QString unitNameMissing() { return QStringLiteral("نام واحد وارد نشده است\r\nآیا ادامه می دهید؟"); }
+inline QString unitSizeNotPositive() { return QStringLiteral("اندازه وارد شده كوچكتر از یا مساوی با صفر می باشد"); }
+inline QString unitMeasureMissing() { return QStringLiteral("واحد اندازه گیری وارد نشده"); }
+inline QString unitSold() { return QStringLiteral("این واحد فروخته شده\r\nامكان حذف آن وجود ندارد"); }
+inline QString unitBought() {
+  return QStringLiteral("این واحد خریده شده است\r\nامكان حذف آن وجود ندارد\r\nبرای حذف آن از طریق فاكتور مربوطه عمل كنید");
+}
+inline QString unitCountPrompt() { return QStringLiteral("تعداد جدید واحدها را وارد كنید"); }
+inline QString unitCountBelowCurrent() {
+  return QStringLiteral("تعداد كل واحدها از تعداد فعلی آنها كمتر خواهد شد\r\nامكان ذخیره اطلاعات وجود ندارد");
+}
+inline QString newMeasureQuestion() { return QStringLiteral("واحد نوشته شده جدید می باشد \r\nآیا به لیست اضافه شود؟\r\n«"); }
+inline QString landDivisionCaption() { return QStringLiteral("تقسیم زمین - پروژه "); }
+inline QString unitPickerCaption() { return QStringLiteral("انتخاب واحد - پروژه "); }
+inline QString unitListTitle() { return QStringLiteral("لیست واحدهای پروژه "); }
+inline QString finalPriceNotPositive() { return QStringLiteral("قیمت نهایی كوچكتر از یا مساوی با صفر می باشد"); }
+inline QString unitAlreadySold() { return QStringLiteral("این واحد قبلا فروخته شده"); }
+inline QString unitAlreadyBought() { return QStringLiteral("این واحد در فاكتورهای دیگری قبلا خریده شده"); }
+
+// ---- unit invoices
+inline QString unitWord() { return QStringLiteral(" واحد ساختمانی"); }
+inline QString unitChequeLead() { return QStringLiteral(" واحد ساختمانی سند "); }
+inline QString unitSettlementCaption() { return QStringLiteral("تسويه - فروش/خريد واحد"); }
+inline QString personMissing() { return QStringLiteral("نام شخص وارد نشده است"); }
+inline QString personNotDefined() { return QStringLiteral("شخص تعریف نشده است"); }
+inline QString totalNotPositive() { return QStringLiteral("قیمت نهایی مساوی یا كمتر از صفر می باشد "); }
+inline QString priceChangeCaption() { return QStringLiteral("تغییر قیمت"); }
+inline QString priceChangePrompt() { return QStringLiteral("قیمت جدید را وارد كنید"); }
+inline QString saveChangesQuestion() { return QStringLiteral("آیا تغییرات ذخیره شود؟"); }
+inline QString chooseUnitFirst() { return QStringLiteral("لطفا ابتدا واحد را انتخاب نمایید"); }
+
+// ---- partners and profit
+inline QString shareNotPositiveQuestion() {
+  return QStringLiteral("درصد شراكت مساوی یا كوچكتر از صفر می باشد\r\nآیا ادامه می دهید؟");
+}
+inline QString shareChangeCaption() { return QStringLiteral("تغییر دادن درصد شراكت"); }
+inline QString shareChangePrompt() { return QStringLiteral("درصد شراكت جدید را وارد كنید"); }
+// Our own, in the form of the texts around it: the capitals add up to 0.
+inline QString capitalTotalZero() {
+  return QStringLiteral("مجموع مبلغ شراكت صفر می باشد\r\nامكان محاسبه درصد شراكت وجود ندارد");
+}
+inline QString partnerHasRows() {
+  return QStringLiteral("اطلاعاتی مربوط به شراكت در حساب این شخص وجود دارد\r\nامكان حذف آن وجود ندارد");
+}
+inline QString partnerAlreadyAdded() { return QStringLiteral("این شخص قبلا وارد شده"); }
+inline QString personDefined() { return QStringLiteral("شخص مورد نظر با موفقیت تعریف شد"); }
+inline QString emptyList() { return QStringLiteral("اطلاعاتی در لیست وجود ندارد"); }
+inline QString profitAlreadyPosted() { return QStringLiteral("این عمل قبلا انجام شده"); }
+
 }  // namespace constructiontext

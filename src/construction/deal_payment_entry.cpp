@@ -45,13 +45,18 @@ DealPayment DealPaymentEntry::payment() const {
 }
 
 DealPaymentEntry storedLandPayment(Database& db, const LandDeal& deal) {
-  DealPaymentEntry e(deal.total());
+  DealPaymentEntry e = storedDealPayment(db, deal.fakcode, deal.total());
   e.setCash(deal.naghd);
   e.setNonCash(deal.gn);
   e.setDiscount(deal.takhfif);
+  return e;
+}
+
+DealPaymentEntry storedDealPayment(Database& db, qint64 key, double total) {
+  DealPaymentEntry e(total);
   QSqlQuery q = db.query(QStringLiteral("SELECT tarikh, bank, shoomarehch, sharh, shhesab, mablaghch, status FROM checkk "
                                         "WHERE fakcode = ? ORDER BY code"),
-                         {deal.fakcode});
+                         {key});
   while (q.next()) {
     const formcheckh part{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                           q.value(3).toString(), q.value(4).toString(), shortestDecimal(q.value(5).toDouble())};

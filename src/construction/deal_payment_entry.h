@@ -48,3 +48,6 @@ class DealPaymentEntry {
 // A stored land deal's payment, to be changed: its amounts and its stored
 // cheque and transfer lines.
 DealPaymentEntry storedLandPayment(Database& db, const LandDeal& deal);
+// The stored cheque and transfer lines of the deal `key` (`checkk.fakcode`),
+// the amounts at 0.
+DealPaymentEntry storedDealPayment(Database& db, qint64 key, double total);

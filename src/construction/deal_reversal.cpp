@@ -12,6 +12,7 @@
 #include "construction/construction_texts.h"
 #include "construction/land_deals.h"
 #include "construction/projects.h"
+#include "construction/unit_invoices.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
@@ -161,9 +162,46 @@ void reverseLandDeal(const PostingContext& ctx, const QString& projectName, qint
   reverseStoredDeal(ctx, d, deleteDeal);
 }
 
+void reverseUnitInvoice(const PostingContext& ctx, const QString& projectName, qint64 fid, bool deleteDeal) {
+  const auto found = readUnitInvoice(ctx.db, fid);
+  if (!found) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+  const UnitInvoice& inv = *found;
+  StoredDealPostings d;
+  d.table = QStringLiteral("uvhfak");
+  d.keyColumn = QStringLiteral("fid");
+  d.key = fid;
+  d.date = inv.tarikh;
+  d.direction = inv.direction();
+  d.total = inv.ghymatkoly;
+  d.naghd = inv.naghd;
+  d.gn = inv.gn;
+  d.takhfif = inv.takhfif;
+  d.mondeh = inv.mondeh;
+  d.party = inv.esm;
+  d.partyDefined = inv.ecode != -1;
+  d.ledgerKind = QString(unitInvoiceLetter());
+  d.documentText = unitDocumentText(inv, projectName);
+  d.documentBook = words::bookInvoice();
+  d.documentKarkard = d.direction.word();
+  d.prefix = unitPartText(inv);
+  d.discountText = ct::discountLead() + d.prefix;
+  d.paidTransfersThroughCash = true;
+  reverseStoredDeal(ctx, d, deleteDeal);
+  if (deleteDeal) {
+    const QString link = inv.sale() ? QStringLiteral("FID") : QStringLiteral("KID");
+    ctx.db.exec(QStringLiteral("UPDATE uvaheds SET ") + link + QStringLiteral(" = 0 WHERE ") + link +
+                    QStringLiteral(" = ?"),
+                {fid});
+  }
+}
+
 bool reverseDeal(const PostingContext& ctx, QChar letter, const QString& projectName, qint64 key, bool deleteDeal) {
   if (letter == landDealLetter()) {
     reverseLandDeal(ctx, projectName, key, deleteDeal);
+    return true;
+  }
+  if (letter == unitInvoiceLetter()) {
+    reverseUnitInvoice(ctx, projectName, key, deleteDeal);
     return true;
   }
   return false;
@@ -188,7 +226,8 @@ bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, cons
   if (deleted)
     ChangeNotifier::announce({{QStringLiteral("uzamin"), QStringLiteral("sandoogh"), QStringLiteral("asandooghs"),
                                QStringLiteral("checkk"), QStringLiteral("bank"), QStringLiteral("mashkhas"),
-                               QStringLiteral("ashkhas"), QStringLiteral("hazineh"), QStringLiteral("WDeletedRecords")},
+                               QStringLiteral("ashkhas"), QStringLiteral("hazineh"), QStringLiteral("WDeletedRecords"),
+                               QStringLiteral("uvhfak"), QStringLiteral("uvaheds")},
                               false});
   return deleted;
 }
@@ -203,4 +242,14 @@ void registerConstructionStatementDeletes() {
         return std::nullopt;
       },
       {QStringLiteral("uzamin"), QStringLiteral("checkk"), QStringLiteral("bank"), QStringLiteral("hazineh")});
+  registerStatementDeleter(
+      QString(unitInvoiceLetter()),
+      [](const PostingContext& ctx, const StatementBook&, const StatementRow& row,
+         const QString&) -> std::optional<RowRefusal> {
+        if (!Session::instance().mayChangeDelete()) return RowRefusal{QString(), sessiontext::changeDeleteRefused()};
+        reverseUnitInvoice(ctx, getProjectName(ctx.db, row.pid), row.fchcode, true);
+        return std::nullopt;
+      },
+      {QStringLiteral("uvhfak"), QStringLiteral("uvaheds"), QStringLiteral("checkk"), QStringLiteral("bank"),
+       QStringLiteral("hazineh")});
 }

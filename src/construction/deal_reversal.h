@@ -19,11 +19,17 @@
 // The ledger letters of the deals: "i" land, "p" materials, "q" expense, "r"
 // unit invoice; "w" is a materials transfer in the hub's list.
 inline QChar landDealLetter() { return QLatin1Char('i'); }
+inline QChar unitInvoiceLetter() { return QLatin1Char('r'); }
 
 // Undoes a land deal of `uzamin` and, with `deleteDeal`, deletes it (the
 // delete is logged in the deleted-rows log). The fiscal-year guard is asked
 // for the deal's stored date.
 void reverseLandDeal(const PostingContext& ctx, const QString& projectName, qint64 fakcode, bool deleteDeal);
+
+// Undoes a unit invoice of `uvhfak` like a land deal; with `deleteDeal` the
+// invoice is deleted and the units it had sold (`FID`) or bought (`KID`) are
+// free again.
+void reverseUnitInvoice(const PostingContext& ctx, const QString& projectName, qint64 fid, bool deleteDeal);
 
 // The reversal of the deal a hub or statement row names by its letter and
 // key, with the delete flag. A letter this edition does not reverse yet

@@ -70,13 +70,135 @@ DealParty findDealParty(Database& db, const QString& name) {
   return p;
 }
 
+double writeDealPostings(const PostingContext& ctx, const DealPostingPlan& plan, const DealPayment& pay) {
+  Database& db = ctx.db;
+  const DealDirection& dir = plan.direction;
+  const double op = dir.sign();
+  const QString word = dir.word();
+  const double mondeh = pay.remainder(plan.total);
+  const QString& at = plan.at;
+  auto journal = [&](const QString& sharh, double amount, const QString& nov, const QString& karkard,
+                     const QString& other = QString()) {
+    insertCashRow(db, {at, words::opAdd(), sharh, amount, nov, karkard, ctx.user, other});
+  };
+  journal(plan.documentText, dir.documentSign() * plan.total, plan.documentBook, plan.documentKarkard);
+
+  const QChar dash = QLatin1Char('-');
+  auto chequeRow = [&](const formcheckh& line, const QString& bank, const QString& status) {
+    ChequeRow c;
+    c.fakcode = plan.key;
+    c.faknum = 0;
+    c.esmcode = plan.party;
+    c.kind = word;
+    c.shoomarehch = line.shoomarehch;
+    c.bank = bank;
+    c.tarikh = line.tarikhcheck;
+    c.sharh = line.sharh;
+    c.shhesab = line.shoomarehhesab;
+    c.mablaghch = settlementAmount(line.mablagh);
+    c.tarikhvoorod = at;
+    c.status = status;
+    c.ashkhasTable = words::ledgerPersons();
+    c.fAshkhasTable = words::bookPersons();
+    insertChequeRecord(db, c);
+  };
+  for (const formcheckh& c : pay.parts.cheques) {
+    chequeRow(c, c.bank, words::chequeNotPassed());
+    journal(ct::chequeLead() + word + QLatin1Char(' ') + c.bank + c.tarikhcheck + dash + c.shoomarehch,
+            op * settlementAmount(c.mablagh), words::bookCheque(), word);
+  }
+  for (const formcheckh& t : pay.parts.transfers) {
+    const double amount = settlementAmount(t.mablagh);
+    if (dir.paid) {
+      // A paid land deal or unit invoice pays its transfers from the cash box.
+      chequeRow(t, QString(), words::chequeTransfer());
+      addCashBalance(db, op * amount);
+      journal(ct::transferLead() + word + QLatin1Char(' ') + t.tarikhcheck + dash + t.shoomarehch + dash + t.sharh,
+              op * amount, words::bookCash(), word);
+    } else {
+      chequeRow(t, t.bank, words::chequeTransfer());
+      journal(ct::transferLead() + word + QLatin1Char(' ') + t.bank + t.tarikhcheck + dash + t.shoomarehch,
+              op * amount, words::bookBank(), word, t.bank);
+      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), amount)},
+                  {eq(QStringLiteral("Esmbank"), t.bank)}, true);
+    }
+  }
+
+  if (plan.partyDefined) {
+    updateBalance(db, QStringLiteral("mashkhas"), plan.party, op * mondeh, at);
+    LedgerRow row;
+    row.fchcode = plan.key;
+    row.kind = plan.ledgerKind;
+    row.esmcode = plan.party;
+    row.tarikh = at;
+    row.sharh = plan.ledgerText;
+    row.amount = op * mondeh;
+    row.pid = plan.pid;
+    row.pk = words::sourceProjectDeal();
+    row.st = plan.date;
+    insertLedgerRow(db, words::ledgerPersons(), row);
+  }
+  if (mondeh != 0) journal(plan.partText, op * mondeh, words::bookPersons(), words::noDirection());
+  if (pay.naghd != 0) {
+    addCashBalance(db, op * pay.naghd);
+    journal(plan.partText + ct::cashTail(), op * pay.naghd, words::bookCash(), word);
+  }
+  if (pay.gn != 0) journal(plan.partText, op * pay.gn, words::bookNonCash(), word);
+  if (pay.takhfif != 0) {
+    journal(plan.discountJournalText, op * pay.takhfif, words::bookExpense(), words::noDirection());
+    ExpenseRow e;
+    e.code = nextHazinehID(db).toLongLong();
+    e.kind = words::expenseDiscount();
+    e.fakcode = plan.key;
+    e.mablagh = pay.takhfif;
+    e.tarikh = at;
+    e.sharh = plan.discountExpenseText;
+    e.pardar = dir.opposite();
+    insertExpenseRow(db, QStringLiteral("hazineh"), e);
+  }
+  return mondeh;
+}
+
+DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& checks, const QString& caption,
+                          const std::function<qint64()>& write) {
+  DealSaveResult result;
+  Database& db = ctx.db;
+  if (checks.change && !Session::instance().mayChangeDelete()) {
+    inform(caption, sessiontext::changeDeleteRefused(), MsgOptions{9});
+    return result;
+  }
+  try {
+    FiscalYearGuard::canInsert_Edit(db, checks.date);
+  } catch (const AppError& e) {
+    warn(caption, e.text());
+    return result;
+  }
+  if (checks.remainder != 0 && !findDealParty(db, checks.party).hasGroup) {
+    inform(caption, ct::wholeMustBeSettled());
+    return result;
+  }
+  if (!ask(caption, ct::confirmSave() + formatAmount(checks.remainder))) {
+    result.outcome = DealSaveOutcome::Declined;
+    return result;
+  }
+  try {
+    Transaction tx(db);
+    result.key = write();
+    tx.commit();
+  } catch (const std::exception& e) {
+    fail(caption, ct::processErrorCrLf() + userErrorText(e));
+    result.outcome = DealSaveOutcome::Failed;
+    return result;
+  }
+  result.outcome = DealSaveOutcome::Saved;
+  ChangeNotifier::announce({checks.tables, !checks.change});
+  return result;
+}
+
 qint64 writeLandDeal(const PostingContext& ctx, const LandDealSave& request) {
   Database& db = ctx.db;
   LandDeal deal = request.deal;
   const DealPayment& pay = request.payment;
-  const DealDirection dir = deal.direction();
-  const double op = dir.sign();
-  const QString word = dir.word();
   deal.sizel = 1;
   const double total = deal.total();
   deal.naghd = pay.naghd;
@@ -99,129 +221,38 @@ qint64 writeLandDeal(const PostingContext& ctx, const LandDealSave& request) {
     at = ctx.nowDateTime();
   }
   deal.tarikhv = at;
-  const qint64 key = deal.fakcode;
-  auto journal = [&](const QString& sharh, double amount, const QString& nov, const QString& karkard,
-                     const QString& other = QString()) {
-    insertCashRow(db, {at, words::opAdd(), sharh, amount, nov, karkard, ctx.user, other});
-  };
   const QString& project = request.projectName;
-  journal(landDocumentText(deal, project), dir.documentSign() * total, words::bookInvoice(), dir.opposite());
-
-  const QChar dash = QLatin1Char('-');
-  auto chequeRow = [&](const formcheckh& line, const QString& bank, const QString& status) {
-    ChequeRow c;
-    c.fakcode = key;
-    c.faknum = 0;
-    c.esmcode = deal.esmcode;
-    c.kind = word;
-    c.shoomarehch = line.shoomarehch;
-    c.bank = bank;
-    c.tarikh = line.tarikhcheck;
-    c.sharh = line.sharh;
-    c.shhesab = line.shoomarehhesab;
-    c.mablaghch = settlementAmount(line.mablagh);
-    c.tarikhvoorod = at;
-    c.status = status;
-    c.ashkhasTable = words::ledgerPersons();
-    c.fAshkhasTable = words::bookPersons();
-    insertChequeRecord(db, c);
-  };
-  for (const formcheckh& c : pay.parts.cheques) {
-    chequeRow(c, c.bank, words::chequeNotPassed());
-    journal(ct::chequeLead() + word + QLatin1Char(' ') + c.bank + c.tarikhcheck + dash + c.shoomarehch,
-            op * settlementAmount(c.mablagh), words::bookCheque(), word);
-  }
-  for (const formcheckh& t : pay.parts.transfers) {
-    const double amount = settlementAmount(t.mablagh);
-    if (dir.paid) {
-      // A land purchase pays its transfers from the cash box.
-      chequeRow(t, QString(), words::chequeTransfer());
-      addCashBalance(db, op * amount);
-      journal(ct::transferLead() + word + QLatin1Char(' ') + t.tarikhcheck + dash + t.shoomarehch + dash + t.sharh,
-              op * amount, words::bookCash(), word);
-    } else {
-      chequeRow(t, t.bank, words::chequeTransfer());
-      journal(ct::transferLead() + word + QLatin1Char(' ') + t.bank + t.tarikhcheck + dash + t.shoomarehch,
-              op * amount, words::bookBank(), word, t.bank);
-      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), amount)},
-                  {eq(QStringLiteral("Esmbank"), t.bank)}, true);
-    }
-  }
-
+  DealPostingPlan plan;
+  plan.key = deal.fakcode;
+  plan.at = at;
+  plan.direction = deal.direction();
+  plan.total = total;
+  plan.party = deal.esmcode;
+  plan.partyDefined = party.defined();
+  plan.pid = deal.pid;
+  plan.date = deal.tarikh;
+  plan.ledgerKind = QString(landDealLetter());
+  plan.documentText = landDocumentText(deal, project);
+  plan.documentBook = words::bookInvoice();
+  plan.documentKarkard = plan.direction.opposite();
+  plan.ledgerText = landLedgerText(deal, project);
+  plan.partText = landPartText(deal);
+  plan.discountJournalText = ct::discountLead() + plan.partText;
+  plan.discountExpenseText = plan.discountJournalText;
+  writeDealPostings(ctx, plan, pay);
   writeLandRow(db, deal, !request.change);
-
-  if (party.defined()) {
-    updateBalance(db, QStringLiteral("mashkhas"), deal.esmcode, op * deal.mondeh, at);
-    LedgerRow row;
-    row.fchcode = key;
-    row.kind = QString(landDealLetter());
-    row.esmcode = deal.esmcode;
-    row.tarikh = at;
-    row.sharh = landLedgerText(deal, project);
-    row.amount = op * deal.mondeh;
-    row.pid = deal.pid;
-    row.pk = words::sourceProjectDeal();
-    row.st = deal.tarikh;
-    insertLedgerRow(db, words::ledgerPersons(), row);
-  }
-  const QString part = landPartText(deal);
-  if (deal.mondeh != 0) journal(part, op * deal.mondeh, words::bookPersons(), words::noDirection());
-  if (deal.naghd != 0) {
-    addCashBalance(db, op * deal.naghd);
-    journal(part + ct::cashTail(), op * deal.naghd, words::bookCash(), word);
-  }
-  if (deal.gn != 0) journal(part, op * deal.gn, words::bookNonCash(), word);
-  if (deal.takhfif != 0) {
-    journal(ct::discountLead() + part, op * deal.takhfif, words::bookExpense(), words::noDirection());
-    ExpenseRow e;
-    e.code = nextHazinehID(db).toLongLong();
-    e.kind = words::expenseDiscount();
-    e.fakcode = key;
-    e.mablagh = deal.takhfif;
-    e.tarikh = at;
-    e.sharh = ct::discountLead() + part;
-    e.pardar = dir.opposite();
-    insertExpenseRow(db, QStringLiteral("hazineh"), e);
-  }
   if (!request.change) saveDocNumber(db, DocCounter::Land, QString::number(deal.faknum));
-  return key;
+  return deal.fakcode;
 }
 
 DealSaveResult settleLandDeal(const PostingContext& ctx, const LandDealSave& request, const QString& caption) {
-  DealSaveResult result;
-  Database& db = ctx.db;
-  if (request.change && !Session::instance().mayChangeDelete()) {
-    inform(caption, sessiontext::changeDeleteRefused(), MsgOptions{9});
-    return result;
-  }
-  try {
-    FiscalYearGuard::canInsert_Edit(db, request.deal.tarikh);
-  } catch (const AppError& e) {
-    warn(caption, e.text());
-    return result;
-  }
-  const double remainder = request.payment.remainder(request.deal.total());
-  if (remainder != 0 && !findDealParty(db, request.deal.esmcode).hasGroup) {
-    inform(caption, ct::wholeMustBeSettled());
-    return result;
-  }
-  if (!ask(caption, ct::confirmSave() + formatAmount(remainder))) {
-    result.outcome = DealSaveOutcome::Declined;
-    return result;
-  }
-  try {
-    Transaction tx(db);
-    result.key = writeLandDeal(ctx, request);
-    tx.commit();
-  } catch (const std::exception& e) {
-    fail(caption, ct::processErrorCrLf() + userErrorText(e));
-    result.outcome = DealSaveOutcome::Failed;
-    return result;
-  }
-  result.outcome = DealSaveOutcome::Saved;
-  ChangeNotifier::announce({{QStringLiteral("uzamin"), QStringLiteral("sandoogh"), QStringLiteral("asandooghs"),
-                             QStringLiteral("checkk"), QStringLiteral("bank"), QStringLiteral("mashkhas"),
-                             QStringLiteral("ashkhas"), QStringLiteral("hazineh"), QStringLiteral("unos")},
-                            !request.change});
-  return result;
+  DealSettleChecks checks;
+  checks.change = request.change;
+  checks.date = request.deal.tarikh;
+  checks.party = request.deal.esmcode;
+  checks.remainder = request.payment.remainder(request.deal.total());
+  checks.tables = QStringList{QStringLiteral("uzamin"),   QStringLiteral("sandoogh"), QStringLiteral("asandooghs"),
+                              QStringLiteral("checkk"),   QStringLiteral("bank"),     QStringLiteral("mashkhas"),
+                              QStringLiteral("ashkhas"),  QStringLiteral("hazineh"),  QStringLiteral("unos")};
+  return settleDeal(ctx, checks, caption, [&] { return writeLandDeal(ctx, request); });
 }

@@ -7,6 +7,8 @@
 // date-time. The settlement window collects the values; this posts them.
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "banking/settlement_types.h"
 #include "books/postings.h"
@@ -58,6 +60,51 @@ DealSaveResult settleLandDeal(const PostingContext& ctx, const LandDealSave& req
 // the name is no defined person); a remainder on a name that is no person
 // with a group raises the refusal.
 qint64 writeLandDeal(const PostingContext& ctx, const LandDealSave& request);
+
+// ---- what every member of the settlement shares
+
+// The postings of a deal's payment, the same for every member; what differs
+// per member is in the plan (the descriptions, the ledger letter, the books).
+struct DealPostingPlan {
+  qint64 key = 0;
+  QString at;  // the entry date-time of every row
+  DealDirection direction;
+  double total = 0;  // before the discount
+  QString party;  // the person's name
+  bool partyDefined = false;
+  qint64 pid = 0;
+  QString date;  // the deal's date: the ledger row's `st`
+  QString ledgerKind;  // "i" land, "r" unit invoice, ...
+  QString documentText;  // the deal's journal row
+  QString documentBook;  // "فاكتور" (expenses "هزینه")
+  QString documentKarkard;  // the opposite word (expenses "ـــ")
+  QString ledgerText;  // the person's ledger row
+  QString partText;  // the remainder, cash and non-cash rows
+  QString discountJournalText;
+  QString discountExpenseText;
+};
+
+// Writes, inside the caller's transaction, the deal's journal row, every
+// cheque and transfer line (a paid deal's transfers through the cash box),
+// the person's balance and ledger row (a defined person, also at a remainder
+// of 0), the remainder, cash, non-cash and discount rows and the discount's
+// expense row. Gives the remainder.
+double writeDealPostings(const PostingContext& ctx, const DealPostingPlan& plan, const DealPayment& pay);
+
+// The checks before a member's save and its one transaction: the right to
+// change (for a change), the fiscal-year guard for the deal's date, the
+// remainder on a defined person with a group, the confirmation with the
+// remainder; then `write` in one transaction. Errors are shown under
+// `caption`; `tables` are announced after the commit.
+struct DealSettleChecks {
+  bool change = false;
+  QString date;
+  QString party;
+  double remainder = 0;
+  QStringList tables;
+};
+DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& checks, const QString& caption,
+                          const std::function<qint64()>& write);
 
 // The person a deal names: its code and whether it has a group (only such a
 // person may carry a remainder). No row: code -1.

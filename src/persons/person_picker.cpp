@@ -1,6 +1,7 @@
 #include "persons/person_picker.h"
 
 #include <QSqlQuery>
+#include <cmath>
 
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
@@ -133,13 +134,22 @@ bool addProjectPartner(Database& db, qint64 projectId, qint64 personCode, const 
     fail(caption, digitConversionErrorText());
     return false;
   }
-  // A tiny tolerance keeps 60 + 40 from counting as more than 100.
-  if (share + otherShares > 100 + 1e-9) {
+  // Compared in hundredths of a percent: 46.66 + 24.32 + 29.02 is 100.
+  if (std::llround((share + otherShares) * 100) > 10'000) {
     showDlg(0, caption, persontext::sharesAbove100());
     return false;
   }
   if (share == 0 && !ask(caption, persontext::zeroShareQuestion()))
     return false;
-  db.exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {projectId, personCode, share});
+  try {
+    Transaction tx(db);
+    db.exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"),
+            {projectId, personCode, share});
+    tx.commit();
+  } catch (const DbError& e) {
+    if (e.kind() != DbError::Kind::UniqueViolation) throw;
+    showDlg(0, caption, persontext::partnerAlreadyAdded());
+    return false;
+  }
   return true;
 }

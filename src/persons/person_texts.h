@@ -30,6 +30,7 @@ inline QStringList pickerColumns() {
 inline QString noPersonChosen() { return QStringLiteral("هیچ شخصی انتخاب نشده است"); }
 inline QString createPersonQuestion() { return QStringLiteral("این شخص قبلا تعریف نشده، آیا ایجاد شود؟"); }
 inline QString sharesAbove100() { return QStringLiteral("مجموع در صد شراكت بیشتر از 100 می شود"); }
+inline QString partnerAlreadyAdded() { return QStringLiteral("این شخص قبلا وارد شده"); }
 inline QString zeroShareQuestion() { return QStringLiteral("درصد شراكت مساوی با صفر می باشد\r\nآیا ادامه می دهید؟"); }
 
 

@@ -13,6 +13,7 @@
 #include "construction/projects.h"
 #include "construction/ui/project_dialogs.h"
 #include "construction/ui/projects_window.h"
+#include "construction/ui/unit_invoice_window.h"
 #include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/captions.h"
@@ -57,6 +58,9 @@ void openProjectsWindow(ActionHost& host) {
 
 void installConstruction(ActionHost& host) {
   registerConstructionStatementDeletes();
+  WindowRegistry::provide(kUnitInvoiceChangeWindow, [&host](qint64 fid, const QString& projectName) {
+    return editUnitInvoice(host.database(), fid, projectName, host.dialogParent());
+  });
   if (startupSettings().edition != Edition::Construction) return;
   const QString projects = QStringLiteral("actprj");
   host.bindAction(projects, [&host] { openProjectsWindow(host); });

@@ -37,11 +37,34 @@ QLineEdit* settlementAmountBox(QWidget* parent) {
 
 }  // namespace
 
+namespace {
+
+DealSettlementSubject landSettlementSubject(Database& db, const LandDeal& deal, const QString& projectName, bool change) {
+  DealSettlementSubject s;
+  s.objectName = QStringLiteral("TBFrmTasviyeh");
+  s.caption = ct::landSettlementCaption();
+  s.direction = deal.direction();
+  s.person = deal.esmcode;
+  s.chequeText = landLineText(deal, projectName);
+  s.transferText = s.chequeText;
+  s.save = [&db, deal, projectName, change](const DealPayment& payment, const QString& caption) {
+    return settleLandDeal(currentPostingContext(db), LandDealSave{deal, payment, projectName, change},
+                          caption);
+  };
+  return s;
+}
+
+}  // namespace
+
 LandSettlementDialog::LandSettlementDialog(Database& db, const LandDeal& deal, const QString& projectName, bool change,
                                            const DealPaymentEntry& payment, QWidget* parent)
-    : QDialog(parent), db_(db), deal_(deal), projectName_(projectName), change_(change), entry_(payment) {
-  setObjectName(QStringLiteral("TBFrmTasviyeh"));
-  setWindowTitle(ct::landSettlementCaption());
+    : LandSettlementDialog(db, landSettlementSubject(db, deal, projectName, change), payment, parent) {}
+
+LandSettlementDialog::LandSettlementDialog(Database& db, const DealSettlementSubject& subject,
+                                           const DealPaymentEntry& payment, QWidget* parent)
+    : QDialog(parent), db_(db), subject_(subject), entry_(payment) {
+  setObjectName(subject.objectName);
+  setWindowTitle(subject.caption);
   auto* outer = new QVBoxLayout(this);
 
   auto* amounts = new QGridLayout;
@@ -143,15 +166,15 @@ std::optional<double> LandSettlementDialog::askAmount(const QString& prompt, dou
 }
 
 void LandSettlementDialog::addLine() {
-  const DealDirection dir = deal_.direction();
-  const QString sharh = landLineText(deal_, projectName_);
+  const DealDirection dir = subject_.direction;
+  const QString& sharh = subject_.chequeText;
   const PostingContext ctx = currentPostingContext(db_);
   switch (cmbkt->currentIndex()) {
     case 0: {
       SettlementDialogRequest r;
       r.received = !dir.paid;
       r.caption = dir.paid ? ct::chequePaidCaption() : ct::chequeReceivedCaption();
-      r.person = deal_.esmcode;
+      r.person = subject_.person;
       r.sharh = sharh;
       r.date = ctx.today();
       const auto cheque = WindowRegistry::open(kSettlementChequeDialog, r);
@@ -161,14 +184,14 @@ void LandSettlementDialog::addLine() {
     case 1: {
       if (dir.paid) {
         formcheckh preset;
-        preset.sharh = sharh;
+        preset.sharh = subject_.transferText;
         preset.tarikhcheck = ctx.today();
         if (const auto transfer = askCashTransferDetails(ctx, preset, this)) entry_.addTransfer(*transfer);
       } else {
         SettlementDialogRequest r;
         r.received = true;
-        r.person = deal_.esmcode;
-        r.sharh = sharh;
+        r.person = subject_.person;
+        r.sharh = subject_.transferText;
         r.date = ctx.nowDateTime();
         const auto transfer = WindowRegistry::open(kSettlementTransferInDialog, r);
         if (transfer && *transfer) entry_.addTransfer(**transfer);
@@ -211,9 +234,7 @@ void LandSettlementDialog::showPayment() {
 }
 
 void LandSettlementDialog::save() {
-  const DealSaveResult r =
-      settleLandDeal(currentPostingContext(db_), LandDealSave{deal_, entry_.payment(), projectName_, change_},
-                     windowTitle());
+  const DealSaveResult r = subject_.save(entry_.payment(), windowTitle());
   if (r.outcome == DealSaveOutcome::Saved) {
     outcome_ = -3;
     savedKey_ = r.key;

@@ -6,6 +6,7 @@
 // dialogs of the banking windows, which post nothing.
 
 #include <QDialog>
+#include <functional>
 
 #include "construction/deal_payment_entry.h"
 
@@ -16,9 +17,24 @@ class QPushButton;
 class QTableWidget;
 class Database;
 
+// What the dialog settles: the land deal, or a member that settles as land
+// does (a unit invoice): its caption, direction, person, the descriptions its
+// lines start with, and the save of its "ثبت سند".
+struct DealSettlementSubject {
+  QString objectName;
+  QString caption;
+  DealDirection direction;
+  QString person;
+  QString chequeText;
+  QString transferText;
+  std::function<DealSaveResult(const DealPayment&, const QString& caption)> save;
+};
+
 class LandSettlementDialog : public QDialog {
   Q_OBJECT
  public:
+  LandSettlementDialog(Database& db, const DealSettlementSubject& subject, const DealPaymentEntry& payment,
+                       QWidget* parent = nullptr);
   // A new deal starts at zero; a change starts from `payment` (the stored
   // amounts and lines).
   LandSettlementDialog(Database& db, const LandDeal& deal, const QString& projectName, bool change,
@@ -52,9 +68,7 @@ class LandSettlementDialog : public QDialog {
   std::optional<double> askAmount(const QString& prompt, double current);
 
   Database& db_;
-  LandDeal deal_;
-  QString projectName_;
-  bool change_;
+  DealSettlementSubject subject_;
   DealPaymentEntry entry_;
   PaymentSelection selection_ = PaymentSelection::None;
   int outcome_ = 0;

@@ -18,10 +18,14 @@
 #include "construction/doc_numbers.h"
 #include "construction/ui/hub_filter_dialogs.h"
 #include "construction/ui/land_deal_window.h"
+#include "construction/ui/land_division_window.h"
+#include "construction/ui/unit_invoice_window.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/guarded_slot.h"
+#include "foundation/window_registry.h"
+#include "persons/person_picker.h"
 #include "printing/print_settings.h"
 #include "printing/ui/report_print.h"
 
@@ -110,11 +114,17 @@ ProjectHubWindow::ProjectHubWindow(Database& db, qint64 projectId, const QString
   BitBtn9 = button(right, this, QStringLiteral("معامله مصالح"), [] {});
   BitBtn2 = button(right, this, QStringLiteral("انتقال مصالح"), [] {});
   BitBtn4 = button(right, this, QStringLiteral("هزينه"), [] {});
-  BitBtn8 = button(right, this, QStringLiteral("تقسيم بندي زمين"), [] {});
-  BitBtn12 = button(right, this, QStringLiteral("فروش واحدها"), [] {});
-  BitBtn11 = button(right, this, QStringLiteral("خريد واحدها"), [] {});
+  BitBtn8 = button(right, this, QStringLiteral("تقسيم بندي زمين"), [this] { divideLand(); });
+  BitBtn12 = button(right, this, QStringLiteral("فروش واحدها"), [this] { newUnitInvoice(true); });
+  auto* saleMenu = new QMenu(BitBtn12);
+  captioned(saleMenu->addAction(QString(), this, guarded(this, [this] { newUnitInvoice(true, true); })),
+            QStringLiteral("تعريف شخص جديد و فروش واحد"));
+  BitBtn12->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(BitBtn12, &QWidget::customContextMenuRequested, this,
+          [this, saleMenu](const QPoint& at) { saleMenu->exec(BitBtn12->mapToGlobal(at)); });
+  BitBtn11 = button(right, this, QStringLiteral("خريد واحدها"), [this] { newUnitInvoice(false); });
   // The other deals come with their own windows.
-  for (QPushButton* b : {BitBtn9, BitBtn2, BitBtn4, BitBtn8, BitBtn12, BitBtn11}) b->setEnabled(false);
+  for (QPushButton* b : {BitBtn9, BitBtn2, BitBtn4}) b->setEnabled(false);
   BitBtn10 = button(right, this, QStringLiteral("مشاهده يا تغيير"), [this] { viewOrChange(); });
   BitBtn3 = button(right, this, QStringLiteral("حذف"), [this] { deleteDeal(); });
   BitBtn5 = button(right, this, QStringLiteral("مرتب سازي"), [this] { sortView(); });
@@ -197,6 +207,25 @@ void ProjectHubWindow::newLandDeal() {
   if (window.outcome() == -3) refresh(true);
 }
 
+void ProjectHubWindow::divideLand() {
+  LandDivisionWindow window(db_, projectId_, projectName_, this);
+  window.exec();
+  if (window.dtch() == -3) refresh();
+}
+
+void ProjectHubWindow::newUnitInvoice(bool sale, bool newPerson) {
+  if (newPerson) WindowRegistry::open(kNewPersonWindow, QString());
+  const PostingContext ctx = currentPostingContext(db_);
+  UnitInvoice invoice;
+  invoice.pid = projectId_;
+  invoice.kind = sale ? words::invoiceSale() : words::invoicePurchase();
+  invoice.tarikhv = ctx.nowDateTime();
+  invoice.fnum = nextDocNumber(db_, DocCounter::Unit).toDouble();
+  UnitInvoiceWindow window(db_, invoice, projectName_, false, this);
+  window.exec();
+  if (window.outcome() == -3) refresh(true);
+}
+
 void ProjectHubWindow::viewOrChange() {
   QTableWidget* g = currentGrid();
   const int r = currentRow();
@@ -210,6 +239,13 @@ void ProjectHubWindow::viewOrChange() {
     if (r < 0 || r >= ledger_.size() || ledger_.at(r).kind.isEmpty()) return;
     letter = ledger_.at(r).kind.at(0);
     key = ledger_.at(r).fchcode;
+  }
+  if (letter == unitInvoiceLetter()) {
+    if (editUnitInvoice(db_, key, projectName_, this)) {
+      refresh();
+      if (r < g->rowCount()) g->setCurrentCell(r, 0);
+    }
+    return;
   }
   if (letter != landDealLetter()) return;
   const auto stored = readLandDeal(db_, key);

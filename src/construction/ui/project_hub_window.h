@@ -25,6 +25,9 @@ class ProjectHubWindow : public QDialog {
   // Reads the current view's list again with its dialog's choices.
   void refresh(bool toLast = false);
   void newLandDeal();
+  void divideLand();
+  // A new unit sale or purchase; with `newPerson` the new-person form first.
+  void newUnitInvoice(bool sale, bool newPerson = false);
   void viewOrChange();
   void deleteDeal();
   void showSum();

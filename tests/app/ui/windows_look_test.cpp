@@ -105,10 +105,12 @@
 #include "construction/deal_payment_entry.h"
 #include "construction/ui/hub_filter_dialogs.h"
 #include "construction/ui/land_deal_window.h"
+#include "construction/ui/land_division_window.h"
 #include "construction/ui/land_settlement_dialog.h"
 #include "construction/ui/project_dialogs.h"
 #include "construction/ui/project_hub_window.h"
 #include "construction/ui/projects_window.h"
+#include "construction/ui/unit_invoice_window.h"
 #include "printing/ui/column_chooser_dialog.h"
 #include "printing/ui/excel_export_dialog.h"
 #include "printing/ui/paper_size_dialog.h"
@@ -710,6 +712,25 @@ TEST_P(ConstructionLook, EveryCaptionOfTheEditionIsDrawnJoined) {
   EXPECT_JOINED(&land);
   LandSettlementDialog settlement(db, deal, QStringLiteral("برج"), false, DealPaymentEntry(0));
   EXPECT_JOINED(&settlement);
+}
+
+TEST_P(ConstructionLook, TheUnitWindowsAreDrawnJoined) {
+  Database& db = *connections.adc;
+  const qint64 projectId = db.insertReturningKey(
+      QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('A', ?, '1403/01/01')"), {QStringLiteral("برج")},
+      QStringLiteral("ProID"));
+  LandDivisionWindow division(db, projectId, QStringLiteral("برج"));
+  EXPECT_JOINED(&division);
+  LandDivisionWindow picker(db, projectId, QStringLiteral("برج"));
+  picker.setPickerMode(true, {});
+  EXPECT_JOINED(&picker);
+  UnitDialog unit(db, BuildingUnit{});
+  EXPECT_JOINED(&unit);
+  UnitInvoice invoice;
+  invoice.pid = projectId;
+  invoice.kind = words::invoiceSale();
+  UnitInvoiceWindow sale(db, invoice, QStringLiteral("برج"), false);
+  EXPECT_JOINED(&sale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WindowsLook, ::testing::Values(Engine::SQLite), engineParamName);

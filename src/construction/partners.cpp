@@ -1,0 +1,215 @@
+#include "construction/partners.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+#include "books/keys.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
+#include "construction/construction_texts.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "persons/person_texts.h"
+
+namespace ct = constructiontext;
+
+namespace {
+
+// Two decimals, ties to even.
+double shareRoundedToHundredths(double v) { return std::nearbyint(v * 100) / 100; }
+
+void writePartnerShare(Database& db, qint64 projectId, qint64 personCode, double share) {
+  db.execOne(QStringLiteral("UPDATE ushoraka SET darsad = ? WHERE prjid = ? AND shid = ?"),
+             {share, projectId, personCode});
+}
+
+}  // namespace
+
+qint64 shareHundredths(double shares) { return std::llround(shares * 100); }
+bool sharesComplete(double shares) { return shareHundredths(shares) == 10'000; }
+bool sharesWithin100(double shares) { return shareHundredths(shares) <= 10'000; }
+
+QList<ProjectPartner> listProjectPartners(Database& db, qint64 projectId) {
+  QList<ProjectPartner> out;
+  QSqlQuery q = db.query(
+      QStringLiteral("SELECT a.prjid, a.shid, b.esm, a.darsad, coalesce(s.total, 0), b.phone, b.address "
+                     "FROM ushoraka a JOIN mashkhas b ON a.shid = b.code "
+                     "LEFT JOIN (SELECT esmcode, sum(mondehf) AS total FROM ashkhas WHERE PID = ? AND PK = ? "
+                     "GROUP BY esmcode) s ON s.esmcode = b.esm "
+                     "WHERE a.prjid = ? ORDER BY b.esm"),
+      {projectId, words::sourcePartnership(), projectId});
+  while (q.next())
+    out << ProjectPartner{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
+                          q.value(3).toDouble(),   q.value(4).toDouble(),   q.value(5).toString(),
+                          q.value(6).toString()};
+  return out;
+}
+
+double sharesTotal(const QList<ProjectPartner>& partners) {
+  double sum = 0;
+  for (const ProjectPartner& p : partners) sum += p.darsad;
+  return sum;
+}
+
+bool changePartnerShare(const PostingContext& ctx, qint64 projectId, qint64 personCode, double share,
+                        const QString& caption) {
+  Database& db = ctx.db;
+  if (!Session::instance().mayChangeDelete()) {
+    inform(caption, sessiontext::changeDeleteRefused());
+    return false;
+  }
+  if (share <= 0 && !ask(caption, ct::shareNotPositiveQuestion())) return false;
+  try {
+    Transaction tx(db);
+    const double others =
+        db.scalar(QStringLiteral("SELECT coalesce(sum(darsad), 0) FROM ushoraka WHERE prjid = ? AND shid <> ?"),
+                  {projectId, personCode})
+            .toDouble();
+    if (!sharesWithin100(others + share)) throw AppError(persontext::sharesAbove100());
+    writePartnerShare(db, projectId, personCode, share);
+    tx.commit();
+  } catch (const AppError& e) {
+    showDlg(0, caption, e.text());
+    return false;
+  }
+  ChangeNotifier::announce({{QStringLiteral("ushoraka")}, false});
+  return true;
+}
+
+bool sharesFromCapital(const PostingContext& ctx, qint64 projectId, const QString& caption) {
+  Database& db = ctx.db;
+  if (!Session::instance().mayChangeDelete()) {
+    inform(caption, sessiontext::changeDeleteRefused());
+    return false;
+  }
+  try {
+    Transaction tx(db);
+    const QList<ProjectPartner> partners = listProjectPartners(db, projectId);
+    double whole = 0;
+    for (const ProjectPartner& p : partners) whole += p.capital;
+    if (partners.isEmpty()) return false;
+    if (whole == 0) throw AppError(ct::capitalTotalZero());
+    for (const ProjectPartner& p : partners)
+      writePartnerShare(db, projectId, p.shid, shareRoundedToHundredths(p.capital / whole * 100));
+    tx.commit();
+  } catch (const AppError& e) {
+    fail(caption, ct::processErrorCrLf() + e.text());
+    return false;
+  }
+  ChangeNotifier::announce({{QStringLiteral("ushoraka")}, false});
+  return true;
+}
+
+bool removePartner(const PostingContext& ctx, qint64 projectId, qint64 personCode, const QString& caption) {
+  Database& db = ctx.db;
+  if (!Session::instance().mayChangeDelete()) {
+    inform(caption, sessiontext::changeDeleteRefused());
+    return false;
+  }
+  if (!ask(caption, ct::deleteQuestion())) return false;
+  try {
+    Transaction tx(db);
+    const QString name =
+        db.scalar(QStringLiteral("SELECT esm FROM mashkhas WHERE code = ?"), {personCode}).toString();
+    const qint64 rows =
+        db.scalar(QStringLiteral("SELECT (SELECT count(*) FROM ashkhas WHERE PID = ? AND esmcode = ? AND PK = ?) + "
+                                 "(SELECT count(*) FROM bashkhas WHERE PID = ? AND esmcode = ? AND PK = ?)"),
+                  {projectId, name, words::sourcePartnership(), projectId, name, words::sourcePartnership()})
+            .toLongLong();
+    if (rows > 0) throw AppError(ct::partnerHasRows());
+    db.exec(QStringLiteral("DELETE FROM ushoraka WHERE prjid = ? AND shid = ?"), {projectId, personCode});
+    tx.commit();
+  } catch (const AppError& e) {
+    inform(caption, e.text());
+    return false;
+  }
+  ChangeNotifier::announce({{QStringLiteral("ushoraka")}, false});
+  return true;
+}
+
+QList<ProjectPerson> listProjectPersons(Database& db, qint64 projectId, bool projectOnly) {
+  QString sql = QStringLiteral(
+      "SELECT m.code, m.esm, s.total, m.mondeh, m.phone, m.address FROM mashkhas m "
+      "LEFT JOIN (SELECT esmcode, sum(mondehf) AS total FROM ashkhas WHERE PID = ? GROUP BY esmcode) s "
+      "ON s.esmcode = m.esm");
+  QVariantList values{projectId};
+  if (projectOnly) {
+    sql += QStringLiteral(" WHERE m.esm IN (SELECT esmcode FROM ashkhas WHERE PID = ? AND PK <> ?)");
+    values << projectId << words::sourcePartnership();
+  }
+  sql += QStringLiteral(" ORDER BY m.esm");
+  QList<ProjectPerson> out;
+  QSqlQuery q = db.query(sql, values);
+  while (q.next()) {
+    ProjectPerson p;
+    p.code = q.value(0).toLongLong();
+    p.esm = q.value(1).toString();
+    if (!q.value(2).isNull()) p.projectBalance = q.value(2).toDouble();
+    p.mondeh = q.value(3).toDouble();
+    p.phone = q.value(4).toString();
+    p.address = q.value(5).toString();
+    out << p;
+  }
+  return out;
+}
+
+// ---- the profit
+
+QList<ProfitShare> profitShares(Database& db, qint64 projectId, double profit) {
+  QList<ProfitShare> out;
+  for (const ProjectPartner& p : listProjectPartners(db, projectId))
+    out << ProfitShare{p.esm, p.darsad, p.shid, p.darsad / 100 * profit};
+  return out;
+}
+
+bool profitSharesPostable(const QList<ProfitShare>& shares) {
+  double sum = 0;
+  for (const ProfitShare& s : shares) sum += s.darsad;
+  return !shares.isEmpty() && sharesComplete(sum);
+}
+
+bool postProfitShares(const PostingContext& ctx, qint64 projectId, const QString& projectName, double profit,
+                      const QString& caption) {
+  Database& db = ctx.db;
+  auto posted = [&] {
+    return db.scalar(QStringLiteral("SELECT (SELECT count(*) FROM ashkhas WHERE PID = ? AND PK = ? AND kind = ?) + "
+                                    "(SELECT count(*) FROM bashkhas WHERE PID = ? AND PK = ? AND kind = ?)"),
+                     {projectId, words::sourcePartnership(), words::entryMisc(), projectId,
+                      words::sourcePartnership(), words::entryMisc()})
+               .toLongLong() > 0;
+  };
+  if (posted()) {
+    showDlg(1, caption, ct::profitAlreadyPosted());
+    return false;
+  }
+  const QList<ProfitShare> shares = profitShares(db, projectId, profit);
+  if (!profitSharesPostable(shares)) return false;
+  try {
+    Transaction tx(db);
+    // Asked again under the transaction: two computers pressing at once.
+    if (posted()) throw AppError(ct::profitAlreadyPosted());
+    const QString at = ctx.nowDateTime();
+    for (const ProfitShare& s : shares) {
+      LedgerRow row;
+      row.fchcode = nextAshkhasKey(db).toLongLong();
+      row.kind = words::entryMisc();
+      row.esmcode = s.esm;
+      row.tarikh = at;
+      row.sharh = ct::profitLead() + projectName;
+      row.amount = -s.sood;
+      row.pid = projectId;
+      row.pk = words::sourcePartnership();
+      row.st = ctx.today();
+      insertLedgerRow(db, words::ledgerPersons(), row);
+      updateBalance(db, QStringLiteral("mashkhas"), s.esm, -s.sood, at);
+    }
+    tx.commit();
+  } catch (const std::exception& e) {
+    showDlg(0, caption, ct::processErrorCrLf() + userErrorText(e));
+    return false;
+  }
+  ChangeNotifier::announce({{QStringLiteral("ashkhas"), QStringLiteral("mashkhas")}, true});
+  return true;
+}
