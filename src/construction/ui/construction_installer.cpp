@@ -71,11 +71,13 @@ void installConstruction(ActionHost& host) {
   host.bindAction(QStringLiteral("actprjkharj"), [&host] {
     if (ProjectsWindow* list = projectsFirst(host)) list->openHub();
   });
-  // The project's persons, expense list and materials list come with their
-  // own windows.
+  toolButton(host, "actprjashkhas", QStringLiteral("اشخاص پروژه"));
+  host.bindAction(QStringLiteral("actprjashkhas"), [&host] {
+    if (ProjectsWindow* list = projectsFirst(host)) list->openPersons();
+  });
+  // The expense list and materials list come with their own windows.
   QList<QPointer<QAction>> waiting;
-  waiting << toolButton(host, "actprjashkhas", QStringLiteral("اشخاص پروژه"))
-          << toolButton(host, "actprjlsthazineh", QStringLiteral("ليست هزينه ها"))
+  waiting << toolButton(host, "actprjlsthazineh", QStringLiteral("ليست هزينه ها"))
           << toolButton(host, "actprjlstmasaleh", QStringLiteral("ليست مصالح"));
   // Disabled again after every login, which enables the actions by the
   // user's rights.

@@ -19,6 +19,7 @@
 #include "construction/ui/hub_filter_dialogs.h"
 #include "construction/ui/land_deal_window.h"
 #include "construction/ui/land_division_window.h"
+#include "construction/ui/profit_window.h"
 #include "construction/ui/unit_invoice_window.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
@@ -303,17 +304,8 @@ void ProjectHubWindow::printRows() {
 void ProjectHubWindow::showProfit() {
   const DealListFilter f = sort2->choices();
   if (f.limitsDates() && !ask(windowTitle(), ct::profitForRangeQuestion())) return;
-  const ProjectProfit p = projectProfit(deals_);
-  const QList<QPair<QString, double>> lines = {
-      {QStringLiteral("خريد زمين"), p.landBought},      {QStringLiteral("فروش زمين"), p.landSold},
-      {QStringLiteral("هزينه"), p.expenses},            {QStringLiteral("خريد و مرجوعي از مصالح"), p.materialsBought},
-      {QStringLiteral("فروش و مرجوعي به مصالح"), p.materialsSold}, {QStringLiteral("خريد واحد"), p.unitsBought},
-      {QStringLiteral("فروش واحد"), p.unitsSold},        {QStringLiteral("افزايش مصالح"), p.materialsIn},
-      {QStringLiteral("كاهش مصالح"), p.materialsOut},    {QStringLiteral("هزينه ها"), p.costs()},
-      {QStringLiteral("درآمد"), p.income()},            {QStringLiteral("سود"), p.profit()}};
-  QStringList text;
-  for (const auto& [caption, amount] : lines) text << caption + QStringLiteral(": ") + formatAmount(amount);
-  showDlg(1, QStringLiteral("سود حاصل از پروژه ") + projectName_, text.join(QStringLiteral("\r\n")));
+  ProfitWindow window(db_, projectId_, projectName_, projectProfit(deals_), this);
+  window.exec();
 }
 
 void ProjectHubWindow::sortView() {

@@ -16,6 +16,7 @@
 #include "books/startup_settings.h"
 #include "construction/construction_texts.h"
 #include "construction/ui/project_dialogs.h"
+#include "construction/ui/partners_window.h"
 #include "construction/ui/project_hub_window.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
@@ -73,14 +74,11 @@ ProjectsWindow::ProjectsWindow(Database& db, QWidget* parent)
   BitBtn2 = button(QStringLiteral("تغيير"), [this] { changeProject(); });
   BitBtn3 = button(QStringLiteral("حذف"), [this] { deleteProject(); });
   BitBtn4 = button(QStringLiteral("ليست خرج كردها"), [this] { openHub(); });
-  BitBtn8 = button(QStringLiteral("شركا/كارفرما"), [] {});
-  BitBtn9 = button(QStringLiteral("اشخاص"), [] {});
+  BitBtn8 = button(QStringLiteral("شركا/كارفرما"), [this] { openPartners(); });
+  BitBtn9 = button(QStringLiteral("اشخاص"), [this] { openPersons(); });
   BitBtn5 = button(QStringLiteral("مرتب سازي"), [this] { sortList(); });
   BitBtn6 = button(QStringLiteral("چاپ"), [this] { printList(); });
   BitBtn7 = button(QStringLiteral("بازگشت"), [this] { close(); });
-  // The partners and the project's persons come with their own windows.
-  BitBtn8->setEnabled(false);
-  BitBtn9->hide();
   buttons->addStretch(1);
 
   auto* menu = new QMenu(this);
@@ -179,6 +177,37 @@ void ProjectsWindow::printList() {
   options.dateColumn = kProjectDate;
   const PrintSettings settings = currentPrintSettings();
   printListRows(QStringLiteral("لیست پروژه ها"), QString(), options, settings);
+}
+
+namespace {
+
+// A window of its own beside the list, freed when closed.
+void showPeopleWindow(QWidget* w) {
+  w->setWindowFlag(Qt::Window);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+}  // namespace
+
+QWidget* ProjectsWindow::openPartners() {
+  const auto p = currentProject();
+  if (!p) return nullptr;
+  auto* w = new PartnersWindow(db_, p->proId,
+                               QStringLiteral("لیست شرکا/کارفرما - ") + p->pname + QStringLiteral(" - ") + p->prMo, this);
+  showPeopleWindow(w);
+  return w;
+}
+
+QWidget* ProjectsWindow::openPersons() {
+  const auto p = currentProject();
+  if (!p) return nullptr;
+  auto* w = new ProjectPersonsWindow(db_, p->proId, QStringLiteral("اشخاص-") + p->pname + QStringLiteral(" - ") + p->prMo,
+                                     this);
+  showPeopleWindow(w);
+  return w;
 }
 
 void ProjectsWindow::openHub() {

@@ -34,6 +34,10 @@ class ProjectsWindow : public ListWindow {
   void printList();
   // The hub of the current project (BitBtn4).
   void openHub();
+  // The partners (BitBtn8) and the persons (BitBtn9) of the current project,
+  // each a window of its own; nothing without a current project.
+  QWidget* openPartners();
+  QWidget* openPersons();
 
   QPushButton* BitBtn1;
   QPushButton* BitBtn2;

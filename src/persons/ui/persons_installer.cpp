@@ -39,6 +39,27 @@ PostingContext hostContext(ActionHost& host) {
 StatementWindow* openPersonStatement(ActionHost& host, const StatementBook& book) {
   if (StatementWindow* open = StatementWindow::instance()) open->close();
   auto* statement = new StatementWindow(host.database(), host.settingsDatabase(), book);
+  if (book.isProjectStatement()) {
+    // A construction project's statement of one person: a window of its own
+    // over the window that asked, listing the person's rows of the project,
+    // the partnership rows ("s") or the deal rows.
+    statement->setParent(host.dialogParent(), Qt::Window);
+    statement->setAttribute(Qt::WA_DeleteOnClose);
+    statement->setWindowModality(Qt::ApplicationModal);
+    if (statement->btnbarhesab) statement->btnbarhesab->hide();
+    if (statement->btntakhfif) statement->btntakhfif->hide();
+    StatementFilterChoices c = statement->filterDialog()->choices();
+    c.projectCodeOn = true;
+    c.projectCode = QString::number(book.projectId);
+    c.partnershipOn = true;
+    c.partnership = book.pk == words::sourcePartnership() ? 0 : 1;
+    c.save = false;
+    statement->filterDialog()->setChoices(c);
+    statement->filterDialog()->btnokClick();
+    statement->resize(900, 560);
+    statement->show();
+    return statement;
+  }
   host.openChild(statement, QPoint(30, 20));
   statement->filterDialog()->openOrApply();
   return statement;

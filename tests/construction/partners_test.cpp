@@ -1,0 +1,219 @@
+// A project's partners and persons on both engines: shares kept within 100
+// in hundredths, a partner added twice, shares from capital, a partner with
+// partnership rows kept; the persons with their project balance; and the
+// division of the profit into the partners' accounts, once, with its sheet
+// read back from the PDF.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "books/keys.h"
+#include "construction/construction_fixture.h"
+#include "construction/construction_texts.h"
+#include "construction/partners.h"
+#include "construction/profit_sheet.h"
+#include "foundation/text/values.h"
+#include "persons/person_picker.h"
+#include "persons/person_texts.h"
+#include "printing/report_render.h"
+#include "support/printing_helper.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+using namespace construction_test;
+namespace ct = constructiontext;
+
+const QString kPartners = QStringLiteral("لیست شرکا/کارفرما");
+
+class PartnersTest : public ConstructionTest {
+ protected:
+  qint64 partner(const QString& name, double share) {
+    const qint64 code = books::addPerson(db(), name);
+    db().exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {projectId_, code, share});
+    return code;
+  }
+  // A partnership row of the project on the person (a contribution is negative).
+  void partnershipRow(const QString& name, double amount, const QString& table = QStringLiteral("ashkhas")) {
+    db().exec(QStringLiteral("INSERT INTO ") + table +
+                  QStringLiteral(" (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
+                                 "VALUES (?, 's', ?, '1403/01/10-10:00:00', 'سرمایه', ?, ?, 's', '1403/01/10')"),
+              {nextAshkhasKey(db()).toLongLong(), name, amount, projectId_});
+  }
+  double balanceOf(const QString& name) {
+    return scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {name});
+  }
+  double shareOf(qint64 code) {
+    return scalar(QStringLiteral("SELECT darsad FROM ushoraka WHERE prjid = ? AND shid = ?"), {projectId_, code});
+  }
+};
+
+TEST_P(PartnersTest, SharesStayWithin100ComparedInHundredthsAndAPersonIsAddedOnce) {
+  const qint64 a = books::addPerson(db(), QStringLiteral("شریک الف"));
+  const qint64 b = books::addPerson(db(), QStringLiteral("شریک ب"));
+  const qint64 c = books::addPerson(db(), QStringLiteral("شریک ج"));
+  ScriptedMessages m;
+  ASSERT_TRUE(addProjectPartner(db(), projectId_, a, QStringLiteral("46.66"), projectShareSum(db(), projectId_), kPartners));
+  ASSERT_TRUE(addProjectPartner(db(), projectId_, b, QStringLiteral("24.32"), projectShareSum(db(), projectId_), kPartners));
+  // 100.01 in all is refused, 100 accepted even where the sum of doubles is a hair above.
+  EXPECT_FALSE(addProjectPartner(db(), projectId_, c, QStringLiteral("29.03"), projectShareSum(db(), projectId_), kPartners));
+  EXPECT_EQ(m.last(), persontext::sharesAbove100());
+  ASSERT_TRUE(addProjectPartner(db(), projectId_, c, QStringLiteral("29.02"), projectShareSum(db(), projectId_), kPartners));
+  const QList<ProjectPartner> partners = listProjectPartners(db(), projectId_);
+  ASSERT_EQ(partners.size(), 3);
+  EXPECT_TRUE(sharesComplete(sharesTotal(partners)));
+  // The same person again.
+  db().exec(QStringLiteral("UPDATE ushoraka SET darsad = 10 WHERE shid = ?"), {a});
+  EXPECT_FALSE(addProjectPartner(db(), projectId_, a, QStringLiteral("5"), projectShareSum(db(), projectId_), kPartners));
+  EXPECT_EQ(m.last(), persontext::partnerAlreadyAdded());
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ushoraka WHERE shid = ?"), {a}), 1);
+
+  // A change of share: within 100 it is kept, above refused; 0 asks first.
+  EXPECT_FALSE(changePartnerShare(ctx(), projectId_, a, 46.67, kPartners));
+  EXPECT_EQ(m.last(), persontext::sharesAbove100());
+  EXPECT_DOUBLE_EQ(shareOf(a), 10);
+  EXPECT_TRUE(changePartnerShare(ctx(), projectId_, a, 46.66, kPartners));
+  m.expect(ct::shareNotPositiveQuestion(), MR_YES);
+  EXPECT_TRUE(changePartnerShare(ctx(), projectId_, a, 0, kPartners));
+  EXPECT_DOUBLE_EQ(shareOf(a), 0);
+}
+
+TEST_P(PartnersTest, SharesFromCapitalAndPartnersWithPartnershipRowsStay) {
+  const qint64 a = partner(QStringLiteral("شریک الف"), 10);
+  const qint64 b = partner(QStringLiteral("شریک ب"), 10);
+  ScriptedMessages m;
+  // No capital: refused, nothing changed.
+  EXPECT_FALSE(sharesFromCapital(ctx(), projectId_, kPartners));
+  EXPECT_TRUE(m.last().contains(ct::capitalTotalZero()));
+  EXPECT_DOUBLE_EQ(shareOf(a), 10);
+
+  partnershipRow(QStringLiteral("شریک الف"), -300);
+  partnershipRow(QStringLiteral("شریک ب"), -100);
+  // A deal row of the project is no capital.
+  db().exec(QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
+                           "VALUES (99, 'i', ?, '1403/01/10-10:00:00', 'زمین', -5000, ?, 'p', '1403/01/10')"),
+            {QStringLiteral("شریک ب"), projectId_});
+  const QList<ProjectPartner> partners = listProjectPartners(db(), projectId_);
+  ASSERT_EQ(partners.size(), 2);
+  EXPECT_DOUBLE_EQ(partners.at(0).capital, -300);
+  EXPECT_DOUBLE_EQ(partners.at(1).capital, -100);
+  EXPECT_TRUE(sharesFromCapital(ctx(), projectId_, kPartners));
+  EXPECT_DOUBLE_EQ(shareOf(a), 75);
+  EXPECT_DOUBLE_EQ(shareOf(b), 25);
+
+  // The persons window: the project balance counts every row of the project.
+  const QList<ProjectPerson> all = listProjectPersons(db(), projectId_, false);
+  const QList<ProjectPerson> projectOnly = listProjectPersons(db(), projectId_, true);
+  ASSERT_EQ(projectOnly.size(), 1);
+  EXPECT_EQ(projectOnly.at(0).esm, QStringLiteral("شریک ب"));
+  EXPECT_DOUBLE_EQ(*projectOnly.at(0).projectBalance, -5100);
+  EXPECT_EQ(all.size(), count(QStringLiteral("SELECT count(*) FROM mashkhas")));
+  for (const ProjectPerson& p : all) {
+    if (p.esm == person()) {
+      EXPECT_FALSE(p.projectBalance.has_value());
+    }
+  }
+
+  // A partner with partnership rows, live or archived, stays.
+  for (const QString& table : {QStringLiteral("ashkhas"), QStringLiteral("bashkhas")}) {
+    const qint64 c = partner(QStringLiteral("شریک ") + table, 0);
+    partnershipRow(QStringLiteral("شریک ") + table, -10, table);
+    m.expect(ct::deleteQuestion(), MR_YES);
+    EXPECT_FALSE(removePartner(ctx(), projectId_, c, kPartners));
+    EXPECT_EQ(m.last(), ct::partnerHasRows());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ushoraka WHERE shid = ?"), {c}), 1);
+  }
+  const qint64 free = partner(QStringLiteral("بی سرمایه"), 0);
+  m.expect(ct::deleteQuestion(), MR_YES);
+  EXPECT_TRUE(removePartner(ctx(), projectId_, free, kPartners));
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ushoraka WHERE shid = ?"), {free}), 0);
+
+  // Without the right nothing of this runs.
+  Session::instance().logIn(QStringLiteral("کاربر"), Rights{});
+  EXPECT_FALSE(sharesFromCapital(ctx(), projectId_, kPartners));
+  EXPECT_EQ(m.last(), sessiontext::changeDeleteRefused());
+  EXPECT_FALSE(changePartnerShare(ctx(), projectId_, a, 1, kPartners));
+  EXPECT_DOUBLE_EQ(shareOf(a), 75);
+}
+
+TEST_P(PartnersTest, TheProfitIsPostedOnceByShareAndALossDebitsThePartners) {
+  struct Case {
+    double profit;
+    double shareA, shareB;
+    double rowA, rowB;
+  };
+  for (const Case& c : {Case{1'000, 60, 40, -600, -400}, Case{-500, 50, 50, 250, 250}}) {
+    SCOPED_TRACE(c.profit);
+    db().exec(QStringLiteral("DELETE FROM ushoraka"));
+    db().exec(QStringLiteral("DELETE FROM ashkhas"));
+    db().exec(QStringLiteral("DELETE FROM mashkhas WHERE esm <> ?"), {person()});
+    const QString a = QStringLiteral("شریک الف"), b = QStringLiteral("شریک ب");
+    partner(a, c.shareA);
+    partner(b, c.shareB);
+    const qint64 journal = lastJournalKey();
+    ScriptedMessages m;
+    ASSERT_TRUE(postProfitShares(ctx(), projectId_, projectName(), c.profit, QStringLiteral("سود")))
+        << m.shown().join('\n').toStdString();
+    QSqlQuery q = db().query(QStringLiteral("SELECT esmcode, kind, PK, PID, sharh, mondehf, st FROM ashkhas "
+                                            "ORDER BY esmcode"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), a);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("u"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("s"));
+    EXPECT_EQ(q.value(3).toLongLong(), projectId_);
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("بابت سود پروژه ") + projectName());
+    EXPECT_DOUBLE_EQ(q.value(5).toDouble(), c.rowA);
+    EXPECT_EQ(q.value(6).toString().size(), 10);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), b);
+    EXPECT_DOUBLE_EQ(q.value(5).toDouble(), c.rowB);
+    EXPECT_FALSE(q.next());
+    EXPECT_DOUBLE_EQ(balanceOf(a), c.rowA);
+    EXPECT_DOUBLE_EQ(balanceOf(b), c.rowB);
+    EXPECT_EQ(lastJournalKey(), journal);
+
+    // A second press, even with another profit, posts nothing.
+    EXPECT_FALSE(postProfitShares(ctx(), projectId_, projectName(), 7'000, QStringLiteral("سود")));
+    EXPECT_EQ(m.last(), ct::profitAlreadyPosted());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas")), 2);
+  }
+}
+
+TEST_P(PartnersTest, SharesBesideOneHundredAreNotPosted) {
+  for (double second : {39.99, 40.01}) {
+    db().exec(QStringLiteral("DELETE FROM ushoraka"));
+    db().exec(QStringLiteral("DELETE FROM mashkhas WHERE esm <> ?"), {person()});
+    partner(QStringLiteral("شریک الف"), 60);
+    partner(QStringLiteral("شریک ب"), second);
+    EXPECT_FALSE(profitSharesPostable(profitShares(db(), projectId_, 1'000)));
+    ScriptedMessages m;
+    EXPECT_FALSE(postProfitShares(ctx(), projectId_, projectName(), 1'000, QStringLiteral("سود")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas")), 0);
+  }
+  db().exec(QStringLiteral("DELETE FROM ushoraka"));
+  EXPECT_FALSE(profitSharesPostable(profitShares(db(), projectId_, 1'000)));
+}
+
+TEST_P(PartnersTest, TheProfitSheetPdfReadsBack) {
+  partner(QStringLiteral("شریک الف"), 60);
+  partner(QStringLiteral("شریک ب"), 40);
+  ProjectProfit p;
+  p.landBought = 4'000;
+  p.unitsSold = 5'000;
+  const ReportSpec spec = profitSheetReport(QStringLiteral("شرکت ساختمانی"), QStringLiteral("سود حاصل از پروژه ") + projectName(),
+                                            p, profitShares(db(), projectId_, p.profit()));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("sood.pdf"));
+  QString error;
+  ASSERT_TRUE(writeReportPdf(spec, PageSetup{}, path, &error)) << error.toStdString();
+  const QString text = pdfText(path);
+  for (const QString& part : {QStringLiteral("سود حاصل از پروژه"), QStringLiteral("شریک الف"), QStringLiteral("600"),
+                              QStringLiteral("400"), QStringLiteral("1,000"), QStringLiteral("فروش واحد"),
+                              QStringLiteral("5,000"), QStringLiteral("4,000")})
+    EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+}
+
+INSTANTIATE_ENGINES(PartnersTest);
+
+}  // namespace
