@@ -13,9 +13,10 @@ ReportSpec unitListReport(const QString& firstTitle, const QString& secondTitle,
                   ReportColumn{QStringLiteral("واحد"), 70},
                   ReportColumn{QStringLiteral("توضيحات:"), 200}};
   for (const BuildingUnit& u : units) spec.rows << QStringList{u.vname, u.vmo, shortestDecimal(u.vsize), u.vVahed, u.vtozihat};
-  spec.footer << ReportText::leading(QStringLiteral("تعداد واحدهاي چاپ شده:") + QLatin1Char(' ') +
-                                     QString::number(units.size()))
-              << ReportText::leading(QStringLiteral("تعداد كل واحدها:") + QLatin1Char(' ') +
-                                     QString::number(plannedCount));
+  ReportText printed = ReportText::leading(QStringLiteral("تعداد واحدهاي چاپ شده:"));
+  printed.endText = QString::number(units.size());
+  ReportText planned = ReportText::leading(QStringLiteral("تعداد كل واحدها:"));
+  planned.endText = QString::number(plannedCount);
+  spec.footer << printed << planned;
   return spec;
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -185,6 +186,12 @@ namespace {
 void showPeopleWindow(QWidget* w) {
   w->setWindowFlag(Qt::Window);
   w->setAttribute(Qt::WA_DeleteOnClose);
+  // Centred on the screen, so that a small desktop shows it whole.
+  if (const QScreen* screen = w->screen()) {
+    const QRect free = screen->availableGeometry();
+    w->resize(w->size().boundedTo(free.size()));
+    w->move(free.center() - QPoint(w->width() / 2, w->height() / 2));
+  }
   w->show();
   w->raise();
   w->activateWindow();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
+#include <QScreen>
 
 #include "books/menu_texts.h"
 #include "books/owner_info.h"
@@ -57,6 +58,10 @@ StatementWindow* openPersonStatement(ActionHost& host, const StatementBook& book
     statement->filterDialog()->setChoices(c);
     statement->filterDialog()->btnokClick();
     statement->resize(900, 560);
+    if (const QScreen* screen = statement->screen()) {
+      const QRect free = screen->availableGeometry();
+      statement->move(free.center() - QPoint(statement->width() / 2, statement->height() / 2));
+    }
     statement->show();
     return statement;
   }

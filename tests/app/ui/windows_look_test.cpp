@@ -107,6 +107,8 @@
 #include "construction/ui/land_deal_window.h"
 #include "construction/ui/land_division_window.h"
 #include "construction/ui/land_settlement_dialog.h"
+#include "construction/ui/partners_window.h"
+#include "construction/ui/profit_window.h"
 #include "construction/ui/project_dialogs.h"
 #include "construction/ui/project_hub_window.h"
 #include "construction/ui/projects_window.h"
@@ -714,7 +716,7 @@ TEST_P(ConstructionLook, EveryCaptionOfTheEditionIsDrawnJoined) {
   EXPECT_JOINED(&settlement);
 }
 
-TEST_P(ConstructionLook, TheUnitWindowsAreDrawnJoined) {
+TEST_P(ConstructionLook, TheUnitPartnerAndProfitWindowsAreDrawnJoined) {
   Database& db = *connections.adc;
   const qint64 projectId = db.insertReturningKey(
       QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('A', ?, '1403/01/01')"), {QStringLiteral("برج")},
@@ -731,6 +733,12 @@ TEST_P(ConstructionLook, TheUnitWindowsAreDrawnJoined) {
   invoice.kind = words::invoiceSale();
   UnitInvoiceWindow sale(db, invoice, QStringLiteral("برج"), false);
   EXPECT_JOINED(&sale);
+  PartnersWindow partners(db, projectId, QStringLiteral("لیست شرکا/کارفرما - برج"));
+  EXPECT_JOINED(&partners);
+  ProjectPersonsWindow persons(db, projectId, QStringLiteral("اشخاص-برج"));
+  EXPECT_JOINED(&persons);
+  ProfitWindow profit(db, projectId, QStringLiteral("برج"), ProjectProfit{});
+  EXPECT_JOINED(&profit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WindowsLook, ::testing::Values(Engine::SQLite), engineParamName);
