@@ -19,6 +19,7 @@
 #include "construction/construction_texts.h"
 #include "construction/ui/land_division_window.h"
 #include "construction/ui/land_settlement_dialog.h"
+#include "construction/ui/project_hub_window.h"
 #include "construction/ui/unit_invoice_window.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/ui/amount_edit.h"
@@ -182,6 +183,40 @@ TEST_P(UnitWindowsTest, ASaleIsSettledThroughTheWindow) {
   const qint64 fid = readUnit(db(), a)->fid;
   EXPECT_NE(fid, 0);
   EXPECT_DOUBLE_EQ(readUnitInvoice(db(), fid)->naghd, 1'000);
+}
+
+TEST_P(UnitWindowsTest, TheHubOpensAStoredInvoiceWithItsUnitsForAChange) {
+  const qint64 a = unitRow(QStringLiteral("الف"), 100);
+  unitRow(QStringLiteral("ب"), 50);
+  UnitInvoiceDraft units(true);
+  ASSERT_FALSE(units.pick(*readUnit(db(), a), 10, 0));
+  UnitInvoice sale = newSale();
+  sale.esm = person();
+  sale.tarikh = QStringLiteral("1403/03/01");
+  {
+    ScriptedMessages m;
+    m.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
+    ASSERT_EQ(settleUnitInvoice(ctx(), UnitInvoiceSave{sale, units, DealPayment{1'000, 0, 0, {}}, projectName(), false},
+                                ct::unitSettlementCaption())
+                  .outcome,
+              DealSaveOutcome::Saved);
+  }
+  ProjectHubWindow hub(db(), projectId_, projectName());
+  ASSERT_NE(showActive(&hub), nullptr);
+  ASSERT_EQ(hub.dealRows().size(), 1);
+  EXPECT_EQ(hub.dealRows().at(0).sharh, QStringLiteral("فروش واحد-") + person());
+  EXPECT_DOUBLE_EQ(hub.dealRows().at(0).kol, 1'000);
+  hub.dbgsood->setCurrentCell(0, 0);
+  onNextModal([](QWidget* w) {
+    auto* window = qobject_cast<UnitInvoiceWindow*>(w);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->draft().lines().size(), 1);
+    EXPECT_EQ(window->edtsum->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(window->dcmbname->currentText(), person());
+    pressButton(window->btncan);
+  });
+  pressButton(hub.BitBtn10);
+  EXPECT_EQ(readUnit(db(), a)->fid, hub.dealRows().at(0).key);
 }
 
 INSTANTIATE_ENGINES(UnitWindowsTest);
