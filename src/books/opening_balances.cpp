@@ -173,9 +173,49 @@ InitialStockInvoice getInitialStockInvoice(const PostingContext& ctx, const QStr
   throw DbError(rowChangedText(QStringLiteral("INSERT")), DbError::Kind::RowChanged);
 }
 
+namespace {
+// New opening-stock lines on the opening-stock invoice, each with its day-book
+// and capital ledger rows; the invoice total and the capital balance move
+// once by their sum.
+void postNewStockLines(const PostingContext& ctx, const InitialStockInvoice& inv, const QString& d,
+                       const QList<GoodInitialStock>& lines) {
+  Database& db = ctx.db;
+  double total = 0;
+  bool first = true;
+  for (const GoodInitialStock& g : lines) {
+    const double value = g.quantity * g.price;
+    total += value;
+    InvoiceRow row;
+    row.fakcode = inv.fakcode;
+    row.faknum = inv.faknum;
+    row.kind = words::invoicePurchase();
+    row.kala = g.kala;
+    row.tedad = g.quantity;
+    row.ghymat = g.price;
+    row.ghymat_2 = g.price;
+    row.tarikh = d;
+    row.joz = 1;
+    row.vahed = g.vahed;
+    row.anbarnum = g.anbarnum;
+    row.kalacode = g.kalacode;
+    row.esm = words::personOpeningStock();
+    row.gooroh = g.gooroh;
+    row.vatPercent = g.vatPercent;
+    row.vatIncluded = g.vatIncluded ? 1 : 0;
+    insertInvoiceRow(db, QStringLiteral("faktorl"), row, true);
+    initialStockRows(ctx, d, inv.faknum, value, 1, first);
+    first = false;
+    capitalLedgerRow(ctx, newLedgerKey(db), words::entryCash(), d, initialStockLedgerSharh() + g.kala, -value);
+  }
+  updateWhere(db, inv.tablePrefix + QStringLiteral("faktor01"),
+              {addTo(QStringLiteral("ghymatkolyfkh"), total), addTo(QStringLiteral("naghd"), total)},
+              {eq(QStringLiteral("fakcode"), inv.fakcode)}, true);
+  updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), -total, d);
+}
+}  // namespace
+
 void setGoodInitialStock(const PostingContext& ctx, const GoodInitialStock& g) {
   Database& db = ctx.db;
-  const double value = g.quantity * g.price;
   const QString d = ctx.nowDateTime();
   const InitialStockInvoice inv = getInitialStockInvoice(ctx, d);
   const QString header = inv.tablePrefix + QStringLiteral("faktor01");
@@ -225,31 +265,16 @@ void setGoodInitialStock(const PostingContext& ctx, const GoodInitialStock& g) {
     }
   }
 
-  if (g.quantity != 0) {
-    updateWhere(db, header, {addTo(QStringLiteral("ghymatkolyfkh"), value), addTo(QStringLiteral("naghd"), value)},
-                {eq(QStringLiteral("fakcode"), inv.fakcode)}, true);
-    InvoiceRow row;
-    row.fakcode = inv.fakcode;
-    row.faknum = inv.faknum;
-    row.kind = words::invoicePurchase();
-    row.kala = g.kala;
-    row.tedad = g.quantity;
-    row.ghymat = g.price;
-    row.ghymat_2 = g.price;
-    row.tarikh = d;
-    row.joz = 1;
-    row.vahed = g.vahed;
-    row.anbarnum = g.anbarnum;
-    row.kalacode = g.kalacode;
-    row.esm = words::personOpeningStock();
-    row.gooroh = g.gooroh;
-    row.vatPercent = g.vatPercent;
-    row.vatIncluded = g.vatIncluded ? 1 : 0;
-    insertInvoiceRow(db, QStringLiteral("faktorl"), row, true);
-    initialStockRows(ctx, d, inv.faknum, value, 1, true);
-    updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), -value, d);
-    capitalLedgerRow(ctx, newLedgerKey(db), words::entryCash(), d, initialStockLedgerSharh() + g.kala, -value);
-  }
+  if (g.quantity != 0) postNewStockLines(ctx, inv, d, {g});
+}
+
+void addGoodsInitialStock(const PostingContext& ctx, const QList<GoodInitialStock>& goods) {
+  QList<GoodInitialStock> lines;
+  for (const GoodInitialStock& g : goods)
+    if (g.quantity != 0) lines << g;
+  if (lines.isEmpty()) return;
+  const QString d = ctx.nowDateTime();
+  postNewStockLines(ctx, getInitialStockInvoice(ctx, d), d, lines);
 }
 
 void setInitialCash(const PostingContext& ctx) {

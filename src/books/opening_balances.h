@@ -48,6 +48,10 @@ struct GoodInitialStock {
 // change reverses exactly what the old row posted (its net value plus its
 // VAT). Raises when another computer changed the row since the dialog opened.
 void setGoodInitialStock(const PostingContext& ctx, const GoodInitialStock& stock);
+// The opening stock of many new goods at once (changedGood false), as
+// setGoodInitialStock posts each, with the invoice total and the capital
+// balance moved once.
+void addGoodsInitialStock(const PostingContext& ctx, const QList<GoodInitialStock>& goods);
 
 // Asks the new opening cash (before any transaction) and posts the change in
 // a transaction of its own.

@@ -132,6 +132,7 @@ int importGoods(const PostingContext& ctx, const GoodsImportPlan& plan) {
   Database& db = ctx.db;
   const QString d = ctx.nowDateTime();
   QSet<QString> groupsSeen;
+  QList<GoodInitialStock> stocks;
   Transaction tx(db);
   for (const ImportedGoods& g : plan.goods) {
     const GoodsItem& i = g.item;
@@ -154,12 +155,10 @@ int importGoods(const PostingContext& ctx, const GoodsImportPlan& plan) {
       s.price = i.ghymat;
       s.anbarnum = i.anbarnum;
       s.gooroh = i.gooroh;
-      s.changedGood = false;
-      s.vatPercent = 0;
-      s.vatIncluded = false;
-      setGoodInitialStock(ctx, s);
+      stocks << s;
     }
   }
+  addGoodsInitialStock(ctx, stocks);
   tx.commit();
   ChangeNotifier::announce({goodsItemChange().tables << QStringLiteral("gooroh"), true});
   return static_cast<int>(plan.goods.size());

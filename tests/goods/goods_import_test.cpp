@@ -182,6 +182,26 @@ TEST_P(GoodsImportTest, InitialStockIsPostedAsTheGoodsDialogPostsIt) {
   EXPECT_EQ(count("SELECT count(*) FROM ashkhas2 WHERE esmcode = ?", {words::personCapital()}), 2 * capitalRows);
 }
 
+// Several articles: the opening-stock invoice, the capital account and the
+// day book each carry the sum of their values.
+TEST_P(GoodsImportTest, SeveralInitialStocksAddUpOnTheInvoiceAndTheCapital) {
+  GoodsImportColumns c;
+  c.name = 1;
+  c.buyPrice = 2;
+  c.initialStock = 3;
+  EXPECT_EQ(importGoods(ctx(), planGoodsImport(db(), sheetOf({{QString("n")}, {QString("a"), 1000.0, 5.0},
+                                                               {QString("b"), 300.0, 2.0}, {QString("c"), 50.0}}),
+                                                 c)),
+            3);
+  auto value = [&](const QString& sql, const QVariantList& args) { return db().scalar(sql, args).toDouble(); };
+  EXPECT_DOUBLE_EQ(value("SELECT ghymatkolyfkh FROM faktor01 WHERE esmcode = ?", {words::personOpeningStock()}), 5600);
+  EXPECT_DOUBLE_EQ(value("SELECT naghd FROM faktor01 WHERE esmcode = ?", {words::personOpeningStock()}), 5600);
+  EXPECT_DOUBLE_EQ(value("SELECT mondeh FROM mashkhas2 WHERE esm = ?", {words::personCapital()}), -5600);
+  EXPECT_DOUBLE_EQ(value("SELECT sum(mondehf) FROM ashkhas2 WHERE esmcode = ?", {words::personCapital()}), -5600);
+  EXPECT_DOUBLE_EQ(value("SELECT sum(Bestankar_bdehkar) FROM sandoogh WHERE nov = ?", {words::bookCapital()}), -5600);
+  EXPECT_EQ(count("SELECT count(*) FROM faktorl WHERE esm = ?", {words::personOpeningStock()}), 2);
+}
+
 // A ratio is read with a second unit; an empty or zero ratio is 1.
 TEST_P(GoodsImportTest, UnitRatio) {
   GoodsImportColumns c;

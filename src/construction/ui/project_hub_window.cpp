@@ -28,6 +28,7 @@
 #include "foundation/window_registry.h"
 #include "persons/person_picker.h"
 #include "printing/print_settings.h"
+#include "printing/ui/excel_export_dialog.h"
 #include "printing/ui/report_print.h"
 
 namespace ct = constructiontext;
@@ -139,6 +140,8 @@ ProjectHubWindow::ProjectHubWindow(Database& db, qint64 projectId, const QString
       QMenu popup;
       captioned(popup.addAction(QString(), g, &QTableWidget::selectAll), QStringLiteral("انتخاب همه"));
       captioned(popup.addAction(QString(), g, &QTableWidget::clearSelection), QStringLiteral("انتخاب هيچكدام"));
+      popup.addSeparator();
+      captioned(popup.addAction(QString(), g, [g] { ExcelExportDialog::createForm(g); }), QStringLiteral("خروجی اکسل"));
       popup.exec(g->viewport()->mapToGlobal(at));
     });
   }
