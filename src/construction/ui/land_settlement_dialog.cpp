@@ -16,6 +16,7 @@
 #include "books/startup_settings.h"
 #include "construction/construction_texts.h"
 #include "foundation/messages.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/guarded_slot.h"
@@ -91,7 +92,7 @@ LandSettlementDialog::LandSettlementDialog(Database& db, const DealSettlementSub
   btnadd = captioned(new QPushButton(this), QStringLiteral("اضافه كردن"));
   add->addWidget(cmbkt, 1);
   add->addWidget(btnadd);
-  add->addWidget(new QLabel(QStringLiteral("(Enter براي وارد كردن مبلغ)"), this));
+  add->addWidget(new QLabel(rtlParagraph(QStringLiteral("(Enter براي وارد كردن مبلغ)")), this));
   outer->addLayout(add);
 
   DBGrid2 = new QTableWidget(0, 4, this);

@@ -9,6 +9,8 @@ QString ltrIsolate(const QString& text) {
   return QChar(0x2066) + text + QChar(0x2069);
 }
 
+QString rtlParagraph(const QString& text) { return QChar(0x200F) + text; }
+
 QString fileErrorText(const QString& path, const QString& systemReason) {
   QString text = kFileError + QLatin1Char('\r') + ltrIsolate(path);
   if (!systemReason.isEmpty()) text += QLatin1Char('\r') + ltrIsolate(systemReason);

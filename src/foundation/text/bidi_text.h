@@ -9,6 +9,11 @@
 // The text as one left-to-right isolate.
 QString ltrIsolate(const QString& text);
 
+// A Persian text that begins with a Latin word ("(Enter …)") is taken for a
+// left-to-right paragraph by a label, which reorders it and aligns it left. A
+// right-to-left mark in front makes it a right-to-left paragraph.
+QString rtlParagraph(const QString& text);
+
 // The system's Persian message for a file that could not be read or written:
 // the message, the path, and the system's own reason, each on its line, the
 // path and the reason as left-to-right isolates.
