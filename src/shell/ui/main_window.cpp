@@ -406,11 +406,11 @@ void MainWindow::arrangeToolBar() {
   static const char* const designed[] = {"actkharid", "actfooroosh",   "actanbar", "actpersons", "actkalalist",
                                          "actbank",   "actCashReport", "actpref",  "actexit"};
   // The construction edition's toolbar holds its own buttons only: the
-  // projects, the project buttons, the cheque and book popups, the bank and
-  // exit.
+  // projects, the project buttons, the cheque, book and saved-query popups,
+  // the bank and exit.
   static const char* const construction[] = {"actprj",       "actprjkharj",    "actprjashkhas", "actprjlsthazineh",
                                              "actprjlstmasaleh", "actprjmondeh", "actprjcheques", "actprjbooks",
-                                             "actbank",      "actexit"};
+                                             "actprjqueries", "actbank",     "actexit"};
   QList<QAction*> present = toolBar_->actions();
   if (startupSettings().edition == Edition::Construction) {
     QList<QAction*> ordered;

@@ -18,6 +18,7 @@
 #include "foundation/entry_guard.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/window_helpers.h"
+#include "foundation/ui/captions.h"
 #include "foundation/window_registry.h"
 #include "invoicing/installment_book.h"
 #include "invoicing/installment_texts.h"
@@ -86,6 +87,12 @@ void ShellTools::install() {
     studio->addAction(form_.action(QStringLiteral("actkahesh")));
   }
   extractQueries();
+  // The construction toolbar opens the saved queries below its button.
+  if (startupSettings().edition == Edition::Construction) {
+    QAction* queries = captioned(form_.action(QStringLiteral("actprjqueries")), QStringLiteral("برنامه هاي &جديد"));
+    queries->setMenu(mnuq_);
+    form_.addToToolBar(QStringLiteral("actprjqueries"), queries->text());
+  }
 }
 
 // ---------------------------------------------------------------- saved queries

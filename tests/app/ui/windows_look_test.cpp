@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTest>
 
 #include "app/installers.h"
@@ -677,9 +678,11 @@ TEST_P(WindowsLook, ChildWindowsCarryTheProgramsIconAndQtSpeaksPersian) {
 class ConstructionLook : public MainWindowFixture {
  protected:
   void SetUp() override {
+    // The edition is read before the main window is made.
+    editionBefore_ = startupSettings().edition;
+    startupSettings().edition = Edition::Construction;
     MainWindowFixture::SetUp();
     if (IsSkipped()) return;
-    startupSettings().edition = Edition::Construction;
     logInAs(sessiontext::administrator());
     installSubsystems(mainWindow());
     form->arrangeToolBar();
@@ -687,11 +690,20 @@ class ConstructionLook : public MainWindowFixture {
   void TearDown() override {
     GoodsSearchSet::shared().close();
     MainWindowFixture::TearDown();
+    startupSettings().edition = editionBefore_;
   }
+  Edition editionBefore_ = Edition::General;
 };
 
 TEST_P(ConstructionLook, EveryCaptionOfTheEditionIsDrawnJoined) {
   EXPECT_JOINED(form.get());
+  QStringList buttons;
+  for (QAction* a : form->toolBar()->actions()) buttons << a->objectName();
+  EXPECT_EQ(buttons.mid(buttons.size() - 4),
+            QStringList({QStringLiteral("actprjbooks"), QStringLiteral("actprjqueries"), QStringLiteral("actbank"),
+                         QStringLiteral("actexit")}));
+  ASSERT_TRUE(form->action(QStringLiteral("actprjqueries"))->menu());
+  EXPECT_EQ(form->action(QStringLiteral("actprjqueries"))->menu()->objectName(), QStringLiteral("mnuq"));
   Database& db = *connections.adc;
   const qint64 projectId = db.insertReturningKey(
       QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('A', ?, '1403/01/01')"), {QStringLiteral("برج")},
