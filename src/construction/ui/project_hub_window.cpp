@@ -25,6 +25,7 @@
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/guarded_slot.h"
+#include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
 #include "persons/person_picker.h"
 #include "printing/print_settings.h"
@@ -153,7 +154,17 @@ ProjectHubWindow::ProjectHubWindow(Database& db, qint64 projectId, const QString
             refresh();
           }));
   resize(1000, 600);
+  loadFormPos(this);
+  loadGridWidths(dbgsood, objectName() + QStringLiteral("_dbgsood"));
+  loadGridWidths(DBGrid1, objectName() + QStringLiteral("_DBGrid1"));
   refresh();
+}
+
+void ProjectHubWindow::done(int result) {
+  saveFormPos(this);
+  saveGridWidths(dbgsood, objectName() + QStringLiteral("_dbgsood"));
+  saveGridWidths(DBGrid1, objectName() + QStringLiteral("_DBGrid1"));
+  QDialog::done(result);
 }
 
 bool ProjectHubWindow::dealsView() const { return radkol->isChecked(); }

@@ -65,6 +65,10 @@ class ProjectHubWindow : public QDialog {
   DealFilterDialog* sort2;
   LedgerFilterDialog* sort1;
 
+ protected:
+  // Keeps the place and both grids' column widths for the next opening.
+  void done(int result) override;
+
  private:
   bool dealsView() const;
   QTableWidget* currentGrid() const;

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,7 +21,9 @@
 
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
+#include "foundation/grid_utils.h"
 #include "foundation/messages.h"
+#include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/window_state.h"
 #include "foundation/text/digits.h"
@@ -97,6 +101,31 @@ void loadFormPos(QWidget* window, const QString& section, bool withPosition) {
   const QRect r = restoreFormPos(sectionOf(window, section), QRect(window->pos(), window->size()), withPosition);
   window->resize(r.size());
   if (withPosition) window->move(r.topLeft());
+}
+
+namespace {
+QString gridWidthsPath(const QString& name) { return dataPath(QStringLiteral("GSize/") + name); }
+QString columnTitle(const QTableView* grid, int column) {
+  return grid->model() ? grid->model()->headerData(column, Qt::Horizontal).toString() : QString();
+}
+}  // namespace
+
+void loadGridWidths(QTableView* grid, const QString& name) {
+  if (!grid->model()) return;
+  const QList<GridColumn> stored = loadGridColumns(gridWidthsPath(name));
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    for (const GridColumn& s : stored)
+      if (s.field == columnTitle(grid, c) && s.width > 0) grid->setColumnWidth(c, s.width);
+}
+
+void saveGridWidths(const QTableView* grid, const QString& name) {
+  if (!grid->model()) return;
+  QList<GridColumn> columns;
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    columns << GridColumn{columnTitle(grid, c), columnTitle(grid, c), grid->columnWidth(c), !grid->isColumnHidden(c)};
+  const QString path = gridWidthsPath(name);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  saveGridColumns(path, columns);  // a failed write keeps the old widths
 }
 
 void keepChildWindowState(QMdiSubWindow* child, const QPoint& at) {

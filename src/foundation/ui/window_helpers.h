@@ -28,6 +28,11 @@ void saveFormPos(QWidget* window, const QString& section = QString());
 // place, the top left corner when none is stored.
 void loadFormPos(QWidget* window, const QString& section = QString(), bool withPosition = true);
 
+// The column widths of a grid, kept in the data folder's "GSize/" + `name`
+// with the column titles. Columns the file does not name keep their width.
+void loadGridWidths(QTableView* grid, const QString& name);
+void saveGridWidths(const QTableView* grid, const QString& name);
+
 // A child window of the main window's MDI area comes back as it was left:
 // place, size and maximised state from formspos.ini (section: its widget's
 // object name), kept again whenever it moves, is resized or closes. The first

@@ -188,6 +188,19 @@ TEST_P(ConstructionWindowsTest, TheProjectsListMakesAProjectAndOpensItsHub) {
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM uzamin")).toInt(), 0);
 }
 
+TEST_P(ConstructionWindowsTest, TheHubKeepsItsColumnWidthsForTheNextOpening) {
+  {
+    ProjectHubWindow hub(db(), projectId_, projectName());
+    hub.dbgsood->setColumnWidth(2, 333);
+    hub.DBGrid1->setColumnWidth(0, 222);
+    hub.reject();
+  }
+  ProjectHubWindow again(db(), projectId_, projectName());
+  EXPECT_EQ(again.dbgsood->columnWidth(2), 333);
+  EXPECT_EQ(again.DBGrid1->columnWidth(0), 222);
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("GSize/BfrmKharjprj_dbgsood"))));
+}
+
 TEST_P(ConstructionWindowsTest, TheConstructionToolbarShowsInThatEditionOnly) {
   ProjectsWindow* list = openProjects();
   ASSERT_NE(list, nullptr);
