@@ -517,4 +517,10 @@ inline QString refusedRow(int row, const QString& reason) {
   return QStringLiteral("ردیف ") + QString::number(row) + QStringLiteral(": ") + reason;
 }
 
+// ---- short messages
+inline QString smsButton() { return QStringLiteral("ارسال پيامک"); }
+inline QString smsSubmenu() { return QStringLiteral("پيامک"); }
+inline QString smsToPersonsItem() { return QStringLiteral("(SMS) ارسال پيام کوتاه به اشخاص"); }
+inline QString smsToListItem() { return QStringLiteral("(SMS) ارسال پيام کوتاه به ليست"); }
+
 }  // namespace persontext

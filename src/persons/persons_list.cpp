@@ -295,6 +295,16 @@ QVariant PersonsListModel::headerData(int section, Qt::Orientation orientation, 
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+QList<QStringList> personsRowTexts(const PersonsListModel& model, const QList<int>& rows) {
+  QList<QStringList> out;
+  for (int r : rows) {
+    QStringList cells;
+    for (int c = 0; c < kPersonsColumns; ++c) cells << model.cellText(r, c);
+    out << cells;
+  }
+  return out;
+}
+
 int findPersonRow(const PersonsListModel& model, const QString& text) {
   if (text.isEmpty()) return -1;
   const QString code = latinDigits(text);

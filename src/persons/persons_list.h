@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "books/postings.h"
+#include "foundation/window_registry.h"
 #include "foundation/row_store.h"
 #include "persons/person_entry.h"
 #include "persons/person_picker.h"
@@ -177,3 +178,20 @@ struct PersonsDeleteResult {
 // the list window's ("اشخاص" or "سرمایه").
 PersonsDeleteResult deletePersons(const PostingContext& ctx, const PersonBook& book, const QList<PersonRef>& persons,
                                   const QString& caption, const std::function<bool(int)>& step = {});
+
+// ---- short messages to the listed persons (the shell's SMS window)
+
+// What the list hands the SMS window: the names by which a message refers to
+// its columns, and its rows in column order, every row or the selected ones
+// (the list selects every row for "all").
+struct SmsPersonsHandOver {
+  QStringList captions;
+  std::function<QList<QStringList>(bool all)> rows;
+};
+// "(SMS) ارسال پيام کوتاه به اشخاص": the window checks the right and its own
+// state, asks whether to send to every row and takes the rows.
+inline const WindowKey<void(const SmsPersonsHandOver& handOver)> kSmsToPersonsWindow{"persons.smsToPersons"};
+// "(SMS) ارسال پيام کوتاه به ليست": the SMS member lists.
+inline const WindowKey<void()> kSmsMemberListWindow{"persons.smsMemberList"};
+// The list's rows as texts, in column order.
+QList<QStringList> personsRowTexts(const PersonsListModel& model, const QList<int>& rows);

@@ -123,6 +123,8 @@ PersonsListWindow::PersonsListWindow(Database& db, Database* prefDb, const Perso
   pane->setContentsMargins(0, 10, 0, 0);
   btnsum = button(pane, persontext::sumAmountsButton(), [this] { showSums(); });
   btnsel = button(pane, persontext::selectButton(), [this] { selectionMenu(btnsel); });
+  btnSms = button(pane, persontext::smsButton(), [this] { smsToPersons(); });
+  btnSms->setVisible(smsShown());
   btnExcel = button(pane, persontext::excelButton(), [this] {
     QMenu popup;
     QAction* in = captioned(popup.addAction(QString()), persontext::excelIn());
@@ -149,6 +151,12 @@ PersonsListWindow::PersonsListWindow(Database& db, Database* prefDb, const Perso
     captioned(popup.addAction(QString(), this, [this] { showAccounts(); }), persontext::menuAccounts());
     captioned(popup.addAction(QString(), this, [this] { printList(); }), persontext::printButton());
     captioned(popup.addAction(QString(), this, [this] { frmsort_->exec(); }), persontext::sortMenu());
+    if (smsShown()) {
+      QMenu* mnuPayamak = popup.addMenu(persontext::smsSubmenu());
+      mnuPayamak->setObjectName(QStringLiteral("mnuPayamak"));
+      captioned(mnuPayamak->addAction(QString(), this, [this] { smsToPersons(); }), persontext::smsToPersonsItem());
+      captioned(mnuPayamak->addAction(QString(), this, [this] { smsToList(); }), persontext::smsToListItem());
+    }
     popup.addSeparator();
     captioned(popup.addAction(QString(), table, &QTableView::selectAll), persontext::selectAll());
     captioned(popup.addAction(QString(), this, [this] { invertSelection(); }), persontext::selectInvert());
@@ -333,6 +341,22 @@ void PersonsListWindow::showPane() {
   btnsum->setFocus();
 }
 
+bool PersonsListWindow::smsShown() {
+  return startupSettings().useSMS && Session::instance().userMaySendSms();
+}
+
+void PersonsListWindow::smsToPersons() {
+  SmsPersonsHandOver handOver;
+  handOver.captions = personsPlaceholderNames();
+  handOver.rows = [this](bool all) {
+    if (all) view()->selectAll();
+    return personsRowTexts(*model_, selectedRows());
+  };
+  WindowRegistry::open(kSmsToPersonsWindow, handOver);
+}
+
+void PersonsListWindow::smsToList() { WindowRegistry::open(kSmsMemberListWindow); }
+
 void PersonsListWindow::selectionMenu(QWidget* at) {
   QMenu popup;
   QTableView* table = view();
@@ -403,6 +427,11 @@ bool PersonsListWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view() && event->type() == QEvent::FocusIn && selectedRows().isEmpty() && model_->rowCount() > 0)
     selectRows({0});
   return ListWindow::eventFilter(watched, event);
+}
+
+void PersonsListWindow::showEvent(QShowEvent* event) {
+  btnSms->setVisible(smsShown());
+  ListWindow::showEvent(event);
 }
 
 void PersonsListWindow::closeEvent(QCloseEvent* event) {

@@ -48,6 +48,11 @@ class PersonsListWindow : public ListWindow {
   void exportExcel();
   void showHelp();
   void showPane();
+  // "(SMS) ارسال پيام کوتاه به اشخاص" and "... به ليست".
+  void smsToPersons();
+  void smsToList();
+  // The SMS button and submenu: shown with SMS on and the user's right.
+  static bool smsShown();
   void searchEnter() override;
   void saveColumnWidths();
   void defaultColumnWidths();
@@ -68,6 +73,7 @@ class PersonsListWindow : public ListWindow {
   QWidget* pnlCustom = nullptr;
   QPushButton* btnsum = nullptr;
   QPushButton* btnsel = nullptr;
+  QPushButton* btnSms = nullptr;
   QPushButton* btnExcel = nullptr;
   QPushButton* btnrefresh = nullptr;
   QPushButton* btnClosePane = nullptr;
@@ -79,6 +85,7 @@ class PersonsListWindow : public ListWindow {
   // Typing opens the person picker.
   bool searchKey(QKeyEvent* key) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -52,6 +52,7 @@
 #include "shell/ui/help_window.h"
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/online_services.h"
+#include "shell/ui/sms_services.h"
 #include "shell/ui/shell_tools.h"
 #include "shell/ui/yeh_kaf_window.h"
 
@@ -126,6 +127,8 @@ MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* 
   tools_->install();
   online_ = new OnlineServices(*this);
   online_->install();
+  sms_ = new SmsServices(*this);
+  sms_->install();
   // It checks nothing before a user has logged in.
   chequeReminder_ = new ChequeReminderTimer(*this, [this] { return loggedIn_; }, this);
   // The screenshot run closes the first run's wizard as soon as it shows.

@@ -28,6 +28,7 @@ class QToolBar;
 class QWidget;
 class ShellTools;
 class OnlineServices;
+class SmsServices;
 class ChequeReminderTimer;
 class HelpWindow;
 class UsersStore;
@@ -104,6 +105,7 @@ class MainWindow : public QMainWindow, public ActionHost {
   ShellTools* tools() const { return tools_; }
   // The update, feedback, news and sales upload.
   OnlineServices* online() const { return online_; }
+  SmsServices* sms() const { return sms_; }
 
   // The due-cheque check (`tmrReminderCheck`), run as the settings say.
   ChequeReminderTimer* chequeReminderTimer() const { return chequeReminder_; }
@@ -144,6 +146,7 @@ class MainWindow : public QMainWindow, public ActionHost {
   std::unique_ptr<HelpWindow> help_;
   ShellTools* tools_ = nullptr;
   OnlineServices* online_ = nullptr;
+  SmsServices* sms_ = nullptr;
   ChequeReminderTimer* chequeReminder_ = nullptr;
   QHash<QString, QAction*> actions_;
   QObject* shortcutGate_ = nullptr;  // the actions' shortcuts wait while a modal window is open

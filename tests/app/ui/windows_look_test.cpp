@@ -134,6 +134,8 @@
 #include "shell/connections.h"
 #include "shell/ui/db_update_prompt_window.h"
 #include "shell/ui/feedback_window.h"
+#include "shell/ui/sms_member_windows.h"
+#include "shell/ui/sms_send_window.h"
 #include "shell/ui/ledger_upload_window.h"
 #include "shell/ui/news_window.h"
 #include "shell/ui/update_windows.h"
@@ -375,6 +377,13 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   NewsWindow news(PromotionInfo{});
   EXPECT_JOINED(&news);
   EXPECT_JOINED(LedgerUploadWindow::getInstance(db));
+  EXPECT_JOINED(&SmsSendWindow::shared(form.get()));
+  SmsMembersWindow smsMembers(db);
+  EXPECT_JOINED(&smsMembers);
+  SmsListsDialog smsLists(db);
+  EXPECT_JOINED(&smsLists);
+  SmsMemberDialog smsMember(db, smsMembers.model(), -1);
+  EXPECT_JOINED(&smsMember);
   for (bool forOne : {false, true}) {
     GroupPercentDialog groupPercent(db, forOne);
     EXPECT_JOINED(&groupPercent);
@@ -596,6 +605,8 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   ArticleChoiceDialog articleChoice({milk, milk});
   InterestCalculatorDialog rowCalculator(1000, QStringLiteral("&ثبت ردیف در فاکتور"));
   windows << &articleChoice << &rowCalculator;
+  SmsMembersWindow smsMembers(db);
+  windows << &SmsSendWindow::shared(form.get()) << &smsMembers;
 
   int names = 0;
   const QStringList missing = namesNotShown(false, shownIn(windows), &names);
