@@ -7,6 +7,7 @@
 #include <QDataWidgetMapper>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -391,6 +393,12 @@ void SmsMembersWindow::openListEditor() {
 void SmsMembersWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
+  // At the desktop's centre, unless a place was kept.
+  if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    const QRect area = s->availableGeometry();
+    resize(size().boundedTo(area.size() - QSize(20, 40)));
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
   loadFormPos(this);
   restoreGridColumns(DBGrid1, kSmsMemberGridName);
   DBLookupComboBox1->setCurrentIndex(0);
@@ -497,22 +505,37 @@ SmsListsDialog::SmsListsDialog(Database& db, QWidget* parent) : QDialog(parent),
   connect(nav.cancel, &QPushButton::clicked, this, [this] { cancelEdit(); });
   connect(btnrefresh, &QPushButton::clicked, this, guarded(this, [this] { reload(); }));
   connect(grid, &QTableWidget::cellClicked, this, guarded(this, [this] { goTo(grid->currentRow()); }));
-  reload();
+  fillGrid(0);
   resize(560, 420);
 }
 
-void SmsListsDialog::reload() {
+void SmsListsDialog::fillGrid(qint64 keep) {
   const QList<SmsList> lists = loadSmsLists(db_);
   grid->setRowCount(static_cast<int>(lists.size()));
+  int at = lists.isEmpty() ? -1 : 0;
   for (int r = 0; r < lists.size(); ++r) {
     grid->setItem(r, 0, new QTableWidgetItem(QString::number(lists[r].aKey)));
     grid->setItem(r, 1, new QTableWidgetItem(lists[r].theName));
     grid->setItem(r, 2, new QTableWidgetItem(lists[r].descr));
+    if (lists[r].aKey == keep) at = r;
   }
-  inserting_ = false;
-  current_ = -1;
-  goTo(lists.isEmpty() ? -1 : 0);
+  showRow(at);
 }
+
+void SmsListsDialog::showRow(int row) {
+  inserting_ = false;
+  current_ = row >= 0 && row < grid->rowCount() ? row : -1;
+  if (current_ < 0) {
+    edtName->clear();
+    edtDescr->clear();
+    return;
+  }
+  grid->setCurrentCell(current_, 1);
+  edtName->setText(grid->item(current_, 1)->text());
+  edtDescr->setText(grid->item(current_, 2)->text());
+}
+
+void SmsListsDialog::reload() { fillGrid(current_ >= 0 ? grid->item(current_, 0)->text().toLongLong() : 0); }
 
 bool SmsListsDialog::changed() const {
   if (inserting_) return true;
@@ -521,21 +544,17 @@ bool SmsListsDialog::changed() const {
 }
 
 void SmsListsDialog::goTo(int row) {
-  if (row != current_ && changed() && !postList()) return;
   if (row < 0 || row >= grid->rowCount()) {
-    if (grid->rowCount() == 0) {
-      current_ = -1;
-      edtName->clear();
-      edtDescr->clear();
-    }
     if (current_ >= 0) grid->setCurrentCell(current_, 1);
     return;
   }
-  current_ = row;
-  inserting_ = false;
-  grid->setCurrentCell(row, 1);
-  edtName->setText(grid->item(row, 1)->text());
-  edtDescr->setText(grid->item(row, 2)->text());
+  if (row == current_ && !inserting_) return;
+  // Moving on saves what was typed, as the list's navigator does.
+  if (changed() && !postList()) {
+    if (current_ >= 0) grid->setCurrentCell(current_, 1);
+    return;
+  }
+  showRow(row);
 }
 
 void SmsListsDialog::insertList() {
@@ -547,35 +566,18 @@ void SmsListsDialog::insertList() {
 }
 
 bool SmsListsDialog::postList() {
-  if (!inserting_ && current_ < 0 && edtName->text().isEmpty() && edtDescr->text().isEmpty()) return true;
+  if (!changed()) return true;
   SmsList list;
   list.aKey = inserting_ || current_ < 0 ? 0 : grid->item(current_, 0)->text().toLongLong();
   list.theName = edtName->text();
   list.descr = edtDescr->text();
   const std::optional<qint64> key = saveSmsList(db_, list);
   if (!key) return false;
-  inserting_ = false;
-  current_ = -1;
-  const QList<SmsList> lists = loadSmsLists(db_);
-  grid->setRowCount(static_cast<int>(lists.size()));
-  int at = 0;
-  for (int r = 0; r < lists.size(); ++r) {
-    grid->setItem(r, 0, new QTableWidgetItem(QString::number(lists[r].aKey)));
-    grid->setItem(r, 1, new QTableWidgetItem(lists[r].theName));
-    grid->setItem(r, 2, new QTableWidgetItem(lists[r].descr));
-    if (lists[r].aKey == *key) at = r;
-  }
-  goTo(at);
+  fillGrid(*key);
   return true;
 }
 
-void SmsListsDialog::cancelEdit() {
-  inserting_ = false;
-  const int row = current_;
-  current_ = -1;
-  if (row >= 0) goTo(row);
-  else goTo(grid->rowCount() > 0 ? 0 : -1);
-}
+void SmsListsDialog::cancelEdit() { showRow(current_ >= 0 ? current_ : (grid->rowCount() > 0 ? 0 : -1)); }
 
 void SmsListsDialog::deleteList() {
   if (inserting_) {
@@ -584,7 +586,8 @@ void SmsListsDialog::deleteList() {
   }
   if (current_ < 0) return;
   if (!deleteSmsList(db_, grid->item(current_, 0)->text().toLongLong(), grid->item(current_, 1)->text())) return;
-  reload();
+  current_ = -1;
+  fillGrid(0);
 }
 
 void SmsListsDialog::reject() {

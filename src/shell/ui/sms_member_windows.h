@@ -117,6 +117,10 @@ class SmsListsDialog : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The lists read again, the one of key `keep` shown (else the first).
+  void fillGrid(qint64 keep);
+  void showRow(int row);
+
   Database& db_;
   int current_ = -1;
   bool inserting_ = false;

@@ -404,14 +404,43 @@ TEST_P(SmsWindowsTest, TheMemberEditorSavesThroughTheCheckAndTheListEditorDelete
   onNextModal([&](QWidget* window) {
     auto* lists = qobject_cast<SmsListsDialog*>(window);
     ASSERT_NE(lists, nullptr);
+    ASSERT_EQ(lists->grid->rowCount(), 1);
+    // A new list saved once; a list without a name refused; moving on saves.
+    pressButton(lists->nav.insert);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), lists->edtName);
+    typeText(QStringLiteral("همکاران"));
+    pressButton(lists->nav.post);
+    EXPECT_EQ(loadSmsLists(db()).size(), 2);
+    EXPECT_EQ(lists->grid->rowCount(), 2);
+    pressButton(lists->nav.insert);
+    pressButton(lists->nav.post);
+    EXPECT_EQ(messages.last(), enterListName());
+    focusOn(lists->edtName);
+    typeText(QStringLiteral("خانواده"));
+    pressButton(lists->nav.first);
+    EXPECT_EQ(loadSmsLists(db()).size(), 3);
+    EXPECT_EQ(lists->edtName->text(), loadSmsLists(db()).first().theName);
+    // The first list (by name) goes, asked twice, with its members.
+    const SmsList first = loadSmsLists(db()).first();
+    ASSERT_EQ(first.theName, QStringLiteral("خانواده"));
+    pressButton(lists->nav.next);
+    pressButton(lists->nav.next);
+    ASSERT_EQ(lists->edtName->text(), QStringLiteral("همکاران"));
     messages.expect(deleteAsk(), MR_YES);
     messages.expect(deleteListAsk(), MR_YES);
     pressButton(lists->nav.remove);
-    EXPECT_EQ(lists->grid->rowCount(), 0);
+    pressButton(lists->nav.first);
+    pressButton(lists->nav.next);
+    ASSERT_EQ(lists->edtName->text(), QStringLiteral("دوستان"));
+    messages.expect(deleteAsk(), MR_YES);
+    messages.expect(deleteListAsk(), MR_YES);
+    pressButton(lists->nav.remove);
+    EXPECT_EQ(lists->grid->rowCount(), 1);
     lists->reject();
   });
   pressButton(members->BitBtn3);
-  EXPECT_TRUE(loadSmsLists(db()).isEmpty());
+  ASSERT_EQ(loadSmsLists(db()).size(), 1);
+  EXPECT_EQ(loadSmsLists(db()).first().theName, QStringLiteral("خانواده"));
   // The new member went to the list the editor's list box showed when it was
   // left; both went with their list.
   EXPECT_TRUE(loadSmsMembers(db(), std::nullopt).isEmpty());
