@@ -443,6 +443,9 @@ bool SmsSender::testSend(const QString& message, const SmsSendHooks& hooks) {
   const QString typed = inputBox(request);
   if (typed.isEmpty()) return false;
   keepMessage(message);
+  // The placeholders as the first recipient gets them (after a group send
+  // the list stands past its last row).
+  if (list_) list_->moveFirstSelected();
   {
     SendingState state(status_);
     if (hooks.clearStatus) hooks.clearStatus();

@@ -224,8 +224,8 @@ class SmsSender {
   // The message to every recipient with a number, each its own text. False
   // when refused (no right, already sending) or nothing to send.
   bool groupSend(const QString& message, const SmsSendHooks& hooks = {});
-  // Asks for numbers and sends the message to them; they are kept as the
-  // last test numbers.
+  // Asks for numbers and sends the message to them, its placeholders filled
+  // from the list's first row; the numbers are kept as the last test numbers.
   bool testSend(const QString& message, const SmsSendHooks& hooks = {});
   // The credit box's text.
   QString credit();

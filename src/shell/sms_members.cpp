@@ -6,6 +6,7 @@
 #include "foundation/db/database.h"
 #include "foundation/db/dialect.h"
 #include "foundation/messages.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/digits.h"
 #include "shell/shared_data.h"
@@ -311,7 +312,11 @@ int SmsMembersModel::columnCount(const QModelIndex& parent) const { return paren
 
 QVariant SmsMembersModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
-  return cellText(index.row(), index.column());
+  const QString text = cellText(index.row(), index.column());
+  // Numbers and addresses read from the left in the right-to-left grid.
+  const bool leftToRight = index.column() == kSmMobiles || index.column() == kSmEmails;
+  if (role == Qt::DisplayRole && leftToRight && !text.isEmpty()) return ltrIsolate(text);
+  return text;
 }
 
 Qt::ItemFlags SmsMembersModel::flags(const QModelIndex& index) const {

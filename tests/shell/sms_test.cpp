@@ -257,6 +257,12 @@ TEST_F(SmsSenderTest, GroupSendSendsEachPersonItsOwnTextWithAllItsNumbers) {
   EXPECT_EQ(sender.smsStatus(), 1);
   bool present = false;
   EXPECT_EQ(loadSmsText(&present), balanceTemplate());
+
+  // A test send afterwards shows the text as the first recipient gets it.
+  messages.expectInput(testPrompt(), QStringLiteral("09120000000"));
+  ASSERT_TRUE(sender.testSend(QStringLiteral("[اسم]: [مانده]"), recording()));
+  EXPECT_EQ(value(server.requestsTo(QStringLiteral("API/SendSms.ashx")).last(), "text"),
+            QStringLiteral("علی: 1500 ریال بدهکار"));
 }
 
 TEST_F(SmsSenderTest, GatewayRefusalsAreListedWithTheirNumbers) {

@@ -164,6 +164,7 @@ SmsMembersWindow::SmsMembersWindow(Database& db, QWidget* parent)
   proxy_ = new QSortFilterProxyModel(this);
   proxy_->setSourceModel(model_);
   proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+  proxy_->setFilterRole(Qt::EditRole);
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DBGrid1->setModel(proxy_);
@@ -178,7 +179,7 @@ SmsMembersWindow::SmsMembersWindow(Database& db, QWidget* parent)
   DBGrid1->installEventFilter(this);
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   outer->addWidget(DBGrid1, 1);
-  const QList<int> widths = {40, 50, 50, 160, 150, 110, 50, 85, 45, 70, 85, 120, 120, 150, 90};
+  const QList<int> widths = {40, 50, 55, 160, 160, 110, 60, 85, 55, 85, 90, 130, 120, 150, 90};
   for (int c = 0; c < widths.size(); ++c) DBGrid1->setColumnWidth(c, widths[c]);
 
   auto* navRow = new QHBoxLayout;
@@ -261,6 +262,17 @@ SmsMembersWindow::SmsMembersWindow(Database& db, QWidget* parent)
 
   reloadLists();
   resize(1000, 560);
+  // At the desktop's centre, unless a place was kept; always inside the
+  // desktop with its title bar.
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect area = s->availableGeometry();
+    resize(size().boundedTo(area.size() - QSize(20, 40)));
+    move(area.center() - QPoint(width() / 2, height() / 2));
+    loadFormPos(this);
+    resize(size().boundedTo(area.size() - QSize(20, 40)));
+    move(std::clamp(x(), area.left(), std::max(area.left(), area.right() - width())),
+         std::clamp(y(), area.top() + 30, std::max(area.top() + 30, area.bottom() - height())));
+  }
 }
 
 SmsMembersWindow::~SmsMembersWindow() {
@@ -393,13 +405,6 @@ void SmsMembersWindow::openListEditor() {
 void SmsMembersWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
-  // At the desktop's centre, unless a place was kept.
-  if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-    const QRect area = s->availableGeometry();
-    resize(size().boundedTo(area.size() - QSize(20, 40)));
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
-  loadFormPos(this);
   restoreGridColumns(DBGrid1, kSmsMemberGridName);
   DBLookupComboBox1->setCurrentIndex(0);
   applyListFilter();
