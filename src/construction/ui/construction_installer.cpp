@@ -11,7 +11,9 @@
 #include "construction/construction_texts.h"
 #include "construction/deal_reversal.h"
 #include "construction/projects.h"
+#include "construction/ui/deal_windows.h"
 #include "construction/ui/project_dialogs.h"
+#include "construction/ui/project_list_windows.h"
 #include "construction/ui/projects_window.h"
 #include "construction/ui/unit_invoice_window.h"
 #include "foundation/messages.h"
@@ -75,18 +77,21 @@ void installConstruction(ActionHost& host) {
   host.bindAction(QStringLiteral("actprjashkhas"), [&host] {
     if (ProjectsWindow* list = projectsFirst(host)) list->openPersons();
   });
-  // The expense list and materials list come with their own windows.
-  QList<QPointer<QAction>> waiting;
-  waiting << toolButton(host, "actprjlsthazineh", QStringLiteral("ليست هزينه ها"))
-          << toolButton(host, "actprjlstmasaleh", QStringLiteral("ليست مصالح"));
-  // Disabled again after every login, which enables the actions by the
-  // user's rights.
-  auto disableWaiting = [waiting] {
-    for (const QPointer<QAction>& a : waiting)
-      if (a) a->setEnabled(false);
-  };
-  disableWaiting();
-  Session::instance().addListener(disableWaiting);
+  // The lists of the projects list's current project.
+  toolButton(host, "actprjlsthazineh", QStringLiteral("ليست هزينه ها"));
+  host.bindAction(QStringLiteral("actprjlsthazineh"), [&host] {
+    ProjectsWindow* list = projectsFirst(host);
+    if (!list) return;
+    if (const auto p = list->currentProject())
+      openProjectExpenseList(host.database(), p->proId, p->pname, host.dialogParent());
+  });
+  toolButton(host, "actprjlstmasaleh", QStringLiteral("ليست مصالح"));
+  host.bindAction(QStringLiteral("actprjlstmasaleh"), [&host] {
+    ProjectsWindow* list = projectsFirst(host);
+    if (!list) return;
+    if (const auto p = list->currentProject())
+      openProjectMaterialsList(host.database(), p->proId, p->pname, host.dialogParent());
+  });
   toolButton(host, "actprjmondeh", QStringLiteral("مانده پروژه"));
   host.bindAction(QStringLiteral("actprjmondeh"), [&host] {
     ProjectsWindow* list = projectsFirst(host);
@@ -105,6 +110,16 @@ void installConstruction(ActionHost& host) {
   auto* bookMenu = new QMenu(host.dialogParent());
   for (const char* name : {"actdaily", "actkol"}) bookMenu->addAction(host.action(QLatin1String(name)));
   books->setMenu(bookMenu);
+
+  // A statement row of a deal opens the deal for a change, in the project
+  // the row names.
+  for (const QChar letter : {landDealLetter(), unitInvoiceLetter()})
+    WindowRegistry::provide(*statementRowWindow(QString(letter)),
+                            [&host, letter](const StatementBook&, const StatementRow& row) {
+                              Database& db = host.database();
+                              return openDealForChange(db, letter, row.fchcode, getProjectName(db, row.pid),
+                                                       host.dialogParent());
+                            });
 
   WindowRegistry::provide(kProjectPicker, [&host]() -> std::optional<PickedProject> {
     ProjectPickerDialog picker(host.database(), host.dialogParent());

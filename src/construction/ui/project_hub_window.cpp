@@ -16,11 +16,13 @@
 #include "construction/construction_texts.h"
 #include "construction/deal_reversal.h"
 #include "construction/doc_numbers.h"
+#include "construction/ui/deal_windows.h"
 #include "construction/ui/hub_filter_dialogs.h"
 #include "construction/ui/land_deal_window.h"
 #include "construction/ui/land_division_window.h"
 #include "construction/ui/profit_window.h"
 #include "construction/ui/unit_invoice_window.h"
+#include "construction/ui/project_drilldown_window.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
@@ -97,16 +99,13 @@ ProjectHubWindow::ProjectHubWindow(Database& db, qint64 projectId, const QString
   BitBtn13 = button(kol, pnlkol, QStringLiteral("محاسبه سود"), [this] { showProfit(); });
   BitBtn14 = button(kol, pnlkol, QStringLiteral("مجموع"), [this] { showSum(); });
   BitBtn6 = button(kol, pnlkol, QStringLiteral("چاپ"), [this] { printRows(); });
-  BitBtn18 = button(kol, pnlkol, QStringLiteral("جزييات"), [] {});
+  BitBtn18 = button(kol, pnlkol, QStringLiteral("جزييات"), [this] { showDetails(); });
   pnlsh = new QWidget(this);
   auto* sh = new QHBoxLayout(pnlsh);
   sh->setContentsMargins(0, 0, 0, 0);
   BitBtn16 = button(sh, pnlsh, QStringLiteral("مجموع"), [this] { showSum(); });
   BitBtn15 = button(sh, pnlsh, QStringLiteral("چاپ"), [this] { printRows(); });
-  BitBtn17 = button(sh, pnlsh, QStringLiteral("جزييات"), [] {});
-  // The drill-downs come with their own windows.
-  BitBtn18->setEnabled(false);
-  BitBtn17->setEnabled(false);
+  BitBtn17 = button(sh, pnlsh, QStringLiteral("جزييات"), [this] { showDetails(); });
   left->addWidget(pnlkol);
   left->addWidget(pnlsh);
   pnlsh->hide();
@@ -255,19 +254,7 @@ void ProjectHubWindow::viewOrChange() {
     letter = ledger_.at(r).kind.at(0);
     key = ledger_.at(r).fchcode;
   }
-  if (letter == unitInvoiceLetter()) {
-    if (editUnitInvoice(db_, key, projectName_, this)) {
-      refresh();
-      if (r < g->rowCount()) g->setCurrentCell(r, 0);
-    }
-    return;
-  }
-  if (letter != landDealLetter()) return;
-  const auto stored = readLandDeal(db_, key);
-  if (!stored) return;
-  LandDealWindow window(db_, *stored, projectName_, true, this);
-  window.exec();
-  if (window.outcome() == -3) {
+  if (openDealForChange(db_, letter, key, projectName_, this)) {
     refresh();
     if (r < g->rowCount()) g->setCurrentCell(r, 0);
   }
@@ -325,4 +312,12 @@ void ProjectHubWindow::showProfit() {
 void ProjectHubWindow::sortView() {
   QDialog* d = dealsView() ? static_cast<QDialog*>(sort2) : static_cast<QDialog*>(sort1);
   if (d->exec() == QDialog::Accepted) refresh();
+}
+
+void ProjectHubWindow::showDetails() {
+  if (!details_) details_ = new ProjectDrilldownWindow(this);
+  details_->show();
+  details_->raise();
+  details_->activateWindow();
+  details_->fill();
 }

@@ -16,6 +16,7 @@ class QTableWidget;
 class Database;
 class DealFilterDialog;
 class LedgerFilterDialog;
+class ProjectDrilldownWindow;
 
 class ProjectHubWindow : public QDialog {
   Q_OBJECT
@@ -34,6 +35,13 @@ class ProjectHubWindow : public QDialog {
   void printRows();
   void showProfit();
   void sortView();
+  // The details of the current view: the one detail window, made on the
+  // first call, filled again and shown.
+  void showDetails();
+
+  Database& database() const { return db_; }
+  qint64 projectId() const { return projectId_; }
+  ProjectDrilldownWindow* details() const { return details_; }
 
   const QList<DealListRow>& dealRows() const { return deals_; }
   const QList<ProjectLedgerRow>& ledgerRows() const { return ledger_; }
@@ -81,4 +89,5 @@ class ProjectHubWindow : public QDialog {
   QString projectName_;
   QList<DealListRow> deals_;
   QList<ProjectLedgerRow> ledger_;
+  ProjectDrilldownWindow* details_ = nullptr;
 };

@@ -111,7 +111,9 @@
 #include "construction/ui/partners_window.h"
 #include "construction/ui/profit_window.h"
 #include "construction/ui/project_dialogs.h"
+#include "construction/ui/project_drilldown_window.h"
 #include "construction/ui/project_hub_window.h"
+#include "construction/ui/project_list_windows.h"
 #include "construction/ui/projects_window.h"
 #include "construction/ui/unit_invoice_window.h"
 #include "printing/ui/column_chooser_dialog.h"
@@ -730,6 +732,14 @@ TEST_P(ConstructionLook, EveryCaptionOfTheEditionIsDrawnJoined) {
   EXPECT_JOINED(&hub);
   EXPECT_JOINED(hub.sort1);
   EXPECT_JOINED(hub.sort2);
+  ProjectDrilldownWindow details(&hub);
+  EXPECT_JOINED(&details);
+  ProjectExpenseListWindow expenses(db, projectId, QStringLiteral("برج"));
+  EXPECT_JOINED(&expenses);
+  EXPECT_JOINED(expenses.filterDialog());
+  ProjectMaterialsListWindow materials(db, projectId, QStringLiteral("برج"));
+  EXPECT_JOINED(&materials);
+  EXPECT_JOINED(materials.filterDialog());
   LandDeal deal;
   deal.pid = projectId;
   deal.kind = words::invoicePurchase();

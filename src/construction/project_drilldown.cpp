@@ -1,0 +1,799 @@
+#include "construction/project_drilldown.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <cmath>
+#include <optional>
+
+#include "books/stored_words.h"
+#include "construction/construction_texts.h"
+#include "foundation/db/database.h"
+#include "foundation/text/values.h"
+
+namespace ct = constructiontext;
+
+namespace {
+
+// Up to this many documents of a kind are read by their keys; more are read
+// through the project's own rows, one select per table either way.
+constexpr int kDrillKeysInList = 500;
+
+QString drillMarks(qsizetype n) {
+  QString s;
+  s.reserve(n * 2);
+  for (qsizetype i = 0; i < n; ++i) s += i ? QStringLiteral(",?") : QStringLiteral("?");
+  return s;
+}
+
+// A stored number as the lines write it.
+QString drillNumber(double v) { return shortestDecimal(v); }
+
+bool drillPayingKind(const QString& kind) {
+  return kind == words::invoicePurchase() || kind == words::invoiceSalesReturn();
+}
+
+// An amount shows a line only when its text is not "0".
+bool drillShows(double amount) { return formatAmount(amount) != QStringLiteral("0"); }
+
+// What stands for the documents of some kinds in a select: their keys when
+// few, else a select of the project's rows that holds them all.
+struct DrillKeys {
+  QString sql;
+  QVariantList values;
+  QSet<qint64> wanted;
+};
+
+DrillKeys drillKeys(const QList<qint64>& keys, const QString& fallback, const QVariantList& fallbackValues) {
+  DrillKeys k;
+  k.wanted = QSet<qint64>(keys.cbegin(), keys.cend());
+  if (k.wanted.size() <= kDrillKeysInList) {
+    k.sql = drillMarks(k.wanted.size());
+    for (qint64 key : std::as_const(k.wanted)) k.values << key;
+    if (k.wanted.isEmpty()) {
+      // IN () is no SQL: a key no row has.
+      k.sql = QStringLiteral("?");
+      k.values << QVariant(qint64(-0x7fffffff));
+    }
+    return k;
+  }
+  k.sql = fallback;
+  k.values = fallbackValues;
+  return k;
+}
+
+// The select on `table` and, when `twin`, the same on its archive twin joined
+// by UNION ALL ({t} the table, {in} the keys, bound `inLists` times).
+QSqlQuery drillOpen(Database& db, const QString& select, const QString& table, int inLists, const DrillKeys& keys,
+                    bool twin, const QString& order, const QVariantList& extra = {}) {
+  auto one = [&](const QString& t) {
+    return QString(select).replace(QStringLiteral("{t}"), t).replace(QStringLiteral("{in}"), keys.sql);
+  };
+  QString sql = one(table);
+  QVariantList values;
+  auto bind = [&] {
+    for (int i = 0; i < inLists; ++i) values << keys.values;
+    values << extra;
+  };
+  bind();
+  if (twin) {
+    sql += QStringLiteral(" UNION ALL ") + one(QStringLiteral("b") + table);
+    bind();
+  }
+  if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order;
+  QSqlQuery q = db.query(sql, values);
+  q.setForwardOnly(true);
+  return q;
+}
+
+// ---- the parts of the deals
+
+struct DrillItem {
+  double amount = 0;
+  QString price;
+  QString quantity;
+  QString description;  // without the person
+  QString entry;
+};
+struct DrillHeader {
+  double naghd = 0, takhfif = 0, gn = 0;
+  QString entry;
+};
+struct DrillDeal {
+  bool paid = false;
+  QList<DrillItem> items;
+  std::optional<DrillHeader> header;
+};
+struct DrillCheque {
+  QString status, bank, due, number, entered;
+  double amount = 0;
+};
+struct DrillOnAccount {
+  QString esmcode, sharh, st, tarikh;
+  double mondehf = 0;
+};
+struct DrillGoods {
+  QString kind, kala, vahed, anbarnum, tarikh;
+  double tedad = 0, ghymat = 0, ghymat2 = 0;
+};
+struct DrillVoucher {
+  double face = 0, percent = 0, net = 0;
+  QString entered;
+};
+struct DrillDated {
+  double amount = 0;
+  QString date;
+};
+
+// Reads the parts of the deals named by letter, each table once.
+class DrillParts {
+ public:
+  // `fallback(letter)`: the select that holds every key of that letter when
+  // they are too many for a list, with its values.
+  using Fallback = std::function<std::pair<QString, QVariantList>(const QString& letters)>;
+
+  DrillParts(Database& db, Fallback fallback) : db_(db), fallback_(std::move(fallback)) {}
+
+  void want(QChar letter, qint64 key) { keys_[letter] << key; }
+
+  const DrillDeal* deal(QChar letter, qint64 key) {
+    if (!dealsRead_.contains(letter)) readDeals(letter);
+    const auto& byKey = deals_[letter];
+    const auto found = byKey.constFind(key);
+    return found == byKey.constEnd() ? nullptr : &*found;
+  }
+  QList<DrillCheque> cheques(qint64 key) {
+    if (!chequesRead_) readCheques();
+    return cheques_.value(key);
+  }
+  QList<DrillOnAccount> onAccount(QChar letter, qint64 key) {
+    if (!onAccountRead_.contains(letter)) readOnAccount(letter);
+    return onAccount_[letter].value(key);
+  }
+  // Invoices.
+  QList<DrillGoods> goods(qint64 key) {
+    readInvoices();
+    return goods_.value(key);
+  }
+  QList<DrillVoucher> vouchers(qint64 key) {
+    readInvoices();
+    return vouchers_.value(key);
+  }
+  std::optional<DrillHeader> invoiceHeader(qint64 key) {
+    readInvoices();
+    const auto h = invoiceHeaders_.constFind(key);
+    return h == invoiceHeaders_.constEnd() ? std::nullopt : std::optional<DrillHeader>(*h);
+  }
+  QList<DrillDated> discounts(qint64 key) {
+    readInvoices();
+    return discounts_.value(key);
+  }
+
+ private:
+  DrillKeys keysOf(const QString& letters) const {
+    QList<qint64> keys;
+    for (QChar letter : letters) keys << keys_.value(letter);
+    const auto [sql, values] = fallback_(letters);
+    return drillKeys(keys, sql, values);
+  }
+
+  void readDeals(QChar letter) {
+    dealsRead_.insert(letter);
+    QHash<qint64, DrillDeal>& out = deals_[letter];
+    const DrillKeys keys = keysOf(QString(letter));
+    auto header = [](const QSqlQuery& q, int first) {
+      DrillHeader h;
+      h.naghd = q.value(first).toDouble();
+      h.takhfif = q.value(first + 1).toDouble();
+      h.gn = q.value(first + 2).toDouble();
+      h.entry = q.value(first + 3).toString();
+      return h;
+    };
+    switch (letter.unicode()) {
+      case 'i': {
+        QSqlQuery q = drillOpen(db_,
+                                QStringLiteral("SELECT fakcode, kind, faknum, sizel, sizew, price, vahed, naghd, takhfif, "
+                                               "gn, tarikhv FROM {t} WHERE fakcode IN ({in})"),
+                                QStringLiteral("uzamin"), 1, keys, false, QString());
+        while (q.next()) {
+          const qint64 k = q.value(0).toLongLong();
+          if (!keys.wanted.contains(k) || out.contains(k)) continue;
+          DrillDeal& d = out[k];
+          const QString kind = q.value(1).toString();
+          d.paid = drillPayingKind(kind);
+          const double area = q.value(3).toDouble() * q.value(4).toDouble();
+          const double price = q.value(5).toDouble();
+          d.items << DrillItem{area * price, formatAmount(price),
+                               drillNumber(area) + QLatin1Char(' ') + q.value(6).toString(),
+                               kind + QStringLiteral(" زمین-سند ") + drillNumber(q.value(2).toDouble()),
+                               q.value(10).toString()};
+          d.header = header(q, 7);
+        }
+        return;
+      }
+      case 'q': {
+        QSqlQuery q = drillOpen(db_,
+                                QStringLiteral("SELECT scode, pardar, name, num, price, s_ize, vahed, naghd, takhfif, gn, "
+                                               "tarikhv FROM {t} WHERE scode IN ({in})"),
+                                QStringLiteral("uhazineh"), 1, keys, false, QString());
+        while (q.next()) {
+          const qint64 k = q.value(0).toLongLong();
+          if (!keys.wanted.contains(k) || out.contains(k)) continue;
+          DrillDeal& d = out[k];
+          d.paid = q.value(1).toString() == words::paid();
+          const double price = q.value(4).toDouble();
+          const double size = q.value(5).toDouble();
+          d.items << DrillItem{price * size, formatAmount(price),
+                               drillNumber(size) + QLatin1Char(' ') + q.value(6).toString(),
+                               QStringLiteral("هزینه ") + q.value(2).toString() + QStringLiteral(" سند ") +
+                                   drillNumber(q.value(3).toDouble()),
+                               q.value(10).toString()};
+          d.header = header(q, 7);
+        }
+        return;
+      }
+      case 'p': {
+        {
+          QSqlQuery q = drillOpen(db_,
+                                  QStringLiteral("SELECT fcode, kind, mname, s_ize, price, vahed, tarikhv FROM {t} WHERE "
+                                                 "fcode IN ({in})"),
+                                  QStringLiteral("UMsList"), 1, keys, false, QString());
+          QSet<qint64> directed;
+          while (q.next()) {
+            const qint64 k = q.value(0).toLongLong();
+            if (!keys.wanted.contains(k)) continue;
+            DrillDeal& d = out[k];
+            const QString kind = q.value(1).toString();
+            // The direction is the first line's.
+            if (!directed.contains(k)) {
+              directed.insert(k);
+              d.paid = drillPayingKind(kind);
+            }
+            const double size = q.value(3).toDouble();
+            const double price = q.value(4).toDouble();
+            d.items << DrillItem{size * price, formatAmount(price),
+                                 drillNumber(size) + QLatin1Char(' ') + q.value(5).toString(),
+                                 kind + QLatin1Char(' ') + q.value(2).toString(), q.value(6).toString()};
+          }
+        }
+        QSqlQuery q = drillOpen(db_,
+                                QStringLiteral("SELECT fakcode, naghd, takhfif, gn, tarikhv FROM {t} WHERE fakcode IN "
+                                               "({in})"),
+                                QStringLiteral("umasaleh"), 1, keys, false, QString());
+        while (q.next()) {
+          const qint64 k = q.value(0).toLongLong();
+          if (!keys.wanted.contains(k)) continue;
+          DrillDeal& d = out[k];  // a deal without lines counts as received
+          if (!d.header) d.header = header(q, 1);
+        }
+        return;
+      }
+      case 'r': {
+        QHash<qint64, QString> kinds;
+        QHash<qint64, QString> entries;
+        {
+          QSqlQuery q = drillOpen(db_,
+                                  QStringLiteral("SELECT fid, kind, naghd, takhfif, gn, tarikhv FROM {t} WHERE fid IN "
+                                                 "({in})"),
+                                  QStringLiteral("uvhfak"), 1, keys, false, QString());
+          while (q.next()) {
+            const qint64 k = q.value(0).toLongLong();
+            if (!keys.wanted.contains(k) || out.contains(k)) continue;
+            DrillDeal& d = out[k];
+            kinds.insert(k, q.value(1).toString());
+            entries.insert(k, q.value(5).toString());
+            d.paid = q.value(1).toString() != words::invoiceSale();
+            d.header = header(q, 2);
+          }
+        }
+        // A sale lists the units sold by it (FID), a purchase those bought (KID).
+        QSqlQuery q = drillOpen(db_,
+                                QStringLiteral("SELECT FID, KID, Vname, Vsize, V_Vahed, Price, kprice FROM {t} WHERE FID IN "
+                                               "({in}) OR KID IN ({in})"),
+                                QStringLiteral("uvaheds"), 2, keys, false, QStringLiteral("VID"));
+        while (q.next()) {
+          const qint64 fid = q.value(0).toLongLong();
+          const qint64 kid = q.value(1).toLongLong();
+          for (const qint64 k : {fid, kid}) {
+            const auto found = out.find(k);
+            if (found == out.end()) continue;
+            DrillDeal& d = *found;
+            if ((d.paid ? kid : fid) != k) continue;
+            const double price = d.paid ? q.value(6).toDouble() : q.value(5).toDouble();
+            const double size = q.value(3).toDouble();
+            d.items << DrillItem{size * price, formatAmount(price),
+                                 drillNumber(size) + QLatin1Char(' ') + q.value(4).toString(),
+                                 kinds.value(k) + QStringLiteral(" واحد ") + q.value(2).toString(), entries.value(k)};
+            if (fid == kid) break;
+          }
+        }
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
+  // The cheques and transfers of every deal and invoice, live and archived; a
+  // received cheque spent on a deal carries the deal's key in `faknum`.
+  void readCheques() {
+    chequesRead_ = true;
+    const DrillKeys keys = keysOf(QStringLiteral("iqprk"));
+    QSqlQuery q = drillOpen(db_,
+                            QStringLiteral("SELECT code, fakcode, faknum, status, bank, tarikh, shoomarehch, mablaghch, "
+                                           "tarikhvoorod FROM {t} WHERE fakcode IN ({in}) OR faknum IN ({in})"),
+                            QStringLiteral("checkk"), 2, keys, true, QStringLiteral("1"));
+    while (q.next()) {
+      DrillCheque c{q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), q.value(6).toString(),
+                    q.value(8).toString(), q.value(7).toDouble()};
+      const qint64 fakcode = q.value(1).toLongLong();
+      const qint64 faknum = q.value(2).toLongLong();
+      if (keys.wanted.contains(fakcode)) cheques_[fakcode] << c;
+      if (faknum != fakcode && keys.wanted.contains(faknum)) cheques_[faknum] << c;
+    }
+  }
+
+  // The parts of expenses ("m") and materials deals ("x") put on persons'
+  // accounts, live and archived.
+  void readOnAccount(QChar dealLetter) {
+    onAccountRead_.insert(dealLetter);
+    const QString kind = dealLetter == QLatin1Char('q') ? words::entryProjectExpenseOnAccount()
+                                                        : words::entryMaterialsOnAccount();
+    const DrillKeys keys = keysOf(QString(dealLetter));
+    QSqlQuery q = drillOpen(db_,
+                            QStringLiteral("SELECT fchcode, esmcode, sharh, st, tarikh, mondehf FROM {t} WHERE fchcode IN "
+                                           "({in}) AND kind = ?"),
+                            words::ledgerPersons(), 1, keys, true, QString(), {kind});
+    auto& out = onAccount_[dealLetter];
+    while (q.next())
+      if (const qint64 k = q.value(0).toLongLong(); keys.wanted.contains(k))
+        out[k] << DrillOnAccount{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                                 q.value(4).toString(), q.value(5).toDouble()};
+  }
+
+  void readInvoices() {
+    if (invoicesRead_) return;
+    invoicesRead_ = true;
+    const DrillKeys keys = keysOf(QStringLiteral("k"));
+    {
+      // UNION ALL: two lines alike in every column are two lines.
+      QSqlQuery q = drillOpen(db_,
+                              QStringLiteral("SELECT fakcode, kind, kala, tedad, ghymat, ghymat_2, vahed, anbarnum, "
+                                             "tarikh, mrowid FROM {t} WHERE fakcode IN ({in})"),
+                              QStringLiteral("faktorl"), 1, keys, true, QStringLiteral("1, 10"));
+      while (q.next())
+        if (const qint64 k = q.value(0).toLongLong(); keys.wanted.contains(k))
+          goods_[k] << DrillGoods{q.value(1).toString(), q.value(2).toString(), q.value(6).toString(),
+                                  q.value(7).toString(), q.value(8).toString(), q.value(3).toDouble(),
+                                  q.value(4).toDouble(), q.value(5).toDouble()};
+    }
+    {
+      QSqlQuery q = drillOpen(db_,
+                              QStringLiteral("SELECT code, fakcode, hcode, mablagh, darsad, mablaghNet, tarikhvoorod FROM "
+                                             "{t} WHERE fakcode IN ({in}) OR hcode IN ({in})"),
+                              QStringLiteral("bon"), 2, keys, false, QStringLiteral("code"));
+      while (q.next()) {
+        const DrillVoucher v{q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble(),
+                             q.value(6).toString()};
+        const qint64 fakcode = q.value(1).toLongLong();
+        const qint64 hcode = q.value(2).toLongLong();
+        if (keys.wanted.contains(fakcode)) vouchers_[fakcode] << v;
+        if (hcode != fakcode && keys.wanted.contains(hcode)) vouchers_[hcode] << v;
+      }
+    }
+    {
+      QSqlQuery q = drillOpen(db_,
+                              QStringLiteral("SELECT fchcode, esmcode, sharh, st, tarikh, mondehf FROM {t} WHERE fchcode "
+                                             "IN ({in}) AND kind = ?"),
+                              words::ledgerPersons(), 1, keys, true, QString(), {words::entryInvoice()});
+      while (q.next())
+        if (const qint64 k = q.value(0).toLongLong(); keys.wanted.contains(k))
+          invoiceOthers_[k] << DrillOnAccount{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                                              q.value(4).toString(), q.value(5).toDouble()};
+    }
+    {
+      QSqlQuery q = drillOpen(db_, QStringLiteral("SELECT fakcode, naghd, gn, tarikh FROM {t} WHERE fakcode IN ({in})"),
+                              QStringLiteral("faktor01"), 1, keys, true, QString());
+      while (q.next()) {
+        const qint64 k = q.value(0).toLongLong();
+        if (!keys.wanted.contains(k) || invoiceHeaders_.contains(k)) continue;
+        DrillHeader h;
+        h.naghd = q.value(1).toDouble();
+        h.gn = q.value(2).toDouble();
+        h.entry = q.value(3).toString();
+        invoiceHeaders_.insert(k, h);
+      }
+    }
+    {
+      QSqlQuery q = drillOpen(db_,
+                              QStringLiteral("SELECT fakcode, mablagh, tarikh, code FROM {t} WHERE fakcode IN ({in}) AND "
+                                             "kind = ?"),
+                              QStringLiteral("hazineh"), 1, keys, true, QStringLiteral("1, 4"),
+                              {words::expenseDiscount()});
+      while (q.next())
+        if (const qint64 k = q.value(0).toLongLong(); keys.wanted.contains(k))
+          discounts_[k] << DrillDated{q.value(1).toDouble(), q.value(2).toString()};
+    }
+  }
+
+ public:
+  // The invoice's parts on persons' accounts (every person; the caller
+  // leaves out the invoice's own).
+  QList<DrillOnAccount> invoiceOthers(qint64 key) {
+    readInvoices();
+    return invoiceOthers_.value(key);
+  }
+
+ private:
+  Database& db_;
+  Fallback fallback_;
+  QHash<QChar, QList<qint64>> keys_;
+  QSet<QChar> dealsRead_;
+  QHash<QChar, QHash<qint64, DrillDeal>> deals_;
+  bool chequesRead_ = false;
+  QHash<qint64, QList<DrillCheque>> cheques_;
+  QSet<QChar> onAccountRead_;
+  QHash<QChar, QHash<qint64, QList<DrillOnAccount>>> onAccount_;
+  bool invoicesRead_ = false;
+  QHash<qint64, QList<DrillGoods>> goods_;
+  QHash<qint64, QList<DrillVoucher>> vouchers_;
+  QHash<qint64, QList<DrillOnAccount>> invoiceOthers_;
+  QHash<qint64, DrillHeader> invoiceHeaders_;
+  QHash<qint64, QList<DrillDated>> discounts_;
+};
+
+// The lines of one fill with their running balance and totals.
+class DrillLines {
+ public:
+  std::vector<DrilldownLine> lines;
+  double balance = 0, debit = 0, credit = 0;
+
+  void heading() {
+    DrilldownLine l;
+    l.heading = true;
+    l.price = l.quantity = QStringLiteral("ـ");
+    l.description = QStringLiteral("ـــ جزییات ـــ");
+    l.date = l.entry = QStringLiteral("____/__/__");
+    l.number = static_cast<int>(lines.size()) + 1;
+    lines.push_back(std::move(l));
+  }
+  // A debit (receipt) line when `credit` is false, else a credit (payment)
+  // line; without a price the columns of price and quantity show "ـ".
+  void add(double amount, bool credit, const QString& description, const QString& date, const QString& entry,
+           const QString& price = QString(), const QString& quantity = QString()) {
+    DrilldownLine l;
+    if (credit) {
+      balance -= amount;
+      this->credit += amount;
+      l.credit = amount;
+    } else {
+      balance += amount;
+      debit += amount;
+      l.debit = amount;
+    }
+    l.balance = balance;
+    l.price = price.isNull() ? QStringLiteral("ـ") : price;
+    l.quantity = quantity.isNull() ? QStringLiteral("ـ") : quantity;
+    l.description = description;
+    l.date = date;
+    l.entry = entry;
+    l.number = static_cast<int>(lines.size()) + 1;
+    lines.push_back(std::move(l));
+  }
+  // A signed amount: a debit when not negative, else a credit of its size.
+  void addSigned(double amount, const QString& description, const QString& date, const QString& entry) {
+    if (amount >= 0)
+      add(amount, false, description, date, entry);
+    else
+      add(-amount, true, description, date, entry);
+  }
+};
+
+QString drillSideWord(bool paid) { return paid ? QStringLiteral("پرداخت") : QStringLiteral("دریافت"); }
+
+// The persons view: one ledger row opened into its lines.
+class PersonsDrill {
+ public:
+  PersonsDrill(DrillParts& parts, DrillLines& out, const QString& currency, bool warehouses)
+      : parts_(parts), out_(out), currency_(currency), warehouses_(warehouses) {}
+
+  void row(const ProjectLedgerRow& r) {
+    const QChar letter = r.kind.isEmpty() ? QChar() : r.kind.at(0);
+    const QString& p = r.esmcode;
+    const QString dashP = QLatin1Char('-') + p;
+    switch (letter.unicode()) {
+      case 'i':
+      case 'q':
+      case 'p':
+      case 'r': {
+        const DrillDeal* deal = parts_.deal(letter, r.fchcode);
+        const bool paid = deal && deal->paid;
+        if (deal)
+          for (const DrillItem& i : deal->items)
+            out_.add(i.amount, paid, i.description + dashP, r.st, i.entry, i.price, i.quantity);
+        cheques(r, paid, letter == QLatin1Char('p') || letter == QLatin1Char('q'));
+        if (letter == QLatin1Char('q') || letter == QLatin1Char('p'))
+          for (const DrillOnAccount& o : parts_.onAccount(letter, r.fchcode))
+            out_.addSigned(-o.mondehf, QStringLiteral("به حساب ") + o.esmcode + QLatin1Char(' ') + o.sharh, o.st,
+                           o.tarikh);
+        if (deal && deal->header) {
+          const DrillHeader& h = *deal->header;
+          header(h.naghd, QStringLiteral("نقد-"), paid, r, h.entry);
+          header(h.takhfif, QStringLiteral("تخفیف-"), paid, r, h.entry);
+          header(h.gn, QStringLiteral("غیر نقد-"), paid, r, h.entry);
+        }
+        return;
+      }
+      case 'k':
+        invoice(r);
+        return;
+      default:
+        out_.addSigned(r.mondehf, r.sharh + dashP, r.st, r.tarikh);
+        return;
+    }
+  }
+
+ private:
+  void header(double amount, const QString& word, bool paid, const ProjectLedgerRow& r, const QString& entry) {
+    if (drillShows(amount)) out_.add(amount, !paid, word + r.esmcode, r.st, entry);
+  }
+
+  void cheques(const ProjectLedgerRow& r, bool paid, bool dealTransfers) {
+    const QString side = drillSideWord(paid);
+    const QString dashP = QLatin1Char('-') + r.esmcode;
+    for (const DrillCheque& c : parts_.cheques(r.fchcode)) {
+      const QString tail = c.bank + QLatin1Char('-') + c.due + QLatin1Char('-') + c.number + dashP;
+      QString description;
+      if (c.status == words::chequeTransfer() || (dealTransfers && c.status == words::chequeDealTransfer()))
+        description = side + QStringLiteral(" حواله ") + tail;
+      else if (c.status == words::chequeSpent() && paid)
+        description = QStringLiteral("چك خرجی ") + tail;
+      else
+        description = side + QStringLiteral(" چك ") + tail;
+      out_.add(c.amount, !paid, description, r.st, c.entered);
+    }
+  }
+
+  void invoice(const ProjectLedgerRow& r) {
+    const qint64 k = r.fchcode;
+    const QString& p = r.esmcode;
+    const QString dashP = QLatin1Char('-') + p;
+    const QList<DrillGoods> goods = parts_.goods(k);
+    // An invoice without goods lines counts as received.
+    const bool paid = !goods.isEmpty() && drillPayingKind(goods.first().kind);
+    for (const DrillGoods& g : goods) {
+      const double price = paid ? g.ghymat : g.ghymat2;
+      out_.add(g.tedad * price, paid,
+               g.kind + QLatin1Char(' ') + g.kala + (warehouses_ ? QStringLiteral("-انبار") + g.anbarnum : dashP), r.st,
+               g.tarikh, formatAmount(price), drillNumber(g.tedad) + QLatin1Char('(') + g.vahed + QLatin1Char(')'));
+    }
+    cheques(r, paid, false);
+    for (const DrillVoucher& v : parts_.vouchers(k)) {
+      const QString face = QStringLiteral("بن-") + formatAmount(v.face) + currency_;
+      const QString description =
+          v.percent >= 0 ? face + QStringLiteral(" بن به علاوه ") + drillNumber(v.percent) + QStringLiteral(" درصد") + dashP
+                         : face + QStringLiteral(" بن منهای ") + drillNumber(-v.percent) + QStringLiteral(" درصد");
+      out_.add(v.net, !paid, description, r.st, v.entered);
+    }
+    // Parts put on the invoice's own person are no parts of another account.
+    for (const DrillOnAccount& o : parts_.invoiceOthers(k))
+      if (o.esmcode != p) out_.addSigned(-o.mondehf, QStringLiteral("به حساب ") + o.esmcode + dashP, r.st, o.tarikh);
+    if (const auto h = parts_.invoiceHeader(k)) {
+      header(h->naghd, QStringLiteral("نقد-"), paid, r, h->entry);
+      header(h->gn, QStringLiteral("غیر نقد-"), paid, r, h->entry);
+    }
+    for (const DrillDated& d : parts_.discounts(k)) out_.add(d.amount, !paid, QStringLiteral("تخفیف-") + p, r.st, d.date);
+  }
+
+  DrillParts& parts_;
+  DrillLines& out_;
+  QString currency_;
+  bool warehouses_;
+};
+
+// The select of every document of the project of some kinds: the deals by
+// their own table's project, the invoices by the project's ledger rows.
+DrillParts::Fallback drillProjectDocuments(qint64 projectId) {
+  return [projectId](const QString& letters) {
+    QStringList selects;
+    QVariantList values;
+    for (QChar letter : letters) {
+      switch (letter.unicode()) {
+        case 'i': selects << QStringLiteral("SELECT fakcode FROM uzamin WHERE pid = ?"); break;
+        case 'q': selects << QStringLiteral("SELECT scode FROM uhazineh WHERE pid = ?"); break;
+        case 'p': selects << QStringLiteral("SELECT fakcode FROM umasaleh WHERE pid = ?"); break;
+        case 'r': selects << QStringLiteral("SELECT fid FROM uvhfak WHERE pid = ?"); break;
+        default:
+          selects << QStringLiteral("SELECT fchcode FROM ashkhas WHERE PID = ? AND kind = ?");
+          values << projectId << QString(letter);
+          continue;
+      }
+      values << projectId;
+    }
+    return std::pair{selects.join(QStringLiteral(" UNION ALL ")), values};
+  };
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- model
+
+ProjectDrilldownModel::ProjectDrilldownModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ProjectDrilldownModel::clear() { publish({}, 0, 0, 0); }
+
+void ProjectDrilldownModel::publish(std::vector<DrilldownLine>&& lines, double balance, double debit, double credit) {
+  beginResetModel();
+  lines_ = std::move(lines);
+  balance_ = balance;
+  debit_ = debit;
+  credit_ = credit;
+  endResetModel();
+}
+
+bool ProjectDrilldownModel::fillPersons(Database& db, qint64 projectId, const LedgerListFilter& filter,
+                                        const QString& currencyWord, const DrilldownStep& step) {
+  mode_ = DrilldownMode::Persons;
+  clear();
+  DrillLines out;
+  bool finished = true;
+  try {
+    const QList<ProjectLedgerRow> rows = loadProjectLedger(db, projectId, filter);
+    // Goods lines name their warehouse when there is more than one.
+    int warehouses = 0;
+    {
+      QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT anbarnum FROM anbar"));
+      while (q.next() && warehouses < 2) ++warehouses;
+    }
+    DrillParts parts(db, drillProjectDocuments(projectId));
+    for (const ProjectLedgerRow& r : rows)
+      if (!r.kind.isEmpty()) parts.want(r.kind.at(0), r.fchcode);
+    PersonsDrill drill(parts, out, currencyWord, warehouses > 1);
+    out.heading();
+    const int total = static_cast<int>(rows.size());
+    if (step && !step(0, total)) finished = false;
+    for (int i = 0; i < total && finished; ++i) {
+      drill.row(rows.at(i));
+      if (step && !step(i + 1, total)) finished = false;
+    }
+  } catch (...) {
+    publish(std::move(out.lines), out.balance, out.debit, out.credit);
+    throw;
+  }
+  publish(std::move(out.lines), out.balance, out.debit, out.credit);
+  return finished;
+}
+
+bool ProjectDrilldownModel::fillDeals(Database& db, qint64 projectId, const DealListFilter& filter,
+                                      const DrilldownStep& step) {
+  mode_ = DrilldownMode::Deals;
+  clear();
+  DrillLines out;
+  bool finished = true;
+  try {
+    const QList<DealListRow> rows = loadDealList(db, projectId, filter);
+    DrillParts parts(db, drillProjectDocuments(projectId));
+    for (const DealListRow& r : rows)
+      if (r.k != QLatin1Char('w')) parts.want(r.k, r.key);
+    out.heading();
+    const int total = static_cast<int>(rows.size());
+    if (step && !step(0, total)) finished = false;
+    for (int i = 0; i < total && finished; ++i) {
+      const DealListRow& r = rows.at(i);
+      const QString dashP = QLatin1Char('-') + r.esmcode;
+      if (r.k == QLatin1Char('w')) {
+        // Materials brought in are paid for, those taken out received.
+        out.add(r.kol, r.kind == QStringLiteral("افزایش"), r.sharh, r.tarikh, r.tarikhv);
+      } else if (const DrillDeal* deal = parts.deal(r.k, r.key)) {
+        for (const DrillItem& item : deal->items)
+          out.add(item.amount, deal->paid, item.description + dashP, r.tarikh, item.entry, item.price, item.quantity);
+        if (deal->header && drillShows(deal->header->takhfif))
+          out.add(deal->header->takhfif, !deal->paid, QStringLiteral("تخفیف-") + r.esmcode, r.tarikh,
+                  deal->header->entry);
+      }
+      if (step && !step(i + 1, total)) finished = false;
+    }
+  } catch (...) {
+    publish(std::move(out.lines), out.balance, out.debit, out.credit);
+    throw;
+  }
+  publish(std::move(out.lines), out.balance, out.debit, out.credit);
+  return finished;
+}
+
+QString ProjectDrilldownModel::cellText(int row, int column) const {
+  const DrilldownLine& l = line(row);
+  if (l.heading) {
+    switch (column) {
+      case kDrillBalance: return QStringLiteral("ـ");
+      case kDrillCredit:
+      case kDrillDebit: return QStringLiteral("-");
+      case kDrillPrice: return l.price;
+      case kDrillQuantity: return l.quantity;
+      case kDrillDescription: return l.description;
+      case kDrillDate: return l.date;
+      case kDrillEntry: return l.entry;
+      case kDrillNumber: return QString::number(l.number);
+      default: return QString();
+    }
+  }
+  switch (column) {
+    case kDrillBalance: return formatAmount(l.balance);
+    case kDrillCredit: return formatAmount(l.credit);
+    case kDrillDebit: return formatAmount(l.debit);
+    case kDrillPrice: return l.price;
+    case kDrillQuantity: return l.quantity;
+    case kDrillDescription: return l.description;
+    case kDrillDate: return l.date;
+    case kDrillEntry: return l.entry;
+    case kDrillNumber: return QString::number(l.number);
+    default: return QString();
+  }
+}
+
+int ProjectDrilldownModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+}
+
+int ProjectDrilldownModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kDrillColumns; }
+
+QVariant ProjectDrilldownModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return QVariant();
+  if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+  return QVariant();
+}
+
+QVariant ProjectDrilldownModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kDrillColumns)
+    return drilldownColumnCaptions(mode_).at(section);
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+QStringList drilldownColumnCaptions(DrilldownMode mode) {
+  const bool deals = mode == DrilldownMode::Deals;
+  return {QString(),
+          QStringLiteral("مجموع"),
+          deals ? QStringLiteral("پرداختی") : QStringLiteral("بستانكار"),
+          deals ? QStringLiteral("دریافتی") : QStringLiteral("بدهكار"),
+          QStringLiteral("فی "),
+          QStringLiteral("تعداد/مقدار"),
+          QStringLiteral("شرح / كالا"),
+          QStringLiteral("تاریخ "),
+          QStringLiteral("تاریخ ورود"),
+          QStringLiteral("ردیف")};
+}
+
+QString drilldownSumText(const ProjectDrilldownModel& model, const QList<int>& selectedRows) {
+  double x = 0, y = 0;  // the credit column, the debit column
+  auto addLine = [&](int r) {
+    const DrilldownLine& l = model.line(r);
+    x += l.credit;
+    y += l.debit;
+  };
+  if (selectedRows.size() < 2) {
+    for (int r = 0; r < model.rowCount(); ++r) addLine(r);
+  } else {
+    for (int r : selectedRows)
+      if (r >= 0 && r < model.rowCount()) addLine(r);
+  }
+  const double e = std::fabs(y - x);
+  const QString debitWord = QStringLiteral("بدهكار");
+  const QString creditWord = QStringLiteral("بستانكار");
+  const bool deals = model.mode() == DrilldownMode::Deals;
+  QString last;
+  if (deals)
+    last = QStringLiteral("سود");
+  else if (y > x)
+    last = debitWord;
+  else if (y < x)
+    last = creditWord;
+  return formatAmount(y) + (deals ? creditWord : debitWord) + QLatin1Char('\r') + formatAmount(x) +
+         (deals ? debitWord : creditWord) + QLatin1Char('\r') + QString(75, QChar(0x0640)) + QLatin1Char('\r') +
+         formatAmount(e) + last;
+}
+
+QString drilldownPrintFooter(const QString& debit, const QString& credit, const QString& balance) {
+  return QStringLiteral("بدهكار/مبلغ كل:") + debit + QStringLiteral(" بستانكار/مبلغ كل:") + credit +
+         QStringLiteral(" مجموع:") + balance;
+}

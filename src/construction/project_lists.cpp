@@ -1,0 +1,171 @@
+#include "construction/project_lists.h"
+
+#include <QSqlQuery>
+
+#include "books/keys.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "construction/construction_texts.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/text/values.h"
+
+namespace ct = constructiontext;
+
+namespace {
+
+// A range on `column`; an entry date-time range takes the whole upper day.
+void appendListRange(QString& sql, QVariantList& values, const QString& column, const QString& from, const QString& to,
+                     bool wholeDay) {
+  sql += QStringLiteral(" AND ") + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?");
+  values << from << (wholeDay ? to + QStringLiteral("-23:59:59") : to);
+}
+
+void appendListEquals(QString& sql, QVariantList& values, const QString& column, const QString& value) {
+  sql += QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
+  values << value;
+}
+
+QString listDirection(bool ascending) { return ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"); }
+
+}  // namespace
+
+QList<ProjectExpenseRow> loadProjectExpenses(Database& db, qint64 projectId, const ExpenseListFilter& f) {
+  QString sql = QStringLiteral(
+      "SELECT scode, name, pardar, esm, tarikh, tarikhv, num, vahed, price, s_ize, tozihat, bakhsh FROM uhazineh "
+      "WHERE pid = ?");
+  QVariantList values{projectId};
+  if (f.entryRange) appendListRange(sql, values, QStringLiteral("tarikhv"), f.entryFrom, f.entryTo, true);
+  if (f.documentRange) appendListRange(sql, values, QStringLiteral("tarikh"), f.documentFrom, f.documentTo, false);
+  if (f.nameOn) appendListEquals(sql, values, QStringLiteral("name"), f.name);
+  if (f.sectionOn) appendListEquals(sql, values, QStringLiteral("bakhsh"), f.section);
+  if (f.personOn) appendListEquals(sql, values, QStringLiteral("esm"), f.person);
+  if (f.kindOn) appendListEquals(sql, values, QStringLiteral("pardar"), f.kind);
+  static const char* const orders[] = {"name", "tarikhv", "tarikh", "num", "bakhsh", "esm", "pardar", "vahed"};
+  const int o = f.order >= 0 && f.order < 8 ? f.order : 0;
+  sql += QStringLiteral(" ORDER BY ") + QLatin1String(orders[o]) + listDirection(f.ascending) +
+         QStringLiteral(", scode");
+  QList<ProjectExpenseRow> rows;
+  QSqlQuery q = db.query(sql, values);
+  while (q.next()) {
+    ProjectExpenseRow r;
+    r.scode = q.value(0).toLongLong();
+    r.name = q.value(1).toString();
+    r.pardar = q.value(2).toString();
+    r.esm = q.value(3).toString();
+    r.tarikh = q.value(4).toString();
+    r.tarikhv = q.value(5).toString();
+    r.num = q.value(6).toDouble();
+    r.vahed = q.value(7).toString();
+    r.price = q.value(8).toDouble();
+    r.size = q.value(9).toDouble();
+    r.tozihat = q.value(10).toString();
+    r.bakhsh = q.value(11).toString();
+    rows << r;
+  }
+  return rows;
+}
+
+QList<ProjectMaterialsRow> loadProjectMaterials(Database& db, qint64 projectId, const MaterialsListFilter& f) {
+  // The deals' lines, then the transfers leaving the project, each with the
+  // same conditions on its own columns.
+  struct Part {
+    QString select;
+    QString entry, document, material, section, person, kind;
+  };
+  const Part parts[] = {
+      {QStringLiteral("SELECT umasaleh.fakcode, umasaleh.pid, umasaleh.kind, umasaleh.faknum, umasaleh.esm, "
+                      "umasaleh.tarikh, umasaleh.tarikhv, umasaleh.bakhsh, UMsList.mname, UMsList.s_ize, "
+                      "UMsList.price, UMsList.vahed, umasaleh.tozihat, 0 AS rid FROM umasaleh INNER JOIN UMsList ON "
+                      "umasaleh.fakcode = UMsList.fcode WHERE umasaleh.pid = ?"),
+       QStringLiteral("umasaleh.tarikhv"), QStringLiteral("umasaleh.tarikh"), QStringLiteral("UMsList.mname"),
+       QStringLiteral("umasaleh.bakhsh"), QStringLiteral("umasaleh.esm"), QStringLiteral("umasaleh.kind")},
+      {QStringLiteral("SELECT TID, fPID, kind, 0, toname, tarikh, tarikhv, bakhsh, mname, tsize, tprice, tvahed, '', "
+                      "rid FROM utrans WHERE fPID = ?"),
+       QStringLiteral("tarikhv"), QStringLiteral("tarikh"), QStringLiteral("mname"), QStringLiteral("bakhsh"),
+       QStringLiteral("toname"), QStringLiteral("kind")},
+  };
+  QStringList selects;
+  QVariantList values;
+  for (const Part& p : parts) {
+    QString sql = p.select;
+    values << projectId;
+    if (f.entryRange) appendListRange(sql, values, p.entry, f.entryFrom, f.entryTo, true);
+    if (f.documentRange) appendListRange(sql, values, p.document, f.documentFrom, f.documentTo, false);
+    if (f.materialOn) appendListEquals(sql, values, p.material, f.material);
+    if (f.sectionOn) appendListEquals(sql, values, p.section, f.section);
+    if (f.personOn) appendListEquals(sql, values, p.person, f.person);
+    if (f.kindOn) appendListEquals(sql, values, p.kind, f.kind);
+    selects << sql;
+  }
+  // By position in the select list.
+  static const char* const orders[] = {"9", "7", "6", "4", "8", "5", "3", "12"};
+  const int o = f.order >= 0 && f.order < 8 ? f.order : 0;
+  const QString sql = selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ") +
+                      QLatin1String(orders[o]) + listDirection(f.ascending) + QStringLiteral(", 1, 14");
+  QList<ProjectMaterialsRow> rows;
+  QSqlQuery q = db.query(sql, values);
+  while (q.next()) {
+    ProjectMaterialsRow r;
+    r.key = q.value(0).toLongLong();
+    r.pid = q.value(1).toLongLong();
+    r.kind = q.value(2).toString();
+    r.faknum = q.value(3).toDouble();
+    r.esm = q.value(4).toString();
+    r.tarikh = q.value(5).toString();
+    r.tarikhv = q.value(6).toString();
+    r.bakhsh = q.value(7).toString();
+    r.mname = q.value(8).toString();
+    r.size = q.value(9).toDouble();
+    r.price = q.value(10).toDouble();
+    r.vahed = q.value(11).toString();
+    r.tozihat = q.value(12).toString();
+    r.direction = q.value(13).toInt();
+    rows << r;
+  }
+  return rows;
+}
+
+void UnitTotals::add(double amount, const QString& unit, double quantity) {
+  total += amount;
+  const QString name = unit.isEmpty() ? QStringLiteral("بدون واحد") : unit;
+  for (auto& u : units)
+    if (u.first == name) {
+      u.second += quantity;
+      return;
+    }
+  units << qMakePair(name, quantity);
+}
+
+QString unitTotalsText(const UnitTotals& totals, const QString& currencyWord, const QString& separator) {
+  QString text = QStringLiteral("مجموع مبالغ: ") + formatAmount(totals.total) + currencyWord + separator +
+                 QStringLiteral("ــــــــــ") + separator;
+  for (const auto& [unit, quantity] : totals.units)
+    text += unit + QStringLiteral(" ..... ") + shortestDecimal(quantity) + separator;
+  return text;
+}
+
+bool deleteMaterialsTransfer(const PostingContext& ctx, qint64 tid, int direction, const QString& caption) {
+  if (!Session::instance().mayChangeDelete()) {
+    inform(caption, sessiontext::changeDeleteRefused());
+    return false;
+  }
+  if (!ask(caption, ct::deleteQuestion())) return false;
+  try {
+    Transaction tx(ctx.db);
+    // Gone meanwhile: another computer deleted it.
+    if (ctx.db.exec(QStringLiteral("DELETE FROM utrans WHERE TID IN (?, ?)"), {tid, tid + direction}) == 0)
+      throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+    for (const qint64 key : {tid, tid + direction})
+      logDeletedRecord(ctx.db, QStringLiteral("utrans"), QString::number(key));
+    tx.commit();
+  } catch (const std::exception& e) {
+    // Another computer's delete is a refusal, not a fault of the program.
+    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : ct::processErrorCrLf() + userErrorText(e));
+    return false;
+  }
+  ChangeNotifier::announce({{QStringLiteral("utrans"), QStringLiteral("WDeletedRecords")}, false});
+  return true;
+}

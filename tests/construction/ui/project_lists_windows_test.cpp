@@ -1,0 +1,256 @@
+// The hub's details window and the project's two lists offscreen on both
+// engines: the details of each view with their totals and balance colours,
+// the lists opened from the construction toolbar with their totals, delete
+// and refusals, and a statement row of a land deal opening its window.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "books/startup_settings.h"
+#include "construction/construction_fixture.h"
+#include "construction/construction_texts.h"
+#include "construction/ui/construction_installer.h"
+#include "construction/ui/land_deal_window.h"
+#include "construction/ui/project_drilldown_window.h"
+#include "construction/ui/project_hub_window.h"
+#include "construction/ui/project_list_windows.h"
+#include "construction/ui/projects_window.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/window_registry.h"
+#include "persons/statement_windows.h"
+#include "support/scripted_messages.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+using namespace construction_test;
+namespace ct = constructiontext;
+
+class ProjectListsWindowsTest : public ConstructionTest {
+ protected:
+  void SetUp() override {
+    ConstructionTest::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    edition_ = startupSettings().edition;
+    startupSettings().edition = Edition::Construction;
+  }
+  void TearDown() override {
+    if (host) closeHost(host);
+    startupSettings().edition = edition_;
+    ConstructionTest::TearDown();
+  }
+  void openHost() {
+    host = std::make_unique<TestHost>(db(), nullptr);
+    installConstruction(*host);
+  }
+  ProjectsWindow* openProjects() {
+    openHost();
+    host->action(QStringLiteral("actprj"))->trigger();
+    EXPECT_NE(showActive(host.get()), nullptr);
+    return ProjectsWindow::instance();
+  }
+  // A land purchase of 1,000 with 400 cash, through the service.
+  qint64 saveLandPurchase() {
+    ScriptedMessages m;
+    m.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
+    DealPayment pay;
+    pay.naghd = 400;
+    const DealSaveResult r = settleLandDeal(ctx(), saveOf(landDeal(words::invoicePurchase(), 1'000), pay),
+                                            ct::landSettlementCaption());
+    EXPECT_EQ(r.outcome, DealSaveOutcome::Saved);
+    return r.key;
+  }
+  static QColor textColour(QLineEdit* box) { return box->palette().color(QPalette::Text); }
+
+  QTemporaryDir dir;
+  std::unique_ptr<TestHost> host;
+  Edition edition_ = Edition::General;
+};
+
+TEST_P(ProjectListsWindowsTest, TheHubsDetailsFollowItsViewAndColourTheBalance) {
+  saveLandPurchase();
+  ScriptedMessages m;
+  ProjectHubWindow hub(db(), projectId_, projectName());
+  ASSERT_NE(showActive(&hub), nullptr);
+  // The deal view: the purchase is paid out, the balance below 0 is red.
+  pressButton(hub.BitBtn18);
+  ProjectDrilldownWindow* details = hub.details();
+  ASSERT_NE(details, nullptr);
+  TRY_EXPECT_TRUE(details->isVisible());
+  ASSERT_EQ(details->model().rowCount(), 2);
+  EXPECT_EQ(details->model().cellText(1, kDrillDescription), QStringLiteral("خرید زمین-سند 7-") + person());
+  EXPECT_EQ(details->model().headerData(kDrillCredit, Qt::Horizontal).toString(), QStringLiteral("پرداختی"));
+  EXPECT_EQ(details->edtmondeh->text(), QStringLiteral("-1,000"));
+  EXPECT_EQ(details->edtbes->text(), QStringLiteral("1,000"));
+  EXPECT_EQ(details->edtbed->text(), QStringLiteral("0"));
+  EXPECT_EQ(textColour(details->edtmondeh), QColor(Qt::red));
+  pressButton(details->BitBtn16);
+  EXPECT_TRUE(m.last().endsWith(QStringLiteral("1,000سود"))) << m.last().toStdString();
+  // A print without a selected line is refused.
+  details->view()->clearSelection();
+  pressButton(details->BitBtn15);
+  EXPECT_TRUE(m.wasShown(ct::noRowSelected()));
+
+  // "باز خواني اطلاعات" refills by the hub's view: now the persons view,
+  // where the cash paid comes back as a debit line.
+  pressButton(hub.radsh);
+  pressButton(details->BitBtn1);
+  ASSERT_EQ(details->model().rowCount(), 3);
+  EXPECT_EQ(details->model().headerData(kDrillCredit, Qt::Horizontal).toString(), QStringLiteral("بستانكار"));
+  EXPECT_EQ(details->edtmondeh->text(), QStringLiteral("-600"));
+  EXPECT_EQ(details->edtbed->text(), QStringLiteral("400"));
+  pressButton(details->BitBtn16);
+  EXPECT_TRUE(m.last().endsWith(QStringLiteral("600بستانكار"))) << m.last().toStdString();
+  details->edtmondeh->setText(QStringLiteral("1,000"));
+  EXPECT_EQ(textColour(details->edtmondeh), QColor(Qt::blue));
+
+  // "بازگشت" hides it; the hub's next "جزييات" shows the same window again.
+  pressButton(details->BitBtn7);
+  TRY_EXPECT_FALSE(details->isVisible());
+  pressButton(hub.BitBtn17);
+  EXPECT_EQ(hub.details(), details);
+  TRY_EXPECT_TRUE(details->isVisible());
+  EXPECT_EQ(details->model().rowCount(), 3);
+
+  // A project without rows: the heading alone, the balance 0 in black.
+  const qint64 empty = db().insertReturningKey(QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
+                                                              "VALUES ('B', 'خالی', '1403/01/05', '', 0)"),
+                                               {}, QStringLiteral("ProID"));
+  ProjectHubWindow emptyHub(db(), empty, QStringLiteral("خالی"));
+  ASSERT_NE(showActive(&emptyHub), nullptr);
+  pressButton(emptyHub.BitBtn18);
+  ASSERT_NE(emptyHub.details(), nullptr);
+  EXPECT_EQ(emptyHub.details()->model().rowCount(), 1);
+  EXPECT_EQ(emptyHub.details()->edtmondeh->text(), QStringLiteral("0"));
+  EXPECT_EQ(textColour(emptyHub.details()->edtmondeh), QColor(Qt::black));
+  emptyHub.reject();
+  hub.reject();
+}
+
+TEST_P(ProjectListsWindowsTest, TheToolbarOpensTheListsOfTheCurrentProject) {
+  Database& d = db();
+  const qint64 p = projectId_;
+  d.exec("INSERT INTO uhazineh (scode, pid, name, pardar, esm, code, tarikh, tarikhv, num, vahed, price, s_ize, naghd, "
+         "gn, takhfif, mondeh, tozihat, bakhsh) VALUES (-1, ?, 'بتن', ?, ?, 1, '1403/02/01', '1403/02/01-08:00:00', 1, "
+         "'متر', 100, 2, 200, 0, 0, 0, 'یادداشت بتن', ''), (-2, ?, 'آهن', ?, ?, 1, '1403/02/02', "
+         "'1403/02/02-08:00:00', 2, '', 50, 1, 50, 0, 0, 0, '', '')",
+         {p, words::paid(), person(), p, words::paid(), person()});
+  const qint64 tid = d.insertReturningKey(
+      QStringLiteral("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, "
+                     "rid) VALUES (?, 99, 'برج دیگر', 'كاهش', 'سیمان', 3, 'کیسه', 30, '1403/03/05', "
+                     "'1403/03/05-08:00:00', 1)"),
+      {p}, QStringLiteral("TID"));
+  d.exec("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid) "
+         "VALUES (99, ?, ?, 'افزایش', 'سیمان', 3, 'کیسه', 30, '1403/03/05', '1403/03/05-08:00:00', -1)",
+         {p, projectName()});
+
+  ScriptedMessages m;
+  // Without the projects list the command opens it and asks for a project.
+  openHost();
+  host->action(QStringLiteral("actprjlsthazineh"))->trigger();
+  EXPECT_TRUE(m.wasShown(ct::chooseProjectFirst()));
+  ASSERT_NE(ProjectsWindow::instance(), nullptr);
+  EXPECT_EQ(ProjectExpenseListWindow::instance(), nullptr);
+
+  // The expense list, loaded at once with the dialog's first settings.
+  ASSERT_TRUE(ProjectsWindow::instance()->currentProject());
+  host->action(QStringLiteral("actprjlsthazineh"))->trigger();
+  ProjectExpenseListWindow* expenses = ProjectExpenseListWindow::instance();
+  ASSERT_NE(expenses, nullptr);
+  const auto closeExpenses = qScopeGuard([] {
+    if (ProjectExpenseListWindow::instance()) ProjectExpenseListWindow::instance()->close();
+  });
+  TRY_EXPECT_TRUE(expenses->isVisible());
+  EXPECT_EQ(expenses->windowTitle(), QStringLiteral("لیست هزینه های ") + projectName());
+  ASSERT_EQ(expenses->model()->rowCount(), 2);
+  EXPECT_EQ(expenses->model()->index(0, 4).data().toString(), QStringLiteral("آهن"));
+  // "مجموع" with nothing selected shows 0; with both rows, each unit apart.
+  expenses->view()->clearSelection();
+  pressButton(expenses->BitBtn16);
+  EXPECT_TRUE(m.last().startsWith(QStringLiteral("مجموع مبالغ: 0"))) << m.last().toStdString();
+  expenses->view()->selectAll();
+  pressButton(expenses->BitBtn16);
+  EXPECT_EQ(m.last(), QStringLiteral("مجموع مبالغ: 250ریال\r\nــــــــــ\r\nبدون واحد ..... 1\r\nمتر ..... 2\r\n"));
+  // The notes of the current row.
+  expenses->view()->setCurrentIndex(expenses->model()->index(1, 0));
+  EXPECT_EQ(expenses->DBEdit1->text(), QStringLiteral("یادداشت بتن"));
+  // The dialog's choices reload the list.
+  expenses->filterDialog()->chkhazineh->setChecked(true);
+  expenses->filterDialog()->cmbhazineh->setEditText(QStringLiteral("بتن"));
+  pressButton(expenses->filterDialog()->btnok);
+  EXPECT_EQ(expenses->model()->rowCount(), 1);
+  // A delete without the right is refused and changes nothing.
+  Session::instance().logIn(QStringLiteral("کاربر"), noRights());
+  pressButton(expenses->BitBtn3);
+  EXPECT_TRUE(m.wasShown(QStringLiteral("امكان حذف یا تغییر دادن اطلاعات")));
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM uhazineh")), 2);
+  Session::instance().logIn(sessiontext::administrator(), fullRights());
+  expenses->close();
+  TRY_EXPECT_EQ(ProjectExpenseListWindow::instance(), nullptr);
+
+  // The materials list: the transfer row opens nothing, and its delete
+  // removes both rows of the pair.
+  host->action(QStringLiteral("actprjlstmasaleh"))->trigger();
+  ProjectMaterialsListWindow* materials = ProjectMaterialsListWindow::instance();
+  ASSERT_NE(materials, nullptr);
+  const auto closeMaterials = qScopeGuard([] {
+    if (ProjectMaterialsListWindow::instance()) ProjectMaterialsListWindow::instance()->close();
+  });
+  TRY_EXPECT_TRUE(materials->isVisible());
+  ASSERT_EQ(materials->model()->rowCount(), 1);
+  EXPECT_EQ(materials->model()->index(0, 3).data().toString(), QStringLiteral("0"));
+  EXPECT_EQ(materials->model()->index(0, 10).data().toString(), QStringLiteral("برج دیگر"));
+  materials->view()->setCurrentIndex(materials->model()->index(0, 0));
+  pressButton(materials->BitBtn10);
+  EXPECT_EQ(QApplication::activeModalWidget(), materials);
+  m.expect(ct::deleteQuestion(), MR_YES);
+  pressButton(materials->BitBtn3);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM utrans WHERE TID IN (?, ?)"), {tid, tid + 1}), 0);
+  EXPECT_EQ(materials->model()->rowCount(), 0);
+}
+
+TEST_P(ProjectListsWindowsTest, AStatementRowOfALandDealOpensItsWindowForAChange) {
+  const qint64 key = saveLandPurchase();
+  openHost();
+  const StatementRowWindow* window = statementRowWindow(QStringLiteral("i"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WindowRegistry::has(*window));
+  StatementRow row;
+  row.fchcode = key;
+  row.kind = QStringLiteral("i");
+  row.pid = projectId_;
+  row.esmcode = person();
+  bool seen = false;
+  onNextModal([&seen](QWidget* w) {
+    auto* deal = qobject_cast<LandDealWindow*>(w);
+    ASSERT_NE(deal, nullptr);
+    const auto closeDeal = qScopeGuard([deal] { deal->reject(); });
+    seen = true;
+    // The stored deal, as it was saved.
+    EXPECT_EQ(deal->dedtnum->text(), QStringLiteral("7"));
+    EXPECT_EQ(deal->typedDeal().esmcode, person());
+    EXPECT_DOUBLE_EQ(deal->typedDeal().total(), 1'000);
+  });
+  StatementBook book;
+  book.person = person();
+  // True: the row's window was there to open.
+  EXPECT_TRUE(WindowRegistry::open(*window, book, row));
+  EXPECT_TRUE(seen);
+}
+
+INSTANTIATE_ENGINES(ProjectListsWindowsTest);
+
+}  // namespace
