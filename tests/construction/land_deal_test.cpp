@@ -413,6 +413,54 @@ TEST_P(LandDealTest, TheStatementDeletesTheDealThroughTheSameReversal) {
   books::expectBooksBalanced(db());
 }
 
+// From a statement: the delete returns the person's balance and the cash box;
+// a deal whose cheque is archived is refused with the reversal's message and
+// nothing changes.
+TEST_P(LandDealTest, AStatementDeleteReturnsTheCashAndRefusesAnArchivedDeal) {
+  registerConstructionStatementDeletes();
+  StatementBook book;
+  book.person = person();
+  auto rowOf = [&](qint64 key) {
+    QSqlQuery q = db().query(QStringLiteral("SELECT ") + ledgerSelectColumns() +
+                                 QStringLiteral(" FROM ashkhas WHERE fchcode = ?"),
+                             {key});
+    EXPECT_TRUE(q.next());
+    return readStatementRow(q);
+  };
+  const double cashBefore = readCashBalance(db());
+  DealPayment pay;
+  pay.naghd = 300;
+  const DealSaveResult saved = settle(saveOf(landDeal(words::invoiceSale(), 1'000), pay));
+  ASSERT_EQ(saved.outcome, DealSaveOutcome::Saved);
+  EXPECT_DOUBLE_EQ(readCashBalance(db()) - cashBefore, 300);
+  EXPECT_DOUBLE_EQ(personBalance(), 700);
+  {
+    ScriptedMessages messages;
+    messages.expect(persontext::deleteQuestion(), MR_YES);
+    const StatementDeleteResult r = deleteStatementRows(ctx(), book, {rowOf(saved.key)}, QStringLiteral("اشخاص"));
+    EXPECT_EQ(r.deleted, 1) << messages.shown().join('\n').toStdString();
+  }
+  EXPECT_DOUBLE_EQ(readCashBalance(db()), cashBefore);
+  EXPECT_DOUBLE_EQ(personBalance(), 0);
+  EXPECT_EQ(dealRows(saved.key), 0);
+
+  DealPayment byCheque;
+  byCheque.parts.cheques << cheque(400);
+  const DealSaveResult archived = settle(saveOf(landDeal(words::invoiceSale(), 1'000), byCheque));
+  ASSERT_EQ(archived.outcome, DealSaveOutcome::Saved);
+  db().exec(QStringLiteral("INSERT INTO bcheckk SELECT * FROM checkk WHERE fakcode = ?"), {archived.key});
+  db().exec(QStringLiteral("DELETE FROM checkk WHERE fakcode = ?"), {archived.key});
+  const auto before = books::snapshot(db());
+  ScriptedMessages messages;
+  messages.expect(persontext::deleteQuestion(), MR_YES);
+  const StatementDeleteResult r = deleteStatementRows(ctx(), book, {rowOf(archived.key)}, QStringLiteral("اشخاص"));
+  EXPECT_EQ(r.deleted, 0);
+  EXPECT_EQ(r.kept, 1);
+  EXPECT_TRUE(messages.wasShown(ct::chequesArchived())) << messages.shown().join('\n').toStdString();
+  EXPECT_EQ(books::snapshot(db()), before);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM uzamin WHERE fakcode = ?"), {archived.key}), 1);
+}
+
 INSTANTIATE_ENGINES(LandDealTest);
 
 }  // namespace
