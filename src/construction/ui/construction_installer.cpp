@@ -11,7 +11,7 @@
 #include "construction/construction_texts.h"
 #include "construction/deal_reversal.h"
 #include "construction/projects.h"
-#include "construction/ui/deal_windows.h"
+#include "construction/ui/deal_change.h"
 #include "construction/ui/project_dialogs.h"
 #include "construction/ui/project_list_windows.h"
 #include "construction/ui/projects_window.h"
@@ -117,7 +117,7 @@ void installConstruction(ActionHost& host) {
     WindowRegistry::provide(*statementRowWindow(QString(letter)),
                             [&host, letter](const StatementBook&, const StatementRow& row) {
                               Database& db = host.database();
-                              return openDealForChange(db, letter, row.fchcode, getProjectName(db, row.pid),
+                              return openDealForChange(db, letter, row.fchcode, row.pid, getProjectName(db, row.pid),
                                                        host.dialogParent());
                             });
 

@@ -42,11 +42,13 @@ QLineEdit* drilldownTotalBox(QWidget* parent) {
 
 ProjectDrilldownWindow::ProjectDrilldownWindow(ProjectHubWindow* hub)
     : ListWindow({}, Remember::Nothing, hub), hub_(hub) {
-  setWindowFlag(Qt::Window);
+  // A window of its own over the hub, not modal.
+  setWindowFlags(Qt::Dialog);
   setObjectName(QStringLiteral("BfrmRiz"));
   setWindowTitle(QStringLiteral("جزييات"));
   setLayoutDirection(Qt::RightToLeft);
 
+  searchBox()->hide();
   model_ = new ProjectDrilldownModel(this);
   auto* outer = new QVBoxLayout(this);
   QTableView* table = view();
@@ -54,7 +56,7 @@ ProjectDrilldownWindow::ProjectDrilldownWindow(ProjectHubWindow* hub)
   // The lines read left to right in their columns, the description widest.
   table->setLayoutDirection(Qt::LeftToRight);
   table->setColumnHidden(kDrillNone, true);
-  const int widths[] = {0, 110, 100, 100, 90, 90, 260, 80, 130, 45};
+  const int widths[] = {0, 110, 100, 100, 90, 90, 300, 80, 150, 45};
   for (int c = 1; c < kDrillColumns; ++c) table->setColumnWidth(c, widths[c]);
   table->horizontalHeader()->setSectionResizeMode(kDrillDescription, QHeaderView::Stretch);
   outer->addWidget(table, 1);
@@ -101,6 +103,7 @@ ProjectDrilldownWindow::ProjectDrilldownWindow(ProjectHubWindow* hub)
   captioned(menu->addAction(QString(), this, [this] { exportRows(); }), QStringLiteral("خروجی اکسل"));
   setListMenu(menu);
   showTotals();
+  resize(1200, 600);
 }
 
 ProjectDrilldownWindow::~ProjectDrilldownWindow() = default;
@@ -134,6 +137,8 @@ void ProjectDrilldownWindow::fill() {
   }
   closeWait();
   showTotals();
+  raise();
+  activateWindow();
 }
 
 void ProjectDrilldownWindow::showTotals() {

@@ -33,8 +33,6 @@ class ProjectDrilldownWindow : public ListWindow {
   QPushButton* BitBtn1;
   QPushButton* BitBtn7;
 
-  QSize sizeHint() const override { return QSize(1000, 560); }
-
  protected:
   void reload() override {}
   void closeEvent(QCloseEvent* event) override;

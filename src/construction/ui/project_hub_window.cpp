@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <set>
@@ -16,7 +17,7 @@
 #include "construction/construction_texts.h"
 #include "construction/deal_reversal.h"
 #include "construction/doc_numbers.h"
-#include "construction/ui/deal_windows.h"
+#include "construction/ui/deal_change.h"
 #include "construction/ui/hub_filter_dialogs.h"
 #include "construction/ui/land_deal_window.h"
 #include "construction/ui/land_division_window.h"
@@ -254,7 +255,7 @@ void ProjectHubWindow::viewOrChange() {
     letter = ledger_.at(r).kind.at(0);
     key = ledger_.at(r).fchcode;
   }
-  if (openDealForChange(db_, letter, key, projectName_, this)) {
+  if (openDealForChange(db_, letter, key, projectId_, projectName_, this)) {
     refresh();
     if (r < g->rowCount()) g->setCurrentCell(r, 0);
   }
@@ -317,7 +318,10 @@ void ProjectHubWindow::sortView() {
 void ProjectHubWindow::showDetails() {
   if (!details_) details_ = new ProjectDrilldownWindow(this);
   details_->show();
-  details_->raise();
-  details_->activateWindow();
+  // On top once filled: the progress window's end gives the hub the focus back.
+  const auto onTop = qScopeGuard([this] {
+    details_->raise();
+    details_->activateWindow();
+  });
   details_->fill();
 }

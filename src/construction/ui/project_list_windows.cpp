@@ -23,7 +23,7 @@
 #include "construction/construction_texts.h"
 #include "construction/deal_reversal.h"
 #include "construction/item_lists.h"
-#include "construction/ui/deal_windows.h"
+#include "construction/ui/deal_change.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
@@ -67,10 +67,9 @@ QComboBox* typedChoiceBox(QWidget* parent, const QStringList& items) {
   return box;
 }
 
-QStandardItem* listCell(const QString& text, bool number = false) {
+QStandardItem* listCell(const QString& text) {
   auto* item = new QStandardItem(text);
   item->setEditable(false);
-  if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return item;
 }
 
@@ -187,6 +186,7 @@ ProjectListWindow::ProjectListWindow(Database& db, qint64 projectId, const QStri
     : ListWindow(tables, Remember::Selected, parent), db_(db), projectId_(projectId), projectName_(projectName) {
   setWindowFlag(Qt::Window);
   setWindowModality(Qt::ApplicationModal);
+  searchBox()->hide();
   setAttribute(Qt::WA_DeleteOnClose);
   setLayoutDirection(Qt::RightToLeft);
   model_ = new QStandardItemModel(this);
@@ -234,6 +234,8 @@ void ProjectListWindow::build(const QStringList& captions, const QString& widthF
   captioned(menu->addAction(QString(), this, [this] { exportRows(); }), QStringLiteral("خروجی اکسل"));
   setListMenu(menu);
 
+  // The entry date shows its time.
+  widenDateColumn(table, 1);
   setWidthFile(widthFile, static_cast<int>(captions.size()));
   restoreColumnWidths();
 }
@@ -327,11 +329,11 @@ void ProjectExpenseListWindow::load(const ExpenseListFilter& filter) {
   rows_ = loadProjectExpenses(db_, projectId_, filter);
   model_->setRowCount(0);
   for (const ProjectExpenseRow& r : rows_) {
-    auto* total = listCell(formatAmount(r.total()), true);
+    auto* total = listCell(formatAmount(r.total()));
     total->setBackground(QColor(0xFF, 0xF4, 0xD0));
-    model_->appendRow({listCell(r.tarikh), listCell(r.tarikhv), listCell(shortestDecimal(r.num), true),
-                       listCell(r.bakhsh), listCell(r.name), listCell(r.vahed), listCell(formatAmount(r.price), true),
-                       listCell(shortestDecimal(r.size), true), total, listCell(r.esm), listCell(r.pardar)});
+    model_->appendRow({listCell(r.tarikh), listCell(r.tarikhv), listCell(shortestDecimal(r.num)),
+                       listCell(r.bakhsh), listCell(r.name), listCell(r.vahed), listCell(formatAmount(r.price)),
+                       listCell(shortestDecimal(r.size)), total, listCell(r.esm), listCell(r.pardar)});
   }
   if (model_->rowCount() > 0) view()->setCurrentIndex(model_->index(0, 0));
   DBEdit1->setText(rows_.isEmpty() ? QString() : rows_.first().tozihat);
@@ -347,7 +349,8 @@ QString ProjectExpenseListWindow::notesOf(int row) const { return row < rows_.si
 void ProjectExpenseListWindow::viewOrChange() {
   const int r = view()->currentIndex().row();
   if (r < 0 || r >= rows_.size()) return;
-  if (openDealForChange(db_, QLatin1Char('q'), rows_.at(r).scode, projectName_, this)) sort_->btnokClick();
+  if (openDealForChange(db_, QLatin1Char('q'), rows_.at(r).scode, projectId_, projectName_, this))
+    sort_->btnokClick();
 }
 
 void ProjectExpenseListWindow::deleteRow() {
@@ -403,11 +406,11 @@ void ProjectMaterialsListWindow::load(const MaterialsListFilter& filter) {
   rows_ = loadProjectMaterials(db_, projectId_, filter);
   model_->setRowCount(0);
   for (const ProjectMaterialsRow& r : rows_) {
-    auto* total = listCell(formatAmount(r.total()), true);
+    auto* total = listCell(formatAmount(r.total()));
     total->setBackground(QColor(0xFF, 0xF4, 0xD0));
-    model_->appendRow({listCell(r.tarikh), listCell(r.tarikhv), listCell(r.kind), listCell(shortestDecimal(r.faknum), true),
-                       listCell(r.bakhsh), listCell(r.mname), listCell(r.vahed), listCell(shortestDecimal(r.size), true),
-                       listCell(formatAmount(r.price), true), total, listCell(r.esm)});
+    model_->appendRow({listCell(r.tarikh), listCell(r.tarikhv), listCell(r.kind), listCell(shortestDecimal(r.faknum)),
+                       listCell(r.bakhsh), listCell(r.mname), listCell(r.vahed), listCell(shortestDecimal(r.size)),
+                       listCell(formatAmount(r.price)), total, listCell(r.esm)});
   }
   if (model_->rowCount() > 0) view()->setCurrentIndex(model_->index(0, 0));
   DBEdit1->setText(rows_.isEmpty() ? QString() : notesOf(0));
@@ -425,7 +428,8 @@ QString ProjectMaterialsListWindow::notesOf(int row) const {
 void ProjectMaterialsListWindow::viewOrChange() {
   const int r = view()->currentIndex().row();
   if (r < 0 || r >= rows_.size() || rows_.at(r).transfer()) return;
-  if (openDealForChange(db_, QLatin1Char('p'), rows_.at(r).key, projectName_, this)) sort_->btnokClick();
+  if (openDealForChange(db_, QLatin1Char('p'), rows_.at(r).key, projectId_, projectName_, this))
+    sort_->btnokClick();
 }
 
 void ProjectMaterialsListWindow::deleteRow() {

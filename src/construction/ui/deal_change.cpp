@@ -1,4 +1,4 @@
-#include "construction/ui/deal_windows.h"
+#include "construction/ui/deal_change.h"
 
 #include "construction/deal_reversal.h"
 #include "construction/land_deals.h"
@@ -6,7 +6,9 @@
 #include "construction/ui/unit_invoice_window.h"
 #include "construction/unit_invoices.h"
 
-bool openDealForChange(Database& db, QChar letter, qint64 key, const QString& projectName, QWidget* parent) {
+bool openDealForChange(Database& db, QChar letter, qint64 key, qint64 projectId, const QString& projectName,
+                       QWidget* parent) {
+  Q_UNUSED(projectId);
   if (letter == landDealLetter()) {
     const auto stored = readLandDeal(db, key);
     if (!stored) return false;
