@@ -170,10 +170,17 @@ class DrillParts {
   }
 
  private:
+  // Only the kinds listed: a kind without rows costs no select of its own.
   DrillKeys keysOf(const QString& letters) const {
     QList<qint64> keys;
-    for (QChar letter : letters) keys << keys_.value(letter);
-    const auto [sql, values] = fallback_(letters);
+    QString listed;
+    for (QChar letter : letters)
+      if (const auto found = keys_.constFind(letter); found != keys_.constEnd()) {
+        keys << *found;
+        listed += letter;
+      }
+    if (listed.isEmpty()) return drillKeys({}, QString(), {});
+    const auto [sql, values] = fallback_(listed);
     return drillKeys(keys, sql, values);
   }
 
