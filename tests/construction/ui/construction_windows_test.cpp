@@ -208,8 +208,8 @@ TEST_P(ConstructionWindowsTest, TheConstructionToolbarShowsInThatEditionOnly) {
   for (QAction* a : host->toolBar()->actions()) names << a->objectName();
   for (const char* name : {"actprj", "actprjkharj", "actprjmondeh", "actprjcheques", "actprjbooks"})
     EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
-  // The project's persons wait for their window; the two lists are there.
-  EXPECT_FALSE(host->action(QStringLiteral("actprjashkhas"))->isEnabled());
+  // The project's persons and the two lists.
+  EXPECT_TRUE(host->action(QStringLiteral("actprjashkhas"))->isEnabled());
   EXPECT_TRUE(host->action(QStringLiteral("actprjlsthazineh"))->isEnabled());
   EXPECT_TRUE(host->action(QStringLiteral("actprjlstmasaleh"))->isEnabled());
   EXPECT_TRUE(WindowRegistry::has(kProjectPicker));
