@@ -116,6 +116,8 @@ struct PhotoPaymentLine {
   // `bankhesab` (photoTransferSource), and the delete gives the money back
   // there.
   std::optional<qint64> paidFromBank;
+
+  bool operator==(const PhotoPaymentLine&) const = default;
 };
 
 // A whole receipt as a window collects it.

@@ -140,4 +140,94 @@ inline QString columnGroup() { return QStringLiteral("گروه"); }
 // Captions of the columns that print as numbers.
 inline QString columnAmount() { return QStringLiteral("مبلغ"); }
 inline QString columnTotalPrice() { return QStringLiteral("قیمت کل"); }
+
+// Settlement and quick pay
+inline QString settlementCaption() { return QStringLiteral("تسويه و ثبت"); }
+inline QString kindCheque() { return QStringLiteral("چك"); }
+inline QString kindCardTransfer() { return QStringLiteral("کارت/حواله"); }
+inline QString kindCash() { return QStringLiteral("نقد"); }
+inline QString kindDiscount() { return QStringLiteral("تخفیف"); }
+inline QString kindNonCash() { return QStringLiteral("غیر نقدی"); }
+inline QString cashLabel() { return QStringLiteral("نقدي"); }
+inline QString discountLabel() { return QStringLiteral("تخفيف"); }
+inline QString nonCashLabel() { return QStringLiteral("غير نقدي"); }
+inline QString remainderLabel() { return QStringLiteral("باقي مانده"); }
+inline QString addButton() { return QStringLiteral("اضافه كردن"); }
+inline QString removeButton() { return QStringLiteral("حذف"); }
+inline QString saveReceiptButton() { return QStringLiteral("ثبت قبض"); }
+inline QString enterHint() { return QStringLiteral("(Enter براي وارد كردن مبلغ)"); }
+inline QString cashPrompt() { return QStringLiteral("مبلغ نقدی را وارد كنید:"); }
+inline QString discountPrompt() { return QStringLiteral("مبلغ تخفیف را وارد كنید:"); }
+inline QString nonCashPrompt() { return QStringLiteral("مبلغ غیر نقدی را وارد كنید:"); }
+inline QString chequePaidCaption() { return QStringLiteral("پرداخت چك"); }
+inline QString chequeReceivedCaption() { return QStringLiteral("دریافت چك"); }
+inline QString studioPerson() { return QStringLiteral("استودیو"); }
+inline QString remainderNotZero() { return QStringLiteral("مانده قبض مخالف صفر می باشد\r\nآیا ادامه می دهید؟"); }
+inline QString prepaymentNotCovered() {
+  return QStringLiteral("مجموع مبالغ دریافتی یا پرداختی\r\nكمتر از مبلغ پیش پرداخت می باشد\r\nامكان ثبت اطلاعات وجود ندارد");
+}
+inline QString prepaymentNotPositive() {
+  return QStringLiteral("پیش پرداخت كوچكتر یا مساوی با صفر می باشد\r\nآیا ادامه می دهید؟");
+}
+inline QString quickPayCaption() { return QStringLiteral("تسويه"); }
+inline QString payKindLabel() { return QStringLiteral("نحوه تسويه"); }
+inline QString payKindCash() { return QStringLiteral("نقدی"); }
+inline QString bankNameLabel() { return QStringLiteral("نام بانک"); }
+inline QString defineBankButton() { return QStringLiteral("تعريف بانک جديد"); }
+inline QString showDetailBox() { return QStringLiteral("وارد کردن جزييات حواله"); }
+inline QString transferDateLabel() { return QStringLiteral("تاريخ حواله"); }
+inline QString transferNumberLabel() { return QStringLiteral("شماره حواله"); }
+inline QString descriptionLabel() { return QStringLiteral("شرح"); }
+inline QString confirmButton() { return QStringLiteral("تاييد"); }
+inline QString backButton() { return QStringLiteral("بازگشت"); }
+inline QString chooseBank() { return QStringLiteral("نام بانک را انتخاب نمایید"); }
+inline QString columnNumber() { return QStringLiteral("شماره"); }
+inline QString columnBank() { return QStringLiteral("بانک"); }
+inline QString columnDate() { return QStringLiteral("تاريخ"); }
+inline QString receiptNumberLead() { return QStringLiteral("قبض شماره "); }
+
+// The consumables register window
+inline QString registerCaption() { return QStringLiteral("اقلام مصرفي"); }
+inline QString registerMenuItem() { return QStringLiteral("گزارش"); }
+inline QString dateRangeButton() { return QStringLiteral("تعيين تاريخ"); }
+inline QString refreshButton() { return QStringLiteral("ب&ه روز"); }
+inline QString deleteButton() { return QStringLiteral("&حذف"); }
+inline QString printButton() { return QStringLiteral("&چاپ "); }
+inline QString takeButton() { return QStringLiteral("&افزايش اقلام مصرفي"); }
+inline QString helpButton() { return QStringLiteral("آموزش"); }
+inline QString totalCountLabel() { return QStringLiteral("تعداد كل"); }
+inline QString totalAmountLabel() { return QStringLiteral("مجموع مبالغ"); }
+inline QString deleteRowQuestion() { return QStringLiteral("آیا ردیف انتخاب شده حذف شود؟"); }
+inline QString registerPrintTitle() { return QStringLiteral("مواد مصرفی"); }
+inline QString registerCountLead() { return QStringLiteral("تعداد كل : "); }
+inline QString registerAmountLead() { return QStringLiteral("مجموع مبالغ : "); }
+inline QString sumCountItem() { return QStringLiteral("مجموع تعداد"); }
+inline QString sumAmountItem() { return QStringLiteral("مجموع مبلغ كل"); }
+inline QString selectAllItem() { return QStringLiteral("انتخاب همه"); }
+inline QString visibleColumnsItem() { return QStringLiteral("قابل رويت بودن ستون ها"); }
+inline QString sumCountLead() { return QStringLiteral("مجموع تعداد:\r\n"); }
+inline QString sumAmountLead() { return QStringLiteral("مجموع مبالغ:\r\n"); }
+inline QString errorCaption() { return QStringLiteral("خطا"); }
+inline QString registerHelpTopic() { return QStringLiteral("hlp_photoConsume"); }
+inline QString colRow() { return QStringLiteral("رديف"); }
+inline QString colKind() { return QStringLiteral("نوع"); }
+inline QString colArticle() { return QStringLiteral("نام کالا"); }
+inline QString colCount() { return QStringLiteral("تعداد"); }
+inline QString colUnit() { return QStringLiteral("واحد"); }
+inline QString colTotal() { return QStringLiteral("مبلغ كل"); }
+inline QString colDescription() { return QStringLiteral("شرح"); }
+inline QString colTime() { return QStringLiteral("ساعت"); }
+inline QString colCode() { return QStringLiteral("کد کالا"); }
+inline QString colFactor() { return QStringLiteral("جز"); }
+inline QString colGroup() { return QStringLiteral("گروه"); }
+
+// The article form
+inline QString articleFormCaption() { return QStringLiteral("تعريف خدمات و کالا"); }
+inline QString serviceNameHint() {
+  return QStringLiteral(
+      "* فقط سر عنوان نام خدمات را وارد نماييد. به طور مثال، چاپ عکس. اندازه، نوع عکس و قيمت را در هنگام صدور قبض "
+      "تعيين خواهيد کرد.");
+}
+inline QString articleNameHint() { return QStringLiteral("* نام کالا را به طور کامل وارد نماييد. به طور مثال، باتری قلمی."); }
+inline QString manualCodeMenu() { return QStringLiteral("استفاده از کد دستي کالا"); }
 }  // namespace phototext
