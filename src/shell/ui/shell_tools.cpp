@@ -29,6 +29,7 @@
 #include "shell/reminders.h"
 #include "shell/shell_texts.h"
 #include "photo/ui/consumables_dialog.h"
+#include "photo/ui/consumables_register_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/preferences_window.h"
 #include "shell/ui/query_window.h"
@@ -66,6 +67,7 @@ void ShellTools::install() {
   });
   form_.bindAction(QStringLiteral("actafzayesh"), [this] { runConsumablesAction(form_, ConsumableDirection::Take); });
   form_.bindAction(QStringLiteral("actkahesh"), [this] { runConsumablesAction(form_, ConsumableDirection::Return); });
+  form_.bindAction(QStringLiteral("actmasraf"), [this] { ConsumablesRegisterWindow::showFor(form_).chooseRange(); });
   // Every saved-query item runs through `actnewq`, which carries the right.
   form_.action(QStringLiteral("actnewq"));
 
@@ -85,6 +87,7 @@ void ShellTools::install() {
     QMenu* studio = form_.menu(menutext::studioMenu());
     studio->addAction(form_.action(QStringLiteral("actafzayesh")));
     studio->addAction(form_.action(QStringLiteral("actkahesh")));
+    studio->addAction(form_.action(QStringLiteral("actmasraf")));
   }
   extractQueries();
   // The construction toolbar opens the saved queries below its button.
