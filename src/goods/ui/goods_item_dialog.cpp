@@ -184,11 +184,14 @@ GoodsItemDialog::GoodsItemDialog(const PostingContext& ctx, int shownBy, QWidget
   vat->addWidget(chkVATIcnluded, 1, 1);
   vat->addWidget(new QLabel(gtext::sstidLabel(), vatWidgets_), 2, 0);
   vat->addWidget(edtMoadianCode, 2, 1);
-  side->addWidget(new QLabel(gtext::sale2(), sidePanel_), 0, 0);
+  lblP2 = new QLabel(gtext::sale2(), sidePanel_);
+  lblP3 = new QLabel(gtext::sale3(), sidePanel_);
+  lblP4 = new QLabel(gtext::sale4(), sidePanel_);
+  side->addWidget(lblP2, 0, 0);
   side->addWidget(edtP2, 0, 1);
-  side->addWidget(new QLabel(gtext::sale3(), sidePanel_), 1, 0);
+  side->addWidget(lblP3, 1, 0);
   side->addWidget(EdtP3, 1, 1);
-  side->addWidget(new QLabel(gtext::sale4(), sidePanel_), 2, 0);
+  side->addWidget(lblP4, 2, 0);
   side->addWidget(edtP4, 2, 1);
   side->addWidget(new QLabel(gtext::pickUserCode(), sidePanel_), 3, 0);
   side->addWidget(edtUserCode, 3, 1);
@@ -220,7 +223,7 @@ GoodsItemDialog::GoodsItemDialog(const PostingContext& ctx, int shownBy, QWidget
   // and of barcodes (the installation's, as the main window's menu sets
   // them), and the barcode format.
   auto* menu = new QMenu(config);
-  QAction* multiPrice = menu->addAction(gtext::useManualCodeMenu());
+  QAction* multiPrice = mnuMultiPrice = menu->addAction(gtext::useManualCodeMenu());
   QAction* barcode = menu->addAction(gtext::useBarcodeMenu());
   multiPrice->setCheckable(true);
   barcode->setCheckable(true);
@@ -282,6 +285,22 @@ GoodsItemDialog::GoodsItemDialog(const PostingContext& ctx, int shownBy, QWidget
   setupVATPanel();
   showInitialStock();
   loadFormPos(this, QString(), false);
+}
+
+namespace {
+
+GoodsItemDialogMaker& goodsItemDialogMaker() {
+  static GoodsItemDialogMaker maker;
+  return maker;
+}
+
+}  // namespace
+
+void setGoodsItemDialogMaker(GoodsItemDialogMaker maker) { goodsItemDialogMaker() = std::move(maker); }
+
+std::unique_ptr<GoodsItemDialog> makeGoodsItemDialog(const PostingContext& ctx, int shownBy, QWidget* parent) {
+  if (const GoodsItemDialogMaker& maker = goodsItemDialogMaker()) return std::unique_ptr<GoodsItemDialog>(maker(ctx, shownBy, parent));
+  return std::make_unique<GoodsItemDialog>(ctx, shownBy, parent);
 }
 
 QString GoodsItemDialog::warehouseListPath() { return appFolder() + QStringLiteral("lstAnbars.lst"); }

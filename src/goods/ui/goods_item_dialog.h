@@ -3,6 +3,8 @@
 // warehouse, or changes the row the goods list opened it on.
 
 #include <QDialog>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "books/postings.h"
@@ -12,6 +14,7 @@ class AmountEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QAction;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -56,6 +59,10 @@ class GoodsItemDialog : public QDialog {
   AmountEdit* edtP2 = nullptr;
   AmountEdit* EdtP3 = nullptr;
   AmountEdit* edtP4 = nullptr;
+  QLabel* lblP2 = nullptr;
+  QLabel* lblP3 = nullptr;
+  QLabel* lblP4 = nullptr;
+  QAction* mnuMultiPrice = nullptr;  // the configuration menu's switch of the prices and the manual code
   QLineEdit* edtUserCode = nullptr;
   QComboBox* cmbVAT = nullptr;
   AmountEdit* edtVATPercent = nullptr;
@@ -72,9 +79,10 @@ class GoodsItemDialog : public QDialog {
  protected:
   void done(int result) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Lays the side panel out as the settings say (the prices and the VAT).
+  virtual void setupVATPanel();
 
  private:
-  virtual void setupVATPanel();
   void btnokClick();
   void focusField(GoodsField field);
   void showInitialStock();
@@ -102,3 +110,10 @@ class GoodsItemDialog : public QDialog {
   QLabel* lblWarehouse_ = nullptr;
   QLabel* lblSaghf_ = nullptr;
 };
+
+// The dialog every place that defines or changes an article opens: the goods
+// item dialog, or the edition's own form when its installer set a maker (the
+// photo studio's article form).
+using GoodsItemDialogMaker = std::function<GoodsItemDialog*(const PostingContext& ctx, int shownBy, QWidget* parent)>;
+void setGoodsItemDialogMaker(GoodsItemDialogMaker maker);
+std::unique_ptr<GoodsItemDialog> makeGoodsItemDialog(const PostingContext& ctx, int shownBy, QWidget* parent);

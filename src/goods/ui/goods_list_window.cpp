@@ -232,10 +232,10 @@ bool GoodsListWindow::exactlyOneSelected(const QString& caption) {
 }
 
 void GoodsListWindow::newItem(bool service) {
-  GoodsItemDialog dialog(context(), 2, this);
-  dialog.prepareNew(service);
-  dialog.setStayOpenAfterSave(true);
-  dialog.exec();
+  const std::unique_ptr<GoodsItemDialog> dialog = makeGoodsItemDialog(context(), 2, this);
+  dialog->prepareNew(service);
+  dialog->setStayOpenAfterSave(true);
+  dialog->exec();
 }
 
 void GoodsListWindow::changeSelected() {
@@ -252,9 +252,9 @@ void GoodsListWindow::changeSelected() {
     refresh();
     return;
   }
-  GoodsItemDialog dialog(context(), 2, this);
-  dialog.prepareChange(*opening);
-  dialog.exec();
+  const std::unique_ptr<GoodsItemDialog> dialog = makeGoodsItemDialog(context(), 2, this);
+  dialog->prepareChange(*opening);
+  dialog->exec();
 }
 
 void GoodsListWindow::deleteSelected() {

@@ -782,20 +782,20 @@ void InvoiceWindow::openGoodsSearch(const QString& typed) {
 }
 
 bool InvoiceWindow::newArticle(const QString& name, const QString& warehouse) {
-  GoodsItemDialog dialog(PostingContext{db_, Session::instance().currentUser(), QString()},
-                     fakkind == InvoiceKind::Purchase ? 0 : 1, this);
-  dialog.prepareNew();
-  GoodsItemForm form = dialog.formValues();
+  const std::unique_ptr<GoodsItemDialog> dialog = makeGoodsItemDialog(
+      PostingContext{db_, Session::instance().currentUser(), QString()}, fakkind == InvoiceKind::Purchase ? 0 : 1, this);
+  dialog->prepareNew();
+  GoodsItemForm form = dialog->formValues();
   form.name = name;
   if (!warehouse.isEmpty()) form.warehouse = warehouse;
-  dialog.setFormValues(form);
-  dialog.exec();
+  dialog->setFormValues(form);
+  dialog->exec();
   loadArticleList();
-  if (dialog.savedCode() <= 0) {
+  if (dialog->savedCode() <= 0) {
     cmbkala->setFocus();
     return false;
   }
-  if (const auto row = articleByCode(db_, dialog.savedCode())) {
+  if (const auto row = articleByCode(db_, dialog->savedCode())) {
     pickArticleRow(*row);
     focusBox(EntryFocus::Quantity);
   }

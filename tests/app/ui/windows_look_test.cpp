@@ -147,6 +147,10 @@
 #include "shell/ui/main_window_fixture.h"
 #include "photo/ui/consumables_dialog.h"
 #include "photo/ui/receipt_picture_dialog.h"
+#include "photo/ui/consumables_register_window.h"
+#include "photo/ui/photo_article_dialog.h"
+#include "photo/ui/quick_pay_dialog.h"
+#include "photo/ui/receipt_settlement_dialog.h"
 #include "shell/ui/preferences_window.h"
 #include "shell/ui/query_window.h"
 #include "shell/ui/wizard_window.h"
@@ -339,6 +343,14 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   viewed.fill(Qt::gray);
   PictureViewer viewer(viewed);
   EXPECT_JOINED(&viewer);
+  ConsumablesRegisterWindow consumablesRegister(*form);
+  EXPECT_JOINED(&consumablesRegister);
+  ReceiptSettlementDialog photoSettlement(db, PhotoSettlementRequest{});
+  EXPECT_JOINED(&photoSettlement);
+  PhotoQuickPayDialog photoQuickPay(db, QString(), 0);
+  EXPECT_JOINED(&photoQuickPay);
+  PhotoArticleDialog photoArticle(ctx(), 2);
+  EXPECT_JOINED(&photoArticle);
   QueryWindow query(db, false);
   EXPECT_JOINED(&query);
   WizardWindow wizard(db, false, QString());
@@ -638,8 +650,11 @@ TEST_P(PhotoStudioLook, HelpNamesOnlyWhatThereIs) {
   GoodsListWindow list(db, connections.adc_pref.get());
   ConsumablesDialog take(db, QLatin1Char('a'));
   ConsumablesDialog giveBack(db, QLatin1Char('k'));
+  ConsumablesRegisterWindow consumablesRegister(*form);
+  PhotoArticleDialog article(PostingContext{db, Session::instance().currentUser(), QString()}, 2);
   int names = 0;
-  const QStringList missing = namesNotShown(true, shownIn({form.get(), &list, &take, &giveBack}), &names);
+  const QStringList missing =
+      namesNotShown(true, shownIn({form.get(), &list, &take, &giveBack, &consumablesRegister, &article}), &names);
   EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
   EXPECT_GT(names, 5);
 }
