@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -135,7 +136,8 @@ ConsumablesRegisterWindow::ConsumablesRegisterWindow(ActionHost& host, QWidget* 
   setObjectName(QStringLiteral("KFrmmasraf"));
   setWindowTitle(phototext::registerCaption());
   setLayoutDirection(Qt::RightToLeft);
-  setWindowFlag(Qt::Window);
+  // Its own window, kept above the main window.
+  setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 
   model_ = new ConsumablesRegisterModel(this);
   proxy_ = new QSortFilterProxyModel(this);
@@ -216,7 +218,21 @@ ConsumablesRegisterWindow::~ConsumablesRegisterWindow() = default;
 ConsumablesRegisterWindow* ConsumablesRegisterWindow::instance() { return gConsumablesRegister; }
 
 ConsumablesRegisterWindow& ConsumablesRegisterWindow::showFor(ActionHost& host) {
-  if (!gConsumablesRegister) gConsumablesRegister = new ConsumablesRegisterWindow(host, host.dialogParent());
+  if (!gConsumablesRegister) {
+    QWidget* over = host.dialogParent();
+    gConsumablesRegister = new ConsumablesRegisterWindow(host, over);
+    // The first time over the middle of the main window, within its screen.
+    if (QScreen* screen = over ? over->screen() : nullptr) {
+      const QRect room = screen->availableGeometry();
+      const QSize size = QSize(1000, 600).boundedTo(room.size() - QSize(40, 80));
+      QRect place(QPoint(0, 0), size);
+      place.moveCenter(over->frameGeometry().center());
+      place.moveTop(std::max(place.top(), room.top() + 30));
+      place.moveLeft(std::clamp(place.left(), room.left(), room.right() - size.width()));
+      if (place.bottom() > room.bottom() - 10) place.moveBottom(room.bottom() - 10);
+      gConsumablesRegister->setGeometry(place);
+    }
+  }
   ConsumablesRegisterWindow* w = gConsumablesRegister;
   w->show();
   w->raise();
