@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,6 +29,15 @@ ConsumablesDialog::ConsumablesDialog(Database& db, QChar kind, QWidget* parent) 
   setWindowTitle(kind == QLatin1Char('a') ? consumetext::pickTakeCaption() : consumetext::pickReturnCaption());
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
+  // A return to stock shows a red band across the top.
+  shKahesh = new QFrame(this);
+  shKahesh->setFixedHeight(6);
+  shKahesh->setAutoFillBackground(true);
+  QPalette band = shKahesh->palette();
+  band.setColor(QPalette::Window, Qt::red);
+  shKahesh->setPalette(band);
+  shKahesh->setVisible(kind == QLatin1Char('k'));
+  layout->addWidget(shKahesh);
   auto* form = new QFormLayout;
   edttarikh = new DateEdit(this);
   edttarikh->setLayoutDirection(Qt::LeftToRight);

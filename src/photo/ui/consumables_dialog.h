@@ -14,6 +14,7 @@ class AmountEdit;
 class Database;
 class DateEdit;
 class QComboBox;
+class QFrame;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -33,6 +34,7 @@ class ConsumablesDialog : public QDialog {
   // What the dialog gives after OK.
   ConsumableMove move() const;
 
+  QFrame* shKahesh = nullptr;  // the red band of a return to stock
   DateEdit* edttarikh = nullptr;
   QLineEdit* edtkala = nullptr;
   QToolButton* btnPick = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +38,12 @@ PhotoArticleDialog::PhotoArticleDialog(const PostingContext& ctx, int shownBy, Q
     box->addStretch();
     // Room for the longer hint on its lines, kept whichever shows, so that
     // choosing a kind moves nothing under the pointer.
-    hints->setMinimumHeight(5 * hints->fontMetrics().lineSpacing());
+    const QFontMetrics metrics = hints->fontMetrics();
+    const QRect wrap(0, 0, std::max(200, edtesm->minimumWidth()), 10000);
+    int tallest = 0;
+    for (QLabel* hint : {lblNameHintService, lblNameHintArticle})
+      tallest = std::max(tallest, metrics.boundingRect(wrap, Qt::TextWordWrap, hint->text()).height());
+    hints->setMinimumHeight(tallest + metrics.lineSpacing() / 2);
     grid->addWidget(hints, row, 0, 1, 2, Qt::AlignTop);
     grid->setRowMinimumHeight(row, 0);
     // The name moves one row down: every item of the grid from its row on.

@@ -47,6 +47,8 @@ PhotoQuickPayDialog::PhotoQuickPayDialog(Database& db, const QString& sharhText,
   kind->addWidget(buddyLabel(phototext::discountLabel(), edtDiscount, pnlKind), 1, 0);
   kind->addWidget(edtDiscount, 1, 1);
   layout->addWidget(pnlKind);
+  // Wide enough for its caption in the title bar.
+  pnlKind->setMinimumWidth(320);
 
   pnlBank = new QWidget(this);
   auto* bank = new QGridLayout(pnlBank);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include "foundation/ui/date_range_dialog.h"
 #include "goods/goods_item.h"
 #include "photo/photo_texts.h"
+#include "photo/ui/consumables_dialog.h"
 #include "photo/ui/consumables_register_window.h"
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
@@ -154,6 +156,16 @@ TEST_P(ConsumablesRegisterWindowTest, SumsNeedTwoSelectedRows) {
   w.selectRows({0, 1, 2});
   w.sumSelectedAmounts();
   EXPECT_EQ(messages.last(), phototext::sumAmountLead() + QStringLiteral("90"));  // 100 - 30 + 20
+}
+
+TEST_P(ConsumablesRegisterWindowTest, ThePickDialogShowsTheRedBandOnlyForAReturn) {
+  ConsumablesDialog giveBack(db(), QLatin1Char('k'));
+  showActive(&giveBack);
+  EXPECT_TRUE(giveBack.shKahesh->isVisible());
+  EXPECT_EQ(giveBack.shKahesh->palette().color(QPalette::Window), QColor(Qt::red));
+  ConsumablesDialog take(db(), QLatin1Char('a'));
+  showActive(&take);
+  EXPECT_FALSE(take.shKahesh->isVisible());
 }
 
 }  // namespace
