@@ -332,8 +332,8 @@ void ConsumablesRegisterWindow::printList() {
   o.firstColumn = Col::Row;
   o.dateColumn = Col::Date;
   o.numericColumns = {Col::Count, Col::Price, Col::Total};
-  const QString footer = phototext::printCountLead() + edttedadkol->text() + QStringLiteral("\r\n") +
-                         phototext::printAmountLead() + edtghymatkol->text();
+  const QString footer = phototext::registerCountLead() + edttedadkol->text() + QStringLiteral("\r\n") +
+                         phototext::registerAmountLead() + edtghymatkol->text();
   printRows(phototext::registerPrintTitle(), footer, o, currentPrintSettings());
 }
 
