@@ -44,12 +44,6 @@ PersonnelTotals personnelTotals(double price, double count, double vatPercent, b
   return t;
 }
 
-double photoShownRemainder(double total, double prepayment, double cash, double nonCash, double lines,
-                           double discount, bool prepaymentAsCash) {
-  if (prepaymentAsCash && prepayment - cash - nonCash - lines > 0) return total - prepayment - discount;
-  return total - cash - nonCash - lines - discount;
-}
-
 PhotoReceiptField checkPersonnelReceipt(const PhotoReceipt& receipt, const QString& type, const QString& size,
                                         const QString& countText, const QString& priceText, double shownRemainder,
                                         const QString& caption) {

@@ -41,12 +41,6 @@ struct PersonnelTotals {
 };
 PersonnelTotals personnelTotals(double price, double count, double vatPercent, bool vatIncluded);
 
-// The remainder the window shows: with `prepaymentAsCash` and a prepayment
-// not yet covered by cash, non-cash and payment lines, total - prepayment -
-// discount; else total - cash - non-cash - payment lines - discount.
-double photoShownRemainder(double total, double prepayment, double cash, double nonCash, double lines,
-                           double discount, bool prepaymentAsCash);
-
 // The checks of the personnel window, in their order: number, name, type and
 // size asked about when empty; the date and the mobile numbers; a count of
 // zero or less and a price of zero or less asked about; the delivery date and

@@ -90,6 +90,12 @@ QString photoCounterOf(PhotoFamily family) {
   return family == PhotoFamily::Personnel ? ReceiptCounters::personnelCounter() : ReceiptCounters::serviceCounter();
 }
 
+double photoShownRemainder(double total, double prepayment, double cash, double nonCash, double lines,
+                           double discount, bool prepaymentAsCash) {
+  if (prepaymentAsCash && prepayment - cash - nonCash - lines > 0) return total - prepayment - discount;
+  return total - cash - nonCash - lines - discount;
+}
+
 QStringList photoReceiptSaveTables() {
   QStringList tables = photoReceiptTables();
   tables << QStringLiteral("ANovAn") << QStringLiteral("anums");

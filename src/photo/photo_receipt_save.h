@@ -77,5 +77,12 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, PhotoFamily famil
 std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, PhotoFamily family,
                                                   const PhotoReceiptToSave& r, const QString& caption);
 
+// The remainder a receipt window shows: with `prepaymentAsCash` and a
+// prepayment not yet covered by cash, non-cash and payment lines, total -
+// prepayment - discount; else total - cash - non-cash - payment lines -
+// discount.
+double photoShownRemainder(double total, double prepayment, double cash, double nonCash, double lines,
+                           double discount, bool prepaymentAsCash);
+
 // The tables a receipt's save writes.
 QStringList photoReceiptSaveTables();

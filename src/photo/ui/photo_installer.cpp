@@ -1,16 +1,77 @@
 #include "photo/ui/photo_installer.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QSqlQuery>
+
+#include "books/menu_texts.h"
 #include "books/startup_settings.h"
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+#include "foundation/ui/action_host.h"
+#include "foundation/window_registry.h"
 #include "goods/ui/goods_item_dialog.h"
+#include "persons/statement_windows.h"
 #include "photo/receipt_delete.h"
 #include "photo/ui/photo_article_dialog.h"
+#include "photo/ui/personnel_receipt_window.h"
+#include "photo/ui/service_receipt_window.h"
 
-void installPhoto(ActionHost&) {
+namespace {
+
+// The photo-studio edition's shortcuts of the receipt actions; the actions
+// whose keys they take lose theirs.
+void setPhotoShortcuts(ActionHost& host) {
+  for (const char* name : {"actfooroosh", "actkharid", "actAccounts", "actmarjoeeas", "actmarjoeebe", "actLstGhest",
+                           "actUnpaidGhests", "actkalalist", "actfaktors", "actProfitLoss"})
+    if (QAction* a = host.action(QLatin1String(name))) a->setShortcut(QKeySequence());
+  const std::pair<const char*, QKeySequence> keys[] = {
+      {"actkhadamat", QKeySequence(Qt::Key_F1)},
+      {"actsell", QKeySequence(Qt::Key_F2)},
+      {"actPhotoBuy", QKeySequence(Qt::Key_F3)},
+      {"actPhotoRetSell", QKeySequence(Qt::SHIFT | Qt::Key_F2)},
+      {"actPhotoRetBuy", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+  };
+  for (const auto& [name, key] : keys)
+    if (QAction* a = host.action(QLatin1String(name))) a->setShortcut(key);
+}
+
+}  // namespace
+
+void installPhoto(ActionHost& host) {
   registerPhotoStatementDeletes();
+  const bool studio = startupSettings().photoStudioMode;
   // The studio defines its services and articles in its own form; the other
   // editions in the goods item dialog.
-  if (startupSettings().photoStudioMode)
+  if (studio)
     usePhotoArticleDialog();
   else
     setGoodsItemDialogMaker(nullptr);
+  const char* serviceActions[] = {"actsell", "actPhotoBuy", "actPhotoRetSell", "actPhotoRetBuy"};
+  for (int kind = 0; kind < 4; ++kind)
+    host.bindAction(QLatin1String(serviceActions[kind]), [&host, studio, kind] {
+      if (studio) ServiceReceiptWindow::shared(host.database(), host.dialogParent()).openNew(kind);
+    });
+  host.bindAction(QStringLiteral("actkhadamat"), [&host, studio] {
+    if (studio) PersonnelReceiptWindow::shared(host.database(), host.dialogParent()).openNew();
+  });
+  // A receipt's row of a person's statement opens it in its own window.
+  WindowRegistry::provide(*statementRowWindow(words::entryPhotoReceipt()),
+                          [&host](const StatementBook&, const StatementRow& row) {
+                            Database& db = host.database();
+                            const QString family =
+                                db.scalar(QStringLiteral("SELECT perother FROM AFish WHERE FID = ?"), {row.fchcode})
+                                    .toString();
+                            if (family == words::receiptPersonnel())
+                              loadPersonnelReceipt(db, host.dialogParent(), row.fchcode);
+                            else
+                              loadPhotoReceipt(db, host.dialogParent(), row.fchcode);
+                            return false;
+                          });
+  if (!studio) return;
+  QMenu* menu = host.menu(menutext::studioMenu());
+  menu->addAction(host.action(QStringLiteral("actkhadamat")));
+  for (const char* name : serviceActions) menu->addAction(host.action(QLatin1String(name)));
+  menu->addSeparator();
+  setPhotoShortcuts(host);
 }

@@ -151,6 +151,8 @@
 #include "photo/ui/quick_pay_dialog.h"
 #include "photo/ui/receipt_picture_dialog.h"
 #include "photo/ui/receipt_settlement_dialog.h"
+#include "photo/ui/personnel_receipt_window.h"
+#include "photo/ui/service_receipt_window.h"
 #include "shell/ui/preferences_window.h"
 #include "shell/ui/query_window.h"
 #include "shell/ui/wizard_window.h"
@@ -351,6 +353,10 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&photoQuickPay);
   PhotoArticleDialog photoArticle(ctx(), 2);
   EXPECT_JOINED(&photoArticle);
+  ServiceReceiptWindow serviceReceipt(db);
+  EXPECT_JOINED(&serviceReceipt);
+  PersonnelReceiptWindow personnelReceipt(db);
+  EXPECT_JOINED(&personnelReceipt);
   QueryWindow query(db, false);
   EXPECT_JOINED(&query);
   WizardWindow wizard(db, false, QString());
@@ -655,6 +661,11 @@ TEST_P(PhotoStudioLook, HelpNamesOnlyWhatThereIs) {
   int names = 0;
   const QStringList missing =
       namesNotShown(true, shownIn({form.get(), &list, &take, &giveBack, &consumablesRegister, &article}), &names);
+  ServiceReceiptWindow serviceReceipt(db);
+  PersonnelReceiptWindow personnelReceipt(db);
+  int names = 0;
+  const QStringList missing = namesNotShown(
+      true, shownIn({form.get(), &list, &take, &giveBack, &serviceReceipt, &personnelReceipt}), &names);
   EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
   EXPECT_GT(names, 5);
 }

@@ -1,0 +1,634 @@
+#include "photo/ui/personnel_receipt_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/startup_settings.h"
+#include "books/stored_words.h"
+#include "books/ui/column_limits.h"
+#include "books/vat_rates.h"
+#include "foundation/db/database.h"
+#include "foundation/entry_guard.h"
+#include "foundation/help_window.h"
+#include "foundation/messages.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/values.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
+#include "foundation/ui/date_edit.h"
+#include "foundation/ui/guarded_slot.h"
+#include "foundation/ui/window_helpers.h"
+#include "foundation/window_registry.h"
+#include "photo/photo_routines.h"
+#include "photo/photo_texts.h"
+#include "photo/receipt_counters.h"
+#include "photo/receipt_loader.h"
+#include "photo/receipt_prefs.h"
+#include "photo/ui/consumables_dialog.h"
+#include "photo/ui/photo_receipt_hooks.h"
+#include "photo/ui/receipt_line_models.h"
+#include "photo/ui/receipt_window_texts.h"
+
+namespace {
+
+const QString kPersonnelPrefsSection = QStringLiteral("ghabz");
+
+QStringList personnelDistinct(Database& db, const QString& column) {
+  QStringList values;
+  QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT %1 FROM ANovAn WHERE %1 <> '' ORDER BY %1").arg(column));
+  while (q.next()) values << q.value(0).toString();
+  return values;
+}
+
+QStringList personnelNames(Database& db) {
+  QStringList values;
+  QSqlQuery q = db.query(QStringLiteral("SELECT esm FROM AAshkhas ORDER BY esm"));
+  while (q.next()) values << q.value(0).toString();
+  return values;
+}
+
+QComboBox* personnelEditableBox(QWidget* parent, const QString& table, const QString& column) {
+  auto* box = new QComboBox(parent);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  limitToColumn(box->lineEdit(), table, column);
+  return box;
+}
+
+AmountEdit* personnelAmount(QWidget* parent, bool readOnly) {
+  auto* e = new AmountEdit(parent);
+  e->setMaxDigits(15);
+  e->setDecimalsFlag(startupSettings().decimalsAllowed);
+  e->setReadOnly(readOnly);
+  return e;
+}
+
+}  // namespace
+
+PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), db_(db) {
+  setObjectName(QStringLiteral("KFrmzohor"));
+  setWindowTitle(receipttext::personnelCaption());
+  setLayoutDirection(Qt::RightToLeft);
+  gifts_ = new PhotoGiftsModel(this);
+  auto* outer = new QHBoxLayout(this);
+  auto* form = new QGridLayout;
+  edttarikh = new DateEdit(this);
+  edtnum = new QLineEdit(this);
+  limitToColumn(edtnum, QStringLiteral("AFish"), QStringLiteral("FNum"));
+  edtArchiveNO = new QLineEdit(this);
+  limitToColumn(edtArchiveNO, QStringLiteral("AFish"), QStringLiteral("archive_no"));
+  edtesm = personnelEditableBox(this, QStringLiteral("AFish"), QStringLiteral("shakhs"));
+  edtMobNO = new QLineEdit(this);
+  limitToColumn(edtMobNO, QStringLiteral("AFish"), QStringLiteral("tel_mob"));
+  lblService = new QLabel(receipttext::personnelServiceShown(), this);
+  cmbtype = personnelEditableBox(this, QStringLiteral("AFishDet"), QStringLiteral("BW"));
+  cmbsize = personnelEditableBox(this, QStringLiteral("AFishDet"), QStringLiteral("Andazeh"));
+  edttedad = personnelAmount(this, false);
+  cmbvahed = new QComboBox(this);
+  lblvahed = new QLabel(this);
+  lblvahed->hide();
+  edtghymat = personnelAmount(this, false);
+  edtkol = personnelAmount(this, true);
+  edtVAT = personnelAmount(this, true);
+  edtpish = personnelAmount(this, false);
+  edtpish->setToolTip(QStringLiteral("F11"));
+  edtmondeh = personnelAmount(this, true);
+  edttahvil = new DateEdit(this, true);
+  edtsaatt = new QLineEdit(this);
+  edtsaatt->setInputMask(QStringLiteral("99:99"));
+  edtsaatt->setLayoutDirection(Qt::LeftToRight);
+  edttozihat = new QLineEdit(this);
+  limitToColumn(edttozihat, QStringLiteral("AFish"), QStringLiteral("tozihat"));
+  for (DateEdit* d : {edttarikh, edttahvil}) d->setToolTip(receipttext::dateHint());
+  auto* unitRow = new QHBoxLayout;
+  unitRow->addWidget(cmbvahed, 1);
+  unitRow->addWidget(lblvahed);
+  const QList<std::pair<QString, QWidget*>> fields = {
+      {receipttext::dateLabel(), edttarikh},         {receipttext::numberLabel(), edtnum},
+      {receipttext::archiveLabel(), edtArchiveNO},   {receipttext::nameLabel(), edtesm},
+      {receipttext::mobileLabel(), edtMobNO},        {QString(), lblService},
+      {receipttext::typeLabel(), cmbtype},           {receipttext::sizeLabel(), cmbsize},
+      {receipttext::countLabel(), edttedad},         {receipttext::unitLabel(), nullptr},
+      {receipttext::priceLabel(), edtghymat},        {receipttext::vatLabel(), edtVAT},
+      {receipttext::totalLabel(), edtkol},           {receipttext::prepaymentLabel(), edtpish},
+      {receipttext::remainderLabel(), edtmondeh},    {receipttext::deliveryDateLabel(), edttahvil},
+      {receipttext::deliveryTimeLabel(), edtsaatt},  {receipttext::notesLabel(), edttozihat}};
+  for (int i = 0; i < fields.size(); ++i) {
+    form->addWidget(new QLabel(fields[i].first, this), i, 0);
+    if (fields[i].second)
+      form->addWidget(fields[i].second, i, 1);
+    else
+      form->addLayout(unitRow, i, 1);
+  }
+  chkprn = captioned(new QCheckBox(this), receipttext::printAfterSave());
+  chknaghd = captioned(new QCheckBox(this), receipttext::prepaymentAsCash());
+  chknaghd->hide();
+  spshakhs = captioned(new QCheckBox(this), receipttext::saveNameToggle());
+  spshakhs->hide();
+  form->addWidget(chkprn, fields.size(), 1);
+  auto* left = new QVBoxLayout;
+  left->addLayout(form);
+  left->addStretch();
+  outer->addLayout(left, 1);
+
+  auto* right = new QVBoxLayout;
+  Image1 = new QLabel(this);
+  Image1->setFixedSize(220, 220);
+  Image1->setFrameShape(QFrame::Box);
+  Image1->setAlignment(Qt::AlignCenter);
+  right->addWidget(Image1, 0, Qt::AlignHCenter);
+  btnok = captioned(new QPushButton(this), receipttext::settlePrepayment());
+  BitBtn4 = captioned(new QPushButton(this), QStringLiteral(" ") + receipttext::settleFull());
+  BitBtn9 = captioned(new QPushButton(this), receipttext::settleAdvanced());
+  BitBtn6 = captioned(new QPushButton(this), receipttext::saveReceipt());
+  btnGifts = captioned(new QPushButton(this), receipttext::giftsButton());
+  btnprn = captioned(new QPushButton(this), receipttext::printButton());
+  btnPictures = captioned(new QPushButton(this), receipttext::picturesButton());
+  btnProfit = captioned(new QPushButton(this), receipttext::profitButton());
+  btnHelp = captioned(new QPushButton(this), receipttext::helpButton());
+  for (QPushButton* b : {btnok, BitBtn4, BitBtn9, BitBtn6, btnGifts, btnprn, btnPictures, btnProfit, btnHelp})
+    right->addWidget(b);
+  right->addStretch();
+  outer->addLayout(right);
+
+  pnlAdditions = new QFrame(this);
+  pnlAdditions->setFrameShape(QFrame::StyledPanel);
+  pnlAdditions->setAutoFillBackground(true);
+  auto* giftsLayout = new QVBoxLayout(pnlAdditions);
+  giftsLayout->addWidget(new QLabel(receipttext::giftsTitle(), pnlAdditions));
+  DBGrid1 = new QTableView(pnlAdditions);
+  DBGrid1->setModel(gifts_);
+  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGrid1->horizontalHeader()->setSectionResizeMode(PhotoGiftsModel::Name, QHeaderView::Stretch);
+  giftsLayout->addWidget(DBGrid1, 1);
+  auto* giftButtons = new QHBoxLayout;
+  btnNewGift = captioned(new QPushButton(pnlAdditions), receipttext::newGift());
+  btnDeleteGift = captioned(new QPushButton(pnlAdditions), receipttext::deleteGift());
+  btnBack = captioned(new QPushButton(pnlAdditions), receipttext::back());
+  for (QPushButton* b : {btnNewGift, btnDeleteGift, btnBack}) giftButtons->addWidget(b);
+  giftsLayout->addLayout(giftButtons);
+  pnlAdditions->hide();
+
+  connect(btnok, &QPushButton::clicked, this, guarded(this, [this] { settlePrepayment(); }));
+  connect(BitBtn4, &QPushButton::clicked, this, guarded(this, [this] { settleFull(); }));
+  connect(BitBtn9, &QPushButton::clicked, this, guarded(this, [this] { settleAdvanced(); }));
+  connect(BitBtn6, &QPushButton::clicked, this, guarded(this, [this] { saveAsEntered(); }));
+  connect(btnGifts, &QPushButton::clicked, this, [this] {
+    pnlAdditions->setGeometry((width() - 640) / 2, 80, 640, 320);
+    pnlAdditions->show();
+    pnlAdditions->raise();
+    btnNewGift->setFocus();
+  });
+  connect(btnNewGift, &QPushButton::clicked, this, guarded(this, [this] { newGift(); }));
+  connect(btnDeleteGift, &QPushButton::clicked, this, [this] { gifts_->removeAt(DBGrid1->currentIndex().row()); });
+  connect(btnBack, &QPushButton::clicked, this, [this] { pnlAdditions->hide(); });
+  connect(btnProfit, &QPushButton::clicked, this, guarded(this, [this] { showProfit(); }));
+  connect(btnprn, &QPushButton::clicked, this, guarded(this, [this] {
+            printPhotoReceipt(*this, db_, PhotoFamily::Personnel, receiptToSave(), oldTime, 0);
+          }));
+  connect(btnPictures, &QPushButton::clicked, this, guarded(this, [this] { openPhotoPictures(*this, db_, picpath, makan); }));
+  connect(btnHelp, &QPushButton::clicked, this,
+          [] { WindowRegistry::open(kHelpTopicWindow, receipttext::personnelHelpTopic()); });
+  connect(cmbvahed, &QComboBox::activated, this, [this](int i) { guard(guardCaption(this), [this, i] { unitChanged(i); }); });
+  connect(chknaghd, &QCheckBox::clicked, this, [this] { setkolmondeh(); });
+  for (AmountEdit* e : {edttedad, edtghymat, edtpish})
+    connect(e, &QLineEdit::textChanged, this, [this] { setkolmondeh(); });
+  auto key = [this](const QKeySequence& k, std::function<void()> work) {
+    auto* s = new QShortcut(k, this);
+    s->setContext(Qt::WindowShortcut);
+    connect(s, &QShortcut::activated, this, guarded(this, std::move(work)));
+  };
+  key(Qt::Key_F5, [this] { settlePrepayment(); });
+  key(Qt::Key_F7, [this] { settleFull(); });
+  key(Qt::Key_F8, [this] { settleAdvanced(); });
+  key(Qt::Key_F12, [this] { saveAsEntered(); });
+  key(Qt::Key_F11, [this] { edtpish->setFocus(); });
+  for (QWidget* w : std::initializer_list<QWidget*>{edttarikh, edtnum, edtArchiveNO, edtesm, edtMobNO, cmbtype, cmbsize,
+                                                    edttedad, cmbvahed, edtghymat, edtpish, edttahvil, edtsaatt,
+                                                    edttozihat})
+    w->installEventFilter(this);
+  resize(820, 640);
+}
+
+PersonnelReceiptWindow::~PersonnelReceiptWindow() = default;
+
+PersonnelReceiptWindow& PersonnelReceiptWindow::shared(Database& db, QWidget* parent) {
+  static QPointer<PersonnelReceiptWindow> window;
+  if (!window) window = new PersonnelReceiptWindow(db, parent);
+  return *window;
+}
+
+void PersonnelReceiptWindow::readService() {
+  service_ = readPersonnelService(db_);
+  const QString unit = cmbvahed->currentText();
+  cmbvahed->clear();
+  if (!service_) return;
+  cmbvahed->addItem(service_->vahed1);
+  if (!service_->vahed2.trimmed().isEmpty()) cmbvahed->addItem(service_->vahed2);
+  cmbvahed->setEnabled(cmbvahed->count() > 1);
+  fjoz = service_->joz;
+  const int kept = cmbvahed->findText(unit);
+  cmbvahed->setCurrentIndex(kept < 0 ? 0 : kept);
+}
+
+void PersonnelReceiptWindow::resetForShow() {
+  readService();
+  cmbvahed->setCurrentIndex(0);
+  lblvahed->hide();
+  if (service_) edtghymat->setValue(service_->ghymatf);
+  edttarikh->setDate(todayShamsi());
+  for (QLineEdit* e : {static_cast<QLineEdit*>(edtkol), static_cast<QLineEdit*>(edttedad),
+                       static_cast<QLineEdit*>(edtpish), static_cast<QLineEdit*>(edtmondeh), edtMobNO, edttozihat,
+                       edtArchiveNO, static_cast<QLineEdit*>(edtVAT)})
+    e->clear();
+  edtesm->setEditText(QString());
+  cmbtype->setEditText(QString());
+  cmbsize->setEditText(QString());
+  edttahvil->setDate(QString());
+  edtsaatt->clear();
+  gifts_->setGifts({});
+  settle_ = PhotoSettlement{};
+  Image1->clear();
+  picpath.clear();
+  makan.clear();
+  auto refill = [](QComboBox* box, const QStringList& items) {
+    box->clear();
+    box->addItems(items);
+    box->setEditText(QString());
+  };
+  refill(cmbtype, personnelDistinct(db_, QStringLiteral("nov")));
+  refill(cmbsize, personnelDistinct(db_, QStringLiteral("andazeh")));
+  refill(edtesm, personnelNames(db_));
+  const PhotoWindowPrefs prefs = loadPhotoWindowPrefs(kPersonnelPrefsSection);
+  spshakhs->setChecked(prefs.saveNames);
+  chkprn->setChecked(newchgrec == -1 && prefs.print);
+  chknaghd->setChecked(prefs.prepaymentAsCash);
+}
+
+void PersonnelReceiptWindow::openNew() {
+  hide();
+  newchgrec = -1;
+  oldTime.clear();
+  resetForShow();
+  shownNumber_ = ReceiptCounters(db_).showNextNum(ReceiptCounters::personnelCounter());
+  edtnum->setText(shownNumber_);
+  show();
+  raise();
+  activateWindow();
+  edtesm->setFocus();
+}
+
+bool PersonnelReceiptWindow::openChange(qint64 fid) {
+  const std::optional<StoredPhotoReceipt> stored = loadStoredPhotoReceipt(db_, fid);
+  if (!stored) {
+    warn(windowTitle(), phototext::receiptAlreadyDeleted());
+    return false;
+  }
+  hide();
+  newchgrec = -2;
+  resetForShow();
+  const PhotoReceiptHeader& h = stored->receipt.header;
+  oldfid = fid;
+  oldTime = h.saatv;
+  shownNumber_ = h.fnum;
+  edtnum->setText(h.fnum);
+  edttarikh->setDate(h.tarikhv);
+  edtesm->setEditText(h.shakhs);
+  edtpish->setValue(h.pish);
+  settle_.naghd = h.naghd;
+  settle_.gn = h.gn;
+  settle_.takhfif = h.takhfif;
+  settle_.payments = stored->receipt.payments;
+  makan = h.makan;
+  picpath = h.pic;
+  edttozihat->setText(h.tozihat);
+  edtMobNO->setText(h.telMob);
+  edtArchiveNO->setText(h.archiveNo);
+  edttahvil->setDate(h.tarikht == emptyDateMask() ? QString() : h.tarikht);
+  edtsaatt->setText(h.saatt);
+  gifts_->setGifts(stored->receipt.gifts);
+  if (!stored->receipt.lines.isEmpty()) {
+    const PhotoReceiptLine& l = stored->receipt.lines.first();
+    cmbtype->setEditText(l.bw);
+    cmbsize->setEditText(l.andazeh);
+    edttedad->setValue(l.tedad);
+    const int unit = cmbvahed->findText(l.vahed);
+    cmbvahed->setCurrentIndex(unit < 0 ? 0 : unit);
+    lblvahed->setText(l.vahed);
+    lblvahed->setVisible(unit < 0);
+    fjoz = l.joz;
+    edtghymat->setValue(l.ghymat);
+    if (service_) {
+      service_->ghymat = l.ghymat1;
+      service_->vatPercent = l.vatPercent;
+      service_->vatIncluded = l.vatIncluded != 0;
+    }
+  }
+  setkolmondeh();
+  show();
+  raise();
+  activateWindow();
+  edtesm->setFocus();
+  return true;
+}
+
+void PersonnelReceiptWindow::setkolmondeh() {
+  const double percent = service_ ? service_->vatPercent : 0;
+  const PersonnelTotals t = personnelTotals(edtghymat->value(), edttedad->value(), percent, service_ && service_->vatIncluded);
+  edtkol->setValue(t.total);
+  if (t.vat) edtVAT->setValue(*t.vat);
+  edtmondeh->setValue(photoShownRemainder(t.total, edtpish->value(), settle_.naghd, settle_.gn, settle_.linesTotal(),
+                                          settle_.takhfif, chknaghd->isChecked()));
+}
+
+void PersonnelReceiptWindow::priceFromList() {
+  for (QComboBox* box : {cmbtype, cmbsize})
+    if (!box->currentText().isEmpty() && box->findText(box->currentText()) < 0) box->addItem(box->currentText());
+  const double joz = cmbvahed->currentIndex() == 1 ? fjoz : 1;
+  QSqlQuery q = db_.query(QStringLiteral("SELECT ghymat FROM ANovAn WHERE kalaid = ? AND nov = ? AND andazeh = ?"),
+                          {kPersonnelServiceCode, cmbtype->currentText(), cmbsize->currentText()});
+  edtghymat->setValue(q.next() ? roundHalfEven(q.value(0).toDouble() * joz) : 0);
+}
+
+void PersonnelReceiptWindow::unitChanged(int index) {
+  if (cmbvahed->count() < 2 || fjoz == 0) return;
+  double price = edtghymat->value();
+  price = index == 1 ? price * fjoz : price / fjoz;
+  if (startupSettings().decimalsAllowed == QLatin1String("FALSE")) price = roundHalfEven(price);
+  edtghymat->setValue(price);
+  lblvahed->hide();
+}
+
+void PersonnelReceiptWindow::nameLeft() {
+  const QString name = edtesm->currentText().trimmed();
+  if (!spshakhs->isChecked() || name.isEmpty()) return;
+  if (edtesm->findText(name) < 0) edtesm->addItem(name);
+  try {
+    storeCustomerName(db_, name);
+  } catch (const std::exception&) {
+    // A name list that could not be written loses a suggestion only.
+  }
+}
+
+void PersonnelReceiptWindow::newGift() {
+  ConsumablesDialog dialog(db_, QLatin1Char('a'), this);
+  dialog.edttarikh->setDate(todayShamsi());
+  dialog.edtsharh->setText(phototext::personnelLead() + edtnum->text() + QLatin1Char('-') + edttarikh->text() +
+                           QLatin1Char(' ') + edtesm->currentText());
+  if (dialog.exec() != QDialog::Accepted) return;
+  const ConsumableMove m = dialog.move();
+  QSqlQuery q = db_.query(QStringLiteral("SELECT kala, gooroh FROM anbar WHERE cod = ?"), {m.cod});
+  if (!q.next()) return;
+  PhotoGiftLine g;
+  g.kalaid = m.cod;
+  g.kala = q.value(0).toString();
+  g.gooroh = q.value(1).toString();
+  g.tedad = m.quantity;
+  g.vahed = m.unit;
+  g.joz = m.factor;
+  g.ghymat = toFloat(m.price);
+  g.sharh = m.description;
+  g.tarikh = m.date;
+  gifts_->append(g);
+}
+
+void PersonnelReceiptWindow::showProfit() {
+  const double total = roundHalfEven(edtkol->value());
+  const double giftsValue = roundHalfEven(gifts_->total());
+  const QString nl = QStringLiteral("\r\n");
+  showDlg(0, receipttext::profitCaption(),
+          receipttext::personnelProfit() + formatAmount(total) + nl + receipttext::profitGifts() +
+              formatAmount(giftsValue) + nl + receipttext::profitDiscount() + formatAmount(settle_.takhfif) + nl +
+              receipttext::profitRule() + nl + receipttext::profitTotal() +
+              formatAmount(total - giftsValue - settle_.takhfif));
+}
+
+PhotoReceiptToSave PersonnelReceiptWindow::receiptToSave() const {
+  PhotoReceiptToSave r;
+  PhotoReceiptHeader& h = r.receipt.header;
+  h.fnum = edtnum->text().trimmed();
+  h.tarikhv = edttarikh->text();
+  h.shakhs = edtesm->currentText().trimmed();
+  h.khf = words::photoSale();
+  h.tarikht = edttahvil->text();
+  h.saatt = edtsaatt->text();
+  h.ghymatkol = edtkol->value();
+  h.pish = edtpish->value();
+  h.naghd = settle_.naghd;
+  h.gn = settle_.gn;
+  h.takhfif = settle_.takhfif;
+  h.makan = makan;
+  h.pic = picpath;
+  h.tozihat = edttozihat->text();
+  h.telMob = edtMobNO->text();
+  h.archiveNo = edtArchiveNO->text();
+  PhotoReceiptLine l;
+  l.kalaid = kPersonnelServiceCode;
+  l.kala = service_ ? service_->kala : words::articlePersonnelService();
+  l.tedad = edttedad->value();
+  l.vahed = cmbvahed->currentText();
+  l.joz = cmbvahed->currentIndex() == 1 ? fjoz : 1;
+  l.ghymat = edtghymat->value();
+  l.ghymat1 = service_ ? service_->ghymat : 0;
+  l.bw = cmbtype->currentText();
+  l.andazeh = cmbsize->currentText();
+  l.vatPercent = service_ ? service_->vatPercent : 0;
+  l.vatIncluded = service_ && service_->vatIncluded ? 1 : 0;
+  l.vatVal = edtVAT->value();
+  r.receipt.lines = {l};
+  r.receipt.gifts = gifts_->gifts();
+  r.receipt.payments = settle_.payments;
+  if (newchgrec == -2) r.changeOf = oldfid;
+  r.shownNumber = shownNumber_;
+  return r;
+}
+
+void PersonnelReceiptWindow::focusField(PhotoReceiptField field) {
+  switch (field) {
+    case PhotoReceiptField::Number: edtnum->setFocus(); break;
+    case PhotoReceiptField::Name: edtesm->setFocus(); break;
+    case PhotoReceiptField::Type: cmbtype->setFocus(); break;
+    case PhotoReceiptField::Size: cmbsize->setFocus(); break;
+    case PhotoReceiptField::Date: edttarikh->setFocus(); break;
+    case PhotoReceiptField::Mobile: edtMobNO->setFocus(); break;
+    case PhotoReceiptField::Count: edttedad->setFocus(); break;
+    case PhotoReceiptField::Price: edtghymat->setFocus(); break;
+    case PhotoReceiptField::DeliveryDate: edttahvil->setFocus(); break;
+    case PhotoReceiptField::DeliveryTime: edtsaatt->setFocus(); break;
+    case PhotoReceiptField::Remainder: edtmondeh->setFocus(); break;
+    default: break;
+  }
+}
+
+bool PersonnelReceiptWindow::prepareSettle() {
+  normalizeFormDigits(this);
+  if (newchgrec == -2 && !Session::instance().mayChangeDelete()) {
+    inform(windowTitle(), sessiontext::changeDeleteRefused());
+    return false;
+  }
+  const PhotoReceiptField field =
+      checkPersonnelReceipt(receiptToSave().receipt, cmbtype->currentText(), cmbsize->currentText(), edttedad->text(),
+                            edtghymat->text(), edtmondeh->value(), windowTitle());
+  if (field == PhotoReceiptField::None) return true;
+  focusField(field);
+  return false;
+}
+
+PhotoSettleRequest PersonnelReceiptWindow::settleRequest() const {
+  PhotoSettleRequest r;
+  r.number = edtnum->text();
+  r.paying = false;
+  r.sharh = phototext::personnelLead() + edtnum->text() + QLatin1Char('-') + edtesm->currentText();
+  r.prepayment = edtpish->value();
+  r.total = edtkol->value();
+  r.remainder = edtmondeh->value();
+  return r;
+}
+
+void PersonnelReceiptWindow::settlePrepayment() {
+  if (!prepareSettle()) return;
+  switch (settlePhotoReceiptPrepayment(*this, db_, settleRequest(), settle_)) {
+    case PhotoSettleOutcome::FocusPrepayment: edtpish->setFocus(); break;
+    case PhotoSettleOutcome::NotCovered: setkolmondeh(); break;
+    case PhotoSettleOutcome::Save:
+      setkolmondeh();
+      saveReceipt();
+      break;
+    case PhotoSettleOutcome::Cancelled: break;
+  }
+}
+
+void PersonnelReceiptWindow::settleFull() {
+  if (!prepareSettle()) return;
+  if (settlePhotoReceiptInFull(*this, db_, settleRequest(), settle_) != PhotoSettleOutcome::Save) return;
+  edtmondeh->setText(QStringLiteral("0"));
+  saveReceipt();
+}
+
+void PersonnelReceiptWindow::settleAdvanced() {
+  if (!prepareSettle()) return;
+  if (!settlePhotoReceiptAdvanced(*this, db_, settleRequest(), settle_)) return;
+  setkolmondeh();
+  saveReceipt();
+}
+
+void PersonnelReceiptWindow::saveAsEntered() {
+  if (!prepareSettle()) return;
+  if (settle_.prepaymentShort(edtpish->value()) > 0) {
+    inform(windowTitle(), receipttext::prepaymentNotCovered());
+    return;
+  }
+  saveReceipt();
+}
+
+void PersonnelReceiptWindow::saveReceipt() {
+  const PhotoReceiptToSave r = receiptToSave();
+  const std::optional<SavedPhotoReceipt> saved = savePersonnelReceipt(currentPostingContext(db_), r, windowTitle());
+  if (!saved) {
+    readService();
+    if (newchgrec == -1) {
+      shownNumber_ = ReceiptCounters(db_).showNextNum(ReceiptCounters::personnelCounter());
+      edtnum->setText(shownNumber_);
+    }
+    return;
+  }
+  if (chkprn->isChecked()) {
+    PhotoReceiptToSave printed = r;
+    printed.receipt.header.fnum = saved->number;
+    printPhotoReceipt(*this, db_, PhotoFamily::Personnel, printed, saved->time, saved->remainder);
+  }
+  if (newchgrec == -2) {
+    newchgrec = -1;
+    hide();
+    return;
+  }
+  clearForNext();
+}
+
+void PersonnelReceiptWindow::clearForNext() {
+  edttarikh->setDate(todayShamsi());
+  edtesm->setEditText(QString());
+  for (QLineEdit* e : {static_cast<QLineEdit*>(edttedad), static_cast<QLineEdit*>(edtpish),
+                       static_cast<QLineEdit*>(edtmondeh), edtMobNO, edttozihat, edtArchiveNO})
+    e->clear();
+  edttahvil->setDate(QString());
+  edtsaatt->clear();
+  gifts_->setGifts({});
+  settle_ = PhotoSettlement{};
+  Image1->clear();
+  picpath.clear();
+  makan.clear();
+  shownNumber_ = ReceiptCounters(db_).showNextNum(ReceiptCounters::personnelCounter());
+  edtnum->setText(shownNumber_);
+  readService();
+  setkolmondeh();
+  edtesm->setFocus();
+}
+
+bool PersonnelReceiptWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && watched == edtesm) nameLeft();
+  if (event->type() == QEvent::FocusOut && (watched == cmbtype || watched == cmbsize)) priceFromList();
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (auto* date = qobject_cast<DateEdit*>(watched)) {
+    const PhotoDateKey step = photoDateKey(date->text(), key->key(), key->modifiers(), todayShamsi());
+    if (step.handled) {
+      date->setDate(step.text);
+      date->selectAll();
+      return true;
+    }
+  }
+  if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return QWidget::eventFilter(watched, event);
+  if (key->modifiers() & Qt::ShiftModifier)
+    focusNextPrevChild(false);
+  else if (watched == edtesm)
+    edtMobNO->setFocus();
+  else if (watched == cmbvahed)
+    edtghymat->setFocus();
+  else
+    focusNextPrevChild(true);
+  return true;
+}
+
+void PersonnelReceiptWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void PersonnelReceiptWindow::closeEvent(QCloseEvent* event) {
+  if (newchgrec == -1) {
+    try {
+      savePhotoWindowPrefs(kPersonnelPrefsSection, {spshakhs->isChecked(), chkprn->isChecked(), chknaghd->isChecked()});
+    } catch (const std::exception&) {
+      // The settings file could not be written: the window closes all the same.
+    }
+  }
+  newchgrec = -1;
+  event->accept();
+}
+
+void loadPersonnelReceipt(Database& db, QWidget* parent, qint64 fid) {
+  PersonnelReceiptWindow::shared(db, parent).openChange(fid);
+}

@@ -1,0 +1,121 @@
+#pragma once
+// PersonnelReceiptWindow — the personnel receipt ("قبض پرسنلي"): one line of
+// the personnel photo service with type, size, count, unit and price, its
+// VAT and total, a prepayment, delivery date and time, a customer name and
+// mobile number, gifts and consumables, and the four ways to settle and save.
+// Always a sale, numbered by its own counter, never posted to a person's
+// account. One window is kept for the whole run; it stays on top.
+
+#include <QWidget>
+#include <optional>
+
+#include "photo/personnel_receipt_save.h"
+#include "photo/receipt_settlement.h"
+#include "photo/ui/photo_receipt_hooks.h"
+
+class AmountEdit;
+class Database;
+class DateEdit;
+class PhotoGiftsModel;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+class PersonnelReceiptWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PersonnelReceiptWindow(Database& db, QWidget* parent = nullptr);
+  ~PersonnelReceiptWindow() override;
+
+  // The window the program keeps, over `parent` (made on first use, and again
+  // when the parent went).
+  static PersonnelReceiptWindow& shared(Database& db, QWidget* parent);
+
+  void openNew();
+  bool openChange(qint64 fid);
+
+  void setkolmondeh();
+  void settlePrepayment();  // F5
+  void settleFull();  // F7
+  void settleAdvanced();  // F8
+  void saveAsEntered();  // F12
+  void showProfit();
+  PhotoReceiptToSave receiptToSave() const;
+  const PhotoSettlement& settlement() const { return settle_; }
+
+  DateEdit* edttarikh = nullptr;
+  QLineEdit* edtnum = nullptr;
+  QLineEdit* edtArchiveNO = nullptr;
+  QComboBox* edtesm = nullptr;
+  QLineEdit* edtMobNO = nullptr;
+  QLabel* lblService = nullptr;
+  QComboBox* cmbtype = nullptr;
+  QComboBox* cmbsize = nullptr;
+  AmountEdit* edttedad = nullptr;
+  QComboBox* cmbvahed = nullptr;
+  QLabel* lblvahed = nullptr;
+  AmountEdit* edtghymat = nullptr;
+  AmountEdit* edtkol = nullptr;
+  AmountEdit* edtVAT = nullptr;
+  AmountEdit* edtpish = nullptr;
+  AmountEdit* edtmondeh = nullptr;
+  DateEdit* edttahvil = nullptr;
+  QLineEdit* edtsaatt = nullptr;
+  QLineEdit* edttozihat = nullptr;
+  QLabel* Image1 = nullptr;
+  QCheckBox* chkprn = nullptr;
+  QCheckBox* chknaghd = nullptr;
+  QCheckBox* spshakhs = nullptr;
+  QPushButton* btnok = nullptr;
+  QPushButton* BitBtn4 = nullptr;
+  QPushButton* BitBtn9 = nullptr;
+  QPushButton* BitBtn6 = nullptr;
+  QPushButton* btnGifts = nullptr;
+  QPushButton* btnprn = nullptr;
+  QPushButton* btnPictures = nullptr;
+  QPushButton* btnProfit = nullptr;
+  QPushButton* btnHelp = nullptr;
+  QFrame* pnlAdditions = nullptr;
+  QTableView* DBGrid1 = nullptr;
+  QPushButton* btnNewGift = nullptr;
+  QPushButton* btnDeleteGift = nullptr;
+  QPushButton* btnBack = nullptr;
+
+  PhotoGiftsModel* gifts() const { return gifts_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void resetForShow();
+  void readService();
+  void priceFromList();
+  void unitChanged(int index);
+  void nameLeft();
+  void newGift();
+  void clearForNext();
+  bool prepareSettle();
+  PhotoSettleRequest settleRequest() const;
+  void saveReceipt();
+  void focusField(PhotoReceiptField field);
+
+  Database& db_;
+  PhotoGiftsModel* gifts_;
+  PhotoSettlement settle_;
+  std::optional<PersonnelService> service_;
+  signed char newchgrec = -1;
+  qint64 oldfid = 0;
+  QString oldTime;
+  double fjoz = 1;
+  QString makan;
+  QString picpath;
+  QString shownNumber_;
+};
+
+void loadPersonnelReceipt(Database& db, QWidget* parent, qint64 fid);

@@ -1,0 +1,173 @@
+#pragma once
+// ServiceReceiptWindow — the photo studio's service receipt ("قبض عکاسي") of
+// any kind: the header, the lines of services priced by type and size and of
+// goods, gifts and consumables, the prepayment and the remainder, and the four
+// ways to settle and save (F5 the prepayment, F7 the whole receipt, F8 the
+// settlement dialog, F12 as it stands). One window is kept for the whole run;
+// it stays on top and is hidden when closed.
+
+#include <QWidget>
+#include <optional>
+
+#include "goods/article_row.h"
+#include "photo/photo_receipt_save.h"
+#include "photo/receipt_settlement.h"
+#include "photo/ui/photo_receipt_hooks.h"
+
+class AmountEdit;
+class Database;
+class DateEdit;
+class PhotoGiftsModel;
+class PhotoLinesModel;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+
+class ServiceReceiptWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ServiceReceiptWindow(Database& db, QWidget* parent = nullptr);
+  ~ServiceReceiptWindow() override;
+
+  // The window the program keeps, over `parent` (made on first use, and again
+  // when the parent went).
+  static ServiceReceiptWindow& shared(Database& db, QWidget* parent);
+
+  // A new receipt of kind 0-3 (sale, purchase, sales return, purchase return).
+  void openNew(int kind);
+  // A stored receipt for a change; false when it is gone.
+  bool openChange(qint64 fid);
+
+  // The window's parts the settle paths and the tests use.
+  void cmbfkhChange();
+  void setmondeh2();
+  void spnewClick();
+  void addLine();
+  // The four settle paths; each runs the checks first and ends in the save.
+  void settlePrepayment();  // F5
+  void settleFull();  // F7
+  void settleAdvanced();  // F8
+  void saveAsEntered();  // F12
+  void showProfit();
+  // The receipt as the window holds it.
+  PhotoReceiptToSave receiptToSave() const;
+  const PhotoSettlement& settlement() const { return settle_; }
+  bool isChange() const { return newchgrec == -2; }
+
+  // Header
+  QComboBox* cmbfkh = nullptr;
+  QComboBox* edtesm = nullptr;
+  QComboBox* cmbPersonKind = nullptr;
+  QPushButton* BtnHesab = nullptr;
+  QToolButton* spshakhs = nullptr;
+  QLineEdit* edtMobNO = nullptr;
+  DateEdit* edttarikh = nullptr;
+  QLineEdit* edtnum = nullptr;
+  DateEdit* edttarikhanjam = nullptr;
+  QLineEdit* edtsaatanjam = nullptr;
+  DateEdit* edttahvil = nullptr;
+  QLineEdit* edtsaatt = nullptr;
+  QLineEdit* edttozihat = nullptr;
+  QLineEdit* edtArchiveNO = nullptr;
+  QFrame* shBuy = nullptr;
+  // Lines
+  QTableView* DBGrid2 = nullptr;
+  AmountEdit* edtkol = nullptr;
+  QPushButton* BitBtn8 = nullptr;
+  // Article entry
+  QLineEdit* edtkalas = nullptr;
+  QComboBox* cmbtype = nullptr;
+  QComboBox* cmbsize = nullptr;
+  AmountEdit* edttedad = nullptr;
+  QComboBox* cmbvahed = nullptr;
+  AmountEdit* edtghymat = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  // Settlement
+  AmountEdit* edtpish = nullptr;
+  AmountEdit* edtmondeh = nullptr;
+  QPushButton* btnok = nullptr;
+  QPushButton* BitBtn4 = nullptr;
+  QPushButton* BitBtn9 = nullptr;
+  QPushButton* BitBtn6 = nullptr;
+  QCheckBox* chkprn = nullptr;
+  QCheckBox* chknaghd = nullptr;
+  // Other
+  QPushButton* BitBtn10 = nullptr;
+  QPushButton* btnprn = nullptr;
+  QPushButton* BitBtn3 = nullptr;
+  QPushButton* BitBtn11 = nullptr;
+  QPushButton* btnPref = nullptr;
+  QPushButton* BitBtn13 = nullptr;
+  // Gifts panel
+  QFrame* Panel7 = nullptr;
+  QTableView* DBGrid3 = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+  QPushButton* BitBtn7 = nullptr;
+  QPushButton* BitBtn5 = nullptr;
+  // Settings panel
+  QFrame* pnlConfig = nullptr;
+  QRadioButton* radmiyangeen = nullptr;
+  QRadioButton* radrooz = nullptr;
+  QRadioButton* radnochange = nullptr;
+  QCheckBox* chkPrintRemain = nullptr;
+  QPushButton* btnOKConfig = nullptr;
+  QPushButton* btnCanConfig = nullptr;
+
+  PhotoLinesModel* lines() const { return lines_; }
+  PhotoGiftsModel* gifts() const { return gifts_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  int kind() const;
+  void resetForShow();
+  void showKindColour();
+  void loadPriceRule();
+  void fillSuggestions();
+  void openArticleSearch(const QString& typed);
+  void setArticle(const ArticleRow& row);
+  void refreshArticlePanel();
+  void priceFromList();
+  void unitChanged(int index);
+  void personKindChanged(int index);
+  void pickPerson();
+  void dropPerson();
+  void nameLeft();
+  void newGift();
+  void deleteGift();
+  void showGifts();
+  void saveSettings();
+  bool prepareSettle();
+  PhotoSettleRequest settleRequest() const;
+  void saveReceipt();
+  void focusField(int field);
+  double shownTotal() const;
+
+  Database& db_;
+  PhotoLinesModel* lines_;
+  PhotoGiftsModel* gifts_;
+  PhotoSettlement settle_;
+  std::optional<ArticleRow> article_;
+  signed char newchgrec = -1;
+  qint64 oldfid = 0;
+  QString oldTime;
+  double oldInvRemain = 0;
+  QString makan;
+  QString picpath;
+  QString shownNumber_;
+  QString oldName_;
+  qint64 personCode_ = -1;  // BtnHesab's tag: -1 a casual name
+  bool personHasAccount_ = false;
+  QWidget* lastedt = nullptr;
+};
+
+// Opens the stored receipt of a statement row or list for a change.
+void loadPhotoReceipt(Database& db, QWidget* parent, qint64 fid);

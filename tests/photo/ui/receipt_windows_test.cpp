@@ -1,0 +1,257 @@
+// The photo receipt windows from the studio's menu, typed through the focus
+// widget: the service receipt's kind colour, its price from the price list by
+// type and size and in the second unit, its lines and its save; the instant
+// profit only of a sale; the personnel receipt's VAT, total and save.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "books/fiscal_year.h"
+#include "books/menu_texts.h"
+#include "books/rights.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/startup_settings.h"
+#include "books/stored_words.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/settings_pref_db.h"
+#include "foundation/text/dates.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
+#include "goods/goods_item.h"
+#include "goods/ui/goods_search_dialog.h"
+#include "photo/photo_defaults.h"
+#include "photo/photo_texts.h"
+#include "photo/ui/personnel_receipt_window.h"
+#include "photo/ui/photo_installer.h"
+#include "photo/ui/receipt_line_models.h"
+#include "photo/ui/receipt_window_texts.h"
+#include "photo/ui/service_receipt_window.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+#include "support/ui/test_host.h"
+#include "support/ui/widget_test_helper.h"
+
+namespace {
+
+const QString kPhotoWindowDay = QStringLiteral("1403/02/10");
+
+class PhotoReceiptWindowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_TRUE(setDataFolder(dir.path()));
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    FiscalYearGuard::setClock([] { return kPhotoWindowDay; }, [] { return QStringLiteral("10:20:30"); });
+    Session::instance().logIn(sessiontext::administrator(), fullRights());
+    ASSERT_TRUE(Session::instance().setWorkingDate(kPhotoWindowDay));
+    studioBefore = startupSettings().photoStudioMode;
+    decimalsBefore = startupSettings().decimalsAllowed;
+    startupSettings().photoStudioMode = true;
+    startupSettings().decimalsAllowed = QStringLiteral("FALSE");
+    ensurePhotoStudioDefaults(db());
+    GoodsItem print;
+    print.kala = QStringLiteral("چاپ آتلیه");
+    print.vahed1 = QStringLiteral("عدد");
+    print.vahed2 = QStringLiteral("سری");
+    print.joz = 3;
+    print.anbarnum = QStringLiteral("0");
+    print.gooroh = words::goodsServices();
+    service = insertGoodsItem(db(), print).toLongLong();
+    db().exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, ghk) VALUES (?, ?, ?, 50000, 40000)"),
+              {service, QStringLiteral("مات"), QStringLiteral("3*4")});
+    prefs = openSettingsDatabase(dir.filePath("pref.db"));
+    host = std::make_unique<TestHost>(db(), prefs.get());
+    installPhoto(*host);
+    host->show();
+    activate(host.get());
+  }
+  void TearDown() override {
+    closeHost(host);
+    startupSettings().photoStudioMode = studioBefore;
+    startupSettings().decimalsAllowed = decimalsBefore;
+    Session::instance().reset();
+    setWorkingDate(QString());
+    FiscalYearGuard::resetClock();
+    prefs.reset();
+    EngineTest::TearDown();
+  }
+
+  // A receipt window opened by its key on the main window.
+  template <class W>
+  W* openByKey(QKeySequence key) {
+    activate(host.get());
+    QTest::keySequence(host.get(), key);
+    W* w = host->findChild<W*>();
+    EXPECT_NE(w, nullptr);
+    if (!w) return nullptr;
+    EXPECT_TRUE(waitUntil([w] { return w->isVisible(); }));
+    activate(w);
+    return w;
+  }
+
+  // Picks the print service in the service window's article edit.
+  void pickService(ServiceReceiptWindow* w) {
+    focusOn(w->edtkalas);
+    onNextModal([](QWidget* modal) {
+      auto* picker = qobject_cast<GoodsSearchDialog*>(modal);
+      ASSERT_NE(picker, nullptr);
+      pressKey(Qt::Key_Return);
+    });
+    typeQueued(QStringLiteral("چاپ آتلیه"));
+    TRY_ASSERT_EQ(w->edtkalas->text(), QStringLiteral("چاپ آتلیه"));
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<Database> prefs;
+  std::unique_ptr<TestHost> host;
+  qint64 service = 0;
+  bool studioBefore = false;
+  QString decimalsBefore;
+};
+
+TEST_P(PhotoReceiptWindowTest, TheStudioMenuOpensEachKindInItsColour) {
+  QMenu* studio = host->menu(menutext::studioMenu());
+  for (const char* name : {"actkhadamat", "actsell", "actPhotoBuy", "actPhotoRetSell", "actPhotoRetBuy"})
+    EXPECT_TRUE(studio->actions().contains(host->action(QLatin1String(name)))) << name;
+
+  struct KindKey {
+    QKeySequence key;
+    int kind;
+    QString colour;  // empty: no colour shown
+  };
+  const KindKey keys[] = {
+      {QKeySequence(Qt::Key_F2), 0, QString()},
+      {QKeySequence(Qt::Key_F3), 1, QStringLiteral("#ffff5b")},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F2), 2, QStringLiteral("#a8e3ff")},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F3), 3, QStringLiteral("#97da8b")},
+  };
+  for (const KindKey& k : keys) {
+    SCOPED_TRACE(k.kind);
+    ServiceReceiptWindow* w = openByKey<ServiceReceiptWindow>(k.key);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cmbfkh->currentIndex(), k.kind);
+    EXPECT_EQ(w->shBuy->isVisible(), !k.colour.isEmpty());
+    if (!k.colour.isEmpty()) {
+      EXPECT_TRUE(w->shBuy->styleSheet().contains(k.colour));
+    }
+    EXPECT_EQ(w->edtnum->text(), QStringLiteral("1"));
+    w->close();
+    TRY_EXPECT_EQ(w->isVisible(), false);
+  }
+}
+
+TEST_P(PhotoReceiptWindowTest, AServiceSaleIsTypedPricedByTypeAndSizeAndSaved) {
+  ScriptedMessages msgs;
+  ServiceReceiptWindow* w = openByKey<ServiceReceiptWindow>(QKeySequence(Qt::Key_F2));
+  ASSERT_NE(w, nullptr);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtesm);
+  typeAndEnter(QStringLiteral("خانم رضایی"));
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w->edtMobNO);
+  typeText(QStringLiteral("09121234567"));
+
+  pickService(w);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->cmbtype);
+  typeAndEnter(QStringLiteral("مات"));
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->cmbsize);
+  typeAndEnter(QStringLiteral("3*4"));
+  // The price list's price of the pair.
+  TRY_EXPECT_EQ(w->edtghymat->value(), 50000.0);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
+  typeAndEnter(QStringLiteral("2"));
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->cmbvahed);
+  // The second unit: three prints at the pair's price each; 700 for it is 233
+  // for one print without decimals.
+  pressKey(Qt::Key_Down);
+  TRY_EXPECT_EQ(w->edtghymat->value(), 150000.0);
+  w->edtghymat->setValue(700);
+  pressKey(Qt::Key_Up);
+  TRY_EXPECT_EQ(w->edtghymat->value(), 233.0);
+  w->edtghymat->setValue(50000);
+  focusOn(w->edtghymat);
+  pressKey(Qt::Key_Return);
+  ASSERT_EQ(w->lines()->rowCount(), 1);
+  EXPECT_EQ(w->lines()->lines()[0].tedad, 2);
+  EXPECT_EQ(w->edtkol->value(), 100000.0);
+  EXPECT_EQ(w->edtmondeh->value(), 100000.0);
+
+  // Instant profit of a sale: the service has no cost.
+  msgs.clear();
+  pressButton(w->BitBtn11);
+  EXPECT_TRUE(msgs.wasShown(receipttext::profitLines() + QStringLiteral("100,000"))) << msgs.last().toStdString();
+
+  w->chkprn->setChecked(false);
+  focusOn(w->edtpish);
+  pressKey(Qt::Key_F12);
+  TRY_EXPECT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 1);
+  EXPECT_EQ(db().scalar("SELECT FNum FROM AFish").toString(), QStringLiteral("1"));
+  EXPECT_EQ(db().scalar("SELECT tel_mob FROM AFish").toString(), QStringLiteral("09121234567"));
+  EXPECT_EQ(db().scalar("SELECT shakhs FROM AFish").toString(), QStringLiteral("خانم رضایی"));
+  EXPECT_EQ(db().scalar("SELECT ghymatkol FROM AFish").toDouble(), 100000);
+  // A new receipt is ready in place with the next number.
+  TRY_EXPECT_EQ(w->edtnum->text(), QStringLiteral("2"));
+  EXPECT_EQ(w->lines()->rowCount(), 0);
+  EXPECT_TRUE(w->isVisible());
+  w->close();
+}
+
+TEST_P(PhotoReceiptWindowTest, InstantProfitIsOnlyForASale) {
+  ScriptedMessages msgs;
+  ServiceReceiptWindow* w = openByKey<ServiceReceiptWindow>(QKeySequence(Qt::Key_F3));
+  ASSERT_NE(w, nullptr);
+  pressButton(w->BitBtn11);
+  EXPECT_EQ(msgs.last(), receipttext::profitOnlyForSale());
+  w->close();
+}
+
+TEST_P(PhotoReceiptWindowTest, APersonnelReceiptShowsItsVatAndIsSaved) {
+  db().exec("UPDATE anbar SET VATPercent = 9, VATIncluded = 0, ghymatf = 12345 WHERE cod = 1");
+  ScriptedMessages msgs;
+  PersonnelReceiptWindow* w = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->edtghymat->value(), 12345.0);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtesm);
+  typeAndEnter(QStringLiteral("آقای احمدی"));
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtMobNO);
+  focusOn(w->cmbtype);
+  typeAndEnter(QStringLiteral("براق"));
+  typeAndEnter(QStringLiteral("4*6"));
+  // No price for the pair yet: the price becomes 0; type it again.
+  TRY_EXPECT_EQ(w->edtghymat->value(), 0.0);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
+  typeAndEnter(QStringLiteral("1"));
+  w->edtghymat->clear();
+  focusOn(w->edtghymat);
+  typeText(QStringLiteral("12345"));
+  TRY_EXPECT_EQ(w->edtVAT->value(), 1100.0);
+  EXPECT_EQ(w->edtkol->value(), 13400.0);
+  EXPECT_EQ(w->edtmondeh->value(), 13400.0);
+  w->chkprn->setChecked(false);
+  pressKey(Qt::Key_F12);
+  TRY_EXPECT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 1);
+  EXPECT_EQ(db().scalar("SELECT perother FROM AFish").toString(), words::receiptPersonnel());
+  EXPECT_EQ(db().scalar("SELECT ghymatkol FROM AFish").toDouble(), 13400);
+  EXPECT_EQ(db().scalar("SELECT VATVal FROM AFishDet").toDouble(), 1100);
+  EXPECT_EQ(db().scalar("SELECT ghymat FROM ANovAn WHERE kalaid = 1 AND nov = ?", {QStringLiteral("براق")}).toDouble(),
+            12345);
+  EXPECT_EQ(db().scalar("SELECT ghabznum FROM anums").toString(), QStringLiteral("1"));
+  // The next receipt keeps type, size and price.
+  TRY_EXPECT_EQ(w->edtnum->text(), QStringLiteral("2"));
+  EXPECT_EQ(w->cmbtype->currentText(), QStringLiteral("براق"));
+  EXPECT_EQ(w->edtesm->currentText(), QString());
+  w->close();
+}
+
+INSTANTIATE_ENGINES(PhotoReceiptWindowTest);
+
+}  // namespace
