@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -82,7 +82,7 @@ AmountEdit* personnelAmount(QWidget* parent, bool readOnly) {
 }  // namespace
 
 PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), db_(db) {
+    : QWidget(parent, Qt::Window), db_(db) {
   setObjectName(QStringLiteral("KFrmzohor"));
   setWindowTitle(receipttext::personnelCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -100,6 +100,7 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
   lblService = new QLabel(receipttext::personnelServiceShown(), this);
   cmbtype = personnelEditableBox(this, QStringLiteral("AFishDet"), QStringLiteral("BW"));
   cmbsize = personnelEditableBox(this, QStringLiteral("AFishDet"), QStringLiteral("Andazeh"));
+  cmbsize->setLayoutDirection(Qt::LeftToRight);  // a size such as 3*4 reads as typed
   edttedad = personnelAmount(this, false);
   cmbvahed = new QComboBox(this);
   lblvahed = new QLabel(this);
@@ -212,11 +213,9 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
   connect(chknaghd, &QCheckBox::clicked, this, [this] { setkolmondeh(); });
   for (AmountEdit* e : {edttedad, edtghymat, edtpish})
     connect(e, &QLineEdit::textChanged, this, [this] { setkolmondeh(); });
-  auto key = [this](const QKeySequence& k, std::function<void()> work) {
-    auto* s = new QShortcut(k, this);
-    s->setContext(Qt::WindowShortcut);
-    connect(s, &QShortcut::activated, this, guarded(this, std::move(work)));
-  };
+  // The window's keys are claimed before the main window's shortcuts of
+  // the same keys are looked for.
+  auto key = [this](int k, std::function<void()> work) { windowKeys_.insert(k, std::move(work)); };
   key(Qt::Key_F5, [this] { settlePrepayment(); });
   key(Qt::Key_F7, [this] { settleFull(); });
   key(Qt::Key_F8, [this] { settleAdvanced(); });
@@ -291,9 +290,7 @@ void PersonnelReceiptWindow::openNew() {
   resetForShow();
   shownNumber_ = ReceiptCounters(db_).showNextNum(ReceiptCounters::personnelCounter());
   edtnum->setText(shownNumber_);
-  show();
-  raise();
-  activateWindow();
+  showCentred();
   edtesm->setFocus();
 }
 
@@ -344,9 +341,7 @@ bool PersonnelReceiptWindow::openChange(qint64 fid) {
     }
   }
   setkolmondeh();
-  show();
-  raise();
-  activateWindow();
+  showCentred();
   edtesm->setFocus();
   return true;
 }
@@ -585,6 +580,9 @@ void PersonnelReceiptWindow::clearForNext() {
 }
 
 bool PersonnelReceiptWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A window key reaches the window even from a field that takes every key
+  // (the amounts).
+  if (event->type() == QEvent::KeyPress && runWindowKey(static_cast<QKeyEvent*>(event))) return true;
   if (event->type() == QEvent::FocusOut && watched == edtesm) nameLeft();
   if (event->type() == QEvent::FocusOut && (watched == cmbtype || watched == cmbsize)) priceFromList();
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
@@ -607,6 +605,32 @@ bool PersonnelReceiptWindow::eventFilter(QObject* watched, QEvent* event) {
   else
     focusNextPrevChild(true);
   return true;
+}
+
+void PersonnelReceiptWindow::showCentred() {
+  if (!isVisible())
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  show();
+  raise();
+  activateWindow();
+}
+
+bool PersonnelReceiptWindow::runWindowKey(QKeyEvent* k) {
+  const auto it = windowKeys_.constFind(k->keyCombination().toCombined());
+  if (it == windowKeys_.constEnd()) return false;
+  if (!k->isAutoRepeat()) guard(guardCaption(this), *it);
+  return true;
+}
+
+bool PersonnelReceiptWindow::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (e->type() == QEvent::KeyPress ? runWindowKey(k) : windowKeys_.contains(k->keyCombination().toCombined())) {
+      e->accept();
+      return true;
+    }
+  }
+  return QWidget::event(e);
 }
 
 void PersonnelReceiptWindow::keyPressEvent(QKeyEvent* event) {

@@ -4,9 +4,12 @@
 // VAT and total, a prepayment, delivery date and time, a customer name and
 // mobile number, gifts and consumables, and the four ways to settle and save.
 // Always a sale, numbered by its own counter, never posted to a person's
-// account. One window is kept for the whole run; it stays on top.
+// account. One window is kept for the whole run; it stays above the main
+// window.
 
+#include <QHash>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "photo/personnel_receipt_save.h"
@@ -88,11 +91,15 @@ class PersonnelReceiptWindow : public QWidget {
   PhotoGiftsModel* gifts() const { return gifts_; }
 
  protected:
+  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void showCentred();
+  // Runs the window's own key (F5, F7, F8, F11, F12); false for another key.
+  bool runWindowKey(QKeyEvent* k);
   void resetForShow();
   void readService();
   void priceFromList();
@@ -106,6 +113,7 @@ class PersonnelReceiptWindow : public QWidget {
   void focusField(PhotoReceiptField field);
 
   Database& db_;
+  QHash<int, std::function<void()>> windowKeys_;
   PhotoGiftsModel* gifts_;
   PhotoSettlement settle_;
   std::optional<PersonnelService> service_;

@@ -70,8 +70,8 @@ void installPhoto(ActionHost& host) {
                           });
   if (!studio) return;
   QMenu* menu = host.menu(menutext::studioMenu());
+  if (!menu->actions().isEmpty()) menu->addSeparator();
   menu->addAction(host.action(QStringLiteral("actkhadamat")));
   for (const char* name : serviceActions) menu->addAction(host.action(QLatin1String(name)));
-  menu->addSeparator();
   setPhotoShortcuts(host);
 }

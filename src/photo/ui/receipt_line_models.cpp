@@ -49,7 +49,7 @@ QVariant PhotoLinesModel::data(const QModelIndex& index, int role) const {
     case Code: return QString::number(l.kalaid);
     case Name: return l.kala;
     case Type: return l.bw;
-    case Size: return l.andazeh;
+    case Size: return QStringLiteral("\u2066") + l.andazeh + QStringLiteral("\u2069");  // 3*4 reads as typed
     case Count: return photoAmountCell(l.tedad);
     case Unit: return l.vahed;
     case Joz: return photoAmountCell(l.joz);

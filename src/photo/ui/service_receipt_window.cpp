@@ -16,8 +16,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
@@ -99,7 +99,7 @@ QLineEdit* serviceTimeEdit(QWidget* parent) {
 }  // namespace
 
 ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), db_(db) {
+    : QWidget(parent, Qt::Window), db_(db) {
   setObjectName(QStringLiteral("KfrmKhadamat"));
   setWindowTitle(receipttext::serviceCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -181,6 +181,7 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
   cmbsize->setEditable(true);
   cmbsize->setInsertPolicy(QComboBox::NoInsert);
   limitToColumn(cmbsize->lineEdit(), QStringLiteral("AFishDet"), QStringLiteral("Andazeh"));
+  cmbsize->setLayoutDirection(Qt::LeftToRight);  // a size such as 3*4 reads as typed
   edttedad = new AmountEdit(this);
   edttedad->setMaxDigits(15);
   edttedad->setDecimalsFlag(startupSettings().decimalsAllowed);
@@ -342,11 +343,9 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
   connect(BitBtn3, &QPushButton::clicked, this, guarded(this, [this] { openPhotoPictures(*this, db_, picpath, makan); }));
   connect(BitBtn13, &QPushButton::clicked, this,
           [] { WindowRegistry::open(kHelpTopicWindow, receipttext::serviceHelpTopic()); });
-  auto key = [this](const QKeySequence& k, std::function<void()> work) {
-    auto* s = new QShortcut(k, this);
-    s->setContext(Qt::WindowShortcut);
-    connect(s, &QShortcut::activated, this, guarded(this, std::move(work)));
-  };
+  // The window's keys are claimed before the main window's shortcuts of
+  // the same keys are looked for.
+  auto key = [this](int k, std::function<void()> work) { windowKeys_.insert(k, std::move(work)); };
   key(Qt::Key_F5, [this] { settlePrepayment(); });
   key(Qt::Key_F7, [this] { settleFull(); });
   key(Qt::Key_F8, [this] { settleAdvanced(); });
@@ -357,7 +356,7 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
                                                     cmbtype, cmbsize, edttedad, cmbvahed, edtghymat, edtpish})
     w->installEventFilter(this);
   lastedt = edtkalas;
-  resize(1200, 680);
+  resize(1200, 640);
 }
 
 ServiceReceiptWindow::~ServiceReceiptWindow() = default;
@@ -423,9 +422,7 @@ void ServiceReceiptWindow::openNew(int kindIndex) {
   oldInvRemain = 0;
   cmbfkh->setCurrentIndex(std::clamp(kindIndex, 0, 3));
   cmbfkhChange();
-  show();
-  raise();
-  activateWindow();
+  showCentred();
   edtesm->setFocus();
 }
 
@@ -474,9 +471,7 @@ bool ServiceReceiptWindow::openChange(qint64 fid) {
     BtnHesab->setText(QStringLiteral("0"));
   }
   setmondeh2();
-  show();
-  raise();
-  activateWindow();
+  showCentred();
   edtesm->setFocus();
   return true;
 }
@@ -896,6 +891,9 @@ void ServiceReceiptWindow::spnewClick() {
 }
 
 bool ServiceReceiptWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A window key reaches the window even from a field that takes every key
+  // (the amounts).
+  if (event->type() == QEvent::KeyPress && runWindowKey(static_cast<QKeyEvent*>(event))) return true;
   if (event->type() == QEvent::FocusOut && watched == edtesm) nameLeft();
   if (event->type() == QEvent::FocusOut && (watched == cmbtype || watched == cmbsize)) priceFromList();
   if (event->type() == QEvent::KeyPress && watched == edtkalas) {
@@ -940,6 +938,32 @@ bool ServiceReceiptWindow::eventFilter(QObject* watched, QEvent* event) {
   else if (watched == edtkalas && !article_) guard(windowTitle(), [this] { openArticleSearch(edtkalas->text()); });
   else focusNextPrevChild(true);
   return true;
+}
+
+void ServiceReceiptWindow::showCentred() {
+  if (!isVisible())
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  show();
+  raise();
+  activateWindow();
+}
+
+bool ServiceReceiptWindow::runWindowKey(QKeyEvent* k) {
+  const auto it = windowKeys_.constFind(k->keyCombination().toCombined());
+  if (it == windowKeys_.constEnd()) return false;
+  if (!k->isAutoRepeat()) guard(guardCaption(this), *it);
+  return true;
+}
+
+bool ServiceReceiptWindow::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (e->type() == QEvent::KeyPress ? runWindowKey(k) : windowKeys_.contains(k->keyCombination().toCombined())) {
+      e->accept();
+      return true;
+    }
+  }
+  return QWidget::event(e);
 }
 
 void ServiceReceiptWindow::keyPressEvent(QKeyEvent* event) {

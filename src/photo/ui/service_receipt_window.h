@@ -4,9 +4,11 @@
 // goods, gifts and consumables, the prepayment and the remainder, and the four
 // ways to settle and save (F5 the prepayment, F7 the whole receipt, F8 the
 // settlement dialog, F12 as it stands). One window is kept for the whole run;
-// it stays on top and is hidden when closed.
+// it stays above the main window and is hidden when closed.
 
+#include <QHash>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "goods/article_row.h"
@@ -122,11 +124,15 @@ class ServiceReceiptWindow : public QWidget {
   PhotoGiftsModel* gifts() const { return gifts_; }
 
  protected:
+  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void showCentred();
+  // Runs the window's own key (F5, F7, F8, F11, F12); false for another key.
+  bool runWindowKey(QKeyEvent* k);
   int kind() const;
   void resetForShow();
   void showKindColour();
@@ -152,6 +158,7 @@ class ServiceReceiptWindow : public QWidget {
   double shownTotal() const;
 
   Database& db_;
+  QHash<int, std::function<void()>> windowKeys_;
   PhotoLinesModel* lines_;
   PhotoGiftsModel* gifts_;
   PhotoSettlement settle_;

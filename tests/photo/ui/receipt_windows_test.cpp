@@ -205,6 +205,31 @@ TEST_P(PhotoReceiptWindowTest, AServiceSaleIsTypedPricedByTypeAndSizeAndSaved) {
   w->close();
 }
 
+TEST_P(PhotoReceiptWindowTest, AnUncoveredPrepaymentRefusesTheSaveAsEntered) {
+  ScriptedMessages msgs;
+  ServiceReceiptWindow* w = openByKey<ServiceReceiptWindow>(QKeySequence(Qt::Key_F2));
+  ASSERT_NE(w, nullptr);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtesm);
+  typeText(QStringLiteral("رهگذر"));
+  pickService(w);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->cmbtype);
+  pressKey(Qt::Key_Return);
+  pressKey(Qt::Key_Return);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
+  typeAndEnter(QStringLiteral("1"));
+  focusOn(w->edtghymat);
+  typeAndEnter(QStringLiteral("9000"));
+  ASSERT_EQ(w->lines()->rowCount(), 1);
+  pressKey(Qt::Key_F11);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtpish);
+  typeText(QStringLiteral("5000"));
+  EXPECT_EQ(w->edtmondeh->value(), 4000.0);  // the prepayment counts as cash
+  pressKey(Qt::Key_F12);
+  TRY_EXPECT_EQ(msgs.last(), receipttext::prepaymentNotCovered());
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 0);
+  w->close();
+}
+
 TEST_P(PhotoReceiptWindowTest, InstantProfitIsOnlyForASale) {
   ScriptedMessages msgs;
   ServiceReceiptWindow* w = openByKey<ServiceReceiptWindow>(QKeySequence(Qt::Key_F3));
