@@ -59,6 +59,29 @@ struct PhotoGoodsRow {
   double tedad = 0;
 };
 
+// The goods rows of the receipt's lines and gifts, read in one select.
+QMap<qint64, PhotoGoodsRow> readPhotoGoodsRows(Database& db, const PhotoReceipt& receipt) {
+  QList<qint64> codes;
+  for (const PhotoReceiptLine& l : receipt.lines)
+    if (!codes.contains(l.kalaid)) codes << l.kalaid;
+  for (const PhotoGiftLine& g : receipt.gifts)
+    if (!codes.contains(g.kalaid)) codes << g.kalaid;
+  QMap<qint64, PhotoGoodsRow> rows;
+  if (codes.isEmpty()) return rows;
+  QStringList marks;
+  QVariantList values;
+  for (qint64 c : codes) {
+    marks << QStringLiteral("?");
+    values << c;
+  }
+  QSqlQuery q = db.query(QStringLiteral("SELECT cod, kala, gooroh, tedad FROM anbar WHERE cod IN (") +
+                             marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                         values);
+  while (q.next())
+    rows.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble()});
+  return rows;
+}
+
 std::optional<PhotoGoodsRow> readPhotoGoodsRow(Database& db, qint64 cod) {
   QSqlQuery q = db.query(QStringLiteral("SELECT kala, gooroh, tedad FROM anbar WHERE cod = ?"), {cod});
   if (!q.next()) return std::nullopt;
@@ -113,8 +136,11 @@ bool askNegativeStock(Database& db, PhotoFamily family, const PhotoReceiptToSave
   const PhotoFamilyTexts texts = familyTexts(family);
   const PhotoKind kind = familyKind(family, r);
   const int stockSign = photoKindSigns(kind).stockSign;
+  // Only a receipt that takes goods out of stock can take it below zero.
+  if (stockSign > 0) return true;
   QMap<qint64, double> stock;  // what each goods row will hold, as the rows are written
-  QMap<qint64, PhotoGoodsRow> goods;
+  QMap<qint64, PhotoGoodsRow> goods = readPhotoGoodsRows(db, r.receipt);
+  for (auto it = goods.cbegin(); it != goods.cend(); ++it) stock.insert(it.key(), it->tedad);
   auto goodsOf = [&](qint64 cod) -> const PhotoGoodsRow* {
     if (!goods.contains(cod)) {
       const std::optional<PhotoGoodsRow> row = readPhotoGoodsRow(db, cod);
@@ -145,7 +171,7 @@ bool askNegativeStock(Database& db, PhotoFamily family, const PhotoReceiptToSave
     const PhotoGoodsRow* g = goodsOf(cod);
     if (!g || isNonStockGroup(g->gooroh)) return true;  // a missing row fails inside the save
     stock[cod] += count * stockSign * joz;
-    if (stockSign > 0 || roundTo(stock[cod], 3) >= 0) return true;
+    if (roundTo(stock[cod], 3) >= 0) return true;
     if (confirm(caption, phototext::negativeStockLead() + g->kala + phototext::codeTag() + QString::number(cod)))
       return true;
     fail(caption, phototext::processErrorLine() + phototext::userCancelled());
@@ -222,9 +248,10 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, PhotoFamily famil
   const QString goodsPriceColumn = kind == PhotoKind::Sale || kind == PhotoKind::SaleReturn ? QStringLiteral("ghymatf")
                                                                                              : QStringLiteral("ghymat");
   QList<const PhotoReceiptLine*> priceListLines;
+  const QMap<qint64, PhotoGoodsRow> goodsRows = readPhotoGoodsRows(db, r.receipt);
   for (const PhotoReceiptLine& l : r.receipt.lines) {
-    const std::optional<PhotoGoodsRow> goods = readPhotoGoodsRow(db, l.kalaid);
-    if (!goods) raiseGoodsGone(l.kalaid, l.kala);
+    const auto goods = goodsRows.constFind(l.kalaid);
+    if (goods == goodsRows.cend()) raiseGoodsGone(l.kalaid, l.kala);
     if (!texts.lineStock || isNonStockGroup(goods->gooroh)) {
       priceListLines.append(&l);
       if (family == PhotoFamily::Service)
@@ -263,8 +290,8 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, PhotoFamily famil
   // Gifts and consumables: taken from stock (put back by a purchase), their
   // counts stored with the kind's sign. Their value never sets a price.
   for (const PhotoGiftLine& g : r.receipt.gifts) {
-    const std::optional<PhotoGoodsRow> goods = readPhotoGoodsRow(db, g.kalaid);
-    if (!goods) raiseGoodsGone(g.kalaid, g.kala);
+    const auto goods = goodsRows.constFind(g.kalaid);
+    if (goods == goodsRows.cend()) raiseGoodsGone(g.kalaid, g.kala);
     if (!isNonStockGroup(goods->gooroh)) movePhotoStock(db, g.kalaid, g.kala, g.tedad * signs.stockSign * g.joz);
     db.exec(QStringLiteral("INSERT INTO AMasraf (Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID) "
                            "VALUES (?,?,?,?,?,?,?,?,?)"),
