@@ -30,7 +30,12 @@
 #include "foundation/ui/date_edit.h"
 #include "goods/goods_item.h"
 #include "goods/ui/goods_search_dialog.h"
+#include "books/postings.h"
+#include "persons/statement.h"
+#include "persons/statement_windows.h"
+#include "photo/personnel_receipt_save.h"
 #include "photo/photo_defaults.h"
+#include "photo/service_receipt_save.h"
 #include "photo/photo_texts.h"
 #include "photo/ui/personnel_receipt_window.h"
 #include "photo/ui/photo_installer.h"
@@ -275,6 +280,72 @@ TEST_P(PhotoReceiptWindowTest, APersonnelReceiptShowsItsVatAndIsSaved) {
   EXPECT_EQ(w->cmbtype->currentText(), QStringLiteral("براق"));
   EXPECT_EQ(w->edtesm->currentText(), QString());
   w->close();
+}
+
+TEST_P(PhotoReceiptWindowTest, AStatementRowOpensItsReceiptForAChange) {
+  // A service sale of two prints and a personnel receipt, saved as their
+  // windows save them.
+  const PostingContext ctx{db(), Session::instance().currentUser(), kPhotoWindowDay};
+  auto receipt = [&](const QString& kind, qint64 code, double count, double price) {
+    PhotoReceiptToSave r;
+    PhotoReceiptHeader& h = r.receipt.header;
+    h.fnum = r.shownNumber = QStringLiteral("x");
+    h.tarikhv = kPhotoWindowDay;
+    h.shakhs = QStringLiteral("مشتری");
+    h.khf = kind;
+    h.tarikht = h.tanjam = QStringLiteral("____/__/__");
+    h.saatt = h.sanjam = QStringLiteral("  :  ");
+    PhotoReceiptLine l;
+    l.kalaid = code;
+    l.tedad = count;
+    l.ghymat = price;
+    l.bw = QStringLiteral("مات");
+    l.andazeh = QStringLiteral("3*4");
+    r.receipt.lines = {l};
+    h.ghymatkol = count * price;
+    h.pish = 0;
+    return r;
+  };
+  ScriptedMessages msgs;
+  const std::optional<SavedPhotoReceipt> sale =
+      saveServiceReceipt(ctx, receipt(words::photoSale(), service, 2, 50000), QStringLiteral("قبض"));
+  const std::optional<SavedPhotoReceipt> personnel =
+      savePersonnelReceipt(ctx, receipt(words::photoSale(), 1, 1, 20000), QStringLiteral("قبض"));
+  ASSERT_TRUE(sale && personnel) << msgs.last().toStdString();
+
+  const StatementRowWindow* open = statementRowWindow(words::entryPhotoReceipt());
+  ASSERT_NE(open, nullptr);
+  StatementRow row;
+  row.kind = words::entryPhotoReceipt();
+  row.fchcode = personnel->fid;
+  WindowRegistry::open(*open, StatementBook{}, row);
+  auto* p = host->findChild<PersonnelReceiptWindow*>();
+  ASSERT_NE(p, nullptr);
+  TRY_ASSERT_TRUE(p->isVisible());
+  EXPECT_EQ(p->edtnum->text(), personnel->number);
+  EXPECT_EQ(p->edttedad->value(), 1.0);
+  EXPECT_EQ(p->edtghymat->value(), 20000.0);
+  EXPECT_EQ(p->edtkol->value(), 20000.0);
+  p->close();
+
+  row.fchcode = sale->fid;
+  WindowRegistry::open(*open, StatementBook{}, row);
+  auto* w = host->findChild<ServiceReceiptWindow*>();
+  ASSERT_NE(w, nullptr);
+  TRY_ASSERT_TRUE(w->isVisible());
+  activate(w);
+  EXPECT_FALSE(w->cmbfkh->isEnabled());
+  EXPECT_FALSE(w->chkprn->isChecked());
+  EXPECT_EQ(w->edtnum->text(), sale->number);
+  ASSERT_EQ(w->lines()->rowCount(), 1);
+  EXPECT_EQ(w->edtkol->value(), 100000.0);
+  // Saved again unchanged: a new key, the same number, and the window closes.
+  focusOn(w->edtpish);
+  pressKey(Qt::Key_F12);
+  TRY_EXPECT_EQ(w->isVisible(), false);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM AFish WHERE FID=?", {sale->fid}).toInt(), 0);
+  EXPECT_EQ(db().scalar("SELECT FNum FROM AFish WHERE perother=?", {words::receiptGeneral()}).toString(), sale->number);
+  EXPECT_EQ(db().scalar("SELECT invIden FROM AFish WHERE perother=?", {words::receiptGeneral()}).toLongLong(), sale->fid);
 }
 
 INSTANTIATE_ENGINES(PhotoReceiptWindowTest);
