@@ -119,6 +119,15 @@ double photoShownRemainder(double total, double prepayment, double cash, double 
   return total - cash - nonCash - lines - discount;
 }
 
+QString photoBalanceLines(double before, double total, const QString& currency) {
+  return phototext::balanceBeforeLead() + formatAmount(before) + QLatin1Char(' ') + currency + QStringLiteral("\r\n") +
+         phototext::balanceTotalLead() + formatAmount(total) + QLatin1Char(' ') + currency;
+}
+
+double photoPersonBalance(Database& db, const QString& name) {
+  return db.scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {name}).toDouble();
+}
+
 QStringList photoReceiptSaveTables() {
   QStringList tables = photoReceiptTables();
   tables << QStringLiteral("ANovAn") << QStringLiteral("anums");

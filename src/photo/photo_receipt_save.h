@@ -84,5 +84,12 @@ std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, Pho
 double photoShownRemainder(double total, double prepayment, double cash, double nonCash, double lines,
                            double discount, bool prepaymentAsCash);
 
+// The balance lines printed under the receipt of a person with an account:
+// what the person owed before the receipt and in all, each with the currency
+// word.
+QString photoBalanceLines(double before, double total, const QString& currency);
+// A person's balance (`mashkhas.mondeh`); 0 for a name of no person.
+double photoPersonBalance(Database& db, const QString& name);
+
 // The tables a receipt's save writes.
 QStringList photoReceiptSaveTables();

@@ -68,6 +68,8 @@ inline QString userCancelled() { return QStringLiteral("عملیات توسط ک
 inline QString goodsGoneLead() { return QStringLiteral("کالای مورد نظر در انبار موجود نمی باشد\r\nاین کالا حذف شده است\r\n"); }
 inline QString notEnteredTail() { return QStringLiteral(" وارد نشده است است"); }
 inline QString countNotPositive() { return QStringLiteral("تعداد وارد شده کوچکتر یا مساوی با صفر می باشد"); }
+inline QString balanceBeforeLead() { return QStringLiteral("مانده حساب شما از قبل "); }
+inline QString balanceTotalLead() { return QStringLiteral("مانده حساب کل شما "); }
 inline QString goOnQuestion() { return QStringLiteral("آیا ادامه می دهید؟"); }
 inline QString numberLabel() { return QStringLiteral("شماره قبض"); }
 inline QString nameLabel() { return QStringLiteral("نام شخص"); }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -39,6 +40,7 @@
 #include "photo/photo_texts.h"
 #include "photo/receipt_counters.h"
 #include "photo/receipt_loader.h"
+#include "photo/receipt_pictures.h"
 #include "photo/receipt_prefs.h"
 #include "photo/ui/consumables_dialog.h"
 #include "photo/ui/photo_receipt_hooks.h"
@@ -204,9 +206,12 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
   connect(btnBack, &QPushButton::clicked, this, [this] { pnlAdditions->hide(); });
   connect(btnProfit, &QPushButton::clicked, this, guarded(this, [this] { showProfit(); }));
   connect(btnprn, &QPushButton::clicked, this, guarded(this, [this] {
-            printPhotoReceipt(*this, db_, PhotoFamily::Personnel, receiptToSave(), oldTime, 0);
+            printPhotoReceipt(*this, PhotoFamily::Personnel, receiptToSave().receipt, oldTime, QString());
           }));
-  connect(btnPictures, &QPushButton::clicked, this, guarded(this, [this] { openPhotoPictures(*this, db_, picpath, makan); }));
+  connect(btnPictures, &QPushButton::clicked, this, guarded(this, [this] {
+            QImage picture;
+            if (openPhotoPictures(*this, db_, picpath, picture, makan)) showThumbnail(picture);
+          }));
   connect(btnHelp, &QPushButton::clicked, this,
           [] { WindowRegistry::open(kHelpTopicWindow, receipttext::personnelHelpTopic()); });
   connect(cmbvahed, &QComboBox::activated, this, [this](int i) { guard(guardCaption(this), [this, i] { unitChanged(i); }); });
@@ -234,6 +239,14 @@ PersonnelReceiptWindow& PersonnelReceiptWindow::shared(Database& db, QWidget* pa
   static QPointer<PersonnelReceiptWindow> window;
   if (!window) window = new PersonnelReceiptWindow(db, parent);
   return *window;
+}
+
+void PersonnelReceiptWindow::showThumbnail(const QImage& picture) {
+  if (picture.isNull()) {
+    Image1->clear();
+    return;
+  }
+  Image1->setPixmap(QPixmap::fromImage(picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void PersonnelReceiptWindow::readService() {
@@ -323,6 +336,7 @@ bool PersonnelReceiptWindow::openChange(qint64 fid) {
   edttahvil->setDate(h.tarikht == emptyDateMask() ? QString() : h.tarikht);
   edtsaatt->setText(h.saatt);
   gifts_->setGifts(stored->receipt.gifts);
+  if (photoAutoShowPicture() && !picpath.isEmpty()) showThumbnail(readPicture(picpath));
   if (!stored->receipt.lines.isEmpty()) {
     const PhotoReceiptLine& l = stored->receipt.lines.first();
     cmbtype->setEditText(l.bw);
@@ -547,9 +561,9 @@ void PersonnelReceiptWindow::saveReceipt() {
     return;
   }
   if (chkprn->isChecked()) {
-    PhotoReceiptToSave printed = r;
-    printed.receipt.header.fnum = saved->number;
-    printPhotoReceipt(*this, db_, PhotoFamily::Personnel, printed, saved->time, saved->remainder);
+    PhotoReceipt printed = r.receipt;
+    printed.header.fnum = saved->number;
+    printPhotoReceipt(*this, PhotoFamily::Personnel, printed, saved->time, QString());
   }
   if (newchgrec == -2) {
     newchgrec = -1;

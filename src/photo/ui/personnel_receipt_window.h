@@ -23,6 +23,7 @@ class PhotoGiftsModel;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -102,6 +103,7 @@ class PersonnelReceiptWindow : public QWidget {
   bool runWindowKey(QKeyEvent* k);
   void resetForShow();
   void readService();
+  void showThumbnail(const QImage& picture);
   void priceFromList();
   void unitChanged(int index);
   void nameLeft();

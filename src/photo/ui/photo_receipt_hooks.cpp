@@ -2,6 +2,11 @@
 
 #include <QWidget>
 
+#include "photo/receipt_pictures.h"
+#include "photo/receipt_prints.h"
+#include "photo/ui/receipt_picture_dialog.h"
+#include "photo/ui/receipt_print.h"
+
 PhotoSettleOutcome settlePhotoReceiptPrepayment(QWidget&, Database&, const PhotoSettleRequest&, PhotoSettlement&) {
   return PhotoSettleOutcome::Cancelled;
 }
@@ -12,6 +17,19 @@ PhotoSettleOutcome settlePhotoReceiptInFull(QWidget&, Database&, const PhotoSett
 
 bool settlePhotoReceiptAdvanced(QWidget&, Database&, const PhotoSettleRequest&, PhotoSettlement&) { return false; }
 
-void printPhotoReceipt(QWidget&, Database&, PhotoFamily, const PhotoReceiptToSave&, const QString&, double) {}
+void printPhotoReceipt(QWidget& window, PhotoFamily family, const PhotoReceipt& receipt, const QString& time,
+                       const QString& balanceLines) {
+  if (family == PhotoFamily::Personnel)
+    printPersonnelReceipt(personnelReceiptPrint(receipt), &window);
+  else
+    printServiceReceipt(serviceReceiptPrint(receipt, time, balanceLines), &window);
+}
 
-void openPhotoPictures(QWidget&, Database&, QString&, QString&) {}
+bool openPhotoPictures(QWidget& window, Database& db, QString& picturePath, QImage& picture, QString& folder) {
+  ReceiptPicture p{picturePath, picture, folder};
+  if (!editReceiptPicture(db, p, &window)) return false;
+  picturePath = p.path;
+  picture = p.picture;
+  folder = p.folder;
+  return true;
+}

@@ -3,6 +3,7 @@
 // settlement of the prepayment (F5) or of the whole receipt (F7), the
 // settlement dialog (F8), the receipt's print and its pictures.
 
+#include <QImage>
 #include <QString>
 
 #include "photo/photo_receipt_save.h"
@@ -37,10 +38,11 @@ PhotoSettleOutcome settlePhotoReceiptInFull(QWidget& window, Database& db, const
 bool settlePhotoReceiptAdvanced(QWidget& window, Database& db, const PhotoSettleRequest& request,
                                 PhotoSettlement& settlement);
 
-// The print of a receipt as the window holds it (`time` of a stored receipt),
-// and after a save.
-void printPhotoReceipt(QWidget& window, Database& db, PhotoFamily family, const PhotoReceiptToSave& receipt,
-                       const QString& time, double storedRemainder);
-// The pictures of the receipt: its picture path and folder, changed when the
-// user took others.
-void openPhotoPictures(QWidget& window, Database& db, QString& picturePath, QString& folder);
+// The print of a receipt as the window holds it, at `time` (that of a
+// stored receipt, or of the save just made); `balanceLines` go under the
+// remainder of a service receipt.
+void printPhotoReceipt(QWidget& window, PhotoFamily family, const PhotoReceipt& receipt, const QString& time,
+                       const QString& balanceLines);
+// The pictures of the receipt: its picture path, the picture and its
+// folder, changed when the user took others; false when cancelled.
+bool openPhotoPictures(QWidget& window, Database& db, QString& picturePath, QImage& picture, QString& folder);

@@ -47,6 +47,7 @@
 #include "goods/ui/goods_search_dialog.h"
 #include "invoicing/invoice_settings.h"
 #include "persons/ui/person_picker_dialog.h"
+#include "printing/print_settings.h"
 #include "photo/photo_routines.h"
 #include "photo/photo_texts.h"
 #include "photo/receipt_counters.h"
@@ -61,6 +62,12 @@
 namespace {
 
 const QString kServicePrefsSection = QStringLiteral("fak");
+
+// The money word of the prints.
+QString photoCurrencyWord() {
+  const QString word = currentPrintSettings().currencyWord;
+  return word.isEmpty() ? QStringLiteral("ریال") : word;
+}
 
 std::optional<ArticleRow> serviceArticleByCode(Database& db, qint64 cod) {
   QSqlQuery q = db.query(articleRowSelect() + QStringLiteral(" WHERE cod = ?"), {cod});
@@ -338,9 +345,9 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
   connect(chknaghd, &QCheckBox::clicked, this, [this] { setmondeh2(); });
   connect(edtpish, &QLineEdit::textChanged, this, [this] { setmondeh2(); });
   connect(btnprn, &QPushButton::clicked, this, guarded(this, [this] {
-            printPhotoReceipt(*this, db_, PhotoFamily::Service, receiptToSave(), oldTime, oldInvRemain);
+            printPhotoReceipt(*this, PhotoFamily::Service, receiptToSave().receipt, oldTime, printBalanceLines());
           }));
-  connect(BitBtn3, &QPushButton::clicked, this, guarded(this, [this] { openPhotoPictures(*this, db_, picpath, makan); }));
+  connect(BitBtn3, &QPushButton::clicked, this, guarded(this, [this] { openPhotoPictures(*this, db_, picpath, picture_, makan); }));
   connect(BitBtn13, &QPushButton::clicked, this,
           [] { WindowRegistry::open(kHelpTopicWindow, receipttext::serviceHelpTopic()); });
   // The window's keys are claimed before the main window's shortcuts of
@@ -390,6 +397,7 @@ void ServiceReceiptWindow::resetForShow() {
   gifts_->setGifts({});
   settle_ = PhotoSettlement{};
   picpath.clear();
+  picture_ = QImage();
   makan.clear();
   article_.reset();
   dropPerson();
@@ -736,6 +744,13 @@ void ServiceReceiptWindow::showProfit() {
               receipttext::profitTotal() + formatAmount(lines - giftsValue - settle_.takhfif));
 }
 
+QString ServiceReceiptWindow::printBalanceLines() const {
+  if (!startupSettings().printBalanceOnInvoice || !personHasAccount_) return QString();
+  const double balance = photoPersonBalance(db_, edtesm->currentText().trimmed());
+  const double before = newchgrec == -2 ? balance - oldInvRemain : balance;
+  return photoBalanceLines(before, before + settle_.remainder(shownTotal()), photoCurrencyWord());
+}
+
 PhotoReceiptToSave ServiceReceiptWindow::receiptToSave() const {
   PhotoReceiptToSave r;
   PhotoReceiptHeader& h = r.receipt.header;
@@ -855,9 +870,15 @@ void ServiceReceiptWindow::saveReceipt() {
     return;
   }
   if (chkprn->isChecked()) {
-    PhotoReceiptToSave printed = r;
-    printed.receipt.header.fnum = saved->number;
-    printPhotoReceipt(*this, db_, PhotoFamily::Service, printed, saved->time, saved->remainder);
+    // The balance lines read after the commit: the balance holds this receipt.
+    QString balance;
+    if (startupSettings().printBalanceOnInvoice && personHasAccount_) {
+      const double all = photoPersonBalance(db_, r.receipt.header.shakhs);
+      balance = photoBalanceLines(all - saved->remainder, all, photoCurrencyWord());
+    }
+    PhotoReceipt printed = r.receipt;
+    printed.header.fnum = saved->number;
+    printPhotoReceipt(*this, PhotoFamily::Service, printed, saved->time, balance);
   }
   if (newchgrec == -2) {
     newchgrec = -1;

@@ -7,6 +7,7 @@
 // it stays above the main window and is hidden when closed.
 
 #include <QHash>
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -156,6 +157,7 @@ class ServiceReceiptWindow : public QWidget {
   void saveReceipt();
   void focusField(int field);
   double shownTotal() const;
+  QString printBalanceLines() const;
 
   Database& db_;
   QHash<int, std::function<void()>> windowKeys_;
@@ -169,6 +171,7 @@ class ServiceReceiptWindow : public QWidget {
   double oldInvRemain = 0;
   QString makan;
   QString picpath;
+  QImage picture_;
   QString shownNumber_;
   QString oldName_;
   qint64 personCode_ = -1;  // BtnHesab's tag: -1 a casual name

@@ -42,7 +42,9 @@
 #include "photo/ui/receipt_line_models.h"
 #include "photo/ui/receipt_window_texts.h"
 #include "photo/ui/service_receipt_window.h"
+#include "printing/ui/report_print.h"
 #include "support/scripted_messages.h"
+#include "support/ui/preview_pdf.h"
 #include "support/test_db.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
@@ -279,6 +281,31 @@ TEST_P(PhotoReceiptWindowTest, APersonnelReceiptShowsItsVatAndIsSaved) {
   TRY_EXPECT_EQ(w->edtnum->text(), QStringLiteral("2"));
   EXPECT_EQ(w->cmbtype->currentText(), QStringLiteral("براق"));
   EXPECT_EQ(w->edtesm->currentText(), QString());
+  w->close();
+}
+
+TEST_P(PhotoReceiptWindowTest, ThePrintFollowsTheSaveWhenTicked) {
+  overridePrinterInstalled(false);
+  ScriptedMessages msgs;
+  PersonnelReceiptWindow* w = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
+  ASSERT_NE(w, nullptr);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtesm);
+  typeText(QStringLiteral("آقای احمدی"));
+  focusOn(w->cmbtype);
+  typeAndEnter(QStringLiteral("مات"));
+  typeAndEnter(QStringLiteral("3*4"));
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
+  typeText(QStringLiteral("2"));
+  w->edtghymat->clear();
+  focusOn(w->edtghymat);
+  typeText(QStringLiteral("30000"));
+  w->chkprn->setChecked(true);
+  const QString printed = previewedPdfText([] { pressKey(Qt::Key_F12); }, QStringLiteral("personnel.pdf"));
+  overridePrinterInstalled(std::nullopt);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 1);
+  for (const QString& part : {QStringLiteral("آقای احمدی"), QStringLiteral("60,000")})
+    EXPECT_TRUE(printed.contains(part.normalized(QString::NormalizationForm_KC)))
+        << part.toStdString() << "\n" << printed.toStdString();
   w->close();
 }
 
