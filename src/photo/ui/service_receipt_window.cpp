@@ -534,14 +534,14 @@ void ServiceReceiptWindow::openArticleSearch(const QString& typed) {
   }
   const std::optional<ArticleRow> row = search.currentRow();
   if (search.forceNew || !row) {
-    GoodsItemDialog dialog(currentPostingContext(db_), kind() == 1 ? 0 : 1, this);
-    dialog.prepareNew();
-    GoodsItemForm form = dialog.formValues();
+    const std::unique_ptr<GoodsItemDialog> dialog = makeGoodsItemDialog(currentPostingContext(db_), kind() == 1 ? 0 : 1, this);
+    dialog->prepareNew();
+    GoodsItemForm form = dialog->formValues();
     form.name = search.searchText();
-    dialog.setFormValues(form);
-    dialog.exec();
-    if (dialog.savedCode() > 0)
-      if (const auto created = serviceArticleByCode(db_, dialog.savedCode())) setArticle(*created);
+    dialog->setFormValues(form);
+    dialog->exec();
+    if (dialog->savedCode() > 0)
+      if (const auto created = serviceArticleByCode(db_, dialog->savedCode())) setArticle(*created);
     return;
   }
   setArticle(*row);
