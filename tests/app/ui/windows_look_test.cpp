@@ -658,14 +658,13 @@ TEST_P(PhotoStudioLook, HelpNamesOnlyWhatThereIs) {
   ConsumablesDialog giveBack(db, QLatin1Char('k'));
   ConsumablesRegisterWindow consumablesRegister(*form);
   PhotoArticleDialog article(PostingContext{db, Session::instance().currentUser(), QString()}, 2);
-  int names = 0;
-  const QStringList missing =
-      namesNotShown(true, shownIn({form.get(), &list, &take, &giveBack, &consumablesRegister, &article}), &names);
   ServiceReceiptWindow serviceReceipt(db);
   PersonnelReceiptWindow personnelReceipt(db);
   int names = 0;
-  const QStringList missing = namesNotShown(
-      true, shownIn({form.get(), &list, &take, &giveBack, &serviceReceipt, &personnelReceipt}), &names);
+  const QStringList missing = namesNotShown(true,
+                                            shownIn({form.get(), &list, &take, &giveBack, &consumablesRegister,
+                                                     &article, &serviceReceipt, &personnelReceipt}),
+                                            &names);
   EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
   EXPECT_GT(names, 5);
 }
