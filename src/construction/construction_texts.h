@@ -16,6 +16,9 @@ inline QString chooseProjectFirst() { return QStringLiteral("ابتدا پروژ
 
 // ---- descriptions
 inline QString landWord() { return QStringLiteral(" زمین"); }
+inline QString materialsWord() { return QStringLiteral(" مصالح"); }
+inline QString expenseLead() { return QStringLiteral("هزینه "); }
+inline QString toAccountLead() { return QStringLiteral("به حساب "); }
 inline QString documentLead() { return QStringLiteral("-سند "); }
 inline QString projectLead() { return QStringLiteral("-پروژه "); }
 inline QString profitLead() { return QStringLiteral("بابت سود پروژه "); }
@@ -49,6 +52,64 @@ inline QString ledgerArchived() {
 inline QString discountArchived() {
   return QStringLiteral("تخفیف مربوط به این فاكتور بایگانی شده امكان حذف  یا تغییر دادن آن وجود ندارد");
 }
+inline QString expenseChequesArchived() {
+  return QStringLiteral("چك (ها) یا حواله (های) مربوط به این هزینه بایگانی شده امكان حذف  یا تغییر دادن آن وجود ندارد");
+}
+inline QString expenseChequesNotOpen() {
+  return QStringLiteral("برای حذف یا تغییر دادن هزینه باید چك های \r\nمربوط به هزینه پاس نشده باشند");
+}
+inline QString expenseLedgerArchived() {
+  return QStringLiteral("این هزینه در حساب اشخاص بایگانی شده امكان حذف  یا تغییر دادن آن وجود ندارد");
+}
+inline QString expenseDiscountArchived() {
+  return QStringLiteral("تخفیف مربوط به این هزینه بایگانی شده امكان حذف  یا تغییر دادن آن وجود ندارد");
+}
+inline QString toAccountArchived() {
+  return QStringLiteral("مبالغ به حساب گذاشته شده در حساب اشخاص بایگانی شده اند\r\nامکان حذف یا تغییر دادن وجود ندارد");
+}
+
+// ---- materials transfers
+inline QString transferCaption() { return QStringLiteral("انتقال مصالح"); }
+inline QString transferKindMissing() { return QStringLiteral("نوع انتقال تعیین نشده است"); }
+inline QString transferMaterialMissing() { return QStringLiteral("نام مصالح وارد نشده است"); }
+inline QString transferUnitMissing() { return QStringLiteral("واحد اندازه گیری وارد نشده است"); }
+inline QString transferTotalNotPositive() { return QStringLiteral("قیمت نهایی مساوی یا كمتر از صفر می باشد "); }
+inline QString transferProjectMissing() { return QStringLiteral("پروژه ای برای انتقال مصالح تعیین نشده است"); }
+inline QString transferSameProject() {
+  return QStringLiteral("پروژهای مبدا و مقصد یكی می باشند\r\nآیا ادامه می دهید؟");
+}
+// Our own: a transfer handed to the store without its kind, material, unit
+// or other project (the window asks for each first).
+inline QString transferIncomplete() { return QStringLiteral("اطلاعات انتقال مصالح كامل نیست"); }
+
+// ---- materials deals and expenses
+inline QString materialsCaption() { return QStringLiteral("معامله مصالح"); }
+inline QString materialsSettlementCaption() { return QStringLiteral("تسويه - معامله مصالح"); }
+inline QString expenseCaption() { return QStringLiteral("هزينه"); }
+inline QString expenseSettlementCaption() { return QStringLiteral("تسويه هزينه"); }
+inline QString materialNameMissing() { return QStringLiteral("نام مصالح وارد نشده"); }
+inline QString unitMissing() { return QStringLiteral("واحد اندازه گیری وارد نشده"); }
+inline QString dealPersonMissing() { return QStringLiteral("نام شخص وارد نشده"); }
+inline QString expenseNameMissing() { return QStringLiteral("نام هزینه وارد نشده"); }
+inline QString quantityNotPositive() { return QStringLiteral("مقدار وارد شده كوچكتر از یا مساوی با صفر می باشد"); }
+inline QString priceNotPositive() { return QStringLiteral("قیمت وارد شده كوچكتر از یا مساوی با صفر می باشد"); }
+inline QString invoiceTotalNotPositive() { return QStringLiteral("قیمت نهایی فاكتور كوچكتر یا مساوی با صفر می باشد"); }
+inline QString changePriceCaption() { return QStringLiteral("تغییر دادن قیمت"); }
+inline QString changePricePrompt() { return QStringLiteral("قیمت جدید را وارد كنید"); }
+inline QString newListEntry(const QString& what, const QString& entry) {
+  return what + QStringLiteral(" نوشته شده جدید می باشد \r\nآیا به لیست اضافه شود؟\r\n«") + entry + QStringLiteral("»");
+}
+inline QString materialWordForList() { return QStringLiteral("مصالح"); }
+inline QString unitWordForList() { return QStringLiteral("واحد"); }
+inline QString sectionWordForList() { return QStringLiteral("بخش"); }
+inline QString expenseWordForList() { return QStringLiteral("هزینه"); }
+inline QString unknownBalance() { return QStringLiteral("نا مشخص"); }
+inline QString bankTransferKind() { return QStringLiteral("حواله از بانک"); }
+inline QString toAccountKind() { return QStringLiteral("به حساب"); }
+inline QString toAccountCaption(const QString& word) {
+  return QStringLiteral("تسویه فاكتور ") + word + QStringLiteral("-به حساب . . .");
+}
+inline QString bankTransferCaption() { return QStringLiteral("پرداخت حواله از بانک"); }
 
 // ---- projects
 inline QString projectCaption() { return QStringLiteral("پروژه"); }

@@ -11,8 +11,12 @@
 enum class PaymentSelection { None, Cash, NonCash, Discount, Line };
 
 struct DealPaymentLine {
-  bool cheque = true;  // else a transfer
+  bool cheque = true;  // else a transfer or an amount on another person's account
   formcheckh part;
+  // An amount put on `person`'s account: the part shows "-" for the number,
+  // date and account, "به حساب " + the person as the bank.
+  bool toAccount = false;
+  QString person;
 };
 
 class DealPaymentEntry {
@@ -31,6 +35,7 @@ class DealPaymentEntry {
   // Give the new line's row.
   int addCheque(const formcheckh& part);
   int addTransfer(const formcheckh& part);
+  int addToAccount(const QString& person, double amount, const QString& sharh);
   const QList<DealPaymentLine>& lines() const { return lines_; }
   // "حذف": the selected amount becomes 0, or the line at `row` goes (a row
   // outside the list removes nothing); with nothing selected nothing changes.
@@ -51,3 +56,8 @@ DealPaymentEntry storedLandPayment(Database& db, const LandDeal& deal);
 // The stored cheque and transfer lines of the deal `key` (`checkk.fakcode`),
 // the amounts at 0.
 DealPaymentEntry storedDealPayment(Database& db, qint64 key, double total);
+// A stored deal of any member: its amounts and stored lines; materials and
+// expenses bring back their amounts on other persons' accounts (live and
+// archived rows) with the amount that was entered, whether the project paid
+// or received.
+DealPaymentEntry storedDealPayment(Database& db, const DealHeader& deal);

@@ -11,6 +11,7 @@
 #include "books/stored_words.h"
 #include "construction/construction_texts.h"
 #include "construction/land_deals.h"
+#include "construction/materials_transfers.h"
 #include "construction/projects.h"
 #include "construction/unit_invoices.h"
 #include "foundation/change_notifier.h"
@@ -24,43 +25,29 @@ namespace ct = constructiontext;
 
 namespace {
 
-// What the reversal needs of a deal of any table.
-struct StoredDealPostings {
-  QString table;
-  QString keyColumn;
-  qint64 key = 0;
-  QString date;  // the deal's date, for the fiscal-year guard
-  DealDirection direction;
-  double total = 0;  // before the discount
-  double naghd = 0, gn = 0, takhfif = 0, mondeh = 0;
-  QString party;
-  bool partyDefined = false;
-  QString ledgerKind;
-  QString documentText;
-  QString documentBook;
-  QString documentKarkard;
-  QString prefix;  // of the remainder, cash, non-cash and discount rows
-  QString discountText;
-  bool paidTransfersThroughCash = true;
-};
-
-void reverseStoredDeal(const PostingContext& ctx, const StoredDealPostings& d, bool deleteDeal) {
+// The reversal of a stored deal of any member (its header as stored).
+void reverseStoredDeal(const PostingContext& ctx, const DealHeader& d, const QString& projectName, bool deleteDeal) {
   Database& db = ctx.db;
+  const DealMemberTraits& member = d.traits();
+  const bool expense = d.member == DealMember::Expense;
   // The stored deal's whole day, the form of a date the guard compares.
-  FiscalYearGuard::canDelete(db, d.date + QStringLiteral("-23:59:59"));
+  FiscalYearGuard::canDelete(db, d.tarikh + QStringLiteral("-23:59:59"));
   const QString at = ctx.nowDateTime();
-  const DealDirection& dir = d.direction;
+  const DealDirection dir = d.direction();
   const double undo = -dir.sign();
   auto journal = [&](const QString& sharh, double amount, const QString& nov, const QString& karkard,
                      const QString& other = QString()) {
     insertCashRow(db, {at, words::opDelete(), sharh, amount, nov, karkard, ctx.user, other});
   };
 
-  journal(d.documentText, -undo * d.total, d.documentBook, d.documentKarkard);
+  if (expense)
+    journal(dealDocumentText(d, projectName), -undo * d.total, words::bookExpense(), words::noDirection());
+  else
+    journal(dealDocumentText(d, projectName), -undo * d.total, words::bookInvoice(), dir.word());
 
   if (db.scalar(QStringLiteral("SELECT count(*) FROM bcheckk WHERE fakcode = ? OR faknum = ?"), {d.key, d.key})
           .toLongLong() > 0)
-    throw AppError(ct::chequesArchived());
+    throw AppError(expense ? ct::expenseChequesArchived() : ct::chequesArchived());
 
   struct Line {
     qint64 code;
@@ -79,10 +66,14 @@ void reverseStoredDeal(const PostingContext& ctx, const StoredDealPostings& d, b
   }
   const QChar dash = QLatin1Char('-');
   const QString word = dir.word(), other = dir.opposite();
+  // Materials and expenses mark a bank transfer "v" as well.
+  const bool vIsTransfer = !member.toAccountLetter.isNull();
   for (const Line& l : lines) {
-    if (l.status != words::chequeTransfer()) {
+    const bool transfer = l.status == words::chequeTransfer() || (vIsTransfer && l.status == QStringLiteral("v"));
+    if (!transfer) {
       if (l.faknum != d.key) {
-        if (l.status != words::chequeNotPassed()) throw AppError(ct::chequesNotOpen());
+        if (l.status != words::chequeNotPassed())
+          throw AppError(expense ? ct::expenseChequesNotOpen() : ct::chequesNotOpen());
         journal(ct::chequeLead() + word + QLatin1Char(' ') + l.bank + l.tarikh + dash + l.number, undo * l.amount,
                 words::bookCheque(), other);
       } else {
@@ -96,7 +87,8 @@ void reverseStoredDeal(const PostingContext& ctx, const StoredDealPostings& d, b
         journal(ct::spentChequeLead() + l.bank + l.tarikh + dash + l.number, undo * l.amount, words::bookCheque(),
                 other);
       }
-    } else if (dir.paid && (d.paidTransfersThroughCash || l.bank.isEmpty())) {
+    } else if (dir.paid && (member.paidTransfersThroughCash ||
+                            (l.status == words::chequeTransfer() && l.bank.isEmpty()))) {
       addCashBalance(db, undo * l.amount);
       journal(ct::transferLead() + word + QLatin1Char(' ') + l.tarikh + dash + l.number + dash + l.sharh,
               undo * l.amount, words::bookCash(), other);
@@ -109,86 +101,81 @@ void reverseStoredDeal(const PostingContext& ctx, const StoredDealPostings& d, b
   }
   deleteCheques(db, QStringLiteral("checkk"), {eq(QStringLiteral("fakcode"), d.key)}, false);
 
-  if (d.partyDefined) {
+  if (!member.toAccountLetter.isNull()) {
+    const QString letter(member.toAccountLetter);
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM bashkhas WHERE fchcode = ? AND kind = ?"), {d.key, letter})
+            .toLongLong() > 0)
+      throw AppError(ct::toAccountArchived());
+    struct ToAccountRow {
+      QString person, sharh;
+      double mondehf;
+    };
+    QList<ToAccountRow> rows;
+    {
+      QSqlQuery q = db.query(QStringLiteral("SELECT esmcode, sharh, mondehf FROM ashkhas WHERE fchcode = ? AND "
+                                            "kind = ? ORDER BY tarikh, esmcode"),
+                             {d.key, letter});
+      while (q.next()) rows << ToAccountRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()};
+    }
+    for (const ToAccountRow& r : rows) {
+      updateBalance(db, QStringLiteral("mashkhas"), r.person, -r.mondehf, at);
+      journal(r.sharh, -r.mondehf, words::bookPersons(), words::noDirection());
+    }
+    db.exec(QStringLiteral("DELETE FROM ashkhas WHERE fchcode = ? AND kind = ?"), {d.key, letter});
+  }
+
+  const QString prefix = dealReversalPrefix(d);
+  if (d.code != -1) {
     updateBalance(db, QStringLiteral("mashkhas"), d.party, undo * d.mondeh, at);
     const int removed = db.exec(QStringLiteral("DELETE FROM ashkhas WHERE fchcode = ? AND kind = ?"),
-                                {d.key, d.ledgerKind});
-    if (removed == 0) throw AppError(ct::ledgerArchived());
+                                {d.key, QString(member.letter)});
+    if (removed == 0) throw AppError(expense ? ct::expenseLedgerArchived() : ct::ledgerArchived());
   }
-  if (d.mondeh != 0) journal(d.prefix, undo * d.mondeh, words::bookPersons(), words::noDirection());
+  if (d.mondeh != 0) journal(prefix, undo * d.mondeh, words::bookPersons(), words::noDirection());
   if (d.naghd != 0) {
     addCashBalance(db, undo * d.naghd);
-    journal(d.prefix + ct::cashTail(), undo * d.naghd, words::bookCash(), other);
+    journal(prefix + ct::cashTail(), undo * d.naghd, words::bookCash(), other);
   }
-  if (d.gn != 0) journal(d.prefix, undo * d.gn, words::bookNonCash(), other);
+  if (d.gn != 0) journal(prefix, undo * d.gn, words::bookNonCash(), other);
   if (d.takhfif != 0) {
-    journal(d.discountText, undo * d.takhfif, words::bookExpense(), words::noDirection());
+    journal(ct::discountLead() + prefix, undo * d.takhfif, words::bookExpense(), words::noDirection());
     const int removed = db.exec(QStringLiteral("DELETE FROM hazineh WHERE fakcode = ? AND kind = ?"),
                                 {d.key, words::expenseDiscount()});
-    if (removed == 0) throw AppError(ct::discountArchived());
+    if (removed == 0) throw AppError(expense ? ct::expenseDiscountArchived() : ct::discountArchived());
   }
+  // The lines of a materials deal go whatever the flag: a change writes them again.
+  if (d.member == DealMember::Materials) db.exec(QStringLiteral("DELETE FROM UMsList WHERE fcode = ?"), {d.key});
   if (deleteDeal) {
-    logDeletedRecord(db, d.table, QString::number(d.key));
-    deleteWhere(db, d.table, {eq(d.keyColumn, d.key)}, true);
+    logDeletedRecord(db, member.table, QString::number(d.key));
+    deleteWhere(db, member.table, {eq(member.keyColumn, d.key)}, true);
   }
 }
 
 }  // namespace
 
-void reverseLandDeal(const PostingContext& ctx, const QString& projectName, qint64 fakcode, bool deleteDeal) {
-  const auto found = readLandDeal(ctx.db, fakcode);
+void reverseDealOf(const PostingContext& ctx, DealMember member, const QString& projectName, qint64 key,
+                   bool deleteDeal) {
+  const auto found = readDealHeader(ctx.db, member, key);
   if (!found) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
-  const LandDeal& deal = *found;
-  StoredDealPostings d;
-  d.table = QStringLiteral("uzamin");
-  d.keyColumn = QStringLiteral("fakcode");
-  d.key = fakcode;
-  d.date = deal.tarikh;
-  d.direction = deal.direction();
-  d.total = deal.total();
-  d.naghd = deal.naghd;
-  d.gn = deal.gn;
-  d.takhfif = deal.takhfif;
-  d.mondeh = deal.mondeh;
-  d.party = deal.esmcode;
-  d.partyDefined = deal.code != -1;
-  d.ledgerKind = QString(landDealLetter());
-  d.documentText = landDocumentText(deal, projectName);
-  d.documentBook = words::bookInvoice();
-  d.documentKarkard = d.direction.word();
-  d.prefix = landPartText(deal);
-  d.discountText = ct::discountLead() + d.prefix;
-  d.paidTransfersThroughCash = true;
-  reverseStoredDeal(ctx, d, deleteDeal);
+  reverseStoredDeal(ctx, *found, projectName, deleteDeal);
+}
+
+void reverseLandDeal(const PostingContext& ctx, const QString& projectName, qint64 fakcode, bool deleteDeal) {
+  reverseDealOf(ctx, DealMember::Land, projectName, fakcode, deleteDeal);
+}
+
+std::optional<DealMember> dealMemberOfLetter(QChar letter) {
+  for (DealMember m : {DealMember::Land, DealMember::Materials, DealMember::Expense, DealMember::Unit})
+    if (dealMemberTraits(m).letter == letter) return m;
+  return std::nullopt;
 }
 
 void reverseUnitInvoice(const PostingContext& ctx, const QString& projectName, qint64 fid, bool deleteDeal) {
-  const auto found = readUnitInvoice(ctx.db, fid);
+  const auto found = readDealHeader(ctx.db, DealMember::Unit, fid);
   if (!found) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
-  const UnitInvoice& inv = *found;
-  StoredDealPostings d;
-  d.table = QStringLiteral("uvhfak");
-  d.keyColumn = QStringLiteral("fid");
-  d.key = fid;
-  d.date = inv.tarikh;
-  d.direction = inv.direction();
-  d.total = inv.ghymatkoly;
-  d.naghd = inv.naghd;
-  d.gn = inv.gn;
-  d.takhfif = inv.takhfif;
-  d.mondeh = inv.mondeh;
-  d.party = inv.esm;
-  d.partyDefined = inv.ecode != -1;
-  d.ledgerKind = QString(unitInvoiceLetter());
-  d.documentText = unitDocumentText(inv, projectName);
-  d.documentBook = words::bookInvoice();
-  d.documentKarkard = d.direction.word();
-  d.prefix = unitPartText(inv);
-  d.discountText = ct::discountLead() + d.prefix;
-  d.paidTransfersThroughCash = true;
-  reverseStoredDeal(ctx, d, deleteDeal);
+  reverseStoredDeal(ctx, *found, projectName, deleteDeal);
   if (deleteDeal) {
-    const QString link = inv.sale() ? QStringLiteral("FID") : QStringLiteral("KID");
+    const QString link = found->kind == words::invoiceSale() ? QStringLiteral("FID") : QStringLiteral("KID");
     ctx.db.exec(QStringLiteral("UPDATE uvaheds SET ") + link + QStringLiteral(" = 0 WHERE ") + link +
                     QStringLiteral(" = ?"),
                 {fid});
@@ -196,15 +183,14 @@ void reverseUnitInvoice(const PostingContext& ctx, const QString& projectName, q
 }
 
 bool reverseDeal(const PostingContext& ctx, QChar letter, const QString& projectName, qint64 key, bool deleteDeal) {
-  if (letter == landDealLetter()) {
-    reverseLandDeal(ctx, projectName, key, deleteDeal);
-    return true;
-  }
-  if (letter == unitInvoiceLetter()) {
+  const auto member = dealMemberOfLetter(letter);
+  if (!member) return false;
+  // Unit invoices free their units as well.
+  if (*member == DealMember::Unit)
     reverseUnitInvoice(ctx, projectName, key, deleteDeal);
-    return true;
-  }
-  return false;
+  else
+    reverseDealOf(ctx, *member, projectName, key, deleteDeal);
+  return true;
 }
 
 bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, const QString& projectName,
@@ -217,14 +203,20 @@ bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, cons
   bool deleted = false;
   try {
     Transaction tx(ctx.db);
-    deleted = reverseDeal(ctx, letter, projectName, key, true);
+    if (letter == transferLetter()) {
+      deleteTransferPair(ctx.db, key);
+      deleted = true;
+    } else {
+      deleted = reverseDeal(ctx, letter, projectName, key, true);
+    }
     tx.commit();
   } catch (const std::exception& e) {
     fail(caption, ct::processErrorCrLf() + userErrorText(e));
     return false;
   }
   if (deleted)
-    ChangeNotifier::announce({{QStringLiteral("uzamin"), QStringLiteral("sandoogh"), QStringLiteral("asandooghs"),
+    ChangeNotifier::announce({{QStringLiteral("uzamin"), QStringLiteral("umasaleh"), QStringLiteral("UMsList"),
+                               QStringLiteral("uhazineh"), QStringLiteral("utrans"), QStringLiteral("sandoogh"), QStringLiteral("asandooghs"),
                                QStringLiteral("checkk"), QStringLiteral("bank"), QStringLiteral("mashkhas"),
                                QStringLiteral("ashkhas"), QStringLiteral("hazineh"), QStringLiteral("WDeletedRecords"),
                                QStringLiteral("uvhfak"), QStringLiteral("uvaheds")},
@@ -233,23 +225,23 @@ bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, cons
 }
 
 void registerConstructionStatementDeletes() {
-  registerStatementDeleter(
-      QString(landDealLetter()),
-      [](const PostingContext& ctx, const StatementBook&, const StatementRow& row,
-         const QString&) -> std::optional<RowRefusal> {
-        if (!Session::instance().mayChangeDelete()) return RowRefusal{QString(), sessiontext::changeDeleteRefused()};
-        reverseLandDeal(ctx, getProjectName(ctx.db, row.pid), row.fchcode, true);
-        return std::nullopt;
-      },
-      {QStringLiteral("uzamin"), QStringLiteral("checkk"), QStringLiteral("bank"), QStringLiteral("hazineh")});
-  registerStatementDeleter(
-      QString(unitInvoiceLetter()),
-      [](const PostingContext& ctx, const StatementBook&, const StatementRow& row,
-         const QString&) -> std::optional<RowRefusal> {
-        if (!Session::instance().mayChangeDelete()) return RowRefusal{QString(), sessiontext::changeDeleteRefused()};
-        reverseUnitInvoice(ctx, getProjectName(ctx.db, row.pid), row.fchcode, true);
-        return std::nullopt;
-      },
-      {QStringLiteral("uvhfak"), QStringLiteral("uvaheds"), QStringLiteral("checkk"), QStringLiteral("bank"),
-       QStringLiteral("hazineh")});
+  for (DealMember member : {DealMember::Land, DealMember::Materials, DealMember::Expense, DealMember::Unit}) {
+    const DealMemberTraits& t = dealMemberTraits(member);
+    QStringList tables{t.table, QStringLiteral("checkk"), QStringLiteral("bank"), QStringLiteral("hazineh")};
+    if (member == DealMember::Materials) tables << QStringLiteral("UMsList");
+    if (member == DealMember::Unit) tables << QStringLiteral("uvaheds");
+    registerStatementDeleter(
+        QString(t.letter),
+        [member](const PostingContext& ctx, const StatementBook&, const StatementRow& row,
+                 const QString&) -> std::optional<RowRefusal> {
+          if (!Session::instance().mayChangeDelete()) return RowRefusal{QString(), sessiontext::changeDeleteRefused()};
+          const QString project = getProjectName(ctx.db, row.pid);
+          if (member == DealMember::Unit)
+            reverseUnitInvoice(ctx, project, row.fchcode, true);
+          else
+            reverseDealOf(ctx, member, project, row.fchcode, true);
+          return std::nullopt;
+        },
+        tables);
+  }
 }

@@ -14,12 +14,28 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "books/postings.h"
+#include "construction/deal_members.h"
 
 // The ledger letters of the deals: "i" land, "p" materials, "q" expense, "r"
 // unit invoice; "w" is a materials transfer in the hub's list.
 inline QChar landDealLetter() { return QLatin1Char('i'); }
 inline QChar unitInvoiceLetter() { return QLatin1Char('r'); }
+inline QChar materialsDealLetter() { return QLatin1Char('p'); }
+inline QChar expenseDealLetter() { return QLatin1Char('q'); }
+inline QChar transferLetter() { return QLatin1Char('w'); }
+// The member whose party rows carry the letter.
+std::optional<DealMember> dealMemberOfLetter(QChar letter);
+
+// Undoes a stored deal of any member and, with `deleteDeal`, deletes it (the
+// delete is logged in the deleted-rows log): the one procedure of every
+// member, the differences read from its traits (deal_members.h). Materials
+// lose their lines whatever the flag (a change writes them again); the
+// amounts put on other persons' accounts are taken back.
+void reverseDealOf(const PostingContext& ctx, DealMember member, const QString& projectName, qint64 key,
+                   bool deleteDeal);
 
 // Undoes a land deal of `uzamin` and, with `deleteDeal`, deletes it (the
 // delete is logged in the deleted-rows log). The fiscal-year guard is asked
@@ -38,7 +54,7 @@ bool reverseDeal(const PostingContext& ctx, QChar letter, const QString& project
 
 // The hub's delete of one deal: the right to change and delete, the question
 // "آیا عمل حذف انجام شود؟", then the reversal with the delete flag in one
-// transaction. A refusal or error is shown after the rollback under
+// transaction (a materials transfer: both rows of its pair). A refusal or error is shown after the rollback under
 // `caption` ("خطایی در روند برنامه پیش آمد" and the reason). True when the
 // deal was deleted.
 bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, const QString& projectName,

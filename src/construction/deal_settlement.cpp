@@ -55,6 +55,7 @@ double DealPayment::linesSum() const {
   double s = 0;
   for (const formcheckh& c : parts.cheques) s += settlementAmount(c.mablagh);
   for (const formcheckh& t : parts.transfers) s += settlementAmount(t.mablagh);
+  for (const ToAccountPart& a : toAccount) s += a.amount;
   return s;
 }
 
@@ -109,20 +110,39 @@ double writeDealPostings(const PostingContext& ctx, const DealPostingPlan& plan,
   }
   for (const formcheckh& t : pay.parts.transfers) {
     const double amount = settlementAmount(t.mablagh);
-    if (dir.paid) {
-      // A paid land deal or unit invoice pays its transfers from the cash box.
+    if (dir.paid && (plan.paidTransfersThroughCash || t.bank.isEmpty())) {
+      // A paid land deal or unit invoice pays its transfers from the cash
+      // box; materials and expenses when the line names no bank.
       chequeRow(t, QString(), words::chequeTransfer());
       addCashBalance(db, op * amount);
       journal(ct::transferLead() + word + QLatin1Char(' ') + t.tarikhcheck + dash + t.shoomarehch + dash + t.sharh,
               op * amount, words::bookCash(), word);
     } else {
+      // Through the bank it names: raised when received, lowered when paid.
       chequeRow(t, t.bank, words::chequeTransfer());
       journal(ct::transferLead() + word + QLatin1Char(' ') + t.bank + t.tarikhcheck + dash + t.shoomarehch,
               op * amount, words::bookBank(), word, t.bank);
-      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), amount)},
+      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), op * amount)},
                   {eq(QStringLiteral("Esmbank"), t.bank)}, true);
     }
   }
+  for (const ToAccountPart& a : pay.toAccount) {
+    if (plan.toAccountKind.isEmpty()) throw AppError(ct::processErrorCrLf());
+    LedgerRow row;
+    row.fchcode = plan.key;
+    row.kind = plan.toAccountKind;
+    row.esmcode = a.person;
+    row.tarikh = at;
+    row.sharh = a.sharh;
+    row.amount = op * a.amount;
+    row.pid = plan.pid;
+    row.pk = words::sourceProjectDeal();
+    row.st = plan.date;
+    insertLedgerRow(db, words::ledgerPersons(), row);
+    updateBalance(db, QStringLiteral("mashkhas"), a.person, op * a.amount, at);
+    journal(plan.toAccountText(a.person), op * a.amount, words::bookPersons(), words::noDirection());
+  }
+  if (plan.afterLines) plan.afterLines();
 
   if (plan.partyDefined) {
     updateBalance(db, QStringLiteral("mashkhas"), plan.party, op * mondeh, at);
@@ -173,7 +193,7 @@ DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& che
     warn(caption, e.text());
     return result;
   }
-  if (checks.remainder != 0 && !findDealParty(db, checks.party).hasGroup) {
+  if (checks.remainder != 0 && checks.remainderNeedsPerson && !findDealParty(db, checks.party).hasGroup) {
     inform(caption, ct::wholeMustBeSettled());
     return result;
   }
@@ -255,4 +275,72 @@ DealSaveResult settleLandDeal(const PostingContext& ctx, const LandDealSave& req
                               QStringLiteral("checkk"),   QStringLiteral("bank"),     QStringLiteral("mashkhas"),
                               QStringLiteral("ashkhas"),  QStringLiteral("hazineh"),  QStringLiteral("unos")};
   return settleDeal(ctx, checks, caption, [&] { return writeLandDeal(ctx, request); });
+}
+
+qint64 writeDealSave(const PostingContext& ctx, const DealSave& request) {
+  Database& db = ctx.db;
+  DealHeader deal = request.header;
+  const DealMemberTraits& member = deal.traits();
+  const DealPayment& pay = request.payment;
+  deal.naghd = pay.naghd;
+  deal.gn = pay.gn;
+  deal.takhfif = pay.takhfif;
+  deal.mondeh = pay.remainder(deal.total);
+
+  const DealParty party = findDealParty(db, deal.party);
+  if (deal.mondeh != 0 && member.remainderNeedsPerson && !party.hasGroup) throw AppError(ct::wholeMustBeSettled());
+  deal.code = party.code;
+
+  if (request.change) {
+    const auto stored = readDealHeader(db, deal.member, deal.key);
+    if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+    deal.tarikhv = stored->tarikhv;
+    reverseDealOf(ctx, deal.member, request.projectName, deal.key, false);
+  } else {
+    deal.key = (member.expenseKey ? nextHazinehID(db) : nextFakID(db)).toLongLong();
+    deal.tarikhv = ctx.nowDateTime();
+  }
+  const QString& project = request.projectName;
+  const bool expense = deal.member == DealMember::Expense;
+  DealPostingPlan plan;
+  plan.key = deal.key;
+  plan.at = deal.tarikhv;
+  plan.direction = deal.direction();
+  plan.total = deal.total;
+  plan.party = deal.party;
+  plan.partyDefined = party.defined();
+  plan.pid = deal.pid;
+  plan.date = deal.tarikh;
+  plan.ledgerKind = QString(member.letter);
+  plan.documentText = dealDocumentText(deal, project);
+  plan.documentBook = expense ? words::bookExpense() : words::bookInvoice();
+  plan.documentKarkard = expense ? words::noDirection() : plan.direction.opposite();
+  plan.ledgerText = dealLedgerText(deal, project);
+  plan.partText = dealPartText(deal, project);
+  plan.discountJournalText = ct::discountLead() + plan.partText;
+  plan.discountExpenseText = dealDiscountExpenseText(deal, project);
+  plan.paidTransfersThroughCash = member.paidTransfersThroughCash;
+  if (!member.toAccountLetter.isNull()) {
+    plan.toAccountKind = QString(member.toAccountLetter);
+    plan.toAccountText = [deal, project](const QString& other) { return dealToAccountText(deal, project, other); };
+  }
+  if (request.afterLines) plan.afterLines = [&db, &request, &deal] { request.afterLines(db, deal); };
+  writeDealPostings(ctx, plan, pay);
+  request.writeRow(db, deal);
+  if (!request.change) saveDocNumber(db, member.counter, deal.numberText());
+  return deal.key;
+}
+
+DealSaveResult settleDealSave(const PostingContext& ctx, const DealSave& request, const QString& caption) {
+  DealSettleChecks checks;
+  checks.change = request.change;
+  checks.date = request.header.tarikh;
+  checks.party = request.header.party;
+  checks.remainder = request.payment.remainder(request.header.total);
+  checks.remainderNeedsPerson = request.header.traits().remainderNeedsPerson;
+  checks.tables = request.tables;
+  checks.tables << QStringLiteral("sandoogh") << QStringLiteral("asandooghs") << QStringLiteral("checkk")
+                << QStringLiteral("bank") << QStringLiteral("mashkhas") << QStringLiteral("ashkhas")
+                << QStringLiteral("hazineh") << QStringLiteral("unos");
+  return settleDeal(ctx, checks, caption, [&] { return writeDealSave(ctx, request); });
 }

@@ -12,18 +12,29 @@
 
 #include "banking/settlement_types.h"
 #include "books/postings.h"
+#include "construction/deal_members.h"
 #include "construction/land_deals.h"
 
 class Database;
 
+// An amount put on another person's account (materials and expenses).
+struct ToAccountPart {
+  QString person;
+  double amount = 0;  // as entered, without the deal's sign
+  QString sharh;
+  bool operator==(const ToAccountPart&) const = default;
+};
+
 // The payment of a deal as the settlement window holds it: three amounts and
-// the lines. Cheques are `parts.cheques`, transfers `parts.transfers` (for a
-// paid land deal without a bank: paid from the cash box).
+// the lines. Cheques are `parts.cheques`, transfers `parts.transfers` (a paid
+// transfer goes through the bank it names, or the cash box: land and unit
+// deals always the cash box), amounts on other persons `toAccount`.
 struct DealPayment {
   double naghd = 0;
   double gn = 0;
   double takhfif = 0;
   SettlementParts parts;
+  QList<ToAccountPart> toAccount;
 
   double linesSum() const;
   // total − (gn + naghd + takhfif + the lines), to the thousandth.
@@ -48,6 +59,33 @@ struct DealSaveResult {
   DealSaveOutcome outcome = DealSaveOutcome::Refused;
   qint64 key = 0;
 };
+
+// A deal of any member to be saved: its header (the key and entry date-time
+// count only on a change), its payment, and the member's own writes.
+struct DealSave {
+  DealHeader header;
+  DealPayment payment;
+  QString projectName;
+  bool change = false;
+  // Writes the deal row from the header (inserted when new, updated on a
+  // change); the header then holds the key, entry date-time, the party's code
+  // and the settled amounts.
+  std::function<void(Database&, const DealHeader&)> writeRow;
+  // The member's rows after the payment lines (the lines of a materials deal).
+  std::function<void(Database&, const DealHeader&)> afterLines;
+  // The member's own tables, announced after the save.
+  QStringList tables;
+};
+
+// The whole save of a deal's settlement ("ثبت سند") for the members that
+// describe themselves by their header (materials, expenses): the
+// right to change (for a change), the fiscal-year guard for the deal's date,
+// the remainder on a defined person where the member needs one ("كل فاكتور
+// باید تسویه شود"), the confirmation with the remainder, then the
+// transaction. Errors are shown under `caption`.
+DealSaveResult settleDealSave(const PostingContext& ctx, const DealSave& request, const QString& caption);
+// The writes alone, inside the caller's transaction; gives the deal's key.
+qint64 writeDealSave(const PostingContext& ctx, const DealSave& request);
 
 // The whole save of the settlement's "ثبت سند": the right to change (for a
 // change), the fiscal-year guard for the deal's date, the remainder on a
@@ -82,10 +120,21 @@ struct DealPostingPlan {
   QString partText;  // the remainder, cash and non-cash rows
   QString discountJournalText;
   QString discountExpenseText;
+  // A paid transfer goes through the cash box (land, units); otherwise
+  // through the bank it names (lowered), or the cash box when it names none.
+  bool paidTransfersThroughCash = true;
+  // The ledger kind of amounts put on other persons' accounts ("x"
+  // materials, "m" expenses) and the journal text of one, by the person.
+  QString toAccountKind;
+  std::function<QString(const QString& other)> toAccountText;
+  // The member's rows written right after the payment lines.
+  std::function<void()> afterLines;
 };
 
 // Writes, inside the caller's transaction, the deal's journal row, every
-// cheque and transfer line (a paid deal's transfers through the cash box),
+// cheque, transfer and to-account line (a paid deal's transfers through the
+// cash box or the bank they name, as the plan says), the member's rows after
+// the lines,
 // the person's balance and ledger row (a defined person, also at a remainder
 // of 0), the remainder, cash, non-cash and discount rows and the discount's
 // expense row. Gives the remainder.
@@ -101,6 +150,8 @@ struct DealSettleChecks {
   QString date;
   QString party;
   double remainder = 0;
+  // Expenses may leave a remainder on any name.
+  bool remainderNeedsPerson = true;
   QStringList tables;
 };
 DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& checks, const QString& caption,

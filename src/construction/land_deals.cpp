@@ -9,6 +9,25 @@ namespace ct = constructiontext;
 
 QString LandDeal::subject() const { return kind + ct::landWord(); }
 
+DealHeader LandDeal::header() const {
+  DealHeader h;
+  h.member = DealMember::Land;
+  h.key = fakcode;
+  h.pid = pid;
+  h.kind = kind;
+  h.number = double(faknum);
+  h.party = esmcode;
+  h.code = code;
+  h.tarikh = tarikh;
+  h.tarikhv = tarikhv;
+  h.total = total();
+  h.naghd = naghd;
+  h.gn = gn;
+  h.takhfif = takhfif;
+  h.mondeh = mondeh;
+  return h;
+}
+
 std::optional<LandDeal> readLandDeal(Database& db, qint64 fakcode) {
   QSqlQuery q = db.query(QStringLiteral("SELECT fakcode, pid, kind, faknum, esmcode, code, tarikh, tarikhv, naghd, gn, "
                                         "takhfif, mondeh, price, vahed, sizew, sizel, tozihat FROM uzamin "

@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-#include "construction/deal_direction.h"
+#include "construction/deal_members.h"
 
 class Database;
 
@@ -35,6 +35,8 @@ struct LandDeal {
   DealDirection direction() const { return landDirection(kind); }
   // kind + " زمین"
   QString subject() const;
+  // The deal as its settlement and reversal read it.
+  DealHeader header() const;
 };
 
 std::optional<LandDeal> readLandDeal(Database& db, qint64 fakcode);

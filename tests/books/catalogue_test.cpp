@@ -115,7 +115,7 @@ const QList<QPair<QString, QStringList>> kBookTables = {
       {"unos", {"kno", "czamin", "chazineh", "cmasaleh", "cvahed"}},
       {"uprj", {"ProID", "PrMo", "Pname", "tarikh", "tozihat", "vaheds"}},
       {"ushoraka", {"prjid", "shid", "darsad"}},
-      {"utrans", {"TID", "fPID", "topid", "toname", "kind", "mname", "tsize", "tvahed", "tprice", "tarikh", "tarikhv", "rid", "bakhsh"}},
+      {"utrans", {"TID", "fPID", "topid", "toname", "kind", "mname", "tsize", "tvahed", "tprice", "tarikh", "tarikhv", "rid", "bakhsh", "pairid"}},
       {"uvaheds", {"VID", "FID", "KID", "PID", "Vname", "Vmo", "Vsize", "V_Vahed", "VTozihat", "Price", "kprice"}},
       {"uvhfak", {"fid", "pid", "kind", "esm", "ecode", "fnum", "tarikh", "tarikhv", "ghymatkoly", "naghd", "mondeh", "tozihat", "gn", "takhfif"}},
       {"uzamin", {"fakcode", "pid", "kind", "faknum", "esmcode", "tarikh", "naghd", "tozihat", "gn", "code", "price", "vahed", "tarikhv", "takhfif", "mondeh", "sizel", "sizew"}},

@@ -283,7 +283,7 @@ TEST_P(UnitInvoiceTest, PurchaseUsesKpriceAndKidAndSharesTheCounterWithSales) {
   stale.fid = 0;
   EXPECT_FALSE(late.pick(stale, 5, 0));
   const DealSaveResult refused =
-      settle(UnitInvoiceSave{invoice(words::invoiceSale(), 14), late, DealPayment{300, 0, 0, {}}, projectName(), false});
+      settle(UnitInvoiceSave{invoice(words::invoiceSale(), 14), late, DealPayment{300, 0, 0, {}, {}}, projectName(), false});
   EXPECT_EQ(refused.outcome, DealSaveOutcome::Failed);
   EXPECT_TRUE(lastShown_.join('\n').contains(ct::unitAlreadySold()));
   EXPECT_EQ(lastJournalKey(), before);
@@ -299,7 +299,7 @@ TEST_P(UnitInvoiceTest, AChangeKeepsKeyAndEntryTimeAndRelinksTheUnits) {
   units.pick(*readUnit(db(), a), 10, 0);
   units.pick(*readUnit(db(), b), 10, 0);
   const DealSaveResult saved =
-      settle(UnitInvoiceSave{invoice(words::invoiceSale()), units, DealPayment{2'200, 0, 0, {}}, projectName(), false});
+      settle(UnitInvoiceSave{invoice(words::invoiceSale()), units, DealPayment{2'200, 0, 0, {}, {}}, projectName(), false});
   ASSERT_EQ(saved.outcome, DealSaveOutcome::Saved);
   const qint64 fid = saved.key;
   const UnitInvoice stored = *readUnitInvoice(db(), fid);
@@ -315,7 +315,7 @@ TEST_P(UnitInvoiceTest, AChangeKeepsKeyAndEntryTimeAndRelinksTheUnits) {
   const DealPaymentEntry payment = storedUnitPayment(db(), stored);
   EXPECT_DOUBLE_EQ(payment.cash(), 2'200);
   const DealSaveResult changed =
-      settle(UnitInvoiceSave{stored, draft, DealPayment{1'400, 0, 0, {}}, projectName(), true});
+      settle(UnitInvoiceSave{stored, draft, DealPayment{1'400, 0, 0, {}, {}}, projectName(), true});
   ASSERT_EQ(changed.outcome, DealSaveOutcome::Saved) << lastShown_.join('\n').toStdString();
   EXPECT_EQ(changed.key, fid);
   EXPECT_EQ(readUnitInvoice(db(), fid)->tarikhv, stored.tarikhv);
@@ -338,7 +338,7 @@ TEST_P(UnitInvoiceTest, APickedDraftThatIsNeverSettledWritesNothing) {
   // The confirmation answered No: nothing written.
   ScriptedMessages messages;
   messages.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_NO);
-  EXPECT_EQ(settleUnitInvoice(ctx(), UnitInvoiceSave{invoice(words::invoiceSale()), units, DealPayment{1'000, 0, 0, {}},
+  EXPECT_EQ(settleUnitInvoice(ctx(), UnitInvoiceSave{invoice(words::invoiceSale()), units, DealPayment{1'000, 0, 0, {}, {}},
                                                      projectName(), false},
                               ct::unitSettlementCaption())
                 .outcome,

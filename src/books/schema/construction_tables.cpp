@@ -36,7 +36,7 @@ void constructionTables(QList<TableDef>& t) {
   t << table(s("utrans"), {autoNum(s("TID")), integer(s("fPID")), integer(s("topid")), text(s("toname"), 60),
                            text(s("kind"), 6), text(s("mname"), 60), flt(s("tsize")), text(s("tvahed"), 20),
                            flt(s("tprice")), text(s("tarikh"), 10), text(s("tarikhv"), 19), smallInt(s("rid")),
-                           text(s("bakhsh"), 50)});
+                           text(s("bakhsh"), 50), integer(s("pairid"))});
   t << table(s("uvaheds"), {autoNum(s("VID")), integer(s("FID")), integer(s("KID")), integer(s("PID")),
                             text(s("Vname"), 60), text(s("Vmo"), 50), dec(s("Vsize"), 18, 3), text(s("V_Vahed"), 20),
                             memo(s("VTozihat")), dec(s("Price"), 18, 3), flt(s("kprice"))});

@@ -1,0 +1,155 @@
+#include "construction/deal_members.h"
+
+#include <QSqlQuery>
+
+#include "construction/construction_texts.h"
+#include "foundation/db/database.h"
+#include "foundation/text/values.h"
+
+namespace ct = constructiontext;
+
+const DealMemberTraits& dealMemberTraits(DealMember member) {
+  static const DealMemberTraits kLand{DealMember::Land, QStringLiteral("uzamin"), QStringLiteral("fakcode"),
+                                      QLatin1Char('i'), QChar(), true, true, false, DocCounter::Land};
+  static const DealMemberTraits kMaterials{DealMember::Materials, QStringLiteral("umasaleh"),
+                                           QStringLiteral("fakcode"), QLatin1Char('p'), QLatin1Char('x'), false,
+                                           true, false, DocCounter::Materials};
+  static const DealMemberTraits kExpense{DealMember::Expense, QStringLiteral("uhazineh"), QStringLiteral("scode"),
+                                         QLatin1Char('q'), QLatin1Char('m'), false, false, true, DocCounter::Expense};
+  static const DealMemberTraits kUnit{DealMember::Unit, QStringLiteral("uvhfak"), QStringLiteral("fid"),
+                                      QLatin1Char('r'), QChar(), true, true, false, DocCounter::Unit};
+  switch (member) {
+    case DealMember::Land:
+      return kLand;
+    case DealMember::Materials:
+      return kMaterials;
+    case DealMember::Expense:
+      return kExpense;
+    case DealMember::Unit:
+      return kUnit;
+  }
+  return kLand;
+}
+
+DealDirection DealHeader::direction() const {
+  switch (member) {
+    case DealMember::Materials:
+      return materialsDirection(kind);
+    case DealMember::Expense:
+      return expenseDirection(kind);
+    default:
+      return landDirection(kind);
+  }
+}
+
+QString DealHeader::subject() const {
+  switch (member) {
+    case DealMember::Land:
+      return kind + ct::landWord();
+    case DealMember::Materials:
+      return kind + ct::materialsWord();
+    case DealMember::Unit:
+      return kind + ct::unitWord();
+    case DealMember::Expense:
+      return ct::expenseLead() + name;
+  }
+  return kind;
+}
+
+QString DealHeader::numberText() const { return shortestDecimal(number); }
+
+QString dealDocumentText(const DealHeader& d, const QString& projectName) {
+  return d.subject() + QLatin1Char('-') + d.tarikh + ct::documentLead() + d.numberText() + ct::projectLead() +
+         projectName + QLatin1Char('-') + d.party;
+}
+
+QString dealLedgerText(const DealHeader& d, const QString& projectName) {
+  return d.subject() + ct::documentLead() + d.numberText() + ct::projectLead() + projectName;
+}
+
+QString dealPartText(const DealHeader& d, const QString& projectName) {
+  if (d.member == DealMember::Expense)
+    return d.subject() + ct::projectLead() + projectName + QLatin1Char('-') + d.party;
+  return dealReversalPrefix(d);
+}
+
+QString dealReversalPrefix(const DealHeader& d) { return d.subject() + QLatin1Char('-') + d.party; }
+
+QString dealDiscountExpenseText(const DealHeader& d, const QString& projectName) {
+  QString text = ct::discountLead() + dealReversalPrefix(d);
+  if (d.member == DealMember::Materials) text += QLatin1Char('-') + projectName;
+  return text;
+}
+
+QString dealToAccountText(const DealHeader& d, const QString& projectName, const QString& other) {
+  const QString lead = ct::toAccountLead() + other + QLatin1Char('-');
+  if (d.member == DealMember::Expense)
+    return (lead + dealLedgerText(d, projectName) + QLatin1Char('-') + d.party).left(255);
+  return (lead + d.subject() + QLatin1Char('-') + d.party).left(255);
+}
+
+QString dealLineText(const DealHeader& d, const QString& projectName, DealLineKind line) {
+  const QString plain = dealLedgerText(d, projectName);
+  switch (d.member) {
+    case DealMember::Materials:
+      if (line == DealLineKind::ToAccount) return (plain + QLatin1Char(' ') + d.party).left(255);
+      if (line == DealLineKind::ReceivedTransfer) return plain;
+      return d.kind + ct::materialsWord() + QLatin1Char(' ') + ct::documentLead() + d.numberText() +
+             ct::projectLead() + projectName;
+    case DealMember::Expense:
+      if (line == DealLineKind::ToAccount) return (plain + QLatin1Char(' ') + d.party).left(255);
+      return plain;
+    case DealMember::Unit:
+      if (line == DealLineKind::Cheque)
+        return d.kind + ct::unitWord() + QLatin1Char(' ') + ct::documentLead().mid(1) + d.numberText() +
+               ct::projectLead() + projectName;
+      return plain;
+    case DealMember::Land:
+      return plain;
+  }
+  return plain;
+}
+
+std::optional<DealHeader> readDealHeader(Database& db, DealMember member, qint64 key) {
+  // Per member: key, project, kind, name, number, party, code, date, entry
+  // date-time, total before the discount, cash, non-cash, discount, remainder.
+  QString select;
+  switch (member) {
+    case DealMember::Land:
+      select = QStringLiteral("SELECT fakcode, pid, kind, '', faknum, esmcode, code, tarikh, tarikhv, "
+                              "price*coalesce(sizel,1)*sizew, naghd, gn, takhfif, mondeh FROM uzamin "
+                              "WHERE fakcode = ?");
+      break;
+    case DealMember::Materials:
+      select = QStringLiteral("SELECT fakcode, pid, kind, '', faknum, esm, code, tarikh, tarikhv, ghymatkoly, naghd, "
+                              "gn, takhfif, mondeh FROM umasaleh WHERE fakcode = ?");
+      break;
+    case DealMember::Expense:
+      select = QStringLiteral("SELECT scode, pid, pardar, name, num, esm, code, tarikh, tarikhv, price*s_ize, naghd, "
+                              "gn, takhfif, mondeh FROM uhazineh WHERE scode = ?");
+      break;
+    case DealMember::Unit:
+      select = QStringLiteral("SELECT fid, pid, kind, '', fnum, esm, ecode, tarikh, tarikhv, ghymatkoly, naghd, gn, "
+                              "takhfif, mondeh FROM uvhfak WHERE fid = ?");
+      break;
+  }
+  QSqlQuery q = db.query(select, {key});
+  if (!q.next()) return std::nullopt;
+  DealHeader h;
+  h.member = member;
+  h.key = q.value(0).toLongLong();
+  h.pid = q.value(1).toLongLong();
+  h.kind = q.value(2).toString();
+  h.name = q.value(3).toString();
+  h.number = q.value(4).toDouble();
+  h.party = q.value(5).toString();
+  h.code = q.value(6).isNull() ? -1 : q.value(6).toLongLong();
+  h.tarikh = q.value(7).toString();
+  h.tarikhv = q.value(8).toString();
+  h.total = q.value(9).toDouble();
+  h.naghd = q.value(10).toDouble();
+  h.gn = q.value(11).toDouble();
+  h.takhfif = q.value(12).toDouble();
+  h.mondeh = q.value(13).toDouble();
+  return h;
+}

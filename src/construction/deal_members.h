@@ -1,0 +1,79 @@
+#pragma once
+// The members of the deal family (land, materials, project expenses, unit
+// invoices) as their settlement and reversal see them: one header of the
+// values every deal row has, and one table of what differs per member (the
+// table, the ledger letters, where a paid transfer goes, whether a remainder
+// needs a defined person, the descriptions of the postings). The settlement
+// (deal_settlement.h) and the reversal (deal_reversal.h) run one code path
+// over this table.
+
+#include <QString>
+#include <optional>
+
+#include "construction/deal_direction.h"
+#include "construction/doc_numbers.h"
+
+enum class DealMember { Land, Materials, Expense, Unit };
+
+struct DealMemberTraits {
+  DealMember member;
+  QString table;
+  QString keyColumn;
+  QChar letter;  // the party's ledger kind: "i", "p", "q", "r"
+  QChar toAccountLetter;  // the to-account lines' ledger kind: "x", "m"; null when the member has none
+  // A paid transfer goes through the cash box (land, units); otherwise through
+  // the bank it names, or the cash box when it names none.
+  bool paidTransfersThroughCash = true;
+  // A remainder needs a defined person with a group (all but expenses).
+  bool remainderNeedsPerson = true;
+  // Keys from `nextHazinehID` (negative), else `nextFakID`.
+  bool expenseKey = false;
+  DocCounter counter = DocCounter::Land;
+};
+const DealMemberTraits& dealMemberTraits(DealMember member);
+
+// What every deal row holds, as the postings read it.
+struct DealHeader {
+  DealMember member = DealMember::Land;
+  qint64 key = 0;  // 0 while new
+  qint64 pid = 0;
+  QString kind;  // the deal's kind; expenses: `pardar`
+  QString name;  // expenses: the expense's name
+  double number = 0;  // the document number
+  QString party;  // the person's name
+  qint64 code = -1;  // the person's code; -1 when the name is no defined person
+  QString tarikh;  // the deal's date
+  QString tarikhv;  // entry date-time
+  double total = 0;  // before the discount
+  double naghd = 0, gn = 0, takhfif = 0, mondeh = 0;
+
+  const DealMemberTraits& traits() const { return dealMemberTraits(member); }
+  DealDirection direction() const;
+  // S: kind + " زمین" / " مصالح" / " واحد ساختمانی", or "هزینه " + name.
+  QString subject() const;
+  QString numberText() const;
+};
+
+class Database;
+
+// The stored deal of a member by its key; nothing when there is none.
+std::optional<DealHeader> readDealHeader(Database& db, DealMember member, qint64 key);
+
+// The descriptions of a deal's postings (P the project's name, E the party).
+// The deal's journal row: S-T-سند N-پروژه P-E.
+QString dealDocumentText(const DealHeader& deal, const QString& projectName);
+// The party's ledger row: S-سند N-پروژه P.
+QString dealLedgerText(const DealHeader& deal, const QString& projectName);
+// The lead of the settlement's remainder, cash, non-cash and discount rows:
+// S-E; expenses S-پروژه P-E.
+QString dealPartText(const DealHeader& deal, const QString& projectName);
+// The lead of the reversal's remainder, cash, non-cash and discount rows: S-E.
+QString dealReversalPrefix(const DealHeader& deal);
+// The discount's expense row: "تخفیف " S-E; materials add "-" P.
+QString dealDiscountExpenseText(const DealHeader& deal, const QString& projectName);
+// The journal row of an amount put on another person's account.
+QString dealToAccountText(const DealHeader& deal, const QString& projectName, const QString& other);
+
+// The description a new payment line starts with.
+enum class DealLineKind { Cheque, ReceivedTransfer, PaidTransfer, ToAccount };
+QString dealLineText(const DealHeader& deal, const QString& projectName, DealLineKind line);

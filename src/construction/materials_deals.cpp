@@ -1,0 +1,121 @@
+#include "construction/materials_deals.h"
+
+#include <QSqlQuery>
+
+#include "books/stored_words.h"
+#include "foundation/db/database.h"
+
+int addMaterialsLine(QList<MaterialsLine>& lines, const MaterialsLine& line) {
+  for (int i = 0; i < lines.size(); ++i) {
+    MaterialsLine& l = lines[i];
+    if (l.mname == line.mname && l.vahed == line.vahed && l.price == line.price) {
+      l.s_ize += line.s_ize;
+      return i;
+    }
+  }
+  lines << line;
+  return static_cast<int>(lines.size()) - 1;
+}
+
+double materialsTotal(const QList<MaterialsLine>& lines) {
+  double sum = 0;
+  for (const MaterialsLine& l : lines) sum += l.total();
+  return sum;
+}
+
+QStringList materialsKinds() {
+  return {words::invoicePurchase(), words::invoiceSale(), words::invoiceSalesReturn(), words::invoicePurchaseReturn()};
+}
+
+DealHeader MaterialsDeal::header() const {
+  DealHeader h;
+  h.member = DealMember::Materials;
+  h.key = fakcode;
+  h.pid = pid;
+  h.kind = kind;
+  h.number = faknum;
+  h.party = esm;
+  h.code = code;
+  h.tarikh = tarikh;
+  h.tarikhv = tarikhv;
+  h.total = ghymatkoly;
+  h.naghd = naghd;
+  h.gn = gn;
+  h.takhfif = takhfif;
+  h.mondeh = mondeh;
+  return h;
+}
+
+std::optional<MaterialsDeal> readMaterialsDeal(Database& db, qint64 fakcode) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT fakcode, pid, kind, faknum, esm, code, tarikh, tarikhv, ghymatkoly, "
+                                        "naghd, gn, takhfif, mondeh, tozihat, bakhsh FROM umasaleh WHERE fakcode = ?"),
+                         {fakcode});
+  if (!q.next()) return std::nullopt;
+  MaterialsDeal d;
+  d.fakcode = q.value(0).toLongLong();
+  d.pid = q.value(1).toLongLong();
+  d.kind = q.value(2).toString();
+  d.faknum = q.value(3).toDouble();
+  d.esm = q.value(4).toString();
+  d.code = q.value(5).isNull() ? -1 : q.value(5).toLongLong();
+  d.tarikh = q.value(6).toString();
+  d.tarikhv = q.value(7).toString();
+  d.ghymatkoly = q.value(8).toDouble();
+  d.naghd = q.value(9).toDouble();
+  d.gn = q.value(10).toDouble();
+  d.takhfif = q.value(11).toDouble();
+  d.mondeh = q.value(12).toDouble();
+  d.tozihat = q.value(13).toString();
+  d.bakhsh = q.value(14).toString();
+  // Lines have no key of their own: the order they were written in.
+  QSqlQuery l = db.query(QStringLiteral("SELECT mname, s_ize, price, vahed FROM UMsList WHERE fcode = ?"), {fakcode});
+  while (l.next())
+    d.lines << MaterialsLine{l.value(0).toString(), l.value(1).toDouble(), l.value(2).toDouble(), l.value(3).toString()};
+  return d;
+}
+
+namespace {
+
+DealSave materialsDealSave(const MaterialsDealSave& request) {
+  DealSave save;
+  MaterialsDeal deal = request.deal;
+  deal.ghymatkoly = materialsTotal(deal.lines);
+  save.header = deal.header();
+  save.payment = request.payment;
+  save.projectName = request.projectName;
+  save.change = request.change;
+  save.afterLines = [lines = deal.lines, pid = deal.pid, kind = deal.kind](Database& db, const DealHeader& h) {
+    for (const MaterialsLine& l : lines)
+      db.exec(QStringLiteral("INSERT INTO UMsList (fcode, pid, faknun, kind, mname, s_ize, price, tarikhv, tarikh, "
+                             "vahed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {h.key, pid, h.number, kind, l.mname, l.s_ize, l.price, h.tarikhv, h.tarikh, l.vahed});
+  };
+  save.writeRow = [deal, change = request.change](Database& db, const DealHeader& h) {
+    const QVariantList values{h.pid,     h.kind,  h.number, h.party,  h.code,   h.tarikh,      h.tarikhv,
+                              h.total,   h.naghd, h.gn,     h.takhfif, h.mondeh, deal.tozihat, deal.bakhsh,
+                              h.key};
+    if (change)
+      db.execOne(QStringLiteral("UPDATE umasaleh SET pid = ?, kind = ?, faknum = ?, esm = ?, code = ?, tarikh = ?, "
+                                "tarikhv = ?, ghymatkoly = ?, naghd = ?, gn = ?, takhfif = ?, mondeh = ?, tozihat = ?, "
+                                "bakhsh = ? WHERE fakcode = ?"),
+                 values);
+    else
+      db.exec(QStringLiteral("INSERT INTO umasaleh (pid, kind, faknum, esm, code, tarikh, tarikhv, ghymatkoly, naghd, "
+                             "gn, takhfif, mondeh, tozihat, bakhsh, fakcode) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              values);
+  };
+  save.tables = {QStringLiteral("umasaleh"), QStringLiteral("UMsList")};
+  return save;
+}
+
+}  // namespace
+
+DealSaveResult settleMaterialsDeal(const PostingContext& ctx, const MaterialsDealSave& request,
+                                   const QString& caption) {
+  return settleDealSave(ctx, materialsDealSave(request), caption);
+}
+
+qint64 writeMaterialsDeal(const PostingContext& ctx, const MaterialsDealSave& request) {
+  return writeDealSave(ctx, materialsDealSave(request));
+}

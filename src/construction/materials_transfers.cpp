@@ -1,0 +1,57 @@
+#include "construction/materials_transfers.h"
+
+#include <QSqlQuery>
+
+#include "construction/construction_texts.h"
+#include "foundation/db/changed_by_others.h"
+#include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
+
+QString mirrorTransferKind(const QString& kind) {
+  return kind == transferIncrease() ? transferDecrease() : transferIncrease();
+}
+
+qint64 saveMaterialsTransfer(Database& db, const MaterialsTransfer& t) {
+  if ((t.kind != transferIncrease() && t.kind != transferDecrease()) || t.mname.trimmed().isEmpty() ||
+      t.tvahed.trimmed().isEmpty() || t.topid <= 0)
+    throw AppError(constructiontext::transferIncomplete());
+  Transaction tx(db);
+  const QString insert = QStringLiteral(
+      "INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid, bakhsh, "
+      "pairid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  const qint64 first = db.insertReturningKey(insert,
+                                             {t.fpid, t.topid, t.toname, t.kind, t.mname, t.tsize, t.tvahed, t.tprice,
+                                              t.tarikh, t.tarikhv, 1, t.bakhsh, QVariant()},
+                                             QStringLiteral("TID"));
+  db.execOne(QStringLiteral("UPDATE utrans SET pairid = ? WHERE TID = ?"), {first, first});
+  db.exec(insert, {t.topid, t.fpid, t.projectName, mirrorTransferKind(t.kind), t.mname, t.tsize, t.tvahed, t.tprice,
+                   t.tarikh, t.tarikhv, -1, t.bakhsh, first});
+  tx.commit();
+  return first;
+}
+
+void deleteTransferPair(Database& db, qint64 tid) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT pairid, fPID, topid, kind, mname, tsize, tprice, tarikh, tarikhv, rid "
+                                        "FROM utrans WHERE TID = ?"),
+                         {tid});
+  if (!q.next()) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+  if (!q.value(0).isNull()) {
+    const qint64 pair = q.value(0).toLongLong();
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM utrans WHERE pairid = ?"), {pair}).toLongLong() != 2)
+      throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+    db.exec(QStringLiteral("DELETE FROM utrans WHERE pairid = ?"), {pair});
+    return;
+  }
+  // A row of an older layout: its mirror by its values, the nearest key
+  // first when several rows look alike.
+  const int rid = q.value(9).toInt();
+  QSqlQuery m = db.query(QStringLiteral("SELECT TID FROM utrans WHERE pairid IS NULL AND TID <> ? AND fPID = ? AND "
+                                        "topid = ? AND kind = ? AND mname = ? AND tsize = ? AND tprice = ? AND "
+                                        "tarikh = ? AND tarikhv = ? AND rid = ? ORDER BY abs(TID - ?)"),
+                         {tid, q.value(2), q.value(1), mirrorTransferKind(q.value(3).toString()), q.value(4),
+                          q.value(5), q.value(6), q.value(7), q.value(8), -rid, tid});
+  if (!m.next()) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+  const qint64 partner = m.value(0).toLongLong();
+  db.execOne(QStringLiteral("DELETE FROM utrans WHERE TID = ?"), {tid});
+  db.execOne(QStringLiteral("DELETE FROM utrans WHERE TID = ?"), {partner});
+}
