@@ -8,6 +8,9 @@
 #include "foundation/settings/data_folder.h"
 
 QString unitListFile() { return QStringLiteral("BU/ZaminV.itm"); }
+QString materialsListFile() { return QStringLiteral("BU/Masaleh.itm"); }
+QString sectionListFile() { return QStringLiteral("BU/Bakhsh.itm"); }
+QString expenseNameListFile() { return QStringLiteral("BU/Khadamat.itm"); }
 
 QStringList readItemList(const QString& file) {
   QFile f(dataPath(file));

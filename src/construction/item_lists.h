@@ -9,6 +9,11 @@
 // "BU/ZaminV.itm": the units of measure of land, materials, expenses,
 // transfers and building units.
 QString unitListFile();
+// "BU/Masaleh.itm", "BU/Bakhsh.itm", "BU/Khadamat.itm": materials, project
+// sections and expense names.
+QString materialsListFile();
+QString sectionListFile();
+QString expenseNameListFile();
 
 QStringList readItemList(const QString& file);
 // Rewritten through a temporary file; false when it could not be written.

@@ -10,9 +10,13 @@
 #include "books/startup_settings.h"
 #include "construction/construction_texts.h"
 #include "construction/deal_reversal.h"
+#include "construction/deal_windows.h"
 #include "construction/projects.h"
 #include "construction/ui/deal_change.h"
+#include "construction/ui/materials_deal_window.h"
+#include "construction/ui/materials_transfer_window.h"
 #include "construction/ui/project_dialogs.h"
+#include "construction/ui/project_expense_window.h"
 #include "construction/ui/project_list_windows.h"
 #include "construction/ui/projects_window.h"
 #include "construction/ui/unit_invoice_window.h"
@@ -113,13 +117,23 @@ void installConstruction(ActionHost& host) {
 
   // A statement row of a deal opens the deal for a change, in the project
   // the row names.
-  for (const QChar letter : {landDealLetter(), unitInvoiceLetter()})
+  for (const QChar letter : {landDealLetter(), unitInvoiceLetter(), materialsDealLetter(), expenseDealLetter()})
     WindowRegistry::provide(*statementRowWindow(QString(letter)),
                             [&host, letter](const StatementBook&, const StatementRow& row) {
                               Database& db = host.database();
                               return openDealForChange(db, letter, row.fchcode, row.pid, getProjectName(db, row.pid),
                                                        host.dialogParent());
                             });
+  // The deal windows other windows open (the project's lists, the statement).
+  WindowRegistry::provide(kMaterialsDealWindow, [&host](qint64 projectId, qint64 key) {
+    return openMaterialsDeal(host.database(), projectId, QString(), key, host.dialogParent());
+  });
+  WindowRegistry::provide(kProjectExpenseWindow, [&host](qint64 projectId, qint64 key) {
+    return openProjectExpense(host.database(), projectId, QString(), key, host.dialogParent());
+  });
+  WindowRegistry::provide(kMaterialsTransferWindow, [&host](qint64 projectId) {
+    return openMaterialsTransfer(host.database(), projectId, QString(), host.dialogParent());
+  });
 
   WindowRegistry::provide(kProjectPicker, [&host]() -> std::optional<PickedProject> {
     ProjectPickerDialog picker(host.database(), host.dialogParent());

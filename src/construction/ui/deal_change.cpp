@@ -3,12 +3,13 @@
 #include "construction/deal_reversal.h"
 #include "construction/land_deals.h"
 #include "construction/ui/land_deal_window.h"
+#include "construction/ui/materials_deal_window.h"
+#include "construction/ui/project_expense_window.h"
 #include "construction/ui/unit_invoice_window.h"
 #include "construction/unit_invoices.h"
 
 bool openDealForChange(Database& db, QChar letter, qint64 key, qint64 projectId, const QString& projectName,
                        QWidget* parent) {
-  Q_UNUSED(projectId);
   if (letter == landDealLetter()) {
     const auto stored = readLandDeal(db, key);
     if (!stored) return false;
@@ -17,5 +18,7 @@ bool openDealForChange(Database& db, QChar letter, qint64 key, qint64 projectId,
     return window.outcome() == -3;
   }
   if (letter == unitInvoiceLetter()) return editUnitInvoice(db, key, projectName, parent);
+  if (letter == materialsDealLetter()) return openMaterialsDeal(db, projectId, projectName, key, parent);
+  if (letter == expenseDealLetter()) return openProjectExpense(db, projectId, projectName, key, parent);
   return false;
 }

@@ -9,6 +9,8 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
+#include <optional>
 #include <set>
 
 #include "books/session.h"
@@ -21,7 +23,10 @@
 #include "construction/ui/hub_filter_dialogs.h"
 #include "construction/ui/land_deal_window.h"
 #include "construction/ui/land_division_window.h"
+#include "construction/ui/materials_deal_window.h"
+#include "construction/ui/materials_transfer_window.h"
 #include "construction/ui/profit_window.h"
+#include "construction/ui/project_expense_window.h"
 #include "construction/ui/unit_invoice_window.h"
 #include "construction/ui/project_drilldown_window.h"
 #include "foundation/messages.h"
@@ -114,9 +119,15 @@ ProjectHubWindow::ProjectHubWindow(Database& db, qint64 projectId, const QString
   auto* right = new QVBoxLayout;
   outer->addLayout(right);
   BitBtn1 = button(right, this, QStringLiteral("معامله زمين"), [this] { newLandDeal(); });
-  BitBtn9 = button(right, this, QStringLiteral("معامله مصالح"), [] {});
-  BitBtn2 = button(right, this, QStringLiteral("انتقال مصالح"), [] {});
-  BitBtn4 = button(right, this, QStringLiteral("هزينه"), [] {});
+  BitBtn9 = button(right, this, QStringLiteral("معامله مصالح"), [this] {
+    if (openMaterialsDeal(db_, projectId_, projectName_, 0, this)) refresh(true);
+  });
+  BitBtn2 = button(right, this, QStringLiteral("انتقال مصالح"), [this] {
+    if (openMaterialsTransfer(db_, projectId_, projectName_, this)) refresh(true);
+  });
+  BitBtn4 = button(right, this, QStringLiteral("هزينه"), [this] {
+    if (openProjectExpense(db_, projectId_, projectName_, 0, this)) refresh(true);
+  });
   BitBtn8 = button(right, this, QStringLiteral("تقسيم بندي زمين"), [this] { divideLand(); });
   BitBtn12 = button(right, this, QStringLiteral("فروش واحدها"), [this] { newUnitInvoice(true); });
   auto* saleMenu = new QMenu(BitBtn12);
@@ -126,8 +137,6 @@ ProjectHubWindow::ProjectHubWindow(Database& db, qint64 projectId, const QString
   connect(BitBtn12, &QWidget::customContextMenuRequested, this,
           [this, saleMenu](const QPoint& at) { saleMenu->exec(BitBtn12->mapToGlobal(at)); });
   BitBtn11 = button(right, this, QStringLiteral("خريد واحدها"), [this] { newUnitInvoice(false); });
-  // The other deals come with their own windows.
-  for (QPushButton* b : {BitBtn9, BitBtn2, BitBtn4}) b->setEnabled(false);
   BitBtn10 = button(right, this, QStringLiteral("مشاهده يا تغيير"), [this] { viewOrChange(); });
   BitBtn3 = button(right, this, QStringLiteral("حذف"), [this] { deleteDeal(); });
   BitBtn5 = button(right, this, QStringLiteral("مرتب سازي"), [this] { sortView(); });

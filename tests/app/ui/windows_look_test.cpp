@@ -104,14 +104,18 @@
 #include "persons/ui/statement_window.h"
 #include "persons/ui/tax_identity_dialog.h"
 #include "construction/deal_payment_entry.h"
+#include "construction/ui/deal_settlement_dialog.h"
 #include "construction/ui/hub_filter_dialogs.h"
 #include "construction/ui/land_deal_window.h"
 #include "construction/ui/land_division_window.h"
 #include "construction/ui/land_settlement_dialog.h"
+#include "construction/ui/materials_deal_window.h"
+#include "construction/ui/materials_transfer_window.h"
 #include "construction/ui/partners_window.h"
 #include "construction/ui/profit_window.h"
 #include "construction/ui/project_dialogs.h"
 #include "construction/ui/project_drilldown_window.h"
+#include "construction/ui/project_expense_window.h"
 #include "construction/ui/project_hub_window.h"
 #include "construction/ui/project_list_windows.h"
 #include "construction/ui/projects_window.h"
@@ -772,6 +776,23 @@ TEST_P(ConstructionLook, EveryCaptionOfTheEditionIsDrawnJoined) {
   EXPECT_JOINED(&land);
   LandSettlementDialog settlement(db, deal, QStringLiteral("برج"), false, DealPaymentEntry(0));
   EXPECT_JOINED(&settlement);
+  MaterialsDeal materials;
+  materials.pid = projectId;
+  materials.kind = words::invoicePurchase();
+  MaterialsDealWindow materialsWindow(db, materials, QStringLiteral("برج"), false);
+  EXPECT_JOINED(&materialsWindow);
+  const auto noSave = [](const DealPayment&, const QString&) { return DealSaveResult{}; };
+  DealSettlementDialog materialsSettlement(db, materials.header(), QStringLiteral("برج"), DealPaymentEntry(0), noSave);
+  EXPECT_JOINED(&materialsSettlement);
+  ProjectExpense expense;
+  expense.pid = projectId;
+  expense.pardar = words::paid();
+  ProjectExpenseWindow expenseWindow(db, expense, QStringLiteral("برج"), false);
+  EXPECT_JOINED(&expenseWindow);
+  DealSettlementDialog expenseSettlement(db, expense.header(), QStringLiteral("برج"), DealPaymentEntry(0), noSave);
+  EXPECT_JOINED(&expenseSettlement);
+  MaterialsTransferWindow transfer(db, projectId, QStringLiteral("برج"));
+  EXPECT_JOINED(&transfer);
 }
 
 TEST_P(ConstructionLook, TheUnitPartnerAndProfitWindowsAreDrawnJoined) {
