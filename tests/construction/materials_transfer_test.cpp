@@ -151,6 +151,31 @@ TEST_P(MaterialsTransferTest, ARowOfTheOlderLayoutFindsItsMirrorByItsValues) {
   for (const QStringList& r : left) EXPECT_EQ(r.at(5), QStringLiteral("10"));
 }
 
+TEST_P(MaterialsTransferTest, ThePairIsFoundByItsKeyNotByTheNextRowsKey) {
+  // Two transfers whose rows are not next to each other, as when two
+  // computers add transfers at the same moment: the first pair's mirror is
+  // moved past the second pair.
+  const qint64 first = saveMaterialsTransfer(db(), transfer(otherId_, otherName()));
+  const qint64 second = saveMaterialsTransfer(db(), transfer(otherId_, otherName(), transferDecrease()));
+  db().exec(QStringLiteral("UPDATE utrans SET TID = ? WHERE pairid = ? AND rid = -1"), {second + 100, first});
+  // The first row's next key is now the second pair's first row.
+  ASSERT_EQ(db().scalar(QStringLiteral("SELECT pairid FROM utrans WHERE TID = ?"), {first + 1}).toLongLong(), second);
+  ASSERT_TRUE(deleteFromHub(first));
+  const QList<QStringList> left = rows();
+  ASSERT_EQ(left.size(), 2);
+  for (const QStringList& r : left) EXPECT_EQ(r.at(12), QString::number(second));
+}
+
+TEST_P(MaterialsTransferTest, DeletingAPairNeedsTheRightToChangeAndDelete) {
+  saveMaterialsTransfer(db(), transfer(otherId_, otherName()));
+  const qint64 tid = db().scalar(QStringLiteral("SELECT min(TID) FROM utrans")).toLongLong();
+  Session::instance().logIn(QStringLiteral("کاربر"), Rights{});
+  ScriptedMessages messages;
+  EXPECT_FALSE(deleteProjectDeal(ctx(), transferLetter(), tid, projectName(), QStringLiteral("hub")));
+  EXPECT_TRUE(messages.wasShown(sessiontext::changeDeleteRefused()));
+  EXPECT_EQ(rows().size(), 2);
+}
+
 INSTANTIATE_ENGINES(MaterialsTransferTest);
 
 }  // namespace
