@@ -158,6 +158,7 @@ TEST_P(MaterialsTransferTest, ThePairIsFoundByItsKeyNotByTheNextRowsKey) {
   const qint64 first = saveMaterialsTransfer(db(), transfer(otherId_, otherName()));
   const qint64 second = saveMaterialsTransfer(db(), transfer(otherId_, otherName(), transferDecrease()));
   db().exec(QStringLiteral("UPDATE utrans SET TID = ? WHERE pairid = ? AND rid = -1"), {second + 100, first});
+  db().exec(QStringLiteral("UPDATE utrans SET TID = ? WHERE TID = ?"), {first + 1, second});
   // The first row's next key is now the second pair's first row.
   ASSERT_EQ(db().scalar(QStringLiteral("SELECT pairid FROM utrans WHERE TID = ?"), {first + 1}).toLongLong(), second);
   ASSERT_TRUE(deleteFromHub(first));
