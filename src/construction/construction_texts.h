@@ -104,6 +104,10 @@ inline QString unitWordForList() { return QStringLiteral("واحد"); }
 inline QString sectionWordForList() { return QStringLiteral("بخش"); }
 inline QString expenseWordForList() { return QStringLiteral("هزینه"); }
 inline QString unknownBalance() { return QStringLiteral("نا مشخص"); }
+inline QString newPersonCaption() { return QStringLiteral("شخص جدید"); }
+inline QString newPersonQuestion(const QString& name) {
+  return QStringLiteral("شخص مورد نظر تعریف نشده\r\nآیا تعریف شود؟\r\n«") + name + QStringLiteral("»");
+}
 inline QString bankTransferKind() { return QStringLiteral("حواله از بانک"); }
 inline QString toAccountKind() { return QStringLiteral("به حساب"); }
 inline QString toAccountCaption(const QString& word) {

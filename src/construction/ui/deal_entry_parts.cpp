@@ -8,6 +8,8 @@
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
+#include "foundation/window_registry.h"
+#include "persons/person_picker.h"
 
 namespace ct = constructiontext;
 
@@ -67,6 +69,17 @@ qint64 DealPersonBox::code() const {
   for (const DealPersonChoice& p : persons)
     if (p.esm == name) return p.code;
   return -1;
+}
+
+bool DealPersonBox::offerNewPerson(Database& db) {
+  const QString name = box->currentText().trimmed();
+  if (name.isEmpty() || code() != -1 || !WindowRegistry::has(kNewPersonWindow)) return false;
+  if (!ask(ct::newPersonCaption(), ct::newPersonQuestion(name))) return false;
+  WindowRegistry::open(kNewPersonWindow, name);
+  box->setEditText(QString());
+  fill(db);
+  box->setFocus();
+  return true;
 }
 
 DealPersonBox makeDealPersonBox(QWidget* parent) {

@@ -33,6 +33,11 @@ struct DealPersonBox {
   void showBalance();
   // The code of the typed name, -1 for a name that is no person.
   qint64 code() const;
+  // Leaving the box with a name that is no person: "شخص مورد نظر تعریف نشده
+  // آیا تعریف شود؟ «name»"; Yes opens the new-person window with the name,
+  // then empties the box, reads the persons again and keeps the focus there.
+  // Gives whether the window was opened.
+  bool offerNewPerson(Database& db);
 };
 DealPersonBox makeDealPersonBox(QWidget* parent);
 

@@ -293,6 +293,7 @@ void MaterialsDealWindow::writeLists() {
 bool MaterialsDealWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && userMovedFocus(event)) {
     const QString caption = windowTitle();
+    if (watched == dcmbname) guard(caption, [this] { person_.offerNewPerson(db_); });
     if (watched == dcmbmasaleh)
       guard(caption, [&] { offerNewItemListEntry(dcmbmasaleh, ct::materialWordForList(), true, caption); });
     else if (watched == dcmbvahed)

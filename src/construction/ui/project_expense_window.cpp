@@ -278,6 +278,7 @@ void ProjectExpenseWindow::settle() {
 bool ProjectExpenseWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && userMovedFocus(event)) {
     const QString caption = windowTitle();
+    if (watched == dcmbname) guard(caption, [this] { person_.offerNewPerson(db_); });
     if (watched == dcmbvahed)
       guard(caption, [&] { offerNewItemListEntry(dcmbvahed, ct::unitWordForList(), true, caption); });
     else if (watched == dcmbhname)

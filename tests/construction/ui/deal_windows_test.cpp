@@ -35,6 +35,7 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/window_registry.h"
 #include "invoicing/settlement_dialogs.h"
+#include "persons/person_picker.h"
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
@@ -328,6 +329,40 @@ TEST_P(DealWindowsTest, TheHubOpensTheNewDealWindowsAndAStoredDealForChange) {
   EXPECT_TRUE(WindowRegistry::has(kMaterialsDealWindow));
   EXPECT_TRUE(WindowRegistry::has(kProjectExpenseWindow));
   EXPECT_TRUE(WindowRegistry::has(kMaterialsTransferWindow));
+}
+
+TEST_P(DealWindowsTest, LeavingAnUnknownNameOffersTheNewPersonWindow) {
+  ScriptedMessages m;
+  QStringList opened;
+  WindowRegistry::provide(kNewPersonWindow, [this, &opened](const QString& name) {
+    opened << name;
+    books::addPerson(db(), name);
+  });
+  const auto forget = qScopeGuard([] { WindowRegistry::provide(kNewPersonWindow, nullptr); });
+  MaterialsDealWindow w(db(), newMaterialsDeal(), projectName(), false);
+  ASSERT_NE(showActive(&w), nullptr);
+  const QString stranger = QStringLiteral("نادر صالحی");
+  // No keeps the name as typed.
+  focusOn(w.dcmbname);
+  typeText(stranger);
+  m.expect(QStringLiteral("شخص مورد نظر تعریف نشده"), MR_NO);
+  pressKey(Qt::Key_Return);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w.edttarikh);
+  EXPECT_EQ(w.dcmbname->currentText(), stranger);
+  EXPECT_TRUE(opened.isEmpty());
+  // Yes opens the window with the name; the box is emptied and offers him.
+  focusOn(w.dcmbname);
+  m.expect(QStringLiteral("شخص مورد نظر تعریف نشده"), MR_YES);
+  pressKey(Qt::Key_Return);
+  EXPECT_EQ(opened, QStringList{stranger});
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w.dcmbname);
+  EXPECT_TRUE(w.dcmbname->currentText().isEmpty());
+  EXPECT_GE(w.dcmbname->findText(stranger), 0);
+  // A defined name asks nothing.
+  typeText(person());
+  pressKey(Qt::Key_Return);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w.edttarikh);
+  w.reject();
 }
 
 INSTANTIATE_ENGINES(DealWindowsTest);
