@@ -33,6 +33,7 @@
 #include "construction/ui/project_hub_window.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
 #include "foundation/window_registry.h"
 #include "invoicing/settlement_dialogs.h"
 #include "persons/person_picker.h"
