@@ -20,13 +20,13 @@ namespace {
 using namespace construction_test;
 namespace ct = constructiontext;
 
-QString otherPerson() { return QStringLiteral("رضا مقدم"); }
+QString materialsOtherPerson() { return QStringLiteral("رضا مقدم"); }
 
 class MaterialsDealTest : public ConstructionTest {
  protected:
   void SetUp() override {
     ConstructionTest::SetUp();
-    books::addPerson(db(), otherPerson());
+    books::addPerson(db(), materialsOtherPerson());
   }
   DealSaveResult settle(const MaterialsDealSave& request) {
     ScriptedMessages messages;
@@ -96,7 +96,7 @@ TEST_P(MaterialsDealTest, PurchaseByBankTransferOnAnotherAccountAndTheRestItsCha
   DealPaymentEntry entry(materialsTotal(d.lines));
   entry.addTransfer(bankTransfer(1'000));
   const QString toAccountSharh = dealLineText(d.header(), projectName(), DealLineKind::ToAccount);
-  entry.addToAccount(otherPerson(), 300, toAccountSharh);
+  entry.addToAccount(materialsOtherPerson(), 300, toAccountSharh);
   ASSERT_DOUBLE_EQ(entry.remainder(), 500);
   const DealSaveResult saved = settle(MaterialsDealSave{d, entry.payment(), projectName(), false});
   ASSERT_EQ(saved.outcome, DealSaveOutcome::Saved);
@@ -113,13 +113,13 @@ TEST_P(MaterialsDealTest, PurchaseByBankTransferOnAnotherAccountAndTheRestItsCha
                  1'800, words::bookInvoice(), words::received(), QString()},
                 {words::opAdd(), QStringLiteral("حواله پرداختی ") + bank + QStringLiteral("1403/03/04-77"), -1'000,
                  words::bookBank(), words::paid(), bank},
-                {words::opAdd(), QStringLiteral("به حساب ") + otherPerson() + QStringLiteral("-") + s +
+                {words::opAdd(), QStringLiteral("به حساب ") + materialsOtherPerson() + QStringLiteral("-") + s +
                                      QStringLiteral("-") + person(),
                  -300, words::bookPersons(), words::noDirection(), QString()},
                 {words::opAdd(), s + QStringLiteral("-") + person(), -500, words::bookPersons(), words::noDirection(),
                  QString()}}));
   EXPECT_DOUBLE_EQ(bankBalance(), -1'000);
-  EXPECT_DOUBLE_EQ(balanceOf(otherPerson()), -300);
+  EXPECT_DOUBLE_EQ(balanceOf(materialsOtherPerson()), -300);
   EXPECT_DOUBLE_EQ(personBalance(), -500);
   EXPECT_DOUBLE_EQ(readCashBalance(db()), cashBefore);
 
@@ -128,7 +128,7 @@ TEST_P(MaterialsDealTest, PurchaseByBankTransferOnAnotherAccountAndTheRestItsCha
                                           "WHERE fchcode = ? ORDER BY kind DESC"),
                            {key});
   const QList<QVariantList> expectedLedger{
-      {QStringLiteral("x"), otherPerson(), at, toAccountSharh, -300.0, projectId_, QStringLiteral("p"),
+      {QStringLiteral("x"), materialsOtherPerson(), at, toAccountSharh, -300.0, projectId_, QStringLiteral("p"),
        QStringLiteral("1403/03/04")},
       {QStringLiteral("p"), person(), at, s + QStringLiteral("-سند 12-پروژه ") + projectName(), -500.0, projectId_,
        QStringLiteral("p"), QStringLiteral("1403/03/04")}};
@@ -182,9 +182,9 @@ TEST_P(MaterialsDealTest, PurchaseByBankTransferOnAnotherAccountAndTheRestItsCha
   DealPaymentEntry reopened = storedDealPayment(db(), stored.header());
   ASSERT_EQ(reopened.lines().size(), 2);
   EXPECT_TRUE(reopened.lines().at(1).toAccount);
-  EXPECT_EQ(reopened.lines().at(1).person, otherPerson());
+  EXPECT_EQ(reopened.lines().at(1).person, materialsOtherPerson());
   EXPECT_EQ(reopened.lines().at(1).part.mablagh, QStringLiteral("300"));
-  EXPECT_EQ(reopened.lines().at(1).part.bank, QStringLiteral("به حساب ") + otherPerson());
+  EXPECT_EQ(reopened.lines().at(1).part.bank, QStringLiteral("به حساب ") + materialsOtherPerson());
   EXPECT_DOUBLE_EQ(reopened.remainder(), 500);
   stored.lines.removeLast();  // 1,500
   reopened.setTotal(materialsTotal(stored.lines));
@@ -194,7 +194,7 @@ TEST_P(MaterialsDealTest, PurchaseByBankTransferOnAnotherAccountAndTheRestItsCha
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT tarikhv FROM umasaleh WHERE fakcode = ?"), {key}).toString(), at);
   EXPECT_EQ(linesOf(), (QList<QVariantList>{line(15, 100)}));
   EXPECT_DOUBLE_EQ(personBalance(), -200);
-  EXPECT_DOUBLE_EQ(balanceOf(otherPerson()), -300);
+  EXPECT_DOUBLE_EQ(balanceOf(materialsOtherPerson()), -300);
   EXPECT_DOUBLE_EQ(bankBalance(), -1'000);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas WHERE fchcode = ?"), {key}), 2);
   books::expectBooksBalanced(db());
@@ -202,7 +202,7 @@ TEST_P(MaterialsDealTest, PurchaseByBankTransferOnAnotherAccountAndTheRestItsCha
   // The delete returns every balance and leaves nothing of the deal.
   ASSERT_TRUE(deleteFromHub(key));
   EXPECT_DOUBLE_EQ(bankBalance(), 0);
-  EXPECT_DOUBLE_EQ(balanceOf(otherPerson()), 0);
+  EXPECT_DOUBLE_EQ(balanceOf(materialsOtherPerson()), 0);
   EXPECT_DOUBLE_EQ(personBalance(), 0);
   EXPECT_DOUBLE_EQ(readCashBalance(db()), cashBefore);
   EXPECT_EQ(dealRows(key), 0);
@@ -240,10 +240,10 @@ TEST_P(MaterialsDealTest, AReturnFromThePersonPostsLikeAPurchaseAReturnToItLikeA
 TEST_P(MaterialsDealTest, AnArchivedToAccountRowRefusesTheChangeAndTheDelete) {
   const MaterialsDeal d = deal(words::invoiceSale());
   DealPaymentEntry entry(materialsTotal(d.lines));
-  entry.addToAccount(otherPerson(), 1'800, QStringLiteral("به حساب"));
+  entry.addToAccount(materialsOtherPerson(), 1'800, QStringLiteral("به حساب"));
   const DealSaveResult saved = settle(MaterialsDealSave{d, entry.payment(), projectName(), false});
   ASSERT_EQ(saved.outcome, DealSaveOutcome::Saved);
-  EXPECT_DOUBLE_EQ(balanceOf(otherPerson()), 1'800);
+  EXPECT_DOUBLE_EQ(balanceOf(materialsOtherPerson()), 1'800);
   db().exec(QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE fchcode = ? AND kind = 'x'"), {saved.key});
   db().exec(QStringLiteral("DELETE FROM ashkhas WHERE fchcode = ? AND kind = 'x'"), {saved.key});
   const auto before = books::snapshot(db());

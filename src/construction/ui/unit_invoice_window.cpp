@@ -16,6 +16,7 @@
 
 #include "books/session.h"
 #include "books/startup_settings.h"
+#include "books/stored_words.h"
 #include "books/ui/column_limits.h"
 #include "construction/construction_texts.h"
 #include "construction/ui/land_division_window.h"

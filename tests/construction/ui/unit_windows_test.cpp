@@ -196,7 +196,7 @@ TEST_P(UnitWindowsTest, TheHubOpensAStoredInvoiceWithItsUnitsForAChange) {
   {
     ScriptedMessages m;
     m.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
-    ASSERT_EQ(settleUnitInvoice(ctx(), UnitInvoiceSave{sale, units, DealPayment{1'000, 0, 0, {}}, projectName(), false},
+    ASSERT_EQ(settleUnitInvoice(ctx(), UnitInvoiceSave{sale, units, DealPayment{1'000, 0, 0, {}, {}}, projectName(), false},
                                 ct::unitSettlementCaption())
                   .outcome,
               DealSaveOutcome::Saved);
