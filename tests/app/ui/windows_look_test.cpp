@@ -776,13 +776,13 @@ TEST_P(ConstructionLook, EveryCaptionOfTheEditionIsDrawnJoined) {
   EXPECT_JOINED(&land);
   LandSettlementDialog settlement(db, deal, QStringLiteral("برج"), false, DealPaymentEntry(0));
   EXPECT_JOINED(&settlement);
-  MaterialsDeal materials;
-  materials.pid = projectId;
-  materials.kind = words::invoicePurchase();
-  MaterialsDealWindow materialsWindow(db, materials, QStringLiteral("برج"), false);
+  MaterialsDeal materialsDeal;
+  materialsDeal.pid = projectId;
+  materialsDeal.kind = words::invoicePurchase();
+  MaterialsDealWindow materialsWindow(db, materialsDeal, QStringLiteral("برج"), false);
   EXPECT_JOINED(&materialsWindow);
   const auto noSave = [](const DealPayment&, const QString&) { return DealSaveResult{}; };
-  DealSettlementDialog materialsSettlement(db, materials.header(), QStringLiteral("برج"), DealPaymentEntry(0), noSave);
+  DealSettlementDialog materialsSettlement(db, materialsDeal.header(), QStringLiteral("برج"), DealPaymentEntry(0), noSave);
   EXPECT_JOINED(&materialsSettlement);
   ProjectExpense expense;
   expense.pid = projectId;
