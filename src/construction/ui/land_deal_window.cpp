@@ -16,6 +16,7 @@
 #include "construction/construction_texts.h"
 #include "construction/deal_payment_entry.h"
 #include "construction/item_lists.h"
+#include "construction/ui/deal_entry_parts.h"
 #include "construction/ui/land_settlement_dialog.h"
 #include "foundation/entry_aids.h"
 #include "foundation/messages.h"
@@ -59,11 +60,9 @@ LandDealWindow::LandDealWindow(Database& db, const LandDeal& deal, const QString
   form->addRow(QStringLiteral("شماره  سند"), dedtnum);
 
   auto* nameRow = new QHBoxLayout;
-  dcmbname = new QComboBox(this);
-  dcmbname->setEditable(true);
-  dcmbname->setInsertPolicy(QComboBox::NoInsert);
-  cmbmondeh = new QLabel(this);
-  cmbmondeh->setToolTip(QStringLiteral("مانده شخص"));
+  person_ = makeDealPersonBox(this);
+  dcmbname = person_.box;
+  cmbmondeh = person_.balance;
   nameRow->addWidget(dcmbname, 1);
   nameRow->addWidget(cmbmondeh);
   form->addRow(QStringLiteral("نام شخص"), nameRow);
@@ -103,38 +102,18 @@ LandDealWindow::LandDealWindow(Database& db, const LandDeal& deal, const QString
   btncan = buttons.cancel;
   connect(btnok, &QPushButton::clicked, this, guarded(this, [this] { settle(); }));
   connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
-  connect(dcmbname, &QComboBox::currentTextChanged, this, [this] { nameChanged(); });
+  connect(dcmbname, &QComboBox::currentTextChanged, this, [this] { person_.showBalance(); });
   connect(edtsize, &QLineEdit::textChanged, this, [this] { showTotal(); });
   connect(edtprice, &QLineEdit::textChanged, this, [this] { showTotal(); });
   for (QWidget* w : std::initializer_list<QWidget*>{dcmbkind, dedtnum, dcmbname, edttarikh, dcmbvahed, edtsize,
                                                     edtprice, edttozihat, btnok, btncan})
     w->installEventFilter(this);
 
-  fillPersons();
+  person_.fill(db_);
   dcmbname->setCurrentText(deal.esmcode);
-  nameChanged();
+  person_.showBalance();
   showTotal();
   dcmbkind->setFocus();
-}
-
-void LandDealWindow::fillPersons() {
-  const QString typed = dcmbname->currentText();
-  persons_ = dealPersonChoices(db_);
-  dcmbname->blockSignals(true);
-  dcmbname->clear();
-  for (const DealPersonChoice& p : persons_) dcmbname->addItem(p.esm);
-  dcmbname->setCurrentText(typed);
-  dcmbname->blockSignals(false);
-}
-
-void LandDealWindow::nameChanged() {
-  const QString name = dcmbname->currentText();
-  for (const DealPersonChoice& p : persons_)
-    if (p.esm == name) {
-      cmbmondeh->setText(formatAmount(p.mondeh));
-      return;
-    }
-  cmbmondeh->setText(QStringLiteral("نا مشخص"));
 }
 
 void LandDealWindow::showTotal() {
@@ -161,9 +140,7 @@ LandDeal LandDealWindow::typedDeal() const {
   d.kind = dcmbkind->currentText();
   d.faknum = asciiDigits(dedtnum->text()).toLongLong();
   d.esmcode = dcmbname->currentText().trimmed();
-  d.code = -1;
-  for (const DealPersonChoice& p : persons_)
-    if (p.esm == d.esmcode) d.code = p.code;
+  d.code = person_.code();
   d.tarikh = asciiDigits(edttarikh->text());
   d.vahed = dcmbvahed->currentText().trimmed();
   d.sizew = landAmountOf(edtsize->text());
@@ -215,6 +192,8 @@ void LandDealWindow::settle() {
 bool LandDealWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && watched == dcmbvahed && userMovedFocus(event))
     guard(guardCaption(this), [this] { unitLeft(); });
+  if (event->type() == QEvent::FocusOut && watched == dcmbname && userMovedFocus(event))
+    guard(guardCaption(this), [this] { person_.offerNewPerson(db_); });
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (isEnter(key) && watched != btnok && watched != btncan) {

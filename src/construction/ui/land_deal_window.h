@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "construction/land_deals.h"
+#include "construction/ui/deal_entry_parts.h"
 
 class QComboBox;
 class QLabel;
@@ -46,8 +47,6 @@ class LandDealWindow : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void fillPersons();
-  void nameChanged();
   void unitLeft();
   void showTotal();
   void settle();
@@ -57,5 +56,5 @@ class LandDealWindow : public QDialog {
   QString projectName_;
   bool change_;
   int outcome_ = 0;
-  QList<DealPersonChoice> persons_;
+  DealPersonBox person_;
 };

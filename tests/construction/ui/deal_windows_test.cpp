@@ -27,6 +27,7 @@
 #include "construction/project_expenses.h"
 #include "construction/ui/construction_installer.h"
 #include "construction/ui/deal_settlement_dialog.h"
+#include "construction/ui/land_deal_window.h"
 #include "construction/ui/materials_deal_window.h"
 #include "construction/ui/materials_transfer_window.h"
 #include "construction/ui/project_expense_window.h"
@@ -332,38 +333,51 @@ TEST_P(DealWindowsTest, TheHubOpensTheNewDealWindowsAndAStoredDealForChange) {
   EXPECT_TRUE(WindowRegistry::has(kMaterialsTransferWindow));
 }
 
+// The materials and the land window: leaving the person box with a name that
+// is no person offers the new-person window.
 TEST_P(DealWindowsTest, LeavingAnUnknownNameOffersTheNewPersonWindow) {
-  ScriptedMessages m;
   QStringList opened;
   WindowRegistry::provide(kNewPersonWindow, [this, &opened](const QString& name) {
     opened << name;
     books::addPerson(db(), name);
   });
   const auto forget = qScopeGuard([] { WindowRegistry::provide(kNewPersonWindow, nullptr); });
-  MaterialsDealWindow w(db(), newMaterialsDeal(), projectName(), false);
-  ASSERT_NE(showActive(&w), nullptr);
-  const QString stranger = QStringLiteral("نادر صالحی");
-  // No keeps the name as typed.
-  focusOn(w.dcmbname);
-  typeText(stranger);
-  m.expect(QStringLiteral("شخص مورد نظر تعریف نشده"), MR_NO);
-  pressKey(Qt::Key_Return);
-  TRY_EXPECT_EQ(QApplication::focusWidget(), w.edttarikh);
-  EXPECT_EQ(w.dcmbname->currentText(), stranger);
-  EXPECT_TRUE(opened.isEmpty());
-  // Yes opens the window with the name; the box is emptied and offers him.
-  focusOn(w.dcmbname);
-  m.expect(QStringLiteral("شخص مورد نظر تعریف نشده"), MR_YES);
-  pressKey(Qt::Key_Return);
-  EXPECT_EQ(opened, QStringList{stranger});
-  TRY_EXPECT_EQ(QApplication::focusWidget(), w.dcmbname);
-  EXPECT_TRUE(w.dcmbname->currentText().isEmpty());
-  EXPECT_GE(w.dcmbname->findText(stranger), 0);
-  // A defined name asks nothing.
-  typeText(person());
-  pressKey(Qt::Key_Return);
-  TRY_EXPECT_EQ(QApplication::focusWidget(), w.edttarikh);
-  w.reject();
+  auto check = [&](auto& w, const QString& stranger) {
+    SCOPED_TRACE(w.windowTitle().toStdString());
+    ScriptedMessages m;
+    opened.clear();
+    ASSERT_NE(showActive(&w), nullptr);
+    // No keeps the name as typed.
+    focusOn(w.dcmbname);
+    typeText(stranger);
+    m.expect(QStringLiteral("شخص مورد نظر تعریف نشده"), MR_NO);
+    pressKey(Qt::Key_Return);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), w.edttarikh);
+    EXPECT_EQ(w.dcmbname->currentText(), stranger);
+    EXPECT_TRUE(opened.isEmpty());
+    // Yes opens the window with the name; the box is emptied and offers him.
+    focusOn(w.dcmbname);
+    m.expect(QStringLiteral("شخص مورد نظر تعریف نشده"), MR_YES);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{stranger});
+    TRY_EXPECT_EQ(QApplication::focusWidget(), w.dcmbname);
+    EXPECT_TRUE(w.dcmbname->currentText().isEmpty());
+    EXPECT_GE(w.dcmbname->findText(stranger), 0);
+    // A defined name asks nothing.
+    typeText(person());
+    pressKey(Qt::Key_Return);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), w.edttarikh);
+    w.reject();
+  };
+  {
+    MaterialsDealWindow w(db(), newMaterialsDeal(), projectName(), false);
+    check(w, QStringLiteral("نادر صالحی"));
+  }
+  LandDeal land;
+  land.pid = projectId_;
+  land.kind = words::invoicePurchase();
+  LandDealWindow w(db(), land, projectName(), false);
+  check(w, QStringLiteral("ناهید کریمی"));
 }
 
 INSTANTIATE_ENGINES(DealWindowsTest);
