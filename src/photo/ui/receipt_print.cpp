@@ -27,7 +27,10 @@ bool printServiceReceipt(const ServiceReceiptPrint& data, QWidget* parent) {
     const int copies = askPaperAndCopies(settings);
     const PhotoPaper paper{settings.customPaperWidth / 10, settings.customPaperLength / 10, start.photoLogoLeft,
                            start.photoLogoTop};
-    return runReport(serviceReceiptReport(data, settings, receiptHeaderFooter(), paper), settings, copies, parent);
+    ServiceReceiptPrint printed = data;
+    // The name's title of the installation, unless the window gave its own.
+    if (printed.namePrefix.isEmpty()) printed.namePrefix = settings.namePrefixText();
+    return runReport(serviceReceiptReport(printed, settings, receiptHeaderFooter(), paper), settings, copies, parent);
   } catch (const std::exception& e) {
     showReceiptPrintFailure(e);
     return false;

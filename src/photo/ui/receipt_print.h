@@ -8,8 +8,9 @@
 
 class QWidget;
 
-// The service receipt; nothing prints for a receipt without lines. Gives true
-// when it printed.
+// The service receipt; nothing prints for a receipt without lines. A name
+// without its title gets the installation's (namePrefix). Gives true when it
+// printed.
 bool printServiceReceipt(const ServiceReceiptPrint& data, QWidget* parent = nullptr);
 // The personnel receipt. Gives true when it printed.
 bool printPersonnelReceipt(const PersonnelReceiptPrint& data, QWidget* parent = nullptr);

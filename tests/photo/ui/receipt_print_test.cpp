@@ -53,6 +53,7 @@ TEST_F(PhotoReceiptPrintTest, ServiceAndPersonnelReceiptsPreviewWithTheInstallat
                                            QStringLiteral("service.pdf"));
   for (const QString& part : {QStringLiteral("آتلیه آفتاب"), QStringLiteral("ساعت کار"), QStringLiteral("خرید"),
                               QStringLiteral("B42"), QStringLiteral("1403/08/01-09:15"), QStringLiteral("کاغذ براق"),
+                              QStringLiteral("آقای/شرکت پخش کاغذ عکاسی"),
                               QStringLiteral("480,000"), QStringLiteral("300,000"), QStringLiteral("180,000")})
     EXPECT_TRUE(service.contains(part.normalized(QString::NormalizationForm_KC)))
         << part.toStdString() << "\n" << service.toStdString();
