@@ -90,6 +90,8 @@ inline QString openFolderHint() { return QStringLiteral("باز کردن پوش�
 inline QString pictureOkButton() { return QStringLiteral("تاييد"); }
 inline QString noPictureFolder() { return QStringLiteral("مسیر تصاویر وارد نشده است"); }
 inline QString noPictureOrFolder() { return QStringLiteral("تصویر انتخاب نشده است یا مسیر تصاویر وارد نشده است"); }
+// A picture whose path the receipt cannot keep (afish.pic).
+inline QString picturePathTooLong() { return QStringLiteral("مسیر فایل عکس طولانی تر از حد مجاز است\r\nعکس را در پوشه ای با مسیر کوتاه تر قرار دهید\r\n"); }
 // A folder typed that is no folder of this computer.
 inline QString pictureFolderMissing() { return QStringLiteral("پوشه مورد نظر یافت نشد"); }
 inline QString picturesFilter() { return QStringLiteral("عكس (*.jpg *.jpeg *.bmp *.png *.gif *.tif *.tiff)"); }

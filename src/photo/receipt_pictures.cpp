@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
+#include "books/schema/schema.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
@@ -40,6 +41,8 @@ void rememberPictureFolder(Database& db, const QString& folder) {
     // The folder list only offers what was typed before: nothing to tell.
   }
 }
+
+bool picturePathFits(const QString& path) { return fitsColumn(QStringLiteral("AFish"), QStringLiteral("pic"), path); }
 
 QImage readPicture(const QString& path) {
   if (path.isEmpty()) return QImage();

@@ -28,6 +28,8 @@ QStringList pictureFolders(Database& db);
 // kept is not written; a failing write changes nothing and is not reported.
 void rememberPictureFolder(Database& db, const QString& folder);
 
+// Whether a receipt can keep the path of a picture file (`afish.pic`).
+bool picturePathFits(const QString& path);
 // The picture of a file, none when the file is missing or no picture.
 QImage readPicture(const QString& path);
 // The folder of a file's path; empty for an empty path.

@@ -145,6 +145,10 @@ void ReceiptPictureDialog::choosePicture() {
 void ReceiptPictureDialog::takePictureFile(const QString& file) {
   lastChosen_ = file;
   openFolder_ = folderOfFile(file);
+  if (!picturePathFits(QDir::toNativeSeparators(file))) {
+    warn(windowTitle(), phototext::picturePathTooLong() + ltrIsolate(file));
+    return;
+  }
   const QImage picture = readPicture(file);
   if (picture.isNull()) {
     fail(windowTitle(), QFileInfo::exists(file) ? phototext::pictureLoadError()

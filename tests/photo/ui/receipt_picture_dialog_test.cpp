@@ -121,6 +121,27 @@ TEST_P(ReceiptPictureDialogTest, RemovedPictureGivesAnEmptyPathAndCancelKeepsThe
   EXPECT_EQ(picture.folder, QStringLiteral("/srv/a"));
 }
 
+// A picture whose path the receipt could not keep is refused; the receipt's
+// picture stays.
+TEST_P(ReceiptPictureDialogTest, APictureWhosePathDoesNotFitIsRefused) {
+  ScriptedMessages messages;
+  const QString kept = writePicture(QStringLiteral("kept.jpg"), QSize(10, 10));
+  const QString deep = pictures_.filePath(QString(120, QLatin1Char('d')));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  const QString far = deep + QStringLiteral("/far.jpg");
+  QImage(10, 10, QImage::Format_RGB32).save(far);
+  ASSERT_GT(far.size(), 110);
+  ReceiptPictureDialog dialog(db(), ReceiptPicture{kept, QImage(kept), QString()});
+  showActive(&dialog);
+  chooseInNextFileDialog(far);
+  pressButton(dialog.btnassignimg);
+  TRY_ASSERT_EQ(messages.shown().size(), 1);
+  EXPECT_TRUE(messages.last().startsWith(phototext::picturePathTooLong()));
+  EXPECT_EQ(dialog.picture().path, kept);
+  EXPECT_EQ(dialog.cmbmakan->currentText(), QString());
+  dialog.reject();
+}
+
 // The folder opens only when it is a folder of this computer, as a local
 // file address; otherwise the user is told why and nothing opens.
 TEST_P(ReceiptPictureDialogTest, OnlyAnExistingFolderOpens) {
