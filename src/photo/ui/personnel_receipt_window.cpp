@@ -513,41 +513,24 @@ PhotoSettleRequest PersonnelReceiptWindow::settleRequest() const {
   return r;
 }
 
-void PersonnelReceiptWindow::settlePrepayment() {
-  if (!prepareSettle()) return;
-  switch (settlePhotoReceiptPrepayment(*this, db_, settleRequest(), settle_)) {
-    case PhotoSettleOutcome::FocusPrepayment: edtpish->setFocus(); break;
-    case PhotoSettleOutcome::NotCovered: setkolmondeh(); break;
-    case PhotoSettleOutcome::Save:
-      setkolmondeh();
-      saveReceipt();
-      break;
-    case PhotoSettleOutcome::Cancelled: break;
-  }
+PhotoSettleSteps PersonnelReceiptWindow::settleSteps() {
+  PhotoSettleSteps steps;
+  steps.prepare = [this] { return prepareSettle(); };
+  steps.request = [this] { return settleRequest(); };
+  steps.showRemainder = [this] { setkolmondeh(); };
+  steps.focusPrepayment = [this] { edtpish->setFocus(); };
+  steps.clearRemainder = [this] { edtmondeh->setText(QStringLiteral("0")); };
+  steps.save = [this] { saveReceipt(); };
+  return steps;
 }
 
-void PersonnelReceiptWindow::settleFull() {
-  if (!prepareSettle()) return;
-  if (settlePhotoReceiptInFull(*this, db_, settleRequest(), settle_) != PhotoSettleOutcome::Save) return;
-  edtmondeh->setText(QStringLiteral("0"));
-  saveReceipt();
-}
+void PersonnelReceiptWindow::settlePrepayment() { settleReceiptPrepayment(*this, db_, settle_, settleSteps()); }
 
-void PersonnelReceiptWindow::settleAdvanced() {
-  if (!prepareSettle()) return;
-  if (!settlePhotoReceiptAdvanced(*this, db_, settleRequest(), settle_)) return;
-  setkolmondeh();
-  saveReceipt();
-}
+void PersonnelReceiptWindow::settleFull() { settleReceiptInFull(*this, db_, settle_, settleSteps()); }
 
-void PersonnelReceiptWindow::saveAsEntered() {
-  if (!prepareSettle()) return;
-  if (settle_.prepaymentShort(edtpish->value()) > 0) {
-    inform(windowTitle(), receipttext::prepaymentNotCovered());
-    return;
-  }
-  saveReceipt();
-}
+void PersonnelReceiptWindow::settleAdvanced() { settleReceiptAdvanced(*this, db_, settle_, settleSteps()); }
+
+void PersonnelReceiptWindow::saveAsEntered() { saveReceiptAsEntered(*this, settle_, settleSteps()); }
 
 void PersonnelReceiptWindow::saveReceipt() {
   const PhotoReceiptToSave r = receiptToSave();

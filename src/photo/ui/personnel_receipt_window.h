@@ -110,6 +110,7 @@ class PersonnelReceiptWindow : public QWidget {
   void newGift();
   void clearForNext();
   bool prepareSettle();
+  PhotoSettleSteps settleSteps();
   PhotoSettleRequest settleRequest() const;
   void saveReceipt();
   void focusField(PhotoReceiptField field);

@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
+#include "foundation/messages.h"
 #include "photo/receipt_pictures.h"
 #include "photo/receipt_prints.h"
 #include "photo/ui/receipt_picture_dialog.h"
 #include "photo/ui/quick_pay_dialog.h"
 #include "photo/ui/receipt_print.h"
 #include "photo/ui/receipt_settlement_dialog.h"
+#include "photo/ui/receipt_window_texts.h"
 
 namespace {
 
@@ -62,6 +64,42 @@ bool settlePhotoReceiptAdvanced(QWidget& window, Database& db, const PhotoSettle
   if (!settled) return false;
   settlement = *settled;
   return true;
+}
+
+void settleReceiptPrepayment(QWidget& window, Database& db, PhotoSettlement& settlement, const PhotoSettleSteps& steps) {
+  if (!steps.prepare()) return;
+  switch (settlePhotoReceiptPrepayment(window, db, steps.request(), settlement)) {
+    case PhotoSettleOutcome::FocusPrepayment: steps.focusPrepayment(); break;
+    case PhotoSettleOutcome::NotCovered: steps.showRemainder(); break;
+    case PhotoSettleOutcome::Save:
+      steps.showRemainder();
+      steps.save();
+      break;
+    case PhotoSettleOutcome::Cancelled: break;
+  }
+}
+
+void settleReceiptInFull(QWidget& window, Database& db, PhotoSettlement& settlement, const PhotoSettleSteps& steps) {
+  if (!steps.prepare()) return;
+  if (settlePhotoReceiptInFull(window, db, steps.request(), settlement) != PhotoSettleOutcome::Save) return;
+  steps.clearRemainder();
+  steps.save();
+}
+
+void settleReceiptAdvanced(QWidget& window, Database& db, PhotoSettlement& settlement, const PhotoSettleSteps& steps) {
+  if (!steps.prepare()) return;
+  if (!settlePhotoReceiptAdvanced(window, db, steps.request(), settlement)) return;
+  steps.showRemainder();
+  steps.save();
+}
+
+void saveReceiptAsEntered(QWidget& window, const PhotoSettlement& settlement, const PhotoSettleSteps& steps) {
+  if (!steps.prepare()) return;
+  if (settlement.prepaymentShort(steps.request().prepayment) > 0) {
+    inform(window.windowTitle(), receipttext::prepaymentNotCovered());
+    return;
+  }
+  steps.save();
 }
 
 void printPhotoReceipt(QWidget& window, PhotoFamily family, const PhotoReceipt& receipt, const QString& time,

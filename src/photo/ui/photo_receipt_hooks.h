@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 
 #include "photo/photo_receipt_save.h"
 #include "photo/receipt_settlement.h"
@@ -37,6 +38,25 @@ PhotoSettleOutcome settlePhotoReceiptInFull(QWidget& window, Database& db, const
 // F8: false when cancelled, else the settlement is the dialog's.
 bool settlePhotoReceiptAdvanced(QWidget& window, Database& db, const PhotoSettleRequest& request,
                                 PhotoSettlement& settlement);
+
+// What a receipt window does around its settlement keys: its checks before
+// one (false stops), what it hands the settlement, the remainder shown after
+// it, the focus on the prepayment, and the save.
+struct PhotoSettleSteps {
+  std::function<bool()> prepare;
+  std::function<PhotoSettleRequest()> request;
+  std::function<void()> showRemainder;
+  std::function<void()> focusPrepayment;
+  std::function<void()> clearRemainder;
+  std::function<void()> save;
+};
+// F5: the prepayment by the quick pay; F7: the whole receipt by it; F8: the
+// settlement dialog; F12: the receipt as entered, once its prepayment is
+// covered.
+void settleReceiptPrepayment(QWidget& window, Database& db, PhotoSettlement& settlement, const PhotoSettleSteps& steps);
+void settleReceiptInFull(QWidget& window, Database& db, PhotoSettlement& settlement, const PhotoSettleSteps& steps);
+void settleReceiptAdvanced(QWidget& window, Database& db, PhotoSettlement& settlement, const PhotoSettleSteps& steps);
+void saveReceiptAsEntered(QWidget& window, const PhotoSettlement& settlement, const PhotoSettleSteps& steps);
 
 // The print of a receipt as the window holds it, at `time` (that of a
 // stored receipt, or of the save just made); `balanceLines` go under the

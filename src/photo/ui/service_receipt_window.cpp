@@ -823,41 +823,24 @@ PhotoSettleRequest ServiceReceiptWindow::settleRequest() const {
   return r;
 }
 
-void ServiceReceiptWindow::settlePrepayment() {
-  if (!prepareSettle()) return;
-  switch (settlePhotoReceiptPrepayment(*this, db_, settleRequest(), settle_)) {
-    case PhotoSettleOutcome::FocusPrepayment: edtpish->setFocus(); break;
-    case PhotoSettleOutcome::NotCovered: setmondeh2(); break;
-    case PhotoSettleOutcome::Save:
-      setmondeh2();
-      saveReceipt();
-      break;
-    case PhotoSettleOutcome::Cancelled: break;
-  }
+PhotoSettleSteps ServiceReceiptWindow::settleSteps() {
+  PhotoSettleSteps steps;
+  steps.prepare = [this] { return prepareSettle(); };
+  steps.request = [this] { return settleRequest(); };
+  steps.showRemainder = [this] { setmondeh2(); };
+  steps.focusPrepayment = [this] { edtpish->setFocus(); };
+  steps.clearRemainder = [this] { edtmondeh->setText(QStringLiteral("0")); };
+  steps.save = [this] { saveReceipt(); };
+  return steps;
 }
 
-void ServiceReceiptWindow::settleFull() {
-  if (!prepareSettle()) return;
-  if (settlePhotoReceiptInFull(*this, db_, settleRequest(), settle_) != PhotoSettleOutcome::Save) return;
-  edtmondeh->setText(QStringLiteral("0"));
-  saveReceipt();
-}
+void ServiceReceiptWindow::settlePrepayment() { settleReceiptPrepayment(*this, db_, settle_, settleSteps()); }
 
-void ServiceReceiptWindow::settleAdvanced() {
-  if (!prepareSettle()) return;
-  if (!settlePhotoReceiptAdvanced(*this, db_, settleRequest(), settle_)) return;
-  setmondeh2();
-  saveReceipt();
-}
+void ServiceReceiptWindow::settleFull() { settleReceiptInFull(*this, db_, settle_, settleSteps()); }
 
-void ServiceReceiptWindow::saveAsEntered() {
-  if (!prepareSettle()) return;
-  if (settle_.prepaymentShort(edtpish->value()) > 0) {
-    inform(windowTitle(), receipttext::prepaymentNotCovered());
-    return;
-  }
-  saveReceipt();
-}
+void ServiceReceiptWindow::settleAdvanced() { settleReceiptAdvanced(*this, db_, settle_, settleSteps()); }
+
+void ServiceReceiptWindow::saveAsEntered() { saveReceiptAsEntered(*this, settle_, settleSteps()); }
 
 void ServiceReceiptWindow::saveReceipt() {
   const PhotoReceiptToSave r = receiptToSave();

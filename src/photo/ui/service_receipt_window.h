@@ -153,6 +153,7 @@ class ServiceReceiptWindow : public QWidget {
   void showGifts();
   void saveSettings();
   bool prepareSettle();
+  PhotoSettleSteps settleSteps();
   PhotoSettleRequest settleRequest() const;
   void saveReceipt();
   void focusField(int field);
