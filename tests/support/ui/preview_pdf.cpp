@@ -1,6 +1,7 @@
 #include "support/ui/preview_pdf.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QWidget>
@@ -11,7 +12,11 @@
 #include "support/ui/widget_test_helper.h"
 
 QString previewedPdfText(const std::function<void()>& print, const QString& fileName) {
-  const QString pdf = QDir(documentsFolder()).filePath(fileName);
+  // Test programs run side by side share the documents folder: a name of
+  // this process's own, so that no save meets another's file and asks to
+  // overwrite it.
+  const QString pdf =
+      QDir(documentsFolder()).filePath(QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + fileName);
   QFile::remove(pdf);
   bool previewed = false;
   onNextModal([&](QWidget* w) {
