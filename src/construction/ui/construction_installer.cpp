@@ -8,6 +8,7 @@
 #include "books/menu_texts.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
+#include "books/stored_words.h"
 #include "construction/construction_texts.h"
 #include "construction/deal_reversal.h"
 #include "construction/deal_windows.h"
@@ -124,6 +125,15 @@ void installConstruction(ActionHost& host) {
                               return openDealForChange(db, letter, row.fchcode, row.pid, getProjectName(db, row.pid),
                                                        host.dialogParent());
                             });
+  // A to-account row of a materials deal ("x") or of an expense ("m") opens
+  // the deal it was paid from; its key is the deal's.
+  const std::pair<QString, QChar> toAccount[] = {{words::entryMaterialsOnAccount(), materialsDealLetter()},
+                                                 {words::entryProjectExpenseOnAccount(), expenseDealLetter()}};
+  for (const auto& [kind, letter] : toAccount)
+    WindowRegistry::provide(*statementRowWindow(kind), [&host, letter](const StatementBook&, const StatementRow& row) {
+      Database& db = host.database();
+      return openDealForChange(db, letter, row.fchcode, row.pid, getProjectName(db, row.pid), host.dialogParent());
+    });
   // The deal windows other windows open (the project's lists, the statement).
   WindowRegistry::provide(kMaterialsDealWindow, [&host](qint64 projectId, qint64 key) {
     return openMaterialsDeal(host.database(), projectId, QString(), key, host.dialogParent());

@@ -20,8 +20,10 @@
 #include "books/startup_settings.h"
 #include "construction/construction_fixture.h"
 #include "construction/construction_texts.h"
+#include "construction/materials_deals.h"
 #include "construction/ui/construction_installer.h"
 #include "construction/ui/land_deal_window.h"
+#include "construction/ui/materials_deal_window.h"
 #include "construction/ui/project_drilldown_window.h"
 #include "construction/ui/project_hub_window.h"
 #include "construction/ui/project_list_windows.h"
@@ -248,6 +250,44 @@ TEST_P(ProjectListsWindowsTest, AStatementRowOfALandDealOpensItsWindowForAChange
   book.person = person();
   // True: the row's window was there to open.
   EXPECT_TRUE(WindowRegistry::open(*window, book, row));
+  EXPECT_TRUE(seen);
+}
+
+// A row on another person's account ("x") opens the materials deal it was
+// paid from.
+TEST_P(ProjectListsWindowsTest, AStatementRowOnAccountOfAMaterialsDealOpensTheDeal) {
+  MaterialsDeal d;
+  d.pid = projectId_;
+  d.kind = words::invoicePurchase();
+  d.faknum = 12;
+  d.esm = person();
+  d.tarikh = QStringLiteral("1403/03/04");
+  addMaterialsLine(d.lines, {QStringLiteral("سیمان"), 10, 100, QStringLiteral("كیسه")});
+  DealSaveResult saved;
+  {
+    ScriptedMessages m;
+    m.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
+    saved = settleMaterialsDeal(ctx(), MaterialsDealSave{d, DealPayment{}, projectName(), false},
+                                ct::materialsSettlementCaption());
+  }
+  ASSERT_EQ(saved.outcome, DealSaveOutcome::Saved);
+  openHost();
+  const StatementRowWindow* window = statementRowWindow(words::entryMaterialsOnAccount());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WindowRegistry::has(*window));
+  StatementRow row;
+  row.fchcode = saved.key;
+  row.kind = words::entryMaterialsOnAccount();
+  row.pid = projectId_;
+  bool seen = false;
+  onNextModal([&seen](QWidget* w) {
+    auto* deal = qobject_cast<MaterialsDealWindow*>(w);
+    ASSERT_NE(deal, nullptr);
+    const auto closeDeal = qScopeGuard([deal] { deal->reject(); });
+    seen = true;
+    EXPECT_EQ(deal->dcmbname->currentText(), person());
+  });
+  EXPECT_TRUE(WindowRegistry::open(*window, StatementBook{}, row));
   EXPECT_TRUE(seen);
 }
 
