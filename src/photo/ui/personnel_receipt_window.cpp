@@ -220,7 +220,7 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
     connect(e, &QLineEdit::textChanged, this, [this] { setkolmondeh(); });
   // The window's keys are claimed before the main window's shortcuts of
   // the same keys are looked for.
-  auto key = [this](int k, std::function<void()> work) { windowKeys_.insert(k, std::move(work)); };
+  auto key = [this](int k, std::function<void()> work) { windowKeys_.add(k, std::move(work)); };
   key(Qt::Key_F5, [this] { settlePrepayment(); });
   key(Qt::Key_F7, [this] { settleFull(); });
   key(Qt::Key_F8, [this] { settleAdvanced(); });
@@ -579,7 +579,7 @@ void PersonnelReceiptWindow::clearForNext() {
 bool PersonnelReceiptWindow::eventFilter(QObject* watched, QEvent* event) {
   // A window key reaches the window even from a field that takes every key
   // (the amounts).
-  if (event->type() == QEvent::KeyPress && runWindowKey(static_cast<QKeyEvent*>(event))) return true;
+  if (event->type() == QEvent::KeyPress && windowKeys_.run(*this, static_cast<QKeyEvent*>(event))) return true;
   if (event->type() == QEvent::FocusOut && watched == edtesm) nameLeft();
   if (event->type() == QEvent::FocusOut && (watched == cmbtype || watched == cmbsize)) priceFromList();
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
@@ -612,21 +612,8 @@ void PersonnelReceiptWindow::showCentred() {
   activateWindow();
 }
 
-bool PersonnelReceiptWindow::runWindowKey(QKeyEvent* k) {
-  const auto it = windowKeys_.constFind(k->keyCombination().toCombined());
-  if (it == windowKeys_.constEnd()) return false;
-  if (!k->isAutoRepeat()) guard(guardCaption(this), *it);
-  return true;
-}
-
 bool PersonnelReceiptWindow::event(QEvent* e) {
-  if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (e->type() == QEvent::KeyPress ? runWindowKey(k) : windowKeys_.contains(k->keyCombination().toCombined())) {
-      e->accept();
-      return true;
-    }
-  }
+  if (windowKeys_.take(*this, e)) return true;
   return QWidget::event(e);
 }
 

@@ -100,7 +100,6 @@ class PersonnelReceiptWindow : public QWidget {
  private:
   void showCentred();
   // Runs the window's own key (F5, F7, F8, F11, F12); false for another key.
-  bool runWindowKey(QKeyEvent* k);
   void resetForShow();
   void readService();
   void showThumbnail(const QImage& picture);
@@ -116,7 +115,7 @@ class PersonnelReceiptWindow : public QWidget {
   void focusField(PhotoReceiptField field);
 
   Database& db_;
-  QHash<int, std::function<void()>> windowKeys_;
+  ReceiptWindowKeys windowKeys_;
   PhotoGiftsModel* gifts_;
   PhotoSettlement settle_;
   std::optional<PersonnelService> service_;

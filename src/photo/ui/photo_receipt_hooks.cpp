@@ -1,8 +1,10 @@
 #include "photo/ui/photo_receipt_hooks.h"
 
+#include <QKeyEvent>
 #include <QWidget>
 
 #include "foundation/messages.h"
+#include "foundation/ui/guarded_slot.h"
 #include "photo/receipt_pictures.h"
 #include "photo/receipt_prints.h"
 #include "photo/ui/receipt_picture_dialog.h"
@@ -100,6 +102,22 @@ void saveReceiptAsEntered(QWidget& window, const PhotoSettlement& settlement, co
     return;
   }
   steps.save();
+}
+
+bool ReceiptWindowKeys::run(QWidget& window, QKeyEvent* key) const {
+  const auto it = keys_.constFind(key->keyCombination().toCombined());
+  if (it == keys_.constEnd()) return false;
+  if (!key->isAutoRepeat()) guard(guardCaption(&window), *it);
+  return true;
+}
+
+bool ReceiptWindowKeys::take(QWidget& window, QEvent* event) const {
+  if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (event->type() == QEvent::KeyPress ? !run(window, key) : !keys_.contains(key->keyCombination().toCombined()))
+    return false;
+  event->accept();
+  return true;
 }
 
 void printPhotoReceipt(QWidget& window, PhotoFamily family, const PhotoReceipt& receipt, const QString& time,

@@ -3,6 +3,7 @@
 // settlement of the prepayment (F5) or of the whole receipt (F7), the
 // settlement dialog (F8), the receipt's print and its pictures.
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -11,6 +12,8 @@
 #include "photo/receipt_settlement.h"
 
 class Database;
+class QEvent;
+class QKeyEvent;
 class QWidget;
 
 // How a settlement path ended.
@@ -57,6 +60,22 @@ void settleReceiptPrepayment(QWidget& window, Database& db, PhotoSettlement& set
 void settleReceiptInFull(QWidget& window, Database& db, PhotoSettlement& settlement, const PhotoSettleSteps& steps);
 void settleReceiptAdvanced(QWidget& window, Database& db, PhotoSettlement& settlement, const PhotoSettleSteps& steps);
 void saveReceiptAsEntered(QWidget& window, const PhotoSettlement& settlement, const PhotoSettleSteps& steps);
+
+// The keys a receipt window takes before the program-wide shortcuts of the
+// same keys, also from fields that take every key (the amounts).
+class ReceiptWindowKeys {
+ public:
+  void add(int key, std::function<void()> work) { keys_.insert(key, std::move(work)); }
+  // A press of one of the keys runs it (not again on auto-repeat); true when
+  // the key is one of them.
+  bool run(QWidget& window, QKeyEvent* key) const;
+  // For the window's event(): the shortcut override and the press of one of
+  // the keys are taken.
+  bool take(QWidget& window, QEvent* event) const;
+
+ private:
+  QHash<int, std::function<void()>> keys_;
+};
 
 // The print of a receipt as the window holds it, at `time` (that of a
 // stored receipt, or of the save just made); `balanceLines` go under the

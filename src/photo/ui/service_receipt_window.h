@@ -133,7 +133,6 @@ class ServiceReceiptWindow : public QWidget {
  private:
   void showCentred();
   // Runs the window's own key (F5, F7, F8, F11, F12); false for another key.
-  bool runWindowKey(QKeyEvent* k);
   int kind() const;
   void resetForShow();
   void showKindColour();
@@ -161,7 +160,7 @@ class ServiceReceiptWindow : public QWidget {
   QString printBalanceLines() const;
 
   Database& db_;
-  QHash<int, std::function<void()>> windowKeys_;
+  ReceiptWindowKeys windowKeys_;
   PhotoLinesModel* lines_;
   PhotoGiftsModel* gifts_;
   PhotoSettlement settle_;
