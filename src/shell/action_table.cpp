@@ -64,6 +64,7 @@ const std::vector<ActionSpec>& actionTable() {
     {"actActiveSms", QStringLiteral("ارسال پيامک - SMS"), ""},
     {"actClient_mnu", QStringLiteral("کلاينت - کامپيوتر دوم"), ""},
     {"actVAT3", QStringLiteral("ارزش افزوده فعال باشد"), ""},
+    {"actVAT", QStringLiteral("ماليات ارزش افزوده"), ""},
     {"mnuStandardBr", QStringLiteral("بارکدهاي استاندارد"), ""},
     {"mnuSadrBr", QStringLiteral("بارکدهاي ترازوي صدر"), ""},
     {"actMarketerInvoices", QStringLiteral("گزارش فاکتورهاي بازارياب"), ""},
