@@ -1,0 +1,208 @@
+#include "photo/later_settlement.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+#include "banking/cheque_writers.h"
+#include "books/cash_box.h"
+#include "books/schema/schema.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
+#include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
+#include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/messages.h"
+#include "foundation/text/values.h"
+#include "photo/photo_texts.h"
+#include "photo/receipt_list_texts.h"
+#include "photo/receipt_pictures.h"
+
+namespace {
+
+// Whether the stored receipt still holds what the list read of it.
+bool holdsWhatWasRead(const PhotoReceiptHeader& stored, const PhotoReceiptHeader& read) {
+  return stored.fnum == read.fnum && stored.shakhs == read.shakhs && stored.khf == read.khf &&
+         stored.perother == read.perother && stored.ghymatkol == read.ghymatkol && stored.pish == read.pish &&
+         stored.naghd == read.naghd && stored.gn == read.gn && stored.cheque == read.cheque &&
+         stored.takhfif == read.takhfif && stored.pic == read.pic && stored.makan == read.makan;
+}
+
+// The stored receipt under the transaction's lock, refused as changed by
+// another user when it is gone or no longer what the list read.
+PhotoReceiptHeader lockReceiptAsRead(Database& db, const PhotoReceiptHeader& asRead) {
+  const std::optional<PhotoReceiptHeader> stored = readPhotoReceiptHeader(db, asRead.fid, true);
+  if (!stored || !holdsWhatWasRead(*stored, asRead)) throw ChangedByOthers(receiptlisttext::changedByOthers());
+  return *stored;
+}
+
+// The failure of a change of a stored receipt, told once its transaction
+// has rolled back: a receipt changed meanwhile (or a write that found its
+// row changed or locked) as such, anything else as a program error with its
+// text.
+void tellReceiptChangeFailure(const QString& caption, const std::exception& e) {
+  const auto* db = dynamic_cast<const DbError*>(&e);
+  if (isChangedByOthers(e) || (db && (db->kind() == DbError::Kind::RowChanged || db->kind() == DbError::Kind::Busy)))
+    fail(caption, receiptlisttext::changedByOthers());
+  else
+    showDlg(0, caption, phototext::processErrorLine() + exceptionText(e));
+}
+
+bool mayChangeReceipts(const QString& caption) {
+  if (Session::instance().mayChangeDelete()) return true;
+  inform(caption, sessiontext::changeDeleteRefused());
+  return false;
+}
+
+QStringList laterSettlementTables() {
+  return {QStringLiteral("AFish"),   QStringLiteral("sandoogh"), QStringLiteral("asandooghs"),
+          QStringLiteral("checkk"),  QStringLiteral("bank"),     QStringLiteral("hazineh"),
+          QStringLiteral("ashkhas"), QStringLiteral("mashkhas")};
+}
+
+void writeLaterSettlement(const PostingContext& ctx, const PhotoReceiptHeader& asRead, const QuickPayChoice& choice,
+                          double remainder) {
+  Database& db = ctx.db;
+  const PhotoReceiptHeader h = lockReceiptAsRead(db, asRead);
+  const QString dt = ctx.nowDateTime();
+  // Money comes in for a sale and a purchase return, goes out otherwise.
+  const PhotoKindSigns& signs = photoKindSigns(photoKindOfWord(h.khf).value_or(PhotoKind::Purchase));
+  const double money = signs.moneySign;
+  const double discount = choice.discount;
+  const double paid = remainder - discount;
+  const QString lead = receiptlisttext::settleLead() + h.fnum;
+  auto journal = [&](const QString& sharh, double amount, const QString& book, const QString& karkard,
+                     const QString& other = QString()) {
+    insertCashRow(db, {dt, words::opAdd(), sharh, amount, book, karkard, ctx.user, other});
+  };
+
+  const bool byCard = choice.kind == QuickPayKind::CardTransfer;
+  db.execOne(QStringLiteral("UPDATE AFish SET takhfif = takhfif + ?, naghd = naghd + ?, c_heck = c_heck + ? "
+                            "WHERE FID = ?"),
+             {discount, byCard ? 0.0 : paid, byCard ? paid : 0.0, h.fid});
+
+  // What is paid now, unless the discount took all of it.
+  if (paid != 0 && !byCard) {
+    addCashBalance(db, money * paid);
+    journal(lead, money * paid, words::bookCash(), signs.direction);
+  } else if (paid != 0) {
+    if (!choice.bankCode) throw AppError(phototext::chooseBank());
+    QSqlQuery b = db.query(QStringLiteral("SELECT Esmbank FROM bank WHERE code = ?"), {*choice.bankCode});
+    if (!b.next()) throw ChangedByOthers(receiptlisttext::changedByOthers());
+    const QString bank = b.value(0).toString();
+    b.finish();
+    ChequeRow row;
+    row.esmcode = words::personStudio();
+    row.kind = signs.direction;
+    row.shoomarehch = choice.number;
+    row.bank = bank;
+    row.tarikh = choice.date;
+    row.sharh = choice.sharh;
+    row.shhesab = choice.accountNumber;
+    row.mablaghch = paid;
+    row.tarikhvoorod = dt;
+    row.status = words::chequeTransfer();
+    row.ashkhasTable = words::ledgerPersons();
+    row.fAshkhasTable = words::bookPersons();
+    row.kfakcode = h.fid;
+    // A paid transfer records the bank it leaves, for the delete to give
+    // the money back there.
+    if (signs.direction == words::paid()) row.bankhesab = photoTransferSource(choice.bankCode);
+    insertChequeRecord(db, row);
+    QString sharh = phototext::transferLead() + bank + phototext::dateTag() + choice.date;
+    if (!choice.number.isEmpty()) sharh += phototext::numberTag() + choice.number;
+    journal(sharh, money * paid, words::bookBank(), signs.direction, bank);
+    updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), money * paid)},
+                {eq(QStringLiteral("code"), *choice.bankCode)}, true);
+  }
+
+  // The ledger row a person with an account got at the save, and the
+  // person's balance, are settled.
+  {
+    QSqlQuery q = db.query(QStringLiteral("SELECT esmcode, mondehf FROM ashkhas WHERE kind = ? AND fchcode = ?") +
+                               db.dialect().forUpdate(),
+                           {words::entryPhotoReceipt(), h.fid});
+    QList<std::pair<QString, double>> owed;
+    while (q.next()) owed.append({q.value(0).toString(), q.value(1).toDouble()});
+    q.finish();
+    for (const auto& [person, amount] : owed)
+      if (amount != 0) updateBalance(db, QStringLiteral("mashkhas"), person, -amount, dt);
+    if (!owed.isEmpty())
+      updateWhere(db, words::ledgerPersons(), {setTo(QStringLiteral("mondehf"), 0.0)},
+                  {eq(QStringLiteral("kind"), words::entryPhotoReceipt()), eq(QStringLiteral("fchcode"), h.fid)},
+                  false);
+  }
+
+  // The extra discount: an expense of the receipt, and its day-book row.
+  if (discount != 0) {
+    if (updateWhere(db, QStringLiteral("hazineh"), {addTo(QStringLiteral("mablagh"), discount)},
+                    {eq(QStringLiteral("code"), h.fid)}, false) == 0) {
+      ExpenseRow e;
+      e.code = h.fid;
+      e.kind = words::expenseDiscount();
+      e.mablagh = discount;
+      e.tarikh = dt;
+      e.sharh = (h.perother == words::receiptPersonnel() ? receiptlisttext::personnelDiscountLead()
+                                                          : receiptlisttext::serviceDiscountLead()) +
+                h.fnum;
+      e.pardar = signs.opposite;
+      insertExpenseRow(db, QStringLiteral("hazineh"), e);
+    }
+    journal(lead + QLatin1Char('-') + phototext::discountWord(), money * discount, words::bookExpense(),
+            words::noDirection());
+  }
+
+  // The person side: the whole remainder is settled.
+  journal(lead + QLatin1Char('-') + h.shakhs, -money * remainder, words::bookPersons(), words::noDirection());
+}
+
+}  // namespace
+
+QString laterSettlementSharh(const PhotoReceiptHeader& receipt) {
+  return phototext::receiptNumberLead() + receipt.fnum + QLatin1Char(' ') + receipt.shakhs;
+}
+
+LaterSettlement settleRemainderLater(const PostingContext& ctx, const PhotoReceiptHeader& asRead,
+                                     const QuickPayChoice& choice, const QString& caption) {
+  if (!mayChangeReceipts(caption)) return LaterSettlement::Refused;
+  const double remainder = roundTo(asRead.remainder(), 3);
+  if (remainder == 0) {
+    fail(caption, receiptlisttext::nothingLeft());
+    return LaterSettlement::NothingLeft;
+  }
+  try {
+    Transaction tx(ctx.db);
+    writeLaterSettlement(ctx, asRead, choice, remainder);
+    tx.commit();
+  } catch (const std::exception& e) {
+    const bool changed = isChangedByOthers(e);
+    tellReceiptChangeFailure(caption, e);
+    ChangeNotifier::announce({{QStringLiteral("AFish")}, false});
+    return changed ? LaterSettlement::Refused : LaterSettlement::Failed;
+  }
+  ChangeNotifier::announce({laterSettlementTables(), false});
+  return LaterSettlement::Settled;
+}
+
+bool storeReceiptPictures(const PostingContext& ctx, const PhotoReceiptHeader& asRead, const QString& pic,
+                          const QString& makan, const QString& caption) {
+  if (!mayChangeReceipts(caption)) return false;
+  if (!picturePathFits(pic)) {
+    fail(caption, phototext::picturePathTooLong());
+    return false;
+  }
+  try {
+    Transaction tx(ctx.db);
+    const PhotoReceiptHeader h = lockReceiptAsRead(ctx.db, asRead);
+    ctx.db.execOne(QStringLiteral("UPDATE AFish SET pic = ?, makan = ? WHERE FID = ?"),
+                   {pic, cutToColumn(QStringLiteral("AFish"), QStringLiteral("makan"), makan), h.fid});
+    tx.commit();
+  } catch (const std::exception& e) {
+    tellReceiptChangeFailure(caption, e);
+    ChangeNotifier::announce({{QStringLiteral("AFish")}, false});
+    return false;
+  }
+  ChangeNotifier::announce({{QStringLiteral("AFish")}, false});
+  return true;
+}

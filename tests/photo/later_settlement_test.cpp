@@ -1,0 +1,255 @@
+// The later settlement of a receipt's remainder from the receipts list, and
+// the pictures stored from there: receipts saved as their windows save them,
+// read as the list reads them, settled in cash or by card with a discount;
+// every row the settlement writes checked whole, and a delete of the receipt
+// afterwards brings every balance and book back to where they were before
+// it. Refusals write nothing.
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "books/cash_box.h"
+#include "books/session_texts.h"
+#include "photo/later_settlement.h"
+#include "photo/receipt_delete.h"
+#include "photo/receipt_list.h"
+#include "photo/receipt_list_texts.h"
+#include "photo_save_fixture.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+struct LaterCase {
+  std::string name;
+  PhotoKind kind;
+  PhotoFamily family;
+  QuickPayKind pay;
+  double discountBefore;  // the receipt's own discount at its save
+  bool account;  // the person has an account
+};
+
+class LaterSettlementTest : public PhotoSaveTest {
+ protected:
+  // A receipt with a remainder of 100: one service line of 300 (320 with a
+  // discount of 20 at the save), 200 in cash.
+  qint64 saveWithRemainder(PhotoKind kind, PhotoFamily family, double discount, bool account) {
+    PhotoReceiptToSave r = newReceipt(photoKindSigns(kind).word);
+    r.receipt.lines << line(family == PhotoFamily::Personnel ? 1 : service, 1, 300 + discount, 0);
+    total(r);
+    r.receipt.header.naghd = 200;
+    r.receipt.header.takhfif = discount;
+    r.personHasAccount = account;
+    const std::optional<SavedPhotoReceipt> saved = savePhotoReceipt(ctx(), family, r, QStringLiteral("قبض"));
+    EXPECT_TRUE(saved);
+    return saved ? saved->fid : 0;
+  }
+  // The receipt as the list reads it.
+  PhotoReceiptHeader listed(qint64 fid) {
+    ReceiptListModel model;
+    fillReceiptList(db(), model, ReceiptSearchChoices{});
+    const int row = model.rowOfFid(fid);
+    EXPECT_GE(row, 0);
+    return model.row(row);
+  }
+  QuickPayChoice choice(QuickPayKind kind, double discount, const QString& bank = saveMellat()) {
+    QuickPayChoice c;
+    c.kind = kind;
+    c.discount = discount;
+    if (kind == QuickPayKind::CardTransfer) {
+      c.bankCode = bankCode(bank);
+      c.bankName = bank;
+      c.accountNumber = QStringLiteral("1-1");
+      c.date = QStringLiteral("1403/02/11");
+      c.number = QStringLiteral("55");
+      c.sharh = QStringLiteral("قبض شماره 7");
+    }
+    return c;
+  }
+  // Everything a receipt and its settlement may move.
+  QMap<QString, double> state() {
+    QMap<QString, double> m = books::snapshot(db());
+    for (const char* t : {"AFish", "AFishDet", "hazineh", "ashkhas", "checkk"})
+      m.insert(QStringLiteral("rows:") + QLatin1String(t),
+               db().scalar(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(t)).toDouble());
+    return m;
+  }
+  static QString caption() { return QStringLiteral("ليست قبض ها"); }
+};
+
+TEST_P(LaterSettlementTest, SettlesTheWholeRemainderAndTheDeleteUndoesIt) {
+  const LaterCase cases[] = {
+      {"sale_in_cash_with_discount", PhotoKind::Sale, PhotoFamily::Service, QuickPayKind::Cash, 0, true},
+      {"sale_by_card", PhotoKind::Sale, PhotoFamily::Service, QuickPayKind::CardTransfer, 0, true},
+      {"sale_with_a_discount_row", PhotoKind::Sale, PhotoFamily::Service, QuickPayKind::Cash, 20, false},
+      {"purchase_by_card", PhotoKind::Purchase, PhotoFamily::Service, QuickPayKind::CardTransfer, 0, true},
+      {"purchase_return_in_cash", PhotoKind::PurchaseReturn, PhotoFamily::Service, QuickPayKind::Cash, 0, false},
+      {"personnel_in_cash", PhotoKind::Sale, PhotoFamily::Personnel, QuickPayKind::Cash, 0, false},
+  };
+  for (const LaterCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PhotoKindSigns& s = photoKindSigns(c.kind);
+    const double m = s.moneySign;
+    const bool byCard = c.pay == QuickPayKind::CardTransfer;
+    const QString bank = c.kind == PhotoKind::Sale ? saveMellat() : saveTejarat();
+    const QMap<QString, double> before = state();
+    const qint64 fid = saveWithRemainder(c.kind, c.family, c.discountBefore, c.account);
+    const PhotoReceiptHeader read = listed(fid);
+    ASSERT_EQ(read.remainder(), 100);
+    const QString n = read.fnum;
+    const double cash = readCashBalance(db());
+    const double bankBefore = value(QStringLiteral("SELECT moojodi FROM bank WHERE Esmbank=?"), {bank});
+    const double personBefore = value(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm=?"), {saveCustomer()});
+    const qint64 journal = lastJournalKey();
+    const int cheques = count(QStringLiteral("SELECT count(*) FROM checkk"));
+
+    ScriptedMessages messages;
+    ASSERT_EQ(settleRemainderLater(ctx(), read, choice(c.pay, 10, bank), caption()), LaterSettlement::Settled);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.last().toStdString();
+
+    // The receipt: 90 more in cash or by card, 10 more discount, nothing left.
+    const PhotoReceiptHeader after = *readPhotoReceiptHeader(db(), fid);
+    EXPECT_EQ(after.naghd, byCard ? 200 : 290);
+    EXPECT_EQ(after.cheque, byCard ? 90 : 0);
+    EXPECT_EQ(after.takhfif, c.discountBefore + 10);
+    EXPECT_EQ(after.remainder(), 0);
+
+    // The day book: the money, the discount, and the person side of the
+    // whole remainder.
+    const QString lead = QStringLiteral("تسویه قبض ") + n;
+    QList<SavedJournalRow> expected;
+    if (byCard)
+      expected << SavedJournalRow{QStringLiteral("حواله ") + bank + QStringLiteral(" تاریخ 1403/02/11 شماره 55"),
+                                  m * 90, words::bookBank(), s.direction, bank};
+    else
+      expected << SavedJournalRow{lead, m * 90, words::bookCash(), s.direction, QString()};
+    expected << SavedJournalRow{lead + QStringLiteral("-تخفیف"), m * 10, words::bookExpense(), words::noDirection(),
+                                QString()}
+             << SavedJournalRow{lead + QStringLiteral("-") + saveCustomer(), -m * 100, words::bookPersons(),
+                                words::noDirection(), QString()};
+    EXPECT_EQ(journalSince(journal), expected);
+    EXPECT_EQ(readCashBalance(db()), cash + (byCard ? 0 : m * 90));
+    EXPECT_EQ(value(QStringLiteral("SELECT moojodi FROM bank WHERE Esmbank=?"), {bank}), bankBefore + (byCard ? m * 90 : 0));
+
+    // The card's transfer row of the register.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM checkk")), cheques + (byCard ? 1 : 0));
+    if (byCard) {
+      const QString paidFrom = m < 0 ? QString::number(bankCode(bank)) : QString();
+      QSqlQuery ch = db().query(QStringLiteral("SELECT esmcode,kind,status,mablaghch,shoomarehch,bank,tarikh,sharh,"
+                                               "shhesab,ashkhas_table,f_ashkhas_table,fakcode,faknum,bankhesab "
+                                               "FROM checkk WHERE kfakcode=?"),
+                                {fid});
+      ASSERT_TRUE(ch.next());
+      EXPECT_EQ(ch.value(0).toString(), words::personStudio());
+      EXPECT_EQ(ch.value(1).toString(), s.direction);
+      EXPECT_EQ(ch.value(2).toString(), words::chequeTransfer());
+      EXPECT_EQ(ch.value(3).toDouble(), 90);
+      EXPECT_EQ(ch.value(4).toString(), QStringLiteral("55"));
+      EXPECT_EQ(ch.value(5).toString(), bank);
+      EXPECT_EQ(ch.value(6).toString(), QStringLiteral("1403/02/11"));
+      EXPECT_EQ(ch.value(7).toString(), QStringLiteral("قبض شماره 7"));
+      EXPECT_EQ(ch.value(8).toString(), QStringLiteral("1-1"));
+      EXPECT_EQ(ch.value(9).toString(), words::ledgerPersons());
+      EXPECT_EQ(ch.value(10).toString(), words::bookPersons());
+      EXPECT_EQ(ch.value(11).toDouble(), 0);
+      EXPECT_EQ(ch.value(12).toDouble(), 0);
+      // A paid transfer records the bank it left.
+      EXPECT_EQ(ch.value(13).toString(), paidFrom);
+      EXPECT_FALSE(ch.next());
+    }
+
+    // The discount: one expense row of the receipt.
+    QSqlQuery e = db().query(QStringLiteral("SELECT kind,mablagh,pardar,sharh FROM hazineh WHERE code=?"), {fid});
+    ASSERT_TRUE(e.next());
+    EXPECT_EQ(e.value(0).toString(), words::expenseDiscount());
+    EXPECT_EQ(e.value(1).toDouble(), c.discountBefore + 10);
+    EXPECT_EQ(e.value(2).toString(), s.opposite);
+    if (c.discountBefore == 0) {
+      EXPECT_EQ(e.value(3).toString(), (c.family == PhotoFamily::Personnel ? QStringLiteral("تخفیف خدمات پرسنلی-قبض ")
+                                                                           : QStringLiteral("صدور فاکتور عکاسی ")) +
+                                           n);
+    }
+    EXPECT_FALSE(e.next());
+    e.finish();
+
+    // The account holder's ledger row and balance are settled.
+    const bool ledger = c.account && c.family == PhotoFamily::Service;
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas WHERE kind='w' AND fchcode=?"), {fid}), ledger ? 1 : 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COALESCE(sum(mondehf),0) FROM ashkhas WHERE kind='w' AND fchcode=?"), {fid}), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm=?"), {saveCustomer()}),
+              personBefore - (ledger ? m * 100 : 0));
+    books::expectBooksBalanced(db());
+
+    // Deleting the receipt brings everything back.
+    deletePhotoReceipt(ctx(), fid, true, false);
+    EXPECT_EQ(state(), before);
+  }
+}
+
+TEST_P(LaterSettlementTest, RefusalsWriteNothing) {
+  ScriptedMessages messages;
+  // Nothing left to pay.
+  PhotoReceiptToSave paid = newReceipt(words::photoSale());
+  paid.receipt.lines << line(service, 1, 300, 0);
+  total(paid);
+  paid.receipt.header.naghd = 300;
+  const qint64 paidFid = savePhotoReceipt(ctx(), PhotoFamily::Service, paid, caption())->fid;
+  QMap<QString, double> now = state();
+  EXPECT_EQ(settleRemainderLater(ctx(), listed(paidFid), choice(QuickPayKind::Cash, 0), caption()),
+            LaterSettlement::NothingLeft);
+  EXPECT_EQ(messages.last(), receiptlisttext::nothingLeft());
+  EXPECT_EQ(state(), now);
+
+  // Without the right to change and delete.
+  const qint64 fid = saveWithRemainder(PhotoKind::Sale, PhotoFamily::Service, 0, true);
+  const PhotoReceiptHeader read = listed(fid);
+  now = state();
+  logInClerk(false);
+  EXPECT_EQ(settleRemainderLater(ctx(), read, choice(QuickPayKind::Cash, 10), caption()), LaterSettlement::Refused);
+  EXPECT_EQ(messages.last(), sessiontext::changeDeleteRefused());
+  EXPECT_FALSE(storeReceiptPictures(ctx(), read, QStringLiteral("/tmp/a.jpg"), QStringLiteral("/tmp"), caption()));
+  EXPECT_EQ(messages.last(), sessiontext::changeDeleteRefused());
+  EXPECT_EQ(state(), now);
+  logInAdministrator();
+
+  // Changed by another user since the list read it: in cash, or deleted.
+  onAnotherConnection([&](Database& other) {
+    other.exec(QStringLiteral("UPDATE AFish SET naghd = naghd + 50 WHERE FID = ?"), {fid});
+  });
+  now = state();
+  messages.clear();
+  EXPECT_EQ(settleRemainderLater(ctx(), read, choice(QuickPayKind::CardTransfer, 0), caption()),
+            LaterSettlement::Refused);
+  EXPECT_EQ(messages.last(), receiptlisttext::changedByOthers());
+  EXPECT_FALSE(storeReceiptPictures(ctx(), read, QStringLiteral("/tmp/a.jpg"), QStringLiteral("/tmp"), caption()));
+  EXPECT_EQ(messages.last(), receiptlisttext::changedByOthers());
+  EXPECT_EQ(state(), now);
+  const PhotoReceiptHeader reread = listed(fid);
+  onAnotherConnection([&](Database& other) {
+    other.exec(QStringLiteral("DELETE FROM AFish WHERE FID = ?"), {fid});
+  });
+  messages.clear();
+  EXPECT_EQ(settleRemainderLater(ctx(), reread, choice(QuickPayKind::Cash, 0), caption()), LaterSettlement::Refused);
+  EXPECT_EQ(messages.last(), receiptlisttext::changedByOthers());
+}
+
+TEST_P(LaterSettlementTest, StoresThePicturesOfTheReceiptAsRead) {
+  ScriptedMessages messages;
+  const qint64 fid = saveWithRemainder(PhotoKind::Sale, PhotoFamily::Service, 0, false);
+  const PhotoReceiptHeader read = listed(fid);
+  ASSERT_TRUE(storeReceiptPictures(ctx(), read, QStringLiteral("/srv/photos/12.jpg"), QStringLiteral("/srv/photos"),
+                                   caption()));
+  const PhotoReceiptHeader stored = *readPhotoReceiptHeader(db(), fid);
+  EXPECT_EQ(stored.pic, QStringLiteral("/srv/photos/12.jpg"));
+  EXPECT_EQ(stored.makan, QStringLiteral("/srv/photos"));
+  // The list's copy is now out of date.
+  EXPECT_FALSE(storeReceiptPictures(ctx(), read, QString(), QString(), caption()));
+  EXPECT_EQ(messages.last(), receiptlisttext::changedByOthers());
+  EXPECT_EQ(readPhotoReceiptHeader(db(), fid)->pic, QStringLiteral("/srv/photos/12.jpg"));
+  EXPECT_TRUE(storeReceiptPictures(ctx(), listed(fid), QString(), QString(), caption()));
+  EXPECT_EQ(readPhotoReceiptHeader(db(), fid)->pic, QString());
+}
+
+}  // namespace
+
+INSTANTIATE_ENGINES(LaterSettlementTest);
