@@ -51,20 +51,6 @@ namespace {
 
 const QString kPersonnelPrefsSection = QStringLiteral("ghabz");
 
-QStringList personnelDistinct(Database& db, const QString& column) {
-  QStringList values;
-  QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT %1 FROM ANovAn WHERE %1 <> '' ORDER BY %1").arg(column));
-  while (q.next()) values << q.value(0).toString();
-  return values;
-}
-
-QStringList personnelNames(Database& db) {
-  QStringList values;
-  QSqlQuery q = db.query(QStringLiteral("SELECT esm FROM AAshkhas ORDER BY esm"));
-  while (q.next()) values << q.value(0).toString();
-  return values;
-}
-
 QComboBox* personnelEditableBox(QWidget* parent, const QString& table, const QString& column) {
   auto* box = new QComboBox(parent);
   box->setEditable(true);
@@ -84,11 +70,10 @@ AmountEdit* personnelAmount(QWidget* parent, bool readOnly) {
 }  // namespace
 
 PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
-    : QWidget(parent, Qt::Window), db_(db) {
+    : PhotoReceiptWindow(db, kPersonnelPrefsSection, parent) {
   setObjectName(QStringLiteral("KFrmzohor"));
   setWindowTitle(receipttext::personnelCaption());
   setLayoutDirection(Qt::RightToLeft);
-  gifts_ = new PhotoGiftsModel(this);
   auto* outer = new QHBoxLayout(this);
   auto* form = new QGridLayout;
   edttarikh = new DateEdit(this);
@@ -191,10 +176,7 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
   giftsLayout->addLayout(giftButtons);
   pnlAdditions->hide();
 
-  connect(btnok, &QPushButton::clicked, this, guarded(this, [this] { settlePrepayment(); }));
-  connect(BitBtn4, &QPushButton::clicked, this, guarded(this, [this] { settleFull(); }));
-  connect(BitBtn9, &QPushButton::clicked, this, guarded(this, [this] { settleAdvanced(); }));
-  connect(BitBtn6, &QPushButton::clicked, this, guarded(this, [this] { saveAsEntered(); }));
+  connectSettleParts();
   connect(btnGifts, &QPushButton::clicked, this, [this] {
     pnlAdditions->setGeometry((width() - 640) / 2, 80, 640, 320);
     pnlAdditions->show();
@@ -215,17 +197,8 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
   connect(btnHelp, &QPushButton::clicked, this,
           [] { WindowRegistry::open(kHelpTopicWindow, receipttext::personnelHelpTopic()); });
   connect(cmbvahed, &QComboBox::activated, this, [this](int i) { guard(guardCaption(this), [this, i] { unitChanged(i); }); });
-  connect(chknaghd, &QCheckBox::clicked, this, [this] { setkolmondeh(); });
   for (AmountEdit* e : {edttedad, edtghymat, edtpish})
     connect(e, &QLineEdit::textChanged, this, [this] { setkolmondeh(); });
-  // The window's keys are claimed before the main window's shortcuts of
-  // the same keys are looked for.
-  auto key = [this](int k, std::function<void()> work) { windowKeys_.add(k, std::move(work)); };
-  key(Qt::Key_F5, [this] { settlePrepayment(); });
-  key(Qt::Key_F7, [this] { settleFull(); });
-  key(Qt::Key_F8, [this] { settleAdvanced(); });
-  key(Qt::Key_F12, [this] { saveAsEntered(); });
-  key(Qt::Key_F11, [this] { edtpish->setFocus(); });
   for (QWidget* w : std::initializer_list<QWidget*>{edttarikh, edtnum, edtArchiveNO, edtesm, edtMobNO, cmbtype, cmbsize,
                                                     edttedad, cmbvahed, edtghymat, edtpish, edttahvil, edtsaatt,
                                                     edttozihat})
@@ -287,9 +260,9 @@ void PersonnelReceiptWindow::resetForShow() {
     box->addItems(items);
     box->setEditText(QString());
   };
-  refill(cmbtype, personnelDistinct(db_, QStringLiteral("nov")));
-  refill(cmbsize, personnelDistinct(db_, QStringLiteral("andazeh")));
-  refill(edtesm, personnelNames(db_));
+  refill(cmbtype, photoPriceListValues(db_, QStringLiteral("nov")));
+  refill(cmbsize, photoPriceListValues(db_, QStringLiteral("andazeh")));
+  refill(edtesm, photoCustomerNames(db_));
   const PhotoWindowPrefs prefs = loadPhotoWindowPrefs(kPersonnelPrefsSection);
   spshakhs->setChecked(prefs.saveNames);
   chkprn->setChecked(newchgrec == -1 && prefs.print);
@@ -301,8 +274,7 @@ void PersonnelReceiptWindow::openNew() {
   newchgrec = -1;
   oldTime.clear();
   resetForShow();
-  shownNumber_ = ReceiptCounters(db_).showNextNum(ReceiptCounters::personnelCounter());
-  edtnum->setText(shownNumber_);
+  showNextNumber(ReceiptCounters::personnelCounter());
   showCentred();
   edtesm->setFocus();
 }
@@ -387,37 +359,13 @@ void PersonnelReceiptWindow::unitChanged(int index) {
   lblvahed->hide();
 }
 
-void PersonnelReceiptWindow::nameLeft() {
-  const QString name = edtesm->currentText().trimmed();
-  if (!spshakhs->isChecked() || name.isEmpty()) return;
-  if (edtesm->findText(name) < 0) edtesm->addItem(name);
-  try {
-    storeCustomerName(db_, name);
-  } catch (const std::exception&) {
-    // A name list that could not be written loses a suggestion only.
-  }
-}
+void PersonnelReceiptWindow::nameLeft() { rememberName(edtesm); }
 
 void PersonnelReceiptWindow::newGift() {
-  ConsumablesDialog dialog(db_, QLatin1Char('a'), this);
-  dialog.edttarikh->setDate(todayShamsi());
-  dialog.edtsharh->setText(phototext::personnelLead() + edtnum->text() + QLatin1Char('-') + edttarikh->text() +
-                           QLatin1Char(' ') + edtesm->currentText());
-  if (dialog.exec() != QDialog::Accepted) return;
-  const ConsumableMove m = dialog.move();
-  QSqlQuery q = db_.query(QStringLiteral("SELECT kala, gooroh FROM anbar WHERE cod = ?"), {m.cod});
-  if (!q.next()) return;
-  PhotoGiftLine g;
-  g.kalaid = m.cod;
-  g.kala = q.value(0).toString();
-  g.gooroh = q.value(1).toString();
-  g.tedad = m.quantity;
-  g.vahed = m.unit;
-  g.joz = m.factor;
-  g.ghymat = toFloat(m.price);
-  g.sharh = m.description;
-  g.tarikh = m.date;
-  gifts_->append(g);
+  const std::optional<PhotoGiftLine> gift =
+      askGift(QLatin1Char('a'), phototext::personnelLead() + edtnum->text() + QLatin1Char('-') + edttarikh->text() +
+                                    QLatin1Char(' ') + edtesm->currentText());
+  if (gift) gifts_->append(*gift);
 }
 
 void PersonnelReceiptWindow::showProfit() {
@@ -488,18 +436,13 @@ void PersonnelReceiptWindow::focusField(PhotoReceiptField field) {
   }
 }
 
-bool PersonnelReceiptWindow::prepareSettle() {
-  normalizeFormDigits(this);
-  if (newchgrec == -2 && !Session::instance().mayChangeDelete()) {
-    inform(windowTitle(), sessiontext::changeDeleteRefused());
-    return false;
-  }
-  const PhotoReceiptField field =
-      checkPersonnelReceipt(receiptToSave().receipt, cmbtype->currentText(), cmbsize->currentText(), edttedad->text(),
-                            edtghymat->text(), edtmondeh->value(), windowTitle());
-  if (field == PhotoReceiptField::None) return true;
-  focusField(field);
-  return false;
+PhotoReceiptField PersonnelReceiptWindow::checkReceipt() {
+  return checkPersonnelReceipt(receiptToSave().receipt, cmbtype->currentText(), cmbsize->currentText(), edttedad->text(),
+                               edtghymat->text(), edtmondeh->value(), windowTitle());
+}
+
+PhotoWindowPrefs PersonnelReceiptWindow::currentPrefs() const {
+  return {spshakhs->isChecked(), chkprn->isChecked(), chknaghd->isChecked()};
 }
 
 PhotoSettleRequest PersonnelReceiptWindow::settleRequest() const {
@@ -513,33 +456,13 @@ PhotoSettleRequest PersonnelReceiptWindow::settleRequest() const {
   return r;
 }
 
-PhotoSettleSteps PersonnelReceiptWindow::settleSteps() {
-  PhotoSettleSteps steps;
-  steps.prepare = [this] { return prepareSettle(); };
-  steps.request = [this] { return settleRequest(); };
-  steps.showRemainder = [this] { setkolmondeh(); };
-  steps.focusPrepayment = [this] { edtpish->setFocus(); };
-  steps.clearRemainder = [this] { edtmondeh->setText(QStringLiteral("0")); };
-  steps.save = [this] { saveReceipt(); };
-  return steps;
-}
-
-void PersonnelReceiptWindow::settlePrepayment() { settleReceiptPrepayment(*this, db_, settle_, settleSteps()); }
-
-void PersonnelReceiptWindow::settleFull() { settleReceiptInFull(*this, db_, settle_, settleSteps()); }
-
-void PersonnelReceiptWindow::settleAdvanced() { settleReceiptAdvanced(*this, db_, settle_, settleSteps()); }
-
-void PersonnelReceiptWindow::saveAsEntered() { saveReceiptAsEntered(*this, settle_, settleSteps()); }
-
 void PersonnelReceiptWindow::saveReceipt() {
   const PhotoReceiptToSave r = receiptToSave();
   const std::optional<SavedPhotoReceipt> saved = savePersonnelReceipt(currentPostingContext(db_), r, windowTitle());
   if (!saved) {
     readService();
     if (newchgrec == -1) {
-      shownNumber_ = ReceiptCounters(db_).showNextNum(ReceiptCounters::personnelCounter());
-      edtnum->setText(shownNumber_);
+      showNextNumber(ReceiptCounters::personnelCounter());
     }
     return;
   }
@@ -569,8 +492,7 @@ void PersonnelReceiptWindow::clearForNext() {
   Image1->clear();
   picpath.clear();
   makan.clear();
-  shownNumber_ = ReceiptCounters(db_).showNextNum(ReceiptCounters::personnelCounter());
-  edtnum->setText(shownNumber_);
+  showNextNumber(ReceiptCounters::personnelCounter());
   readService();
   setkolmondeh();
   edtesm->setFocus();
@@ -584,14 +506,7 @@ bool PersonnelReceiptWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && (watched == cmbtype || watched == cmbsize)) priceFromList();
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
-  if (auto* date = qobject_cast<DateEdit*>(watched)) {
-    const PhotoDateKey step = photoDateKey(date->text(), key->key(), key->modifiers(), todayShamsi());
-    if (step.handled) {
-      date->setDate(step.text);
-      date->selectAll();
-      return true;
-    }
-  }
+  if (takeDateKey(watched, key)) return true;
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return QWidget::eventFilter(watched, event);
   if (key->modifiers() & Qt::ShiftModifier)
     focusNextPrevChild(false);
@@ -602,39 +517,6 @@ bool PersonnelReceiptWindow::eventFilter(QObject* watched, QEvent* event) {
   else
     focusNextPrevChild(true);
   return true;
-}
-
-void PersonnelReceiptWindow::showCentred() {
-  if (!isVisible())
-    if (const QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-  show();
-  raise();
-  activateWindow();
-}
-
-bool PersonnelReceiptWindow::event(QEvent* e) {
-  if (windowKeys_.take(*this, e)) return true;
-  return QWidget::event(e);
-}
-
-void PersonnelReceiptWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
-void PersonnelReceiptWindow::closeEvent(QCloseEvent* event) {
-  if (newchgrec == -1) {
-    try {
-      savePhotoWindowPrefs(kPersonnelPrefsSection, {spshakhs->isChecked(), chkprn->isChecked(), chknaghd->isChecked()});
-    } catch (const std::exception&) {
-      // The settings file could not be written: the window closes all the same.
-    }
-  }
-  newchgrec = -1;
-  event->accept();
 }
 
 void loadPersonnelReceipt(Database& db, QWidget* parent, qint64 fid) {

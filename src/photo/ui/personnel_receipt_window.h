@@ -14,7 +14,7 @@
 
 #include "photo/personnel_receipt_save.h"
 #include "photo/receipt_settlement.h"
-#include "photo/ui/photo_receipt_hooks.h"
+#include "photo/ui/photo_receipt_window.h"
 
 class AmountEdit;
 class Database;
@@ -29,7 +29,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-class PersonnelReceiptWindow : public QWidget {
+class PersonnelReceiptWindow : public PhotoReceiptWindow {
   Q_OBJECT
  public:
   explicit PersonnelReceiptWindow(Database& db, QWidget* parent = nullptr);
@@ -43,16 +43,10 @@ class PersonnelReceiptWindow : public QWidget {
   bool openChange(qint64 fid);
 
   void setkolmondeh();
-  void settlePrepayment();  // F5
-  void settleFull();  // F7
-  void settleAdvanced();  // F8
-  void saveAsEntered();  // F12
   void showProfit();
   PhotoReceiptToSave receiptToSave() const;
-  const PhotoSettlement& settlement() const { return settle_; }
 
   DateEdit* edttarikh = nullptr;
-  QLineEdit* edtnum = nullptr;
   QLineEdit* edtArchiveNO = nullptr;
   QComboBox* edtesm = nullptr;
   QLineEdit* edtMobNO = nullptr;
@@ -65,19 +59,11 @@ class PersonnelReceiptWindow : public QWidget {
   AmountEdit* edtghymat = nullptr;
   AmountEdit* edtkol = nullptr;
   AmountEdit* edtVAT = nullptr;
-  AmountEdit* edtpish = nullptr;
-  AmountEdit* edtmondeh = nullptr;
   DateEdit* edttahvil = nullptr;
   QLineEdit* edtsaatt = nullptr;
   QLineEdit* edttozihat = nullptr;
   QLabel* Image1 = nullptr;
-  QCheckBox* chkprn = nullptr;
-  QCheckBox* chknaghd = nullptr;
   QCheckBox* spshakhs = nullptr;
-  QPushButton* btnok = nullptr;
-  QPushButton* BitBtn4 = nullptr;
-  QPushButton* BitBtn9 = nullptr;
-  QPushButton* BitBtn6 = nullptr;
   QPushButton* btnGifts = nullptr;
   QPushButton* btnprn = nullptr;
   QPushButton* btnPictures = nullptr;
@@ -89,17 +75,16 @@ class PersonnelReceiptWindow : public QWidget {
   QPushButton* btnDeleteGift = nullptr;
   QPushButton* btnBack = nullptr;
 
-  PhotoGiftsModel* gifts() const { return gifts_; }
-
  protected:
-  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  PhotoReceiptField checkReceipt() override;
+  void focusField(PhotoReceiptField field) override;
+  PhotoSettleRequest settleRequest() const override;
+  void showRemainder() override { setkolmondeh(); }
+  void saveReceipt() override;
+  PhotoWindowPrefs currentPrefs() const override;
 
  private:
-  void showCentred();
-  // Runs the window's own key (F5, F7, F8, F11, F12); false for another key.
   void resetForShow();
   void readService();
   void showThumbnail(const QImage& picture);
@@ -108,24 +93,9 @@ class PersonnelReceiptWindow : public QWidget {
   void nameLeft();
   void newGift();
   void clearForNext();
-  bool prepareSettle();
-  PhotoSettleSteps settleSteps();
-  PhotoSettleRequest settleRequest() const;
-  void saveReceipt();
-  void focusField(PhotoReceiptField field);
 
-  Database& db_;
-  ReceiptWindowKeys windowKeys_;
-  PhotoGiftsModel* gifts_;
-  PhotoSettlement settle_;
   std::optional<PersonnelService> service_;
-  signed char newchgrec = -1;
-  qint64 oldfid = 0;
-  QString oldTime;
   double fjoz = 1;
-  QString makan;
-  QString picpath;
-  QString shownNumber_;
 };
 
 void loadPersonnelReceipt(Database& db, QWidget* parent, qint64 fid);

@@ -75,20 +75,6 @@ std::optional<ArticleRow> serviceArticleByCode(Database& db, qint64 cod) {
   return readArticleRow(q);
 }
 
-QStringList serviceDistinct(Database& db, const QString& column) {
-  QStringList values;
-  QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT %1 FROM ANovAn WHERE %1 <> '' ORDER BY %1").arg(column));
-  while (q.next()) values << q.value(0).toString();
-  return values;
-}
-
-QStringList serviceCustomerNames(Database& db) {
-  QStringList values;
-  QSqlQuery q = db.query(QStringLiteral("SELECT esm FROM AAshkhas ORDER BY esm"));
-  while (q.next()) values << q.value(0).toString();
-  return values;
-}
-
 QLabel* serviceLabel(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -106,12 +92,11 @@ QLineEdit* serviceTimeEdit(QWidget* parent) {
 }  // namespace
 
 ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
-    : QWidget(parent, Qt::Window), db_(db) {
+    : PhotoReceiptWindow(db, kServicePrefsSection, parent) {
   setObjectName(QStringLiteral("KfrmKhadamat"));
   setWindowTitle(receipttext::serviceCaption());
   setLayoutDirection(Qt::RightToLeft);
   lines_ = new PhotoLinesModel(this);
-  gifts_ = new PhotoGiftsModel(this);
   auto* outer = new QVBoxLayout(this);
 
   // Header
@@ -321,10 +306,7 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
             lines_->removeAt(DBGrid2->currentIndex().row());
             setmondeh2();
           }));
-  connect(btnok, &QPushButton::clicked, this, guarded(this, [this] { settlePrepayment(); }));
-  connect(BitBtn4, &QPushButton::clicked, this, guarded(this, [this] { settleFull(); }));
-  connect(BitBtn9, &QPushButton::clicked, this, guarded(this, [this] { settleAdvanced(); }));
-  connect(BitBtn6, &QPushButton::clicked, this, guarded(this, [this] { saveAsEntered(); }));
+  connectSettleParts();
   connect(BitBtn10, &QPushButton::clicked, this, guarded(this, [this] { showGifts(); }));
   connect(BitBtn2, &QPushButton::clicked, this, guarded(this, [this] { newGift(); }));
   connect(BitBtn7, &QPushButton::clicked, this, guarded(this, [this] { deleteGift(); }));
@@ -342,7 +324,6 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
             startupSettings().printBalanceOnInvoice = chkPrintRemain->isChecked();
             savePrintBalanceOnInvoice(chkPrintRemain->isChecked());
           }));
-  connect(chknaghd, &QCheckBox::clicked, this, [this] { setmondeh2(); });
   connect(edtpish, &QLineEdit::textChanged, this, [this] { setmondeh2(); });
   connect(btnprn, &QPushButton::clicked, this, guarded(this, [this] {
             printPhotoReceipt(*this, PhotoFamily::Service, receiptToSave().receipt, oldTime, printBalanceLines());
@@ -350,14 +331,6 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
   connect(BitBtn3, &QPushButton::clicked, this, guarded(this, [this] { openPhotoPictures(*this, db_, picpath, picture_, makan); }));
   connect(BitBtn13, &QPushButton::clicked, this,
           [] { WindowRegistry::open(kHelpTopicWindow, receipttext::serviceHelpTopic()); });
-  // The window's keys are claimed before the main window's shortcuts of
-  // the same keys are looked for.
-  auto key = [this](int k, std::function<void()> work) { windowKeys_.add(k, std::move(work)); };
-  key(Qt::Key_F5, [this] { settlePrepayment(); });
-  key(Qt::Key_F7, [this] { settleFull(); });
-  key(Qt::Key_F8, [this] { settleAdvanced(); });
-  key(Qt::Key_F12, [this] { saveAsEntered(); });
-  key(Qt::Key_F11, [this] { edtpish->setFocus(); });
   for (QWidget* w : std::initializer_list<QWidget*>{cmbfkh, edtesm, edtMobNO, edttarikh, edtnum, edttarikhanjam,
                                                     edtsaatanjam, edttahvil, edtsaatt, edttozihat, edtArchiveNO, edtkalas,
                                                     cmbtype, cmbsize, edttedad, cmbvahed, edtghymat, edtpish})
@@ -415,17 +388,16 @@ void ServiceReceiptWindow::fillSuggestions() {
     box->addItems(items);
     box->setEditText(text);
   };
-  refill(cmbtype, QStringList{receipttext::typeColour(), receipttext::typeBlackWhite()} + serviceDistinct(db_, "nov"));
-  refill(cmbsize, serviceDistinct(db_, QStringLiteral("andazeh")));
-  refill(edtesm, serviceCustomerNames(db_));
+  refill(cmbtype, QStringList{receipttext::typeColour(), receipttext::typeBlackWhite()} + photoPriceListValues(db_, QStringLiteral("nov")));
+  refill(cmbsize, photoPriceListValues(db_, QStringLiteral("andazeh")));
+  refill(edtesm, photoCustomerNames(db_));
 }
 
 void ServiceReceiptWindow::openNew(int kindIndex) {
   hide();
   newchgrec = -1;
   resetForShow();
-  shownNumber_ = ReceiptCounters(db_).showNextNum(ReceiptCounters::serviceCounter());
-  edtnum->setText(shownNumber_);
+  showNextNumber(ReceiptCounters::serviceCounter());
   oldTime.clear();
   oldInvRemain = 0;
   cmbfkh->setCurrentIndex(std::clamp(kindIndex, 0, 3));
@@ -686,14 +658,7 @@ void ServiceReceiptWindow::pickPerson() {
 }
 
 void ServiceReceiptWindow::nameLeft() {
-  const QString name = edtesm->currentText().trimmed();
-  if (!spshakhs->isChecked() || name.isEmpty() || personHasAccount_) return;
-  if (edtesm->findText(name) < 0) edtesm->addItem(name);
-  try {
-    storeCustomerName(db_, name);
-  } catch (const std::exception&) {
-    // A name list that could not be written loses a suggestion only.
-  }
+  if (!personHasAccount_) rememberName(edtesm);
 }
 
 void ServiceReceiptWindow::showGifts() {
@@ -705,25 +670,11 @@ void ServiceReceiptWindow::showGifts() {
 
 void ServiceReceiptWindow::newGift() {
   const int k = kind();
-  ConsumablesDialog dialog(db_, k == 0 || k == 3 ? QLatin1Char('a') : QLatin1Char('k'), this);
-  dialog.edttarikh->setDate(todayShamsi());
-  dialog.edtsharh->setText(phototext::receiptIssueLead() + edtnum->text() + QLatin1Char('-') + edttarikh->text() +
-                           QLatin1Char(' ') + edtesm->currentText());
-  if (dialog.exec() != QDialog::Accepted) return;
-  const ConsumableMove m = dialog.move();
-  const std::optional<ArticleRow> row = serviceArticleByCode(db_, m.cod);
-  if (!row) return;
-  PhotoGiftLine g;
-  g.kalaid = m.cod;
-  g.kala = row->kala;
-  g.tedad = m.quantity;
-  g.vahed = m.unit;
-  g.joz = m.factor;
-  g.ghymat = toFloat(m.price);
-  g.sharh = m.description;
-  g.tarikh = m.date;
-  g.gooroh = row->gooroh;
-  gifts_->append(g);
+  const std::optional<PhotoGiftLine> gift =
+      askGift(k == 0 || k == 3 ? QLatin1Char('a') : QLatin1Char('k'),
+              phototext::receiptIssueLead() + edtnum->text() + QLatin1Char('-') + edttarikh->text() + QLatin1Char(' ') +
+                  edtesm->currentText());
+  if (gift) gifts_->append(*gift);
 }
 
 void ServiceReceiptWindow::deleteGift() { gifts_->removeAt(DBGrid3->currentIndex().row()); }
@@ -784,8 +735,8 @@ PhotoReceiptToSave ServiceReceiptWindow::receiptToSave() const {
   return r;
 }
 
-void ServiceReceiptWindow::focusField(int field) {
-  switch (static_cast<PhotoReceiptField>(field)) {
+void ServiceReceiptWindow::focusField(PhotoReceiptField field) {
+  switch (field) {
     case PhotoReceiptField::Article: edtkalas->setFocus(); break;
     case PhotoReceiptField::Name: edtesm->setFocus(); break;
     case PhotoReceiptField::Number: edtnum->setFocus(); break;
@@ -800,16 +751,12 @@ void ServiceReceiptWindow::focusField(int field) {
   }
 }
 
-bool ServiceReceiptWindow::prepareSettle() {
-  normalizeFormDigits(this);
-  if (newchgrec == -2 && !Session::instance().mayChangeDelete()) {
-    inform(windowTitle(), sessiontext::changeDeleteRefused());
-    return false;
-  }
-  const PhotoReceiptField field = checkServiceReceipt(receiptToSave().receipt, edtmondeh->value(), windowTitle());
-  if (field == PhotoReceiptField::None) return true;
-  focusField(static_cast<int>(field));
-  return false;
+PhotoReceiptField ServiceReceiptWindow::checkReceipt() {
+  return checkServiceReceipt(receiptToSave().receipt, edtmondeh->value(), windowTitle());
+}
+
+PhotoWindowPrefs ServiceReceiptWindow::currentPrefs() const {
+  return {spshakhs->isChecked(), chkprn->isChecked(), chknaghd->isChecked()};
 }
 
 PhotoSettleRequest ServiceReceiptWindow::settleRequest() const {
@@ -823,32 +770,12 @@ PhotoSettleRequest ServiceReceiptWindow::settleRequest() const {
   return r;
 }
 
-PhotoSettleSteps ServiceReceiptWindow::settleSteps() {
-  PhotoSettleSteps steps;
-  steps.prepare = [this] { return prepareSettle(); };
-  steps.request = [this] { return settleRequest(); };
-  steps.showRemainder = [this] { setmondeh2(); };
-  steps.focusPrepayment = [this] { edtpish->setFocus(); };
-  steps.clearRemainder = [this] { edtmondeh->setText(QStringLiteral("0")); };
-  steps.save = [this] { saveReceipt(); };
-  return steps;
-}
-
-void ServiceReceiptWindow::settlePrepayment() { settleReceiptPrepayment(*this, db_, settle_, settleSteps()); }
-
-void ServiceReceiptWindow::settleFull() { settleReceiptInFull(*this, db_, settle_, settleSteps()); }
-
-void ServiceReceiptWindow::settleAdvanced() { settleReceiptAdvanced(*this, db_, settle_, settleSteps()); }
-
-void ServiceReceiptWindow::saveAsEntered() { saveReceiptAsEntered(*this, settle_, settleSteps()); }
-
 void ServiceReceiptWindow::saveReceipt() {
   const PhotoReceiptToSave r = receiptToSave();
   const std::optional<SavedPhotoReceipt> saved = saveServiceReceipt(currentPostingContext(db_), r, windowTitle());
   if (!saved) {
     if (newchgrec == -1) {
-      shownNumber_ = ReceiptCounters(db_).showNextNum(ReceiptCounters::serviceCounter());
-      edtnum->setText(shownNumber_);
+      showNextNumber(ReceiptCounters::serviceCounter());
     }
     return;
   }
@@ -885,8 +812,7 @@ void ServiceReceiptWindow::spnewClick() {
   gifts_->setGifts({});
   lines_->setLines({});
   settle_ = PhotoSettlement{};
-  shownNumber_ = ReceiptCounters(db_).showNextNum(ReceiptCounters::serviceCounter());
-  edtnum->setText(shownNumber_);
+  showNextNumber(ReceiptCounters::serviceCounter());
   picpath.clear();
   makan.clear();
   article_.reset();
@@ -919,14 +845,7 @@ bool ServiceReceiptWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
-  if (auto* date = qobject_cast<DateEdit*>(watched)) {
-    const PhotoDateKey step = photoDateKey(date->text(), key->key(), key->modifiers(), todayShamsi());
-    if (step.handled) {
-      date->setDate(step.text);
-      date->selectAll();
-      return true;
-    }
-  }
+  if (takeDateKey(watched, key)) return true;
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return QWidget::eventFilter(watched, event);
   if (key->modifiers() & Qt::ShiftModifier) {
     focusNextPrevChild(false);
@@ -942,40 +861,6 @@ bool ServiceReceiptWindow::eventFilter(QObject* watched, QEvent* event) {
   else if (watched == edtkalas && !article_) guard(windowTitle(), [this] { openArticleSearch(edtkalas->text()); });
   else focusNextPrevChild(true);
   return true;
-}
-
-void ServiceReceiptWindow::showCentred() {
-  if (!isVisible())
-    if (const QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-  show();
-  raise();
-  activateWindow();
-}
-
-bool ServiceReceiptWindow::event(QEvent* e) {
-  if (windowKeys_.take(*this, e)) return true;
-  return QWidget::event(e);
-}
-
-void ServiceReceiptWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
-void ServiceReceiptWindow::closeEvent(QCloseEvent* event) {
-  dropPerson();
-  if (newchgrec == -1) {
-    try {
-      savePhotoWindowPrefs(kServicePrefsSection, {spshakhs->isChecked(), chkprn->isChecked(), chknaghd->isChecked()});
-    } catch (const std::exception&) {
-      // The settings file could not be written: the window closes all the same.
-    }
-  }
-  newchgrec = -1;
-  event->accept();
 }
 
 void loadPhotoReceipt(Database& db, QWidget* parent, qint64 fid) {

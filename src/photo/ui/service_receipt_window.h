@@ -15,7 +15,7 @@
 #include "goods/article_row.h"
 #include "photo/photo_receipt_save.h"
 #include "photo/receipt_settlement.h"
-#include "photo/ui/photo_receipt_hooks.h"
+#include "photo/ui/photo_receipt_window.h"
 
 class AmountEdit;
 class Database;
@@ -31,7 +31,7 @@ class QRadioButton;
 class QTableView;
 class QToolButton;
 
-class ServiceReceiptWindow : public QWidget {
+class ServiceReceiptWindow : public PhotoReceiptWindow {
   Q_OBJECT
  public:
   explicit ServiceReceiptWindow(Database& db, QWidget* parent = nullptr);
@@ -51,15 +51,9 @@ class ServiceReceiptWindow : public QWidget {
   void setmondeh2();
   void spnewClick();
   void addLine();
-  // The four settle paths; each runs the checks first and ends in the save.
-  void settlePrepayment();  // F5
-  void settleFull();  // F7
-  void settleAdvanced();  // F8
-  void saveAsEntered();  // F12
   void showProfit();
   // The receipt as the window holds it.
   PhotoReceiptToSave receiptToSave() const;
-  const PhotoSettlement& settlement() const { return settle_; }
   bool isChange() const { return newchgrec == -2; }
 
   // Header
@@ -70,7 +64,6 @@ class ServiceReceiptWindow : public QWidget {
   QToolButton* spshakhs = nullptr;
   QLineEdit* edtMobNO = nullptr;
   DateEdit* edttarikh = nullptr;
-  QLineEdit* edtnum = nullptr;
   DateEdit* edttarikhanjam = nullptr;
   QLineEdit* edtsaatanjam = nullptr;
   DateEdit* edttahvil = nullptr;
@@ -91,14 +84,6 @@ class ServiceReceiptWindow : public QWidget {
   AmountEdit* edtghymat = nullptr;
   QPushButton* BitBtn1 = nullptr;
   // Settlement
-  AmountEdit* edtpish = nullptr;
-  AmountEdit* edtmondeh = nullptr;
-  QPushButton* btnok = nullptr;
-  QPushButton* BitBtn4 = nullptr;
-  QPushButton* BitBtn9 = nullptr;
-  QPushButton* BitBtn6 = nullptr;
-  QCheckBox* chkprn = nullptr;
-  QCheckBox* chknaghd = nullptr;
   // Other
   QPushButton* BitBtn10 = nullptr;
   QPushButton* btnprn = nullptr;
@@ -122,17 +107,18 @@ class ServiceReceiptWindow : public QWidget {
   QPushButton* btnCanConfig = nullptr;
 
   PhotoLinesModel* lines() const { return lines_; }
-  PhotoGiftsModel* gifts() const { return gifts_; }
 
  protected:
-  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  PhotoReceiptField checkReceipt() override;
+  void focusField(PhotoReceiptField field) override;
+  PhotoSettleRequest settleRequest() const override;
+  void showRemainder() override { setmondeh2(); }
+  void saveReceipt() override;
+  PhotoWindowPrefs currentPrefs() const override;
+  void closing() override { dropPerson(); }
 
  private:
-  void showCentred();
-  // Runs the window's own key (F5, F7, F8, F11, F12); false for another key.
   int kind() const;
   void resetForShow();
   void showKindColour();
@@ -151,28 +137,13 @@ class ServiceReceiptWindow : public QWidget {
   void deleteGift();
   void showGifts();
   void saveSettings();
-  bool prepareSettle();
-  PhotoSettleSteps settleSteps();
-  PhotoSettleRequest settleRequest() const;
-  void saveReceipt();
-  void focusField(int field);
   double shownTotal() const;
   QString printBalanceLines() const;
 
-  Database& db_;
-  ReceiptWindowKeys windowKeys_;
   PhotoLinesModel* lines_;
-  PhotoGiftsModel* gifts_;
-  PhotoSettlement settle_;
   std::optional<ArticleRow> article_;
-  signed char newchgrec = -1;
-  qint64 oldfid = 0;
-  QString oldTime;
   double oldInvRemain = 0;
-  QString makan;
-  QString picpath;
   QImage picture_;
-  QString shownNumber_;
   QString oldName_;
   qint64 personCode_ = -1;  // BtnHesab's tag: -1 a casual name
   bool personHasAccount_ = false;

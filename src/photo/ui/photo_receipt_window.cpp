@@ -1,0 +1,171 @@
+#include "photo/ui/photo_receipt_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlQuery>
+
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "foundation/db/database.h"
+#include "foundation/entry_aids.h"
+#include "foundation/messages.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/values.h"
+#include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
+#include "foundation/ui/guarded_slot.h"
+#include "goods/goods_common.h"
+#include "photo/photo_routines.h"
+#include "photo/receipt_counters.h"
+#include "photo/ui/consumables_dialog.h"
+#include "photo/ui/receipt_line_models.h"
+
+PhotoReceiptWindow::PhotoReceiptWindow(Database& db, const QString& prefsSection, QWidget* parent)
+    : QWidget(parent, Qt::Window), db_(db), prefsSection_(prefsSection) {
+  setLayoutDirection(Qt::RightToLeft);
+  gifts_ = new PhotoGiftsModel(this);
+}
+
+void PhotoReceiptWindow::connectSettleParts() {
+  connect(btnok, &QPushButton::clicked, this, guarded(this, [this] { settlePrepayment(); }));
+  connect(BitBtn4, &QPushButton::clicked, this, guarded(this, [this] { settleFull(); }));
+  connect(BitBtn9, &QPushButton::clicked, this, guarded(this, [this] { settleAdvanced(); }));
+  connect(BitBtn6, &QPushButton::clicked, this, guarded(this, [this] { saveAsEntered(); }));
+  connect(chknaghd, &QCheckBox::clicked, this, [this] { showRemainder(); });
+  windowKeys_.add(Qt::Key_F5, [this] { settlePrepayment(); });
+  windowKeys_.add(Qt::Key_F7, [this] { settleFull(); });
+  windowKeys_.add(Qt::Key_F8, [this] { settleAdvanced(); });
+  windowKeys_.add(Qt::Key_F12, [this] { saveAsEntered(); });
+  windowKeys_.add(Qt::Key_F11, [this] { edtpish->setFocus(); });
+}
+
+bool PhotoReceiptWindow::prepareSettle() {
+  normalizeFormDigits(this);
+  if (newchgrec == -2 && !Session::instance().mayChangeDelete()) {
+    inform(windowTitle(), sessiontext::changeDeleteRefused());
+    return false;
+  }
+  const PhotoReceiptField field = checkReceipt();
+  if (field == PhotoReceiptField::None) return true;
+  focusField(field);
+  return false;
+}
+
+PhotoSettleSteps PhotoReceiptWindow::settleSteps() {
+  PhotoSettleSteps steps;
+  steps.prepare = [this] { return prepareSettle(); };
+  steps.request = [this] { return settleRequest(); };
+  steps.showRemainder = [this] { showRemainder(); };
+  steps.focusPrepayment = [this] { edtpish->setFocus(); };
+  steps.clearRemainder = [this] { edtmondeh->setText(QStringLiteral("0")); };
+  steps.save = [this] { saveReceipt(); };
+  return steps;
+}
+
+void PhotoReceiptWindow::settlePrepayment() { settleReceiptPrepayment(*this, db_, settle_, settleSteps()); }
+
+void PhotoReceiptWindow::settleFull() { settleReceiptInFull(*this, db_, settle_, settleSteps()); }
+
+void PhotoReceiptWindow::settleAdvanced() { settleReceiptAdvanced(*this, db_, settle_, settleSteps()); }
+
+void PhotoReceiptWindow::saveAsEntered() { saveReceiptAsEntered(*this, settle_, settleSteps()); }
+
+void PhotoReceiptWindow::showCentred() {
+  if (!isVisible())
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  show();
+  raise();
+  activateWindow();
+}
+
+void PhotoReceiptWindow::showNextNumber(const QString& counter) {
+  shownNumber_ = ReceiptCounters(db_).showNextNum(counter);
+  edtnum->setText(shownNumber_);
+}
+
+bool PhotoReceiptWindow::takeDateKey(QObject* watched, QKeyEvent* key) {
+  auto* date = qobject_cast<DateEdit*>(watched);
+  if (!date) return false;
+  const PhotoDateKey step = photoDateKey(date->text(), key->key(), key->modifiers(), todayShamsi());
+  if (!step.handled) return false;
+  date->setDate(step.text);
+  date->selectAll();
+  return true;
+}
+
+void PhotoReceiptWindow::rememberName(QComboBox* box) {
+  const QString name = box->currentText().trimmed();
+  if (!currentPrefs().saveNames || name.isEmpty()) return;
+  if (box->findText(name) < 0) box->addItem(name);
+  try {
+    storeCustomerName(db_, name);
+  } catch (const std::exception&) {
+    // A name list that could not be written loses a suggestion only.
+  }
+}
+
+std::optional<PhotoGiftLine> PhotoReceiptWindow::askGift(QChar kind, const QString& description) {
+  ConsumablesDialog dialog(db_, kind, this);
+  dialog.edttarikh->setDate(todayShamsi());
+  dialog.edtsharh->setText(description);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const ConsumableMove m = dialog.move();
+  QSqlQuery q = db_.query(QStringLiteral("SELECT kala, gooroh FROM anbar WHERE cod = ?"), {m.cod});
+  if (!q.next()) return std::nullopt;
+  PhotoGiftLine g;
+  g.kalaid = m.cod;
+  g.kala = q.value(0).toString();
+  g.gooroh = q.value(1).toString();
+  g.tedad = m.quantity;
+  g.vahed = m.unit;
+  g.joz = m.factor;
+  g.ghymat = toFloat(m.price);
+  g.sharh = m.description;
+  g.tarikh = m.date;
+  return g;
+}
+
+bool PhotoReceiptWindow::event(QEvent* e) {
+  if (windowKeys_.take(*this, e)) return true;
+  return QWidget::event(e);
+}
+
+void PhotoReceiptWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void PhotoReceiptWindow::closeEvent(QCloseEvent* event) {
+  closing();
+  if (newchgrec == -1) {
+    try {
+      savePhotoWindowPrefs(prefsSection_, currentPrefs());
+    } catch (const std::exception&) {
+      // The settings file could not be written: the window closes all the same.
+    }
+  }
+  newchgrec = -1;
+  event->accept();
+}
+
+QStringList photoPriceListValues(Database& db, const QString& column) {
+  QStringList values;
+  QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT %1 FROM ANovAn WHERE %1 <> '' ORDER BY %1").arg(column));
+  while (q.next()) values << q.value(0).toString();
+  return values;
+}
+
+QStringList photoCustomerNames(Database& db) {
+  QStringList values;
+  QSqlQuery q = db.query(QStringLiteral("SELECT esm FROM AAshkhas ORDER BY esm"));
+  while (q.next()) values << q.value(0).toString();
+  return values;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// PhotoReceiptWindow — what the service and the personnel receipt windows
+// share: the number, prepayment and remainder fields, the four settle
+// buttons and their keys (F5 the prepayment, F7 the whole receipt, F8 the
+// settlement dialog, F12 as it stands, F11 to the prepayment), the checks
+// before a settlement, the window's place and keys, the name list, the gifts
+// dialog, and the settings kept when a new receipt's window closes.
+
+#include <QWidget>
+#include <optional>
+
+#include "photo/photo_receipt.h"
+#include "photo/receipt_prefs.h"
+#include "photo/receipt_settlement.h"
+#include "photo/service_receipt_save.h"
+#include "photo/ui/photo_receipt_hooks.h"
+
+class AmountEdit;
+class Database;
+class PhotoGiftsModel;
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+
+class PhotoReceiptWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // The four settle paths; each runs the checks first and ends in the save.
+  void settlePrepayment();  // F5
+  void settleFull();  // F7
+  void settleAdvanced();  // F8
+  void saveAsEntered();  // F12
+  const PhotoSettlement& settlement() const { return settle_; }
+  PhotoGiftsModel* gifts() const { return gifts_; }
+
+  QLineEdit* edtnum = nullptr;
+  AmountEdit* edtpish = nullptr;
+  AmountEdit* edtmondeh = nullptr;
+  QCheckBox* chkprn = nullptr;
+  QCheckBox* chknaghd = nullptr;
+  QPushButton* btnok = nullptr;
+  QPushButton* BitBtn4 = nullptr;
+  QPushButton* BitBtn9 = nullptr;
+  QPushButton* BitBtn6 = nullptr;
+
+ protected:
+  // `prefsSection` names the settings the window keeps (its save-names,
+  // print and prepayment-as-cash boxes).
+  PhotoReceiptWindow(Database& db, const QString& prefsSection, QWidget* parent);
+
+  // The window makes the shared fields and buttons above; this wires the
+  // settle buttons and claims the window's keys before the main
+  // window's shortcuts of the same keys.
+  void connectSettleParts();
+
+  // The receipt's own checks (after the change right); the field at fault or None.
+  virtual PhotoReceiptField checkReceipt() = 0;
+  virtual void focusField(PhotoReceiptField field) = 0;
+  virtual PhotoSettleRequest settleRequest() const = 0;
+  virtual void showRemainder() = 0;
+  virtual void saveReceipt() = 0;
+  virtual PhotoWindowPrefs currentPrefs() const = 0;
+  // Runs first when the window closes.
+  virtual void closing() {}
+
+  // The window over the main window, centred when it was hidden.
+  void showCentred();
+  // Shows the counter's next number as the receipt's.
+  void showNextNumber(const QString& counter);
+  // The arrow and +/- keys of a date field; true when taken.
+  bool takeDateKey(QObject* watched, QKeyEvent* key);
+  // The typed name joins the box and the stored name list when names are kept.
+  void rememberName(QComboBox* box);
+  // The gifts and consumables dialog of `kind` ('a' out of stock, 'k' in);
+  // the line it makes, or nothing when cancelled.
+  std::optional<PhotoGiftLine> askGift(QChar kind, const QString& description);
+
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+  Database& db_;
+  ReceiptWindowKeys windowKeys_;
+  PhotoGiftsModel* gifts_;
+  PhotoSettlement settle_;
+  signed char newchgrec = -1;  // -1 a new receipt, -2 a change
+  qint64 oldfid = 0;
+  QString oldTime;
+  QString makan;
+  QString picpath;
+  QString shownNumber_;
+
+ private:
+  bool prepareSettle();
+  PhotoSettleSteps settleSteps();
+
+  QString prefsSection_;
+};
+
+// The distinct values of a column of the photo price list (types, sizes).
+QStringList photoPriceListValues(Database& db, const QString& column);
+// The stored customer names, in order.
+QStringList photoCustomerNames(Database& db);
