@@ -156,36 +156,15 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
   right->addStretch();
   outer->addLayout(right);
 
-  pnlAdditions = new QFrame(this);
-  pnlAdditions->setFrameShape(QFrame::StyledPanel);
-  pnlAdditions->setAutoFillBackground(true);
-  auto* giftsLayout = new QVBoxLayout(pnlAdditions);
-  giftsLayout->addWidget(new QLabel(receipttext::giftsTitle(), pnlAdditions));
-  DBGrid1 = new QTableView(pnlAdditions);
-  DBGrid1->setModel(gifts_);
-  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGrid1->horizontalHeader()->setSectionResizeMode(PhotoGiftsModel::Name, QHeaderView::Stretch);
-  giftsLayout->addWidget(DBGrid1, 1);
-  auto* giftButtons = new QHBoxLayout;
-  btnNewGift = captioned(new QPushButton(pnlAdditions), receipttext::newGift());
-  btnDeleteGift = captioned(new QPushButton(pnlAdditions), receipttext::deleteGift());
-  btnBack = captioned(new QPushButton(pnlAdditions), receipttext::back());
-  for (QPushButton* b : {btnNewGift, btnDeleteGift, btnBack}) giftButtons->addWidget(b);
-  giftsLayout->addLayout(giftButtons);
-  pnlAdditions->hide();
+  giftsPanel_ = makeGiftsPanel([this] { newGift(); });
+  pnlAdditions = giftsPanel_.panel;
+  DBGrid1 = giftsPanel_.grid;
+  btnNewGift = giftsPanel_.add;
+  btnDeleteGift = giftsPanel_.remove;
+  btnBack = giftsPanel_.back;
 
   connectSettleParts();
-  connect(btnGifts, &QPushButton::clicked, this, [this] {
-    pnlAdditions->setGeometry((width() - 640) / 2, 80, 640, 320);
-    pnlAdditions->show();
-    pnlAdditions->raise();
-    btnNewGift->setFocus();
-  });
-  connect(btnNewGift, &QPushButton::clicked, this, guarded(this, [this] { newGift(); }));
-  connect(btnDeleteGift, &QPushButton::clicked, this, [this] { gifts_->removeAt(DBGrid1->currentIndex().row()); });
-  connect(btnBack, &QPushButton::clicked, this, [this] { pnlAdditions->hide(); });
+  connect(btnGifts, &QPushButton::clicked, this, [this] { showGiftsPanel(giftsPanel_, 640, 80); });
   connect(btnProfit, &QPushButton::clicked, this, guarded(this, [this] { showProfit(); }));
   connect(btnprn, &QPushButton::clicked, this, guarded(this, [this] {
             printPhotoReceipt(*this, PhotoFamily::Personnel, receiptToSave().receipt, oldTime, QString());
@@ -288,26 +267,7 @@ bool PersonnelReceiptWindow::openChange(qint64 fid) {
   hide();
   newchgrec = -2;
   resetForShow();
-  const PhotoReceiptHeader& h = stored->receipt.header;
-  oldfid = fid;
-  oldTime = h.saatv;
-  shownNumber_ = h.fnum;
-  edtnum->setText(h.fnum);
-  edttarikh->setDate(h.tarikhv);
-  edtesm->setEditText(h.shakhs);
-  edtpish->setValue(h.pish);
-  settle_.naghd = h.naghd;
-  settle_.gn = h.gn;
-  settle_.takhfif = h.takhfif;
-  settle_.payments = stored->receipt.payments;
-  makan = h.makan;
-  picpath = h.pic;
-  edttozihat->setText(h.tozihat);
-  edtMobNO->setText(h.telMob);
-  edtArchiveNO->setText(h.archiveNo);
-  edttahvil->setDate(h.tarikht == emptyDateMask() ? QString() : h.tarikht);
-  edtsaatt->setText(h.saatt);
-  gifts_->setGifts(stored->receipt.gifts);
+  showStoredReceipt(fid, *stored);
   if (photoAutoShowPicture() && !picpath.isEmpty()) showThumbnail(readPicture(picpath));
   if (!stored->receipt.lines.isEmpty()) {
     const PhotoReceiptLine& l = stored->receipt.lines.first();

@@ -46,10 +46,6 @@ class PersonnelReceiptWindow : public PhotoReceiptWindow {
   void showProfit();
   PhotoReceiptToSave receiptToSave() const;
 
-  DateEdit* edttarikh = nullptr;
-  QLineEdit* edtArchiveNO = nullptr;
-  QComboBox* edtesm = nullptr;
-  QLineEdit* edtMobNO = nullptr;
   QLabel* lblService = nullptr;
   QComboBox* cmbtype = nullptr;
   QComboBox* cmbsize = nullptr;
@@ -59,9 +55,6 @@ class PersonnelReceiptWindow : public PhotoReceiptWindow {
   AmountEdit* edtghymat = nullptr;
   AmountEdit* edtkol = nullptr;
   AmountEdit* edtVAT = nullptr;
-  DateEdit* edttahvil = nullptr;
-  QLineEdit* edtsaatt = nullptr;
-  QLineEdit* edttozihat = nullptr;
   QLabel* Image1 = nullptr;
   QCheckBox* spshakhs = nullptr;
   QPushButton* btnGifts = nullptr;
@@ -94,6 +87,7 @@ class PersonnelReceiptWindow : public PhotoReceiptWindow {
   void newGift();
   void clearForNext();
 
+  PhotoGiftsPanel giftsPanel_;
   std::optional<PersonnelService> service_;
   double fjoz = 1;
 };

@@ -3,11 +3,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QLabel>
 
 #include "books/session.h"
 #include "books/session_texts.h"
@@ -17,6 +23,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/guarded_slot.h"
 #include "goods/goods_common.h"
@@ -24,6 +31,7 @@
 #include "photo/receipt_counters.h"
 #include "photo/ui/consumables_dialog.h"
 #include "photo/ui/receipt_line_models.h"
+#include "photo/ui/receipt_window_texts.h"
 
 PhotoReceiptWindow::PhotoReceiptWindow(Database& db, const QString& prefsSection, QWidget* parent)
     : QWidget(parent, Qt::Window), db_(db), prefsSection_(prefsSection) {
@@ -42,6 +50,42 @@ void PhotoReceiptWindow::connectSettleParts() {
   windowKeys_.add(Qt::Key_F8, [this] { settleAdvanced(); });
   windowKeys_.add(Qt::Key_F12, [this] { saveAsEntered(); });
   windowKeys_.add(Qt::Key_F11, [this] { edtpish->setFocus(); });
+}
+
+PhotoGiftsPanel PhotoReceiptWindow::makeGiftsPanel(const std::function<void()>& newGift) {
+  PhotoGiftsPanel g;
+  g.panel = new QFrame(this);
+  g.panel->setFrameShape(QFrame::StyledPanel);
+  g.panel->setAutoFillBackground(true);
+  auto* layout = new QVBoxLayout(g.panel);
+  layout->addWidget(new QLabel(receipttext::giftsTitle(), g.panel));
+  g.grid = new QTableView(g.panel);
+  g.grid->setModel(gifts_);
+  g.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g.grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  g.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g.grid->horizontalHeader()->setSectionResizeMode(PhotoGiftsModel::Name, QHeaderView::Stretch);
+  layout->addWidget(g.grid, 1);
+  auto* buttons = new QHBoxLayout;
+  g.add = captioned(new QPushButton(g.panel), receipttext::newGift());
+  g.remove = captioned(new QPushButton(g.panel), receipttext::deleteGift());
+  g.back = captioned(new QPushButton(g.panel), receipttext::back());
+  for (QPushButton* b : {g.add, g.remove, g.back}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+  g.panel->hide();
+  connect(g.add, &QPushButton::clicked, this, guarded(this, newGift));
+  QTableView* grid = g.grid;
+  connect(g.remove, &QPushButton::clicked, this, [this, grid] { gifts_->removeAt(grid->currentIndex().row()); });
+  QFrame* panel = g.panel;
+  connect(g.back, &QPushButton::clicked, this, [panel] { panel->hide(); });
+  return g;
+}
+
+void PhotoReceiptWindow::showGiftsPanel(const PhotoGiftsPanel& gifts, int width, int top) {
+  gifts.panel->setGeometry((this->width() - width) / 2, top, width, 320);
+  gifts.panel->show();
+  gifts.panel->raise();
+  gifts.add->setFocus();
 }
 
 bool PhotoReceiptWindow::prepareSettle() {
@@ -81,6 +125,29 @@ void PhotoReceiptWindow::showCentred() {
   show();
   raise();
   activateWindow();
+}
+
+void PhotoReceiptWindow::showStoredReceipt(qint64 fid, const StoredPhotoReceipt& stored) {
+  const PhotoReceiptHeader& h = stored.receipt.header;
+  oldfid = fid;
+  oldTime = h.saatv;
+  shownNumber_ = h.fnum;
+  edtnum->setText(h.fnum);
+  edttarikh->setDate(h.tarikhv);
+  edtesm->setEditText(h.shakhs);
+  edtpish->setValue(h.pish);
+  settle_.naghd = h.naghd;
+  settle_.gn = h.gn;
+  settle_.takhfif = h.takhfif;
+  settle_.payments = stored.receipt.payments;
+  makan = h.makan;
+  picpath = h.pic;
+  edttozihat->setText(h.tozihat);
+  edtMobNO->setText(h.telMob);
+  edtArchiveNO->setText(h.archiveNo);
+  edttahvil->setDate(h.tarikht == emptyDateMask() ? QString() : h.tarikht);
+  edtsaatt->setText(h.saatt);
+  gifts_->setGifts(stored.receipt.gifts);
 }
 
 void PhotoReceiptWindow::showNextNumber(const QString& counter) {

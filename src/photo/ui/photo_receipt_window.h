@@ -7,9 +7,11 @@
 // dialog, and the settings kept when a new receipt's window closes.
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "photo/photo_receipt.h"
+#include "photo/receipt_loader.h"
 #include "photo/receipt_prefs.h"
 #include "photo/receipt_settlement.h"
 #include "photo/service_receipt_save.h"
@@ -17,12 +19,24 @@
 
 class AmountEdit;
 class Database;
+class DateEdit;
 class PhotoGiftsModel;
 class QCheckBox;
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
+class QFrame;
 class QPushButton;
+class QTableView;
+
+// The gifts and consumables panel over a receipt window.
+struct PhotoGiftsPanel {
+  QFrame* panel = nullptr;
+  QTableView* grid = nullptr;
+  QPushButton* add = nullptr;
+  QPushButton* remove = nullptr;
+  QPushButton* back = nullptr;
+};
 
 class PhotoReceiptWindow : public QWidget {
   Q_OBJECT
@@ -35,7 +49,16 @@ class PhotoReceiptWindow : public QWidget {
   const PhotoSettlement& settlement() const { return settle_; }
   PhotoGiftsModel* gifts() const { return gifts_; }
 
+  // The header both receipts have.
   QLineEdit* edtnum = nullptr;
+  DateEdit* edttarikh = nullptr;
+  QComboBox* edtesm = nullptr;
+  QLineEdit* edtMobNO = nullptr;
+  QLineEdit* edttozihat = nullptr;
+  QLineEdit* edtArchiveNO = nullptr;
+  DateEdit* edttahvil = nullptr;
+  QLineEdit* edtsaatt = nullptr;
+  // Settlement
   AmountEdit* edtpish = nullptr;
   AmountEdit* edtmondeh = nullptr;
   QCheckBox* chkprn = nullptr;
@@ -55,6 +78,12 @@ class PhotoReceiptWindow : public QWidget {
   // window's shortcuts of the same keys.
   void connectSettleParts();
 
+  // The gifts panel, hidden: its buttons run `newGift`, delete the current
+  // gift and hide the panel.
+  PhotoGiftsPanel makeGiftsPanel(const std::function<void()>& newGift);
+  // Shows the panel `width` wide, `top` from the window's top.
+  void showGiftsPanel(const PhotoGiftsPanel& gifts, int width, int top);
+
   // The receipt's own checks (after the change right); the field at fault or None.
   virtual PhotoReceiptField checkReceipt() = 0;
   virtual void focusField(PhotoReceiptField field) = 0;
@@ -67,6 +96,8 @@ class PhotoReceiptWindow : public QWidget {
 
   // The window over the main window, centred when it was hidden.
   void showCentred();
+  // Shows what both receipts keep of a stored receipt opened for a change.
+  void showStoredReceipt(qint64 fid, const StoredPhotoReceipt& stored);
   // Shows the counter's next number as the receipt's.
   void showNextNumber(const QString& counter);
   // The arrow and +/- keys of a date field; true when taken.

@@ -253,25 +253,12 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
   outer->addLayout(others);
 
   // Gifts panel, over the lines while it shows.
-  Panel7 = new QFrame(this);
-  Panel7->setFrameShape(QFrame::StyledPanel);
-  Panel7->setAutoFillBackground(true);
-  auto* giftsLayout = new QVBoxLayout(Panel7);
-  giftsLayout->addWidget(new QLabel(receipttext::giftsTitle(), Panel7));
-  DBGrid3 = new QTableView(Panel7);
-  DBGrid3->setModel(gifts_);
-  DBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
-  DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGrid3->horizontalHeader()->setSectionResizeMode(PhotoGiftsModel::Name, QHeaderView::Stretch);
-  giftsLayout->addWidget(DBGrid3, 1);
-  auto* giftButtons = new QHBoxLayout;
-  BitBtn2 = captioned(new QPushButton(Panel7), receipttext::newGift());
-  BitBtn7 = captioned(new QPushButton(Panel7), receipttext::deleteGift());
-  BitBtn5 = captioned(new QPushButton(Panel7), receipttext::back());
-  for (QPushButton* b : {BitBtn2, BitBtn7, BitBtn5}) giftButtons->addWidget(b);
-  giftsLayout->addLayout(giftButtons);
-  Panel7->hide();
+  giftsPanel_ = makeGiftsPanel([this] { newGift(); });
+  Panel7 = giftsPanel_.panel;
+  DBGrid3 = giftsPanel_.grid;
+  BitBtn2 = giftsPanel_.add;
+  BitBtn7 = giftsPanel_.remove;
+  BitBtn5 = giftsPanel_.back;
 
   // Settings panel
   pnlConfig = new QFrame(this);
@@ -308,9 +295,6 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
           }));
   connectSettleParts();
   connect(BitBtn10, &QPushButton::clicked, this, guarded(this, [this] { showGifts(); }));
-  connect(BitBtn2, &QPushButton::clicked, this, guarded(this, [this] { newGift(); }));
-  connect(BitBtn7, &QPushButton::clicked, this, guarded(this, [this] { deleteGift(); }));
-  connect(BitBtn5, &QPushButton::clicked, this, [this] { Panel7->hide(); });
   connect(BitBtn11, &QPushButton::clicked, this, guarded(this, [this] { showProfit(); }));
   connect(btnPref, &QPushButton::clicked, this, [this] {
     pnlConfig->setGeometry((width() - 420) / 2, 60, 420, pnlConfig->sizeHint().height());
@@ -417,31 +401,13 @@ bool ServiceReceiptWindow::openChange(qint64 fid) {
   resetForShow();
   chkprn->setChecked(false);
   const PhotoReceiptHeader& h = stored->receipt.header;
-  oldfid = fid;
-  oldTime = h.saatv;
-  oldInvRemain = h.remainder();
   cmbfkh->setCurrentIndex(static_cast<int>(photoKindOfWord(h.khf).value_or(PhotoKind::Sale)));
   cmbfkhChange();
   cmbfkh->setEnabled(false);
-  shownNumber_ = h.fnum;
-  edtnum->setText(h.fnum);
-  edttarikh->setDate(h.tarikhv);
-  edtesm->setEditText(h.shakhs);
-  edtpish->setValue(h.pish);
-  settle_.naghd = h.naghd;
-  settle_.gn = h.gn;
-  settle_.takhfif = h.takhfif;
-  settle_.payments = stored->receipt.payments;
-  makan = h.makan;
-  picpath = h.pic;
-  edttozihat->setText(h.tozihat);
-  edtMobNO->setText(h.telMob);
-  edtArchiveNO->setText(h.archiveNo);
-  edttahvil->setDate(h.tarikht == emptyDateMask() ? QString() : h.tarikht);
-  edtsaatt->setText(h.saatt);
+  showStoredReceipt(fid, *stored);
+  oldInvRemain = h.remainder();
   edttarikhanjam->setDate(h.tanjam == emptyDateMask() ? QString() : h.tanjam);
   edtsaatanjam->setText(h.sanjam);
-  gifts_->setGifts(stored->receipt.gifts);
   lines_->setLines(stored->receipt.lines);
   if (stored->ledgerArchived) inform(windowTitle(), phototext::ledgerArchivedChange());
   if (stored->personHasAccount) {
@@ -661,12 +627,7 @@ void ServiceReceiptWindow::nameLeft() {
   if (!personHasAccount_) rememberName(edtesm);
 }
 
-void ServiceReceiptWindow::showGifts() {
-  Panel7->setGeometry((width() - 700) / 2, 120, 700, 320);
-  Panel7->show();
-  Panel7->raise();
-  BitBtn2->setFocus();
-}
+void ServiceReceiptWindow::showGifts() { showGiftsPanel(giftsPanel_, 700, 120); }
 
 void ServiceReceiptWindow::newGift() {
   const int k = kind();
@@ -676,8 +637,6 @@ void ServiceReceiptWindow::newGift() {
                   edtesm->currentText());
   if (gift) gifts_->append(*gift);
 }
-
-void ServiceReceiptWindow::deleteGift() { gifts_->removeAt(DBGrid3->currentIndex().row()); }
 
 void ServiceReceiptWindow::showProfit() {
   if (kind() != 0) {

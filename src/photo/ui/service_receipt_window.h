@@ -58,18 +58,11 @@ class ServiceReceiptWindow : public PhotoReceiptWindow {
 
   // Header
   QComboBox* cmbfkh = nullptr;
-  QComboBox* edtesm = nullptr;
   QComboBox* cmbPersonKind = nullptr;
   QPushButton* BtnHesab = nullptr;
   QToolButton* spshakhs = nullptr;
-  QLineEdit* edtMobNO = nullptr;
-  DateEdit* edttarikh = nullptr;
   DateEdit* edttarikhanjam = nullptr;
   QLineEdit* edtsaatanjam = nullptr;
-  DateEdit* edttahvil = nullptr;
-  QLineEdit* edtsaatt = nullptr;
-  QLineEdit* edttozihat = nullptr;
-  QLineEdit* edtArchiveNO = nullptr;
   QFrame* shBuy = nullptr;
   // Lines
   QTableView* DBGrid2 = nullptr;
@@ -134,13 +127,13 @@ class ServiceReceiptWindow : public PhotoReceiptWindow {
   void dropPerson();
   void nameLeft();
   void newGift();
-  void deleteGift();
   void showGifts();
   void saveSettings();
   double shownTotal() const;
   QString printBalanceLines() const;
 
   PhotoLinesModel* lines_;
+  PhotoGiftsPanel giftsPanel_;
   std::optional<ArticleRow> article_;
   double oldInvRemain = 0;
   QImage picture_;
