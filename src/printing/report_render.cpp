@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextCursor>
@@ -19,6 +20,15 @@
 #include "foundation/text/persian_font.h"
 #include "printing/pdf_text.h"
 #include "printing/print_texts.h"
+
+bool recordsForPreview(const QPaintDevice* device) {
+  const QPaintEngine* engine = device ? device->paintEngine() : nullptr;
+  return engine && engine->type() == QPaintEngine::Picture;
+}
+
+QString textForDevice(const QString& text, Qt::LayoutDirection dir, const QPaintDevice* device) {
+  return dir == Qt::RightToLeft && recordsForPreview(device) ? pinRtlNeutrals(text) : text;
+}
 
 namespace {
 
@@ -81,7 +91,7 @@ class Writer {
     } else {
       cursor_.insertBlock(bf, cf);
     }
-    cursor_.insertText(text, cf);
+    cursor_.insertText(textForDevice(text, bf.layoutDirection(), device_), cf);
     fresh_ = false;
   }
 
@@ -95,15 +105,15 @@ class Writer {
   }
 
   // Lines into a table cell, each its own paragraph.
-  static void cellLines(QTextTableCell cell, const QString& text, const QTextBlockFormat& bf,
-                        const QTextCharFormat& cf) {
+  void cellLines(QTextTableCell cell, const QString& text, const QTextBlockFormat& bf,
+                 const QTextCharFormat& cf) const {
     QTextCursor c = cell.firstCursorPosition();
     c.setBlockFormat(bf);
     c.setBlockCharFormat(cf);
     const QStringList lines = plainBreaks(text).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
       if (i > 0) c.insertBlock(bf, cf);
-      c.insertText(lines[i], cf);
+      c.insertText(textForDevice(lines[i], bf.layoutDirection(), device_), cf);
     }
   }
 
@@ -387,11 +397,12 @@ ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPa
 
     painter.setFont(small);
     if (!spec.pageHeader.isEmpty())
-      painter.drawText(QRectF(body.left(), mmY(margins.top()), body.width(), headReserve), plainBreaks(spec.pageHeader),
-                       pageTextOption);
+      painter.drawText(QRectF(body.left(), mmY(margins.top()), body.width(), headReserve),
+                       textForDevice(plainBreaks(spec.pageHeader), spec.direction, device), pageTextOption);
     if (spec.pageNumbers)
       painter.drawText(QRectF(body.left(), body.bottom(), body.width(), footReserve),
-                       ptext::kPageWord() + QString::number(i + 1) + ptext::kOfWord() + QString::number(pages),
+                       textForDevice(ptext::kPageWord() + QString::number(i + 1) + ptext::kOfWord() +
+                                         QString::number(pages), spec.direction, device),
                        pageTextOption);
   }
   painter.end();

@@ -11,6 +11,7 @@
 #include "foundation/db/database.h"
 #include "foundation/settings/program_folders.h"
 #include "printing/print_texts.h"
+#include "printing/report_render.h"
 #include "reports/reports_texts.h"
 
 namespace {
@@ -28,9 +29,9 @@ bool hasArabicLetters(const QString& text) {
   return false;
 }
 
-class PagePainter {
+class ReportPageWriter {
  public:
-  PagePainter(const ReportPageContent& content, const ReportPageLook& look, QPagedPaintDevice* device)
+  ReportPageWriter(const ReportPageContent& content, const ReportPageLook& look, QPagedPaintDevice* device)
       : content_(content), look_(look), device_(device) {}
 
   int paint() {
@@ -112,7 +113,7 @@ class PagePainter {
     QTextOption option(align | Qt::AlignAbsolute | Qt::AlignVCenter);
     option.setTextDirection(dir);
     option.setWrapMode(QTextOption::NoWrap);
-    painter_.drawText(rect, s, option);
+    painter_.drawText(rect, textForDevice(s, dir, painter_.device()), option);
   }
 
   // A label right-aligned `inset` inside the right margin, on the right half.
@@ -178,7 +179,7 @@ QImage reportPageLogo() {
 double printerScale(double dpi) { return dpi / 300.0; }
 
 int paintReportPage(const ReportPageContent& content, const ReportPageLook& look, QPagedPaintDevice* device) {
-  return PagePainter(content, look, device).paint();
+  return ReportPageWriter(content, look, device).paint();
 }
 
 ExcelTable reportPageTable(const ReportPageContent& content) {

@@ -14,6 +14,13 @@ QString ltrIsolate(const QString& text);
 // right-to-left mark in front makes it a right-to-left paragraph.
 QString rtlParagraph(const QString& text);
 
+// A print preview records text run by run and draws each run again left to
+// right: punctuation or a space at the edge of a right-to-left run moves to
+// its other end (":شماره" for "شماره:"). A right-to-left mark on the open side
+// of every such run of neutral characters keeps them where the page had
+// them; in a right-to-left paragraph the marks change nothing else.
+QString pinRtlNeutrals(const QString& text);
+
 // The system's Persian message for a file that could not be read or written:
 // the message, the path, and the system's own reason, each on its line, the
 // path and the reason as left-to-right isolates.
