@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMap>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "books/main_database.h"
@@ -56,6 +58,26 @@ inline QString dateTimeOf(int day, int second) {
       .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
       .arg(second % 60, 2, 10, QLatin1Char('0'));
 }
+
+// The base of the hand-written saves a benchmark times the program's against.
+class RawStatements {
+ protected:
+  // Runs a prepared statement, or `sql`; throws with the database's reason.
+  static void run(QSqlQuery& q, const QString& sql = QString()) {
+    if (!(sql.isEmpty() ? q.exec() : q.exec(sql)))
+      throw std::runtime_error("statement failed: " + q.lastError().text().toStdString());
+  }
+  // Runs a prepared statement with `values`; a select is left on its first row.
+  static void bind(QSqlQuery& q, const QVariantList& values, bool select = false) {
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    run(q);
+    if (select) {
+      q.next();
+      return;
+    }
+    q.finish();
+  }
+};
 
 struct BenchTarget {
   QString label;

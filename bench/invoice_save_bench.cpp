@@ -110,7 +110,7 @@ void settle(Settlement& s, int i) {
 
 // The statements the save runs for that invoice, as raw prepared queries on
 // a connection of their own.
-class RawSaver {
+class RawSaver : RawStatements {
  public:
   RawSaver(const ConnectionInfo& info, const std::vector<InvoiceLine>& rows)
       : db_(Database::open(info)), pg_(info.engine == Engine::PostgreSQL), rows_(rows) {
@@ -196,20 +196,6 @@ class RawSaver {
   }
 
  private:
-  static void run(QSqlQuery& q, const QString& sql = QString()) {
-    if (!(sql.isEmpty() ? q.exec() : q.exec(sql)))
-      throw std::runtime_error("statement failed: " + q.lastError().text().toStdString());
-  }
-  // Runs a prepared statement; a select is left on its first row.
-  static void bind(QSqlQuery& q, const QVariantList& values, bool select = false) {
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
-    run(q);
-    if (select) {
-      q.next();
-      return;
-    }
-    q.finish();
-  }
   std::unique_ptr<Database> db_;
   bool pg_;
   std::vector<InvoiceLine> rows_;

@@ -114,7 +114,7 @@ PhotoReceiptToSave receipt(const BenchArticles& a) {
 
 // The statements the save runs for that receipt, as raw prepared queries on a
 // connection of their own.
-class RawReceiptSaver {
+class RawReceiptSaver : RawStatements {
  public:
   RawReceiptSaver(const ConnectionInfo& info, const PhotoReceiptToSave& r)
       : db_(Database::open(info)), pg_(info.engine == Engine::PostgreSQL), r_(r) {
@@ -200,20 +200,6 @@ class RawReceiptSaver {
   }
 
  private:
-  static void run(QSqlQuery& q, const QString& sql = QString()) {
-    if (!(sql.isEmpty() ? q.exec() : q.exec(sql)))
-      throw std::runtime_error("statement failed: " + q.lastError().text().toStdString());
-  }
-  // Runs a prepared statement; a select is left on its first row.
-  static void bind(QSqlQuery& q, const QVariantList& values, bool select = false) {
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
-    run(q);
-    if (select) {
-      q.next();
-      return;
-    }
-    q.finish();
-  }
   std::unique_ptr<Database> db_;
   bool pg_;
   PhotoReceiptToSave r_;

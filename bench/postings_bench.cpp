@@ -94,7 +94,7 @@ void postWithWriters(Database& db, const PostingContext& ctx) {
 }
 
 // The same statements as raw prepared queries on a connection of their own.
-class RawPoster {
+class RawPoster : RawStatements {
  public:
   explicit RawPoster(const ConnectionInfo& info) : db_(Database::open(info)), pg_(info.engine == Engine::PostgreSQL) {
     QSqlDatabase& c = db_->sql();
@@ -156,14 +156,6 @@ class RawPoster {
   }
 
  private:
-  static void run(QSqlQuery& q, const QString& sql = QString()) {
-    if (!(sql.isEmpty() ? q.exec() : q.exec(sql))) throw std::runtime_error("statement failed");
-  }
-  static void bind(QSqlQuery& q, const QVariantList& values) {
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
-    run(q);
-    q.finish();
-  }
   std::unique_ptr<Database> db_;
   bool pg_;
   QSqlQuery key_, row_, stock_, cash_, ledger_, balance_, box_, header_;
