@@ -11,37 +11,11 @@ QVariant photoAmountCell(double v) { return ltrNumberText(formatAmount(v)); }
 
 }  // namespace
 
-void PhotoLinesModel::setLines(const QList<PhotoReceiptLine>& lines) {
-  beginResetModel();
-  lines_ = lines;
-  endResetModel();
-}
-
-void PhotoLinesModel::append(const PhotoReceiptLine& line) {
-  beginInsertRows({}, lines_.size(), lines_.size());
-  lines_.append(line);
-  endInsertRows();
-}
-
-void PhotoLinesModel::removeAt(int row) {
-  if (row < 0 || row >= lines_.size()) return;
-  beginRemoveRows({}, row, row);
-  lines_.removeAt(row);
-  endRemoveRows();
-}
-
-double PhotoLinesModel::total() const {
-  double sum = 0;
-  for (const PhotoReceiptLine& l : lines_) sum += l.total();
-  return sum;
-}
-
-int PhotoLinesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : lines_.size(); }
 int PhotoLinesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant PhotoLinesModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= lines_.size()) return {};
-  const PhotoReceiptLine& l = lines_.at(index.row());
+  if (!index.isValid() || index.row() >= rows_.size()) return {};
+  const PhotoReceiptLine& l = rows_.at(index.row());
   if (role == Qt::TextAlignmentRole)
     return index.column() >= Count && index.column() != Unit ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant();
   if (role != Qt::DisplayRole) return {};
@@ -83,7 +57,7 @@ QVariant PhotoLinesModel::headerData(int section, Qt::Orientation orientation, i
 
 void PhotoLinesModel::sort(int column, Qt::SortOrder order) {
   beginResetModel();
-  std::stable_sort(lines_.begin(), lines_.end(), [&](const PhotoReceiptLine& a, const PhotoReceiptLine& b) {
+  std::stable_sort(rows_.begin(), rows_.end(), [&](const PhotoReceiptLine& a, const PhotoReceiptLine& b) {
     auto key = [&](const PhotoReceiptLine& l) -> QVariant {
       switch (column) {
         case Code: return l.kalaid;
@@ -107,37 +81,11 @@ void PhotoLinesModel::sort(int column, Qt::SortOrder order) {
   endResetModel();
 }
 
-void PhotoGiftsModel::setGifts(const QList<PhotoGiftLine>& gifts) {
-  beginResetModel();
-  gifts_ = gifts;
-  endResetModel();
-}
-
-void PhotoGiftsModel::append(const PhotoGiftLine& gift) {
-  beginInsertRows({}, gifts_.size(), gifts_.size());
-  gifts_.append(gift);
-  endInsertRows();
-}
-
-void PhotoGiftsModel::removeAt(int row) {
-  if (row < 0 || row >= gifts_.size()) return;
-  beginRemoveRows({}, row, row);
-  gifts_.removeAt(row);
-  endRemoveRows();
-}
-
-double PhotoGiftsModel::total() const {
-  double sum = 0;
-  for (const PhotoGiftLine& g : gifts_) sum += g.total();
-  return sum;
-}
-
-int PhotoGiftsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : gifts_.size(); }
 int PhotoGiftsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant PhotoGiftsModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= gifts_.size() || role != Qt::DisplayRole) return {};
-  const PhotoGiftLine& g = gifts_.at(index.row());
+  if (!index.isValid() || index.row() >= rows_.size() || role != Qt::DisplayRole) return {};
+  const PhotoGiftLine& g = rows_.at(index.row());
   switch (index.column()) {
     case Name: return g.kala;
     case Count: return photoAmountCell(g.tedad);
