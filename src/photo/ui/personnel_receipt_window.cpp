@@ -249,24 +249,14 @@ void PersonnelReceiptWindow::resetForShow() {
 }
 
 void PersonnelReceiptWindow::openNew() {
-  hide();
-  newchgrec = -1;
-  oldTime.clear();
-  resetForShow();
-  showNextNumber(ReceiptCounters::personnelCounter());
+  startNew(ReceiptCounters::personnelCounter());
   showCentred();
   edtesm->setFocus();
 }
 
 bool PersonnelReceiptWindow::openChange(qint64 fid) {
-  const std::optional<StoredPhotoReceipt> stored = loadStoredPhotoReceipt(db_, fid);
-  if (!stored) {
-    warn(windowTitle(), phototext::receiptAlreadyDeleted());
-    return false;
-  }
-  hide();
-  newchgrec = -2;
-  resetForShow();
+  const std::optional<StoredPhotoReceipt> stored = startChange(fid);
+  if (!stored) return false;
   showStoredReceipt(fid, *stored);
   if (photoAutoShowPicture() && !picpath.isEmpty()) showThumbnail(readPicture(picpath));
   if (!stored->receipt.lines.isEmpty()) {
@@ -431,12 +421,7 @@ void PersonnelReceiptWindow::saveReceipt() {
     printed.header.fnum = saved->number;
     printPhotoReceipt(*this, PhotoFamily::Personnel, printed, saved->time, QString());
   }
-  if (newchgrec == -2) {
-    newchgrec = -1;
-    hide();
-    return;
-  }
-  clearForNext();
+  closeChangeOrClear();
 }
 
 void PersonnelReceiptWindow::clearForNext() {

@@ -76,16 +76,16 @@ class PersonnelReceiptWindow : public PhotoReceiptWindow {
   void showRemainder() override { setkolmondeh(); }
   void saveReceipt() override;
   PhotoWindowPrefs currentPrefs() const override;
+  void resetForShow() override;
+  void clearForNext() override;
 
  private:
-  void resetForShow();
   void readService();
   void showThumbnail(const QImage& picture);
   void priceFromList();
   void unitChanged(int index);
   void nameLeft();
   void newGift();
-  void clearForNext();
 
   PhotoGiftsPanel giftsPanel_;
   std::optional<PersonnelService> service_;

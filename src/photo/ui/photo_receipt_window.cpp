@@ -28,6 +28,7 @@
 #include "foundation/ui/guarded_slot.h"
 #include "goods/goods_common.h"
 #include "photo/photo_routines.h"
+#include "photo/photo_texts.h"
 #include "photo/receipt_counters.h"
 #include "photo/ui/consumables_dialog.h"
 #include "photo/ui/receipt_line_models.h"
@@ -125,6 +126,35 @@ void PhotoReceiptWindow::showCentred() {
   show();
   raise();
   activateWindow();
+}
+
+void PhotoReceiptWindow::startNew(const QString& counter) {
+  hide();
+  newchgrec = -1;
+  oldTime.clear();
+  resetForShow();
+  showNextNumber(counter);
+}
+
+std::optional<StoredPhotoReceipt> PhotoReceiptWindow::startChange(qint64 fid) {
+  std::optional<StoredPhotoReceipt> stored = loadStoredPhotoReceipt(db_, fid);
+  if (!stored) {
+    warn(windowTitle(), phototext::receiptAlreadyDeleted());
+    return std::nullopt;
+  }
+  hide();
+  newchgrec = -2;
+  resetForShow();
+  return stored;
+}
+
+void PhotoReceiptWindow::closeChangeOrClear() {
+  if (newchgrec == -2) {
+    newchgrec = -1;
+    hide();
+    return;
+  }
+  clearForNext();
 }
 
 void PhotoReceiptWindow::showStoredReceipt(qint64 fid, const StoredPhotoReceipt& stored) {

@@ -91,11 +91,22 @@ class PhotoReceiptWindow : public QWidget {
   virtual void showRemainder() = 0;
   virtual void saveReceipt() = 0;
   virtual PhotoWindowPrefs currentPrefs() const = 0;
+  // Empties the window for a receipt opened, new or for a change.
+  virtual void resetForShow() = 0;
+  // Empties the window for the next new receipt after a save.
+  virtual void clearForNext() = 0;
   // Runs first when the window closes.
   virtual void closing() {}
 
   // The window over the main window, centred when it was hidden.
   void showCentred();
+  // The window emptied for a new receipt numbered by `counter`.
+  void startNew(const QString& counter);
+  // The stored receipt `fid` for a change, the window emptied for it; told
+  // and nothing when it is gone.
+  std::optional<StoredPhotoReceipt> startChange(qint64 fid);
+  // After a save: a change closes the window, a new receipt clears it for the next.
+  void closeChangeOrClear();
   // Shows what both receipts keep of a stored receipt opened for a change.
   void showStoredReceipt(qint64 fid, const StoredPhotoReceipt& stored);
   // Shows the counter's next number as the receipt's.

@@ -378,11 +378,7 @@ void ServiceReceiptWindow::fillSuggestions() {
 }
 
 void ServiceReceiptWindow::openNew(int kindIndex) {
-  hide();
-  newchgrec = -1;
-  resetForShow();
-  showNextNumber(ReceiptCounters::serviceCounter());
-  oldTime.clear();
+  startNew(ReceiptCounters::serviceCounter());
   oldInvRemain = 0;
   cmbfkh->setCurrentIndex(std::clamp(kindIndex, 0, 3));
   cmbfkhChange();
@@ -391,14 +387,8 @@ void ServiceReceiptWindow::openNew(int kindIndex) {
 }
 
 bool ServiceReceiptWindow::openChange(qint64 fid) {
-  const std::optional<StoredPhotoReceipt> stored = loadStoredPhotoReceipt(db_, fid);
-  if (!stored) {
-    warn(windowTitle(), phototext::receiptAlreadyDeleted());
-    return false;
-  }
-  hide();
-  newchgrec = -2;
-  resetForShow();
+  const std::optional<StoredPhotoReceipt> stored = startChange(fid);
+  if (!stored) return false;
   chkprn->setChecked(false);
   const PhotoReceiptHeader& h = stored->receipt.header;
   cmbfkh->setCurrentIndex(static_cast<int>(photoKindOfWord(h.khf).value_or(PhotoKind::Sale)));
@@ -749,12 +739,7 @@ void ServiceReceiptWindow::saveReceipt() {
     printed.header.fnum = saved->number;
     printPhotoReceipt(*this, PhotoFamily::Service, printed, saved->time, balance);
   }
-  if (newchgrec == -2) {
-    newchgrec = -1;
-    hide();
-    return;
-  }
-  spnewClick();
+  closeChangeOrClear();
 }
 
 void ServiceReceiptWindow::spnewClick() {

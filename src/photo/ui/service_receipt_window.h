@@ -109,11 +109,12 @@ class ServiceReceiptWindow : public PhotoReceiptWindow {
   void showRemainder() override { setmondeh2(); }
   void saveReceipt() override;
   PhotoWindowPrefs currentPrefs() const override;
+  void resetForShow() override;
+  void clearForNext() override { spnewClick(); }
   void closing() override { dropPerson(); }
 
  private:
   int kind() const;
-  void resetForShow();
   void showKindColour();
   void loadPriceRule();
   void fillSuggestions();
