@@ -250,6 +250,13 @@ QVariant ReceiptListModel::data(const QModelIndex& index, int role) const {
     const QString text = cellText(index.row(), column);
     return isAmountColumn(column) || column == kRlRow ? ltrNumberText(text) : QVariant(text);
   }
+  // What the search box matches: the texts, and the amounts as numbers.
+  if (role == Qt::EditRole) {
+    if (column == kRlAmount) return stored(index.row()).ghymatkol;
+    if (column == kRlRemainder) return remainder(index.row());
+    if (column == kRlRow) return index.row() + 1;
+    return textOf(stored(index.row()), column).toString();
+  }
   if (role == Qt::TextAlignmentRole && isAmountColumn(column)) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   // A receipt with something left to pay is marked; the action date is tinted.
   if (role == Qt::BackgroundRole) {

@@ -14,7 +14,9 @@
 #include "persons/statement_windows.h"
 #include "photo/receipt_delete.h"
 #include "photo/ui/photo_article_dialog.h"
+#include "photo/receipt_list_texts.h"
 #include "photo/ui/personnel_receipt_window.h"
+#include "photo/ui/receipt_list_window.h"
 #include "photo/ui/service_receipt_window.h"
 
 namespace {
@@ -31,6 +33,8 @@ void setPhotoShortcuts(ActionHost& host) {
       {"actPhotoBuy", QKeySequence(Qt::Key_F3)},
       {"actPhotoRetSell", QKeySequence(Qt::SHIFT | Qt::Key_F2)},
       {"actPhotoRetBuy", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+      {"actrepfish", QKeySequence(Qt::Key_F4)},
+      {"actIncommingWorks", QKeySequence(Qt::Key_F10)},
   };
   for (const auto& [name, key] : keys)
     if (QAction* a = host.action(QLatin1String(name))) a->setShortcut(key);
@@ -55,6 +59,14 @@ void installPhoto(ActionHost& host) {
   host.bindAction(QStringLiteral("actkhadamat"), [&host, studio] {
     if (studio) PersonnelReceiptWindow::shared(host.database(), host.dialogParent()).openNew();
   });
+  // The receipts list and the upcoming works: one window, in the mode of
+  // the action that shows it.
+  host.bindAction(QStringLiteral("actrepfish"), [&host, studio] {
+    if (studio) ReceiptListWindow::showFor(host).showReceipts();
+  });
+  host.bindAction(QStringLiteral("actIncommingWorks"), [&host, studio] {
+    if (studio) ReceiptListWindow::showFor(host).showUpcomingWorks();
+  });
   // A receipt's row of a person's statement opens it in its own window.
   WindowRegistry::provide(*statementRowWindow(words::entryPhotoReceipt()),
                           [&host](const StatementBook&, const StatementRow& row) {
@@ -73,5 +85,14 @@ void installPhoto(ActionHost& host) {
   if (!menu->actions().isEmpty()) menu->addSeparator();
   menu->addAction(host.action(QStringLiteral("actkhadamat")));
   for (const char* name : serviceActions) menu->addAction(host.action(QLatin1String(name)));
+  menu->addSeparator();
+  const std::pair<const char*, QString> lists[] = {{"actrepfish", receiptlisttext::listActionHint()},
+                                                   {"actIncommingWorks", receiptlisttext::upcomingActionHint()}};
+  for (const auto& [name, hint] : lists) {
+    QAction* a = host.action(QLatin1String(name));
+    a->setToolTip(hint);
+    a->setStatusTip(hint);
+    menu->addAction(a);
+  }
   setPhotoShortcuts(host);
 }

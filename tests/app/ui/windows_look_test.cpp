@@ -153,7 +153,9 @@
 #include "photo/ui/consumables_register_window.h"
 #include "photo/ui/photo_article_dialog.h"
 #include "photo/ui/quick_pay_dialog.h"
+#include "photo/ui/receipt_list_window.h"
 #include "photo/ui/receipt_picture_dialog.h"
+#include "photo/ui/receipt_search_dialog.h"
 #include "photo/ui/receipt_settlement_dialog.h"
 #include "photo/ui/personnel_receipt_window.h"
 #include "photo/ui/service_receipt_window.h"
@@ -355,6 +357,10 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&photoSettlement);
   PhotoQuickPayDialog photoQuickPay(db, QString(), 0);
   EXPECT_JOINED(&photoQuickPay);
+  ReceiptListWindow receiptList(*form);
+  EXPECT_JOINED(&receiptList);
+  ReceiptSearchDialog receiptSearch(receiptSearchPreset(QStringLiteral("1403/06/15")));
+  EXPECT_JOINED(&receiptSearch);
   PhotoArticleDialog photoArticle(ctx(), 2);
   EXPECT_JOINED(&photoArticle);
   ServiceReceiptWindow serviceReceipt(db);
@@ -664,10 +670,13 @@ TEST_P(PhotoStudioLook, HelpNamesOnlyWhatThereIs) {
   PhotoArticleDialog article(PostingContext{db, Session::instance().currentUser(), QString()}, 2);
   ServiceReceiptWindow serviceReceipt(db);
   PersonnelReceiptWindow personnelReceipt(db);
+  ReceiptListWindow receiptList(*form);
+  ReceiptSearchDialog receiptSearch(receiptSearchPreset(QStringLiteral("1403/06/15")));
   int names = 0;
   const QStringList missing = namesNotShown(true,
                                             shownIn({form.get(), &list, &take, &giveBack, &consumablesRegister,
-                                                     &article, &serviceReceipt, &personnelReceipt}),
+                                                     &article, &serviceReceipt, &personnelReceipt, &receiptList,
+                                                     &receiptSearch}),
                                             &names);
   EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
   EXPECT_GT(names, 5);
