@@ -30,6 +30,20 @@ void appendReceiptDates(SqlFilter& f, const QString& column, const ReceiptDateRa
 
 bool isAmountColumn(int column) { return column == kRlAmount || column == kRlRemainder; }
 
+bool isDateOrTimeColumn(int column) {
+  return column == kRlDate || column == kRlTime || column == kRlActionDate || column == kRlActionTime ||
+         column == kRlDeliveryDate || column == kRlDeliveryTime;
+}
+
+// An empty date or time ("____/__/__", "  :  ") is all neutral characters,
+// which a right-to-left line would show back to front: it is held between
+// two left-to-right marks.
+QString shownDateText(const QString& text) {
+  for (const QChar c : text)
+    if (c.isDigit()) return text;
+  return text.isEmpty() ? text : QChar(0x200E) + text + QChar(0x200E);
+}
+
 }  // namespace
 
 ReceiptSearchChoices receiptSearchPreset(const QString& today) {
@@ -248,6 +262,7 @@ QVariant ReceiptListModel::data(const QModelIndex& index, int role) const {
   const int column = index.column();
   if (role == Qt::DisplayRole) {
     const QString text = cellText(index.row(), column);
+    if (isDateOrTimeColumn(column)) return shownDateText(text);
     return isAmountColumn(column) || column == kRlRow ? ltrNumberText(text) : QVariant(text);
   }
   // What the search box matches: the texts, and the amounts as numbers.

@@ -202,9 +202,14 @@ ReceiptListWindow::ReceiptListWindow(ActionHost& host, QWidget* parent)
     });
   });
   for (int c : {kRlTime, kRlActionTime, kRlDeliveryTime}) table->setColumnHidden(c, true);
-  table->setColumnWidth(kRlRow, 45);
-  table->setColumnWidth(kRlPerson, 160);
-  table->setColumnWidth(kRlDescription, 200);
+  // The first widths: the columns up to the delivery date fit the window.
+  table->horizontalHeader()->setMinimumSectionSize(30);
+  const std::pair<int, int> widths[] = {{kRlRow, 40},       {kRlDate, 80},       {kRlKind, 75},
+                                        {kRlFamily, 55},    {kRlNumber, 55},     {kRlPerson, 140},
+                                        {kRlPhone, 95},     {kRlAmount, 85},     {kRlRemainder, 85},
+                                        {kRlActionDate, 80}, {kRlDeliveryDate, 80}, {kRlArchive, 60},
+                                        {kRlDescription, 160}};
+  for (const auto& [column, width] : widths) table->setColumnWidth(column, width);
   connect(table, &QTableView::doubleClicked, this, guarded(this, [this] { openCurrent(); }));
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           guarded(this, [this] { showCurrentReceipt(); }));
