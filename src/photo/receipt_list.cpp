@@ -28,9 +28,9 @@ void appendReceiptDates(SqlFilter& f, const QString& column, const ReceiptDateRa
   if (range.on) f.appendWhereBetween(column, range.from, range.to);
 }
 
-bool isAmountColumn(int column) { return column == kRlAmount || column == kRlRemainder; }
+bool isReceiptAmountColumn(int column) { return column == kRlAmount || column == kRlRemainder; }
 
-bool isDateOrTimeColumn(int column) {
+bool isReceiptDateColumn(int column) {
   return column == kRlDate || column == kRlTime || column == kRlActionDate || column == kRlActionTime ||
          column == kRlDeliveryDate || column == kRlDeliveryTime;
 }
@@ -38,7 +38,7 @@ bool isDateOrTimeColumn(int column) {
 // An empty date or time ("____/__/__", "  :  ") is all neutral characters,
 // which a right-to-left line would show back to front: it is held between
 // two left-to-right marks.
-QString shownDateText(const QString& text) {
+QString shownReceiptDate(const QString& text) {
   for (const QChar c : text)
     if (c.isDigit()) return text;
   return text.isEmpty() ? text : QChar(0x200E) + text + QChar(0x200E);
@@ -231,7 +231,7 @@ void ReceiptListModel::sortBy(int column) {
     const StoredRow& r = rows_[place];
     return column == kRlAmount ? r.ghymatkol : r.ghymatkol - r.naghd - r.gn - r.takhfif - r.cheque;
   };
-  if (isAmountColumn(column))
+  if (isReceiptAmountColumn(column))
     std::stable_sort(order_.begin(), order_.end(), [&](quint32 a, quint32 b) { return amountOf(a) < amountOf(b); });
   else
     std::stable_sort(order_.begin(), order_.end(), [&](quint32 a, quint32 b) {
@@ -262,8 +262,8 @@ QVariant ReceiptListModel::data(const QModelIndex& index, int role) const {
   const int column = index.column();
   if (role == Qt::DisplayRole) {
     const QString text = cellText(index.row(), column);
-    if (isDateOrTimeColumn(column)) return shownDateText(text);
-    return isAmountColumn(column) || column == kRlRow ? ltrNumberText(text) : QVariant(text);
+    if (isReceiptDateColumn(column)) return shownReceiptDate(text);
+    return isReceiptAmountColumn(column) || column == kRlRow ? ltrNumberText(text) : QVariant(text);
   }
   // What the search box matches: the texts, and the amounts as numbers.
   if (role == Qt::EditRole) {
@@ -272,7 +272,7 @@ QVariant ReceiptListModel::data(const QModelIndex& index, int role) const {
     if (column == kRlRow) return index.row() + 1;
     return textOf(stored(index.row()), column).toString();
   }
-  if (role == Qt::TextAlignmentRole && isAmountColumn(column)) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role == Qt::TextAlignmentRole && isReceiptAmountColumn(column)) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   // A receipt with something left to pay is marked; the action date is tinted.
   if (role == Qt::BackgroundRole) {
     if (column == kRlRemainder && std::abs(remainder(index.row())) >= 0.0005) return QColor(Qt::red);

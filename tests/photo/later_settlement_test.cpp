@@ -20,7 +20,7 @@
 
 namespace {
 
-struct LaterCase {
+struct LaterSettlementCase {
   std::string name;
   PhotoKind kind;
   PhotoFamily family;
@@ -78,7 +78,7 @@ class LaterSettlementTest : public PhotoSaveTest {
 };
 
 TEST_P(LaterSettlementTest, SettlesTheWholeRemainderAndTheDeleteUndoesIt) {
-  const LaterCase cases[] = {
+  const LaterSettlementCase cases[] = {
       {"sale_in_cash_with_discount", PhotoKind::Sale, PhotoFamily::Service, QuickPayKind::Cash, 0, true},
       {"sale_by_card", PhotoKind::Sale, PhotoFamily::Service, QuickPayKind::CardTransfer, 0, true},
       {"sale_with_a_discount_row", PhotoKind::Sale, PhotoFamily::Service, QuickPayKind::Cash, 20, false},
@@ -86,7 +86,7 @@ TEST_P(LaterSettlementTest, SettlesTheWholeRemainderAndTheDeleteUndoesIt) {
       {"purchase_return_in_cash", PhotoKind::PurchaseReturn, PhotoFamily::Service, QuickPayKind::Cash, 0, false},
       {"personnel_in_cash", PhotoKind::Sale, PhotoFamily::Personnel, QuickPayKind::Cash, 0, false},
   };
-  for (const LaterCase& c : cases) {
+  for (const LaterSettlementCase& c : cases) {
     SCOPED_TRACE(c.name);
     const PhotoKindSigns& s = photoKindSigns(c.kind);
     const double m = s.moneySign;

@@ -46,9 +46,9 @@ class ReceiptListTest : public FirstYearTest {
   }
 };
 
-QString today() { return QStringLiteral("1403/06/15"); }
+QString listToday() { return QStringLiteral("1403/06/15"); }
 
-struct SearchCase {
+struct ReceiptSearchCase {
   std::string name;
   std::function<ReceiptSearchChoices()> choices;
   QStringList expected;
@@ -66,9 +66,9 @@ TEST_P(ReceiptListTest, EachChoiceSelectsItsReceiptsInItsOrder) {
   add({"F", "1403/06/15", "09:00:00", words::photoSale(), service, "1403/06/20", "1403/06/15", "09:00"});
 
   auto noDates = [] { return ReceiptSearchChoices{}; };
-  const SearchCase cases[] = {
-      {"preset_entry_range_inclusive", [] { return receiptSearchPreset(today()); }, {"B", "F", "C", "D"}},
-      {"upcoming_works_action_range_inclusive", [] { return upcomingWorksPreset(today()); }, {"A", "F", "B"}},
+  const ReceiptSearchCase cases[] = {
+      {"preset_entry_range_inclusive", [] { return receiptSearchPreset(listToday()); }, {"B", "F", "C", "D"}},
+      {"upcoming_works_action_range_inclusive", [] { return upcomingWorksPreset(listToday()); }, {"A", "F", "B"}},
       {"delivery_range_inclusive_by_delivery",
        [] {
          ReceiptSearchChoices c;
@@ -79,7 +79,7 @@ TEST_P(ReceiptListTest, EachChoiceSelectsItsReceiptsInItsOrder) {
        {"C", "F", "D"}},
       {"entry_and_action_ranges_together",
        [] {
-         ReceiptSearchChoices c = receiptSearchPreset(today());
+         ReceiptSearchChoices c = receiptSearchPreset(listToday());
          c.action = {true, "1403/06/14", "1403/06/20"};
          return c;
        },
@@ -130,7 +130,7 @@ TEST_P(ReceiptListTest, EachChoiceSelectsItsReceiptsInItsOrder) {
        },
        {"C", "F", "D", "A", "E", "B"}},
   };
-  for (const SearchCase& c : cases) {
+  for (const ReceiptSearchCase& c : cases) {
     SCOPED_TRACE(c.name);
     ReceiptListModel model;
     fillReceiptList(db(), model, c.choices());
@@ -139,17 +139,17 @@ TEST_P(ReceiptListTest, EachChoiceSelectsItsReceiptsInItsOrder) {
 }
 
 TEST_P(ReceiptListTest, PresetsAndKindConditions) {
-  const ReceiptSearchChoices preset = receiptSearchPreset(today());
+  const ReceiptSearchChoices preset = receiptSearchPreset(listToday());
   EXPECT_TRUE(preset.entry.on);
   EXPECT_EQ(preset.entry.from, QStringLiteral("1403/03/15"));
   EXPECT_EQ(preset.entry.to, QStringLiteral("1403/08/16"));
   EXPECT_FALSE(preset.action.on || preset.delivery.on || preset.familyOn);
   EXPECT_TRUE(preset.everyKind());
   EXPECT_EQ(preset.sort, 0);
-  const ReceiptSearchChoices upcoming = upcomingWorksPreset(today());
+  const ReceiptSearchChoices upcoming = upcomingWorksPreset(listToday());
   EXPECT_FALSE(upcoming.entry.on);
   EXPECT_TRUE(upcoming.action.on);
-  EXPECT_EQ(upcoming.action.from, today());
+  EXPECT_EQ(upcoming.action.from, listToday());
   EXPECT_EQ(upcoming.action.to, QStringLiteral("1403/07/15"));
   EXPECT_EQ(upcoming.sort, 1);
 

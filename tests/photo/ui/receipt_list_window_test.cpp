@@ -52,7 +52,7 @@
 
 namespace {
 
-const QString kListDay = QStringLiteral("1403/06/15");
+const QString kReceiptListDay = QStringLiteral("1403/06/15");
 
 class ReceiptListWindowTest : public EngineTest {
  protected:
@@ -60,9 +60,9 @@ class ReceiptListWindowTest : public EngineTest {
     EngineTest::SetUp();
     ASSERT_TRUE(setDataFolder(dir.path()));
     FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
-    FiscalYearGuard::setClock([] { return kListDay; }, [] { return QStringLiteral("10:20:30"); });
+    FiscalYearGuard::setClock([] { return kReceiptListDay; }, [] { return QStringLiteral("10:20:30"); });
     Session::instance().logIn(sessiontext::administrator(), fullRights());
-    ASSERT_TRUE(Session::instance().setWorkingDate(kListDay));
+    ASSERT_TRUE(Session::instance().setWorkingDate(kReceiptListDay));
     studioBefore = startupSettings().photoStudioMode;
     startupSettings().photoStudioMode = true;
     overridePrinterInstalled(false);
@@ -78,9 +78,9 @@ class ReceiptListWindowTest : public EngineTest {
                  300, 200, QStringLiteral("1403/06/20"));
     soon = save(PhotoFamily::Service, words::photoSale(), QStringLiteral("1403/06/14"), QStringLiteral("مشتری سوم"),
                 150, 150, QStringLiteral("1403/06/16"));
-    bought = save(PhotoFamily::Service, words::photoPurchase(), kListDay, QStringLiteral("فروشنده کاغذ"), 500, 500,
+    bought = save(PhotoFamily::Service, words::photoPurchase(), kReceiptListDay, QStringLiteral("فروشنده کاغذ"), 500, 500,
                   QStringLiteral("____/__/__"));
-    personnel = save(PhotoFamily::Personnel, words::photoSale(), kListDay, QStringLiteral("مشتری دوم"), 120, 120,
+    personnel = save(PhotoFamily::Personnel, words::photoSale(), kReceiptListDay, QStringLiteral("مشتری دوم"), 120, 120,
                      QString());
     prefs = openSettingsDatabase(dir.filePath("pref.db"));
     host = std::make_unique<TestHost>(db(), prefs.get());
@@ -208,7 +208,7 @@ TEST_P(ReceiptListWindowTest, TheMenuShowsTheListAndTheUpcomingWorks) {
                           EXPECT_EQ(d->cmbSort->currentIndex(), 1);
                           EXPECT_FALSE(d->chkEnter->isChecked());
                           EXPECT_TRUE(d->chkAction->isChecked());
-                          EXPECT_EQ(d->edtAction1->text(), kListDay);
+                          EXPECT_EQ(d->edtAction1->text(), kReceiptListDay);
                           EXPECT_EQ(d->edtAction2->text(), QStringLiteral("1403/07/15"));
                           pressButton(d->btnOK);
                         }),
@@ -239,7 +239,7 @@ TEST_P(ReceiptListWindowTest, TheMenuShowsTheListAndTheUpcomingWorks) {
 
 TEST_P(ReceiptListWindowTest, TheSearchNeedsAKindAndValidDates) {
   ScriptedMessages messages;
-  ReceiptSearchDialog d(receiptSearchPreset(kListDay));
+  ReceiptSearchDialog d(receiptSearchPreset(kReceiptListDay));
   showActive(&d);
   // Enter goes from the order to the first range's box.
   focusOn(d.cmbSort);
@@ -316,7 +316,7 @@ TEST_P(ReceiptListWindowTest, DeletesWithTheRightAfterTheQuestion) {
   EXPECT_EQ(w->edtbuy->text(), QStringLiteral("0"));
 
   // A receipt saved elsewhere while the list is in front comes in at once.
-  save(PhotoFamily::Service, words::photoSale(), kListDay, QStringLiteral("مشتری تازه"), 80, 80, QString());
+  save(PhotoFamily::Service, words::photoSale(), kReceiptListDay, QStringLiteral("مشتری تازه"), 80, 80, QString());
   TRY_EXPECT_EQ(w->shownCount(), 4);
 }
 
