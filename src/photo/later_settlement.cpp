@@ -61,9 +61,12 @@ QStringList laterSettlementTables() {
           QStringLiteral("ashkhas"), QStringLiteral("mashkhas")};
 }
 
-void writeLaterSettlement(const PostingContext& ctx, const PhotoReceiptHeader& asRead, const QuickPayChoice& choice,
-                          double remainder) {
+}  // namespace
+
+void writeRemainderSettlement(const PostingContext& ctx, const PhotoReceiptHeader& asRead,
+                              const QuickPayChoice& choice) {
   Database& db = ctx.db;
+  const double remainder = roundTo(asRead.remainder(), 3);
   const PhotoReceiptHeader h = lockReceiptAsRead(db, asRead);
   const QString dt = ctx.nowDateTime();
   // Money comes in for a sale and a purchase return, goes out otherwise.
@@ -157,8 +160,6 @@ void writeLaterSettlement(const PostingContext& ctx, const PhotoReceiptHeader& a
   journal(lead + QLatin1Char('-') + h.shakhs, -money * remainder, words::bookPersons(), words::noDirection());
 }
 
-}  // namespace
-
 QString laterSettlementSharh(const PhotoReceiptHeader& receipt) {
   return phototext::receiptNumberLead() + receipt.fnum + QLatin1Char(' ') + receipt.shakhs;
 }
@@ -173,7 +174,7 @@ LaterSettlement settleRemainderLater(const PostingContext& ctx, const PhotoRecei
   }
   try {
     Transaction tx(ctx.db);
-    writeLaterSettlement(ctx, asRead, choice, remainder);
+    writeRemainderSettlement(ctx, asRead, choice);
     tx.commit();
   } catch (const std::exception& e) {
     const bool changed = isChangedByOthers(e);

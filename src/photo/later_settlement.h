@@ -37,6 +37,13 @@ enum class LaterSettlement {
 LaterSettlement settleRemainderLater(const PostingContext& ctx, const PhotoReceiptHeader& asRead,
                                      const QuickPayChoice& choice, const QString& caption);
 
+// The settlement's writes inside the caller's transaction, the remainder
+// taken from `asRead`: raises ChangedByOthers (with the system's text) when
+// the receipt is gone or no longer what was read, and AppError or DbError on
+// another failure, for the caller to roll back.
+void writeRemainderSettlement(const PostingContext& ctx, const PhotoReceiptHeader& asRead,
+                              const QuickPayChoice& choice);
+
 // The pictures of a stored receipt: its picture path and folder, written in
 // one transaction while the receipt holds the values the list read. False
 // (told) when nothing was written.

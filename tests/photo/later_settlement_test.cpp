@@ -17,6 +17,7 @@
 #include "photo/receipt_list_texts.h"
 #include "photo_save_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_db.h"
 
 namespace {
 
@@ -231,6 +232,27 @@ TEST_P(LaterSettlementTest, RefusalsWriteNothing) {
   messages.clear();
   EXPECT_EQ(settleRemainderLater(ctx(), reread, choice(QuickPayKind::Cash, 0), caption()), LaterSettlement::Refused);
   EXPECT_EQ(messages.last(), receiptlisttext::changedByOthers());
+}
+
+// Several computers settle the receipt they all read at the same moment:
+// one settles it, the others are told it changed and write nothing.
+TEST_P(LaterSettlementTest, OneOfSeveralComputersSettlesTheReceipt) {
+  const qint64 fid = saveWithRemainder(PhotoKind::Sale, PhotoFamily::Service, 0, true);
+  const PhotoReceiptHeader read = listed(fid);
+  const double cash = readCashBalance(db());
+  const QString user = ctx().user;
+  const QuickPayChoice inCash = choice(QuickPayKind::Cash, 10);
+  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn) -> std::optional<QString> {
+    writeRemainderSettlement(PostingContext{conn, user, saveDay()}, read, inCash);
+    return std::nullopt;
+  });
+  EXPECT_EQ(race.done, 1);
+  EXPECT_EQ(race.refusals, QStringList(3, receiptlisttext::changedByOthers()));
+  EXPECT_TRUE(race.errors.isEmpty()) << race.errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(readCashBalance(db()), cash + 90);
+  EXPECT_EQ(readPhotoReceiptHeader(db(), fid)->remainder(), 0);
+  EXPECT_EQ(value(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm=?"), {saveCustomer()}), 0);
+  books::expectBooksBalanced(db());
 }
 
 TEST_P(LaterSettlementTest, StoresThePicturesOfTheReceiptAsRead) {
