@@ -234,6 +234,35 @@ TEST_P(LaterSettlementTest, RefusalsWriteNothing) {
   EXPECT_EQ(messages.last(), receiptlisttext::changedByOthers());
 }
 
+// A discount of the whole remainder pays nothing: no cash row, no transfer
+// of 0; the discount and the person side are written, and the delete undoes
+// them.
+TEST_P(LaterSettlementTest, ADiscountOfTheWholeRemainderPaysNothing) {
+  for (const QuickPayKind pay : {QuickPayKind::Cash, QuickPayKind::CardTransfer}) {
+    SCOPED_TRACE(pay == QuickPayKind::Cash ? "cash" : "card");
+    const QMap<QString, double> before = state();
+    const qint64 fid = saveWithRemainder(PhotoKind::Sale, PhotoFamily::Service, 0, true);
+    const PhotoReceiptHeader read = listed(fid);
+    const double cash = readCashBalance(db());
+    const qint64 journal = lastJournalKey();
+    const int cheques = count(QStringLiteral("SELECT count(*) FROM checkk"));
+    ASSERT_EQ(settleRemainderLater(ctx(), read, choice(pay, 100), caption()), LaterSettlement::Settled);
+    const PhotoReceiptHeader after = *readPhotoReceiptHeader(db(), fid);
+    EXPECT_EQ(after.naghd, 200);
+    EXPECT_EQ(after.cheque, 0);
+    EXPECT_EQ(after.takhfif, 100);
+    const QString lead = QStringLiteral("تسویه قبض ") + read.fnum;
+    const QList<SavedJournalRow> expected = {
+        {lead + QStringLiteral("-تخفیف"), 100, words::bookExpense(), words::noDirection(), QString()},
+        {lead + QStringLiteral("-") + saveCustomer(), -100, words::bookPersons(), words::noDirection(), QString()}};
+    EXPECT_EQ(journalSince(journal), expected);
+    EXPECT_EQ(readCashBalance(db()), cash);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM checkk")), cheques);
+    deletePhotoReceipt(ctx(), fid, true, false);
+    EXPECT_EQ(state(), before);
+  }
+}
+
 // Several computers settle the receipt they all read at the same moment:
 // one settles it, the others are told it changed and write nothing.
 TEST_P(LaterSettlementTest, OneOfSeveralComputersSettlesTheReceipt) {

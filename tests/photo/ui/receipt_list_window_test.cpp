@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,6 +41,7 @@
 #include "photo/ui/photo_installer.h"
 #include "photo/ui/quick_pay_dialog.h"
 #include "photo/ui/receipt_list_window.h"
+#include "photo/ui/receipt_picture_dialog.h"
 #include "photo/ui/receipt_search_dialog.h"
 #include "photo/ui/service_receipt_window.h"
 #include "printing/print_texts.h"
@@ -347,6 +349,41 @@ TEST_P(ReceiptListWindowTest, SettlesTheRemainderThroughTheQuickPay) {
   EXPECT_EQ(w->edttakhfif->text(), QStringLiteral("10"));
   EXPECT_EQ(w->edtmondeh->text(), QStringLiteral("0"));
   EXPECT_FALSE(w->view()->model()->index(0, kRlRemainder).data(Qt::BackgroundRole).isValid());
+}
+
+// The picture menu: a receipt without a picture has no folder to open; one
+// with a picture opens the picture's folder, and its path is shown.
+TEST_P(ReceiptListWindowTest, ThePictureMenuOpensThePicturesFolder) {
+  ScriptedMessages messages;
+  QUrl opened;
+  overridePictureFolderOpener([&](const QUrl& url) { opened = url; });
+  ReceiptListWindow* w = listAll();
+  ASSERT_NE(w, nullptr);
+  selectFid(w, bought);
+  w->openPictureFolder();
+  EXPECT_EQ(messages.last(), phototext::noPictureOrFolder());
+  EXPECT_TRUE(opened.isEmpty());
+
+  const QString picture = dir.filePath(QStringLiteral("12.png"));
+  QImage image(8, 6, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(picture));
+  db().exec(QStringLiteral("UPDATE AFish SET pic = ?, makan = ? WHERE FID = ?"), {picture, dir.path(), bought});
+  pressButton(w->btnrefresh);
+  ASSERT_EQ(currentFid(w), bought);
+  EXPECT_EQ(w->edtmakan->text(), dir.path());
+  // Each receipt's picture shows while the menu's item is checked.
+  w->N2->setChecked(true);
+  EXPECT_FALSE(w->Image1->pixmap().isNull());
+  w->N2->setChecked(false);
+  EXPECT_TRUE(w->Image1->pixmap().isNull());
+  messages.clear();
+  w->openPictureFolder();
+  EXPECT_TRUE(messages.shown().isEmpty());
+  EXPECT_EQ(opened, QUrl::fromLocalFile(dir.path()));
+  w->showPicturePath();
+  EXPECT_TRUE(messages.last().contains(picture));
+  overridePictureFolderOpener(nullptr);
 }
 
 TEST_P(ReceiptListWindowTest, TitlesOrderTheListAndTheSearchBoxFindsNames) {
