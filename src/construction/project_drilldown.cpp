@@ -33,8 +33,13 @@ bool drillPayingKind(const QString& kind) {
   return kind == words::invoicePurchase() || kind == words::invoiceSalesReturn();
 }
 
-// An amount shows a line only when its text is not "0".
-bool drillShows(double amount) { return formatAmount(amount) != QStringLiteral("0"); }
+// An amount shows a line only when its text is not "0": every amount from a
+// thousandth up does, the smaller ones as they format.
+bool drillShows(double amount) {
+  if (amount == 0) return false;
+  if (std::fabs(amount) >= 0.001) return true;
+  return formatAmount(amount) != QStringLiteral("0");
+}
 
 // What stands for the documents of some kinds in a select: their keys when
 // few, else a select of the project's rows that holds them all.
@@ -88,10 +93,13 @@ QSqlQuery drillOpen(Database& db, const QString& select, const QString& table, i
 
 // ---- the parts of the deals
 
+// An item of a deal: its amount, price and quantity as numbers, formatted
+// only when the line shows.
 struct DrillItem {
   double amount = 0;
-  QString price;
-  QString quantity;
+  double price = 0;
+  double size = 0;
+  QString unit;
   QString description;  // without the person
   QString entry;
 };
@@ -210,8 +218,7 @@ class DrillParts {
           d.paid = drillPayingKind(kind);
           const double area = q.value(3).toDouble() * q.value(4).toDouble();
           const double price = q.value(5).toDouble();
-          d.items << DrillItem{area * price, formatAmount(price),
-                               drillNumber(area) + QLatin1Char(' ') + q.value(6).toString(),
+          d.items << DrillItem{area * price, price, area, q.value(6).toString(),
                                kind + QStringLiteral(" زمین-سند ") + drillNumber(q.value(2).toDouble()),
                                q.value(10).toString()};
           d.header = header(q, 7);
@@ -230,8 +237,7 @@ class DrillParts {
           d.paid = q.value(1).toString() == words::paid();
           const double price = q.value(4).toDouble();
           const double size = q.value(5).toDouble();
-          d.items << DrillItem{price * size, formatAmount(price),
-                               drillNumber(size) + QLatin1Char(' ') + q.value(6).toString(),
+          d.items << DrillItem{price * size, price, size, q.value(6).toString(),
                                QStringLiteral("هزینه ") + q.value(2).toString() + QStringLiteral(" سند ") +
                                    drillNumber(q.value(3).toDouble()),
                                q.value(10).toString()};
@@ -258,8 +264,7 @@ class DrillParts {
             }
             const double size = q.value(3).toDouble();
             const double price = q.value(4).toDouble();
-            d.items << DrillItem{size * price, formatAmount(price),
-                                 drillNumber(size) + QLatin1Char(' ') + q.value(5).toString(),
+            d.items << DrillItem{size * price, price, size, q.value(5).toString(),
                                  kind + QLatin1Char(' ') + q.value(2).toString(), q.value(6).toString()};
           }
         }
@@ -308,8 +313,7 @@ class DrillParts {
             if ((d.paid ? kid : fid) != k) continue;
             const double price = d.paid ? q.value(6).toDouble() : q.value(5).toDouble();
             const double size = q.value(3).toDouble();
-            d.items << DrillItem{size * price, formatAmount(price),
-                                 drillNumber(size) + QLatin1Char(' ') + q.value(4).toString(),
+            d.items << DrillItem{size * price, price, size, q.value(4).toString(),
                                  kinds.value(k) + QStringLiteral(" واحد ") + q.value(2).toString(), entries.value(k)};
             if (fid == kid) break;
           }
@@ -449,26 +453,35 @@ class DrillParts {
   QHash<qint64, QList<DrillDated>> discounts_;
 };
 
-// The lines of one fill with their running balance and totals.
+// The lines of one fill with their running balance and totals, written
+// into the list's row and text stores.
 class DrillLines {
  public:
-  std::vector<DrilldownLine> lines;
+  using Line = ProjectDrilldownModel::StoredLine;
+  using Ref = TextStore::Ref;
+
+  explicit DrillLines(ProjectDrilldownModel::Lines& out) : out_(out) {}
+
   double balance = 0, debit = 0, credit = 0;
 
+  Ref text(QStringView t) { return out_.texts.add(t); }
+  // The parts one after another, kept in the lines' texts.
+  template <typename... Pieces>
+  Ref join(const Pieces&... pieces) {
+    buffer_.resize(0);
+    (buffer_ += ... += pieces);
+    return out_.texts.add(buffer_);
+  }
+
   void heading() {
-    DrilldownLine l;
+    const Ref date = text(QStringLiteral("____/__/__"));
+    Line& l = push(text(QStringLiteral("ـــ جزییات ـــ")), date, date);
     l.heading = true;
-    l.price = l.quantity = QStringLiteral("ـ");
-    l.description = QStringLiteral("ـــ جزییات ـــ");
-    l.date = l.entry = QStringLiteral("____/__/__");
-    l.number = static_cast<int>(lines.size()) + 1;
-    lines.push_back(std::move(l));
   }
   // A debit (receipt) line when `credit` is false, else a credit (payment)
-  // line; without a price the columns of price and quantity show "ـ".
-  void add(double amount, bool credit, const QString& description, const QString& date, const QString& entry,
-           const QString& price = QString(), const QString& quantity = QString()) {
-    DrilldownLine l;
+  // line; the columns of price and quantity show "ـ".
+  Line& add(double amount, bool credit, Ref description, Ref date, Ref entry) {
+    Line& l = push(description, date, entry);
     if (credit) {
       balance -= amount;
       this->credit += amount;
@@ -479,21 +492,42 @@ class DrillLines {
       l.debit = amount;
     }
     l.balance = balance;
-    l.price = price.isNull() ? QStringLiteral("ـ") : price;
-    l.quantity = quantity.isNull() ? QStringLiteral("ـ") : quantity;
-    l.description = description;
-    l.date = date;
-    l.entry = entry;
-    l.number = static_cast<int>(lines.size()) + 1;
-    lines.push_back(std::move(l));
+    return l;
   }
   // A signed amount: a debit when not negative, else a credit of its size.
-  void addSigned(double amount, const QString& description, const QString& date, const QString& entry) {
+  void addSigned(double amount, Ref description, Ref date, Ref entry) {
     if (amount >= 0)
       add(amount, false, description, date, entry);
     else
       add(-amount, true, description, date, entry);
   }
+  // An item of a deal: its price, and its quantity with the unit after a blank.
+  void item(const DrillItem& i, bool credit, Ref description, Ref date) {
+    Line& l = add(i.amount, credit, description, date, text(i.entry));
+    priced(l, i.price, i.size, i.unit, ProjectDrilldownModel::QuantityForm::Spaced);
+  }
+  void priced(Line& l, double price, double quantity, const QString& unit, ProjectDrilldownModel::QuantityForm form) {
+    l.price = price;
+    l.hasPrice = true;
+    l.quantity = quantity;
+    l.unit = text(unit);
+    l.quantityForm = form;
+  }
+
+ private:
+  Line& push(Ref description, Ref date, Ref entry) {
+    Line l{};
+    l.description = description;
+    l.date = date;
+    l.entry = entry;
+    l.number = static_cast<int>(out_.rows.size()) + 1;
+    l.quantityForm = ProjectDrilldownModel::QuantityForm::None;
+    out_.rows.push_back(l);
+    return out_.rows[out_.rows.size() - 1];
+  }
+
+  ProjectDrilldownModel::Lines& out_;
+  QString buffer_;
 };
 
 QString drillSideWord(bool paid) { return paid ? QStringLiteral("پرداخت") : QStringLiteral("دریافت"); }
@@ -501,13 +535,17 @@ QString drillSideWord(bool paid) { return paid ? QStringLiteral("پرداخت") 
 // The persons view: one ledger row opened into its lines.
 class PersonsDrill {
  public:
+  using Ref = TextStore::Ref;
+
   PersonsDrill(DrillParts& parts, DrillLines& out, const QString& currency, bool warehouses)
       : parts_(parts), out_(out), currency_(currency), warehouses_(warehouses) {}
 
   void row(const ProjectLedgerRow& r) {
     const QChar letter = r.kind.isEmpty() ? QChar() : r.kind.at(0);
     const QString& p = r.esmcode;
-    const QString dashP = QLatin1Char('-') + p;
+    const QLatin1Char dash('-');
+    // Every line of the row carries its document date.
+    const Ref st = out_.text(r.st);
     switch (letter.unicode()) {
       case 'i':
       case 'q':
@@ -516,80 +554,84 @@ class PersonsDrill {
         const DrillDeal* deal = parts_.deal(letter, r.fchcode);
         const bool paid = deal && deal->paid;
         if (deal)
-          for (const DrillItem& i : deal->items)
-            out_.add(i.amount, paid, i.description + dashP, r.st, i.entry, i.price, i.quantity);
-        cheques(r, paid, letter == QLatin1Char('p') || letter == QLatin1Char('q'));
+          for (const DrillItem& i : deal->items) out_.item(i, paid, out_.join(i.description, dash, p), st);
+        cheques(r, st, paid, letter == QLatin1Char('p') || letter == QLatin1Char('q'));
         if (letter == QLatin1Char('q') || letter == QLatin1Char('p'))
           for (const DrillOnAccount& o : parts_.onAccount(letter, r.fchcode))
-            out_.addSigned(-o.mondehf, QStringLiteral("به حساب ") + o.esmcode + QLatin1Char(' ') + o.sharh, o.st,
-                           o.tarikh);
+            out_.addSigned(-o.mondehf, out_.join(QStringLiteral("به حساب "), o.esmcode, QLatin1Char(' '), o.sharh),
+                           out_.text(o.st), out_.text(o.tarikh));
         if (deal && deal->header) {
           const DrillHeader& h = *deal->header;
-          header(h.naghd, QStringLiteral("نقد-"), paid, r, h.entry);
-          header(h.takhfif, QStringLiteral("تخفیف-"), paid, r, h.entry);
-          header(h.gn, QStringLiteral("غیر نقد-"), paid, r, h.entry);
+          header(h.naghd, QStringLiteral("نقد-"), paid, r, st, h.entry);
+          header(h.takhfif, QStringLiteral("تخفیف-"), paid, r, st, h.entry);
+          header(h.gn, QStringLiteral("غیر نقد-"), paid, r, st, h.entry);
         }
         return;
       }
       case 'k':
-        invoice(r);
+        invoice(r, st);
         return;
       default:
-        out_.addSigned(r.mondehf, r.sharh + dashP, r.st, r.tarikh);
+        out_.addSigned(r.mondehf, out_.join(r.sharh, dash, p), st, out_.text(r.tarikh));
         return;
     }
   }
 
  private:
-  void header(double amount, const QString& word, bool paid, const ProjectLedgerRow& r, const QString& entry) {
-    if (drillShows(amount)) out_.add(amount, !paid, word + r.esmcode, r.st, entry);
+  void header(double amount, const QString& word, bool paid, const ProjectLedgerRow& r, Ref st, const QString& entry) {
+    if (drillShows(amount)) out_.add(amount, !paid, out_.join(word, r.esmcode), st, out_.text(entry));
   }
 
-  void cheques(const ProjectLedgerRow& r, bool paid, bool dealTransfers) {
+  void cheques(const ProjectLedgerRow& r, Ref st, bool paid, bool dealTransfers) {
     const QString side = drillSideWord(paid);
-    const QString dashP = QLatin1Char('-') + r.esmcode;
+    const QLatin1Char dash('-');
     for (const DrillCheque& c : parts_.cheques(r.fchcode)) {
-      const QString tail = c.bank + QLatin1Char('-') + c.due + QLatin1Char('-') + c.number + dashP;
-      QString description;
+      QString lead;
       if (c.status == words::chequeTransfer() || (dealTransfers && c.status == words::chequeDealTransfer()))
-        description = side + QStringLiteral(" حواله ") + tail;
+        lead = side + QStringLiteral(" حواله ");
       else if (c.status == words::chequeSpent() && paid)
-        description = QStringLiteral("چك خرجی ") + tail;
+        lead = QStringLiteral("چك خرجی ");
       else
-        description = side + QStringLiteral(" چك ") + tail;
-      out_.add(c.amount, !paid, description, r.st, c.entered);
+        lead = side + QStringLiteral(" چك ");
+      out_.add(c.amount, !paid, out_.join(lead, c.bank, dash, c.due, dash, c.number, dash, r.esmcode), st,
+               out_.text(c.entered));
     }
   }
 
-  void invoice(const ProjectLedgerRow& r) {
+  void invoice(const ProjectLedgerRow& r, Ref st) {
     const qint64 k = r.fchcode;
     const QString& p = r.esmcode;
-    const QString dashP = QLatin1Char('-') + p;
+    const QLatin1Char dash('-');
     const QList<DrillGoods> goods = parts_.goods(k);
     // An invoice without goods lines counts as received.
     const bool paid = !goods.isEmpty() && drillPayingKind(goods.first().kind);
     for (const DrillGoods& g : goods) {
       const double price = paid ? g.ghymat : g.ghymat2;
-      out_.add(g.tedad * price, paid,
-               g.kind + QLatin1Char(' ') + g.kala + (warehouses_ ? QStringLiteral("-انبار") + g.anbarnum : dashP), r.st,
-               g.tarikh, formatAmount(price), drillNumber(g.tedad) + QLatin1Char('(') + g.vahed + QLatin1Char(')'));
+      const Ref description = warehouses_
+                                  ? out_.join(g.kind, QLatin1Char(' '), g.kala, QStringLiteral("-انبار"), g.anbarnum)
+                                  : out_.join(g.kind, QLatin1Char(' '), g.kala, dash, p);
+      DrillLines::Line& l = out_.add(g.tedad * price, paid, description, st, out_.text(g.tarikh));
+      out_.priced(l, price, g.tedad, g.vahed, ProjectDrilldownModel::QuantityForm::Bracketed);
     }
-    cheques(r, paid, false);
+    cheques(r, st, paid, false);
     for (const DrillVoucher& v : parts_.vouchers(k)) {
       const QString face = QStringLiteral("بن-") + formatAmount(v.face) + currency_;
-      const QString description =
-          v.percent >= 0 ? face + QStringLiteral(" بن به علاوه ") + drillNumber(v.percent) + QStringLiteral(" درصد") + dashP
-                         : face + QStringLiteral(" بن منهای ") + drillNumber(-v.percent) + QStringLiteral(" درصد");
-      out_.add(v.net, !paid, description, r.st, v.entered);
+      const Ref description =
+          v.percent >= 0
+              ? out_.join(face, QStringLiteral(" بن به علاوه "), drillNumber(v.percent), QStringLiteral(" درصد"), dash, p)
+              : out_.join(face, QStringLiteral(" بن منهای "), drillNumber(-v.percent), QStringLiteral(" درصد"));
+      out_.add(v.net, !paid, description, st, out_.text(v.entered));
     }
     // Parts put on the invoice's own person are no parts of another account.
     for (const DrillOnAccount& o : parts_.invoiceOthers(k))
-      if (o.esmcode != p) out_.addSigned(-o.mondehf, QStringLiteral("به حساب ") + o.esmcode + dashP, r.st, o.tarikh);
+      if (o.esmcode != p)
+        out_.addSigned(-o.mondehf, out_.join(QStringLiteral("به حساب "), o.esmcode, dash, p), st, out_.text(o.tarikh));
     if (const auto h = parts_.invoiceHeader(k)) {
-      header(h->naghd, QStringLiteral("نقد-"), paid, r, h->entry);
-      header(h->gn, QStringLiteral("غیر نقد-"), paid, r, h->entry);
+      header(h->naghd, QStringLiteral("نقد-"), paid, r, st, h->entry);
+      header(h->gn, QStringLiteral("غیر نقد-"), paid, r, st, h->entry);
     }
-    for (const DrillDated& d : parts_.discounts(k)) out_.add(d.amount, !paid, QStringLiteral("تخفیف-") + p, r.st, d.date);
+    for (const DrillDated& d : parts_.discounts(k))
+      out_.add(d.amount, !paid, out_.join(QStringLiteral("تخفیف-"), p), st, out_.text(d.date));
   }
 
   DrillParts& parts_;
@@ -625,26 +667,49 @@ DrillParts::Fallback drillProjectDocuments(qint64 projectId) {
 
 // ---------------------------------------------------------------- model
 
-ProjectDrilldownModel::ProjectDrilldownModel(QObject* parent) : QAbstractTableModel(parent) {}
+ProjectDrilldownModel::ProjectDrilldownModel(QObject* parent)
+    : QAbstractTableModel(parent), lines_(std::make_unique<Lines>()) {}
 
-void ProjectDrilldownModel::clear() { publish({}, 0, 0, 0); }
+ProjectDrilldownModel::~ProjectDrilldownModel() = default;
 
-void ProjectDrilldownModel::publish(std::vector<DrilldownLine>&& lines, double balance, double debit, double credit) {
+void ProjectDrilldownModel::clear() {
   beginResetModel();
-  lines_ = std::move(lines);
-  balance_ = balance;
-  debit_ = debit;
-  credit_ = credit;
+  lines_->rows.clear();
+  lines_->texts.clear();
+  balance_ = debit_ = credit_ = 0;
   endResetModel();
+}
+
+template <typename Fill>
+bool ProjectDrilldownModel::fillWith(DrilldownMode mode, Fill fill) {
+  mode_ = mode;
+  clear();
+  // Filled apart; whatever happens, the lines built so far show with their
+  // totals.
+  auto lines = std::make_unique<Lines>();
+  DrillLines out(*lines);
+  auto publish = [&] {
+    beginResetModel();
+    lines_ = std::move(lines);
+    balance_ = out.balance;
+    debit_ = out.debit;
+    credit_ = out.credit;
+    endResetModel();
+  };
+  bool finished = true;
+  try {
+    finished = fill(out);
+  } catch (...) {
+    publish();
+    throw;
+  }
+  publish();
+  return finished;
 }
 
 bool ProjectDrilldownModel::fillPersons(Database& db, qint64 projectId, const LedgerListFilter& filter,
                                         const QString& currencyWord, const DrilldownStep& step) {
-  mode_ = DrilldownMode::Persons;
-  clear();
-  DrillLines out;
-  bool finished = true;
-  try {
+  return fillWith(DrilldownMode::Persons, [&](DrillLines& out) {
     const QList<ProjectLedgerRow> rows = loadProjectLedger(db, projectId, filter);
     // Goods lines name their warehouse when there is more than one.
     int warehouses = 0;
@@ -658,88 +723,90 @@ bool ProjectDrilldownModel::fillPersons(Database& db, qint64 projectId, const Le
     PersonsDrill drill(parts, out, currencyWord, warehouses > 1);
     out.heading();
     const int total = static_cast<int>(rows.size());
-    if (step && !step(0, total)) finished = false;
-    for (int i = 0; i < total && finished; ++i) {
+    if (step && !step(0, total)) return false;
+    for (int i = 0; i < total; ++i) {
       drill.row(rows.at(i));
-      if (step && !step(i + 1, total)) finished = false;
+      if (step && !step(i + 1, total)) return false;
     }
-  } catch (...) {
-    publish(std::move(out.lines), out.balance, out.debit, out.credit);
-    throw;
-  }
-  publish(std::move(out.lines), out.balance, out.debit, out.credit);
-  return finished;
+    return true;
+  });
 }
 
 bool ProjectDrilldownModel::fillDeals(Database& db, qint64 projectId, const DealListFilter& filter,
                                       const DrilldownStep& step) {
-  mode_ = DrilldownMode::Deals;
-  clear();
-  DrillLines out;
-  bool finished = true;
-  try {
+  return fillWith(DrilldownMode::Deals, [&](DrillLines& out) {
     const QList<DealListRow> rows = loadDealList(db, projectId, filter);
     DrillParts parts(db, drillProjectDocuments(projectId));
     for (const DealListRow& r : rows)
       if (r.k != QLatin1Char('w')) parts.want(r.k, r.key);
     out.heading();
     const int total = static_cast<int>(rows.size());
-    if (step && !step(0, total)) finished = false;
-    for (int i = 0; i < total && finished; ++i) {
+    if (step && !step(0, total)) return false;
+    for (int i = 0; i < total; ++i) {
       const DealListRow& r = rows.at(i);
-      const QString dashP = QLatin1Char('-') + r.esmcode;
+      const TextStore::Ref date = out.text(r.tarikh);
       if (r.k == QLatin1Char('w')) {
         // Materials brought in are paid for, those taken out received.
-        out.add(r.kol, r.kind == QStringLiteral("افزایش"), r.sharh, r.tarikh, r.tarikhv);
+        out.add(r.kol, r.kind == QStringLiteral("افزایش"), out.text(r.sharh), date, out.text(r.tarikhv));
       } else if (const DrillDeal* deal = parts.deal(r.k, r.key)) {
         for (const DrillItem& item : deal->items)
-          out.add(item.amount, deal->paid, item.description + dashP, r.tarikh, item.entry, item.price, item.quantity);
+          out.item(item, deal->paid, out.join(item.description, QLatin1Char('-'), r.esmcode), date);
         if (deal->header && drillShows(deal->header->takhfif))
-          out.add(deal->header->takhfif, !deal->paid, QStringLiteral("تخفیف-") + r.esmcode, r.tarikh,
-                  deal->header->entry);
+          out.add(deal->header->takhfif, !deal->paid, out.join(QStringLiteral("تخفیف-"), r.esmcode), date,
+                  out.text(deal->header->entry));
       }
-      if (step && !step(i + 1, total)) finished = false;
+      if (step && !step(i + 1, total)) return false;
     }
-  } catch (...) {
-    publish(std::move(out.lines), out.balance, out.debit, out.credit);
-    throw;
-  }
-  publish(std::move(out.lines), out.balance, out.debit, out.credit);
-  return finished;
+    return true;
+  });
+}
+
+QString ProjectDrilldownModel::quantityText(const StoredLine& l) const {
+  if (l.quantityForm == QuantityForm::None) return QStringLiteral("ـ");
+  const bool bracketed = l.quantityForm == QuantityForm::Bracketed;
+  QString text = drillNumber(l.quantity);
+  text += bracketed ? QLatin1Char('(') : QLatin1Char(' ');
+  text += lines_->texts.view(l.unit);
+  if (bracketed) text += QLatin1Char(')');
+  return text;
+}
+
+DrilldownLine ProjectDrilldownModel::line(int i) const {
+  const StoredLine& s = stored(i);
+  const TextStore& t = lines_->texts;
+  DrilldownLine l;
+  l.balance = s.balance;
+  l.credit = s.credit;
+  l.debit = s.debit;
+  l.price = s.hasPrice ? formatAmount(s.price) : QStringLiteral("ـ");
+  l.quantity = quantityText(s);
+  l.description = t.text(s.description);
+  l.date = t.text(s.date);
+  l.entry = t.text(s.entry);
+  l.number = s.number;
+  l.heading = s.heading;
+  return l;
 }
 
 QString ProjectDrilldownModel::cellText(int row, int column) const {
-  const DrilldownLine& l = line(row);
-  if (l.heading) {
-    switch (column) {
-      case kDrillBalance: return QStringLiteral("ـ");
-      case kDrillCredit:
-      case kDrillDebit: return QStringLiteral("-");
-      case kDrillPrice: return l.price;
-      case kDrillQuantity: return l.quantity;
-      case kDrillDescription: return l.description;
-      case kDrillDate: return l.date;
-      case kDrillEntry: return l.entry;
-      case kDrillNumber: return QString::number(l.number);
-      default: return QString();
-    }
-  }
+  const StoredLine& l = stored(row);
+  const TextStore& t = lines_->texts;
   switch (column) {
-    case kDrillBalance: return formatAmount(l.balance);
-    case kDrillCredit: return formatAmount(l.credit);
-    case kDrillDebit: return formatAmount(l.debit);
-    case kDrillPrice: return l.price;
-    case kDrillQuantity: return l.quantity;
-    case kDrillDescription: return l.description;
-    case kDrillDate: return l.date;
-    case kDrillEntry: return l.entry;
+    case kDrillBalance: return l.heading ? QStringLiteral("ـ") : formatAmount(l.balance);
+    case kDrillCredit: return l.heading ? QStringLiteral("-") : formatAmount(l.credit);
+    case kDrillDebit: return l.heading ? QStringLiteral("-") : formatAmount(l.debit);
+    case kDrillPrice: return l.hasPrice ? formatAmount(l.price) : QStringLiteral("ـ");
+    case kDrillQuantity: return quantityText(l);
+    case kDrillDescription: return t.text(l.description);
+    case kDrillDate: return t.text(l.date);
+    case kDrillEntry: return t.text(l.entry);
     case kDrillNumber: return QString::number(l.number);
     default: return QString();
   }
 }
 
 int ProjectDrilldownModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+  return parent.isValid() ? 0 : static_cast<int>(lines_->rows.size());
 }
 
 int ProjectDrilldownModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kDrillColumns; }
@@ -774,9 +841,8 @@ QStringList drilldownColumnCaptions(DrilldownMode mode) {
 QString drilldownSumText(const ProjectDrilldownModel& model, const QList<int>& selectedRows) {
   double x = 0, y = 0;  // the credit column, the debit column
   auto addLine = [&](int r) {
-    const DrilldownLine& l = model.line(r);
-    x += l.credit;
-    y += l.debit;
+    x += model.creditOf(r);
+    y += model.debitOf(r);
   };
   if (selectedRows.size() < 2) {
     for (int r = 0; r < model.rowCount(); ++r) addLine(r);

@@ -20,9 +20,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <vector>
+#include <memory>
 
 #include "construction/project_hub.h"
+#include "foundation/row_store.h"
 
 class Database;
 
@@ -42,6 +43,7 @@ enum DrilldownColumn : int {
 
 enum class DrilldownMode { Persons, Deals };
 
+// A line as the cells show it, made on demand.
 struct DrilldownLine {
   double balance = 0;
   double credit = 0;  // column 2
@@ -62,6 +64,7 @@ using DrilldownStep = std::function<bool(int done, int total)>;
 class ProjectDrilldownModel : public QAbstractTableModel {
  public:
   explicit ProjectDrilldownModel(QObject* parent = nullptr);
+  ~ProjectDrilldownModel() override;
 
   void clear();
   // The persons view of the project as the hub's filter lists it; with more
@@ -74,7 +77,10 @@ class ProjectDrilldownModel : public QAbstractTableModel {
   bool fillDeals(Database& db, qint64 projectId, const DealListFilter& filter, const DrilldownStep& step = {});
 
   DrilldownMode mode() const { return mode_; }
-  const DrilldownLine& line(int i) const { return lines_[static_cast<std::size_t>(i)]; }
+  // Line i, made on demand.
+  DrilldownLine line(int i) const;
+  double creditOf(int i) const { return stored(i).credit; }
+  double debitOf(int i) const { return stored(i).debit; }
   double balance() const { return balance_; }
   // The persons view's debit total, the deal view's receipts.
   double debitTotal() const { return debit_; }
@@ -87,11 +93,39 @@ class ProjectDrilldownModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+  // How a line shows its quantity: none ("ـ"), the number and its unit after
+  // a blank, or the unit in brackets after the number (goods lines).
+  enum class QuantityForm : quint8 { None, Spaced, Bracketed };
+  // A line as the list keeps it: its numbers, and its texts in the store's
+  // texts; amounts are formatted only when shown.
+  struct StoredLine {
+    double balance;
+    double credit;
+    double debit;
+    double price;  // with `hasPrice`
+    double quantity;
+    TextStore::Ref unit;
+    TextStore::Ref description;
+    TextStore::Ref date;
+    TextStore::Ref entry;
+    int number;
+    bool heading;
+    bool hasPrice;
+    QuantityForm quantityForm;
+  };
+  struct Lines {
+    RowStore<StoredLine> rows;
+    TextStore texts;
+  };
+
  private:
-  void publish(std::vector<DrilldownLine>&& lines, double balance, double debit, double credit);
+  const StoredLine& stored(int i) const { return lines_->rows[static_cast<std::size_t>(i)]; }
+  QString quantityText(const StoredLine& l) const;
+  template <typename Fill>
+  bool fillWith(DrilldownMode mode, Fill fill);
 
   DrilldownMode mode_ = DrilldownMode::Persons;
-  std::vector<DrilldownLine> lines_;
+  std::unique_ptr<Lines> lines_;
   double balance_ = 0;
   double debit_ = 0;
   double credit_ = 0;
