@@ -211,7 +211,8 @@ bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, cons
     }
     tx.commit();
   } catch (const std::exception& e) {
-    fail(caption, ct::processErrorCrLf() + userErrorText(e));
+    // Another computer's delete is a refusal, not a fault of the program.
+    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : ct::processErrorCrLf() + userErrorText(e));
     return false;
   }
   if (deleted)

@@ -54,9 +54,10 @@ bool reverseDeal(const PostingContext& ctx, QChar letter, const QString& project
 
 // The hub's delete of one deal: the right to change and delete, the question
 // "آیا عمل حذف انجام شود؟", then the reversal with the delete flag in one
-// transaction (a materials transfer: both rows of its pair). A refusal or error is shown after the rollback under
-// `caption` ("خطایی در روند برنامه پیش آمد" and the reason). True when the
-// deal was deleted.
+// transaction (a materials transfer: both rows of its pair). A row another
+// computer changed or deleted meanwhile is refused with the system's text; an
+// error is shown after the rollback under `caption` ("خطایی در روند برنامه
+// پیش آمد" and the reason). True when the deal was deleted.
 bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, const QString& projectName,
                        const QString& caption);
 

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/keys.h"
 #include "construction/construction_texts.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
@@ -39,7 +40,11 @@ void deleteTransferPair(Database& db, qint64 tid) {
     const qint64 pair = q.value(0).toLongLong();
     if (db.scalar(QStringLiteral("SELECT count(*) FROM utrans WHERE pairid = ?"), {pair}).toLongLong() != 2)
       throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+    QList<qint64> keys;
+    QSqlQuery rows = db.query(QStringLiteral("SELECT TID FROM utrans WHERE pairid = ? ORDER BY TID"), {pair});
+    while (rows.next()) keys << rows.value(0).toLongLong();
     db.exec(QStringLiteral("DELETE FROM utrans WHERE pairid = ?"), {pair});
+    for (const qint64 key : keys) logDeletedRecord(db, QStringLiteral("utrans"), QString::number(key));
     return;
   }
   // A row of an older layout: its mirror by its values, the nearest key
@@ -52,6 +57,8 @@ void deleteTransferPair(Database& db, qint64 tid) {
                           q.value(5), q.value(6), q.value(7), q.value(8), -rid, tid});
   if (!m.next()) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
   const qint64 partner = m.value(0).toLongLong();
-  db.execOne(QStringLiteral("DELETE FROM utrans WHERE TID = ?"), {tid});
-  db.execOne(QStringLiteral("DELETE FROM utrans WHERE TID = ?"), {partner});
+  for (const qint64 key : {tid, partner}) {
+    db.execOne(QStringLiteral("DELETE FROM utrans WHERE TID = ?"), {key});
+    logDeletedRecord(db, QStringLiteral("utrans"), QString::number(key));
+  }
 }

@@ -38,7 +38,7 @@ QString mirrorTransferKind(const QString& kind);
 qint64 saveMaterialsTransfer(Database& db, const MaterialsTransfer& transfer);
 
 // Deletes the two rows of the pair the row `tid` belongs to, inside the
-// caller's transaction. A row gone, or a pair that is not whole, raises the
+// caller's transaction, and logs both deletes. A row gone, or a pair that is not whole, raises the
 // refusal of a row changed by others and deletes nothing. A row written
 // before pairs carried their key is matched with its mirror by its values.
 void deleteTransferPair(Database& db, qint64 tid);

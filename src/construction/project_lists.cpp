@@ -2,17 +2,8 @@
 
 #include <QSqlQuery>
 
-#include "books/keys.h"
-#include "books/session.h"
-#include "books/session_texts.h"
-#include "construction/construction_texts.h"
-#include "foundation/change_notifier.h"
-#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
-#include "foundation/messages.h"
 #include "foundation/text/values.h"
-
-namespace ct = constructiontext;
 
 namespace {
 
@@ -145,27 +136,4 @@ QString unitTotalsText(const UnitTotals& totals, const QString& currencyWord, co
   for (const auto& [unit, quantity] : totals.units)
     text += unit + QStringLiteral(" ..... ") + shortestDecimal(quantity) + separator;
   return text;
-}
-
-bool deleteMaterialsTransfer(const PostingContext& ctx, qint64 tid, int direction, const QString& caption) {
-  if (!Session::instance().mayChangeDelete()) {
-    inform(caption, sessiontext::changeDeleteRefused());
-    return false;
-  }
-  if (!ask(caption, ct::deleteQuestion())) return false;
-  try {
-    Transaction tx(ctx.db);
-    // Gone meanwhile: another computer deleted it.
-    if (ctx.db.exec(QStringLiteral("DELETE FROM utrans WHERE TID IN (?, ?)"), {tid, tid + direction}) == 0)
-      throw ChangedByOthers(dbtext::rowChangedOrDeleted());
-    for (const qint64 key : {tid, tid + direction})
-      logDeletedRecord(ctx.db, QStringLiteral("utrans"), QString::number(key));
-    tx.commit();
-  } catch (const std::exception& e) {
-    // Another computer's delete is a refusal, not a fault of the program.
-    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : ct::processErrorCrLf() + userErrorText(e));
-    return false;
-  }
-  ChangeNotifier::announce({{QStringLiteral("utrans"), QStringLiteral("WDeletedRecords")}, false});
-  return true;
 }

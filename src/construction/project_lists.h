@@ -2,7 +2,8 @@
 // The project's expense list ("ليست هزينه ها") and materials list ("ليست
 // مصالح"): their filter and order choices (kept by the list's own dialog
 // while the list is open), their bound selects, the totals of the chosen
-// rows by unit of measure, and the delete of a materials transfer's pair.
+// rows by unit of measure. Their rows are deleted as the hub's are
+// (deleteProjectDeal), a transfer row with both rows of its pair.
 //
 // The materials list joins the lines of the project's materials deals and
 // the transfers that leave the project with UNION ALL, so lines alike in
@@ -13,8 +14,6 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
-
-#include "books/postings.h"
 
 class Database;
 
@@ -112,11 +111,3 @@ struct UnitTotals {
 // "مجموع مبالغ: " + the total + the currency word, a rule, then each unit
 // with its quantity, every line ended by `separator`.
 QString unitTotalsText(const UnitTotals& totals, const QString& currencyWord, const QString& separator);
-
-// ---- deletes
-
-// Deletes both rows of a materials transfer, this project's (`tid`) and the
-// other project's (`tid` + `direction`), in one transaction after the right
-// check and the question; a failure is shown under `caption` and changes
-// nothing. True when deleted.
-bool deleteMaterialsTransfer(const PostingContext& ctx, qint64 tid, int direction, const QString& caption);

@@ -7,6 +7,7 @@
 
 #include "construction/construction_fixture.h"
 #include "construction/construction_texts.h"
+#include "construction/deal_reversal.h"
 #include "construction/project_lists.h"
 #include "support/scripted_messages.h"
 
@@ -294,7 +295,7 @@ TEST_P(ProjectListsTest, ATransfersDeleteRemovesBothRowsOfItsPairAndNeedsTheRigh
   {
     Session::instance().logIn(QStringLiteral("کاربر"), noRights());
     ScriptedMessages m;
-    EXPECT_FALSE(deleteMaterialsTransfer(ctx(), transferIn_, 1, QStringLiteral("لیست مصالح")));
+    EXPECT_FALSE(deleteProjectDeal(ctx(), transferLetter(), transferIn_, projectName(), QStringLiteral("لیست مصالح")));
     EXPECT_TRUE(m.wasShown(QStringLiteral("امكان حذف یا تغییر دادن اطلاعات")));
     EXPECT_EQ(rowsOfPair(), 2);
     Session::instance().logIn(sessiontext::administrator(), fullRights());
@@ -302,18 +303,19 @@ TEST_P(ProjectListsTest, ATransfersDeleteRemovesBothRowsOfItsPairAndNeedsTheRigh
   {
     ScriptedMessages m;
     m.expect(ct::deleteQuestion(), MR_NO);
-    EXPECT_FALSE(deleteMaterialsTransfer(ctx(), transferIn_, 1, QStringLiteral("لیست مصالح")));
+    EXPECT_FALSE(deleteProjectDeal(ctx(), transferLetter(), transferIn_, projectName(), QStringLiteral("لیست مصالح")));
     EXPECT_EQ(rowsOfPair(), 2);
   }
   ScriptedMessages m;
   m.expect(ct::deleteQuestion(), MR_YES);
-  EXPECT_TRUE(deleteMaterialsTransfer(ctx(), transferIn_, 1, QStringLiteral("لیست مصالح")));
+  EXPECT_TRUE(deleteProjectDeal(ctx(), transferLetter(), transferIn_, projectName(), QStringLiteral("لیست مصالح")));
   EXPECT_EQ(rowsOfPair(), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM WDeletedRecords WHERE tblName = 'utrans'")), 2);
   EXPECT_EQ(loadProjectMaterials(db(), projectId_, MaterialsListFilter{}).size(), 5);
   // Gone meanwhile: refused with the system's text, nothing changed.
   m.expect(ct::deleteQuestion(), MR_YES);
-  EXPECT_FALSE(deleteMaterialsTransfer(ctx(), transferIn_, 1, QStringLiteral("لیست مصالح")));
-  EXPECT_TRUE(m.wasShown(QStringLiteral("اطلاعات مورد نظر تغییر کرده اند"))) << m.shown().join('\n').toStdString();
+  EXPECT_FALSE(deleteProjectDeal(ctx(), transferLetter(), transferIn_, projectName(), QStringLiteral("لیست مصالح")));
+  EXPECT_TRUE(m.last().startsWith(QStringLiteral("اطلاعات مورد نظر تغییر کرده اند"))) << m.shown().join('\n').toStdString();
 }
 
 INSTANTIATE_ENGINES(ProjectListsTest);

@@ -436,10 +436,8 @@ void ProjectMaterialsListWindow::deleteRow() {
   const int r = rowToDelete();
   if (r < 0) return;
   const ProjectMaterialsRow row = rows_.at(r);
-  if (row.transfer())
-    deleteMaterialsTransfer(currentPostingContext(db_), row.key, row.direction, windowTitle());
-  else
-    deleteProjectDeal(currentPostingContext(db_), QLatin1Char('p'), row.key, projectName_, windowTitle());
+  deleteProjectDeal(currentPostingContext(db_), row.transfer() ? transferLetter() : materialsDealLetter(), row.key,
+                    projectName_, windowTitle());
   sort_->btnokClick();
 }
 

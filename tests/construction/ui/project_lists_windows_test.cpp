@@ -1,7 +1,7 @@
 // The hub's details window and the project's two lists offscreen on both
 // engines: the details of each view with their totals and balance colours,
-// the lists opened from the construction toolbar with their totals, delete
-// and refusals, and a statement row of a land deal opening its window.
+// the lists opened from the construction toolbar with their totals, change,
+// delete and refusals, and a statement row of a land deal opening its window.
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,14 @@
 #include "books/startup_settings.h"
 #include "construction/construction_fixture.h"
 #include "construction/construction_texts.h"
+#include "books/cash_box.h"
 #include "construction/materials_deals.h"
+#include "construction/project_expenses.h"
 #include "construction/ui/construction_installer.h"
 #include "construction/ui/land_deal_window.h"
 #include "construction/ui/materials_deal_window.h"
 #include "construction/ui/project_drilldown_window.h"
+#include "construction/ui/project_expense_window.h"
 #include "construction/ui/project_hub_window.h"
 #include "construction/ui/project_list_windows.h"
 #include "construction/ui/projects_window.h"
@@ -222,6 +225,141 @@ TEST_P(ProjectListsWindowsTest, TheToolbarOpensTheListsOfTheCurrentProject) {
   pressButton(materials->BitBtn3);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM utrans WHERE TID IN (?, ?)"), {tid, tid + 1}), 0);
   EXPECT_EQ(materials->model()->rowCount(), 0);
+}
+
+// Settled deals in the lists: "مشاهده يا تغيير" opens the stored expense or
+// materials deal, and the delete reverses every posting of the deal; each
+// line of a materials deal deletes the whole deal. Without the right nothing
+// changes.
+TEST_P(ProjectListsWindowsTest, TheListsOpenAndDeleteSettledDealsWithEveryPosting) {
+  const double cashBefore = readCashBalance(db());
+  const double balanceBefore = personBalance();
+  const qint64 journalBefore = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
+  // A lump-sum expense of 2,000: 1,500 cash, 500 left on the person.
+  ProjectExpense e;
+  e.pid = projectId_;
+  e.name = QStringLiteral("دستمزد بنا");
+  e.pardar = words::paid();
+  e.esm = person();
+  e.tarikh = QStringLiteral("1403/04/01");
+  e.num = 3;
+  e.price = 2'000;
+  DealPayment expensePay;
+  expensePay.naghd = 1'500;
+  // A materials purchase of three lines (1,000 + 1,000 + 500): 1,000 cash,
+  // 1,500 left on the person.
+  MaterialsDeal d;
+  d.pid = projectId_;
+  d.kind = words::invoicePurchase();
+  d.faknum = 12;
+  d.esm = person();
+  d.tarikh = QStringLiteral("1403/03/04");
+  addMaterialsLine(d.lines, {QStringLiteral("سیمان"), 10, 100, QStringLiteral("كیسه")});
+  addMaterialsLine(d.lines, {QStringLiteral("آجر"), 200, 5, QStringLiteral("عدد")});
+  addMaterialsLine(d.lines, {QStringLiteral("آهن"), 50, 10, QStringLiteral("کیلو")});
+  DealPayment materialsPay;
+  materialsPay.naghd = 1'000;
+  qint64 expenseKey = 0, dealKey = 0;
+  {
+    ScriptedMessages m;
+    m.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
+    m.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
+    const DealSaveResult expense =
+        settleProjectExpense(ctx(), ProjectExpenseSave{e, expensePay, projectName(), false}, QString());
+    const DealSaveResult deal =
+        settleMaterialsDeal(ctx(), MaterialsDealSave{d, materialsPay, projectName(), false}, QString());
+    ASSERT_EQ(expense.outcome, DealSaveOutcome::Saved);
+    ASSERT_EQ(deal.outcome, DealSaveOutcome::Saved);
+    expenseKey = expense.key;
+    dealKey = deal.key;
+  }
+  EXPECT_DOUBLE_EQ(readCashBalance(db()) - cashBefore, -2'500);
+  EXPECT_DOUBLE_EQ(personBalance() - balanceBefore, -2'000);
+  const auto dealRows = [&](qint64 key) {
+    return count(QStringLiteral("SELECT (SELECT count(*) FROM uhazineh WHERE scode = ?) + (SELECT count(*) FROM "
+                                "umasaleh WHERE fakcode = ?) + (SELECT count(*) FROM UMsList WHERE fcode = ?) + "
+                                "(SELECT count(*) FROM ashkhas WHERE fchcode = ?)"),
+                 {key, key, key, key});
+  };
+
+  ScriptedMessages m;
+  ASSERT_NE(openProjects(), nullptr);
+  ASSERT_TRUE(ProjectsWindow::instance()->currentProject());
+
+  // The expense list: the stored expense opens in its window.
+  host->action(QStringLiteral("actprjlsthazineh"))->trigger();
+  ProjectExpenseListWindow* expenses = ProjectExpenseListWindow::instance();
+  ASSERT_NE(expenses, nullptr);
+  const auto closeExpenses = qScopeGuard([] {
+    if (ProjectExpenseListWindow::instance()) ProjectExpenseListWindow::instance()->close();
+  });
+  TRY_EXPECT_TRUE(expenses->isVisible());
+  ASSERT_EQ(expenses->model()->rowCount(), 1);
+  expenses->view()->setCurrentIndex(expenses->model()->index(0, 0));
+  bool seen = false;
+  onNextModal([&seen](QWidget* w) {
+    auto* window = qobject_cast<ProjectExpenseWindow*>(w);
+    ASSERT_NE(window, nullptr);
+    const auto closeWindow = qScopeGuard([window] { window->reject(); });
+    seen = true;
+    EXPECT_EQ(window->dcmbhname->currentText(), QStringLiteral("دستمزد بنا"));
+    EXPECT_EQ(window->dcmbname->currentText(), person());
+    EXPECT_TRUE(window->radnovahed->isChecked());
+  });
+  pressButton(expenses->BitBtn10);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(expenses->model()->rowCount(), 1);
+  // Deleted: the row, its ledger row and every posting are gone.
+  m.expect(ct::deleteQuestion(), MR_YES);
+  pressButton(expenses->BitBtn3);
+  EXPECT_EQ(dealRows(expenseKey), 0);
+  EXPECT_EQ(expenses->model()->rowCount(), 0);
+  // What is left is the materials deal's: 1,000 cash, 1,500 on the person.
+  EXPECT_DOUBLE_EQ(readCashBalance(db()) - cashBefore, -1'000);
+  EXPECT_DOUBLE_EQ(personBalance() - balanceBefore, -1'500);
+  expenses->close();
+  TRY_EXPECT_EQ(ProjectExpenseListWindow::instance(), nullptr);
+
+  // The materials list: one row a line, each opening the whole deal.
+  host->action(QStringLiteral("actprjlstmasaleh"))->trigger();
+  ProjectMaterialsListWindow* materials = ProjectMaterialsListWindow::instance();
+  ASSERT_NE(materials, nullptr);
+  const auto closeMaterials = qScopeGuard([] {
+    if (ProjectMaterialsListWindow::instance()) ProjectMaterialsListWindow::instance()->close();
+  });
+  TRY_EXPECT_TRUE(materials->isVisible());
+  ASSERT_EQ(materials->model()->rowCount(), 3);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(materials->model()->index(r, 3).data().toString(), QStringLiteral("12"));
+  materials->view()->setCurrentIndex(materials->model()->index(1, 0));
+  seen = false;
+  onNextModal([&seen](QWidget* w) {
+    auto* window = qobject_cast<MaterialsDealWindow*>(w);
+    ASSERT_NE(window, nullptr);
+    const auto closeWindow = qScopeGuard([window] { window->reject(); });
+    seen = true;
+    EXPECT_EQ(window->DBGrid1->rowCount(), 3);
+    EXPECT_EQ(window->edtsum->text(), QStringLiteral("2,500"));
+  });
+  pressButton(materials->BitBtn10);
+  EXPECT_TRUE(seen);
+  // Without the right the delete is refused and nothing changes.
+  Session::instance().logIn(QStringLiteral("کاربر"), noRights());
+  pressButton(materials->BitBtn3);
+  EXPECT_TRUE(m.last().startsWith(QStringLiteral("امكان حذف یا تغییر دادن اطلاعات"))) << m.last().toStdString();
+  EXPECT_EQ(dealRows(dealKey), 5);
+  EXPECT_EQ(materials->model()->rowCount(), 3);
+  Session::instance().logIn(sessiontext::administrator(), fullRights());
+  // The second line's delete removes the deal with its three lines.
+  materials->view()->setCurrentIndex(materials->model()->index(1, 0));
+  m.expect(ct::deleteQuestion(), MR_YES);
+  pressButton(materials->BitBtn3);
+  EXPECT_EQ(dealRows(dealKey), 0);
+  EXPECT_EQ(materials->model()->rowCount(), 0);
+  EXPECT_DOUBLE_EQ(readCashBalance(db()), cashBefore);
+  EXPECT_DOUBLE_EQ(personBalance(), balanceBefore);
+  // Each delete wrote its reversal into the day book, nothing was dropped.
+  EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM sandoogh WHERE amal = ?"), {words::opDelete()}), 0);
+  EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM sandoogh")), journalBefore);
 }
 
 TEST_P(ProjectListsWindowsTest, AStatementRowOfALandDealOpensItsWindowForAChange) {
