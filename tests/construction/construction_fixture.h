@@ -14,6 +14,7 @@
 #include "books/session_texts.h"
 #include "books/stored_words.h"
 #include "construction/deal_settlement.h"
+#include "construction/materials_deals.h"
 #include "foundation/db/database.h"
 #include "support/test_db.h"
 
@@ -84,6 +85,16 @@ class ConstructionTest : public EngineTest {
     d.price = price;
     d.vahed = QStringLiteral("متر");
     d.sizew = 1;
+    return d;
+  }
+  // A materials purchase of the person, number 12 of 1403/03/04, without lines.
+  MaterialsDeal materialsPurchase() {
+    MaterialsDeal d;
+    d.pid = projectId_;
+    d.kind = words::invoicePurchase();
+    d.faknum = 12;
+    d.esm = person();
+    d.tarikh = QStringLiteral("1403/03/04");
     return d;
   }
   LandDealSave saveOf(const LandDeal& deal, const DealPayment& payment, bool change = false) {

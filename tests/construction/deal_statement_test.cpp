@@ -17,6 +17,7 @@
 #include "construction/unit_invoices.h"
 #include "foundation/text/values.h"
 #include "persons/full_statement.h"
+#include "persons/full_statement_lines.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -56,14 +57,8 @@ class DealStatementTest : public ConstructionTest {
     every.kinds.fill(true);
     FullStatementModel m;
     EXPECT_TRUE(m.fill(db(), book, every, QStringLiteral("ریال")));
-    QList<QStringList> out;
-    for (int r = 0; r < m.rowCount(); ++r) {
-      QStringList cells;
-      for (int c = kFullBalance; c < kFullColumns; ++c) cells << m.cellText(r, c);
-      out << cells;
-    }
     balance_ = m.balance();
-    return out;
+    return fullStatementLines(m);
   }
   double balance_ = 0;
 };
@@ -83,12 +78,7 @@ TEST_P(DealStatementTest, EachDealKindOpensIntoItsLinesAndSettlement) {
 
   // Materials bought in two lines (2,000): a bank transfer of 1,000, 300 on
   // another person's account.
-  MaterialsDeal materials;
-  materials.pid = projectId_;
-  materials.kind = words::invoicePurchase();
-  materials.faknum = 12;
-  materials.esm = person();
-  materials.tarikh = QStringLiteral("1403/03/04");
+  MaterialsDeal materials = materialsPurchase();
   addMaterialsLine(materials.lines, {QStringLiteral("سیمان"), 10, 100, QStringLiteral("كیسه")});
   addMaterialsLine(materials.lines, {QStringLiteral("آجر"), 200, 5, QStringLiteral("عدد")});
   DealPaymentEntry entry(materialsTotal(materials.lines));
@@ -191,13 +181,7 @@ TEST_P(DealStatementTest, EachDealKindOpensIntoItsLinesAndSettlement) {
            unitAt, 13),
       line("-1,200", "500", "0", "ـ", none, QStringLiteral("غیر نقد"), "1403/04/05", unitAt, 14)};
 
-  const QList<QStringList> shown = statementLines();
-  QString listed;
-  for (const QStringList& l : shown) listed += l.join(QStringLiteral(" | ")) + QLatin1Char('\n');
-  ASSERT_EQ(shown.size(), expected.size()) << listed.toStdString();
-  for (int r = 0; r < shown.size(); ++r)
-    EXPECT_EQ(shown[r].join(QStringLiteral(" | ")).toStdString(), expected[r].join(QStringLiteral(" | ")).toStdString())
-        << "line " << r + 1;
+  expectStatementLines(statementLines(), expected);
   // The statement's balance is the person's.
   EXPECT_DOUBLE_EQ(balance_, -1'200);
   EXPECT_DOUBLE_EQ(personBalance(), -1'200);

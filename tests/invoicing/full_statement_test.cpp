@@ -10,6 +10,7 @@
 #include "books/stored_words.h"
 #include "invoicing/settlement_texts.h"
 #include "persons/full_statement.h"
+#include "persons/full_statement_lines.h"
 #include "persons/statement.h"
 #include "save_fixture.h"
 #include "support/scripted_messages.h"
@@ -35,13 +36,6 @@ StatementFilterChoices everyKind() {
   StatementFilterChoices c;
   c.kinds.fill(true);
   return c;
-}
-
-// The cells 1 to 9 of a line, as the list shows them.
-QStringList cells(const FullStatementModel& m, int row) {
-  QStringList out;
-  for (int c = kFullBalance; c < kFullColumns; ++c) out << m.cellText(row, c);
-  return out;
 }
 
 QStringList header() {
@@ -161,14 +155,7 @@ TEST_P(FullStatementTable, LinesOfSavedInvoices) {
 
   FullStatementModel full;
   EXPECT_TRUE(full.fill(b.db(), bookOf(kAli), everyKind(), QStringLiteral("ریال")));
-  QList<QStringList> shown;
-  for (int r = 0; r < full.rowCount(); ++r) shown << cells(full, r);
-  QString listed;
-  for (const QStringList& l : shown) listed += l.join(QStringLiteral(" | ")) + QLatin1Char('\n');
-  ASSERT_EQ(shown.size(), expected.size()) << listed.toStdString();
-  for (int r = 0; r < shown.size(); ++r)
-    EXPECT_EQ(shown[r].join(QStringLiteral(" | ")).toStdString(), expected[r].join(QStringLiteral(" | ")).toStdString())
-        << "line " << r + 1;
+  expectStatementLines(fullStatementLines(full), expected);
 
   // After its documents' lines the balance is what the ledger says.
   StatementModel whole;

@@ -10,6 +10,7 @@
 
 #include "foundation/text/values.h"
 #include "persons/full_statement.h"
+#include "persons/full_statement_lines.h"
 #include "persons/statement_fixture.h"
 
 namespace {
@@ -59,29 +60,14 @@ class FullStatementTest : public StatementTest {
   QList<QStringList> lines(const StatementFilterChoices& c = everyKind()) {
     FullStatementModel m;
     EXPECT_TRUE(m.fill(db(), book(), c, QStringLiteral("ریال")));
-    QList<QStringList> out;
-    for (int r = 0; r < m.rowCount(); ++r) {
-      QStringList cells;
-      for (int col = kFullBalance; col < kFullColumns; ++col) cells << m.cellText(r, col);
-      out << cells;
-    }
     last_ = m.balance();
-    return out;
+    return fullStatementLines(m);
   }
   static QStringList header(int number) {
     return {"ـ", "-", "-", "ـ", "ـ", "ـــ ریز حساب ـــ", "____/__/__", "____/__/__", QString::number(number)};
   }
   double last_ = 0;
 };
-
-void expectLines(const QList<QStringList>& shown, const QList<QStringList>& expected) {
-  QString listed;
-  for (const QStringList& l : shown) listed += l.join(QStringLiteral(" | ")) + QLatin1Char('\n');
-  ASSERT_EQ(shown.size(), expected.size()) << listed.toStdString();
-  for (int r = 0; r < shown.size(); ++r)
-    EXPECT_EQ(shown[r].join(QStringLiteral(" | ")).toStdString(), expected[r].join(QStringLiteral(" | ")).toStdString())
-        << "line " << r + 1;
-}
 
 TEST_P(FullStatementTest, ConstructionDealsOpenIntoTheirLinesAndSettlement) {
   const qint64 p = project(QStringLiteral("برج"));
@@ -131,7 +117,7 @@ TEST_P(FullStatementTest, ConstructionDealsOpenIntoTheirLinesAndSettlement) {
     return QStringList{balance, credit, debit, price, quantity, text, st.isEmpty() ? day : st,
                        date.isEmpty() ? at : date, QString::number(n)};
   };
-  expectLines(lines(), {header(1),
+  expectStatementLines(lines(), {header(1),
                         line("1,000", "0", "1,000", "10", "100 متر", "فروش واحد A1-پروژه برج", 2),
                         line("2,200", "0", "1,200", "10", "120 متر", "فروش واحد A2-پروژه برج", 3),
                         line("1,200", "1,000", "0", "ـ", "ـ", "نقد", 4),
@@ -170,16 +156,16 @@ TEST_P(FullStatementTest, PlainRowsTheChequeDescriptionAndTheOpeningRow) {
     l[0] = formatAmount(l[0].remove(QLatin1Char(',')).toDouble() - 5000);
     expected << l;
   }
-  expectLines(lines(), expected);
+  expectStatementLines(lines(), expected);
   EXPECT_DOUBLE_EQ(last_, -4350);
 
   // Neither with the summary switched off nor with archived rows listed.
   StatementFilterChoices c = everyKind();
   c.summaryRow = false;
-  expectLines(lines(c), QList<QStringList>{header(1)} + rows(2));
+  expectStatementLines(lines(c), QList<QStringList>{header(1)} + rows(2));
   c = everyKind();
   c.archived = true;
-  expectLines(lines(c), QList<QStringList>{header(1)} + rows(2));
+  expectStatementLines(lines(c), QList<QStringList>{header(1)} + rows(2));
 }
 
 TEST_P(FullStatementTest, ASelectFailingPartWayKeepsTheLinesListedBefore) {

@@ -53,6 +53,8 @@ class ProjectListsWindowsTest : public ConstructionTest {
     startupSettings().edition = Edition::Construction;
   }
   void TearDown() override {
+    if (ProjectExpenseListWindow::instance()) ProjectExpenseListWindow::instance()->close();
+    if (ProjectMaterialsListWindow::instance()) ProjectMaterialsListWindow::instance()->close();
     if (host) closeHost(host);
     startupSettings().edition = edition_;
     ConstructionTest::TearDown();
@@ -77,6 +79,17 @@ class ProjectListsWindowsTest : public ConstructionTest {
                                             ct::landSettlementCaption());
     EXPECT_EQ(r.outcome, DealSaveOutcome::Saved);
     return r.key;
+  }
+  // The list a toolbar command opens for the projects list's current
+  // project, once it shows; TearDown closes a list the test leaves open.
+  template <typename List>
+  List* openList(const char* action) {
+    host->action(QLatin1String(action))->trigger();
+    List* list = List::instance();
+    if (list) {
+      TRY_EXPECT_TRUE(list->isVisible());
+    }
+    return list;
   }
   static QColor textColour(QLineEdit* box) { return box->palette().color(QPalette::Text); }
 
@@ -172,13 +185,8 @@ TEST_P(ProjectListsWindowsTest, TheToolbarOpensTheListsOfTheCurrentProject) {
 
   // The expense list, loaded at once with the dialog's first settings.
   ASSERT_TRUE(ProjectsWindow::instance()->currentProject());
-  host->action(QStringLiteral("actprjlsthazineh"))->trigger();
-  ProjectExpenseListWindow* expenses = ProjectExpenseListWindow::instance();
+  ProjectExpenseListWindow* expenses = openList<ProjectExpenseListWindow>("actprjlsthazineh");
   ASSERT_NE(expenses, nullptr);
-  const auto closeExpenses = qScopeGuard([] {
-    if (ProjectExpenseListWindow::instance()) ProjectExpenseListWindow::instance()->close();
-  });
-  TRY_EXPECT_TRUE(expenses->isVisible());
   EXPECT_EQ(expenses->windowTitle(), QStringLiteral("لیست هزینه های ") + projectName());
   ASSERT_EQ(expenses->model()->rowCount(), 2);
   EXPECT_EQ(expenses->model()->index(0, 4).data().toString(), QStringLiteral("آهن"));
@@ -208,13 +216,8 @@ TEST_P(ProjectListsWindowsTest, TheToolbarOpensTheListsOfTheCurrentProject) {
 
   // The materials list: the transfer row opens nothing, and its delete
   // removes both rows of the pair.
-  host->action(QStringLiteral("actprjlstmasaleh"))->trigger();
-  ProjectMaterialsListWindow* materials = ProjectMaterialsListWindow::instance();
+  ProjectMaterialsListWindow* materials = openList<ProjectMaterialsListWindow>("actprjlstmasaleh");
   ASSERT_NE(materials, nullptr);
-  const auto closeMaterials = qScopeGuard([] {
-    if (ProjectMaterialsListWindow::instance()) ProjectMaterialsListWindow::instance()->close();
-  });
-  TRY_EXPECT_TRUE(materials->isVisible());
   ASSERT_EQ(materials->model()->rowCount(), 1);
   EXPECT_EQ(materials->model()->index(0, 3).data().toString(), QStringLiteral("0"));
   EXPECT_EQ(materials->model()->index(0, 10).data().toString(), QStringLiteral("برج دیگر"));
@@ -248,12 +251,7 @@ TEST_P(ProjectListsWindowsTest, TheListsOpenAndDeleteSettledDealsWithEveryPostin
   expensePay.naghd = 1'500;
   // A materials purchase of three lines (1,000 + 1,000 + 500): 1,000 cash,
   // 1,500 left on the person.
-  MaterialsDeal d;
-  d.pid = projectId_;
-  d.kind = words::invoicePurchase();
-  d.faknum = 12;
-  d.esm = person();
-  d.tarikh = QStringLiteral("1403/03/04");
+  MaterialsDeal d = materialsPurchase();
   addMaterialsLine(d.lines, {QStringLiteral("سیمان"), 10, 100, QStringLiteral("كیسه")});
   addMaterialsLine(d.lines, {QStringLiteral("آجر"), 200, 5, QStringLiteral("عدد")});
   addMaterialsLine(d.lines, {QStringLiteral("آهن"), 50, 10, QStringLiteral("کیلو")});
@@ -287,13 +285,8 @@ TEST_P(ProjectListsWindowsTest, TheListsOpenAndDeleteSettledDealsWithEveryPostin
   ASSERT_TRUE(ProjectsWindow::instance()->currentProject());
 
   // The expense list: the stored expense opens in its window.
-  host->action(QStringLiteral("actprjlsthazineh"))->trigger();
-  ProjectExpenseListWindow* expenses = ProjectExpenseListWindow::instance();
+  ProjectExpenseListWindow* expenses = openList<ProjectExpenseListWindow>("actprjlsthazineh");
   ASSERT_NE(expenses, nullptr);
-  const auto closeExpenses = qScopeGuard([] {
-    if (ProjectExpenseListWindow::instance()) ProjectExpenseListWindow::instance()->close();
-  });
-  TRY_EXPECT_TRUE(expenses->isVisible());
   ASSERT_EQ(expenses->model()->rowCount(), 1);
   expenses->view()->setCurrentIndex(expenses->model()->index(0, 0));
   bool seen = false;
@@ -321,13 +314,8 @@ TEST_P(ProjectListsWindowsTest, TheListsOpenAndDeleteSettledDealsWithEveryPostin
   TRY_EXPECT_EQ(ProjectExpenseListWindow::instance(), nullptr);
 
   // The materials list: one row a line, each opening the whole deal.
-  host->action(QStringLiteral("actprjlstmasaleh"))->trigger();
-  ProjectMaterialsListWindow* materials = ProjectMaterialsListWindow::instance();
+  ProjectMaterialsListWindow* materials = openList<ProjectMaterialsListWindow>("actprjlstmasaleh");
   ASSERT_NE(materials, nullptr);
-  const auto closeMaterials = qScopeGuard([] {
-    if (ProjectMaterialsListWindow::instance()) ProjectMaterialsListWindow::instance()->close();
-  });
-  TRY_EXPECT_TRUE(materials->isVisible());
   ASSERT_EQ(materials->model()->rowCount(), 3);
   for (int r = 0; r < 3; ++r) EXPECT_EQ(materials->model()->index(r, 3).data().toString(), QStringLiteral("12"));
   materials->view()->setCurrentIndex(materials->model()->index(1, 0));
@@ -394,12 +382,7 @@ TEST_P(ProjectListsWindowsTest, AStatementRowOfALandDealOpensItsWindowForAChange
 // A row on another person's account ("x") opens the materials deal it was
 // paid from.
 TEST_P(ProjectListsWindowsTest, AStatementRowOnAccountOfAMaterialsDealOpensTheDeal) {
-  MaterialsDeal d;
-  d.pid = projectId_;
-  d.kind = words::invoicePurchase();
-  d.faknum = 12;
-  d.esm = person();
-  d.tarikh = QStringLiteral("1403/03/04");
+  MaterialsDeal d = materialsPurchase();
   addMaterialsLine(d.lines, {QStringLiteral("سیمان"), 10, 100, QStringLiteral("كیسه")});
   DealSaveResult saved;
   {
