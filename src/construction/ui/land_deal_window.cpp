@@ -122,17 +122,7 @@ void LandDealWindow::showTotal() {
 }
 
 void LandDealWindow::unitLeft() {
-  const QString unit = asciiDigits(dcmbvahed->currentText()).trimmed();
-  dcmbvahed->setCurrentText(unit);
-  if (unit.isEmpty() || dcmbvahed->findText(unit) >= 0) return;
-  if (ask(windowTitle(), QStringLiteral("واحد نوشته شده جدید می باشد \r\nآیا به لیست اضافه شود؟\r\n«") + unit +
-                             QStringLiteral("»"))) {
-    dcmbvahed->addItem(unit);
-    dcmbvahed->setCurrentText(unit);
-  } else {
-    dcmbvahed->setCurrentText(QString());
-    dcmbvahed->setFocus();
-  }
+  offerNewItemListEntry(dcmbvahed, constructiontext::unitWordForList(), true, windowTitle());
 }
 
 LandDeal LandDealWindow::typedDeal() const {
