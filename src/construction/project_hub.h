@@ -14,17 +14,22 @@
 
 class Database;
 
-// ---- the deal list
-
-struct DealListFilter {
-  enum Order { EntryDate = 0, DocumentDate = 1, Total = 2, Number = 3, DealKind = 4, DocumentKind = 5 };
-  int order = EntryDate;
+// The order and the two date ranges every list of a project is chosen by:
+// the hub's two views, the expense and the materials list.
+struct ProjectListDates {
+  int order = 0;
   bool ascending = true;
   // Entry date-times from `entryFrom` to the whole day `entryTo`.
   bool entryRange = false;
   QString entryFrom, entryTo;
   bool documentRange = false;
   QString documentFrom, documentTo;
+};
+
+// ---- the deal list
+
+struct DealListFilter : ProjectListDates {
+  enum Order { EntryDate = 0, DocumentDate = 1, Total = 2, Number = 3, DealKind = 4, DocumentKind = 5 };
   // Deal kinds: land "i", expense "q", materials "p", unit invoice "r",
   // materials transfer "w".
   bool land = true, expense = true, materials = true, unit = true, transfer = true;
@@ -62,14 +67,9 @@ QList<DealListRow> loadDealList(Database& db, qint64 projectId, const DealListFi
 
 // ---- the persons view
 
-struct LedgerListFilter {
+struct LedgerListFilter : ProjectListDates {
   enum Order { Name = 0, EntryDate = 1, DocumentDate = 2, Amount = 3 };
-  int order = EntryDate;
-  bool ascending = true;
-  bool entryRange = false;
-  QString entryFrom, entryTo;
-  bool documentRange = false;
-  QString documentFrom, documentTo;
+  LedgerListFilter() { order = EntryDate; }
   // The kind boxes in their order: land, expenses, materials, units, cheque,
   // miscellaneous, spent cheque, transfer, cash, non-cash, voucher,
   // description, to account.

@@ -19,6 +19,21 @@ void appendListEquals(QString& sql, QVariantList& values, const QString& column,
   values << value;
 }
 
+// The columns a list's boxes compare, in the boxes' order.
+struct ListColumns {
+  QString entry, document, name, section, person, kind;
+};
+
+// The conditions of the ticked boxes, every value bound.
+void appendListConditions(QString& sql, QVariantList& values, const ProjectListFilter& f, const ListColumns& c) {
+  if (f.entryRange) appendListRange(sql, values, c.entry, f.entryFrom, f.entryTo, true);
+  if (f.documentRange) appendListRange(sql, values, c.document, f.documentFrom, f.documentTo, false);
+  if (f.nameOn) appendListEquals(sql, values, c.name, f.name);
+  if (f.sectionOn) appendListEquals(sql, values, c.section, f.section);
+  if (f.personOn) appendListEquals(sql, values, c.person, f.person);
+  if (f.kindOn) appendListEquals(sql, values, c.kind, f.kind);
+}
+
 QString listDirection(bool ascending) { return ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"); }
 
 }  // namespace
@@ -28,12 +43,9 @@ QList<ProjectExpenseRow> loadProjectExpenses(Database& db, qint64 projectId, con
       "SELECT scode, name, pardar, esm, tarikh, tarikhv, num, vahed, price, s_ize, tozihat, bakhsh FROM uhazineh "
       "WHERE pid = ?");
   QVariantList values{projectId};
-  if (f.entryRange) appendListRange(sql, values, QStringLiteral("tarikhv"), f.entryFrom, f.entryTo, true);
-  if (f.documentRange) appendListRange(sql, values, QStringLiteral("tarikh"), f.documentFrom, f.documentTo, false);
-  if (f.nameOn) appendListEquals(sql, values, QStringLiteral("name"), f.name);
-  if (f.sectionOn) appendListEquals(sql, values, QStringLiteral("bakhsh"), f.section);
-  if (f.personOn) appendListEquals(sql, values, QStringLiteral("esm"), f.person);
-  if (f.kindOn) appendListEquals(sql, values, QStringLiteral("pardar"), f.kind);
+  appendListConditions(sql, values, f,
+                       {QStringLiteral("tarikhv"), QStringLiteral("tarikh"), QStringLiteral("name"),
+                        QStringLiteral("bakhsh"), QStringLiteral("esm"), QStringLiteral("pardar")});
   static const char* const orders[] = {"name", "tarikhv", "tarikh", "num", "bakhsh", "esm", "pardar", "vahed"};
   const int o = f.order >= 0 && f.order < 8 ? f.order : 0;
   sql += QStringLiteral(" ORDER BY ") + QLatin1String(orders[o]) + listDirection(f.ascending) +
@@ -64,31 +76,26 @@ QList<ProjectMaterialsRow> loadProjectMaterials(Database& db, qint64 projectId, 
   // same conditions on its own columns.
   struct Part {
     QString select;
-    QString entry, document, material, section, person, kind;
+    ListColumns columns;
   };
   const Part parts[] = {
       {QStringLiteral("SELECT umasaleh.fakcode, umasaleh.pid, umasaleh.kind, umasaleh.faknum, umasaleh.esm, "
                       "umasaleh.tarikh, umasaleh.tarikhv, umasaleh.bakhsh, UMsList.mname, UMsList.s_ize, "
                       "UMsList.price, UMsList.vahed, umasaleh.tozihat, 0 AS rid FROM umasaleh INNER JOIN UMsList ON "
                       "umasaleh.fakcode = UMsList.fcode WHERE umasaleh.pid = ?"),
-       QStringLiteral("umasaleh.tarikhv"), QStringLiteral("umasaleh.tarikh"), QStringLiteral("UMsList.mname"),
-       QStringLiteral("umasaleh.bakhsh"), QStringLiteral("umasaleh.esm"), QStringLiteral("umasaleh.kind")},
+       {QStringLiteral("umasaleh.tarikhv"), QStringLiteral("umasaleh.tarikh"), QStringLiteral("UMsList.mname"),
+        QStringLiteral("umasaleh.bakhsh"), QStringLiteral("umasaleh.esm"), QStringLiteral("umasaleh.kind")}},
       {QStringLiteral("SELECT TID, fPID, kind, 0, toname, tarikh, tarikhv, bakhsh, mname, tsize, tprice, tvahed, '', "
                       "rid FROM utrans WHERE fPID = ?"),
-       QStringLiteral("tarikhv"), QStringLiteral("tarikh"), QStringLiteral("mname"), QStringLiteral("bakhsh"),
-       QStringLiteral("toname"), QStringLiteral("kind")},
+       {QStringLiteral("tarikhv"), QStringLiteral("tarikh"), QStringLiteral("mname"), QStringLiteral("bakhsh"),
+        QStringLiteral("toname"), QStringLiteral("kind")}},
   };
   QStringList selects;
   QVariantList values;
   for (const Part& p : parts) {
     QString sql = p.select;
     values << projectId;
-    if (f.entryRange) appendListRange(sql, values, p.entry, f.entryFrom, f.entryTo, true);
-    if (f.documentRange) appendListRange(sql, values, p.document, f.documentFrom, f.documentTo, false);
-    if (f.materialOn) appendListEquals(sql, values, p.material, f.material);
-    if (f.sectionOn) appendListEquals(sql, values, p.section, f.section);
-    if (f.personOn) appendListEquals(sql, values, p.person, f.person);
-    if (f.kindOn) appendListEquals(sql, values, p.kind, f.kind);
+    appendListConditions(sql, values, f, p.columns);
     selects << sql;
   }
   // By position in the select list.

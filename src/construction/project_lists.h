@@ -15,19 +15,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "construction/project_hub.h"
+
 class Database;
 
-// ---- the expense list
-
-struct ExpenseListFilter {
-  enum Order { Name = 0, EntryDate, DocumentDate, Number, Section, Person, Kind, Unit };
-  int order = Name;
-  bool ascending = true;
-  // Entry date-times from `entryFrom` to the whole day `entryTo`.
-  bool entryRange = false;
-  QString entryFrom, entryTo;
-  bool documentRange = false;
-  QString documentFrom, documentTo;
+// The choices of both lists' dialogs: besides the order and the dates, the
+// name (the expense's or the material's), the section, the person and the
+// kind, each with the box that turns it on.
+struct ProjectListFilter : ProjectListDates {
   bool nameOn = false;
   QString name;
   bool sectionOn = false;
@@ -35,7 +30,14 @@ struct ExpenseListFilter {
   bool personOn = false;
   QString person;
   bool kindOn = false;
-  QString kind = QStringLiteral("پرداختی");
+  QString kind;
+};
+
+// ---- the expense list
+
+struct ExpenseListFilter : ProjectListFilter {
+  enum Order { Name = 0, EntryDate, DocumentDate, Number, Section, Person, Kind, Unit };
+  ExpenseListFilter() { kind = QStringLiteral("پرداختی"); }
 };
 
 struct ProjectExpenseRow {
@@ -58,23 +60,11 @@ QList<ProjectExpenseRow> loadProjectExpenses(Database& db, qint64 projectId, con
 
 // ---- the materials list
 
-struct MaterialsListFilter {
+// The name is the material's; the person matches deal rows by their person,
+// transfer rows by the other project.
+struct MaterialsListFilter : ProjectListFilter {
   enum Order { MaterialName = 0, EntryDate, DocumentDate, Number, Section, Person, Kind, Unit };
-  int order = MaterialName;
-  bool ascending = true;
-  bool entryRange = false;
-  QString entryFrom, entryTo;
-  bool documentRange = false;
-  QString documentFrom, documentTo;
-  bool materialOn = false;
-  QString material;
-  bool sectionOn = false;
-  QString section;
-  // Deal rows by their person, transfer rows by the other project.
-  bool personOn = false;
-  QString person;
-  bool kindOn = false;
-  QString kind = QStringLiteral("خرید");
+  MaterialsListFilter() { kind = QStringLiteral("خرید"); }
 };
 
 struct ProjectMaterialsRow {

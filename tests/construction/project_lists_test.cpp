@@ -240,8 +240,8 @@ TEST_P(ProjectListsTest, TheMaterialsListShowsDealLinesAndTransfersLeavingThePro
   EXPECT_EQ(kinds(byPerson), (QStringList{QStringLiteral("202:سیمان"), QStringLiteral("202:سیمان")}));
   // Section, material and the ranges apply to both parts.
   MaterialsListFilter cementInRoof;
-  cementInRoof.materialOn = true;
-  cementInRoof.material = QStringLiteral("سیمان");
+  cementInRoof.nameOn = true;
+  cementInRoof.name = QStringLiteral("سیمان");
   cementInRoof.sectionOn = true;
   cementInRoof.section = QStringLiteral("سقف");
   cementInRoof.order = MaterialsListFilter::EntryDate;

@@ -7,52 +7,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "construction/construction_texts.h"
 #include "foundation/messages.h"
-#include "foundation/text/digits.h"
 #include "foundation/ui/captions.h"
-#include "foundation/ui/date_edit.h"
-#include "foundation/ui/entry_keys.h"
 
 namespace ct = constructiontext;
 
 namespace {
-
-void addHubSortAndDates(QDialog* d, HubFilterCommon& c, QVBoxLayout* outer, const QStringList& sortItems,
-                        int sortIndex) {
-  auto* top = new QHBoxLayout;
-  c.cmbsort = new QComboBox(d);
-  c.cmbsort->addItems(sortItems);
-  c.cmbsort->setCurrentIndex(sortIndex);
-  c.radasc = new QRadioButton(QStringLiteral("صعودي"), d);
-  c.raddesc = new QRadioButton(QStringLiteral("نزولي"), d);
-  c.radasc->setChecked(true);
-  top->addWidget(c.cmbsort, 1);
-  top->addWidget(c.radasc);
-  top->addWidget(c.raddesc);
-  outer->addLayout(top);
-  auto* dates = new QGridLayout;
-  auto range = [d, dates](int row, const QString& caption, QCheckBox*& box, DateEdit*& from, DateEdit*& to) {
-    box = new QCheckBox(caption, d);
-    from = new DateEdit(d);
-    to = new DateEdit(d);
-    auto* ta = new QLabel(QStringLiteral("تا"), d);
-    dates->addWidget(box, row, 0);
-    dates->addWidget(from, row, 1);
-    dates->addWidget(ta, row, 2);
-    dates->addWidget(to, row, 3);
-    for (QWidget* w : std::initializer_list<QWidget*>{from, to, ta}) w->setEnabled(false);
-    QObject::connect(box, &QCheckBox::toggled, d, [from, to, ta](bool on) {
-      for (QWidget* w : std::initializer_list<QWidget*>{from, to, ta}) w->setEnabled(on);
-    });
-  };
-  range(0, QStringLiteral("تاريخ ورود از"), c.chktv, c.edttv1, c.edttv2);
-  range(1, QStringLiteral("تاريخ سند از"), c.chkts, c.edtts1, c.edtts2);
-  outer->addLayout(dates);
-}
 
 QCheckBox* tickedBox(QWidget* parent, const QString& caption) {
   auto* b = captioned(new QCheckBox(parent), caption);
@@ -66,10 +29,10 @@ LedgerFilterDialog::LedgerFilterDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("bfrmsort"));
   setWindowTitle(QStringLiteral("مرتب سازي"));
   auto* outer = new QVBoxLayout(this);
-  addHubSortAndDates(this, *this, outer,
-                     {QStringLiteral("نام"), QStringLiteral("تاریخ ورود"), QStringLiteral("تاریخ سند"),
-                      QStringLiteral("مانده")},
-                     LedgerListFilter::EntryDate);
+  addProjectSortAndDates(this, *this, outer,
+                         {QStringLiteral("نام"), QStringLiteral("تاریخ ورود"), QStringLiteral("تاریخ سند"),
+                          QStringLiteral("مانده")},
+                         LedgerListFilter::EntryDate);
   auto* choices = new QGridLayout;
   chksharik = new QCheckBox(QStringLiteral("فقط رديف هاي مربوط به"), this);
   chksharik->setChecked(true);
@@ -101,23 +64,13 @@ LedgerFilterDialog::LedgerFilterDialog(QWidget* parent) : QDialog(parent) {
     kindGrid->addWidget(kindBoxes[i], i / 4, i % 4);
   }
   outer->addWidget(kinds);
-  const OkCancel buttons = addOkCancelRow(outer, this, QStringLiteral("تاييد"), QStringLiteral("انصراف"));
-  btnok = buttons.ok;
-  btncan = buttons.cancel;
+  addProjectFilterButtons(this, *this, outer);
   connect(btnok, &QPushButton::clicked, this, [this] { btnokClick(); });
-  connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 LedgerListFilter LedgerFilterDialog::choices() const {
   LedgerListFilter f;
-  f.order = cmbsort->currentIndex();
-  f.ascending = radasc->isChecked();
-  f.entryRange = chktv->isChecked();
-  f.entryFrom = asciiDigits(edttv1->text());
-  f.entryTo = asciiDigits(edttv2->text());
-  f.documentRange = chkts->isChecked();
-  f.documentFrom = asciiDigits(edtts1->text());
-  f.documentTo = asciiDigits(edtts2->text());
+  readProjectSortAndDates(*this, f);
   for (int i = 0; i < 13; ++i) f.kinds[i] = kindBoxes[i]->isChecked();
   f.partnershipOn = chksharik->isChecked();
   f.partnershipRows = cmbsharik->currentIndex() == 0;
@@ -132,10 +85,10 @@ DealFilterDialog::DealFilterDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("BFrmSort2"));
   setWindowTitle(QStringLiteral("مرتب سازي"));
   auto* outer = new QVBoxLayout(this);
-  addHubSortAndDates(this, *this, outer,
-                     {QStringLiteral("تاریخ ورود"), QStringLiteral("تاریخ سند"), QStringLiteral("مبلغ كل"),
-                      QStringLiteral("شماره سند"), QStringLiteral("نوع معامله"), QStringLiteral("نوع سند")},
-                     DealListFilter::EntryDate);
+  addProjectSortAndDates(this, *this, outer,
+                         {QStringLiteral("تاریخ ورود"), QStringLiteral("تاریخ سند"), QStringLiteral("مبلغ كل"),
+                          QStringLiteral("شماره سند"), QStringLiteral("نوع معامله"), QStringLiteral("نوع سند")},
+                         DealListFilter::EntryDate);
   auto* deals = new QHBoxLayout;
   deals->addWidget(new QLabel(QStringLiteral("نوع معامله("), this));
   chki = tickedBox(this, QStringLiteral("معامله زمين"));
@@ -163,23 +116,13 @@ DealFilterDialog::DealFilterDialog(QWidget* parent) : QDialog(parent) {
   }
   docs->addWidget(new QLabel(QStringLiteral(")باشد"), this), 1, 5);
   outer->addLayout(docs);
-  const OkCancel buttons = addOkCancelRow(outer, this, QStringLiteral("تاييد"), QStringLiteral("انصراف"));
-  btnok = buttons.ok;
-  btncan = buttons.cancel;
+  addProjectFilterButtons(this, *this, outer);
   connect(btnok, &QPushButton::clicked, this, [this] { btnokClick(); });
-  connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 DealListFilter DealFilterDialog::choices() const {
   DealListFilter f;
-  f.order = cmbsort->currentIndex();
-  f.ascending = radasc->isChecked();
-  f.entryRange = chktv->isChecked();
-  f.entryFrom = asciiDigits(edttv1->text());
-  f.entryTo = asciiDigits(edttv2->text());
-  f.documentRange = chkts->isChecked();
-  f.documentFrom = asciiDigits(edtts1->text());
-  f.documentTo = asciiDigits(edtts2->text());
+  readProjectSortAndDates(*this, f);
   f.land = chki->isChecked();
   f.expense = chkq->isChecked();
   f.materials = chkp->isChecked();

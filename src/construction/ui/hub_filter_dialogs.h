@@ -7,30 +7,12 @@
 #include <array>
 
 #include "construction/project_hub.h"
+#include "construction/ui/sort_and_dates.h"
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class DateEdit;
 
-// The sort list, the order radios and the two date ranges both dialogs have.
-struct HubFilterCommon {
-  QComboBox* cmbsort = nullptr;
-  QRadioButton* radasc = nullptr;
-  QRadioButton* raddesc = nullptr;
-  QCheckBox* chktv = nullptr;
-  DateEdit* edttv1 = nullptr;
-  DateEdit* edttv2 = nullptr;
-  QCheckBox* chkts = nullptr;
-  DateEdit* edtts1 = nullptr;
-  DateEdit* edtts2 = nullptr;
-  QPushButton* btnok = nullptr;
-  QPushButton* btncan = nullptr;
-};
-
-class LedgerFilterDialog : public QDialog, public HubFilterCommon {
+class LedgerFilterDialog : public QDialog, public ProjectSortAndDates {
   Q_OBJECT
  public:
   explicit LedgerFilterDialog(QWidget* parent = nullptr);
@@ -44,7 +26,7 @@ class LedgerFilterDialog : public QDialog, public HubFilterCommon {
   std::array<QCheckBox*, 13> kindBoxes{};
 };
 
-class DealFilterDialog : public QDialog, public HubFilterCommon {
+class DealFilterDialog : public QDialog, public ProjectSortAndDates {
   Q_OBJECT
  public:
   explicit DealFilterDialog(QWidget* parent = nullptr);

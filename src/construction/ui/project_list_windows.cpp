@@ -73,26 +73,6 @@ QStandardItem* listCell(const QString& text) {
   return item;
 }
 
-template <typename Filter>
-Filter listFilterOf(const ProjectListChoices& c) {
-  Filter f;
-  f.order = c.order;
-  f.ascending = c.ascending;
-  f.entryRange = c.entryRange;
-  f.entryFrom = c.entryFrom;
-  f.entryTo = c.entryTo;
-  f.documentRange = c.documentRange;
-  f.documentFrom = c.documentFrom;
-  f.documentTo = c.documentTo;
-  f.sectionOn = c.sectionOn;
-  f.section = c.section;
-  f.personOn = c.personOn;
-  f.person = c.person;
-  f.kindOn = c.kindOn;
-  f.kind = c.kind;
-  return f;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the dialog
@@ -103,32 +83,7 @@ ProjectListFilterDialog::ProjectListFilterDialog(Database& db, const Setup& setu
   setObjectName(setup.objectName);
   setWindowTitle(QStringLiteral("مرتب سازي"));
   auto* outer = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  cmbsort = filterCombo(this, setup.sortItems);
-  radasc = new QRadioButton(QStringLiteral("صعودي"), this);
-  raddesc = new QRadioButton(QStringLiteral("نزولي"), this);
-  radasc->setChecked(true);
-  top->addWidget(cmbsort, 1);
-  top->addWidget(radasc);
-  top->addWidget(raddesc);
-  outer->addLayout(top);
-
-  auto* grid = new QGridLayout;
-  outer->addLayout(grid);
-  auto range = [this, grid](int row, const QString& caption, QCheckBox*& box, DateEdit*& from, DateEdit*& to) {
-    box = new QCheckBox(caption, this);
-    from = new DateEdit(this);
-    to = new DateEdit(this);
-    auto* ta = new QLabel(QStringLiteral("تا"), this);
-    grid->addWidget(box, row, 0);
-    grid->addWidget(from, row, 1);
-    grid->addWidget(ta, row, 2);
-    grid->addWidget(to, row, 3);
-    for (QWidget* w : std::initializer_list<QWidget*>{from, to, ta}) w->setEnabled(false);
-    enableWithBox(box, {from, to, ta});
-  };
-  range(0, QStringLiteral("تاريخ ورود از"), chktv, edttv1, edttv2);
-  range(1, QStringLiteral("تاريخ سند از"), chkts, edtts1, edtts2);
+  QGridLayout* grid = addProjectSortAndDates(this, *this, outer, setup.sortItems, 0);
   auto choice = [this, grid](int row, const QString& caption, QCheckBox*& box, QComboBox* combo) {
     box = new QCheckBox(caption, this);
     grid->addWidget(box, row, 0);
@@ -146,23 +101,13 @@ ProjectListFilterDialog::ProjectListFilterDialog(Database& db, const Setup& setu
   cmbnov->setEnabled(false);
   choice(5, QStringLiteral("نوع"), chknov, cmbnov);
 
-  const OkCancel buttons = addOkCancelRow(outer, this, QStringLiteral("تاييد"), QStringLiteral("انصراف"));
-  btnok = buttons.ok;
-  btncan = buttons.cancel;
+  addProjectFilterButtons(this, *this, outer);
   connect(btnok, &QPushButton::clicked, this, guarded(this, [this] { btnokClick(); }));
-  connect(btncan, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-ProjectListChoices ProjectListFilterDialog::choices() const {
-  ProjectListChoices c;
-  c.order = cmbsort->currentIndex();
-  c.ascending = radasc->isChecked();
-  c.entryRange = chktv->isChecked();
-  c.entryFrom = asciiDigits(edttv1->text());
-  c.entryTo = asciiDigits(edttv2->text());
-  c.documentRange = chkts->isChecked();
-  c.documentFrom = asciiDigits(edtts1->text());
-  c.documentTo = asciiDigits(edtts2->text());
+ProjectListFilter ProjectListFilterDialog::choices() const {
+  ProjectListFilter c;
+  readProjectSortAndDates(*this, c);
   c.nameOn = chkhazineh->isChecked();
   c.name = cmbhazineh->currentText();
   c.sectionOn = chkbakhsh->isChecked();
@@ -318,10 +263,8 @@ ProjectExpenseListWindow::~ProjectExpenseListWindow() {
 }
 
 ExpenseListFilter ProjectExpenseListWindow::filter() const {
-  const ProjectListChoices c = sort_->choices();
-  ExpenseListFilter f = listFilterOf<ExpenseListFilter>(c);
-  f.nameOn = c.nameOn;
-  f.name = c.name;
+  ExpenseListFilter f;
+  static_cast<ProjectListFilter&>(f) = sort_->choices();
   return f;
 }
 
@@ -395,10 +338,8 @@ ProjectMaterialsListWindow::~ProjectMaterialsListWindow() {
 }
 
 MaterialsListFilter ProjectMaterialsListWindow::filter() const {
-  const ProjectListChoices c = sort_->choices();
-  MaterialsListFilter f = listFilterOf<MaterialsListFilter>(c);
-  f.materialOn = c.nameOn;
-  f.material = c.name;
+  MaterialsListFilter f;
+  static_cast<ProjectListFilter&>(f) = sort_->choices();
   return f;
 }
 

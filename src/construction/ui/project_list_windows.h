@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "construction/project_lists.h"
+#include "construction/ui/sort_and_dates.h"
 #include "printing/ui/list_window.h"
 
 class QCheckBox;
@@ -22,28 +23,10 @@ class QStandardItemModel;
 class Database;
 class DateEdit;
 
-// The choices both lists' dialogs offer, as the controls hold them.
-struct ProjectListChoices {
-  int order = 0;
-  bool ascending = true;
-  bool entryRange = false;
-  QString entryFrom, entryTo;
-  bool documentRange = false;
-  QString documentFrom, documentTo;
-  bool nameOn = false;
-  QString name;
-  bool sectionOn = false;
-  QString section;
-  bool personOn = false;
-  QString person;
-  bool kindOn = false;
-  QString kind;
-};
-
 // The "مرتب سازي" dialog of a list: order, the two date ranges, the name
 // (expense or material), section, person and kind boxes. Its OK runs the
 // list's load with the choices and closes it.
-class ProjectListFilterDialog : public QDialog {
+class ProjectListFilterDialog : public QDialog, public ProjectSortAndDates {
   Q_OBJECT
  public:
   struct Setup {
@@ -57,18 +40,9 @@ class ProjectListFilterDialog : public QDialog {
   };
   ProjectListFilterDialog(Database& db, const Setup& setup, std::function<void()> load, QWidget* parent);
 
-  ProjectListChoices choices() const;
+  ProjectListFilter choices() const;
   void btnokClick();
 
-  QComboBox* cmbsort;
-  QRadioButton* radasc;
-  QRadioButton* raddesc;
-  QCheckBox* chktv;
-  DateEdit* edttv1;
-  DateEdit* edttv2;
-  QCheckBox* chkts;
-  DateEdit* edtts1;
-  DateEdit* edtts2;
   QCheckBox* chkhazineh;
   QComboBox* cmbhazineh;
   QCheckBox* chkbakhsh;
@@ -77,8 +51,6 @@ class ProjectListFilterDialog : public QDialog {
   QComboBox* cmbpersons;
   QCheckBox* chknov;
   QComboBox* cmbnov;
-  QPushButton* btnok;
-  QPushButton* btncan;
 
  private:
   std::function<void()> load_;
