@@ -110,46 +110,70 @@ QString dealLineText(const DealHeader& d, const QString& projectName, DealLineKi
   return plain;
 }
 
+void readDealRecord(const QSqlQuery& q, int first, DealRecord& r) {
+  r.pid = q.value(first).toLongLong();
+  r.code = q.value(first + 1).isNull() ? -1 : q.value(first + 1).toLongLong();
+  r.tarikh = q.value(first + 2).toString();
+  r.tarikhv = q.value(first + 3).toString();
+  r.naghd = q.value(first + 4).toDouble();
+  r.gn = q.value(first + 5).toDouble();
+  r.takhfif = q.value(first + 6).toDouble();
+  r.mondeh = q.value(first + 7).toDouble();
+}
+
+QString dealRecordColumns(const QString& codeColumn) {
+  return QStringLiteral("pid, ") + codeColumn + QStringLiteral(", tarikh, tarikhv, naghd, gn, takhfif, mondeh");
+}
+
+void writeDealRow(Database& db, const QString& table, const QStringList& columns, const QVariantList& values,
+                  bool change) {
+  if (change) {
+    QStringList sets;
+    for (qsizetype i = 0; i + 1 < columns.size(); ++i) sets << columns.at(i) + QStringLiteral(" = ?");
+    db.execOne(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                   QStringLiteral(" WHERE ") + columns.last() + QStringLiteral(" = ?"),
+               values);
+  } else {
+    db.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                QStringLiteral(") VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                QLatin1Char(')'),
+            values);
+  }
+}
+
 std::optional<DealHeader> readDealHeader(Database& db, DealMember member, qint64 key) {
-  // Per member: key, project, kind, name, number, party, code, date, entry
-  // date-time, total before the discount, cash, non-cash, discount, remainder.
+  // Per member, after the record: key, kind, name, number, party and the
+  // total before the discount.
   QString select;
   switch (member) {
     case DealMember::Land:
-      select = QStringLiteral("SELECT fakcode, pid, kind, '', faknum, esmcode, code, tarikh, tarikhv, "
-                              "price*coalesce(sizel,1)*sizew, naghd, gn, takhfif, mondeh FROM uzamin "
+      select = QStringLiteral("SELECT ") + dealRecordColumns() +
+               QStringLiteral(", fakcode, kind, '', faknum, esmcode, price*coalesce(sizel,1)*sizew FROM uzamin "
                               "WHERE fakcode = ?");
       break;
     case DealMember::Materials:
-      select = QStringLiteral("SELECT fakcode, pid, kind, '', faknum, esm, code, tarikh, tarikhv, ghymatkoly, naghd, "
-                              "gn, takhfif, mondeh FROM umasaleh WHERE fakcode = ?");
+      select = QStringLiteral("SELECT ") + dealRecordColumns() +
+               QStringLiteral(", fakcode, kind, '', faknum, esm, ghymatkoly FROM umasaleh WHERE fakcode = ?");
       break;
     case DealMember::Expense:
-      select = QStringLiteral("SELECT scode, pid, pardar, name, num, esm, code, tarikh, tarikhv, price*s_ize, naghd, "
-                              "gn, takhfif, mondeh FROM uhazineh WHERE scode = ?");
+      select = QStringLiteral("SELECT ") + dealRecordColumns() +
+               QStringLiteral(", scode, pardar, name, num, esm, price*s_ize FROM uhazineh WHERE scode = ?");
       break;
     case DealMember::Unit:
-      select = QStringLiteral("SELECT fid, pid, kind, '', fnum, esm, ecode, tarikh, tarikhv, ghymatkoly, naghd, gn, "
-                              "takhfif, mondeh FROM uvhfak WHERE fid = ?");
+      select = QStringLiteral("SELECT ") + dealRecordColumns(QStringLiteral("ecode")) +
+               QStringLiteral(", fid, kind, '', fnum, esm, ghymatkoly FROM uvhfak WHERE fid = ?");
       break;
   }
   QSqlQuery q = db.query(select, {key});
   if (!q.next()) return std::nullopt;
   DealHeader h;
+  readDealRecord(q, 0, h);
   h.member = member;
-  h.key = q.value(0).toLongLong();
-  h.pid = q.value(1).toLongLong();
-  h.kind = q.value(2).toString();
-  h.name = q.value(3).toString();
-  h.number = q.value(4).toDouble();
-  h.party = q.value(5).toString();
-  h.code = q.value(6).isNull() ? -1 : q.value(6).toLongLong();
-  h.tarikh = q.value(7).toString();
-  h.tarikhv = q.value(8).toString();
-  h.total = q.value(9).toDouble();
-  h.naghd = q.value(10).toDouble();
-  h.gn = q.value(11).toDouble();
-  h.takhfif = q.value(12).toDouble();
-  h.mondeh = q.value(13).toDouble();
+  h.key = q.value(8).toLongLong();
+  h.kind = q.value(9).toString();
+  h.name = q.value(10).toString();
+  h.number = q.value(11).toDouble();
+  h.party = q.value(12).toString();
+  h.total = q.value(13).toDouble();
   return h;
 }

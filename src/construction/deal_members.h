@@ -8,6 +8,8 @@
 // over this table.
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 #include "construction/deal_direction.h"
@@ -32,20 +34,38 @@ struct DealMemberTraits {
 };
 const DealMemberTraits& dealMemberTraits(DealMember member);
 
+class Database;
+class QSqlQuery;
+
+// What every member's record stores alike: the project, the person's code,
+// the dates and the settled amounts.
+struct DealRecord {
+  qint64 pid = 0;
+  qint64 code = -1;  // the person's code; -1 when the name is no defined person
+  QString tarikh;  // the deal's date
+  QString tarikhv;  // entry date-time
+  double naghd = 0, gn = 0, takhfif = 0, mondeh = 0;
+};
+// The record's eight values from column `first` of `q` on, in the order
+// above (a null code is -1).
+void readDealRecord(const QSqlQuery& q, int first, DealRecord& record);
+// The record's columns for a select, the person's code named `codeColumn`.
+QString dealRecordColumns(const QString& codeColumn = QStringLiteral("code"));
+
+// Writes a member's row of `table`: inserted when new, updated by its key on
+// a change (exactly one row). `columns` and `values` pair up, the key last.
+void writeDealRow(Database& db, const QString& table, const QStringList& columns, const QVariantList& values,
+                  bool change);
+
 // What every deal row holds, as the postings read it.
-struct DealHeader {
+struct DealHeader : DealRecord {
   DealMember member = DealMember::Land;
   qint64 key = 0;  // 0 while new
-  qint64 pid = 0;
   QString kind;  // the deal's kind; expenses: `pardar`
   QString name;  // expenses: the expense's name
   double number = 0;  // the document number
   QString party;  // the person's name
-  qint64 code = -1;  // the person's code; -1 when the name is no defined person
-  QString tarikh;  // the deal's date
-  QString tarikhv;  // entry date-time
   double total = 0;  // before the discount
-  double naghd = 0, gn = 0, takhfif = 0, mondeh = 0;
 
   const DealMemberTraits& traits() const { return dealMemberTraits(member); }
   DealDirection direction() const;
@@ -53,8 +73,6 @@ struct DealHeader {
   QString subject() const;
   QString numberText() const;
 };
-
-class Database;
 
 // The stored deal of a member by its key; nothing when there is none.
 std::optional<DealHeader> readDealHeader(Database& db, DealMember member, qint64 key);

@@ -34,19 +34,23 @@ double settlementAmount(const QString& text) {
 
 double thousandths(double v) { return std::llround(v * 1000) / 1000.0; }
 
-void writeLandRow(Database& db, const LandDeal& d, bool insert) {
-  const QVariantList values{d.pid,   d.kind,    d.faknum, d.esmcode, d.code,  d.tarikh,  d.tarikhv, d.naghd, d.gn,
-                            d.takhfif, d.mondeh, d.price, d.vahed,   d.sizew, d.sizel, d.tozihat, d.fakcode};
-  if (insert)
-    db.exec(QStringLiteral("INSERT INTO uzamin (pid, kind, faknum, esmcode, code, tarikh, tarikhv, naghd, gn, takhfif, "
-                           "mondeh, price, vahed, sizew, sizel, tozihat, fakcode) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            values);
-  else
-    db.execOne(QStringLiteral("UPDATE uzamin SET pid = ?, kind = ?, faknum = ?, esmcode = ?, code = ?, tarikh = ?, "
-                              "tarikhv = ?, naghd = ?, gn = ?, takhfif = ?, mondeh = ?, price = ?, vahed = ?, "
-                              "sizew = ?, sizel = ?, tozihat = ? WHERE fakcode = ?"),
-               values);
+// A land deal saved as every member is: the row written from the header.
+DealSave landDealSave(const LandDealSave& request) {
+  LandDeal deal = request.deal;
+  deal.sizel = 1;
+  DealSave save;
+  save.header = deal.header();
+  save.payment = request.payment;
+  save.projectName = request.projectName;
+  save.change = request.change;
+  save.writeRow = [deal, change = request.change](Database& db, const DealHeader& h) {
+    LandDeal row = deal;
+    static_cast<DealRecord&>(row) = h;
+    row.fakcode = h.key;
+    writeLandRow(db, row, change);
+  };
+  save.tables = {QStringLiteral("uzamin")};
+  return save;
 }
 
 }  // namespace
@@ -216,65 +220,11 @@ DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& che
 }
 
 qint64 writeLandDeal(const PostingContext& ctx, const LandDealSave& request) {
-  Database& db = ctx.db;
-  LandDeal deal = request.deal;
-  const DealPayment& pay = request.payment;
-  deal.sizel = 1;
-  const double total = deal.total();
-  deal.naghd = pay.naghd;
-  deal.gn = pay.gn;
-  deal.takhfif = pay.takhfif;
-  deal.mondeh = pay.remainder(total);
-
-  const DealParty party = findDealParty(db, deal.esmcode);
-  if (deal.mondeh != 0 && !party.hasGroup) throw AppError(ct::wholeMustBeSettled());
-  deal.code = party.code;
-
-  QString at;
-  if (request.change) {
-    const auto stored = readLandDeal(db, deal.fakcode);
-    if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
-    at = stored->tarikhv;
-    reverseLandDeal(ctx, request.projectName, deal.fakcode, false);
-  } else {
-    deal.fakcode = nextFakID(db).toLongLong();
-    at = ctx.nowDateTime();
-  }
-  deal.tarikhv = at;
-  const QString& project = request.projectName;
-  DealPostingPlan plan;
-  plan.key = deal.fakcode;
-  plan.at = at;
-  plan.direction = deal.direction();
-  plan.total = total;
-  plan.party = deal.esmcode;
-  plan.partyDefined = party.defined();
-  plan.pid = deal.pid;
-  plan.date = deal.tarikh;
-  plan.ledgerKind = QString(landDealLetter());
-  plan.documentText = landDocumentText(deal, project);
-  plan.documentBook = words::bookInvoice();
-  plan.documentKarkard = plan.direction.opposite();
-  plan.ledgerText = landLedgerText(deal, project);
-  plan.partText = landPartText(deal);
-  plan.discountJournalText = ct::discountLead() + plan.partText;
-  plan.discountExpenseText = plan.discountJournalText;
-  writeDealPostings(ctx, plan, pay);
-  writeLandRow(db, deal, !request.change);
-  if (!request.change) saveDocNumber(db, DocCounter::Land, QString::number(deal.faknum));
-  return deal.fakcode;
+  return writeDealSave(ctx, landDealSave(request));
 }
 
 DealSaveResult settleLandDeal(const PostingContext& ctx, const LandDealSave& request, const QString& caption) {
-  DealSettleChecks checks;
-  checks.change = request.change;
-  checks.date = request.deal.tarikh;
-  checks.party = request.deal.esmcode;
-  checks.remainder = request.payment.remainder(request.deal.total());
-  checks.tables = QStringList{QStringLiteral("uzamin"),   QStringLiteral("sandoogh"), QStringLiteral("asandooghs"),
-                              QStringLiteral("checkk"),   QStringLiteral("bank"),     QStringLiteral("mashkhas"),
-                              QStringLiteral("ashkhas"),  QStringLiteral("hazineh"),  QStringLiteral("unos")};
-  return settleDeal(ctx, checks, caption, [&] { return writeLandDeal(ctx, request); });
+  return settleDealSave(ctx, landDealSave(request), caption);
 }
 
 qint64 writeDealSave(const PostingContext& ctx, const DealSave& request) {

@@ -77,8 +77,8 @@ struct DealSave {
   QStringList tables;
 };
 
-// The whole save of a deal's settlement ("ثبت سند") for the members that
-// describe themselves by their header (materials, expenses): the
+// The whole save of a deal's settlement ("ثبت سند") for every member, each
+// described by its header and its own row's write: the
 // right to change (for a change), the fiscal-year guard for the deal's date,
 // the remainder on a defined person where the member needs one ("كل فاكتور
 // باید تسویه شود"), the confirmation with the remainder, then the

@@ -2,51 +2,32 @@
 
 #include <QSqlQuery>
 
-#include "construction/construction_texts.h"
 #include "foundation/db/database.h"
-
-namespace ct = constructiontext;
-
-QString LandDeal::subject() const { return kind + ct::landWord(); }
 
 DealHeader LandDeal::header() const {
   DealHeader h;
+  static_cast<DealRecord&>(h) = *this;
   h.member = DealMember::Land;
   h.key = fakcode;
-  h.pid = pid;
   h.kind = kind;
   h.number = double(faknum);
   h.party = esmcode;
-  h.code = code;
-  h.tarikh = tarikh;
-  h.tarikhv = tarikhv;
   h.total = total();
-  h.naghd = naghd;
-  h.gn = gn;
-  h.takhfif = takhfif;
-  h.mondeh = mondeh;
   return h;
 }
 
 std::optional<LandDeal> readLandDeal(Database& db, qint64 fakcode) {
-  QSqlQuery q = db.query(QStringLiteral("SELECT fakcode, pid, kind, faknum, esmcode, code, tarikh, tarikhv, naghd, gn, "
-                                        "takhfif, mondeh, price, vahed, sizew, sizel, tozihat FROM uzamin "
-                                        "WHERE fakcode = ?"),
+  QSqlQuery q = db.query(QStringLiteral("SELECT ") + dealRecordColumns() +
+                             QStringLiteral(", fakcode, kind, faknum, esmcode, price, vahed, sizew, sizel, tozihat "
+                                            "FROM uzamin WHERE fakcode = ?"),
                          {fakcode});
   if (!q.next()) return std::nullopt;
   LandDeal d;
-  d.fakcode = q.value(0).toLongLong();
-  d.pid = q.value(1).toLongLong();
-  d.kind = q.value(2).toString();
-  d.faknum = q.value(3).toLongLong();
-  d.esmcode = q.value(4).toString();
-  d.code = q.value(5).isNull() ? -1 : q.value(5).toLongLong();
-  d.tarikh = q.value(6).toString();
-  d.tarikhv = q.value(7).toString();
-  d.naghd = q.value(8).toDouble();
-  d.gn = q.value(9).toDouble();
-  d.takhfif = q.value(10).toDouble();
-  d.mondeh = q.value(11).toDouble();
+  readDealRecord(q, 0, d);
+  d.fakcode = q.value(8).toLongLong();
+  d.kind = q.value(9).toString();
+  d.faknum = q.value(10).toLongLong();
+  d.esmcode = q.value(11).toString();
   d.price = q.value(12).toDouble();
   d.vahed = q.value(13).toString();
   d.sizew = q.value(14).toDouble();
@@ -55,18 +36,17 @@ std::optional<LandDeal> readLandDeal(Database& db, qint64 fakcode) {
   return d;
 }
 
-QString landDocumentText(const LandDeal& d, const QString& projectName) {
-  return d.subject() + QLatin1Char('-') + d.tarikh + ct::documentLead() + QString::number(d.faknum) +
-         ct::projectLead() + projectName + QLatin1Char('-') + d.esmcode;
+void writeLandRow(Database& db, const LandDeal& d, bool change) {
+  writeDealRow(db, QStringLiteral("uzamin"),
+               {QStringLiteral("pid"), QStringLiteral("kind"), QStringLiteral("faknum"), QStringLiteral("esmcode"),
+                QStringLiteral("code"), QStringLiteral("tarikh"), QStringLiteral("tarikhv"), QStringLiteral("naghd"),
+                QStringLiteral("gn"), QStringLiteral("takhfif"), QStringLiteral("mondeh"), QStringLiteral("price"),
+                QStringLiteral("vahed"), QStringLiteral("sizew"), QStringLiteral("sizel"), QStringLiteral("tozihat"),
+                QStringLiteral("fakcode")},
+               {d.pid, d.kind, d.faknum, d.esmcode, d.code, d.tarikh, d.tarikhv, d.naghd, d.gn, d.takhfif, d.mondeh,
+                d.price, d.vahed, d.sizew, d.sizel, d.tozihat, d.fakcode},
+               change);
 }
-
-QString landLedgerText(const LandDeal& d, const QString& projectName) {
-  return d.subject() + ct::documentLead() + QString::number(d.faknum) + ct::projectLead() + projectName;
-}
-
-QString landPartText(const LandDeal& d) { return d.subject() + QLatin1Char('-') + d.esmcode; }
-
-QString landLineText(const LandDeal& d, const QString& projectName) { return landLedgerText(d, projectName); }
 
 QList<DealPersonChoice> dealPersonChoices(Database& db) {
   QList<DealPersonChoice> out;

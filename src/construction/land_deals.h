@@ -12,19 +12,11 @@
 
 class Database;
 
-struct LandDeal {
+struct LandDeal : DealRecord {
   qint64 fakcode = 0;  // 0 while new
-  qint64 pid = 0;
   QString kind;  // "خرید" or "فروش"
   qint64 faknum = 0;
   QString esmcode;  // the person's name
-  qint64 code = -1;  // the person's code; -1 when the name is no defined person
-  QString tarikh;  // the deal's date
-  QString tarikhv;  // entry date-time
-  double naghd = 0;
-  double gn = 0;
-  double takhfif = 0;
-  double mondeh = 0;
   double price = 0;
   QString vahed;
   double sizew = 0;
@@ -33,23 +25,13 @@ struct LandDeal {
 
   double total() const { return price * sizel * sizew; }
   DealDirection direction() const { return landDirection(kind); }
-  // kind + " زمین"
-  QString subject() const;
   // The deal as its settlement and reversal read it.
   DealHeader header() const;
 };
 
 std::optional<LandDeal> readLandDeal(Database& db, qint64 fakcode);
-
-// The descriptions of a land deal's postings (P the project's name).
-// The deal's journal row: S-T-سند N-پروژه P-E.
-QString landDocumentText(const LandDeal& deal, const QString& projectName);
-// The person's ledger row: S-سند N-پروژه P.
-QString landLedgerText(const LandDeal& deal, const QString& projectName);
-// The lead of the remainder, cash, non-cash and discount rows: S-E.
-QString landPartText(const LandDeal& deal);
-// The description a cheque or transfer line of the deal starts with.
-QString landLineText(const LandDeal& deal, const QString& projectName);
+// Writes the deal's row, inserted when new, updated on a change.
+void writeLandRow(Database& db, const LandDeal& deal, bool change);
 
 // The persons a deal window offers, by name, with their balances and codes.
 struct DealPersonChoice {

@@ -29,42 +29,29 @@ QStringList materialsKinds() {
 
 DealHeader MaterialsDeal::header() const {
   DealHeader h;
+  static_cast<DealRecord&>(h) = *this;
   h.member = DealMember::Materials;
   h.key = fakcode;
-  h.pid = pid;
   h.kind = kind;
   h.number = faknum;
   h.party = esm;
-  h.code = code;
-  h.tarikh = tarikh;
-  h.tarikhv = tarikhv;
   h.total = ghymatkoly;
-  h.naghd = naghd;
-  h.gn = gn;
-  h.takhfif = takhfif;
-  h.mondeh = mondeh;
   return h;
 }
 
 std::optional<MaterialsDeal> readMaterialsDeal(Database& db, qint64 fakcode) {
-  QSqlQuery q = db.query(QStringLiteral("SELECT fakcode, pid, kind, faknum, esm, code, tarikh, tarikhv, ghymatkoly, "
-                                        "naghd, gn, takhfif, mondeh, tozihat, bakhsh FROM umasaleh WHERE fakcode = ?"),
+  QSqlQuery q = db.query(QStringLiteral("SELECT ") + dealRecordColumns() +
+                             QStringLiteral(", fakcode, kind, faknum, esm, ghymatkoly, tozihat, bakhsh FROM umasaleh "
+                                            "WHERE fakcode = ?"),
                          {fakcode});
   if (!q.next()) return std::nullopt;
   MaterialsDeal d;
-  d.fakcode = q.value(0).toLongLong();
-  d.pid = q.value(1).toLongLong();
-  d.kind = q.value(2).toString();
-  d.faknum = q.value(3).toDouble();
-  d.esm = q.value(4).toString();
-  d.code = q.value(5).isNull() ? -1 : q.value(5).toLongLong();
-  d.tarikh = q.value(6).toString();
-  d.tarikhv = q.value(7).toString();
-  d.ghymatkoly = q.value(8).toDouble();
-  d.naghd = q.value(9).toDouble();
-  d.gn = q.value(10).toDouble();
-  d.takhfif = q.value(11).toDouble();
-  d.mondeh = q.value(12).toDouble();
+  readDealRecord(q, 0, d);
+  d.fakcode = q.value(8).toLongLong();
+  d.kind = q.value(9).toString();
+  d.faknum = q.value(10).toDouble();
+  d.esm = q.value(11).toString();
+  d.ghymatkoly = q.value(12).toDouble();
   d.tozihat = q.value(13).toString();
   d.bakhsh = q.value(14).toString();
   // Lines have no key of their own: the order they were written in.
@@ -91,19 +78,15 @@ DealSave materialsDealSave(const MaterialsDealSave& request) {
               {h.key, pid, h.number, kind, l.mname, l.s_ize, l.price, h.tarikhv, h.tarikh, l.vahed});
   };
   save.writeRow = [deal, change = request.change](Database& db, const DealHeader& h) {
-    const QVariantList values{h.pid,     h.kind,  h.number, h.party,  h.code,   h.tarikh,      h.tarikhv,
-                              h.total,   h.naghd, h.gn,     h.takhfif, h.mondeh, deal.tozihat, deal.bakhsh,
-                              h.key};
-    if (change)
-      db.execOne(QStringLiteral("UPDATE umasaleh SET pid = ?, kind = ?, faknum = ?, esm = ?, code = ?, tarikh = ?, "
-                                "tarikhv = ?, ghymatkoly = ?, naghd = ?, gn = ?, takhfif = ?, mondeh = ?, tozihat = ?, "
-                                "bakhsh = ? WHERE fakcode = ?"),
-                 values);
-    else
-      db.exec(QStringLiteral("INSERT INTO umasaleh (pid, kind, faknum, esm, code, tarikh, tarikhv, ghymatkoly, naghd, "
-                             "gn, takhfif, mondeh, tozihat, bakhsh, fakcode) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              values);
+    writeDealRow(db, QStringLiteral("umasaleh"),
+                 {QStringLiteral("pid"), QStringLiteral("kind"), QStringLiteral("faknum"), QStringLiteral("esm"),
+                  QStringLiteral("code"), QStringLiteral("tarikh"), QStringLiteral("tarikhv"),
+                  QStringLiteral("ghymatkoly"), QStringLiteral("naghd"), QStringLiteral("gn"), QStringLiteral("takhfif"),
+                  QStringLiteral("mondeh"), QStringLiteral("tozihat"), QStringLiteral("bakhsh"),
+                  QStringLiteral("fakcode")},
+                 {h.pid, h.kind, h.number, h.party, h.code, h.tarikh, h.tarikhv, h.total, h.naghd, h.gn, h.takhfif,
+                  h.mondeh, deal.tozihat, deal.bakhsh, h.key},
+                 change);
   };
   save.tables = {QStringLiteral("umasaleh"), QStringLiteral("UMsList")};
   return save;

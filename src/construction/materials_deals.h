@@ -29,17 +29,12 @@ struct MaterialsLine {
 int addMaterialsLine(QList<MaterialsLine>& lines, const MaterialsLine& line);
 double materialsTotal(const QList<MaterialsLine>& lines);
 
-struct MaterialsDeal {
+struct MaterialsDeal : DealRecord {
   qint64 fakcode = 0;  // 0 while new
-  qint64 pid = 0;
   QString kind;  // "خرید", "فروش", "مرجوعی از", "مرجوعی به"
   double faknum = 0;
   QString esm;
-  qint64 code = -1;
-  QString tarikh;
-  QString tarikhv;
   double ghymatkoly = 0;  // the sum of the lines
-  double naghd = 0, gn = 0, takhfif = 0, mondeh = 0;
   QString tozihat;
   QString bakhsh;
   QList<MaterialsLine> lines;

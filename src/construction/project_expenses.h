@@ -13,20 +13,15 @@
 
 class Database;
 
-struct ProjectExpense {
+struct ProjectExpense : DealRecord {
   qint64 scode = 0;  // 0 while new
-  qint64 pid = 0;
   QString name;  // the expense's name
   QString pardar;  // "پرداختی" (an expense) or "دریافتی" (a receipt)
   QString esm;
-  qint64 code = -1;
-  QString tarikh;
-  QString tarikhv;
   double num = 0;
   QString vahed;  // empty for a lump sum
   double price = 0;  // per unit, or the whole amount
   double s_ize = 1;  // 1 for a lump sum
-  double naghd = 0, gn = 0, takhfif = 0, mondeh = 0;
   QString tozihat;
   QString bakhsh;
 

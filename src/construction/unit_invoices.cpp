@@ -17,68 +17,37 @@ namespace {
 
 QString unitLinkColumn(bool sale) { return sale ? QStringLiteral("FID") : QStringLiteral("KID"); }
 QString unitPriceColumn(bool sale) { return sale ? QStringLiteral("Price") : QStringLiteral("kprice"); }
-QString unitNumberText(const UnitInvoice& i) { return shortestDecimal(i.fnum); }
-
-void writeUnitInvoiceRow(Database& db, const UnitInvoice& i, bool insert) {
-  const QVariantList values{i.pid,   i.kind,       i.esm,   i.ecode, i.fnum,   i.tarikh,  i.tarikhv,
-                            i.ghymatkoly, i.naghd, i.mondeh, i.tozihat, i.gn, i.takhfif, i.fid};
-  if (insert)
-    db.exec(QStringLiteral("INSERT INTO uvhfak (pid, kind, esm, ecode, fnum, tarikh, tarikhv, ghymatkoly, naghd, "
-                           "mondeh, tozihat, gn, takhfif, fid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            values);
-  else
-    db.execOne(QStringLiteral("UPDATE uvhfak SET pid = ?, kind = ?, esm = ?, ecode = ?, fnum = ?, tarikh = ?, "
-                              "tarikhv = ?, ghymatkoly = ?, naghd = ?, mondeh = ?, tozihat = ?, gn = ?, takhfif = ? "
-                              "WHERE fid = ?"),
-               values);
-}
 
 }  // namespace
 
 bool UnitInvoice::sale() const { return kind == words::invoiceSale(); }
 
-QString UnitInvoice::subject() const { return kind + ct::unitWord(); }
+DealHeader UnitInvoice::header() const {
+  DealHeader h;
+  static_cast<DealRecord&>(h) = *this;
+  h.member = DealMember::Unit;
+  h.key = fid;
+  h.kind = kind;
+  h.number = fnum;
+  h.party = esm;
+  h.total = ghymatkoly;
+  return h;
+}
 
 std::optional<UnitInvoice> readUnitInvoice(Database& db, qint64 fid) {
-  QSqlQuery q = db.query(QStringLiteral("SELECT fid, pid, kind, esm, ecode, fnum, tarikh, tarikhv, ghymatkoly, naghd, "
-                                        "gn, takhfif, mondeh, tozihat FROM uvhfak WHERE fid = ?"),
+  QSqlQuery q = db.query(QStringLiteral("SELECT ") + dealRecordColumns(QStringLiteral("ecode")) +
+                             QStringLiteral(", fid, kind, esm, fnum, ghymatkoly, tozihat FROM uvhfak WHERE fid = ?"),
                          {fid});
   if (!q.next()) return std::nullopt;
   UnitInvoice i;
-  i.fid = q.value(0).toLongLong();
-  i.pid = q.value(1).toLongLong();
-  i.kind = q.value(2).toString();
-  i.esm = q.value(3).toString();
-  i.ecode = q.value(4).isNull() ? -1 : q.value(4).toLongLong();
-  i.fnum = q.value(5).toDouble();
-  i.tarikh = q.value(6).toString();
-  i.tarikhv = q.value(7).toString();
-  i.ghymatkoly = q.value(8).toDouble();
-  i.naghd = q.value(9).toDouble();
-  i.gn = q.value(10).toDouble();
-  i.takhfif = q.value(11).toDouble();
-  i.mondeh = q.value(12).toDouble();
+  readDealRecord(q, 0, i);
+  i.fid = q.value(8).toLongLong();
+  i.kind = q.value(9).toString();
+  i.esm = q.value(10).toString();
+  i.fnum = q.value(11).toDouble();
+  i.ghymatkoly = q.value(12).toDouble();
   i.tozihat = q.value(13).toString();
   return i;
-}
-
-QString unitDocumentText(const UnitInvoice& i, const QString& projectName) {
-  return i.subject() + QLatin1Char('-') + i.tarikh + ct::documentLead() + unitNumberText(i) + ct::projectLead() +
-         projectName + QLatin1Char('-') + i.esm;
-}
-
-QString unitLedgerText(const UnitInvoice& i, const QString& projectName) {
-  return i.subject() + ct::documentLead() + unitNumberText(i) + ct::projectLead() + projectName;
-}
-
-QString unitPartText(const UnitInvoice& i) { return i.subject() + QLatin1Char('-') + i.esm; }
-
-QString unitChequeLineText(const UnitInvoice& i, const QString& projectName) {
-  return i.kind + ct::unitChequeLead() + unitNumberText(i) + ct::projectLead() + projectName;
-}
-
-QString unitTransferLineText(const UnitInvoice& i, const QString& projectName) {
-  return unitLedgerText(i, projectName);
 }
 
 // ---- the draft
@@ -138,82 +107,57 @@ QString UnitInvoiceDraft::description(const BuildingUnit& unit) const {
 
 // ---- the save
 
-qint64 writeUnitInvoice(const PostingContext& ctx, const UnitInvoiceSave& request) {
-  Database& db = ctx.db;
+namespace {
+
+// A unit invoice saved as every member is; after the postings its units are
+// linked with their prices and descriptions, then the invoice row written.
+DealSave unitInvoiceSave(const UnitInvoiceSave& request) {
   UnitInvoice inv = request.invoice;
-  const DealPayment& pay = request.payment;
-  const bool sale = inv.sale();
   inv.ghymatkoly = request.units.total();
-  inv.naghd = pay.naghd;
-  inv.gn = pay.gn;
-  inv.takhfif = pay.takhfif;
-  inv.mondeh = pay.remainder(inv.ghymatkoly);
-
-  const DealParty party = findDealParty(db, inv.esm);
-  if (inv.mondeh != 0 && !party.hasGroup) throw AppError(ct::wholeMustBeSettled());
-  inv.ecode = party.code;
-
-  const QString link = unitLinkColumn(sale), priceColumn = unitPriceColumn(sale);
-  if (request.change) {
-    const auto stored = readUnitInvoice(db, inv.fid);
-    if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
-    inv.tarikhv = stored->tarikhv;
-    reverseUnitInvoice(ctx, request.projectName, inv.fid, false);
+  DealSave save;
+  save.header = inv.header();
+  save.payment = request.payment;
+  save.projectName = request.projectName;
+  save.change = request.change;
+  save.writeRow = [inv, units = request.units, change = request.change](Database& db, const DealHeader& h) {
+    const bool sale = inv.sale();
+    const QString link = unitLinkColumn(sale), priceColumn = unitPriceColumn(sale);
     // The units are linked again below: those removed from the list are free.
-    db.exec(QStringLiteral("UPDATE uvaheds SET ") + link + QStringLiteral(" = 0 WHERE ") + link +
-                QStringLiteral(" = ?"),
-            {inv.fid});
-  } else {
-    inv.fid = nextFakID(db).toLongLong();
-    inv.tarikhv = ctx.nowDateTime();
-  }
-  const QString& project = request.projectName;
-  DealPostingPlan plan;
-  plan.key = inv.fid;
-  plan.at = inv.tarikhv;
-  plan.direction = inv.direction();
-  plan.total = inv.ghymatkoly;
-  plan.party = inv.esm;
-  plan.partyDefined = party.defined();
-  plan.pid = inv.pid;
-  plan.date = inv.tarikh;
-  plan.ledgerKind = QString(unitInvoiceLetter());
-  plan.documentText = unitDocumentText(inv, project);
-  plan.documentBook = words::bookInvoice();
-  plan.documentKarkard = plan.direction.opposite();
-  plan.ledgerText = unitLedgerText(inv, project);
-  plan.partText = unitPartText(inv);
-  plan.discountJournalText = ct::discountLead() + plan.partText;
-  plan.discountExpenseText = plan.discountJournalText;
-  writeDealPostings(ctx, plan, pay);
+    if (change)
+      db.exec(QStringLiteral("UPDATE uvaheds SET ") + link + QStringLiteral(" = 0 WHERE ") + link +
+                  QStringLiteral(" = ?"),
+              {h.key});
+    // Each unit is taken only while no other invoice holds it in the column in use.
+    for (const UnitInvoiceLine& l : units.lines()) {
+      const int taken = db.exec(QStringLiteral("UPDATE uvaheds SET ") + link + QStringLiteral(" = ?, ") + priceColumn +
+                                    QStringLiteral(" = ? WHERE VID = ? AND PID = ? AND ") + link +
+                                    QStringLiteral(" = 0"),
+                                {h.key, l.price, l.unit.vid, h.pid});
+      if (taken != 1) throw AppError(sale ? ct::unitAlreadySold() : ct::unitAlreadyBought());
+    }
+    for (auto it = units.descriptions().cbegin(); it != units.descriptions().cend(); ++it)
+      db.exec(QStringLiteral("UPDATE uvaheds SET VTozihat = ? WHERE VID = ? AND PID = ?"), {it.value(), it.key(), h.pid});
+    writeDealRow(db, QStringLiteral("uvhfak"),
+                 {QStringLiteral("pid"), QStringLiteral("kind"), QStringLiteral("esm"), QStringLiteral("ecode"),
+                  QStringLiteral("fnum"), QStringLiteral("tarikh"), QStringLiteral("tarikhv"),
+                  QStringLiteral("ghymatkoly"), QStringLiteral("naghd"), QStringLiteral("mondeh"),
+                  QStringLiteral("tozihat"), QStringLiteral("gn"), QStringLiteral("takhfif"), QStringLiteral("fid")},
+                 {h.pid, h.kind, h.party, h.code, h.number, h.tarikh, h.tarikhv, h.total, h.naghd, h.mondeh,
+                  inv.tozihat, h.gn, h.takhfif, h.key},
+                 change);
+  };
+  save.tables = {QStringLiteral("uvhfak"), QStringLiteral("uvaheds")};
+  return save;
+}
 
-  // Each unit is taken only while no other invoice holds it in the column in use.
-  for (const UnitInvoiceLine& l : request.units.lines()) {
-    const int taken = db.exec(QStringLiteral("UPDATE uvaheds SET ") + link + QStringLiteral(" = ?, ") + priceColumn +
-                                  QStringLiteral(" = ? WHERE VID = ? AND PID = ? AND ") + link + QStringLiteral(" = 0"),
-                              {inv.fid, l.price, l.unit.vid, inv.pid});
-    if (taken != 1) throw AppError(sale ? ct::unitAlreadySold() : ct::unitAlreadyBought());
-  }
-  for (auto it = request.units.descriptions().cbegin(); it != request.units.descriptions().cend(); ++it)
-    db.exec(QStringLiteral("UPDATE uvaheds SET VTozihat = ? WHERE VID = ? AND PID = ?"),
-            {it.value(), it.key(), inv.pid});
+}  // namespace
 
-  writeUnitInvoiceRow(db, inv, !request.change);
-  if (!request.change) saveDocNumber(db, DocCounter::Unit, unitNumberText(inv));
-  return inv.fid;
+qint64 writeUnitInvoice(const PostingContext& ctx, const UnitInvoiceSave& request) {
+  return writeDealSave(ctx, unitInvoiceSave(request));
 }
 
 DealSaveResult settleUnitInvoice(const PostingContext& ctx, const UnitInvoiceSave& request, const QString& caption) {
-  DealSettleChecks checks;
-  checks.change = request.change;
-  checks.date = request.invoice.tarikh;
-  checks.party = request.invoice.esm;
-  checks.remainder = request.payment.remainder(request.units.total());
-  checks.tables = QStringList{QStringLiteral("uvhfak"),   QStringLiteral("uvaheds"), QStringLiteral("sandoogh"),
-                              QStringLiteral("asandooghs"), QStringLiteral("checkk"), QStringLiteral("bank"),
-                              QStringLiteral("mashkhas"), QStringLiteral("ashkhas"), QStringLiteral("hazineh"),
-                              QStringLiteral("unos")};
-  return settleDeal(ctx, checks, caption, [&] { return writeUnitInvoice(ctx, request); });
+  return settleDealSave(ctx, unitInvoiceSave(request), caption);
 }
 
 DealPaymentEntry storedUnitPayment(Database& db, const UnitInvoice& invoice) {

@@ -24,33 +24,22 @@
 
 class Database;
 
-struct UnitInvoice {
+// The record's code is the person's (`ecode`).
+struct UnitInvoice : DealRecord {
   qint64 fid = 0;  // 0 while new
-  qint64 pid = 0;
   QString kind;  // "فروش" or "خرید"
   QString esm;
-  qint64 ecode = -1;
   double fnum = 0;
-  QString tarikh;
-  QString tarikhv;
   double ghymatkoly = 0;
-  double naghd = 0, gn = 0, takhfif = 0, mondeh = 0;
   QString tozihat;
 
   bool sale() const;
   DealDirection direction() const { return landDirection(kind); }
-  // kind + " واحد ساختمانی"
-  QString subject() const;
+  // The invoice as its settlement and reversal read it.
+  DealHeader header() const;
 };
 
 std::optional<UnitInvoice> readUnitInvoice(Database& db, qint64 fid);
-
-// The descriptions of a unit invoice's postings (P the project's name).
-QString unitDocumentText(const UnitInvoice& invoice, const QString& projectName);  // S-T-سند N-پروژه P-E
-QString unitLedgerText(const UnitInvoice& invoice, const QString& projectName);  // S-سند N-پروژه P
-QString unitPartText(const UnitInvoice& invoice);  // S-E
-QString unitChequeLineText(const UnitInvoice& invoice, const QString& projectName);  // K واحد ساختمانی سند N-پروژه P
-QString unitTransferLineText(const UnitInvoice& invoice, const QString& projectName);  // S-سند N-پروژه P
 
 // One unit of the invoice with the price it carries in this invoice.
 struct UnitInvoiceLine {

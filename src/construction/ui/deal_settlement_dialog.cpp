@@ -12,9 +12,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "banking/ui/paid_transfer_dialog.h"
 #include "books/session.h"
 #include "construction/construction_texts.h"
 #include "foundation/messages.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/guarded_slot.h"
@@ -43,14 +45,26 @@ double dealSettlementAmountOf(const QString& text) {
   }
 }
 
+// The dialog's name and caption per member.
+std::pair<QString, QString> dealSettlementTitle(DealMember member) {
+  switch (member) {
+    case DealMember::Land: return {QStringLiteral("TBFrmTasviyeh"), ct::landSettlementCaption()};
+    case DealMember::Unit: return {QStringLiteral("BfrmTasVahed"), ct::unitSettlementCaption()};
+    case DealMember::Materials: return {QStringLiteral("TBfrmtas3"), ct::materialsSettlementCaption()};
+    case DealMember::Expense: return {QStringLiteral("TBfrmtas2"), ct::expenseSettlementCaption()};
+  }
+  return {};
+}
+
 }  // namespace
 
 DealSettlementDialog::DealSettlementDialog(Database& db, const DealHeader& deal, const QString& projectName,
                                            const DealPaymentEntry& payment, Save saveDeal, QWidget* parent)
     : QDialog(parent), db_(db), deal_(deal), projectName_(projectName), entry_(payment), save_(std::move(saveDeal)) {
-  const bool expense = deal.member == DealMember::Expense;
-  setObjectName(expense ? QStringLiteral("TBfrmtas2") : QStringLiteral("TBfrmtas3"));
-  setWindowTitle(expense ? ct::expenseSettlementCaption() : ct::materialsSettlementCaption());
+  const auto [name, caption] = dealSettlementTitle(deal.member);
+  setObjectName(name);
+  setWindowTitle(caption);
+  const DealMemberTraits& member = deal.traits();
   auto* outer = new QVBoxLayout(this);
 
   auto* amounts = new QGridLayout;
@@ -71,13 +85,17 @@ DealSettlementDialog::DealSettlementDialog(Database& db, const DealHeader& deal,
 
   auto* add = new QHBoxLayout;
   cmbkt = new QComboBox(this);
-  cmbkt->addItems({QStringLiteral("چك"), ct::bankTransferKind(), QStringLiteral("نقد"), QStringLiteral("تخفیف"),
-                   QStringLiteral("غیر نقدی"), ct::toAccountKind()});
+  // A paid transfer of land and units goes through the cash box; the others
+  // name a bank. Only members with to-account lines offer them, last.
+  cmbkt->addItems({QStringLiteral("چك"),
+                   member.paidTransfersThroughCash ? QStringLiteral("حواله") : ct::bankTransferKind(),
+                   QStringLiteral("نقد"), QStringLiteral("تخفیف"), QStringLiteral("غیر نقدی")});
+  if (!member.toAccountLetter.isNull()) cmbkt->addItem(ct::toAccountKind());
   cmbkt->installEventFilter(this);
   btnadd = captioned(new QPushButton(this), QStringLiteral("اضافه كردن"));
   add->addWidget(cmbkt, 1);
   add->addWidget(btnadd);
-  add->addWidget(new QLabel(QStringLiteral("(Enter براي وارد كردن مبلغ)"), this));
+  add->addWidget(new QLabel(rtlParagraph(QStringLiteral("(Enter براي وارد كردن مبلغ)")), this));
   outer->addLayout(add);
 
   DBGrid2 = new QTableWidget(0, 4, this);
@@ -170,7 +188,13 @@ void DealSettlementDialog::addLine(int kind) {
       r.received = !dir.paid;
       r.forExpense = deal_.member == DealMember::Expense;
       r.person = deal_.party;
-      if (dir.paid) {
+      if (dir.paid && deal_.traits().paidTransfersThroughCash) {
+        // Paid through the cash box.
+        formcheckh preset;
+        preset.sharh = dealLineText(deal_, projectName_, DealLineKind::PaidTransfer);
+        preset.tarikhcheck = ctx.today();
+        if (const auto transfer = askCashTransferDetails(ctx, preset, this)) entry_.addTransfer(*transfer);
+      } else if (dir.paid) {
         // Paid from a bank: the bank's balance is lowered by the save.
         r.caption = ct::bankTransferCaption();
         r.sharh = dealLineText(deal_, projectName_, DealLineKind::PaidTransfer);
@@ -195,6 +219,7 @@ void DealSettlementDialog::addLine(int kind) {
       if (const auto a = askAmount(ct::nonCashPrompt(), entry_.nonCash())) entry_.setNonCash(*a);
       break;
     case ToAccount: {
+      if (deal_.traits().toAccountLetter.isNull()) break;
       OtherPersonRequest r;
       r.side = dir.paid ? settletext::creditor() : settletext::debtor();
       r.caption = ct::toAccountCaption(dir.word());

@@ -1,10 +1,13 @@
 #pragma once
-// The settlement of a materials deal ("تسويه - معامله مصالح") or a project
-// expense ("تسويه هزينه"): the total split into cash, non-cash, discount and
-// lines — cheques, transfers (paid from a bank or received into one) and
-// amounts put on another person's account — with the remainder, and "ثبت
-// سند", which hands the payment to the deal's save. The lines are entered in
-// the collect-only dialogs of the banking and persons windows.
+// The settlement of a deal of any member: land ("تسويه - معامله زمين"), a
+// unit invoice ("تسويه - فروش/خريد واحد"), a materials deal ("تسويه - معامله
+// مصالح") or a project expense ("تسويه هزينه"): the total split into cash,
+// non-cash, discount and lines — cheques, transfers (paid through the cash
+// box for land and units, from a bank for the others, or received) and, for
+// materials and expenses, amounts put on another person's account — with the
+// remainder, and "ثبت سند", which hands the payment to the deal's save. The
+// lines are entered in the collect-only dialogs of the banking and persons
+// windows, which post nothing.
 
 #include <QDialog>
 #include <functional>
@@ -21,8 +24,9 @@ class DealSettlementDialog : public QDialog {
   Q_OBJECT
  public:
   using Save = std::function<DealSaveResult(const DealPayment& payment, const QString& caption)>;
-  // `deal` gives the direction, the person and the lines' descriptions; a
-  // change starts from `payment` (the stored amounts and lines).
+  // `deal` gives the member (the caption and the kinds of line), the
+  // direction, the person and the lines' descriptions; a new deal starts at
+  // zero, a change from `payment` (the stored amounts and lines).
   DealSettlementDialog(Database& db, const DealHeader& deal, const QString& projectName,
                        const DealPaymentEntry& payment, Save save, QWidget* parent = nullptr);
 

@@ -20,7 +20,7 @@
 #include "books/ui/column_limits.h"
 #include "construction/construction_texts.h"
 #include "construction/ui/land_division_window.h"
-#include "construction/ui/land_settlement_dialog.h"
+#include "construction/ui/deal_settlement_dialog.h"
 #include "foundation/entry_aids.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
@@ -254,9 +254,9 @@ UnitInvoice UnitInvoiceWindow::typedInvoice() const {
   UnitInvoice i = invoice_;
   i.fnum = asciiDigits(dedtnum->text()).toDouble();
   i.esm = dcmbname->currentText().trimmed();
-  i.ecode = -1;
+  i.code = -1;
   for (const DealPersonChoice& p : persons_)
-    if (p.esm == i.esm) i.ecode = p.code;
+    if (p.esm == i.esm) i.code = p.code;
   i.tarikh = asciiDigits(edttarikh->text());
   i.tozihat = edttozihat->text();
   i.ghymatkoly = draft_.total();
@@ -284,21 +284,16 @@ void UnitInvoiceWindow::settle() {
     payment = storedUnitPayment(db_, invoice_);
     payment.setTotal(inv.ghymatkoly);
   }
-  DealSettlementSubject subject;
-  subject.objectName = QStringLiteral("BfrmTasVahed");
-  subject.caption = ct::unitSettlementCaption();
-  subject.direction = inv.direction();
-  subject.person = inv.esm;
-  subject.chequeText = unitChequeLineText(inv, projectName_);
-  subject.transferText = unitTransferLineText(inv, projectName_);
   const UnitInvoiceDraft units = draft_;
   Database& db = db_;
   const QString project = projectName_;
   const bool change = change_;
-  subject.save = [&db, inv, units, project, change](const DealPayment& pay, const QString& caption) {
-    return settleUnitInvoice(currentPostingContext(db), UnitInvoiceSave{inv, units, pay, project, change}, caption);
-  };
-  LandSettlementDialog dialog(db_, subject, payment, this);
+  DealSettlementDialog dialog(
+      db_, inv.header(), projectName_, payment,
+      [&db, inv, units, project, change](const DealPayment& pay, const QString& caption) {
+        return settleUnitInvoice(currentPostingContext(db), UnitInvoiceSave{inv, units, pay, project, change}, caption);
+      },
+      this);
   dialog.exec();
   outcome_ = dialog.outcome();
   if (outcome_ == -3)

@@ -18,7 +18,7 @@
 #include "construction/construction_fixture.h"
 #include "construction/construction_texts.h"
 #include "construction/ui/land_division_window.h"
-#include "construction/ui/land_settlement_dialog.h"
+#include "construction/ui/deal_settlement_dialog.h"
 #include "construction/ui/project_hub_window.h"
 #include "construction/ui/unit_invoice_window.h"
 #include "foundation/settings/data_folder.h"
@@ -169,7 +169,7 @@ TEST_P(UnitWindowsTest, ASaleIsSettledThroughTheWindow) {
   focusOn(window.dcmbname);
   typeText(person());
   onNextModal([&m](QWidget* w) {
-    auto* d = qobject_cast<LandSettlementDialog*>(w);
+    auto* d = qobject_cast<DealSettlementDialog*>(w);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->DBEdit4->text(), QStringLiteral("1,000"));
     d->cmbkt->setCurrentIndex(2);
