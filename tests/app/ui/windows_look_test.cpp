@@ -511,7 +511,8 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
 
 // What the help pages name between «» is on the screen: a menu, an item, a
 // button or window of the program (or the administrator's name). The pages of
-// the photo-studio edition are read against that edition's windows.
+// the photo-studio and construction editions are read against that edition's
+// windows.
 QSet<QString> shownIn(const QList<QWidget*>& windows) {
   QSet<QString> shown{sessiontext::administrator(), words::goodsServices(), words::goodsFirstGroup()};
   for (QWidget* window : windows) {
@@ -533,17 +534,22 @@ QSet<QString> shownIn(const QList<QWidget*>& windows) {
   return shown;
 }
 
-bool isPhotoStudioPage(const QString& topic) { return topic.contains(QLatin1String("hoto")); }
+Edition pageEdition(const QString& topic) {
+  if (topic.contains(QLatin1String("hoto"))) return Edition::PhotoStudio;
+  if (topic == QLatin1String("hlp_construction")) return Edition::Construction;
+  return Edition::General;
+}
 
-// The names the pages cite that are not in `shown`; `names` counts the cited ones.
-QStringList namesNotShown(bool photoStudio, const QSet<QString>& shown, int* names) {
+// The names the pages of `edition` cite that are not in `shown`; `names`
+// counts the cited ones.
+QStringList namesNotShown(Edition edition, const QSet<QString>& shown, int* names) {
   static const QRegularExpression named(QStringLiteral("«([^»]+)»"));
   QStringList missing;
   const QStringList pages = QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.htm")});
   EXPECT_FALSE(pages.isEmpty());
   for (const QString& file : pages) {
     const QString topic = file.chopped(4);
-    if (isPhotoStudioPage(topic) != photoStudio) continue;
+    if (pageEdition(topic) != edition) continue;
     const QUrl url = helpPageUrl(topic);
     EXPECT_FALSE(url.isEmpty()) << topic.toStdString();
     QFile page(QLatin1Char(':') + url.path());
@@ -639,7 +645,7 @@ TEST_P(WindowsLook, HelpNamesOnlyWhatThereIs) {
   windows << &SmsSendWindow::shared(form.get()) << &smsMembers;
 
   int names = 0;
-  const QStringList missing = namesNotShown(false, shownIn(windows), &names);
+  const QStringList missing = namesNotShown(Edition::General, shownIn(windows), &names);
   EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
   EXPECT_GT(names, 10);
 }
@@ -673,7 +679,7 @@ TEST_P(PhotoStudioLook, HelpNamesOnlyWhatThereIs) {
   ReceiptListWindow receiptList(*form);
   ReceiptSearchDialog receiptSearch(receiptSearchPreset(QStringLiteral("1403/06/15")));
   int names = 0;
-  const QStringList missing = namesNotShown(true,
+  const QStringList missing = namesNotShown(Edition::PhotoStudio,
                                             shownIn({form.get(), &list, &take, &giveBack, &consumablesRegister,
                                                      &article, &serviceReceipt, &personnelReceipt, &receiptList,
                                                      &receiptSearch}),
@@ -802,6 +808,49 @@ TEST_P(ConstructionLook, EveryCaptionOfTheEditionIsDrawnJoined) {
   EXPECT_JOINED(&expenseSettlement);
   MaterialsTransferWindow transfer(db, projectId, QStringLiteral("برج"));
   EXPECT_JOINED(&transfer);
+}
+
+TEST_P(ConstructionLook, HelpNamesOnlyWhatThereIs) {
+  Database& db = *connections.adc;
+  const qint64 projectId = db.insertReturningKey(
+      QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('A', ?, '1403/01/01')"), {QStringLiteral("برج")},
+      QStringLiteral("ProID"));
+  const QString name = QStringLiteral("برج");
+  ProjectsWindow projects(db);
+  ProjectHubWindow hub(db, projectId, name);
+  ProjectDrilldownWindow details(&hub);
+  ProjectExpenseListWindow expenses(db, projectId, name);
+  ProjectMaterialsListWindow materials(db, projectId, name);
+  LandDeal deal;
+  deal.pid = projectId;
+  deal.kind = words::invoicePurchase();
+  LandDealWindow land(db, deal, name, false);
+  LandSettlementDialog settlement(db, deal, name, false, DealPaymentEntry(0));
+  MaterialsDeal materialsDeal;
+  materialsDeal.pid = projectId;
+  materialsDeal.kind = words::invoicePurchase();
+  MaterialsDealWindow materialsWindow(db, materialsDeal, name, false);
+  ProjectExpense expense;
+  expense.pid = projectId;
+  expense.pardar = words::paid();
+  ProjectExpenseWindow expenseWindow(db, expense, name, false);
+  MaterialsTransferWindow transfer(db, projectId, name);
+  LandDivisionWindow division(db, projectId, name);
+  UnitInvoice invoice;
+  invoice.pid = projectId;
+  invoice.kind = words::invoiceSale();
+  UnitInvoiceWindow sale(db, invoice, name, false);
+  PartnersWindow partners(db, projectId, QStringLiteral("لیست شرکا/کارفرما - برج"));
+  ProjectPersonsWindow persons(db, projectId, QStringLiteral("اشخاص-برج"));
+  ProfitWindow profit(db, projectId, name, ProjectProfit{});
+  int names = 0;
+  const QStringList missing = namesNotShown(
+      Edition::Construction,
+      shownIn({form.get(), &projects, &hub, &details, &expenses, &materials, &land, &settlement, &materialsWindow,
+               &expenseWindow, &transfer, &division, &sale, &partners, &persons, &profit}),
+      &names);
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GT(names, 20);
 }
 
 TEST_P(ConstructionLook, TheUnitPartnerAndProfitWindowsAreDrawnJoined) {
