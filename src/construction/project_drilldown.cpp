@@ -109,6 +109,7 @@ struct DrillHeader {
 };
 struct DrillDeal {
   bool paid = false;
+  QString kind;  // unit invoices: the invoice's kind, which their items name
   QList<DrillItem> items;
   std::optional<DrillHeader> header;
 };
@@ -194,111 +195,67 @@ class DrillParts {
 
   void readDeals(QChar letter) {
     dealsRead_.insert(letter);
-    QHash<qint64, DrillDeal>& out = deals_[letter];
     const DrillKeys keys = keysOf(QString(letter));
-    auto header = [](const QSqlQuery& q, int first) {
-      DrillHeader h;
-      h.naghd = q.value(first).toDouble();
-      h.takhfif = q.value(first + 1).toDouble();
-      h.gn = q.value(first + 2).toDouble();
-      h.entry = q.value(first + 3).toString();
-      return h;
-    };
     switch (letter.unicode()) {
-      case 'i': {
-        QSqlQuery q = drillOpen(db_,
-                                QStringLiteral("SELECT fakcode, kind, faknum, sizel, sizew, price, vahed, naghd, takhfif, "
-                                               "gn, tarikhv FROM {t} WHERE fakcode IN ({in})"),
-                                QStringLiteral("uzamin"), 1, keys, false, QString());
-        while (q.next()) {
-          const qint64 k = q.value(0).toLongLong();
-          if (!keys.wanted.contains(k) || out.contains(k)) continue;
-          DrillDeal& d = out[k];
-          const QString kind = q.value(1).toString();
-          d.paid = drillPayingKind(kind);
-          const double area = q.value(3).toDouble() * q.value(4).toDouble();
-          const double price = q.value(5).toDouble();
-          d.items << DrillItem{area * price, price, area, q.value(6).toString(),
-                               kind + QStringLiteral(" زمین-سند ") + drillNumber(q.value(2).toDouble()),
-                               q.value(10).toString()};
-          d.header = header(q, 7);
-        }
+      case 'i':
+        readDealRows(letter, keys, QStringLiteral("uzamin"), QStringLiteral("fakcode"),
+                     QStringLiteral("kind, faknum, sizel, sizew, price, vahed"), [](const QSqlQuery& q, DrillDeal& d) {
+                       const QString kind = q.value(5).toString();
+                       d.paid = drillPayingKind(kind);
+                       const double area = q.value(7).toDouble() * q.value(8).toDouble();
+                       const double price = q.value(9).toDouble();
+                       d.items << DrillItem{area * price, price, area, q.value(10).toString(),
+                                            kind + QStringLiteral(" زمین-سند ") + drillNumber(q.value(6).toDouble()),
+                                            d.header->entry};
+                     });
         return;
-      }
-      case 'q': {
-        QSqlQuery q = drillOpen(db_,
-                                QStringLiteral("SELECT scode, pardar, name, num, price, s_ize, vahed, naghd, takhfif, gn, "
-                                               "tarikhv FROM {t} WHERE scode IN ({in})"),
-                                QStringLiteral("uhazineh"), 1, keys, false, QString());
-        while (q.next()) {
-          const qint64 k = q.value(0).toLongLong();
-          if (!keys.wanted.contains(k) || out.contains(k)) continue;
-          DrillDeal& d = out[k];
-          d.paid = q.value(1).toString() == words::paid();
-          const double price = q.value(4).toDouble();
-          const double size = q.value(5).toDouble();
-          d.items << DrillItem{price * size, price, size, q.value(6).toString(),
-                               QStringLiteral("هزینه ") + q.value(2).toString() + QStringLiteral(" سند ") +
-                                   drillNumber(q.value(3).toDouble()),
-                               q.value(10).toString()};
-          d.header = header(q, 7);
-        }
+      case 'q':
+        readDealRows(letter, keys, QStringLiteral("uhazineh"), QStringLiteral("scode"),
+                     QStringLiteral("pardar, name, num, price, s_ize, vahed"), [](const QSqlQuery& q, DrillDeal& d) {
+                       d.paid = q.value(5).toString() == words::paid();
+                       const double price = q.value(8).toDouble();
+                       const double size = q.value(9).toDouble();
+                       d.items << DrillItem{price * size, price, size, q.value(10).toString(),
+                                            QStringLiteral("هزینه ") + q.value(6).toString() + QStringLiteral(" سند ") +
+                                                drillNumber(q.value(7).toDouble()),
+                                            d.header->entry};
+                     });
         return;
-      }
       case 'p': {
-        {
-          QSqlQuery q = drillOpen(db_,
-                                  QStringLiteral("SELECT fcode, kind, mname, s_ize, price, vahed, tarikhv FROM {t} WHERE "
-                                                 "fcode IN ({in})"),
-                                  QStringLiteral("UMsList"), 1, keys, false, QString());
-          QSet<qint64> directed;
-          while (q.next()) {
-            const qint64 k = q.value(0).toLongLong();
-            if (!keys.wanted.contains(k)) continue;
-            DrillDeal& d = out[k];
-            const QString kind = q.value(1).toString();
-            // The direction is the first line's.
-            if (!directed.contains(k)) {
-              directed.insert(k);
-              d.paid = drillPayingKind(kind);
-            }
-            const double size = q.value(3).toDouble();
-            const double price = q.value(4).toDouble();
-            d.items << DrillItem{size * price, price, size, q.value(5).toString(),
-                                 kind + QLatin1Char(' ') + q.value(2).toString(), q.value(6).toString()};
-          }
-        }
+        QHash<qint64, DrillDeal>& out = deals_[letter];
         QSqlQuery q = drillOpen(db_,
-                                QStringLiteral("SELECT fakcode, naghd, takhfif, gn, tarikhv FROM {t} WHERE fakcode IN "
-                                               "({in})"),
-                                QStringLiteral("umasaleh"), 1, keys, false, QString());
+                                QStringLiteral("SELECT fcode, kind, mname, s_ize, price, vahed, tarikhv FROM {t} WHERE "
+                                               "fcode IN ({in})"),
+                                QStringLiteral("UMsList"), 1, keys, false, QString());
+        QSet<qint64> directed;
         while (q.next()) {
           const qint64 k = q.value(0).toLongLong();
           if (!keys.wanted.contains(k)) continue;
-          DrillDeal& d = out[k];  // a deal without lines counts as received
-          if (!d.header) d.header = header(q, 1);
+          DrillDeal& d = out[k];
+          const QString kind = q.value(1).toString();
+          // The direction is the first line's.
+          if (!directed.contains(k)) {
+            directed.insert(k);
+            d.paid = drillPayingKind(kind);
+          }
+          const double size = q.value(3).toDouble();
+          const double price = q.value(4).toDouble();
+          d.items << DrillItem{size * price, price, size, q.value(5).toString(),
+                               kind + QLatin1Char(' ') + q.value(2).toString(), q.value(6).toString()};
         }
+        // A deal without lines counts as received.
+        readDealRows(letter, keys, QStringLiteral("umasaleh"), QStringLiteral("fakcode"), QString(),
+                     [](const QSqlQuery&, DrillDeal&) {});
         return;
       }
       case 'r': {
-        QHash<qint64, QString> kinds;
-        QHash<qint64, QString> entries;
-        {
-          QSqlQuery q = drillOpen(db_,
-                                  QStringLiteral("SELECT fid, kind, naghd, takhfif, gn, tarikhv FROM {t} WHERE fid IN "
-                                                 "({in})"),
-                                  QStringLiteral("uvhfak"), 1, keys, false, QString());
-          while (q.next()) {
-            const qint64 k = q.value(0).toLongLong();
-            if (!keys.wanted.contains(k) || out.contains(k)) continue;
-            DrillDeal& d = out[k];
-            kinds.insert(k, q.value(1).toString());
-            entries.insert(k, q.value(5).toString());
-            d.paid = q.value(1).toString() != words::invoiceSale();
-            d.header = header(q, 2);
-          }
-        }
+        readDealRows(letter, keys, QStringLiteral("uvhfak"), QStringLiteral("fid"), QStringLiteral("kind"),
+                     [](const QSqlQuery& q, DrillDeal& d) {
+                       d.kind = q.value(5).toString();
+                       d.paid = d.kind != words::invoiceSale();
+                     });
         // A sale lists the units sold by it (FID), a purchase those bought (KID).
+        QHash<qint64, DrillDeal>& out = deals_[letter];
         QSqlQuery q = drillOpen(db_,
                                 QStringLiteral("SELECT FID, KID, Vname, Vsize, V_Vahed, Price, kprice FROM {t} WHERE FID IN "
                                                "({in}) OR KID IN ({in})"),
@@ -314,7 +271,7 @@ class DrillParts {
             const double price = d.paid ? q.value(6).toDouble() : q.value(5).toDouble();
             const double size = q.value(3).toDouble();
             d.items << DrillItem{size * price, price, size, q.value(4).toString(),
-                                 kinds.value(k) + QStringLiteral(" واحد ") + q.value(2).toString(), entries.value(k)};
+                                 d.kind + QStringLiteral(" واحد ") + q.value(2).toString(), d.header->entry};
             if (fid == kid) break;
           }
         }
@@ -322,6 +279,27 @@ class DrillParts {
       }
       default:
         return;
+    }
+  }
+
+  // The deal rows of a letter: each deal's header (cash, discount, non-cash,
+  // entry date-time in columns 1 to 4 after the key), then `own` reads the
+  // member's own columns from column 5 on. A deal is read once.
+  void readDealRows(QChar letter, const DrillKeys& keys, const QString& table, const QString& keyColumn,
+                    const QString& ownColumns, const std::function<void(const QSqlQuery&, DrillDeal&)>& own) {
+    QHash<qint64, DrillDeal>& out = deals_[letter];
+    QSqlQuery q = drillOpen(db_,
+                            QStringLiteral("SELECT ") + keyColumn + QStringLiteral(", naghd, takhfif, gn, tarikhv") +
+                                (ownColumns.isEmpty() ? QString() : QStringLiteral(", ") + ownColumns) +
+                                QStringLiteral(" FROM {t} WHERE ") + keyColumn + QStringLiteral(" IN ({in})"),
+                            table, 1, keys, false, QString());
+    while (q.next()) {
+      const qint64 k = q.value(0).toLongLong();
+      if (!keys.wanted.contains(k)) continue;
+      DrillDeal& d = out[k];
+      if (d.header) continue;
+      d.header = DrillHeader{q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toString()};
+      own(q, d);
     }
   }
 
