@@ -1,5 +1,6 @@
 #include "banking/opening_cheques.h"
 
+#include "books/action_rules.h"
 #include "books/fiscal_year.h"
 #include "books/opening_balances.h"
 #include "books/session.h"
@@ -8,15 +9,8 @@
 #include "foundation/messages.h"
 
 bool openingChequesAllowed(Database& db) {
-  if (!Session::instance().isAdministrator()) {
-    inform(QString(), openingtext::administratorOnly(), {.fontSize = 10});
-    return false;
-  }
-  if (!FiscalYearGuard::isFirstYearActive(db)) {
-    warn(QString(), openingtext::firstYearOnly(), {.fontSize = 10});
-    return false;
-  }
-  return true;
+  return administratorRule({.text = openingtext::administratorOnly()}) &&
+         firstYearRule(db, {.text = openingtext::firstYearOnly(), .kind = QLatin1Char('w')});
 }
 
 StatementBook openingChequesBook() {

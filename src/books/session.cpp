@@ -1,5 +1,6 @@
 #include "books/session.h"
 
+#include "books/action_rules.h"
 #include "books/session_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
@@ -71,11 +72,7 @@ bool Session::actionAllowed(const QString& action) const {
   return column.isEmpty() || hasRight(column);
 }
 
-bool Session::requireAdministrator() const {
-  if (isAdministrator()) return true;
-  inform(programCaption(), onlyAdminAction());
-  return false;
-}
+bool Session::requireAdministrator() const { return administratorRule(); }
 
 bool Session::setWorkingDate(const QString& date) {
   if (!isAdministrator()) {

@@ -1,5 +1,6 @@
 #include "expenses/expense_filter.h"
 
+#include "books/action_rules.h"
 #include "books/stored_words.h"
 #include "expenses/day_book_texts.h"
 #include "expenses/expense_texts.h"
@@ -94,7 +95,7 @@ void saveExpenseFilter(Database& prefDb, const ExpenseFilterChoices& c) {
 }
 
 bool expenseFilterAutoShow(Database& prefDb) {
-  return PrefGroup(prefDb, expenseFilterGroup()).flag(ExpenseFilterRecord::kAutoShow);
+  return listFilterShowsFirst(prefDb, expenseFilterGroup(), ExpenseFilterRecord::kAutoShow);
 }
 
 void prepareExpenseFilter(ExpenseFilterChoices& c, int directionIndex, const QString& today) {

@@ -21,20 +21,6 @@ QString withSlash(const QString& folder) {
 bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 }  // namespace
 
-BackupPasswordAnswer askBackupPassword(Database* prefDb, bool atClosing) {
-  if (!prefDb || !hasBackupPassword(*prefDb)) return BackupPasswordAnswer::Right;
-  InputBoxRequest r;
-  r.caption = fiscaltext::passwordCaption();
-  r.prompt = atClosing ? fiscaltext::exitPasswordPrompt() : fiscaltext::passwordPrompt();
-  r.format = spasswprdtext;
-  r.maxDigits = 255;
-  const QString typed = inputBox(r);
-  if (typed.isEmpty()) return BackupPasswordAnswer::Cancelled;
-  if (checkBackupPassword(*prefDb, typed)) return BackupPasswordAnswer::Right;
-  fail(fiscaltext::passwordCaption(), fiscaltext::wrongPassword());
-  return BackupPasswordAnswer::Wrong;
-}
-
 QString proposedBackupName(const QString& date, const QString& time) {
   QString digits = date.left(10);
   digits.remove(QLatin1Char('/'));

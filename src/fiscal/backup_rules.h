@@ -6,14 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "books/action_rules.h"
+
 class Database;
 
-// The backup password ("pref" 12 of the settings), asked with the input box
-// when one is set; at the program's closing the prompt tells that Cancel
-// ends the program. A wrong password is refused here with "كلمه عبور اشتباه
-// است". No password set gives Right.
-enum class BackupPasswordAnswer { Right, Cancelled, Wrong };
-BackupPasswordAnswer askBackupPassword(Database* prefDb, bool atClosing);
+// The backup password asked before the window opens is a rule of the main
+// window's actions: askBackupPassword (books/action_rules.h).
 
 // Today's date as eight digits, "_" and the hour and minute as four:
 // "14030105_0930" on 1403/01/05 at 09:30 (date "1403/01/05", time "09:30:..").

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "books/action_rules.h"
+
 namespace fiscaltext {
 
 inline QString othersUsing() { return QStringLiteral("کاربران دیگر در حال استفاده از برنامه می باشند"); }
@@ -48,10 +50,10 @@ inline QString transactionLeftOpen() { return QStringLiteral("خطايي در ر
 // A new folder's name that is no single folder name.
 inline QString folderNameRefused() { return QStringLiteral("نام پوشه مجاز نمي باشد"); }
 // The backup password, asked before the window opens.
-inline QString passwordCaption() { return QStringLiteral("ذخیره و بازیابی"); }
-inline QString passwordPrompt() { return QStringLiteral("كلمه عبور را وارد كنید"); }
-inline QString exitPasswordPrompt() { return QStringLiteral("كلمه عبور را وارد كنید، برای خروج دکمه انصراف را بزنید"); }
-inline QString wrongPassword() { return QStringLiteral("كلمه عبور اشتباه است"); }
+using ruletext::passwordCaption;
+using ruletext::passwordPrompt;
+using ruletext::exitPasswordPrompt;
+using ruletext::wrongPassword;
 
 // A server program this computer lacks, or one older than the server.
 inline QString programMissing(const QString& program) {
@@ -64,6 +66,7 @@ inline QString programTooOld(const QString& program, const QString& version, con
 
 // ---- compaction of earlier years
 inline QString compactionCaption() { return QStringLiteral("بايگاني اطلاعات"); }
+inline QString compactionCloseWindows() { return QStringLiteral("لطفا تمامی پنجره ها را ببندید، مجددا سعی کنید"); }
 inline QString compactionOnlyMainComputer() { return QStringLiteral("این عمل فقط برروی کامپیوتر مرکزی/اصلی امکان پییر می باشد"); }
 inline QString compactionAloneQuestion() {
   return QStringLiteral("هنگام فشرده سازی نبایستی با نرم افزار حسابداری کار کنید\r\nدر صورتی که هیچ کاربری در حال استفاده از نرم افزار نمی باشد\r\nدکمه بلی را انتخاب کنید");

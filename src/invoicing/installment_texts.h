@@ -6,6 +6,10 @@
 
 namespace insttext {
 
+// The installment book's actions while installment sales are off.
+inline QString installmentsOffHint() {
+  return QStringLiteral("لطفا از طریق منوی «تنظیمات» سپس «تنظیم امکانات» قسطی را فعال نمایید.");
+}
 inline QString calculatorCaption() { return QStringLiteral("تعيين بهره معاملات قسطي و مدت دار"); }
 inline QString cashPriceLabel() { return QStringLiteral("قيمت نقدي"); }
 inline QString monthsCountLabel() { return QStringLiteral("تعداد ماهها"); }

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/action_rules.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
@@ -164,7 +165,7 @@ void saveInvoiceLineFilter(Database& prefDb, const InvoiceLineChoices& c) {
   g.setText(kWarehouse, c.warehouse);
 }
 
-bool invoiceLineAutoShow(Database& prefDb) { return PrefGroup(prefDb, kLineListGroup).flag(kFilterAutoShowRecord); }
+bool invoiceLineAutoShow(Database& prefDb) { return listFilterShowsFirst(prefDb, kLineListGroup, kFilterAutoShowRecord); }
 
 QString goodsNameOfItem(const QString& item) {
   const int at = static_cast<int>(item.lastIndexOf(QLatin1Char('-')));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "books/action_rules.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
@@ -58,7 +59,7 @@ void saveInvoiceListFilter(Database& prefDb, const InvoiceListChoices& c) {
   saveFilterBasics(g, c);
 }
 
-bool invoiceListAutoShow(Database& prefDb) { return PrefGroup(prefDb, kInvoiceListGroup).flag(kFilterAutoShowRecord); }
+bool invoiceListAutoShow(Database& prefDb) { return listFilterShowsFirst(prefDb, kInvoiceListGroup, kFilterAutoShowRecord); }
 
 void prepareInvoiceListFilter(InvoiceListChoices& c, const QString& today, bool picker) {
   if (picker) {

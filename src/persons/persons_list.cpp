@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "books/action_rules.h"
 #include "books/keys.h"
 #include "books/session.h"
 #include "books/session_texts.h"
@@ -86,7 +87,7 @@ void savePersonsFilter(Database& prefDb, const PersonsFilterChoices& c) {
   for (int n = 0; n < values.size(); ++n) writePref(prefDb, values[n], kPersonsListGroup, n);
 }
 
-bool personsFilterAutoShow(Database& prefDb) { return prefBool(prefDb, 5); }
+bool personsFilterAutoShow(Database& prefDb) { return listFilterShowsFirst(prefDb, kPersonsListGroup, 5); }
 
 PersonsQuery buildPersonsQuery(const PersonBook& book, const PersonsFilterChoices& c) {
   PersonsQuery q;

@@ -1,7 +1,12 @@
 #include "shell/help.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+
+#include "foundation/db/database.h"
+#include "foundation/text/bidi_text.h"
 
 static void initHelpPages() { Q_INIT_RESOURCE(help); }
 
@@ -12,4 +17,20 @@ QUrl helpPageUrl(const QString& topic) {
   const QString path = QStringLiteral(":/help/") + topic + QStringLiteral(".htm");
   if (!QFile::exists(path)) return QUrl();
   return QUrl(QStringLiteral("qrc") + path);
+}
+
+QString exportHelpPages(const QString& folder) {
+  initHelpPages();
+  if (!QDir().mkpath(folder)) throw AppError(fileErrorText(folder, QString()));
+  QDirIterator pages(QStringLiteral(":/help"), QDir::Files);
+  while (pages.hasNext()) {
+    const QString page = pages.next();
+    const QString target = QDir(folder).filePath(pages.fileName());
+    QFile::remove(target);
+    QFile source(page);
+    QFile out(target);
+    if (!source.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(source.readAll()) < 0)
+      throw AppError(fileErrorText(target, out.errorString()));
+  }
+  return QDir(folder).filePath(helpIndexTopic() + QStringLiteral(".htm"));
 }

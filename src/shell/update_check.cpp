@@ -29,7 +29,7 @@ int kDownloadTimeoutMs = 100000;
 
 QString updateInfoFile(const QString& folder) { return QDir(folder).filePath(QStringLiteral("updateInfo.ini")); }
 
-int roundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int roundVersionNumber(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 // The service's version: text and number. Throws AppError when the list
 // cannot be read or holds no number.
@@ -60,7 +60,7 @@ void setUpdateReadTimeouts(int listMs, int downloadMs) {
 int updateVersionNumber(const QString& text, bool* ok) {
   if (ok) *ok = true;
   try {
-    return roundHalfEven(toFloat(text) * 10000.0);
+    return roundVersionNumber(toFloat(text) * 10000.0);
   } catch (const ConversionError&) {
     if (ok) *ok = false;
     return 0;

@@ -5,6 +5,7 @@
 
 #include "banking/banking_windows.h"
 #include "banking/ui/cheque_register_window.h"
+#include "books/action_rules.h"
 #include "books/archive_window.h"
 #include "books/fiscal_year.h"
 #include "books/menu_texts.h"
@@ -66,8 +67,10 @@ void openCompactionWindow(ActionHost& host) {
     inform(caption, fiscaltext::compactionOnlyMainComputer());
     return;
   }
-  if (!Session::instance().requireAdministrator()) return;
-  if (!host.requireNoChildWindows(caption)) return;
+  if (!administratorRule()) return;
+  if (!closedWindowsRule(host.childWindowsOpen(),
+                         {.caption = caption, .text = fiscaltext::compactionCloseWindows(), .infoDialog = true}))
+    return;
   const MsgOptions bold{.fontSize = 11};
   if (!ask(caption, fiscaltext::compactionAloneQuestion(), DefaultAnswer::No, bold)) return;
   if (!ask(caption, fiscaltext::compactionNetworkQuestion(), DefaultAnswer::No, bold)) return;

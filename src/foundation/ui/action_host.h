@@ -33,8 +33,10 @@ class ActionHost {
   // Shows `window` as a child of the main window with its corner at `at`.
   // The child window is deleted when it closes.
   virtual QMdiSubWindow* openChild(QWidget* window, const QPoint& at) = 0;
+  // Whether any child window is open.
+  virtual bool childWindowsOpen() = 0;
   // The rule of commands that need every child window closed first: true when
-  // none is open, else the system's message and false.
+  // none is open, else the system's message and false (books/action_rules.h).
   virtual bool requireNoChildWindows(const QString& caption) = 0;
   // The parent of the modal dialogs the subsystems open.
   virtual QWidget* dialogParent() = 0;

@@ -30,6 +30,7 @@
 #include "invoicing/settlement_texts.h"
 #include "invoicing/statement_invoices.h"
 #include "invoicing/stored_invoice.h"
+#include "invoicing/installment_texts.h"
 #include "invoicing/invoice_layouts.h"
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing/ui/card_terminal_dialog.h"
@@ -215,10 +216,16 @@ void installInvoicing(ActionHost& host) {
   const QString book = QStringLiteral("actLstGhest");
   const QString unpaid = QStringLiteral("actUnpaidGhests");
   host.bindAction(book, [&host] {
-    if (startupSettings().useInstallments) openInstallmentBook(host, false);
+    if (startupSettings().useInstallments)
+      openInstallmentBook(host, false);
+    else
+      inform(QString(), insttext::installmentsOffHint());
   });
   host.bindAction(unpaid, [&host] {
-    if (startupSettings().useInstallments) openInstallmentBook(host, true);
+    if (startupSettings().useInstallments)
+      openInstallmentBook(host, true);
+    else
+      inform(QString(), insttext::installmentsOffHint());
   });
   invoices->addSeparator();
   invoices->addAction(host.action(book));

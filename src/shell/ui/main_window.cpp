@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "banking/ui/cheque_reminder_window.h"
+#include "books/action_rules.h"
 #include "books/fiscal_year.h"
 #include "books/menu_texts.h"
 #include "books/session.h"
@@ -44,15 +45,19 @@
 #include "printing/ui/paper_size_dialog.h"
 #include "shell/action_table.h"
 #include "shell/app_services.h"
+#include "shell/balance_alarm.h"
 #include "shell/help.h"
 #include "shell/login.h"
 #include "shell/maintenance.h"
 #include "shell/shell_texts.h"
 #include "shell/startup.h"
+#include "shell/timer_pause.h"
+#include "shell/ui/balance_alarm_window.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/online_services.h"
 #include "shell/ui/sms_services.h"
+#include "shell/ui/shell_actions.h"
 #include "shell/ui/shell_tools.h"
 #include "shell/ui/yeh_kaf_window.h"
 
@@ -131,6 +136,9 @@ MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* 
   sms_->install();
   // It checks nothing before a user has logged in.
   chequeReminder_ = new ChequeReminderTimer(*this, [this] { return loggedIn_; }, this);
+  balanceAlarm_ = new BalanceAlarmTimer(*this, this);
+  shellActions_ = new ShellActions(*this);
+  shellActions_->install();
   // The screenshot run closes the first run's wizard as soon as it shows.
   connect(tools_, &ShellTools::wizardShown, this, [this](QWidget* wizard) {
     emit wizardShown(wizard);
@@ -376,6 +384,8 @@ StartupHooks MainWindow::startupHooks() {
 
 bool MainWindow::deleteAllCommand() {
   if (!connections_.adc) return false;
+  // The reminder notes and the balance alarm wait while the data goes.
+  const TimersPaused paused({tools_->reminderTimer(), balanceAlarm_->timer()});
   if (!runDeleteAllCommand(maintenanceContext(*connections_.adc, !mdi_->subWindowList().isEmpty()))) return false;
   afterDeleteAll();
   return true;
@@ -403,6 +413,7 @@ void MainWindow::reloadSettings() {
   applySettingsToMenus();
   // Settings read again start the due-cheque check afresh.
   chequeReminder_->setRunning(startupSettings().chequeReminderTimer);
+  balanceAlarm_->setRunning(balanceAlarmWanted(startupSettings()));
 }
 
 void MainWindow::arrangeToolBar() {
@@ -485,16 +496,17 @@ void MainWindow::onSessionChanged() {
   }
 }
 
+bool MainWindow::childWindowsOpen() { return !mdi_->subWindowList().isEmpty(); }
+
 bool MainWindow::requireNoChildWindows(const QString& caption) {
-  if (mdi_->subWindowList().isEmpty()) return true;
-  inform(caption, closedWindowsText(), {.retry = true});
-  return false;
+  return closedWindowsRule(childWindowsOpen(), {.caption = caption});
 }
 
 bool MainWindow::runLogin() {
   loggedIn_ = false;
-  // The due check waits while nobody is logged in.
-  tools_->setReminderTimer(false);
+  // The reminder notes and the balance alarm wait while the login window is
+  // open, and run again after it as they ran before.
+  TimersPaused paused({tools_->reminderTimer(), balanceAlarm_->timer()});
   LoginDialog login(users_, dataPath(QStringLiteral("user_pictures")), this);
   if (autoLogin_) {
     QMetaObject::invokeMethod(

@@ -30,6 +30,8 @@ class ShellTools;
 class OnlineServices;
 class SmsServices;
 class ChequeReminderTimer;
+class BalanceAlarmTimer;
+class ShellActions;
 class HelpWindow;
 class UsersStore;
 
@@ -47,6 +49,7 @@ class MainWindow : public QMainWindow, public ActionHost {
   // Refreshes the caption's date, then adds the child.
   QMdiSubWindow* openChild(QWidget* window, const QPoint& at) override;
   // Lists, statements and documents must all be closed first.
+  bool childWindowsOpen() override;
   bool requireNoChildWindows(const QString& caption) override;
   QWidget* dialogParent() override { return this; }
   Database& database() override { return *connections_.adc; }
@@ -109,6 +112,10 @@ class MainWindow : public QMainWindow, public ActionHost {
 
   // The due-cheque check (`tmrReminderCheck`), run as the settings say.
   ChequeReminderTimer* chequeReminderTimer() const { return chequeReminder_; }
+  // The cash and bank balance alarm (`tmrsanbank`), run as the settings say.
+  BalanceAlarmTimer* balanceAlarm() const { return balanceAlarm_; }
+  // The window's own commands (cash balance, programs, switches).
+  ShellActions* shellActions() const { return shellActions_; }
 
   QWidget* warningBar() const { return pnlWarnDateTop_; }
   QLabel* warningLabel() const { return lblWarntop_; }
@@ -148,6 +155,8 @@ class MainWindow : public QMainWindow, public ActionHost {
   OnlineServices* online_ = nullptr;
   SmsServices* sms_ = nullptr;
   ChequeReminderTimer* chequeReminder_ = nullptr;
+  BalanceAlarmTimer* balanceAlarm_ = nullptr;
+  ShellActions* shellActions_ = nullptr;
   QHash<QString, QAction*> actions_;
   QObject* shortcutGate_ = nullptr;  // the actions' shortcuts wait while a modal window is open
   MenuActions menus_{this};

@@ -28,11 +28,13 @@
 #include "foundation/window_registry.h"
 #include "reports/restaurant_reports.h"
 #include "shell/app_services.h"
+#include "shell/balance_alarm.h"
 #include "shell/connections.h"
 #include "shell/main_connection.h"
 #include "shell/shared_data.h"
 #include "shell/shell_texts.h"
 #include "shell/startup.h"
+#include "shell/ui/balance_alarm_window.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/startup_update.h"
@@ -152,6 +154,7 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   }
   form.applySettingsToMenus();
   form.chequeReminderTimer()->setRunning(settings.chequeReminderTimer);
+  form.balanceAlarm()->setRunning(balanceAlarmWanted(settings));
   setAutoRefreshLists(settings.autoRefreshLists);
   for (const char* name : {"actsave", "actload", "actcopy", "actloadcopy", "actb"})
     form.action(QString::fromLatin1(name))->setVisible(!settings.isClient);

@@ -91,8 +91,8 @@ UsersRightsTab::UsersRightsTab(UsersStore& store, Database* mainDb, UsersTabEdit
   // "نام كاربر" is the start of the system's own "نام كاربر وارد نشده".
   const QString nameLabel = noUserName().section(QLatin1Char(' '), 0, 1);
   form->addRow(nameLabel, edtUserName_);
-  form->addRow(plainCaption(passwordLabel()) + QStringLiteral(" 1"), edtpass1_);
-  form->addRow(plainCaption(passwordLabel()) + QStringLiteral(" 2"), edtpass2_);
+  form->addRow(plainCaption(shelltext::passwordLabel()) + QStringLiteral(" 1"), edtpass1_);
+  form->addRow(plainCaption(shelltext::passwordLabel()) + QStringLiteral(" 2"), edtpass2_);
   auto* entryLayout = new QHBoxLayout(entry);
   entryLayout->addLayout(form, 1);
   entryLayout->addWidget(image_);

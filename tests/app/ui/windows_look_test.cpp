@@ -138,6 +138,8 @@
 #include "shell/app_services.h"
 #include "shell/help.h"
 #include "shell/connections.h"
+#include "shell/ui/about_window.h"
+#include "shell/ui/balance_alarm_window.h"
 #include "shell/ui/db_update_prompt_window.h"
 #include "shell/ui/feedback_window.h"
 #include "shell/ui/sms_member_windows.h"
@@ -371,6 +373,17 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&query);
   WizardWindow wizard(db, false, QString());
   EXPECT_JOINED(&wizard);
+  for (bool photo : {false, true}) {
+    AboutWindow about(photo);
+    EXPECT_JOINED(&about);
+  }
+  BalanceAlarmWindow alarm;
+  BalanceAlarmFindings found;
+  found.banks << AlarmBank{1, QStringLiteral("ملت"), QStringLiteral("11-2"), 0};
+  found.cashShown = true;
+  found.cash = -1;
+  alarm.fill(found);
+  EXPECT_JOINED(&alarm);
   HelpWindow help;
   EXPECT_JOINED(&help);
   DbUpdatePromptWindow update([] { return true; });

@@ -344,8 +344,10 @@ TEST_F(InstallmentBookWindowTest, ActionsListEveryOrTheUnpaidInstallments) {
   book->close();
   TRY_EXPECT_EQ(InstallmentBookWindow::instance(), nullptr);
   startupSettings().useInstallments = false;
+  ScriptedMessages hint;
   host->action(QStringLiteral("actLstGhest"))->trigger();
   EXPECT_EQ(InstallmentBookWindow::instance(), nullptr);
+  EXPECT_EQ(hint.last(), insttext::installmentsOffHint());
 }
 
 TEST_F(InstallmentBookWindowTest, StateOfTheSelectedRowsChanges) {

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include "books/action_rules.h"
 #include "foundation/messages.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
@@ -44,10 +45,10 @@ QMdiSubWindow* TestHost::openChild(QWidget* window, const QPoint& at) {
   return sub;
 }
 
+bool TestHost::childWindowsOpen() { return !mdi_->subWindowList().isEmpty(); }
+
 bool TestHost::requireNoChildWindows(const QString& caption) {
-  if (mdi_->subWindowList().isEmpty()) return true;
-  inform(caption, QStringLiteral("close the child windows first"));
-  return false;
+  return closedWindowsRule(childWindowsOpen(), {.caption = caption});
 }
 
 void closeHost(std::unique_ptr<TestHost>& host) {

@@ -22,6 +22,7 @@ class TestHost : public QMainWindow, public ActionHost {
   QMenu* menu(const QString& caption) override;
   void addToToolBar(const QString& name, const QString& caption) override;
   QMdiSubWindow* openChild(QWidget* window, const QPoint& at) override;
+  bool childWindowsOpen() override;
   bool requireNoChildWindows(const QString& caption) override;
   QWidget* dialogParent() override { return this; }
   Database& database() override { return main_; }
