@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -28,7 +29,18 @@ std::function<bool(const QUrl&)>& documentOpener() {
   return opener;
 }
 
+// Without a desktop (the offscreen platform of the tests) there is nowhere a
+// started program or an opened document could show: nothing is started.
+bool withoutDesktop() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
 bool startDetachedProcess(const ProgramCommand& command, QString* error) {
+  if (withoutDesktop()) {
+    if (error) *error = acttext::noDesktop();
+    return false;
+  }
   QProcess process;
   process.setProgram(command.program);
   process.setArguments(command.arguments);
@@ -104,7 +116,7 @@ bool openDocument(const QUrl& url) {
     return false;
   }
   if (documentOpener()) return documentOpener()(url);
-  if (QDesktopServices::openUrl(url)) return true;
+  if (!withoutDesktop() && QDesktopServices::openUrl(url)) return true;
   fail(acttext::programCaption(), acttext::processError() + ltrIsolate(url.toDisplayString()));
   return false;
 }

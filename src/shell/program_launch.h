@@ -68,7 +68,8 @@ QString companionProgramPath(const QString& programFolder, CompanionProgram whic
 QString companionPurpose(CompanionProgram which);
 
 // ---- tests
-// The process starter and the document opener; null restores the real ones.
+// The process starter and the document opener; null restores the real ones,
+// which start and open nothing on a platform without a desktop (offscreen).
 using ProgramStarter = std::function<bool(const ProgramCommand& command, QString* error)>;
 void overrideProgramStarter(ProgramStarter starter);
 void overrideDocumentOpener(std::function<bool(const QUrl&)> opener);

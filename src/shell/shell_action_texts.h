@@ -30,6 +30,7 @@ inline QString operationDone() { return QStringLiteral("اتمام عملیات"
 inline QString programMissing() { return QStringLiteral("برنامه مورد نظر یافت نشد یا قابل اجرا نیست:\r\n"); }
 inline QString startNewProgram() { return QStringLiteral("این برنامه تا کنون از این کامپیوتر اجرا نشده است:\r\n"); }
 inline QString startNewProgramQuestion() { return QStringLiteral("آیا اجرا شود؟"); }
+inline QString noDesktop() { return QStringLiteral("محیط گرافیکی در دسترس نیست"); }
 inline QString noSuchFile() { return QStringLiteral("فایل وجود ندارد"); }
 inline QString taxPluginMissing() {
   return QStringLiteral(

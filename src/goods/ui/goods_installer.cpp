@@ -6,6 +6,7 @@
 #include "books/menu_texts.h"
 #include "foundation/change_notifier.h"
 #include "foundation/ui/action_host.h"
+#include "foundation/ui/menu_actions.h"
 #include "goods/goods_search.h"
 #include "goods/goods_texts.h"
 #include "goods/ui/consumer_price_window.h"
@@ -30,8 +31,7 @@ void installGoods(ActionHost& host) {
     ConsumerPriceWindow window(host.database(), host.dialogParent());
     window.exec();
   });
-  host.menu(menutext::otherOptionsMenu())
-      ->addMenu(menutext::consumerPriceSubmenu())
+  MenuActions::submenu(host.menu(menutext::otherOptionsMenu()), menutext::consumerPriceSubmenu())
       ->addAction(host.action(consumerPrices));
   // Goods changed anywhere: the search set reads them again when it is open.
   static ChangeSubscription searchSet;

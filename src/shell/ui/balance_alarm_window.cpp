@@ -54,6 +54,9 @@ BalanceAlarmWindow::BalanceAlarmWindow(QWidget* parent) : QDialog(parent) {
   lblmoojodi = new QLabel(pnlsandoogh);
   lblmoojodi->setObjectName(QStringLiteral("lblmoojodi"));
   lblmoojodi->setFont(titleFont);
+  // An amount reads left to right ("-1", not "1-"), at the right edge.
+  lblmoojodi->setLayoutDirection(Qt::LeftToRight);
+  lblmoojodi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   cashLayout->addWidget(cashTitle);
   cashLayout->addWidget(lblsandoogh);
   cashLayout->addWidget(lblmoojodi);

@@ -37,6 +37,7 @@
 #include "shell/ui/balance_alarm_window.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/shell_actions.h"
 #include "shell/ui/startup_update.h"
 #include "shell/ui/update_windows.h"
 #include "shell/users.h"
@@ -143,6 +144,7 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   MainWindow form(connections, *users);
   // The subsystems bind their actions and place them in the menus and toolbar.
   installSubsystems(form);
+  form.shellActions()->placeInMenus();
   form.arrangeToolBar();
   try {
     set_const(settings, *connections.adc, *connections.adc_pref, form.startupHooks());

@@ -65,7 +65,15 @@ void ShellActions::install() {
   vat->setCheckable(true);
   vat->setVisible(false);
   f.bindAction(QStringLiteral("actVAT"), [this] { switchOldStyleVat(); });
+  refreshProgramItems();
+  // A login applies the user's rights to every action: the missing programs
+  // stay disabled.
+  Session::instance().addListener([this] { refreshProgramItems(); });
+}
 
+void ShellActions::placeInMenus() {
+  MainWindow& f = form_;
+  QAction* consumer = f.action(QStringLiteral("actConsumerShow"));
   // The cash box's commands in the accounting menu's "صندوق".
   QMenu* accounting = f.menu(menutext::accountingMenu());
   QMenu* cash = MenuActions::submenu(accounting, dbtext::cashSubmenu());
@@ -96,10 +104,6 @@ void ShellActions::install() {
   QMenu* help = f.menu(shelltext::helpMenu());
   help->addAction(f.action(QStringLiteral("Action1")));
   help->addAction(f.action(QStringLiteral("actabout")));
-  refreshProgramItems();
-  // A login applies the user's rights to every action: the missing programs
-  // stay disabled.
-  Session::instance().addListener([this] { refreshProgramItems(); });
 }
 
 void ShellActions::refreshProgramItems() {

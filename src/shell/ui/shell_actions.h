@@ -19,8 +19,13 @@ class ShellActions : public QObject {
  public:
   explicit ShellActions(MainWindow& form);
 
-  // Binds the actions and puts them in the menus.
+  // Binds the actions (when the main window is made).
   void install();
+  // Puts them in the menus, after the subsystems have put theirs: the cash
+  // box's and the tax system's submenus of the accounting menu, the related
+  // programs, consumer price and professional submenus of the other options,
+  // the studio, update and help menus.
+  void placeInMenus();
 
   // The folder of the companion programs' folders: the program's own folder.
   void setProgramFolder(const QString& folder) { programFolder_ = folder; }

@@ -63,6 +63,7 @@ class ShellActionsTest : public MainWindowFixture {
     installExpenses(*form);
     installInvoicing(*form);
     installFiscal(*form);
+    form->shellActions()->placeInMenus();
     logInAs(sessiontext::administrator());
   }
   void TearDown() override {
