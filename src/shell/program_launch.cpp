@@ -154,7 +154,8 @@ std::optional<ProgramCommand> desktopEntryCommand(const QStringList& application
       const auto yes = [&lines](const char* key) {
         return desktopEntryValue(lines, QLatin1String(key)).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
       };
-      if (yes("Hidden") || yes("NoDisplay")) continue;
+      // A program of the terminal would start with no terminal to show it.
+      if (yes("Hidden") || yes("NoDisplay") || yes("Terminal")) continue;
       const QStringList categories = desktopEntryValue(lines, QStringLiteral("Categories")).split(QLatin1Char(';'));
       if (!categories.contains(category)) continue;
       const std::optional<ProgramCommand> command = desktopExecCommand(desktopEntryValue(lines, QStringLiteral("Exec")));

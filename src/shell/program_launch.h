@@ -56,7 +56,9 @@ QString desktopToolKey(DesktopTool tool);
 // The command of the tool, or nothing when there is none on this computer.
 std::optional<ProgramCommand> desktopToolCommand(DesktopTool tool);
 // The command of the first desktop entry of `category` in the folders
-// `applicationFolders` (in order, the entries of each by file name).
+// `applicationFolders` (in order, the entries of each by file name) that is
+// shown, runs in a window of its own (not in a terminal) and whose program is
+// there.
 std::optional<ProgramCommand> desktopEntryCommand(const QStringList& applicationFolders, const QString& category);
 // The command of one desktop entry's `Exec` value: its field codes ("%f",
 // "%U", ...) dropped, "%%" a percent sign.

@@ -256,6 +256,9 @@ TEST_F(ProgramLaunchTest, TheCalculatorAndTheEditorComeFromTheSettingOrTheDeskto
   entry(QStringLiteral("a-hidden.desktop"),
         QStringLiteral("[Desktop Entry]\nType=Application\nNoDisplay=true\nCategories=Utility;Calculator;\nExec=") +
             editor + QStringLiteral("\n"));
+  entry(QStringLiteral("b-terminal.desktop"),
+        QStringLiteral("[Desktop Entry]\nType=Application\nTerminal=true\nCategories=Calculator;TextEditor;\nExec=") +
+            editor + QStringLiteral("\n"));
   entry(QStringLiteral("b-missing.desktop"),
         QStringLiteral("[Desktop Entry]\nType=Application\nCategories=Calculator;\nExec=/nowhere/calc %f\n"));
   entry(QStringLiteral("c-calc.desktop"), QStringLiteral("[Desktop Entry]\nName=x\nType=Application\nCategories=Utility;"
