@@ -132,3 +132,23 @@ const ActionSpec* findActionSpec(const QString& name) {
     if (name == QLatin1String(a.name)) return &a;
   return nullptr;
 }
+
+const std::vector<PendingAction>& pendingActions() {
+  static const std::vector<PendingAction> table = {
+      {"actrepriz", "photo", "the receipt lines report"},
+      {"actrepstdio", "photo", "the studio performance report"},
+  };
+  return table;
+}
+
+const PendingAction* findPendingAction(const QString& name) {
+  for (const PendingAction& a : pendingActions())
+    if (name == QLatin1String(a.name)) return &a;
+  return nullptr;
+}
+
+bool isActionInNoMenu(const QString& name) {
+  for (const char* n : {"actsave", "actload", "actdefault", "actteraz", "actb", "actdelall", "actnewq"})
+    if (name == QLatin1String(n)) return true;
+  return false;
+}

@@ -68,9 +68,11 @@ void installConstruction(ActionHost& host) {
   WindowRegistry::provide(kUnitInvoiceChangeWindow, [&host](qint64 fid, const QString& projectName) {
     return editUnitInvoice(host.database(), fid, projectName, host.dialogParent());
   });
-  if (startupSettings().edition != Edition::Construction) return;
+  // The projects list is bound in every edition; only the construction
+  // edition shows it.
   const QString projects = QStringLiteral("actprj");
   host.bindAction(projects, [&host] { openProjectsWindow(host); });
+  if (startupSettings().edition != Edition::Construction) return;
   host.menu(menutext::accountingMenu())->addAction(host.action(projects));
   host.addToToolBar(projects, host.action(projects)->text());
 

@@ -9,7 +9,10 @@
 
 QMenu* MenuActions::menu(const QString& caption) {
   if (QMenu* m = menus_.value(caption)) return m;
-  QMenu* m = window_->menuBar()->addMenu(caption);
+  // The bar the menus were first made in, also when another bar stands in
+  // its place later.
+  if (!bar_) bar_ = window_->menuBar();
+  QMenu* m = bar_->addMenu(caption);
   menus_.insert(caption, m);
   return m;
 }

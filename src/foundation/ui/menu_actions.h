@@ -9,6 +9,7 @@
 class QAction;
 class QMainWindow;
 class QMenu;
+class QMenuBar;
 class QObject;
 
 class MenuActions {
@@ -29,5 +30,6 @@ class MenuActions {
 
  private:
   QMainWindow* window_;
+  QMenuBar* bar_ = nullptr;
   QHash<QString, QMenu*> menus_;
 };

@@ -111,6 +111,11 @@ MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* 
   layout->addWidget(mdi_, 1);
   setCentralWidget(central);
 
+  // The menu bar of the design; the photo studio's takes its place in that
+  // edition (applyEditionLayout).
+  mainBar_ = menuBar();
+  mainBar_->setObjectName(QStringLiteral("ActionMainMenuBar1"));
+
   toolBar_ = new QToolBar(this);
   toolBar_->setObjectName(QStringLiteral("CoolBar3"));
   toolBar_->setOrientation(Qt::Vertical);
@@ -192,13 +197,19 @@ QAction* MainWindow::action(const QString& name) {
   if (!shortcutGate_) shortcutGate_ = new ModalShortcutGate(this);
   a->installEventFilter(shortcutGate_);
   addAction(a);  // shortcuts work also for actions in no menu
-  a->setEnabled(Session::instance().actionAllowed(name));
+  a->setEnabled(actionEnabled(name));
   actions_.insert(name, a);
   return a;
 }
 
+// Every handler shows today's date (the working date while one is fixed) in
+// the caption before it opens anything.
 void MainWindow::bindAction(const QString& name, std::function<void()> handler) {
-  MenuActions::bind(action(name), this, std::move(handler));
+  bound_.insert(name);
+  MenuActions::bind(action(name), this, [this, handler = std::move(handler)] {
+    titleRefresh();
+    handler();
+  });
 }
 
 QMenu* MainWindow::menu(const QString& caption) { return menus_.menu(caption); }
@@ -217,8 +228,12 @@ QMdiSubWindow* MainWindow::openChild(QWidget* window, const QPoint& at) {
 }
 
 void MainWindow::applyRights() {
-  const Session& s = Session::instance();
-  for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) it.value()->setEnabled(s.actionAllowed(it.key()));
+  for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) it.value()->setEnabled(actionEnabled(it.key()));
+}
+
+// The user's right, and never an action whose window the program has not yet.
+bool MainWindow::actionEnabled(const QString& name) const {
+  return Session::instance().actionAllowed(name) && !findPendingAction(name);
 }
 
 bool MainWindow::isEmbeddedDatabase() const { return !connections_.adc || connections_.adc->isSQLite(); }
@@ -414,41 +429,6 @@ void MainWindow::reloadSettings() {
   // Settings read again start the due-cheque check afresh.
   chequeReminder_->setRunning(startupSettings().chequeReminderTimer);
   balanceAlarm_->setRunning(balanceAlarmWanted(startupSettings()));
-}
-
-void MainWindow::arrangeToolBar() {
-  static const char* const designed[] = {"actkharid", "actfooroosh",   "actanbar", "actpersons", "actkalalist",
-                                         "actbank",   "actCashReport", "actpref",  "actexit"};
-  // The construction edition's toolbar holds its own buttons only: the
-  // projects, the project buttons, the cheque, book and saved-query popups,
-  // the bank and exit.
-  static const char* const construction[] = {"actprj",       "actprjkharj",    "actprjashkhas", "actprjlsthazineh",
-                                             "actprjlstmasaleh", "actprjmondeh", "actprjcheques", "actprjbooks",
-                                             "actprjqueries", "actbank",     "actexit"};
-  QList<QAction*> present = toolBar_->actions();
-  if (startupSettings().edition == Edition::Construction) {
-    QList<QAction*> ordered;
-    for (const char* name : construction)
-      if (QAction* a = actions_.value(QLatin1String(name))) ordered << a;
-    toolBar_->clear();
-    toolBar_->addActions(ordered);
-    return;
-  }
-  QList<QAction*> ordered;
-  for (const char* name : designed) {
-    QAction* a = actions_.value(QLatin1String(name));
-    if (a && present.removeOne(a)) ordered << a;
-  }
-  // The rest keep their order, before the settings and exit buttons.
-  int at = ordered.size();
-  for (int i = 0; i < ordered.size(); ++i)
-    if (ordered[i]->objectName() == QLatin1String("actpref") || ordered[i]->objectName() == QLatin1String("actexit")) {
-      at = i;
-      break;
-    }
-  for (QAction* a : std::as_const(present)) ordered.insert(at++, a);
-  toolBar_->clear();
-  toolBar_->addActions(ordered);
 }
 
 void MainWindow::setToolBarCaption(const QString& actionName, const QString& caption) {

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QMenuBar;
 class QToolBar;
 class QWidget;
 class ShellTools;
@@ -56,10 +58,20 @@ class MainWindow : public QMainWindow, public ActionHost {
   Database* settingsDatabase() override { return connections_.adc_pref.get(); }
 
   QToolBar* toolBar() const { return toolBar_; }
-  // Puts the toolbar's buttons in the designed order (purchase, sale,
-  // warehouse, persons, ... settings, exit); buttons of no designed place go
-  // before settings.
+  // The edition's shape, once the subsystems are installed
+  // (edition_layout.cpp): its menu bar (the photo studio's own), its toolbar
+  // with the popups of its buttons, its shortcuts, and the menus and actions
+  // of the other editions and modes hidden.
+  void applyEditionLayout();
+  // Puts the edition's toolbar buttons in their designed order (the general
+  // edition's purchase, sale, warehouse, persons, ... settings, exit); there,
+  // buttons of no designed place go before settings.
   void arrangeToolBar();
+  // The menu bar of the main window's design (`ActionMainMenuBar1`), also
+  // while the photo studio's bar (`menuBarPhoto`) stands in its place.
+  QMenuBar* mainMenuBar() const { return mainBar_; }
+  // Whether a handler is bound to the action (bindAction).
+  bool isBound(const QString& name) const { return bound_.contains(name); }
   // The toolbar's own short caption of an action's button.
   void setToolBarCaption(const QString& actionName, const QString& caption);
   // Sets every action's enabled state from the logged-in user's rights.
@@ -136,6 +148,12 @@ class MainWindow : public QMainWindow, public ActionHost {
  private:
   void buildMenus();
   void buildFeatureMenu(QMenu* settings);
+  // Parts of the edition's shape (edition_layout.cpp).
+  void buildPhotoMenuBar();
+  void buildToolBarPopups();
+  void setEditionShortcuts();
+  void hideOtherEditions();
+  bool actionEnabled(const QString& name) const;
   void setPerRowVat(bool on);
   void setCaptionWorkingDate();
   void onSessionChanged();
@@ -158,6 +176,8 @@ class MainWindow : public QMainWindow, public ActionHost {
   BalanceAlarmTimer* balanceAlarm_ = nullptr;
   ShellActions* shellActions_ = nullptr;
   QHash<QString, QAction*> actions_;
+  QSet<QString> bound_;
+  QMenuBar* mainBar_ = nullptr;
   QObject* shortcutGate_ = nullptr;  // the actions' shortcuts wait while a modal window is open
   MenuActions menus_{this};
   bool loggedIn_ = false;

@@ -145,7 +145,7 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   // The subsystems bind their actions and place them in the menus and toolbar.
   installSubsystems(form);
   form.shellActions()->placeInMenus();
-  form.arrangeToolBar();
+  form.applyEditionLayout();
   try {
     set_const(settings, *connections.adc, *connections.adc_pref, form.startupHooks());
     loadPrintSettings(settings, *connections.adc, *connections.adc_pref, folder);

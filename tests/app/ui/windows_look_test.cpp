@@ -180,7 +180,8 @@ class WindowsLook : public MainWindowFixture {
     if (IsSkipped()) return;
     logInAs(sessiontext::administrator());
     installSubsystems(mainWindow());
-    form->arrangeToolBar();
+    form->shellActions()->placeInMenus();
+    form->applyEditionLayout();
   }
   void TearDown() override {
     GoodsSearchSet::shared().close();
@@ -673,6 +674,8 @@ class PhotoStudioLook : public MainWindowFixture {
     startupSettings().edition = Edition::PhotoStudio;
     logInAs(sessiontext::administrator());
     installSubsystems(mainWindow());
+    form->shellActions()->placeInMenus();
+    form->applyEditionLayout();
   }
   void TearDown() override {
     GoodsSearchSet::shared().close();
@@ -755,7 +758,8 @@ class ConstructionLook : public MainWindowFixture {
     if (IsSkipped()) return;
     logInAs(sessiontext::administrator());
     installSubsystems(mainWindow());
-    form->arrangeToolBar();
+    form->shellActions()->placeInMenus();
+    form->applyEditionLayout();
   }
   void TearDown() override {
     GoodsSearchSet::shared().close();
