@@ -19,6 +19,29 @@
 #include "photo/ui/receipt_list_window.h"
 #include "photo/ui/service_receipt_window.h"
 
+namespace {
+
+// The photo-studio edition's shortcuts of the receipt actions; the actions
+// whose keys they take lose theirs.
+void setPhotoShortcuts(ActionHost& host) {
+  for (const char* name : {"actfooroosh", "actkharid", "actAccounts", "actmarjoeeas", "actmarjoeebe", "actLstGhest",
+                           "actUnpaidGhests", "actkalalist", "actfaktors", "actProfitLoss"})
+    if (QAction* a = host.action(QLatin1String(name))) a->setShortcut(QKeySequence());
+  const std::pair<const char*, QKeySequence> keys[] = {
+      {"actkhadamat", QKeySequence(Qt::Key_F1)},
+      {"actsell", QKeySequence(Qt::Key_F2)},
+      {"actPhotoBuy", QKeySequence(Qt::Key_F3)},
+      {"actPhotoRetSell", QKeySequence(Qt::SHIFT | Qt::Key_F2)},
+      {"actPhotoRetBuy", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+      {"actrepfish", QKeySequence(Qt::Key_F4)},
+      {"actIncommingWorks", QKeySequence(Qt::Key_F10)},
+  };
+  for (const auto& [name, key] : keys)
+    if (QAction* a = host.action(QLatin1String(name))) a->setShortcut(key);
+}
+
+}  // namespace
+
 void installPhoto(ActionHost& host) {
   registerPhotoStatementDeletes();
   const bool studio = startupSettings().photoStudioMode;
@@ -71,4 +94,5 @@ void installPhoto(ActionHost& host) {
     a->setStatusTip(hint);
     menu->addAction(a);
   }
+  setPhotoShortcuts(host);
 }

@@ -186,7 +186,8 @@ QString toolBarName(Edition edition) {
 }
 
 // The photo studio's shortcuts, in place of the design's; the actions listed
-// with none lose theirs.
+// with none lose theirs. The whole edition's table: the photo installer sets
+// the keys of its own receipt actions as well, for its windows alone.
 struct EditionShortcut {
   const char* action;
   const char* key;
