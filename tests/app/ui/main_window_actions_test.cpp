@@ -45,6 +45,7 @@
 #include "shell/startup.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_fixture.h"
+#include "shell/ui/shell_actions.h"
 #include "support/test_db.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/widget_test_helper.h"

@@ -151,6 +151,7 @@
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_fixture.h"
+#include "shell/ui/shell_actions.h"
 #include "photo/ui/consumables_dialog.h"
 #include "photo/ui/consumables_register_window.h"
 #include "photo/ui/photo_article_dialog.h"
