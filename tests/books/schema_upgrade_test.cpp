@@ -199,6 +199,30 @@ TEST_P(SchemaUpgradeTest, RepeatedPartnersOfAProjectBecomeOneRow) {
   EXPECT_TRUE(again.changes.isEmpty()) << again.changes.join(", ").toStdString();
 }
 
+// A database of the layout before the photo lists' indexes gets them, with
+// its receipts kept, and records the new layout.
+TEST_P(SchemaUpgradeTest, PhotoReceiptIndexesComeWithTheNewLayout) {
+  FreshDatabase fresh(GetParam());
+  Database& d = fresh.db();
+  const QStringList added = {"ix_afish_tarikhv_saatv", "ix_afish_tanjam", "ix_afishdet_fid"};
+  for (const QString& name : added) d.execRaw(QStringLiteral("DROP INDEX ") + name);
+  PrefMngStore(d).writeInt(schemaVersionKey(), kSchemaVersion - 1);
+  d.exec("INSERT INTO AFish (FNum, tarikhv, saatv, KHF, tanjam) VALUES ('1', '1403/02/10', '10:00:00', ?, '1403/02/12')",
+         {QStringLiteral("فروش")});
+  d.exec("INSERT INTO AFishDet (FID, KalaID, tedad) SELECT FID, 1, 2 FROM AFish");
+
+  const SchemaUpgradeResult r = upgradeSchema(d);
+  ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.error.toStdString();
+  const QStringList indexes = readCatalogue(d).indexes;
+  for (const QString& name : added) EXPECT_TRUE(indexes.contains(name)) << name.toStdString();
+  EXPECT_EQ(indexColumns(d), indexColumns(FreshDatabase(GetParam()).db()));
+  EXPECT_EQ(recordedSchemaVersion(d), kSchemaVersion);
+  EXPECT_EQ(d.scalar("SELECT tedad FROM AFishDet").toDouble(), 2);
+  const SchemaUpgradeResult again = upgradeSchema(d);
+  ASSERT_TRUE(again.ok) << again.error.toStdString();
+  EXPECT_TRUE(again.changes.isEmpty()) << again.changes.join(", ").toStdString();
+}
+
 TEST_P(SchemaUpgradeTest, ScriptsComeOnlyFromTheProgram) {
   EXPECT_THROW(runScriptFile(db(), "/tmp/upgrade_data.sql"), AppError);
   EXPECT_THROW(runScriptFile(db(), "upgrade_data.sql"), AppError);

@@ -115,6 +115,11 @@ QList<IndexDef> buildIndexes() {
   // expenses or incomes over a period.
   i << ix("ix_faktorl_kind_tarikh", "faktorl", {s("kind"), s("tarikh")}, false);
   i << ix("ix_hazineh_pardar_tarikh", "hazineh", {s("pardar"), s("tarikh")}, false);
+  // The photo receipts' lists: the receipts in entry order and by action
+  // date, and the lines of a receipt (the lines report reads them by receipt).
+  i << ix("ix_AFish_tarikhv_saatv", "AFish", {s("tarikhv"), s("saatv")}, false);
+  i << ix("ix_AFish_tanjam", "AFish", {s("tanjam")}, false);
+  i << ix("ix_AFishDet_FID", "AFishDet", {s("FID")}, false);
   // The parts of a document: its cheques and transfers (a received cheque
   // spent on a document carries the document's key in faknum), its vouchers
   // (an expense's by hcode) and its discounts, as the full statement reads

@@ -14,10 +14,14 @@
 #include "persons/statement_windows.h"
 #include "photo/receipt_delete.h"
 #include "photo/ui/photo_article_dialog.h"
+#include "photo/photo_report_texts.h"
 #include "photo/receipt_list_texts.h"
 #include "photo/ui/personnel_receipt_window.h"
+#include "photo/ui/receipt_lines_window.h"
 #include "photo/ui/receipt_list_window.h"
 #include "photo/ui/service_receipt_window.h"
+#include "photo/ui/studio_report_window.h"
+#include "reports/report_windows.h"
 
 namespace {
 
@@ -35,6 +39,7 @@ void setPhotoShortcuts(ActionHost& host) {
       {"actPhotoRetBuy", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
       {"actrepfish", QKeySequence(Qt::Key_F4)},
       {"actIncommingWorks", QKeySequence(Qt::Key_F10)},
+      {"actrepriz", QKeySequence(Qt::Key_F6)},
   };
   for (const auto& [name, key] : keys)
     if (QAction* a = host.action(QLatin1String(name))) a->setShortcut(key);
@@ -81,6 +86,15 @@ void installPhoto(ActionHost& host) {
                             return false;
                           });
   if (!studio) return;
+  // The reports: the receipt lines (one window for the run) and the studio's
+  // performance, which the day book's report list offers too.
+  host.bindAction(QStringLiteral("actrepriz"), [&host] { ReceiptLinesWindow::showFor(host).btnsortClick(); });
+  host.bindAction(QStringLiteral("actrepstdio"), [&host] { StudioReportWindow::open(host); });
+  if (QAction* a = host.action(QStringLiteral("actrepriz"))) {
+    a->setToolTip(photoreporttext::linesActionHint());
+    a->setStatusTip(photoreporttext::linesActionHint());
+  }
+  WindowRegistry::provide(kStudioReportWindow, [&host] { StudioReportWindow::open(host); });
   QMenu* menu = host.menu(menutext::studioMenu());
   if (!menu->actions().isEmpty()) menu->addSeparator();
   menu->addAction(host.action(QStringLiteral("actkhadamat")));
@@ -94,5 +108,7 @@ void installPhoto(ActionHost& host) {
     a->setStatusTip(hint);
     menu->addAction(a);
   }
+  for (const char* name : {"actrepriz", "actrepstdio"})
+    if (QAction* a = host.action(QLatin1String(name))) menu->addAction(a);
   setPhotoShortcuts(host);
 }

@@ -156,12 +156,14 @@
 #include "photo/ui/consumables_register_window.h"
 #include "photo/ui/photo_article_dialog.h"
 #include "photo/ui/quick_pay_dialog.h"
+#include "photo/ui/receipt_lines_window.h"
 #include "photo/ui/receipt_list_window.h"
 #include "photo/ui/receipt_picture_dialog.h"
 #include "photo/ui/receipt_search_dialog.h"
 #include "photo/ui/receipt_settlement_dialog.h"
 #include "photo/ui/personnel_receipt_window.h"
 #include "photo/ui/service_receipt_window.h"
+#include "photo/ui/studio_report_window.h"
 #include "shell/ui/preferences_window.h"
 #include "shell/ui/query_window.h"
 #include "shell/ui/wizard_window.h"
@@ -357,6 +359,14 @@ TEST_P(WindowsLook, EveryCaptionOfTheProgramIsDrawnJoined) {
   EXPECT_JOINED(&viewer);
   ConsumablesRegisterWindow consumablesRegister(*form);
   EXPECT_JOINED(&consumablesRegister);
+  ReceiptLinesWindow receiptLines(*form);
+  EXPECT_JOINED(&receiptLines);
+  ReceiptLineSearchDialog receiptLineSearch(db, ReceiptLineChoices{});
+  EXPECT_JOINED(&receiptLineSearch);
+  StudioReportWindow studioReport(db);
+  studioReport.setAttribute(Qt::WA_DeleteOnClose, false);
+  studioReport.load(std::nullopt);
+  EXPECT_JOINED(&studioReport);
   ReceiptSettlementDialog photoSettlement(db, PhotoSettlementRequest{});
   EXPECT_JOINED(&photoSettlement);
   PhotoQuickPayDialog photoQuickPay(db, QString(), 0);
