@@ -15,6 +15,7 @@
 
 #include "bench_support.h"
 #include "books/main_database.h"
+#include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "photo/photo_texts.h"
 #include "photo/receipt_lines.h"

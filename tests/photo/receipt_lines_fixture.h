@@ -12,14 +12,17 @@
 class PhotoReportTest : public PhotoSaveTest {
  protected:
   struct ReportLine {
-    qint64 kalaid = 0;
-    double tedad = 1;
-    double buy = 0;
-    double sell = 0;
+    ReportLine(qint64 kalaid, double tedad, double buy, double sell, const QString& bw = QString(),
+               const QString& size = QString(), double vat = 0, double joz = 1)
+        : kalaid(kalaid), tedad(tedad), buy(buy), sell(sell), bw(bw), size(size), vat(vat), joz(joz) {}
+    qint64 kalaid;
+    double tedad;
+    double buy;
+    double sell;
     QString bw;
     QString size;
-    double vat = 0;
-    double joz = 1;
+    double vat;
+    double joz;
   };
 
   // A receipt of `kind` entered on `date`, acted on and delivered on the

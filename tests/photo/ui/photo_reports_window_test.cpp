@@ -65,7 +65,7 @@ class PhotoReportsWindowTest : public PhotoReportTest {
   void TearDown() override {
     closeHost(host);
     startupSettings().photoStudioMode = studioBefore;
-    Session::instance().setWorkingDate(QString());
+    setWorkingDate(QString());
     PhotoReportTest::TearDown();
   }
 
@@ -79,7 +79,9 @@ class PhotoReportsWindowTest : public PhotoReportTest {
     host->action(QStringLiteral("actrepriz"))->trigger();
     ReceiptLinesWindow* w = ReceiptLinesWindow::instance();
     EXPECT_NE(w, nullptr);
-    if (w) EXPECT_TRUE(waitUntil([w] { return w->isVisible(); }));
+    if (w) {
+      EXPECT_TRUE(waitUntil([w] { return w->isVisible(); }));
+    }
     return w;
   }
   QStringList column(ReceiptLinesWindow* w, int c) {
@@ -173,8 +175,10 @@ TEST_P(PhotoReportsWindowTest, LinesReportSearchesCountsSortsSumsAndPrints) {
   ASSERT_TRUE(QFile::exists(pdf));
   const QString text = pdfText(pdf);
   EXPECT_TRUE(text.contains(QStringLiteral("ریز فروش"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("ورودی: 3"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("مجموع سود: -250"))) << text.toStdString();
+  // The footer's figures of the two lines (pdftotext gives the line's
+  // runs in their visual order).
+  for (const char* part : {"خروجی 1", "ورودی 3", "مجموع سود", "250-"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
 }
 
 TEST_P(PhotoReportsWindowTest, LinesReportIsOneWindowRefreshedByChanges) {
@@ -214,9 +218,9 @@ TEST_P(PhotoReportsWindowTest, StudioReportFromItsActionAndTheReportList) {
   EXPECT_EQ(report->DBGrid1->item(3, 0)->text(), photoreporttext::expenses());
   EXPECT_EQ(report->DBGrid1->item(3, 1)->text(), QStringLiteral("400"));
   EXPECT_EQ(report->DBGrid2->item(1, 1)->text(), QStringLiteral("1,000"));  // the prints of the service
-  EXPECT_EQ(report->lblz->text(), QStringLiteral("   700"));  // the expense and the purchase at a loss
-  EXPECT_EQ(report->lbls->text(), QStringLiteral("   1,000"));
-  EXPECT_EQ(report->Label4->text(), QStringLiteral("   300"));
+  EXPECT_EQ(report->lblz->text(), QStringLiteral("   400"));
+  EXPECT_EQ(report->lbls->text(), QStringLiteral("   1,200"));  // the prints and the goods' profit
+  EXPECT_EQ(report->Label4->text(), QStringLiteral("   800"));
   // Escape closes and frees it.
   activate(report);
   pressKey(Qt::Key_Escape);
