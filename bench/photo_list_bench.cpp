@@ -1,7 +1,8 @@
 // The photo studio's lists on 100,000 receipts over three years, half of them
 // with two lines, of every kind, on SQLite and, when DAFTAR_TEST_PG names a
-// server, on PostgreSQL: the receipt lines report for one month, each beside
-// the raw select of the same rows read value by value.
+// server, on PostgreSQL: the receipts list of every date with its four totals
+// and the receipt lines report for one month, each beside the raw select of
+// the same rows read value by value.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "foundation/db/database.h"
 #include "photo/photo_texts.h"
 #include "photo/receipt_lines.h"
+#include "photo/receipt_list.h"
 
 namespace {
 
@@ -118,7 +120,22 @@ void registerLinesMonth(Database* db, const QString& label, const QString& name)
                                  });
 }
 
-const QStringList kPhotoMeasures = {QStringLiteral("lines_month")};
+// The receipts list with no date range and every kind, its four totals taken
+// in while it fills.
+void registerReceiptsAll(Database* db, const QString& label, const QString& name) {
+  ReceiptSearchChoices c;
+  const ReceiptListQuery query = buildReceiptListQuery(c);
+  registerRawSelect(db, QStringLiteral("raw_") + name + QLatin1Char('/') + label, query.sql, query.values,
+                    22);  // every column the list selects
+  registerFill<ReceiptListModel>(QStringLiteral("fill_") + name + QLatin1Char('/') + label,
+                                 [db, c](ReceiptListModel& model) {
+                                   fillReceiptList(*db, model, c);
+                                   benchmark::DoNotOptimize(model.totals().sales);
+                                   return model.rowCount();
+                                 });
+}
+
+const QStringList kPhotoMeasures = {QStringLiteral("receipts_all"), QStringLiteral("lines_month")};
 
 }  // namespace
 
@@ -143,7 +160,8 @@ int main(int argc, char** argv) {
       const int lines = db.scalar(QStringLiteral("SELECT count(*) FROM AFishDet")).toInt();
       return QStringLiteral("%1 receipts with %2 lines").arg(kReceipts).arg(lines);
     });
-    registerLinesMonth(db, t.label, kPhotoMeasures[0]);
+    registerReceiptsAll(db, t.label, kPhotoMeasures[0]);
+    registerLinesMonth(db, t.label, kPhotoMeasures[1]);
   }
 
   MedianReporter reporter(g_photoMs);
