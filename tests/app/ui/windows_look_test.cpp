@@ -705,11 +705,16 @@ TEST_P(PhotoStudioLook, HelpNamesOnlyWhatThereIs) {
   PersonnelReceiptWindow personnelReceipt(db);
   ReceiptListWindow receiptList(*form);
   ReceiptSearchDialog receiptSearch(receiptSearchPreset(QStringLiteral("1403/06/15")));
+  ReceiptLinesWindow receiptLines(*form);
+  ReceiptLineSearchDialog receiptLineSearch(db, ReceiptLineChoices{});
+  StudioReportWindow studioReport(db);
+  studioReport.setAttribute(Qt::WA_DeleteOnClose, false);
   int names = 0;
   const QStringList missing = namesNotShown(Edition::PhotoStudio,
                                             shownIn({form.get(), &list, &take, &giveBack, &consumablesRegister,
                                                      &article, &serviceReceipt, &personnelReceipt, &receiptList,
-                                                     &receiptSearch}),
+                                                     &receiptSearch, &receiptLines, &receiptLineSearch,
+                                                     &studioReport}),
                                             &names);
   EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
   EXPECT_GT(names, 5);
