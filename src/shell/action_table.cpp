@@ -135,8 +135,6 @@ const ActionSpec* findActionSpec(const QString& name) {
 
 const std::vector<PendingAction>& pendingActions() {
   static const std::vector<PendingAction> table = {
-      {"actrepriz", "photo", "the receipt lines report"},
-      {"actrepstdio", "photo", "the studio performance report"},
   };
   return table;
 }

@@ -72,6 +72,12 @@ void installPhoto(ActionHost& host) {
   host.bindAction(QStringLiteral("actIncommingWorks"), [&host, studio] {
     if (studio) ReceiptListWindow::showFor(host).showUpcomingWorks();
   });
+  host.bindAction(QStringLiteral("actrepriz"), [&host, studio] {
+    if (studio) ReceiptLinesWindow::showFor(host).btnsortClick();
+  });
+  host.bindAction(QStringLiteral("actrepstdio"), [&host, studio] {
+    if (studio) StudioReportWindow::open(host);
+  });
   // A receipt's row of a person's statement opens it in its own window.
   WindowRegistry::provide(*statementRowWindow(words::entryPhotoReceipt()),
                           [&host](const StatementBook&, const StatementRow& row) {
@@ -88,8 +94,6 @@ void installPhoto(ActionHost& host) {
   if (!studio) return;
   // The reports: the receipt lines (one window for the run) and the studio's
   // performance, which the day book's report list offers too.
-  host.bindAction(QStringLiteral("actrepriz"), [&host] { ReceiptLinesWindow::showFor(host).btnsortClick(); });
-  host.bindAction(QStringLiteral("actrepstdio"), [&host] { StudioReportWindow::open(host); });
   if (QAction* a = host.action(QStringLiteral("actrepriz"))) {
     a->setToolTip(photoreporttext::linesActionHint());
     a->setStatusTip(photoreporttext::linesActionHint());
