@@ -17,7 +17,7 @@ inline QString debtorWord() { return QStringLiteral("بدهکار"); }
 inline QString memberFullName() { return QStringLiteral("FullName"); }
 inline QString memberBalance() { return QStringLiteral("Balance"); }
 inline QString balanceTemplate() {
-  return QStringLiteral("با سلام،\r\nجناب آقای [اسم] مانده حساب شما\r\n[مانده]\r\nمی باشد. حسابداری دارول");
+  return QStringLiteral("با سلام،\r\nجناب آقای [اسم] مانده حساب شما\r\n[مانده]\r\nمی باشد. حسابداری دفتر");
 }
 
 // ---- gateway replies

@@ -249,10 +249,10 @@ TEST_F(SmsSenderTest, GroupSendSendsEachPersonItsOwnTextWithAllItsNumbers) {
   }
   EXPECT_EQ(value(sent[0], "to"), QStringLiteral("9121234567,9351234567"));
   EXPECT_EQ(value(sent[0], "text"),
-            QStringLiteral("با سلام،\r\nجناب آقای علی مانده حساب شما\r\n1500 ریال بدهکار\r\nمی باشد. حسابداری دارول"));
+            QStringLiteral("با سلام،\r\nجناب آقای علی مانده حساب شما\r\n1500 ریال بدهکار\r\nمی باشد. حسابداری دفتر"));
   EXPECT_EQ(value(sent[1], "to"), QStringLiteral("9127654321"));
   EXPECT_EQ(value(sent[1], "text"),
-            QStringLiteral("با سلام،\r\nجناب آقای مینا & دختران مانده حساب شما\r\n20 ریال بستانکار\r\nمی باشد. حسابداری دارول"));
+            QStringLiteral("با سلام،\r\nجناب آقای مینا & دختران مانده حساب شما\r\n20 ریال بستانکار\r\nمی باشد. حسابداری دفتر"));
   EXPECT_EQ(status, (QStringList{sendStart(), sendEnd()}));
   EXPECT_EQ(sender.smsStatus(), 1);
   bool present = false;

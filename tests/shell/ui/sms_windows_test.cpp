@@ -178,7 +178,7 @@ TEST_P(SmsWindowsTest, ThePersonsListHandsItsRowsToTheSmsWindowWhichSendsEachIts
   EXPECT_EQ(sms.edtPass->echoMode(), QLineEdit::Password);
 
   pressButton(sms.btnBalance);
-  EXPECT_EQ(sms.Memo1->toPlainText(), QStringLiteral("با سلام،\nجناب آقای [اسم] مانده حساب شما\n[مانده]\nمی باشد. حسابداری دارول"));
+  EXPECT_EQ(sms.Memo1->toPlainText(), QStringLiteral("با سلام،\nجناب آقای [اسم] مانده حساب شما\n[مانده]\nمی باشد. حسابداری دفتر"));
   pressButton(sms.btnGroupSend);
   const QList<FakeRequest> sent = server.requestsTo(QStringLiteral("API/SendSms.ashx"));
   ASSERT_EQ(sent.size(), 2);
