@@ -18,6 +18,7 @@ struct StudioLinePart {
   char side;  // z purchases and costs, s sales and income
   QString title;
   const char* amount;
+  QStringList amountWords;  // the values the amount compares, before those of the rows
   const char* from;  // the table and its conditions, "?" for each value
   enum Bounds { ReceiptDates, PlainDates, DayTimes } bounds;
   QStringList words;  // the kind and group words the conditions compare
@@ -29,27 +30,31 @@ QList<StudioLinePart> studioLineParts() {
   const QStringList buys = {photoPurchase(), photoPurchaseReturn()};
   const QStringList sells = {photoSale(), photoSaleReturn()};
   const QStringList services = {goodsServices(), goodsIncome()};
-  const char* margin = "-sum((ghymat2 - ghymat) * tedad)";
-  const char* saleMargin = "sum((ghymat2 - ghymat) * tedad)";
+  // A return counts against its kind: a returned sale takes its margin back,
+  // a returned purchase its cost.
+  const char* margin = "-sum(CASE WHEN khf = ? THEN -1 ELSE 1 END * (ghymat2 - ghymat) * tedad)";
+  const char* saleMargin = "sum(CASE WHEN khf = ? THEN -1 ELSE 1 END * (ghymat2 - ghymat) * tedad)";
+  const QStringList buyReturn = {photoPurchaseReturn()};
+  const QStringList sellReturn = {photoSaleReturn()};
   return {
-      {'z', personnelPurchase(), margin, "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND kalaid = 1 AND khf IN (?, ?)",
+      {'z', personnelPurchase(), margin, buyReturn, "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND kalaid = 1 AND khf IN (?, ?)",
        StudioLinePart::ReceiptDates, buys},
-      {'z', otherServicesPurchase(), margin,
+      {'z', otherServicesPurchase(), margin, buyReturn,
        "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND khf IN (?, ?) AND gooroh IN (?, ?) AND kalaid <> 1",
        StudioLinePart::ReceiptDates, buys + services},
-      {'z', consumablesAndGifts(), "sum(ghymat * tedad)", "AMasraf WHERE tarikh >= ? AND tarikh <= ?",
+      {'z', consumablesAndGifts(), "sum(ghymat * tedad)", {}, "AMasraf WHERE tarikh >= ? AND tarikh <= ?",
        StudioLinePart::PlainDates, {}},
-      {'z', expenses(), "sum(mablagh)", "hazineh WHERE tarikh >= ? AND tarikh <= ? AND pardar = ?",
+      {'z', expenses(), "sum(mablagh)", {}, "hazineh WHERE tarikh >= ? AND tarikh <= ? AND pardar = ?",
        StudioLinePart::DayTimes, {pardarExpense()}},
-      {'s', personnelSale(), saleMargin, "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND kalaid = 1 AND khf IN (?, ?)",
+      {'s', personnelSale(), saleMargin, sellReturn, "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND kalaid = 1 AND khf IN (?, ?)",
        StudioLinePart::ReceiptDates, sells},
-      {'s', otherServicesSale(), saleMargin,
+      {'s', otherServicesSale(), saleMargin, sellReturn,
        "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND khf IN (?, ?) AND gooroh IN (?, ?) AND kalaid <> 1",
        StudioLinePart::ReceiptDates, sells + services},
-      {'s', goodsSaleProfit(), saleMargin,
+      {'s', goodsSaleProfit(), saleMargin, sellReturn,
        "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND khf IN (?, ?) AND gooroh <> ? AND gooroh <> ?",
        StudioLinePart::ReceiptDates, sells + services},
-      {'s', otherIncome(), "sum(mablagh)", "hazineh WHERE tarikh >= ? AND tarikh <= ? AND pardar = ?",
+      {'s', otherIncome(), "sum(mablagh)", {}, "hazineh WHERE tarikh >= ? AND tarikh <= ? AND pardar = ?",
        StudioLinePart::DayTimes, {pardarIncome()}},
   };
 }
@@ -90,6 +95,7 @@ StudioReport readStudioReport(Database& db, const std::optional<StudioReportRang
     selects << QStringLiteral("SELECT %1 AS pos, %2 AS amount FROM %3")
                    .arg(i)
                    .arg(QLatin1String(p.amount), QLatin1String(p.from));
+    for (const QString& w : p.amountWords) values << w;
     if (p.bounds == StudioLinePart::DayTimes)
       values << ends.from + QStringLiteral("-00:00:00") << ends.to + QStringLiteral("-23:59:59");
     else

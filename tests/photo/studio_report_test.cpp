@@ -32,7 +32,7 @@ TEST_P(StudioReportTest, EightLinesTotalsAndProfitOverARange) {
   ASSERT_EQ(text(QStringLiteral("SELECT gooroh FROM anbar WHERE cod = 1")), words::goodsServices());
   // A personnel purchase at buy 500, sell 0, count 2 costs 1,000.
   addReportReceipt(photoPurchase(), QStringLiteral("1403/02/05"), {{personnel, 2, 500, 0}});
-  // A purchase return of another service, with the purchase's sign.
+  // A purchase return of another service takes its cost back.
   addReportReceipt(photoPurchaseReturn(), QStringLiteral("1403/02/06"), {{service, 1, 300, 100}});
   // Sales: personnel prints, a service, goods; a sales return of goods.
   addReportReceipt(photoSale(), QStringLiteral("1403/02/07"),
@@ -54,12 +54,14 @@ TEST_P(StudioReportTest, EightLinesTotalsAndProfitOverARange) {
   EXPECT_EQ(r.title, QStringLiteral("عملکرد استودیو از 1403/02/01 تا 1403/02/31"));
   EXPECT_EQ(titles(r.costs), (QStringList{personnelPurchase(), otherServicesPurchase(), consumablesAndGifts(), expenses()}));
   EXPECT_EQ(titles(r.sales), (QStringList{personnelSale(), otherServicesSale(), goodsSaleProfit(), otherIncome()}));
-  EXPECT_EQ(amounts(r.costs), (QList<std::optional<double>>{1000, 200, 40 - 20, 750}));
-  EXPECT_EQ(amounts(r.sales), (QList<std::optional<double>>{3000, 300, 60 + 30, 250}));
-  EXPECT_EQ(r.costsTotal(), 1000 + 200 + 20 + 750);
-  EXPECT_EQ(r.salesTotal(), 3000 + 300 + 90 + 250);
+  // Returns count against their kind: the returned goods take back their
+  // margin of 30 from the sale's 60, the returned service its cost of 200.
+  EXPECT_EQ(amounts(r.costs), (QList<std::optional<double>>{1000, -200, 40 - 20, 750}));
+  EXPECT_EQ(amounts(r.sales), (QList<std::optional<double>>{3000, 300, 60 - 30, 250}));
+  EXPECT_EQ(r.costsTotal(), 1000 - 200 + 20 + 750);
+  EXPECT_EQ(r.salesTotal(), 3000 + 300 + 30 + 250);
   EXPECT_EQ(r.profit(), r.salesTotal() - r.costsTotal());
-  EXPECT_EQ(studioTotalText(r.costsTotal()), QStringLiteral("   1,970"));
+  EXPECT_EQ(studioTotalText(r.costsTotal()), QStringLiteral("   1,570"));
 
   // No range: every date, from "0000/00/00" to "9999/99/99".
   const StudioReportRange ends = studioReportEnds(std::nullopt);

@@ -219,8 +219,9 @@ TEST_P(PhotoReportsWindowTest, StudioReportFromItsActionAndTheReportList) {
   EXPECT_EQ(report->DBGrid1->item(3, 1)->text(), QStringLiteral("400"));
   EXPECT_EQ(report->DBGrid2->item(1, 1)->text(), QStringLiteral("1,000"));  // the prints of the service
   EXPECT_EQ(report->lblz->text(), QStringLiteral("   400"));
-  EXPECT_EQ(report->lbls->text(), QStringLiteral("   1,200"));  // the prints and the goods' profit
-  EXPECT_EQ(report->Label4->text(), QStringLiteral("   800"));
+  // The prints and the goods' profit: three sales of 50 less the returned one.
+  EXPECT_EQ(report->lbls->text(), QStringLiteral("   1,100"));
+  EXPECT_EQ(report->Label4->text(), QStringLiteral("   700"));
   // Escape closes and frees it.
   activate(report);
   pressKey(Qt::Key_Escape);
