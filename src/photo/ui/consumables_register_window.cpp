@@ -281,22 +281,6 @@ ConsumableRegisterRow ConsumablesRegisterWindow::rowAt(int shownRow) const {
   return model_->row(proxy_->mapToSource(proxy_->index(shownRow, 0)).row());
 }
 
-int ConsumablesRegisterWindow::shownCount() const { return proxy_->rowCount(); }
-
-int ConsumablesRegisterWindow::currentShownRow() const {
-  // The current row when it is selected, else the first selected one.
-  const QModelIndex i = view()->currentIndex();
-  const QList<int> selected = selectedRows();
-  if (i.isValid() && (selected.isEmpty() || selected.contains(i.row()))) return i.row();
-  return selected.isEmpty() ? -1 : selected.first();
-}
-
-void ConsumablesRegisterWindow::selectShownRow(int row) {
-  if (row < 0 || row >= shownCount()) return;
-  selectRows({row});
-  view()->scrollTo(proxy_->index(row, Col::Article));
-}
-
 void ConsumablesRegisterWindow::filterBySearch() {
   proxy_->setFilterFixedString(searchBox()->currentText());
   if (shownCount() > 0 && currentShownRow() < 0) selectShownRow(0);
@@ -363,20 +347,7 @@ void ConsumablesRegisterWindow::sumSelectedAmounts() {
   showDlg(1, windowTitle(), phototext::sumAmountLead() + formatAmount(sum), MB_OK, 9);
 }
 
-bool ConsumablesRegisterWindow::searchKey(QKeyEvent* key) {
-  int step = 0;
-  switch (key->key()) {
-    case Qt::Key_Down: step = 1; break;
-    case Qt::Key_Up: step = -1; break;
-    case Qt::Key_PageDown: step = 5; break;
-    case Qt::Key_PageUp: step = -5; break;
-    default: return false;
-  }
-  const int current = currentShownRow();
-  if (current < 0) return true;
-  selectShownRow(std::clamp(current + step, 0, shownCount() - 1));
-  return true;
-}
+bool ConsumablesRegisterWindow::searchKey(QKeyEvent* key) { return stepSelection(key, 5, Col::Article); }
 
 bool ConsumablesRegisterWindow::event(QEvent* event) {
   // Its own window: activation runs a refresh that a change left pending.

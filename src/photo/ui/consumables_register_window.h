@@ -50,8 +50,6 @@ class ConsumablesRegisterWindow : public ListWindow {
 
   // The movement of a row of the list as shown (sorted, filtered).
   ConsumableRegisterRow rowAt(int shownRow) const;
-  int shownCount() const;
-  int currentShownRow() const;
 
   QPushButton* btnsort = nullptr;
   QPushButton* btnrefresh = nullptr;
@@ -73,7 +71,7 @@ class ConsumablesRegisterWindow : public ListWindow {
 
  private:
   PostingContext context() const;
-  void selectShownRow(int row);
+  void selectShownRow(int row) { ListWindow::selectShownRow(row, Article); }
   void filterBySearch();
   QList<int> selectedSourceRows() const;
   bool twoSelected();

@@ -435,21 +435,6 @@ int ReceiptLinesWindow::shownRow(int sourceRow) const {
   return proxy_->mapFromSource(model_->index(sourceRow, 0)).row();
 }
 
-int ReceiptLinesWindow::shownCount() const { return proxy_->rowCount(); }
-
-int ReceiptLinesWindow::currentShownRow() const {
-  const QModelIndex i = view()->currentIndex();
-  const QList<int> selected = selectedRows();
-  if (i.isValid() && (selected.isEmpty() || selected.contains(i.row()))) return i.row();
-  return selected.isEmpty() ? -1 : selected.first();
-}
-
-void ReceiptLinesWindow::selectShownRow(int row) {
-  if (row < 0 || row >= shownCount()) return;
-  selectRows({row});
-  view()->scrollTo(proxy_->index(row, kRlColArticle));
-}
-
 QList<int> ReceiptLinesWindow::selectedSourceRows() const {
   QList<int> rows;
   for (int shown : selectedRows()) rows << sourceRow(shown);
@@ -487,20 +472,7 @@ void ReceiptLinesWindow::showSelectedProfit() {
           MB_OK, 9);
 }
 
-bool ReceiptLinesWindow::searchKey(QKeyEvent* key) {
-  int step = 0;
-  switch (key->key()) {
-    case Qt::Key_Down: step = 1; break;
-    case Qt::Key_Up: step = -1; break;
-    case Qt::Key_PageDown: step = 5; break;
-    case Qt::Key_PageUp: step = -5; break;
-    default: return false;
-  }
-  const int current = currentShownRow();
-  if (current < 0) return true;
-  selectShownRow(std::clamp(current + step, 0, shownCount() - 1));
-  return true;
-}
+bool ReceiptLinesWindow::searchKey(QKeyEvent* key) { return stepSelection(key, 5, kRlColArticle); }
 
 bool ReceiptLinesWindow::event(QEvent* event) {
   // Its own window: activation runs a refresh that a change left pending.

@@ -108,8 +108,6 @@ class ReceiptLinesWindow : public ListWindow {
   // The line of a row as shown (sorted, filtered) and back.
   int sourceRow(int shownRow) const;
   int shownRow(int sourceRow) const;
-  int shownCount() const;
-  int currentShownRow() const;
 
   QPushButton* btnsort = nullptr;
   QPushButton* btnrefresh = nullptr;
@@ -135,7 +133,7 @@ class ReceiptLinesWindow : public ListWindow {
  private:
   void showTotals();
   void showCurrentLine();
-  void selectShownRow(int row);
+  void selectShownRow(int row) { ListWindow::selectShownRow(row, kRlColArticle); }
   QList<int> selectedSourceRows() const;
 
   ActionHost& host_;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
@@ -278,6 +279,36 @@ void ListWindow::setListMenu(QMenu* menu) {
 }
 
 bool ListWindow::searchKey(QKeyEvent*) { return false; }
+
+int ListWindow::shownCount() const { return view_->model() ? view_->model()->rowCount() : 0; }
+
+int ListWindow::currentShownRow() const {
+  const QModelIndex i = view_->currentIndex();
+  const QList<int> selected = selectedRows();
+  if (i.isValid() && (selected.isEmpty() || selected.contains(i.row()))) return i.row();
+  return selected.isEmpty() ? -1 : selected.first();
+}
+
+void ListWindow::selectShownRow(int row, int column) {
+  if (row < 0 || row >= shownCount()) return;
+  selectRows({row});
+  view_->scrollTo(view_->model()->index(row, column));
+}
+
+bool ListWindow::stepSelection(QKeyEvent* key, int page, int column) {
+  int step = 0;
+  switch (key->key()) {
+    case Qt::Key_Down: step = 1; break;
+    case Qt::Key_Up: step = -1; break;
+    case Qt::Key_PageDown: step = page; break;
+    case Qt::Key_PageUp: step = -page; break;
+    default: return false;
+  }
+  const int current = currentShownRow();
+  if (current < 0) return true;
+  selectShownRow(std::clamp(current + step, 0, shownCount() - 1), column);
+  return true;
+}
 
 void ListWindow::addSearchBoxOption(const QString& caption, const QString& iniKey) {
   searchBox_->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -77,6 +77,11 @@ class ListWindow : public QWidget, public RefreshableList {
   // The list: whole rows selected, several at once, nothing edited in place.
   QTableView* view() const { return view_; }
 
+  // The rows the list shows (after its search).
+  int shownCount() const;
+  // The current row when it is selected, else the first selected one; -1
+  // when none is.
+  int currentShownRow() const;
   // The selected rows, in list order.
   QList<int> selectedRows() const;
   // Selects the rows; the first becomes the current row at `currentColumn`.
@@ -157,6 +162,11 @@ class ListWindow : public QWidget, public RefreshableList {
   void setListMenu(QMenu* menu);
   // A key typed into the search box other than Enter; true when handled.
   virtual bool searchKey(QKeyEvent* key);
+  // Selects the shown row alone and brings its `column` into view.
+  void selectShownRow(int row, int column);
+  // Up and Down move the selection one row, PageUp and PageDown `page`
+  // rows, showing `column`; true for those keys.
+  bool stepSelection(QKeyEvent* key, int page, int column);
   // The column of the current index selectRows() sets.
   void setCurrentColumn(int column) { currentColumn_ = column; }
 
