@@ -73,7 +73,6 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
     : PhotoReceiptWindow(db, kPersonnelPrefsSection, parent) {
   setObjectName(QStringLiteral("KFrmzohor"));
   setWindowTitle(receipttext::personnelCaption());
-  setLayoutDirection(Qt::RightToLeft);
   auto* outer = new QHBoxLayout(this);
   auto* form = new QGridLayout;
   edttarikh = new DateEdit(this);

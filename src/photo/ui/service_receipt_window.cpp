@@ -95,7 +95,6 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
     : PhotoReceiptWindow(db, kServicePrefsSection, parent) {
   setObjectName(QStringLiteral("KfrmKhadamat"));
   setWindowTitle(receipttext::serviceCaption());
-  setLayoutDirection(Qt::RightToLeft);
   lines_ = new PhotoLinesModel(this);
   auto* outer = new QVBoxLayout(this);
 
