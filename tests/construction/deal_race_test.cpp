@@ -95,8 +95,9 @@ TEST_P(DealRaceTest, OfTwoComputersOnOneLandDealOneWinsAndTheBooksHold) {
           ++done;
       });
       EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-      EXPECT_EQ(done, 1);
-      EXPECT_EQ(refusals, QStringList{dbtext::rowChangedOrDeleted()});
+      // Read as one line: how many saved, and what the others were told.
+      EXPECT_EQ(QStringLiteral("%1 saved; %2").arg(done).arg(refusals.join(QStringLiteral(" | "))).toStdString(),
+                QStringLiteral("1 saved; %1").arg(dbtext::rowChangedOrDeleted()).toStdString());
     }
   }
   books::expectBooksBalanced(db());
