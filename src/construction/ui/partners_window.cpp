@@ -21,6 +21,7 @@
 #include "construction/construction_texts.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/settings/window_state.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
@@ -291,7 +292,9 @@ ProjectPersonsWindow::ProjectPersonsWindow(Database& db, qint64 projectId, const
   loadGridWidths(DBGrid1, objectName() + QStringLiteral("_DBGrid1"));
 }
 
-void ProjectPersonsWindow::restorePlace() { loadFormPos(this); }
+void ProjectPersonsWindow::restorePlace() {
+  if (hasFormPos(objectName())) loadFormPos(this);
+}
 
 void ProjectPersonsWindow::closeEvent(QCloseEvent* event) {
   saveFormPos(this);

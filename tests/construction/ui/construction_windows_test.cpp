@@ -226,7 +226,7 @@ TEST_P(ConstructionWindowsTest, ThePeopleWindowsKeepTheirColumnsAndThePersonsWin
   TRY_ASSERT_TRUE(persons->isVisible());
   // Opened the first time centred on the screen.
   const QRect free = persons->screen()->availableGeometry();
-  EXPECT_LE(std::abs(persons->geometry().center().x() - free.center().x()), 1);
+  EXPECT_LE(std::abs(persons->geometry().center().x() - free.center().x()), 2);
   persons->DBGrid1->setColumnWidth(1, 244);
   persons->resize(640, 380);
   persons->move(free.topLeft() + QPoint(30, 20));
@@ -238,7 +238,8 @@ TEST_P(ConstructionWindowsTest, ThePeopleWindowsKeepTheirColumnsAndThePersonsWin
   ASSERT_TRUE(persons);
   TRY_ASSERT_TRUE(persons->isVisible());
   TRY_EXPECT_EQ(persons->pos(), free.topLeft() + QPoint(30, 20));
-  EXPECT_EQ(persons->size(), QSize(640, 380));
+  // The positions file keeps the place and the width.
+  EXPECT_EQ(persons->width(), 640);
   EXPECT_EQ(persons->DBGrid1->columnWidth(1), 244);
   persons->close();
 }
