@@ -15,6 +15,7 @@
 #include "books/stored_words.h"
 #include "construction/deal_settlement.h"
 #include "construction/materials_deals.h"
+#include "construction/project_expenses.h"
 #include "foundation/db/database.h"
 #include "support/test_db.h"
 
@@ -96,6 +97,19 @@ class ConstructionTest : public EngineTest {
     d.esm = person();
     d.tarikh = QStringLiteral("1403/03/04");
     return d;
+  }
+  // A lump sum of 2,000 for the builder's wages, number 3 of 1403/04/01: an
+  // expense ("پرداختی") or a receipt ("دریافتی") of the person.
+  ProjectExpense lumpSumExpense(const QString& pardar, const QString& name = person()) {
+    ProjectExpense e;
+    e.pid = projectId_;
+    e.name = QStringLiteral("دستمزد بنا");
+    e.pardar = pardar;
+    e.esm = name;
+    e.tarikh = QStringLiteral("1403/04/01");
+    e.num = 3;
+    e.price = 2'000;
+    return e;
   }
   LandDealSave saveOf(const LandDeal& deal, const DealPayment& payment, bool change = false) {
     return LandDealSave{deal, payment, projectName(), change};

@@ -157,17 +157,8 @@ TEST_P(DealRaceTest, AChangeOrDeleteOfAStaleReadIsRefusedForEveryDealKind) {
        }},
       {"expense", DealMember::Expense,
        [&] {
-         ProjectExpense e;
-         e.pid = projectId_;
-         e.name = QStringLiteral("بتن");
-         e.pardar = words::paid();
-         e.esm = person();
-         e.tarikh = QStringLiteral("1403/04/01");
-         e.num = 5;
-         e.vahed = QStringLiteral("متر مکعب");
-         e.price = 100;
-         e.s_ize = 10;
-         return writeProjectExpense(ctx(), ProjectExpenseSave{e, pay(100), projectName(), false});
+         return writeProjectExpense(ctx(), ProjectExpenseSave{lumpSumExpense(words::paid()), pay(100), projectName(),
+                                                             false});
        },
        [&](qint64 key) {
          const ProjectExpense e = *readProjectExpense(db(), key);
