@@ -248,6 +248,17 @@ void registerConstructionStatementDeletes() {
         [member](const PostingContext& ctx, const StatementBook&, const StatementRow& row,
                  const QString&) -> std::optional<RowRefusal> {
           if (!Session::instance().mayChangeDelete()) return RowRefusal{QString(), sessiontext::changeDeleteRefused()};
+          // The deal locked, then its party's row compared with the row the
+          // statement shows: a deal another computer changed meanwhile is
+          // refused, not deleted in its new form. (A row no longer live is
+          // left to the reversal's archive refusal.)
+          const DealHeader stored = lockDealAsRead(ctx.db, member, row.fchcode, {});
+          QSqlQuery live = ctx.db.query(QStringLiteral("SELECT esmcode, sharh, mondehf FROM ashkhas WHERE fchcode = ? "
+                                                       "AND kind = ?"),
+                                        {stored.key, QString(stored.traits().letter)});
+          if (live.next() && (live.value(0).toString() != row.esmcode || live.value(1).toString() != row.sharh ||
+                              live.value(2).toDouble() != row.amount))
+            throw ChangedByOthers(dbtext::rowChangedOrDeleted());
           const QString project = getProjectName(ctx.db, row.pid);
           if (member == DealMember::Unit)
             reverseUnitInvoice(ctx, project, row.fchcode, true);
