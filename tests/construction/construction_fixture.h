@@ -16,6 +16,7 @@
 #include "construction/deal_settlement.h"
 #include "construction/materials_deals.h"
 #include "construction/project_expenses.h"
+#include "construction/unit_invoices.h"
 #include "foundation/db/database.h"
 #include "support/test_db.h"
 
@@ -110,6 +111,16 @@ class ConstructionTest : public EngineTest {
     e.num = 3;
     e.price = 2'000;
     return e;
+  }
+  // A unit sale to the person, number 3 of 1403/04/05, its units still to pick.
+  UnitInvoice unitSale() {
+    UnitInvoice i;
+    i.pid = projectId_;
+    i.kind = words::invoiceSale();
+    i.esm = person();
+    i.fnum = 3;
+    i.tarikh = QStringLiteral("1403/04/05");
+    return i;
   }
   LandDealSave saveOf(const LandDeal& deal, const DealPayment& payment, bool change = false) {
     return LandDealSave{deal, payment, projectName(), change};

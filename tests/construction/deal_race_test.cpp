@@ -170,13 +170,7 @@ TEST_P(DealRaceTest, AChangeOrDeleteOfAStaleReadIsRefusedForEveryDealKind) {
        [&] {
          UnitInvoiceDraft units(true);
          EXPECT_FALSE(units.pick(*readUnit(db(), *vid), 1'000, 0));
-         UnitInvoice i;
-         i.pid = projectId_;
-         i.kind = words::invoiceSale();
-         i.esm = person();
-         i.fnum = 3;
-         i.tarikh = QStringLiteral("1403/04/05");
-         return writeUnitInvoice(ctx(), UnitInvoiceSave{i, units, pay(100), projectName(), false});
+         return writeUnitInvoice(ctx(), UnitInvoiceSave{unitSale(), units, pay(100), projectName(), false});
        },
        [&](qint64 key) {
          const UnitInvoice i = *readUnitInvoice(db(), key);
