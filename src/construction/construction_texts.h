@@ -169,7 +169,7 @@ inline QString unitAlreadyBought() { return QStringLiteral("این واحد در
 // ---- unit invoices
 inline QString unitWord() { return QStringLiteral(" واحد ساختمانی"); }
 inline QString unitChequeLead() { return QStringLiteral(" واحد ساختمانی سند "); }
-inline QString unitSettlementCaption() { return QStringLiteral("تسويه - فروش/خريد واحد"); }
+inline QString unitSettlementCaption() { return QStringLiteral("تسويه خريد/فروش واحدها"); }
 inline QString personMissing() { return QStringLiteral("نام شخص وارد نشده است"); }
 inline QString personNotDefined() { return QStringLiteral("شخص تعریف نشده است"); }
 inline QString totalNotPositive() { return QStringLiteral("قیمت نهایی مساوی یا كمتر از صفر می باشد "); }

@@ -1,8 +1,10 @@
 #include "construction/deal_members.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "construction/construction_texts.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/text/values.h"
 
@@ -141,7 +143,7 @@ void writeDealRow(Database& db, const QString& table, const QStringList& columns
   }
 }
 
-std::optional<DealHeader> readDealHeader(Database& db, DealMember member, qint64 key) {
+std::optional<DealHeader> readDealHeader(Database& db, DealMember member, qint64 key, bool lock) {
   // Per member, after the record: key, kind, name, number, party and the
   // total before the discount.
   QString select;
@@ -164,6 +166,7 @@ std::optional<DealHeader> readDealHeader(Database& db, DealMember member, qint64
                QStringLiteral(", fid, kind, '', fnum, esm, ghymatkoly FROM uvhfak WHERE fid = ?");
       break;
   }
+  if (lock) select += db.dialect().forUpdate();
   QSqlQuery q = db.query(select, {key});
   if (!q.next()) return std::nullopt;
   DealHeader h;
@@ -176,4 +179,40 @@ std::optional<DealHeader> readDealHeader(Database& db, DealMember member, qint64
   h.party = q.value(12).toString();
   h.total = q.value(13).toDouble();
   return h;
+}
+
+std::optional<QVariantList> storedDealState(Database& db, DealMember member, qint64 key, bool lock) {
+  const DealMemberTraits& t = dealMemberTraits(member);
+  QVariantList state;
+  auto add = [&state](QSqlQuery& q) {
+    while (q.next())
+      for (int i = 0; i < q.record().count(); ++i) state << q.value(i);
+  };
+  {
+    QSqlQuery row = db.query(QStringLiteral("SELECT * FROM ") + t.table + QStringLiteral(" WHERE ") + t.keyColumn +
+                                 QStringLiteral(" = ?") + (lock ? db.dialect().forUpdate() : QString()),
+                             {key});
+    add(row);
+  }
+  if (state.isEmpty()) return std::nullopt;
+  if (member == DealMember::Materials) {
+    QSqlQuery lines = db.query(QStringLiteral("SELECT mname, s_ize, price, vahed FROM UMsList WHERE fcode = ? "
+                                              "ORDER BY mname, s_ize, price, vahed"),
+                               {key});
+    add(lines);
+  } else if (member == DealMember::Unit) {
+    QSqlQuery units = db.query(
+        QStringLiteral("SELECT VID, FID, KID, Price, kprice FROM uvaheds WHERE FID = ? OR KID = ? ORDER BY VID"),
+        {key, key});
+    add(units);
+  }
+  return state;
+}
+
+DealHeader lockDealAsRead(Database& db, DealMember member, qint64 key, const QVariantList& asRead) {
+  const std::optional<QVariantList> state = storedDealState(db, member, key, true);
+  if (!state || (!asRead.isEmpty() && *state != asRead)) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+  const std::optional<DealHeader> stored = readDealHeader(db, member, key, true);
+  if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+  return *stored;
 }

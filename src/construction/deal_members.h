@@ -45,6 +45,10 @@ struct DealRecord {
   QString tarikh;  // the deal's date
   QString tarikhv;  // entry date-time
   double naghd = 0, gn = 0, takhfif = 0, mondeh = 0;
+  // The deal as stored when it was read for a change (storedDealState):
+  // a change or delete refuses when the stored deal is no longer this.
+  // Empty for a new deal.
+  QVariantList asStored;
 };
 // The record's eight values from column `first` of `q` on, in the order
 // above (a null code is -1).
@@ -75,7 +79,20 @@ struct DealHeader : DealRecord {
 };
 
 // The stored deal of a member by its key; nothing when there is none.
-std::optional<DealHeader> readDealHeader(Database& db, DealMember member, qint64 key);
+// `lock` holds its row for the caller's transaction (FOR UPDATE on
+// PostgreSQL; SQLite's write transaction holds the whole file already).
+std::optional<DealHeader> readDealHeader(Database& db, DealMember member, qint64 key, bool lock = false);
+
+// The deal as stored, to tell whether another computer changed it since it
+// was read: every column of its row, then a materials deal's lines or the
+// units a unit invoice holds. Nothing when the row is gone.
+std::optional<QVariantList> storedDealState(Database& db, DealMember member, qint64 key, bool lock = false);
+
+// The stored deal locked for the caller's transaction, before anything of it
+// is reversed: raises ChangedByOthers (the system's "changed or deleted by
+// another user") when it is gone or no longer `asRead` (an empty `asRead` is
+// not compared: the caller read nothing).
+DealHeader lockDealAsRead(Database& db, DealMember member, qint64 key, const QVariantList& asRead);
 
 // The descriptions of a deal's postings (P the project's name, E the party).
 // The deal's journal row: S-T-سند N-پروژه P-E.

@@ -154,10 +154,11 @@ void reverseStoredDeal(const PostingContext& ctx, const DealHeader& d, const QSt
 }  // namespace
 
 void reverseDealOf(const PostingContext& ctx, DealMember member, const QString& projectName, qint64 key,
-                   bool deleteDeal) {
-  const auto found = readDealHeader(ctx.db, member, key);
-  if (!found) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
-  reverseStoredDeal(ctx, *found, projectName, deleteDeal);
+                   bool deleteDeal, const QVariantList& asRead) {
+  // Locked first: a deal another computer deleted meanwhile is refused as
+  // such, not by the archive tests, and one it changed is not reversed with
+  // the amounts this computer read.
+  reverseStoredDeal(ctx, lockDealAsRead(ctx.db, member, key, asRead), projectName, deleteDeal);
 }
 
 void reverseLandDeal(const PostingContext& ctx, const QString& projectName, qint64 fakcode, bool deleteDeal) {
@@ -170,26 +171,27 @@ std::optional<DealMember> dealMemberOfLetter(QChar letter) {
   return std::nullopt;
 }
 
-void reverseUnitInvoice(const PostingContext& ctx, const QString& projectName, qint64 fid, bool deleteDeal) {
-  const auto found = readDealHeader(ctx.db, DealMember::Unit, fid);
-  if (!found) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
-  reverseStoredDeal(ctx, *found, projectName, deleteDeal);
+void reverseUnitInvoice(const PostingContext& ctx, const QString& projectName, qint64 fid, bool deleteDeal,
+                        const QVariantList& asRead) {
+  const DealHeader found = lockDealAsRead(ctx.db, DealMember::Unit, fid, asRead);
+  reverseStoredDeal(ctx, found, projectName, deleteDeal);
   if (deleteDeal) {
-    const QString link = found->kind == words::invoiceSale() ? QStringLiteral("FID") : QStringLiteral("KID");
+    const QString link = found.kind == words::invoiceSale() ? QStringLiteral("FID") : QStringLiteral("KID");
     ctx.db.exec(QStringLiteral("UPDATE uvaheds SET ") + link + QStringLiteral(" = 0 WHERE ") + link +
                     QStringLiteral(" = ?"),
                 {fid});
   }
 }
 
-bool reverseDeal(const PostingContext& ctx, QChar letter, const QString& projectName, qint64 key, bool deleteDeal) {
+bool reverseDeal(const PostingContext& ctx, QChar letter, const QString& projectName, qint64 key, bool deleteDeal,
+                 const QVariantList& asRead) {
   const auto member = dealMemberOfLetter(letter);
   if (!member) return false;
   // Unit invoices free their units as well.
   if (*member == DealMember::Unit)
-    reverseUnitInvoice(ctx, projectName, key, deleteDeal);
+    reverseUnitInvoice(ctx, projectName, key, deleteDeal, asRead);
   else
-    reverseDealOf(ctx, *member, projectName, key, deleteDeal);
+    reverseDealOf(ctx, *member, projectName, key, deleteDeal, asRead);
   return true;
 }
 
@@ -199,6 +201,16 @@ bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, cons
     inform(caption, sessiontext::changeDeleteRefused());
     return false;
   }
+  // The deal as it stands while the question is open: what the user agrees to delete.
+  QVariantList asRead;
+  if (const auto member = dealMemberOfLetter(letter)) {
+    const auto state = storedDealState(ctx.db, *member, key);
+    if (!state) {
+      fail(caption, dbtext::rowChangedOrDeleted());
+      return false;
+    }
+    asRead = *state;
+  }
   if (!ask(caption, ct::deleteQuestion())) return false;
   bool deleted = false;
   try {
@@ -207,7 +219,7 @@ bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, cons
       deleteTransferPair(ctx.db, key);
       deleted = true;
     } else {
-      deleted = reverseDeal(ctx, letter, projectName, key, true);
+      deleted = reverseDeal(ctx, letter, projectName, key, true, asRead);
     }
     tx.commit();
   } catch (const std::exception& e) {
@@ -236,6 +248,17 @@ void registerConstructionStatementDeletes() {
         [member](const PostingContext& ctx, const StatementBook&, const StatementRow& row,
                  const QString&) -> std::optional<RowRefusal> {
           if (!Session::instance().mayChangeDelete()) return RowRefusal{QString(), sessiontext::changeDeleteRefused()};
+          // The deal locked, then its party's row compared with the row the
+          // statement shows: a deal another computer changed meanwhile is
+          // refused, not deleted in its new form. (A row no longer live is
+          // left to the reversal's archive refusal.)
+          const DealHeader stored = lockDealAsRead(ctx.db, member, row.fchcode, {});
+          QSqlQuery live = ctx.db.query(QStringLiteral("SELECT esmcode, sharh, mondehf FROM ashkhas WHERE fchcode = ? "
+                                                       "AND kind = ?"),
+                                        {stored.key, QString(stored.traits().letter)});
+          if (live.next() && (live.value(0).toString() != row.esmcode || live.value(1).toString() != row.sharh ||
+                              live.value(2).toDouble() != row.amount))
+            throw ChangedByOthers(dbtext::rowChangedOrDeleted());
           const QString project = getProjectName(ctx.db, row.pid);
           if (member == DealMember::Unit)
             reverseUnitInvoice(ctx, project, row.fchcode, true);

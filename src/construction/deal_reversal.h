@@ -34,8 +34,10 @@ std::optional<DealMember> dealMemberOfLetter(QChar letter);
 // member, the differences read from its traits (deal_members.h). Materials
 // lose their lines whatever the flag (a change writes them again); the
 // amounts put on other persons' accounts are taken back.
+// The deal is locked first and refused as changed by another user when it is
+// gone or no longer `asRead` (storedDealState; empty: not compared).
 void reverseDealOf(const PostingContext& ctx, DealMember member, const QString& projectName, qint64 key,
-                   bool deleteDeal);
+                   bool deleteDeal, const QVariantList& asRead = {});
 
 // Undoes a land deal of `uzamin` and, with `deleteDeal`, deletes it (the
 // delete is logged in the deleted-rows log). The fiscal-year guard is asked
@@ -45,17 +47,20 @@ void reverseLandDeal(const PostingContext& ctx, const QString& projectName, qint
 // Undoes a unit invoice of `uvhfak` like a land deal; with `deleteDeal` the
 // invoice is deleted and the units it had sold (`FID`) or bought (`KID`) are
 // free again.
-void reverseUnitInvoice(const PostingContext& ctx, const QString& projectName, qint64 fid, bool deleteDeal);
+void reverseUnitInvoice(const PostingContext& ctx, const QString& projectName, qint64 fid, bool deleteDeal,
+                        const QVariantList& asRead = {});
 
 // The reversal of the deal a hub or statement row names by its letter and
 // key, with the delete flag. A letter this edition does not reverse yet
 // changes nothing and gives false.
-bool reverseDeal(const PostingContext& ctx, QChar letter, const QString& projectName, qint64 key, bool deleteDeal);
+bool reverseDeal(const PostingContext& ctx, QChar letter, const QString& projectName, qint64 key, bool deleteDeal,
+                 const QVariantList& asRead = {});
 
 // The hub's delete of one deal: the right to change and delete, the question
 // "آیا عمل حذف انجام شود؟", then the reversal with the delete flag in one
-// transaction (a materials transfer: both rows of its pair). A row another
-// computer changed or deleted meanwhile is refused with the system's text; an
+// transaction (a materials transfer: both rows of its pair). A deal another
+// computer changed or deleted after it was read for the question is refused
+// with the system's text; an
 // error is shown after the rollback under `caption` ("خطایی در روند برنامه
 // پیش آمد" and the reason). True when the deal was deleted.
 bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, const QString& projectName,

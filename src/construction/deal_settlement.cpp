@@ -210,7 +210,8 @@ DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& che
     result.key = write();
     tx.commit();
   } catch (const std::exception& e) {
-    fail(caption, ct::processErrorCrLf() + userErrorText(e));
+    // Another computer's change or delete is a refusal, not a fault of the program.
+    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : ct::processErrorCrLf() + userErrorText(e));
     result.outcome = DealSaveOutcome::Failed;
     return result;
   }
@@ -242,9 +243,10 @@ qint64 writeDealSave(const PostingContext& ctx, const DealSave& request) {
   deal.code = party.code;
 
   if (request.change) {
-    const auto stored = readDealHeader(db, deal.member, deal.key);
-    if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
-    deal.tarikhv = stored->tarikhv;
+    // The stored deal locked and compared with the deal as the window read
+    // it: a deal another computer changed or deleted meanwhile is refused.
+    const DealHeader stored = lockDealAsRead(db, deal.member, deal.key, request.header.asStored);
+    deal.tarikhv = stored.tarikhv;
     reverseDealOf(ctx, deal.member, request.projectName, deal.key, false);
   } else {
     deal.key = (member.expenseKey ? nextHazinehID(db) : nextFakID(db)).toLongLong();

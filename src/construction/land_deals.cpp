@@ -17,6 +17,11 @@ DealHeader LandDeal::header() const {
 }
 
 std::optional<LandDeal> readLandDeal(Database& db, qint64 fakcode) {
+  // Taken before the values: a change committed in between makes the
+  // state older than the values, and the save refuses rather than
+  // overwrite it.
+  const std::optional<QVariantList> state = storedDealState(db, DealMember::Land, fakcode);
+  if (!state) return std::nullopt;
   QSqlQuery q = db.query(QStringLiteral("SELECT ") + dealRecordColumns() +
                              QStringLiteral(", fakcode, kind, faknum, esmcode, price, vahed, sizew, sizel, tozihat "
                                             "FROM uzamin WHERE fakcode = ?"),
@@ -24,6 +29,7 @@ std::optional<LandDeal> readLandDeal(Database& db, qint64 fakcode) {
   if (!q.next()) return std::nullopt;
   LandDeal d;
   readDealRecord(q, 0, d);
+  d.asStored = *state;
   d.fakcode = q.value(8).toLongLong();
   d.kind = q.value(9).toString();
   d.faknum = q.value(10).toLongLong();

@@ -40,6 +40,11 @@ DealHeader MaterialsDeal::header() const {
 }
 
 std::optional<MaterialsDeal> readMaterialsDeal(Database& db, qint64 fakcode) {
+  // Taken before the values: a change committed in between makes the
+  // state older than the values, and the save refuses rather than
+  // overwrite it.
+  const std::optional<QVariantList> state = storedDealState(db, DealMember::Materials, fakcode);
+  if (!state) return std::nullopt;
   QSqlQuery q = db.query(QStringLiteral("SELECT ") + dealRecordColumns() +
                              QStringLiteral(", fakcode, kind, faknum, esm, ghymatkoly, tozihat, bakhsh FROM umasaleh "
                                             "WHERE fakcode = ?"),
@@ -47,6 +52,7 @@ std::optional<MaterialsDeal> readMaterialsDeal(Database& db, qint64 fakcode) {
   if (!q.next()) return std::nullopt;
   MaterialsDeal d;
   readDealRecord(q, 0, d);
+  d.asStored = *state;
   d.fakcode = q.value(8).toLongLong();
   d.kind = q.value(9).toString();
   d.faknum = q.value(10).toDouble();

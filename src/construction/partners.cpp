@@ -173,11 +173,17 @@ bool profitSharesPostable(const QList<ProfitShare>& shares) {
 bool postProfitShares(const PostingContext& ctx, qint64 projectId, const QString& projectName, double profit,
                       const QString& caption) {
   Database& db = ctx.db;
+  // The profit rows are told from a partner's own "u" entries (a capital
+  // entered on the statement) by their description; a rename of the project
+  // rewrites that description too.
+  const QString profitText = ct::profitLead() + projectName;
   auto posted = [&] {
-    return db.scalar(QStringLiteral("SELECT (SELECT count(*) FROM ashkhas WHERE PID = ? AND PK = ? AND kind = ?) + "
-                                    "(SELECT count(*) FROM bashkhas WHERE PID = ? AND PK = ? AND kind = ?)"),
-                     {projectId, words::sourcePartnership(), words::entryMisc(), projectId,
-                      words::sourcePartnership(), words::entryMisc()})
+    return db.scalar(QStringLiteral("SELECT (SELECT count(*) FROM ashkhas WHERE PID = ? AND PK = ? AND kind = ? "
+                                    "AND sharh = ?) + "
+                                    "(SELECT count(*) FROM bashkhas WHERE PID = ? AND PK = ? AND kind = ? "
+                                    "AND sharh = ?)"),
+                     {projectId, words::sourcePartnership(), words::entryMisc(), profitText, projectId,
+                      words::sourcePartnership(), words::entryMisc(), profitText})
                .toLongLong() > 0;
   };
   if (posted()) {
@@ -197,7 +203,7 @@ bool postProfitShares(const PostingContext& ctx, qint64 projectId, const QString
       row.kind = words::entryMisc();
       row.esmcode = s.esm;
       row.tarikh = at;
-      row.sharh = ct::profitLead() + projectName;
+      row.sharh = profitText;
       row.amount = -s.sood;
       row.pid = projectId;
       row.pk = words::sourcePartnership();

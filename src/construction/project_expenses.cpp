@@ -18,6 +18,11 @@ DealHeader ProjectExpense::header() const {
 }
 
 std::optional<ProjectExpense> readProjectExpense(Database& db, qint64 scode) {
+  // Taken before the values: a change committed in between makes the
+  // state older than the values, and the save refuses rather than
+  // overwrite it.
+  const std::optional<QVariantList> state = storedDealState(db, DealMember::Expense, scode);
+  if (!state) return std::nullopt;
   QSqlQuery q = db.query(QStringLiteral("SELECT ") + dealRecordColumns() +
                              QStringLiteral(", scode, name, pardar, esm, num, vahed, price, s_ize, tozihat, bakhsh "
                                             "FROM uhazineh WHERE scode = ?"),
@@ -25,6 +30,7 @@ std::optional<ProjectExpense> readProjectExpense(Database& db, qint64 scode) {
   if (!q.next()) return std::nullopt;
   ProjectExpense e;
   readDealRecord(q, 0, e);
+  e.asStored = *state;
   e.scode = q.value(8).toLongLong();
   e.name = q.value(9).toString();
   e.pardar = q.value(10).toString();

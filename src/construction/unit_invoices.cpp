@@ -35,12 +35,18 @@ DealHeader UnitInvoice::header() const {
 }
 
 std::optional<UnitInvoice> readUnitInvoice(Database& db, qint64 fid) {
+  // Taken before the values: a change committed in between makes the
+  // state older than the values, and the save refuses rather than
+  // overwrite it.
+  const std::optional<QVariantList> state = storedDealState(db, DealMember::Unit, fid);
+  if (!state) return std::nullopt;
   QSqlQuery q = db.query(QStringLiteral("SELECT ") + dealRecordColumns(QStringLiteral("ecode")) +
                              QStringLiteral(", fid, kind, esm, fnum, ghymatkoly, tozihat FROM uvhfak WHERE fid = ?"),
                          {fid});
   if (!q.next()) return std::nullopt;
   UnitInvoice i;
   readDealRecord(q, 0, i);
+  i.asStored = *state;
   i.fid = q.value(8).toLongLong();
   i.kind = q.value(9).toString();
   i.esm = q.value(10).toString();

@@ -15,6 +15,8 @@
 #include "books/stored_words.h"
 #include "construction/deal_settlement.h"
 #include "construction/materials_deals.h"
+#include "construction/project_expenses.h"
+#include "construction/unit_invoices.h"
 #include "foundation/db/database.h"
 #include "support/test_db.h"
 
@@ -96,6 +98,29 @@ class ConstructionTest : public EngineTest {
     d.esm = person();
     d.tarikh = QStringLiteral("1403/03/04");
     return d;
+  }
+  // A lump sum of 2,000 for the builder's wages, number 3 of 1403/04/01: an
+  // expense ("پرداختی") or a receipt ("دریافتی") of the person.
+  ProjectExpense lumpSumExpense(const QString& pardar, const QString& name = person()) {
+    ProjectExpense e;
+    e.pid = projectId_;
+    e.name = QStringLiteral("دستمزد بنا");
+    e.pardar = pardar;
+    e.esm = name;
+    e.tarikh = QStringLiteral("1403/04/01");
+    e.num = 3;
+    e.price = 2'000;
+    return e;
+  }
+  // A unit sale to the person, number 3 of 1403/04/05, its units still to pick.
+  UnitInvoice unitSale() {
+    UnitInvoice i;
+    i.pid = projectId_;
+    i.kind = words::invoiceSale();
+    i.esm = person();
+    i.fnum = 3;
+    i.tarikh = QStringLiteral("1403/04/05");
+    return i;
   }
   LandDealSave saveOf(const LandDeal& deal, const DealPayment& payment, bool change = false) {
     return LandDealSave{deal, payment, projectName(), change};

@@ -130,12 +130,7 @@ TEST_P(DealStatementTest, EachDealKindOpensIntoItsLinesAndSettlement) {
     ASSERT_TRUE(unit.vid) << m.shown().join('\n').toStdString();
     EXPECT_FALSE(units.pick(*readUnit(db(), *unit.vid), price, 0));
   }
-  UnitInvoice invoice;
-  invoice.pid = projectId_;
-  invoice.kind = words::invoiceSale();
-  invoice.esm = person();
-  invoice.fnum = 3;
-  invoice.tarikh = QStringLiteral("1403/04/05");
+  const UnitInvoice invoice = unitSale();
   DealPayment unitPay;
   unitPay.gn = 500;
   const qint64 unitKey = saved([&] {

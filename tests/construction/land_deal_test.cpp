@@ -11,6 +11,7 @@
 #include "construction/deal_payment_entry.h"
 #include "construction/deal_reversal.h"
 #include "construction/doc_numbers.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/text/values.h"
 #include "persons/person_texts.h"
 #include "persons/statement_delete.h"
@@ -402,11 +403,30 @@ TEST_P(LandDealTest, TheStatementDeletesTheDealThroughTheSameReversal) {
   ASSERT_TRUE(q.next());
   const StatementRow row = readStatementRow(q);
   q.finish();
-  ScriptedMessages messages;
-  messages.expect(persontext::deleteQuestion(), MR_YES);
   StatementBook book;
   book.person = person();
-  const StatementDeleteResult r = deleteStatementRows(ctx(), book, {row}, QStringLiteral("اشخاص"));
+  // Changed by another computer after this statement read it: refused, and
+  // the deal stays as changed.
+  DealPayment more;
+  more.naghd = 500;
+  ASSERT_EQ(settle(saveOf(*readLandDeal(db(), saved.key), more, true)).outcome, DealSaveOutcome::Saved);
+  const auto changed = books::snapshot(db());
+  {
+    ScriptedMessages messages;
+    messages.expect(persontext::deleteQuestion(), MR_YES);
+    const StatementDeleteResult stale = deleteStatementRows(ctx(), book, {row}, QStringLiteral("اشخاص"));
+    EXPECT_EQ(stale.deleted, 0);
+    EXPECT_TRUE(messages.wasShown(dbtext::rowChangedOrDeleted())) << messages.shown().join('\n').toStdString();
+  }
+  EXPECT_EQ(books::snapshot(db()), changed);
+  q = db().query(QStringLiteral("SELECT ") + ledgerSelectColumns() + QStringLiteral(" FROM ashkhas WHERE fchcode = ?"),
+                 {saved.key});
+  ASSERT_TRUE(q.next());
+  const StatementRow fresh = readStatementRow(q);
+  q.finish();
+  ScriptedMessages messages;
+  messages.expect(persontext::deleteQuestion(), MR_YES);
+  const StatementDeleteResult r = deleteStatementRows(ctx(), book, {fresh}, QStringLiteral("اشخاص"));
   EXPECT_EQ(r.deleted, 1) << messages.shown().join('\n').toStdString();
   EXPECT_EQ(dealRows(saved.key), 0);
   EXPECT_DOUBLE_EQ(personBalance(), 0);

@@ -35,11 +35,12 @@ class PartnersTest : public ConstructionTest {
     return code;
   }
   // A partnership row of the project on the person (a contribution is negative).
-  void partnershipRow(const QString& name, double amount, const QString& table = QStringLiteral("ashkhas")) {
+  void partnershipRow(const QString& name, double amount, const QString& table = QStringLiteral("ashkhas"),
+                      const QString& kind = QStringLiteral("s"), const QString& sharh = QStringLiteral("سرمایه")) {
     db().exec(QStringLiteral("INSERT INTO ") + table +
                   QStringLiteral(" (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
-                                 "VALUES (?, 's', ?, '1403/01/10-10:00:00', 'سرمایه', ?, ?, 's', '1403/01/10')"),
-              {nextAshkhasKey(db()).toLongLong(), name, amount, projectId_});
+                                 "VALUES (?, ?, ?, '1403/01/10-10:00:00', ?, ?, ?, 's', '1403/01/10')"),
+              {nextAshkhasKey(db()).toLongLong(), kind, name, sharh, amount, projectId_});
   }
   double balanceOf(const QString& name) {
     return scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {name});
@@ -177,6 +178,43 @@ TEST_P(PartnersTest, TheProfitIsPostedOnceByShareAndALossDebitsThePartners) {
     EXPECT_FALSE(postProfitShares(ctx(), projectId_, projectName(), 7'000, QStringLiteral("سود")));
     EXPECT_EQ(m.last(), ct::profitAlreadyPosted());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas")), 2);
+  }
+}
+
+TEST_P(PartnersTest, OnlyTheProfitsOwnRowsMarkItPosted) {
+  // A capital entered as a "u" entry of the partner's statement, live or
+  // archived, is not the profit; a profit row, even archived, is.
+  struct Case {
+    const char* table;
+    const char* sharh;
+    bool blocks;
+  };
+  const QString profitText = QStringLiteral("بابت سود پروژه ") + projectName();
+  for (const Case& c : {Case{"ashkhas", "سرمایه", false}, Case{"bashkhas", "سرمایه", false},
+                        Case{"ashkhas", "", true}, Case{"bashkhas", "", true}}) {
+    const QString table = QString::fromLatin1(c.table);
+    const QString sharh = *c.sharh ? QString::fromUtf8(c.sharh) : profitText;
+    SCOPED_TRACE(table.toStdString() + " " + sharh.toStdString());
+    for (const char* t : {"ushoraka", "ashkhas", "bashkhas"}) db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+    db().exec(QStringLiteral("DELETE FROM mashkhas WHERE esm <> ?"), {person()});
+    const QString a = QStringLiteral("شریک الف"), b = QStringLiteral("شریک ب");
+    partner(a, 50);
+    partner(b, 50);
+    partnershipRow(a, -3'000, table, QStringLiteral("u"), sharh);
+    const qint64 before = count(QStringLiteral("SELECT count(*) FROM ashkhas"));
+    ScriptedMessages m;
+    EXPECT_EQ(postProfitShares(ctx(), projectId_, projectName(), 1'000, QStringLiteral("سود")), !c.blocks)
+        << m.shown().join('\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas")), before + (c.blocks ? 0 : 2));
+    if (c.blocks) {
+      EXPECT_EQ(m.last(), ct::profitAlreadyPosted());
+      continue;
+    }
+    EXPECT_DOUBLE_EQ(balanceOf(b), -500);
+    // Once posted, the profit is not posted again.
+    EXPECT_FALSE(postProfitShares(ctx(), projectId_, projectName(), 1'000, QStringLiteral("سود")));
+    EXPECT_EQ(m.last(), ct::profitAlreadyPosted());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas")), before + 2);
   }
 }
 

@@ -27,17 +27,6 @@ class ProjectExpenseTest : public ConstructionTest {
     messages.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
     return settleProjectExpense(ctx(), request, ct::expenseSettlementCaption());
   }
-  ProjectExpense expense(const QString& pardar, const QString& name = person()) {
-    ProjectExpense e;
-    e.pid = projectId_;
-    e.name = QStringLiteral("دستمزد بنا");
-    e.pardar = pardar;
-    e.esm = name;
-    e.tarikh = QStringLiteral("1403/04/01");
-    e.num = 3;
-    e.price = 2'000;  // a lump sum
-    return e;
-  }
   qint64 expenseRows(qint64 key) {
     return count(QStringLiteral("SELECT (SELECT count(*) FROM uhazineh WHERE scode = ?) + (SELECT count(*) FROM "
                                 "ashkhas WHERE fchcode = ?) + (SELECT count(*) FROM checkk WHERE fakcode = ?) + "
@@ -50,7 +39,7 @@ TEST_P(ProjectExpenseTest, ALumpSumIsStoredWithQuantityOneUnderANegativeKeyInThe
   const qint64 start = lastJournalKey();
   DealPayment pay;
   pay.naghd = 1'500;
-  const DealSaveResult saved = settle(ProjectExpenseSave{expense(words::paid()), pay, projectName(), false});
+  const DealSaveResult saved = settle(ProjectExpenseSave{lumpSumExpense(words::paid()), pay, projectName(), false});
   ASSERT_EQ(saved.outcome, DealSaveOutcome::Saved);
   EXPECT_LT(saved.key, 0);
   QSqlQuery r = db().query(QStringLiteral("SELECT s_ize, vahed, price, mondeh, num, pardar FROM uhazineh WHERE scode = ?"),
@@ -108,7 +97,7 @@ TEST_P(ProjectExpenseTest, ALumpSumIsStoredWithQuantityOneUnderANegativeKeyInThe
 
 TEST_P(ProjectExpenseTest, AReceiptPostsWithTheReceivedSignsAndItsDiscountRowIsPaid) {
   const qint64 start = lastJournalKey();
-  ProjectExpense e = expense(words::received());
+  ProjectExpense e = lumpSumExpense(words::received());
   e.vahed = QStringLiteral("ساعت");
   e.s_ize = 4;
   e.price = 500;  // 2,000
@@ -153,7 +142,7 @@ TEST_P(ProjectExpenseTest, ARemainderOnAnUndefinedNameIsSavedAndShowsOnlyInTheDa
   const QString stranger = QStringLiteral("کارگر روزمزد");
   const qint64 start = lastJournalKey();
   const DealSaveResult saved =
-      settle(ProjectExpenseSave{expense(words::paid(), stranger), DealPayment{}, projectName(), false});
+      settle(ProjectExpenseSave{lumpSumExpense(words::paid(), stranger), DealPayment{}, projectName(), false});
   ASSERT_EQ(saved.outcome, DealSaveOutcome::Saved);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas WHERE fchcode = ?"), {saved.key}), 0);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM mashkhas WHERE esm = ?"), {stranger}), 0);

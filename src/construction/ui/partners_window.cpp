@@ -1,6 +1,7 @@
 #include "construction/ui/partners_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
@@ -20,10 +21,12 @@
 #include "construction/construction_texts.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/settings/window_state.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/guarded_slot.h"
+#include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
 #include "invoicing/invoice_print.h"
 #include "persons/person_picker.h"
@@ -127,6 +130,12 @@ PartnersWindow::PartnersWindow(Database& db, qint64 projectId, const QString& ca
                                 [this](const Change&) { reload(); });
   resize(860, 420);
   reload();
+  loadGridWidths(DBGrid1, objectName() + QStringLiteral("_DBGrid1"));
+}
+
+void PartnersWindow::closeEvent(QCloseEvent* event) {
+  saveGridWidths(DBGrid1, objectName() + QStringLiteral("_DBGrid1"));
+  QWidget::closeEvent(event);
 }
 
 int PartnersWindow::currentIndex() const {
@@ -280,6 +289,17 @@ ProjectPersonsWindow::ProjectPersonsWindow(Database& db, qint64 projectId, const
                                 [this](const Change&) { reload(); });
   resize(860, 460);
   reload();
+  loadGridWidths(DBGrid1, objectName() + QStringLiteral("_DBGrid1"));
+}
+
+void ProjectPersonsWindow::restorePlace() {
+  if (hasFormPos(objectName())) loadFormPos(this);
+}
+
+void ProjectPersonsWindow::closeEvent(QCloseEvent* event) {
+  saveFormPos(this);
+  saveGridWidths(DBGrid1, objectName() + QStringLiteral("_DBGrid1"));
+  QWidget::closeEvent(event);
 }
 
 int ProjectPersonsWindow::currentIndex() const {

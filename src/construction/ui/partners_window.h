@@ -13,6 +13,7 @@
 #include "foundation/change_notifier.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -43,6 +44,10 @@ class PartnersWindow : public QWidget {
   QPushButton* BitBtn6;
   QPushButton* BitBtn7;
 
+ protected:
+  // Keeps the grid's column widths for the next time.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   int currentIndex() const;
 
@@ -72,8 +77,13 @@ class ProjectPersonsWindow : public QWidget {
   QPushButton* BitBtn6;
   QPushButton* BitBtn7;
 
+  // The place kept from the last time, over the place the opener gave.
+  void restorePlace();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Keeps the window's place and the grid's column widths for the next time.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   int currentIndex() const;

@@ -11,6 +11,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "books/session.h"
 #include "books/session_texts.h"
@@ -182,15 +184,26 @@ void ProjectsWindow::printList() {
 
 namespace {
 
-// A window of its own beside the list, freed when closed.
-void showPeopleWindow(QWidget* w) {
+// A window of its own beside the list, freed when closed; centred on the
+// screen unless `restorePlace` puts it where it was kept.
+void showPeopleWindow(QWidget* w, const std::function<void()>& restorePlace = {}) {
   w->setWindowFlag(Qt::Window);
   w->setAttribute(Qt::WA_DeleteOnClose);
-  // Centred on the screen, so that a small desktop shows it whole.
-  if (const QScreen* screen = w->screen()) {
+  const QScreen* screen = w->screen();
+  if (screen) {
     const QRect free = screen->availableGeometry();
     w->resize(w->size().boundedTo(free.size()));
     w->move(free.center() - QPoint(w->width() / 2, w->height() / 2));
+  }
+  if (restorePlace) {
+    restorePlace();
+    // Whole on this screen, whatever the screen was when the place was kept.
+    if (screen) {
+      const QRect free = screen->availableGeometry();
+      w->resize(w->size().boundedTo(free.size()));
+      w->move(std::clamp(w->x(), free.left(), std::max(free.left(), free.right() + 1 - w->width())),
+              std::clamp(w->y(), free.top(), std::max(free.top(), free.bottom() + 1 - w->height())));
+    }
   }
   w->show();
   w->raise();
@@ -213,7 +226,7 @@ QWidget* ProjectsWindow::openPersons() {
   if (!p) return nullptr;
   auto* w = new ProjectPersonsWindow(db_, p->proId, QStringLiteral("اشخاص-") + p->pname + QStringLiteral(" - ") + p->prMo,
                                      this);
-  showPeopleWindow(w);
+  showPeopleWindow(w, [w] { w->restorePlace(); });
   return w;
 }
 

@@ -48,6 +48,10 @@ std::optional<ChildWindowState> restoreChildWindowState(const QString& section) 
   return s;
 }
 
+bool hasFormPos(const QString& section) {
+  return IniFile(formsPosPath()).readInt(section, QStringLiteral("w"), 0) > 0;
+}
+
 QRect restoreFormPos(const QString& section, const QRect& current, bool withPosition) {
   const IniFile ini(formsPosPath());
   QRect r = current;

@@ -21,6 +21,8 @@ void storeChildWindowState(const QString& section, const ChildWindowState& state
 // Nothing when the section holds no size.
 std::optional<ChildWindowState> restoreChildWindowState(const QString& section);
 
+// Whether a place is kept for the window.
+bool hasFormPos(const QString& section);
 // Writes the window's place; errors are ignored.
 void storeFormPos(const QString& section, const QRect& geometry);
 // The stored width (and height for "form2") over `current`; with

@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -25,6 +27,7 @@
 #include "construction/deal_payment_entry.h"
 #include "construction/ui/construction_installer.h"
 #include "construction/ui/land_settlement_dialog.h"
+#include "construction/ui/partners_window.h"
 #include "construction/ui/project_dialogs.h"
 #include "construction/ui/project_hub_window.h"
 #include "construction/ui/projects_window.h"
@@ -199,6 +202,46 @@ TEST_P(ConstructionWindowsTest, TheHubKeepsItsColumnWidthsForTheNextOpening) {
   EXPECT_EQ(again.dbgsood->columnWidth(2), 333);
   EXPECT_EQ(again.DBGrid1->columnWidth(0), 222);
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("GSize/BfrmKharjprj_dbgsood"))));
+}
+
+TEST_P(ConstructionWindowsTest, ThePeopleWindowsKeepTheirColumnsAndThePersonsWindowItsPlace) {
+  ProjectsWindow* list = openProjects();
+  ASSERT_NE(list, nullptr);
+  TRY_ASSERT_TRUE(list->currentProject().has_value());
+  QPointer<PartnersWindow> partners = qobject_cast<PartnersWindow*>(list->openPartners());
+  ASSERT_TRUE(partners);
+  TRY_ASSERT_TRUE(partners->isVisible());
+  partners->DBGrid1->setColumnWidth(2, 211);
+  partners->close();
+  TRY_ASSERT_TRUE(partners.isNull());
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("GSize/BFrmSharik_DBGrid1"))));
+  partners = qobject_cast<PartnersWindow*>(list->openPartners());
+  ASSERT_TRUE(partners);
+  TRY_ASSERT_TRUE(partners->isVisible());
+  EXPECT_EQ(partners->DBGrid1->columnWidth(2), 211);
+  partners->close();
+
+  QPointer<ProjectPersonsWindow> persons = qobject_cast<ProjectPersonsWindow*>(list->openPersons());
+  ASSERT_TRUE(persons);
+  TRY_ASSERT_TRUE(persons->isVisible());
+  // Opened the first time centred on the screen.
+  const QRect free = persons->screen()->availableGeometry();
+  EXPECT_LE(std::abs(persons->geometry().center().x() - free.center().x()), 2);
+  persons->DBGrid1->setColumnWidth(1, 244);
+  persons->resize(640, 380);
+  persons->move(free.topLeft() + QPoint(30, 20));
+  TRY_ASSERT_EQ(persons->pos(), free.topLeft() + QPoint(30, 20));
+  persons->close();
+  TRY_ASSERT_TRUE(persons.isNull());
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("GSize/BFrm_Ashkhas_DBGrid1"))));
+  persons = qobject_cast<ProjectPersonsWindow*>(list->openPersons());
+  ASSERT_TRUE(persons);
+  TRY_ASSERT_TRUE(persons->isVisible());
+  TRY_EXPECT_EQ(persons->pos(), free.topLeft() + QPoint(30, 20));
+  // The positions file keeps the place and the width.
+  EXPECT_EQ(persons->width(), 640);
+  EXPECT_EQ(persons->DBGrid1->columnWidth(1), 244);
+  persons->close();
 }
 
 TEST_P(ConstructionWindowsTest, TheConstructionToolbarShowsInThatEditionOnly) {

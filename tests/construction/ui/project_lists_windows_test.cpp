@@ -239,14 +239,7 @@ TEST_P(ProjectListsWindowsTest, TheListsOpenAndDeleteSettledDealsWithEveryPostin
   const double balanceBefore = personBalance();
   const qint64 journalBefore = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
   // A lump-sum expense of 2,000: 1,500 cash, 500 left on the person.
-  ProjectExpense e;
-  e.pid = projectId_;
-  e.name = QStringLiteral("دستمزد بنا");
-  e.pardar = words::paid();
-  e.esm = person();
-  e.tarikh = QStringLiteral("1403/04/01");
-  e.num = 3;
-  e.price = 2'000;
+  const ProjectExpense e = lumpSumExpense(words::paid());
   DealPayment expensePay;
   expensePay.naghd = 1'500;
   // A materials purchase of three lines (1,000 + 1,000 + 500): 1,000 cash,

@@ -171,6 +171,7 @@ TEST_P(UnitWindowsTest, ASaleIsSettledThroughTheWindow) {
   onNextModal([&m](QWidget* w) {
     auto* d = qobject_cast<DealSettlementDialog*>(w);
     ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("تسويه خريد/فروش واحدها"));
     EXPECT_EQ(d->DBEdit4->text(), QStringLiteral("1,000"));
     d->cmbkt->setCurrentIndex(2);
     m.expectInput(ct::cashPrompt(), QStringLiteral("1000"));
