@@ -498,7 +498,7 @@ TEST(BackupSaverChild, SavesUntilKilled) {
   for (int i = 0; saves == 0 || i < saves; ++i) makeDatabaseBackup(*db)->saveTo(path);
 }
 
-// The processes whose parent is `parent`, with their program's name.
+// The processes whose parent is `parent`, with their command lines.
 QMap<qint64, QString> childrenOf(qint64 parent) {
   QMap<qint64, QString> children;
   for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -510,8 +510,9 @@ QMap<qint64, QString> childrenOf(qint64 parent) {
     const QByteArray text = stat.readAll();
     const qsizetype close = text.lastIndexOf(')');
     const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-    if (fields.size() > 1 && fields[1].toLongLong() == parent && fields[0] != "Z")
-      children.insert(pid, QString::fromUtf8(text.mid(text.indexOf('(') + 1, close - text.indexOf('(') - 1)));
+    if (fields.size() < 2 || fields[1].toLongLong() != parent || fields[0] == "Z") continue;
+    QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (command.open(QIODevice::ReadOnly)) children.insert(pid, QString::fromUtf8(command.readAll().replace('\0', ' ')));
   }
   return children;
 }
@@ -569,7 +570,7 @@ TEST_P(DatabaseBackupTest, TheServersProgramDiesWithTheProgramAndGetsNoPasswordF
     while (dumps.isEmpty() && clock.elapsed() < 60000) {
       const QMap<qint64, QString> children = childrenOf(saver.pid());
       for (auto it = children.begin(); it != children.end(); ++it)
-        if (it.value() == QLatin1String("pg_dump")) dumps << it.key();
+        if (it.value().contains(QLatin1String("pg_dump")) && it.value().contains(QLatin1String("--file="))) dumps << it.key();
       QThread::msleep(20);
     }
     ASSERT_FALSE(dumps.isEmpty()) << "no dump started";
