@@ -23,6 +23,7 @@
 #include <QThread>
 #include <QUuid>
 #include <atomic>
+#include <iostream>
 #include <thread>
 
 #include "banking/cheque_writers.h"
@@ -410,33 +411,42 @@ TEST_P(DatabaseBackupTest, ACraftedBackupIsRefusedAndChangesNothing) {
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad = -999")).toInt(), 0);
 }
 
-// A backup whose whole file reads back: SQLite's check passes and the
-// program's tables are there; a dump lists the data of the program's tables.
-void expectWholeBackup(Engine engine, const QString& path) {
-  ASSERT_TRUE(QFileInfo(path).size() > 0) << "empty: " << path.toStdString();
+// What keeps the backup at `path` from reading back whole, empty when
+// nothing does: SQLite's check passes and the program's tables are there; a
+// dump lists the data of the program's tables.
+QString wholeBackupFault(Engine engine, const QString& path) {
+  if (QFileInfo(path).size() <= 0) return QStringLiteral("empty or missing");
   if (engine == Engine::SQLite) {
     sqlite3* copy = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &copy, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(copy, "SELECT (SELECT quick_check FROM pragma_quick_check), (SELECT count(*) FROM "
-                                       "sqlite_master WHERE name IN ('faktor01', 'mashkhas', 'Pref_Mng'))",
-                                 -1, &st, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(copy);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
-    EXPECT_EQ(sqlite3_column_int(st, 1), 3);
-    sqlite3_finalize(st);
+    QString fault;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &copy, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      fault = QStringLiteral("does not open");
+    } else {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(copy, "SELECT (SELECT quick_check FROM pragma_quick_check), (SELECT count(*) FROM "
+                                   "sqlite_master WHERE name IN ('faktor01', 'mashkhas', 'Pref_Mng'))",
+                             -1, &st, nullptr) != SQLITE_OK || sqlite3_step(st) != SQLITE_ROW)
+        fault = QString::fromUtf8(sqlite3_errmsg(copy));
+      else if (qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") != 0 ||
+               sqlite3_column_int(st, 1) != 3)
+        fault = QStringLiteral("check: ") + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      sqlite3_finalize(st);
+    }
     sqlite3_close(copy);
-  } else {
-    QProcess list;
-    list.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
-    ASSERT_TRUE(list.waitForFinished(60000));
-    const QString toc = QString::fromUtf8(list.readAllStandardOutput());
-    EXPECT_EQ(list.exitCode(), 0) << list.readAllStandardError().toStdString();
-    for (const char* table : {"faktor01", "mashkhas", "pref_mng"})
-      EXPECT_TRUE(toc.contains(QStringLiteral("TABLE DATA public %1 ").arg(QString::fromLatin1(table)))) << table;
+    return fault;
   }
+  QProcess list;
+  list.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
+  if (!list.waitForFinished(60000) || list.exitCode() != 0) return QString::fromUtf8(list.readAllStandardError());
+  const QString toc = QString::fromUtf8(list.readAllStandardOutput());
+  for (const char* table : {"faktor01", "mashkhas", "pref_mng"})
+    if (!toc.contains(QStringLiteral("TABLE DATA public %1 ").arg(QString::fromLatin1(table))))
+      return QStringLiteral("no data of ") + QString::fromLatin1(table);
+  return QString();
+}
+
+void expectWholeBackup(Engine engine, const QString& path) {
+  EXPECT_EQ(wholeBackupFault(engine, path).toStdString(), "") << path.toStdString();
 }
 
 // This test program, started again as a saver of the backup (the test
@@ -536,15 +546,22 @@ TEST_P(DatabaseBackupTest, ABackupKilledAtAnyMomentLeavesAWholeBackupThere) {
   const qint64 saveMs = std::max<qint64>(clock.elapsed(), 5);
   const QString data = QDir(fresh().dir()).filePath(QStringLiteral("saver-data"));
   ASSERT_TRUE(QDir().mkpath(data));
-  for (int kill = 0; kill < 12; ++kill) {
+  // A dozen kills here; DAFTAR_BACKUP_KILLS=100 measures more by hand.
+  const int kills = std::max(qEnvironmentVariableIntValue("DAFTAR_BACKUP_KILLS"), 12);
+  int broken = 0;
+  for (int kill = 0; kill < kills; ++kill) {
     SCOPED_TRACE(kill);
     Saver saver(fresh().info(), path, data);
     ASSERT_TRUE(saver.waitUntilSaving()) << saver.output().toStdString();
     QThread::msleep(QRandomGenerator::global()->bounded(static_cast<quint32>(saveMs * 3)));
     saver.killNow();
-    expectWholeBackup(GetParam(), path);
-    if (::testing::Test::HasFatalFailure()) return;
+    const QString fault = wholeBackupFault(GetParam(), path);
+    EXPECT_EQ(fault.toStdString(), "");
+    if (!fault.isEmpty()) ++broken;
   }
+  const int workFiles =
+      static_cast<int>(QDir(fresh().dir()).entryList({QStringLiteral(".again*")}, QDir::Files | QDir::Hidden).size());
+  std::cout << kills << " kills: " << broken << " times no whole backup, " << workFiles << " work files left\n";
   // The next save takes its place and leaves no work file beside it.
   makeDatabaseBackup(db())->saveTo(path);
   expectWholeBackup(GetParam(), path);
