@@ -140,6 +140,9 @@ class FileBeside {
     syncPath(temp_, false);
     check(temp_);
     if (QFileInfo(path_).isDir()) throw AppError(fileErrorText(path_, systemReason(EISDIR)));
+    // A journal SQLite left beside the earlier file would be played into the
+    // new one the next time it is opened.
+    for (const char* companion : kSqliteCompanions) QFile::remove(path_ + QLatin1String(companion));
     if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) != 0)
       throw AppError(fileErrorText(path_, systemReason(errno)));
     placed_ = true;

@@ -116,6 +116,22 @@ class DatabaseBackupTest : public EngineTest {
       EXPECT_EQ(now.value(it.key()).join(QLatin1Char('\n')).toStdString(), it.value().join(QLatin1Char('\n')).toStdString())
           << it.key().toStdString();
   }
+  // A restore from `path` that fails, says the earlier books are back, and
+  // gives its error's text.
+  QString refusedRestore(const QString& path) {
+    ScriptedMessages m;
+    QString text;
+    try {
+      makeDatabaseBackup(db())->loadFrom(path);
+      ADD_FAILURE() << "restored";
+    } catch (const AppError& e) {
+      text = e.text();
+      EXPECT_TRUE(text.startsWith(fiscaltext::copyLoadFailed())) << text.toStdString();
+    }
+    EXPECT_EQ(m.shown().size(), 1);
+    EXPECT_TRUE(m.last().startsWith(fiscaltext::previousRestored())) << m.last().toStdString();
+    return text;
+  }
   void change() {
     Transaction tx(db());
     db().exec(QStringLiteral("DELETE FROM faktorl WHERE fakcode = ?"), {-5});
@@ -179,15 +195,7 @@ TEST_P(DatabaseBackupTest, AFileThatCannotBeReadLeavesTheDatabaseAsItWasAndSaysS
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write(c.content);
     }
-    ScriptedMessages m;
-    try {
-      makeDatabaseBackup(db())->loadFrom(path);
-      ADD_FAILURE() << "restored";
-    } catch (const AppError& e) {
-      EXPECT_TRUE(e.text().startsWith(fiscaltext::copyLoadFailed())) << e.text().toStdString();
-    }
-    ASSERT_EQ(m.shown().size(), 1);
-    EXPECT_TRUE(m.last().startsWith(fiscaltext::previousRestored())) << m.last().toStdString();
+    refusedRestore(path);
     expectSame(before);
   }
 }
@@ -384,14 +392,8 @@ TEST_P(DatabaseBackupTest, ACraftedBackupIsRefusedAndChangesNothing) {
     for (const QString& sql : c.undo) db().execRaw(sql);
     addPerson(db(), QStringLiteral("پس از ") + QString::fromLatin1(c.name));
     const Snapshot before = snapshot();
-    ScriptedMessages m;
-    try {
-      makeDatabaseBackup(db())->loadFrom(path);
-      ADD_FAILURE() << "restored";
-    } catch (const AppError& e) {
-      EXPECT_TRUE(e.text().startsWith(fiscaltext::copyLoadFailed())) << e.text().toStdString();
-      for (const QString& word : c.named) EXPECT_TRUE(e.text().contains(word)) << e.text().toStdString();
-    }
+    const QString refusal = refusedRestore(path);
+    for (const QString& word : c.named) EXPECT_TRUE(refusal.contains(word)) << refusal.toStdString();
     expectSame(before);
     EXPECT_FALSE(QFile::exists(marker)) << "the server ran the backup's command";
     QFile::remove(marker);
