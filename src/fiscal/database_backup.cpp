@@ -652,6 +652,9 @@ DumpPlan planRestore(const QList<TocEntry>& entries, const QString& schema) {
   return plan;
 }
 
+// The line of pg_restore's script that empties the search path.
+constexpr char kEmptySearchPath[] = "SELECT pg_catalog.set_config('search_path', '', false);";
+
 // Checks the SQL script pg_restore writes of the planned entries, line by
 // line, before any line reaches the server: only settings of the script's
 // own, COPY blocks into the program's tables and the positions of its
@@ -687,8 +690,7 @@ class ScriptCheck {
     static const QRegularExpression position(QStringLiteral(
         "^SELECT pg_catalog\\.setval\\('\"?([a-z_][a-z0-9_]*)\"?\\.\"?([a-z_][a-z0-9_]*)\"?', \\d+, (true|false)\\);$"));
     if (setting.match(text).hasMatch() || guard.match(text).hasMatch() ||
-        text == QLatin1String("SET client_encoding = 'UTF8';") ||
-        text == QLatin1String("SELECT pg_catalog.set_config('search_path', '', false);"))
+        text == QLatin1String("SET client_encoding = 'UTF8';") || line == kEmptySearchPath)
       return QString();
     if (const QRegularExpressionMatch m = copy.match(text);
         m.hasMatch() && m.captured(1) == schema_ && ownNames().tables.contains(m.captured(2))) {
@@ -865,7 +867,12 @@ class ServerBackup : public DatabaseBackup {
         const QString refused = check.take(lineBytes);
         if (!refused.isEmpty())
           throw AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::foreignBackupItem(ltrIsolate(refused))));
-        pass(pending.mid(start, end - start + 1));
+        // The same search path without the function the program may have
+        // taken from everyone.
+        if (lineBytes == kEmptySearchPath)
+          pass("SET search_path = pg_catalog;\n");
+        else
+          pass(pending.mid(start, end - start + 1));
       }
       pending.remove(0, start);
       if (!more && script.state() != QProcess::Running) break;

@@ -606,6 +606,36 @@ TEST_P(DatabaseBackupTest, TheServersProgramDiesWithTheProgramAndGetsNoPasswordF
   EXPECT_FALSE(QFile::exists(path));
 }
 
+TEST_P(DatabaseBackupTest, ASuperusersRestoreWritesAsTheDatabasesOwner) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's roles";
+  seed();
+  // The books belong to a plain role; the program connects as a superuser.
+  db().execRaw(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = "
+                              "'daftar_test_books_owner') THEN CREATE ROLE daftar_test_books_owner NOLOGIN; END IF; END $$"));
+  db().execRaw(QStringLiteral("DO $$ DECLARE r record; BEGIN "
+                              "EXECUTE format('ALTER DATABASE %I OWNER TO daftar_test_books_owner', current_database()); "
+                              "FOR r IN SELECT c.relname FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace "
+                              "AND c.relkind IN ('r', 'v') LOOP "
+                              "EXECUTE format('ALTER TABLE %I OWNER TO daftar_test_books_owner', r.relname); END LOOP; END $$"));
+  const QString path = file(QStringLiteral("owned"));
+  makeDatabaseBackup(db())->saveTo(path);
+  change();
+  const Snapshot changed = snapshot();
+  {
+    ScriptedMessages m;
+    makeDatabaseBackup(db())->loadFrom(path);
+  }
+  EXPECT_NE(snapshot(), changed);
+  // A table the owner may not write stops the restore: it is not written as
+  // the superuser.
+  db().execRaw(QStringLiteral("ALTER TABLE mes OWNER TO CURRENT_USER"));
+  change();
+  const Snapshot before = snapshot();
+  const QString refusal = refusedRestore(path);
+  EXPECT_TRUE(refusal.contains(QStringLiteral("mes"))) << refusal.toStdString();
+  expectSame(before);
+}
+
 TEST(BackupLeftovers, TheNextStartRemovesTheWorkFilesOfAKilledProgram) {
   QTemporaryDir folder;
   // The id of a process that has ended.
