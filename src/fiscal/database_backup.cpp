@@ -670,6 +670,9 @@ class ScriptCheck {
         copying_ = false;
         return QString();
       }
+      // The client ends the data at "\." followed by a carriage return too;
+      // a data line of the dump never starts so (its backslashes are doubled).
+      if (line.startsWith("\\.")) return QString::fromUtf8(line.left(120));
       if (keyColumn_ >= 0) {
         const QList<QByteArray> fields = line.split('\t');
         if (fields.value(keyColumn_) == "SchemaVersion") layout_ = fields.value(valueColumn_).trimmed().toInt();
@@ -678,6 +681,10 @@ class ScriptCheck {
     }
     const QString text = QString::fromUtf8(line);
     if (text.isEmpty()) return QString();
+    // The client ends a line at a carriage return as well: no control
+    // character passes outside the data, not even in a comment.
+    for (const QChar c : text)
+      if (c.unicode() < 0x20 || c.unicode() == 0x7f) return text.left(120);
     if (text.startsWith(QLatin1String("--")) && !text.contains(QLatin1Char('\\'))) return QString();
     static const QRegularExpression setting(
         QStringLiteral("^SET (statement_timeout|lock_timeout|idle_in_transaction_session_timeout|"
