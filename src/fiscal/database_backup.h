@@ -5,8 +5,11 @@
 //
 // - the file engine (SQLite): SQLite's online backup of the live connection,
 //   a consistent copy of the database while other computers write to it
-//   (".acd" files). A restore first checks the file (it must open, pass the
-//   integrity check and hold the program's tables), takes a safety copy of
+//   (".acd" files). A restore first checks a copy of the file in the data
+//   folder: it must open, pass the integrity check, hold the program's tables
+//   and nothing the program's schema does not make (no trigger, no view or
+//   table of another), and record a layout no newer than the program's. It
+//   then takes a safety copy of
 //   the database (`load_pre_bk.db` in the data folder, left there), then
 //   copies the file's pages into the live connection in one write
 //   transaction; on any failure after that the safety copy goes back and the
@@ -15,10 +18,18 @@
 //   held alone for the whole restore.
 // - the server (PostgreSQL): the server's own dump and restore programs
 //   (".dvb" files, the dump's custom format), started with an argument list,
-//   never through a shell; the password reaches them in a temporary password
-//   file only this user can read. Their major version must not be older than
-//   the server's. The restore runs in one transaction: a failure leaves the
-//   database as it was, and the user is told so.
+//   never through a shell, ended with the program (they never outlive it);
+//   the password reaches them in their environment only. Their major version
+//   must not be older than the server's. A dump is restored only when its
+//   table of contents holds nothing but what the program's schema makes
+//   (tables, sequences, indexes, keys, the program's views, the rights it
+//   gives its reader); the first item of any other kind or name is named in
+//   the refusal. Only the data is restored: the program's tables are emptied
+//   and filled from the dump's data by the server's client in one
+//   transaction, every line of the script checked before it is run (under
+//   the database owner's role when the connection is a superuser's). A
+//   failure or a layout newer than the program's leaves the database as it
+//   was, and the user is told so.
 //
 // A restore holds the database alone (fiscal/exclusive_access.h) for its
 // whole work and is refused while another session uses the database. After
@@ -35,14 +46,21 @@ class DatabaseBackup {
  public:
   virtual ~DatabaseBackup() = default;
   // Writes the whole database into `path`, replacing a file there (the
-  // callers ask first). The file is written beside it and renamed into place:
-  // a failure leaves an earlier file whole.
+  // callers ask first). The file is written beside it under a name of the
+  // program's own, flushed, read back and checked, and only then renamed into
+  // place: a failure, or the program killed at any moment, leaves an earlier
+  // file whole.
   virtual void saveTo(const QString& path) = 0;
   // Replaces the whole database with the backup in `path`.
   virtual void loadFrom(const QString& path) = 0;
   // ".acd" or ".dvb".
   virtual QString extension() const = 0;
 };
+
+// Removes from the data folder the work files of backups and restores that a
+// program killed at work left behind (by their names; those of a program
+// still at work stay). Called at start.
+void removeBackupLeftovers(const QString& folder);
 
 // The strategy for the database's engine; one per operation.
 std::unique_ptr<DatabaseBackup> makeDatabaseBackup(Database& db);

@@ -55,6 +55,18 @@ using ruletext::passwordPrompt;
 using ruletext::exitPasswordPrompt;
 using ruletext::wrongPassword;
 
+// A backup that holds something the program's own schema does not make (the
+// item as the file names it), or a layout newer than the program's.
+inline QString foreignBackupItem(const QString& item) {
+  return QStringLiteral("این فایل چیزی دارد که از اطلاعات برنامه نیست و بازیابی نمی شود:\r\n%1").arg(item);
+}
+inline QString backupLayoutTooNew(int fileLayout, int programLayout) {
+  return QStringLiteral("ساختار اطلاعات این فایل (نسخه %1) از ساختار اطلاعات این برنامه (نسخه %2) جدیدتر است؛\r\n"
+                        "ابتدا برنامه را به روز کنید").arg(fileLayout).arg(programLayout);
+}
+// A backup just written that does not read back whole.
+inline QString backupNotWhole() { return QStringLiteral("فایل ذخیره شده کامل نیست"); }
+
 // A server program this computer lacks, or one older than the server.
 inline QString programMissing(const QString& program) {
   return QStringLiteral("برنامه %1 روی این کامپیوتر پیدا نشد").arg(program);

@@ -2,16 +2,28 @@
 // restore give back every table's rows; a file that cannot be read or was cut
 // short leaves the database as it was and says so; a backup taken while
 // another computer writes is whole; a restore waits for the database alone.
+// Files from outside are hostile: a backup holding anything the program's
+// schema does not make, or a newer layout, is refused and changes nothing. A
+// backup killed at any moment leaves the earlier file whole, its programs
+// die with it, and the next start removes what it left.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlRecord>
 #include <QThread>
+#include <QUuid>
 #include <atomic>
+#include <iostream>
 #include <thread>
 
 #include "banking/cheque_writers.h"
@@ -23,6 +35,7 @@
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
 #include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
 #include "support/test_db.h"
 
 namespace {
@@ -103,6 +116,22 @@ class DatabaseBackupTest : public EngineTest {
       EXPECT_EQ(now.value(it.key()).join(QLatin1Char('\n')).toStdString(), it.value().join(QLatin1Char('\n')).toStdString())
           << it.key().toStdString();
   }
+  // A restore from `path` that fails, says the earlier books are back, and
+  // gives its error's text.
+  QString refusedRestore(const QString& path) {
+    ScriptedMessages m;
+    QString text;
+    try {
+      makeDatabaseBackup(db())->loadFrom(path);
+      ADD_FAILURE() << "restored";
+    } catch (const AppError& e) {
+      text = e.text();
+      EXPECT_TRUE(text.startsWith(fiscaltext::copyLoadFailed())) << text.toStdString();
+    }
+    EXPECT_EQ(m.shown().size(), 1);
+    EXPECT_TRUE(m.last().startsWith(fiscaltext::previousRestored())) << m.last().toStdString();
+    return text;
+  }
   void change() {
     Transaction tx(db());
     db().exec(QStringLiteral("DELETE FROM faktorl WHERE fakcode = ?"), {-5});
@@ -166,15 +195,7 @@ TEST_P(DatabaseBackupTest, AFileThatCannotBeReadLeavesTheDatabaseAsItWasAndSaysS
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write(c.content);
     }
-    ScriptedMessages m;
-    try {
-      makeDatabaseBackup(db())->loadFrom(path);
-      ADD_FAILURE() << "restored";
-    } catch (const AppError& e) {
-      EXPECT_TRUE(e.text().startsWith(fiscaltext::copyLoadFailed())) << e.text().toStdString();
-    }
-    ASSERT_EQ(m.shown().size(), 1);
-    EXPECT_TRUE(m.last().startsWith(fiscaltext::previousRestored())) << m.last().toStdString();
+    refusedRestore(path);
     expectSame(before);
   }
 }
@@ -306,6 +327,352 @@ TEST_P(DatabaseBackupTest, AFailedSafetyCopyChangesNothing) {
   QDir().rmdir(safety);
   EXPECT_EQ(m.shown(), QStringList());
   expectSame(before);
+}
+
+// What a crafted backup carries, made in the live database before the backup
+// is taken and taken out after it.
+struct CraftedCase {
+  const char* name;
+  QStringList craft;  // the statements, %1 the marker file's path
+  QStringList undo;
+  QStringList named;  // what the refusal names
+  bool serverOnly = false;
+};
+
+QList<CraftedCase> craftedCases(Engine engine) {
+  const bool pg = engine == Engine::PostgreSQL;
+  const QString layout = QString::number(kSchemaVersion);
+  QList<CraftedCase> cases;
+  if (pg) {
+    cases.append({"trigger",
+                  {QStringLiteral("CREATE FUNCTION evil_trg() RETURNS trigger LANGUAGE plpgsql AS "
+                                  "$$BEGIN UPDATE anbar SET tedad = -999; RETURN NEW; END$$"),
+                   QStringLiteral("CREATE TRIGGER evil_on_person AFTER INSERT ON mashkhas FOR EACH ROW EXECUTE FUNCTION "
+                                  "evil_trg()")},
+                  {QStringLiteral("DROP TRIGGER evil_on_person ON mashkhas"), QStringLiteral("DROP FUNCTION evil_trg()")},
+                  {QStringLiteral("evil_trg")}});
+    // The function runs a shell command on the server, except while it is made.
+    cases.append({"materialized view over a shell command",
+                  {QStringLiteral("CREATE TABLE crafting_now (a INTEGER)"),
+                   QStringLiteral("CREATE FUNCTION evil_cmd() RETURNS integer LANGUAGE plpgsql AS $$BEGIN "
+                                  "IF to_regclass('crafting_now') IS NULL THEN "
+                                  "COPY (SELECT 1) TO PROGRAM 'touch %1'; END IF; RETURN 1; END$$"),
+                   QStringLiteral("CREATE MATERIALIZED VIEW evil_mv AS SELECT evil_cmd() AS a"),
+                   QStringLiteral("DROP TABLE crafting_now")},
+                  {QStringLiteral("DROP MATERIALIZED VIEW evil_mv"), QStringLiteral("DROP FUNCTION evil_cmd()")},
+                  {QStringLiteral("FUNCTION"), QStringLiteral("evil_cmd")},
+                  true});
+  } else {
+    cases.append({"trigger",
+                  {QStringLiteral("CREATE TRIGGER evil_on_person AFTER INSERT ON mashkhas BEGIN "
+                                  "UPDATE anbar SET tedad = -999; END")},
+                  {QStringLiteral("DROP TRIGGER evil_on_person")},
+                  {QStringLiteral("trigger"), QStringLiteral("evil_on_person")}});
+  }
+  cases.append({"view", {QStringLiteral("CREATE VIEW evil_view AS SELECT * FROM mashkhas")},
+                {QStringLiteral("DROP VIEW evil_view")}, {QStringLiteral("evil_view")}});
+  cases.append({"table", {QStringLiteral("CREATE TABLE evil_table (a INTEGER)")},
+                {QStringLiteral("DROP TABLE evil_table")}, {QStringLiteral("evil_table")}});
+  cases.append({"newer layout",
+                {QStringLiteral("UPDATE Pref_Mng SET aValue = '99999' WHERE akey = 'SchemaVersion'")},
+                {QStringLiteral("UPDATE Pref_Mng SET aValue = '%1' WHERE akey = 'SchemaVersion'").arg(layout)},
+                {QStringLiteral("99999"), layout}});
+  return cases;
+}
+
+TEST_P(DatabaseBackupTest, ACraftedBackupIsRefusedAndChangesNothing) {
+  seed();
+  // A marker file the server's own user may create.
+  const QString marker = QStringLiteral("/tmp/daftar-crafted-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+  for (const CraftedCase& c : craftedCases(GetParam())) {
+    SCOPED_TRACE(c.name);
+    for (const QString& sql : c.craft) db().execRaw(QString(sql).replace(QStringLiteral("%1"), marker));
+    const QString path = file(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+    makeDatabaseBackup(db())->saveTo(path);
+    for (const QString& sql : c.undo) db().execRaw(sql);
+    addPerson(db(), QStringLiteral("پس از ") + QString::fromLatin1(c.name));
+    const Snapshot before = snapshot();
+    const QString refusal = refusedRestore(path);
+    for (const QString& word : c.named) EXPECT_TRUE(refusal.contains(word)) << refusal.toStdString();
+    expectSame(before);
+    EXPECT_FALSE(QFile::exists(marker)) << "the server ran the backup's command";
+    QFile::remove(marker);
+    // Nothing of the file stays in the live database.
+    if (GetParam() == Engine::PostgreSQL)
+      EXPECT_EQ(db().scalar(QStringLiteral("SELECT (SELECT count(*) FROM pg_proc WHERE proname LIKE 'evil%') + "
+                                           "(SELECT count(*) FROM pg_class WHERE relname LIKE 'evil%') + "
+                                           "(SELECT count(*) FROM pg_trigger WHERE tgname LIKE 'evil%')"))
+                    .toInt(),
+                0);
+    else
+      EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'evil%'")).toInt(), 0);
+    EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
+  }
+  // The books go on as they were: a new person changes no stock.
+  addPerson(db(), QStringLiteral("نفر تازه"));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad = -999")).toInt(), 0);
+}
+
+// What keeps the backup at `path` from reading back whole, empty when
+// nothing does: SQLite's check passes and the program's tables are there; a
+// dump lists the data of the program's tables.
+QString wholeBackupFault(Engine engine, const QString& path) {
+  if (QFileInfo(path).size() <= 0) return QStringLiteral("empty or missing");
+  if (engine == Engine::SQLite) {
+    sqlite3* copy = nullptr;
+    QString fault;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &copy, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      fault = QStringLiteral("does not open");
+    } else {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(copy, "SELECT (SELECT quick_check FROM pragma_quick_check), (SELECT count(*) FROM "
+                                   "sqlite_master WHERE name IN ('faktor01', 'mashkhas', 'Pref_Mng'))",
+                             -1, &st, nullptr) != SQLITE_OK || sqlite3_step(st) != SQLITE_ROW)
+        fault = QString::fromUtf8(sqlite3_errmsg(copy));
+      else if (qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") != 0 ||
+               sqlite3_column_int(st, 1) != 3)
+        fault = QStringLiteral("check: ") + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(copy);
+    return fault;
+  }
+  QProcess list;
+  list.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
+  if (!list.waitForFinished(60000) || list.exitCode() != 0) return QString::fromUtf8(list.readAllStandardError());
+  const QString toc = QString::fromUtf8(list.readAllStandardOutput());
+  for (const char* table : {"faktor01", "mashkhas", "pref_mng"})
+    if (!toc.contains(QStringLiteral("TABLE DATA public %1 ").arg(QString::fromLatin1(table))))
+      return QStringLiteral("no data of ") + QString::fromLatin1(table);
+  return QString();
+}
+
+void expectWholeBackup(Engine engine, const QString& path) {
+  EXPECT_EQ(wholeBackupFault(engine, path).toStdString(), "") << path.toStdString();
+}
+
+// This test program, started again as a saver of the backup (the test
+// BackupSaverChild below): it saves the database again and again into one
+// path until it is killed.
+class Saver {
+ public:
+  Saver(const ConnectionInfo& info, const QString& path, const QString& dataFolder, int saves = 0) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DAFTAR_SAVER_CONNECTION"), info.toString());
+    env.insert(QStringLiteral("DAFTAR_SAVER_PATH"), path);
+    env.insert(QStringLiteral("DAFTAR_SAVER_DATA"), dataFolder);
+    env.insert(QStringLiteral("DAFTAR_SAVER_SAVES"), QString::number(saves));
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=BackupSaverChild.*"), QStringLiteral("--gtest_brief=1")});
+  }
+  ~Saver() {
+    process_.kill();
+    process_.waitForFinished();
+  }
+  // Waits until it is about to save; false when it ended first.
+  bool waitUntilSaving() {
+    while (!output_.contains("saver-ready")) {
+      if (!process_.waitForReadyRead(60000)) return false;
+      output_ += process_.readAll();
+    }
+    return true;
+  }
+  qint64 pid() const { return process_.processId(); }
+  void killNow() {
+    ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
+    process_.waitForFinished();
+  }
+  bool finish() {
+    process_.waitForFinished(120000);
+    output_ += process_.readAll();
+    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+  }
+  QByteArray output() const { return output_; }
+
+ private:
+  QProcess process_;
+  QByteArray output_;
+};
+
+TEST(BackupSaverChild, SavesUntilKilled) {
+  const QByteArray connection = qgetenv("DAFTAR_SAVER_CONNECTION");
+  if (connection.isEmpty()) GTEST_SKIP() << "started by the killed-save tests only";
+  setDataFolder(QString::fromLocal8Bit(qgetenv("DAFTAR_SAVER_DATA")));
+  const auto info = ConnectionInfo::parse(QString::fromLocal8Bit(connection));
+  ASSERT_TRUE(info.has_value());
+  auto db = Database::open(*info);
+  const QString path = QString::fromLocal8Bit(qgetenv("DAFTAR_SAVER_PATH"));
+  const int saves = qEnvironmentVariableIntValue("DAFTAR_SAVER_SAVES");
+  fputs("saver-ready\n", stdout);
+  fflush(stdout);
+  for (int i = 0; saves == 0 || i < saves; ++i) makeDatabaseBackup(*db)->saveTo(path);
+}
+
+// The processes whose parent is `parent`, with their command lines.
+QMap<qint64, QString> childrenOf(qint64 parent) {
+  QMap<qint64, QString> children;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool ok = false;
+    const qint64 pid = entry.toLongLong(&ok);
+    if (!ok) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    if (fields.size() < 2 || fields[1].toLongLong() != parent || fields[0] == "Z") continue;
+    QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (command.open(QIODevice::ReadOnly)) children.insert(pid, QString::fromUtf8(command.readAll().replace('\0', ' ')));
+  }
+  return children;
+}
+
+bool processRuns(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = stat.readAll();
+  return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+TEST_P(DatabaseBackupTest, ABackupKilledAtAnyMomentLeavesAWholeBackupThere) {
+  seed();
+  const QString path = file(QStringLiteral("again"));
+  makeDatabaseBackup(db())->saveTo(path);
+  expectWholeBackup(GetParam(), path);
+  // How long one save takes here, for the moments of the kills.
+  QElapsedTimer clock;
+  clock.start();
+  makeDatabaseBackup(db())->saveTo(path);
+  const qint64 saveMs = std::max<qint64>(clock.elapsed(), 5);
+  const QString data = QDir(fresh().dir()).filePath(QStringLiteral("saver-data"));
+  ASSERT_TRUE(QDir().mkpath(data));
+  // A dozen kills here; DAFTAR_BACKUP_KILLS=100 measures more by hand.
+  const int kills = std::max(qEnvironmentVariableIntValue("DAFTAR_BACKUP_KILLS"), 12);
+  int broken = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    SCOPED_TRACE(kill);
+    Saver saver(fresh().info(), path, data);
+    ASSERT_TRUE(saver.waitUntilSaving()) << saver.output().toStdString();
+    QThread::msleep(QRandomGenerator::global()->bounded(static_cast<quint32>(saveMs * 3)));
+    saver.killNow();
+    const QString fault = wholeBackupFault(GetParam(), path);
+    EXPECT_EQ(fault.toStdString(), "");
+    if (!fault.isEmpty()) ++broken;
+  }
+  const int workFiles =
+      static_cast<int>(QDir(fresh().dir()).entryList({QStringLiteral(".again*")}, QDir::Files | QDir::Hidden).size());
+  std::cout << kills << " kills: " << broken << " times no whole backup, " << workFiles << " work files left\n";
+  // The next save takes its place and leaves no work file beside it.
+  makeDatabaseBackup(db())->saveTo(path);
+  expectWholeBackup(GetParam(), path);
+  EXPECT_EQ(QDir(fresh().dir()).entryList({QStringLiteral(".again*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_P(DatabaseBackupTest, TheServersProgramDiesWithTheProgramAndGetsNoPasswordFile) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's dump program";
+  seed();
+  const QString path = file(QStringLiteral("held"));
+  const QString data = QDir(fresh().dir()).filePath(QStringLiteral("saver-data"));
+  ASSERT_TRUE(QDir().mkpath(data));
+  // Another computer holds a table: the dump waits for it.
+  auto other = openAnother();
+  other->execRaw(QStringLiteral("BEGIN"));
+  other->execRaw(QStringLiteral("LOCK TABLE faktor01 IN ACCESS EXCLUSIVE MODE"));
+  QList<qint64> dumps;
+  {
+    Saver saver(fresh().info(), path, data, 1);
+    ASSERT_TRUE(saver.waitUntilSaving()) << saver.output().toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    while (dumps.isEmpty() && clock.elapsed() < 60000) {
+      const QMap<qint64, QString> children = childrenOf(saver.pid());
+      for (auto it = children.begin(); it != children.end(); ++it)
+        if (it.value().contains(QLatin1String("pg_dump")) && it.value().contains(QLatin1String("--file="))) dumps << it.key();
+      QThread::msleep(20);
+    }
+    ASSERT_FALSE(dumps.isEmpty()) << "no dump started";
+    // Its password reaches it in no file of the data folder.
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList());
+    saver.killNow();
+  }
+  QElapsedTimer clock;
+  clock.start();
+  while (processRuns(dumps.first()) && clock.elapsed() < 30000) QThread::msleep(20);
+  const bool outlived = processRuns(dumps.first());
+  other->execRaw(QStringLiteral("ROLLBACK"));
+  EXPECT_FALSE(outlived) << "the dump outlived the program";
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_P(DatabaseBackupTest, ASuperusersRestoreWritesAsTheDatabasesOwner) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's roles";
+  seed();
+  // The books belong to a plain role; the program connects as a superuser.
+  db().execRaw(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = "
+                              "'daftar_test_books_owner') THEN CREATE ROLE daftar_test_books_owner NOLOGIN; END IF; END $$"));
+  db().execRaw(QStringLiteral("DO $$ DECLARE r record; BEGIN "
+                              "EXECUTE format('ALTER DATABASE %I OWNER TO daftar_test_books_owner', current_database()); "
+                              "FOR r IN SELECT c.relname FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace "
+                              "AND c.relkind IN ('r', 'v') LOOP "
+                              "EXECUTE format('ALTER TABLE %I OWNER TO daftar_test_books_owner', r.relname); END LOOP; END $$"));
+  const QString path = file(QStringLiteral("owned"));
+  makeDatabaseBackup(db())->saveTo(path);
+  change();
+  const Snapshot changed = snapshot();
+  {
+    ScriptedMessages m;
+    makeDatabaseBackup(db())->loadFrom(path);
+  }
+  EXPECT_NE(snapshot(), changed);
+  // A table the owner may not write stops the restore: it is not written as
+  // the superuser.
+  db().execRaw(QStringLiteral("ALTER TABLE mes OWNER TO CURRENT_USER"));
+  change();
+  const Snapshot before = snapshot();
+  const QString refusal = refusedRestore(path);
+  EXPECT_TRUE(refusal.contains(QStringLiteral("mes"))) << refusal.toStdString();
+  expectSame(before);
+}
+
+TEST(BackupLeftovers, TheNextStartRemovesTheWorkFilesOfAKilledProgram) {
+  QTemporaryDir folder;
+  // The id of a process that has ended.
+  QProcess ended;
+  ended.start(QStringLiteral("true"), QStringList());
+  ASSERT_TRUE(ended.waitForStarted());
+  const QString gone = QString::number(ended.processId());
+  ASSERT_TRUE(ended.waitForFinished());
+  const QString alive = QString::number(QCoreApplication::applicationPid());
+  const QStringList leftovers = {QStringLiteral("load_bk.Ab12Cd"), QStringLiteral("load_bk.Ab12Cd-journal"),
+                                 QStringLiteral("pgpass.XyZ123"), QStringLiteral("daftar-restore-%1-0.db").arg(gone),
+                                 QStringLiteral("daftar-restore-%1-3.db-journal").arg(gone)};
+  const QStringList kept = {QStringLiteral("daftar-restore-%1-0.db").arg(alive),  // a restore at work
+                            QStringLiteral("load_pre_bk.db"), QStringLiteral("daftar.db"),
+                            QStringLiteral("load_bk.txt"), QStringLiteral("my-pgpass.abcdef"),
+                            QStringLiteral("daftar-restore-%1-0.dbx").arg(gone)};
+  for (const QString& name : leftovers + kept) ASSERT_TRUE(writeTestFile(QDir(folder.path()).filePath(name), "x"));
+  removeBackupLeftovers(folder.path());
+  QStringList now = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+  QStringList expected = kept;
+  now.sort();
+  expected.sort();
+  EXPECT_EQ(now, expected);
+}
+
+TEST_P(DatabaseBackupTest, ARestoreLeavesNoWorkFileInTheDataFolder) {
+  seed();
+  const QString path = file(QStringLiteral("b"));
+  makeDatabaseBackup(db())->saveTo(path);
+  const QStringList before = QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden);
+  ScriptedMessages m;
+  makeDatabaseBackup(db())->loadFrom(path);
+  QStringList after = QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden);
+  after.removeAll(QStringLiteral("load_pre_bk.db"));  // the safety copy stays
+  QStringList expected = before;
+  expected.removeAll(QStringLiteral("load_pre_bk.db"));
+  EXPECT_EQ(after, expected);
 }
 
 TEST_P(DatabaseBackupTest, TheExtensionIsTheEnginesOwn) {

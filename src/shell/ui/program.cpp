@@ -13,6 +13,7 @@
 #include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
+#include "fiscal/database_backup.h"
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
@@ -93,6 +94,8 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
 
   // ---- entry
   startup::restoreHeaderFooterFiles(folder);
+  // A backup or restore killed at work leaves its work files.
+  removeBackupLeftovers(folder);
   startup::PersianFonts fonts;
   const QString family = fonts.install();
   if (!family.isEmpty()) QApplication::setFont(QFont(family, 10));
