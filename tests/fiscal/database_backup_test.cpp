@@ -458,6 +458,9 @@ class Saver {
  public:
   Saver(const ConnectionInfo& info, const QString& path, const QString& dataFolder, int saves = 0) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The child runs its one test whatever share of the tests this process runs.
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     env.insert(QStringLiteral("DAFTAR_SAVER_CONNECTION"), info.toString());
     env.insert(QStringLiteral("DAFTAR_SAVER_PATH"), path);
     env.insert(QStringLiteral("DAFTAR_SAVER_DATA"), dataFolder);
