@@ -129,12 +129,14 @@ QList<QStringList> sheetRows(const QByteArray& xml, const QStringList& shared) {
   CellBudget budget;
   QXmlStreamReader x(xml);
   int row = -1;
+  int nextCol = 0;  // the column of a cell that does not name its own
   while (!x.atEnd()) {
     x.readNext();
     if (x.isStartElement() && x.name() == QLatin1String("row")) {
       bool ok = false;
       const int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
       row = ok && r > 0 ? r - 1 : row + 1;
+      nextCol = 0;
       if (row > 1048575) break;
     } else if (x.isStartElement() && x.name() == QLatin1String("c")) {
       const QXmlStreamAttributes a = x.attributes();
@@ -163,7 +165,8 @@ QList<QStringList> sheetRows(const QByteArray& xml, const QStringList& shared) {
       }
       if (row < 0) row = 0;
       const QStringList* kept = row < rows.size() ? &rows.at(row) : nullptr;
-      if (col < 0) col = kept ? static_cast<int>(kept->size()) : 0;
+      if (col < 0) col = nextCol;
+      nextCol = col + 1;
       if (col > 16383) continue;
       // A row is as wide as its last cell that holds a value; an empty cell
       // only empties what an earlier cell of the same place held.

@@ -114,8 +114,11 @@ TEST(TableImport, FarCellsMakeNoRowWiderThanItsValues) {
   const QString some = dir.filePath(QStringLiteral("some.xlsx"));
   ASSERT_TRUE(writeRawXlsx(some, "<worksheet><sheetData><row><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c>"
                                  "<c r=\"XFD1\"/></row><row r=\"3\"><c r=\"C3\"><v>5</v></c><c r=\"XFD3\"/></row>"
-                                 "<row r=\"9\"><c r=\"XFD9\"/></row></sheetData></worksheet>"));
-  EXPECT_EQ(readActiveSheet(some).rows, (QList<QStringList>{{"x"}, {}, {"", "", "5"}}));
+                                 "<row r=\"9\"><c r=\"XFD9\"/></row>"
+                                 // Cells that do not name their place follow the one before.
+                                 "<row r=\"4\"><c><v>1</v></c><c/><c><v>3</v></c><c/></row>"
+                                 "</sheetData></worksheet>"));
+  EXPECT_EQ(readActiveSheet(some).rows, (QList<QStringList>{{"x"}, {}, {"", "", "5"}, {"1", "", "3"}}));
 
   const QString full = dir.filePath(QStringLiteral("full.xlsx"));
   ASSERT_TRUE(writeRawXlsx(full, sheet(4000, "<c r=\"XFD1\" t=\"inlineStr\"><is><t>x</t></is></c>")));
