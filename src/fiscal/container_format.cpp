@@ -411,9 +411,12 @@ QByteArray containerBytes(Database& db, const QString& header, ContainerLevel le
   return packContainer(header, entries, level);
 }
 
+// The file holds every table, the users' password hashes included: readable
+// by the user alone, from before it takes the place of an earlier file.
 void writeFile(const QString& path, const QByteArray& bytes) {
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+  if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+      f.write(bytes) != bytes.size() || !f.commit())
     throw AppError(copyFailed(QStringLiteral("EC005")) + QStringLiteral("\r\n") + fileErrorText(path, f.errorString()));
 }
 

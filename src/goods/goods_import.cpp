@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "books/opening_balances.h"
+#include "books/schema/schema.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
@@ -36,9 +37,29 @@ struct GoodsRowRefused {
   QString reason;
 };
 
+// What a decimal column of the schema holds: a value that, rounded to the
+// column's scale, has fewer whole digits than its precision leaves.
+struct DecimalBound {
+  double digits = 1e18;  // 10 to the precision
+  double unit = 1e3;     // 10 to the scale
+
+  bool holds(double v) const { return std::isfinite(v) && std::fabs(std::round(v * unit)) < digits; }
+};
+
+DecimalBound decimalBound(const QString& table, const QString& column) {
+  const TableDef* t = findTable(table);
+  if (t)
+    for (const ColumnDef& c : t->columns)
+      if (c.name.compare(column, Qt::CaseInsensitive) == 0 && c.type == ColType::Decimal)
+        return {std::pow(10.0, c.precision), std::pow(10.0, c.scale)};
+  return {};
+}
+
 // A number cell: an empty cell or column gives `empty`; the value is kept to
-// four decimals. A negative value or a text that is no number refuses the row.
-double importedNumber(const QString& cell, double empty, const QString& refusal) {
+// four decimals. A negative value or a text that is no number refuses the row
+// with `refusal`, a value past what its column holds with `tooLarge`.
+double importedNumber(const QString& cell, double empty, const QString& refusal, const DecimalBound& bound,
+                      const QString& tooLarge) {
   const QString t = cell.trimmed();
   if (t.isEmpty()) return empty;
   double v = 0;
@@ -48,8 +69,25 @@ double importedNumber(const QString& cell, double empty, const QString& refusal)
     throw GoodsRowRefused{refusal};
   }
   if (!std::isfinite(v) || v < 0) throw GoodsRowRefused{refusal};
-  return static_cast<double>(std::llround(v * 10000.0)) / 10000.0;
+  if (!bound.holds(v)) throw GoodsRowRefused{tooLarge};
+  // In floating point: a price of 15 whole digits is past a 64-bit integer
+  // once it counts ten thousandths.
+  return std::round(v * 10000.0) / 10000.0;
 }
+
+// The bounds of the columns the import writes numbers to. The sale prices 2
+// to 4 are kept in columns of any size, but become an invoice line's price
+// as the first sale price does: they hold what it holds.
+struct ImportBounds {
+  DecimalBound price = decimalBound(QStringLiteral("anbar"), QStringLiteral("ghymat"));
+  DecimalBound salePrice = decimalBound(QStringLiteral("anbar"), QStringLiteral("ghymatf"));
+  DecimalBound stock = decimalBound(QStringLiteral("anbar"), QStringLiteral("tedad"));
+  DecimalBound ratio = decimalBound(QStringLiteral("anbar"), QStringLiteral("joz"));
+  DecimalBound reorder = decimalBound(QStringLiteral("anbar"), QStringLiteral("saghf"));
+  // The initial stock's value, alone and all the sheet's together: the total
+  // of the initial-stock invoice.
+  DecimalBound stockValue = decimalBound(QStringLiteral("faktor01"), QStringLiteral("ghymatkolyfkh"));
+};
 
 QString nameWarehouseKey(const QString& name, const QString& warehouse) { return name + QChar(0) + warehouse; }
 
@@ -75,48 +113,68 @@ GoodsImportPlan planGoodsImport(Database& db, const ImportedTable& sheet, const 
     while (q.next()) defined.insert(nameWarehouseKey(q.value(0).toString(), q.value(1).toString()));
   }
   QHash<QString, int> seen;  // name and warehouse -> the row that took them
+  const ImportBounds bounds;
+  double stockValue = 0;  // of the rows taken
   const int rows = static_cast<int>(sheet.rows.size());
   for (int r = 2; r <= rows; ++r) {
     const QString raw = goodsCellOf(sheet, r, c.name);
     if (raw.isEmpty()) break;  // the sheet's end
     const QString name = cleanImportedText(raw, kImportNameLength);
     if (name == words::articleVat() || name == words::articlePersonnelService()) continue;
-    auto text = [&](int column, int length) { return cleanImportedText(goodsCellOf(sheet, r, column), length); };
-    auto number = [&](int column, double empty, const QString& refusal) {
-      return column > 0 ? importedNumber(goodsCellOf(sheet, r, column), 0, refusal) : empty;
+    // A text the database would refuse (a NUL character) refuses its row.
+    auto text = [&](int column, int length, const QString& label) {
+      const QString t = cleanImportedText(goodsCellOf(sheet, r, column), length);
+      if (t.contains(QChar(0))) throw GoodsRowRefused{gtext::importBadCharacter(label, name)};
+      return t;
+    };
+    auto price = [&](int column, const QString& kind, const DecimalBound& bound) {
+      return column > 0 ? importedNumber(goodsCellOf(sheet, r, column), 0, gtext::importBadPrice(kind, name), bound,
+                                         gtext::importPriceTooLarge(kind, name))
+                        : 0;
+    };
+    auto number = [&](int column, double empty, const QString& label, const DecimalBound& bound) {
+      return column > 0 ? importedNumber(goodsCellOf(sheet, r, column), 0, gtext::importBadNumber(label, name), bound,
+                                         gtext::importNumberTooLarge(label, name))
+                        : empty;
     };
     ImportedGoods g;
     g.sheetRow = r;
     GoodsItem& i = g.item;
     try {
       if (name.isEmpty()) throw GoodsRowRefused{gtext::importNoName()};
+      if (name.contains(QChar(0))) throw GoodsRowRefused{gtext::importBadCharacter(gtext::importNameLabel(), name)};
       i.kala = name;
-      i.anbarnum = text(c.warehouse, kImportWarehouseLength);
+      i.anbarnum = text(c.warehouse, kImportWarehouseLength, gtext::importWarehouseColumn());
       i.anbarnum.replace(QLatin1Char('-'), QLatin1Char('_'));
       if (i.anbarnum.isEmpty()) i.anbarnum = gtext::importDefaultWarehouseName();
-      i.ghymat = number(c.buyPrice, 0, gtext::importBadPrice(gtext::importBuyKind(), name));
-      i.ghymatf = number(c.salePrice, 0, gtext::importBadPrice(gtext::importSaleKind(), name));
-      i.p2 = number(c.salePrice2, 0, gtext::importBadPrice(gtext::importSaleKindN(2), name));
-      i.p3 = number(c.salePrice3, 0, gtext::importBadPrice(gtext::importSaleKindN(3), name));
-      i.p4 = number(c.salePrice4, 0, gtext::importBadPrice(gtext::importSaleKindN(4), name));
-      if (i.ghymat > 0)
-        g.initialStock = number(c.initialStock, 0, gtext::importBadNumber(gtext::importInitCountLabel(), name));
-      i.vahed1 = text(c.unit1, kImportUnitLength);
+      i.ghymat = price(c.buyPrice, gtext::importBuyKind(), bounds.price);
+      i.ghymatf = price(c.salePrice, gtext::importSaleKind(), bounds.salePrice);
+      i.p2 = price(c.salePrice2, gtext::importSaleKindN(2), bounds.salePrice);
+      i.p3 = price(c.salePrice3, gtext::importSaleKindN(3), bounds.salePrice);
+      i.p4 = price(c.salePrice4, gtext::importSaleKindN(4), bounds.salePrice);
+      if (i.ghymat > 0) g.initialStock = number(c.initialStock, 0, gtext::importInitCountLabel(), bounds.stock);
+      i.vahed1 = text(c.unit1, kImportUnitLength, gtext::importUnitLabel());
       if (i.vahed1.isEmpty()) i.vahed1 = gtext::importDefaultUnitWord();
-      i.vahed2 = text(c.unit2, kImportUnitLength);
+      i.vahed2 = text(c.unit2, kImportUnitLength, gtext::importUnit2Column());
       // An empty or zero ratio would divide by zero in every report: 1.
-      i.joz = c.unit2 > 0 ? number(c.ratio, 1, gtext::importBadNumber(gtext::importRatioLabel(), name)) : 1;
+      i.joz = c.unit2 > 0 ? number(c.ratio, 1, gtext::importRatioLabel(), bounds.ratio) : 1;
       if (i.joz == 0) i.joz = 1;
-      i.saghf = number(c.reorder, 0, gtext::importBadNumber(gtext::importReorderLabel(), name));
-      i.barcode = text(c.barcode, kImportCodeLength);
-      i.userCode = text(c.userCode, kImportCodeLength);
-      i.gooroh = text(c.group, kImportGroupLength);
+      i.saghf = number(c.reorder, 0, gtext::importReorderLabel(), bounds.reorder);
+      i.barcode = text(c.barcode, kImportCodeLength, gtext::importBarcodeColumn());
+      i.userCode = text(c.userCode, kImportCodeLength, gtext::importUserCodeColumn());
+      i.gooroh = text(c.group, kImportGroupLength, gtext::importGroupColumn());
       if (i.gooroh.isEmpty()) i.gooroh = words::groupAll();
       if (isNonStockGroup(i.gooroh)) g.initialStock = 0;
+      // The initial stock is bought at the buy price on the initial-stock
+      // invoice: its value, and the invoice's total, must fit there too.
+      const double value = g.initialStock * i.ghymat;
+      if (!bounds.stockValue.holds(value) || !bounds.stockValue.holds(stockValue + value))
+        throw GoodsRowRefused{gtext::importNumberTooLarge(gtext::importStockValueLabel(), name)};
       const QString key = nameWarehouseKey(i.kala, i.anbarnum);
       if (defined.contains(key)) throw GoodsRowRefused{gtext::importNameInWarehouse(i.kala, i.anbarnum)};
       if (seen.contains(key)) throw GoodsRowRefused{gtext::importRepeatedInSheet(seen.value(key))};
       seen.insert(key, r);
+      stockValue += value;
     } catch (const GoodsRowRefused& refusal) {
       plan.refused << GoodsImportRefusal{r, refusal.reason};
       continue;

@@ -58,8 +58,11 @@ struct GoodsImportPlan {
 
 // Reads and checks the rows. The reserved rows ("مالیات ارزش افزوده",
 // "خدمات پرسنلی") are passed over; a name of blanks, a name already in its
-// warehouse or earlier in the sheet for the same warehouse, and a number cell
-// that is negative or no number refuse their row.
+// warehouse or earlier in the sheet for the same warehouse, a number cell
+// that is negative, no number or past what its column holds (a sale price 2
+// to 4 as the sale price; an initial stock whose value, alone or with the
+// rows before, the initial-stock invoice's total cannot hold), and a text
+// cell with a NUL character refuse their row.
 GoodsImportPlan planGoodsImport(Database& db, const ImportedTable& sheet, const GoodsImportColumns& columns);
 
 // Writes the accepted articles in one transaction; raises on a database

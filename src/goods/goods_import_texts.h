@@ -63,6 +63,25 @@ inline QString importBadNumber(const QString& label, const QString& name) {
   return label + QStringLiteral(" در فایل اکسل صحیح نمی باشد") + QStringLiteral("\r\n") + QStringLiteral("نام کالا: ") +
          name;
 }
+// A number past what its column holds, and a text with a character the books
+// cannot hold (NUL).
+inline QString importPriceTooLarge(const QString& kind, const QString& name) {
+  return QStringLiteral("قیمت ") + kind + QStringLiteral(" در فایل اکسل بیش از حد بزرگ است") + QStringLiteral("\r\n") +
+         QStringLiteral("نام کالا: ") + name;
+}
+inline QString importNumberTooLarge(const QString& label, const QString& name) {
+  return label + QStringLiteral(" در فایل اکسل بیش از حد بزرگ است") + QStringLiteral("\r\n") + QStringLiteral("نام کالا: ") +
+         name;
+}
+inline QString importStockValueLabel() { return QStringLiteral("ارزش موجودی اولیه"); }
+inline QString importBadCharacter(const QString& label, const QString& name) {
+  QString shown = name;
+  shown.replace(QChar(0), QLatin1Char(' '));
+  return label + QStringLiteral(" در فایل اکسل نویسه نامعتبر دارد") + QStringLiteral("\r\n") + QStringLiteral("نام کالا: ") +
+         shown;
+}
+inline QString importNameLabel() { return QStringLiteral("نام کالا"); }
+inline QString importUnitLabel() { return QStringLiteral("واحد شمارش"); }
 inline QString importNoName() { return QStringLiteral("نام كالا/خدمات وارد نشده"); }
 inline QString importNameInWarehouse(const QString& name, const QString& warehouse) {
   return QStringLiteral("كالای«") + name + QStringLiteral("» در انبار «") + warehouse + QStringLiteral("» وجود دارد");

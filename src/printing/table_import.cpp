@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "foundation/db/database.h"
 #include "foundation/text/values.h"
@@ -96,26 +97,46 @@ QString richText(QXmlStreamReader& x) {
   return text;
 }
 
+// Counts the cells a sheet keeps (the empty ones before a value included,
+// and one for each row) and refuses the sheet past the budget.
+class CellBudget {
+ public:
+  void take(qsizetype cells) {
+    used_ += cells;
+    if (used_ > kSheetCellBudget) throw AppError(sheetTooLarge());
+  }
+
+ private:
+  qsizetype used_ = 0;
+};
+
 QStringList sharedStrings(const QByteArray& xml) {
   QStringList out;
+  CellBudget budget;
   QXmlStreamReader x(xml);
   while (!x.atEnd()) {
     x.readNext();
-    if (x.isStartElement() && x.name() == QLatin1String("si")) out << richText(x);
+    if (x.isStartElement() && x.name() == QLatin1String("si")) {
+      budget.take(1);
+      out << richText(x);
+    }
   }
   return out;
 }
 
 QList<QStringList> sheetRows(const QByteArray& xml, const QStringList& shared) {
   QList<QStringList> rows;
+  CellBudget budget;
   QXmlStreamReader x(xml);
   int row = -1;
+  int nextCol = 0;  // the column of a cell that does not name its own
   while (!x.atEnd()) {
     x.readNext();
     if (x.isStartElement() && x.name() == QLatin1String("row")) {
       bool ok = false;
       const int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
       row = ok && r > 0 ? r - 1 : row + 1;
+      nextCol = 0;
       if (row > 1048575) break;
     } else if (x.isStartElement() && x.name() == QLatin1String("c")) {
       const QXmlStreamAttributes a = x.attributes();
@@ -143,11 +164,29 @@ QList<QStringList> sheetRows(const QByteArray& xml, const QStringList& shared) {
         value = numberText(value);
       }
       if (row < 0) row = 0;
-      while (rows.size() <= row) rows.append(QStringList());
-      QStringList& cells = rows[row];
-      if (col < 0) col = cells.size();
+      const QStringList* kept = row < rows.size() ? &rows.at(row) : nullptr;
+      if (col < 0) col = nextCol;
+      nextCol = col + 1;
       if (col > 16383) continue;
-      while (cells.size() <= col) cells.append(QString());
+      // A row is as wide as its last cell that holds a value; an empty cell
+      // only empties what an earlier cell of the same place held.
+      if (value.isEmpty()) {
+        if (kept && col < kept->size()) {
+          QStringList& cells = rows[row];
+          cells[col].clear();
+          while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
+        }
+        continue;
+      }
+      if (rows.size() <= row) {
+        budget.take(row + 1 - rows.size());
+        rows.resize(row + 1);
+      }
+      QStringList& cells = rows[row];
+      if (cells.size() <= col) {
+        budget.take(col + 1 - cells.size());
+        cells.resize(col + 1);
+      }
       cells[col] = value;
     }
   }
@@ -226,6 +265,20 @@ QList<ImportedTable> readXlsx(const QString& path) {
   return tables;
 }
 
+}  // namespace
+
+QString sheetTooLarge() {
+  return QStringLiteral("فایل بیش از حد بزرگ است: هر برگه حداکثر %1 خانه می تواند داشته باشد")
+      .arg(formatAmount(static_cast<double>(kSheetCellBudget)));
+}
+
+QString importErrorText(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return QStringLiteral("حافظه برای خواندن این فایل کافی نیست");
+  return userErrorText(error);
+}
+
+namespace {
+
 struct XlsCloser {
   void operator()(const void* handle) const { freexl_close(handle); }
 };
@@ -253,6 +306,7 @@ QList<ImportedTable> readXls(const QString& path) {
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(raw, &rows, &columns) != FREEXL_OK)
       throw AppError(unreadable(path, QStringLiteral("sheet %1").arg(i + 1)));
+    CellBudget budget;
     for (unsigned int r = 0; r < rows; ++r) {
       QStringList cells;
       for (unsigned short c = 0; c < columns; ++c) {
@@ -276,6 +330,7 @@ QList<ImportedTable> readXls(const QString& path) {
       }
       // Like the .xlsx reader: a row ends at its last cell that holds a text.
       while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
+      budget.take(1 + cells.size());
       t.rows << cells;
     }
     while (!t.rows.isEmpty() && t.rows.last().isEmpty()) t.rows.removeLast();

@@ -8,7 +8,9 @@
 // - .xlsx: read with libzip and QXmlStreamReader. Shared and inline strings,
 //   numbers and Booleans ("TRUE"/"FALSE"); a cell keeps its column (empty
 //   cells stay empty), a number reads as its shortest decimal, without an
-//   exponent. The sheet the workbook marks active is marked.
+//   exponent. A row ends at its last cell that holds a value (an empty cell
+//   far to the right makes it no wider), and rows after the last that holds
+//   one are not there. The sheet the workbook marks active is marked.
 // - .xls: read with libfreexl: texts, numbers as above, dates as
 //   "YYYY-MM-DD". The library cannot tell which sheet the workbook marks
 //   active: the first sheet is marked in its place.
@@ -23,6 +25,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 struct ImportedTable {
   QString name;  // the sheet's name, or the file's
@@ -34,6 +37,16 @@ struct ImportedTable {
   // The text of a cell, row and column from 0; empty outside the table.
   QString cell(int row, int column) const { return rows.value(row).value(column); }
 };
+
+// The cells a sheet may keep (the empty cells before a value in a row, and
+// each row, counted too), and the shared strings a workbook may hold: a sheet
+// past it is refused with sheetTooLarge(), before anything is imported.
+inline constexpr qsizetype kSheetCellBudget = 4'000'000;
+// "The file is too large", naming the budget.
+QString sheetTooLarge();
+// The text an import shows for an error: the error's own, or for memory
+// that ran out, that the file could not be read.
+QString importErrorText(const std::exception& error);
 
 // The tables of the file by its extension. Raises AppError with the reason
 // when the file cannot be read or is of another kind.

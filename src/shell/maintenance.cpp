@@ -11,6 +11,7 @@
 #include "persons/person_texts.h"
 #include "persons/tax_locations.h"
 #include "photo/photo_defaults.h"
+#include "printing/table_import.h"
 #include "shell/maintenance_texts.h"
 
 namespace {
@@ -215,6 +216,10 @@ bool runTaxLocationImportCommand(const MaintenanceContext& ctx, const QString& p
     return false;
   } catch (const AppError& e) {
     fail(caption, e.text());
+    return false;
+  } catch (const std::exception& e) {
+    // Memory that ran out, or another error of the reader.
+    fail(caption, importErrorText(e));
     return false;
   }
   return true;

@@ -23,6 +23,9 @@ namespace {
 
 QAtomicInt g_seq;
 
+// The longest a query's statement waits for a lock on a server.
+constexpr int kQueryLockWaitMs = 10;
+
 int secondsOf(int ms) { return (ms + 999) / 1000; }
 
 // The driver's own handle of a connection; its type is named after the
@@ -227,7 +230,24 @@ QString sqliteError(sqlite3* conn) {
   return sqlite3_errcode(conn) == SQLITE_AUTH ? querytext::readOnly() + QLatin1Char('\r') + text : text;
 }
 
-QueryResult runSqlite(sqlite3* conn, const QString& sql, int timeoutMs, int maxRows) {
+// The limits of a result: rows and the size of their cells' data.
+struct ReadLimits {
+  int rows = kDefaultQueryRowLimit;
+  qint64 bytes = kDefaultQueryByteLimit;
+
+  // Whether a row of `rowBytes` more may be read into `result`; marks the
+  // result cut when not.
+  bool take(QueryResult& result, qint64 rowBytes) const {
+    if (result.rows.size() >= rows || result.bytes + rowBytes > bytes) {
+      result.truncated = true;
+      return false;
+    }
+    result.bytes += rowBytes;
+    return true;
+  }
+};
+
+QueryResult runSqlite(sqlite3* conn, const QString& sql, int timeoutMs, const ReadLimits& limits) {
   sqlite3_set_authorizer(conn, readOnlyAuthorizer, nullptr);
   Deadline deadline{QDeadlineTimer(timeoutMs), false};
   sqlite3_progress_handler(conn, 1000, progress, &deadline);
@@ -268,10 +288,12 @@ QueryResult runSqlite(sqlite3* conn, const QString& sql, int timeoutMs, int maxR
       if (deadline.expired) throw QueryTimedOut(secondsOf(timeoutMs));
       throw DbError(sqliteError(conn), rc == SQLITE_BUSY ? DbError::Kind::Busy : DbError::Kind::Other, sql);
     }
-    if (result.rows.size() >= maxRows) {
-      result.truncated = true;
-      break;
+    qint64 rowBytes = 0;
+    for (int c = 0; c < columns; ++c) {
+      const int type = sqlite3_column_type(stmt, c);
+      rowBytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_column_bytes(stmt, c) : 8;
     }
+    if (!limits.take(result, rowBytes)) break;
     QVariantList row;
     row.reserve(columns);
     for (int c = 0; c < columns; ++c) {
@@ -330,9 +352,12 @@ DbError pgError(const PGresult* r, PGconn* conn, const QString& sql) {
   QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
   if (text.isEmpty()) text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
   const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-  // 25006: a write in a read-only transaction; 42501: a right not granted.
+  // 25006: a write in a read-only transaction; 42501: a right not granted;
+  // 55P03: a lock it would have waited for.
   if (state && (qstrcmp(state, "25006") == 0 || qstrcmp(state, "42501") == 0))
     text = querytext::readOnly() + QLatin1Char('\r') + text;
+  else if (state && qstrcmp(state, "55P03") == 0)
+    text = querytext::noLockWait() + QLatin1Char('\r') + text;
   return DbError(text, DbError::Kind::Other, sql);
 }
 
@@ -350,7 +375,7 @@ void cancelStatement(PGconn* conn) {
   }
 }
 
-QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, int timeoutMs, int maxRows) {
+QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, int timeoutMs, const ReadLimits& limits) {
   const std::unique_ptr<Database> db = Database::open(info);
   const ReaderRole reader = prepareReaderRole(*db);
   if (!reader.ready) throw AppError(querytext::noReader(info.user, reader.name, reader.reason));
@@ -367,6 +392,12 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, int time
     }
   } rollback{conn};
   pgCommand(conn, QStringLiteral("SET LOCAL statement_timeout = %1").arg(timeoutMs).toLatin1().constData());
+  // A query waits for no lock: not for a table another computer changes the
+  // structure of, nor for the advisory lock every session of the program
+  // holds shared. Awaiting that one alone would make every other computer's
+  // start or reconnect wait behind it and be refused; with no wait it is
+  // refused at once, since this program's own sessions hold it.
+  pgCommand(conn, QStringLiteral("SET LOCAL lock_timeout = %1").arg(kQueryLockWaitMs).toLatin1().constData());
   pgCommand(conn, QStringLiteral("SET LOCAL ROLE %1").arg(reader.name).toLatin1().constData());
 
   // Prepared first: the server takes exactly one statement and says whether
@@ -386,7 +417,7 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, int time
   QueryResult result;
   for (int c = 0; c < columns; ++c) result.columns << QString::fromUtf8(PQfname(described.r, c));
 
-  // Row by row, so that no more than the limit is ever held.
+  // Row by row, so that no more than the limits is ever held.
   if (!PQsendQueryPrepared(conn, "", 0, nullptr, nullptr, nullptr, 0)) throw pgError(nullptr, conn, sql);
   PQsetSingleRowMode(conn);
   bool stopped = false;
@@ -397,8 +428,9 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, int time
     const ExecStatusType status = PQresultStatus(r);
     if (stopped) continue;
     if (status == PGRES_SINGLE_TUPLE) {
-      if (result.rows.size() >= maxRows) {
-        result.truncated = true;
+      qint64 rowBytes = 0;
+      for (int c = 0; c < columns; ++c) rowBytes += PQgetlength(r, 0, c);
+      if (!limits.take(result, rowBytes)) {
         stopped = true;
         cancelStatement(conn);
         continue;
@@ -421,12 +453,15 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, int time
 
 }  // namespace
 
-QueryResult runReadOnlyQuery(const ConnectionInfo& info, const QString& sql, int timeoutMs, int maxRows) {
-  if (maxRows <= 0) maxRows = kDefaultQueryRowLimit;
+QueryResult runReadOnlyQuery(const ConnectionInfo& info, const QString& sql, int timeoutMs, int maxRows,
+                             qint64 maxBytes) {
+  ReadLimits limits;
+  if (maxRows > 0) limits.rows = maxRows;
+  if (maxBytes > 0) limits.bytes = maxBytes;
   checkStatement(sql);
   if (info.engine == Engine::SQLite) {
     SqliteReader connection(info);
-    return runSqlite(connection.handle(), sql, timeoutMs, maxRows);
+    return runSqlite(connection.handle(), sql, timeoutMs, limits);
   }
-  return runPostgres(info, sql, timeoutMs, maxRows);
+  return runPostgres(info, sql, timeoutMs, limits);
 }

@@ -2,7 +2,7 @@
 // Runs the user's own query: one statement that reads rows (a select, a
 // "with ... select", values), on a connection of its own to the main
 // database, stopped when it runs longer than its time, and read only up to a
-// number of rows.
+// number of rows and a size of their cells' data.
 // SQLite opens the file read-only and lets the statement read and nothing
 // else. PostgreSQL runs it in a READ ONLY transaction with a statement
 // timeout, under the database's reader role (books/reader_role.h), which may
@@ -20,12 +20,19 @@ struct ConnectionInfo;
 
 // Rows read at most unless the setting says otherwise.
 inline constexpr int kDefaultQueryRowLimit = 100000;
+// The cells' data read at most, in bytes as the database gives them (a text
+// in UTF-8, a number as 8 bytes on SQLite and as its text on PostgreSQL),
+// unless the setting says otherwise: 64 MB.
+inline constexpr qint64 kDefaultQueryByteLimit = 64LL * 1024 * 1024;
 
 struct QueryResult {
   QStringList columns;
   QList<QVariantList> rows;
-  // The query had more rows than the limit; the rest was not read.
+  // The query had more rows than the limit, or the next row would have taken
+  // its cells' data past the size limit; the rest was not read.
   bool truncated = false;
+  // The size of the rows' cells' data, counted as the limit counts it.
+  qint64 bytes = 0;
 };
 
 // The query ran longer than its time and was stopped.
@@ -39,11 +46,13 @@ class QueryTimedOut : public std::runtime_error {
   int seconds_;
 };
 
-// Runs `sql` and gives its columns and at most `maxRows` rows (the default
-// limit when not positive). Raises AppError with the tool's message when it
+// Runs `sql` and gives its columns and at most `maxRows` rows holding at
+// most `maxBytes` of cell data (the default limits when not positive); a row
+// that would take the data past `maxBytes` is not read, nor any after it.
+// Raises AppError with the tool's message when it
 // holds more than one statement, when it is not a statement that reads rows,
 // and when the server's reader role cannot be had; DbError with the
 // database's text when it fails or tries to change anything; QueryTimedOut
 // after `timeoutMs`.
 QueryResult runReadOnlyQuery(const ConnectionInfo& info, const QString& sql, int timeoutMs,
-                             int maxRows = kDefaultQueryRowLimit);
+                             int maxRows = kDefaultQueryRowLimit, qint64 maxBytes = kDefaultQueryByteLimit);

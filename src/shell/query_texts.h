@@ -34,6 +34,10 @@ inline QString notNumber() { return QStringLiteral("عدد وارد شده صح�
 
 // Running.
 inline QString readOnly() { return QStringLiteral("برنامه های جدید فقط می توانند اطلاعات را بخوانند"); }
+// A query on a server that met a lock: it does not wait for it.
+inline QString noLockWait() {
+  return QStringLiteral("اطلاعات مورد نظر در حال حاضر در دست کاربر دیگری است؛ کمی بعد دوباره اجرا کنید");
+}
 inline QString oneStatementOnly() { return QStringLiteral("فقط یک دستور قابل اجرا می باشد"); }
 inline QString timedOut(int seconds) {
   return QStringLiteral("اجرای برنامه بیش از %1 ثانیه طول کشید و متوقف شد").arg(seconds);

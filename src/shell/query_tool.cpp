@@ -256,6 +256,17 @@ void setQueryRowLimit(int rows) {
   ini.save();
 }
 
+qint64 queryByteLimit() {
+  const int megabytes = IniFile(programIniPath()).readInt(kSection, QStringLiteral("sizeLimitMB"), 0);
+  return megabytes > 0 ? megabytes * qint64(1024 * 1024) : kDefaultQueryByteLimit;
+}
+
+void setQueryByteLimitMB(int megabytes) {
+  IniFile ini(programIniPath());
+  ini.writeInt(kSection, QStringLiteral("sizeLimitMB"), megabytes);
+  ini.save();
+}
+
 bool checkMaintenanceCode(const QString& typed) {
   const QString record = IniFile(programIniPath()).readString(kSection, QStringLiteral("accessCode"));
   if (record.isEmpty()) return typed == kDefaultCode;

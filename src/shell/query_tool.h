@@ -81,6 +81,10 @@ void setQueryTimeoutSeconds(int seconds);
 // How many rows of a result are read and shown at most (100,000 unless set).
 int queryRowLimit();
 void setQueryRowLimit(int rows);
+// How much cell data of a result is read and shown at most, in bytes; the
+// setting `sizeLimitMB` counts megabytes (64 unless set).
+qint64 queryByteLimit();
+void setQueryByteLimitMB(int megabytes);
 // The access code of the maintenance menu ("3796" unless set); kept as a hash.
 bool checkMaintenanceCode(const QString& typed);
 void setMaintenanceCode(const QString& code);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <optional>
 
 #include "books/session.h"
 #include "books/startup_settings.h"
@@ -207,11 +208,24 @@ int smsCharacterCount(const QString& text) {
 
 // ---------------------------------------------------------------- replies
 
+namespace {
+// The whole part of a reply that is a plain decimal number: Latin digits
+// only, for a credit a fraction after "." too; no sign, exponent or blank
+// inside, no "nan" or "inf". Nothing otherwise.
+std::optional<QString> plainWholePart(const QString& reply, bool fraction) {
+  static const QRegularExpression kWhole(QStringLiteral("^([0-9]+)$"));
+  static const QRegularExpression kDecimal(QStringLiteral("^([0-9]+)(\\.[0-9]+)?$"));
+  const QRegularExpressionMatch m = (fraction ? kDecimal : kWhole).match(reply);
+  if (!m.hasMatch()) return std::nullopt;
+  return m.captured(1);
+}
+}  // namespace
+
 QString sendResultLine(const QString& reply, const QString& numbers) {
   const QString r = reply.trimmed();
-  bool ok = false;
-  const double value = r.toDouble(&ok);
-  if (ok && value > 0) return QString();
+  // A sent message's reply is its number at the gateway, above 0.
+  const std::optional<QString> whole = plainWholePart(r, false);
+  if (whole && whole->count(QLatin1Char('0')) != whole->size()) return QString();
   if (r == QLatin1String("-1")) return replyBadLogin() + numbers;
   if (r == QLatin1String("-2")) return replyNoCredit() + numbers;
   if (r == QLatin1String("-3")) return replyBadSender() + numbers;
@@ -228,10 +242,13 @@ QString describeCreditResult(const QString& reply) {
   if (r == QLatin1String("-1")) return creditBadLogin();
   if (r == QLatin1String("-2")) return creditNoUser();
   if (r == QLatin1String("-3")) return creditNoPassword();
+  // Any other reply is the number of messages left; what is not one is the
+  // gateway's error, shown as it came.
+  const std::optional<QString> whole = plainWholePart(r, true);
   bool ok = false;
-  const double value = r.toDouble(&ok);
-  if (!ok) return r;
-  return creditPrefix() + QString::number(static_cast<qint64>(value)) + creditSuffix();
+  const qint64 count = whole ? whole->toLongLong(&ok) : 0;
+  if (!ok) return creditUnknown() + ltrIsolate(r.left(80));
+  return creditPrefix() + QString::number(count) + creditSuffix();
 }
 
 // ---------------------------------------------------------------- settings

@@ -123,9 +123,12 @@ int smsCharacterCount(const QString& text);
 // ---- gateway replies
 
 // The status line of a send's reply, with the numbers after it; empty when
-// the gateway took the message (a positive number).
+// the gateway took the message (a plain whole number above 0: Latin digits,
+// no sign, exponent or fraction).
 QString sendResultLine(const QString& reply, const QString& numbers);
-// The credit box's text for the credit endpoint's reply.
+// The credit box's text for the credit endpoint's reply: its codes, the count
+// of a plain decimal number (its whole part), else the gateway's error with
+// its text.
 QString describeCreditResult(const QString& reply);
 
 // ---- settings

@@ -35,6 +35,8 @@ inline QString replyUnknown() { return QStringLiteral("پیام ارسال نش�
 inline QString creditBadLogin() { return QStringLiteral("نام کاربری یا رمز عبور صحیح نمی باشد"); }
 inline QString creditNoUser() { return QStringLiteral("نام کاربری تعیین نشده"); }
 inline QString creditNoPassword() { return QStringLiteral("کلمه عبور تعیین نشده"); }
+// A credit reply that is no number of messages: the gateway's own text follows.
+inline QString creditUnknown() { return QStringLiteral("اعتبار دریافت نشد، پاسخ سامانه پیامک شناخته نشد: "); }
 inline QString creditPrefix() { return QStringLiteral("شما می توانید "); }
 inline QString creditSuffix() { return QStringLiteral(" عدد پیامک ارسال نمایید"); }
 inline QString creditError() { return QStringLiteral("خطایی هنگام دریافت اعتبار پیش آمد\r\n"); }

@@ -26,6 +26,7 @@
 #include "foundation/text/values.h"
 #include "shell/maintenance.h"
 #include "shell/shell_texts.h"
+#include "shell/update_check.h"
 
 using namespace shelltext;
 
@@ -139,13 +140,12 @@ QString updaterProgramPath(const QString& programFolder) {
 
 bool updateWaiting(const QString& dataFolder, const QString& programFolder) {
   const IniFile ini(inFolder(dataFolder, QStringLiteral("updateInfo.ini")));
-  double downloaded = 0;
-  try {
-    downloaded = toFloat(ini.readString(QStringLiteral("gen"), QStringLiteral("lastDownloadedVersion"), QStringLiteral("0")));
-  } catch (const std::exception&) {
-    return false;
-  }
-  if (versionNumber(downloaded) <= programVersionNumber()) return false;
+  // A recorded version that is no version (no number, or past the range of
+  // versions) waits for nothing.
+  bool ok = false;
+  const int downloaded = updateVersionNumber(
+      ini.readString(QStringLiteral("gen"), QStringLiteral("lastDownloadedVersion"), QStringLiteral("0")), &ok);
+  if (!ok || downloaded <= programVersionNumber()) return false;
   // Offered only when the unpacked update and the program that installs it
   // are both really there.
   const QString folder = ini.readString(QStringLiteral("gen"), QStringLiteral("lastFolderName"));

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "foundation/db/database.h"
 #include "foundation/http_client.h"
@@ -29,7 +31,13 @@ int kDownloadTimeoutMs = 100000;
 
 QString updateInfoFile(const QString& folder) { return QDir(folder).filePath(QStringLiteral("updateInfo.ini")); }
 
-int roundVersionNumber(double value) { return static_cast<int>(std::nearbyint(value)); }
+// A version is a number of the program's form (12.64) written as ten
+// thousandths: finite, not negative, and within an int.
+std::optional<int> roundVersionNumber(double value) {
+  const double rounded = std::nearbyint(value * 10000.0);
+  if (!std::isfinite(rounded) || rounded < 0 || rounded > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(rounded);
+}
 
 // The service's version: text and number. Throws AppError when the list
 // cannot be read or holds no number.
@@ -60,11 +68,11 @@ void setUpdateReadTimeouts(int listMs, int downloadMs) {
 int updateVersionNumber(const QString& text, bool* ok) {
   if (ok) *ok = true;
   try {
-    return roundVersionNumber(toFloat(text) * 10000.0);
+    if (const std::optional<int> number = roundVersionNumber(toFloat(text))) return *number;
   } catch (const ConversionError&) {
-    if (ok) *ok = false;
-    return 0;
   }
+  if (ok) *ok = false;
+  return 0;
 }
 
 QString lastDownloadedVersion() {

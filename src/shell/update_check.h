@@ -19,7 +19,8 @@
 
 // ---- version numbers
 // A version text as a whole number (toFloat x 10000, halves to even); false
-// in `ok` when the text is no number.
+// in `ok` (and 0) when the text is no number or no version: negative, or
+// past an int as ten thousandths (above 214748.3647).
 int updateVersionNumber(const QString& text, bool* ok = nullptr);
 // The version of the update recorded as downloaded ("0" when none).
 QString lastDownloadedVersion();

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QStringEncoder>
 #include <algorithm>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include "books/schema/schema.h"
@@ -154,6 +155,35 @@ TEST_P(ContainerFormatTest, SaveAndRestoreGiveBackTheSameBooks) {
   // The safety copy holds the books as they were before the restore.
   restoreContainerBytes(db(), readContainerFile(path(QStringLiteral("Backup.smz"))));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mashkhas WHERE code=1001")).toInt(), 0);
+}
+
+// The container and the safety copy of a restore hold every table, the
+// users' password hashes included: the user's alone whatever the umask, also
+// where an earlier file others could read stood.
+TEST_P(ContainerFormatTest, ContainersAreTheUsersAlone) {
+  const mode_t old = ::umask(022);
+  struct Restore {
+    mode_t m;
+    ~Restore() { ::umask(m); }
+  } restoreUmask{old};
+  const QFileDevice::Permissions others =
+      QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+  const QString earlier = path(QStringLiteral("earlier.smz"));
+  writeBytes(earlier, "old");
+  ASSERT_TRUE(QFile::setPermissions(earlier, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                 QFileDevice::ReadOther));
+  const QString file = save();
+  ScriptedMessages m;
+  m.expect(containertext::fileExists(), MR_YES);
+  saveContainer(db(), earlier, containerHeader(QStringLiteral("1403/05/06-11:12:13"), kHeaderUser),
+                ContainerLevel::Fastest);
+  ASSERT_TRUE(runContainerRestore(db(), file, path(QStringLiteral("Backup.smz"))));
+  for (const QString& p : {file, earlier, path(QStringLiteral("Backup.smz"))}) {
+    SCOPED_TRACE(p.toStdString());
+    ASSERT_TRUE(QFile::exists(p));
+    EXPECT_EQ(QFile::permissions(p) & others, 0);
+    EXPECT_TRUE(QFile::permissions(p).testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  }
 }
 
 TEST_P(ContainerFormatTest, HeaderReadsBackExactlyAndExtensionsAreChecked) {

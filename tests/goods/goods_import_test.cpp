@@ -219,6 +219,77 @@ TEST_P(GoodsImportTest, UnitRatio) {
   EXPECT_EQ(plan.goods[2].item.joz, 1);
 }
 
+// A number past what its column holds, a stock whose value the initial-stock
+// invoice cannot hold, and a text the database would refuse (NUL) refuse
+// their own row, with its number and reason; the other rows go in, on both
+// engines, the largest values the columns hold included.
+TEST_P(GoodsImportTest, ValuesPastTheirColumnsRefuseTheirRowOnly) {
+  GoodsImportColumns c;
+  c.name = 1;
+  c.buyPrice = 2;
+  c.salePrice = 3;
+  c.initialStock = 4;
+  c.reorder = 5;
+  c.salePrice3 = 6;
+  c.unit1 = 7;
+  const QVariant none;
+  const QList<QList<QVariant>> rows = {
+      {QString("name"), QString("buy"), QString("sale"), QString("stock"), QString("reorder"), QString("p3")},
+      {QString("ok"), 10.0, 20.0, 3.0},                                                // 2
+      {QString("buy"), 1e308},                                                         // 3
+      {QString("sale"), none, 1e16},                                                   // 4
+      {QString("stock"), 1.0, none, 1e20},                                             // 5
+      {QString("stock edge"), 1.0, none, 10000000000.0},                               // 6
+      {QString("value"), 1e9, none, 1e7},                                              // 7
+      {QString("reorder"), none, none, none, 1e7},                                     // 8
+      {QString("p3"), none, none, none, none, 1e300},                                  // 9
+      {QString("largest"), 999999999999999.0, 999999999999999.0, 0.5, 9999999.5, 999999999999999.0},  // 10
+      {QString("largest stock"), 0.001, none, 9999999999.5, none},                     // 11
+      {QString("total"), 1e8, none, 9000000.0},                                        // 12: with row 10 past the total
+  };
+  auto reasons = [](const GoodsImportPlan& plan) {
+    QList<std::pair<int, QString>> out;
+    for (const GoodsImportRefusal& r : plan.refused) out.append({r.sheetRow, r.reason});
+    return out;
+  };
+  const QList<std::pair<int, QString>> expected = {
+      {3, gtext::importPriceTooLarge("خرید", "buy")},
+      {4, gtext::importPriceTooLarge("فروش", "sale")},
+      {5, gtext::importNumberTooLarge("موجودی اولیه", "stock")},
+      {6, gtext::importNumberTooLarge("موجودی اولیه", "stock edge")},
+      {7, gtext::importNumberTooLarge("ارزش موجودی اولیه", "value")},
+      {8, gtext::importNumberTooLarge("نقطه سفارش", "reorder")},
+      {9, gtext::importPriceTooLarge("فروش 3", "p3")},
+      {12, gtext::importNumberTooLarge("ارزش موجودی اولیه", "total")},
+  };
+  for (bool xls : {false, true}) {
+    SCOPED_TRACE(xls ? "xls" : "xlsx");
+    EXPECT_EQ(reasons(planGoodsImport(db(), sheetOf(rows, xls), c)), expected);
+  }
+  // A NUL character in a name or another text cell.
+  ImportedTable sheet = sheetOf(rows);
+  const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+  sheet.rows.append({nul, QString("1")});                                                 // 13
+  sheet.rows.append({QString("unit"), QString("1"), {}, {}, {}, {}, nul});                // 14
+  sheet.rows.append({QString("after"), QString("2")});                                    // 15
+  const GoodsImportPlan plan = planGoodsImport(db(), sheet, c);
+  QList<std::pair<int, QString>> all = expected;
+  all.append({13, gtext::importBadCharacter("نام کالا", nul)});
+  all.append({14, gtext::importBadCharacter("واحد شمارش", "unit")});
+  EXPECT_EQ(reasons(plan), all);
+  EXPECT_FALSE(gtext::importBadCharacter("نام کالا", nul).contains(QChar(0)));
+
+  ASSERT_EQ(importGoods(ctx(), plan), 4);
+  EXPECT_EQ(count("SELECT count(*) FROM anbar"), 4);
+  EXPECT_DOUBLE_EQ(number("ghymat", "largest"), 999999999999999.0);
+  EXPECT_DOUBLE_EQ(number("saghf", "largest"), 9999999.5);
+  EXPECT_NEAR(number("tedad", "largest stock"), 9999999999.5, 1e-3);
+  EXPECT_DOUBLE_EQ(number("ghymat", "after"), 2);
+  EXPECT_NEAR(db().scalar("SELECT ghymatkolyfkh FROM faktor01 WHERE esmcode = ?", {words::personOpeningStock()})
+                  .toDouble(),
+              30 + 499999999999999.5 + 9999999.9995, 1);
+}
+
 // A database error rolls every row back; the import can then run again.
 TEST_P(GoodsImportTest, ADatabaseErrorRollsTheWholeImportBack) {
   GoodsImportColumns c;

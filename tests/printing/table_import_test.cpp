@@ -6,6 +6,7 @@
 #include <xlsxwriter.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "foundation/db/database.h"
@@ -84,6 +85,62 @@ TEST(TableImport, FilesOfOtherKindsOrDamagedAreRefused) {
   ASSERT_TRUE(writeTestXlsx(empty, {{"s", {}}}));
   EXPECT_TRUE(readActiveSheet(empty).rows.isEmpty());
   EXPECT_EQ(headerColumns({" Code ", "NAME"}, {"name", "code", "other"}), (QList<int>{1, 0, -1}));
+}
+
+// A sheet of rows that each hold one empty cell in the last column (XFD)
+// reads as no rows at all; one whose rows hold a value there is refused
+// past the budget of cells, before it takes the memory of its rows.
+TEST(TableImport, FarCellsMakeNoRowWiderThanItsValues) {
+  QTemporaryDir dir;
+  auto sheet = [](int rows, const QByteArray& cell) {
+    QByteArray xml = "<worksheet><sheetData>";
+    for (int r = 0; r < rows; ++r) xml += "<row>" + cell + "</row>";
+    return xml + "</sheetData></worksheet>";
+  };
+  auto cells = [](const ImportedTable& t) {
+    qsizetype n = t.rows.size();
+    for (const QStringList& row : t.rows) n += row.size();
+    return n;
+  };
+  for (const int rows : {4000, 20000}) {
+    SCOPED_TRACE(rows);
+    const QString path = dir.filePath(QStringLiteral("empty%1.xlsx").arg(rows));
+    ASSERT_TRUE(writeRawXlsx(path, sheet(rows, "<c r=\"XFD1\"/>")));
+    EXPECT_LT(QFileInfo(path).size(), 2000);
+    EXPECT_EQ(cells(readActiveSheet(path)), 0);
+  }
+  // A value at the far end keeps its row as wide as it, the empty cells
+  // after it do not.
+  const QString some = dir.filePath(QStringLiteral("some.xlsx"));
+  ASSERT_TRUE(writeRawXlsx(some, "<worksheet><sheetData><row><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c>"
+                                 "<c r=\"XFD1\"/></row><row r=\"3\"><c r=\"C3\"><v>5</v></c><c r=\"XFD3\"/></row>"
+                                 "<row r=\"9\"><c r=\"XFD9\"/></row>"
+                                 // Cells that do not name their place follow the one before.
+                                 "<row r=\"4\"><c><v>1</v></c><c/><c><v>3</v></c><c/></row>"
+                                 "</sheetData></worksheet>"));
+  EXPECT_EQ(readActiveSheet(some).rows, (QList<QStringList>{{"x"}, {}, {"", "", "5"}, {"1", "", "3"}}));
+
+  const QString full = dir.filePath(QStringLiteral("full.xlsx"));
+  ASSERT_TRUE(writeRawXlsx(full, sheet(4000, "<c r=\"XFD1\" t=\"inlineStr\"><is><t>x</t></is></c>")));
+  try {
+    readActiveSheet(full);
+    ADD_FAILURE() << "read";
+  } catch (const AppError& e) {
+    EXPECT_TRUE(e.text().contains(sheetTooLarge())) << e.text().toStdString();
+    EXPECT_TRUE(sheetTooLarge().contains(QStringLiteral("4,000,000")));
+  }
+  // Within the budget the same rows read whole.
+  const QString wide = dir.filePath(QStringLiteral("wide.xlsx"));
+  ASSERT_TRUE(writeRawXlsx(wide, sheet(100, "<c r=\"XFD1\" t=\"inlineStr\"><is><t>x</t></is></c>")));
+  const ImportedTable t = readActiveSheet(wide);
+  ASSERT_EQ(t.rows.size(), 100);
+  EXPECT_EQ(t.cell(99, 16383), QStringLiteral("x"));
+}
+
+// Memory that runs out while a file is read is told as such.
+TEST(TableImport, AnImportTellsMemoryThatRanOut) {
+  EXPECT_EQ(importErrorText(std::bad_alloc()), QStringLiteral("حافظه برای خواندن این فایل کافی نیست"));
+  EXPECT_EQ(importErrorText(AppError(QStringLiteral("خطا"))), QStringLiteral("خطا"));
 }
 
 const QList<TestSheet> kSheets = {

@@ -12,11 +12,13 @@
 #include "foundation/settings/data_folder.h"
 #include "persons/tax_locations.h"
 #include "photo/photo_defaults.h"
+#include "printing/table_import.h"
 #include "shell/maintenance.h"
 #include "shell/maintenance_texts.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
+#include "support/workbook_files.h"
 
 namespace {
 
@@ -206,6 +208,22 @@ TEST_P(MaintenanceTest, TaxLocationImportIsTheAdministratorsAndTellsItsCounts) {
   EXPECT_EQ(db().scalar("SELECT provinceId FROM City WHERE CityId = 701000").toInt(), 7);
 
   EXPECT_FALSE(runTaxLocationImportCommand({db(), mtext::administrator(), folder_.path()}, csv + ".missing"));
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM City").toInt(), 1);
+
+  // A workbook of a header row and then rows with a value in the last column
+  // (under a kilobyte) is refused as too large: said, and nothing written.
+  QByteArray xml = "<worksheet><sheetData><row>";
+  for (const char* h : {"ostanCode", "ostan", "ShahrCode", "Shahr"})
+    xml += QByteArray("<c t=\"inlineStr\"><is><t>") + h + "</t></is></c>";
+  xml += "</row><row><c><v>8</v></c><c t=\"inlineStr\"><is><t>y</t></is></c><c><v>801000</v></c>"
+         "<c t=\"inlineStr\"><is><t>z</t></is></c></row>";
+  for (int r = 0; r < 4000; ++r) xml += "<row><c r=\"XFD1\"><v>1</v></c></row>";
+  const QString book = folder_.path() + QStringLiteral("/zone.xlsx");
+  ASSERT_TRUE(writeRawXlsx(book, xml + "</sheetData></worksheet>"));
+  ScriptedMessages refused;
+  EXPECT_FALSE(runTaxLocationImportCommand({db(), mtext::administrator(), folder_.path()}, book));
+  ASSERT_EQ(refused.shown().size(), 1);
+  EXPECT_TRUE(refused.last().contains(sheetTooLarge())) << refused.last().toStdString();
   EXPECT_EQ(db().scalar("SELECT count(*) FROM City").toInt(), 1);
 }
 

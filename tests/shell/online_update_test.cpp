@@ -12,6 +12,7 @@
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/window_registry.h"
 #include "shell/online_service.h"
 #include "shell/online_texts.h"
@@ -85,12 +86,27 @@ TEST_F(UpdateTest, VersionGateOfTheAutomaticAndTheManualCheck) {
   struct Case {
     const char* service;
     const char* downloaded;
-    bool autoAsks;    // the automatic check asks
+    bool autoAsks;      // the automatic check asks
     bool manualOffers;  // the manual check opens the download
+    bool unreadable = false;  // the manual check says the reply is no version
   };
   const Case cases[] = {
-      {"12.64", "0", false, false},     {"12.65", "0", true, true},       {"12.70", "12.70", false, true},
-      {"12.71", "12.70", true, true},   {"abc", "0", false, false},
+      {"12.64", "0", false, false},
+      {"12.65", "0", true, true},
+      {"12.70", "12.70", false, true},
+      {"12.71", "12.70", true, true},
+      {"abc", "0", false, false, true},
+      // No version: past an int as ten thousandths, negative, not finite.
+      {"300000", "0", false, false, true},
+      {"1e10", "0", false, false, true},
+      {"214748.3648", "0", false, false, true},
+      {"-12.65", "0", false, false, true},
+      {"nan", "0", false, false, true},
+      {"1e400", "0", false, false, true},
+      // The largest version there is; a recorded one past it is none.
+      {"214748.3647", "0", true, true},
+      {"12.65", "1e10", true, true},
+      {"12.65", "300000", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.service);
@@ -108,10 +124,9 @@ TEST_F(UpdateTest, VersionGateOfTheAutomaticAndTheManualCheck) {
       ScriptedMessages messages;
       manualCheckUpdates();
       EXPECT_EQ(offers.size(), c.manualOffers ? 1 : 0);
-      if (QByteArray(c.service) == "abc") {
+      if (c.unreadable) {
         ASSERT_EQ(messages.shown().size(), 1);
-        EXPECT_TRUE(messages.last().startsWith(updateError()));
-        EXPECT_TRUE(messages.last().contains(QStringLiteral("abc")));
+        EXPECT_EQ(messages.last(), updateError() + notAVersion() + ltrIsolate(QString::fromLatin1(c.service)));
       } else if (!c.manualOffers) {
         EXPECT_EQ(messages.last(), latestInUse());
       } else {

@@ -256,7 +256,51 @@ TEST_P(QueryRunnerTest, ReadingStopsAtTheRowLimit) {
   EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
 }
 
+// Rows of large cells stop at the size limit, long before the row limit, with
+// the result holding no more than the limit; the setting gives it in
+// megabytes.
+TEST_P(QueryRunnerTest, ReadingStopsAtTheSizeLimit) {
+  // Endless rows of one megabyte (a text of 1,000,000 characters) each.
+  const QString cell = db().isPostgres() ? QStringLiteral("repeat('x', 1000000)")
+                                         : QStringLiteral("hex(zeroblob(500000))");
+  const QString endless =
+      QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c) select x, %1 as big from c")
+          .arg(cell);
+  auto cellBytes = [](const QueryResult& r) {
+    qint64 n = 0;
+    for (const QVariantList& row : r.rows)
+      for (const QVariant& v : row) n += v.typeId() == QMetaType::QString ? v.toString().toUtf8().size() : 8;
+    return n;
+  };
+  const qint64 limit = 10LL * 1000 * 1000;
+  const QueryResult r = runReadOnlyQuery(db().info(), endless, 60000, kDefaultQueryRowLimit, limit);
+  EXPECT_TRUE(r.truncated);
+  ASSERT_EQ(r.rows.size(), 9);  // a tenth would pass ten million bytes
+  EXPECT_EQ(r.rows.last().at(1).toString().size(), 1000000);
+  EXPECT_LE(cellBytes(r), limit);
+  EXPECT_LE(r.bytes, limit);
+  // The default: 64 MB, 67 rows of a megabyte.
+  const QueryResult byDefault = run(endless, 60000);
+  EXPECT_TRUE(byDefault.truncated);
+  EXPECT_EQ(byDefault.rows.size(), 67);
+  EXPECT_LE(cellBytes(byDefault), kDefaultQueryByteLimit);
+  // Small rows are not held back by it; the connection is free again.
+  EXPECT_FALSE(run(QStringLiteral("select message from mes"), 20000, 10).truncated);
+  EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
+}
+
 INSTANTIATE_ENGINES(QueryRunnerTest);
+
+TEST(SavedQueries, TheSizeLimitIsASettingInMegabytes) {
+  TempDataFolder folder;
+  EXPECT_EQ(queryByteLimit(), kDefaultQueryByteLimit);
+  EXPECT_EQ(kDefaultQueryByteLimit, 64LL * 1024 * 1024);
+  setQueryByteLimitMB(5);
+  EXPECT_EQ(queryByteLimit(), 5LL * 1024 * 1024);
+  EXPECT_TRUE(folder.readFile(QStringLiteral("daftar.ini")).contains(QStringLiteral("sizeLimitMB=5")));
+  setQueryByteLimitMB(0);
+  EXPECT_EQ(queryByteLimit(), kDefaultQueryByteLimit);
+}
 
 // ---------------------------------------------------------------- the server's powers
 
@@ -380,6 +424,49 @@ TEST_F(QueryServerTest, TheServersPowersStayOutOfReachOfTheSuperusersQueries) {
   const QString view = db().views().value(0);
   ASSERT_FALSE(view.isEmpty());
   EXPECT_NO_THROW(run(QStringLiteral("select count(*) from %1").arg(view)));
+}
+
+// The advisory lock every session of the program holds (shared, and alone
+// when one must be alone) is out of a query's reach: a query that would await
+// it alone (and make every new session wait behind it and be refused) is
+// refused at once instead, and a new computer's session opens after it.
+TEST_F(QueryServerTest, AQueryCannotKeepTheOtherComputersOut) {
+  const QString key = QStringLiteral("7233175126570827777");  // "daftar" and 1
+  const QStringList awaiting = {
+      QStringLiteral("select pg_advisory_lock(%1), pg_sleep(20)").arg(key),
+      QStringLiteral("select pg_advisory_xact_lock(%1)").arg(key),
+  };
+  for (const QString& sql : awaiting) {
+    SCOPED_TRACE(sql.toStdString());
+    try {
+      run(sql);
+      ADD_FAILURE() << "ran";
+    } catch (const QueryTimedOut&) {
+      ADD_FAILURE() << "waited for the lock until its time ended";
+    } catch (const DbError& e) {
+      EXPECT_TRUE(e.text().startsWith(querytext::noLockWait())) << e.text().toStdString();
+    }
+    try {
+      auto another = fresh_->openAnother();
+      EXPECT_FALSE(another->connectionLost());
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "a new session was kept out: " << exceptionText(e).toStdString();
+    }
+  }
+  // Taking it without waiting gives nothing: the program's sessions hold it.
+  EXPECT_FALSE(run(QStringLiteral("select pg_try_advisory_lock(%1)").arg(key)).rows.at(0).at(0).toBool());
+  // A table another computer holds alone is not waited for either.
+  auto other = fresh_->openAnother();
+  other->execRaw(QStringLiteral("BEGIN"));
+  other->execRaw(QStringLiteral("LOCK TABLE mes IN ACCESS EXCLUSIVE MODE"));
+  try {
+    run(QStringLiteral("select count(*) from mes"));
+    ADD_FAILURE() << "ran";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.text().startsWith(querytext::noLockWait())) << e.text().toStdString();
+  }
+  other->execRaw(QStringLiteral("ROLLBACK"));
+  EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
 }
 
 // The reader cannot log in, holds no power and is a member of no role; it

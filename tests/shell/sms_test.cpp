@@ -10,6 +10,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "foundation/settings/ini_file.h"
+#include "foundation/text/bidi_text.h"
 #include "persons/persons_list.h"
 #include "shell/shell_texts.h"
 #include "shell/sms.h"
@@ -193,7 +194,62 @@ TEST(SmsReplies, SendAndCreditRepliesReadAsTheirTexts) {
   EXPECT_EQ(describeCreditResult(QStringLiteral("-3")), creditNoPassword());
   EXPECT_EQ(describeCreditResult(QStringLiteral("125")), QStringLiteral("شما می توانید 125 عدد پیامک ارسال نمایید"));
   EXPECT_EQ(describeCreditResult(QStringLiteral("125.8")), QStringLiteral("شما می توانید 125 عدد پیامک ارسال نمایید"));
-  EXPECT_EQ(describeCreditResult(QStringLiteral("oops")), QStringLiteral("oops"));
+  EXPECT_EQ(describeCreditResult(QStringLiteral("oops")), creditUnknown() + ltrIsolate(QStringLiteral("oops")));
+}
+
+// Only a plain whole number above 0 is a sent message, and only a plain
+// number (its whole part) a credit; whatever else the gateway says is its
+// error, shown as such, numbers too large for a count included.
+TEST_F(SmsSenderTest, OnlyPlainNumbersAreTakenTheRestIsTheGatewaysError) {
+  struct Case {
+    const char* reply;
+    bool sent;
+    const char* credit;  // the count shown; null: the gateway's error
+  };
+  const Case cases[] = {
+      {"1001", true, "1001"},
+      {" 7 \r\n", true, "7"},
+      {"007", true, "7"},
+      {"12345678901234567890", true, nullptr},
+      {"9223372036854775807", true, "9223372036854775807"},
+      {"12.5", false, "12"},
+      {"0", false, "0"},
+      {"00", false, "0"},
+      {"1e308", false, nullptr},
+      {"1e30", false, nullptr},
+      {"1e3", false, nullptr},
+      {"1E3", false, nullptr},
+      {"+7", false, nullptr},
+      {"-0", false, nullptr},
+      {"nan", false, nullptr},
+      {"NaN", false, nullptr},
+      {"inf", false, nullptr},
+      {"-inf", false, nullptr},
+      {"0x10", false, nullptr},
+      {"1 2", false, nullptr},
+      {".5", false, nullptr},
+      {"5.", false, nullptr},
+      {"1,000", false, nullptr},
+      {"\xdb\xb1\xdb\xb2", false, nullptr},  // Persian digits
+  };
+  sender.setList(persons({personRow(QStringLiteral("علی"), QStringLiteral("09121234567"), QStringLiteral("0"))}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    const QByteArray reply(c.reply);
+    server.route(QStringLiteral("API/SendSms.ashx"), reply);
+    server.route(QStringLiteral("API/GetCredit.ashx"), reply);
+    ScriptedMessages messages;
+    ASSERT_TRUE(sender.groupSend(QStringLiteral("سلام"), recording()));
+    const QStringList expected = c.sent ? QStringList{sendStart(), sendEnd()}
+                                        : QStringList{sendStart(), replyUnknown() + QStringLiteral("9121234567"), sendEnd()};
+    EXPECT_EQ(status, expected);
+    const QString credit = sender.credit();
+    if (c.credit)
+      EXPECT_EQ(credit, creditPrefix() + QString::fromLatin1(c.credit) + creditSuffix());
+    else
+      EXPECT_EQ(credit, creditUnknown() + ltrIsolate(QString::fromUtf8(reply).trimmed()));
+    EXPECT_TRUE(messages.shown().isEmpty());
+  }
 }
 
 TEST(SmsSettings, AccountPrefixesAndTextLiveInTheDataFolder) {

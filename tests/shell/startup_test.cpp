@@ -86,6 +86,12 @@ TEST(Startup, UpdateIsOfferedOnlyWhenOneIsReallyWaiting) {
   QFile::setPermissions(startup::updaterProgramPath(program.path()), QFile::ReadOwner | QFile::ExeOwner);
   record(QStringLiteral("12.64"));
   EXPECT_FALSE(startup::updateWaiting(data.path(), program.path()));  // 126400 is not newer
+  // No version: past the range of versions (as ten thousandths past an int,
+  // one of them wrapping round to a number above this program's), no number.
+  for (const char* none : {"429509.76", "300000", "1e20", "nan", "-12.65"}) {
+    record(QString::fromLatin1(none));
+    EXPECT_FALSE(startup::updateWaiting(data.path(), program.path())) << none;
+  }
   record(QStringLiteral("12.65"));
   EXPECT_TRUE(startup::updateWaiting(data.path(), program.path()));
   QFile::remove(startup::updaterProgramPath(program.path()));

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 // A sheet: rows from row 1; a double is written as a number, a bool as a
 // boolean, anything else as a text, an invalid value not at all.
@@ -81,4 +82,32 @@ book.save(spec['path'])
   p.write(QJsonDocument(QJsonObject{{"path", path}, {"active", active}, {"sheets", book}}).toJson());
   p.closeWriteChannel();
   return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// An `.xlsx` of one sheet whose XML is given as it stands (a spreadsheet
+// program would not write it so), with the least a workbook needs around it.
+inline bool writeRawXlsx(const QString& path, const QByteArray& sheetXml) {
+  int error = 0;
+  zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!zip) return false;
+  const QList<std::pair<const char*, QByteArray>> members = {
+      {"xl/workbook.xml",
+       "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+       "<sheet name=\"s\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml", sheetXml},
+  };
+  for (const auto& [name, bytes] : members) {
+    // The source holds its own copy: libzip reads it when the archive closes.
+    void* copy = malloc(static_cast<size_t>(bytes.size()));
+    memcpy(copy, bytes.constData(), static_cast<size_t>(bytes.size()));
+    zip_source_t* source = zip_source_buffer(zip, copy, static_cast<zip_uint64_t>(bytes.size()), 1);
+    if (!source || zip_file_add(zip, name, source, ZIP_FL_ENC_UTF_8) < 0) {
+      if (source) zip_source_free(source);
+      zip_discard(zip);
+      return false;
+    }
+  }
+  return zip_close(zip) == 0;
 }

@@ -49,9 +49,10 @@ void runSheetImport(QLabel* label, const SheetImportTexts& t, const SheetImportS
   ImportedTable sheet;
   try {
     sheet = readActiveSheet(path);
-  } catch (const AppError& e) {
+  } catch (const std::exception& e) {
+    // The reader's refusal, or memory that ran out on a file too large.
     label->hide();
-    inform(QString(), t.workbookUnreadable + e.text());
+    inform(QString(), t.workbookUnreadable + importErrorText(e));
     return;
   }
   steps.setInputsEnabled(false);
@@ -66,7 +67,7 @@ void runSheetImport(QLabel* label, const SheetImportTexts& t, const SheetImportS
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     imported = write(rows);
   } catch (const std::exception& e) {
-    error = userErrorText(e);
+    error = importErrorText(e);
   }
   QApplication::restoreOverrideCursor();
   steps.setInputsEnabled(true);

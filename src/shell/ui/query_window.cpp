@@ -224,7 +224,7 @@ bool QueryWindow::runQuery() {
   QueryResult r;
   const int seconds = queryTimeoutSeconds();
   try {
-    r = runReadOnlyQuery(db_.info(), *sql, seconds * 1000, queryRowLimit());
+    r = runReadOnlyQuery(db_.info(), *sql, seconds * 1000, queryRowLimit(), queryByteLimit());
   } catch (const QueryTimedOut& e) {
     fail(windowTitle(), e.text());
     return false;

@@ -33,6 +33,7 @@
 #include "goods/goods_texts.h"
 #include "printing/print_settings.h"
 #include "printing/print_texts.h"
+#include "printing/table_import.h"
 #include "goods/ui/goods_filter_dialog.h"
 #include "goods/goods_import_texts.h"
 #include "goods/ui/goods_import_dialog.h"
@@ -377,6 +378,28 @@ TEST(GoodsPrintTest, NoSetCopiesAskTheNumberAtEveryPrint) {
   startupSettings().printCopies = kept;
 }
 
+
+// A workbook of under a kilobyte whose rows hold a value in the last column
+// is refused as too large, with the import's message; nothing is written and
+// the dialog takes input again.
+TEST_P(GoodsWindowsTest, AWorkbookTooLargeIsRefusedAndNothingWritten) {
+  QByteArray xml = "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>name</t></is></c></row>";
+  for (int r = 0; r < 4000; ++r) xml += "<row><c t=\"inlineStr\"><is><t>x</t></is></c><c r=\"XFD1\"><v>1</v></c></row>";
+  const QString path = dir.filePath("large.xlsx");
+  ASSERT_TRUE(writeRawXlsx(path, xml + "</sheetData></worksheet>"));
+  GoodsImportDialog dialog(ctx());
+  dialog.setFileChooser([&] { return path; });
+  dialog.show();
+  dialog.cmbArticleName->setCurrentIndex(1);
+  ScriptedMessages m;
+  pressButton(dialog.btnOK);
+  ASSERT_EQ(m.shown().size(), 1);
+  EXPECT_TRUE(m.last().startsWith(gtext::importWorkbookUnreadable())) << m.last().toStdString();
+  EXPECT_TRUE(m.last().contains(sheetTooLarge())) << m.last().toStdString();
+  EXPECT_EQ(count("SELECT count(*) FROM anbar"), 0);
+  EXPECT_TRUE(dialog.btnOK->isEnabled());
+  EXPECT_FALSE(dialog.imported());
+}
 
 // The list's Excel menu opens the import; without a name column no file is
 // asked for; an import refreshes the open list.
