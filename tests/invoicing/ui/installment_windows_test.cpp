@@ -414,4 +414,37 @@ TEST_F(InstallmentBookWindowTest, QuickSettleInCashPostsTheReceiptAndMarksTheRow
   book->close();
 }
 
+// Another computer settles the installment while this one's cash dialog is
+// open: OK is refused with the row settled meanwhile, no receipt is posted,
+// and the dialog stays for the user to close.
+TEST_F(InstallmentBookWindowTest, QuickSettleRefusedWhenSettledWhileTheDialogWasOpen) {
+  ScriptedMessages msgs;
+  InstallmentBookWindow* book = openBook("actUnpaidGhests");
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(book->model()->rowCount(), 2);
+  const int received = book->model()->row(0).received() ? 0 : 1;
+  const InstallmentBookRow row = book->model()->row(received);
+  book->selectRows({received});
+  bool seen = false;
+  onNextModalWhen([](QWidget* modal) { return qobject_cast<AccountEntryDialog*>(modal) != nullptr; },
+                  [&](QWidget* modal) {
+    auto* d = qobject_cast<AccountEntryDialog*>(modal);
+    ASSERT_NE(d, nullptr);
+    seen = true;
+    books.fresh().openAnother()->exec(QStringLiteral("UPDATE tghest SET state=1 WHERE Id=?"), {row.id});
+    focusOn(d->btnok);
+    enterKey();
+    TRY_EXPECT_TRUE(msgs.wasShown(insttext::alreadySettled()));
+    EXPECT_TRUE(d->isVisible());
+    d->btncan->click();
+  });
+  quickSettleInCash(book);
+  ASSERT_TRUE(seen) << msgs.shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_DOUBLE_EQ(readCashBalance(books.db()), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), 0);
+  TRY_EXPECT_EQ(book->model()->rowCount(), 1);
+  book->close();
+}
+
 }  // namespace
