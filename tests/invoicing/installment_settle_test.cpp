@@ -39,11 +39,10 @@ QString settlePerson() { return QStringLiteral("علی"); }
 // its dialog calls.
 enum class SettleWay { Cash, Cheque, TransferIn, BankTransferOut };
 
-// Pays the installment `id` of `amount` the way given, with the context the
+// Pays an installment of `amount` the way given, with the context `ctx` the
 // installment book gives its dialogs; whether the payment was posted.
-bool payInstallment(Database& db, qint64 id, SettleWay way, bool received, double amount) {
-  const PostingContext ctx =
-      installmentSettlingContext(PostingContext{db, QStringLiteral("admin"), QString()}, id);
+bool payInstallment(const PostingContext& ctx, SettleWay way, bool received, double amount) {
+  Database& db = ctx.db;
   StatementBook book;
   book.person = settlePerson();
   const QString sharh = insttext::installmentFor() + QStringLiteral("1402/05/01");
@@ -93,6 +92,18 @@ bool payInstallment(Database& db, qint64 id, SettleWay way, bool received, doubl
     }
   }
   return false;
+}
+
+bool payInstallment(Database& db, qint64 id, SettleWay way, bool received, double amount) {
+  return payInstallment(installmentSettlingContext(PostingContext{db, QStringLiteral("admin"), QString()}, id), way,
+                        received, amount);
+}
+
+// The child's connection, on the settle day, the administrator logged in.
+std::unique_ptr<Database> settleChildDatabase() {
+  FiscalYearGuard::setClock([] { return kSettleDay; }, [] { return QStringLiteral("10:20:30"); });
+  Session::instance().logIn(sessiontext::administrator(), fullRights());
+  return childDatabase();
 }
 
 // The books of the tests: Ali with an account, the bank Mellat, and
@@ -178,10 +189,8 @@ TEST_P(InstallmentSettleTest, ThePaymentAndTheMarkLandTogetherOrNotAtAll) {
 // open (as the book does before its dialog), says "ready", waits for the
 // parent's go and settles it in cash; it prints what came of it.
 TEST(InstallmentSettleChild, DISABLED_SettleOnce) {
-  auto db = childDatabase();
+  auto db = settleChildDatabase();
   ASSERT_TRUE(db);
-  FiscalYearGuard::setClock([] { return kSettleDay; }, [] { return QStringLiteral("10:20:30"); });
-  Session::instance().logIn(sessiontext::administrator(), fullRights());
   const qint64 id = qgetenv(kSettleIdVar).toLongLong();
   const QString go = QString::fromLocal8Bit(qgetenv(kSettleGoVar));
   const std::optional<InstallmentBookRow> row = readInstallment(*db, id);
@@ -247,10 +256,8 @@ TEST_P(InstallmentSettleTest, SeveralComputersSettlingOneInstallmentTakeOneRecei
 // in cash until it is killed, each held open a moment after its mark so that
 // most kills land inside a settle.
 TEST(InstallmentSettleChild, DISABLED_SettleLoop) {
-  auto db = childDatabase();
+  auto db = settleChildDatabase();
   ASSERT_TRUE(db);
-  FiscalYearGuard::setClock([] { return kSettleDay; }, [] { return QStringLiteral("10:20:30"); });
-  Session::instance().logIn(sessiontext::administrator(), fullRights());
   ScriptedMessages msgs;
   QElapsedTimer clock;
   clock.start();
@@ -264,14 +271,7 @@ TEST(InstallmentSettleChild, DISABLED_SettleLoop) {
       mark(d);
       QThread::msleep(3);
     };
-    AccountEntry e;
-    e.kind = EntryKind::Cash;
-    e.book.person = settlePerson();
-    e.received = true;
-    e.amount = 500;
-    e.sharh = insttext::installmentFor();
-    e.tarikh = kSettleDay;
-    ASSERT_EQ(saveAccountEntry(ctx, e, QStringLiteral("c")), EntrySave::Saved) << msgs.last().toStdString();
+    ASSERT_TRUE(payInstallment(ctx, SettleWay::Cash, true, 500)) << msgs.last().toStdString();
   }
 }
 
