@@ -9,6 +9,7 @@
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
@@ -186,18 +187,23 @@ std::optional<std::pair<qint64, QString>> companionOf(Database& db, const Cheque
 }
 
 // Runs `post` (which gives the new code) in one transaction with the moment
-// of the posting; a failure's box is shown and nothing stays. After the
-// commit the lists are told, `appended` when a new entry came.
+// of the posting, a new entry after the context's write that goes with it; a
+// failure's box is shown and nothing stays. After the commit the lists are
+// told, `appended` when a new entry came.
 std::optional<qint64> postInOneTransaction(const PostingContext& ctx, bool appended,
                                            const std::function<qint64(const QString& dateTime)>& post) {
   const QString dateTime = ctx.nowDateTime();
   qint64 code = 0;
   try {
     Transaction tx(ctx.db);
+    if (appended && ctx.alongside) ctx.alongside(ctx.db);
     code = post(dateTime);
     tx.commit();
   } catch (const std::exception& e) {
-    showSaveError(e);
+    if (isChangedByOthers(e))
+      warn(chqtext::errorCaption(), changedByOthersText(e));
+    else
+      showSaveError(e);
     return std::nullopt;
   }
   ChangeNotifier::announce({chequePostingTables(), appended});

@@ -194,6 +194,7 @@ bool savePaidTransfer(const PostingContext& ctx, PaidTransfer t, const QString& 
     if (!t.isChange() && t.entryDateTime.isEmpty()) t.entryDateTime = dateTime;
     const QString amal = t.isChange() ? words::opChange() : words::opAdd();
     Transaction tx(db);
+    if (!t.isChange() && ctx.alongside) ctx.alongside(db);
     if (t.fromBank()) {
       if (t.isChange()) deleteTransfer(ctx, *t.changing, t.book.ledgerTable, t.book.bookWord, amal);
       postBankTransfer(ctx, t, amal);
@@ -204,7 +205,7 @@ bool savePaidTransfer(const PostingContext& ctx, PaidTransfer t, const QString& 
     tx.commit();
   } catch (const std::exception& e) {
     if (isChangedByOthers(e)) {
-      warn(banktext::changeTransferCaption(), changedByOthersText(e));
+      warn(t.isChange() ? banktext::changeTransferCaption() : caption, changedByOthersText(e));
       return false;
     }
     showBankSaveError(e);

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <exception>
+#include <functional>
 
 class Database;
 
@@ -27,6 +28,12 @@ struct PostingContext {
   QString workingDate;
   // vBuyRowDiscountAsIncome: row discounts of purchases are posted as income.
   bool buyRowDiscountAsIncome = false;
+  // A write that must land with a new payment or not at all (the
+  // installment book's settled mark beside the payment that settles the
+  // installment). The saves of a new person-account entry, cheque, received
+  // transfer and paid transfer run it first inside their transaction; when
+  // it raises, the payment rolls back whole and the save tells why.
+  std::function<void(Database& db)> alongside = {};
 
   // Today's date text, the working date when one is fixed.
   QString today() const;

@@ -86,6 +86,10 @@ CardPaymentResult fieldReplyResult(const QString& reply) {
   const TerminalReply parsed(reply);
   CardPaymentResult r;
   r.paid = parsed.succeeded();
+  if (r.paid) {
+    r.reference = parsed.field(3);
+    r.maskedCard = maskCardNumber(parsed.cardNumber());
+  }
   if (!r.paid) r.notice = {CardPaymentNotice::Kind::ReplyError, cardtext::checkTerminalLead() + ltrIsolate(parsed.toText())};
   return r;
 }

@@ -58,6 +58,10 @@ struct CardPaymentNotice {
 struct CardPaymentResult {
   bool paid = false;
   CardPaymentNotice notice;
+  // Of a paid reply that gives them (the field kind): the terminal's
+  // retrieval reference number and the card, masked. What a refund goes by.
+  QString reference = {};
+  QString maskedCard = {};
 };
 
 // The code kind's answer `code`, `elapsedMs` after the request went out: "00"

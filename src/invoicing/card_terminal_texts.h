@@ -33,6 +33,15 @@ inline QString checkTerminalLead() {
 }
 inline QString errorCaption() { return QStringLiteral("خطا"); }
 inline QString paymentFailed() { return QStringLiteral("عملیات پرداخت انجام نشد"); }
+// A card charged for a sale that could not be saved: what the refund goes by.
+inline QString chargedNotSavedLead() {
+  return QStringLiteral("مبلغ از کارت مشتری برداشت شد اما فاکتور ذخیره نشد.\r\n"
+                        "برای برگرداندن وجه به دارنده کارت این مشخصات را نگه دارید:");
+}
+inline QString chargedAmount() { return QStringLiteral("\r\nمبلغ: "); }
+inline QString chargedCard() { return QStringLiteral("\r\nکارت: "); }
+inline QString chargedReference() { return QStringLiteral("\r\nشماره مرجع: "); }
+inline QString notGiven() { return QStringLiteral("نامشخص"); }
 inline QString createFailedLead() {
   return QStringLiteral("خطا در ایجاد فرم پوز\r\nاکتیوایکس دستگاه پوز نصب نمیباشد\r\n");
 }

@@ -218,13 +218,20 @@ std::optional<InstallmentBookRow> readInstallment(Database& db, qint64 id) {
 
 void markInstallmentSettled(Database& db, qint64 id) {
   Transaction tx(db);
-  try {
-    db.execOne(QStringLiteral("UPDATE tghest SET state = 1 WHERE Id = ? AND state = 0"), {id});
-  } catch (const DbError& e) {
-    if (e.kind() == DbError::Kind::RowChanged) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
-    throw;
+  // The condition decides between computers: on PostgreSQL a second update
+  // waits for the first one's commit and then finds the row settled; SQLite
+  // writes one transaction at a time.
+  if (db.exec(QStringLiteral("UPDATE tghest SET state = 1 WHERE Id = ? AND state = 0"), {id}) != 1) {
+    const bool gone = !db.scalar(QStringLiteral("SELECT Id FROM tghest WHERE Id = ?"), {id}).isValid();
+    throw ChangedByOthers(gone ? dbtext::rowChangedOrDeleted() : insttext::alreadySettled());
   }
   tx.commit();
+}
+
+PostingContext installmentSettlingContext(const PostingContext& ctx, qint64 id) {
+  PostingContext settling = ctx;
+  settling.alongside = [id](Database& db) { markInstallmentSettled(db, id); };
+  return settling;
 }
 
 qint64 openInstallmentsDue(Database& db, const QString& today) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <optional>
 
+#include "books/postings.h"
 #include "foundation/row_store.h"
 #include "foundation/window_registry.h"
 
@@ -126,8 +127,16 @@ void setInstallmentsSettled(Database& db, const QList<qint64>& ids, bool settled
 // The installment as stored now; nothing when it is gone.
 std::optional<InstallmentBookRow> readInstallment(Database& db, qint64 id);
 // Marks the installment settled only while it is still open: exactly one row
-// must change, else ChangedByOthers (settled or deleted by another computer).
+// must change, else ChangedByOthers, "این ردیف قبلا تسویه شده" when another
+// computer settled it, the row's "changed or deleted" text when it is gone.
 void markInstallmentSettled(Database& db, qint64 id);
+// The quick settle's payment and the installment's mark are one transaction:
+// the context the payment's dialog posts with makes the guarded mark first in
+// the payment's own transaction (PostingContext::alongside). Of two computers
+// settling one installment at once, the mark lets one through; the other's
+// payment rolls back whole and its dialog tells it the row was settled
+// meanwhile. A kill between the steps leaves neither.
+PostingContext installmentSettlingContext(const PostingContext& ctx, qint64 id);
 
 // The count of open installments due by `today`.
 qint64 openInstallmentsDue(Database& db, const QString& today);

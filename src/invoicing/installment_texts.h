@@ -97,7 +97,6 @@ inline QString chequeReceiveCaption() { return QStringLiteral("فرم دریاف
 inline QString chequePayCaption() { return QStringLiteral("فرم پرداخت چك-"); }
 inline QString transferReceiveCaption() { return QStringLiteral("فرم دریافت حواله-"); }
 inline QString bankPaymentCaption() { return QStringLiteral("پرداخت حواله از بانک"); }
-inline QString stateNotChanged() { return QStringLiteral("خطا: اطلاعات در حساب شخص ذخیره شد اما\r\nوضعیت سررسید قسط تغییر پیدا نکرد\r\nوضعیت سررسید را به صورت دستی تغییر دهید\r\nبرای مشاهده جزییات خطا تایید را انتخاب کنید"); }
 inline QString detailsButton() { return QStringLiteral("مشخصات"); }
 inline QString detailsLead() { return QStringLiteral("قسط مربوط به فاکتور شماره "); }
 inline QString detailsDate() { return QStringLiteral(" تاریخ "); }

@@ -1,8 +1,11 @@
 #include "invoicing/quick_settlement.h"
 
-#include "foundation/messages.h"
-#include "foundation/text/values.h"
+#include <QDebug>
+
 #include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "foundation/text/bidi_text.h"
+#include "foundation/text/values.h"
 #include "invoicing/card_terminal_texts.h"
 #include "invoicing/settlement_dialogs.h"
 #include "invoicing/settlement_texts.h"
@@ -24,18 +27,32 @@ SettlementValues storedSettlementOf(Database& db, const SettlementRequest& r, co
 namespace {
 
 // The amount received on the card terminal; every other outcome is told and
-// cancels the settlement.
-bool paidOnCardTerminal(const QString& amount, const QString& saleId, const QString& caption) {
-  std::optional<int> result;
+// cancels the settlement (nothing).
+std::optional<CardPaymentResult> paidOnCardTerminal(const QString& amount, const QString& saleId,
+                                                    const QString& caption) {
+  std::optional<CardPaymentResult> result;
   try {
     result = WindowRegistry::open(kCardTerminalPayment, CardPaymentRequest{amount, saleId});
   } catch (const std::exception& e) {
     fail(caption, cardtext::createFailedLead() + userErrorText(e));
-    return false;
+    return std::nullopt;
   }
-  if (result.value_or(2) == 1) return true;
+  if (result && result->paid) return result;
   fail(caption, cardtext::paymentFailed());
-  return false;
+  return std::nullopt;
+}
+
+// A card charged for a sale that was then not saved: what the shop refunds
+// by, on the screen and in the program's log.
+void tellChargedNotSaved(const QString& amount, const QString& number, const CardPaymentResult& paid,
+                         const QString& caption) {
+  const QString unknown = cardtext::notGiven();
+  const QString card = paid.maskedCard.isEmpty() ? unknown : paid.maskedCard;
+  const QString reference = paid.reference.isEmpty() ? unknown : paid.reference;
+  qCritical().noquote() << "card charged, invoice not saved: invoice" << number << "amount" << amount << "card" << card
+                        << "reference" << reference;
+  fail(caption, cardtext::chargedNotSavedLead() + cardtext::chargedAmount() + amount + cardtext::chargedCard() +
+                    ltrIsolate(card) + cardtext::chargedReference() + ltrIsolate(reference));
 }
 
 }  // namespace
@@ -72,9 +89,6 @@ bool quickSettlementLines(const SettlementRequest& r, Settlement& s, const QStri
       const auto details = WindowRegistry::open(kInvoiceCardTransferDialog,
                                                 CardTransferRequest{kindInfo(r.kind).word, r.number});
       if (!details || !*details) return false;
-      if (s.direction() == SettlementDirection::Received && r.choices.cardTerminal &&
-          !paidOnCardTerminal(formatAmount(rest), r.number, caption))
-        return false;
       formcheckh t = **details;
       t.mablagh = formatAmount(rest);
       s.addTransfer(t, transferLineText(s.direction(), t));
@@ -83,5 +97,22 @@ bool quickSettlementLines(const SettlementRequest& r, Settlement& s, const QStri
     case SettlementRoad::Advanced:
       break;
   }
+  return false;
+}
+
+bool settleOnQuickRoad(Database& db, const InvoiceToSave& invoice, Settlement& s, const QString& caption,
+                       const std::function<bool(Settlement&)>& save) {
+  const SettlementRequest& r = invoice.request;
+  if (!quickSettlementLines(r, s, caption)) return false;
+  const bool toTerminal = r.road == SettlementRoad::Card && s.direction() == SettlementDirection::Received &&
+                          r.choices.cardTerminal;
+  if (!toTerminal) return save(s);
+  // Nothing goes to the terminal for a sale the save would refuse.
+  if (!checkBeforeSave(db, invoice, s, caption)) return false;
+  const QString amount = formatAmount(r.total - s.sum(QLatin1Char('t')));
+  const std::optional<CardPaymentResult> paid = paidOnCardTerminal(amount, r.number, caption);
+  if (!paid) return false;
+  if (save(s)) return true;
+  tellChargedNotSaved(amount + QLatin1Char(' ') + invoice.currencyWord, r.number, *paid, caption);
   return false;
 }

@@ -5,8 +5,10 @@
 // the save runs at once.
 
 #include <QString>
+#include <functional>
 
 #include "invoicing/settlement.h"
+#include "invoicing/invoice_save.h"
 #include "invoicing/settlement_request.h"
 
 class Database;
@@ -22,7 +24,16 @@ SettlementValues storedSettlementOf(Database& db, const SettlementRequest& reque
 // first (an empty answer cancels) and becomes a t line; the rest R becomes
 // an n line (F5), a k line (F8, only for a defined person: otherwise
 // "فاكتور باید تسویه شود") or a card or transfer line from the details
-// dialog (F10); an amount received by card goes to the card terminal first
-// when the window says so, and only a payment it reports goes on. False when
-// cancelled.
+// dialog (F10). False when cancelled.
 bool quickSettlementLines(const SettlementRequest& request, Settlement& settlement, const QString& caption);
+
+// The quick road whole: its line, then `save`. An amount received by card
+// with the window's terminal item ticked goes to the card terminal first,
+// but only once the save's checks (checkBeforeSave) have passed, so that a
+// sale the save would refuse never charges a card; only a payment the
+// terminal reports goes on to the save. When the save still fails after
+// that, the message names the amount, the masked card and the terminal's
+// reference number, and the program's log keeps them, for the shop to
+// refund the customer by. Whether the invoice was saved.
+bool settleOnQuickRoad(Database& db, const InvoiceToSave& invoice, Settlement& settlement, const QString& caption,
+                       const std::function<bool(Settlement& settlement)>& save);

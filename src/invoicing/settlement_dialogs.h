@@ -10,6 +10,7 @@
 
 #include "banking/settlement_types.h"
 #include "foundation/window_registry.h"
+#include "invoicing/card_terminal_reply.h"
 
 struct SettlementDialogRequest {
   bool received = true;  // money received from the person, else paid to them
@@ -69,13 +70,14 @@ inline const WindowKey<std::optional<formcheckh>(const CardTransferRequest&)> kI
     "settlement.cardTransfer"};
 
 // The card terminal's payment of the amount of a quick card settlement (F10)
-// received with the terminal item ticked: 1 paid, anything else not paid. A
-// payment dialog that cannot be made raises its message.
+// received with the terminal item ticked: paid or not, with the reference
+// number and the masked card of a paid reply that gives them. A payment
+// dialog that cannot be made raises its message.
 struct CardPaymentRequest {
   QString amount;  // as the program holds it, in the unit of the terminal's settings
   QString saleId;  // the invoice number
 };
-inline const WindowKey<int(const CardPaymentRequest&)> kCardTerminalPayment{"settlement.cardTerminal"};
+inline const WindowKey<CardPaymentResult(const CardPaymentRequest&)> kCardTerminalPayment{"settlement.cardTerminal"};
 
 // The amount-weighted average due date of cheques ("due date", amount).
 inline const WindowKey<std::optional<QString>(const arrformchh&)> kChequeAverage{"settlement.chequeAverage"};

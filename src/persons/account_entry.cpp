@@ -270,6 +270,7 @@ EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, con
       const PostedEntry posted = postAccountEntry(ctx, e, words::opChange(), dateTime);
       if (mirror) postOpeningBalanceMirror(ctx, *mirror, posted.key, e.personAmount(), words::opChange(), dateTime);
     } else {
+      if (ctx.alongside) ctx.alongside(db);
       postAccountEntry(ctx, e, words::opAdd(), dateTime);
     }
     tx.commit();

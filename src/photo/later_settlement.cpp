@@ -49,6 +49,13 @@ void tellReceiptChangeFailure(const QString& caption, const std::exception& e) {
     showDlg(0, caption, phototext::processErrorLine() + exceptionText(e));
 }
 
+// A discount the settlement may give: none below zero, none above what is
+// left (a larger one would make the paid part negative and pay money out).
+bool laterDiscountFits(double remainder, double discount) {
+  const double d = roundTo(discount, 3);
+  return d >= 0 && (d == 0 || d <= remainder);
+}
+
 bool mayChangeReceipts(const QString& caption) {
   if (Session::instance().mayChangeDelete()) return true;
   inform(caption, sessiontext::changeDeleteRefused());
@@ -67,6 +74,7 @@ void writeRemainderSettlement(const PostingContext& ctx, const PhotoReceiptHeade
                               const QuickPayChoice& choice) {
   Database& db = ctx.db;
   const double remainder = roundTo(asRead.remainder(), 3);
+  if (!laterDiscountFits(remainder, choice.discount)) throw AppError(receiptlisttext::discountOutOfRange());
   const PhotoReceiptHeader h = lockReceiptAsRead(db, asRead);
   const QString dt = ctx.nowDateTime();
   // Money comes in for a sale and a purchase return, goes out otherwise.
@@ -171,6 +179,10 @@ LaterSettlement settleRemainderLater(const PostingContext& ctx, const PhotoRecei
   if (remainder == 0) {
     fail(caption, receiptlisttext::nothingLeft());
     return LaterSettlement::NothingLeft;
+  }
+  if (!laterDiscountFits(remainder, choice.discount)) {
+    fail(caption, receiptlisttext::discountOutOfRange());
+    return LaterSettlement::DiscountRefused;
   }
   try {
     Transaction tx(ctx.db);

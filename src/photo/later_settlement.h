@@ -19,13 +19,15 @@ QString laterSettlementSharh(const PhotoReceiptHeader& receipt);
 enum class LaterSettlement {
   Settled,
   NothingLeft,  // the remainder is 0: told, nothing written
+  DiscountRefused,  // a discount below zero or above the remainder: told, nothing written
   Refused,  // no right, or the receipt changed meanwhile: told, nothing written
   Failed,  // an error: told after the rollback, nothing written
 };
 
 // Settles the remainder R of `asRead` (the receipt as the list read it): the
 // paid part P = R less the discount in cash or by the chosen card or
-// transfer, the discount added to the receipt's. One transaction writes the
+// transfer, the discount added to the receipt's. A discount below zero or
+// above R would pay money out of a receipt that owes it: refused. One transaction writes the
 // receipt's cash or card column and its discount, the cash box or the bank
 // (a paid transfer records the bank it leaves, so that the receipt's delete
 // gives it back there) with their day-book rows, a transfer row of the
@@ -39,8 +41,9 @@ LaterSettlement settleRemainderLater(const PostingContext& ctx, const PhotoRecei
 
 // The settlement's writes inside the caller's transaction, the remainder
 // taken from `asRead`: raises ChangedByOthers (with the system's text) when
-// the receipt is gone or no longer what was read, and AppError or DbError on
-// another failure, for the caller to roll back.
+// the receipt is gone or no longer what was read, AppError for a discount
+// below zero or above the remainder, and AppError or DbError on another
+// failure, for the caller to roll back.
 void writeRemainderSettlement(const PostingContext& ctx, const PhotoReceiptHeader& asRead,
                               const QuickPayChoice& choice);
 

@@ -94,6 +94,9 @@ inline QString noKind() { return QStringLiteral("خرید، فروش یا برگ
 
 // The later settlement
 inline QString nothingLeft() { return QStringLiteral("مانده قبض صفر میباشد"); }
+inline QString discountOutOfRange() {
+  return QStringLiteral("مبلغ تخفیف نمی تواند کمتر از صفر یا بیشتر از مانده قبض باشد");
+}
 inline QString settleLead() { return QStringLiteral("تسویه قبض "); }
 inline QString serviceDiscountLead() { return QStringLiteral("صدور فاکتور عکاسی "); }
 inline QString personnelDiscountLead() { return QStringLiteral("تخفیف خدمات پرسنلی-قبض "); }

@@ -18,7 +18,6 @@ struct StudioLinePart {
   char side;  // z purchases and costs, s sales and income
   QString title;
   const char* amount;
-  QStringList amountWords;  // the values the amount compares, before those of the rows
   const char* from;  // the table and its conditions, "?" for each value
   enum Bounds { ReceiptDates, PlainDates, DayTimes } bounds;
   QStringList words;  // the kind and group words the conditions compare
@@ -30,31 +29,31 @@ QList<StudioLinePart> studioLineParts() {
   const QStringList buys = {photoPurchase(), photoPurchaseReturn()};
   const QStringList sells = {photoSale(), photoSaleReturn()};
   const QStringList services = {goodsServices(), goodsIncome()};
-  // A return counts against its kind: a returned sale takes its margin back,
-  // a returned purchase its cost.
-  const char* margin = "-sum(CASE WHEN khf = ? THEN -1 ELSE 1 END * (ghymat2 - ghymat) * tedad)";
-  const char* saleMargin = "sum(CASE WHEN khf = ? THEN -1 ELSE 1 END * (ghymat2 - ghymat) * tedad)";
-  const QStringList buyReturn = {photoPurchaseReturn()};
-  const QStringList sellReturn = {photoSaleReturn()};
+  // A return is summed with its kind's sales or purchases, sign unchanged:
+  // its save stores the two prices the other way round (a sales return's
+  // first price is what the customer gets back, its second the cost), so
+  // its margin or cost already counts against the kind.
+  const char* margin = "-sum((ghymat2 - ghymat) * tedad)";
+  const char* saleMargin = "sum((ghymat2 - ghymat) * tedad)";
   return {
-      {'z', personnelPurchase(), margin, buyReturn, "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND kalaid = 1 AND khf IN (?, ?)",
+      {'z', personnelPurchase(), margin, "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND kalaid = 1 AND khf IN (?, ?)",
        StudioLinePart::ReceiptDates, buys},
-      {'z', otherServicesPurchase(), margin, buyReturn,
+      {'z', otherServicesPurchase(), margin,
        "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND khf IN (?, ?) AND gooroh IN (?, ?) AND kalaid <> 1",
        StudioLinePart::ReceiptDates, buys + services},
-      {'z', consumablesAndGifts(), "sum(ghymat * tedad)", {}, "AMasraf WHERE tarikh >= ? AND tarikh <= ?",
+      {'z', consumablesAndGifts(), "sum(ghymat * tedad)", "AMasraf WHERE tarikh >= ? AND tarikh <= ?",
        StudioLinePart::PlainDates, {}},
-      {'z', expenses(), "sum(mablagh)", {}, "hazineh WHERE tarikh >= ? AND tarikh <= ? AND pardar = ?",
+      {'z', expenses(), "sum(mablagh)", "hazineh WHERE tarikh >= ? AND tarikh <= ? AND pardar = ?",
        StudioLinePart::DayTimes, {pardarExpense()}},
-      {'s', personnelSale(), saleMargin, sellReturn, "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND kalaid = 1 AND khf IN (?, ?)",
+      {'s', personnelSale(), saleMargin, "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND kalaid = 1 AND khf IN (?, ?)",
        StudioLinePart::ReceiptDates, sells},
-      {'s', otherServicesSale(), saleMargin, sellReturn,
+      {'s', otherServicesSale(), saleMargin,
        "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND khf IN (?, ?) AND gooroh IN (?, ?) AND kalaid <> 1",
        StudioLinePart::ReceiptDates, sells + services},
-      {'s', goodsSaleProfit(), saleMargin, sellReturn,
+      {'s', goodsSaleProfit(), saleMargin,
        "VTranskala WHERE tarikhv >= ? AND tarikhv <= ? AND khf IN (?, ?) AND gooroh <> ? AND gooroh <> ?",
        StudioLinePart::ReceiptDates, sells + services},
-      {'s', otherIncome(), "sum(mablagh)", {}, "hazineh WHERE tarikh >= ? AND tarikh <= ? AND pardar = ?",
+      {'s', otherIncome(), "sum(mablagh)", "hazineh WHERE tarikh >= ? AND tarikh <= ? AND pardar = ?",
        StudioLinePart::DayTimes, {pardarIncome()}},
   };
 }
@@ -95,7 +94,6 @@ StudioReport readStudioReport(Database& db, const std::optional<StudioReportRang
     selects << QStringLiteral("SELECT %1 AS pos, %2 AS amount FROM %3")
                    .arg(i)
                    .arg(QLatin1String(p.amount), QLatin1String(p.from));
-    for (const QString& w : p.amountWords) values << w;
     if (p.bounds == StudioLinePart::DayTimes)
       values << ends.from + QStringLiteral("-00:00:00") << ends.to + QStringLiteral("-23:59:59");
     else

@@ -2,7 +2,10 @@
 // unit, the amount the terminal gets, the settings file, the reply's fields,
 // texts and outcome, and the line client against a terminal the test runs on
 // 127.0.0.1: paid, refused, no answer, a cancel soon or late after the
-// request, a cancel asked for, and a second request while one runs.
+// request, a cancel asked for, and a second request while one runs. The quick
+// card settlement of a sale on both engines: the save's checks before the
+// amount goes out, and a card charged for a sale that could not be saved
+// named on the screen and in the log.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +14,18 @@
 #include <QTimer>
 #include <optional>
 
+#include "banking/cheque_writers.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
+#include "foundation/text/values.h"
 #include "invoicing/card_terminal.h"
 #include "invoicing/card_terminal_texts.h"
+#include "invoicing/quick_settlement.h"
+#include "invoicing/settlement_dialogs.h"
+#include "invoicing/settlement_texts.h"
+#include "save_fixture.h"
+#include "support/scripted_messages.h"
 #include "support/fake_card_terminal.h"
 #include "support/temp_data_folder.h"
 
@@ -442,5 +452,122 @@ TEST(CardTerminalClient, SecondRequestWhileOneRunsIsNotPaid) {
   ASSERT_TRUE(third.ended());
   EXPECT_TRUE(third.result->paid);
 }
+
+// ---------------------------------------------------------------- the quick card settlement
+
+// The program's log as a test reads it.
+QStringList gCardLog;
+void keepCardLog(QtMsgType, const QMessageLogContext&, const QString& text) { gCardLog << text; }
+
+// A sale of 3,000 to Ali settled with F10 into the bank Mellat, the amount
+// sent to a terminal of the field kind the test runs; `duringPayment` runs
+// after the amount went out and before the terminal's answer is read.
+class CardQuickSettlementTest : public InvoicingTest {
+ protected:
+  void SetUp() override {
+    InvoicingTest::SetUp();
+    books().addPerson(save::kAliCode, save::kAli);
+    ArticleSpec tea{QStringLiteral("چای")};
+    tea.salePrice = 1000;
+    tea.buyPrice = 800;
+    teaCode = books().addArticle(tea);
+    insertBank(db(), QStringLiteral("bank"), QStringLiteral("ملت"), QStringLiteral("1-2"), 0, QString());
+    WindowRegistry::provide(kInvoiceCardTransferDialog, [](const CardTransferRequest&) {
+      formcheckh t;
+      t.bank = QStringLiteral("ملت");
+      t.shoomarehhesab = QStringLiteral("1-2");
+      t.tarikhcheck = QStringLiteral("1402/05/10");
+      t.shoomarehch = QStringLiteral("0");
+      return std::optional<formcheckh>(t);
+    });
+    WindowRegistry::provide(kCardTerminalPayment, [this](const CardPaymentRequest& r) {
+      TerminalPayment payment(2);
+      payment.client->pay(static_cast<qint64>(toFloat(r.amount)), r.saleId);
+      if (duringPayment) duringPayment();
+      EXPECT_TRUE(payment.ended());
+      return payment.result.value_or(CardPaymentResult{});
+    });
+  }
+  void TearDown() override {
+    WindowRegistry::provide(kInvoiceCardTransferDialog, nullptr);
+    WindowRegistry::provide(kCardTerminalPayment, nullptr);
+    InvoicingTest::TearDown();
+  }
+  bool settleByCard() {
+    InvoiceToSave invoice;
+    invoice.request = save::request(InvoiceKind::Sale, save::kAli, QString::number(save::kAliCode),
+                                    {save::row(books(), teaCode, 3, 1000)});
+    invoice.request.road = SettlementRoad::Card;
+    invoice.request.choices.cardTerminal = true;
+    Settlement s(SettlementDirection::Received);
+    return settleOnQuickRoad(db(), invoice, s, QStringLiteral("c"), [&](Settlement& settled) {
+      return saveInvoice(save::context(books()), invoice, settled, QStringLiteral("c")).has_value();
+    });
+  }
+  void removeAli() {
+    books().fresh().openAnother()->exec(QStringLiteral("DELETE FROM mashkhas WHERE code = ?"), {save::kAliCode});
+  }
+  int invoices() { return books().count(QStringLiteral("SELECT count(*) FROM faktor01")); }
+
+  qint64 teaCode = 0;
+  std::function<void()> duringPayment;
+};
+
+TEST_P(CardQuickSettlementTest, PaidOnTheTerminalTheSaleIsSaved) {
+  ScriptedMessages msgs;
+  FakeCardTerminal terminal;
+  terminal.reply = "$POSBUY,0,3000,112233445566,778899,20250101120000,M1,T1,6037991234567890,1,,";
+  ASSERT_TRUE(settleByCard()) << msgs.last().toStdString();
+  ASSERT_EQ(terminal.lines().size(), 1);
+  EXPECT_EQ(terminal.lines().at(0).section(QLatin1Char(','), 1, 2), QStringLiteral("3000,1"));
+  EXPECT_EQ(invoices(), 1);
+  EXPECT_EQ(books().count(QStringLiteral("SELECT count(*) FROM checkk WHERE status='h' AND mablaghch=3000")), 1);
+  EXPECT_TRUE(msgs.shown().isEmpty());
+}
+
+// A sale the save would refuse (its person removed by another computer)
+// never charges a card: the save's own message, nothing sent, nothing saved.
+TEST_P(CardQuickSettlementTest, ASaleTheSaveRefusesIsNeverSentToTheTerminal) {
+  ScriptedMessages msgs;
+  FakeCardTerminal terminal;
+  terminal.reply = "$POSBUY,0,3000,112233445566,778899,20250101120000,M1,T1,6037991234567890,1,,";
+  removeAli();
+  EXPECT_FALSE(settleByCard());
+  EXPECT_EQ(msgs.last(), settletext::personWrong());
+  EXPECT_EQ(terminal.connections(), 0);
+  EXPECT_TRUE(terminal.lines().isEmpty());
+  EXPECT_EQ(invoices(), 0);
+}
+
+// The person removed while the customer paid: the save fails after the
+// terminal's paid answer. The message and the log name the amount, the
+// masked card and the reference number the refund goes by.
+TEST_P(CardQuickSettlementTest, ACardChargedForASaleNotSavedIsNamedForTheRefund) {
+  ScriptedMessages msgs;
+  FakeCardTerminal terminal;
+  terminal.reply = "$POSBUY,0,3000,112233445566,778899,20250101120000,M1,T1,6037991234567890,1,,";
+  duringPayment = [this] { removeAli(); };
+  gCardLog.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(keepCardLog);
+  const bool saved = settleByCard();
+  qInstallMessageHandler(previous);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(terminal.lines().size(), 1);
+  EXPECT_EQ(invoices(), 0);
+  EXPECT_TRUE(msgs.wasShown(settletext::personWrong()));
+  const QString told = msgs.last();
+  EXPECT_TRUE(told.startsWith(cardtext::chargedNotSavedLead())) << told.toStdString();
+  for (const QString& part : {QStringLiteral("3,000 ریال"), QStringLiteral("603799******7890"),
+                              QStringLiteral("112233445566")})
+    EXPECT_TRUE(told.contains(part)) << part.toStdString() << " in " << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("6037991234567890")));
+  const QString log = gCardLog.join(QLatin1Char('\n'));
+  for (const QString& part : {QStringLiteral("3,000 ریال"), QStringLiteral("603799******7890"),
+                              QStringLiteral("112233445566")})
+    EXPECT_TRUE(log.contains(part)) << part.toStdString() << " in " << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("6037991234567890")));
+}
+
+INSTANTIATE_ENGINES(CardQuickSettlementTest);
 
 }  // namespace

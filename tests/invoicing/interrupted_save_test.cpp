@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QThread>
 #include <functional>
 
@@ -19,17 +16,10 @@
 #include "invoicing/settlement_texts.h"
 #include "sample_books.h"
 #include "save_fixture.h"
+#include "support/child_test.h"
 #include "support/test_db.h"
 
 namespace {
-
-const char* kChildDbVar = "DAFTAR_POSTINGS_CHILD_DB";
-
-// The database the parent named, opened by the child; nothing when none.
-std::unique_ptr<Database> childDatabase() {
-  const auto info = ConnectionInfo::parse(QString::fromLocal8Bit(qgetenv(kChildDbVar)));
-  return info ? Database::open(*info) : nullptr;
-}
 
 // Runs only as the child: saves sale documents until it is killed (or stops
 // by itself after a bounded time).
@@ -97,32 +87,6 @@ TEST(InterruptedSaveChild, DISABLED_InvoiceSaveLoop) {
   }
 }
 
-// Starts the child's loop `test` on `target`, lets it commit a few documents
-// beyond `committed`, and kills it (SIGKILL) at a random moment.
-void killChildMidLoop(const char* test, const QString& target, const std::function<int()>& headers, int committed) {
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QString::fromLatin1(kChildDbVar), target);
-  // The child runs its one test whatever shard the parent belongs to.
-  env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-  env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.setStandardOutputFile(QProcess::nullDevice());
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=InterruptedSaveChild.") + QLatin1String(test),
-               QStringLiteral("--gtest_also_run_disabled_tests")});
-  ASSERT_TRUE(child.waitForStarted(10000));
-  QElapsedTimer clock;
-  clock.start();
-  while (headers() < committed + 3 && clock.elapsed() < 30000) QThread::msleep(5);
-  ASSERT_EQ(child.state(), QProcess::Running) << "the child stopped before it was killed";
-  QThread::msleep(QRandomGenerator::global()->bounded(1, 40));
-  child.kill();  // SIGKILL
-  ASSERT_TRUE(child.waitForFinished(10000));
-  EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
-}
-
 class InterruptedSaveTest : public EngineTest {};
 
 TEST_P(InterruptedSaveTest, KilledMidDocumentLeavesNoPartOfIt) {
@@ -137,7 +101,7 @@ TEST_P(InterruptedSaveTest, KilledMidDocumentLeavesNoPartOfIt) {
   int lastCount = 0;
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
-    killChildMidLoop("DISABLED_SaveLoop", target,
+    killChildMidLoop(QStringLiteral("InterruptedSaveChild.DISABLED_SaveLoop"), target,
                      [&] { return db().scalar(QStringLiteral("SELECT count(*) FROM faktor01")).toInt(); }, lastCount);
     if (HasFatalFailure()) return;
 
@@ -179,7 +143,7 @@ TEST_P(InterruptedInvoiceSaveTest, KilledMidSaveLeavesOnlyWholeInvoices) {
   int lastCount = 0;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    killChildMidLoop("DISABLED_InvoiceSaveLoop", target,
+    killChildMidLoop(QStringLiteral("InterruptedSaveChild.DISABLED_InvoiceSaveLoop"), target,
                      [&] { return books().count(QStringLiteral("SELECT count(*) FROM faktor01")); }, lastCount);
     if (HasFatalFailure()) return;
 

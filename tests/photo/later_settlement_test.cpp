@@ -234,6 +234,43 @@ TEST_P(LaterSettlementTest, RefusalsWriteNothing) {
   EXPECT_EQ(messages.last(), receiptlisttext::changedByOthers());
 }
 
+// A discount above what is owed would pay money out of the cash box or the
+// bank, one below zero would take more than is owed: both are refused with
+// the system's message, before anything is written (also when the writes
+// are called on their own).
+TEST_P(LaterSettlementTest, ADiscountAboveTheRemainderOrBelowZeroIsRefused) {
+  const qint64 fid = saveWithRemainder(PhotoKind::Sale, PhotoFamily::Service, 0, true);
+  const PhotoReceiptHeader read = listed(fid);
+  ASSERT_EQ(read.remainder(), 100);
+  const struct {
+    const char* name;
+    QuickPayKind pay;
+    double discount;
+  } cases[] = {
+      {"above_in_cash", QuickPayKind::Cash, 150},
+      {"above_by_card", QuickPayKind::CardTransfer, 150},
+      {"just_above", QuickPayKind::Cash, 100.01},
+      {"below_zero", QuickPayKind::Cash, -10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QMap<QString, double> now = state();
+    const double cash = readCashBalance(db());
+    ScriptedMessages messages;
+    EXPECT_EQ(settleRemainderLater(ctx(), read, choice(c.pay, c.discount), caption()),
+              LaterSettlement::DiscountRefused);
+    EXPECT_EQ(messages.last(), receiptlisttext::discountOutOfRange());
+    EXPECT_EQ(messages.shown().size(), 1);
+    {
+      Transaction tx(db());
+      EXPECT_THROW(writeRemainderSettlement(ctx(), read, choice(c.pay, c.discount)), AppError);
+    }
+    EXPECT_EQ(state(), now);
+    EXPECT_EQ(readCashBalance(db()), cash);
+    EXPECT_EQ(readPhotoReceiptHeader(db(), fid)->remainder(), 100);
+  }
+}
+
 // A discount of the whole remainder pays nothing: no cash row, no transfer
 // of 0; the discount and the person side are written, and the delete undoes
 // them.

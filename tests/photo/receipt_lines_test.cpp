@@ -42,7 +42,7 @@ class ReceiptLinesTest : public PhotoReportTest {
     for (int i = 0; i < m.rowCount(); ++i) keys << m.lineKey(i);
     return keys;
   }
-  QList<qint64> keys(std::initializer_list<const char*> names) {
+  QList<qint64> keys(const std::vector<const char*>& names) {
     QList<qint64> out;
     for (const char* n : names) out << key.value(QLatin1String(n));
     return out;
@@ -62,7 +62,9 @@ TEST_P(ReceiptLinesTest, SearchFiltersByDatesArticleTypeSizeGroupAndKinds) {
   struct Case {
     const char* what;
     std::function<void(ReceiptLineChoices&)> choose;
-    std::initializer_list<const char*> lines;
+    // Held by value: an initializer list member would point into an array
+    // that is gone once the table is built.
+    std::vector<const char*> lines;
   };
   const std::vector<Case> cases = {
       {"everything, by entry date", [](ReceiptLineChoices&) {},

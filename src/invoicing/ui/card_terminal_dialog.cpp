@@ -121,6 +121,7 @@ void CardTerminalDialog::cancelPayment() {
 void CardTerminalDialog::paymentEnded(const CardPaymentResult& result) {
   closePossible_ = true;
   result_ = result.paid ? 1 : 2;
+  ended_ = result;
   switch (result.notice.kind) {
     case CardPaymentNotice::Kind::None:
       break;
@@ -149,8 +150,10 @@ void CardTerminalDialog::reject() {
   if (closePossible_) QDialog::reject();
 }
 
-int payOnCardTerminal(const QString& amount, const QString& saleId, QWidget* parent) {
+CardPaymentResult payOnCardTerminal(const QString& amount, const QString& saleId, QWidget* parent) {
   auto dialog = CardTerminalDialog::createFromSettings(amount, saleId, parent);
   dialog->exec();
-  return dialog->formResult();
+  CardPaymentResult result = dialog->paymentResult();
+  result.paid = dialog->formResult() == 1;
+  return result;
 }

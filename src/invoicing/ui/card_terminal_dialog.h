@@ -35,6 +35,8 @@ class CardTerminalDialog : public QDialog {
   void setAmountUnit(int unit);
 
   int formResult() const { return result_; }
+  // How the payment ended (not paid until it has).
+  const CardPaymentResult& paymentResult() const { return ended_; }
   bool closePossible() const { return closePossible_; }
 
   QLabel* lblStatus = nullptr;
@@ -59,12 +61,13 @@ class CardTerminalDialog : public QDialog {
   QString address_;
   int unit_;
   int result_ = 2;
+  CardPaymentResult ended_;
   bool closePossible_ = false;
   bool requestSent_ = false;
   std::unique_ptr<CardTerminal> terminal_;
 };
 
 // The payment of the quick card settlement: the dialog of the settings shown
-// modally; 1 only when the terminal reported the payment. A dialog that
+// modally; paid only when the terminal reported the payment. A dialog that
 // cannot be made raises its message.
-int payOnCardTerminal(const QString& amount, const QString& saleId, QWidget* parent);
+CardPaymentResult payOnCardTerminal(const QString& amount, const QString& saleId, QWidget* parent);

@@ -342,12 +342,13 @@ std::optional<InstallmentBookRow> InstallmentBookWindow::openCurrentRow() {
 void InstallmentBookWindow::quickSettle(int way) {
   const std::optional<InstallmentBookRow> row = openCurrentRow();
   if (!row) return;
-  const PostingContext ctx = currentPostingContext(db_);
+  // The dialog's save posts the payment and marks the installment settled
+  // in one transaction; a computer that settled it meanwhile refuses it.
+  const PostingContext ctx = installmentSettlingContext(currentPostingContext(db_), row->id);
   StatementBook book;
   book.person = row->personName;
   const QString sharh = insttext::installmentFor() + row->dueDate;
   const bool received = row->received();
-  bool posted = false;
   if (way == 0) {
     AccountEntry entry;
     entry.kind = EntryKind::Cash;
@@ -357,32 +358,24 @@ void InstallmentBookWindow::quickSettle(int way) {
     entry.sharh = sharh;
     AccountEntryDialog dialog(ctx, entry, false, false, this);
     dialog.nn->setEnabled(false);  // the installment's direction
-    posted = dialog.exec() == QDialog::Accepted;
+    dialog.exec();
   } else if (way == 1) {
     ChequeDialog dialog(ctx, received ? kChequeReceive : kChequePay, book, this);
     dialog.setAmount(row->amount);
     dialog.setDescription(sharh);
-    posted = dialog.exec() == QDialog::Accepted;
+    dialog.exec();
   } else if (received) {
     TransferDialog dialog(ctx, kTransferReceive, book, this);
     dialog.setAmount(row->amount);
     dialog.setDescription(sharh);
-    posted = dialog.exec() == QDialog::Accepted;
+    dialog.exec();
   } else {
     formcheckh preset;
     preset.mablagh = shortestDecimal(row->amount);
     preset.sharh = sharh;
-    posted = openNewBankTransfer(ctx, book, preset, this);
+    openNewBankTransfer(ctx, book, preset, this);
   }
-  if (posted) markSettledAfterPosting(row->id);
-}
-
-void InstallmentBookWindow::markSettledAfterPosting(qint64 id) {
-  try {
-    markInstallmentSettled(db_, id);
-  } catch (const std::exception& e) {
-    fail(windowTitle(), insttext::stateNotChanged() + QStringLiteral("\r\n") + userErrorText(e));
-  }
+  // Posted, refused or cancelled: the row as it stands now.
   reload();
 }
 

@@ -88,7 +88,6 @@ class InstallmentBookWindow : public ListWindow {
   // The current row, re-read: none when no row is current or it is gone
   // (after the message); a settled one is refused.
   std::optional<InstallmentBookRow> openCurrentRow();
-  void markSettledAfterPosting(qint64 id);
   int currentRow() const;
 
   Database& db_;

@@ -114,10 +114,13 @@ SettlementOutcome settleInvoiceRequest(Database& db, const SettlementRequest& re
   }
   Settlement settlement(requestDirection(request));
   const QString caption = settlementWindowCaption(request);
-  if (!quickSettlementLines(request, settlement, caption)) return SettlementOutcome::NotSaved;
-  return saveSettledInvoice(db, request, settlement, false, caption, parent)
-             ? SettlementOutcome::Saved
-             : SettlementOutcome::NotSaved;
+  InvoiceToSave invoice;
+  invoice.request = request;
+  invoice.currencyWord = currencyWord();
+  const bool saved = settleOnQuickRoad(db, invoice, settlement, caption, [&](Settlement& s) {
+    return saveSettledInvoice(db, request, s, false, caption, parent).has_value();
+  });
+  return saved ? SettlementOutcome::Saved : SettlementOutcome::NotSaved;
 }
 
 // ---------------------------------------------------------------- the window

@@ -314,6 +314,18 @@ class InstallmentBookWindowTest : public InstallmentWindowsTest {
     QTest::mouseClick(book->btnquick, Qt::LeftButton);
     QApplication::processEvents();
   }
+  // Of the two unpaid rows, the received installment, chosen.
+  InstallmentBookRow chooseReceivedRow(InstallmentBookWindow* book) {
+    EXPECT_EQ(book->model()->rowCount(), 2);
+    const int received = book->model()->row(0).received() ? 0 : 1;
+    book->selectRows({received});
+    return book->model()->row(received);
+  }
+  // `act` on the cash dialog the quick settle's menu opens.
+  void onCashDialog(const std::function<void(AccountEntryDialog*)>& act) {
+    onNextModalWhen([](QWidget* modal) { return qobject_cast<AccountEntryDialog*>(modal) != nullptr; },
+                    [act](QWidget* modal) { act(qobject_cast<AccountEntryDialog*>(modal)); });
+  }
   std::unique_ptr<TestHost> host;
   QString today;
 };
@@ -372,16 +384,10 @@ TEST_F(InstallmentBookWindowTest, QuickSettleInCashPostsTheReceiptAndMarksTheRow
   ScriptedMessages msgs;
   InstallmentBookWindow* book = openBook("actUnpaidGhests");
   ASSERT_NE(book, nullptr);
-  ASSERT_EQ(book->model()->rowCount(), 2);
-  const int received = book->model()->row(0).received() ? 0 : 1;
-  const InstallmentBookRow row = book->model()->row(received);
-  book->selectRows({received});
+  const InstallmentBookRow row = chooseReceivedRow(book);
   bool seen = false;
   // After the quick settle's menu, the cash receipt.
-  onNextModalWhen([](QWidget* modal) { return qobject_cast<AccountEntryDialog*>(modal) != nullptr; },
-                  [&](QWidget* modal) {
-    auto* d = qobject_cast<AccountEntryDialog*>(modal);
-    ASSERT_NE(d, nullptr);
+  onCashDialog([&](AccountEntryDialog* d) {
     seen = true;
     EXPECT_EQ(d->Mablagh->text(), QStringLiteral("500"));
     EXPECT_EQ(d->Sharh->text(), insttext::installmentFor() + row.dueDate);
@@ -411,6 +417,33 @@ TEST_F(InstallmentBookWindowTest, QuickSettleInCashPostsTheReceiptAndMarksTheRow
   quickSettleInCash(book);
   EXPECT_EQ(msgs.last(), insttext::alreadySettled());
   EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), 2);
+  book->close();
+}
+
+// Another computer settles the installment while this one's cash dialog is
+// open: OK is refused with the row settled meanwhile, no receipt is posted,
+// and the dialog stays for the user to close.
+TEST_F(InstallmentBookWindowTest, QuickSettleRefusedWhenSettledWhileTheDialogWasOpen) {
+  ScriptedMessages msgs;
+  InstallmentBookWindow* book = openBook("actUnpaidGhests");
+  ASSERT_NE(book, nullptr);
+  const InstallmentBookRow row = chooseReceivedRow(book);
+  bool seen = false;
+  onCashDialog([&](AccountEntryDialog* d) {
+    seen = true;
+    books.fresh().openAnother()->exec(QStringLiteral("UPDATE tghest SET state=1 WHERE Id=?"), {row.id});
+    focusOn(d->btnok);
+    enterKey();
+    TRY_EXPECT_TRUE(msgs.wasShown(insttext::alreadySettled()));
+    EXPECT_TRUE(d->isVisible());
+    d->btncan->click();
+  });
+  quickSettleInCash(book);
+  ASSERT_TRUE(seen) << msgs.shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_DOUBLE_EQ(readCashBalance(books.db()), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM ashkhas"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), 0);
+  TRY_EXPECT_EQ(book->model()->rowCount(), 1);
   book->close();
 }
 

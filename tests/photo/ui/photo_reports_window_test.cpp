@@ -55,7 +55,8 @@ class PhotoReportsWindowTest : public PhotoReportTest {
     addReportReceipt(photoSale(), QStringLiteral("1403/02/08"), {{goods, 1, 100, 150, {}, {}, 10}, {service, 2, 0, 500}});
     addReportReceipt(photoSale(), QStringLiteral("1403/02/09"), {{goods, 1, 100, 150, {}, {}, 20}});
     addReportReceipt(photoSale(), QStringLiteral("1403/02/10"), {{goods, 1, 100, 150}});
-    addReportReceipt(photoSaleReturn(), QStringLiteral("1403/02/10"), {{goods, 1, 100, 150, {}, {}, 5}});
+    // A return as its save lays it: the price given back first, the cost second.
+    addReportReceipt(photoSaleReturn(), QStringLiteral("1403/02/10"), {{goods, 1, 150, 100, {}, {}, 5}});
     addReportReceipt(photoPurchase(), QStringLiteral("1403/02/10"), {{gift, 3, 100, 0}});
     host = std::make_unique<TestHost>(db(), nullptr);
     installPhoto(*host);
@@ -129,13 +130,14 @@ TEST_P(PhotoReportsWindowTest, LinesReportSearchesCountsSortsSumsAndPrints) {
   EXPECT_EQ(w->edtsumsell->text(), QStringLiteral("3"));
   EXPECT_EQ(w->edtsumbuy->text(), QStringLiteral("1"));
   EXPECT_EQ(w->edttedadkol->text(), QStringLiteral("-2"));
-  EXPECT_EQ(w->edtsood->text(), QStringLiteral("200"));
+  // Three frames sold at a margin of 50, one returned as its save lays it.
+  EXPECT_EQ(w->edtsood->text(), QStringLiteral("100"));
   EXPECT_TRUE(w->choices().articleOn);
 
   // Every line of the preset search; the loss is tinted.
   w->search(defaultReceiptLineChoices(saveDay()));
   ASSERT_EQ(w->shownCount(), 6);
-  EXPECT_EQ(w->edtsood->text(), QStringLiteral("900"));
+  EXPECT_EQ(w->edtsood->text(), QStringLiteral("800"));
   // A title click sorts by its column; the row numbers' title sorts nothing.
   QHeaderView* header = w->view()->horizontalHeader();
   emit header->sectionClicked(kRlColProfit);
@@ -149,7 +151,7 @@ TEST_P(PhotoReportsWindowTest, LinesReportSearchesCountsSortsSumsAndPrints) {
   // The popup's sums over the selected lines, the VAT over every line.
   w->selectRows({0, 1});
   w->showSelectedProfit();
-  EXPECT_EQ(msgs.last(), QStringLiteral("مجموع سود:\r\n-250"));
+  EXPECT_EQ(msgs.last(), QStringLiteral("مجموع سود:\r\n-350"));  // the gifts bought and the return
   pressButton(w->btnSumVat);
   EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("ارزش افزوده فروش: 30\r\nارزش افزوده برگشت فروش: 5\r\n")));
 
@@ -177,7 +179,7 @@ TEST_P(PhotoReportsWindowTest, LinesReportSearchesCountsSortsSumsAndPrints) {
   EXPECT_TRUE(text.contains(QStringLiteral("ریز فروش"))) << text.toStdString();
   // The footer's figures of the two lines (pdftotext gives the line's
   // runs in their visual order).
-  for (const char* part : {"خروجی 1", "ورودی 3", "مجموع سود", "250-"})
+  for (const char* part : {"خروجی 0", "ورودی 4", "مجموع سود", "350-"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
 }
 

@@ -1,0 +1,44 @@
+#include "support/child_test.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+
+std::unique_ptr<Database> childDatabase() {
+  const auto info = ConnectionInfo::parse(QString::fromLocal8Bit(qgetenv(kChildDatabaseVar)));
+  return info ? Database::open(*info) : nullptr;
+}
+
+std::unique_ptr<QProcess> startChildTest(const QString& suiteAndTest, const QString& target,
+                                         const QProcessEnvironment& extra, bool readOutput) {
+  auto child = std::make_unique<QProcess>();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kChildDatabaseVar), target);
+  for (const QString& key : extra.keys()) env.insert(key, extra.value(key));
+  // The child runs its one test whatever shard the parent belongs to.
+  env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+  env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+  child->setProcessEnvironment(env);
+  child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  if (!readOutput) child->setStandardOutputFile(QProcess::nullDevice());
+  child->start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=") + suiteAndTest, QStringLiteral("--gtest_also_run_disabled_tests")});
+  return child;
+}
+
+void killChildMidLoop(const QString& suiteAndTest, const QString& target, const std::function<int()>& progress,
+                      int committed, int ahead) {
+  std::unique_ptr<QProcess> child = startChildTest(suiteAndTest, target, QProcessEnvironment(), false);
+  ASSERT_TRUE(child->waitForStarted(10000));
+  QElapsedTimer clock;
+  clock.start();
+  while (progress() < committed + ahead && clock.elapsed() < 30000) QThread::msleep(5);
+  ASSERT_EQ(child->state(), QProcess::Running) << "the child stopped before it was killed";
+  QThread::msleep(QRandomGenerator::global()->bounded(1, 40));
+  child->kill();  // SIGKILL
+  ASSERT_TRUE(child->waitForFinished(10000));
+  EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The test program run again as a child process that runs one disabled test
+// of its own, as another computer or a program killed mid-work would: the
+// child finds the database the parent named in its environment, the parent
+// waits for it, reads what it printed, or kills it (SIGKILL).
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "foundation/db/database.h"
+
+// The environment entry that names the child's database.
+inline const char* kChildDatabaseVar = "DAFTAR_CHILD_DB";
+
+// The child's connection to the database the parent named; nothing when none
+// was named (the test then runs only as a child).
+std::unique_ptr<Database> childDatabase();
+
+// Starts `suiteAndTest` ("Suite.DISABLED_Name") of this program on the
+// database `target` (a connection string), with `extra` entries in its
+// environment; its standard output is read back (or dropped without
+// `readOutput`), its errors go to the parent's.
+std::unique_ptr<QProcess> startChildTest(const QString& suiteAndTest, const QString& target,
+                                         const QProcessEnvironment& extra = QProcessEnvironment(),
+                                         bool readOutput = true);
+
+// Starts the child's loop, waits until `progress` has gone `ahead` past
+// `committed`, lets it run a random 1 to 40 ms more and kills it (SIGKILL).
+void killChildMidLoop(const QString& suiteAndTest, const QString& target, const std::function<int()>& progress,
+                      int committed, int ahead = 3);
