@@ -34,6 +34,7 @@
 #include "fiscal/fiscal_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
+#include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
@@ -457,55 +458,45 @@ void expectWholeBackup(Engine engine, const QString& path) {
 class Saver {
  public:
   Saver(const ConnectionInfo& info, const QString& path, const QString& dataFolder, int saves = 0) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The child runs its one test whatever share of the tests this process runs.
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    env.insert(QStringLiteral("DAFTAR_SAVER_CONNECTION"), info.toString());
+    QProcessEnvironment env;
     env.insert(QStringLiteral("DAFTAR_SAVER_PATH"), path);
     env.insert(QStringLiteral("DAFTAR_SAVER_DATA"), dataFolder);
     env.insert(QStringLiteral("DAFTAR_SAVER_SAVES"), QString::number(saves));
-    process_.setProcessEnvironment(env);
-    process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_filter=BackupSaverChild.*"), QStringLiteral("--gtest_brief=1")});
+    process_ = startChildTest(QStringLiteral("BackupSaverChild.DISABLED_SavesUntilKilled"), info.toString(), env);
   }
   ~Saver() {
-    process_.kill();
-    process_.waitForFinished();
+    process_->kill();
+    process_->waitForFinished();
   }
   // Waits until it is about to save; false when it ended first.
   bool waitUntilSaving() {
     while (!output_.contains("saver-ready")) {
-      if (!process_.waitForReadyRead(60000)) return false;
-      output_ += process_.readAll();
+      if (!process_->waitForReadyRead(60000)) return false;
+      output_ += process_->readAll();
     }
     return true;
   }
-  qint64 pid() const { return process_.processId(); }
+  qint64 pid() const { return process_->processId(); }
   void killNow() {
-    ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
-    process_.waitForFinished();
+    ::kill(static_cast<pid_t>(process_->processId()), SIGKILL);
+    process_->waitForFinished();
   }
   bool finish() {
-    process_.waitForFinished(120000);
-    output_ += process_.readAll();
-    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    process_->waitForFinished(120000);
+    output_ += process_->readAll();
+    return process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == 0;
   }
   QByteArray output() const { return output_; }
 
  private:
-  QProcess process_;
+  std::unique_ptr<QProcess> process_;
   QByteArray output_;
 };
 
-TEST(BackupSaverChild, SavesUntilKilled) {
-  const QByteArray connection = qgetenv("DAFTAR_SAVER_CONNECTION");
-  if (connection.isEmpty()) GTEST_SKIP() << "started by the killed-save tests only";
+TEST(BackupSaverChild, DISABLED_SavesUntilKilled) {
   setDataFolder(QString::fromLocal8Bit(qgetenv("DAFTAR_SAVER_DATA")));
-  const auto info = ConnectionInfo::parse(QString::fromLocal8Bit(connection));
-  ASSERT_TRUE(info.has_value());
-  auto db = Database::open(*info);
+  auto db = childDatabase();
+  ASSERT_TRUE(db);
   const QString path = QString::fromLocal8Bit(qgetenv("DAFTAR_SAVER_PATH"));
   const int saves = qEnvironmentVariableIntValue("DAFTAR_SAVER_SAVES");
   fputs("saver-ready\n", stdout);
