@@ -1032,6 +1032,7 @@ SaveChoices InvoiceWindow::choices() const {
   c.fromConvertor = bolFromConvertor;
   c.decimalsAllowed = options_.decimals();
   c.extraFooter = variable_footer;
+  c.printedWidths = printedWidths();
   return c;
 }
 
