@@ -32,6 +32,19 @@ bool HelpWindow::showHlp(const QString& topic) {
   return true;
 }
 
+bool HelpWindow::showBeside(const QString& topic) {
+  const QUrl url = helpPageUrl(topic);
+  if (url.isEmpty()) return false;
+  browser_->setSource(url);
+  if (!isVisible()) {
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
+  raise();
+  return true;
+}
+
 void HelpWindow::showEvent(QShowEvent* event) {
   autoShow_->setChecked(getAutoShowHlp());
   QWidget::showEvent(event);
