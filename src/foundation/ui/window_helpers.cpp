@@ -110,12 +110,15 @@ QString columnTitle(const QTableView* grid, int column) {
 }
 }  // namespace
 
-void loadGridWidths(QTableView* grid, const QString& name) {
+void loadGridWidths(QTableView* grid, const QString& name, bool shown) {
   if (!grid->model()) return;
   const QList<GridColumn> stored = loadGridColumns(gridWidthsPath(name));
   for (int c = 0; c < grid->model()->columnCount(); ++c)
     for (const GridColumn& s : stored)
-      if (s.field == columnTitle(grid, c) && s.width > 0) grid->setColumnWidth(c, s.width);
+      if (s.field == columnTitle(grid, c)) {
+        if (shown) grid->setColumnHidden(c, !s.visible);
+        if (s.width > 0) grid->setColumnWidth(c, s.width);
+      }
 }
 
 void saveGridWidths(const QTableView* grid, const QString& name) {
