@@ -342,6 +342,51 @@ TEST_P(RestaurantWindowsTest, ReportGridsSortByTheirTitlesAndKeepTheirLayoutsAnd
   EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("GSize/rdgrepkoly10"))));
 }
 
+// The kitchen window's grids likewise: sorted at a click on a title (stock
+// as numbers), their layouts and the goods grid's height kept.
+TEST_P(RestaurantWindowsTest, KitchenGridsSortByTheirTitlesAndKeepTheirLayoutsAndHeight) {
+  const qint64 rice = article("rice", 1);
+  const qint64 bread = article("bread", 1);
+  db().exec("UPDATE anbar SET tedad = 10 WHERE cod = ?", {rice});
+  db().exec("UPDATE anbar SET tedad = 9 WHERE cod = ?", {bread});
+  IniFile::write(programIniPath(), ktext::heightSection(), ktext::goodsGridHeightKey(true), QStringLiteral("160"));
+  ScriptedMessages m;
+  answerRange(QString(), QString());
+  host->action("RActTrans")->trigger();
+  KitchenWindow* w = restaurantKitchenWindow(false);
+  ASSERT_NE(w, nullptr);
+  TRY_ASSERT_TRUE(w->isVisible());
+  TRY_EXPECT_EQ(w->DBGrid2->height(), 160);
+
+  constexpr int kName = 1;
+  constexpr int kStock = 2;
+  QHeaderView* titles = w->DBGrid2->horizontalHeader();
+  const auto clickTitle = [titles](int column) {
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                             titles->height() / 2));
+  };
+  const auto firstName = [w] { return w->DBGrid2->model()->index(0, kName).data().toString(); };
+  clickTitle(kStock);  // 9 before 10
+  TRY_EXPECT_EQ(firstName(), QStringLiteral("bread"));
+  clickTitle(kStock);
+  TRY_EXPECT_EQ(firstName(), QStringLiteral("rice"));
+
+  w->DBGrid2->setColumnWidth(kName, 171);
+  w->close();
+  TRY_ASSERT_FALSE(w->isVisible());
+  EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("GSize/rdganbar"))));
+  EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("GSize/rdgtrans"))));
+  EXPECT_EQ(IniFile::read(programIniPath(), ktext::heightSection(), ktext::goodsGridHeightKey(true)),
+            QString::number(w->DBGrid2->height()));
+  w->DBGrid2->setColumnWidth(kName, 60);
+  answerRange(QString(), QString());
+  host->action("RActTrans")->trigger();
+  TRY_ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(w->DBGrid2->columnWidth(kName), 171);
+  w->close();
+}
+
 TEST_P(RestaurantWindowsTest, ProfitReportKeepsWhatItFilledWhenTheRestaurantIsOutOfReach) {
   restaurant().exec("INSERT INTO rfakitM (tedad, ghymat) VALUES (2, 1000)");
   restaurant().exec("INSERT INTO RHazinehDaramad (MABLAGH, tarikh) VALUES (-500, '1403/05/04')");
