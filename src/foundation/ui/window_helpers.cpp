@@ -1,5 +1,8 @@
 #include "foundation/ui/window_helpers.h"
 
+#include <memory>
+#include <utility>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -263,10 +266,13 @@ void normalizeFormDigits(QWidget* window) {
 void sortOnHeaderClicks(QTableView* view, QSortFilterProxyModel* model) {
   QHeaderView* header = view->horizontalHeader();
   header->setSectionsClickable(true);
-  QObject::connect(header, &QHeaderView::sectionClicked, view, [header, model](int column) {
-    const bool again = header->isSortIndicatorShown() && header->sortIndicatorSection() == column &&
-                       header->sortIndicatorOrder() == Qt::AscendingOrder;
+  // The order last sorted by, kept here: the header flips its own indicator
+  // before it reports the click, so the indicator cannot tell a second click.
+  auto last = std::make_shared<std::pair<int, Qt::SortOrder>>(-1, Qt::AscendingOrder);
+  QObject::connect(header, &QHeaderView::sectionClicked, view, [header, model, last](int column) {
+    const bool again = last->first == column && last->second == Qt::AscendingOrder;
     const Qt::SortOrder order = again ? Qt::DescendingOrder : Qt::AscendingOrder;
+    *last = {column, order};
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, order);
     model->sort(column, order);

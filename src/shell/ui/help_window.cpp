@@ -1,7 +1,10 @@
 #include "shell/ui/help_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/settings/settings_new_pref.h"
@@ -36,12 +39,21 @@ bool HelpWindow::showBeside(const QString& topic) {
   const QUrl url = helpPageUrl(topic);
   if (url.isEmpty()) return false;
   browser_->setSource(url);
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  const QPointer<QWidget> focus = QApplication::focusWidget();
   if (!isVisible()) {
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
   }
   raise();
+  // A platform that activates every window it shows gives the activation back.
+  if (active && active != this)
+    QTimer::singleShot(0, active, [active, focus] {
+      if (!active || QApplication::activeWindow() == active) return;
+      active->activateWindow();
+      if (focus) focus->setFocus(Qt::OtherFocusReason);
+    });
   return true;
 }
 

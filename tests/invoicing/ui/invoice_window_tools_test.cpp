@@ -278,8 +278,8 @@ TEST_F(InvoiceWindowToolsTest, PrintAfterTheSaveIsLaidOutAsTheWindowsPrintedList
   ScriptedMessages msgs;
   InvoiceWindow* w = saleToAli();
   w->chkprn->setChecked(true);
-  // A column the layout narrows to nothing does not print: the quantities.
-  w->lvprn->horizontalHeader()->resizeSection(kPrnQuantity, 5);
+  // A column the layout leaves out does not print: the quantities.
+  w->lvprn->setColumnHidden(kPrnQuantity, true);
   QTemporaryDir out;
   const QString pdf = out.filePath(QStringLiteral("saved.pdf"));
   savePreviewAs(pdf);

@@ -50,6 +50,20 @@
 
 namespace {
 
+// A click in the middle of the column's title, wherever the right-to-left
+// header draws it.
+void clickColumnTitle(QHeaderView* titles, int column) {
+  int first = -1;
+  int last = -1;
+  for (int x = 0; x < titles->viewport()->width(); ++x)
+    if (titles->logicalIndexAt(x) == column) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  ASSERT_GE(first, 0) << "no title of column " << column;
+  QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint((first + last) / 2, titles->height() / 2));
+}
+
 class RestaurantWindowsTest : public RestaurantBooksTest {
  protected:
   void SetUp() override {
@@ -298,11 +312,7 @@ TEST_P(RestaurantWindowsTest, ReportGridsSortByTheirTitlesAndKeepTheirLayoutsAnd
   TRY_EXPECT_EQ(w->DBGrid1->height(), 150);
 
   QHeaderView* titles = w->dgkitchen->horizontalHeader();
-  const auto clickTitle = [titles](int column) {
-    QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
-                             titles->height() / 2));
-  };
+  const auto clickTitle = [titles](int column) { clickColumnTitle(titles, column); };
   const auto firstName = [w] {
     return w->dgkitchen->model()->index(0, KitchenSummaryModel::Kala).data().toString();
   };
@@ -361,11 +371,7 @@ TEST_P(RestaurantWindowsTest, KitchenGridsSortByTheirTitlesAndKeepTheirLayoutsAn
   constexpr int kName = 1;
   constexpr int kStock = 2;
   QHeaderView* titles = w->DBGrid2->horizontalHeader();
-  const auto clickTitle = [titles](int column) {
-    QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
-                             titles->height() / 2));
-  };
+  const auto clickTitle = [titles](int column) { clickColumnTitle(titles, column); };
   const auto firstName = [w] { return w->DBGrid2->model()->index(0, kName).data().toString(); };
   clickTitle(kStock);  // 9 before 10
   TRY_EXPECT_EQ(firstName(), QStringLiteral("bread"));

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 
 #include "books/action_rules.h"
 #include "books/cash_box.h"
