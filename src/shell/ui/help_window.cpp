@@ -47,12 +47,15 @@ bool HelpWindow::showBeside(const QString& topic) {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
   }
   raise();
-  // A platform that activates every window it shows gives the activation back.
+  // A platform that activates every window it shows (its activation arrives
+  // after the events already waiting) gives the activation back.
   if (active && active != this)
-    QTimer::singleShot(0, active, [active, focus] {
-      if (!active || QApplication::activeWindow() == active) return;
-      active->activateWindow();
-      if (focus) focus->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, this, [this, active, focus] {
+      QTimer::singleShot(0, this, [this, active, focus] {
+        if (!active || QApplication::activeWindow() != this) return;
+        active->activateWindow();
+        if (focus) focus->setFocus(Qt::OtherFocusReason);
+      });
     });
   return true;
 }
