@@ -12,6 +12,11 @@
 #include "shell/help.h"
 #include "shell/maintenance_texts.h"
 
+namespace {
+// Room left above the help window for the menu bar of the window beside it.
+constexpr int kBelowMenus = 40;
+}  // namespace
+
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(mtext::helpCaption());
@@ -42,6 +47,13 @@ bool HelpWindow::showBeside(const QString& topic) {
   const QPointer<QWidget> active = QApplication::activeWindow();
   const QPointer<QWidget> focus = QApplication::focusWidget();
   if (!isVisible()) {
+    // The first time, at the left of the window in use and below its menus,
+    // clear of the right-to-left menus and toolbar.
+    if (!placed_ && active) {
+      const QRect beside = active->window()->geometry();
+      move(beside.left(), beside.top() + kBelowMenus);
+      placed_ = true;
+    }
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);

@@ -29,4 +29,5 @@ class HelpWindow : public QWidget {
  private:
   QTextBrowser* browser_;
   QCheckBox* autoShow_;
+  bool placed_ = false;  // placed beside the window in use once
 };
