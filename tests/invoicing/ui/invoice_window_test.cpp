@@ -28,6 +28,8 @@
 #include "foundation/text/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/window_registry.h"
+#include "foundation/help_window.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "invoicing/invoice_settings.h"
 #include "invoicing/invoice_texts.h"
@@ -260,6 +262,23 @@ TEST_F(InvoiceWindowTest, FastTypingReachesThePickerTheFirstLetterOpens) {
   EXPECT_EQ(w->cmbkala->currentText(), "چای سبز");
   TRY_EXPECT_EQ(focus(), w->Tedad);
   EXPECT_EQ(books.count("SELECT count(*) FROM anbar WHERE cod=" + QString::number(code)), 1);
+}
+
+// With help shown by itself, a new invoice opens the help of issuing an
+// invoice and keeps the focus in its person box.
+TEST_F(InvoiceWindowTest, ANewInvoiceShowsItsHelpAndKeepsTheFocus) {
+  const bool before = getAutoShowHlp();
+  setAutoShowHlp(true);
+  QStringList topics;
+  WindowRegistry::provide(kHelpTopicWindow, [&topics](const QString& topic) { topics << topic; });
+  InvoiceWindow* w = open("actfooroosh");
+  EXPECT_EQ(topics, QStringList{QStringLiteral("hlp_issueInvoice")});
+  TRY_EXPECT_EQ(focus(), w->esm);
+  setAutoShowHlp(false);
+  open("actkharid");
+  EXPECT_EQ(topics.size(), 1);
+  WindowRegistry::provide(kHelpTopicWindow, nullptr);
+  setAutoShowHlp(before);
 }
 
 TEST_F(InvoiceWindowTest, HalfTypedBoxesAreLeftAloneByACancelledPickerAndByAClosingWindow) {

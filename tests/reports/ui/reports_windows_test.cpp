@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -333,6 +334,33 @@ TEST_P(ReportsWindowsTest, ChartOfThePersonsInTwoPartsAndAComparisonOfTwoYears) 
   });
   comparison.printChart();
   EXPECT_TRUE(previewSeen);
+}
+
+// Enter on the focused "تهيه گزارش" makes the statement, as Space does;
+// Escape closes the whole window, frame and all.
+TEST_P(ReportsWindowsTest, ProfitLossWindowTakesEnterOnItsButtonAndEscapeClosesItsFrame) {
+  addYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), true);
+  ScriptedMessages messages;
+  host->action("actProfitLoss")->trigger();
+  auto* w = child<ProfitLossWindow>();
+  ASSERT_NE(w, nullptr);
+  QMdiSubWindow* frame = host->mdiArea()->subWindowList().last();
+  ASSERT_EQ(frame->widget(), w);
+  focusOn(w->DBLookupComboBox1);
+  pressKey(Qt::Key_Down);
+  QTRY_COMPARE(w->DBLookupComboBox1->currentIndex(), 0);
+  focusOn(w->btnMake);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->btnMake);
+  pressKey(Qt::Key_Return);
+  TRY_EXPECT_TRUE(w->statement().has_value());
+  EXPECT_TRUE(w->btnPrint->isEnabled());
+
+  QPointer<QMdiSubWindow> kept = frame;
+  pressKey(Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  TRY_EXPECT_TRUE(kept.isNull() || !kept->isVisible());
+  EXPECT_EQ(child<ProfitLossWindow>(), nullptr);
+  EXPECT_TRUE(host->mdiArea()->subWindowList().isEmpty());
 }
 
 // Month names under the bars are never cut short, also when a few of them
