@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QLabel>
 
@@ -281,6 +282,10 @@ QWidget* PhotoReceiptWindow::dateWithSpinner(DateEdit* edit, DateSpinner** spinn
   row->setSpacing(1);
   auto* s = new DateSpinner(box);
   attachDateSpinner(s, edit);
+  // No taller than the edit: the form keeps its rows' height.
+  const int height = edit->sizeHint().height();
+  s->setFixedHeight(height);
+  for (QToolButton* b : {s->upButton(), s->downButton()}) b->setFixedHeight(height / 2);
   edit->setParent(box);
   row->addWidget(edit, 1);
   row->addWidget(s);
