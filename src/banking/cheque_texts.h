@@ -49,6 +49,9 @@ inline QString detailsButton() { return QStringLiteral("ج&زييات"); }
 inline QString receiptButton() { return QStringLiteral("چاپ رسيد"); }
 inline QString averageDueButton() { return QStringLiteral("راس گيري"); }
 inline QString advancedButton() { return QStringLiteral("پيشر&فته"); }
+// The help of the received and paid cheque tabs.
+inline QString helpButton() { return QStringLiteral("آموزش"); }
+inline QString helpTopic() { return QStringLiteral("hlp_chequeClerk"); }
 inline QString backButton() { return QStringLiteral("باز&گشت"); }
 inline QString selectAll() { return QStringLiteral("انتخاب &همه"); }
 inline QString selectInvert() { return QStringLiteral("انتخاب بر&عكس"); }

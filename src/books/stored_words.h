@@ -85,6 +85,7 @@ inline QString installmentPay() { return QStringLiteral("پرداخت قسط"); 
 
 // Persons
 inline QString personDefault() { return QStringLiteral("0"); }  // the default person (code 1): invoices without a name are booked on it
+inline QString personDefaultAddress() { return QStringLiteral("فاکتور بدون نام، ثبت شده در حساب شخص پیش فرض سیستم"); }  // its address
 inline QString personCapital() { return QStringLiteral("سرمایه"); }  // the capital account of mashkhas2
 inline QString personStudio() { return QStringLiteral("استودیو"); }  // the party of photo receipts
 inline QString personOpeningStock() { return QStringLiteral("موجودی اولیه_"); }  // pseudo-person of opening-stock invoice rows

@@ -141,8 +141,12 @@ bool expenseTypeUsed(Database& db, const QString& name) {
 }
 
 std::optional<QString> newExpenseType(const PostingContext& ctx) {
+  return createExpenseType(ctx, askName(exptext::newTypeCaption(), QString()));
+}
+
+std::optional<QString> createExpenseType(const PostingContext& ctx, const QString& typed) {
   const QString caption = exptext::newTypeCaption();
-  const QString name = askName(caption, QString());
+  const QString name = cutToLength(typed.trimmed(), kExpenseTypeLength);
   if (name.isEmpty()) return std::nullopt;
   try {
     if (refuseExisting(ctx.db, name, caption)) return std::nullopt;

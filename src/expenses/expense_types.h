@@ -55,6 +55,10 @@ bool expenseTypeUsed(Database& db, const QString& name);
 // "تعريف هزينه/درآمد": asks the name and creates the type; an existing name
 // is refused with nothing written. Gives the name created.
 std::optional<QString> newExpenseType(const PostingContext& ctx);
+// Creates the type of this name (cut to the column's length) as the command
+// does, without asking it: the entry window's type box, whose question
+// "…وجود ندارد، آیا ایجاد شود؟" was answered yes. Gives the name created.
+std::optional<QString> createExpenseType(const PostingContext& ctx, const QString& typed);
 
 // "تغيير رديف انتخاب شده": needs the change-and-delete right and exactly one
 // selected type, not a built-in one; asks the new name and renames the type

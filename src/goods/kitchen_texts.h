@@ -97,4 +97,11 @@ inline QString chooseArticle() { return QStringLiteral("لطفا از لیست �
 // The time of a row made automatically.
 inline QString automaticTime() { return QStringLiteral("__:__:__"); }
 
+// Where the windows keep their grids: the column layouts in the data folder's
+// "GSize/", the goods grid's height in the program's ini file, section "rest".
+inline QString goodsGridLayout(bool transfers) { return transfers ? QStringLiteral("rdganbar") : QStringLiteral("rdganbar2"); }
+inline QString rowsGridLayout(bool transfers) { return transfers ? QStringLiteral("rdgtrans") : QStringLiteral("rdgtrans2"); }
+inline QString heightSection() { return QStringLiteral("rest"); }
+inline QString goodsGridHeightKey(bool transfers) { return transfers ? QStringLiteral("dganbar") : QStringLiteral("dganbar2"); }
+
 }  // namespace ktext

@@ -133,6 +133,12 @@ void fillPrintedArticleCodes(Database& db, InvoicePrintData& data, int articleCo
     if (c < row.size()) row[c] = printedArticleCode(db, row[c], articleCodeIx);
 }
 
+void usePrintedWidths(InvoicePrintData& data, const QList<int>& widths) {
+  if (widths.size() != data.captions.size()) return;
+  data.widths.clear();
+  for (int w : widths) data.widths << w;
+}
+
 void fillInvoiceRows(InvoicePrintData& data, const QList<QStringList>& records) {
   data.captions = ptext::kInvoiceColumnCaptions();
   data.widths.clear();

@@ -119,6 +119,9 @@ void fillPrintedArticleCodes(Database& db, InvoicePrintData& data, int articleCo
 void fillInvoiceRows(Database& db, InvoicePrintData& data, bool archived = false);
 // The same from the rows' record texts (an invoice not saved yet).
 void fillInvoiceRows(InvoicePrintData& data, const QList<QStringList>& records);
+// The widths of the invoice window's printed row list in place of the
+// default ones; a list of another number of columns changes nothing.
+void usePrintedWidths(InvoicePrintData& data, const QList<int>& widths);
 
 // The header and footer texts the start-up read; the main window provides
 // them, without it invoices print none.

@@ -27,10 +27,7 @@ InvoicePrintData reprintData(const ReprintSource& s, const InvoiceRows& rows) {
   for (const InvoiceLine& l : rows.lines()) records << storedRecordTexts(l);
   // The quantity of stock groups and the row discounts come with the rows.
   fillInvoiceRows(d, records);
-  if (s.widths.size() == d.captions.size()) {
-    d.widths.clear();
-    for (int w : s.widths) d.widths << w;
-  }
+  usePrintedWidths(d, s.widths);
   d.settlement = s.settlement;
   d.settlementHidden = !s.settlementAmountsShown;
   for (const SettlementLine& l : s.settlement)

@@ -12,6 +12,8 @@ inline QString buyerLabel() { return QStringLiteral("&خریدار"); }
 // ---- person entry
 inline QString personCodeHead() { return QStringLiteral("اسمی با كد"); }
 inline QString personNameHead() { return QStringLiteral("اسم"); }
+// The help a new invoice shows when help opens by itself.
+inline QString issueInvoiceHelpTopic() { return QStringLiteral("hlp_issueInvoice"); }
 inline QString notInPersons() { return QStringLiteral("در لیست اشخاص وجود ندارد؛"); }
 inline QString createIt() { return QStringLiteral("آیا ایجاد شود؟"); }
 // "<head> "<typed>" <not listed>" and the creation question on the next line.

@@ -4,6 +4,7 @@
 // choices the save follows. The settlement window and its save take it from
 // here; the invoice window only waits for the outcome.
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -38,6 +39,9 @@ struct SaveChoices {
   bool decimalsAllowed = true;  // "pref" 0: the averaged stock price keeps three decimals
   // The invoice's own footer lines, printed under it (with its two line breaks).
   QString extraFooter;
+  // The widths of the window's printed row list (its saved invoice layout):
+  // the print after the save lays its columns out with them.
+  QList<int> printedWidths;
 };
 
 struct SettlementRequest {

@@ -65,6 +65,14 @@ inline QString costsHeader() { return QStringLiteral("هزینه ها"); }
 inline QString amountHeader() { return QStringLiteral("مبلغ"); }
 inline QString titleHeader() { return QStringLiteral("شرح"); }
 
+// Where the report windows keep their grids: the column layouts in the data
+// folder's "GSize/", the daily grid's height in the program's ini file.
+inline QString transfersGridLayout() { return QStringLiteral("rdgrepkoly0"); }
+inline QString dailyGridLayout() { return QStringLiteral("rdgrepkoly"); }
+inline QString wasteGridLayout() { return QStringLiteral("rdgrepkoly10"); }
+inline QString heightSection() { return QStringLiteral("rest"); }
+inline QString dailyGridHeightKey() { return QStringLiteral("rdgrepkoly"); }
+
 // The restaurant program's database is not open.
 inline QString noRestaurantDatabase() {
   return QStringLiteral("امکان برقراری ارتباط با پایگاه داده رستوران وجود ندارد");

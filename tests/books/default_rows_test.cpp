@@ -69,12 +69,13 @@ TEST_P(DefaultRowsTest, NewDatabaseHoldsTheDefaultRows) {
 
   // The default person, both halves.
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT shname FROM WSHNames WHERE shcode=1")).toString(), words::personDefault());
-  QSqlQuery p = d.query(QStringLiteral("SELECT esm, mondeh, gooroh, tarikh, saghf FROM mashkhas WHERE code=1"));
+  QSqlQuery p = d.query(QStringLiteral("SELECT esm, mondeh, gooroh, tarikh, saghf, address FROM mashkhas WHERE code=1"));
   ASSERT_TRUE(p.next());
   EXPECT_EQ(p.value(0).toString(), words::personDefault());
   EXPECT_EQ(p.value(1).toDouble(), 0.0);
   EXPECT_EQ(p.value(2).toString(), words::groupAll());
   EXPECT_EQ(p.value(3).toString(), words::defaultPersonDateTime());
+  EXPECT_EQ(p.value(5).toString(), QStringLiteral("فاکتور بدون نام، ثبت شده در حساب شخص پیش فرض سیستم"));
 
   // The shared bank names.
   QSqlQuery b = d.query(QStringLiteral("SELECT esm, bank, shoomarehch, shhesab FROM obank"));

@@ -31,6 +31,10 @@ class SchemaUpgradeTest : public ::testing::TestWithParam<Engine> {
               {QStringLiteral("فروش")});
     db().exec("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 1, '99/01/15', 100, 'x')");
     db().exec("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 1, '__/__/__', 100, 'x')");
+    // The default person with the empty address of earlier versions, and a
+    // person whose address is also empty.
+    db().exec("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (1, '0', 0, '')");
+    db().exec("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (2, 'b', 0, '')");
   }
 
   std::unique_ptr<ScratchDatabase> old_;
@@ -64,6 +68,12 @@ TEST_P(SchemaUpgradeTest, StartingDatabaseBecomesTheCurrentLayoutOnce) {
   EXPECT_EQ(db().scalar("SELECT VATVal FROM faktorl WHERE fakcode = 5").toDouble(), 0.0);
   EXPECT_EQ(tableRows(db(), "tghest").join('\n').count("1399/01/15"), 1);
   EXPECT_EQ(db().scalar("SELECT count(*) FROM tghest WHERE tarikh = '____/__/__'").toInt(), 1);
+  // The default person's address says what it is for; nobody else's changes.
+  EXPECT_EQ(db().scalar("SELECT address FROM mashkhas WHERE esm = '0'").toString(),
+            QStringLiteral("فاکتور بدون نام، ثبت شده در حساب شخص پیش فرض سیستم"));
+  EXPECT_EQ(db().scalar("SELECT address FROM mashkhas WHERE esm = 'b'").toString(), QString());
+  // An address the user wrote for it stays.
+  db().exec("UPDATE mashkhas SET address = 'تهران' WHERE esm = '0'");
   // Two rows of the same article, price and unit in one invoice: the row key
   // now holds the row number that tells them apart.
   db().exec("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
@@ -72,7 +82,7 @@ TEST_P(SchemaUpgradeTest, StartingDatabaseBecomesTheCurrentLayoutOnce) {
 
   // A second run finds nothing to do and changes no row.
   QMap<QString, QStringList> before;
-  for (const QString& t : QStringList{"tghest", "faktor01", "faktorl", "anbar", "Pref_Mng"})
+  for (const QString& t : QStringList{"tghest", "faktor01", "faktorl", "anbar", "Pref_Mng", "mashkhas"})
     before[t] = tableRows(db(), t);
   const SchemaUpgradeResult second = upgradeSchema(db());
   ASSERT_TRUE(second.ok) << second.error.toStdString();

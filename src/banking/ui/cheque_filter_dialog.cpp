@@ -437,7 +437,8 @@ bool ChequeFilterDialog::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (watched == cmbsshakhs && event->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && chksshakhs->isChecked())
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && chksshakhs->isChecked() &&
+      cmbsshakhs->isVisible())
     personLeft();
   if (watched == edtGridNumber && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

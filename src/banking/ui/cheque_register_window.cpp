@@ -33,6 +33,7 @@
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/help_window.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
@@ -269,6 +270,9 @@ QWidget* ChequeRegisterWindow::buildPage(int tab) {
     panel->hide();
     advancedPanels[tab] = panel;
   }
+  if (tab == kTabReceived || tab == kTabPaid)
+    helpButtons[tab] =
+        button(chqtext::helpButton(), [] { WindowRegistry::open(kHelpTopicWindow, chqtext::helpTopic()); });
   column->addStretch();
   return page;
 }

@@ -109,6 +109,8 @@ class ChequeRegisterWindow : public ListWindow {
   // The archive command of each tab, and its item in the tab's list menu.
   QPushButton* archiveButtons[kChequeTabCount] = {};
   QAction* archiveItems[kChequeTabCount] = {};
+  // Tabs 0 and 1: the help of the cheques' work.
+  QPushButton* helpButtons[kChequeTabCount] = {};
   // Tabs 0, 1 and 2: the advanced panel and its tools.
   QPushButton* advancedButtons[kChequeTabCount] = {};
   QWidget* advancedPanels[kChequeTabCount] = {};

@@ -139,8 +139,9 @@ void ChequeFormDialog::showEvent(QShowEvent* event) {
 
 bool ChequeFormDialog::eventFilter(QObject* watched, QEvent* event) {
   // Leaving the bank box for its own list is not leaving it.
+  // Nor is the dialog closing or hiding.
   if (watched == bankBox() && event->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && bankBox()->isVisible())
     bankLeft();
   if (watched == tarikhvoorood && event->type() == QEvent::FocusIn && offersWorkingDate() && !stored_ &&
       askWorkingDate_) {

@@ -32,8 +32,8 @@ void ensureDefaultPerson(Database& db) {
   insertWithKey(db, QStringLiteral("WSHNames"), QStringLiteral("shcode"),
                 QStringLiteral("INSERT INTO WSHNames (shcode,shname) VALUES (1,?)"), {name});
   db.tryExec(QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,phone,address,gooroh,tozihat,ezamen,tozihatzamen,"
-                            "saghf,tarikh) VALUES (1,?,0,'','',?,'','','',0,?)"),
-             {name, words::groupAll(), words::defaultPersonDateTime()});
+                            "saghf,tarikh) VALUES (1,?,0,'',?,?,'','','',0,?)"),
+             {name, words::personDefaultAddress(), words::groupAll(), words::defaultPersonDateTime()});
   const bool keyRow =
       db.scalar(QStringLiteral("SELECT count(*) FROM WSHNames WHERE shcode=1 AND shname=?"), {name}).toInt() == 1;
   const bool account =

@@ -157,6 +157,12 @@ class Upgrader {
     createMissingIndexes();
     createMissingViews();
     step(QStringLiteral("data"), [&] { runScriptFile(db_, QStringLiteral(":/schema/upgrade_data.sql")); });
+    // The default person's address says that unnamed invoices are booked on
+    // it; an address the user wrote there stays.
+    step(QStringLiteral("default person's address"), [&] {
+      db_.exec(QStringLiteral("UPDATE mashkhas SET address = ? WHERE esm = ? AND (address IS NULL OR address = '')"),
+               {words::personDefaultAddress(), words::personDefault()});
+    });
     step(QStringLiteral("compatibility keys"), [&] { writeCompatibilityKeys(db_); });
     step(QStringLiteral("version"), [&] { PrefMngStore(db_).writeInt(schemaVersionKey(), kSchemaVersion); });
   }

@@ -383,9 +383,20 @@ bool ExpenseEntryWindow::typeLeft() {
     case ExpenseTypeLookup::Result::Missing:
       break;
   }
-  if (!found.offerCreate) warn(windowTitle(), found.message);
-  else if (ask(windowTitle(), found.message)) openTypesWindow();
-  return false;
+  if (!found.offerCreate) {
+    warn(windowTitle(), found.message);
+    return false;
+  }
+  if (!ask(windowTitle(), found.message)) return false;
+  // Yes creates the type with the name typed, and the entry goes on with it.
+  const std::optional<QString> created = createExpenseType(currentPostingContext(db_), cmbname->currentText());
+  if (!created) return false;
+  const QSignalBlocker block(cmbname);
+  cmbname->clear();
+  cmbname->addItems(expenseTypeNames(db_));
+  cmbname->setCurrentIndex(cmbname->findText(*created, Qt::MatchExactly));
+  cmbname->setEditText(*created);
+  return true;
 }
 
 // ---------------------------------------------------------------- saving

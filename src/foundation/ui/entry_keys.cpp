@@ -40,6 +40,12 @@ bool userMovedFocus(QEvent* event) {
   return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason;
 }
 
+bool userMovedFocus(QObject* watched, QEvent* event) {
+  // A window being closed or hidden is no longer visible when its focus moves on.
+  auto* w = qobject_cast<QWidget*>(watched);
+  return userMovedFocus(event) && (!w || w->isVisible());
+}
+
 bool handleEnterKey(QObject* watched, QEvent* event, QPushButton* ok, QPushButton* cancel, const EnterChain& chain) {
   if (!isEnterKey(event)) return false;
   auto* w = static_cast<QWidget*>(watched);

@@ -32,6 +32,9 @@ bool isEnter(const QKeyEvent* key);
 // Whether the focus event is the user leaving the control: a focus taken by a
 // dialog, a popup or the menu bar is no leaving.
 bool userMovedFocus(QEvent* event);
+// The same for a box whose leaving resolves what was typed: a box whose
+// window closes or hides was not left by the user either.
+bool userMovedFocus(QObject* watched, QEvent* event);
 
 // The OK and cancel buttons added at the end of `layout`, on the left; Enter
 // presses them only when they have the focus (handleEnterKey).

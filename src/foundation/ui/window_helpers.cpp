@@ -1,5 +1,8 @@
 #include "foundation/ui/window_helpers.h"
 
+#include <memory>
+#include <utility>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -110,12 +113,15 @@ QString columnTitle(const QTableView* grid, int column) {
 }
 }  // namespace
 
-void loadGridWidths(QTableView* grid, const QString& name) {
+void loadGridWidths(QTableView* grid, const QString& name, bool shown) {
   if (!grid->model()) return;
   const QList<GridColumn> stored = loadGridColumns(gridWidthsPath(name));
   for (int c = 0; c < grid->model()->columnCount(); ++c)
     for (const GridColumn& s : stored)
-      if (s.field == columnTitle(grid, c) && s.width > 0) grid->setColumnWidth(c, s.width);
+      if (s.field == columnTitle(grid, c)) {
+        if (shown) grid->setColumnHidden(c, !s.visible);
+        if (s.width > 0) grid->setColumnWidth(c, s.width);
+      }
 }
 
 void saveGridWidths(const QTableView* grid, const QString& name) {
@@ -260,10 +266,13 @@ void normalizeFormDigits(QWidget* window) {
 void sortOnHeaderClicks(QTableView* view, QSortFilterProxyModel* model) {
   QHeaderView* header = view->horizontalHeader();
   header->setSectionsClickable(true);
-  QObject::connect(header, &QHeaderView::sectionClicked, view, [header, model](int column) {
-    const bool again = header->isSortIndicatorShown() && header->sortIndicatorSection() == column &&
-                       header->sortIndicatorOrder() == Qt::AscendingOrder;
+  // The order last sorted by, kept here: the header flips its own indicator
+  // before it reports the click, so the indicator cannot tell a second click.
+  auto last = std::make_shared<std::pair<int, Qt::SortOrder>>(-1, Qt::AscendingOrder);
+  QObject::connect(header, &QHeaderView::sectionClicked, view, [header, model, last](int column) {
+    const bool again = last->first == column && last->second == Qt::AscendingOrder;
     const Qt::SortOrder order = again ? Qt::DescendingOrder : Qt::AscendingOrder;
+    *last = {column, order};
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, order);
     model->sort(column, order);

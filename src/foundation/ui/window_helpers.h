@@ -29,8 +29,9 @@ void saveFormPos(QWidget* window, const QString& section = QString());
 void loadFormPos(QWidget* window, const QString& section = QString(), bool withPosition = true);
 
 // The column widths of a grid, kept in the data folder's "GSize/" + `name`
-// with the column titles. Columns the file does not name keep their width.
-void loadGridWidths(QTableView* grid, const QString& name);
+// with the column titles. Columns the file does not name keep their width;
+// with `shown` the file also says which columns show.
+void loadGridWidths(QTableView* grid, const QString& name, bool shown = false);
 void saveGridWidths(const QTableView* grid, const QString& name);
 
 // A child window of the main window's MDI area comes back as it was left:

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -20,6 +21,8 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
@@ -29,6 +32,7 @@
 #include "foundation/ui/date_range_dialog.h"
 #include "foundation/ui/entry_keys.h"
 #include "foundation/ui/guarded_slot.h"
+#include "foundation/ui/window_helpers.h"
 #include "goods/goods_common.h"
 #include "goods/kitchen_texts.h"
 #include "printing/print_settings.h"
@@ -138,7 +142,8 @@ class KitchenGoodsModel : public QAbstractTableModel {
 
 namespace {
 
-// A proxy whose rows pass a predicate of the window's.
+// A proxy whose rows pass a predicate of the window's; sorted, it orders
+// numbers (with their thousands separators) as numbers.
 class KitchenPredicateFilter : public QSortFilterProxyModel {
  public:
   using QSortFilterProxyModel::QSortFilterProxyModel;
@@ -149,6 +154,16 @@ class KitchenPredicateFilter : public QSortFilterProxyModel {
 
  protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override { return !accepts_ || accepts_(sourceRow); }
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+    const QString a = left.data().toString();
+    const QString b = right.data().toString();
+    bool numberA = false;
+    bool numberB = false;
+    const double x = QString(a).remove(QLatin1Char(',')).toDouble(&numberA);
+    const double y = QString(b).remove(QLatin1Char(',')).toDouble(&numberB);
+    if (numberA && numberB) return x < y;
+    return QString::localeAwareCompare(a, b) < 0;
+  }
 
  private:
   std::function<bool(int)> accepts_;
@@ -162,6 +177,9 @@ void selectKitchenGridRow(QTableView* grid, int row) {
   grid->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   grid->scrollTo(i);
 }
+
+// The goods grid's height when none is kept.
+constexpr int kGoodsGridHeight = 125;
 
 QPushButton* kitchenButton(QWidget* parent, const QString& caption) {
   auto* b = captioned(new QPushButton(parent), caption);
@@ -239,9 +257,15 @@ KitchenWindow::KitchenWindow(Database& db, KitchenBook book, QWidget* parent)
   goodsSearch->addWidget(cmbanbar, 1);
   goodsLayout->addLayout(goodsSearch);
   DBGrid2 = makeListView(Panel1, goodsProxy_);
-  DBGrid2->setMinimumHeight(125);
   goodsLayout->addWidget(DBGrid2);
-  layout->addWidget(Panel1, 2);
+  // The goods over the rows, a splitter between them.
+  splitter = new QSplitter(Qt::Vertical, this);
+  splitter->setChildrenCollapsible(false);
+  splitter->addWidget(Panel1);
+  auto* lower = new QWidget(splitter);
+  auto* lowerLayout = new QVBoxLayout(lower);
+  lowerLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(splitter, 1);
 
   Panel2 = new QFrame(this);
   auto* buttons = new QHBoxLayout(Panel2);
@@ -260,11 +284,14 @@ KitchenWindow::KitchenWindow(Database& db, KitchenBook book, QWidget* parent)
   buttons->addWidget(Label7);
   buttons->addWidget(btntarikh);
   buttons->addWidget(btnrefresh);
-  layout->addWidget(Panel2);
+  lowerLayout->addWidget(Panel2);
 
   dgkitchen = makeListView(this, rowsProxy_);
   dgkitchen->setColumnHidden(kKcDirection, !transfers);
-  layout->addWidget(dgkitchen, 3);
+  lowerLayout->addWidget(dgkitchen, 1);
+  // A click on a column title sorts the grid by it.
+  sortOnHeaderClicks(DBGrid2, goodsProxy_);
+  sortOnHeaderClicks(dgkitchen, rowsProxy_);
 
   auto* bottom = new QHBoxLayout;
   DBEdit1 = new QLineEdit(this);
@@ -279,7 +306,7 @@ KitchenWindow::KitchenWindow(Database& db, KitchenBook book, QWidget* parent)
   bottom->addWidget(btndel);
   bottom->addWidget(BitBtn8);
   bottom->addWidget(BitBtn2);
-  layout->addLayout(bottom);
+  lowerLayout->addLayout(bottom);
 
   // The entry panel, over the lists.
   pnlTrans = new QFrame(this);
@@ -373,6 +400,31 @@ KitchenWindow::KitchenWindow(Database& db, KitchenBook book, QWidget* parent)
 }
 
 KitchenWindow::~KitchenWindow() = default;
+
+void KitchenWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  const bool transfers = book_ == KitchenBook::Transfers;
+  loadGridWidths(DBGrid2, ktext::goodsGridLayout(transfers));
+  loadGridWidths(dgkitchen, ktext::rowsGridLayout(transfers));
+  const int kept = IniFile::read(programIniPath(), ktext::heightSection(), ktext::goodsGridHeightKey(transfers),
+                                 QString::number(kGoodsGridHeight))
+                       .toInt();
+  const int height = kept > 0 ? kept : kGoodsGridHeight;
+  const int around = Panel1->height() - DBGrid2->height();
+  const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+  splitter->setSizes({height + around, qMax(1, total - height - around)});
+}
+
+void KitchenWindow::hideEvent(QHideEvent* event) {
+  const bool transfers = book_ == KitchenBook::Transfers;
+  saveGridWidths(DBGrid2, ktext::goodsGridLayout(transfers));
+  saveGridWidths(dgkitchen, ktext::rowsGridLayout(transfers));
+  // Only the entry layout shows the goods grid.
+  if (!Panel1->isHidden())
+    IniFile::write(programIniPath(), ktext::heightSection(), ktext::goodsGridHeightKey(transfers),
+                   QString::number(DBGrid2->height()));
+  QDialog::hideEvent(event);
+}
 
 QString KitchenWindow::caption() const {
   return book_ == KitchenBook::Transfers ? ktext::transferCaption() : ktext::wasteCaption();

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSortFilterProxyModel;
+class QSplitter;
 class QTableView;
 class AmountEdit;
 class KitchenGoodsModel;
@@ -90,9 +91,15 @@ class KitchenWindow : public QDialog {
   QLineEdit* edtsharh = nullptr;
   QPushButton* BitBtn6 = nullptr;
   QPushButton* btncan = nullptr;
+  // Between the goods and the rows; the goods grid's height is kept.
+  QSplitter* splitter = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The grids' column widths and the goods grid's height come back as they
+  // were left, and are kept when the window closes.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void reloadGoods();

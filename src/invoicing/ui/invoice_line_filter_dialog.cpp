@@ -315,7 +315,7 @@ bool InvoiceLineFilterDialog::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
-    if (event->type() == QEvent::FocusOut && userMovedFocus(event)) {
+    if (event->type() == QEvent::FocusOut && userMovedFocus(watched, event)) {
       if (watched == cmbkala) goodsLeft();
       else personLeft();
     }

@@ -665,7 +665,7 @@ void InvoiceWindow::personEntered() {
   }
 }
 
-void InvoiceWindow::openPersonPicker(const QString& typed) {
+void InvoiceWindow::openPersonPicker(const QString& typed, const QString& before) {
   PersonPickerDialog picker(db_, QString(), this);
   picker.setPickingMode();
   picker.setWindowTitle(itext::pickPersonCaption());
@@ -675,6 +675,7 @@ void InvoiceWindow::openPersonPicker(const QString& typed) {
   picker.exec();
   activateWindow();  // the entry goes on here
   if (picker.cancelled()) {
+    esm->setEditText(before);
     esm->setFocus();
     return;
   }
@@ -759,14 +760,14 @@ void InvoiceWindow::pickArticleRow(const ArticleRow& row) {
   tools->articlePicked();
 }
 
-void InvoiceWindow::openGoodsSearch(const QString& typed) {
+void InvoiceWindow::openGoodsSearch(const QString& typed, const QString& before) {
   GoodsSearchDialog& search = GoodsSearchDialog::shared(db_);
   search.ask4CreateArticle = true;
   search.setSearch(typed);
   const int result = search.exec();
   activateWindow();  // the entry goes on here
   if (result != QDialog::Accepted) {
-    cmbkala->setEditText(QString());
+    cmbkala->setEditText(before);
     cmbkala->setFocus();
     return;
   }
@@ -1032,6 +1033,7 @@ SaveChoices InvoiceWindow::choices() const {
   c.fromConvertor = bolFromConvertor;
   c.decimalsAllowed = options_.decimals();
   c.extraFooter = variable_footer;
+  c.printedWidths = printedWidths();
   return c;
 }
 
@@ -1262,7 +1264,7 @@ bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::FocusOut:
-      if (!userMovedFocus(event)) break;
+      if (!userMovedFocus(watched, event)) break;
       if (watched == esm) {
         personEntered();
       } else if (watched == cmbkala) {
@@ -1281,6 +1283,8 @@ bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
+      if ((watched == esm || watched == cmbkala) && !key->text().isEmpty() && !isEnter(key))
+        boxBeforeKey_ = static_cast<QComboBox*>(watched)->currentText();
       if (isEnter(key)) {
         if (watched == lvprn) {
           btntagheerClick();
@@ -1317,12 +1321,12 @@ bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
       if (isControlKey(key->key()) || key->text().isEmpty() || key->modifiers() & Qt::ControlModifier) break;
       const bool personPicker = onlyGrids_ || (mnuPartialPerson->isChecked() && !isDigits(esm->currentText()));
       if (watched == esm && personPicker && esm->currentText().size() == 1) {
-        openPersonPicker(esm->currentText());
+        openPersonPicker(esm->currentText(), boxBeforeKey_);
         return true;
       }
       const bool goodsPicker = onlyGrids_ || (mnuPartialSearch->isChecked() && !isDigits(cmbkala->currentText()));
       if (watched == cmbkala && goodsPicker && cmbkala->currentText().size() == 1) {
-        openGoodsSearch(cmbkala->currentText());
+        openGoodsSearch(cmbkala->currentText(), boxBeforeKey_);
         return true;
       }
       break;

@@ -190,6 +190,7 @@ class InvoiceWindow : public QWidget {
 
  private:
   friend class InvoiceArticleTools;
+  QString boxBeforeKey_;  // the person or article box's text before the key being typed
   void buildHeader(class QVBoxLayout* page);
   void buildEntry(QVBoxLayout* page);
   void buildRightPanel(class QHBoxLayout* body);
@@ -209,9 +210,11 @@ class InvoiceWindow : public QWidget {
   void showBuyPrice();
   // Leaving the person, article and number boxes.
   void personEntered();
-  void openPersonPicker(const QString& typed);
+  // `before`: what the box held before the key that opened the picker; a
+  // cancelled picker leaves it there.
+  void openPersonPicker(const QString& typed, const QString& before);
   void articleEntered();
-  void openGoodsSearch(const QString& typed);
+  void openGoodsSearch(const QString& typed, const QString& before = QString());
   bool newArticle(const QString& name, const QString& warehouse);
   void pickArticleRow(const ArticleRow& row);
   // Empties the article box and forgets the article picked, after a row is added.

@@ -21,6 +21,8 @@
 #include "books/stored_words.h"
 #include "books/tax_state.h"
 #include "foundation/db/database.h"
+#include "foundation/help_window.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/window_helpers.h"
@@ -33,6 +35,7 @@
 #include "invoicing/installment_texts.h"
 #include "invoicing/invoice_layouts.h"
 #include "invoicing/invoice_list_texts.h"
+#include "invoicing/invoice_texts.h"
 #include "invoicing/ui/card_terminal_dialog.h"
 #include "invoicing/ui/installment_book_window.h"
 #include "invoicing/ui/invoice_line_list_window.h"
@@ -89,6 +92,8 @@ InvoiceWindow* openInvoiceWindow(ActionHost& host, InvoiceKind kind) {
   if (QMdiArea* area = sub->mdiArea()) size = size.boundedTo(area->size() - QSize(step % 100, step % 80));
   sizeChildWindow(sub, size);
   window->esm->setFocus();
+  // The help opens beside the new invoice, which keeps the focus.
+  if (getAutoShowHlp()) WindowRegistry::open(kHelpTopicWindow, itext::issueInvoiceHelpTopic());
   return window;
 }
 

@@ -95,6 +95,8 @@ std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementReq
   if (!saved || !(printButton || request.choices.printAfterSave)) return saved;
   try {
     InvoicePrintData data = loadInvoicePrint(db, saved->fakcode, InvoicePrintOrigin::NewInvoice, invoice.currencyWord);
+    // Laid out as the window's printed list, as the reprint is.
+    usePrintedWidths(data, request.choices.printedWidths);
     if (request.marketer.isSet()) data.marketerName = request.marketer.name;
     data.extraFooter = request.choices.extraFooter;
     if (request.choices.printBuyerAddress && request.kind == InvoiceKind::Sale)

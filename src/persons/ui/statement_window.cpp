@@ -336,10 +336,10 @@ StatementWindow::StatementWindow(Database& db, Database* prefDb, const Statement
   connect(table, &QTableView::doubleClicked, this, [this] { ListView1DblClick(); });
   fullModel_ = new FullStatementModel(this);
   connectSelection();
-  // Rows dragged onto the sum or print button run it.
+  // Rows dragged onto the change, delete, sum, print or archive button run it.
   table->setDragEnabled(true);
   table->setDragDropMode(QAbstractItemView::DragOnly);
-  for (QPushButton* b : {btnsum, btnprint, btnbayegani}) b->setAcceptDrops(true);
+  for (QPushButton* b : dropTargets()) b->setAcceptDrops(true);
 
   table->horizontalHeader()->setSectionResizeMode(kStmtDescription, QHeaderView::Stretch);
   setWidthRecord(kStatementWidthTag, kStatementColumns);

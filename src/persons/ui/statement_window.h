@@ -51,6 +51,10 @@ class StatementWindow : public ListWindow {
   // The refresh button: the list filled again, the selected row kept.
   void refresh();
 
+  // The buttons that run their command on rows dragged from the list onto
+  // them: change, delete, sum, print and archive.
+  QList<QPushButton*> dropTargets() const { return {btnchange, btndel, btnsum, btnprint, btnbayegani}; }
+
   // The commands of the buttons, menus and keys.
   void newEntry(EntryKind kind, bool received);
   void ListView1DblClick();

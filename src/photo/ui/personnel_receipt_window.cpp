@@ -1,5 +1,6 @@
 #include "photo/ui/personnel_receipt_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 #include "foundation/entry_guard.h"
 #include "foundation/help_window.h"
 #include "foundation/messages.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
@@ -39,11 +42,13 @@
 #include "photo/photo_routines.h"
 #include "photo/photo_texts.h"
 #include "photo/receipt_counters.h"
+#include "photo/receipt_list_texts.h"
 #include "photo/receipt_loader.h"
 #include "photo/receipt_pictures.h"
 #include "photo/receipt_prefs.h"
 #include "photo/ui/consumables_dialog.h"
 #include "photo/ui/photo_receipt_hooks.h"
+#include "photo/ui/receipt_picture_dialog.h"
 #include "photo/ui/receipt_line_models.h"
 #include "photo/ui/receipt_window_texts.h"
 
@@ -108,14 +113,14 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
   unitRow->addWidget(cmbvahed, 1);
   unitRow->addWidget(lblvahed);
   const QList<std::pair<QString, QWidget*>> fields = {
-      {receipttext::dateLabel(), edttarikh},         {receipttext::numberLabel(), edtnum},
+      {receipttext::dateLabel(), dateWithSpinner(edttarikh, &upDownGhabz)}, {receipttext::numberLabel(), edtnum},
       {receipttext::archiveLabel(), edtArchiveNO},   {receipttext::nameLabel(), edtesm},
       {receipttext::mobileLabel(), edtMobNO},        {QString(), lblService},
       {receipttext::typeLabel(), cmbtype},           {receipttext::sizeLabel(), cmbsize},
       {receipttext::countLabel(), edttedad},         {receipttext::unitLabel(), nullptr},
       {receipttext::priceLabel(), edtghymat},        {receipttext::vatLabel(), edtVAT},
       {receipttext::totalLabel(), edtkol},           {receipttext::prepaymentLabel(), edtpish},
-      {receipttext::remainderLabel(), edtmondeh},    {receipttext::deliveryDateLabel(), edttahvil},
+      {receipttext::remainderLabel(), edtmondeh},    {receipttext::deliveryDateLabel(), dateWithSpinner(edttahvil, &UpDownDate)},
       {receipttext::deliveryTimeLabel(), edtsaatt},  {receipttext::notesLabel(), edttozihat}};
   for (int i = 0; i < fields.size(); ++i) {
     form->addWidget(new QLabel(fields[i].first, this), i, 0);
@@ -161,6 +166,24 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
   btnNewGift = giftsPanel_.add;
   btnDeleteGift = giftsPanel_.remove;
   btnBack = giftsPanel_.back;
+  keepGridLayout(DBGrid1, receipttext::personnelGiftsLayout());
+
+  // The picture's menu.
+  pictureMenu = new QMenu(this);
+  mnuAutoShow = captioned(pictureMenu->addAction(QString()), receiptlisttext::autoPictureItem());
+  mnuAutoShow->setCheckable(true);
+  mnuAutoShow->setChecked(photoAutoShowPicture());
+  connect(mnuAutoShow, &QAction::toggled, this,
+          [this](bool on) { guard(guardCaption(this), [on] { savePhotoAutoShowPicture(on); }); });
+  connect(captioned(pictureMenu->addAction(QString()), receiptlisttext::showPictureItem()), &QAction::triggered, this,
+          guarded(this, [this] { showThumbnail(readPicture(picpath)); }));
+  connect(captioned(pictureMenu->addAction(QString()), receiptlisttext::picturePathItem()), &QAction::triggered, this,
+          [this] { inform(QString(), ltrIsolate(picpath)); });
+  connect(captioned(pictureMenu->addAction(QString()), receiptlisttext::openFolderItem()), &QAction::triggered, this,
+          [this] { openPictureFolder(folderOfFile(picpath), phototext::noPictureOrFolder(), this); });
+  Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Image1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { pictureMenu->popup(Image1->mapToGlobal(at)); });
 
   connectSettleParts();
   connect(btnGifts, &QPushButton::clicked, this, [this] { showGiftsPanel(giftsPanel_, 640, 80); });
@@ -181,6 +204,8 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
                                                     edttedad, cmbvahed, edtghymat, edtpish, edttahvil, edtsaatt,
                                                     edttozihat})
     w->installEventFilter(this);
+  colourWhileEntered({edttarikh, edtnum, edtArchiveNO, edtesm, edtMobNO, cmbtype, cmbsize, edttedad, cmbvahed, edtghymat,
+                      edtpish, edttahvil, edtsaatt, edttozihat});
   resize(820, 640);
 }
 

@@ -24,7 +24,9 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QImage;
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -62,6 +64,9 @@ class PersonnelReceiptWindow : public PhotoReceiptWindow {
   QPushButton* btnPictures = nullptr;
   QPushButton* btnProfit = nullptr;
   QPushButton* btnHelp = nullptr;
+  // The picture's menu: automatic show, show, the path, the folder.
+  QMenu* pictureMenu = nullptr;
+  QAction* mnuAutoShow = nullptr;
   QFrame* pnlAdditions = nullptr;
   QTableView* DBGrid1 = nullptr;
   QPushButton* btnNewGift = nullptr;

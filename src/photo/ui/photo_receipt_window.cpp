@@ -1,5 +1,7 @@
 #include "photo/ui/photo_receipt_window.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -8,10 +10,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QLabel>
 
@@ -26,6 +30,8 @@
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/guarded_slot.h"
+#include "foundation/ui/window_helpers.h"
+#include "printing/ui/column_chooser_dialog.h"
 #include "goods/goods_common.h"
 #include "photo/photo_routines.h"
 #include "photo/photo_texts.h"
@@ -240,8 +246,76 @@ void PhotoReceiptWindow::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+namespace {
+
+// The orange of an entered field of a receipt window.
+const QColor kEnteredColour(255, 128, 64);
+
+// Colours its field while the field holds the focus.
+class EnteredColour : public QObject {
+ public:
+  EnteredColour(QWidget* field, const QColor& left) : QObject(field), field_(field), left_(left) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) paint(kEnteredColour);
+    if (event->type() == QEvent::FocusOut) paint(left_);
+    return false;
+  }
+
+ private:
+  void paint(const QColor& colour) {
+    QPalette p = field_->palette();
+    p.setColor(QPalette::Base, colour.isValid() ? colour : QApplication::palette(field_).color(QPalette::Base));
+    field_->setPalette(p);
+  }
+  QWidget* field_;
+  QColor left_;
+};
+
+}  // namespace
+
+QWidget* PhotoReceiptWindow::dateWithSpinner(DateEdit* edit, DateSpinner** spinner) {
+  auto* box = new QWidget(this);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(1);
+  auto* s = new DateSpinner(box);
+  attachDateSpinner(s, edit);
+  // No taller than the edit: the form keeps its rows' height.
+  const int height = edit->sizeHint().height();
+  s->setFixedHeight(height);
+  for (QToolButton* b : {s->upButton(), s->downButton()}) b->setFixedHeight(height / 2);
+  edit->setParent(box);
+  row->addWidget(edit, 1);
+  row->addWidget(s);
+  if (spinner) *spinner = s;
+  return box;
+}
+
+void PhotoReceiptWindow::keepGridLayout(QTableView* grid, const QString& name) {
+  loadGridWidths(grid, name, true);
+  keptGrids_ << qMakePair(grid, name);
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid, &QWidget::customContextMenuRequested, this, [grid](const QPoint& at) {
+    QMenu menu(grid);
+    QObject::connect(captioned(menu.addAction(QString()), receipttext::visibleColumns()), &QAction::triggered, grid,
+                     [grid] { chooseGridColumns(grid); });
+    menu.exec(grid->viewport()->mapToGlobal(at));
+  });
+}
+
+void PhotoReceiptWindow::colourWhileEntered(const QList<QWidget*>& fields, const QColor& left) {
+  for (QWidget* f : fields) f->installEventFilter(new EnteredColour(f, left));
+}
+
+void PhotoReceiptWindow::saveGridLayouts() {
+  for (const auto& [grid, name] : keptGrids_) saveGridWidths(grid, name);  // a failed write keeps the old layout
+}
+
 void PhotoReceiptWindow::closeEvent(QCloseEvent* event) {
   closing();
+  saveGridLayouts();
   if (newchgrec == -1) {
     try {
       savePhotoWindowPrefs(prefsSection_, currentPrefs());

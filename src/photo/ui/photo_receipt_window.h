@@ -20,6 +20,7 @@
 class AmountEdit;
 class Database;
 class DateEdit;
+class DateSpinner;
 class PhotoGiftsModel;
 class QCheckBox;
 class QComboBox;
@@ -58,6 +59,9 @@ class PhotoReceiptWindow : public QWidget {
   QLineEdit* edtArchiveNO = nullptr;
   DateEdit* edttahvil = nullptr;
   QLineEdit* edtsaatt = nullptr;
+  // The spinners of the receipt and delivery dates.
+  DateSpinner* upDownGhabz = nullptr;
+  DateSpinner* UpDownDate = nullptr;
   // Settlement
   AmountEdit* edtpish = nullptr;
   AmountEdit* edtmondeh = nullptr;
@@ -119,6 +123,16 @@ class PhotoReceiptWindow : public QWidget {
   // the line it makes, or nothing when cancelled.
   std::optional<PhotoGiftLine> askGift(QChar kind, const QString& description);
 
+  // A date edit with its up-down spinner beside it, for the window's layout.
+  QWidget* dateWithSpinner(DateEdit* edit, DateSpinner** spinner);
+  // The grid's column layout (widths and the columns shown) from the data
+  // folder's "GSize/" + `name`, kept there when the window closes; its menu
+  // "قابل رويت بودن ستون ها" chooses the columns shown.
+  void keepGridLayout(QTableView* grid, const QString& name);
+  // An entered field turns orange and gets `left` back when it is left (the
+  // window's own colour when `left` is not valid).
+  void colourWhileEntered(const QList<QWidget*>& fields, const QColor& left = QColor());
+
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -137,8 +151,10 @@ class PhotoReceiptWindow : public QWidget {
  private:
   bool prepareSettle();
   PhotoSettleSteps settleSteps();
+  void saveGridLayouts();
 
   QString prefsSection_;
+  QList<QPair<QTableView*, QString>> keptGrids_;
 };
 
 // The distinct values of a column of the photo price list (types, sizes).

@@ -64,6 +64,10 @@ inline QString ruleNoChange() { return QStringLiteral("ب&دون تغيير"); }
 inline QString printRemain() { return QStringLiteral("چاپ شدن مانده حساب در انتهاي فاکتور"); }
 inline QString saveSettings() { return QStringLiteral("ذخيره"); }
 inline QString visibleColumns() { return QStringLiteral("قابل رويت بودن ستون ها"); }
+// The grids' column layouts, in the data folder's "GSize/".
+inline QString serviceLinesLayout() { return QStringLiteral("perg2_new"); }
+inline QString serviceGiftsLayout() { return QStringLiteral("perotherg3_2"); }
+inline QString personnelGiftsLayout() { return QStringLiteral("masrafz_2"); }
 // Columns
 inline QString colCount() { return QStringLiteral("تعداد"); }
 inline QString colPrice() { return QStringLiteral("قيمت"); }

@@ -136,7 +136,7 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
   header->addWidget(serviceLabel(receipttext::numberLabel(), this), 0, 2);
   header->addWidget(edtnum, 0, 3);
   header->addWidget(serviceLabel(receipttext::dateLabel(), this), 0, 4);
-  header->addWidget(edttarikh, 0, 5);
+  header->addWidget(dateWithSpinner(edttarikh, &upDownGhabz), 0, 5);
   header->addWidget(serviceLabel(receipttext::archiveLabel(), this), 0, 6);
   header->addWidget(edtArchiveNO, 0, 7);
   header->addWidget(shBuy, 0, 8);
@@ -150,11 +150,11 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
   header->addWidget(serviceLabel(receipttext::mobileLabel(), this), 1, 5);
   header->addWidget(edtMobNO, 1, 6, 1, 2);
   header->addWidget(serviceLabel(receipttext::workDateLabel(), this), 2, 0);
-  header->addWidget(edttarikhanjam, 2, 1);
+  header->addWidget(dateWithSpinner(edttarikhanjam, &UpDownAnjam), 2, 1);
   header->addWidget(serviceLabel(receipttext::workTimeLabel(), this), 2, 2);
   header->addWidget(edtsaatanjam, 2, 3);
   header->addWidget(serviceLabel(receipttext::deliveryDateLabel(), this), 2, 4);
-  header->addWidget(edttahvil, 2, 5);
+  header->addWidget(dateWithSpinner(edttahvil, &UpDownDate), 2, 5);
   header->addWidget(serviceLabel(receipttext::deliveryTimeLabel(), this), 2, 6);
   header->addWidget(edtsaatt, 2, 7);
   header->addWidget(serviceLabel(receipttext::notesLabel(), this), 3, 0);
@@ -318,6 +318,18 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
                                                     edtsaatanjam, edttahvil, edtsaatt, edttozihat, edtArchiveNO, edtkalas,
                                                     cmbtype, cmbsize, edttedad, cmbvahed, edtghymat, edtpish})
     w->installEventFilter(this);
+  colourWhileEntered({cmbfkh, edtesm, edtMobNO, edttarikh, edtnum, edttahvil, edtsaatt, edttozihat, edtArchiveNO,
+                      edtkalas, cmbtype, cmbsize, edttedad, cmbvahed, edtghymat, edtpish});
+  // The work date and time are light yellow at rest.
+  const QColor workColour(255, 255, 183);
+  for (QWidget* w : std::initializer_list<QWidget*>{edttarikhanjam, edtsaatanjam}) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, workColour);
+    w->setPalette(p);
+  }
+  colourWhileEntered({edttarikhanjam, edtsaatanjam}, workColour);
+  keepGridLayout(DBGrid2, receipttext::serviceLinesLayout());
+  keepGridLayout(DBGrid3, receipttext::serviceGiftsLayout());
   lastedt = edtkalas;
   resize(1200, 640);
 }

@@ -20,6 +20,7 @@
 class AmountEdit;
 class Database;
 class DateEdit;
+class DateSpinner;
 class PhotoGiftsModel;
 class PhotoLinesModel;
 class QCheckBox;
@@ -62,6 +63,7 @@ class ServiceReceiptWindow : public PhotoReceiptWindow {
   QPushButton* BtnHesab = nullptr;
   QToolButton* spshakhs = nullptr;
   DateEdit* edttarikhanjam = nullptr;
+  DateSpinner* UpDownAnjam = nullptr;
   QLineEdit* edtsaatanjam = nullptr;
   QFrame* shBuy = nullptr;
   // Lines

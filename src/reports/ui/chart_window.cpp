@@ -2,6 +2,7 @@
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
+#include <QFontMetrics>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -428,9 +429,16 @@ void ChartWindow::finishDrawing(const QString& title, bool axes) {
         values->applyNiceNumbers();
       }
     }
-    // Month names under many bars slant so that each reads whole.
-    if (auto* names = qobject_cast<QBarCategoryAxis*>(axis))
-      names->setLabelsAngle(names->alignment() == Qt::AlignBottom && names->count() > 6 ? -45 : 0);
+    // Month names read whole: never cut short, and under many bars, or
+    // bars narrower than the longest name, they slant.
+    if (auto* names = qobject_cast<QBarCategoryAxis*>(axis)) {
+      names->setTruncateLabels(false);
+      int widest = 0;
+      for (const QString& name : names->categories()) widest = std::max(widest, QFontMetrics(font).horizontalAdvance(name));
+      const int room = names->count() > 0 ? int(chart_->size().width() * 0.8) / int(names->count()) : widest;
+      const bool slant = names->alignment() == Qt::AlignBottom && (names->count() > 6 || widest > room);
+      names->setLabelsAngle(slant ? -45 : 0);
+    }
   }
 }
 

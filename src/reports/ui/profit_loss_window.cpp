@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -126,6 +127,8 @@ ProfitLossWindow::ProfitLossWindow(Database& db, QWidget* parent) : QWidget(pare
   connect(btnMake, &QPushButton::clicked, this, guarded(this, [this] { makeStatement(); }));
   connect(btnPrint, &QPushButton::clicked, this, guarded(this, [this] { printStatement(); }));
   connect(btnOwner, &QPushButton::clicked, this, guarded(this, [] { WindowRegistry::open(kOwnerInfoWindow); }));
+  // Enter presses the focused button, as Space does.
+  for (QPushButton* b : {btnMake, btnPrint, btnOwner}) b->setAutoDefault(true);
   setTabOrder(DBLookupComboBox1, btnMake);
   reloadYears();
   resize(760, 600);
@@ -151,7 +154,9 @@ void ProfitLossWindow::showEvent(QShowEvent* event) {
 
 void ProfitLossWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    close();
+    // A child of the main window closes with its frame.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -20,7 +22,10 @@
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_range_dialog.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
 #include "foundation/ui/guarded_slot.h"
+#include "foundation/ui/window_helpers.h"
 #include "goods/goods_common.h"
 #include "printing/print_settings.h"
 #include "printing/ui/list_window.h"
@@ -40,6 +45,17 @@ QLineEdit* restaurantTotalBox(QWidget* parent) {
   e->setReadOnly(true);
   e->setMaximumWidth(180);
   return e;
+}
+
+// The daily grid's height when none is kept.
+constexpr int kDailyGridHeight = 217;
+
+// The model behind a proxy that sorts it at a click on a column title.
+QSortFilterProxyModel* sortedByTitles(QAbstractItemModel* model, QObject* parent) {
+  auto* sorted = new QSortFilterProxyModel(parent);
+  sorted->setSourceModel(model);
+  sorted->setSortRole(kSortRole);
+  return sorted;
 }
 
 QString restaurantToday() {
@@ -97,16 +113,27 @@ RestaurantReportWindow::RestaurantReportWindow(Database& db, KitchenBook book, Q
   top->addStretch();
   layout->addLayout(top);
 
-  if (transfers) layout->addWidget(new QLabel(resttext::transfersList(), this));
-  dgkitchen = makeListView(this, summary_);
-  layout->addWidget(dgkitchen, 1);
+  // The transfers over the daily sales, a splitter between them.
+  QWidget* upper = this;
+  QVBoxLayout* upperLayout = layout;
+  if (transfers) {
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter, 1);
+    upper = new QWidget(splitter);
+    upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->addWidget(new QLabel(resttext::transfersList(), upper));
+  }
+  dgkitchen = makeListView(upper, sortedByTitles(summary_, upper));
+  upperLayout->addWidget(dgkitchen, 1);
   auto* sumRow = new QHBoxLayout;
-  edtsumtrans = restaurantTotalBox(this);
-  sumRow->addWidget(new QLabel(transfers ? resttext::transfersTotal() : resttext::wasteTotal(), this));
+  edtsumtrans = restaurantTotalBox(upper);
+  sumRow->addWidget(new QLabel(transfers ? resttext::transfersTotal() : resttext::wasteTotal(), upper));
   sumRow->addWidget(edtsumtrans);
   sumRow->addStretch();
   if (transfers) {
-    btnprint = restaurantButton(this, resttext::printTransfers());
+    btnprint = restaurantButton(upper, resttext::printTransfers());
     sumRow->addWidget(btnprint);
     connect(btnprint, &QPushButton::clicked, this, guarded(this, [this] { printSummary(); }));
   } else {
@@ -114,34 +141,63 @@ RestaurantReportWindow::RestaurantReportWindow(Database& db, KitchenBook book, Q
     sumRow->addWidget(BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, guarded(this, [this] { printSummary(); }));
   }
-  layout->addLayout(sumRow);
+  upperLayout->addLayout(sumRow);
 
   if (transfers) {
     daily_ = new DailySalesModel(this);
-    layout->addWidget(new QLabel(resttext::dailyList(), this));
-    DBGrid1 = makeListView(this, daily_);
-    DBGrid1->setMinimumHeight(217);
-    layout->addWidget(DBGrid1, 1);
+    auto* lower = new QWidget(splitter);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->addWidget(new QLabel(resttext::dailyList(), lower));
+    DBGrid1 = makeListView(lower, sortedByTitles(daily_, lower));
+    lowerLayout->addWidget(DBGrid1, 1);
     auto* sellRow = new QHBoxLayout;
-    edtsumsell = restaurantTotalBox(this);
-    sellRow->addWidget(new QLabel(resttext::salesTotal(), this));
+    edtsumsell = restaurantTotalBox(lower);
+    sellRow->addWidget(new QLabel(resttext::salesTotal(), lower));
     sellRow->addWidget(edtsumsell);
     sellRow->addStretch();
-    BitBtn1 = restaurantButton(this, resttext::printDaily());
+    BitBtn1 = restaurantButton(lower, resttext::printDaily());
     sellRow->addWidget(BitBtn1);
-    layout->addLayout(sellRow);
+    lowerLayout->addLayout(sellRow);
     connect(BitBtn1, &QPushButton::clicked, this, guarded(this, [this] { printDaily(); }));
   }
   for (QTableView* grid : {dgkitchen, DBGrid1})
     if (grid) {
-      grid->setSortingEnabled(false);
       grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+      sortOnHeaderClicks(grid, static_cast<QSortFilterProxyModel*>(grid->model()));
     }
   connect(btnok, &QPushButton::clicked, this, guarded(this, [this] { btnokClick(); }));
   connect(chkmonth, &QCheckBox::toggled, this, guarded(this, [this] {
             if (chkmonth->isChecked()) btnokClick();
           }));
   resize(900, transfers ? 660 : 480);
+}
+
+void RestaurantReportWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  const bool transfers = book_ == KitchenBook::Transfers;
+  loadGridWidths(dgkitchen, transfers ? resttext::transfersGridLayout() : resttext::wasteGridLayout());
+  if (!transfers) return;
+  loadGridWidths(DBGrid1, resttext::dailyGridLayout());
+  // The daily grid's height; the transfers take the rest.
+  const int kept = IniFile::read(programIniPath(), resttext::heightSection(), resttext::dailyGridHeightKey(),
+                                 QString::number(kDailyGridHeight))
+                       .toInt();
+  const int height = kept > 0 ? kept : kDailyGridHeight;
+  const int below = DBGrid1->parentWidget()->height() - DBGrid1->height();
+  const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+  splitter->setSizes({qMax(1, total - height - below), height + below});
+}
+
+void RestaurantReportWindow::hideEvent(QHideEvent* event) {
+  const bool transfers = book_ == KitchenBook::Transfers;
+  saveGridWidths(dgkitchen, transfers ? resttext::transfersGridLayout() : resttext::wasteGridLayout());
+  if (transfers) {
+    saveGridWidths(DBGrid1, resttext::dailyGridLayout());
+    IniFile::write(programIniPath(), resttext::heightSection(), resttext::dailyGridHeightKey(),
+                   QString::number(DBGrid1->height()));
+  }
+  QDialog::hideEvent(event);
 }
 
 void RestaurantReportWindow::btnokClick() {

@@ -13,11 +13,17 @@
 #include "reports/restaurant_texts.h"
 
 class QCheckBox;
+class QSortFilterProxyModel;
+class QSplitter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTreeWidget;
+
+// The values the report grids sort by at a click on a column title: numbers
+// as numbers, not as their texts.
+inline constexpr int kSortRole = Qt::UserRole;
 
 // The transfers or waste by article and date.
 class KitchenSummaryModel : public QAbstractTableModel {
@@ -45,6 +51,17 @@ class KitchenSummaryModel : public QAbstractTableModel {
         case St1: return goods::numberText(r.st1);
         case St2: return goods::numberText(r.st2);
         case Sk: return formatAmount(r.sk);
+        default: return QVariant();
+      }
+    }
+    if (role == kSortRole) {
+      switch (index.column()) {
+        case Kid: return r.kid;
+        case Kala: return r.kala;
+        case Tkh: return r.tkh;
+        case St1: return r.st1;
+        case St2: return r.st2;
+        case Sk: return r.sk;
         default: return QVariant();
       }
     }
@@ -96,6 +113,16 @@ class DailySalesModel : public QAbstractTableModel {
         default: return QVariant();
       }
     }
+    if (role == kSortRole) {
+      switch (index.column()) {
+        case Kid: return r.kid;
+        case Esm: return r.esm;
+        case Tkh: return r.tkh;
+        case SumTedad: return r.sumtedad;
+        case SumMablagh: return r.summablagh;
+        default: return QVariant();
+      }
+    }
     if (role == Qt::ForegroundRole && r.sumtedad <= 0) return QColor(Qt::red);
     return QVariant();
   }
@@ -142,6 +169,14 @@ class RestaurantReportWindow : public QDialog {
   QTableView* DBGrid1 = nullptr;
   QLineEdit* edtsumsell = nullptr;
   QPushButton* BitBtn1 = nullptr;
+  // Between the transfers and the daily sales; the daily grid's height is kept.
+  QSplitter* splitter = nullptr;
+
+ protected:
+  // The grids' column widths (and the daily grid's height) come back as they
+  // were left, and are kept when the window closes.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   Database& db_;

@@ -15,6 +15,9 @@ class HelpWindow : public QWidget {
   // Shows the topic's page and brings the window to the front; a topic
   // without a page opens nothing. Gives whether a page was shown.
   bool showHlp(const QString& topic);
+  // The same page shown beside the window the user works in, which keeps the
+  // focus: the help that a window or the login opens by itself.
+  bool showBeside(const QString& topic);
 
   QTextBrowser* browser() const { return browser_; }
   QCheckBox* autoShow() const { return autoShow_; }
@@ -26,4 +29,5 @@ class HelpWindow : public QWidget {
  private:
   QTextBrowser* browser_;
   QCheckBox* autoShow_;
+  bool placed_ = false;  // placed beside the window in use once
 };

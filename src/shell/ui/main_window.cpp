@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -161,7 +162,8 @@ MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* 
   // The paper chosen at a print holds for the rest of the run.
   providePaperSizeDialog();
   WindowRegistry::provide(kKeepPaperSize, [](PaperSize size) { keepPaperSize(size); });
-  WindowRegistry::provide(kHelpTopicWindow, [this](const QString& topic) { help_->showHlp(topic); });
+  // The help a window opens by itself stays beside it; the focus stays there.
+  WindowRegistry::provide(kHelpTopicWindow, [this](const QString& topic) { help_->showBeside(topic); });
   WindowRegistry::provide(kInvoiceHeaderFooter, [] { return invoiceHeaderFooter(); });
   // The backup window's exit button ends the program without offering it again.
   WindowRegistry::provide(kEndProgramCommand, [this] {
@@ -484,6 +486,15 @@ bool MainWindow::requireNoChildWindows(const QString& caption) {
 
 bool MainWindow::runLogin() {
   loggedIn_ = false;
+  // Until someone logs in, the toolbar is grey and the windows left open are
+  // out of sight; they come back for the user who logs in.
+  QList<QPointer<QMdiSubWindow>> hidden;
+  for (QMdiSubWindow* sub : mdi_->subWindowList())
+    if (sub->isVisible()) {
+      hidden << sub;
+      sub->hide();
+    }
+  toolBar_->setEnabled(false);
   // The reminder notes and the balance alarm wait while the login window is
   // open, and run again after it as they ran before.
   TimersPaused paused({tools_->reminderTimer(), balanceAlarm_->timer()});
@@ -503,6 +514,9 @@ bool MainWindow::runLogin() {
   login.exec();
   if (login.result() != QDialog::Accepted || login.endProgram()) return false;
   loggedIn_ = true;
+  toolBar_->setEnabled(true);
+  for (const QPointer<QMdiSubWindow>& sub : hidden)
+    if (sub) sub->show();
   tools_->setReminderTimer(startupSettings().dueReminderTimer);
   tools_->setInstallmentTimer(startupSettings().installmentTimer);
   online_->afterLogin();
@@ -550,7 +564,7 @@ bool MainWindow::formShow() {
       fail(programCaption(), e.text());
     }
   }
-  if (getAutoShowHlp()) help_->showHlp(helpIndexTopic());
+  if (getAutoShowHlp()) help_->showBeside(helpIndexTopic());
   return true;
 }
 

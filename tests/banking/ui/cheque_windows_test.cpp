@@ -28,6 +28,7 @@
 #include "banking/ui/cheque_filter_dialog.h"
 #include "banking/ui/banking_installer.h"
 #include "banking/ui/cheque_register_window.h"
+#include "foundation/help_window.h"
 #include "banking/ui/transfer_dialog.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_pref_db.h"
@@ -88,6 +89,22 @@ TEST_P(ChequeWindowsTest, EachActionOpensTheRegisterOnItsTab) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(host->mdiArea()->subWindowList().size(), 1);
   EXPECT_EQ(ChequeRegisterWindow::instance()->windowTitle(), chqtext::registerCaption());
+}
+
+// The received and paid cheque tabs have the help of the cheques' work.
+TEST_P(ChequeWindowsTest, TheChequeTabsShowTheirHelp) {
+  QStringList topics;
+  WindowRegistry::provide(kHelpTopicWindow, [&topics](const QString& topic) { topics << topic; });
+  ChequeRegisterWindow* r = open(QStringLiteral("actcheckd"));
+  ASSERT_NE(r, nullptr);
+  for (int tab : {kTabReceived, kTabPaid}) {
+    ASSERT_NE(r->helpButtons[tab], nullptr) << tab;
+    EXPECT_EQ(r->helpButtons[tab]->text(), chqtext::helpButton());
+    r->helpButtons[tab]->click();
+  }
+  for (int tab = kTabPaid + 1; tab < kChequeTabCount; ++tab) EXPECT_EQ(r->helpButtons[tab], nullptr) << tab;
+  EXPECT_EQ(topics, (QStringList{QStringLiteral("hlp_chequeClerk"), QStringLiteral("hlp_chequeClerk")}));
+  WindowRegistry::provide(kHelpTopicWindow, nullptr);
 }
 
 TEST_P(ChequeWindowsTest, APaidChequeNumberOfferedIsReplacedByTheNumberTyped) {

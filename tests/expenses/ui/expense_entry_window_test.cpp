@@ -230,6 +230,16 @@ TEST_P(ExpenseEntryWindowTest, TheTypeFieldLooksUpACodeOrANameAndOffersToCreateA
   EXPECT_TRUE(messages.wasShown(exptext::typeNameMissingLead() + QStringLiteral("\"تعمیرات\"")));
   TRY_EXPECT_EQ(QApplication::focusWidget(), w->cmbname);
   EXPECT_EQ(int(scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE esm = ?"), {QStringLiteral("تعمیرات")})), 0);
+
+  // Yes creates the type with the name typed, and the entry goes on with it.
+  messages.expect(exptext::createItQuestion(), 6);
+  pressKey(Qt::Key_Return);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w->edtmablagh);
+  EXPECT_EQ(w->cmbname->currentText(), QStringLiteral("تعمیرات"));
+  EXPECT_EQ(int(scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE esm = ? AND kind = ?"),
+                       {QStringLiteral("تعمیرات"), words::groupExpense()})),
+            1);
+  EXPECT_GE(w->cmbname->findText(QStringLiteral("تعمیرات")), 0);
 }
 
 TEST_P(ExpenseEntryWindowTest, AStoredExpenseOpensFromTheListAndItsChangeKeepsItsDate) {

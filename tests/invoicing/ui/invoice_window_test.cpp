@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -27,6 +28,8 @@
 #include "foundation/text/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/window_registry.h"
+#include "foundation/help_window.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "invoicing/invoice_settings.h"
 #include "invoicing/invoice_texts.h"
@@ -259,6 +262,64 @@ TEST_F(InvoiceWindowTest, FastTypingReachesThePickerTheFirstLetterOpens) {
   EXPECT_EQ(w->cmbkala->currentText(), "چای سبز");
   TRY_EXPECT_EQ(focus(), w->Tedad);
   EXPECT_EQ(books.count("SELECT count(*) FROM anbar WHERE cod=" + QString::number(code)), 1);
+}
+
+// With help shown by itself, a new invoice opens the help of issuing an
+// invoice and keeps the focus in its person box.
+TEST_F(InvoiceWindowTest, ANewInvoiceShowsItsHelpAndKeepsTheFocus) {
+  const bool before = getAutoShowHlp();
+  setAutoShowHlp(true);
+  QStringList topics;
+  WindowRegistry::provide(kHelpTopicWindow, [&topics](const QString& topic) { topics << topic; });
+  InvoiceWindow* w = open("actfooroosh");
+  EXPECT_EQ(topics, QStringList{QStringLiteral("hlp_issueInvoice")});
+  TRY_EXPECT_EQ(focus(), w->esm);
+  setAutoShowHlp(false);
+  open("actkharid");
+  EXPECT_EQ(topics.size(), 1);
+  WindowRegistry::provide(kHelpTopicWindow, nullptr);
+  setAutoShowHlp(before);
+}
+
+TEST_F(InvoiceWindowTest, HalfTypedBoxesAreLeftAloneByACancelledPickerAndByAClosingWindow) {
+  books.addPerson(12, "علی");
+  ScriptedMessages msgs;  // any question fails the test
+  InvoiceWindow* w = open("actfooroosh");
+  TRY_ASSERT_EQ(focus(), w->esm);
+  type("ز");
+  // The picker the next letter opens, cancelled: the box as before the key.
+  w->mnuPartialPerson->setChecked(true);
+  w->esm->lineEdit()->selectAll();
+  bool pickerSeen = false;
+  onNextModal([&](QWidget* modal) {
+    pickerSeen = qobject_cast<PersonPickerDialog*>(modal) != nullptr;
+    pressKey(Qt::Key_Escape);
+  });
+  type("ش");
+  QApplication::processEvents();
+  EXPECT_TRUE(pickerSeen);
+  EXPECT_EQ(w->esm->currentText(), "ز");
+  TRY_EXPECT_EQ(focus(), w->esm);
+
+  // A name typed half, and the window closed by Escape: nothing is asked.
+  w->mnuPartialPerson->setChecked(false);
+  type("ش");
+  EXPECT_EQ(w->esm->currentText(), "زش");
+  QPointer<QMdiSubWindow> sub = host->mdiArea()->activeSubWindow();
+  ASSERT_EQ(sub->widget(), w);
+  pressKey(Qt::Key_Escape);
+  QTRY_VERIFY(sub.isNull() || !sub->isVisible());
+
+  // The same by the frame's close button (the frame closing).
+  InvoiceWindow* purchase = open("actkharid");
+  TRY_ASSERT_EQ(focus(), purchase->esm);
+  type("ش");
+  sub = host->mdiArea()->activeSubWindow();
+  ASSERT_EQ(sub->widget(), purchase);
+  sub->close();
+  QTRY_VERIFY(sub.isNull() || !sub->isVisible());
+  EXPECT_TRUE(msgs.shown().isEmpty()) << msgs.shown().join('\n').toStdString();
+  EXPECT_EQ(books.count("SELECT count(*) FROM mashkhas WHERE esm LIKE '%ش'"), 0);
 }
 
 TEST_F(InvoiceWindowTest, UnknownPersonCodeOffersToCreate) {

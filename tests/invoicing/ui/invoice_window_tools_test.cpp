@@ -273,6 +273,26 @@ TEST_F(InvoiceWindowToolsTest, SavedInvoiceLayoutIsWhatTheNextNewWindowShows) {
   EXPECT_EQ(loadLayoutFile(invoiceLayoutFile())->value(kPrnQuantity), 45);
 }
 
+TEST_F(InvoiceWindowToolsTest, PrintAfterTheSaveIsLaidOutAsTheWindowsPrintedList) {
+  overridePrinterInstalled(false);
+  ScriptedMessages msgs;
+  InvoiceWindow* w = saleToAli();
+  w->chkprn->setChecked(true);
+  // A column the layout leaves out does not print: the quantities.
+  w->lvprn->setColumnHidden(kPrnQuantity, true);
+  QTemporaryDir out;
+  const QString pdf = out.filePath(QStringLiteral("saved.pdf"));
+  savePreviewAs(pdf);
+  pressKey(Qt::Key_F5);
+  QTRY_VERIFY(QFile::exists(pdf));
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM faktor01 WHERE naghd=6500")), 1);
+  const QString printed = pdfText(pdf);
+  EXPECT_TRUE(printed.contains(QStringLiteral("قند"))) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(QStringLiteral("1.5"))) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(QStringLiteral("تعداد"))) << printed.toStdString();
+  overridePrinterInstalled(std::nullopt);
+}
+
 TEST_F(InvoiceWindowToolsTest, TotalItemsSumsTheQuantities) {
   ScriptedMessages msgs;
   InvoiceWindow* w = saleToAli();

@@ -267,6 +267,31 @@ TEST_P(PersonsWindowsTest, PersonWindowAsksTheTaxIdentityThenSavesAndStaysOpen) 
   setTTMSRepEnabled(false);
 }
 
+// A save refused for want of a group takes no code: the person saved next
+// gets the code the window showed.
+TEST_P(PersonsWindowsTest, ARefusedPersonSaveTakesNoCode) {
+  setTTMSRepEnabled(false);
+  ScriptedMessages m;
+  PersonDialog dialog(ctx(), PersonBook::persons());
+  dialog.prepareNew(persontext::newPersonCaption(), nextPersonCodeShown(db(), true), QString(), true);
+  const QString shown = dialog.edtcode->text();
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kSettleMs));
+  dialog.Cmbgooroh->setCurrentIndex(-1);
+  dialog.Cmbgooroh->setEditText(QString());
+  focusOn(dialog.esm);
+  typeText("reza");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(m.last(), persontext::noGroup());
+  }
+  EXPECT_FALSE(dialog.saved());
+  dialog.Cmbgooroh->setCurrentIndex(dialog.Cmbgooroh->findText(words::groupAll()));
+  QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+  ASSERT_TRUE(dialog.saved());
+  EXPECT_EQ(db().scalar("SELECT code FROM mashkhas WHERE esm = 'reza'").toString(), shown);
+}
+
 // Every text of the person window stops at its column's size while typing:
 // a description of 60 letters keeps 50, as the column does.
 TEST_P(PersonsWindowsTest, PersonWindowTextsStopAtTheirColumns) {

@@ -105,6 +105,13 @@ TEST_P(StatementWindowTest, OpensFilledWithTotalsColoursAndTheCommandsItHas) {
   for (QPushButton* b : {s->btnpdn, s->btnnonaghd, s->btnhesab, s->btnchange, s->btndel, s->btnsort, s->btnrefresh,
                          s->btnsum, s->btnprint, s->btnriz, s->btnbarhesab})
     EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+  // Rows dragged from the list run the change, delete, sum, print and archive
+  // commands of the buttons they are dropped on; no other button takes them.
+  EXPECT_TRUE(s->view()->dragEnabled());
+  const QList<QPushButton*> targets = {s->btnchange, s->btndel, s->btnsum, s->btnprint, s->btnbayegani};
+  EXPECT_EQ(s->dropTargets(), targets);
+  for (QPushButton* b : s->findChildren<QPushButton*>())
+    EXPECT_EQ(b->acceptDrops(), targets.contains(b)) << b->text().toStdString();
   // The extra balances show on their button.
   EXPECT_TRUE(s->edtm1->isHidden());
   s->SpeedButton1->click();

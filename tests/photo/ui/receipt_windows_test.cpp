@@ -9,10 +9,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,7 +26,9 @@
 #include "books/session_texts.h"
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
+#include "foundation/grid_utils.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/text/captions.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
@@ -37,6 +42,7 @@
 #include "photo/photo_defaults.h"
 #include "photo/service_receipt_save.h"
 #include "photo/photo_texts.h"
+#include "photo/receipt_prefs.h"
 #include "photo/ui/personnel_receipt_window.h"
 #include "photo/ui/photo_installer.h"
 #include "photo/ui/receipt_line_models.h"
@@ -282,6 +288,71 @@ TEST_P(PhotoReceiptWindowTest, APersonnelReceiptShowsItsVatAndIsSaved) {
   EXPECT_EQ(w->cmbtype->currentText(), QStringLiteral("براق"));
   EXPECT_EQ(w->edtesm->currentText(), QString());
   w->close();
+}
+
+// The personnel receipt's picture menu; both windows' date spinners, the
+// orange of the field being typed in, and their grids' column layouts kept
+// when they close.
+TEST_P(PhotoReceiptWindowTest, ReceiptWindowsKeepTheirGridLayoutsColourTheEnteredFieldAndStepTheirDates) {
+  ScriptedMessages msgs;
+  const QColor entered(255, 128, 64);
+  PersonnelReceiptWindow* p = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
+  ASSERT_NE(p, nullptr);
+  QStringList items;
+  for (QAction* a : p->pictureMenu->actions()) items << a->text();
+  EXPECT_EQ(items, (QStringList{drawnCaption(QStringLiteral("نمايش اتوماتيک عکس")).text,
+                                drawnCaption(QStringLiteral("نمايش عکس")).text,
+                                drawnCaption(QStringLiteral("مشاهده مسير عکس")).text,
+                                drawnCaption(QStringLiteral("بازکردن پوشه تصاوير")).text}));
+  const bool autoShow = photoAutoShowPicture();
+  EXPECT_EQ(p->mnuAutoShow->isChecked(), autoShow);
+  p->mnuAutoShow->trigger();
+  EXPECT_EQ(photoAutoShowPicture(), !autoShow);
+  p->pictureMenu->actions().at(3)->trigger();  // no picture: said so
+  EXPECT_TRUE(msgs.wasShown(phototext::noPictureOrFolder()));
+
+  p->edttarikh->setDate(QStringLiteral("1403/05/06"));
+  p->upDownGhabz->upButton()->click();
+  EXPECT_EQ(p->edttarikh->text(), QStringLiteral("1403/05/07"));
+  p->edttahvil->setDate(QStringLiteral("1403/05/06"));
+  p->UpDownDate->downButton()->click();
+  EXPECT_EQ(p->edttahvil->text(), QStringLiteral("1403/05/05"));
+
+  focusOn(p->edtMobNO);
+  TRY_EXPECT_EQ(p->edtMobNO->palette().color(QPalette::Base), entered);
+  focusOn(p->edttozihat);
+  TRY_EXPECT_EQ(p->edttozihat->palette().color(QPalette::Base), entered);
+  EXPECT_NE(p->edtMobNO->palette().color(QPalette::Base), entered);
+
+  p->DBGrid1->setColumnWidth(PhotoGiftsModel::Count, 91);
+  p->DBGrid1->setColumnHidden(PhotoGiftsModel::Description, true);
+  p->close();
+  TRY_ASSERT_FALSE(p->isVisible());
+  const QList<GridColumn> gifts = loadGridColumns(dataPath(QStringLiteral("GSize/masrafz_2")));
+  ASSERT_EQ(gifts.size(), PhotoGiftsModel::ColumnCount);
+  EXPECT_EQ(gifts.at(PhotoGiftsModel::Count).width, 91);
+  EXPECT_FALSE(gifts.at(PhotoGiftsModel::Description).visible);
+
+  ServiceReceiptWindow* s = openByKey<ServiceReceiptWindow>(QKeySequence(Qt::Key_F2));
+  ASSERT_NE(s, nullptr);
+  const QColor work(255, 255, 183);
+  EXPECT_EQ(s->edttarikhanjam->palette().color(QPalette::Base), work);
+  focusOn(s->edttarikhanjam);
+  TRY_EXPECT_EQ(s->edttarikhanjam->palette().color(QPalette::Base), entered);
+  s->edttarikhanjam->setDate(QStringLiteral("1403/05/06"));
+  s->UpDownAnjam->upButton()->click();
+  EXPECT_EQ(s->edttarikhanjam->text(), QStringLiteral("1403/05/07"));
+  focusOn(s->edttozihat);
+  TRY_EXPECT_EQ(s->edttarikhanjam->palette().color(QPalette::Base), work);
+  for (QTableView* grid : {s->DBGrid2, s->DBGrid3}) EXPECT_EQ(grid->contextMenuPolicy(), Qt::CustomContextMenu);
+  s->DBGrid2->setColumnWidth(PhotoLinesModel::Code, 77);
+  s->close();
+  TRY_ASSERT_FALSE(s->isVisible());
+  const QList<GridColumn> lines = loadGridColumns(dataPath(QStringLiteral("GSize/perg2_new")));
+  ASSERT_EQ(lines.size(), PhotoLinesModel::ColumnCount);
+  EXPECT_EQ(lines.at(PhotoLinesModel::Code).width, 77);
+  EXPECT_FALSE(lines.at(PhotoLinesModel::VatPercent).visible);
+  EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("GSize/perotherg3_2"))));
 }
 
 TEST_P(PhotoReceiptWindowTest, ThePrintFollowsTheSaveWhenTicked) {

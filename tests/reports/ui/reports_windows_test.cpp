@@ -7,6 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -17,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -330,6 +334,61 @@ TEST_P(ReportsWindowsTest, ChartOfThePersonsInTwoPartsAndAComparisonOfTwoYears) 
   });
   comparison.printChart();
   EXPECT_TRUE(previewSeen);
+}
+
+// Enter on the focused "تهيه گزارش" makes the statement, as Space does;
+// Escape closes the whole window, frame and all.
+TEST_P(ReportsWindowsTest, ProfitLossWindowTakesEnterOnItsButtonAndEscapeClosesItsFrame) {
+  addYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), true);
+  ScriptedMessages messages;
+  host->action("actProfitLoss")->trigger();
+  auto* w = child<ProfitLossWindow>();
+  ASSERT_NE(w, nullptr);
+  QMdiSubWindow* frame = host->mdiArea()->subWindowList().last();
+  ASSERT_EQ(frame->widget(), w);
+  focusOn(w->DBLookupComboBox1);
+  pressKey(Qt::Key_Down);
+  QTRY_COMPARE(w->DBLookupComboBox1->currentIndex(), 0);
+  focusOn(w->btnMake);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->btnMake);
+  pressKey(Qt::Key_Return);
+  TRY_EXPECT_TRUE(w->statement().has_value());
+  EXPECT_TRUE(w->btnPrint->isEnabled());
+
+  QPointer<QMdiSubWindow> kept = frame;
+  pressKey(Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  TRY_EXPECT_TRUE(kept.isNull() || !kept->isVisible());
+  EXPECT_EQ(child<ProfitLossWindow>(), nullptr);
+  EXPECT_TRUE(host->mdiArea()->subWindowList().isEmpty());
+}
+
+// Month names under the bars are never cut short, also when a few of them
+// are wider than their bars.
+TEST_P(ReportsWindowsTest, ChartMonthNamesReadWhole) {
+  MonthlyReport months;
+  months.title = reptext::reportMonthlyExpenses();
+  for (const QString& m : reportMonths(ReportRange{true, QStringLiteral("1403/01/01"), QStringLiteral("1403/06/31")},
+                                       QString()))
+    months.rows << ReportRow{monthLabel(m), 100};
+  ASSERT_EQ(months.rows.size(), 6);
+  ChartWindow chart(months, reptext::reportMonthlyExpenses(), false, false);
+  chart.resize(660, 460);
+  chart.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  chart.cmbcharts->setCurrentIndex(int(ChartType::VerticalBars));
+  chart.btnchartClick();
+  QBarCategoryAxis* names = nullptr;
+  for (QAbstractAxis* axis : chart.chartView->chart()->axes())
+    if (auto* a = qobject_cast<QBarCategoryAxis*>(axis)) names = a;
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->categories().first(), monthLabel(QStringLiteral("1403/01")));
+  // Laid out and drawn before the labels are read.
+  TRY_ASSERT_TRUE(chart.chartView->chart()->plotArea().width() > 0);
+  QApplication::processEvents();
+  EXPECT_FALSE(chart.chartView->grab().isNull());
+  EXPECT_FALSE(names->labelsTruncated());
+  EXPECT_FALSE(names->truncateLabels());
 }
 
 TEST_P(ReportsWindowsTest, ChartCommandOfThePageShowsTheChartWindow) {

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +29,8 @@
 #include "books/stored_words.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
@@ -46,6 +49,20 @@
 #include "support/ui/widget_test_helper.h"
 
 namespace {
+
+// A click in the middle of the column's title, wherever the right-to-left
+// header draws it.
+void clickColumnTitle(QHeaderView* titles, int column) {
+  int first = -1;
+  int last = -1;
+  for (int x = 0; x < titles->viewport()->width(); ++x)
+    if (titles->logicalIndexAt(x) == column) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  ASSERT_GE(first, 0) << "no title of column " << column;
+  QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint((first + last) / 2, titles->height() / 2));
+}
 
 class RestaurantWindowsTest : public RestaurantBooksTest {
  protected:
@@ -274,6 +291,106 @@ TEST_P(RestaurantWindowsTest, TransfersReportByMonthPrintedAndTheRestaurantOutOf
   pressButton(w->btnok);
   EXPECT_TRUE(m.wasShown(resttext::noRestaurantDatabase()));
   EXPECT_EQ(w->summary()->rowCount(), 2);
+}
+
+// A click on a column title sorts the report's grid by that column, as
+// numbers where the column holds numbers; the grids' column widths and the
+// daily grid's height come back as the window was closed.
+TEST_P(RestaurantWindowsTest, ReportGridsSortByTheirTitlesAndKeepTheirLayoutsAndHeight) {
+  const qint64 rice = article("rice", 1);
+  const qint64 salt = article("salt", 1);
+  kitchenRow("RTrans", rice, "1403/05/03", 2, 100);
+  kitchenRow("RTrans", salt, "1403/05/03", 4, 10);
+  sale(1, "kebab", 2, 400, "1403/05/03");
+  IniFile::write(programIniPath(), resttext::heightSection(), resttext::dailyGridHeightKey(), QStringLiteral("150"));
+  ScriptedMessages m;
+  answerRange("1403/05/01", "1403/05/31");
+  host->action("RActRepKol")->trigger();
+  RestaurantReportWindow* w = restaurantReportWindow(false);
+  ASSERT_NE(w, nullptr);
+  TRY_ASSERT_TRUE(w->isVisible());
+  TRY_EXPECT_EQ(w->DBGrid1->height(), 150);
+
+  QHeaderView* titles = w->dgkitchen->horizontalHeader();
+  const auto clickTitle = [titles](int column) { clickColumnTitle(titles, column); };
+  const auto firstName = [w] {
+    return w->dgkitchen->model()->index(0, KitchenSummaryModel::Kala).data().toString();
+  };
+  clickTitle(KitchenSummaryModel::Sk);  // 40 before 200
+  TRY_EXPECT_EQ(firstName(), QStringLiteral("salt"));
+  clickTitle(KitchenSummaryModel::Sk);  // the other way round
+  TRY_EXPECT_EQ(firstName(), QStringLiteral("rice"));
+  EXPECT_EQ(w->summary()->rowCount(), 2);
+
+  w->dgkitchen->setColumnWidth(KitchenSummaryModel::Kala, 177);
+  w->DBGrid1->setColumnWidth(DailySalesModel::Esm, 133);
+  w->close();
+  TRY_ASSERT_FALSE(w->isVisible());
+  EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("GSize/rdgrepkoly0"))));
+  EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("GSize/rdgrepkoly"))));
+  EXPECT_EQ(IniFile::read(programIniPath(), resttext::heightSection(), resttext::dailyGridHeightKey()),
+            QString::number(w->DBGrid1->height()));
+
+  w->dgkitchen->setColumnWidth(KitchenSummaryModel::Kala, 50);
+  w->DBGrid1->setColumnWidth(DailySalesModel::Esm, 50);
+  answerRange("1403/05/01", "1403/05/31");
+  host->action("RActRepKol")->trigger();
+  TRY_ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(w->dgkitchen->columnWidth(KitchenSummaryModel::Kala), 177);
+  EXPECT_EQ(w->DBGrid1->columnWidth(DailySalesModel::Esm), 133);
+  w->close();
+
+  // The waste report keeps its own grid's layout.
+  answerRange("1403/05/01", "1403/05/31");
+  host->action("RActRepZ")->trigger();
+  RestaurantReportWindow* waste = restaurantReportWindow(true);
+  ASSERT_NE(waste, nullptr);
+  TRY_ASSERT_TRUE(waste->isVisible());
+  EXPECT_EQ(waste->DBGrid1, nullptr);
+  waste->close();
+  TRY_ASSERT_FALSE(waste->isVisible());
+  EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("GSize/rdgrepkoly10"))));
+}
+
+// The kitchen window's grids likewise: sorted at a click on a title (stock
+// as numbers), their layouts and the goods grid's height kept.
+TEST_P(RestaurantWindowsTest, KitchenGridsSortByTheirTitlesAndKeepTheirLayoutsAndHeight) {
+  const qint64 rice = article("rice", 1);
+  const qint64 bread = article("bread", 1);
+  db().exec("UPDATE anbar SET tedad = 10 WHERE cod = ?", {rice});
+  db().exec("UPDATE anbar SET tedad = 9 WHERE cod = ?", {bread});
+  IniFile::write(programIniPath(), ktext::heightSection(), ktext::goodsGridHeightKey(true), QStringLiteral("160"));
+  ScriptedMessages m;
+  answerRange(QString(), QString());
+  host->action("RActTrans")->trigger();
+  KitchenWindow* w = restaurantKitchenWindow(false);
+  ASSERT_NE(w, nullptr);
+  TRY_ASSERT_TRUE(w->isVisible());
+  TRY_EXPECT_EQ(w->DBGrid2->height(), 160);
+
+  constexpr int kName = 1;
+  constexpr int kStock = 2;
+  QHeaderView* titles = w->DBGrid2->horizontalHeader();
+  const auto clickTitle = [titles](int column) { clickColumnTitle(titles, column); };
+  const auto firstName = [w] { return w->DBGrid2->model()->index(0, kName).data().toString(); };
+  clickTitle(kStock);  // 9 before 10
+  TRY_EXPECT_EQ(firstName(), QStringLiteral("bread"));
+  clickTitle(kStock);
+  TRY_EXPECT_EQ(firstName(), QStringLiteral("rice"));
+
+  w->DBGrid2->setColumnWidth(kName, 171);
+  w->close();
+  TRY_ASSERT_FALSE(w->isVisible());
+  EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("GSize/rdganbar"))));
+  EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("GSize/rdgtrans"))));
+  EXPECT_EQ(IniFile::read(programIniPath(), ktext::heightSection(), ktext::goodsGridHeightKey(true)),
+            QString::number(w->DBGrid2->height()));
+  w->DBGrid2->setColumnWidth(kName, 60);
+  answerRange(QString(), QString());
+  host->action("RActTrans")->trigger();
+  TRY_ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(w->DBGrid2->columnWidth(kName), 171);
+  w->close();
 }
 
 TEST_P(RestaurantWindowsTest, ProfitReportKeepsWhatItFilledWhenTheRestaurantIsOutOfReach) {

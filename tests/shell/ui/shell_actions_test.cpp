@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 
 #include "books/action_rules.h"
 #include "books/cash_box.h"
@@ -27,6 +29,7 @@
 #include "expenses/ui/expenses_installer.h"
 #include "fiscal/fiscal_texts.h"
 #include "fiscal/ui/fiscal_installer.h"
+#include "foundation/help_window.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_password.h"
@@ -391,6 +394,47 @@ TEST_P(ShellActionsTest, TheLoginPausesTheReminderAndTheAlarmAndRestoresThem) {
   alarm->stop();
   ASSERT_TRUE(form->runLogin());
   EXPECT_FALSE(alarm->isActive());
+}
+
+TEST_P(ShellActionsTest, TheLoginGreysTheToolbarAndHidesTheOpenWindowsUntilSomeoneLogsIn) {
+  QMdiSubWindow* goods = openChildWindow();
+  QMdiSubWindow* minimisedAway = openChildWindow();
+  minimisedAway->hide();
+  bool toolbarGrey = false;
+  bool windowsHidden = false;
+  QObject::connect(form.get(), &MainWindow::loginShown, form.get(), [&] {
+    toolbarGrey = !form->toolBar()->isEnabled();
+    windowsHidden = !goods->isVisible();
+  });
+  form->setAutoLoginForScreenshot(true);
+  ASSERT_TRUE(form->runLogin());
+  EXPECT_TRUE(toolbarGrey);
+  EXPECT_TRUE(windowsHidden);
+  // Back for the user who logged in; a window that was hidden stays so.
+  EXPECT_TRUE(form->toolBar()->isEnabled());
+  TRY_EXPECT_TRUE(goods->isVisible());
+  EXPECT_FALSE(minimisedAway->isVisible());
+}
+
+TEST_P(ShellActionsTest, HelpAWindowOpensStaysBesideItAndTheFocusStaysInTheWindow) {
+  ASSERT_TRUE(activate(form.get()));
+  auto* edit = new QLineEdit;
+  QMdiSubWindow* sub = form->mdiArea()->addSubWindow(edit);
+  sub->show();
+  focusOn(edit);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), edit);
+  WindowRegistry::open(kHelpTopicWindow, QStringLiteral("hlp_issueInvoice"));
+  TRY_EXPECT_TRUE(form->helpWindow()->isVisible());
+  EXPECT_TRUE(form->helpWindow()->browser()->source().toString().endsWith(QStringLiteral("hlp_issueInvoice.htm")));
+  QApplication::processEvents();
+  TRY_EXPECT_EQ(QApplication::activeWindow(), form.get());
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  // The next page changes the open window's page, the focus still stays.
+  WindowRegistry::open(kHelpTopicWindow, QStringLiteral("hlp_chequeClerk"));
+  TRY_EXPECT_TRUE(form->helpWindow()->browser()->source().toString().endsWith(QStringLiteral("hlp_chequeClerk.htm")));
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  form->helpWindow()->close();
 }
 
 INSTANTIATE_ENGINES(ShellActionsTest);
