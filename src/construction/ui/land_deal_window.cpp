@@ -180,9 +180,9 @@ void LandDealWindow::settle() {
 }
 
 bool LandDealWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && watched == dcmbvahed && userMovedFocus(event))
+  if (event->type() == QEvent::FocusOut && watched == dcmbvahed && userMovedFocus(watched, event))
     guard(guardCaption(this), [this] { unitLeft(); });
-  if (event->type() == QEvent::FocusOut && watched == dcmbname && userMovedFocus(event))
+  if (event->type() == QEvent::FocusOut && watched == dcmbname && userMovedFocus(watched, event))
     guard(guardCaption(this), [this] { person_.offerNewPerson(db_); });
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

@@ -217,7 +217,7 @@ void MaterialsTransferWindow::save() {
 }
 
 bool MaterialsTransferWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && userMovedFocus(event) && watched == dcmbakhsh) {
+  if (event->type() == QEvent::FocusOut && userMovedFocus(watched, event) && watched == dcmbakhsh) {
     const QString caption = windowTitle();
     guard(caption, [&] { offerNewItemListEntry(dcmbakhsh, ct::sectionWordForList(), true, caption); });
   }

@@ -276,7 +276,7 @@ void ProjectExpenseWindow::settle() {
 }
 
 bool ProjectExpenseWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && userMovedFocus(event)) {
+  if (event->type() == QEvent::FocusOut && userMovedFocus(watched, event)) {
     const QString caption = windowTitle();
     if (watched == dcmbname) guard(caption, [this] { person_.offerNewPerson(db_); });
     if (watched == dcmbvahed)

@@ -303,7 +303,7 @@ void UnitInvoiceWindow::settle() {
 }
 
 bool UnitInvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && userMovedFocus(event)) {
+  if (event->type() == QEvent::FocusOut && userMovedFocus(watched, event)) {
     if (watched == dcmbname) guard(guardCaption(this), [this] { nameLeft(); });
     if (watched == DBMemo1) guard(guardCaption(this), [this] { memoLeft(); });
   }
