@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "invoicing/invoice_save.h"
 #include "invoicing/settlement.h"
 #include "invoicing/settlement_request.h"
+#include "invoicing/settlement_texts.h"
+#include "persons/account_entry.h"
 #include "reports/profit_calc.h"
 #include "reports/report_books.h"
 #include "support/scripted_messages.h"
@@ -38,6 +41,25 @@ constexpr int kSellers = 3;
 constexpr double kSaleQuantity = 2;
 constexpr double kSalePrice = 1500;
 
+// The sale's one line: `quantity` of the article at `price`.
+InvoiceLine saleLine(Database& db, qint64 article, double quantity, double price) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT kala, anbarnum, gooroh FROM anbar WHERE cod = ?"), {article});
+  InvoiceLine line;
+  if (q.next()) {
+    line.name = q.value(0).toString();
+    line.warehouse = q.value(1).toString();
+    line.group = q.value(2).toString();
+  }
+  line.code = article;
+  line.number = 1;
+  line.quantity = quantity;
+  line.price = price;
+  line.ratio = 1;
+  line.unit = QStringLiteral("u");
+  line.amount = quantity * price;
+  return line;
+}
+
 // Runs only as a child: cash sales of the one article, dated in the year
 // being closed, until the save refuses one (the year was switched) or a
 // bounded time has passed. Exits 0 only when a refusal ended it.
@@ -48,20 +70,8 @@ TEST(YearSwitchSeller, DISABLED_SellUntilRefused) {
   ScriptedMessages messages;
   Session::instance().logIn(sessiontext::administrator(), Rights{});
   PostingContext ctx{*db, QStringLiteral("seller"), QString()};
-  QSqlQuery q = db->query(QStringLiteral("SELECT kala, anbarnum, gooroh, cod FROM anbar"));
-  ASSERT_TRUE(q.next());
-  InvoiceLine line;
-  line.name = q.value(0).toString();
-  line.warehouse = q.value(1).toString();
-  line.group = q.value(2).toString();
-  line.code = q.value(3).toLongLong();
-  q.finish();
-  line.number = 1;
-  line.quantity = kSaleQuantity;
-  line.price = kSalePrice;
-  line.ratio = 1;
-  line.unit = QStringLiteral("u");
-  line.amount = kSaleQuantity * kSalePrice;
+  const qint64 article = db->scalar(QStringLiteral("SELECT min(cod) FROM anbar")).toLongLong();
+  const InvoiceLine line = saleLine(*db, article, kSaleQuantity, kSalePrice);
   InvoiceToSave invoice;
   SettlementRequest& r = invoice.request;
   r.kind = InvoiceKind::Sale;
@@ -82,6 +92,30 @@ TEST(YearSwitchSeller, DISABLED_SellUntilRefused) {
   ASSERT_FALSE(messages.shown().isEmpty()) << "no sale was refused in a minute";
   EXPECT_TRUE(messages.last().contains(QStringLiteral("سال های مالی قبل"))) << qPrintable(messages.last());
 }
+
+// Scripted answers that run `onQuestion` once, when the first box comes up,
+// before it is answered: what another computer does while a user reads a
+// save's question.
+class MessagesWithInterlude : public ScriptedMessages {
+ public:
+  std::function<void()> onQuestion;
+  int msgBox(const MsgBoxRequest& r) override {
+    interlude();
+    return ScriptedMessages::msgBox(r);
+  }
+  int dlg(const DlgRequest& r) override {
+    interlude();
+    return ScriptedMessages::dlg(r);
+  }
+
+ private:
+  void interlude() {
+    if (!onQuestion) return;
+    const auto f = std::move(onQuestion);
+    onQuestion = nullptr;
+    f();
+  }
+};
 
 class YearSwitchRaceTest : public EngineTest {
  protected:
@@ -160,6 +194,79 @@ TEST_P(YearSwitchRaceTest, NewYearOpensWithTheClosedYearsEnd) {
                             {opened.toLongLong()}),
                      cash);
     EXPECT_NE(opened, closing);
+  }
+}
+
+
+// A save that asks its question, and meanwhile another computer closes the
+// year the document is dated in: the save is refused whole with the closed
+// year's message when the answer comes, instead of writing into the year
+// already closed.
+TEST_P(YearSwitchRaceTest, SaveAskingWhileTheYearIsSwitchedIsRefusedWhole) {
+  struct Case {
+    const char* name;
+    QString question;  // a part of the question's text
+    std::function<bool(Database& db)> save;  // true when it says saved
+    QString written;  // counts the document's rows
+  };
+  const QString person = QStringLiteral("ali");
+  const QList<Case> cases = {
+      {"a sale with a remainder on the person's account", settletext::remainderToAccountLead(),
+       [&](Database& db) {
+         InvoiceToSave invoice;
+         SettlementRequest& r = invoice.request;
+         r.kind = InvoiceKind::Sale;
+         r.number = QStringLiteral("1");
+         r.date = kClosingDay;
+         r.person = person;
+         r.personCode = QStringLiteral("10");
+         r.personDefined = true;
+         r.rows = {saleLine(db, db.scalar(QStringLiteral("SELECT min(cod) FROM anbar")).toLongLong(), 1, 5000)};
+         r.total = 5000;
+         r.choices.stockPriceRule = StockPriceRule::NoChange;
+         Settlement s(SettlementDirection::Received);
+         s.setAmountLine(QLatin1Char('n'), QStringLiteral("1000"));
+         PostingContext ctx{db, QStringLiteral("tester"), QString()};
+         return saveInvoice(ctx, invoice, s, QStringLiteral("sale")).has_value();
+       },
+       QStringLiteral("SELECT count(*) FROM faktor01")},
+      {"a negative cash entry on the person's account", QString(),
+       [&](Database& db) {
+         AccountEntry e;
+         e.kind = EntryKind::Cash;
+         e.book.person = person;
+         e.received = true;
+         e.amount = -500;
+         e.sharh = QStringLiteral("x");
+         e.tarikh = kClosingDay;
+         PostingContext ctx{db, QStringLiteral("tester"), QString()};
+         return saveAccountEntry(ctx, e, QStringLiteral("entry")) == EntrySave::Saved;
+       },
+       QStringLiteral("SELECT count(*) FROM ashkhas")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Session::instance().logIn(sessiontext::administrator(), Rights{});
+    FiscalYearGuard::setClock([] { return QStringLiteral("1403/01/10"); }, [] { return QStringLiteral("09:00:00"); });
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"),
+                                QStringLiteral("1"));
+    FiscalYearGuard::resetClock();
+    reportbooks::addGood(db(), QStringLiteral("pen"), QStringLiteral("x"), 100, 900);
+    db().exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, saghf, gooroh) VALUES (10, ?, 0, 0, 'g')"),
+              {person});
+    const double before = number(c.written);
+    MessagesWithInterlude m;
+    m.expect(c.question, MR_YES);
+    m.onQuestion = [this] {
+      auto other = openAnother();
+      switchFiscalYear(*other, QStringLiteral("1404"), QStringLiteral("1404/01/15-10:00:00"));
+    };
+    EXPECT_FALSE(c.save(db()));
+    EXPECT_FALSE(m.onQuestion) << "no question was asked";
+    EXPECT_TRUE(m.last().contains(QStringLiteral("سال های مالی قبل"))) << qPrintable(m.last());
+    EXPECT_EQ(number(c.written), before);
   }
 }
 
