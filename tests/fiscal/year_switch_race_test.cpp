@@ -27,7 +27,10 @@
 #include "invoicing/settlement.h"
 #include "invoicing/settlement_request.h"
 #include "invoicing/settlement_texts.h"
+#include "banking/banking_texts.h"
+#include "banking/vouchers.h"
 #include "persons/account_entry.h"
+#include "persons/person_transfer.h"
 #include "reports/profit_calc.h"
 #include "reports/report_books.h"
 #include "support/scripted_messages.h"
@@ -243,6 +246,31 @@ TEST_P(YearSwitchRaceTest, SaveAskingWhileTheYearIsSwitchedIsRefusedWhole) {
          return saveAccountEntry(ctx, e, QStringLiteral("entry")) == EntrySave::Saved;
        },
        QStringLiteral("SELECT count(*) FROM ashkhas")},
+      {"a negative transfer between two persons", QString(),
+       [&](Database& db) {
+         PersonTransfer t;
+         t.book.person = person;
+         t.other = QStringLiteral("reza");
+         t.amount = -500;
+         t.sharh = QStringLiteral("x");
+         t.tarikh = kClosingDay;
+         PostingContext ctx{db, QStringLiteral("tester"), QString()};
+         return savePersonTransfer(ctx, t, QStringLiteral("transfer")) == TransferSave::Saved;
+       },
+       QStringLiteral("SELECT count(*) FROM ashkhas")},
+      {"a voucher without a percent", banktext::voucherPercentQuestion(),
+       [&](Database& db) {
+         Voucher v;
+         v.book.person = person;
+         v.received = true;
+         v.face = 1000;
+         v.sharh = QStringLiteral("x");
+         v.tarikh = kClosingDay;
+         PostingContext ctx{db, QStringLiteral("tester"), QString()};
+         return checkVoucher(ctx, v, QStringLiteral("voucher")) == VoucherCheck::Passed &&
+                saveVoucher(ctx, v, QStringLiteral("voucher"));
+       },
+       QStringLiteral("SELECT count(*) FROM bon")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -254,7 +282,8 @@ TEST_P(YearSwitchRaceTest, SaveAskingWhileTheYearIsSwitchedIsRefusedWhole) {
                                 QStringLiteral("1"));
     FiscalYearGuard::resetClock();
     reportbooks::addGood(db(), QStringLiteral("pen"), QStringLiteral("x"), 100, 900);
-    db().exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, saghf, gooroh) VALUES (10, ?, 0, 0, 'g')"),
+    db().exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, saghf, gooroh) VALUES (10, ?, 0, 0, 'g'), "
+                             "(11, 'reza', 0, 0, 'g')"),
               {person});
     const double before = number(c.written);
     MessagesWithInterlude m;
