@@ -12,18 +12,16 @@
 #include <QString>
 #include <functional>
 
-#include "foundation/db/changed_by_others.h"
+#include "foundation/db/database.h"
 #include "foundation/window_registry.h"
 
 class Database;
 
 // The guard's refusal of a document whose date lies outside the active year,
-// with the system's message. Raised inside a save's transaction, it is shown
-// as the refusal of a row changed by others is: the save rolls back and the
-// user reads the message as it stands.
-class ClosedYearRefusal : public ChangedByOthers {
+// with the system's message; a save may tell it apart from its other errors.
+class ClosedYearRefusal : public AppError {
  public:
-  using ChangedByOthers::ChangedByOthers;
+  using AppError::AppError;
 };
 
 // The new-year reminder window, provided by the fiscal-year windows.
