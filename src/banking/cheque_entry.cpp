@@ -196,6 +196,8 @@ std::optional<qint64> postInOneTransaction(const PostingContext& ctx, bool appen
   qint64 code = 0;
   try {
     Transaction tx(ctx.db);
+    // Ordered with a year switch: the entry lands wholly before it or after.
+    FiscalYearGuard::holdYear(ctx.db);
     if (appended && ctx.alongside) ctx.alongside(ctx.db);
     code = post(dateTime);
     tx.commit();

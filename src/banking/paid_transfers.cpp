@@ -9,6 +9,7 @@
 #include "banking/cheques.h"
 #include "banking/fund_transfers.h"
 #include "books/cash_box.h"
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
@@ -194,6 +195,8 @@ bool savePaidTransfer(const PostingContext& ctx, PaidTransfer t, const QString& 
     if (!t.isChange() && t.entryDateTime.isEmpty()) t.entryDateTime = dateTime;
     const QString amal = t.isChange() ? words::opChange() : words::opAdd();
     Transaction tx(db);
+    // Asked again inside, holding the year: a year switched meanwhile refuses it.
+    FiscalYearGuard::canInsert_Edit(db, t.entryDateTime);
     if (!t.isChange() && ctx.alongside) ctx.alongside(db);
     if (t.fromBank()) {
       if (t.isChange()) deleteTransfer(ctx, *t.changing, t.book.ledgerTable, t.book.bookWord, amal);

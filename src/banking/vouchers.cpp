@@ -175,6 +175,8 @@ bool saveVoucher(const PostingContext& ctx, const Voucher& v, const QString& cap
   try {
     const QString dateTime = ctx.nowDateTime();
     Transaction tx(ctx.db);
+    // Asked again inside, holding the year: a year switched meanwhile refuses it.
+    FiscalYearGuard::canInsert_Edit(ctx.db, v.tarikh);
     if (v.isChange()) {
       const std::optional<RowRefusal> refusal =
           deleteVoucher(ctx, v.book, *v.changing, words::opChange(), dateTime);

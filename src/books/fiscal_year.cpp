@@ -196,16 +196,33 @@ bool insideActiveYear(Database& db, const QString& dateTime) {
 
 }  // namespace
 
+void FiscalYearGuard::holdYear(Database& db) {
+  if (!db.inTransaction() || !db.isPostgres()) return;
+  // Taken by every save alike; only the switch's exclusive hold waits for it.
+  db.execRaw(QStringLiteral("LOCK TABLE NYYearInfo IN ROW SHARE MODE"));
+}
+
+void FiscalYearGuard::holdYearAlone(Database& db) {
+  if (!db.inTransaction() || !db.isPostgres()) return;
+  // The isolation is set before any statement of the transaction has read,
+  // and a table lock takes no snapshot: the snapshot is the first read's,
+  // after the hold.
+  if (db.transactionDepth() == 1) db.execRaw(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+  db.execRaw(QStringLiteral("LOCK TABLE NYYearInfo IN EXCLUSIVE MODE"));
+}
+
 void FiscalYearGuard::canInsert_Edit(Database& db, const QString& dateText) {
+  holdYear(db);
   QString d = dateText.trimmed();
   if (d.size() <= 10) d += QLatin1Char('-') + nowTime();
-  if (!insideActiveYear(db, d)) throw AppError(text::cannotInsert());
+  if (!insideActiveYear(db, d)) throw ClosedYearRefusal(text::cannotInsert());
 }
 
 void FiscalYearGuard::canDelete(Database& db, const QString& dateText) {
+  holdYear(db);
   QString d = dateText.trimmed();
   if (d.size() <= 8) d += QLatin1Char('-') + nowTime();
-  if (!insideActiveYear(db, d)) throw AppError(text::cannotDelete());
+  if (!insideActiveYear(db, d)) throw ClosedYearRefusal(text::cannotDelete());
 }
 
 bool FiscalYearGuard::isBeforeActiveYear(Database& db, const QString& date) {
@@ -219,7 +236,8 @@ bool FiscalYearGuard::isBeforeOrEqualActiveYear(Database& db, const QString& dat
 // ---------------------------------------------------------------- checks before a new year
 
 bool FiscalYearGuard::isNegInven(Database& db) {
-  if (db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad < 0 AND gooroh <> ? AND gooroh <> ?"),
+  // A row without a group is goods.
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad < 0 AND COALESCE(gooroh, '') NOT IN (?, ?)"),
                 {words::goodsServices(), words::goodsIncome()})
           .toLongLong() == 0)
     return false;

@@ -12,9 +12,17 @@
 #include <QString>
 #include <functional>
 
+#include "foundation/db/database.h"
 #include "foundation/window_registry.h"
 
 class Database;
+
+// The guard's refusal of a document whose date lies outside the active year,
+// with the system's message; a save may tell it apart from its other errors.
+class ClosedYearRefusal : public AppError {
+ public:
+  using AppError::AppError;
+};
 
 // The new-year reminder window, provided by the fiscal-year windows.
 inline const WindowKey<void()> kNewYearHintWindow{"fiscal.newYearHint"};
@@ -53,14 +61,31 @@ class FiscalYearGuard {
   // stored one for a change or delete, the date and the current time for a new
   // document. A document may be saved, changed or deleted only while its
   // date-time lies inside the active year, from its start up to the start of
-  // the next year; anything else raises AppError with the system's message
+  // the next year; anything else raises ClosedYearRefusal with the system's message
   // (a year that is closed refuses everything). Without an active year both
   // raise "no current fiscal year".
   // canInsert_Edit completes a bare date (10 characters or fewer) with the
   // current time; canDelete compares a bare date as it stands, so a bare date
   // of the first day of a year that starts later that day is refused.
+  // Called inside the save's own transaction, both first take the year's hold
+  // (holdYear), so the save and a year switch never overlap: a save that
+  // asks inside its transaction lands wholly before the switch, or is judged
+  // by the year the switch made.
   static void canInsert_Edit(Database& db, const QString& dateText);
   static void canDelete(Database& db, const QString& dateText);
+
+  // ---- the year's hold
+  // A save's share of the year, for the rest of its transaction: it waits
+  // while a year switch runs and keeps a switch waiting until the save ends.
+  // Many saves hold it at once. Nothing outside a transaction. PostgreSQL: a
+  // shared lock of `NYYearInfo`; SQLite: the write transaction (BEGIN
+  // IMMEDIATE) already holds the whole file.
+  static void holdYear(Database& db);
+  // The year switch's hold, taken first in its transaction: it waits until
+  // every save holding the year has ended and keeps new ones waiting until
+  // the switch ends; on PostgreSQL the switch then reads one snapshot, taken
+  // after the hold, whatever else is written meanwhile. Plain reads go on.
+  static void holdYearAlone(Database& db);
   // Whether a date lies before (or before or on) the active year's first day.
   static bool isBeforeActiveYear(Database& db, const QString& date);
   static bool isBeforeOrEqualActiveYear(Database& db, const QString& date);

@@ -261,6 +261,8 @@ std::optional<SavedExpense> saveExpense(const PostingContext& ctx, const Expense
   ExpenseWriteResult written;
   try {
     Transaction tx(ctx.db);
+    // Asked again inside, holding the year: a year switched meanwhile refuses it.
+    FiscalYearGuard::canInsert_Edit(ctx.db, request.entryDate);
     written = writeExpense(ctx, request, ctx.nowDateTime());
     if (!written.refusal) tx.commit();
   } catch (const std::exception& e) {

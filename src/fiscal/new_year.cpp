@@ -103,6 +103,9 @@ QString newYearBackupName(const QString& closingYearName, const QString& newDate
 QString switchFiscalYear(Database& db, const QString& yearName, const QString& startDateTime,
                          const std::function<void(int position)>& step) {
   Transaction tx(db);
+  // No save of a document runs beside the switch: those begun have ended,
+  // later ones wait and then find the new year.
+  FiscalYearGuard::holdYearAlone(db);
   FiscalYearGuard::getActiveYearName(db);  // raises "no current fiscal year" without one
   const QString closing = FiscalYearGuard::getActiveYearId(db);
   const qint64 y = yearKeyOf(closing);
@@ -235,6 +238,7 @@ NewYearResult runNewYear(Database& db, const QString& yearName, const QString& n
   // The switch; its success is told only once it is committed.
   try {
     Transaction tx(db);
+    FiscalYearGuard::holdYearAlone(db);
     switchFiscalYear(db, yearName, newDate + QLatin1Char('-') + FiscalYearGuard::nowTime(), hooks.step);
     reportStep(hooks.step, 19);
     tx.commit();

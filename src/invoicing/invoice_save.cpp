@@ -96,6 +96,8 @@ double averageStockPrice(double storedPrice, double stock, double price, double 
 
 bool checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& settlement, const QString& caption) {
   const SettlementRequest& r = invoice.request;
+  // Refused early, before any question; the save asks again inside its
+  // transaction.
   try {
     FiscalYearGuard::canInsert_Edit(db, r.date);
   } catch (const AppError& e) {
@@ -454,9 +456,15 @@ std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const Invoice
   std::optional<SavedInvoice> saved;
   try {
     Transaction tx(ctx.db);
+    // The check that decides: inside the transaction, holding the year, so
+    // that a year switched since the check above refuses the sale whole.
+    FiscalYearGuard::canInsert_Edit(ctx.db, invoice.request.date);
     saved = writeInvoice(ctx, invoice, settlement.values(), FiscalYearGuard::today() + QLatin1Char('-') + FiscalYearGuard::nowTime());
     if (!saved) return std::nullopt;  // the stored invoice refused its removal, after its message
     tx.commit();
+  } catch (const ClosedYearRefusal& e) {
+    fail(caption, e.text());
+    return std::nullopt;
   } catch (const std::exception& e) {
     // The stored invoice changed or deleted by another user is a refusal.
     if (isChangedByOthers(e))

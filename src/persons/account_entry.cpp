@@ -264,6 +264,8 @@ EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, con
   }
   try {
     Transaction tx(db);
+    // Asked again inside, holding the year: a year switched meanwhile refuses it.
+    FiscalYearGuard::canInsert_Edit(db, e.tarikh);
     if (e.isChange()) {
       std::optional<OpeningBalanceMirror> mirror;
       deleteAccountEntry(ctx, e.book, *e.changing, words::opChange(), dateTime, &mirror);

@@ -219,6 +219,8 @@ TransferSave savePersonTransfer(const PostingContext& ctx, const PersonTransfer&
   const QString dateTime = ctx.nowDateTime();
   try {
     Transaction tx(db);
+    // Asked again inside, holding the year: a year switched meanwhile refuses it.
+    FiscalYearGuard::canInsert_Edit(db, t.tarikh);
     if (t.isChange()) {
       deletePersonTransfer(ctx, t.book, t.changingKey, t.changingSharh, words::opChange(), dateTime);
       postPersonTransfer(ctx, t, words::opChange(), dateTime);

@@ -424,6 +424,8 @@ std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, Pho
   std::optional<SavedPhotoReceipt> saved;
   try {
     Transaction tx(db);
+    // Asked again inside, holding the year: a year switched meanwhile refuses it.
+    FiscalYearGuard::canInsert_Edit(db, r.receipt.header.tarikhv);
     saved = writePhotoReceipt(ctx, family, r, FiscalYearGuard::nowTime());
     tx.commit();
   } catch (const std::exception& e) {

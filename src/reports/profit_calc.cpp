@@ -45,6 +45,19 @@ double yearAmounts(Database& db, const char* table, const QString& yearId) {
                {yearKey(yearId)});
 }
 
+// What a closed year ended with: the next year's opening rows of the banks
+// (or cash boxes) the closed year had. A bank opened during the next year gets
+// an opening row of that year only when the next year is closed in its turn;
+// the year before never had it.
+double carriedAmounts(Database& db, const char* table, const char* idColumn, const QString& yearId,
+                      const QString& nextYearId) {
+  return sumOf(db,
+               QStringLiteral("SELECT sum(amount) FROM %1 WHERE yearId = ? AND %2 IN "
+                              "(SELECT %2 FROM %1 WHERE yearId = ?)")
+                   .arg(QLatin1String(table), QLatin1String(idColumn)),
+               {yearKey(nextYearId), yearKey(yearId)});
+}
+
 // The stock value a year starts with, as the new-year process stored it.
 double storedStock(Database& db, const QString& yearId) {
   return roundHalfEven(
@@ -307,7 +320,7 @@ double bankInit(Database& db, const QString& yearId) {
 
 double bankEnd(Database& db, const QString& yearId) {
   const QString next = FiscalYearGuard::nextYearId(db, yearId);
-  if (next != QLatin1String("-1")) return yearAmounts(db, "NYBanks", next);
+  if (next != QLatin1String("-1")) return carriedAmounts(db, "NYBanks", "bankId", yearId, next);
   return sumOf(db, QStringLiteral("SELECT sum(moojodi) FROM bank"));
 }
 
@@ -318,7 +331,7 @@ double holderInit(Database& db, const QString& yearId) {
 
 double holderEnd(Database& db, const QString& yearId) {
   const QString next = FiscalYearGuard::nextYearId(db, yearId);
-  if (next != QLatin1String("-1")) return yearAmounts(db, "NYCashHolders", next);
+  if (next != QLatin1String("-1")) return carriedAmounts(db, "NYCashHolders", "holderId", yearId, next);
   return sumOf(db, QStringLiteral("SELECT sum(sanMj) FROM asandooghs"));
 }
 

@@ -238,6 +238,37 @@ TEST_P(SchemaUpgradeTest, ScriptsComeOnlyFromTheProgram) {
   EXPECT_THROW(runScriptFile(db(), "upgrade_data.sql"), AppError);
 }
 
+// The stock price net of VAT that an earlier layout kept to three places on
+// the server becomes a floating-point number, its rows as they were; on
+// SQLite the stored value was never cut and nothing changes.
+TEST_P(SchemaUpgradeTest, StockPriceOfAYearKeepsItsFullValue) {
+  FreshDatabase current(GetParam());
+  Database& d = current.db();
+  const QString year =
+      QString::number(d.insertReturningKey(QStringLiteral("INSERT INTO NYYearInfo (yearName, startDate, isActive) "
+                                                          "VALUES ('1403', '1403/01/01-00:00:00', 1)"),
+                                           {}, QStringLiteral("aKey")));
+  const qint64 article = d.insertReturningKey(
+      QStringLiteral("INSERT INTO anbar (kala, tedad, ghymat, anbarnum) VALUES ('a', 3, 1000, '1')"), {},
+      QStringLiteral("cod"));
+  if (GetParam() == Engine::PostgreSQL) {
+    d.execRaw(QStringLiteral("ALTER TABLE NYInvenVal ALTER COLUMN avgBuyPrice TYPE NUMERIC(18,3)"));
+    d.clearStatementCache();
+  }
+  d.exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (?, ?, 3, 917.431)"),
+         {year.toLongLong(), article});
+
+  const SchemaUpgradeResult r = upgradeSchema(d);
+  ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.error.toStdString();
+  EXPECT_EQ(r.changes.join(QLatin1Char(',')).contains(QStringLiteral("avgBuyPrice")), GetParam() == Engine::PostgreSQL)
+      << r.changes.join(", ").toStdString();
+  FreshDatabase fresh(GetParam());
+  EXPECT_EQ(columnTypes(d), columnTypes(fresh.db()));
+  EXPECT_DOUBLE_EQ(d.scalar(QStringLiteral("SELECT avgBuyPrice FROM NYInvenVal")).toDouble(), 917.431);
+  d.exec(QStringLiteral("UPDATE NYInvenVal SET avgBuyPrice = ?"), {1000 / 1.09});
+  EXPECT_DOUBLE_EQ(d.scalar(QStringLiteral("SELECT avgBuyPrice FROM NYInvenVal")).toDouble(), 1000 / 1.09);
+}
+
 INSTANTIATE_ENGINES(SchemaUpgradeTest);
 
 // A real failure stops the upgrade: nothing of it stays and no version is

@@ -36,6 +36,45 @@ const QString kNewYearNow = QStringLiteral("10:00:00");
 
 QString g_newYearToday;
 
+// Every figure of a year's profit-and-loss statement, by name.
+QStringList statementFigures(Database& db, const QString& yearId, const QString& yearName) {
+  const auto st = makeProfitLossStatement(db, yearId, yearName);
+  if (!st) return {QStringLiteral("no statement")};
+  const QList<std::pair<const char*, QString ProfitLossStatement::*>> members = {
+      {"initInven", &ProfitLossStatement::initInven},
+      {"finalInven", &ProfitLossStatement::finalInven},
+      {"sell", &ProfitLossStatement::sell},
+      {"sellReturn", &ProfitLossStatement::sellReturn},
+      {"buy", &ProfitLossStatement::buy},
+      {"buyReturn", &ProfitLossStatement::buyReturn},
+      {"sellServices", &ProfitLossStatement::sellServices},
+      {"sellReturnServices", &ProfitLossStatement::sellReturnServices},
+      {"buyServices", &ProfitLossStatement::buyServices},
+      {"buyReturnServices", &ProfitLossStatement::buyReturnServices},
+      {"discountGive", &ProfitLossStatement::discountGive},
+      {"discountGet", &ProfitLossStatement::discountGet},
+      {"expenses", &ProfitLossStatement::expenses},
+      {"incomes", &ProfitLossStatement::incomes},
+      {"taxGet", &ProfitLossStatement::taxGet},
+      {"taxGive", &ProfitLossStatement::taxGive},
+      {"profit", &ProfitLossStatement::profit},
+      {"checkInInit", &ProfitLossStatement::checkInInit},
+      {"checkInEnd", &ProfitLossStatement::checkInEnd},
+      {"checkOutInit", &ProfitLossStatement::checkOutInit},
+      {"checkOutEnd", &ProfitLossStatement::checkOutEnd},
+      {"cashInit", &ProfitLossStatement::cashInit},
+      {"cashEnd", &ProfitLossStatement::cashEnd},
+      {"bankInit", &ProfitLossStatement::bankInit},
+      {"bankEnd", &ProfitLossStatement::bankEnd},
+      {"debitInit", &ProfitLossStatement::debitInit},
+      {"debitEnd", &ProfitLossStatement::debitEnd},
+      {"creditInit", &ProfitLossStatement::creditInit},
+      {"creditEnd", &ProfitLossStatement::creditEnd}};
+  QStringList out;
+  for (const auto& [name, member] : members) out << QLatin1String(name) + QLatin1Char('=') + (*st).*member;
+  return out;
+}
+
 // Makes a second year, begun at `start`, the active one.
 void activeYearFrom(Database& db, const QString& start) {
   db.exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
@@ -211,6 +250,13 @@ TEST_P(NewYearTest, RefusalsInTheirOrderChangeNothing) {
        [](Database& db, ScriptedMessages&) { addGood(db, QStringLiteral("short"), QStringLiteral("x"), -1, 10); },
        {}, QStringLiteral("موجودی کالاهای انبار منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید."),
        NewYearResult::Checked, 0},
+      {"negative stock of an article without a group",
+       [](Database& db, ScriptedMessages&) {
+         const qint64 cod = addGood(db, QStringLiteral("loose"), QString(), -3, 10);
+         db.exec(QStringLiteral("UPDATE anbar SET gooroh = NULL WHERE cod = ?"), {cod});
+       },
+       {}, QStringLiteral("موجودی کالاهای انبار منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید."),
+       NewYearResult::Checked, 0},
       {"a negative cash box",
        [](Database& db, ScriptedMessages&) { db.exec(QStringLiteral("UPDATE asandooghs SET sanMj = -1")); }, {},
        QStringLiteral("موجودی صندوق منفی می باشد.\r\nلطفا ابتدا این مشکل را رفع نمایید."), NewYearResult::Checked, 0},
@@ -251,8 +297,7 @@ TEST_P(NewYearTest, SwitchWritesEverySnapshotAndKeepsTheClosedYearsStatement) {
   ProfitCalculator live(db(), FiscalYearGuard::getStartDate(db(), year1403_), FiscalYearGuard::getEndDate(db(), year1403_),
                         year1403_);
   live.calculate();
-  const auto before = makeProfitLossStatement(db(), year1403_, QStringLiteral("1403"));
-  ASSERT_TRUE(before.has_value());
+  const QStringList before = statementFigures(db(), year1403_, QStringLiteral("1403"));
   const double openIn = number(QStringLiteral("SELECT sum(mablaghch) FROM checkk WHERE status = ? AND kind = ?"),
                                {words::chequeNotPassed(), words::received()});
 
@@ -338,28 +383,8 @@ TEST_P(NewYearTest, SwitchWritesEverySnapshotAndKeepsTheClosedYearsStatement) {
   opening.finish();
 
   // The closed year's statement reads as it did live, figure by figure.
-  const auto after = makeProfitLossStatement(db(), y, QStringLiteral("1403"));
-  ASSERT_TRUE(after.has_value());
-  const QStringList fields = {"initInven", "finalInven", "sell", "sellReturn", "buy", "buyReturn", "sellServices",
-                              "sellReturnServices", "buyServices", "buyReturnServices", "discountGive", "discountGet",
-                              "expenses", "incomes", "taxGet", "taxGive", "profit", "checkInInit", "checkInEnd",
-                              "checkOutInit", "checkOutEnd", "cashInit", "cashEnd", "bankInit", "bankEnd", "debitInit",
-                              "debitEnd", "creditInit", "creditEnd"};
-  const QList<QString ProfitLossStatement::*> members = {
-      &ProfitLossStatement::initInven,   &ProfitLossStatement::finalInven,   &ProfitLossStatement::sell,
-      &ProfitLossStatement::sellReturn,  &ProfitLossStatement::buy,          &ProfitLossStatement::buyReturn,
-      &ProfitLossStatement::sellServices, &ProfitLossStatement::sellReturnServices,
-      &ProfitLossStatement::buyServices, &ProfitLossStatement::buyReturnServices,
-      &ProfitLossStatement::discountGive, &ProfitLossStatement::discountGet, &ProfitLossStatement::expenses,
-      &ProfitLossStatement::incomes,     &ProfitLossStatement::taxGet,       &ProfitLossStatement::taxGive,
-      &ProfitLossStatement::profit,      &ProfitLossStatement::checkInInit,  &ProfitLossStatement::checkInEnd,
-      &ProfitLossStatement::checkOutInit, &ProfitLossStatement::checkOutEnd, &ProfitLossStatement::cashInit,
-      &ProfitLossStatement::cashEnd,     &ProfitLossStatement::bankInit,     &ProfitLossStatement::bankEnd,
-      &ProfitLossStatement::debitInit,   &ProfitLossStatement::debitEnd,     &ProfitLossStatement::creditInit,
-      &ProfitLossStatement::creditEnd};
-  ASSERT_EQ(fields.size(), members.size());
-  for (int i = 0; i < members.size(); ++i) EXPECT_EQ((*after).*members[i], (*before).*members[i]) << qPrintable(fields[i]);
-  EXPECT_NE(before->profit, QStringLiteral("0"));
+  EXPECT_EQ(statementFigures(db(), y, QStringLiteral("1403")), before);
+  EXPECT_FALSE(before.contains(QStringLiteral("profit=0")));
 
   // A second closing finds no opening-stock rows: the year's stock is only
   // the one it started with, and the cash and bank rows it has are not
@@ -372,6 +397,32 @@ TEST_P(NewYearTest, SwitchWritesEverySnapshotAndKeepsTheClosedYearsStatement) {
   EXPECT_EQ(amounts(QStringLiteral("NYCashHolders"), n), QStringList({"5000", "70"}));
   EXPECT_EQ(amounts(QStringLiteral("NYBanks"), n), QStringList({"9000", "300", "40"}));
   EXPECT_EQ(FiscalYearGuard::getActiveYearName(db()), QStringLiteral("1405"));
+}
+
+// A closed year's figures stay as they were closed: its closing stock is the
+// value the live calculator gave (a VAT-inclusive price net of VAT, whose
+// quotient no decimal places may cut, on either engine), and neither a bank
+// and a cash box opened in the next year nor that year's closing move its
+// bank and cash ends.
+TEST_P(NewYearTest, TheClosedYearStaysAsItWasClosed) {
+  addGood(db(), QStringLiteral("vat-included"), QStringLiteral("x"), 10015, 1000, true, 9);
+  addGood(db(), QStringLiteral("pen"), QStringLiteral("x"), 7, 1000);
+  addRow(db(), {words::invoiceSale(), QStringLiteral("pen"), QStringLiteral("x"), 3, 800, 1500,
+                QStringLiteral("1403/05/10-10:00:00"), 0, 0});
+  db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = 5000, initBalance = 800 WHERE akey = 1"));
+  addBank(db(), QStringLiteral("mellat"), QStringLiteral("1"), 9000, 1000);
+  const QStringList live = statementFigures(db(), year1403_, QStringLiteral("1403"));
+  ASSERT_TRUE(live.contains(QStringLiteral("bankEnd=9,000"))) << qPrintable(live.join(QLatin1Char(' ')));
+
+  switchFiscalYear(db(), QStringLiteral("1404"), kNewYearToday + QLatin1Char('-') + kNewYearNow);
+  EXPECT_EQ(statementFigures(db(), year1403_, QStringLiteral("1403")), live) << "at its closing";
+
+  // The next year opens a bank and a cash box, and is closed in its turn.
+  addBank(db(), QStringLiteral("tejarat"), QStringLiteral("2"), 500, 500);
+  db().exec(QStringLiteral("INSERT INTO asandooghs (sanname, sanMj, initBalance) VALUES ('second', 70, 70)"));
+  g_newYearToday = QStringLiteral("1405/01/20");
+  switchFiscalYear(db(), QStringLiteral("1405"), QStringLiteral("1405/01/20-10:00:00"));
+  EXPECT_EQ(statementFigures(db(), year1403_, QStringLiteral("1403")), live) << "after the next year's closing";
 }
 
 // An error anywhere inside the switch leaves every row as it was: no year,

@@ -210,6 +210,9 @@ TEST_P(ProfitCalcTest, YearTotalsFollowSnapshotOrLiveValues) {
   // Cash: 1403's stored opening; the live ones.
   db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = 3000, initBalance = 1000 WHERE akey = 1"));
   db().exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) VALUES (?, 1, 2500)"), {key(y1403)});
+  // A closed year has the opening rows its closing wrote; its end is what
+  // the next year opened with for the same cash boxes (and banks).
+  db().exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) VALUES (?, 1, 1000)"), {key(y1402)});
   // Cheques: opening ones entered against the capital ledger; open ones.
   const QString in = words::received(), out = words::paid(), open = words::chequeNotPassed();
   addCheque(db(), in, open, 111, QStringLiteral("1403/03/01"), words::ledgerCapital());
@@ -242,10 +245,10 @@ TEST_P(ProfitCalcTest, YearTotalsFollowSnapshotOrLiveValues) {
   const std::vector<Case> cases = {
       {"bank_init snapshot", YearTotals::bankInit, y1403, 500},
       {"bank_init live", YearTotals::bankInit, y1401, 400},
-      {"bank_end next year", YearTotals::bankEnd, y1401, 70},
+      {"bank_end next year", YearTotals::bankEnd, y1402, 500},
       {"bank_end live", YearTotals::bankEnd, y1403, 950},
       {"holder_init snapshot", YearTotals::holderInit, y1403, 2500},
-      {"holder_init live", YearTotals::holderInit, y1402, 1000},
+      {"holder_init live", YearTotals::holderInit, y1401, 1000},
       {"holder_end next year", YearTotals::holderEnd, y1402, 2500},
       {"holder_end live", YearTotals::holderEnd, y1403, 3000},
       {"checkIn_init snapshot", YearTotals::checkInInit, y1402, 9},

@@ -9,9 +9,11 @@ namespace schemadecl {
 
 void fiscalTables(QList<TableDef>& t) {
   const ForeignKeyDef ofYear = cascadeTo(s("yearId"), s("NYYearInfo"), s("aKey"));
+  // The price is kept in full: a price net of VAT is a quotient, and the
+  // year's stock from these rows must equal the stock valued live.
   t << table(s("NYInvenVal"),
              {autoNum(s("aKey")), integer(s("yearId")), integer(s("kalaId")), dec(s("theCount"), 13, 3),
-              dec(s("avgBuyPrice"), 18, 3)},
+              flt(s("avgBuyPrice"))},
              {}, {ofYear, cascadeTo(s("kalaId"), s("anbar"), s("cod"))});
   t << table(s("NYCashHolders"), {autoNum(s("aKey")), integer(s("yearId")), integer(s("holderId")), amount(s("amount"))},
              {}, {ofYear, cascadeTo(s("holderId"), s("asandooghs"), s("akey"))});

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 
 #include "books/schema/schema.h"
@@ -90,6 +91,22 @@ QHash<QString, int> textWidths(Database& db, const QString& table) {
   return out;
 }
 
+// PostgreSQL: the columns of the table the schema keeps as floating-point
+// numbers but an earlier layout stored as decimals of fixed places (lower-case
+// names).
+QStringList floatsStoredAsDecimals(Database& db, const TableDef& t) {
+  QStringList out;
+  if (!db.isPostgres()) return out;
+  QSet<QString> numeric;
+  QSqlQuery q = db.query(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                        "current_schema() AND table_name = lower(?) AND data_type = 'numeric'"),
+                         {t.name});
+  while (q.next()) numeric.insert(q.value(0).toString().toLower());
+  for (const ColumnDef& c : t.columns)
+    if (c.type == ColType::Float && numeric.contains(c.name.toLower())) out << c.name;
+  return out;
+}
+
 // Columns of the named row key (or unique index standing for it), lower case
 // in order; empty when there is none.
 QStringList keyColumns(Database& db, const TableDef& t) {
@@ -151,6 +168,7 @@ class Upgrader {
     createMissingTables(have);
     addMissingColumns(renameOldColumns(have) ? readCatalogue(db_) : have);
     widenTextColumns();
+    floatColumnsAsFloats();
     rebuildRowKeys();
     mergeRowsNewIndexesRefuse();
     renewMarketerPercentIndex();
@@ -197,6 +215,7 @@ class Upgrader {
             return true;
       }
       if (!t.primaryKeyName.isEmpty() && keyColumns(db_, t) != lower(t.primaryKey)) return true;
+      if (!floatsStoredAsDecimals(db_, t).isEmpty()) return true;
     }
     return false;
   }
@@ -273,6 +292,15 @@ class Upgrader {
         if (twoDigitYear) centuryInFront(t.name, c.name, target);
       }
     }
+  }
+
+  // A value the schema keeps in full (a price net of VAT) loses nothing to
+  // the places of a decimal column of an earlier layout.
+  void floatColumnsAsFloats() {
+    for (const TableDef& t : schemaTables())
+      for (const QString& c : floatsStoredAsDecimals(db_, t))
+        exec(QStringLiteral("%1.%2 as a floating-point number").arg(t.name, c),
+             QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(t.name, c, d_.columnType(ColType::Float)));
   }
 
   // A date of the old two-digit-year length gets "13" in front; an empty
