@@ -207,8 +207,14 @@ DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& che
   }
   try {
     Transaction tx(db);
+    // Asked again inside, holding the year: a year switched meanwhile refuses it.
+    FiscalYearGuard::canInsert_Edit(db, checks.date);
     result.key = write();
     tx.commit();
+  } catch (const ClosedYearRefusal& e) {
+    warn(caption, e.text());
+    result.outcome = DealSaveOutcome::Failed;
+    return result;
   } catch (const std::exception& e) {
     // Another computer's change or delete is a refusal, not a fault of the program.
     fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : ct::processErrorCrLf() + userErrorText(e));
