@@ -259,15 +259,15 @@ TEST_P(TaxRowsTest, TheRefusalListHoldsEverySaleAtTheThresholdWithoutACodeOnReco
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(taxCells(*r), c.cells);
   }
-  // A sale to the default person "0", whom no window can give an address,
-  // is refused with its name alone and does not stop the list.
+  // A sale to the default person "0" is refused with the name and the
+  // address the person was made with, and does not stop the list.
   invoice(words::invoiceSale(), words::personDefault(), QStringLiteral("1403/04/02-10:00:00"), 1500000,
           {taxbooks::InvoiceRow{added, QStringLiteral("کالای مشمول"), 1000}});
   const TaxExportBuild tir = buildRefusalExport(db(), owner(), QStringLiteral("1403"), 4);
   ASSERT_EQ(tir.stop, TaxExportBuild::Stop::None);
   ASSERT_EQ(rowsOf(tir.rows, QStringLiteral("emtenae_Detail")).size(), 1);
   EXPECT_EQ(tir.rows.last().value(QStringLiteral("KharidarName")).toString(), words::personDefault());
-  EXPECT_EQ(tir.rows.last().value(QStringLiteral("KharidarAddress")).toString(), QString());
+  EXPECT_EQ(tir.rows.last().value(QStringLiteral("KharidarAddress")).toString(), words::personDefaultAddress());
 
   // Month 3 holds none: the return's party had its code on record.
   EXPECT_EQ(rowsOf(buildRefusalExport(db(), owner(), QStringLiteral("1403"), 3).rows, QStringLiteral("emtenae_Detail"))
