@@ -1,5 +1,8 @@
 #include "printing/list_print.h"
 
+#include <QFontMetricsF>
+#include <algorithm>
+
 #include "printing/print_texts.h"
 
 namespace {
@@ -10,7 +13,33 @@ ReportText titleLine(const QString& title, const QString& printedAt, double size
   return t;
 }
 
+// A column with nothing in the rows that print takes no more of the page than
+// its caption needs (on its widest word), so that the columns that hold
+// something keep their room.
+void narrowEmptyColumns(ReportSpec& spec) {
+  QFont font = spec.font;
+  font.setPointSizeF(std::max(4.0, (font.pointSizeF() > 0 ? font.pointSizeF() : 10) + spec.captionSizeDelta));
+  font.setBold(true);
+  const QFontMetricsF metrics(font);
+  for (int c = 0; c < spec.columns.size(); ++c) {
+    bool empty = true;
+    for (int r = 0; r < spec.rows.size() && empty; ++r) empty = spec.cellText(r, c).trimmed().isEmpty();
+    if (!empty) continue;
+    double widest = 0;
+    for (const QString& word : spec.columns[c].caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      widest = std::max(widest, metrics.horizontalAdvance(word));
+    spec.columns[c].width = std::min(spec.columns[c].width, widest + 12);
+  }
+}
+
 }  // namespace
+
+QList<int> printOrder(const ListPrintSource& source) {
+  if (!source.order.isEmpty()) return source.order;
+  QList<int> order;
+  for (int c = 0; c < source.captions.size(); ++c) order << c;
+  return order;
+}
 
 ReportSpec listReport(const ListPrintSource& source, const ListPrintOptions& options) {
   ReportSpec spec;
@@ -20,8 +49,8 @@ ReportSpec listReport(const ListPrintSource& source, const ListPrintOptions& opt
   spec.header << titleLine(title, options.printedAt, 2);
 
   QList<int> printed;
-  for (int c = std::max(0, options.firstColumn); c < source.captions.size(); ++c)
-    if (source.widths.value(c) > 10) printed << c;
+  for (int c : printOrder(source))
+    if (c >= options.firstColumn && c < source.captions.size() && source.widths.value(c) > 10) printed << c;
   int summedAt = -1;
   for (int c : printed) {
     ReportColumn col;
@@ -38,6 +67,7 @@ ReportSpec listReport(const ListPrintSource& source, const ListPrintOptions& opt
     for (int c : printed) cells << row.value(c);
     spec.rows << cells;
   }
+  narrowEmptyColumns(spec);
 
   // The footer, then the sum line under it (without a blank line when the
   // footer is empty).
@@ -65,8 +95,8 @@ ReportSpec gridRowsReport(const ListPrintSource& source, const QString& title, c
   spec.header.last().bold = true;
 
   QList<int> printed;
-  for (int c = 0; c < source.captions.size(); ++c)
-    if (source.widths.value(c) > 15) printed << c;
+  for (int c : printOrder(source))
+    if (c < source.captions.size() && source.widths.value(c) > 15) printed << c;
   for (int c : printed) {
     ReportColumn col;
     col.caption = source.captions[c];
