@@ -35,10 +35,11 @@ namespace {
 // Lengths of the text layout (borders, padding, margins) are in 1/96 inch;
 // the layout scales them to the device.
 constexpr double kBorder = 1;
-constexpr double kPadding = 2.5;
+constexpr double kPadding = 4;  // inside each cell of a table: room between columns
+constexpr double kFramePadding = 5;  // inside a framed block
 // A number stands this far into its column from the column's left edge, so
 // that it never meets the text of the column beside it.
-constexpr double kNumberIndent = 3 * kPadding;
+constexpr double kNumberIndent = 2 * kPadding;
 const QColor kShade(0xE1, 0xE1, 0xE1);
 const QColor kGroupShade(0xF2, 0xF2, 0xF2);
 
@@ -180,7 +181,7 @@ class Writer {
     tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     tf.setBorderCollapse(true);
     tf.setCellSpacing(0);
-    tf.setCellPadding(t.framed ? kPadding * 2 : 0);
+    tf.setCellPadding(t.framed ? kFramePadding : 0);
     QTextTable* tbl = table(1, cols, tf);
     // Text tables do not mirror their columns: the first cell of a
     // right-to-left line is the last column.
@@ -312,7 +313,9 @@ class Writer {
           if (row.kind == ReportSpec::RowKind::Detail ||
               (col.summed && row.kind != ReportSpec::RowKind::GroupHeading))
             widest = std::max(widest, metrics.horizontalAdvance(row.cells.value(c)));
-        const double room = (kPadding + (col.maxChars > 0 ? kPadding : kNumberIndent) + 2 * kBorder) * unit;
+        // A date stands right aligned: the room on its left keeps it apart
+        // from the text of the column beside it.
+        const double room = (kPadding + (col.maxChars > 0 ? 3 * kPadding : kNumberIndent) + 2 * kBorder) * unit;
         const double need = std::min(45.0, (widest + room) * 100.0 / bodyWidth_ + 0.5);
         if (need > shares[c]) {
           raised += need - shares[c];
