@@ -1,8 +1,5 @@
 #include "printing/list_print.h"
 
-#include <QFontMetricsF>
-#include <algorithm>
-
 #include "printing/print_texts.h"
 
 namespace {
@@ -11,25 +8,6 @@ ReportText titleLine(const QString& title, const QString& printedAt, double size
   ReportText t = ReportText::centred(title, sizeDelta, true);
   t.endText = printedAt;
   return t;
-}
-
-// A column with nothing in the rows that print takes no more of the page than
-// its caption needs (on its widest word), so that the columns that hold
-// something keep their room.
-void narrowEmptyColumns(ReportSpec& spec) {
-  QFont font = spec.font;
-  font.setPointSizeF(std::max(4.0, (font.pointSizeF() > 0 ? font.pointSizeF() : 10) + spec.captionSizeDelta));
-  font.setBold(true);
-  const QFontMetricsF metrics(font);
-  for (int c = 0; c < spec.columns.size(); ++c) {
-    bool empty = true;
-    for (int r = 0; r < spec.rows.size() && empty; ++r) empty = spec.cellText(r, c).trimmed().isEmpty();
-    if (!empty) continue;
-    double widest = 0;
-    for (const QString& word : spec.columns[c].caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-      widest = std::max(widest, metrics.horizontalAdvance(word));
-    spec.columns[c].width = std::min(spec.columns[c].width, widest + 12);
-  }
 }
 
 }  // namespace
@@ -67,7 +45,6 @@ ReportSpec listReport(const ListPrintSource& source, const ListPrintOptions& opt
     for (int c : printed) cells << row.value(c);
     spec.rows << cells;
   }
-  narrowEmptyColumns(spec);
 
   // The footer, then the sum line under it (without a blank line when the
   // footer is empty).

@@ -10,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -290,7 +291,8 @@ class Writer {
  private:
   // The share of the page's width, in percent, of each column: its width among
   // the others, but never less than its widest number or date needs (they do
-  // not wrap); the columns of text give up what those take.
+  // not wrap), and no more than its caption needs when no row prints anything
+  // in it; the columns of text give and take what those leave.
   QList<double> columnShares(const QList<ReportSpec::PrintedRow>& printed) const {
     const int n = spec_.columns.size();
     double total = 0;
@@ -300,12 +302,32 @@ class Writer {
       shares[c] = total > 0 ? 100.0 * std::max(0.0, spec_.columns[c].width) / total : 100.0 / n;
     if (bodyWidth_ <= 0 || !device_) return shares;
     const QFontMetricsF metrics(charFormat(0, true).font(), device_);
+    const QFontMetricsF captionMetrics(charFormat(spec_.captionSizeDelta, true).font(), device_);
     const double unit = device_->logicalDpiX() / 96.0;  // layout lengths to device pixels
+    bool anyDetail = false;
+    for (const ReportSpec::PrintedRow& row : printed) anyDetail = anyDetail || row.kind == ReportSpec::RowKind::Detail;
     QList<bool> kept(n, false);
     double raised = 0;
     double others = 0;
     for (int c = 0; c < n; ++c) {
       const ReportColumn& col = spec_.columns[c];
+      bool empty = anyDetail;
+      for (const ReportSpec::PrintedRow& row : printed)
+        if (row.kind != ReportSpec::RowKind::GroupHeading && !row.cells.value(c).trimmed().isEmpty()) empty = false;
+      if (empty) {
+        // Its caption's longest word on one line.
+        double widest = 0;
+        for (const QString& word : plainBreaks(col.caption).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                  Qt::SkipEmptyParts))
+          widest = std::max(widest, captionMetrics.horizontalAdvance(word));
+        const double need = (widest + (2 * kPadding + 2 * kBorder) * unit) * 100.0 / bodyWidth_ + 0.5;
+        if (need < shares[c]) {
+          raised -= shares[c] - need;
+          shares[c] = need;
+          kept[c] = true;
+          continue;
+        }
+      }
       if (col.numeric || col.summed || col.maxChars > 0) {
         double widest = 0;
         // Totals rows carry their caption in a column that is not summed.
@@ -326,9 +348,9 @@ class Writer {
       }
       others += shares[c];
     }
-    if (raised <= 0) return shares;
-    // The other columns shrink in proportion; should they not hold the room,
-    // every column shrinks.
+    if (raised == 0 || others <= 0) return shares;
+    // The other columns shrink (or grow) in proportion; should they not hold
+    // the room, every column shrinks.
     double sum = 0;
     for (int c = 0; c < n; ++c) {
       if (!kept[c] && others > raised) shares[c] *= (others - raised) / others;

@@ -153,7 +153,8 @@ TEST_P(InvoicePrint, TheRowsTaxPrintsWithThousandsSeparators) {
   ASSERT_FALSE(text.isEmpty());
   EXPECT_TRUE(text.contains(QStringLiteral("60,000"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("60000"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("36,000"))) << text.toStdString();
+  // The taxed row's total: 36,000 and its tax.
+  EXPECT_TRUE(text.contains(QStringLiteral("96,000"))) << text.toStdString();
 }
 
 // A sale printed with the buyer's address shows the person's address and

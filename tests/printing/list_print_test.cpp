@@ -147,19 +147,36 @@ TEST_F(ListPrint, AListReadingLeftToRightPrintsFromItsRightEdgeWithRoomBetweenCo
 }
 
 // Columns with nothing in the printed rows leave the page to those that hold
-// something: the description column of the persons' list keeps its room.
+// something (the persons' list's notes and guarantor columns): they keep the
+// room of their caption only.
 TEST_F(ListPrint, EmptyColumnsTakeOnlyTheRoomOfTheirCaption) {
   ListPrintSource s;
   s.captions = {QStringLiteral("اسم"), QStringLiteral("توضيحات"), QStringLiteral("اسم ضامن/معرف"),
                 QStringLiteral("توضيحات ضامن/معرف")};
   s.widths = {135, 200, 200, 200};
   s.rows << QStringList{QStringLiteral("علی"), QString(), QStringLiteral(" "), QString()};
-  const ReportSpec spec = listReport(s, ListPrintOptions{});
-  ASSERT_EQ(spec.columns.size(), 4);
-  EXPECT_EQ(spec.columns[0].width, 135);
-  for (int c = 1; c < 4; ++c) EXPECT_LT(spec.columns[c].width, 150) << c;
-  s.rows << QStringList{QStringLiteral("رضا"), QStringLiteral("مشتری قدیمی"), QString(), QString()};
-  EXPECT_EQ(listReport(s, ListPrintOptions{}).columns[1].width, 200);
+  // The columns' shares of the page in percent, in the list's order.
+  auto shares = [&](const ListPrintSource& source) {
+    QPdfWriter writer(dir_.filePath(QStringLiteral("shares.pdf")));
+    writer.setResolution(300);
+    auto doc = buildReportDocument(listReport(source, ListPrintOptions{}), &writer, QSizeF(300 * 7.0, 300 * 10.0));
+    QList<double> out;
+    for (QTextFrame* f : doc->rootFrame()->childFrames())
+      if (auto* t = qobject_cast<QTextTable*>(f); t && t->columns() == 4)
+        for (const QTextLength& l : t->format().columnWidthConstraints()) out.prepend(l.rawValue());  // right to left
+    return out;
+  };
+  const QList<double> empty = shares(s);
+  ASSERT_EQ(empty.size(), 4);
+  const double proportional = 100.0 * 200 / 735;
+  for (int c = 1; c < 4; ++c) EXPECT_LT(empty[c], proportional * 0.6) << c;
+  EXPECT_GT(empty[0], 50);
+  // A note in one row gives its column room again.
+  s.rows << QStringList{QStringLiteral("رضا"), QStringLiteral("مشتری قدیمی از سال ها پیش"), QString(), QString()};
+  const QList<double> filled = shares(s);
+  ASSERT_EQ(filled.size(), 4);
+  EXPECT_GT(filled[1], proportional);
+  EXPECT_LT(filled[2], proportional * 0.6);
 }
 
 // With no footer the sum line is the footer's first line; with one, the line

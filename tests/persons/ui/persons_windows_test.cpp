@@ -126,7 +126,8 @@ TEST_P(PersonsWindowsTest, ThePrintedListCarriesTheWindowsTotalsAndWholeDates) {
   form->action("actpersons")->trigger();
   PersonsListWindow* list = PersonsListWindow::instance();
   ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->model()->rowCount(), 3);
+  // The three and the default person, whose balance is 0.
+  ASSERT_EQ(list->model()->rowCount(), 4);
   EXPECT_EQ(list->edtbed->text(), "1,750,000");
   EXPECT_EQ(list->edtbes->text(), "800,000");
   list->selectRows({0});
@@ -141,7 +142,7 @@ TEST_P(PersonsWindowsTest, ThePrintedListCarriesTheWindowsTotalsAndWholeDates) {
                               persontext::totalLabel().normalized(QString::NormalizationForm_KC),
                               QStringLiteral("1,750,000"), QStringLiteral("800,000"), QStringLiteral("950,000")})
     EXPECT_TRUE(printed.contains(part)) << part.toStdString() << "\n" << printed.toStdString();
-  for (int r = 0; r < 3; ++r) {
+  for (int r = 0; r < list->model()->rowCount(); ++r) {
     const QString date = list->model()->cellText(r, kPerDate).left(10);
     ASSERT_EQ(date.size(), 10);
     EXPECT_TRUE(printed.contains(date)) << date.toStdString() << "\n" << printed.toStdString();
