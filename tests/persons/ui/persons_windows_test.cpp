@@ -64,6 +64,15 @@ class PersonsWindowsTest : public PersonsTest {
     prefs.reset();
     PersonsTest::TearDown();
   }
+  // The main window with the persons' actions, and the persons list it opens.
+  PersonsListWindow* openPersonsList() {
+    form = std::make_unique<TestHost>(db(), prefs.get());
+    installPersons(*form);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), kSettleMs));
+    form->action("actpersons")->trigger();
+    return PersonsListWindow::instance();
+  }
   QTemporaryDir dir;
   std::unique_ptr<Database> prefs;
   std::unique_ptr<TestHost> form;
@@ -74,12 +83,7 @@ TEST_P(PersonsWindowsTest, PersonsActionListsTotalsAndFindsThroughThePicker) {
   newPerson("reza", PersonBook::persons(), 800, 1);
   newPerson("zahra");
   newPerson("owner", PersonBook::capital());
-  form = std::make_unique<TestHost>(db(), prefs.get());
-  installPersons(*form);
-  form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kSettleMs));
-  form->action("actpersons")->trigger();
-  PersonsListWindow* list = PersonsListWindow::instance();
+  PersonsListWindow* list = openPersonsList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->windowTitle(), words::bookPersons());
   EXPECT_EQ(list->model()->rowCount(), 4);
@@ -119,12 +123,7 @@ TEST_P(PersonsWindowsTest, ThePrintedListCarriesTheWindowsTotalsAndWholeDates) {
   newPerson("ali", PersonBook::persons(), 1500000, 0);
   newPerson("reza", PersonBook::persons(), 800000, 1);
   newPerson("zahra", PersonBook::persons(), 250000, 0);
-  form = std::make_unique<TestHost>(db(), prefs.get());
-  installPersons(*form);
-  form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kSettleMs));
-  form->action("actpersons")->trigger();
-  PersonsListWindow* list = PersonsListWindow::instance();
+  PersonsListWindow* list = openPersonsList();
   ASSERT_NE(list, nullptr);
   // The three and the default person, whose balance is 0.
   ASSERT_EQ(list->model()->rowCount(), 4);
