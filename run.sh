@@ -9,5 +9,5 @@ BUILD_DIR=${BUILD_DIR:-build}
 # Compiled objects are shared between checkouts in other folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target daftar
+cmake --build "$BUILD_DIR" -j"${JOBS:-$(nproc)}" --target daftar
 exec "$BUILD_DIR/daftar" "$@"

@@ -139,22 +139,34 @@ void fillDayBook(Database& db, DayBookModel& model, const DayBookFilterChoices& 
   model.append(db, query, step);
 }
 
-DayBookSums dayBookSums(const DayBookModel& model, const QList<int>& selectedRows) {
+namespace {
+
+DayBookSums dayBookSumsOf(const DayBookModel& model, const QList<int>& rows) {
   DayBookSums s;
-  auto add = [&](int i) {
+  for (int i : rows) {
+    if (i < 0 || i >= model.rowCount()) continue;
     const double a = model.amount(i);
     if (a >= 0)
       s.debit += a;
     else
       s.credit -= a;
-  };
-  if (selectedRows.size() < 2) {
-    for (int i = 0; i < model.rowCount(); ++i) add(i);
-  } else {
-    for (int i : selectedRows)
-      if (i >= 0 && i < model.rowCount()) add(i);
   }
   return s;
+}
+
+}  // namespace
+
+DayBookSums dayBookSums(const DayBookModel& model, const QList<int>& selectedRows) {
+  if (selectedRows.size() >= 2) return dayBookSumsOf(model, selectedRows);
+  QList<int> all;
+  for (int i = 0; i < model.rowCount(); ++i) all << i;
+  return dayBookSumsOf(model, all);
+}
+
+QString dayBookPrintFooter(const DayBookModel& model, const QList<int>& printed, const QString& cashText) {
+  const DayBookSums s = dayBookSumsOf(model, printed);
+  return dbtext::debitTotal() + formatAmount(s.debit) + QStringLiteral("    ") + dbtext::creditTotal() +
+         formatAmount(s.credit) + QLatin1Char('\n') + dbtext::cashFooter() + cashText;
 }
 
 QString dayBookSumText(const DayBookSums& s) {

@@ -106,6 +106,9 @@ DayBookSums dayBookSums(const DayBookModel& model, const QList<int>& selectedRow
 // "بستانكار", a rule of 75 tatweels, the absolute difference and the greater
 // side's word (none when they are equal).
 QString dayBookSumText(const DayBookSums& sums);
+// The printed list's footer: the debit and credit sums of the rows that print,
+// then the cash box's balance text `cashText` after its caption.
+QString dayBookPrintFooter(const DayBookModel& model, const QList<int>& printed, const QString& cashText);
 
 // The cash-box balance's colour: red below 0, blue above, black at 0.
 QColor cashBalanceColour(double balance);

@@ -56,6 +56,8 @@ inline QString tatweel() { return QStringLiteral("ـ"); }
 inline QString printCaption() { return QStringLiteral("چاپ"); }
 inline QString noRowSelected() { return QStringLiteral("هیچ ردیفی انتخاب نشده"); }
 inline QString cashFooter() { return QStringLiteral("موجودی صندوق : "); }
+inline QString debitTotal() { return QStringLiteral("جمع بدهكار : "); }
+inline QString creditTotal() { return QStringLiteral("جمع بستانكار : "); }
 inline QString saveWidths() { return QStringLiteral("ذخير&ه اندازه ستون ها"); }
 inline QString redrawList() { return QStringLiteral("ترسيم مج&دد لسيت"); }
 inline QString advanced() { return QStringLiteral("پيشر&فته"); }

@@ -2,6 +2,7 @@
 // The Persian texts of the fiscal years' backup and restore.
 
 #include <QString>
+#include <QStringList>
 
 #include "books/action_rules.h"
 
@@ -36,6 +37,18 @@ inline QString fileNameRefused() { return QStringLiteral("نام فايل مجا
 inline QString overwriteQuestion() { return QStringLiteral("فايلي با اين نام در اين مسير وجود دارد آيا ادامه مي دهيد؟"); }
 inline QString saved() { return QStringLiteral("اطلاعات با موفقيت ذخيره شدند"); }
 inline QString restored() { return QStringLiteral("اطلاعات با موفقيت بازيابي شدند"); }
+// Said after a restore: the backup holds the database only, and these files of
+// the data folder (the invoice header and footer, the installment choices, the
+// invoice logo) stay as they were on this computer.
+inline QStringList filesOutsideBackup() {
+  return {QStringLiteral("fheader_U.sad"), QStringLiteral("ffooter_U.sad"), QStringLiteral("ghestinew.ini"),
+          QStringLiteral("logo1.bmp")};
+}
+inline QString copyFilesByHand(const QString& folder) {
+  return QStringLiteral("\r\nسربرگ و پاورقي فاکتور، تنظيمات قسطي و آرم فاکتور در فايل پشتيبان نيستند؛ "
+                        "در صورت نياز اين فايل ها را از پوشه اطلاعات کامپيوتر قبلي دستي به پوشه زير کپي کنيد:\r\n") +
+         filesOutsideBackup().join(QStringLiteral("، ")) + QStringLiteral("\r\n") + folder;
+}
 // The first line of the window's error; the error's text follows.
 inline QString windowError() { return QStringLiteral("خطايي در روند برنامه پيش آمد\r\n"); }
 inline QString restoreQuestion() { return QStringLiteral("در صورت ادامه دادن کليه اطلاعات حذف خواهند شد\r\nو با اطلاعات جديد جايگزين مي شوند\r\nآيا ادامه مي دهيد؟"); }

@@ -61,6 +61,10 @@ constexpr int kCodeColumn = 13;
 // Printed row list column j shows invoice-row sub-item kRowSource[j] (-1: the
 // empty caption column).
 constexpr int kRowSource[19] = {-1, 0, 17, 11, 1, 5, 3, 4, 2, 12, 14, 13, 6, 7, 8, 9, 10, 16, 15};
+// The printed columns that hold amounts: total, tax, discount, price, the
+// commission's amount and the purchase price print with "," every three
+// digits, whatever text the row carries.
+constexpr int kAmountColumns[] = {1, 2, 3, 4, 11, 15};
 // Default widths of the printed columns.
 constexpr double kDefaultWidths[19] = {0, 80, 50, 70, 75, 41, 36, 52, 45, 0, 0, 0, 146, 35, 45, 0, 0, 0, 0};
 
@@ -149,6 +153,8 @@ void fillInvoiceRows(InvoicePrintData& data, const QList<QStringList>& records) 
   for (const QStringList& sub : records) {
     QStringList printed;
     for (int src : kRowSource) printed << (src < 0 ? QString() : sub.value(src));
+    for (int c : kAmountColumns)
+      if (!printed[c].trimmed().isEmpty()) printed[c] = formatAmount(toFloat(printed[c]));
     data.rows << printed;
     if (!isNonStockGroup(sub.value(10))) data.totalQuantity += toFloat(sub.value(2));
     data.rowDiscountTotal += toFloat(sub.value(11));

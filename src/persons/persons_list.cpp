@@ -167,6 +167,13 @@ PersonsTotals personsTotals(const QList<double>& balances) {
   return t;
 }
 
+QString personsPrintFooter(const PersonsTotals& t) {
+  const QString gap = QStringLiteral("    ");
+  const QString colon = QStringLiteral(" : ");
+  return persontext::debtorsLabel() + colon + formatAmount(t.debtors) + gap + persontext::creditorsLabel() + colon +
+         formatAmount(-t.creditors) + gap + persontext::totalLabel() + colon + t.netText();
+}
+
 QString personsSumText(const PersonsTotals& t, const QString& currencyWord) {
   const double net = t.debtors + t.creditors;
   const QString unit = QLatin1Char(' ') + currencyWord;

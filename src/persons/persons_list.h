@@ -110,6 +110,9 @@ struct PersonsTotals {
 PersonsTotals personsTotals(const QList<double>& balances);
 // The sum box's four lines.
 QString personsSumText(const PersonsTotals& totals, const QString& currencyWord);
+// The printed list's footer: the debtors, the creditors and the net, as the
+// window's totals show them.
+QString personsPrintFooter(const PersonsTotals& totals);
 
 class PersonsListModel : public QAbstractTableModel {
  public:

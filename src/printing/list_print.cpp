@@ -12,6 +12,13 @@ ReportText titleLine(const QString& title, const QString& printedAt, double size
 
 }  // namespace
 
+QList<int> printOrder(const ListPrintSource& source) {
+  if (!source.order.isEmpty()) return source.order;
+  QList<int> order;
+  for (int c = 0; c < source.captions.size(); ++c) order << c;
+  return order;
+}
+
 ReportSpec listReport(const ListPrintSource& source, const ListPrintOptions& options) {
   ReportSpec spec;
   spec.font = options.font;
@@ -20,8 +27,8 @@ ReportSpec listReport(const ListPrintSource& source, const ListPrintOptions& opt
   spec.header << titleLine(title, options.printedAt, 2);
 
   QList<int> printed;
-  for (int c = std::max(0, options.firstColumn); c < source.captions.size(); ++c)
-    if (source.widths.value(c) > 10) printed << c;
+  for (int c : printOrder(source))
+    if (c >= options.firstColumn && c < source.captions.size() && source.widths.value(c) > 10) printed << c;
   int summedAt = -1;
   for (int c : printed) {
     ReportColumn col;
@@ -65,8 +72,8 @@ ReportSpec gridRowsReport(const ListPrintSource& source, const QString& title, c
   spec.header.last().bold = true;
 
   QList<int> printed;
-  for (int c = 0; c < source.captions.size(); ++c)
-    if (source.widths.value(c) > 15) printed << c;
+  for (int c : printOrder(source))
+    if (c < source.captions.size() && source.widths.value(c) > 15) printed << c;
   for (int c : printed) {
     ReportColumn col;
     col.caption = source.captions[c];

@@ -16,7 +16,14 @@ struct ListPrintSource {
   QStringList captions;
   QList<double> widths;  // screen pixels
   QList<QStringList> rows;  // the rows to print, cells in column order
+  // The columns as the list shows them, from its right edge to its left (a
+  // list that reads left to right shows its last column at the right); empty:
+  // the columns in their own order, the first at the right.
+  QList<int> order;
 };
+
+// The columns of `source` in the order they print, the first at the right.
+QList<int> printOrder(const ListPrintSource& source);
 
 struct ListPrintOptions {
   QString title;  // may hold line breaks

@@ -10,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -35,7 +36,11 @@ namespace {
 // Lengths of the text layout (borders, padding, margins) are in 1/96 inch;
 // the layout scales them to the device.
 constexpr double kBorder = 1;
-constexpr double kPadding = 2.5;
+constexpr double kPadding = 4;  // inside each cell of a table: room between columns
+constexpr double kFramePadding = 5;  // inside a framed block
+// A number stands this far into its column from the column's left edge, so
+// that it never meets the text of the column beside it.
+constexpr double kNumberIndent = 2 * kPadding;
 const QColor kShade(0xE1, 0xE1, 0xE1);
 const QColor kGroupShade(0xF2, 0xF2, 0xF2);
 
@@ -177,7 +182,7 @@ class Writer {
     tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     tf.setBorderCollapse(true);
     tf.setCellSpacing(0);
-    tf.setCellPadding(t.framed ? kPadding * 2 : 0);
+    tf.setCellPadding(t.framed ? kFramePadding : 0);
     QTextTable* tbl = table(1, cols, tf);
     // Text tables do not mirror their columns: the first cell of a
     // right-to-left line is the last column.
@@ -193,16 +198,13 @@ class Writer {
     if (n == 0) return;
     const QList<ReportSpec::PrintedRow> printed = spec_.printedRows();
 
-    double total = 0;
-    for (const ReportColumn& c : spec_.columns) total += std::max(0.0, c.width);
     // Text tables do not mirror their columns, so a right-to-left report puts
     // its first column into the table's last.
     const bool rtl = spec_.direction == Qt::RightToLeft;
     auto at = [&](int c) { return rtl ? n - 1 - c : c; };
+    const QList<double> shares = columnShares(printed);
     QList<QTextLength> widths(n);
-    for (int c = 0; c < n; ++c)
-      widths[at(c)] = QTextLength(QTextLength::PercentageLength,
-                                  total > 0 ? 100.0 * std::max(0.0, spec_.columns[c].width) / total : 100.0 / n);
+    for (int c = 0; c < n; ++c) widths[at(c)] = QTextLength(QTextLength::PercentageLength, shares[c]);
 
     QTextTableFormat tf;
     tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
@@ -225,7 +227,9 @@ class Writer {
     const QTextBlockFormat leadingBlock = blockFormat(Qt::AlignLeading, spec_.direction);
     const QTextBlockFormat centreBlock = blockFormat(Qt::AlignHCenter, spec_.direction);
     const QTextBlockFormat numberBlock = blockFormat(Qt::AlignLeft | Qt::AlignAbsolute, Qt::LeftToRight);
-    const QTextBlockFormat dateBlock = blockFormat(Qt::AlignRight | Qt::AlignAbsolute, Qt::LeftToRight);
+    QTextBlockFormat dateBlock = blockFormat(Qt::AlignRight | Qt::AlignAbsolute, Qt::LeftToRight);
+    // A date never breaks over two lines.
+    dateBlock.setNonBreakableLines(true);
 
     auto borders = [&](QTextTableCellFormat& f, bool all) {
       const double v = (all || spec_.verticalLines) ? kBorder : 0;
@@ -273,6 +277,10 @@ class Writer {
         // Numbers read left to right from the column's left edge; dates left
         // to right from its right edge.
         const bool numeric = spec_.columns[c].numeric || (isTotal && spec_.columns[c].summed);
+        if (numeric) {
+          f.setLeftPadding(kNumberIndent);
+          cell.setFormat(f);
+        }
         const QTextBlockFormat& bf =
             numeric ? numberBlock : (spec_.columns[c].maxChars > 0 ? dateBlock : leadingBlock);
         cellLines(cell, row.cells.value(c), bf, isTotal ? boldChars : plainChars);
@@ -281,6 +289,78 @@ class Writer {
   }
 
  private:
+  // The share of the page's width, in percent, of each column: its width among
+  // the others, but never less than its widest number or date needs (they do
+  // not wrap), and no more than its caption needs when no row prints anything
+  // in it; the columns of text give and take what those leave.
+  QList<double> columnShares(const QList<ReportSpec::PrintedRow>& printed) const {
+    const int n = spec_.columns.size();
+    double total = 0;
+    for (const ReportColumn& c : spec_.columns) total += std::max(0.0, c.width);
+    QList<double> shares(n);
+    for (int c = 0; c < n; ++c)
+      shares[c] = total > 0 ? 100.0 * std::max(0.0, spec_.columns[c].width) / total : 100.0 / n;
+    if (bodyWidth_ <= 0 || !device_) return shares;
+    const QFontMetricsF metrics(charFormat(0, true).font(), device_);
+    const QFontMetricsF captionMetrics(charFormat(spec_.captionSizeDelta, true).font(), device_);
+    const double unit = device_->logicalDpiX() / 96.0;  // layout lengths to device pixels
+    bool anyDetail = false;
+    for (const ReportSpec::PrintedRow& row : printed) anyDetail = anyDetail || row.kind == ReportSpec::RowKind::Detail;
+    QList<bool> kept(n, false);
+    double raised = 0;
+    double others = 0;
+    for (int c = 0; c < n; ++c) {
+      const ReportColumn& col = spec_.columns[c];
+      bool empty = anyDetail;
+      for (const ReportSpec::PrintedRow& row : printed)
+        if (row.kind != ReportSpec::RowKind::GroupHeading && !row.cells.value(c).trimmed().isEmpty()) empty = false;
+      if (empty) {
+        // Its caption's longest word on one line.
+        double widest = 0;
+        for (const QString& word : plainBreaks(col.caption).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                  Qt::SkipEmptyParts))
+          widest = std::max(widest, captionMetrics.horizontalAdvance(word));
+        const double need = (widest + (2 * kPadding + 2 * kBorder) * unit) * 100.0 / bodyWidth_ + 0.5;
+        if (need < shares[c]) {
+          raised -= shares[c] - need;
+          shares[c] = need;
+          kept[c] = true;
+          continue;
+        }
+      }
+      if (col.numeric || col.summed || col.maxChars > 0) {
+        double widest = 0;
+        // Totals rows carry their caption in a column that is not summed.
+        for (const ReportSpec::PrintedRow& row : printed)
+          if (row.kind == ReportSpec::RowKind::Detail ||
+              (col.summed && row.kind != ReportSpec::RowKind::GroupHeading))
+            widest = std::max(widest, metrics.horizontalAdvance(row.cells.value(c)));
+        // A date stands right aligned: the room on its left keeps it apart
+        // from the text of the column beside it.
+        const double room = (kPadding + (col.maxChars > 0 ? 3 * kPadding : kNumberIndent) + 2 * kBorder) * unit;
+        const double need = std::min(45.0, (widest + room) * 100.0 / bodyWidth_ + 0.5);
+        if (need > shares[c]) {
+          raised += need - shares[c];
+          shares[c] = need;
+          kept[c] = true;
+          continue;
+        }
+      }
+      others += shares[c];
+    }
+    if (raised == 0 || others <= 0) return shares;
+    // The other columns shrink (or grow) in proportion; should they not hold
+    // the room, every column shrinks.
+    double sum = 0;
+    for (int c = 0; c < n; ++c) {
+      if (!kept[c] && others > raised) shares[c] *= (others - raised) / others;
+      sum += shares[c];
+    }
+    if (sum > 100.0)
+      for (double& share : shares) share *= 100.0 / sum;
+    return shares;
+  }
+
   QTextDocument& doc_;
   const ReportSpec& spec_;
   QTextCursor cursor_;

@@ -42,7 +42,7 @@ class InvoicePrint : public EngineTest {
  protected:
   // An earlier document gives the person `previous`; then the invoice of
   // `kind` with two rows, paid partly in cash, the rest left on account.
-  qint64 saveInvoice(const KindCase& c) {
+  qint64 saveInvoice(const KindCase& c, double secondRowVat = 0) {
     const QString& kPerson = c.person;
     PersonRow p;
     p.esm = kPerson;
@@ -70,7 +70,7 @@ class InvoicePrint : public EngineTest {
     h.mondeh = c.onAccount;
     h.tozihat = QStringLiteral("تحویل در محل");
     insertInvoiceHeader(db(), QStringLiteral("faktor01"), h);
-    insertSampleRows(db(), h, kPerson);
+    insertSampleRows(db(), h, kPerson, secondRowVat);
     const double signedAmount = (c.kind == 1 || c.kind == 3) ? c.onAccount : -c.onAccount;
     LedgerRow own;
     own.fchcode = fakcode;
@@ -139,6 +139,22 @@ TEST_P(InvoicePrint, EveryKindPrintsHeaderRowsSettlementBalanceAndFooter) {
       EXPECT_TRUE(text.contains(part))
           << part.toStdString() << "\n" << text.toStdString();
   }
+}
+
+// Every amount of the rows prints as the total beside it does, with ","
+// every three digits: the tax too.
+TEST_P(InvoicePrint, TheRowsTaxPrintsWithThousandsSeparators) {
+  const qint64 fakcode = saveInvoice(kKinds[0], 60000);
+  InvoicePrintData data = loadInvoicePrint(db(), fakcode, InvoicePrintOrigin::InvoiceList);
+  ReportSpec spec;
+  ScriptedMessages messages;
+  ASSERT_TRUE(prepareInvoicePrint(db(), data, PrintSettings{}, HeaderFooterTexts{}, &spec));
+  const QString text = printToText(spec);
+  ASSERT_FALSE(text.isEmpty());
+  EXPECT_TRUE(text.contains(QStringLiteral("60,000"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("60000"))) << text.toStdString();
+  // The taxed row's total: 36,000 and its tax.
+  EXPECT_TRUE(text.contains(QStringLiteral("96,000"))) << text.toStdString();
 }
 
 // A sale printed with the buyer's address shows the person's address and

@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -102,6 +103,80 @@ TEST_F(ListPrint, ColumnsPrintInTheListsOrderFromTheFirstPrintedOneAtTheRight) {
   EXPECT_TRUE(pdfWordBox(path, QStringLiteral("AAA")).isNull());
   EXPECT_TRUE(pdfWordBox(path, QStringLiteral("NNN")).isNull());
   EXPECT_TRUE(pdfWordBox(path, QStringLiteral("a1")).isNull());
+}
+
+// A statement as its window shows it: the list reads left to right, so its
+// last column (the row number) stands at the right edge, and the print reads
+// from there, as the window does. The debit amount keeps room from the
+// description beside it, and the narrow date column never breaks its date.
+TEST_F(ListPrint, AListReadingLeftToRightPrintsFromItsRightEdgeWithRoomBetweenColumns) {
+  ListPrintSource s;
+  s.captions = {QStringLiteral("مانده"), QStringLiteral("بستانكار"), QStringLiteral("بدهكار"), QStringLiteral("شرح"),
+                QStringLiteral("تاريخ"), QStringLiteral("رديف")};
+  s.widths = {80, 80, 80, 120, 40, 40};
+  s.rows << QStringList{QStringLiteral("6,149,000"), QStringLiteral("0"), QStringLiteral("6,149,000"),
+                        QStringLiteral("فاكتور فروش 5"), QStringLiteral("1405/09/24-10:00:00"), QStringLiteral("1")};
+  // The window's columns from its right edge to its left.
+  s.order = {5, 4, 3, 2, 1, 0};
+  ListPrintOptions o;
+  o.title = QStringLiteral("صورتحساب");
+  o.dateColumn = 4;
+  o.numericColumns = {0, 1, 2};
+  const QString path = pdf(listReport(s, o));
+  // pdftotext lays the page out as text, left to right as on the paper: the
+  // captions' line reads the balance first and the row number last, at the right.
+  const QString layout = pdfLayoutText(path);
+  ASSERT_FALSE(layout.isEmpty());
+  QString captions;
+  for (const QString& line : layout.split(QLatin1Char('\n')))
+    if (line.contains(QStringLiteral("رديف").normalized(QString::NormalizationForm_KC))) captions = line;
+  ASSERT_FALSE(captions.isEmpty()) << layout.toStdString();
+  qsizetype last = -1;
+  for (int i = s.order.size() - 1; i >= 0; --i) {
+    const qsizetype at = captions.indexOf(s.captions[s.order[i]].normalized(QString::NormalizationForm_KC));
+    EXPECT_GT(at, last) << i << "\n" << layout.toStdString();
+    last = at;
+  }
+  EXPECT_GT(last, captions.size() / 2);
+  // The amounts and the date stand apart from the description beside them,
+  // and the date reads whole on one line.
+  static const QRegularExpression touching(
+      QStringLiteral("[\\p{Arabic}](6,149,000|1405/09/24)|(6,149,000|1405/09/24)[\\p{Arabic}]"));
+  EXPECT_FALSE(layout.contains(touching)) << layout.toStdString();
+  EXPECT_TRUE(layout.contains(QStringLiteral("1405/09/24"))) << layout.toStdString();
+}
+
+// Columns with nothing in the printed rows leave the page to those that hold
+// something (the persons' list's notes and guarantor columns): they keep the
+// room of their caption only.
+TEST_F(ListPrint, EmptyColumnsTakeOnlyTheRoomOfTheirCaption) {
+  ListPrintSource s;
+  s.captions = {QStringLiteral("اسم"), QStringLiteral("توضيحات"), QStringLiteral("اسم ضامن/معرف"),
+                QStringLiteral("توضيحات ضامن/معرف")};
+  s.widths = {135, 200, 200, 200};
+  s.rows << QStringList{QStringLiteral("علی"), QString(), QStringLiteral(" "), QString()};
+  // The columns' shares of the page in percent, in the list's order.
+  auto shares = [&](const ListPrintSource& source) {
+    QPdfWriter writer(dir_.filePath(QStringLiteral("shares.pdf")));
+    writer.setResolution(300);
+    auto doc = buildReportDocument(listReport(source, ListPrintOptions{}), &writer, QSizeF(300 * 7.0, 300 * 10.0));
+    QList<double> out;
+    for (QTextFrame* f : doc->rootFrame()->childFrames())
+      if (auto* t = qobject_cast<QTextTable*>(f); t && t->columns() == 4)
+        for (const QTextLength& l : t->format().columnWidthConstraints()) out.prepend(l.rawValue());  // right to left
+    return out;
+  };
+  const QList<double> empty = shares(s);
+  ASSERT_EQ(empty.size(), 4);
+  const double proportional = 100.0 * 200 / 735;
+  for (int c = 1; c < 4; ++c) EXPECT_LT(empty[c], proportional * 0.6) << c;
+  EXPECT_GT(empty[0], 50);
+  // A note in one row gives its column room again.
+  s.rows << QStringList{QStringLiteral("رضا"), QStringLiteral("مشتری قدیمی از سال ها پیش"), QString(), QString()};
+  const QList<double> filled = shares(s);
+  ASSERT_EQ(filled.size(), 4);
+  EXPECT_GT(filled[1], proportional);
+  EXPECT_LT(filled[2], proportional * 0.6);
 }
 
 // With no footer the sum line is the footer's first line; with one, the line

@@ -29,6 +29,15 @@ QString pdfTypedText(const QString& pdfPath) {
 
 QString pdfText(const QString& pdfPath) { return pdfTypedText(pdfPath).normalized(QString::NormalizationForm_KC); }
 
+QString pdfLayoutText(const QString& pdfPath) {
+  bool ok = false;
+  const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                                         QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-")}, &ok);
+  if (!ok) return QString();
+  static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+  return QString(text).remove(controls).normalized(QString::NormalizationForm_KC);
+}
+
 QList<PdfWord> pdfWords(const QString& pdfPath, double* pageWidth) {
   bool ok = false;
   const QString html = run(QStringLiteral("pdftotext"),

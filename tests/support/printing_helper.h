@@ -18,6 +18,9 @@ void insertSampleRows(Database& db, const InvoiceHeader& header, const QString& 
 
 // The text of every page of a PDF, folded; empty when pdftotext fails.
 QString pdfText(const QString& pdfPath);
+// The text of every page of a PDF laid out as on the paper (pdftotext
+// -layout), folded as pdfText folds it; empty when pdftotext fails.
+QString pdfLayoutText(const QString& pdfPath);
 // The text of every page of a PDF as a user searching the file meets it:
 // nothing folded, only pdftotext's direction marks taken out.
 QString pdfTypedText(const QString& pdfPath);

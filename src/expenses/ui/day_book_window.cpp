@@ -352,7 +352,10 @@ void DayBookWindow::printList() {
   options.dateColumn = kDbColDate;
   options.numericColumns = {kDbColTotal, kDbColCredit, kDbColDebit};
   showCashBalance();
-  printRows(title, dbtext::cashFooter() + edtMj->text(), options, currentPrintSettings());
+  const QString cash = edtMj->text();
+  printRows(
+      title, [this, cash](const QList<int>& printed) { return dayBookPrintFooter(*model_, printed, cash); }, options,
+      currentPrintSettings());
 }
 
 void DayBookWindow::printDocument() {

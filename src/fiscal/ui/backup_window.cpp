@@ -20,6 +20,7 @@
 #include "fiscal/fiscal_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/dates.h"
@@ -296,7 +297,7 @@ void BackupWindow::Button1Click() {
     }
   }
   if (restored)
-    inform(QString(), fiscaltext::restored());
+    inform(QString(), fiscaltext::restored() + fiscaltext::copyFilesByHand(QDir::toNativeSeparators(dataFolder())));
   else
     fail(QString(), fiscaltext::windowError() + error);
   remember(file);

@@ -324,7 +324,15 @@ void PersonsListWindow::printList() {
   options.dateColumn = kPerDate;
   options.numericColumns = {kPerBalance};
   options.firstColumn = kPerAddress;
-  printRows(windowTitle(), QString(), options, currentPrintSettings());
+  // The footer totals the rows that print, as the window's totals do its rows.
+  printRows(
+      windowTitle(),
+      [this](const QList<int>& printed) {
+        QList<double> balances;
+        for (int r : printed) balances << model_->balance(r);
+        return personsPrintFooter(personsTotals(balances));
+      },
+      options, currentPrintSettings());
 }
 
 void PersonsListWindow::importExcel() {

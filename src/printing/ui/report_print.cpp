@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 
 #include "foundation/db/database.h"
@@ -59,6 +60,10 @@ ListPrintSource sourceOf(QAbstractItemView* view, QHeaderView* header, bool sele
     s.captions << model->headerData(c, Qt::Horizontal).toString();
     s.widths << ((skipHidden && header->isSectionHidden(c)) ? 0 : header->sectionSize(c));
   }
+  // The print reads from the right edge as the list does: a list that reads
+  // left to right (a statement) has its last column at the right.
+  for (int v = 0; v < header->count(); ++v) s.order << header->logicalIndex(v);
+  if (!view->isRightToLeft()) std::reverse(s.order.begin(), s.order.end());
   for (int r = 0; r < model->rowCount(); ++r) {
     if (selectedOnly && !view->selectionModel()->isRowSelected(r, QModelIndex())) continue;
     QStringList row;

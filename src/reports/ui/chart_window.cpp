@@ -9,6 +9,7 @@
 #include <QChartView>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
 #include <QImageWriter>
@@ -36,6 +37,7 @@
 #include "foundation/messages.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/persian_font.h"
+#include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/guarded_slot.h"
@@ -58,6 +60,35 @@ QColor seriesColour(int i, bool monochrome) {
                                    QColor(0xC0, 0x39, 0x2B), QColor(0x8E, 0x44, 0xAD), QColor(0x16, 0xA0, 0x85)};
   if (monochrome) return QColor::fromHsv(0, 0, 60 + (i * 50) % 160);
   return colours[i % 6];
+}
+
+// Amounts on the chart read as a shop writes them: "," every three digits,
+// never in scientific notation.
+QLocale chartNumberLocale() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+
+// Qt's own point labels write large amounts in scientific notation: the marks
+// of the line, area and point charts are drawn here instead, each amount over
+// its point. Marks drawn before are taken away first.
+void placePointMarks(QChart* chart, bool shown) {
+  static const QString tag = QStringLiteral("pointMark");
+  for (QGraphicsItem* item : chart->childItems())
+    if (item->data(0).toString() == tag) delete item;
+  if (!shown) return;
+  const QFont font(persianFontFamily());
+  for (QAbstractSeries* s : chart->series()) {
+    QXYSeries* xy = qobject_cast<QXYSeries*>(s);
+    if (auto* area = qobject_cast<QAreaSeries*>(s)) xy = area->upperSeries();
+    if (!xy || !s->isVisible()) continue;
+    for (const QPointF& p : xy->points()) {
+      auto* mark = new QGraphicsSimpleTextItem(formatAmount(p.y()), chart);
+      mark->setData(0, tag);
+      mark->setFont(font);
+      mark->setZValue(100);
+      const QPointF at = chart->mapToPosition(p, s);
+      const QRectF box = mark->boundingRect();
+      mark->setPos(at.x() - box.width() / 2, at.y() - box.height() - 4);
+    }
+  }
 }
 
 }  // namespace
@@ -113,12 +144,14 @@ ChartWindow::ChartWindow(const MonthlyReport& report, const QString& reportName,
   outer->addLayout(choose);
 
   chart_ = new QChart;
-  chart_->setLocalizeNumbers(false);
+  chart_->setLocale(chartNumberLocale());
+  chart_->setLocalizeNumbers(true);
   QFont title(persianFontFamily());
   title.setPointSize(12);
   title.setBold(true);
   chart_->setTitleFont(title);
   chart_->legend()->setFont(QFont(persianFontFamily()));
+  connect(chart_, &QChart::plotAreaChanged, this, [this] { placePointMarks(chart_, marks_); });
   chartView = new QChartView(chart_, this);
   chartView->setObjectName(QStringLiteral("Chart1"));
   chartView->setRenderHint(QPainter::Antialiasing);
@@ -149,8 +182,8 @@ void ChartWindow::buildToolBar(QToolBar* bar) {
     for (QAbstractSeries* s : chart_->series()) {
       if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) b->setLabelsVisible(on);
       if (auto* p = qobject_cast<QPieSeries*>(s)) p->setLabelsVisible(on);
-      if (auto* x = qobject_cast<QXYSeries*>(s)) x->setPointLabelsVisible(on);
     }
+    placePointMarks(chart_, on);
   });
   toggle(reptext::coloursButton(), false, [this](bool on) {
     colourEach_ = on;
@@ -343,7 +376,6 @@ void ChartWindow::drawChart(ChartType type, int firstRow) {
       line->setName(reportName_);
       for (int i = 0; i < values.size(); ++i) line->append(i, values[i]);
       line->setColor(colour);
-      line->setPointLabelsVisible(marks_);
       if (type == ChartType::Line) line->setPointsVisible(true);
       if (auto* scatter = qobject_cast<QScatterSeries*>(line)) {
         scatter->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
@@ -414,6 +446,10 @@ void ChartWindow::drawComparison() {
 
 void ChartWindow::finishDrawing(const QString& title, bool axes) {
   chart_->setTitle(title);
+  // A bar's mark shows its whole amount (Qt's six digits would turn to an
+  // exponent from a million on); the chart's locale separates the thousands.
+  for (QAbstractSeries* s : chart_->series())
+    if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) bars->setLabelsPrecision(15);
   const QFont font(persianFontFamily());
   for (QAbstractAxis* axis : chart_->axes()) {
     axis->setLabelsFont(font);
@@ -440,6 +476,7 @@ void ChartWindow::finishDrawing(const QString& title, bool axes) {
       names->setLabelsAngle(slant ? -45 : 0);
     }
   }
+  placePointMarks(chart_, marks_);
 }
 
 int ChartWindow::seriesCount() const {

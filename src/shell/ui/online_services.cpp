@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 
 #include "books/session.h"
 #include "books/startup_settings.h"
@@ -121,7 +122,11 @@ void OnlineServices::install() {
     p.drawPolygon(star);
   }
   imgComment_->setIcon(QIcon(picture));
-  imgComment_->setIconSize(picture.size());
+  // In the status bar at its start (the right), where it hides nothing: over
+  // the window area it covered the data of maximized windows.
+  const int side = std::max(16, form_.statusBar()->fontMetrics().height());
+  imgComment_->setIconSize(QSize(side, side));
+  form_.statusBar()->insertWidget(0, imgComment_);
   imgComment_->setAutoRaise(true);
   imgComment_->setToolTip(form_.action(QStringLiteral("actComment"))->text());
   connect(imgComment_, &QToolButton::clicked, this, [this] { form_.action(QStringLiteral("actComment"))->trigger(); });
@@ -172,12 +177,7 @@ void OnlineServices::placeCommentPicture() {
     imgComment_->hide();
     return;
   }
-  imgComment_->adjustSize();
-  const int statusHeight = form_.statusBar() ? form_.statusBar()->height() : 0;
-  imgComment_->move(form_.width() - imgComment_->width() - bar->width() - 23,
-                    form_.height() - imgComment_->height() - statusHeight - 48);
   imgComment_->show();
-  imgComment_->raise();
 }
 
 bool OnlineServices::eventFilter(QObject* watched, QEvent* event) {

@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 #include "banking/banking_windows.h"
 #include "banking/cheque_writers.h"
@@ -44,12 +45,15 @@
 #include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/text/dates.h"
+#include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
 #include "printing/print_settings.h"
+#include "printing/print_texts.h"
 #include "printing/ui/paper_size_dialog.h"
 #include "printing/ui/report_print.h"
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
+#include "support/ui/preview_pdf.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 
@@ -265,6 +269,44 @@ TEST_P(DayBookWindowsTest, ReverseFromTheBankTabRefreshesTheList) {
   EXPECT_EQ(m.last(), dbtext::docNoRowSelected());
   book->printList();
   EXPECT_EQ(m.last(), dbtext::noRowSelected());
+}
+
+// The printed day book closes with the debit and credit totals of the rows
+// it prints, and the cash box's balance.
+TEST_P(DayBookWindowsTest, ThePrintedListCarriesItsDebitAndCreditTotals) {
+  DayBookWindow* book = trigger("actdaily");
+  ASSERT_NE(book, nullptr);
+  const DayBookModel& model = *book->model();
+  ASSERT_GT(model.rowCount(), 2);
+  double debit = 0;
+  double credit = 0;
+  for (int r = 0; r < model.rowCount(); ++r) (model.amount(r) >= 0 ? debit : credit) += std::fabs(model.amount(r));
+  ASSERT_GT(debit, 0);
+  ASSERT_GT(credit, 0);
+  book->selectRows({0});
+  ScriptedMessages m;
+  m.expect(ptext::kAskAllRows(), MR_YES);
+  const QString file = previewedPdfFile([&] { book->printList(); }, QStringLiteral("day-book.pdf"));
+  ASSERT_FALSE(file.isEmpty());
+  const QString printed = pdfLayoutText(file);
+  QFile::remove(file);
+  auto folded = [](const QString& t) { return t.normalized(QString::NormalizationForm_KC).trimmed(); };
+  for (const QString& part : {folded(QStringLiteral("جمع ") + dbtext::debitWord()), formatAmount(debit),
+                              folded(QStringLiteral("جمع ") + dbtext::creditWord()), formatAmount(credit),
+                              folded(QStringLiteral("موجودی صندوق"))})
+    EXPECT_TRUE(printed.contains(part)) << part.toStdString() << "\n" << printed.toStdString();
+  // Only the selected row: its own amount on its side, 0 on the other.
+  m.expect(ptext::kAskAllRows(), MR_NO);
+  book->selectRows({1});
+  const double one = model.amount(1);
+  const QString second = previewedPdfFile([&] { book->printList(); }, QStringLiteral("day-book-row.pdf"));
+  ASSERT_FALSE(second.isEmpty());
+  const QString row = pdfLayoutText(second);
+  QFile::remove(second);
+  QString totals;
+  for (const QString& line : row.split(QLatin1Char('\n')))
+    if (line.contains(folded(QStringLiteral("جمع ") + dbtext::debitWord()))) totals = line;
+  EXPECT_TRUE(totals.contains(formatAmount(std::fabs(one)))) << row.toStdString();
 }
 
 TEST_P(DayBookWindowsTest, TheDocumentAsksThePaperFirstAndPrintsOnIt) {

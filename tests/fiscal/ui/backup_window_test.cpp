@@ -180,7 +180,11 @@ TEST_F(BackupWindowTest, RestoreAsksTwiceThenTakesOneChosenFileOnly) {
   pressKey(Qt::Key_Up);
   pressKey(Qt::Key_Down);
   restoreWith(MR_YES, MR_YES);
-  EXPECT_EQ(m.last(), fiscaltext::restored());
+  // The success names the files of the data folder the backup does not hold.
+  EXPECT_TRUE(m.last().startsWith(fiscaltext::restored()));
+  for (const QString& file : {QStringLiteral("fheader_U.sad"), QStringLiteral("ffooter_U.sad"),
+                              QStringLiteral("ghestinew.ini")})
+    EXPECT_TRUE(m.last().contains(file)) << file.toStdString();
   EXPECT_EQ(persons(), backedUp);
   // A file that is no backup: the database is as it was, and the user is told twice.
   focusOn(w.ShellListView1);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -39,7 +40,9 @@
 #include "persons/ui/persons_list_window.h"
 #include "persons/ui/statement_window.h"
 #include "persons/ui/tax_identity_dialog.h"
+#include "support/printing_helper.h"
 #include "support/scripted_messages.h"
+#include "support/ui/preview_pdf.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 #include "support/workbook_files.h"
@@ -61,6 +64,15 @@ class PersonsWindowsTest : public PersonsTest {
     prefs.reset();
     PersonsTest::TearDown();
   }
+  // The main window with the persons' actions, and the persons list it opens.
+  PersonsListWindow* openPersonsList() {
+    form = std::make_unique<TestHost>(db(), prefs.get());
+    installPersons(*form);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), kSettleMs));
+    form->action("actpersons")->trigger();
+    return PersonsListWindow::instance();
+  }
   QTemporaryDir dir;
   std::unique_ptr<Database> prefs;
   std::unique_ptr<TestHost> form;
@@ -71,12 +83,7 @@ TEST_P(PersonsWindowsTest, PersonsActionListsTotalsAndFindsThroughThePicker) {
   newPerson("reza", PersonBook::persons(), 800, 1);
   newPerson("zahra");
   newPerson("owner", PersonBook::capital());
-  form = std::make_unique<TestHost>(db(), prefs.get());
-  installPersons(*form);
-  form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kSettleMs));
-  form->action("actpersons")->trigger();
-  PersonsListWindow* list = PersonsListWindow::instance();
+  PersonsListWindow* list = openPersonsList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->windowTitle(), words::bookPersons());
   EXPECT_EQ(list->model()->rowCount(), 4);
@@ -108,6 +115,37 @@ TEST_P(PersonsWindowsTest, PersonsActionListsTotalsAndFindsThroughThePicker) {
   EXPECT_TRUE(names.contains("owner"));
   EXPECT_TRUE(names.contains(words::personCapital()));
   EXPECT_EQ(form->mdiArea()->subWindowList().size(), 1);
+}
+
+// The printed list carries the totals the window shows under it, and its
+// dates whole on one line.
+TEST_P(PersonsWindowsTest, ThePrintedListCarriesTheWindowsTotalsAndWholeDates) {
+  newPerson("ali", PersonBook::persons(), 1500000, 0);
+  newPerson("reza", PersonBook::persons(), 800000, 1);
+  newPerson("zahra", PersonBook::persons(), 250000, 0);
+  PersonsListWindow* list = openPersonsList();
+  ASSERT_NE(list, nullptr);
+  // The three and the default person, whose balance is 0.
+  ASSERT_EQ(list->model()->rowCount(), 4);
+  EXPECT_EQ(list->edtbed->text(), "1,750,000");
+  EXPECT_EQ(list->edtbes->text(), "800,000");
+  list->selectRows({0});
+  ScriptedMessages m;
+  m.expect(QStringLiteral("آیا تمامی ردیف ها چاپ شوند؟"), MR_YES);
+  const QString file = previewedPdfFile([&] { list->printList(); }, QStringLiteral("persons.pdf"));
+  ASSERT_FALSE(file.isEmpty());
+  const QString printed = pdfLayoutText(file);
+  QFile::remove(file);
+  const QString fold = persontext::debtorsLabel().normalized(QString::NormalizationForm_KC);
+  for (const QString& part : {fold, persontext::creditorsLabel().normalized(QString::NormalizationForm_KC),
+                              persontext::totalLabel().normalized(QString::NormalizationForm_KC),
+                              QStringLiteral("1,750,000"), QStringLiteral("800,000"), QStringLiteral("950,000")})
+    EXPECT_TRUE(printed.contains(part)) << part.toStdString() << "\n" << printed.toStdString();
+  for (int r = 0; r < list->model()->rowCount(); ++r) {
+    const QString date = list->model()->cellText(r, kPerDate).left(10);
+    ASSERT_EQ(date.size(), 10);
+    EXPECT_TRUE(printed.contains(date)) << date.toStdString() << "\n" << printed.toStdString();
+  }
 }
 
 TEST_P(PersonsWindowsTest, TheListOpensTheStatementWhoseOnAccountCommandPostsAndItsRowOpensAgain) {

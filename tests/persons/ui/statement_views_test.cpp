@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -192,10 +193,29 @@ TEST_P(StatementViewsTest, PrintAndReceiptCarryTheBalanceWithItsSide) {
             QStringLiteral("بدهكار:1,000     بستانكار:6,000     مانده:5,000بستانكار"));
   s->selectRows({0});
   msgs.expect(QStringLiteral("آیا تمامی ردیف ها چاپ شوند؟"), MR_YES);
-  QString printed = previewedPdfText([&] { s->btnprint->click(); }, QStringLiteral("statement.pdf"));
+  const QString file = previewedPdfFile([&] { s->btnprint->click(); }, QStringLiteral("statement.pdf"));
+  ASSERT_FALSE(file.isEmpty());
+  QString printed = pdfText(file);
   for (const QString& part : {QStringLiteral("لیست حساب"), person(), QStringLiteral("5,000"),
                               QStringLiteral("بستانكار"), QStringLiteral("دریافت نقد"), QStringLiteral("پرداخت چك")})
     EXPECT_TRUE(printed.contains(part)) << part.toStdString() << "\n" << printed.toStdString();
+  // The print reads from the right as the window does: pdftotext's layout,
+  // left to right as on the paper, has the balance first and the row number last.
+  {
+    const QString layout = pdfLayoutText(file);
+    QString captions;
+    for (const QString& line : layout.split(QLatin1Char('\n')))
+      if (line.contains(persontext::colNumber().normalized(QString::NormalizationForm_KC))) captions = line;
+    ASSERT_FALSE(captions.isEmpty()) << layout.toStdString();
+    qsizetype last = -1;
+    for (const QString& c : {persontext::colBalance(), persontext::colCredit(), persontext::colDebit(),
+                             persontext::colDescription(), persontext::colDate(), persontext::colNumber()}) {
+      const qsizetype at = captions.indexOf(c.normalized(QString::NormalizationForm_KC));
+      EXPECT_GT(at, last) << c.toStdString() << "\n" << layout.toStdString();
+      last = at;
+    }
+  }
+  QFile::remove(file);
 
   // The receipt: cash and cheque rows only, in the whole account only.
   s->selectRows({0, 1, 2});

@@ -14,6 +14,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -389,6 +392,59 @@ TEST_P(ReportsWindowsTest, ChartMonthNamesReadWhole) {
   EXPECT_FALSE(chart.chartView->grab().isNull());
   EXPECT_FALSE(names->labelsTruncated());
   EXPECT_FALSE(names->truncateLabels());
+}
+
+namespace {
+
+// Every text the chart shows: its axes' labels, its bars' and points' marks.
+QStringList chartTexts(const ChartWindow& chart) {
+  QStringList texts;
+  for (QGraphicsItem* item : chart.chartView->scene()->items()) {
+    if (!item->isVisible()) continue;
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item)) texts << text->toPlainText();
+    if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item)) texts << text->text();
+  }
+  return texts;
+}
+
+}  // namespace
+
+// Amounts of millions read on the chart as a shop writes them: "," every
+// three digits on the value axis and on the marks of bars, lines and points,
+// never in scientific notation.
+TEST(ChartLabels, AmountsShowWithThousandsSeparators) {
+  MonthlyReport report;
+  report.rows << ReportRow{QStringLiteral("فروردين 03"), 32450000} << ReportRow{QStringLiteral("ارديبهشت 03"), 12000000}
+              << ReportRow{QStringLiteral("خرداد 03"), 7500000};
+  ChartWindow chart(report, reptext::reportMonthlyExpenses(), false, false);
+  chart.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  QAction* marks = nullptr;
+  for (QAction* a : chart.findChildren<QAction*>())
+    if (a->text() == reptext::marksButton()) marks = a;
+  ASSERT_NE(marks, nullptr);
+  marks->setChecked(true);
+  const auto scientific = [](const QStringList& texts) {
+    for (const QString& t : texts)
+      if (t.contains(QStringLiteral("e+"), Qt::CaseInsensitive)) return true;
+    return false;
+  };
+  for (ChartType type : {ChartType::VerticalBars, ChartType::HorizontalBars, ChartType::Line, ChartType::Area,
+                         ChartType::Points}) {
+    chart.cmbcharts->setCurrentIndex(int(type));
+    chart.btnchartClick();
+    // The value axis's labels step by millions; the marks read as typed.
+    TRY_EXPECT_TRUE(chartTexts(chart).contains(QStringLiteral("10,000,000"))) << int(type);
+    const QStringList texts = chartTexts(chart);
+    for (const QString& mark : {QStringLiteral("32,450,000"), QStringLiteral("12,000,000"), QStringLiteral("7,500,000")})
+      EXPECT_TRUE(texts.contains(mark)) << int(type) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(scientific(texts)) << int(type) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("40000000"))) << int(type);
+    EXPECT_FALSE(texts.contains(QStringLiteral("10000000"))) << int(type);
+  }
+  // Marks off: no amount is written over the points.
+  marks->setChecked(false);
+  TRY_EXPECT_FALSE(chartTexts(chart).contains(QStringLiteral("32,450,000")));
 }
 
 TEST_P(ReportsWindowsTest, ChartCommandOfThePageShowsTheChartWindow) {

@@ -171,6 +171,15 @@ TEST_P(OnlineWindowsTest, FeedbackWindowChecksSendsAndHidesThePicture) {
   logInAs(shelltext::administrator());
   main.online()->placeCommentPicture();
   TRY_EXPECT_TRUE(main.online()->commentPicture()->isVisible());
+  // The picture stands where it hides no window's data: off the window area.
+  const auto overArea = [&main] {
+    QWidget* picture = main.online()->commentPicture();
+    QWidget* area = main.mdiArea();
+    const QRect pictureBox(picture->mapToGlobal(QPoint(0, 0)), picture->size());
+    const QRect areaBox(area->mapToGlobal(QPoint(0, 0)), area->size());
+    return pictureBox.intersects(areaBox);
+  };
+  TRY_EXPECT_FALSE(overArea());
   const QString path = QStringLiteral("php-lib/insert-comment.php");
   ScriptedMessages messages;
   messages.expect(commentRefused(), MR_OK);

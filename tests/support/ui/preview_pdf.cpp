@@ -11,7 +11,7 @@
 #include "support/printing_helper.h"
 #include "support/ui/widget_test_helper.h"
 
-QString previewedPdfText(const std::function<void()>& print, const QString& fileName) {
+QString previewedPdfFile(const std::function<void()>& print, const QString& fileName) {
   // Test programs run side by side share the documents folder: a name of
   // this process's own, so that no save meets another's file and asks to
   // overwrite it.
@@ -35,7 +35,13 @@ QString previewedPdfText(const std::function<void()>& print, const QString& file
   });
   print();
   EXPECT_TRUE(previewed);
-  const QString text = QFile::exists(pdf) ? pdfText(pdf) : QString();
+  return QFile::exists(pdf) ? pdf : QString();
+}
+
+QString previewedPdfText(const std::function<void()>& print, const QString& fileName) {
+  const QString pdf = previewedPdfFile(print, fileName);
+  if (pdf.isEmpty()) return QString();
+  const QString text = pdfText(pdf);
   QFile::remove(pdf);
   return text;
 }

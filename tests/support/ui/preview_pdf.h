@@ -10,3 +10,7 @@
 // `fileName` in the user's documents folder and gives the PDF's text, folded
 // as pdfText folds it; empty when no PDF was written.
 QString previewedPdfText(const std::function<void()>& print, const QString& fileName = QStringLiteral("preview.pdf"));
+
+// The same, keeping the PDF: gives its path (in the user's documents folder),
+// empty when no PDF was written. The caller removes the file.
+QString previewedPdfFile(const std::function<void()>& print, const QString& fileName = QStringLiteral("preview.pdf"));
