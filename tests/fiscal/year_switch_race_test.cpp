@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
@@ -17,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "banking/banking_texts.h"
+#include "banking/vouchers.h"
 #include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/session.h"
@@ -27,18 +28,16 @@
 #include "invoicing/settlement.h"
 #include "invoicing/settlement_request.h"
 #include "invoicing/settlement_texts.h"
-#include "banking/banking_texts.h"
-#include "banking/vouchers.h"
 #include "persons/account_entry.h"
 #include "persons/person_transfer.h"
 #include "reports/profit_calc.h"
 #include "reports/report_books.h"
+#include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 
 namespace {
 
-const char* kSellerDbVar = "DAFTAR_YEAR_RACE_DB";
 const QString kClosingDay = QStringLiteral("1403/12/20");
 constexpr int kSellers = 3;
 constexpr double kSaleQuantity = 2;
@@ -67,9 +66,8 @@ InvoiceLine saleLine(Database& db, qint64 article, double quantity, double price
 // being closed, until the save refuses one (the year was switched) or a
 // bounded time has passed. Exits 0 only when a refusal ended it.
 TEST(YearSwitchSeller, DISABLED_SellUntilRefused) {
-  const auto info = ConnectionInfo::parse(QString::fromLocal8Bit(qgetenv(kSellerDbVar)));
-  ASSERT_TRUE(info);
-  auto db = Database::open(*info);
+  auto db = childDatabase();
+  ASSERT_TRUE(db);
   ScriptedMessages messages;
   Session::instance().logIn(sessiontext::administrator(), Rights{});
   PostingContext ctx{*db, QStringLiteral("seller"), QString()};
@@ -133,18 +131,8 @@ class YearSwitchRaceTest : public EngineTest {
 
   // Starts a seller child on this round's database.
   std::unique_ptr<QProcess> startSeller() {
-    auto child = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kSellerDbVar), fresh().info().toString());
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    child->setProcessEnvironment(env);
-    child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child->setStandardOutputFile(QProcess::nullDevice());
-    child->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=YearSwitchSeller.DISABLED_SellUntilRefused"),
-                  QStringLiteral("--gtest_also_run_disabled_tests")});
-    return child;
+    return startChildTest(QStringLiteral("YearSwitchSeller.DISABLED_SellUntilRefused"), fresh().info().toString(),
+                          QProcessEnvironment(), false);
   }
 };
 
