@@ -35,7 +35,7 @@ QString previewedPdfText(const std::function<void()>& print, const QString& file
   });
   print();
   EXPECT_TRUE(previewed);
-  const QString text = QFile::exists(pdf) ? pdfText(pdf) : QString();
+  const QString text = QFile::exists(pdf) ? pdfTypedText(pdf) : QString();
   QFile::remove(pdf);
   return text;
 }
