@@ -18,6 +18,14 @@ DEFINITION = re.compile(r'\b(?:class|struct|enum(?:\s+(?:class|struct))?)\s+(?:\
 NAMESPACE = re.compile(r'\bnamespace\s*([A-Za-z_][\w:]*)?\s*\{')
 
 
+def digit_separator(text, i):
+    """Whether the quote at i separates the digits of a number (1'000, 0xFF'FF), not a character literal (u8'a')."""
+    k = i
+    while k > 0 and (text[k - 1].isalnum() or text[k - 1] in "'_"):
+        k -= 1
+    return k < i and text[k].isdigit() and i + 1 < len(text) and text[i + 1].isalnum()
+
+
 def strip(text):
     """Removes comments, string and character literals, keeping line breaks."""
     out, i, n = [], 0, len(text)
@@ -37,6 +45,9 @@ def strip(text):
             j = n if end < 0 else end + len(m.group(1)) + 2
             out.append('""' + '\n' * text.count('\n', i, j))
             i = j
+        elif c == "'" and digit_separator(text, i):
+            out.append(c)
+            i += 1
         elif c in '"\'':
             j = i + 1
             while j < n and text[j] != c and text[j] != '\n':

@@ -27,4 +27,16 @@ rm "$tree/src/invoicing/person_entry.h"
 put books/kinds.h '#pragma once' 'namespace books {' 'enum class GoodsRow : int { A };' '}'
 expect 1 "GoodsRow is defined 2 times"
 
+rm "$tree/src/books/kinds.h"
+
+# A digit separator is no character literal: the brace after it on its line
+# still closes, and a type below is seen; a character literal still hides a
+# brace.
+for number in "10'000" "0xFF'FF" "1'000'000"; do
+  put construction/shares.cpp "long limit() { return $number; }" "const char open = '{';" "char8_t mark = u8'}';" \
+    'struct PersonEntry {' '  int code;' '};'
+  expect 1 "PersonEntry is defined 2 times: construction/shares.cpp:4, persons/person_entry.h:4"
+done
+rm "$tree/src/construction/shares.cpp"
+
 finish "check_definitions_test: all cases passed"

@@ -5,6 +5,7 @@
 #include "banking/cheque_texts.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/text/values.h"
 #include "persons/statement.h"
@@ -21,24 +22,11 @@ QString chequeSelectColumns() {
 }
 
 ChequeRecord readChequeRecord(const QSqlQuery& q) {
-  ChequeRecord r;
-  r.code = q.value(0).toLongLong();
-  r.fakcode = q.value(1).toLongLong();
-  r.faknum = q.value(2).toLongLong();
-  r.esmcode = q.value(3).toString();
-  r.kind = q.value(4).toString();
-  r.shoomarehch = q.value(5).toString();
-  r.bank = q.value(6).toString();
-  r.tarikh = q.value(7).toString();
-  r.sharh = q.value(8).toString();
-  r.shhesab = q.value(9).toString();
-  r.mablaghch = q.value(10).toDouble();
-  r.tarikhvoorod = q.value(11).toString();
-  r.bankhesab = q.value(12).toString();
-  r.status = q.value(13).toString();
-  r.ashkhasTable = q.value(14).toString();
-  r.fAshkhasTable = q.value(15).toString();
-  r.kfakcode = q.value(16).toLongLong();
+  using R = ChequeRecord;
+  R r;
+  readRow(q, r, &R::code, &R::fakcode, &R::faknum, &R::esmcode, &R::kind, &R::shoomarehch, &R::bank, &R::tarikh,
+          &R::sharh, &R::shhesab, &R::mablaghch, &R::tarikhvoorod, &R::bankhesab, &R::status, &R::ashkhasTable,
+          &R::fAshkhasTable, &R::kfakcode);
   return r;
 }
 

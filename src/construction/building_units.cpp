@@ -8,6 +8,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/entry_aids.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
@@ -19,18 +20,10 @@ namespace {
 const char* const kUnitColumns = "VID, FID, KID, PID, Vname, Vmo, Vsize, V_Vahed, VTozihat, Price, kprice";
 
 BuildingUnit readUnitRow(const QSqlQuery& q) {
-  BuildingUnit u;
-  u.vid = q.value(0).toLongLong();
-  u.fid = q.value(1).toLongLong();
-  u.kid = q.value(2).toLongLong();
-  u.pid = q.value(3).toLongLong();
-  u.vname = q.value(4).toString();
-  u.vmo = q.value(5).toString();
-  u.vsize = q.value(6).toDouble();
-  u.vVahed = q.value(7).toString();
-  u.vtozihat = q.value(8).toString();
-  u.price = q.value(9).toDouble();
-  u.kprice = q.value(10).toDouble();
+  using U = BuildingUnit;
+  U u;
+  readRow(q, u, &U::vid, &U::fid, &U::kid, &U::pid, &U::vname, &U::vmo, &U::vsize, &U::vVahed, &U::vtozihat, &U::price,
+          &U::kprice);
   return u;
 }
 

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "foundation/db/database.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/text/values.h"
 
 namespace {
@@ -50,25 +51,10 @@ QList<ProjectExpenseRow> loadProjectExpenses(Database& db, qint64 projectId, con
   const int o = f.order >= 0 && f.order < 8 ? f.order : 0;
   sql += QStringLiteral(" ORDER BY ") + QLatin1String(orders[o]) + listDirection(f.ascending) +
          QStringLiteral(", scode");
-  QList<ProjectExpenseRow> rows;
+  using R = ProjectExpenseRow;
   QSqlQuery q = db.query(sql, values);
-  while (q.next()) {
-    ProjectExpenseRow r;
-    r.scode = q.value(0).toLongLong();
-    r.name = q.value(1).toString();
-    r.pardar = q.value(2).toString();
-    r.esm = q.value(3).toString();
-    r.tarikh = q.value(4).toString();
-    r.tarikhv = q.value(5).toString();
-    r.num = q.value(6).toDouble();
-    r.vahed = q.value(7).toString();
-    r.price = q.value(8).toDouble();
-    r.size = q.value(9).toDouble();
-    r.tozihat = q.value(10).toString();
-    r.bakhsh = q.value(11).toString();
-    rows << r;
-  }
-  return rows;
+  return readRows<R>(q, &R::scode, &R::name, &R::pardar, &R::esm, &R::tarikh, &R::tarikhv, &R::num, &R::vahed,
+                     &R::price, &R::size, &R::tozihat, &R::bakhsh);
 }
 
 QList<ProjectMaterialsRow> loadProjectMaterials(Database& db, qint64 projectId, const MaterialsListFilter& f) {
@@ -103,27 +89,10 @@ QList<ProjectMaterialsRow> loadProjectMaterials(Database& db, qint64 projectId, 
   const int o = f.order >= 0 && f.order < 8 ? f.order : 0;
   const QString sql = selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ") +
                       QLatin1String(orders[o]) + listDirection(f.ascending) + QStringLiteral(", 1, 14");
-  QList<ProjectMaterialsRow> rows;
+  using R = ProjectMaterialsRow;
   QSqlQuery q = db.query(sql, values);
-  while (q.next()) {
-    ProjectMaterialsRow r;
-    r.key = q.value(0).toLongLong();
-    r.pid = q.value(1).toLongLong();
-    r.kind = q.value(2).toString();
-    r.faknum = q.value(3).toDouble();
-    r.esm = q.value(4).toString();
-    r.tarikh = q.value(5).toString();
-    r.tarikhv = q.value(6).toString();
-    r.bakhsh = q.value(7).toString();
-    r.mname = q.value(8).toString();
-    r.size = q.value(9).toDouble();
-    r.price = q.value(10).toDouble();
-    r.vahed = q.value(11).toString();
-    r.tozihat = q.value(12).toString();
-    r.direction = q.value(13).toInt();
-    rows << r;
-  }
-  return rows;
+  return readRows<R>(q, &R::key, &R::pid, &R::kind, &R::faknum, &R::esm, &R::tarikh, &R::tarikhv, &R::bakhsh,
+                     &R::mname, &R::size, &R::price, &R::vahed, &R::tozihat, &R::direction);
 }
 
 void UnitTotals::add(double amount, const QString& unit, double quantity) {

@@ -12,6 +12,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/input_clean.h"
@@ -84,23 +85,13 @@ QList<KitchenRow> loadKitchenRows(Database& db, KitchenBook book, const QString&
     values << from << to;
   }
   sql += QStringLiteral(" ORDER BY tarikh, TId");
+  using R = KitchenRow;
   QList<KitchenRow> rows;
   QSqlQuery q = db.query(sql, values);
   while (q.next()) {
     KitchenRow r;
-    r.tid = q.value(0).toLongLong();
-    r.tarikh = q.value(1).toString();
-    r.saat = q.value(2).toString();
-    r.kid = q.value(3).toLongLong();
-    r.kala = q.value(4).toString();
-    r.t1 = q.value(5).toDouble();
-    r.joz = q.value(6).toDouble();
-    r.t2 = q.value(7).toDouble();
-    r.gooroh = q.value(8).toString();
-    r.anbarnum = q.value(9).toString();
-    r.ghymat = q.value(10).toDouble();
-    r.gkol = q.value(11).toDouble();
-    r.sharh = q.value(12).toString();
+    readRow(q, r, &R::tid, &R::tarikh, &R::saat, &R::kid, &R::kala, &R::t1, &R::joz, &R::t2, &R::gooroh, &R::anbarnum,
+            &R::ghymat, &R::gkol, &R::sharh);
     if (transfers) r.nov = q.value(13).toString();
     rows << r;
   }

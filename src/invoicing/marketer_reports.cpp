@@ -8,6 +8,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/filter_parts.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
@@ -108,23 +109,11 @@ void MarketerInvoiceModel::fill(Database& db, const MarketerReportChoices& c) {
   const SqlFilter f = marketerInvoiceSelect(c);
   QList<MarketerInvoiceLine> lines;
   QSqlQuery q = f.open(db);
+  using R = MarketerInvoiceLine;
   while (q.next()) {
     MarketerInvoiceLine l;
-    l.fakcode = q.value(0).toLongLong();
-    l.kind = q.value(1).toString();
-    l.number = q.value(2).toLongLong();
-    l.person = q.value(3).toString();
-    l.date = q.value(4).toString();
-    l.amount = q.value(5).toDouble();
-    l.marketerId = q.value(6).toLongLong();
-    l.marketerName = q.value(7).toString();
-    l.wage = q.value(8).toDouble();
-    l.wagePercent = q.value(9).toDouble();
-    l.balance = q.value(10).toDouble();
-    l.phone = q.value(11).toString();
-    l.address = q.value(12).toString();
-    l.marketerNote = q.value(13).toString();
-    l.invoiceNote = q.value(14).toString();
+    readRow(q, l, &R::fakcode, &R::kind, &R::number, &R::person, &R::date, &R::amount, &R::marketerId, &R::marketerName,
+            &R::wage, &R::wagePercent, &R::balance, &R::phone, &R::address, &R::marketerNote, &R::invoiceNote);
     lines << std::move(l);
   }
   beginResetModel();
@@ -212,32 +201,14 @@ void MarketerGoodsModel::fill(Database& db, const MarketerReportChoices& c) {
   QList<MarketerGoodsLine> lines;
   {
     QSqlQuery q = f.open(db);
+    using R = MarketerGoodsLine;
     while (q.next()) {
       MarketerGoodsLine l;
-      l.fakcode = q.value(0).toLongLong();
-      l.date = q.value(1).toString();
-      l.kind = q.value(2).toString();
-      l.number = q.value(3).toLongLong();
-      l.person = q.value(4).toString();
-      l.goods = q.value(5).toString();
-      l.goodsCode = q.value(6).toLongLong();
-      l.group = q.value(7).toString();
-      l.warehouse = q.value(8).toString();
-      l.quantity = q.value(9).toDouble();
-      l.unit = q.value(10).toString();
-      l.part = q.value(11).toDouble();
+      readRow(q, l, &R::fakcode, &R::date, &R::kind, &R::number, &R::person, &R::goods, &R::goodsCode, &R::group,
+              &R::warehouse, &R::quantity, &R::unit, &R::part);
       l.price = amountSign(l.kind) == 1 ? q.value(13).toDouble() : q.value(12).toDouble();
-      l.discount = q.value(14).toDouble();
-      l.rowNote = q.value(15).toString();
-      l.marketerId = q.value(16).toLongLong();
-      l.marketerName = q.value(17).toString();
-      l.wage = q.value(18).toDouble();
-      l.wagePercent = q.value(19).toDouble();
-      l.invoiceWage = q.value(20).toDouble();
-      l.balance = q.value(21).toDouble();
-      l.phone = q.value(22).toString();
-      l.address = q.value(23).toString();
-      l.marketerNote = q.value(24).toString();
+      readRowFrom(q, 14, l, &R::discount, &R::rowNote, &R::marketerId, &R::marketerName, &R::wage, &R::wagePercent,
+                  &R::invoiceWage, &R::balance, &R::phone, &R::address, &R::marketerNote);
       lines << std::move(l);
     }
   }

@@ -11,6 +11,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/text/digits.h"
 #include "persons/person_texts.h"
 #include "reports/vat_report_texts.h"
@@ -188,21 +189,11 @@ std::vector<TaxPartyRow> loadTaxParties(Database& db) {
       "v.postalCode, v.personKind, v.buyerKind, v.phoneCityCode, v.phoneNO FROM vPersonExtraInfo2 v "
       "LEFT JOIN City c ON c.CityId = v.cityId WHERE v.esm <> '0' ORDER BY v.esm, v.personId"));
   std::vector<TaxPartyRow> rows;
+  using R = TaxPartyRow;
   while (q.next()) {
     TaxPartyRow r;
-    r.personId = q.value(0).toLongLong();
-    r.esm = q.value(1).toString();
-    r.initialName = q.value(2).toString();
-    r.lastName = q.value(3).toString();
-    r.nationalCode = q.value(4).toString();
-    r.economicCode = q.value(5).toString();
-    r.cityName = q.value(6).toString();
-    r.address = q.value(7).toString();
-    r.postalCode = q.value(8).toString();
-    r.personKind = q.value(9).toInt();
-    r.buyerKind = q.value(10).toInt();
-    r.phoneCityCode = q.value(11).toString();
-    r.phoneNO = q.value(12).toString();
+    readRow(q, r, &R::personId, &R::esm, &R::initialName, &R::lastName, &R::nationalCode, &R::economicCode,
+            &R::cityName, &R::address, &R::postalCode, &R::personKind, &R::buyerKind, &R::phoneCityCode, &R::phoneNO);
     rows.push_back(std::move(r));
   }
   return rows;

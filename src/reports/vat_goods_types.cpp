@@ -8,6 +8,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
@@ -78,26 +79,11 @@ std::vector<VatGoodsRow> loadVatGoods(Database& db, const VatGoodsFilter& filter
   sql += QStringLiteral(" ORDER BY cod");
   std::vector<VatGoodsRow> rows;
   QSqlQuery q = db.query(sql, values);
+  using R = VatGoodsRow;
   while (q.next()) {
     VatGoodsRow r;
-    r.cod = q.value(0).toLongLong();
-    r.kala = q.value(1).toString();
-    r.tedad = q.value(2).toDouble();
-    r.ghymat = q.value(3).toDouble();
-    r.vahed1 = q.value(4).toString();
-    r.vahed2 = q.value(5).toString();
-    r.joz = q.value(6).toDouble();
-    r.kharab = q.value(7).toDouble();
-    r.saghf = q.value(8).toDouble();
-    r.gooroh = q.value(9).toString();
-    r.ghymatf = q.value(10).toDouble();
-    r.anbarnum = q.value(11).toString();
-    r.barcode = q.value(12).toString();
-    r.p2 = q.value(13).toDouble();
-    r.p3 = q.value(14).toDouble();
-    r.p4 = q.value(15).toDouble();
-    r.userCode = q.value(16).toString();
-    r.vatType = q.value(17).toInt();
+    readRow(q, r, &R::cod, &R::kala, &R::tedad, &R::ghymat, &R::vahed1, &R::vahed2, &R::joz, &R::kharab, &R::saghf,
+            &R::gooroh, &R::ghymatf, &R::anbarnum, &R::barcode, &R::p2, &R::p3, &R::p4, &R::userCode, &R::vatType);
     rows.push_back(std::move(r));
   }
   return rows;

@@ -6,6 +6,7 @@
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/text/values.h"
 #include "reports/vat_report_texts.h"
 
@@ -283,24 +284,11 @@ std::vector<Vat3Row> loadVat3Rows(Database& db, VatReportSide side, const QStrin
                      "AND kind IN (?, ?) AND esm <> ? AND esm <> ? ORDER BY tarikh, mrowid"),
       {dayStart(from), dayEnd(to), main, back, words::personOpeningStock(), words::personNewFiscalYear()});
   std::vector<Vat3Row> rows;
+  using R = Vat3Row;
   while (q.next()) {
     Vat3Row r;
-    r.fakcode = q.value(0).toLongLong();
-    r.faknum = q.value(1).toLongLong();
-    r.kind = q.value(2).toString();
-    r.tarikh = q.value(3).toString();
-    r.esm = q.value(4).toString();
-    r.kalacode = q.value(5).toLongLong();
-    r.kala = q.value(6).toString();
-    r.anbarnum = q.value(7).toString();
-    r.tedad = q.value(8).toDouble();
-    r.vahed = q.value(9).toString();
-    r.ghymat = q.value(10).toDouble();
-    r.ghymat2 = q.value(11).toDouble();
-    r.rowDiscount = q.value(12).toDouble();
-    r.vatVal = q.value(13).toDouble();
-    r.gooroh = q.value(14).toString();
-    r.rowDesc = q.value(15).toString();
+    readRow(q, r, &R::fakcode, &R::faknum, &R::kind, &R::tarikh, &R::esm, &R::kalacode, &R::kala, &R::anbarnum,
+            &R::tedad, &R::vahed, &R::ghymat, &R::ghymat2, &R::rowDiscount, &R::vatVal, &R::gooroh, &R::rowDesc);
     r.price = vat3RowPrice(side, r.kind, r.ghymat, r.ghymat2);
     rows.push_back(std::move(r));
   }

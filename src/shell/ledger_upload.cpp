@@ -8,6 +8,7 @@
 
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
@@ -68,20 +69,11 @@ LedgerReport buildLedgerReport(Database& db) {
                      "a.ghymat_2, a.rowDiscount, a.rowWage FROM faktorl a INNER JOIN faktor01 b ON a.fakcode = b.fakcode "
                      "WHERE a.tarikh > ? AND (a.kind = ? OR a.kind = ?) AND a.gooroh = ? ORDER BY a.tarikh, a.mrowid"),
       {lastReportedMoment(db), words::invoiceSale(), words::invoiceSalesReturn(), softwareGroup()});
+  using R = SoftwareSaleRow;
   while (q.next()) {
     SoftwareSaleRow r;
-    r.fakcode = q.value(0).toLongLong();
-    r.faknum = q.value(1).toLongLong();
-    r.tarikh = q.value(2).toString();
-    r.kind = q.value(3).toString();
-    r.esm = q.value(4).toString();
-    r.tozihat = q.value(5).toString();
-    r.kalacode = q.value(6).toLongLong();
-    r.kala = q.value(7).toString();
-    r.tedad = q.value(8).toDouble();
-    r.ghymat_2 = q.value(9).toDouble();
-    r.rowDiscount = q.value(10).toDouble();
-    r.rowWage = q.value(11).toDouble();
+    readRow(q, r, &R::fakcode, &R::faknum, &R::tarikh, &R::kind, &R::esm, &R::tozihat, &R::kalacode, &R::kala,
+            &R::tedad, &R::ghymat_2, &R::rowDiscount, &R::rowWage);
     report.rows << r;
   }
   for (SoftwareSaleRow& r : report.rows) {

@@ -193,8 +193,10 @@ TEST_P(TaxRowsTest, VatTypesThresholdNamesAndArticleCodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The rows are kept while `r` points into them.
+    const QList<TaxRow> sales = rowsOf(b.rows, QStringLiteral("Foroush_Detail"));
     const TaxRow* r = nullptr;
-    for (const TaxRow& row : rowsOf(b.rows, QStringLiteral("Foroush_Detail")))
+    for (const TaxRow& row : sales)
       if (row.value(QStringLiteral("KalaKhadamatName")).toString() == c.kala &&
           row.value(QStringLiteral("Sarjam")).toDouble() == 0 &&
           row.value(QStringLiteral("BargashtType")).toDouble() == 0 &&

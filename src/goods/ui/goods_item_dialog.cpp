@@ -269,11 +269,13 @@ GoodsItemDialog::GoodsItemDialog(const PostingContext& ctx, int shownBy, QWidget
   connect(radService1, &QRadioButton::clicked, this, [this] { kindClicked(true); });
   connect(radArticle1, &QRadioButton::clicked, this, [this] { kindClicked(false); });
   connect(edtvahed, &QLineEdit::textChanged, lblInitUnit_, &QLabel::setText);
-  connect(edtvahed, &QLineEdit::editingFinished, this, [this] {
-    edtvahed->setText(edtvahed->text().trimmed());
-    if (edtvahed->text().isEmpty()) edtvahed->setText(QStringLiteral("عدد"));
+  // An edit loses the focus, and ends its editing, also while the dialog is
+  // destroyed: these reach only the edit itself.
+  connect(edtvahed, &QLineEdit::editingFinished, edtvahed, [edit = edtvahed] {
+    edit->setText(edit->text().trimmed());
+    if (edit->text().isEmpty()) edit->setText(QStringLiteral("عدد"));
   });
-  connect(edtesm, &QLineEdit::editingFinished, this, [this] { edtesm->setText(edtesm->text().trimmed()); });
+  connect(edtesm, &QLineEdit::editingFinished, edtesm, [edit = edtesm] { edit->setText(edit->text().trimmed()); });
   connect(edtbarcode, &QLineEdit::editingFinished, this, [this] { barcodeLeft(); });
   connect(edtanbarnum->lineEdit(), &QLineEdit::editingFinished, this, [this] { warehouseLeft(); });
   connect(edtanbarnum, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

@@ -410,7 +410,7 @@ bool GoodsListWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    const int at = backChain_.indexOf(static_cast<QPushButton*>(watched));
+    const int at = backChain_.indexOf(qobject_cast<QPushButton*>(watched));
     if (enter && key->modifiers() & Qt::ShiftModifier && at >= 0 && at + 1 < backChain_.size()) {
       // The next visible and usable button back along the chain.
       for (int i = at + 1; i < backChain_.size(); ++i)

@@ -20,6 +20,7 @@
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
@@ -58,7 +59,6 @@ class KitchenGoodsModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   void load(Database& db, const QString& warehouse) {
-    QList<Row> rows;
     QString sql = QStringLiteral("SELECT cod, kala, tedad, vahed1, vahed2, joz, saghf, gooroh, ghymat, anbarnum FROM anbar");
     QVariantList values;
     if (!warehouse.isEmpty()) {
@@ -67,20 +67,8 @@ class KitchenGoodsModel : public QAbstractTableModel {
     }
     sql += QStringLiteral(" ORDER BY kala, cod");
     QSqlQuery q = db.query(sql, values);
-    while (q.next()) {
-      Row r;
-      r.cod = q.value(0).toLongLong();
-      r.kala = q.value(1).toString();
-      r.tedad = q.value(2).toDouble();
-      r.vahed1 = q.value(3).toString();
-      r.vahed2 = q.value(4).toString();
-      r.joz = q.value(5).toDouble();
-      r.saghf = q.value(6).toDouble();
-      r.gooroh = q.value(7).toString();
-      r.ghymat = q.value(8).toDouble();
-      r.anbarnum = q.value(9).toString();
-      rows << r;
-    }
+    QList<Row> rows = readRows<Row>(q, &Row::cod, &Row::kala, &Row::tedad, &Row::vahed1, &Row::vahed2, &Row::joz,
+                                    &Row::saghf, &Row::gooroh, &Row::ghymat, &Row::anbarnum);
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();

@@ -231,6 +231,8 @@ QMdiSubWindow* MainWindow::openChild(QWidget* window, const QPoint& at) {
 
 void MainWindow::applyRights() {
   for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) it.value()->setEnabled(actionEnabled(it.key()));
+  // The programs this computer lacks stay greyed whatever the rights.
+  if (shellActions_) shellActions_->refreshProgramItems();
 }
 
 // The user's right, and never an action whose window the program has not yet.

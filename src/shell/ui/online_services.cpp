@@ -161,7 +161,8 @@ void OnlineServices::install() {
     });
   });
   // The background's right click reaches the area's viewport.
-  form_.mdiArea()->viewport()->installEventFilter(this);
+  areaViewport_ = form_.mdiArea()->viewport();
+  areaViewport_->installEventFilter(this);
 }
 
 void OnlineServices::afterLogin() { TmrDiscount_->start(); }
@@ -181,7 +182,7 @@ void OnlineServices::placeCommentPicture() {
 }
 
 bool OnlineServices::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == form_.mdiArea()->viewport() && event->type() == QEvent::ContextMenu && startupSettings().livreCompte) {
+  if (watched == areaViewport_ && event->type() == QEvent::ContextMenu && startupSettings().livreCompte) {
     mnuLivreCompte_->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
     return true;
   }

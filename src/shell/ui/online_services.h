@@ -39,4 +39,8 @@ class OnlineServices : public QObject {
   QTimer* TmrDiscount_;
   QToolButton* imgComment_;
   QMenu* mnuLivreCompte_;
+  // The main window's area background, compared only: events still reach the
+  // filter while the main window is destroyed, when none of its members may
+  // be called.
+  QObject* areaViewport_ = nullptr;
 };

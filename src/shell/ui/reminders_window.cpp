@@ -143,7 +143,7 @@ RemindersWindow::RemindersWindow(Database& db, Database* prefDb, std::function<b
   connect(lv, &QTreeWidget::itemSelectionChanged, this, &RemindersWindow::showSelected);
   connect(lv, &QTreeWidget::itemDoubleClicked, this, &RemindersWindow::changeNote);
   // Leaving the edit area for any other part of the window closes it unsaved.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  focusFollower_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (!editing() || !now || now->window() != this) return;
     if (now == lv || now == edtFrom || now == edtTo || now == chkRange || now == btnConfirm || now == btnRefresh ||
         now == btnNew || now == btnChange || now == btnDelete || now == btnPrint || now == btnSelect)
@@ -153,6 +153,8 @@ RemindersWindow::RemindersWindow(Database& db, Database* prefDb, std::function<b
   cancelEdit();
   fillList();
 }
+
+RemindersWindow::~RemindersWindow() { disconnect(focusFollower_); }
 
 bool RemindersWindow::fillList() {
   QList<ReminderNote> notes;

@@ -21,6 +21,9 @@ class RemindersWindow : public QDialog {
   // `timerOn` tells whether the due check runs; `setTimer` starts or stops it.
   RemindersWindow(Database& db, Database* prefDb, std::function<bool()> timerOn, std::function<void(bool)> setTimer,
           QWidget* parent = nullptr);
+  // Stops following the focus before the window's parts go: the focus moves
+  // while they are destroyed.
+  ~RemindersWindow() override;
 
   // Lists the notes again; false when a range date is not valid.
   bool fillList();
@@ -57,6 +60,7 @@ class RemindersWindow : public QDialog {
 
  private:
   enum class Mode { Closed, New, Change };
+  QMetaObject::Connection focusFollower_;
   void openEditArea(Mode mode);
   void showSelected();
   QList<qint64> selectedKeys() const;

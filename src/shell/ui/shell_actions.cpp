@@ -65,10 +65,8 @@ void ShellActions::install() {
   vat->setCheckable(true);
   vat->setVisible(false);
   f.bindAction(QStringLiteral("actVAT"), [this] { switchOldStyleVat(); });
-  refreshProgramItems();
-  // A login applies the user's rights to every action: the missing programs
-  // stay disabled.
-  Session::instance().addListener([this] { refreshProgramItems(); });
+  // The main window greys the missing programs each time it applies the
+  // user's rights (at start and at every login).
 }
 
 void ShellActions::placeInMenus() {

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -41,6 +42,7 @@
 #include "photo/ui/personnel_receipt_window.h"
 #include "shell/action_table.h"
 #include "shell/edition_texts.h"
+#include "shell/program_launch.h"
 #include "shell/shell_texts.h"
 #include "shell/startup.h"
 #include "shell/ui/main_window.h"
@@ -213,8 +215,8 @@ TEST_P(MainWindowActions, EveryActionIsBoundOrWaitsForItsWindow) {
 }
 
 // Every bound action that the edition shows, triggered in turn on a fresh
-// database: it opens its window or tells its refusal, and nothing escapes as
-// a program error. Questions are answered No, modal windows closed as they
+// database: it is not greyed (but for a missing program it starts), it opens
+// its window or tells its refusal, and nothing escapes as a program error. Questions are answered No, modal windows closed as they
 // show; the actions that end the program come last.
 TEST_P(MainWindowActions, EveryBoundActionOpensItsWindowOrTellsItsRefusal) {
   // These change a state and show nothing: cascading no window, the real
@@ -233,10 +235,28 @@ TEST_P(MainWindowActions, EveryBoundActionOpensItsWindowOrTellsItsRefusal) {
     QStringList order;
     for (const ActionSpec& spec : actionTable()) order << QLatin1String(spec.name);
     for (const QString& name : last) order.move(order.indexOf(name), order.size() - 1);
+    // The bound actions greyed for a reason of this computer: the desktop
+    // tools and the companion programs stand greyed while they are missing.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QHash<QString, bool> greyedWhen = {
+        {QStringLiteral("actcalculator"), !desktopToolCommand(DesktopTool::Calculator).has_value()},
+        {QStringLiteral("Action3"), !desktopToolCommand(DesktopTool::TextEditor).has_value()},
+        {QStringLiteral("Action14"),
+         existingExecutable(companionProgramPath(programFolder, CompanionProgram::ChequePrinting)).isEmpty()},
+        {QStringLiteral("Action15"),
+         existingExecutable(companionProgramPath(programFolder, CompanionProgram::BarcodePrinting)).isEmpty()}};
     int triggered = 0;
     for (const QString& name : order) {
       QAction* a = form->action(name);
-      if (!form->isBound(name) || !a->isVisible() || !a->isEnabled()) continue;
+      if (!form->isBound(name) || !a->isVisible()) continue;
+      // A bound action greyed without its reason is one the user can never
+      // reach: the walk does not pass over it.
+      if (greyedWhen.contains(name)) {
+        EXPECT_EQ(a->isEnabled(), !greyedWhen.value(name)) << name.toStdString();
+      } else {
+        EXPECT_TRUE(a->isEnabled()) << name.toStdString() << " is bound and shown but greyed";
+      }
+      if (!a->isEnabled()) continue;
       SCOPED_TRACE(name.toStdString());
       // The change of user logs the administrator in again.
       if (name == QLatin1String("actchguser")) form->setAutoLoginForScreenshot(true);

@@ -94,7 +94,8 @@ class ReportsWindowsTest : public EngineTest {
   }
 
   // Saves the report that the next preview shows as a PDF through its PDF
-  // button and the file dialog; gives the PDF's text.
+  // button and the file dialog; gives the PDF's text as a user searching the
+  // file meets it (no letter forms folded).
   QString nextPreviewAsPdf(const std::function<void()>& print) {
     // A folder of its own: runs side by side never meet one file.
     QTemporaryDir out;
@@ -115,7 +116,7 @@ class ReportsWindowsTest : public EngineTest {
     });
     print();
     EXPECT_TRUE(previewSeen);
-    return QFile::exists(pdf) ? pdfText(pdf) : QString();
+    return QFile::exists(pdf) ? pdfTypedText(pdf) : QString();
   }
 
   DayBookWindow* trigger(const char* action) {

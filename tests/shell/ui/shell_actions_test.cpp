@@ -276,6 +276,10 @@ TEST_P(ShellActionsTest, ProgramsStartOnlyWhenThereAndANewOneIsAskedAbout) {
   actions->refreshProgramItems();
   QAction* cheque = form->action(QStringLiteral("Action14"));
   EXPECT_FALSE(cheque->isEnabled());
+  // A login applies the user's rights to every action: the missing program
+  // stays greyed.
+  logInAs(sessiontext::administrator());
+  EXPECT_FALSE(cheque->isEnabled());
   // The companion program put in its folder.
   const QString path = companionProgramPath(programs.path(), CompanionProgram::ChequePrinting);
   QDir().mkpath(QFileInfo(path).absolutePath());

@@ -41,7 +41,7 @@ QString previewedPdfFile(const std::function<void()>& print, const QString& file
 QString previewedPdfText(const std::function<void()>& print, const QString& fileName) {
   const QString pdf = previewedPdfFile(print, fileName);
   if (pdf.isEmpty()) return QString();
-  const QString text = pdfText(pdf);
+  const QString text = pdfTypedText(pdf);
   QFile::remove(pdf);
   return text;
 }

@@ -7,8 +7,10 @@
 #include <functional>
 
 // Runs `print`, which must open the report preview, saves the preview as
-// `fileName` in the user's documents folder and gives the PDF's text, folded
-// as pdfText folds it; empty when no PDF was written.
+// `fileName` in the user's documents folder and gives the PDF's text as a
+// user searching the file meets it (pdfTypedText: no letter forms folded, so
+// a printout whose text extracts as presentation forms fails); empty when no
+// PDF was written.
 QString previewedPdfText(const std::function<void()>& print, const QString& fileName = QStringLiteral("preview.pdf"));
 
 // The same, keeping the PDF: gives its path (in the user's documents folder),
