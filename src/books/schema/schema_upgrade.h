@@ -16,7 +16,7 @@
 class Database;
 
 // Layout version this program writes into `Pref_Mng` after a complete upgrade.
-constexpr int kSchemaVersion = 1267;
+constexpr int kSchemaVersion = 1268;
 // Key of the layout version in `Pref_Mng`.
 QString schemaVersionKey();
 
