@@ -352,6 +352,8 @@ struct CascadeCase {
   QStringList emptied;  // tables left without rows
 };
 
+void PrintTo(const CascadeCase& c, std::ostream* os) { *os << c.name; }
+
 class CascadeTest : public EngineCaseTest<CascadeCase> {};
 
 TEST_P(CascadeTest, DeletingTheParentDeletesItsRows) {
