@@ -62,10 +62,6 @@ const QList<DocTable>& docTables() {
   return tables;
 }
 
-void showCheckMessage(const QString& message) {
-  showDlg(1, QString(), message, MB_OK, 8, QStringLiteral("tahoma"));
-}
-
 bool toKey(const QString& yearId, qint64* key) {
   bool ok = false;
   *key = yearId.trimmed().toLongLong(&ok);
@@ -235,26 +231,58 @@ bool FiscalYearGuard::isBeforeOrEqualActiveYear(Database& db, const QString& dat
 
 // ---------------------------------------------------------------- checks before a new year
 
-bool FiscalYearGuard::isNegInven(Database& db) {
+namespace {
+
+// The checks before a new year without their messages.
+bool anyNegativeStock(Database& db) {
   // A row without a group is goods.
-  if (db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad < 0 AND COALESCE(gooroh, '') NOT IN (?, ?)"),
-                {words::goodsServices(), words::goodsIncome()})
-          .toLongLong() == 0)
-    return false;
-  showCheckMessage(text::negativeStock());
+  return db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad < 0 AND COALESCE(gooroh, '') NOT IN (?, ?)"),
+                   {words::goodsServices(), words::goodsIncome()})
+             .toLongLong() > 0;
+}
+
+bool anyNegativeHolder(Database& db) {
+  return db.scalar(QStringLiteral("SELECT count(*) FROM asandooghs WHERE sanMj < 0")).toLongLong() > 0;
+}
+
+bool anyNegativeBank(Database& db) {
+  return db.scalar(QStringLiteral("SELECT count(*) FROM bank WHERE moojodi < 0")).toLongLong() > 0;
+}
+
+// The message of the first document table with a row at or after the
+// date-time; empty when none has one.
+QString docsAfterMessage(Database& db, const QString& dateTime) {
+  for (const DocTable& t : docTables()) {
+    if (!FiscalYearGuard::existsOnOrAfter(db, dateTime, QLatin1String(t.table), QStringLiteral("tarikh"))) continue;
+    return text::yearAfterDocs() + QStringLiteral("\r\n") + text::because() + QLatin1Char(' ') + t.kind +
+           text::after() + QLatin1Char('"') + text::yearCreationDate() + QLatin1Char('"') + text::in() + t.place +
+           text::exists();
+  }
+  return QString();
+}
+
+bool showIfAny(const QString& message) {
+  if (message.isEmpty()) return false;
+  FiscalYearGuard::showCheckMessage(message);
   return true;
+}
+
+}  // namespace
+
+void FiscalYearGuard::showCheckMessage(const QString& message) {
+  showDlg(1, QString(), message, MB_OK, 8, QStringLiteral("tahoma"));
+}
+
+bool FiscalYearGuard::isNegInven(Database& db) {
+  return showIfAny(anyNegativeStock(db) ? text::negativeStock() : QString());
 }
 
 bool FiscalYearGuard::isNegHolder(Database& db) {
-  if (db.scalar(QStringLiteral("SELECT count(*) FROM asandooghs WHERE sanMj < 0")).toLongLong() == 0) return false;
-  showCheckMessage(text::negativeHolder());
-  return true;
+  return showIfAny(anyNegativeHolder(db) ? text::negativeHolder() : QString());
 }
 
 bool FiscalYearGuard::isNegBank(Database& db) {
-  if (db.scalar(QStringLiteral("SELECT count(*) FROM bank WHERE moojodi < 0")).toLongLong() == 0) return false;
-  showCheckMessage(text::negativeBank());
-  return true;
+  return showIfAny(anyNegativeBank(db) ? text::negativeBank() : QString());
 }
 
 bool FiscalYearGuard::existsOnOrAfter(Database& db, const QString& dateTime, const QString& table, const QString& column) {
@@ -271,14 +299,15 @@ bool FiscalYearGuard::existsOnOrAfter(Database& db, const QString& dateTime, con
 }
 
 bool FiscalYearGuard::isDocExcistAfter(Database& db, const QString& dateTime) {
-  for (const DocTable& t : docTables()) {
-    if (!existsOnOrAfter(db, dateTime, QLatin1String(t.table), QStringLiteral("tarikh"))) continue;
-    showCheckMessage(text::yearAfterDocs() + QStringLiteral("\r\n") + text::because() + QLatin1Char(' ') + t.kind +
-                     text::after() + QLatin1Char('"') + text::yearCreationDate() + QLatin1Char('"') + text::in() +
-                     t.place + text::exists());
-    return true;
-  }
-  return false;
+  return showIfAny(docsAfterMessage(db, dateTime));
+}
+
+QString FiscalYearGuard::newYearObstacle(Database& db, const QString& dateTime) {
+  if (const QString docs = docsAfterMessage(db, dateTime); !docs.isEmpty()) return docs;
+  if (anyNegativeStock(db)) return text::negativeStock();
+  if (anyNegativeHolder(db)) return text::negativeHolder();
+  if (anyNegativeBank(db)) return text::negativeBank();
+  return QString();
 }
 
 // ---------------------------------------------------------------- new-year reminder

@@ -103,6 +103,12 @@ class FiscalYearGuard {
   // Whether a row of one of the document tables above has `column` at or
   // after the date-time. Throws AppError for a table that is not one of them.
   static bool existsOnOrAfter(Database& db, const QString& dateTime, const QString& table, const QString& column);
+  // The checks above in their order for a year starting at the date-time:
+  // the message of the first that stands in the way, shown by nobody; empty
+  // when all is well. The switch asks again under its hold.
+  static QString newYearObstacle(Database& db, const QString& dateTime);
+  // Shows such a message as the checks above show theirs.
+  static void showCheckMessage(const QString& message);
 
   // ---- new-year reminder
   // The hint option is on and today's year is past the reference year (the

@@ -32,6 +32,13 @@ void reportStep(const std::function<void(int)>& step, int position) {
 
 qint64 yearKeyOf(const QString& yearId) { return yearId.trimmed().toLongLong(); }
 
+// Whether the year has opening rows in the snapshot table (`NYCashHolders`
+// or `NYBanks`).
+bool hasOpeningRows(Database& db, const char* table, qint64 year) {
+  return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE yearId = ?").arg(QLatin1String(table)), {year})
+             .toLongLong() > 0;
+}
+
 // The row of `NYOldTotals` of the year, made when it has none.
 qint64 oldTotalsRow(Database& db, qint64 year) {
   const QVariant key = db.scalar(QStringLiteral("SELECT min(aKey) FROM NYOldTotals WHERE yearId = ?"), {year});
@@ -107,6 +114,10 @@ QString switchFiscalYear(Database& db, const QString& yearName, const QString& s
   // later ones wait and then find the new year.
   FiscalYearGuard::holdYearAlone(db);
   FiscalYearGuard::getActiveYearName(db);  // raises "no current fiscal year" without one
+  // The window checked before its questions and the backup; what other
+  // computers saved meanwhile is seen only now.
+  const QString obstacle = FiscalYearGuard::newYearObstacle(db, startDateTime);
+  if (!obstacle.isEmpty()) throw NewYearCheckRefusal(obstacle);
   const QString closing = FiscalYearGuard::getActiveYearId(db);
   const qint64 y = yearKeyOf(closing);
   const QVariantList services{words::goodsServices(), words::goodsIncome()};
@@ -129,15 +140,21 @@ QString switchFiscalYear(Database& db, const QString& yearName, const QString& s
             {words::personNewFiscalYear(), words::personOpeningStock()});
   reportStep(step, 6);
   reportStep(step, 7);
-  // Cash boxes and banks that have no opening row for the closing year yet
-  // get the one they were opened with.
-  db.exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) SELECT CAST(? AS INTEGER), akey, initBalance "
+  // Cash boxes and banks that have no opening row for the closing year get
+  // one, so that the year's end (the next year's rows of the boxes and banks
+  // the year had) counts them. The rows keep the year's opening as it read
+  // while the year was open: a year without rows (the first) opened with
+  // what each was opened with, a year opened by a switch with its own rows,
+  // to which a box or bank opened during the year adds nothing.
+  db.exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) SELECT CAST(? AS INTEGER), akey, %1 "
                          "FROM asandooghs WHERE NOT EXISTS (SELECT 1 FROM NYCashHolders n WHERE n.yearId = ? "
-                         "AND n.holderId = asandooghs.akey)"),
+                         "AND n.holderId = asandooghs.akey)")
+              .arg(hasOpeningRows(db, "NYCashHolders", y) ? QStringLiteral("0") : QStringLiteral("initBalance")),
           {y, y});
   reportStep(step, 8);
-  db.exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT CAST(? AS INTEGER), code, initBalance FROM bank "
-                         "WHERE NOT EXISTS (SELECT 1 FROM NYBanks n WHERE n.yearId = ? AND n.bankId = bank.code)"),
+  db.exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT CAST(? AS INTEGER), code, %1 FROM bank "
+                         "WHERE NOT EXISTS (SELECT 1 FROM NYBanks n WHERE n.yearId = ? AND n.bankId = bank.code)")
+              .arg(hasOpeningRows(db, "NYBanks", y) ? QStringLiteral("0") : QStringLiteral("initBalance")),
           {y, y});
   reportStep(step, 9);
   writeClosingTotals(db, closing);
@@ -201,10 +218,13 @@ NewYearResult runNewYear(Database& db, const QString& yearName, const QString& n
   }
   if (FiscalYearGuard::isDuplicateYearName(db, yearName)) return NewYearResult::NotTried;
 
-  const QString newStart = newDate + QLatin1Char('-') + FiscalYearGuard::nowTime();
-  if (FiscalYearGuard::isDocExcistAfter(db, newStart) || FiscalYearGuard::isNegInven(db) ||
-      FiscalYearGuard::isNegHolder(db) || FiscalYearGuard::isNegBank(db))
+  // Asked again by the switch under its hold, for what is saved meanwhile.
+  if (const QString obstacle =
+          FiscalYearGuard::newYearObstacle(db, newDate + QLatin1Char('-') + FiscalYearGuard::nowTime());
+      !obstacle.isEmpty()) {
+    FiscalYearGuard::showCheckMessage(obstacle);
     return NewYearResult::Checked;
+  }
   showDlg(1, caption, fiscaltext::newYearBackupFirst());
 
   // The backup, before anything changes.
@@ -242,6 +262,11 @@ NewYearResult runNewYear(Database& db, const QString& yearName, const QString& n
     switchFiscalYear(db, yearName, newDate + QLatin1Char('-') + FiscalYearGuard::nowTime(), hooks.step);
     reportStep(hooks.step, 19);
     tx.commit();
+  } catch (const NewYearCheckRefusal& e) {
+    // Nothing switched; the backup just written stays.
+    busy.set(false);
+    FiscalYearGuard::showCheckMessage(e.text());
+    return NewYearResult::Checked;
   } catch (const std::exception& e) {
     busy.set(false);
     showDlg(0, caption, fiscaltext::newYearSwitchFailed() + userErrorText(e));

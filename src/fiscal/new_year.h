@@ -15,7 +15,7 @@
 #include <QString>
 #include <functional>
 
-class Database;
+#include "foundation/db/database.h"
 
 // What the window reads after the command: nothing tried, the checks passed
 // the name but no year was made, or the new year made.
@@ -32,10 +32,20 @@ QString currentYearStartDateTime(Database& db);
 // new date's eight digits.
 QString newYearBackupName(const QString& closingYearName, const QString& newDate);
 
+// The switch refused by the checks before a new year, asked again under its
+// hold: what another computer saved while the window asked its questions and
+// wrote the backup. The text is the check's own message.
+class NewYearCheckRefusal : public AppError {
+ public:
+  using AppError::AppError;
+};
+
 // The switch alone, inside its own transaction (a savepoint within the
 // caller's): `yearName` and `startDateTime` name the new year. `step` gets the
-// positions 3 to 18. Gives the new year's key; raises on any error after
-// rolling back.
+// positions 3 to 18. Under the year's hold, before it writes anything, the
+// checks before a new year run again (a document at or after the start,
+// negative stock, cash box or bank) and raise NewYearCheckRefusal. Gives the new
+// year's key; raises on any error after rolling back.
 QString switchFiscalYear(Database& db, const QString& yearName, const QString& startDateTime,
                          const std::function<void(int position)>& step = {});
 
@@ -53,6 +63,8 @@ struct NewYearHooks {
 // only the administrator (before anything else); a date after the current
 // start; the questions for a year younger than 330 and 180 days in the same
 // Solar year; a name not taken; no document at or after the new start and
-// no negative stock, cash box or bank; the backup; then the switch and,
-// after the commit, the success message. Every refusal and error is shown.
+// no negative stock, cash box or bank; the backup; then the switch, whose
+// own asking of those checks may still refuse it (with the check's message,
+// the backup kept), and after the commit the success message. Every refusal
+// and error is shown.
 NewYearResult runNewYear(Database& db, const QString& yearName, const QString& newDate, const NewYearHooks& hooks);

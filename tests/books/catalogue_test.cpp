@@ -352,6 +352,8 @@ struct CascadeCase {
   QStringList emptied;  // tables left without rows
 };
 
+void PrintTo(const CascadeCase& c, std::ostream* os) { *os << c.name; }
+
 class CascadeTest : public EngineCaseTest<CascadeCase> {};
 
 TEST_P(CascadeTest, DeletingTheParentDeletesItsRows) {
@@ -375,12 +377,6 @@ const std::vector<CascadeCase> kCascadeCases = {
      QStringLiteral("DELETE FROM NYYearInfo WHERE aKey=50"),
      {QStringLiteral("NYInvenVal"), QStringLiteral("NYCashHolders"), QStringLiteral("NYBanks"),
       QStringLiteral("NYOldTotals")}},
-    {"goodsRow",
-     {QStringLiteral("INSERT INTO NYYearInfo (aKey,yearName) VALUES (50,'1403')"),
-      QStringLiteral("INSERT INTO anbar (cod,kala,anbarnum) VALUES (60,'a','w')"),
-      QStringLiteral("INSERT INTO NYInvenVal (yearId,kalaId) VALUES (50,60)")},
-     QStringLiteral("DELETE FROM anbar WHERE cod=60"),
-     {QStringLiteral("NYInvenVal")}},
     {"journalRowOfBankChange",
      {QStringLiteral("INSERT INTO sandoogh (keylid,amal) VALUES (80,'x')"),
       QStringLiteral("INSERT INTO BankBalanceChg (sandooghId,originId,otherId,ince_dec,docNum) VALUES (80,1,2,1,'d')")},
@@ -404,3 +400,41 @@ const std::vector<CascadeCase> kCascadeCases = {
 };
 
 INSTANTIATE_ENGINE_CASES(CascadeTest, CascadeCase, kCascadeCases);
+
+// A year's stock, cash and bank rows belong to the year alone: the goods row,
+// cash box or bank they name deleted later, they stay as the year was closed.
+class YearRowsOutliveTest : public EngineCaseTest<CascadeCase> {};
+
+TEST_P(YearRowsOutliveTest, DeletingWhatTheyNameLeavesThem) {
+  for (const QString& sql : param().setup) db().exec(sql);
+  QMap<QString, QStringList> before;
+  for (const QString& t : param().emptied) {
+    before[t] = tableRows(db(), t);
+    ASSERT_FALSE(before[t].isEmpty()) << t.toStdString();
+  }
+  EXPECT_EQ(db().exec(param().remove), 1);
+  for (const QString& t : param().emptied) EXPECT_EQ(tableRows(db(), t), before[t]) << t.toStdString();
+}
+
+const std::vector<CascadeCase> kYearRowCases = {
+    {"goodsRow",
+     {QStringLiteral("INSERT INTO NYYearInfo (aKey,yearName) VALUES (50,'1403')"),
+      QStringLiteral("INSERT INTO anbar (cod,kala,anbarnum) VALUES (60,'a','w')"),
+      QStringLiteral("INSERT INTO NYInvenVal (yearId,kalaId,theCount,avgBuyPrice) VALUES (50,60,3,200)")},
+     QStringLiteral("DELETE FROM anbar WHERE cod=60"),
+     {QStringLiteral("NYInvenVal")}},
+    {"cashBox",
+     {QStringLiteral("INSERT INTO NYYearInfo (aKey,yearName) VALUES (50,'1403')"),
+      QStringLiteral("INSERT INTO asandooghs (akey,sanname,sanMj) VALUES (7,'second',0)"),
+      QStringLiteral("INSERT INTO NYCashHolders (yearId,holderId,amount) VALUES (50,7,70)")},
+     QStringLiteral("DELETE FROM asandooghs WHERE akey=7"),
+     {QStringLiteral("NYCashHolders")}},
+    {"bank",
+     {QStringLiteral("INSERT INTO NYYearInfo (aKey,yearName) VALUES (50,'1403')"),
+      QStringLiteral("INSERT INTO bank (code,Esmbank) VALUES (70,'b')"),
+      QStringLiteral("INSERT INTO NYBanks (yearId,bankId,amount) VALUES (50,70,7000)")},
+     QStringLiteral("DELETE FROM bank WHERE code=70"),
+     {QStringLiteral("NYBanks")}},
+};
+
+INSTANTIATE_ENGINE_CASES(YearRowsOutliveTest, CascadeCase, kYearRowCases);

@@ -269,6 +269,79 @@ TEST_P(SchemaUpgradeTest, StockPriceOfAYearKeepsItsFullValue) {
   EXPECT_DOUBLE_EQ(d.scalar(QStringLiteral("SELECT avgBuyPrice FROM NYInvenVal")).toDouble(), 1000 / 1.09);
 }
 
+// The layout before a year's stock, cash and bank rows were the year's
+// alone: they went with the goods row, cash box or bank they name, so that a
+// delete in a later year rewrote a closed year's figures. The upgrade takes
+// those references away; the rows and the key counters stay, and a delete
+// then leaves the rows.
+TEST_P(SchemaUpgradeTest, YearRowsNoLongerGoWithWhatTheyName) {
+  FreshDatabase fresh(GetParam());
+  Database& d = fresh.db();
+  struct OldReference {
+    const char* table;
+    const char* column;
+    const char* refTable;
+    const char* refColumn;
+  };
+  for (const OldReference& old : {OldReference{"NYInvenVal", "kalaId", "anbar", "cod"},
+                                  OldReference{"NYCashHolders", "holderId", "asandooghs", "akey"},
+                                  OldReference{"NYBanks", "bankId", "bank", "code"}}) {
+    TableDef t = *findTable(QString::fromLatin1(old.table));
+    t.foreignKeys << ForeignKeyDef{{QString::fromLatin1(old.column)}, QString::fromLatin1(old.refTable),
+                                   {QString::fromLatin1(old.refColumn)}, true};
+    d.execRaw(QStringLiteral("DROP TABLE ") + t.name);
+    for (const QString& sql : createTableSql(t, d.dialect())) d.execRaw(sql);
+  }
+  d.clearStatementCache();
+  PrefMngStore(d).writeInt(schemaVersionKey(), kSchemaVersion - 1);
+  const QMap<QString, QString> current = foreignKeys(FreshDatabase(GetParam()).db());
+  ASSERT_NE(foreignKeys(d), current);
+
+  d.exec("INSERT INTO NYYearInfo (aKey, yearName, startDate, isActive) VALUES (50, '1403', '1403/01/01-00:00:00', 1)");
+  d.exec("INSERT INTO anbar (cod, kala, anbarnum) VALUES (60, 'a', 'w')");
+  d.exec("INSERT INTO asandooghs (akey, sanname, sanMj) VALUES (7, 'second', 0)");
+  d.exec("INSERT INTO bank (code, Esmbank) VALUES (70, 'b')");
+  const QStringList snapshots = {"NYInvenVal", "NYCashHolders", "NYBanks"};
+  QMap<QString, qint64> lastKey;
+  for (int i = 0; i < 3; ++i) {
+    lastKey["NYInvenVal"] = d.insertReturningKey(
+        "INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (50, 60, 3, 200)", {}, "aKey");
+    lastKey["NYCashHolders"] =
+        d.insertReturningKey("INSERT INTO NYCashHolders (yearId, holderId, amount) VALUES (50, 7, 70)", {}, "aKey");
+    lastKey["NYBanks"] =
+        d.insertReturningKey("INSERT INTO NYBanks (yearId, bankId, amount) VALUES (50, 70, 7000)", {}, "aKey");
+  }
+  // The last keys handed out belong to rows no longer there.
+  for (const QString& t : snapshots) d.exec(QStringLiteral("DELETE FROM %1 WHERE aKey = ?").arg(t), {lastKey[t]});
+  QMap<QString, QStringList> rows;
+  for (const QString& t : snapshots) rows[t] = tableRows(d, t);
+
+  const SchemaUpgradeResult r = upgradeSchema(d);
+  ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.error.toStdString();
+  EXPECT_EQ(foreignKeys(d), current);
+  EXPECT_EQ(recordedSchemaVersion(d), kSchemaVersion);
+  EXPECT_EQ(readCatalogue(d).columns, readCatalogue(FreshDatabase(GetParam()).db()).columns);
+  for (const QString& t : snapshots) EXPECT_EQ(tableRows(d, t), rows[t]) << t.toStdString();
+
+  d.exec("DELETE FROM anbar WHERE cod = 60");
+  d.exec("DELETE FROM asandooghs WHERE akey = 7");
+  d.exec("DELETE FROM bank WHERE code = 70");
+  for (const QString& t : snapshots) EXPECT_EQ(tableRows(d, t), rows[t]) << t.toStdString();
+  // No key is handed out twice.
+  EXPECT_GT(d.insertReturningKey("INSERT INTO NYBanks (yearId, bankId, amount) VALUES (50, 71, 1)", {}, "aKey"),
+            lastKey["NYBanks"]);
+  EXPECT_GT(d.insertReturningKey("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (50, 61, 1, 1)",
+                                 {}, "aKey"),
+            lastKey["NYInvenVal"]);
+  // A year deleted still takes its rows with it.
+  d.exec("DELETE FROM NYYearInfo WHERE aKey = 50");
+  for (const QString& t : snapshots) EXPECT_TRUE(tableRows(d, t).isEmpty()) << t.toStdString();
+
+  const SchemaUpgradeResult again = upgradeSchema(d);
+  ASSERT_TRUE(again.ok) << again.error.toStdString();
+  EXPECT_TRUE(again.changes.isEmpty()) << again.changes.join(", ").toStdString();
+}
+
 INSTANTIATE_ENGINES(SchemaUpgradeTest);
 
 // A real failure stops the upgrade: nothing of it stays and no version is

@@ -32,3 +32,6 @@ class ScratchDatabase {
 QMap<QString, QString> columnTypes(Database& db);
 // Columns of every named index, in order ("index" -> "a,b").
 QMap<QString, QString> indexColumns(Database& db);
+// References of every table that has any ("table" -> "column->table.column
+// action", several joined by ";"), for comparisons the catalogue leaves out.
+QMap<QString, QString> foreignKeys(Database& db);

@@ -134,3 +134,45 @@ QMap<QString, QString> indexColumns(Database& db) {
   }
   return out;
 }
+
+QMap<QString, QString> foreignKeys(Database& db) {
+  QMap<QString, QStringList> found;
+  const Catalogue catalogue = readCatalogue(db);
+  for (const QString& table : catalogue.columns.keys()) {
+    if (db.isSQLite()) {
+      QSqlQuery q = db.query(QStringLiteral("SELECT id, \"table\", \"from\", \"to\", on_delete FROM "
+                                            "pragma_foreign_key_list(?) ORDER BY id, seq"),
+                             {table});
+      QMap<int, QStringList> byId;
+      while (q.next())
+        byId[q.value(0).toInt()] << QStringLiteral("%1->%2.%3 %4")
+                                        .arg(q.value(2).toString().toLower(), q.value(1).toString().toLower(),
+                                             q.value(3).toString().toLower(), q.value(4).toString().toLower());
+      for (const QStringList& parts : byId) found[table] << parts.join(QLatin1Char('+'));
+    } else {
+      QSqlQuery q = db.query(QStringLiteral(
+          "SELECT c.conname, a.attname, f.relname, fa.attname, CASE c.confdeltype WHEN 'c' THEN 'cascade' "
+          "ELSE 'no action' END FROM pg_constraint c "
+          "JOIN pg_class r ON r.oid = c.conrelid "
+          "JOIN pg_namespace n ON n.oid = r.relnamespace AND n.nspname = current_schema() "
+          "JOIN pg_class f ON f.oid = c.confrelid "
+          "CROSS JOIN LATERAL unnest(c.conkey, c.confkey) WITH ORDINALITY AS k(attnum, fattnum, ord) "
+          "JOIN pg_attribute a ON a.attrelid = r.oid AND a.attnum = k.attnum "
+          "JOIN pg_attribute fa ON fa.attrelid = f.oid AND fa.attnum = k.fattnum "
+          "WHERE r.relname = ? AND c.contype = 'f' ORDER BY c.conname, k.ord"),
+                             {table});
+      QMap<QString, QStringList> byName;
+      while (q.next())
+        byName[q.value(0).toString()] << QStringLiteral("%1->%2.%3 %4")
+                                             .arg(q.value(1).toString().toLower(), q.value(2).toString().toLower(),
+                                                  q.value(3).toString().toLower(), q.value(4).toString());
+      for (const QStringList& parts : byName) found[table] << parts.join(QLatin1Char('+'));
+    }
+  }
+  QMap<QString, QString> out;
+  for (auto it = found.begin(); it != found.end(); ++it) {
+    it.value().sort();
+    out.insert(it.key(), it.value().join(QLatin1Char(';')));
+  }
+  return out;
+}

@@ -12,7 +12,11 @@
 #include <QSqlQuery>
 #include <functional>
 
+#include "banking/bank_accounts.h"
+#include "banking/banking_texts.h"
 #include "books/fiscal_year.h"
+#include "books/opening_balances.h"
+#include "books/postings.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
@@ -20,6 +24,8 @@
 #include "fiscal/fiscal_texts.h"
 #include "fiscal/new_year.h"
 #include "foundation/db/database.h"
+#include "goods/goods_item.h"
+#include "goods/goods_texts.h"
 #include "reports/profit_calc.h"
 #include "reports/profit_loss.h"
 #include "reports/report_books.h"
@@ -388,14 +394,15 @@ TEST_P(NewYearTest, SwitchWritesEverySnapshotAndKeepsTheClosedYearsStatement) {
 
   // A second closing finds no opening-stock rows: the year's stock is only
   // the one it started with, and the cash and bank rows it has are not
-  // written again; a bank opened during the year gets its opening row.
+  // written again; a bank opened during the year gets a row of nothing (it
+  // was not there when the year began), so that the year's end counts it.
   g_newYearToday = QStringLiteral("1405/01/20");
   const QStringList stockOfN = stock(n);
   addBank(db(), QStringLiteral("tejarat"), QStringLiteral("3"), 60, 40);
   switchFiscalYear(db(), QStringLiteral("1405"), QStringLiteral("1405/01/20-10:00:00"));
   EXPECT_EQ(stock(n), stockOfN);
   EXPECT_EQ(amounts(QStringLiteral("NYCashHolders"), n), QStringList({"5000", "70"}));
-  EXPECT_EQ(amounts(QStringLiteral("NYBanks"), n), QStringList({"9000", "300", "40"}));
+  EXPECT_EQ(amounts(QStringLiteral("NYBanks"), n), QStringList({"9000", "300", "0"}));
   EXPECT_EQ(FiscalYearGuard::getActiveYearName(db()), QStringLiteral("1405"));
 }
 
@@ -403,7 +410,9 @@ TEST_P(NewYearTest, SwitchWritesEverySnapshotAndKeepsTheClosedYearsStatement) {
 // value the live calculator gave (a VAT-inclusive price net of VAT, whose
 // quotient no decimal places may cut, on either engine), and neither a bank
 // and a cash box opened in the next year nor that year's closing move its
-// bank and cash ends.
+// bank and cash ends. The next year reads the same before and after its own
+// closing: a bank and a cash box opened during it (with an opening amount of
+// their own) were not there when it began.
 TEST_P(NewYearTest, TheClosedYearStaysAsItWasClosed) {
   addGood(db(), QStringLiteral("vat-included"), QStringLiteral("x"), 10015, 1000, true, 9);
   addGood(db(), QStringLiteral("pen"), QStringLiteral("x"), 7, 1000);
@@ -418,11 +427,130 @@ TEST_P(NewYearTest, TheClosedYearStaysAsItWasClosed) {
   EXPECT_EQ(statementFigures(db(), year1403_, QStringLiteral("1403")), live) << "at its closing";
 
   // The next year opens a bank and a cash box, and is closed in its turn.
+  const QString year1404 = FiscalYearGuard::getActiveYearId(db());
   addBank(db(), QStringLiteral("tejarat"), QStringLiteral("2"), 500, 500);
   db().exec(QStringLiteral("INSERT INTO asandooghs (sanname, sanMj, initBalance) VALUES ('second', 70, 70)"));
+  const QStringList live1404 = statementFigures(db(), year1404, QStringLiteral("1404"));
+  ASSERT_TRUE(live1404.contains(QStringLiteral("bankInit=9,000"))) << qPrintable(live1404.join(QLatin1Char(' ')));
+  ASSERT_TRUE(live1404.contains(QStringLiteral("cashInit=5,000"))) << qPrintable(live1404.join(QLatin1Char(' ')));
+  ASSERT_TRUE(live1404.contains(QStringLiteral("bankEnd=9,500"))) << qPrintable(live1404.join(QLatin1Char(' ')));
   g_newYearToday = QStringLiteral("1405/01/20");
   switchFiscalYear(db(), QStringLiteral("1405"), QStringLiteral("1405/01/20-10:00:00"));
   EXPECT_EQ(statementFigures(db(), year1403_, QStringLiteral("1403")), live) << "after the next year's closing";
+  EXPECT_EQ(statementFigures(db(), year1404, QStringLiteral("1404")), live1404) << "the next year at its own closing";
+}
+
+// A bank and a goods row that a closed year's figures hold, emptied in the
+// next year and deleted there through the program's own deletes: the closed
+// year's statement reads as it was closed, its opening and closing rows
+// outliving what they name.
+TEST_P(NewYearTest, DeletesInTheNextYearLeaveTheClosedYearAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(Database&, const PostingContext&)> open;  // in the first year
+    QStringList held;  // figures of the closed year its rows hold
+    std::function<void(Database&)> empty;  // in the next year
+    std::function<int(Database&, const PostingContext&, ScriptedMessages&)> remove;  // gives how many went
+    QString gone;  // counts the deleted row
+  };
+  const QList<Case> cases = {
+      {"a bank opened with 5,000 that ends the year at 7,000",
+       [](Database& db, const PostingContext& ctx) {
+         addBank(db, QStringLiteral("mellat"), QStringLiteral("1"), 0);
+         setBankInitialBalance(ctx, QStringLiteral("mellat"), 5000);
+         db.exec(QStringLiteral("UPDATE bank SET moojodi = 7000"));
+       },
+       {QStringLiteral("bankInit=5,000"), QStringLiteral("bankEnd=7,000")},
+       [](Database& db) { db.exec(QStringLiteral("UPDATE bank SET moojodi = 0")); },
+       [](Database& db, const PostingContext& ctx, ScriptedMessages& m) {
+         m.expect(banktext::deleteQuestion(), MR_YES);
+         const std::optional<BankAccount> bank = findBankByName(db, QStringLiteral("mellat"));
+         return bank ? deleteBankAccounts(ctx, {*bank}).deleted : -1;
+       },
+       QStringLiteral("SELECT count(*) FROM bank")},
+      {"goods of 3 at 200 without an invoice",
+       [](Database& db, const PostingContext&) { addGood(db, QStringLiteral("clip"), QStringLiteral("x"), 3, 200); },
+       {QStringLiteral("finalInven=600")},
+       [](Database& db) { db.exec(QStringLiteral("UPDATE anbar SET tedad = 0 WHERE kala = 'clip'")); },
+       [](Database& db, const PostingContext& ctx, ScriptedMessages& m) {
+         m.expect(gtext::deleteQuestion(), MR_YES);
+         const qint64 code = db.scalar(QStringLiteral("SELECT cod FROM anbar WHERE kala = 'clip'")).toLongLong();
+         return deleteGoodsItems(ctx, {GoodsRef{code, QStringLiteral("clip"), QStringLiteral("1")}}).deleted;
+       },
+       QStringLiteral("SELECT count(*) FROM anbar WHERE kala = 'clip'")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.open(db(), PostingContext{db(), QStringLiteral("tester"), QStringLiteral("1403/02/01")});
+    const QStringList closed = statementFigures(db(), year1403_, QStringLiteral("1403"));
+    for (const QString& figure : c.held) ASSERT_TRUE(closed.contains(figure)) << qPrintable(closed.join(QLatin1Char(' ')));
+    switchFiscalYear(db(), QStringLiteral("1404"), kNewYearToday + QLatin1Char('-') + kNewYearNow);
+    ASSERT_EQ(statementFigures(db(), year1403_, QStringLiteral("1403")), closed) << "at its closing";
+
+    c.empty(db());
+    ScriptedMessages m;
+    EXPECT_EQ(c.remove(db(), PostingContext{db(), QStringLiteral("tester"), QStringLiteral("1404/02/01")}, m), 1)
+        << qPrintable(m.shown().join(QStringLiteral("\n---\n")));
+    EXPECT_EQ(count(c.gone), 0);
+    EXPECT_EQ(statementFigures(db(), year1403_, QStringLiteral("1403")), closed) << "after the delete";
+  }
+}
+
+// What another computer saves while the command waits for the backup's file
+// and writes the backup is seen by the switch, which asks the checks again
+// under its hold: refused with the check's own message, nothing switched,
+// the backup kept.
+TEST_P(NewYearTest, SavesWhileTheBackupIsTakenAreCheckedUnderTheSwitchsHold) {
+  struct Case {
+    const char* name;
+    std::function<void(Database& other)> save;
+    QString shown;
+  };
+  const QString sale = words::invoiceSale();
+  const QList<Case> cases = {
+      {"a sale of 10 with 5 in stock",
+       [sale](Database& other) {
+         other.exec(QStringLiteral("UPDATE anbar SET tedad = tedad - 10 WHERE kala = 'pen'"));
+         addHeader(other, sale, kNewYearToday + QStringLiteral("-09:30:00"), 15000);
+       },
+       QStringLiteral("موجودی کالاهای انبار منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید.")},
+      {"a cash expense of 3,000 with 2,500 in the cash box",
+       [](Database& other) {
+         other.exec(QStringLiteral("UPDATE asandooghs SET sanMj = sanMj - 3000 WHERE akey = 1"));
+         addExpense(other, QStringLiteral("اجاره"), words::paid(), 3000, kNewYearToday + QStringLiteral("-09:40:00"));
+       },
+       QStringLiteral("موجودی صندوق منفی می باشد.\r\nلطفا ابتدا این مشکل را رفع نمایید.")},
+      {"a payment of 1,000 from a bank holding 700",
+       [](Database& other) { other.exec(QStringLiteral("UPDATE bank SET moojodi = moojodi - 1000")); },
+       QStringLiteral("موجودی بانک ها منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید.")},
+      {"a sale dated later today than the new year's start",
+       [sale](Database& other) { addHeader(other, sale, kNewYearToday + QStringLiteral("-11:00:00"), 100); },
+       QStringLiteral("شما نمی توانید در این تاریخ سال مالی ایجاد نمایید.\r\nزیرا فاکتوری بعد از \"تاریخ ایجاد سال "
+                      "مالی\" در لیست فاکتورها وجود دارد.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    addGood(db(), QStringLiteral("pen"), QStringLiteral("x"), 5, 1000);
+    db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = 2500 WHERE akey = 1"));
+    addBank(db(), QStringLiteral("mellat"), QStringLiteral("1"), 700);
+    const QString before = snapshotState();
+    const QString file = backupPath(QStringLiteral("gap"));
+    ScriptedMessages m;
+    NewYearHooks hooks;
+    hooks.chooseBackup = [&](const QString&) {
+      onAnotherConnection(c.save);
+      return file;
+    };
+    EXPECT_EQ(runNewYear(db(), QStringLiteral("1404"), g_newYearToday, hooks), NewYearResult::Checked);
+    EXPECT_EQ(m.shown(), QStringList({fiscaltext::newYearBackupFirst(), fiscaltext::newYearBackupSaved(), c.shown}));
+    EXPECT_EQ(snapshotState(), before);
+    EXPECT_EQ(FiscalYearGuard::getActiveYearName(db()), QStringLiteral("1403"));
+    EXPECT_TRUE(QFileInfo(file).size() > 0);
+  }
 }
 
 // An error anywhere inside the switch leaves every row as it was: no year,

@@ -24,6 +24,7 @@
 #include "books/session_texts.h"
 #include "books/stored_words.h"
 #include "fiscal/new_year.h"
+#include "foundation/text/dates.h"
 #include "invoicing/invoice_save.h"
 #include "invoicing/settlement.h"
 #include "invoicing/settlement_request.h"
@@ -164,7 +165,11 @@ TEST_P(YearSwitchRaceTest, NewYearOpensWithTheClosedYearsEnd) {
     clock.start();
     while (number(QStringLiteral("SELECT count(*) FROM faktor01")) < 3 * kSellers && clock.elapsed() < 30000)
       QThread::msleep(2);
-    const QString opened = switchFiscalYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/15-10:00:00"));
+    // The sales are stamped with today's date and time, and the switch
+    // refuses a year that starts before a document: the new year starts
+    // tomorrow, after every sale.
+    const QString opened = switchFiscalYear(db(), QStringLiteral("1404"),
+                                            shamsiPlusDays(todayShamsi(), 1) + QStringLiteral("-10:00:00"));
     for (auto& s : sellers) {
       ASSERT_TRUE(s->waitForFinished(90000));
       EXPECT_EQ(s->exitStatus(), QProcess::NormalExit);

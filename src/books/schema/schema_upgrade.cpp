@@ -169,6 +169,7 @@ class Upgrader {
     addMissingColumns(renameOldColumns(have) ? readCatalogue(db_) : have);
     widenTextColumns();
     floatColumnsAsFloats();
+    dropUndeclaredForeignKeys();
     rebuildRowKeys();
     mergeRowsNewIndexesRefuse();
     renewMarketerPercentIndex();
@@ -313,6 +314,106 @@ class Upgrader {
     db_.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column),
              {QStringLiteral("____/__/__"), QStringLiteral("13__/__/__")});
     if (n > 0) result_.changes << current_;
+  }
+
+  // A reference an earlier layout declared and this one does not (a year's
+  // stock, cash and bank rows once went with the goods row, cash box or bank
+  // they name) is taken away; the rows stay as they are. The server drops
+  // the constraint; SQLite cannot, so the table is made again from the
+  // schema with its rows and its key counter.
+  void dropUndeclaredForeignKeys() {
+    for (const TableDef& t : schemaTables()) {
+      QSet<QString> declared;
+      for (const ForeignKeyDef& fk : t.foreignKeys) declared << foreignKeyId(lower(fk.columns), fk.refTable);
+      const QList<LiveForeignKey> live = liveForeignKeys(t.name);
+      bool rebuild = false;
+      for (const LiveForeignKey& fk : live) {
+        if (declared.contains(foreignKeyId(fk.columns, fk.refTable))) continue;
+        const QString what = QStringLiteral("drop reference %1(%2) to %3")
+                                 .arg(t.name, fk.columns.join(QLatin1Char(',')), fk.refTable);
+        if (db_.isPostgres()) exec(what, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(t.name, fk.name));
+        else {
+          current_ = what;
+          result_.changes << what;
+          rebuild = true;
+        }
+      }
+      if (rebuild) rebuildSqliteTable(t);
+    }
+  }
+
+  struct LiveForeignKey {
+    QString name;  // the server's constraint name; empty on SQLite
+    QStringList columns;  // lower case, in order
+    QString refTable;  // lower case
+  };
+
+  static QString foreignKeyId(const QStringList& columns, const QString& refTable) {
+    return columns.join(QLatin1Char(',')) + QStringLiteral("->") + refTable.toLower();
+  }
+
+  QList<LiveForeignKey> liveForeignKeys(const QString& table) {
+    QList<LiveForeignKey> out;
+    if (db_.isSQLite()) {
+      QSqlQuery q = db_.query(QStringLiteral("SELECT id, \"table\", \"from\" FROM pragma_foreign_key_list(?) "
+                                             "ORDER BY id, seq"),
+                              {table});
+      int id = -1;
+      while (q.next()) {
+        if (q.value(0).toInt() != id) {
+          id = q.value(0).toInt();
+          out.append({QString(), {}, q.value(1).toString().toLower()});
+        }
+        out.last().columns << q.value(2).toString().toLower();
+      }
+    } else {
+      QSqlQuery q = db_.query(QStringLiteral("SELECT c.conname, f.relname, a.attname FROM pg_constraint c "
+                                             "JOIN pg_class r ON r.oid = c.conrelid "
+                                             "JOIN pg_namespace n ON n.oid = r.relnamespace AND n.nspname = current_schema() "
+                                             "JOIN pg_class f ON f.oid = c.confrelid "
+                                             "CROSS JOIN LATERAL unnest(c.conkey) WITH ORDINALITY AS k(attnum, ord) "
+                                             "JOIN pg_attribute a ON a.attrelid = r.oid AND a.attnum = k.attnum "
+                                             "WHERE r.relname = lower(?) AND c.contype = 'f' ORDER BY c.conname, k.ord"),
+                              {table});
+      while (q.next()) {
+        const QString name = q.value(0).toString();
+        if (out.isEmpty() || out.last().name != name) out.append({name, {}, q.value(1).toString().toLower()});
+        out.last().columns << q.value(2).toString().toLower();
+      }
+    }
+    return out;
+  }
+
+  // SQLite: the table made again as the schema declares it, with its rows
+  // and the counter of its autonumber (so no key is handed out twice). A
+  // table others refer to would lose their rows with it: refused.
+  void rebuildSqliteTable(const TableDef& t) {
+    current_ = QStringLiteral("rebuild ") + t.name;
+    for (const TableDef& other : schemaTables())
+      for (const ForeignKeyDef& fk : other.foreignKeys)
+        if (fk.refTable.compare(t.name, Qt::CaseInsensitive) == 0)
+          throw DbError(QStringLiteral("%1 cannot be rebuilt: %2 refers to it").arg(t.name, other.name));
+    const QStringList have = readCatalogue(db_).columns.value(t.name.toLower());
+    QStringList columns;
+    for (const ColumnDef& c : t.columns)
+      if (have.contains(c.name.toLower())) columns << c.name;
+    if (columns.size() != have.size())
+      throw DbError(QStringLiteral("%1 holds columns the layout does not declare").arg(t.name));
+    const QVariant counter =
+        db_.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE lower(name) = lower(?)"), {t.name});
+    const QString list = columns.join(QLatin1Char(','));
+    db_.execRaw(QStringLiteral("CREATE TEMP TABLE upgrade_rows AS SELECT %1 FROM %2").arg(list, t.name));
+    db_.execRaw(QStringLiteral("DROP TABLE ") + t.name);
+    for (const QString& sql : createTableSql(t, d_)) db_.execRaw(sql);
+    db_.execRaw(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM temp.upgrade_rows").arg(t.name, list));
+    db_.execRaw(QStringLiteral("DROP TABLE temp.upgrade_rows"));
+    if (counter.isValid() && !counter.isNull()) {
+      const qint64 kept = counter.toLongLong();
+      if (db_.scalar(QStringLiteral("SELECT count(*) FROM sqlite_sequence WHERE name = ?"), {t.name}).toLongLong() == 0)
+        db_.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {t.name, kept});
+      else
+        db_.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"), {kept, t.name, kept});
+    }
   }
 
   void rebuildRowKeys() {

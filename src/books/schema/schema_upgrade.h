@@ -4,7 +4,9 @@
 // The upgrade is a list of guarded steps driven by the catalogue: a table,
 // column, index or view that is missing is created, a text column narrower
 // than the schema is widened (PostgreSQL enforces widths; SQLite does not), a
-// row key that lacks a column is rebuilt. Each step looks at the catalogue
+// row key that lacks a column is rebuilt, a reference to another table that
+// the schema no longer declares is taken away (on SQLite by making the table
+// again with its rows). Each step looks at the catalogue
 // before it acts, so a second run changes nothing. The whole upgrade runs in
 // one transaction (DDL is transactional on both engines): a real error stops
 // it, nothing of it stays, and the recorded version is left as it was. The
@@ -16,7 +18,7 @@
 class Database;
 
 // Layout version this program writes into `Pref_Mng` after a complete upgrade.
-constexpr int kSchemaVersion = 1267;
+constexpr int kSchemaVersion = 1268;
 // Key of the layout version in `Pref_Mng`.
 QString schemaVersionKey();
 
