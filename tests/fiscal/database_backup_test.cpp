@@ -209,16 +209,22 @@ class DatabaseBackupTest : public EngineTest {
     PostingContext ctx{db(), QStringLiteral("tester"), QString()};
     return saveInvoice(ctx, invoice, settlement, QStringLiteral("sale")).has_value();
   }
-  // The rows `after` holds that `before` did not, table by table; a new
-  // row's random identity (a GUID) reads as "<guid>".
-  static Snapshot added(const Snapshot& before, const Snapshot& after) {
+  // What changed from `before` to `after`, table by table: the rows that
+  // came ("table +") and those that went ("table -"), a changed row both; a
+  // new row's random identity (a GUID) reads as "<guid>".
+  static Snapshot changes(const Snapshot& before, const Snapshot& after) {
     static const QRegularExpression guid(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"));
     Snapshot out;
-    for (auto it = after.begin(); it != after.end(); ++it) {
-      QStringList rows = it.value();
-      for (const QString& row : before.value(it.key())) rows.removeOne(row);
-      for (QString& row : rows) row.replace(guid, QStringLiteral("<guid>"));
-      if (!rows.isEmpty()) out.insert(it.key(), rows);
+    QStringList tables = before.keys() + after.keys();
+    tables.removeDuplicates();
+    for (const QString& table : tables) {
+      QStringList came = after.value(table);
+      QStringList went = before.value(table);
+      for (const QString& row : before.value(table)) came.removeOne(row);
+      for (const QString& row : after.value(table)) went.removeOne(row);
+      for (QString& row : came) row.replace(guid, QStringLiteral("<guid>"));
+      if (!came.isEmpty()) out.insert(table + QStringLiteral(" +"), came);
+      if (!went.isEmpty()) out.insert(table + QStringLiteral(" -"), went);
     }
     return out;
   }
@@ -293,6 +299,9 @@ QStringList tableRemadeWith(const QString& path, const QString& table, const QSt
                             QStringLiteral("ALTER TABLE crafted RENAME TO ") + table};
   statements << sqliteFileValues(path, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
                                                       "tbl_name = '%1' AND sql IS NOT NULL").arg(table));
+  // The last key the table gave stays the file's.
+  for (const QString& last : sqliteFileValues(path, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = '%1'").arg(table)))
+    statements << QStringLiteral("UPDATE sqlite_sequence SET seq = %1 WHERE name = '%2'").arg(last, table);
   statements << QStringLiteral("COMMIT");
   return statements;
 }
@@ -582,16 +591,16 @@ TEST_P(DatabaseBackupTest, ARestoredFileKeepsNoDefinitionOfItsOwn) {
   const QString plain = file(QStringLiteral("plain"));
   makeDatabaseBackup(db())->saveTo(plain);
 
-  // What a sale of two lines writes after the restore of the plain file.
+  // What a sale of two lines changes after the restore of the plain file.
   Snapshot saleWrites;
   {
     ScriptedMessages m;
     makeDatabaseBackup(db())->loadFrom(plain);
     const Snapshot before = snapshot();
     ASSERT_TRUE(sell(QStringLiteral("1403/05/10"), 2)) << m.shown().join(QLatin1Char('\n')).toStdString();
-    saleWrites = added(before, snapshot());
+    saleWrites = changes(before, snapshot());
   }
-  ASSERT_EQ(saleWrites.value(QStringLiteral("faktorl")).size(), 2);
+  ASSERT_EQ(saleWrites.value(QStringLiteral("faktorl +")).size(), 2);
 
   // The statements that craft the file, given its path.
   using Craft = std::function<QStringList(const QString& path)>;
@@ -622,7 +631,7 @@ TEST_P(DatabaseBackupTest, ARestoredFileKeepsNoDefinitionOfItsOwn) {
        QString()},
       {"the day book keeps one row a moment",
        [](const QString& path) {
-         return tableRemadeWith(path, QStringLiteral("sandoogh"), QStringLiteral("UNIQUE (tarikh, nov) ON CONFLICT IGNORE"));
+         return tableRemadeWith(path, QStringLiteral("sandoogh"), QStringLiteral("UNIQUE (tarikh) ON CONFLICT IGNORE"));
        },
        QString()},
       {"a check no later invoice passes",
@@ -686,7 +695,7 @@ TEST_P(DatabaseBackupTest, ARestoredFileKeepsNoDefinitionOfItsOwn) {
     const Snapshot before = snapshot();
     ScriptedMessages m;
     EXPECT_TRUE(sell(QStringLiteral("1403/05/10"), 2)) << m.shown().join(QLatin1Char('\n')).toStdString();
-    const Snapshot writes = added(before, snapshot());
+    const Snapshot writes = changes(before, snapshot());
     for (auto it = saleWrites.begin(); it != saleWrites.end(); ++it)
       EXPECT_EQ(writes.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(writes.keys(), saleWrites.keys());
