@@ -850,6 +850,7 @@ class ScriptCheck {
     }
     const QString text = QString::fromUtf8(line);
     if (text.isEmpty()) return step;
+    // No control character passes outside the data, not even in a comment.
     for (const QChar c : text)
       if (c.unicode() < 0x20 || c.unicode() == 0x7f) return refused(text);
     if (text.startsWith(QLatin1String("--")) && !text.contains(QLatin1Char('\\'))) return step;
@@ -1201,9 +1202,9 @@ class ServerBackup : public DatabaseBackup {
     return dumped;
   }
 
-  // A name as the server quotes it.
-  QString quoteName(const QString& name) {
-    return db_.scalar(QStringLiteral("SELECT quote_ident(CAST(? AS text))"), {name}).toString();
+  // A name within double quotes: the server reads it as it stands.
+  static QString quoteName(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
   }
 
   // The positions of the program's sequences.
