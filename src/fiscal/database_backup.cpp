@@ -89,7 +89,8 @@ QString createOwnFile(const QString& folder, const QString& prefix, const QStrin
 // A new, empty file at `path`, readable by this user only; refused when
 // anything is there already (a link included).
 void createPrivateFile(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd =
+      ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) throw AppError(fileErrorText(path, systemReason(errno)));
   ::close(fd);
 }
@@ -531,7 +532,8 @@ class FileBackup : public DatabaseBackup {
         if (fileTable.isEmpty()) continue;
         QSet<QString> fileColumns;
         {
-          QSqlQuery q = books.query(QStringLiteral("SELECT lower(name) FROM pragma_table_info(?, 'backup')"), {fileTable});
+          QSqlQuery q =
+              books.query(QStringLiteral("SELECT lower(name) FROM pragma_table_info(?, 'backup')"), {fileTable});
           while (q.next()) fileColumns << q.value(0).toString();
         }
         QStringList columns;
@@ -1195,7 +1197,8 @@ class ServerBackup : public DatabaseBackup {
     }
     script.waitForFinished(-1);
     pending += script.readAllStandardOutput();
-    if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0 || !pending.isEmpty() || !check.finished())
+    if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0 || !pending.isEmpty() ||
+        !check.finished())
       throw AppError(line(fiscaltext::wrongFileSelected(),
                           failureText(QString::fromLocal8Bit(script.readAllStandardError()).trimmed(),
                                       script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1)));
@@ -1211,7 +1214,8 @@ class ServerBackup : public DatabaseBackup {
   QList<Position> positions(const QString& schema) {
     QList<Position> out;
     for (const QString& sequence : ownNames().sequences) {
-      if (db_.scalar(QStringLiteral("SELECT to_regclass(format('%I.%I', CAST(? AS text), CAST(? AS text))) IS NOT NULL"),
+      if (db_.scalar(QStringLiteral("SELECT to_regclass(format('%I.%I', CAST(? AS text), CAST(? AS text))) "
+                                    "IS NOT NULL"),
                      {schema, sequence})
               .toBool()) {
         QSqlQuery q = db_.query(QStringLiteral("SELECT last_value, is_called FROM %1.%2")

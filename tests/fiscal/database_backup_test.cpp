@@ -165,7 +165,8 @@ class DatabaseBackupTest : public EngineTest {
     ASSERT_TRUE(upgradeSchema(db()).ok);
     setToday(QStringLiteral("1403/02/10"));
     Session::instance().logIn(sessiontext::administrator(), Rights{});
-    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"),
+                                QStringLiteral("1"));
     articles_ = {reportbooks::addGood(db(), QStringLiteral("چای"), QStringLiteral("خوراکی"), 100, 900),
                  reportbooks::addGood(db(), QStringLiteral("قند"), QStringLiteral("خوراکی"), 100, 400)};
     ScriptedMessages m;
@@ -187,7 +188,8 @@ class DatabaseBackupTest : public EngineTest {
     r.personCode = QStringLiteral("0");
     r.choices.stockPriceRule = StockPriceRule::NoChange;
     for (int i = 0; i < lines; ++i) {
-      QSqlQuery q = db().query(QStringLiteral("SELECT kala, anbarnum, gooroh FROM anbar WHERE cod = ?"), {articles_.at(i)});
+      QSqlQuery q =
+          db().query(QStringLiteral("SELECT kala, anbarnum, gooroh FROM anbar WHERE cod = ?"), {articles_.at(i)});
       InvoiceLine line;
       if (q.next()) {
         line.name = q.value(0).toString();
@@ -213,7 +215,8 @@ class DatabaseBackupTest : public EngineTest {
   // came ("table +") and those that went ("table -"), a changed row both; a
   // new row's random identity (a GUID) reads as "<guid>".
   static Snapshot changes(const Snapshot& before, const Snapshot& after) {
-    static const QRegularExpression guid(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"));
+    static const QRegularExpression guid(
+        QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"));
     Snapshot out;
     QStringList tables = before.keys() + after.keys();
     tables.removeDuplicates();
@@ -290,7 +293,8 @@ QStringList tableRemadeWith(const QString& path, const QString& table, const QSt
   QString create = sqliteFileValues(path, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
                                                          "name = '%1'").arg(table))
                        .value(0);
-  create.replace(QRegularExpression(QStringLiteral("^CREATE TABLE \"?%1\"?").arg(table)), QStringLiteral("CREATE TABLE crafted"));
+  create.replace(QRegularExpression(QStringLiteral("^CREATE TABLE \"?%1\"?").arg(table)),
+                 QStringLiteral("CREATE TABLE crafted"));
   create.insert(create.lastIndexOf(QLatin1Char(')')), QStringLiteral(",\n  ") + clause);
   QStringList statements = {QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("PRAGMA legacy_alter_table=ON"),
                             QStringLiteral("BEGIN"), create,
@@ -300,7 +304,8 @@ QStringList tableRemadeWith(const QString& path, const QString& table, const QSt
   statements << sqliteFileValues(path, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
                                                       "tbl_name = '%1' AND sql IS NOT NULL").arg(table));
   // The last key the table gave stays the file's.
-  for (const QString& last : sqliteFileValues(path, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = '%1'").arg(table)))
+  for (const QString& last :
+       sqliteFileValues(path, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = '%1'").arg(table)))
     statements << QStringLiteral("UPDATE sqlite_sequence SET seq = %1 WHERE name = '%2'").arg(last, table);
   statements << QStringLiteral("COMMIT");
   return statements;
@@ -308,6 +313,13 @@ QStringList tableRemadeWith(const QString& path, const QString& table, const QSt
 
 TEST_P(DatabaseBackupTest, RestoreGivesBackEveryTableAsItWasBackedUp) {
   seed();
+  // A key given and let go before the backup is never given again.
+  CashRow passing;
+  passing.tarikh = QStringLiteral("1403/02/01-11:00:00");
+  passing.amal = QStringLiteral("اضافه");
+  passing.nov = QStringLiteral("صندوق");
+  const qint64 passingKey = insertCashRowGetId(db(), passing);
+  db().exec(QStringLiteral("DELETE FROM sandoogh WHERE keylid = ?"), {passingKey});
   const Snapshot before = snapshot();
   const QString path = file(QStringLiteral("14030201_1000"));
   {
@@ -327,6 +339,7 @@ TEST_P(DatabaseBackupTest, RestoreGivesBackEveryTableAsItWasBackedUp) {
   // The restored books go on: new keys follow the restored ones, and the
   // database is no longer held alone.
   addPerson(db(), QStringLiteral("رضا"));
+  EXPECT_GT(insertCashRowGetId(db(), passing), passingKey);
   auto other = openAnother();
   EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM mashkhas WHERE esm = ?"), {QStringLiteral("رضا")}).toInt(), 1);
 }
@@ -619,8 +632,10 @@ TEST_P(DatabaseBackupTest, ARestoredFileKeepsNoDefinitionOfItsOwn) {
       {"the same in an older layout",
        [&](const QString& path) {
          return tableRemadeWith(path, QStringLiteral("faktor01"), QStringLiteral("UNIQUE (kind) ON CONFLICT REPLACE")) +
-                QStringList{QStringLiteral("DROP INDEX ix_faktorl_kind_tarikh"), QStringLiteral("DROP TABLE livreCompte"),
-                            QStringLiteral("UPDATE Pref_Mng SET aValue = '%1' WHERE akey = 'SchemaVersion'").arg(olderLayout)};
+                QStringList{QStringLiteral("DROP INDEX ix_faktorl_kind_tarikh"),
+                            QStringLiteral("DROP TABLE livreCompte"),
+                            QStringLiteral("UPDATE Pref_Mng SET aValue = '%1' WHERE akey = 'SchemaVersion'")
+                                .arg(olderLayout)};
        },
        QString()},
       {"an invoice keeps its first line only",
@@ -641,8 +656,9 @@ TEST_P(DatabaseBackupTest, ARestoredFileKeepsNoDefinitionOfItsOwn) {
        QString()},
       {"a cascading key of the lines on their invoice",
        [](const QString& path) {
-         return tableRemadeWith(path, QStringLiteral("faktorl"),
-                                QStringLiteral("FOREIGN KEY (fakcode) REFERENCES faktor01 (fakcode) ON DELETE CASCADE"));
+         return tableRemadeWith(
+             path, QStringLiteral("faktorl"),
+             QStringLiteral("FOREIGN KEY (fakcode) REFERENCES faktor01 (fakcode) ON DELETE CASCADE"));
        },
        QString()},
       {"an index of the program's name made unique on other columns",
@@ -661,7 +677,8 @@ TEST_P(DatabaseBackupTest, ARestoredFileKeepsNoDefinitionOfItsOwn) {
       {"the planner's statistics a virtual table",
        [](const QString&) {
          return QStringList{QStringLiteral("PRAGMA writable_schema=ON"),
-                            QStringLiteral("INSERT INTO sqlite_master VALUES ('table', 'sqlite_stat1', 'sqlite_stat1', 0, "
+                            QStringLiteral("INSERT INTO sqlite_master VALUES ('table', 'sqlite_stat1', "
+                                           "'sqlite_stat1', 0, "
                                            "'CREATE VIRTUAL TABLE sqlite_stat1 USING fts4(tbl, idx, stat)')")};
        },
        QStringLiteral("sqlite_stat1")},
@@ -721,9 +738,10 @@ void craftServerBackup(const ConnectionInfo& info, const QString& path,
     EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput();
   };
-  run(QStringLiteral("pg_dump"), {QStringLiteral("--format=tar"), QStringLiteral("--file=") + archive,
-                                  QStringLiteral("--host=") + info.host, QStringLiteral("--port=%1").arg(info.port),
-                                  QStringLiteral("--username=") + info.user, QStringLiteral("--dbname=") + info.database});
+  run(QStringLiteral("pg_dump"),
+      {QStringLiteral("--format=tar"), QStringLiteral("--file=") + archive, QStringLiteral("--host=") + info.host,
+       QStringLiteral("--port=%1").arg(info.port), QStringLiteral("--username=") + info.user,
+       QStringLiteral("--dbname=") + info.database});
   const QStringList members = QString::fromUtf8(run(QStringLiteral("tar"), {QStringLiteral("-tf"), archive}))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   const QString folder = work.filePath(QStringLiteral("files"));
@@ -736,7 +754,8 @@ void craftServerBackup(const ConnectionInfo& info, const QString& path,
     files.insert(name, f.readAll());
   }
   edit(files);
-  for (auto it = files.begin(); it != files.end(); ++it) ASSERT_TRUE(writeTestFile(QDir(folder).filePath(it.key()), it.value()));
+  for (auto it = files.begin(); it != files.end(); ++it)
+    ASSERT_TRUE(writeTestFile(QDir(folder).filePath(it.key()), it.value()));
   // pg_restore reads a tar archive forwards only: the tables' data go in
   // the order the restore asks for them, the schema's.
   QHash<QString, int> order;
@@ -839,7 +858,8 @@ TEST_P(DatabaseBackupTest, AHalfStatementInAServerBackupIsRefusedByName) {
       {"an open literal", "SELECT pg_catalog.setval('public.faktorl_mrowid_seq'",
        "SET statement_timeout = ';\nSELECT pg_catalog.setval('public.faktorl_mrowid_seq', 1, false);\n",
        QStringLiteral("SET statement_timeout = ';")},
-      {"a column list that is no list of names", "COPY public.mes ", "COPY public.mes (key, \"tarikh\"\", message) FROM stdin;\n",
+      {"a column list that is no list of names", "COPY public.mes ",
+       "COPY public.mes (key, \"tarikh\"\", message) FROM stdin;\n",
        QStringLiteral("COPY public.mes (key, \"tarikh\"\", message) FROM stdin;")},
   };
   for (const Case& c : cases) {
@@ -919,7 +939,8 @@ TEST_P(DatabaseBackupTest, ADataLineLongerThanAnyRowIsRefused) {
   if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's restore script";
   seed();
   const qint64 megabytes = std::max(qEnvironmentVariableIntValue("DAFTAR_LONG_LINE_MB"), 16);
-  db().exec(QStringLiteral("INSERT INTO sandoogh (tarikh, amal, sharh, nov) VALUES (?, ?, repeat('x', CAST(? AS integer)), ?)"),
+  db().exec(QStringLiteral("INSERT INTO sandoogh (tarikh, amal, sharh, nov) "
+                           "VALUES (?, ?, repeat('x', CAST(? AS integer)), ?)"),
             {QStringLiteral("1403/02/01-10:00:00"), QStringLiteral("اضافه"), megabytes * 1024 * 1024,
              QStringLiteral("صندوق")});
   const QString path = file(QStringLiteral("long"));
@@ -936,8 +957,8 @@ TEST_P(DatabaseBackupTest, ADataLineLongerThanAnyRowIsRefused) {
   if (status.open(QIODevice::ReadOnly))
     for (const QByteArray& l : status.readAll().split('\n'))
       if (l.startsWith("VmHWM:")) peak = l.mid(6).trimmed();
-  std::cout << "a line of " << megabytes << " MB: restore ended in " << elapsed << " ms, peak memory " << peak.constData()
-            << "\n";
+  std::cout << "a line of " << megabytes << " MB: restore ended in " << elapsed << " ms, peak memory "
+            << peak.constData() << "\n";
   EXPECT_TRUE(refusal.contains(fiscaltext::wrongFileSelected())) << refusal.left(300).toStdString();
   expectSame(before);
 }
