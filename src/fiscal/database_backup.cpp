@@ -1,5 +1,6 @@
 #include "fiscal/database_backup.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QDebug>
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QSet>
 #include <fcntl.h>
@@ -82,6 +84,15 @@ QString createOwnFile(const QString& folder, const QString& prefix, const QStrin
     if (errno != EEXIST) throw AppError(fileErrorText(path, systemReason(errno)));
   }
   throw AppError(fileErrorText(stem, systemReason(EEXIST)));
+}
+
+// A new, empty file at `path`, readable by this user only; refused when
+// anything is there already (a link included).
+void createPrivateFile(const QString& path) {
+  const int fd =
+      ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) throw AppError(fileErrorText(path, systemReason(errno)));
+  ::close(fd);
 }
 
 // Removes from `folder` the work files createOwnFile made with `prefix` and
@@ -179,6 +190,15 @@ sqlite3* liveHandle(Database& db) {
   if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
     return *static_cast<sqlite3* const*>(handle.data());
   throw AppError(QStringLiteral("no SQLite connection"));
+}
+
+// A connection that reads a file from outside: the functions its own
+// definitions call (defaults, checks, index expressions, views) are limited
+// to those without side effects, its virtual tables are not run, and no
+// statement may write its structure by hand.
+void distrustSchema(sqlite3* handle) {
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
 
 // An SQLite file of our own, closed with the object.
@@ -297,6 +317,16 @@ const OwnNames& ownNames() {
   return names;
 }
 
+// The tables SQLite makes itself, as it writes them: the autonumbers' last
+// keys and the statistics of the query planner. A file may hold them only so
+// (a virtual table of such a name would run its module's code on the file's
+// data whenever the planner reads it).
+const QHash<QString, QString> kSqliteOwnTables = {
+    {QStringLiteral("sqlite_sequence"), QStringLiteral("CREATE TABLE sqlite_sequence(name,seq)")},
+    {QStringLiteral("sqlite_stat1"), QStringLiteral("CREATE TABLE sqlite_stat1(tbl,idx,stat)")},
+    {QStringLiteral("sqlite_stat4"), QStringLiteral("CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)")},
+};
+
 // The first item of an SQLite file the program's schema does not make, as
 // its kind and name; empty when there is none. A view of the program's name
 // is the program's text in a file of the current layout; an earlier layout's
@@ -316,8 +346,7 @@ QString foreignSqliteItem(SqliteFile& file, bool currentLayout) {
     bool ours = false;
     if (type == QLatin1String("table"))
       ours = (own.tables.contains(name) && sql.startsWith(QLatin1String("CREATE TABLE "), Qt::CaseInsensitive)) ||
-             name == QLatin1String("sqlite_sequence") || name == QLatin1String("sqlite_stat1") ||
-             name == QLatin1String("sqlite_stat4");
+             (kSqliteOwnTables.contains(items[1][i]) && kSqliteOwnTables.value(items[1][i]) == items[3][i]);
     else if (type == QLatin1String("index"))
       ours = own.tables.contains(table) &&
              (own.indexes.contains(name) || name.startsWith(QStringLiteral("sqlite_autoindex_") + table + QLatin1Char('_')));
@@ -358,35 +387,49 @@ class FileBackup : public DatabaseBackup {
   void loadFrom(const QString& path) override {
     refuseInsideTransaction(db_);
     const auto alone = holdAloneFor(db_);
-    // 1. The safety copy; nothing has changed when it fails.
+    // 1. The safety copy, readable by this user only; nothing has changed
+    // when it fails.
     const QString safety = dataPath(QStringLiteral("load_pre_bk.db"));
     try {
-      QFile::remove(safety);
+      removeWithCompanions(safety);
+      createPrivateFile(safety);
       writeCopy(safety);
     } catch (const AppError& e) {
       throw AppError(line(fiscaltext::safetyCopyFailed(), e.text()));
     }
     // 2. None of the connection's statements keeps the database in use.
     db_.clearStatementCache();
-    // 3. The backup put in place, checked before anything changes.
+    // 3. The books made anew of the backup's rows, beside the database; the
+    // database changes only when they are whole.
     bool touched = false;
+    bool putBackFailed = false;
     try {
       const WorkFile work(createOwnFile(dataFolder(), kRestorePrefix, kRestoreSuffix));
       copyFileInto(path, work.path);
-      SqliteFile backup(work.path);
-      checkBackup(backup);
+      int layout = 0;
+      {
+        SqliteFile backup(work.path);
+        distrustSchema(backup.handle());
+        layout = checkBackup(backup);
+      }
+      // A file of an earlier layout is brought to the current one first, on
+      // its own copy: its rows then are those of the current layout.
+      if (layout < kSchemaVersion) upgradeFile(work.path);
+      const WorkFile books(createOwnFile(dataFolder(), kRestorePrefix, kRestoreSuffix));
+      auto made = Database::open(ConnectionInfo::sqliteFile(books.path));
+      fillWithRowsOf(*made, work.path);
       touched = true;
-      const QString error = copyPages(backup.handle(), liveHandle(db_));
+      const QString error = copyPages(liveHandle(*made), liveHandle(db_));
+      made.reset();
       if (!error.isEmpty()) throw AppError(error);
-      backup.close();
       db_.clearStatementCache();
       bringToCurrentLayout(db_);
+    } catch (const DbError& e) {
+      if (touched) putBackFailed = !putBack(safety);
+      failed(ltrIsolate(e.text()), putBackFailed);
     } catch (const AppError& e) {
-      // 4. The safety copy goes back: the database is never left half copied.
-      if (touched) putBack(safety);
-      const QString message = line(fiscaltext::copyLoadFailed(), e.text());
-      inform(QString(), fiscaltext::previousRestored() + message);
-      throw AppError(message);
+      if (touched) putBackFailed = !putBack(safety);
+      failed(e.text(), putBackFailed);
     }
     announceEveryTable();
   }
@@ -444,25 +487,107 @@ class FileBackup : public DatabaseBackup {
   }
 
   // A backup to restore: whole, nothing in it the program's schema does not
-  // make, and a layout no newer than the program's.
-  static void checkBackup(SqliteFile& backup) {
+  // make, and a layout no newer than the program's. Gives the layout.
+  static int checkBackup(SqliteFile& backup) {
     checkWhole(backup, fiscaltext::wrongFileSelected(), false);
     const int layout = recordedLayoutOf(backup);
     const QString foreign = foreignSqliteItem(backup, layout == kSchemaVersion);
     if (!foreign.isEmpty())
       throw AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::foreignBackupItem(ltrIsolate(foreign))));
     refuseNewerLayout(layout);
+    return layout;
   }
 
-  void putBack(const QString& safety) {
+  // Brings the backup's work copy at `path` to the current layout.
+  static void upgradeFile(const QString& path) {
+    auto file = Database::open(ConnectionInfo::sqliteFile(path));
+    distrustSchema(liveHandle(*file));
+    const SchemaUpgradeResult upgrade = upgradeSchema(*file);
+    if (!upgrade.ok) throw AppError(line(upgrade.failedStep, ltrIsolate(upgrade.error)));
+  }
+
+  // The program's own tables, indexes and views made in `books` (a new,
+  // empty file), filled with the rows of the program's tables in the backup
+  // at `source`, column by column: of the backup only its rows are taken,
+  // never a definition (a conflict clause, a check, a key or an index of its
+  // own would go on acting on every later save). A row the program's
+  // definitions refuse refuses the file. The last keys of the autonumbers
+  // come along, so that no key is given twice.
+  static void fillWithRowsOf(Database& books, const QString& source) {
+    distrustSchema(liveHandle(books));
+    try {
+      createSchema(books);
+      // The rows as the file holds them, whatever the order of the tables.
+      books.execRaw(QStringLiteral("PRAGMA foreign_keys=OFF"));
+      books.exec(QStringLiteral("ATTACH DATABASE ? AS backup"), {source});
+      QHash<QString, QString> fileTables;  // lower-case name -> name
+      {
+        QSqlQuery q = books.query(QStringLiteral("SELECT name FROM backup.sqlite_master WHERE type = 'table'"));
+        while (q.next()) fileTables.insert(q.value(0).toString().toLower(), q.value(0).toString());
+      }
+      const auto quoted = [](const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); };
+      Transaction tx(books);
+      for (const TableDef& t : schemaTables()) {
+        const QString fileTable = fileTables.value(t.name.toLower());
+        if (fileTable.isEmpty()) continue;
+        QSet<QString> fileColumns;
+        {
+          QSqlQuery q =
+              books.query(QStringLiteral("SELECT lower(name) FROM pragma_table_info(?, 'backup')"), {fileTable});
+          while (q.next()) fileColumns << q.value(0).toString();
+        }
+        QStringList columns;
+        bool autoNumber = false;
+        for (const ColumnDef& c : t.columns) {
+          if (fileColumns.contains(c.name.toLower())) columns << quoted(c.name);
+          autoNumber = autoNumber || c.type == ColType::AutoNumber;
+        }
+        if (columns.isEmpty()) continue;
+        books.execRaw(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM backup.%3")
+                          .arg(quoted(t.name), columns.join(QStringLiteral(", ")), quoted(fileTable)));
+        if (!autoNumber || !fileTables.contains(QStringLiteral("sqlite_sequence"))) continue;
+        const QVariant last = books.scalar(QStringLiteral("SELECT max(seq) FROM backup.sqlite_sequence WHERE "
+                                                          "lower(name) = lower(?) AND typeof(seq) = 'integer'"),
+                                           {t.name});
+        if (last.isNull()) continue;
+        books.exec(QStringLiteral("UPDATE main.sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
+                   {last, t.name, last});
+        books.exec(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) SELECT ?, ? WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM main.sqlite_sequence WHERE name = ?)"),
+                   {t.name, last, t.name});
+      }
+      tx.commit();
+      books.clearStatementCache();
+      books.execRaw(QStringLiteral("DETACH DATABASE backup"));
+    } catch (const DbError& e) {
+      throw AppError(line(fiscaltext::wrongFileSelected(), ltrIsolate(e.text())));
+    }
+  }
+
+  // Puts the safety copy back; false when it could not.
+  bool putBack(const QString& safety) {
+    bool done = false;
     try {
       SqliteFile copy(safety);
       const QString error = copyPages(copy.handle(), liveHandle(db_));
-      if (!error.isEmpty()) qWarning() << "the safety copy could not be put back:" << error;
+      done = error.isEmpty();
+      if (!done) qWarning() << "the safety copy could not be put back:" << error;
     } catch (const AppError& e) {
       qWarning() << "the safety copy could not be put back:" << e.text();
     }
     db_.clearStatementCache();
+    return done;
+  }
+
+  // Tells the user of a failed restore, and whether the earlier books are
+  // back, then raises the error for the caller.
+  [[noreturn]] static void failed(const QString& error, bool putBackFailed) {
+    const QString message = line(fiscaltext::copyLoadFailed(), error);
+    inform(QString(),
+           (putBackFailed ? fiscaltext::previousNotRestored(ltrIsolate(QStringLiteral("load_pre_bk.db")))
+                          : fiscaltext::previousRestored()) +
+               message);
+    throw AppError(message);
   }
 
   Database& db_;
@@ -652,79 +777,226 @@ DumpPlan planRestore(const QList<TocEntry>& entries, const QString& schema) {
   return plan;
 }
 
-// The line of pg_restore's script that empties the search path.
-constexpr char kEmptySearchPath[] = "SELECT pg_catalog.set_config('search_path', '', false);";
+// The longest line of a dump's data that a row of the program's can make:
+// every column at its widest (a text column's characters at four bytes each,
+// the most the dump writes for one; a text of no fixed size, the day book's
+// descriptions, counted as a million characters, far past anything the
+// program writes there; a number, a date or a key at 64 bytes) and the tabs
+// between them. A longer line is no row of the program's.
+qsizetype longestDataLine() {
+  static const qsizetype longest = [] {
+    constexpr qsizetype kBytesPerCharacter = 4;
+    constexpr qsizetype kMemoCharacters = 1000000;
+    constexpr qsizetype kOtherValue = 64;
+    qsizetype widest = 0;
+    for (const TableDef& t : schemaTables()) {
+      qsizetype row = 0;
+      for (const ColumnDef& c : t.columns) {
+        if (c.type == ColType::Text || c.type == ColType::FixedText)
+          row += kBytesPerCharacter * (c.size > 0 ? c.size : 255);
+        else if (c.type == ColType::Memo)
+          row += kBytesPerCharacter * kMemoCharacters;
+        else
+          row += kOtherValue;
+        row += 1;  // the tab after it
+      }
+      widest = std::max(widest, row);
+    }
+    return widest;
+  }();
+  return longest;
+}
 
-// Checks the SQL script pg_restore writes of the planned entries, line by
-// line, before any line reaches the server: only settings of the script's
-// own, COPY blocks into the program's tables and the positions of its
-// sequences pass. Whatever the file may carry, nothing else is run. Reads the
-// layout version recorded in the copied `Pref_Mng` on the way.
+// What one line of pg_restore's script asks for.
+struct ScriptStep {
+  enum Kind {
+    Nothing,  // a setting of the script's own, a comment, an empty line
+    Refused,  // anything else; `text` is the line
+    CopyStarts,  // the data of `table` follow, of `columns` in that order
+    Data,  // a line of the data
+    CopyEnds,
+    Position,  // a sequence's position
+  };
+  Kind kind = Nothing;
+  QString text;
+  QString table;  // lower-case
+  QStringList columns;  // lower-case
+  QString sequence;  // lower-case
+  qint64 value = 0;
+  bool called = false;
+};
+
+// Reads the SQL script pg_restore writes of the planned entries, line by
+// line. Nothing of it is run: its settings are those pg_restore writes, word
+// for word; a COPY names a table of the program's in the schema and its
+// columns by their whole names (plain, or wholly within double quotes), each
+// a column the table has; a position is that of one of the program's
+// sequences. The program builds the statements of these itself. Any other
+// line, or a half of one, refuses the file.
 class ScriptCheck {
  public:
-  explicit ScriptCheck(const QString& schema) : schema_(schema) {}
-  // Empty when the line may be run, else the line.
-  QString take(const QByteArray& line) {
+  ScriptCheck(const QString& schema, const QMap<QString, QStringList>& columns) : schema_(schema), columns_(columns) {}
+
+  ScriptStep take(const QByteArray& line) {
+    ScriptStep step;
     if (copying_) {
       if (line == "\\.") {
         copying_ = false;
-        return QString();
+        step.kind = ScriptStep::CopyEnds;
+        return step;
       }
-      // The client ends the data at "\." followed by a carriage return too;
-      // a data line of the dump never starts so (its backslashes are doubled).
-      if (line.startsWith("\\.")) return QString::fromUtf8(line.left(120));
-      if (keyColumn_ >= 0) {
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.value(keyColumn_) == "SchemaVersion") layout_ = fields.value(valueColumn_).trimmed().toInt();
-      }
-      return QString();
+      // A data line of the dump never starts so (its backslashes are doubled).
+      if (line.startsWith("\\.")) return refused(QString::fromUtf8(line.left(120)));
+      step.kind = ScriptStep::Data;
+      return step;
     }
     const QString text = QString::fromUtf8(line);
-    if (text.isEmpty()) return QString();
-    // The client ends a line at a carriage return as well: no control
-    // character passes outside the data, not even in a comment.
+    if (text.isEmpty()) return step;
+    // No control character passes outside the data, not even in a comment.
     for (const QChar c : text)
-      if (c.unicode() < 0x20 || c.unicode() == 0x7f) return text.left(120);
-    if (text.startsWith(QLatin1String("--")) && !text.contains(QLatin1Char('\\'))) return QString();
-    static const QRegularExpression setting(
-        QStringLiteral("^SET (statement_timeout|lock_timeout|idle_in_transaction_session_timeout|"
-                       "standard_conforming_strings|check_function_bodies|xmloption|client_min_messages|"
-                       "row_security|default_tablespace|default_table_access_method|transaction_timeout) = "
-                       "[A-Za-z0-9_']+;$"));
+      if (c.unicode() < 0x20 || c.unicode() == 0x7f) return refused(text);
+    if (text.startsWith(QLatin1String("--")) && !text.contains(QLatin1Char('\\'))) return step;
+    static const QSet<QString> settings = {
+        QStringLiteral("SET statement_timeout = 0;"),
+        QStringLiteral("SET lock_timeout = 0;"),
+        QStringLiteral("SET idle_in_transaction_session_timeout = 0;"),
+        QStringLiteral("SET transaction_timeout = 0;"),
+        QStringLiteral("SET client_encoding = 'UTF8';"),
+        QStringLiteral("SET standard_conforming_strings = on;"),
+        QStringLiteral("SET standard_conforming_strings = off;"),
+        QStringLiteral("SELECT pg_catalog.set_config('search_path', '', false);"),
+        QStringLiteral("SET check_function_bodies = false;"),
+        QStringLiteral("SET xmloption = content;"),
+        QStringLiteral("SET client_min_messages = warning;"),
+        QStringLiteral("SET row_security = off;"),
+        QStringLiteral("SET default_tablespace = '';"),
+        QStringLiteral("SET default_table_access_method = heap;"),
+    };
     static const QRegularExpression guard(QStringLiteral("^\\\\(un)?restrict [A-Za-z0-9]+$"));
-    static const QRegularExpression copy(QStringLiteral(
-        "^COPY \"?([a-z_][a-z0-9_]*)\"?\\.\"?([a-z_][a-z0-9_]*)\"? \\(([a-z0-9_\", ]*)\\) FROM stdin;$"));
-    static const QRegularExpression position(QStringLiteral(
-        "^SELECT pg_catalog\\.setval\\('\"?([a-z_][a-z0-9_]*)\"?\\.\"?([a-z_][a-z0-9_]*)\"?', \\d+, (true|false)\\);$"));
-    if (setting.match(text).hasMatch() || guard.match(text).hasMatch() ||
-        text == QLatin1String("SET client_encoding = 'UTF8';") || line == kEmptySearchPath)
-      return QString();
-    if (const QRegularExpressionMatch m = copy.match(text);
-        m.hasMatch() && m.captured(1) == schema_ && ownNames().tables.contains(m.captured(2))) {
-      copying_ = true;
-      keyColumn_ = valueColumn_ = -1;
-      if (m.captured(2) == QLatin1String("pref_mng")) {
-        QStringList columns = m.captured(3).remove(QLatin1Char('"')).split(QStringLiteral(", "));
-        keyColumn_ = static_cast<int>(columns.indexOf(QStringLiteral("akey")));
-        valueColumn_ = static_cast<int>(columns.indexOf(QStringLiteral("avalue")));
-        if (valueColumn_ < 0) keyColumn_ = -1;
+    if (settings.contains(text) || guard.match(text).hasMatch()) return step;
+    // A name as pg_dump writes it: plain, or wholly within double quotes.
+    const QString name = QStringLiteral("([a-z_][a-z0-9_]*|\"[^\"]+\")");
+    static const QRegularExpression copy(QStringLiteral("^COPY %1\\.%1 \\((%1(?:, %1)*)\\) FROM stdin;$").arg(name));
+    static const QRegularExpression columnName(QStringLiteral("^%1$").arg(name));
+    static const QRegularExpression position(
+        QStringLiteral("^SELECT pg_catalog\\.setval\\('%1\\.%1', (\\d{1,18}), (true|false)\\);$")
+            .arg(QStringLiteral("([a-z_][a-z0-9_]*|\"[^\"']+\")")));
+    if (const QRegularExpressionMatch m = copy.match(text); m.hasMatch()) {
+      const QString table = unquoted(m.captured(2));
+      const QStringList have = columns_.value(table);
+      if (unquoted(m.captured(1)) != schema_ || !ownNames().tables.contains(table) || have.isEmpty())
+        return refused(text);
+      QStringList names;
+      for (const QString& column : m.captured(3).split(QStringLiteral(", "))) {
+        const QString n = unquoted(column);
+        if (!columnName.match(column).hasMatch() || !have.contains(n) || names.contains(n)) return refused(text);
+        names << n;
       }
-      return QString();
+      copying_ = true;
+      step.kind = ScriptStep::CopyStarts;
+      step.table = table;
+      step.columns = names;
+      return step;
     }
-    if (const QRegularExpressionMatch m = position.match(text);
-        m.hasMatch() && m.captured(1) == schema_ && ownNames().sequences.contains(m.captured(2)))
-      return QString();
-    return text.left(120);
+    if (const QRegularExpressionMatch m = position.match(text); m.hasMatch()) {
+      const QString sequence = unquoted(m.captured(2));
+      if (unquoted(m.captured(1)) != schema_ || !ownNames().sequences.contains(sequence)) return refused(text);
+      step.kind = ScriptStep::Position;
+      step.sequence = sequence;
+      step.value = m.captured(3).toLongLong();
+      step.called = m.captured(4) == QLatin1String("true");
+      return step;
+    }
+    return refused(text);
   }
   bool finished() const { return !copying_; }
-  int layout() const { return layout_; }
 
  private:
+  static QString unquoted(const QString& name) {
+    return name.startsWith(QLatin1Char('"')) ? name.mid(1, name.size() - 2) : name;
+  }
+  static ScriptStep refused(const QString& text) {
+    ScriptStep step;
+    step.kind = ScriptStep::Refused;
+    step.text = text.left(120);
+    return step;
+  }
+
   QString schema_;
+  QMap<QString, QStringList> columns_;  // the live tables' columns, lower-case
   bool copying_ = false;
-  int keyColumn_ = -1;
-  int valueColumn_ = -1;
-  int layout_ = 0;
+};
+
+// The data of one table copied into the server on the program's own
+// connection, inside its transaction (COPY … FROM STDIN through the client
+// library). The statement is the program's; the lines are the dump's, which
+// the server reads as data only. A copy left open when the work stops early
+// is ended as failed, so that the transaction rolls back.
+class ServerCopy {
+ public:
+  explicit ServerCopy(Database& db) : conn_(pgConnection(db)) {}
+  ~ServerCopy() {
+    if (open_) end(QByteArrayLiteral("the restore stopped"));
+  }
+  ServerCopy(const ServerCopy&) = delete;
+  ServerCopy& operator=(const ServerCopy&) = delete;
+
+  void start(const QString& statement) {
+    PGresult* result = PQexec(conn_, statement.toUtf8().constData());
+    const bool copying = PQresultStatus(result) == PGRES_COPY_IN;
+    const QString error = copying ? QString() : errorOf(result);
+    PQclear(result);
+    if (!copying) {
+      drain();
+      throw AppError(ltrIsolate(error));
+    }
+    open_ = true;
+  }
+  void put(const char* data, qsizetype size) {
+    if (PQputCopyData(conn_, data, static_cast<int>(size)) != 1) throw AppError(ltrIsolate(connectionError()));
+  }
+  // Ends the data; raises the server's error when it refused them.
+  void finish() {
+    const QString error = end(QByteArray());
+    if (!error.isEmpty()) throw AppError(ltrIsolate(error));
+  }
+
+ private:
+  static PGconn* pgConnection(Database& db) {
+    const QVariant handle = db.sql().driver() ? db.sql().driver()->handle() : QVariant();
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
+      return *static_cast<PGconn* const*>(handle.data());
+    throw AppError(QStringLiteral("no PostgreSQL connection"));
+  }
+  QString connectionError() const { return QString::fromUtf8(PQerrorMessage(conn_)).trimmed(); }
+  static QString errorOf(const PGresult* result) {
+    const QString text = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+    return text.isEmpty() ? QString::fromUtf8(PQresStatus(PQresultStatus(result))) : text;
+  }
+  // Ends the copy, as failed when `failure` is given; gives the error, empty
+  // when the server took the data.
+  QString end(const QByteArray& failure) {
+    open_ = false;
+    QString error;
+    if (PQputCopyEnd(conn_, failure.isEmpty() ? nullptr : failure.constData()) != 1) error = connectionError();
+    for (PGresult* result; (result = PQgetResult(conn_)) != nullptr; PQclear(result))
+      if (error.isEmpty() && PQresultStatus(result) != PGRES_COMMAND_OK) error = errorOf(result);
+    return error;
+  }
+  void drain() {
+    for (PGresult* result; (result = PQgetResult(conn_)) != nullptr;) PQclear(result);
+  }
+
+  PGconn* conn_;
+  bool open_ = false;
+};
+
+// A sequence's position: the value it gave last, or the next one when it was
+// not yet called.
+struct Position {
+  QString sequence;  // lower-case
+  qint64 value = 0;
+  bool called = false;
 };
 
 class ServerBackup : public DatabaseBackup {
@@ -771,18 +1043,26 @@ class ServerBackup : public DatabaseBackup {
         if (!plan.dataTables.contains(QString::fromLatin1(table).toLower()))
           throw AppError(fiscaltext::wrongFileSelected());
       restoreData(QFileInfo(path).absoluteFilePath(), plan, schema);
-      db_.clearStatementCache();
-      bringToCurrentLayout(db_);
+    } catch (const DbError& e) {
+      failed(ltrIsolate(e.text()));
     } catch (const AppError& e) {
-      const QString message = line(fiscaltext::copyLoadFailed(), e.text());
-      inform(QString(), fiscaltext::previousRestored() + message);
-      throw AppError(message);
+      failed(e.text());
     }
+    db_.clearStatementCache();
     announceEveryTable();
   }
 
  private:
   QString liveSchema() { return db_.scalar(QStringLiteral("SELECT current_schema()")).toString(); }
+
+  // Tells the user of a failed restore, which changed nothing, and raises
+  // the error for the caller.
+  [[noreturn]] void failed(const QString& error) {
+    db_.clearStatementCache();
+    const QString message = line(fiscaltext::copyLoadFailed(), error);
+    inform(QString(), fiscaltext::previousRestored() + message);
+    throw AppError(message);
+  }
 
   // The server programs' environment: the password reaches them in it and
   // nowhere else.
@@ -818,32 +1098,27 @@ class ServerBackup : public DatabaseBackup {
   }
 
   // Empties the program's tables and copies the dump's data into them, in one
-  // transaction of the server's own client: pg_restore writes the planned
-  // entries as a script (it never connects), every line is checked before it
-  // is passed on, and a line that is refused, a layout newer than the
-  // program's or any error ends the client before it commits.
+  // transaction of the program's own connection: pg_restore writes the
+  // planned entries as a script (it never connects), which is read line by
+  // line and never run; the program copies each table's data itself. Only
+  // when the data are in, as the server stored them, is their layout read:
+  // a newer one than the program's refuses the file. The sequences then take
+  // the dump's positions, the layout is brought to the current one, and only
+  // then does the transaction commit. A refusal or any failure rolls it back
+  // and puts the sequences' positions back (a position is no part of a
+  // transaction), so the books are as they were.
   void restoreData(const QString& archive, const DumpPlan& plan, const QString& schema) {
     static const QRegularExpression plainName(QStringLiteral("^[a-z_][a-z0-9_]*$"));
-    const QString quotedSchema = db_.scalar(QStringLiteral("SELECT quote_ident(current_schema())")).toString();
+    const QString quotedSchema = quoteName(schema);
     QStringList tables;
     const Catalogue live = readCatalogue(db_);
     for (const TableDef& t : schemaTables()) {
       const QString name = t.name.toLower();
       if (live.columns.contains(name) && plainName.match(name).hasMatch()) tables << quotedSchema + QLatin1Char('.') + name;
     }
-    QByteArray prologue;
     const QString role = writerRole();
-    if (!role.isEmpty()) prologue += "SET ROLE " + role.toUtf8() + ";\n";
-    prologue += "TRUNCATE TABLE " + tables.join(QStringLiteral(", ")).toUtf8() + ";\n";
+    const QList<Position> earlier = positions(schema);
 
-    QProcess client;
-    client.setStandardOutputFile(QProcess::nullDevice());
-    startProgram(client, checkedProgram(QStringLiteral("psql")),
-                 {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--set=ON_ERROR_STOP=1"),
-                  QStringLiteral("--single-transaction"), QStringLiteral("--dbname=") + connectionString(),
-                  QStringLiteral("--file=-")},
-                 environment());
-    const EndsRunning endsClient{client};
     QProcess script;
     startProgram(script, checkedProgram(QStringLiteral("pg_restore")),
                  {QStringLiteral("--data-only"), QStringLiteral("--use-list=/dev/stdin"), QStringLiteral("--file=-"),
@@ -853,35 +1128,71 @@ class ServerBackup : public DatabaseBackup {
     script.write((plan.restoreList.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     script.closeWriteChannel();
 
-    const auto clientGone = [&client] {
-      return AppError(failureText(QString::fromLocal8Bit(client.readAllStandardError()).trimmed(),
-                                  client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1));
+    bool moved = false;
+    try {
+      Transaction tx(db_);
+      if (!role.isEmpty()) db_.execRaw(QStringLiteral("SET LOCAL ROLE ") + role);
+      db_.execRaw(QStringLiteral("TRUNCATE TABLE ") + tables.join(QStringLiteral(", ")));
+      const QList<Position> dumped = copyScript(script, schema, live.columns);
+      if (!role.isEmpty()) db_.execRaw(QStringLiteral("RESET ROLE"));
+      db_.clearStatementCache();
+      refuseNewerLayout(recordedSchemaVersion(db_));
+      moved = true;
+      for (const Position& p : dumped) setPosition(schema, p);
+      bringToCurrentLayout(db_);
+      tx.commit();
+    } catch (...) {
+      if (moved) putPositionsBack(schema, earlier);
+      throw;
+    }
+  }
+
+  // Reads the script to its end, copying each table's data into the server;
+  // gives the sequences' positions it names. A refused line ends the work.
+  QList<Position> copyScript(QProcess& script, const QString& schema, const QMap<QString, QStringList>& columns) {
+    const auto refusedLine = [](const QString& text) {
+      return AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::foreignBackupItem(ltrIsolate(text))));
     };
-    const auto pass = [&](const QByteArray& bytes) {
-      client.write(bytes);
-      while (client.bytesToWrite() > (1 << 22))
-        if (!client.waitForBytesWritten(-1) && client.state() != QProcess::Running) throw clientGone();
-    };
-    pass(prologue);
-    ScriptCheck check(schema);
+    const qsizetype longest = longestDataLine();
+    QList<Position> dumped;
+    ScriptCheck check(schema, columns);
+    db_.clearStatementCache();
+    ServerCopy copy(db_);
     QByteArray pending;
+    qsizetype searched = 0;  // the bytes of `pending` known to hold no line's end
     for (;;) {
       const bool more = script.waitForReadyRead(-1);
       pending += script.readAllStandardOutput();
       qsizetype start = 0;
-      for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1) {
-        const QByteArray lineBytes = pending.mid(start, end - start);
-        const QString refused = check.take(lineBytes);
-        if (!refused.isEmpty())
-          throw AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::foreignBackupItem(ltrIsolate(refused))));
-        // The same search path without the function the program may have
-        // taken from everyone.
-        if (lineBytes == kEmptySearchPath)
-          pass("SET search_path = pg_catalog;\n");
-        else
-          pass(pending.mid(start, end - start + 1));
+      for (qsizetype end; (end = pending.indexOf('\n', std::max(start, searched))) >= 0; start = end + 1) {
+        if (end - start > longest) throw refusedLine(QString::fromUtf8(pending.mid(start, 120)));
+        const ScriptStep step = check.take(pending.mid(start, end - start));
+        switch (step.kind) {
+          case ScriptStep::Nothing:
+            break;
+          case ScriptStep::Refused:
+            throw refusedLine(step.text);
+          case ScriptStep::CopyStarts: {
+            QStringList names;
+            for (const QString& c : step.columns) names << quoteName(c);
+            copy.start(QStringLiteral("COPY %1.%2 (%3) FROM STDIN")
+                           .arg(quoteName(schema), quoteName(step.table), names.join(QStringLiteral(", "))));
+            break;
+          }
+          case ScriptStep::Data:
+            copy.put(pending.constData() + start, end - start + 1);
+            break;
+          case ScriptStep::CopyEnds:
+            copy.finish();
+            break;
+          case ScriptStep::Position:
+            dumped.append({step.sequence, step.value, step.called});
+            break;
+        }
       }
       pending.remove(0, start);
+      searched = pending.size();
+      if (pending.size() > longest) throw refusedLine(QString::fromUtf8(pending.left(120)));
       if (!more && script.state() != QProcess::Running) break;
     }
     script.waitForFinished(-1);
@@ -891,10 +1202,42 @@ class ServerBackup : public DatabaseBackup {
       throw AppError(line(fiscaltext::wrongFileSelected(),
                           failureText(QString::fromLocal8Bit(script.readAllStandardError()).trimmed(),
                                       script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1)));
-    refuseNewerLayout(check.layout());
-    client.closeWriteChannel();
-    client.waitForFinished(-1);
-    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) throw clientGone();
+    return dumped;
+  }
+
+  // A name within double quotes: the server reads it as it stands.
+  static QString quoteName(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+  }
+
+  // The positions of the program's sequences.
+  QList<Position> positions(const QString& schema) {
+    QList<Position> out;
+    for (const QString& sequence : ownNames().sequences) {
+      if (db_.scalar(QStringLiteral("SELECT to_regclass(format('%I.%I', CAST(? AS text), CAST(? AS text))) "
+                                    "IS NOT NULL"),
+                     {schema, sequence})
+              .toBool()) {
+        QSqlQuery q = db_.query(QStringLiteral("SELECT last_value, is_called FROM %1.%2")
+                                    .arg(quoteName(schema), quoteName(sequence)));
+        if (q.next()) out.append({sequence, q.value(0).toLongLong(), q.value(1).toBool()});
+      }
+    }
+    return out;
+  }
+
+  void setPosition(const QString& schema, const Position& p) {
+    db_.scalar(QStringLiteral("SELECT pg_catalog.setval(format('%I.%I', CAST(? AS text), CAST(? AS text))::regclass, "
+                              "?, ? <> 0)"),
+               {schema, p.sequence, p.value, p.called ? 1 : 0});
+  }
+
+  void putPositionsBack(const QString& schema, const QList<Position>& earlier) {
+    try {
+      for (const Position& p : earlier) setPosition(schema, p);
+    } catch (const DbError& e) {
+      qWarning() << "the sequences' positions could not be put back:" << e.text();
+    }
   }
 
   QString connectionString() const {

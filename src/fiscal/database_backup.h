@@ -5,17 +5,23 @@
 //
 // - the file engine (SQLite): SQLite's online backup of the live connection,
 //   a consistent copy of the database while other computers write to it
-//   (".acd" files). A restore first checks a copy of the file in the data
-//   folder: it must open, pass the integrity check, hold the program's tables
-//   and nothing the program's schema does not make (no trigger, no view or
-//   table of another), and record a layout no newer than the program's. It
-//   then takes a safety copy of
-//   the database (`load_pre_bk.db` in the data folder, left there), then
-//   copies the file's pages into the live connection in one write
+//   (".acd" files). A restore first takes a safety copy of the database
+//   (`load_pre_bk.db` in the data folder, readable by its owner only, left
+//   there). It then checks a copy of the file in the data folder: it must
+//   open, pass the integrity check, hold the program's tables and nothing the
+//   program's schema does not make (no trigger, no view or table of another,
+//   SQLite's own tables only as SQLite writes them), and record a layout no
+//   newer than the program's; a copy of an earlier layout is brought to the
+//   current one. Of the file only the rows are taken: the books are made anew
+//   beside the database with the program's own tables, indexes and views and
+//   filled with the rows of the program's tables, so that no definition of
+//   the file's (a conflict clause, a check, a key or an index) comes along.
+//   Their pages are copied into the live connection in one write
 //   transaction; on any failure after that the safety copy goes back and the
-//   user is told "…اطلاعات قبلی ، برگردانده شدند…" before the error reaches
-//   the caller. The connection stays open all along, so the database stays
-//   held alone for the whole restore.
+//   user is told "…اطلاعات قبلی ، برگردانده شدند…" (or, when it could not go
+//   back, that it stays in the data folder) before the error reaches the
+//   caller. The connection stays open all along, so the database stays held
+//   alone for the whole restore.
 // - the server (PostgreSQL): the server's own dump and restore programs
 //   (".dvb" files, the dump's custom format), started with an argument list,
 //   never through a shell, ended with the program (they never outlive it);
@@ -24,18 +30,23 @@
 //   table of contents holds nothing but what the program's schema makes
 //   (tables, sequences, indexes, keys, the program's views, the rights it
 //   gives its reader); the first item of any other kind or name is named in
-//   the refusal. Only the data is restored: the program's tables are emptied
-//   and filled from the dump's data by the server's client in one
-//   transaction, every line of the script checked before it is run (under
-//   the database owner's role when the connection is a superuser's). A
-//   failure or a layout newer than the program's leaves the database as it
-//   was, and the user is told so.
+//   the refusal. Only the data is restored, in one transaction of the
+//   program's own connection: the program's tables are emptied (under the
+//   database owner's role when the connection is a superuser's), pg_restore
+//   writes the data as a script that is read line by line and never run, and
+//   the program copies each table's data lines into the server with its own
+//   statement. A line that is not what pg_restore writes, or longer than any
+//   row of the program's can be, refuses the file. The layout is read from
+//   the data as the server stored them; a newer one than the program's is
+//   refused. The sequences then take the dump's positions and the layout is
+//   brought to the current one, all before the commit: a refusal or any
+//   failure leaves the database as it was (the positions put back too), and
+//   the user is told so.
 //
 // A restore holds the database alone (fiscal/exclusive_access.h) for its
 // whole work and is refused while another session uses the database. After
-// it the database is brought to the current layout and every table is
-// announced as changed. Every failure reaches the caller as AppError whose
-// text the caller shows after its own first line.
+// it every table is announced as changed. Every failure reaches the caller as
+// AppError whose text the caller shows after its own first line.
 
 #include <QString>
 #include <memory>

@@ -17,6 +17,13 @@ inline QString copyLoadFailed() { return QStringLiteral("خطا در کپی اط
 inline QString safetyCopyFailed() { return QStringLiteral("خطایی در روند برنامه پیش آمد ، مجددا سعی كنید"); }
 // A failed restore: the database is as it was before; the error follows.
 inline QString previousRestored() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\nاطلاعات قبلی ، برگردانده شدند\r\n"); }
+// A failed restore whose safety copy could not be put back: the copy stays
+// in the data folder under its name.
+inline QString previousNotRestored(const QString& safetyCopy) {
+  return QStringLiteral("خطایی در روند برنامه پیش آمد\r\nاطلاعات قبلی برگردانده نشدند؛ نسخه آنها در پوشه اطلاعات "
+                        "برنامه با نام %1 مانده است\r\n")
+      .arg(safetyCopy);
+}
 // The name of backup files in a file dialog's filter.
 inline QString databaseFilterWord() { return QStringLiteral("بانک اطلاعاتی"); }
 // The backup window.

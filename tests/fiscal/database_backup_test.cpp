@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -19,7 +20,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 #include <atomic>
@@ -27,13 +30,22 @@
 #include <thread>
 
 #include "banking/cheque_writers.h"
+#include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
 #include "fiscal/database_backup.h"
 #include "fiscal/fiscal_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/text/bidi_text.h"
+#include "invoicing/invoice_save.h"
+#include "invoicing/settlement.h"
+#include "invoicing/settlement_request.h"
+#include "reports/report_books.h"
 #include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
@@ -94,10 +106,12 @@ class DatabaseBackupTest : public EngineTest {
     tx.commit();
   }
   // Every table's rows, sorted.
-  Snapshot snapshot() {
+  Snapshot snapshot() { return snapshotOf(db()); }
+  static Snapshot snapshotOf(Database& on) {
     Snapshot s;
     for (const TableDef& t : schemaTables()) {
-      QSqlQuery q = db().query(QStringLiteral("SELECT * FROM ") + t.name);
+      if (!on.tableExists(t.name)) continue;
+      QSqlQuery q = on.query(QStringLiteral("SELECT * FROM ") + t.name);
       QStringList rows;
       while (q.next()) {
         QStringList values;
@@ -111,8 +125,8 @@ class DatabaseBackupTest : public EngineTest {
     return s;
   }
   // The same rows in every table as `before`; the tables that differ are named.
-  void expectSame(const Snapshot& before) {
-    const Snapshot now = snapshot();
+  void expectSame(const Snapshot& before) { expectSameRows(snapshot(), before); }
+  static void expectSameRows(const Snapshot& now, const Snapshot& before) {
     for (auto it = before.begin(); it != before.end(); ++it)
       EXPECT_EQ(now.value(it.key()).join(QLatin1Char('\n')).toStdString(), it.value().join(QLatin1Char('\n')).toStdString())
           << it.key().toStdString();
@@ -140,10 +154,172 @@ class DatabaseBackupTest : public EngineTest {
     addPerson(db(), QStringLiteral("رضا"));
     tx.commit();
   }
+
+  void TearDown() override {
+    FiscalYearGuard::resetClock();
+    EngineTest::TearDown();
+  }
+  // Books that sell: the layout recorded, a fiscal year, two articles and
+  // one sale of one line, on a clock fixed in the year.
+  void prepareSales() {
+    ASSERT_TRUE(upgradeSchema(db()).ok);
+    setToday(QStringLiteral("1403/02/10"));
+    Session::instance().logIn(sessiontext::administrator(), Rights{});
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"),
+                                QStringLiteral("1"));
+    articles_ = {reportbooks::addGood(db(), QStringLiteral("چای"), QStringLiteral("خوراکی"), 100, 900),
+                 reportbooks::addGood(db(), QStringLiteral("قند"), QStringLiteral("خوراکی"), 100, 400)};
+    ScriptedMessages m;
+    ASSERT_TRUE(sell(QStringLiteral("1403/02/10"), 1)) << m.shown().join(QLatin1Char('\n')).toStdString();
+    setToday(QStringLiteral("1403/05/10"));
+  }
+  static void setToday(const QString& date) {
+    FiscalYearGuard::setClock([date] { return date; }, [] { return QStringLiteral("09:00:00"); });
+  }
+  // A cash sale of the first `lines` articles, one of each, dated `date`,
+  // through the settlement's whole save; whether it said saved.
+  bool sell(const QString& date, int lines) {
+    InvoiceToSave invoice;
+    SettlementRequest& r = invoice.request;
+    r.kind = InvoiceKind::Sale;
+    r.number = QStringLiteral("1");
+    r.date = date;
+    r.person = words::personDefault();
+    r.personCode = QStringLiteral("0");
+    r.choices.stockPriceRule = StockPriceRule::NoChange;
+    for (int i = 0; i < lines; ++i) {
+      QSqlQuery q =
+          db().query(QStringLiteral("SELECT kala, anbarnum, gooroh FROM anbar WHERE cod = ?"), {articles_.at(i)});
+      InvoiceLine line;
+      if (q.next()) {
+        line.name = q.value(0).toString();
+        line.warehouse = q.value(1).toString();
+        line.group = q.value(2).toString();
+      }
+      line.code = articles_.at(i);
+      line.number = i + 1;
+      line.quantity = 2;
+      line.price = 1500 + 100 * i;
+      line.ratio = 1;
+      line.unit = QStringLiteral("u");
+      line.amount = line.quantity * line.price;
+      r.rows.push_back(line);
+      r.total += line.amount;
+    }
+    Settlement settlement(SettlementDirection::Received);
+    settlement.setAmountLine(QLatin1Char('n'), QString::number(r.total));
+    PostingContext ctx{db(), QStringLiteral("tester"), QString()};
+    return saveInvoice(ctx, invoice, settlement, QStringLiteral("sale")).has_value();
+  }
+  // What changed from `before` to `after`, table by table: the rows that
+  // came ("table +") and those that went ("table -"), a changed row both; a
+  // new row's random identity (a GUID) reads as "<guid>".
+  static Snapshot changes(const Snapshot& before, const Snapshot& after) {
+    static const QRegularExpression guid(
+        QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"));
+    Snapshot out;
+    QStringList tables = before.keys() + after.keys();
+    tables.removeDuplicates();
+    for (const QString& table : tables) {
+      QStringList came = after.value(table);
+      QStringList went = before.value(table);
+      for (const QString& row : before.value(table)) came.removeOne(row);
+      for (const QString& row : after.value(table)) went.removeOne(row);
+      for (QString& row : came) row.replace(guid, QStringLiteral("<guid>"));
+      if (!came.isEmpty()) out.insert(table + QStringLiteral(" +"), came);
+      if (!went.isEmpty()) out.insert(table + QStringLiteral(" -"), went);
+    }
+    return out;
+  }
+  // What an SQLite database defines, but SQLite's own tables: kind, name,
+  // table and text of each.
+  static QStringList definitionsOf(Database& on) {
+    QStringList out;
+    QSqlQuery q = on.query(QStringLiteral("SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master WHERE "
+                                          "name NOT LIKE 'sqlite_%' ORDER BY type, name"));
+    while (q.next())
+      out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}
+                 .join(QLatin1Char('|'));
+    return out;
+  }
+  // Every table's rows of the SQLite file at `path`, read from a copy of it.
+  Snapshot snapshotOfFile(const QString& path) {
+    const QString copy = QDir(fresh().dir()).filePath(QStringLiteral("read-copy.db"));
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(path, copy));
+    Snapshot s;
+    {
+      auto file = Database::open(ConnectionInfo::sqliteFile(copy));
+      s = snapshotOf(*file);
+    }
+    QFile::remove(copy);
+    return s;
+  }
+
+  QList<qint64> articles_;
 };
+
+// Runs statements on an SQLite file itself, as one who crafts a backup would.
+void craftSqliteFile(const QString& path, const QStringList& statements) {
+  sqlite3* file = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  for (const QString& sql : statements) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(file, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
+        << sql.toStdString() << ": " << (error ? error : "");
+    sqlite3_free(error);
+  }
+  sqlite3_close(file);
+}
+
+// The first column of a query's rows on an SQLite file.
+QStringList sqliteFileValues(const QString& path, const QString& sql) {
+  QStringList out;
+  sqlite3* file = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(file, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(file);
+  return out;
+}
+
+// The statements that make `table` of the SQLite file at `path` again with
+// `clause` added to its definition, its rows, indexes and key kept.
+QStringList tableRemadeWith(const QString& path, const QString& table, const QString& clause) {
+  QString create = sqliteFileValues(path, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
+                                                         "name = '%1'").arg(table))
+                       .value(0);
+  create.replace(QRegularExpression(QStringLiteral("^CREATE TABLE \"?%1\"?").arg(table)),
+                 QStringLiteral("CREATE TABLE crafted"));
+  create.insert(create.lastIndexOf(QLatin1Char(')')), QStringLiteral(",\n  ") + clause);
+  QStringList statements = {QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("PRAGMA legacy_alter_table=ON"),
+                            QStringLiteral("BEGIN"), create,
+                            QStringLiteral("INSERT INTO crafted SELECT * FROM ") + table,
+                            QStringLiteral("DROP TABLE ") + table,
+                            QStringLiteral("ALTER TABLE crafted RENAME TO ") + table};
+  statements << sqliteFileValues(path, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
+                                                      "tbl_name = '%1' AND sql IS NOT NULL").arg(table));
+  // The last key the table gave stays the file's.
+  for (const QString& last :
+       sqliteFileValues(path, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = '%1'").arg(table)))
+    statements << QStringLiteral("UPDATE sqlite_sequence SET seq = %1 WHERE name = '%2'").arg(last, table);
+  statements << QStringLiteral("COMMIT");
+  return statements;
+}
 
 TEST_P(DatabaseBackupTest, RestoreGivesBackEveryTableAsItWasBackedUp) {
   seed();
+  // A key given and let go before the backup is never given again.
+  CashRow passing;
+  passing.tarikh = QStringLiteral("1403/02/01-11:00:00");
+  passing.amal = QStringLiteral("اضافه");
+  passing.nov = QStringLiteral("صندوق");
+  const qint64 passingKey = insertCashRowGetId(db(), passing);
+  db().exec(QStringLiteral("DELETE FROM sandoogh WHERE keylid = ?"), {passingKey});
   const Snapshot before = snapshot();
   const QString path = file(QStringLiteral("14030201_1000"));
   {
@@ -163,6 +339,7 @@ TEST_P(DatabaseBackupTest, RestoreGivesBackEveryTableAsItWasBackedUp) {
   // The restored books go on: new keys follow the restored ones, and the
   // database is no longer held alone.
   addPerson(db(), QStringLiteral("رضا"));
+  EXPECT_GT(insertCashRowGetId(db(), passing), passingKey);
   auto other = openAnother();
   EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM mashkhas WHERE esm = ?"), {QStringLiteral("رضا")}).toInt(), 1);
 }
@@ -412,6 +589,428 @@ TEST_P(DatabaseBackupTest, ACraftedBackupIsRefusedAndChangesNothing) {
   // The books go on as they were: a new person changes no stock.
   addPerson(db(), QStringLiteral("نفر تازه"));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad = -999")).toInt(), 0);
+}
+
+// A backup of SQLite whose tables or indexes carry definitions of its own:
+// of the file only the rows are restored, under the program's definitions.
+// The restored books are the file's rows, and a later sale writes its
+// invoice, every line and its day-book rows as it does after a restore of
+// the same file uncrafted. SQLite's own tables pass only as SQLite writes
+// them.
+TEST_P(DatabaseBackupTest, ARestoredFileKeepsNoDefinitionOfItsOwn) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "the file engine's definitions";
+  prepareSales();
+  const QStringList programDefinitions = definitionsOf(db());
+  const QString plain = file(QStringLiteral("plain"));
+  makeDatabaseBackup(db())->saveTo(plain);
+
+  // What a sale of two lines changes after the restore of the plain file.
+  Snapshot saleWrites;
+  {
+    ScriptedMessages m;
+    makeDatabaseBackup(db())->loadFrom(plain);
+    const Snapshot before = snapshot();
+    ASSERT_TRUE(sell(QStringLiteral("1403/05/10"), 2)) << m.shown().join(QLatin1Char('\n')).toStdString();
+    saleWrites = changes(before, snapshot());
+  }
+  ASSERT_EQ(saleWrites.value(QStringLiteral("faktorl +")).size(), 2);
+
+  // The statements that craft the file, given its path.
+  using Craft = std::function<QStringList(const QString& path)>;
+  const QString olderLayout = QString::number(kSchemaVersion - 1);
+  struct Case {
+    const char* name;
+    Craft craft;
+    QString refusedItem;  // empty: restored
+  };
+  const QList<Case> cases = {
+      {"each sale replaces the earlier invoice of its kind",
+       [](const QString& path) {
+         return tableRemadeWith(path, QStringLiteral("faktor01"), QStringLiteral("UNIQUE (kind) ON CONFLICT REPLACE"));
+       },
+       QString()},
+      {"the same in an older layout",
+       [&](const QString& path) {
+         return tableRemadeWith(path, QStringLiteral("faktor01"), QStringLiteral("UNIQUE (kind) ON CONFLICT REPLACE")) +
+                QStringList{QStringLiteral("DROP INDEX ix_faktorl_kind_tarikh"),
+                            QStringLiteral("DROP TABLE livreCompte"),
+                            QStringLiteral("UPDATE Pref_Mng SET aValue = '%1' WHERE akey = 'SchemaVersion'")
+                                .arg(olderLayout)};
+       },
+       QString()},
+      {"an invoice keeps its first line only",
+       [](const QString& path) {
+         return tableRemadeWith(path, QStringLiteral("faktorl"),
+                                QStringLiteral("UNIQUE (fakcode, kind) ON CONFLICT IGNORE"));
+       },
+       QString()},
+      {"the day book keeps one row a moment",
+       [](const QString& path) {
+         return tableRemadeWith(path, QStringLiteral("sandoogh"), QStringLiteral("UNIQUE (tarikh) ON CONFLICT IGNORE"));
+       },
+       QString()},
+      {"a check no later invoice passes",
+       [](const QString& path) {
+         return tableRemadeWith(path, QStringLiteral("faktor01"), QStringLiteral("CHECK (tarikh < '1403/05')"));
+       },
+       QString()},
+      {"a cascading key of the lines on their invoice",
+       [](const QString& path) {
+         return tableRemadeWith(
+             path, QStringLiteral("faktorl"),
+             QStringLiteral("FOREIGN KEY (fakcode) REFERENCES faktor01 (fakcode) ON DELETE CASCADE"));
+       },
+       QString()},
+      {"an index of the program's name made unique on other columns",
+       [](const QString&) {
+         return QStringList{QStringLiteral("DROP INDEX ix_faktorl_kind_tarikh"),
+                            QStringLiteral("CREATE UNIQUE INDEX ix_faktorl_kind_tarikh ON faktorl (fakcode, kind)")};
+       },
+       QString()},
+      {"an index of the program's name on an expression that fails",
+       [](const QString&) {
+         return QStringList{QStringLiteral("DROP INDEX ix_faktorl_tarikh_mrowid"),
+                            QStringLiteral("CREATE INDEX ix_faktorl_tarikh_mrowid ON faktorl "
+                                           "(abs(-9223372036854775807 - (tarikh > '1403/05')))")};
+       },
+       QString()},
+      {"the planner's statistics a virtual table",
+       [](const QString&) {
+         return QStringList{QStringLiteral("PRAGMA writable_schema=ON"),
+                            QStringLiteral("INSERT INTO sqlite_master VALUES ('table', 'sqlite_stat1', "
+                                           "'sqlite_stat1', 0, "
+                                           "'CREATE VIRTUAL TABLE sqlite_stat1 USING fts4(tbl, idx, stat)')")};
+       },
+       QStringLiteral("sqlite_stat1")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString crafted = file(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+    QFile::remove(crafted);
+    ASSERT_TRUE(QFile::copy(plain, crafted));
+    craftSqliteFile(crafted, c.craft(crafted));
+    addPerson(db(), QStringLiteral("پس از %1").arg(&c - &cases[0]));
+    if (!c.refusedItem.isEmpty()) {
+      const Snapshot before = snapshot();
+      const QString refusal = refusedRestore(crafted);
+      EXPECT_TRUE(refusal.contains(c.refusedItem)) << refusal.toStdString();
+      expectSame(before);
+      EXPECT_EQ(definitionsOf(db()), programDefinitions);
+      continue;
+    }
+    Snapshot inFile = snapshotOfFile(crafted);
+    // The older layout's rows come to the current one.
+    if (QString::fromLatin1(c.name).contains(QLatin1String("older"))) inFile.remove(QStringLiteral("Pref_Mng"));
+    {
+      ScriptedMessages m;
+      makeDatabaseBackup(db())->loadFrom(crafted);
+      EXPECT_EQ(m.shown(), QStringList());
+    }
+    EXPECT_EQ(definitionsOf(db()), programDefinitions);
+    expectSame(inFile);
+    EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
+    const Snapshot before = snapshot();
+    ScriptedMessages m;
+    EXPECT_TRUE(sell(QStringLiteral("1403/05/10"), 2)) << m.shown().join(QLatin1Char('\n')).toStdString();
+    const Snapshot writes = changes(before, snapshot());
+    for (auto it = saleWrites.begin(); it != saleWrites.end(); ++it)
+      EXPECT_EQ(writes.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(writes.keys(), saleWrites.keys());
+  }
+}
+
+// A server backup crafted from the live database's: written as pg_dump's
+// tar archive (which pg_restore reads as it reads its custom one), unpacked,
+// its files changed by `edit` (name -> contents), and packed again in the
+// same order under `path`.
+void craftServerBackup(const ConnectionInfo& info, const QString& path,
+                       const std::function<void(QMap<QString, QByteArray>& files)>& edit) {
+  QTemporaryDir work;
+  const QString archive = work.filePath(QStringLiteral("dump.tar"));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (!info.password.isEmpty()) env.insert(QStringLiteral("PGPASSWORD"), info.password);
+  const auto run = [&](const QString& program, const QStringList& arguments, const QString& folder = QString()) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    if (!folder.isEmpty()) p.setWorkingDirectory(folder);
+    p.start(program, arguments);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+  };
+  run(QStringLiteral("pg_dump"),
+      {QStringLiteral("--format=tar"), QStringLiteral("--file=") + archive, QStringLiteral("--host=") + info.host,
+       QStringLiteral("--port=%1").arg(info.port), QStringLiteral("--username=") + info.user,
+       QStringLiteral("--dbname=") + info.database});
+  const QStringList members = QString::fromUtf8(run(QStringLiteral("tar"), {QStringLiteral("-tf"), archive}))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QString folder = work.filePath(QStringLiteral("files"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  run(QStringLiteral("tar"), {QStringLiteral("-xf"), archive, QStringLiteral("-C"), folder});
+  QMap<QString, QByteArray> files;
+  for (const QString& name : members) {
+    QFile f(QDir(folder).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    files.insert(name, f.readAll());
+  }
+  edit(files);
+  for (auto it = files.begin(); it != files.end(); ++it)
+    ASSERT_TRUE(writeTestFile(QDir(folder).filePath(it.key()), it.value()));
+  // pg_restore reads a tar archive forwards only: the tables' data go in
+  // the order the restore asks for them, the schema's.
+  QHash<QString, int> order;
+  for (const TableDef& t : schemaTables()) order.insert(t.name.toLower(), static_cast<int>(order.size()));
+  QHash<QString, int> rank;  // member -> place
+  static const QRegularExpression dataEntry(QStringLiteral("^(\\d+); \\d+ \\d+ TABLE DATA \\S+ (\\S+) "));
+  for (const QString& entry : QString::fromUtf8(run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), archive}))
+                                  .split(QLatin1Char('\n'))) {
+    const QRegularExpressionMatch m = dataEntry.match(entry);
+    if (m.hasMatch()) rank.insert(m.captured(1) + QStringLiteral(".dat"), order.value(m.captured(2), 100000));
+  }
+  QStringList ordered = members;
+  std::stable_sort(ordered.begin(), ordered.end(), [&](const QString& a, const QString& b) {
+    const auto place = [&](const QString& m) {
+      return m == QLatin1String("toc.dat") ? -1 : rank.value(m, 200000);
+    };
+    return place(a) < place(b);
+  });
+  QFile::remove(path);
+  run(QStringLiteral("tar"), QStringList{QStringLiteral("-cf"), path} + ordered, folder);
+}
+
+// The text of a dump's table of contents that starts with `start`, as it is
+// stored there: after its length (a sign byte and four bytes, lowest first).
+// Replaces it with what `change` makes of it; false when there is none.
+bool changeTocText(QByteArray& toc, const QByteArray& start, const std::function<QByteArray(const QByteArray&)>& change,
+                   bool last = false) {
+  const qsizetype at = last ? toc.lastIndexOf(start) : toc.indexOf(start);
+  if (at < 5 || toc.at(at - 5) != 0) return false;
+  const auto length = [](qsizetype n) {
+    QByteArray b(5, '\0');
+    for (int i = 0; i < 4; ++i) b[1 + i] = static_cast<char>((n >> (8 * i)) & 0xff);
+    return b;
+  };
+  qsizetype size = 0;
+  for (int i = 0; i < 4; ++i) size |= static_cast<qsizetype>(static_cast<unsigned char>(toc.at(at - 4 + i))) << (8 * i);
+  const QByteArray changed = change(toc.mid(at, size));
+  toc.replace(at - 5, size + 5, length(changed.size()) + changed);
+  return true;
+}
+
+// The positions of every sequence of the schema: name -> value and whether
+// it was called.
+QMap<QString, QString> sequencePositions(Database& db) {
+  QMap<QString, QString> out;
+  QStringList names;
+  {
+    QSqlQuery q = db.query(QStringLiteral("SELECT c.relname FROM pg_class c WHERE c.relkind = 'S' AND "
+                                          "c.relnamespace = current_schema()::regnamespace"));
+    while (q.next()) names << q.value(0).toString();
+  }
+  for (const QString& name : names) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT last_value, is_called FROM ") + name);
+    if (q.next()) out.insert(name, q.value(0).toString() + QLatin1Char('/') + q.value(1).toString());
+  }
+  return out;
+}
+
+// The server decides on the data as it stored them: a layout the check of
+// the dump's text could not read (the server reads "Schema\Version" as
+// "SchemaVersion") is refused before the commit, and the books are as they
+// were, as the message says.
+TEST_P(DatabaseBackupTest, AServerBackupIsJudgedByItsDataAsTheServerStoredThem) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's reading of a dump's text";
+  seed();
+  const QString path = file(QStringLiteral("unescaped"));
+  craftServerBackup(fresh().info(), path, [](QMap<QString, QByteArray>& files) {
+    const QByteArray key = "\tSchemaVersion\t" + QByteArray::number(kSchemaVersion);
+    int found = 0;
+    for (auto it = files.begin(); it != files.end(); ++it)
+      if (it.key().endsWith(QLatin1String(".dat")) && it.value().contains(key)) {
+        it.value().replace(key, "\tSchema\\Version\t99999");
+        ++found;
+      }
+    EXPECT_EQ(found, 1);
+  });
+  change();
+  const Snapshot before = snapshot();
+  const QString refusal = refusedRestore(path);
+  EXPECT_TRUE(refusal.contains(fiscaltext::backupLayoutTooNew(99999, kSchemaVersion))) << refusal.toStdString();
+  expectSame(before);
+  EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
+}
+
+// The script of a dump passes only as pg_restore writes it: a statement cut
+// in half (a literal or a quoted name left open, which would swallow the
+// following lines) is refused by name before anything is run.
+TEST_P(DatabaseBackupTest, AHalfStatementInAServerBackupIsRefusedByName) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's restore script";
+  seed();
+  struct Case {
+    const char* name;
+    QByteArray start;  // of the text of the table of contents that is changed
+    QByteArray text;  // what it becomes
+    QString line;  // the line named
+  };
+  const Case cases[] = {
+      {"an open quoted name", "COPY public.aashkhas ", "COPY public.aashkhas (\"esm) FROM stdin;\n",
+       QStringLiteral("COPY public.aashkhas (\"esm) FROM stdin;")},
+      {"an open literal", "SELECT pg_catalog.setval('public.faktorl_mrowid_seq'",
+       "SET statement_timeout = ';\nSELECT pg_catalog.setval('public.faktorl_mrowid_seq', 1, false);\n",
+       QStringLiteral("SET statement_timeout = ';")},
+      {"a column list that is no list of names", "COPY public.mes ",
+       "COPY public.mes (key, \"tarikh\"\", message) FROM stdin;\n",
+       QStringLiteral("COPY public.mes (key, \"tarikh\"\", message) FROM stdin;")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = file(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+    craftServerBackup(fresh().info(), path, [&](QMap<QString, QByteArray>& files) {
+      EXPECT_TRUE(changeTocText(files[QStringLiteral("toc.dat")], c.start, [&](const QByteArray&) { return c.text; }));
+    });
+    addPerson(db(), QStringLiteral("پس از %1").arg(&c - &cases[0]));
+    const Snapshot before = snapshot();
+    const QString refusal = refusedRestore(path);
+    EXPECT_TRUE(refusal.contains(fiscaltext::foreignBackupItem(ltrIsolate(c.line)))) << refusal.toStdString();
+    expectSame(before);
+  }
+}
+
+// A refused or failed server restore leaves the sequences where they were
+// (a position is no part of a transaction): a later key follows the live
+// books' keys, not the dump's.
+TEST_P(DatabaseBackupTest, ARefusedServerRestoreLeavesTheSequencesWhereTheyWere) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's sequences";
+  seed();
+  struct Case {
+    const char* name;
+    std::function<void(const QString& path)> make;
+  };
+  const QList<Case> cases = {
+      {"a newer layout",
+       [&](const QString& path) {
+         db().exec(QStringLiteral("UPDATE Pref_Mng SET aValue = '99999' WHERE akey = 'SchemaVersion'"));
+         makeDatabaseBackup(db())->saveTo(path);
+         db().exec(QStringLiteral("UPDATE Pref_Mng SET aValue = ? WHERE akey = 'SchemaVersion'"),
+                   {QString::number(kSchemaVersion)});
+       }},
+      {"a position the server refuses",
+       [&](const QString& path) {
+         craftServerBackup(fresh().info(), path, [](QMap<QString, QByteArray>& files) {
+           EXPECT_TRUE(changeTocText(
+               files[QStringLiteral("toc.dat")], "SELECT pg_catalog.setval(",
+               [](const QByteArray& text) {
+                 return QString::fromUtf8(text)
+                     .replace(QRegularExpression(QStringLiteral(", \\d+, ")), QStringLiteral(", 99999999999, "))
+                     .toUtf8();
+               },
+               true));
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = file(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+    c.make(path);
+    // The live books go on past the dump: their sequences move on.
+    addPerson(db(), QStringLiteral("پس از %1").arg(&c - &cases[0]));
+    for (int i = 0; i < 3; ++i)
+      db().exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, "
+                               "kalacode) VALUES (-6, -6, ?, ?, 1, 1, ?, 'u', 1)"),
+                {QStringLiteral("فروش"), QStringLiteral("ردیف %1").arg(i), 10 + i});
+    const QMap<QString, QString> positions = sequencePositions(db());
+    const Snapshot before = snapshot();
+    refusedRestore(path);
+    expectSame(before);
+    EXPECT_EQ(sequencePositions(db()), positions);
+    db().exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, "
+                             "kalacode) VALUES (-6, -6, ?, ?, 1, 1, 99, 'u', 1)"),
+              {QStringLiteral("فروش"), QStringLiteral("پس از بازیابی")});
+    db().exec(QStringLiteral("DELETE FROM faktorl WHERE fakcode = -6 AND kala <> ?"), {QStringLiteral("چای")});
+  }
+}
+
+// One data line longer than any row of the program's can be is refused as
+// soon as it is, without reading the rest of it (a line of hundreds of
+// megabytes held the books alone for minutes). DAFTAR_LONG_LINE_MB sets the
+// line's length (16 MB here); the restore's time and the process's peak
+// memory are printed.
+TEST_P(DatabaseBackupTest, ADataLineLongerThanAnyRowIsRefused) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's restore script";
+  seed();
+  const qint64 megabytes = std::max(qEnvironmentVariableIntValue("DAFTAR_LONG_LINE_MB"), 16);
+  db().exec(QStringLiteral("INSERT INTO sandoogh (tarikh, amal, sharh, nov) "
+                           "VALUES (?, ?, repeat('x', CAST(? AS integer)), ?)"),
+            {QStringLiteral("1403/02/01-10:00:00"), QStringLiteral("اضافه"), megabytes * 1024 * 1024,
+             QStringLiteral("صندوق")});
+  const QString path = file(QStringLiteral("long"));
+  makeDatabaseBackup(db())->saveTo(path);
+  db().exec(QStringLiteral("DELETE FROM sandoogh WHERE length(sharh) > 1000"));
+  change();
+  const Snapshot before = snapshot();
+  QElapsedTimer clock;
+  clock.start();
+  const QString refusal = refusedRestore(path);
+  const qint64 elapsed = clock.elapsed();
+  QFile status(QStringLiteral("/proc/self/status"));
+  QByteArray peak;
+  if (status.open(QIODevice::ReadOnly))
+    for (const QByteArray& l : status.readAll().split('\n'))
+      if (l.startsWith("VmHWM:")) peak = l.mid(6).trimmed();
+  std::cout << "a line of " << megabytes << " MB: restore ended in " << elapsed << " ms, peak memory "
+            << peak.constData() << "\n";
+  EXPECT_TRUE(refusal.contains(fiscaltext::wrongFileSelected())) << refusal.left(300).toStdString();
+  expectSame(before);
+}
+
+// The safety copy of the books a restore leaves is readable by its owner
+// only, whatever the process's file mode mask lets through.
+TEST_P(DatabaseBackupTest, TheSafetyCopyIsTheOwnersOnly) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "the safety copy is the file engine's";
+  seed();
+  const QString path = file(QStringLiteral("b"));
+  makeDatabaseBackup(db())->saveTo(path);
+  const mode_t mask = ::umask(022);
+  {
+    ScriptedMessages m;
+    makeDatabaseBackup(db())->loadFrom(path);
+  }
+  ::umask(mask);
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(dataPath(QStringLiteral("load_pre_bk.db"))).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// The program's own backups of an earlier layout restore to the current
+// layout with the rows the upgrade makes of them, on both engines; on SQLite
+// with the program's own definitions.
+TEST_P(DatabaseBackupTest, AnOlderLayoutsBackupComesBackInTheCurrentLayout) {
+  seed();
+  // An earlier layout: an index and a table that came later are missing.
+  db().execRaw(QStringLiteral("DROP INDEX ix_faktorl_kind_tarikh"));
+  db().execRaw(QStringLiteral("DROP TABLE livreCompte"));
+  db().exec(QStringLiteral("UPDATE Pref_Mng SET aValue = ? WHERE akey = 'SchemaVersion'"),
+            {QString::number(kSchemaVersion - 1)});
+  db().clearStatementCache();
+  const QString path = file(QStringLiteral("older"));
+  makeDatabaseBackup(db())->saveTo(path);
+  ASSERT_TRUE(upgradeSchema(db()).ok);
+  const Snapshot upgraded = snapshot();
+  FreshDatabase program(GetParam());
+  change();
+  ScriptedMessages m;
+  makeDatabaseBackup(db())->loadFrom(path);
+  EXPECT_EQ(m.shown(), QStringList());
+  expectSame(upgraded);
+  EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
+  const Catalogue have = readCatalogue(db());
+  const Catalogue want = readCatalogue(program.db());
+  EXPECT_EQ(have.columns, want.columns);
+  EXPECT_EQ(have.indexes, want.indexes);
+  EXPECT_EQ(have.views, want.views);
+  if (GetParam() == Engine::SQLite) {
+    EXPECT_EQ(definitionsOf(db()), definitionsOf(program.db()));
+  }
 }
 
 // What keeps the backup at `path` from reading back whole, empty when
