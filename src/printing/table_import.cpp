@@ -463,6 +463,8 @@ class CompoundFile {
       if (t >= kLastRegular) continue;
       const uchar* s = sector(t);
       for (qint64 i = 0; i < sector_ / 4; ++i) fat_ << le32(s + 4 * i);
+      // One table sector for every sector_ / 4 sectors of the file; a table
+      // that names its sectors again and again would be larger.
       if (fat_.size() > 4 * sectors() + 1024) broken();
     }
     const QByteArray directory = chain(fat_, le32(data_ + 0x30), -1, nullptr);
@@ -519,11 +521,13 @@ class CompoundFile {
   // when `mini` is given. Each link is followed once at most.
   QByteArray chain(const QList<quint32>& table, quint32 start, qint64 length, const QByteArray* mini) const {
     const qint64 unit = mini ? 64 : sector_;
+    // A chain longer than there are sectors goes round.
+    const qint64 most = mini ? mini->size() / unit : sectors();
     if (length > size_) broken();
     QByteArray out;
     quint32 at = start;
     for (qint64 steps = 0; at < kLastRegular && (length < 0 || out.size() < length); ++steps) {
-      if (steps > table.size() || at >= static_cast<quint32>(table.size())) broken();
+      if (steps >= most || at >= static_cast<quint32>(table.size())) broken();
       if (mini) {
         if ((qint64(at) + 1) * unit > mini->size()) broken();
         out.append(mini->constData() + qint64(at) * unit, unit);
