@@ -94,7 +94,8 @@ QString nameWarehouseKey(const QString& name, const QString& warehouse) { return
 }  // namespace
 
 QString cleanImportedText(const QString& text, int length) {
-  QString t = latinDigits(text).trimmed();
+  // Only the cell's start can end up in the column: the rest is not cleaned.
+  QString t = latinDigits(importedCellHead(text, length)).trimmed();
   t.replace(QLatin1Char('['), QLatin1Char('('));
   t.replace(QLatin1Char(']'), QLatin1Char(')'));
   t.remove(gtext::importWarehouseTag());

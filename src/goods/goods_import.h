@@ -39,7 +39,8 @@ struct GoodsImportColumns {
 
 // The cleaning of a text cell: Persian digits Latin, square brackets made
 // round, every "-انبار" removed, blanks trimmed, cut to `length` characters,
-// the Arabic yeh made Persian. Quotes stay as typed.
+// the Arabic yeh made Persian. Quotes stay as typed. Only the cell's start
+// that the length can keep is cleaned (importedCellHead).
 QString cleanImportedText(const QString& text, int length);
 
 struct ImportedGoods {

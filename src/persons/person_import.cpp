@@ -52,7 +52,8 @@ bool nameInBooks(Database& db, const QString& name) {
 }  // namespace
 
 QString normalizeYeh(const QString& text, int length) {
-  QString t = text;
+  // Only the cell's start can end up in the column: the rest is not cleaned.
+  QString t = importedCellHead(text, length);
   t.replace(QLatin1Char(']'), QLatin1Char(')'));
   t.replace(QLatin1Char('['), QLatin1Char('('));
   t = latinDigits(t).trimmed().left(length);

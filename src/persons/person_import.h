@@ -31,7 +31,8 @@ struct ImportColumns {
 
 // The cleaning of every text cell: square brackets become round ones, Persian
 // digits Latin, blanks trimmed, the text cut to `length`, the Arabic yeh made
-// Persian. Quotes stay as typed.
+// Persian. Quotes stay as typed. Only the start that the length can keep is
+// cleaned (importedCellHead).
 QString normalizeYeh(const QString& text, int length);
 
 struct ImportedPerson {

@@ -21,7 +21,161 @@ QString unreadable(const QString& path, const QString& why) {
   return QStringLiteral("فایل خوانده نشد: %1\r\n%2").arg(path, why);
 }
 
-// One member of the open workbook; empty when it is not there.
+// What one reading of a file keeps, its tables together: the cells (the
+// empty ones before a value included, and one for each row) and the
+// characters of their texts. Past either budget the file is refused.
+class ReadBudget {
+ public:
+  void takeCells(qsizetype cells) {
+    cells_ += cells;
+    if (cells_ > kSheetCellBudget) throw AppError(sheetTooLarge());
+  }
+  void takeText(qsizetype characters) {
+    checkText(characters);
+    text_ += characters;
+  }
+  // Refuses a text of `characters` more before it is kept, as it grows.
+  void checkText(qsizetype characters) const {
+    if (text_ + characters > kSheetTextBudget) throw AppError(sheetTooLarge());
+  }
+
+ private:
+  qsizetype cells_ = 0;
+  qsizetype text_ = 0;
+};
+
+// ---------------------------------------------------------------- .xlsx
+
+// What the members of a workbook inflate to and the XML tokens read from
+// them, all members of one reading together. A sheet of the budget's
+// 4,000,000 cells needs some 40 bytes and 5 tokens a cell; a workbook that
+// inflates past 64 bytes or 8 tokens a cell of the budget is refused as it
+// gets there, so that a small file inflating to gigabytes of blanks or of
+// empty elements costs seconds, not minutes.
+constexpr qint64 kWorkbookInflateBudget = 64 * qint64(kSheetCellBudget);
+constexpr qint64 kWorkbookTokenBudget = 8 * qint64(kSheetCellBudget);
+// The longest token of a member's XML (a run of text or blanks, a tag with
+// its attributes): the XML reader holds a token whole, and reads a long one
+// again each time it waits for more.
+constexpr qint64 kXmlTokenBytes = 4 * 1024 * 1024;
+
+struct InflateBudget {
+  qint64 bytes = 0;
+  qint64 tokens = 0;
+};
+
+// A member of the workbook as the device the XML reader reads: inflated as
+// the reader asks for more, never held whole. It gives no more once the
+// workbook's bytes are spent or the token being read grows too long.
+class MemberDevice : public QIODevice {
+ public:
+  MemberDevice(zip_file_t* file, InflateBudget& budget) : file_(file), budget_(budget) {
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
+  ~MemberDevice() override { zip_fclose(file_); }
+  MemberDevice(const MemberDevice&) = delete;
+  MemberDevice& operator=(const MemberDevice&) = delete;
+
+  bool isSequential() const override { return true; }
+  bool atEnd() const override { return ended_ || refused_ || failed_; }
+  // The reader has read a whole token: the next one begins.
+  void tokenRead() { sinceToken_ = 0; }
+  bool refused() const { return refused_; }
+  bool failed() const { return failed_; }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    if (atEnd()) return -1;
+    if (budget_.bytes >= kWorkbookInflateBudget || sinceToken_ > kXmlTokenBytes) {
+      refused_ = true;
+      return -1;
+    }
+    const zip_int64_t got = zip_fread(file_, data, static_cast<zip_uint64_t>(maxSize));
+    if (got < 0) {
+      failed_ = true;
+      return -1;
+    }
+    if (got == 0) {
+      ended_ = true;
+      return -1;
+    }
+    budget_.bytes += got;
+    sinceToken_ += got;
+    return got;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  zip_file_t* file_;
+  InflateBudget& budget_;
+  qint64 sinceToken_ = 0;
+  bool ended_ = false;
+  bool refused_ = false;
+  bool failed_ = false;
+};
+
+// The XML of a member, read token by token within the workbook's budgets;
+// a member that is not there reads as an empty document.
+class XmlMember {
+ public:
+  XmlMember(const QString& path, const QString& name, zip_file_t* file, InflateBudget& budget)
+      : path_(path), name_(name), budget_(budget) {
+    if (!file) return;
+    device_ = std::make_unique<MemberDevice>(file, budget);
+    x.setDevice(device_.get());
+  }
+
+  // Reads the next token; false at the document's end. Raises sheetTooLarge()
+  // past a budget, and the reader's error for XML that is not well formed.
+  bool next() {
+    if (!device_) return false;
+    x.readNext();
+    if (x.hasError()) {
+      if (device_->refused()) throw AppError(sheetTooLarge());
+      if (device_->failed()) throw AppError(unreadable(path_, name_));
+      throw AppError(QStringLiteral("xml: ") + x.errorString());
+    }
+    device_->tokenRead();
+    if (++budget_.tokens > kWorkbookTokenBudget) throw AppError(sheetTooLarge());
+    return x.tokenType() != QXmlStreamReader::EndDocument;
+  }
+
+  // The text of the element just begun, to its end, checked against the
+  // budget as it grows (with `before` characters already joined to it).
+  QString elementText(const ReadBudget& budget, qsizetype before = 0) {
+    QString text;
+    while (next()) {
+      if (x.isCharacters() || x.isEntityReference()) {
+        text += x.text();
+        budget.checkText(before + text.size());
+      } else if (x.isEndElement()) {
+        return text;
+      } else if (x.isStartElement()) {
+        throw AppError(QStringLiteral("xml: Expected character data."));
+      }
+    }
+    throw AppError(QStringLiteral("xml: ") + x.errorString());
+  }
+
+  // Passes over the element just begun, to its end.
+  void skipElement() {
+    int depth = 1;
+    while (depth > 0 && next()) {
+      if (x.isStartElement()) ++depth;
+      else if (x.isEndElement()) --depth;
+    }
+  }
+
+  QXmlStreamReader x;
+
+ private:
+  QString path_;
+  QString name_;
+  InflateBudget& budget_;
+  std::unique_ptr<MemberDevice> device_;
+};
+
+// The open workbook.
 class Workbook {
  public:
   explicit Workbook(const QString& path) : path_(path) {
@@ -41,26 +195,24 @@ class Workbook {
   Workbook(const Workbook&) = delete;
   Workbook& operator=(const Workbook&) = delete;
 
-  QByteArray member(const QString& name) {
-    zip_stat_t st;
-    zip_stat_init(&st);
+  // A member's XML, read as it is inflated; a member that is not there
+  // reads as an empty document, or refuses the file when it is `required`.
+  std::unique_ptr<XmlMember> member(const QString& name, bool required = false) {
     const QByteArray n = name.toUtf8();
-    if (zip_stat(zip_, n.constData(), 0, &st) != 0) return {};
-    // A member larger than a workbook's sheet can be is not read whole.
-    constexpr zip_uint64_t kLimit = 512u * 1024u * 1024u;
-    if (!(st.valid & ZIP_STAT_SIZE) || st.size > kLimit) throw AppError(unreadable(path_, name));
-    zip_file_t* f = zip_fopen(zip_, n.constData(), 0);
-    if (!f) throw AppError(unreadable(path_, name));
-    QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-    const zip_int64_t got = zip_fread(f, data.data(), st.size);
-    zip_fclose(f);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) throw AppError(unreadable(path_, name));
-    return data;
+    const zip_int64_t index = zip_name_locate(zip_, n.constData(), 0);
+    zip_file_t* file = nullptr;
+    if (index < 0 && required) throw AppError(unreadable(path_, name));
+    if (index >= 0) {
+      file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
+      if (!file) throw AppError(unreadable(path_, name));
+    }
+    return std::make_unique<XmlMember>(path_, name, file, budget_);
   }
 
  private:
   QString path_;
   zip_t* zip_ = nullptr;
+  InflateBudget budget_;
 };
 
 // "B12" → column 1 (from 0); -1 when there are no letters.
@@ -84,54 +236,44 @@ QString numberText(const QString& raw) {
   return shortestDecimal(v);
 }
 
-// The text of an <si> or <is> element: its <t> and the <t> of its runs.
-QString richText(QXmlStreamReader& x) {
+// The text of an <si> or <is> element: its <t> and the <t> of its runs,
+// checked against the budget as it grows.
+QString richText(XmlMember& m, const ReadBudget& budget) {
   QString text;
-  const QString endName = x.name().toString();
-  while (!x.atEnd()) {
-    x.readNext();
-    if (x.isStartElement() && x.name() == QLatin1String("t")) text += x.readElementText();
-    else if (x.isStartElement() && x.name() == QLatin1String("rPh")) x.skipCurrentElement();  // phonetic hints
-    else if (x.isEndElement() && x.name() == endName) break;
+  const QString endName = m.x.name().toString();
+  while (m.next()) {
+    if (m.x.isStartElement() && m.x.name() == QLatin1String("t")) text += m.elementText(budget, text.size());
+    else if (m.x.isStartElement() && m.x.name() == QLatin1String("rPh")) m.skipElement();  // phonetic hints
+    else if (m.x.isEndElement() && m.x.name() == endName) break;
   }
   return text;
 }
 
-// Counts the cells a sheet keeps (the empty ones before a value included,
-// and one for each row) and refuses the sheet past the budget.
-class CellBudget {
- public:
-  void take(qsizetype cells) {
-    used_ += cells;
-    if (used_ > kSheetCellBudget) throw AppError(sheetTooLarge());
-  }
-
- private:
-  qsizetype used_ = 0;
-};
-
-QStringList sharedStrings(const QByteArray& xml) {
+// The workbook's shared strings, with budgets of their own: at most as many
+// strings as a sheet's cells, and as many characters as a sheet's text.
+QStringList sharedStrings(Workbook& book) {
   QStringList out;
-  CellBudget budget;
-  QXmlStreamReader x(xml);
-  while (!x.atEnd()) {
-    x.readNext();
-    if (x.isStartElement() && x.name() == QLatin1String("si")) {
-      budget.take(1);
-      out << richText(x);
+  ReadBudget budget;
+  const std::unique_ptr<XmlMember> m = book.member(QStringLiteral("xl/sharedStrings.xml"));
+  while (m->next()) {
+    if (m->x.isStartElement() && m->x.name() == QLatin1String("si")) {
+      budget.takeCells(1);
+      const QString text = richText(*m, budget);
+      budget.takeText(text.size());
+      out << text;
     }
   }
   return out;
 }
 
-QList<QStringList> sheetRows(const QByteArray& xml, const QStringList& shared) {
+// The rows of a sheet. A kept cell's text is taken from the budget, a shared
+// string at each cell that shows it.
+QList<QStringList> sheetRows(XmlMember& m, const QStringList& shared, ReadBudget& budget) {
   QList<QStringList> rows;
-  CellBudget budget;
-  QXmlStreamReader x(xml);
+  QXmlStreamReader& x = m.x;
   int row = -1;
   int nextCol = 0;  // the column of a cell that does not name its own
-  while (!x.atEnd()) {
-    x.readNext();
+  while (m.next()) {
     if (x.isStartElement() && x.name() == QLatin1String("row")) {
       bool ok = false;
       const int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
@@ -144,12 +286,11 @@ QList<QStringList> sheetRows(const QByteArray& xml, const QStringList& shared) {
       int col = columnOf(a.value(QLatin1String("r")));
       QString value;
       bool inlineText = false;
-      while (!x.atEnd()) {
-        x.readNext();
+      while (m.next()) {
         if (x.isStartElement() && x.name() == QLatin1String("v")) {
-          value = x.readElementText();
+          value = m.elementText(budget);
         } else if (x.isStartElement() && x.name() == QLatin1String("is")) {
-          value = richText(x);
+          value = richText(m, budget);
           inlineText = true;
         } else if (x.isEndElement() && x.name() == QLatin1String("c")) {
           break;
@@ -178,19 +319,19 @@ QList<QStringList> sheetRows(const QByteArray& xml, const QStringList& shared) {
         }
         continue;
       }
+      budget.takeText(value.size());
       if (rows.size() <= row) {
-        budget.take(row + 1 - rows.size());
+        budget.takeCells(row + 1 - rows.size());
         rows.resize(row + 1);
       }
       QStringList& cells = rows[row];
       if (cells.size() <= col) {
-        budget.take(col + 1 - cells.size());
+        budget.takeCells(col + 1 - cells.size());
         cells.resize(col + 1);
       }
       cells[col] = value;
     }
   }
-  if (x.hasError()) throw AppError(QStringLiteral("xml: ") + x.errorString());
   return rows;
 }
 
@@ -206,20 +347,19 @@ struct SheetRef {
 QList<SheetRef> sheetList(Workbook& book) {
   QHash<QString, QString> targets;
   {
-    QXmlStreamReader x(book.member(QStringLiteral("xl/_rels/workbook.xml.rels")));
-    while (!x.atEnd()) {
-      x.readNext();
-      if (x.isStartElement() && x.name() == QLatin1String("Relationship"))
-        targets.insert(x.attributes().value(QLatin1String("Id")).toString(),
-                       x.attributes().value(QLatin1String("Target")).toString());
+    const std::unique_ptr<XmlMember> m = book.member(QStringLiteral("xl/_rels/workbook.xml.rels"));
+    while (m->next()) {
+      if (m->x.isStartElement() && m->x.name() == QLatin1String("Relationship"))
+        targets.insert(m->x.attributes().value(QLatin1String("Id")).toString(),
+                       m->x.attributes().value(QLatin1String("Target")).toString());
     }
   }
   QList<SheetRef> sheets;
   int activeTab = 0;  // by the workbook's order of sheets, 0 when not told
   int position = -1;
-  QXmlStreamReader x(book.member(QStringLiteral("xl/workbook.xml")));
-  while (!x.atEnd()) {
-    x.readNext();
+  const std::unique_ptr<XmlMember> m = book.member(QStringLiteral("xl/workbook.xml"));
+  QXmlStreamReader& x = m->x;
+  while (m->next()) {
     if (!x.isStartElement()) continue;
     if (x.name() == QLatin1String("workbookView")) {
       bool ok = false;
@@ -246,16 +386,20 @@ QList<SheetRef> sheetList(Workbook& book) {
   return sheets;
 }
 
-QList<ImportedTable> readXlsx(const QString& path) {
+// The sheets of an .xlsx workbook, or its active sheet alone.
+QList<ImportedTable> readXlsx(const QString& path, bool activeOnly) {
   Workbook book(path);
   QList<ImportedTable> tables;
   try {
-    const QStringList shared = sharedStrings(book.member(QStringLiteral("xl/sharedStrings.xml")));
-    for (const SheetRef& sheet : sheetList(book)) {
+    const QList<SheetRef> sheets = sheetList(book);
+    const QStringList shared = sharedStrings(book);
+    ReadBudget budget;
+    for (const SheetRef& sheet : sheets) {
+      if (activeOnly && !sheet.active) continue;
       ImportedTable t;
       t.name = sheet.name;
       t.active = sheet.active;
-      t.rows = sheetRows(book.member(sheet.member), shared);
+      t.rows = sheetRows(*book.member(sheet.member, true), shared, budget);
       tables << t;
     }
   } catch (const AppError& e) {
@@ -268,8 +412,14 @@ QList<ImportedTable> readXlsx(const QString& path) {
 }  // namespace
 
 QString sheetTooLarge() {
-  return QStringLiteral("فایل بیش از حد بزرگ است: هر برگه حداکثر %1 خانه می تواند داشته باشد")
-      .arg(formatAmount(static_cast<double>(kSheetCellBudget)));
+  return QStringLiteral("فایل بیش از حد بزرگ است: هر برگه حداکثر %1 خانه و %2 نویسه متن می تواند داشته باشد")
+      .arg(formatAmount(static_cast<double>(kSheetCellBudget)), formatAmount(static_cast<double>(kSheetTextBudget)));
+}
+
+QString importedCellHead(const QString& cell, int length) {
+  qsizetype from = 0;
+  while (from < cell.size() && cell.at(from).isSpace()) ++from;
+  return cell.mid(from, 4 * qsizetype(qMax(length, 0)) + 8);
 }
 
 QString importErrorText(const std::exception& error) {
@@ -279,13 +429,176 @@ QString importErrorText(const std::exception& error) {
 
 namespace {
 
+// ---------------------------------------------------------------- .xls
+
+// An .xls file may be no larger than what the members of an .xlsx may
+// inflate to; libfreexl reads it whole.
+constexpr qint64 kWholeFileBytes = kWorkbookInflateBudget;
+
+quint16 le16(const uchar* p) { return quint16(p[0] | (p[1] << 8)); }
+quint32 le32(const uchar* p) { return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24); }
+
+// The streams of a compound file (the container of an .xls), read as far as
+// the sheets' declared sizes need: its sector tables, its directory, and a
+// stream by name. Anything that does not hold together raises AppError.
+class CompoundFile {
+ public:
+  CompoundFile(const uchar* data, qint64 size) : data_(data), size_(size) {
+    if (size_ < 512) broken();
+    const int shift = le16(data_ + 0x1E);
+    if (shift != 9 && shift != 12) broken();
+    sector_ = qint64(1) << shift;
+    cutoff_ = le32(data_ + 0x38);
+    // The sector table's sectors: 109 in the header, the rest in a chain.
+    QList<quint32> tableSectors;
+    for (int i = 0; i < 109; ++i) tableSectors << le32(data_ + 0x4C + 4 * i);
+    quint32 more = le32(data_ + 0x44);
+    for (qint64 steps = 0; more < kLastRegular; ++steps) {
+      if (steps > sectors()) broken();
+      const uchar* s = sector(more);
+      for (qint64 i = 0; i + 1 < sector_ / 4; ++i) tableSectors << le32(s + 4 * i);
+      more = le32(s + sector_ - 4);
+    }
+    for (const quint32 t : tableSectors) {
+      if (t >= kLastRegular) continue;
+      const uchar* s = sector(t);
+      for (qint64 i = 0; i < sector_ / 4; ++i) fat_ << le32(s + 4 * i);
+      // One table sector for every sector_ / 4 sectors of the file; a table
+      // that names its sectors again and again would be larger.
+      if (fat_.size() > 4 * sectors() + 1024) broken();
+    }
+    const QByteArray directory = chain(fat_, le32(data_ + 0x30), -1, nullptr);
+    for (qsizetype at = 0; at + 128 <= directory.size(); at += 128) {
+      const uchar* e = reinterpret_cast<const uchar*>(directory.constData()) + at;
+      const int nameBytes = qMin<int>(le16(e + 0x40), 64);
+      Entry entry;
+      entry.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(e), qMax(0, nameBytes / 2 - 1));
+      entry.type = e[0x42];
+      entry.start = le32(e + 0x74);
+      entry.size = le32(e + 0x78);
+      if (shift != 9) entry.size |= qint64(le32(e + 0x7C)) << 32;
+      entries_ << entry;
+    }
+    if (entries_.isEmpty() || entries_.first().type != 5) broken();
+    miniStream_ = chain(fat_, entries_.first().start, entries_.first().size, nullptr);
+    const QByteArray miniTable = chain(fat_, le32(data_ + 0x3C), -1, nullptr);
+    for (qsizetype at = 0; at + 4 <= miniTable.size(); at += 4)
+      miniFat_ << le32(reinterpret_cast<const uchar*>(miniTable.constData()) + at);
+  }
+
+  // The streams of these names (compared as the format does, without regard
+  // to letter case).
+  QList<QByteArray> streams(const QStringList& names) const {
+    QList<QByteArray> out;
+    for (const Entry& e : entries_) {
+      if (e.type != 2) continue;
+      bool wanted = false;
+      for (const QString& n : names) wanted = wanted || e.name.compare(n, Qt::CaseInsensitive) == 0;
+      if (!wanted) continue;
+      out << (e.size < cutoff_ ? chain(miniFat_, e.start, e.size, &miniStream_) : chain(fat_, e.start, e.size, nullptr));
+    }
+    return out;
+  }
+
+ private:
+  struct Entry {
+    QString name;
+    int type = 0;
+    quint32 start = 0;
+    qint64 size = 0;
+  };
+  static constexpr quint32 kLastRegular = 0xFFFFFFFA;
+
+  [[noreturn]] static void broken() { throw AppError(QStringLiteral("compound file")); }
+  qint64 sectors() const { return size_ / sector_; }
+  const uchar* sector(quint32 n) const {
+    const qint64 at = (qint64(n) + 1) * sector_;
+    if (at + sector_ > size_) broken();
+    return data_ + at;
+  }
+  // The bytes of a chain in `table` from `start`, `length` of them (-1: the
+  // whole chain): of the file's sectors, or of the mini stream's 64-byte ones
+  // when `mini` is given. Each link is followed once at most.
+  QByteArray chain(const QList<quint32>& table, quint32 start, qint64 length, const QByteArray* mini) const {
+    const qint64 unit = mini ? 64 : sector_;
+    // A chain longer than there are sectors goes round.
+    const qint64 most = mini ? mini->size() / unit : sectors();
+    if (length > size_) broken();
+    QByteArray out;
+    quint32 at = start;
+    for (qint64 steps = 0; at < kLastRegular && (length < 0 || out.size() < length); ++steps) {
+      if (steps >= most || at >= static_cast<quint32>(table.size())) broken();
+      if (mini) {
+        if ((qint64(at) + 1) * unit > mini->size()) broken();
+        out.append(mini->constData() + qint64(at) * unit, unit);
+      } else {
+        out.append(reinterpret_cast<const char*>(sector(at)), unit);
+      }
+      at = table.at(at);
+    }
+    if (length >= 0) {
+      if (out.size() < length) broken();
+      out.truncate(length);
+    }
+    return out;
+  }
+
+  const uchar* data_;
+  qint64 size_;
+  qint64 sector_ = 512;
+  qint64 cutoff_ = 4096;
+  QList<quint32> fat_;
+  QList<quint32> miniFat_;
+  QByteArray miniStream_;
+  QList<Entry> entries_;
+};
+
+// The cells an .xls workbook's sheets declare together, by the DIMENSIONS
+// record of each (its last row and column), counted up to just past the
+// budget. libfreexl sets a place aside for every one of them when it opens
+// the file, before any cell is read: a file of a few kilobytes that declares
+// full sheets took it minutes and gigabytes.
+qint64 declaredXlsCells(const uchar* data, qint64 size) {
+  qint64 cells = 0;
+  const CompoundFile compound(data, size);
+  for (const QByteArray& stream : compound.streams({QStringLiteral("Workbook"), QStringLiteral("Book")})) {
+    const uchar* d = reinterpret_cast<const uchar*>(stream.constData());
+    for (qsizetype at = 0; at + 4 <= stream.size() && cells <= kSheetCellBudget;) {
+      const quint16 id = le16(d + at);
+      const qsizetype length = le16(d + at + 2);
+      const uchar* body = d + at + 4;
+      if (at + 4 + length > stream.size()) break;
+      if (id == 0x0200 && length >= 14)  // BIFF8: rows in 32 bits
+        cells += qint64(le32(body + 4)) * le16(body + 10);
+      else if (id == 0x0200 && length >= 8)  // BIFF5 and 7: rows in 16 bits
+        cells += qint64(le16(body + 2)) * le16(body + 6);
+      at += 4 + length;
+    }
+  }
+  return cells;
+}
+
 struct XlsCloser {
   void operator()(const void* handle) const { freexl_close(handle); }
 };
 
-// The sheets of an .xls workbook. libfreexl does not tell which sheet the
-// workbook marks active: the first one is marked.
-QList<ImportedTable> readXls(const QString& path) {
+// The sheets of an .xls workbook, or its first alone. libfreexl does not
+// tell which sheet the workbook marks active: the first one is marked.
+QList<ImportedTable> readXls(const QString& path, bool activeOnly) {
+  {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, f.errorString()));
+    if (f.size() > kWholeFileBytes) throw AppError(unreadable(path, sheetTooLarge()));
+    const uchar* file = f.map(0, f.size());
+    if (!file) throw AppError(unreadable(path, f.errorString()));
+    qint64 declared = 0;
+    try {
+      declared = declaredXlsCells(file, f.size());
+    } catch (const AppError& e) {
+      throw AppError(unreadable(path, e.text()));
+    }
+    if (declared > kSheetCellBudget) throw AppError(unreadable(path, sheetTooLarge()));
+  }
   const void* raw = nullptr;
   const int opened = freexl_open(QFile::encodeName(path).constData(), &raw);
   std::unique_ptr<const void, XlsCloser> handle(raw);
@@ -293,51 +606,61 @@ QList<ImportedTable> readXls(const QString& path) {
   unsigned int count = 0;
   if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
     throw AppError(unreadable(path, QStringLiteral("no sheet")));
+  if (activeOnly) count = qMin(count, 1u);
   QList<ImportedTable> tables;
-  for (unsigned int i = 0; i < count; ++i) {
-    if (freexl_select_active_worksheet(raw, static_cast<unsigned short>(i)) != FREEXL_OK)
-      throw AppError(unreadable(path, QStringLiteral("sheet %1").arg(i + 1)));
-    ImportedTable t;
-    t.active = i == 0;
-    const char* name = nullptr;
-    if (freexl_get_worksheet_name(raw, static_cast<unsigned short>(i), &name) == FREEXL_OK && name)
-      t.name = QString::fromUtf8(name);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(raw, &rows, &columns) != FREEXL_OK)
-      throw AppError(unreadable(path, QStringLiteral("sheet %1").arg(i + 1)));
-    CellBudget budget;
-    for (unsigned int r = 0; r < rows; ++r) {
-      QStringList cells;
-      for (unsigned short c = 0; c < columns; ++c) {
-        FreeXL_CellValue v;
-        QString text;
-        if (freexl_get_cell_value(raw, r, c, &v) == FREEXL_OK) {
-          switch (v.type) {
-            case FREEXL_CELL_INT: text = QString::number(v.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: text = shortestDecimal(v.value.double_value); break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-              if (v.value.text_value) text = QString::fromUtf8(v.value.text_value);
-              break;
-            default: break;
+  ReadBudget budget;
+  try {
+    for (unsigned int i = 0; i < count; ++i) {
+      if (freexl_select_active_worksheet(raw, static_cast<unsigned short>(i)) != FREEXL_OK)
+        throw AppError(unreadable(path, QStringLiteral("sheet %1").arg(i + 1)));
+      ImportedTable t;
+      t.active = i == 0;
+      const char* name = nullptr;
+      if (freexl_get_worksheet_name(raw, static_cast<unsigned short>(i), &name) == FREEXL_OK && name)
+        t.name = QString::fromUtf8(name);
+      unsigned int rows = 0;
+      unsigned short columns = 0;
+      if (freexl_worksheet_dimensions(raw, &rows, &columns) != FREEXL_OK)
+        throw AppError(unreadable(path, QStringLiteral("sheet %1").arg(i + 1)));
+      for (unsigned int r = 0; r < rows; ++r) {
+        QStringList cells;
+        for (unsigned short c = 0; c < columns; ++c) {
+          FreeXL_CellValue v;
+          QString text;
+          if (freexl_get_cell_value(raw, r, c, &v) == FREEXL_OK) {
+            switch (v.type) {
+              case FREEXL_CELL_INT: text = QString::number(v.value.int_value); break;
+              case FREEXL_CELL_DOUBLE: text = shortestDecimal(v.value.double_value); break;
+              case FREEXL_CELL_TEXT:
+              case FREEXL_CELL_SST_TEXT:
+              case FREEXL_CELL_DATE:
+              case FREEXL_CELL_DATETIME:
+              case FREEXL_CELL_TIME:
+                if (v.value.text_value) text = QString::fromUtf8(v.value.text_value);
+                break;
+              default: break;
+            }
           }
+          // A shared string is counted at every cell that shows it.
+          budget.takeText(text.size());
+          cells << text;
         }
-        cells << text;
+        // Like the .xlsx reader: a row ends at its last cell that holds a text.
+        while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
+        budget.takeCells(1 + cells.size());
+        t.rows << cells;
       }
-      // Like the .xlsx reader: a row ends at its last cell that holds a text.
-      while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
-      budget.take(1 + cells.size());
-      t.rows << cells;
+      while (!t.rows.isEmpty() && t.rows.last().isEmpty()) t.rows.removeLast();
+      tables << t;
     }
-    while (!t.rows.isEmpty() && t.rows.last().isEmpty()) t.rows.removeLast();
-    tables << t;
+  } catch (const AppError& e) {
+    if (e.text().startsWith(QStringLiteral("فایل خوانده نشد"))) throw;
+    throw AppError(unreadable(path, e.text()));
   }
   return tables;
 }
+
+// ---------------------------------------------------------------- .csv
 
 QString decodeText(const QByteArray& bytes) {
   QByteArray data = bytes;
@@ -370,6 +693,18 @@ QChar separatorOf(const QString& text) {
 
 QList<QStringList> parseCsv(const QString& text) {
   const QChar sep = separatorOf(text);
+  ReadBudget budget;
+  // A field is taken from the budget when it ends, a row when it begins.
+  auto endField = [&](QStringList& row, QString& field) {
+    budget.takeCells(1);
+    budget.takeText(field.size());
+    row << field;
+    field.clear();
+  };
+  auto grow = [&](QString& field, QChar c) {
+    field += c;
+    if (field.size() > kSheetTextBudget) throw AppError(sheetTooLarge());
+  };
   QList<QStringList> rows;
   QStringList row;
   QString field;
@@ -380,13 +715,13 @@ QList<QStringList> parseCsv(const QString& text) {
     if (quoted) {
       if (c == QLatin1Char('"')) {
         if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-          field += c;
+          grow(field, c);
           ++i;
         } else {
           quoted = false;
         }
       } else {
-        field += c;
+        grow(field, c);
       }
       continue;
     }
@@ -394,24 +729,24 @@ QList<QStringList> parseCsv(const QString& text) {
       quoted = true;
       any = true;
     } else if (c == sep) {
-      row << field;
-      field.clear();
+      endField(row, field);
       any = true;
     } else if (c == QLatin1Char('\r')) {
       continue;
     } else if (c == QLatin1Char('\n')) {
-      if (any || !field.isEmpty()) row << field;
+      if (any || !field.isEmpty()) endField(row, field);
+      budget.takeCells(1);
       rows << row;
       row.clear();
-      field.clear();
       any = false;
     } else {
-      field += c;
+      grow(field, c);
       any = true;
     }
   }
   if (any || !field.isEmpty()) {
-    row << field;
+    endField(row, field);
+    budget.takeCells(1);
     rows << row;
   }
   return rows;
@@ -420,31 +755,44 @@ QList<QStringList> parseCsv(const QString& text) {
 ImportedTable readCsvFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, f.errorString()));
+  // Three bytes for each character of the budget's text at most (a Persian
+  // letter takes two in UTF-8).
+  if (f.size() > 3 * qint64(kSheetTextBudget)) throw AppError(unreadable(path, sheetTooLarge()));
   ImportedTable t;
   t.name = QFileInfo(path).completeBaseName();
   t.active = true;
-  t.rows = parseCsv(decodeText(f.readAll()));
+  try {
+    t.rows = parseCsv(decodeText(f.readAll()));
+  } catch (const AppError& e) {
+    throw AppError(unreadable(path, e.text()));
+  }
   return t;
 }
 
-QList<ImportedTable> readWorkbook(const QString& path) {
+namespace {
+
+QList<ImportedTable> readWorkbookSheets(const QString& path, bool activeOnly) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, f.errorString()));
   const QByteArray head = f.read(8);
   f.close();
   QList<ImportedTable> tables;
   if (head.startsWith("PK"))
-    tables = readXlsx(path);
+    tables = readXlsx(path, activeOnly);
   else if (head == QByteArray::fromHex("d0cf11e0a1b11ae1"))
-    tables = readXls(path);
+    tables = readXls(path, activeOnly);
   else
     throw AppError(unreadable(path, QStringLiteral("not an Excel workbook")));
   if (tables.isEmpty()) throw AppError(unreadable(path, QStringLiteral("no sheet")));
   return tables;
 }
 
+}  // namespace
+
+QList<ImportedTable> readWorkbook(const QString& path) { return readWorkbookSheets(path, false); }
+
 ImportedTable readActiveSheet(const QString& path) {
-  const QList<ImportedTable> tables = readWorkbook(path);
+  const QList<ImportedTable> tables = readWorkbookSheets(path, true);
   for (const ImportedTable& t : tables)
     if (t.active) return t;
   return tables.first();

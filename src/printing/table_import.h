@@ -5,10 +5,10 @@
 // text a spreadsheet shows for its value. Nothing here knows what the columns
 // mean.
 //
-// - .xlsx: read with libzip and QXmlStreamReader. Shared and inline strings,
-//   numbers and Booleans ("TRUE"/"FALSE"); a cell keeps its column (empty
-//   cells stay empty), a number reads as its shortest decimal, without an
-//   exponent. A row ends at its last cell that holds a value (an empty cell
+// - .xlsx: read with libzip and QXmlStreamReader, each member as it is
+//   inflated. Shared and inline strings, numbers and Booleans
+//   ("TRUE"/"FALSE"); a cell keeps its column (empty cells stay empty), a
+//   number reads as its shortest decimal, without an exponent. A row ends at its last cell that holds a value (an empty cell
 //   far to the right makes it no wider), and rows after the last that holds
 //   one are not there. The sheet the workbook marks active is marked.
 // - .xls: read with libfreexl: texts, numbers as above, dates as
@@ -38,12 +38,24 @@ struct ImportedTable {
   QString cell(int row, int column) const { return rows.value(row).value(column); }
 };
 
-// The cells a sheet may keep (the empty cells before a value in a row, and
-// each row, counted too), and the shared strings a workbook may hold: a sheet
-// past it is refused with sheetTooLarge(), before anything is imported.
+// What one reading of a file may keep, its tables together (one sheet for
+// readActiveSheet): the cells (the empty cells before a value in a row, and
+// each row, counted too) and the characters of their texts, a shared string
+// counted at every cell that shows it. A workbook's shared strings have the
+// same budgets of their own. A file past one is refused with sheetTooLarge()
+// before anything is imported, and so is a file larger than such tables can
+// need: an .xlsx whose members inflate past it (read as they inflate, never
+// held whole), an .xls whose sheets declare more cells, a .csv of more bytes.
 inline constexpr qsizetype kSheetCellBudget = 4'000'000;
-// "The file is too large", naming the budget.
+inline constexpr qsizetype kSheetTextBudget = 32'000'000;
+// "The file is too large", naming the budgets.
 QString sheetTooLarge();
+// The part of an imported cell's text that a column of `length` characters
+// can keep once the text is cleaned: the blanks before it passed over, cut to
+// four times the length and a little more. The importers clean this part
+// alone, so that a cell of millions of characters costs no more than a short
+// one.
+QString importedCellHead(const QString& cell, int length);
 // The text an import shows for an error: the error's own, or for memory
 // that ran out, that the file could not be read.
 QString importErrorText(const std::exception& error);
@@ -53,7 +65,8 @@ QString importErrorText(const std::exception& error);
 QList<ImportedTable> readImportFile(const QString& path);
 // The sheets of an .xlsx or .xls workbook, in the workbook's order.
 QList<ImportedTable> readWorkbook(const QString& path);
-// The sheet the workbook marks active (an .xls: its first sheet).
+// The sheet the workbook marks active (an .xls: its first sheet), the other
+// sheets not read.
 ImportedTable readActiveSheet(const QString& path);
 ImportedTable readCsvFile(const QString& path);
 // The rows of CSV text (tests and callers that hold the text already).

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -78,6 +79,7 @@ class SqliteReader {
 struct StatementShape {
   QString firstWord;
   bool more = false;
+  int end = 0;  // where the first statement's text ends: at its ";" or the text's end
 };
 
 bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
@@ -90,6 +92,7 @@ StatementShape statementShape(const QString& sql) {
   bool started = false;  // the first word (or something else) was met
   QString word;  // the word just read, for E'...' strings
   int i = 0;
+  shape.end = n;
   // Moves past a quoted run that ends with `close`, a doubled `close` being
   // part of it; a backslash escapes the next character when `backslash`.
   auto skipQuoted = [&](QChar close, bool backslash) {
@@ -144,6 +147,7 @@ StatementShape statementShape(const QString& sql) {
     }
     if (c == QLatin1Char(';')) {
       ended = true;
+      shape.end = i;
       ++i;
       word.clear();
       continue;
@@ -187,14 +191,17 @@ StatementShape statementShape(const QString& sql) {
 }
 
 // Refuses a text that is not one statement reading rows, with the tool's
-// messages.
-void checkStatement(const QString& sql) {
+// messages; gives its shape.
+StatementShape checkStatement(const QString& sql) {
   const StatementShape shape = statementShape(sql);
   if (shape.more) throw AppError(querytext::oneStatementOnly());
   static const QStringList reading = {QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("values"),
                                       QStringLiteral("table")};
   if (!reading.contains(shape.firstWord)) throw AppError(querytext::readOnly());
+  return shape;
 }
+
+int megabytesOf(qint64 bytes) { return static_cast<int>((bytes + 1024 * 1024 - 1) / (1024 * 1024)); }
 
 // ---------------------------------------------------------------- SQLite
 
@@ -235,6 +242,14 @@ struct ReadLimits {
   int rows = kDefaultQueryRowLimit;
   qint64 bytes = kDefaultQueryByteLimit;
 
+  // The largest value SQLite may make for the query (a text or blob, a row
+  // it sorts): none larger can be shown, and SQLite refuses it before it
+  // takes the memory.
+  int valueBytes() const { return static_cast<int>(qBound(qint64(1), bytes, qint64(1'000'000'000))); }
+  // What the query may hold in SQLite's memory while it runs: a few values
+  // of the largest size and room for its sorting and caches.
+  qint64 heapBytes() const { return 4 * qint64(valueBytes()) + 32LL * 1024 * 1024; }
+
   // Whether a row of `rowBytes` more may be read into `result`; marks the
   // result cut when not.
   bool take(QueryResult& result, qint64 rowBytes) const {
@@ -247,10 +262,47 @@ struct ReadLimits {
   }
 };
 
+// Holds SQLite's memory to `budget` more than it holds now while a user's
+// statement runs, and gives the earlier limits back. SQLite's limit is the
+// whole process's, so it is held only while the statement runs on this
+// thread, when the program's own connections do nothing; what they hold is
+// in the start, so the budget bounds the statement alone.
+class SqliteHeapLimit {
+ public:
+  explicit SqliteHeapLimit(qint64 budget)
+      : hard_(sqlite3_hard_heap_limit64(-1)), soft_(sqlite3_soft_heap_limit64(-1)) {
+    const qint64 limit = sqlite3_memory_used() + budget;
+    sqlite3_hard_heap_limit64(hard_ > 0 ? qMin<qint64>(hard_, limit) : limit);
+  }
+  ~SqliteHeapLimit() {
+    // The hard limit lowered the soft one to itself: both go back.
+    sqlite3_hard_heap_limit64(hard_);
+    sqlite3_soft_heap_limit64(soft_);
+  }
+  SqliteHeapLimit(const SqliteHeapLimit&) = delete;
+  SqliteHeapLimit& operator=(const SqliteHeapLimit&) = delete;
+
+ private:
+  sqlite3_int64 hard_;
+  sqlite3_int64 soft_;
+};
+
+// A failed step or preparation: the tool's message where SQLite refused a
+// value past the size limit or memory past the budget.
+[[noreturn]] void throwSqliteError(sqlite3* conn, int rc, const QString& sql, const ReadLimits& limits) {
+  const int code = rc & 0xff;
+  if (code == SQLITE_TOOBIG) throw AppError(querytext::valueTooLarge(megabytesOf(limits.bytes)));
+  if (code == SQLITE_NOMEM) throw AppError(querytext::tooMuchMemory(megabytesOf(limits.heapBytes())));
+  throw DbError(sqliteError(conn), code == SQLITE_BUSY ? DbError::Kind::Busy : DbError::Kind::Other, sql);
+}
+
 QueryResult runSqlite(sqlite3* conn, const QString& sql, int timeoutMs, const ReadLimits& limits) {
   sqlite3_set_authorizer(conn, readOnlyAuthorizer, nullptr);
   Deadline deadline{QDeadlineTimer(timeoutMs), false};
   sqlite3_progress_handler(conn, 1000, progress, &deadline);
+  // A value the result could not show is refused when it would be made
+  // (the connection is the query's own and closes after it).
+  sqlite3_limit(conn, SQLITE_LIMIT_LENGTH, limits.valueBytes());
   struct Reset {
     sqlite3* c;
     ~Reset() {
@@ -258,12 +310,14 @@ QueryResult runSqlite(sqlite3* conn, const QString& sql, int timeoutMs, const Re
       sqlite3_set_authorizer(c, nullptr, nullptr);
     }
   } reset{conn};
+  const SqliteHeapLimit heap(limits.heapBytes());
 
   const QByteArray text = sql.toUtf8();
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
-  if (sqlite3_prepare_v2(conn, text.constData(), static_cast<int>(text.size()), &stmt, &tail) != SQLITE_OK)
-    throw DbError(sqliteError(conn), DbError::Kind::Other, sql);
+  if (const int rc = sqlite3_prepare_v2(conn, text.constData(), static_cast<int>(text.size()), &stmt, &tail);
+      rc != SQLITE_OK)
+    throwSqliteError(conn, rc, sql, limits);
   struct Finalize {
     sqlite3_stmt*& s;
     ~Finalize() { sqlite3_finalize(s); }
@@ -286,13 +340,15 @@ QueryResult runSqlite(sqlite3* conn, const QString& sql, int timeoutMs, const Re
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) {
       if (deadline.expired) throw QueryTimedOut(secondsOf(timeoutMs));
-      throw DbError(sqliteError(conn), rc == SQLITE_BUSY ? DbError::Kind::Busy : DbError::Kind::Other, sql);
+      throwSqliteError(conn, rc, sql, limits);
     }
     qint64 rowBytes = 0;
     for (int c = 0; c < columns; ++c) {
       const int type = sqlite3_column_type(stmt, c);
       rowBytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_column_bytes(stmt, c) : 8;
     }
+    // A row that alone is larger than the limit could never be shown.
+    if (rowBytes > limits.bytes) throw AppError(querytext::valueTooLarge(megabytesOf(limits.bytes)));
     if (!limits.take(result, rowBytes)) break;
     QVariantList row;
     row.reserve(columns);
@@ -375,7 +431,49 @@ void cancelStatement(PGconn* conn) {
   }
 }
 
-QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, int timeoutMs, const ReadLimits& limits) {
+// The marker of the error the size check raises on the server.
+constexpr char kRowTooLarge[] = "daftar-row-too-large";
+
+// The size a value of a column of `type` has as the server sends it, as SQL
+// on `column` (a bytea as hex: two characters a byte after "\x").
+QString sentSize(const QString& column, Oid type) {
+  switch (type) {
+    case 17:  // bytea
+      return QStringLiteral("octet_length(%1)::bigint * 2 + 2").arg(column);
+    case 1042:  // character(n): sent with its padding, which a cast to text drops
+      return QStringLiteral("octet_length(%1)::bigint").arg(column);
+    default:
+      return QStringLiteral("octet_length(%1::text)::bigint").arg(column);
+  }
+}
+
+// The user's statement (its text to its ";") within one that has the server
+// refuse a row whose values are larger than the size limit, before it sends
+// it: such a row could never be shown, and libpq would hold it whole. The
+// statement is wrapped as a subquery that is not merged into the check, so
+// that each value is made once; the check is one more column.
+QString sizeCheckedStatement(const QString& statement, const PGresult* described, const ReadLimits& limits) {
+  const int columns = PQnfields(described);
+  QStringList names, sizes;
+  for (int c = 0; c < columns; ++c) {
+    const QString name = QStringLiteral("a%1").arg(c + 1);
+    names << name;
+    sizes << QStringLiteral("coalesce(%1, 0)").arg(sentSize(QStringLiteral("q.") + name, PQftype(described, c)));
+  }
+  const QString size = sizes.join(QStringLiteral(" + "));
+  return QStringLiteral("SELECT q.*, CASE WHEN %1 > %2 THEN ('%3 ' || (%1)::text)::integer END FROM "
+                        "(SELECT * FROM (%4\n) AS s (%5) OFFSET 0) AS q")
+      .arg(size, QString::number(limits.bytes), QLatin1String(kRowTooLarge), statement, names.join(QStringLiteral(", ")));
+}
+
+bool isRowTooLarge(const PGresult* r) {
+  const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+  const char* message = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+  return state && qstrcmp(state, "22P02") == 0 && message && strstr(message, kRowTooLarge);
+}
+
+QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const StatementShape& shape, int timeoutMs,
+                        const ReadLimits& limits) {
   const std::unique_ptr<Database> db = Database::open(info);
   const ReaderRole reader = prepareReaderRole(*db);
   if (!reader.ready) throw AppError(querytext::noReader(info.user, reader.name, reader.reason));
@@ -398,6 +496,8 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, int time
   // start or reconnect wait behind it and be refused; with no wait it is
   // refused at once, since this program's own sessions hold it.
   pgCommand(conn, QStringLiteral("SET LOCAL lock_timeout = %1").arg(kQueryLockWaitMs).toLatin1().constData());
+  // The size check counts a bytea as the hex text it is sent as.
+  pgCommand(conn, "SET LOCAL bytea_output = 'hex'");
   pgCommand(conn, QStringLiteral("SET LOCAL ROLE %1").arg(reader.name).toLatin1().constData());
 
   // Prepared first: the server takes exactly one statement and says whether
@@ -416,12 +516,21 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, int time
   if (columns == 0) throw AppError(querytext::readOnly());
   QueryResult result;
   for (int c = 0; c < columns; ++c) result.columns << QString::fromUtf8(PQfname(described.r, c));
+  const QByteArray checked = sizeCheckedStatement(sql.left(shape.end), described.r, limits).toUtf8();
+  {
+    PgResult prepared{PQprepare(conn, "", checked.constData(), 0, nullptr)};
+    if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK) {
+      if (isCancelled(prepared.r)) throw QueryTimedOut(secondsOf(timeoutMs));
+      throw pgError(prepared.r, conn, sql);
+    }
+  }
 
   // Row by row, so that no more than the limits is ever held.
   if (!PQsendQueryPrepared(conn, "", 0, nullptr, nullptr, nullptr, 0)) throw pgError(nullptr, conn, sql);
   PQsetSingleRowMode(conn);
   bool stopped = false;
   bool timedOut = false;
+  bool tooLarge = false;
   std::optional<DbError> failed;
   while (PGresult* r = PQgetResult(conn)) {
     PgResult row{r};
@@ -430,7 +539,8 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, int time
     if (status == PGRES_SINGLE_TUPLE) {
       qint64 rowBytes = 0;
       for (int c = 0; c < columns; ++c) rowBytes += PQgetlength(r, 0, c);
-      if (!limits.take(result, rowBytes)) {
+      if (rowBytes > limits.bytes) tooLarge = true;  // the server's check counts alike; should it not
+      if (tooLarge || !limits.take(result, rowBytes)) {
         stopped = true;
         cancelStatement(conn);
         continue;
@@ -439,14 +549,17 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, int time
       values.reserve(columns);
       for (int c = 0; c < columns; ++c) values << pgValue(r, 0, c);
       result.rows.append(std::move(values));
-    } else if (status != PGRES_TUPLES_OK && !failed && !timedOut) {
+    } else if (status != PGRES_TUPLES_OK && !failed && !timedOut && !tooLarge) {
       if (isCancelled(r))
         timedOut = true;
+      else if (isRowTooLarge(r))
+        tooLarge = true;
       else
         failed = pgError(r, conn, sql);
     }
   }
   if (timedOut) throw QueryTimedOut(secondsOf(timeoutMs));
+  if (tooLarge) throw AppError(querytext::valueTooLarge(megabytesOf(limits.bytes)));
   if (failed) throw *failed;
   return result;
 }
@@ -458,10 +571,10 @@ QueryResult runReadOnlyQuery(const ConnectionInfo& info, const QString& sql, int
   ReadLimits limits;
   if (maxRows > 0) limits.rows = maxRows;
   if (maxBytes > 0) limits.bytes = maxBytes;
-  checkStatement(sql);
+  const StatementShape shape = checkStatement(sql);
   if (info.engine == Engine::SQLite) {
     SqliteReader connection(info);
     return runSqlite(connection.handle(), sql, timeoutMs, limits);
   }
-  return runPostgres(info, sql, timeoutMs, limits);
+  return runPostgres(info, sql, shape, timeoutMs, limits);
 }

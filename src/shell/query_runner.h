@@ -4,11 +4,15 @@
 // database, stopped when it runs longer than its time, and read only up to a
 // number of rows and a size of their cells' data.
 // SQLite opens the file read-only and lets the statement read and nothing
-// else. PostgreSQL runs it in a READ ONLY transaction with a statement
-// timeout, under the database's reader role (books/reader_role.h), which may
-// read the program's tables and views and nothing more; the statement is
-// prepared first and runs only when it gives rows. Where the reader cannot be
-// made ready on the server, nothing runs.
+// else; it makes no text or blob larger than the size limit, and the
+// statement may hold no more of its memory than a few such values (the
+// process's heap limit, held while the statement runs). PostgreSQL runs it in
+// a READ ONLY transaction with a statement timeout, under the database's
+// reader role (books/reader_role.h), which may read the program's tables and
+// views and nothing more; the statement is prepared first and runs only when
+// it gives rows, within one that has the server refuse a row larger than the
+// size limit before it is sent. Where the reader cannot be made ready on the
+// server, nothing runs.
 
 #include <QList>
 #include <QString>
@@ -51,8 +55,9 @@ class QueryTimedOut : public std::runtime_error {
 // that would take the data past `maxBytes` is not read, nor any after it.
 // Raises AppError with the tool's message when it
 // holds more than one statement, when it is not a statement that reads rows,
-// and when the server's reader role cannot be had; DbError with the
-// database's text when it fails or tries to change anything; QueryTimedOut
-// after `timeoutMs`.
+// when the server's reader role cannot be had, when a value or a row alone is
+// larger than `maxBytes`, and when it needs more of SQLite's memory than its
+// budget; DbError with the database's text when it fails or tries to change
+// anything; QueryTimedOut after `timeoutMs`.
 QueryResult runReadOnlyQuery(const ConnectionInfo& info, const QString& sql, int timeoutMs,
                              int maxRows = kDefaultQueryRowLimit, qint64 maxBytes = kDefaultQueryByteLimit);

@@ -42,6 +42,16 @@ inline QString oneStatementOnly() { return QStringLiteral("فقط یک دستو�
 inline QString timedOut(int seconds) {
   return QStringLiteral("اجرای برنامه بیش از %1 ثانیه طول کشید و متوقف شد").arg(seconds);
 }
+// A value (a text, a blob, a row of the result) larger than the size limit
+// of the result: the database refused to make or send it.
+inline QString valueTooLarge(int megabytes) {
+  return QStringLiteral("یک مقدار یا یک ردیف از نتیجه برنامه بیش از %1 مگابایت است؛ اجرای برنامه متوقف شد")
+      .arg(megabytes);
+}
+// A query that needed more memory than the tool gives it.
+inline QString tooMuchMemory(int megabytes) {
+  return QStringLiteral("اجرای برنامه بیش از %1 مگابایت حافظه لازم داشت و متوقف شد").arg(megabytes);
+}
 // The line under a result that stopped at the row limit; `shown` is the
 // number of rows as the program writes amounts.
 inline QString rowsNotShown(const QString& shown) {

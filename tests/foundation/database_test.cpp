@@ -135,6 +135,13 @@ TEST(CutToLength, CutsBetweenWholeCharactersAsAColumnCountsThem) {
       {"letter_with_its_mark", QStringLiteral("ab") + QChar(0x0628) + QChar(0x064E), 3, QStringLiteral("ab")},
       {"nothing_allowed", QStringLiteral("abc"), 0, QString()},
       {"half_character_left_by_an_edit", QStringLiteral("ab") + smile.left(1), 5, QStringLiteral("ab")},
+      // A text of a million characters is cut in its start, as it would be
+      // whole: also where the last letter's marks run past twice the length.
+      {"long_text", QString(1'000'000, QLatin1Char('a')), 70, QString(70, QLatin1Char('a'))},
+      {"long_marks_at_the_cut", name69 + QChar(0x0628) + QString(100, QChar(0x064E)) + QString(1'000'000, QLatin1Char('c')),
+       70, name69},
+      {"emoji_pairs_to_the_cut", QString(3, QLatin1Char('a')) + smile.repeated(1000), 70,
+       QString(3, QLatin1Char('a')) + smile.repeated(67)},
   };
   for (const CutCase& c : cases) {
     const QString got = cutToLength(c.text, c.max);

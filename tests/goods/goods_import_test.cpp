@@ -41,6 +41,12 @@ TEST(GoodsImportCleaning, TextCells) {
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(cleanImportedText(in, 70), out) << in.toStdString();
   EXPECT_EQ(cleanImportedText(QString(80, 'a'), 70), QString(70, 'a'));
+  // A cell of millions of characters is cleaned in its start alone, as it
+  // would be whole.
+  EXPECT_EQ(cleanImportedText(QString(1'000'000, ' ') + QStringLiteral("[۱]") + QString(1'000'000, 'a'), 70),
+            QStringLiteral("(1)") + QString(67, 'a'));
+  EXPECT_EQ(cleanImportedText(QStringLiteral("X-انبار") + QString(1'000'000, QChar(0x064A)), 70),
+            QStringLiteral("X") + QString(69, QChar(0x06CC)));
 }
 
 // Row 2 without a name is the sheet's end.

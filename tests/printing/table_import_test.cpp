@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "foundation/db/database.h"
 #include "printing/table_import.h"
@@ -135,6 +136,124 @@ TEST(TableImport, FarCellsMakeNoRowWiderThanItsValues) {
   const ImportedTable t = readActiveSheet(wide);
   ASSERT_EQ(t.rows.size(), 100);
   EXPECT_EQ(t.cell(99, 16383), QStringLiteral("x"));
+}
+
+// Whether reading the file is refused as too large, with the importers'
+// message.
+::testing::AssertionResult refusedAsTooLarge(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const AppError& e) {
+    if (e.text().contains(sheetTooLarge())) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "refused otherwise: " << e.text().toStdString();
+  }
+  return ::testing::AssertionFailure() << "read";
+}
+
+// The sheet XML of `rows` rows of `cells` cells showing shared string 0.
+QList<RepeatedBytes> sharedCells(qint64 rows, int cells) {
+  QByteArray row = "<row>";
+  for (int c = 0; c < cells; ++c) row += "<c t=\"s\"><v>0</v></c>";
+  return {{"<worksheet><sheetData>"}, {row + "</row>", rows}, {"</sheetData></worksheet>"}};
+}
+QList<RepeatedBytes> oneSharedString(qint64 letters) {
+  return {{"<sst><si><t>"}, {"x", letters}, {"</t></si></sst>"}};
+}
+
+// A shared string is counted at every cell that shows it: a workbook of a
+// few kilobytes whose cells all show one long string is refused, however few
+// strings it holds; the same string shown by fewer cells reads whole.
+TEST(TableImport, ASharedStringCountsAtEveryCellThatShowsIt) {
+  QTemporaryDir dir;
+  const QString many = dir.filePath(QStringLiteral("many.xlsx"));
+  ASSERT_TRUE(writeRepeatedXlsx(many, {{"xl/sharedStrings.xml", oneSharedString(1'000'000)},
+                                       {"xl/worksheets/sheet1.xml", sharedCells(4, 10)}}));
+  EXPECT_LT(QFileInfo(many).size(), 20'000);
+  EXPECT_TRUE(refusedAsTooLarge([&] { readActiveSheet(many); }));
+  EXPECT_TRUE(refusedAsTooLarge([&] { readImportFile(many); }));
+
+  const QString fewer = dir.filePath(QStringLiteral("fewer.xlsx"));
+  ASSERT_TRUE(writeRepeatedXlsx(fewer, {{"xl/sharedStrings.xml", oneSharedString(1'000'000)},
+                                        {"xl/worksheets/sheet1.xml", sharedCells(3, 10)}}));
+  const ImportedTable t = readActiveSheet(fewer);
+  ASSERT_EQ(t.rows.size(), 3);
+  EXPECT_EQ(t.cell(2, 9), QString(1'000'000, QLatin1Char('x')));
+}
+
+// A small workbook whose members inflate to more than a sheet of the budget
+// can need is refused as they inflate, before they are held: a run of blanks
+// or one text of millions of letters, millions of empty cells, blanks in runs
+// that each stay short.
+TEST(TableImport, AMemberInflatingPastWhatTheBudgetsNeedIsRefusedAsItInflates) {
+  struct Case {
+    const char* name;
+    RepeatedMember member;
+  };
+  const QByteArray row = "<row><c t=\"inlineStr\"><is><t>x</t></is></c></row>";
+  const QList<Case> cases = {
+      {"blanks", {"xl/worksheets/sheet1.xml", {{"<worksheet><sheetData>"}, {" ", 20'000'000}, {row + "</sheetData></worksheet>"}}}},
+      {"one_long_text", {"xl/sharedStrings.xml", oneSharedString(5'000'000)}},
+      {"empty_cells", {"xl/worksheets/sheet1.xml", {{"<worksheet><sheetData><row>"}, {"<c/>", 17'000'000}, {"</row></sheetData></worksheet>"}}}},
+      {"short_runs_of_blanks",
+       {"xl/worksheets/sheet1.xml", {{"<worksheet><sheetData>"}, {"<x/>" + QByteArray(3'000'000, ' '), 90}, {row + "</sheetData></worksheet>"}}}},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QStringLiteral("%1.xlsx").arg(QLatin1String(c.name)));
+    QList<RepeatedMember> members = {c.member};
+    if (QByteArray(c.member.name) != "xl/worksheets/sheet1.xml")
+      members << RepeatedMember{"xl/worksheets/sheet1.xml", {{"<worksheet><sheetData>" + row + "</sheetData></worksheet>"}}};
+    ASSERT_TRUE(writeRepeatedXlsx(path, members));
+    EXPECT_LT(QFileInfo(path).size(), 1'000'000);
+    EXPECT_TRUE(refusedAsTooLarge([&] { readActiveSheet(path); }));
+  }
+}
+
+// libfreexl sets aside every cell an .xls sheet declares when it opens the
+// file: a file of kilobytes whose sheet declares all 65,536 rows and 256
+// columns is refused before it is opened. A shared string is counted at each
+// cell that shows it there too.
+TEST(TableImport, AnXlsIsHeldToTheBudgetsBeforeAndWhileItIsRead) {
+  QTemporaryDir dir;
+  const QString far = dir.filePath(QStringLiteral("far.xls"));
+  QList<QList<QVariant>> rows(65536);
+  rows[0] = {QString("name")};
+  rows[65535] = QList<QVariant>(256);
+  rows[65535][255] = QString("x");
+  ASSERT_TRUE(writeTestXls(far, {{"s", rows}}));
+  EXPECT_LT(QFileInfo(far).size(), 1'000'000);
+  EXPECT_TRUE(refusedAsTooLarge([&] { readActiveSheet(far); }));
+  EXPECT_TRUE(refusedAsTooLarge([&] { readImportFile(far); }));
+  // Declared within the budget, the same far cell reads.
+  QList<QList<QVariant>> within(1000);
+  within[0] = {QString("name")};
+  within[999] = QList<QVariant>(256);
+  within[999][255] = QString("x");
+  const QString near = dir.filePath(QStringLiteral("near.xls"));
+  ASSERT_TRUE(writeTestXls(near, {{"s", within}}));
+  EXPECT_EQ(readActiveSheet(near).cell(999, 255), QStringLiteral("x"));
+
+  const QString repeated = dir.filePath(QStringLiteral("repeated.xls"));
+  const QString text(8'000, QLatin1Char('x'));  // a string in one record: libfreexl reads no longer one
+  ASSERT_TRUE(writeTestXls(repeated, {{"s", QList<QList<QVariant>>(4100, {text})}}));
+  EXPECT_LT(QFileInfo(repeated).size(), 1'000'000);
+  EXPECT_TRUE(refusedAsTooLarge([&] { readActiveSheet(repeated); }));
+}
+
+// A CSV file is held to the same budgets: of cells (empty fields count) and
+// of text.
+TEST(TableImport, ACsvIsHeldToTheSameBudgets) {
+  QTemporaryDir dir;
+  const QString commas = dir.filePath(QStringLiteral("commas.csv"));
+  ASSERT_TRUE(writeTestFile(commas, "name\n" + QByteArray(5'000'000, ',') + "x\n"));
+  EXPECT_TRUE(refusedAsTooLarge([&] { readImportFile(commas); }));
+  const QString text = dir.filePath(QStringLiteral("text.csv"));
+  ASSERT_TRUE(writeTestFile(text, ("name\n" + QByteArray(1'000'000, 'x') + "\n").repeated(33)));
+  EXPECT_TRUE(refusedAsTooLarge([&] { readImportFile(text); }));
+  // Within them the same lines read.
+  ASSERT_TRUE(writeTestFile(text, ("name\n" + QByteArray(1'000'000, 'x') + "\n").repeated(3)));
+  EXPECT_EQ(readImportFile(text).first().rows.size(), 6);
 }
 
 // Memory that runs out while a file is read is told as such.

@@ -225,6 +225,26 @@ TEST_P(MaintenanceTest, TaxLocationImportIsTheAdministratorsAndTellsItsCounts) {
   ASSERT_EQ(refused.shown().size(), 1);
   EXPECT_TRUE(refused.last().contains(sheetTooLarge())) << refused.last().toStdString();
   EXPECT_EQ(db().scalar("SELECT count(*) FROM City").toInt(), 1);
+
+  // An .xls of kilobytes whose sheet declares all its rows and columns (the
+  // reading library would set every cell aside) is refused as well, and so
+  // is a CSV of millions of empty fields.
+  QList<QList<QVariant>> rows(65536);
+  rows[0] = {QString("ostanCode"), QString("ostan"), QString("ShahrCode"), QString("Shahr")};
+  rows[1] = {9.0, QString("y"), 901000.0, QString("z")};
+  rows[65535] = QList<QVariant>(256);
+  rows[65535][255] = QString("x");
+  const QString xls = folder_.path() + QStringLiteral("/zone.xls");
+  ASSERT_TRUE(writeTestXls(xls, {{"s", rows}}));
+  const QString commas = folder_.path() + QStringLiteral("/commas.csv");
+  ASSERT_TRUE(writeTestFile(commas, "ostanCode,ostan,ShahrCode,Shahr\n9,y,901000,z\n" + QByteArray(5'000'000, ',') + "\n"));
+  for (const QString& file : {xls, commas}) {
+    ScriptedMessages again;
+    EXPECT_FALSE(runTaxLocationImportCommand({db(), mtext::administrator(), folder_.path()}, file));
+    ASSERT_EQ(again.shown().size(), 1);
+    EXPECT_TRUE(again.last().contains(sheetTooLarge())) << again.last().toStdString();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM City").toInt(), 1);
+  }
 }
 
 INSTANTIATE_ENGINES(MaintenanceTest);

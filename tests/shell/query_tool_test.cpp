@@ -289,6 +289,70 @@ TEST_P(QueryRunnerTest, ReadingStopsAtTheSizeLimit) {
   EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
 }
 
+// A value or a row larger than the size limit is refused with the tool's
+// message before the program holds it: on SQLite when it would be made, on a
+// server before it is sent. Values each within the limit that together take
+// more of SQLite's memory than the budget are refused too.
+TEST_P(QueryRunnerTest, AValueLargerThanTheSizeLimitIsRefusedBeforeItIsRead) {
+  struct Case {
+    QString sql;
+    qint64 limit;
+    QString message;
+  };
+  auto blobs = [&](int count, int bytes) {
+    QStringList values;
+    for (int i = 0; i < count; ++i)
+      values << (db().isPostgres() ? QStringLiteral("repeat('0123456789', %1)").arg(bytes / 10)
+                                   : QStringLiteral("randomblob(%1)").arg(bytes));
+    return QStringLiteral("select ") + values.join(QStringLiteral(", "));
+  };
+  QList<Case> cases = {
+      // Two values of 100 MB (one of 70 MB on a server): more than the
+      // default limit of 64 MB.
+      {db().isPostgres() ? blobs(1, 70'000'000) : blobs(2, 100'000'000), kDefaultQueryByteLimit,
+       querytext::valueTooLarge(64)},
+      // A row of two values of 3 MB past a limit of 5 MB, each within it.
+      {blobs(2, 3'000'000), 5LL * 1024 * 1024, querytext::valueTooLarge(5)},
+  };
+  if (!db().isPostgres()) {
+    // Forty values of 3 MB, each within a limit of 4 MB, held together in
+    // SQLite's memory: more than its budget of 48 MB.
+    cases.append({blobs(40, 3'000'000), 4LL * 1024 * 1024, querytext::tooMuchMemory(48)});
+  }
+  if (db().isPostgres()) {
+    // A bytea counts as the hex text it is sent as: 5 MB of bytes are 10 MB.
+    const QString bytes = QStringLiteral("select decode(repeat('00', 5000000), 'hex')");
+    EXPECT_EQ(runReadOnlyQuery(db().info(), bytes, 30000, kDefaultQueryRowLimit, 10LL * 1024 * 1024).rows.size(), 1);
+    try {
+      runReadOnlyQuery(db().info(), bytes, 30000, kDefaultQueryRowLimit, 9LL * 1024 * 1024);
+      ADD_FAILURE() << "read";
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.text(), querytext::valueTooLarge(9));
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql.left(60).toStdString());
+    try {
+      const QueryResult r = runReadOnlyQuery(db().info(), c.sql, 30000, kDefaultQueryRowLimit, c.limit);
+      ADD_FAILURE() << "read " << r.rows.size() << " rows";
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.text(), c.message);
+    }
+  }
+  // The next query runs as usual, with values up to the limit.
+  EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
+  EXPECT_EQ(runReadOnlyQuery(db().info(), blobs(1, 3'000'000), 30000, kDefaultQueryRowLimit, 4LL * 1024 * 1024).rows.size(), 1);
+  // On a server the check leaves the statement's order, names and values as
+  // they were.
+  const QueryResult ordered = run(QStringLiteral("select message, null as n, message as n, %1 as c from mes "
+                                                 "order by tarikh desc; -- last")
+                                      .arg(db().isPostgres() ? QStringLiteral("'ab'::char(4)") : QStringLiteral("'ab  '")));
+  ASSERT_EQ(ordered.rows.size(), 2);
+  EXPECT_EQ(ordered.columns, (QStringList{QStringLiteral("message"), QStringLiteral("n"), QStringLiteral("n"),
+                                          QStringLiteral("c")}));
+  EXPECT_EQ(ordered.rows[0], (QVariantList{QStringLiteral("b"), QVariant(), QStringLiteral("b"), QStringLiteral("ab  ")}));
+}
+
 INSTANTIATE_ENGINES(QueryRunnerTest);
 
 TEST(SavedQueries, TheSizeLimitIsASettingInMegabytes) {

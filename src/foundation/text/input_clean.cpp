@@ -46,12 +46,19 @@ QString cutToLength(const QString& text, int maxCharacters) {
     if (!text.isEmpty() && text.back().isHighSurrogate()) return text.chopped(1);
     return text;
   }
-  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+  // The boundaries are found in the text's start alone: the finder weighs
+  // every character of what it is given, and a cell of a workbook may be
+  // millions long. Twice the length and one more character holds more than
+  // the length, also in surrogate pairs, so the cut falls where it would in
+  // the whole text (the start's end counts as a boundary there, but past the
+  // length).
+  const QString head = text.left(2 * (qsizetype(maxCharacters) + 1));
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, head);
   qsizetype cut = 0;  // the last boundary within the length
   int counted = 0;
   qsizetype from = 0;
   for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
-    counted += columnLength(text.mid(from, at - from));
+    counted += columnLength(head.mid(from, at - from));
     if (counted > maxCharacters) break;
     cut = at;
     from = at;

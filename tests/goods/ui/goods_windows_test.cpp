@@ -379,26 +379,42 @@ TEST(GoodsPrintTest, NoSetCopiesAskTheNumberAtEveryPrint) {
 }
 
 
-// A workbook of under a kilobyte whose rows hold a value in the last column
-// is refused as too large, with the import's message; nothing is written and
-// the dialog takes input again.
+// Small workbooks that would take more than the budgets are refused as too
+// large, with the import's message: rows that hold a value in the last column
+// (under a kilobyte), name cells that all show one long shared string, a
+// sheet that inflates to millions of blanks. Nothing is written and the
+// dialog takes input again.
 TEST_P(GoodsWindowsTest, AWorkbookTooLargeIsRefusedAndNothingWritten) {
   QByteArray xml = "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>name</t></is></c></row>";
   for (int r = 0; r < 4000; ++r) xml += "<row><c t=\"inlineStr\"><is><t>x</t></is></c><c r=\"XFD1\"><v>1</v></c></row>";
-  const QString path = dir.filePath("large.xlsx");
-  ASSERT_TRUE(writeRawXlsx(path, xml + "</sheetData></worksheet>"));
-  GoodsImportDialog dialog(ctx());
-  dialog.setFileChooser([&] { return path; });
-  dialog.show();
-  dialog.cmbArticleName->setCurrentIndex(1);
-  ScriptedMessages m;
-  pressButton(dialog.btnOK);
-  ASSERT_EQ(m.shown().size(), 1);
-  EXPECT_TRUE(m.last().startsWith(gtext::importWorkbookUnreadable())) << m.last().toStdString();
-  EXPECT_TRUE(m.last().contains(sheetTooLarge())) << m.last().toStdString();
-  EXPECT_EQ(count("SELECT count(*) FROM anbar"), 0);
-  EXPECT_TRUE(dialog.btnOK->isEnabled());
-  EXPECT_FALSE(dialog.imported());
+  const QString wide = dir.filePath("wide.xlsx");
+  ASSERT_TRUE(writeRawXlsx(wide, xml + "</sheetData></worksheet>"));
+  const QString shared = dir.filePath("shared.xlsx");
+  ASSERT_TRUE(writeRepeatedXlsx(
+      shared, {{"xl/sharedStrings.xml", {{"<sst><si><t>"}, {"x", 1'000'000}, {"</t></si></sst>"}}},
+               {"xl/worksheets/sheet1.xml", {{"<worksheet><sheetData>"}, {"<row><c t=\"s\"><v>0</v></c></row>", 40},
+                                             {"</sheetData></worksheet>"}}}}));
+  const QString blanks = dir.filePath("blanks.xlsx");
+  ASSERT_TRUE(writeRepeatedXlsx(
+      blanks, {{"xl/worksheets/sheet1.xml",
+                {{"<worksheet>"}, {" ", 20'000'000},
+                 {"<sheetData><row><c t=\"inlineStr\"><is><t>name</t></is></c></row><row><c t=\"inlineStr\"><is><t>"
+                  "rice</t></is></c></row></sheetData></worksheet>"}}}}));
+  for (const QString& path : {wide, shared, blanks}) {
+    SCOPED_TRACE(path.toStdString());
+    GoodsImportDialog dialog(ctx());
+    dialog.setFileChooser([&] { return path; });
+    dialog.show();
+    dialog.cmbArticleName->setCurrentIndex(1);
+    ScriptedMessages m;
+    pressButton(dialog.btnOK);
+    ASSERT_EQ(m.shown().size(), 1);
+    EXPECT_TRUE(m.last().startsWith(gtext::importWorkbookUnreadable())) << m.last().toStdString();
+    EXPECT_TRUE(m.last().contains(sheetTooLarge())) << m.last().toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM anbar"), 0);
+    EXPECT_TRUE(dialog.btnOK->isEnabled());
+    EXPECT_FALSE(dialog.imported());
+  }
 }
 
 // The list's Excel menu opens the import; without a name column no file is

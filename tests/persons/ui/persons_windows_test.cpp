@@ -40,6 +40,7 @@
 #include "persons/ui/persons_list_window.h"
 #include "persons/ui/statement_window.h"
 #include "persons/ui/tax_identity_dialog.h"
+#include "printing/table_import.h"
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
 #include "support/ui/preview_pdf.h"
@@ -464,6 +465,28 @@ TEST_P(PersonsWindowsTest, ImportDialogReadsTheChosenWorkbook) {
   EXPECT_TRUE(m.wasShown(persontext::importedCount(2)));
   EXPECT_EQ(balance("hamid"), -300);
   EXPECT_EQ(balance("saeed"), 120);
+}
+
+// A workbook of kilobytes whose name cells all show one long shared string
+// would take more text than the budget: refused with the import's message,
+// nobody written, the dialog's inputs on again.
+TEST_P(PersonsWindowsTest, ImportDialogRefusesAWorkbookTooLarge) {
+  const QString path = dir.filePath("persons.xlsx");
+  ASSERT_TRUE(writeRepeatedXlsx(
+      path, {{"xl/sharedStrings.xml", {{"<sst><si><t>"}, {"x", 1'000'000}, {"</t></si></sst>"}}},
+             {"xl/worksheets/sheet1.xml", {{"<worksheet><sheetData>"}, {"<row><c t=\"s\"><v>0</v></c></row>", 40},
+                                           {"</sheetData></worksheet>"}}}}));
+  const int before = db().scalar("SELECT count(*) FROM mashkhas").toInt();
+  ScriptedMessages m;
+  PersonImportDialog dialog(ctx());
+  dialog.setFileChooser([path] { return path; });
+  dialog.cmbPersonName->setCurrentIndex(1);
+  dialog.btnOKClick();
+  ASSERT_EQ(m.shown().size(), 1);
+  EXPECT_TRUE(m.last().contains(sheetTooLarge())) << m.last().toStdString();
+  EXPECT_FALSE(dialog.imported());
+  EXPECT_TRUE(dialog.btnOK->isEnabled());
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM mashkhas").toInt(), before);
 }
 
 }  // namespace
