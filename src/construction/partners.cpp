@@ -8,6 +8,7 @@
 #include "books/session_texts.h"
 #include "books/stored_words.h"
 #include "construction/construction_texts.h"
+#include "construction/projects.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
@@ -201,11 +202,9 @@ bool postProfitShares(const PostingContext& ctx, qint64 projectId, double profit
     // at once the second counts only after the first has committed, and
     // finds its rows. Its name, read here, labels the rows (the window's may
     // be older than a rename).
-    QSqlQuery project =
-        db.query(QStringLiteral("SELECT Pname FROM uprj WHERE ProID = ?") + db.dialect().forUpdate(), {projectId});
-    if (!project.next()) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
-    const QString profitText = ct::profitLead() + project.value(0).toString();
-    project.finish();
+    const auto project = readProject(db, projectId, true);
+    if (!project) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+    const QString profitText = ct::profitLead() + project->pname;
     already = projectProfitPosted(db, projectId);
     if (!already) {
       const QString at = ctx.nowDateTime();
