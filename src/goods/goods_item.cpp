@@ -454,8 +454,8 @@ GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsR
       Transaction t(db);
       // The row as the list showed it, held: one another user deleted,
       // renamed or moved to another warehouse since is refused.
-      lockRowAsRead(db, QStringLiteral("SELECT kala, anbarnum FROM anbar WHERE cod = ?"), {ref.code},
-                    {ref.name, ref.warehouse}, changedItemText(ref.name, ref.warehouse));
+      lockRowAsRead(db, QStringLiteral("SELECT coalesce(kala, ''), coalesce(anbarnum, '') FROM anbar WHERE cod = ?"),
+                    {ref.code}, {ref.name, ref.warehouse}, changedItemText(ref.name, ref.warehouse));
       const QString& name = ref.name;
       const QString& warehouse = ref.warehouse;
       const bool used =
