@@ -1,6 +1,7 @@
 #include "books/postings.h"
 
 
+#include "books/cash_box.h"
 #include "books/keys.h"
 #include "books/schema/schema.h"
 #include "books/stored_words.h"
@@ -137,6 +138,10 @@ void insertLedgerRow(Database& db, const QString& table, const LedgerRow& row) {
 
 void updateBalance(Database& db, const QString& table, const QString& name, double signedAmount,
                    const QString& tarikh) {
+  // The cash box before the person, in every writer alike (a sale, a receipt
+  // and a construction deal of one person would otherwise take the two in
+  // opposite orders and deadlock on a server).
+  holdCashBox(db);
   db.execOne(QStringLiteral("UPDATE ") + checkedIdentifier(table) +
                  QStringLiteral(" SET mondeh=mondeh+?, tarikh=? WHERE esm=?"),
              {signedAmount, tarikh, name});

@@ -101,7 +101,8 @@ void insertLedgerRow(Database& db, const QString& table, const LedgerRow& row);
 
 // Adds `signedAmount` to the running balance of the person `name` in the
 // master table (`mashkhas`, `mashkhas2`) and stamps its date. The person must
-// exist: no row changed raises the "changed by another user" error.
+// exist: no row changed raises the "changed by another user" error. The cash
+// box is held first (holdCashBox), so every writer takes the two in one order.
 void updateBalance(Database& db, const QString& table, const QString& name, double signedAmount,
                    const QString& tarikh);
 

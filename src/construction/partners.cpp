@@ -8,9 +8,12 @@
 #include "books/session_texts.h"
 #include "books/stored_words.h"
 #include "construction/construction_texts.h"
+#include "construction/projects.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/text/input_clean.h"
 #include "persons/person_texts.h"
 
 namespace ct = constructiontext;
@@ -26,6 +29,20 @@ void writePartnerShare(Database& db, qint64 projectId, qint64 personCode, double
 }
 
 }  // namespace
+
+bool projectProfitPosted(Database& db, qint64 projectId) {
+  // Told from a partner's own "u" entries (a capital entered on the
+  // statement) by the description's lead; the project's name after it only
+  // labels the rows, so a rename meanwhile does not hide them.
+  const QString lead = ct::profitLead();
+  const QString profitRow = QStringLiteral("PID = ? AND PK = ? AND kind = ? AND ") +
+                            db.dialect().left(QStringLiteral("sharh"), columnLength(lead)) + QStringLiteral(" = ?");
+  const QVariantList values{projectId, words::sourcePartnership(), words::entryMisc(), lead};
+  return db.scalar(QStringLiteral("SELECT (SELECT count(*) FROM ashkhas WHERE ") + profitRow +
+                       QStringLiteral(") + (SELECT count(*) FROM bashkhas WHERE ") + profitRow + QLatin1Char(')'),
+                   values + values)
+             .toLongLong() > 0;
+}
 
 qint64 shareHundredths(double shares) { return std::llround(shares * 100); }
 bool sharesComplete(double shares) { return shareHundredths(shares) == 10'000; }
@@ -170,50 +187,52 @@ bool profitSharesPostable(const QList<ProfitShare>& shares) {
   return !shares.isEmpty() && sharesComplete(sum);
 }
 
-bool postProfitShares(const PostingContext& ctx, qint64 projectId, const QString& projectName, double profit,
-                      const QString& caption) {
+bool postProfitShares(const PostingContext& ctx, qint64 projectId, double profit, const QString& caption) {
   Database& db = ctx.db;
-  // The profit rows are told from a partner's own "u" entries (a capital
-  // entered on the statement) by their description; a rename of the project
-  // rewrites that description too.
-  const QString profitText = ct::profitLead() + projectName;
-  auto posted = [&] {
-    return db.scalar(QStringLiteral("SELECT (SELECT count(*) FROM ashkhas WHERE PID = ? AND PK = ? AND kind = ? "
-                                    "AND sharh = ?) + "
-                                    "(SELECT count(*) FROM bashkhas WHERE PID = ? AND PK = ? AND kind = ? "
-                                    "AND sharh = ?)"),
-                     {projectId, words::sourcePartnership(), words::entryMisc(), profitText, projectId,
-                      words::sourcePartnership(), words::entryMisc(), profitText})
-               .toLongLong() > 0;
-  };
-  if (posted()) {
+  if (projectProfitPosted(db, projectId)) {
     showDlg(1, caption, ct::profitAlreadyPosted());
     return false;
   }
   const QList<ProfitShare> shares = profitShares(db, projectId, profit);
   if (!profitSharesPostable(shares)) return false;
+  bool already = false;
   try {
     Transaction tx(db);
-    // Asked again under the transaction: two computers pressing at once.
-    if (posted()) throw AppError(ct::profitAlreadyPosted());
-    const QString at = ctx.nowDateTime();
-    for (const ProfitShare& s : shares) {
-      LedgerRow row;
-      row.fchcode = nextAshkhasKey(db).toLongLong();
-      row.kind = words::entryMisc();
-      row.esmcode = s.esm;
-      row.tarikh = at;
-      row.sharh = profitText;
-      row.amount = -s.sood;
-      row.pid = projectId;
-      row.pk = words::sourcePartnership();
-      row.st = ctx.today();
-      insertLedgerRow(db, words::ledgerPersons(), row);
-      updateBalance(db, QStringLiteral("mashkhas"), s.esm, -s.sood, at);
+    // The project's row is held before the count: of two computers posting
+    // at once the second counts only after the first has committed, and
+    // finds its rows. Its name, read here, labels the rows (the window's may
+    // be older than a rename).
+    const auto project = readProject(db, projectId, true);
+    if (!project) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+    const QString profitText = ct::profitLead() + project->pname;
+    already = projectProfitPosted(db, projectId);
+    if (!already) {
+      const QString at = ctx.nowDateTime();
+      for (const ProfitShare& s : shares) {
+        LedgerRow row;
+        row.fchcode = nextAshkhasKey(db).toLongLong();
+        row.kind = words::entryMisc();
+        row.esmcode = s.esm;
+        row.tarikh = at;
+        row.sharh = profitText;
+        row.amount = -s.sood;
+        row.pid = projectId;
+        row.pk = words::sourcePartnership();
+        row.st = ctx.today();
+        insertLedgerRow(db, words::ledgerPersons(), row);
+        updateBalance(db, QStringLiteral("mashkhas"), s.esm, -s.sood, at);
+      }
+      tx.commit();
     }
-    tx.commit();
   } catch (const std::exception& e) {
-    showDlg(0, caption, ct::processErrorCrLf() + userErrorText(e));
+    if (isChangedByOthers(e))
+      fail(caption, changedByOthersText(e));
+    else
+      showDlg(0, caption, saveErrorText(ct::processErrorCrLf(), e));
+    return false;
+  }
+  if (already) {
+    showDlg(1, caption, ct::profitAlreadyPosted());
     return false;
   }
   ChangeNotifier::announce({{QStringLiteral("ashkhas"), QStringLiteral("mashkhas")}, true});

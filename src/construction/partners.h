@@ -69,10 +69,14 @@ struct ProfitShare {
 QList<ProfitShare> profitShares(Database& db, qint64 projectId, double profit);
 // Whether the shares may be posted: their total is exactly 100.
 bool profitSharesPostable(const QList<ProfitShare>& shares);
+// Whether the project's profit is posted: its partnership rows of kind "u"
+// (`PK` "s") whose description begins "بابت سود پروژه ", live or archived,
+// found by the project's key whatever name follows.
+bool projectProfitPosted(Database& db, qint64 projectId);
 // "اضافه كردن سود در حساب شركا": refused with "این عمل قبلا انجام شده" when the
-// project's profit rows (kind "u", `PK` "s") exist, live or archived; else in
-// one transaction each partner gets the ledger row "بابت سود پروژه " + name
-// of minus its share and its balance lowered by it. No journal row. True
-// when posted.
-bool postProfitShares(const PostingContext& ctx, qint64 projectId, const QString& projectName, double profit,
-                      const QString& caption);
+// project's profit is posted; else in one transaction, holding the project's
+// row so that two computers pressing at once post it once, each partner gets
+// the ledger row "بابت سود پروژه " + the project's name as stored now, of
+// minus its share, and its balance lowered by it. No journal row. True when
+// posted.
+bool postProfitShares(const PostingContext& ctx, qint64 projectId, double profit, const QString& caption);

@@ -143,8 +143,9 @@ QList<ProjectRecord> listProjects(Database& db, const ProjectListOrder& order) {
   return rows;
 }
 
-std::optional<ProjectRecord> readProject(Database& db, qint64 proId) {
-  QSqlQuery q = db.query(QStringLiteral("SELECT ") + kProjectColumns + QStringLiteral(" FROM uprj WHERE ProID = ?"),
+std::optional<ProjectRecord> readProject(Database& db, qint64 proId, bool lock) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT ") + kProjectColumns + QStringLiteral(" FROM uprj WHERE ProID = ?") +
+                             (lock ? db.dialect().forUpdate() : QString()),
                          {proId});
   if (!q.next()) return std::nullopt;
   return projectOf(q);
@@ -177,7 +178,7 @@ ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& pr
     const QString at = ctx.nowDateTime();
     qint64 id = project.proId;
     if (change) {
-      const auto stored = readProject(db, id);
+      const auto stored = readProject(db, id, true);
       if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
       if (stored->pname != project.pname) renameProjectInRows(db, id, stored->pname, project.pname);
       db.execOne(QStringLiteral("UPDATE uprj SET PrMo = ?, Pname = ?, tozihat = ? WHERE ProID = ?"),
@@ -226,11 +227,11 @@ bool deleteProject(const PostingContext& ctx, qint64 proId, const QString& capti
   if (!ask(caption, ct::deleteQuestion())) return false;
   try {
     Transaction tx(db);
+    const auto stored = readProject(db, proId, true);
+    if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
     // Another computer may have posted on the project meanwhile: the same
     // checks, refused without a further message.
     if (projectDeleteRefusal(db, proId)) return false;
-    const auto stored = readProject(db, proId);
-    if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
     db.execOne(QStringLiteral("DELETE FROM uprj WHERE ProID = ?"), {proId});
     insertNoteRow(db, words::bookProject(), ctx.nowDateTime(), words::opDelete(),
                   projectNoteText(ct::projectDeleted(), stored->pname, proId), ctx.user);

@@ -31,7 +31,10 @@ struct ProjectListOrder {
   QString from, to;
 };
 QList<ProjectRecord> listProjects(Database& db, const ProjectListOrder& order = ProjectListOrder());
-std::optional<ProjectRecord> readProject(Database& db, qint64 proId);
+// The project's row; with `lock`, held for the rest of the transaction (FOR
+// UPDATE on PostgreSQL): a rename, a delete and the profit's posting take it
+// first, so each finds what the one before it committed.
+std::optional<ProjectRecord> readProject(Database& db, qint64 proId, bool lock = false);
 // The project's name; empty when there is no such project.
 QString getProjectName(Database& db, qint64 proId);
 

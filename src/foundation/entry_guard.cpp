@@ -7,6 +7,7 @@
 QString escapedErrorText(const std::exception& error) {
   if (const auto* d = dynamic_cast<const DbError*>(&error)) {
     if (d->kind() == DbError::Kind::Connection) return dbtext::connectionLost() + d->text();
+    if (d->kind() == DbError::Kind::Busy) return dbtext::tryAgain();
     return dbtext::processError() + adoErrorText(*d);
   }
   if (const auto* a = dynamic_cast<const AppError*>(&error)) return a->text();

@@ -12,6 +12,7 @@
 #include "books/schema/schema.h"
 #include "books/session.h"
 #include "books/stored_words.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/grid_utils.h"
@@ -144,6 +145,16 @@ QString existsText(const QString& name, const QString& warehouse) {
 }
 
 QString itemTag(const QString& name, const QString& warehouse) { return name + gtext::warehouseTag() + warehouse; }
+
+// The columns of a row the item dialog shows and changes: what it opens on,
+// and what its save finds again unchanged before it writes.
+const QString kGoodsItemSelect = QStringLiteral(
+    "SELECT kala, anbarnum, gooroh, saghf, vahed1, vahed2, joz, ghymat, ghymatf, barcode, p2, p3, p4, userCode, "
+    "VATType, VATPercent, VATIncluded, sstid FROM anbar WHERE cod = ?");
+
+QString changedItemText(const QString& name, const QString& warehouse) {
+  return dbtext::rowChangedOrDeleted() + QLatin1Char('\r') + itemTag(name, warehouse);
+}
 
 }  // namespace
 
@@ -293,58 +304,68 @@ GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemF
     return {false, GoodsField::None, 0};
   }
 
-  const GoodsItem& g = c.item;
-  const QString codeText = QString::number(change.code);
   try {
     Transaction t(db);
-    updateWhere(db, QStringLiteral("anbar"),
-                {setTo(QStringLiteral("kala"), g.kala), setTo(QStringLiteral("anbarnum"), g.anbarnum),
-                 setTo(QStringLiteral("gooroh"), g.gooroh), setTo(QStringLiteral("saghf"), g.saghf),
-                 setTo(QStringLiteral("vahed1"), g.vahed1), setTo(QStringLiteral("vahed2"), g.vahed2),
-                 setTo(QStringLiteral("joz"), g.joz), setTo(QStringLiteral("ghymat"), g.ghymat),
-                 setTo(QStringLiteral("ghymatf"), g.ghymatf), setTo(QStringLiteral("barcode"), g.barcode),
-                 setTo(QStringLiteral("p2"), g.p2), setTo(QStringLiteral("p3"), g.p3), setTo(QStringLiteral("p4"), g.p4),
-                 setTo(QStringLiteral("userCode"), g.userCode), setTo(QStringLiteral("VATType"), g.vatType),
-                 setTo(QStringLiteral("VATPercent"), g.vatPercent), setTo(QStringLiteral("VATIncluded"), g.vatIncluded),
-                 setTo(QStringLiteral("sstid"), g.sstid)},
-                {eq(QStringLiteral("cod"), change.code)}, true);
-    for (const char* table : {"faktorl", "bfaktorl"})
-      updateWhere(db, QString::fromLatin1(table),
-                  {setTo(QStringLiteral("kala"), g.kala), setTo(QStringLiteral("anbarnum"), g.anbarnum),
-                   setTo(QStringLiteral("gooroh"), g.gooroh)},
-                  {eq(QStringLiteral("kalacode"), change.code)}, false);
-    goods::writeJournal(ctx, words::opChange(),
-                        gtext::changeJournal() + itemTag(change.oldName, change.oldWarehouse) + gtext::toWord() +
-                            itemTag(g.kala, g.anbarnum) + gtext::codeTag() + codeText);
-    const double oldCount = toFloat(change.oldInitCount);
-    if (c.initialStock != oldCount) {
-      // The log row guards against a second user changing the same initial
-      // stock at once: the second log of the same line is refused.
-      logDeletedRecord(db, change.oldTable, change.oldRowId, codeText);
-      updateWhere(db, QStringLiteral("anbar"), {addTo(QStringLiteral("tedad"), c.initialStock - oldCount)},
-                  {eq(QStringLiteral("cod"), change.code)}, true);
-      GoodInitialStock s = initialStockOf(g, change.code, c.initialStock);
-      s.changedGood = true;
-      s.oldTable = change.oldTable;
-      s.oldRowId = change.oldRowId;
-      setGoodInitialStock(ctx, s);
-    }
+    writeGoodsItemChange(ctx, c.item, c.initialStock, change);
     t.commit();
   } catch (const std::exception& e) {
-    goods::showSaveError(e, gtext::saveFailed());
+    if (isChangedByOthers(e))
+      warn(caption(), changedByOthersText(e));
+    else
+      goods::showSaveError(e, gtext::saveFailed());
     return {false, GoodsField::None, 0};
   }
   ChangeNotifier::announce(goodsItemChange());
   return {true, GoodsField::None, change.code};
 }
 
+void writeGoodsItemChange(const PostingContext& ctx, const GoodsItem& g, double initialStock,
+                          const GoodsChange& change) {
+  Database& db = ctx.db;
+  const QString codeText = QString::number(change.code);
+  // The row as the dialog read it, held: another user's change or delete
+  // since is refused rather than overwritten.
+  lockRowAsRead(db, kGoodsItemSelect, {change.code}, change.asRead,
+                changedItemText(change.oldName, change.oldWarehouse));
+  updateWhere(db, QStringLiteral("anbar"),
+              {setTo(QStringLiteral("kala"), g.kala), setTo(QStringLiteral("anbarnum"), g.anbarnum),
+               setTo(QStringLiteral("gooroh"), g.gooroh), setTo(QStringLiteral("saghf"), g.saghf),
+               setTo(QStringLiteral("vahed1"), g.vahed1), setTo(QStringLiteral("vahed2"), g.vahed2),
+               setTo(QStringLiteral("joz"), g.joz), setTo(QStringLiteral("ghymat"), g.ghymat),
+               setTo(QStringLiteral("ghymatf"), g.ghymatf), setTo(QStringLiteral("barcode"), g.barcode),
+               setTo(QStringLiteral("p2"), g.p2), setTo(QStringLiteral("p3"), g.p3), setTo(QStringLiteral("p4"), g.p4),
+               setTo(QStringLiteral("userCode"), g.userCode), setTo(QStringLiteral("VATType"), g.vatType),
+               setTo(QStringLiteral("VATPercent"), g.vatPercent), setTo(QStringLiteral("VATIncluded"), g.vatIncluded),
+               setTo(QStringLiteral("sstid"), g.sstid)},
+              {eq(QStringLiteral("cod"), change.code)}, true);
+  for (const char* table : {"faktorl", "bfaktorl"})
+    updateWhere(db, QString::fromLatin1(table),
+                {setTo(QStringLiteral("kala"), g.kala), setTo(QStringLiteral("anbarnum"), g.anbarnum),
+                 setTo(QStringLiteral("gooroh"), g.gooroh)},
+                {eq(QStringLiteral("kalacode"), change.code)}, false);
+  goods::writeJournal(ctx, words::opChange(),
+                      gtext::changeJournal() + itemTag(change.oldName, change.oldWarehouse) + gtext::toWord() +
+                          itemTag(g.kala, g.anbarnum) + gtext::codeTag() + codeText);
+  const double oldCount = toFloat(change.oldInitCount);
+  if (initialStock != oldCount) {
+    // The log row guards against a second user changing the same initial
+    // stock at once: the second log of the same line is refused.
+    logDeletedRecord(db, change.oldTable, change.oldRowId, codeText);
+    updateWhere(db, QStringLiteral("anbar"), {addTo(QStringLiteral("tedad"), initialStock - oldCount)},
+                {eq(QStringLiteral("cod"), change.code)}, true);
+    GoodInitialStock s = initialStockOf(g, change.code, initialStock);
+    s.changedGood = true;
+    s.oldTable = change.oldTable;
+    s.oldRowId = change.oldRowId;
+    setGoodInitialStock(ctx, s);
+  }
+}
+
 std::optional<GoodsChangeOpening> openGoodsChange(Database& db, qint64 code) {
-  QSqlQuery q = db.query(QStringLiteral("SELECT kala, anbarnum, gooroh, saghf, vahed1, vahed2, joz, ghymat, ghymatf, "
-                                        "barcode, p2, p3, p4, userCode, VATType, VATPercent, VATIncluded, sstid "
-                                        "FROM anbar WHERE cod = ?"),
-                         {code});
+  QSqlQuery q = db.query(kGoodsItemSelect, {code});
   if (!q.next()) return std::nullopt;
   GoodsChangeOpening o;
+  o.change.asRead = rowValues(q);
   GoodsItemForm& f = o.form;
   auto num = [&](int i) { return goods::numberText(q.value(i).toDouble()); };
   f.name = q.value(0).toString();
@@ -431,12 +452,12 @@ GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsR
     QString refusalCaption = del;
     try {
       Transaction t(db);
-      QSqlQuery row = db.query(QStringLiteral("SELECT kala, anbarnum FROM anbar WHERE cod = ?"), {ref.code});
-      // A row another user deleted first: the delete's own refusal.
-      if (!row.next()) deleteWhere(db, QStringLiteral("anbar"), {eq(QStringLiteral("cod"), ref.code)}, true);
-      const QString name = row.value(0).toString();
-      const QString warehouse = row.value(1).toString();
-      row.finish();
+      // The row as the list showed it, held: one another user deleted,
+      // renamed or moved to another warehouse since is refused.
+      lockRowAsRead(db, QStringLiteral("SELECT coalesce(kala, ''), coalesce(anbarnum, '') FROM anbar WHERE cod = ?"),
+                    {ref.code}, {ref.name, ref.warehouse}, changedItemText(ref.name, ref.warehouse));
+      const QString& name = ref.name;
+      const QString& warehouse = ref.warehouse;
       const bool used =
           db.query(QStringLiteral("SELECT fakcode FROM faktorl WHERE kalacode = ? UNION SELECT fakcode FROM bfaktorl "
                                   "WHERE kalacode = ?"),
@@ -459,8 +480,12 @@ GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsR
         ++result.deleted;
       }
     } catch (const std::exception& e) {
-      ++result.refused;
-      goods::showSaveError(e, gtext::programError());
+      if (isChangedByOthers(e)) {
+        refusal = changedByOthersText(e);
+      } else {
+        ++result.refused;
+        goods::showSaveError(e, gtext::programError());
+      }
     }
     if (!refusal.isEmpty()) {
       ++result.refused;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <optional>
 
@@ -95,6 +96,9 @@ struct GoodsChange {
   QString oldRowId = QStringLiteral("-3");  // old_mrowid_UI; -3: no initial-stock line
   // False when the stock was carried from an earlier fiscal year.
   bool initialStockEnabled = true;
+  // The row's columns the dialog shows, as openGoodsChange read them: the
+  // save refuses a row another user changed since (empty: not compared).
+  QVariantList asRead;
 };
 
 struct GoodsSaveResult {
@@ -116,8 +120,16 @@ GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm&
 
 // Changes the row `change.code`: needs the change-and-delete right; renames
 // the article in its invoice rows; a changed initial stock moves the row's
-// stock by the difference and rewrites the opening-stock line.
+// stock by the difference and rewrites the opening-stock line. A row another
+// user changed or deleted since the dialog read it is refused with "changed
+// by others", nothing written.
 GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemForm& form, const GoodsChange& change);
+// The change's writes, inside the caller's transaction, once the dialog's
+// checks passed: the stored row locked and compared with `change.asRead`
+// (ChangedByOthers when gone or changed), then the row, its invoice rows, the
+// journal row and a changed initial stock.
+void writeGoodsItemChange(const PostingContext& ctx, const GoodsItem& item, double initialStock,
+                          const GoodsChange& change);
 
 struct GoodsChangeOpening {
   GoodsItemForm form;
@@ -165,8 +177,9 @@ struct GoodsDeleteResult {
   bool cancelled = false;
 };
 // Deletes the chosen rows after one question, each in a transaction of its
-// own; rows that are reserved, used by a live or archived invoice row, or
-// gone are refused with their message. `step` runs after each row with the
+// own; rows that are reserved, used by a live or archived invoice row, gone,
+// or renamed or moved by another user since the list read them (the name
+// and warehouse of the ref) are refused with their message. `step` runs after each row with the
 // count done; false stops. Ends with the counts of deleted and refused rows.
 GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsRef>& rows,
                                    const std::function<bool(int)>& step = {});

@@ -144,28 +144,36 @@ INSTANTIATE_ENGINES(KeysTest);
 struct ErrorTextCase {
   const char* name;
   QString text;
-  QString prefix;
+  QString shown;  // what the user reads
 };
 
 class AdoErrorTextTest : public ::testing::TestWithParam<ErrorTextCase> {};
 
+// A changed row and duplicate data are explained before the database's text;
+// a lock or a cancelled write tells the user to try again, without it.
 TEST_P(AdoErrorTextTest, ExplainsConcurrentUserErrors) {
   const auto& c = GetParam();
-  EXPECT_EQ(adoErrorText(c.text), c.prefix + c.text);
+  EXPECT_EQ(adoErrorText(c.text), c.shown);
 }
+
+const QString kAdoTryAgainText = QStringLiteral("اطلاعات توسط کاربران دیگر در حال ویرایش می باشد،مجددا سعی کنید");
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AdoErrorTextTest,
     ::testing::Values(
         ErrorTextCase{"changed", QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
-                      QStringLiteral("اطلاعات توسط کاربران دیگر تغییر کرده است\r\n")},
-        ErrorTextCase{"locked", QStringLiteral("x Could not update; currently locked y"),
-                      QStringLiteral("اطلاعات توسط کاربران دیگر در حال ویرایش می باشد،مجددا سعی کنید\r\n")},
-        ErrorTextCase{"sqliteLocked", QStringLiteral("database is locked"),
-                      QStringLiteral("اطلاعات توسط کاربران دیگر در حال ویرایش می باشد،مجددا سعی کنید\r\n")},
+                      QStringLiteral("اطلاعات توسط کاربران دیگر تغییر کرده است\r\n") +
+                          QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.")},
+        ErrorTextCase{"locked", QStringLiteral("x Could not update; currently locked y"), kAdoTryAgainText},
+        ErrorTextCase{"sqliteLocked", QStringLiteral("database is locked"), kAdoTryAgainText},
+        ErrorTextCase{"pgSerialization", QStringLiteral("ERROR: could not serialize access due to concurrent update"),
+                      kAdoTryAgainText},
+        ErrorTextCase{"pgDeadlock", QStringLiteral("ERROR: deadlock detected\nDETAIL: Process 8114 waits for ShareLock"),
+                      kAdoTryAgainText},
         ErrorTextCase{"duplicate", QStringLiteral("UNIQUE constraint failed: mashkhas.esm"),
-                      QStringLiteral("اطلاعات تکراری وارد برنامه کرده اید\r\n")},
+                      QStringLiteral("اطلاعات تکراری وارد برنامه کرده اید\r\nUNIQUE constraint failed: mashkhas.esm")},
         ErrorTextCase{"pgDuplicate", QStringLiteral("ERROR: duplicate key value violates unique constraint"),
-                      QStringLiteral("اطلاعات تکراری وارد برنامه کرده اید\r\n")},
-        ErrorTextCase{"unrelated", QStringLiteral("disk I/O error"), QString()}),
+                      QStringLiteral("اطلاعات تکراری وارد برنامه کرده اید\r\n") +
+                          QStringLiteral("ERROR: duplicate key value violates unique constraint")},
+        ErrorTextCase{"unrelated", QStringLiteral("disk I/O error"), QStringLiteral("disk I/O error")}),
     [](const auto& info) { return std::string(info.param.name); });

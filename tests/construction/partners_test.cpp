@@ -6,17 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
 #include "books/keys.h"
 #include "construction/construction_fixture.h"
 #include "construction/construction_texts.h"
 #include "construction/partners.h"
 #include "construction/profit_sheet.h"
+#include "construction/projects.h"
 #include "foundation/text/values.h"
 #include "persons/person_picker.h"
 #include "persons/person_texts.h"
 #include "printing/report_render.h"
+#include "support/child_test.h"
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
 
@@ -26,6 +31,21 @@ using namespace construction_test;
 namespace ct = constructiontext;
 
 const QString kPartners = QStringLiteral("لیست شرکا/کارفرما");
+const char* kProfitProjectVar = "DAFTAR_PROFIT_PROJECT";
+
+// Runs only as a child: one computer pressing "اضافه كردن سود در حساب شركا"
+// on a profit of 1,000 at the parent's start; it posts, or is told the
+// profit is posted already.
+TEST(ProfitPoster, DISABLED_PressOnce) {
+  auto db = childDatabase();
+  ASSERT_TRUE(db);
+  const qint64 project = qgetenv(kProfitProjectVar).toLongLong();
+  ScriptedMessages m;
+  waitAtStartLine();
+  const bool posted = postProfitShares(PostingContext{*db, QStringLiteral("poster"), QString()}, project, 1'000,
+                                       QStringLiteral("سود"));
+  EXPECT_TRUE(posted || m.last() == ct::profitAlreadyPosted()) << m.last().toStdString();
+}
 
 class PartnersTest : public ConstructionTest {
  protected:
@@ -154,7 +174,7 @@ TEST_P(PartnersTest, TheProfitIsPostedOnceByShareAndALossDebitsThePartners) {
     partner(b, c.shareB);
     const qint64 journal = lastJournalKey();
     ScriptedMessages m;
-    ASSERT_TRUE(postProfitShares(ctx(), projectId_, projectName(), c.profit, QStringLiteral("سود")))
+    ASSERT_TRUE(postProfitShares(ctx(), projectId_, c.profit, QStringLiteral("سود")))
         << m.shown().join('\n').toStdString();
     QSqlQuery q = db().query(QStringLiteral("SELECT esmcode, kind, PK, PID, sharh, mondehf, st FROM ashkhas "
                                             "ORDER BY esmcode"));
@@ -175,7 +195,7 @@ TEST_P(PartnersTest, TheProfitIsPostedOnceByShareAndALossDebitsThePartners) {
     EXPECT_EQ(lastJournalKey(), journal);
 
     // A second press, even with another profit, posts nothing.
-    EXPECT_FALSE(postProfitShares(ctx(), projectId_, projectName(), 7'000, QStringLiteral("سود")));
+    EXPECT_FALSE(postProfitShares(ctx(), projectId_, 7'000, QStringLiteral("سود")));
     EXPECT_EQ(m.last(), ct::profitAlreadyPosted());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas")), 2);
   }
@@ -183,17 +203,20 @@ TEST_P(PartnersTest, TheProfitIsPostedOnceByShareAndALossDebitsThePartners) {
 
 TEST_P(PartnersTest, OnlyTheProfitsOwnRowsMarkItPosted) {
   // A capital entered as a "u" entry of the partner's statement, live or
-  // archived, is not the profit; a profit row, even archived, is.
+  // archived, is not the profit; a profit row, even archived, is, and so is
+  // one labelled with a name the project had before.
   struct Case {
     const char* table;
-    const char* sharh;
+    QString sharh;
     bool blocks;
   };
   const QString profitText = QStringLiteral("بابت سود پروژه ") + projectName();
-  for (const Case& c : {Case{"ashkhas", "سرمایه", false}, Case{"bashkhas", "سرمایه", false},
-                        Case{"ashkhas", "", true}, Case{"bashkhas", "", true}}) {
+  const QString olderName = QStringLiteral("بابت سود پروژه ") + QStringLiteral("برج قدیم");
+  for (const Case& c : {Case{"ashkhas", QStringLiteral("سرمایه"), false}, Case{"bashkhas", QStringLiteral("سرمایه"), false},
+                        Case{"ashkhas", profitText, true}, Case{"bashkhas", profitText, true},
+                        Case{"ashkhas", olderName, true}, Case{"bashkhas", olderName, true}}) {
     const QString table = QString::fromLatin1(c.table);
-    const QString sharh = *c.sharh ? QString::fromUtf8(c.sharh) : profitText;
+    const QString& sharh = c.sharh;
     SCOPED_TRACE(table.toStdString() + " " + sharh.toStdString());
     for (const char* t : {"ushoraka", "ashkhas", "bashkhas"}) db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
     db().exec(QStringLiteral("DELETE FROM mashkhas WHERE esm <> ?"), {person()});
@@ -203,7 +226,7 @@ TEST_P(PartnersTest, OnlyTheProfitsOwnRowsMarkItPosted) {
     partnershipRow(a, -3'000, table, QStringLiteral("u"), sharh);
     const qint64 before = count(QStringLiteral("SELECT count(*) FROM ashkhas"));
     ScriptedMessages m;
-    EXPECT_EQ(postProfitShares(ctx(), projectId_, projectName(), 1'000, QStringLiteral("سود")), !c.blocks)
+    EXPECT_EQ(postProfitShares(ctx(), projectId_, 1'000, QStringLiteral("سود")), !c.blocks)
         << m.shown().join('\n').toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas")), before + (c.blocks ? 0 : 2));
     if (c.blocks) {
@@ -212,9 +235,84 @@ TEST_P(PartnersTest, OnlyTheProfitsOwnRowsMarkItPosted) {
     }
     EXPECT_DOUBLE_EQ(balanceOf(b), -500);
     // Once posted, the profit is not posted again.
-    EXPECT_FALSE(postProfitShares(ctx(), projectId_, projectName(), 1'000, QStringLiteral("سود")));
+    EXPECT_FALSE(postProfitShares(ctx(), projectId_, 1'000, QStringLiteral("سود")));
     EXPECT_EQ(m.last(), ct::profitAlreadyPosted());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas")), before + 2);
+  }
+}
+
+// Another computer renamed the project while a profit window stood open on
+// its old name: the profit posted under the old name is found by the
+// project's key and not posted again, and a profit posted after a rename is
+// labelled with the name the project has now, which the next rename
+// rewrites in turn.
+TEST_P(PartnersTest, AProjectRenamedMeanwhileKeepsItsProfitPostedOnce) {
+  const QString a = QStringLiteral("شریک الف"), b = QStringLiteral("شریک ب");
+  partner(a, 50);
+  partner(b, 50);
+  ScriptedMessages m;
+  auto rename = [&](const QString& name) {
+    ProjectRecord p = *readProject(db(), projectId_);
+    p.pname = name;
+    ASSERT_TRUE(saveProject(ctx(), p, QStringLiteral("پروژه")).proId);
+  };
+  auto labels = [&] {
+    QStringList texts;
+    QSqlQuery q = db().query(QStringLiteral("SELECT DISTINCT sharh FROM ashkhas WHERE PID = ?"), {projectId_});
+    while (q.next()) texts << q.value(0).toString();
+    return texts.join(QStringLiteral(" | ")).toStdString();
+  };
+  const QString lead = QStringLiteral("بابت سود پروژه ");
+  const QString second = QStringLiteral("برج نگین غربی"), third = QStringLiteral("برج نگین شرقی");
+
+  // Posted under the first name, then renamed on another computer.
+  ASSERT_TRUE(postProfitShares(ctx(), projectId_, 9'876.536, QStringLiteral("سود")))
+      << m.shown().join('\n').toStdString();
+  rename(second);
+  EXPECT_EQ(labels(), (lead + second).toStdString());
+  // The window that still shows the first name presses again.
+  EXPECT_FALSE(postProfitShares(ctx(), projectId_, 9'876.536, QStringLiteral("سود")));
+  EXPECT_EQ(m.last(), ct::profitAlreadyPosted());
+  EXPECT_DOUBLE_EQ(balanceOf(b), -4'938.268);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas WHERE PID = ?"), {projectId_}), 2);
+
+  // A profit posted after a rename, from a window opened before it, carries the stored name.
+  db().exec(QStringLiteral("DELETE FROM ashkhas"));
+  db().exec(QStringLiteral("UPDATE mashkhas SET mondeh = 0"));
+  rename(third);
+  ASSERT_TRUE(postProfitShares(ctx(), projectId_, 1'000, QStringLiteral("سود")));
+  EXPECT_EQ(labels(), (lead + third).toStdString());
+  rename(second);
+  EXPECT_EQ(labels(), (lead + second).toStdString());
+  EXPECT_FALSE(postProfitShares(ctx(), projectId_, 1'000, QStringLiteral("سود")));
+  EXPECT_DOUBLE_EQ(balanceOf(a), -500);
+}
+
+// Four computers press at the same moment, five times over: the profit is
+// posted once, each partner's balance lowered by the share once.
+TEST_P(PartnersTest, FourComputersPostingTheProfitAtOncePostItOnce) {
+  const QString a = QStringLiteral("شریک الف"), b = QStringLiteral("شریک ب");
+  partner(a, 50);
+  partner(b, 50);
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    db().exec(QStringLiteral("DELETE FROM ashkhas"));
+    db().exec(QStringLiteral("UPDATE mashkhas SET mondeh = 0"));
+    StartLine line;
+    QProcessEnvironment env;
+    env.insert(QString::fromLatin1(kProfitProjectVar), QString::number(projectId_));
+    std::vector<std::unique_ptr<QProcess>> computers;
+    for (int i = 0; i < 4; ++i)
+      computers.push_back(startChildTest(QStringLiteral("ProfitPoster.DISABLED_PressOnce"), fresh().info().toString(),
+                                         line.environment(env)));
+    ASSERT_TRUE(line.go(4));
+    for (auto& c : computers) {
+      ASSERT_TRUE(c->waitForFinished(60000));
+      EXPECT_EQ(c->exitCode(), 0) << c->readAllStandardOutput().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas WHERE PID = ?"), {projectId_}), 2);
+    EXPECT_DOUBLE_EQ(balanceOf(a), -500);
+    EXPECT_DOUBLE_EQ(balanceOf(b), -500);
   }
 }
 
@@ -226,7 +324,7 @@ TEST_P(PartnersTest, SharesBesideOneHundredAreNotPosted) {
     partner(QStringLiteral("شریک ب"), second);
     EXPECT_FALSE(profitSharesPostable(profitShares(db(), projectId_, 1'000)));
     ScriptedMessages m;
-    EXPECT_FALSE(postProfitShares(ctx(), projectId_, projectName(), 1'000, QStringLiteral("سود")));
+    EXPECT_FALSE(postProfitShares(ctx(), projectId_, 1'000, QStringLiteral("سود")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas")), 0);
   }
   db().exec(QStringLiteral("DELETE FROM ushoraka"));

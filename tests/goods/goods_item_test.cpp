@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+
 #include "books/keys.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/text/digits.h"
 #include "goods/goods_item.h"
 #include "goods/goods_texts.h"
@@ -231,6 +235,104 @@ TEST_P(GoodsItemTest, DeleteCountsDeletedAndRefusedRows) {
   const GoodsDeleteResult denied = deleteGoodsItems(ctx(), {{archived, "old", "0"}});
   EXPECT_FALSE(denied.asked);
   EXPECT_EQ(m.last(), sessiontext::changeDeleteRefused());
+}
+
+// Two computers change one item from the same read: the first is saved; the
+// second is refused as changed by another user and writes nothing, whichever
+// fields each changed.
+TEST_P(GoodsItemTest, TwoChangesFromOneReadSaveOnlyTheFirst) {
+  struct Edit {
+    const char* name;
+    std::function<void(GoodsItemForm&)> first, second;
+  };
+  auto rename = [](GoodsItemForm& f) { f.name += QStringLiteral(" نو"); };
+  auto reprice = [](GoodsItemForm& f) { f.salePrice = QStringLiteral("5,000"); };
+  auto reprice2 = [](GoodsItemForm& f) { f.salePrice = QStringLiteral("7,000"); };
+  const Edit edits[] = {{"name, then price", rename, reprice},
+                        {"price, then name", reprice, rename},
+                        {"price, then price", reprice, reprice2}};
+  int n = 0;
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    const qint64 code = addGoods(QStringLiteral("lamp%1").arg(++n), "w1", 4, 1'000, 1'200);
+    GoodsChangeOpening one = *openGoodsChange(db(), code);
+    GoodsChangeOpening other = *openGoodsChange(db(), code);
+    ScriptedMessages m;
+    e.first(one.form);
+    ASSERT_TRUE(saveChangedGoodsItem(ctx(), one.form, one.change).saved) << m.shown().join('\n').toStdString();
+    const GoodsChangeOpening saved = *openGoodsChange(db(), code);
+    const int journal = count("SELECT count(*) FROM sandoogh");
+    e.second(other.form);
+    EXPECT_FALSE(saveChangedGoodsItem(ctx(), other.form, other.change).saved);
+    EXPECT_TRUE(m.last().contains(dbtext::rowChangedOrDeleted())) << m.last().toStdString();
+    const GoodsChangeOpening now = *openGoodsChange(db(), code);
+    EXPECT_EQ(now.form.name, saved.form.name);
+    EXPECT_EQ(now.form.salePrice, saved.form.salePrice);
+    EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), journal);
+  }
+  // A row another computer deleted meanwhile is refused the same way.
+  const qint64 gone = addGoods("vase", "w1", 0, 1'000, 1'200);
+  GoodsChangeOpening late = *openGoodsChange(db(), gone);
+  db().exec("DELETE FROM anbar WHERE cod = ?", {gone});
+  ScriptedMessages m;
+  late.form.salePrice = QStringLiteral("9,000");
+  EXPECT_FALSE(saveChangedGoodsItem(ctx(), late.form, late.change).saved);
+  EXPECT_TRUE(m.last().contains(dbtext::rowChangedOrDeleted())) << m.last().toStdString();
+}
+
+// Two computers press OK at the same moment on changes of one item they read
+// alike: the row is held while it is compared, so one change is written and
+// the other refused as changed by another user, round after round.
+TEST_P(GoodsItemTest, TwoComputersChangingOneItemAtOnceWriteOne) {
+  const QString user = ctx().user;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    const QString name = QStringLiteral("pen%1").arg(round);
+    const qint64 code = addGoods(name, "w1", 0, 1'000, 1'200);
+    const GoodsChange read = changeOf(code);
+    std::atomic<int> price{2'000};
+    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn) -> std::optional<QString> {
+      GoodsItem g;
+      g.kala = name;
+      g.anbarnum = QStringLiteral("w1");
+      g.gooroh = QStringLiteral("g");
+      g.vahed1 = QStringLiteral("u");
+      g.ghymat = 1'000;
+      g.ghymatf = price++;
+      writeGoodsItemChange(PostingContext{conn, user, QString()}, g, 0, read);
+      return std::nullopt;
+    });
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+    EXPECT_EQ(r.done, 1) << r.refusals.join('\n').toStdString();
+    ASSERT_EQ(r.refusals.size(), 1);
+    EXPECT_TRUE(r.refusals.first().startsWith(dbtext::rowChangedOrDeleted())) << r.refusals.first().toStdString();
+  }
+}
+
+// A list read before another computer renamed an item or moved it to another
+// warehouse: its delete is refused as changed by others, and the item stays
+// with nothing logged; an item as the list read it is deleted.
+TEST_P(GoodsItemTest, ADeleteFromAListReadBeforeAChangeIsRefused) {
+  const qint64 renamed = addGoods("lamp", "w1", 0, 1'000);
+  const qint64 moved = addGoods("desk", "w1", 0, 1'000);
+  const qint64 kept = addGoods("cup", "w1", 0, 1'000);
+  const QList<GoodsRef> listed = {{renamed, "lamp", "w1"}, {moved, "desk", "w1"}, {kept, "cup", "w1"}};
+  onAnotherConnection([&](Database& other) {
+    other.exec("UPDATE anbar SET kala = 'lamp2' WHERE cod = ?", {renamed});
+    other.exec("UPDATE anbar SET anbarnum = 'w2' WHERE cod = ?", {moved});
+  });
+  const int journal = count("SELECT count(*) FROM sandoogh");
+  ScriptedMessages m;
+  m.expect(gtext::deleteQuestion(), MR_YES);
+  const GoodsDeleteResult r = deleteGoodsItems(ctx(), listed);
+  EXPECT_EQ(r.deleted, 1);
+  EXPECT_EQ(r.refused, 2);
+  EXPECT_EQ(m.last(), gtext::deleteCounts(1, 2));
+  EXPECT_EQ(m.shown().filter(dbtext::rowChangedOrDeleted()).size(), 2) << m.shown().join('\n').toStdString();
+  EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE cod IN (?, ?)", {renamed, moved}), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM anbar WHERE cod = ?", {kept}), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM WDeletedRecords WHERE tblName = 'anbar'"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), journal + 1);
 }
 
 TEST(GoodsItemText, ScaleBarcodesKeepTheirFirstSevenDigits) {

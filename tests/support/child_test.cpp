@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
@@ -41,4 +43,34 @@ void killChildMidLoop(const QString& suiteAndTest, const QString& target, const 
   child->kill();  // SIGKILL
   ASSERT_TRUE(child->waitForFinished(10000));
   EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
+}
+
+StartLine::StartLine() = default;
+
+QProcessEnvironment StartLine::environment(QProcessEnvironment extra) const {
+  extra.insert(QString::fromLatin1(kStartLineVar), folder_.path());
+  return extra;
+}
+
+bool StartLine::go(int children, int timeoutMs) {
+  const QDir folder(folder_.path());
+  QElapsedTimer clock;
+  clock.start();
+  while (folder.entryList({QStringLiteral("ready-*")}, QDir::Files).size() < children) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QThread::msleep(5);
+  }
+  QFile go(folder.filePath(QStringLiteral("go")));
+  return go.open(QIODevice::WriteOnly);
+}
+
+void waitAtStartLine() {
+  const QString path = QString::fromLocal8Bit(qgetenv(kStartLineVar));
+  if (path.isEmpty()) return;
+  const QDir folder(path);
+  QFile ready(folder.filePath(QStringLiteral("ready-%1").arg(QCoreApplication::applicationPid())));
+  if (ready.open(QIODevice::WriteOnly)) ready.close();
+  QElapsedTimer clock;
+  clock.start();
+  while (!folder.exists(QStringLiteral("go")) && clock.elapsed() < 60000) QThread::msleep(1);
 }

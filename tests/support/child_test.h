@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -31,3 +32,26 @@ std::unique_ptr<QProcess> startChildTest(const QString& suiteAndTest, const QStr
 // `committed`, lets it run a random 1 to 40 ms more and kills it (SIGKILL).
 void killChildMidLoop(const QString& suiteAndTest, const QString& target, const std::function<int()>& progress,
                       int committed, int ahead = 3);
+
+// The environment entry that names the folder of a start line.
+inline const char* kStartLineVar = "DAFTAR_CHILD_START_LINE";
+
+// Children that must act at the same moment, as computers pressing at once:
+// each reports ready at the line and waits; the parent lets them all go once
+// every one is ready, so the slow start of a process does not spread them.
+class StartLine {
+ public:
+  StartLine();
+  // The entry to give each child's environment (with its other entries).
+  QProcessEnvironment environment(QProcessEnvironment extra = QProcessEnvironment()) const;
+  // Waits until `children` have reported ready, then lets them go; false
+  // when they did not come within `timeoutMs`.
+  bool go(int children, int timeoutMs = 60000);
+
+ private:
+  QTemporaryDir folder_;
+};
+
+// In a child: reports ready and waits for the parent's go (at most a minute);
+// returns at once when no start line was named.
+void waitAtStartLine();

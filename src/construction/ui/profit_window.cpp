@@ -20,7 +20,7 @@
 
 ProfitWindow::ProfitWindow(Database& db, qint64 projectId, const QString& projectName, const ProjectProfit& profit,
                            QWidget* parent)
-    : QDialog(parent), db_(db), projectId_(projectId), projectName_(projectName), profit_(profit) {
+    : QDialog(parent), db_(db), projectId_(projectId), profit_(profit) {
   setObjectName(QStringLiteral("Bfrmsood"));
   setWindowTitle(QStringLiteral("سود"));
   auto* outer = new QVBoxLayout(this);
@@ -117,7 +117,7 @@ void ProfitWindow::reloadShares() {
 }
 
 void ProfitWindow::postShares() {
-  postProfitShares(currentPostingContext(db_), projectId_, projectName_, profit_.profit(), windowTitle());
+  postProfitShares(currentPostingContext(db_), projectId_, profit_.profit(), windowTitle());
 }
 
 void ProfitWindow::printSheet() {

@@ -49,7 +49,6 @@ class ProfitWindow : public QDialog {
  private:
   Database& db_;
   qint64 projectId_;
-  QString projectName_;
   ProjectProfit profit_;
   QList<ProfitShare> shares_;
 };

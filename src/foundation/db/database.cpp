@@ -586,10 +586,11 @@ QString adoErrorText(const QString& text) {
   if (text.contains(QLatin1String("Row cannot be located for updating. Some values may have been changed since it was last read")) ||
       text.contains(dbtext::rowChangedMarker()))
     return dbtext::changedByOthers() + text;
+  // The server's own words about locks are no help to a shop: "try again".
   if (text.contains(QLatin1String("Could not update; currently locked")) ||
       text.contains(QLatin1String("database is locked")) || text.contains(QLatin1String("could not obtain lock")) ||
-      text.contains(QLatin1String("could not serialize access")))
-    return dbtext::lockedByOthers() + text;
+      text.contains(QLatin1String("could not serialize access")) || text.contains(QLatin1String("deadlock detected")))
+    return dbtext::tryAgain();
   if (text.contains(QLatin1String("The changes you requested to the table were not successful because they would create duplicate values ")) ||
       text.contains(QLatin1String("UNIQUE constraint failed")) || text.contains(QLatin1String("duplicate key value")))
     return dbtext::duplicateData() + text;
@@ -602,12 +603,21 @@ QString adoErrorText(const DbError& error) {
       return error.text().startsWith(dbtext::changedByOthers().trimmed()) ? error.text()
                                                                            : dbtext::changedByOthers() + error.text();
     case DbError::Kind::Busy:
-      return dbtext::lockedByOthers() + error.text();
+      return dbtext::tryAgain();
     case DbError::Kind::UniqueViolation:
       return dbtext::duplicateData() + error.text();
     default:
       return adoErrorText(error.text());
   }
+}
+
+bool isCancelledForOthers(const std::exception& error) {
+  const auto* d = dynamic_cast<const DbError*>(&error);
+  return d && d->kind() == DbError::Kind::Busy;
+}
+
+QString saveErrorText(const QString& lead, const std::exception& error) {
+  return isCancelledForOthers(error) ? dbtext::tryAgain() : lead + userErrorText(error);
 }
 
 QString exceptionText(const std::exception& error) {

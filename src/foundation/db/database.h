@@ -188,10 +188,21 @@ class Transaction {
 // The text an error carries, as it stands.
 QString exceptionText(const std::exception& error);
 // The text shown to the user: a database error with its Persian explanation,
-// any other error as it stands.
+// any other error as it stands. A save the server cancelled for another
+// computer (below) is told "try again" alone, never with the server's text.
 QString userErrorText(const std::exception& error);
 
-// The Persian explanation of a database error followed by its text.
+// Whether the server cancelled the work because another computer held what it
+// needed at the same moment: a deadlock or a serialization failure (or a lock
+// not granted in time) on PostgreSQL, a file still busy after its wait on
+// SQLite. Nothing was written; the same work may simply be tried again.
+bool isCancelledForOthers(const std::exception& error);
+// The message of a failed save: the Persian "try again" alone when the server
+// cancelled it for another computer, else `lead` and the error's text.
+QString saveErrorText(const QString& lead, const std::exception& error);
+
+// The Persian explanation of a database error followed by its text; a
+// locked or cancelled write is the explanation alone.
 QString adoErrorText(const QString& text);
 QString adoErrorText(const DbError& error);
 

@@ -8,6 +8,9 @@ inline QString changedByOthers() { return QStringLiteral("اطلاعات توس�
 inline QString lockedByOthers() {
   return QStringLiteral("اطلاعات توسط کاربران دیگر در حال ویرایش می باشد،مجددا سعی کنید\r\n");
 }
+// The same alone: a save the server cancelled because another computer held
+// its rows at that moment (a deadlock, a serialization failure).
+inline QString tryAgain() { return lockedByOthers().trimmed(); }
 inline QString duplicateData() { return QStringLiteral("اطلاعات تکراری وارد برنامه کرده اید\r\n"); }
 // A row another user changed or deleted since it was read.
 inline QString rowChangedOrDeleted() { return QStringLiteral("اطلاعات مورد نظر تغییر کرده اند یا حذف شده اند"); }

@@ -1,0 +1,277 @@
+// Saves of one person from several computers at once: construction deals,
+// sales and cash receipts all post to the person's balance and to the cash
+// box. Each writer takes the two in the same order, so on a server they wait
+// for each other instead of deadlocking; and a save the server still cancels
+// for another computer (a deadlock, a busy file) tells the user to try again,
+// in Persian, with nothing of the server's text, and writes nothing.
+//
+// The race runs the test program again as children (the shared child-test
+// starter), each saving through the same services the windows call.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "books/cash_box.h"
+#include "construction/construction_fixture.h"
+#include "construction/construction_texts.h"
+#include "construction/land_deals.h"
+#include "foundation/db/db_texts.h"
+#include "invoicing/invoice_save.h"
+#include "invoicing/settlement.h"
+#include "invoicing/settlement_request.h"
+#include "invoicing/settlement_texts.h"
+#include "persons/account_entry.h"
+#include "reports/report_books.h"
+#include "support/child_test.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+using namespace construction_test;
+
+const char* kWriterKindVar = "DAFTAR_SHARED_ROWS_KIND";
+const char* kWriterProjectVar = "DAFTAR_SHARED_ROWS_PROJECT";
+constexpr int kSavesEach = 12;
+const QString kSharedRowsDay = QStringLiteral("1403/02/10");
+
+// The one article the sales sell, made once per database.
+qint64 sharedRowsArticle(Database& db) {
+  const qint64 found = db.scalar(QStringLiteral("SELECT coalesce(min(cod), 0) FROM anbar WHERE kala = 'آجر'")).toLongLong();
+  return found ? found : reportbooks::addGood(db, QStringLiteral("آجر"), QStringLiteral("x"), 1'000'000, 100);
+}
+
+// A sale of 3,000 to the person: 1,000 in cash, the rest on the account
+// (the question that offers it answered Yes).
+bool saveSharedRowsSale(const PostingContext& ctx, ScriptedMessages& m) {
+  Database& db = ctx.db;
+  const qint64 article = sharedRowsArticle(db);
+  InvoiceLine line;
+  line.name = QStringLiteral("آجر");
+  line.warehouse = QStringLiteral("1");
+  line.group = QStringLiteral("x");
+  line.code = article;
+  line.number = 1;
+  line.quantity = 3;
+  line.price = 1'000;
+  line.ratio = 1;
+  line.unit = QStringLiteral("u");
+  line.amount = 3'000;
+  InvoiceToSave invoice;
+  SettlementRequest& r = invoice.request;
+  r.kind = InvoiceKind::Sale;
+  r.number = QStringLiteral("1");
+  r.date = kSharedRowsDay;
+  r.person = person();
+  r.personCode =
+      db.scalar(QStringLiteral("SELECT code FROM mashkhas WHERE esm = ?"), {person()}).toString();
+  r.personDefined = true;
+  r.rows = {line};
+  r.total = line.amount;
+  r.choices.stockPriceRule = StockPriceRule::NoChange;
+  Settlement s(SettlementDirection::Received);
+  s.setAmountLine(QLatin1Char('n'), QStringLiteral("1000"));
+  m.expect(settletext::remainderToAccountLead(), MR_YES);
+  return saveInvoice(ctx, invoice, s, QStringLiteral("فروش")).has_value();
+}
+
+// A cash receipt of 700 from the person.
+bool saveSharedRowsReceipt(const PostingContext& ctx, ScriptedMessages&) {
+  AccountEntry e;
+  e.kind = EntryKind::Cash;
+  e.book.person = person();
+  e.received = true;
+  e.amount = 700;
+  e.sharh = QStringLiteral("دریافت");
+  e.tarikh = kSharedRowsDay;
+  return saveAccountEntry(ctx, e, QStringLiteral("دریافت نقد")) == EntrySave::Saved;
+}
+
+// A land sale of 5,000 to the person in `project`: 2,000 in cash, the rest on
+// the account.
+bool saveSharedRowsDeal(const PostingContext& ctx, ScriptedMessages& m, qint64 project) {
+  LandDeal d;
+  d.pid = project;
+  d.kind = words::invoiceSale();
+  d.faknum = 7;
+  d.esmcode = person();
+  d.tarikh = kSharedRowsDay;
+  d.price = 5'000;
+  d.vahed = QStringLiteral("متر");
+  d.sizew = 1;
+  DealPayment pay;
+  pay.naghd = 2'000;
+  m.expect(constructiontext::confirmSave(), MR_YES);
+  return settleLandDeal(ctx, LandDealSave{d, pay, projectName(), false}, QStringLiteral("تسويه")).outcome ==
+         DealSaveOutcome::Saved;
+}
+
+// What one save of each kind adds to the cash box and to the person's balance.
+struct SharedRowsKind {
+  const char* name;
+  double cash;
+  double person;
+};
+const SharedRowsKind kSharedRowsKinds[] = {{"deal", 2'000, 3'000}, {"sale", 1'000, 2'000}, {"receipt", 700, -700}};
+
+// Runs only as a child: waits for the parent's start, then saves `kSavesEach`
+// documents of its kind one after another; every save must go through.
+TEST(SharedRowsWriter, DISABLED_SaveOneKindInALoop) {
+  auto db = childDatabase();
+  ASSERT_TRUE(db);
+  const QString kind = QString::fromLocal8Bit(qgetenv(kWriterKindVar));
+  const qint64 project = qgetenv(kWriterProjectVar).toLongLong();
+  Session::instance().logIn(sessiontext::administrator(), Rights{});
+  const PostingContext ctx{*db, QStringLiteral("writer-") + kind, QString()};
+  ScriptedMessages m;
+  waitAtStartLine();
+  QStringList failures;
+  for (int i = 0; i < kSavesEach; ++i) {
+    m.clear();
+    bool saved = false;
+    if (kind == QLatin1String("deal"))
+      saved = saveSharedRowsDeal(ctx, m, project);
+    else if (kind == QLatin1String("sale"))
+      saved = saveSharedRowsSale(ctx, m);
+    else
+      saved = saveSharedRowsReceipt(ctx, m);
+    if (!saved) failures << m.last();
+  }
+  EXPECT_TRUE(failures.isEmpty()) << kind.toStdString() << ": " << failures.size() << " of " << kSavesEach
+                                  << " not saved:\n"
+                                  << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+class SharedRowsRaceTest : public ConstructionTest {
+ protected:
+  void SetUp() override {
+    ConstructionTest::SetUp();
+    sharedRowsArticle(db());
+  }
+  double cashBox() { return readCashBalance(db()); }
+  qint64 journalRows() { return count(QStringLiteral("SELECT count(*) FROM sandoogh")); }
+  qint64 ledgerRows() { return count(QStringLiteral("SELECT count(*) FROM ashkhas")); }
+};
+
+// Two computers of each kind save at once, twelve documents each: none is
+// cancelled, and the books agree with what was saved.
+TEST_P(SharedRowsRaceTest, DealsSalesAndReceiptsOfOnePersonAtOnceAllSave) {
+  StartLine line;
+  const double cash0 = cashBox();
+  const double balance0 = personBalance();
+  std::vector<std::unique_ptr<QProcess>> writers;
+  for (int copy = 0; copy < 2; ++copy)
+    for (const SharedRowsKind& k : kSharedRowsKinds) {
+      QProcessEnvironment env;
+      env.insert(QString::fromLatin1(kWriterKindVar), QString::fromLatin1(k.name));
+      env.insert(QString::fromLatin1(kWriterProjectVar), QString::number(projectId_));
+      writers.push_back(startChildTest(QStringLiteral("SharedRowsWriter.DISABLED_SaveOneKindInALoop"),
+                                       fresh().info().toString(), line.environment(env)));
+    }
+  for (auto& w : writers) ASSERT_TRUE(w->waitForStarted(10000));
+  ASSERT_TRUE(line.go(static_cast<int>(writers.size())));
+  for (auto& w : writers) {
+    ASSERT_TRUE(w->waitForFinished(300000));
+    EXPECT_EQ(w->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardOutput().toStdString();
+  }
+  // Every save landed whole, once.
+  double cash = 0, balance = 0;
+  for (const SharedRowsKind& k : kSharedRowsKinds) {
+    cash += 2 * kSavesEach * k.cash;
+    balance += 2 * kSavesEach * k.person;
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM uzamin")), 2 * kSavesEach);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM faktor01")), 2 * kSavesEach);
+  EXPECT_DOUBLE_EQ(cashBox() - cash0, cash);
+  EXPECT_DOUBLE_EQ(personBalance() - balance0, balance);
+  books::expectBooksBalanced(db());
+}
+
+// A save the server cancels because another computer held its rows: on the
+// server a deadlock (another computer holds the person's row and, once the
+// save waits for it, asks for the cash box the save holds), on a file a
+// database still busy after the wait. The user reads the Persian "try again"
+// alone, and nothing of the save is written.
+TEST_P(SharedRowsRaceTest, ASaveCancelledForAnotherComputerSaysTryAgainAlone) {
+  struct Saver {
+    const char* name;
+    std::function<bool(const PostingContext&, ScriptedMessages&)> save;
+  };
+  const qint64 project = projectId_;
+  const Saver savers[] = {
+      {"receipt", [](const PostingContext& c, ScriptedMessages& m) { return saveSharedRowsReceipt(c, m); }},
+      {"sale", [](const PostingContext& c, ScriptedMessages& m) { return saveSharedRowsSale(c, m); }},
+      {"deal", [project](const PostingContext& c, ScriptedMessages& m) { return saveSharedRowsDeal(c, m, project); }},
+  };
+  const ConnectionInfo info = fresh().info();
+  for (const Saver& saver : savers) {
+    SCOPED_TRACE(saver.name);
+    const double cash = cashBox();
+    const double balance = personBalance();
+    const qint64 journal = journalRows();
+    const qint64 ledger = ledgerRows();
+    ScriptedMessages m;
+    bool saved = true;
+    if (db().isPostgres()) {
+      const qint64 victim = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+      std::atomic<bool> held{false};
+      QString otherError;
+      std::thread other([&] {
+        try {
+          auto conn = Database::open(info);
+          // This side waits long before it looks for a deadlock: the save finds it.
+          conn->execRaw(QStringLiteral("SET deadlock_timeout = '30s'"));
+          Transaction tx(*conn);
+          conn->exec(QStringLiteral("UPDATE mashkhas SET mondeh = mondeh WHERE esm = ?"), {person()});
+          held = true;
+          QElapsedTimer waited;
+          waited.start();
+          while (conn->scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted"),
+                              {victim})
+                         .toLongLong() == 0 &&
+                 waited.elapsed() < 30000)
+            QThread::msleep(10);
+          conn->exec(QStringLiteral("UPDATE asandooghs SET sanmj = sanmj WHERE akey = 1"));
+          tx.rollback();
+        } catch (const std::exception& e) {
+          otherError = exceptionText(e);
+          held = true;
+        }
+      });
+      while (!held) QThread::msleep(5);
+      saved = saver.save(ctx(), m);
+      other.join();
+      EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+    } else {
+      // The other computer writes; this one gives up its wait soon.
+      auto conn = Database::open(info);
+      Transaction tx(*conn);
+      conn->exec(QStringLiteral("UPDATE mashkhas SET mondeh = mondeh WHERE esm = ?"), {person()});
+      ConnectionInfo impatient = info;
+      impatient.options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=200");
+      auto own = Database::open(impatient);
+      saved = saver.save(PostingContext{*own, ctx().user, QString()}, m);
+      tx.rollback();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(m.last().toStdString(), dbtext::tryAgain().toStdString()) << m.shown().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_DOUBLE_EQ(cashBox(), cash);
+    EXPECT_DOUBLE_EQ(personBalance(), balance);
+    EXPECT_EQ(journalRows(), journal);
+    EXPECT_EQ(ledgerRows(), ledger);
+  }
+  books::expectBooksBalanced(db());
+}
+
+}  // namespace
+
+INSTANTIATE_ENGINES(SharedRowsRaceTest);
