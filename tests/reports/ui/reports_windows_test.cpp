@@ -369,10 +369,12 @@ TEST_P(ReportsWindowsTest, ProfitLossWindowTakesEnterOnItsButtonAndEscapeClosesI
   EXPECT_TRUE(host->mdiArea()->subWindowList().isEmpty());
 }
 
+namespace {
+
 // The month names as the chart draws them under its bars: for each name the
 // text item Qt Charts laid out for it, when shown and whole inside the view.
-// Qt hides a category's label (it stays in the scene, invisible) when its
-// slanted box would reach past the plot's side or over the label before it.
+// Qt hides the label of the first or last bar (it stays in the scene,
+// invisible) when its box, as slanted, is wider than the bar.
 QStringList drawnMonthNames(const ChartWindow& chart, const QStringList& names) {
   QStringList drawn;
   const QRectF shown = chart.chartView->mapToScene(chart.chartView->viewport()->rect()).boundingRect();
@@ -394,6 +396,8 @@ struct ChartNamesCase {
   int steepest;  // the names' slant in degrees goes no further
 };
 void PrintTo(const ChartNamesCase& c, std::ostream* os) { *os << c.name; }
+
+}  // namespace
 
 class ChartMonthNames : public ::testing::TestWithParam<ChartNamesCase> {};
 
