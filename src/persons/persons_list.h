@@ -103,7 +103,10 @@ QColor personsDebtorColour();
 struct PersonsTotals {
   double debtors = 0;
   double creditors = 0;  // at or below 0
-  // The net as the footer shows it and its colour.
+  // D + C of the sums rounded as amounts show: 0 when they cancel as shown.
+  double net() const;
+  // The net as the footer shows it with its side, none when it is 0, and its
+  // colour.
   QString netText() const;
   QColor netColour() const;
 };

@@ -148,6 +148,34 @@ TEST_P(PersonsWindowsTest, ThePrintedListCarriesTheWindowsTotalsAndWholeDates) {
   }
 }
 
+// Balances whose sums cancel as they show (0.1 + 0.2 against 0.3, unequal in
+// their last binary bit) total 0 with no side, in the window and in print.
+TEST_P(PersonsWindowsTest, AZeroTotalShowsNoSideInTheWindowNorInPrint) {
+  for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) newPerson(name);
+  db().exec(QStringLiteral("UPDATE mashkhas SET mondeh = ? WHERE esm = ?"), {0.1, QStringLiteral("a")});
+  db().exec(QStringLiteral("UPDATE mashkhas SET mondeh = ? WHERE esm = ?"), {0.2, QStringLiteral("b")});
+  db().exec(QStringLiteral("UPDATE mashkhas SET mondeh = ? WHERE esm = ?"), {-0.3, QStringLiteral("c")});
+  PersonsListWindow* list = openPersonsList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->edtbed->text(), "0.3");
+  EXPECT_EQ(list->edtbes->text(), "0.3");
+  EXPECT_EQ(list->edtmondeh->text(), "0");
+  EXPECT_TRUE(list->edtmondeh->styleSheet().contains(QColor(Qt::white).name())) << list->edtmondeh->styleSheet().toStdString();
+  list->selectRows({0});
+  ScriptedMessages m;
+  m.expect(QStringLiteral("آیا تمامی ردیف ها چاپ شوند؟"), MR_YES);
+  const QString file = previewedPdfFile([&] { list->printList(); }, QStringLiteral("zero.pdf"));
+  ASSERT_FALSE(file.isEmpty());
+  const QString printed = pdfTypedText(file);
+  QFile::remove(file);
+  EXPECT_TRUE(printed.contains(persontext::totalLabel())) << printed.toStdString();
+  for (const QString& side : {persontext::netDebtors(), persontext::netCreditors()}) {
+    QString word = side;
+    word.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    EXPECT_FALSE(printed.contains(word)) << printed.toStdString();
+  }
+}
+
 TEST_P(PersonsWindowsTest, TheListOpensTheStatementWhoseOnAccountCommandPostsAndItsRowOpensAgain) {
   newPerson("p");
   newPerson("q");
