@@ -13,6 +13,7 @@
 #include "foundation/db/dialect.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
@@ -310,6 +311,14 @@ QVariant PersonsListModel::headerData(int section, Qt::Orientation orientation, 
     return personsColumnCaptions().at(section);
   return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+Qt::ItemFlags PersonsListModel::flags(const QModelIndex& index) const {
+  return QAbstractTableModel::flags(index) | (index.isValid() ? Qt::ItemIsDragEnabled : Qt::NoItemFlags);
+}
+
+QStringList PersonsListModel::mimeTypes() const { return listRowsMimeTypes(); }
+
+QMimeData* PersonsListModel::mimeData(const QModelIndexList& indexes) const { return listRowsMimeData(this, indexes); }
 
 QList<QStringList> personsRowTexts(const PersonsListModel& model, const QList<int>& rows) {
   QList<QStringList> out;
