@@ -26,8 +26,8 @@
 #include <QPieSlice>
 #include <QPushButton>
 #include <QScatterSeries>
-#include <QToolBar>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTransform>
 #include <QVBoxLayout>
