@@ -2,9 +2,14 @@
 
 #include "foundation/text/bidi_text.h"
 
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDataStream>
 #include <QFile>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
 
 namespace {
 bool g_autoRefresh = true;
@@ -91,3 +96,51 @@ bool writeWidthFile(const QString& path, int start, const QList<int>& widths, bo
   }
   return true;
 }
+
+// ---------------------------------------------------------------- rows dragged onto buttons
+
+namespace {
+
+const QString kListRowsMimeType = QStringLiteral("application/x-daftar-list-rows");
+
+// The drag's source: the process and the model, as numbers.
+struct ListRowsDrag {
+  qint64 process = 0;
+  quint64 model = 0;
+  QList<int> rows;
+};
+
+ListRowsDrag readListRowsDrag(const QMimeData* data) {
+  ListRowsDrag drag;
+  if (!data || !data->hasFormat(kListRowsMimeType)) return drag;
+  QDataStream in(data->data(kListRowsMimeType));
+  in >> drag.process >> drag.model >> drag.rows;
+  if (in.status() != QDataStream::Ok) return ListRowsDrag{};
+  return drag;
+}
+
+}  // namespace
+
+QStringList listRowsMimeTypes() { return {kListRowsMimeType}; }
+
+QMimeData* listRowsMimeData(const QAbstractItemModel* model, const QModelIndexList& indexes) {
+  QList<int> rows;
+  for (const QModelIndex& i : indexes)
+    if (i.isValid() && i.model() == model) rows << i.row();
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out << qint64(QCoreApplication::applicationPid()) << quint64(reinterpret_cast<quintptr>(model)) << rows;
+  auto* data = new QMimeData;
+  data->setData(kListRowsMimeType, bytes);
+  return data;
+}
+
+bool isListRowsDrop(const QMimeData* data, const QAbstractItemModel* model) {
+  const ListRowsDrag drag = readListRowsDrag(data);
+  return model && drag.process == QCoreApplication::applicationPid() &&
+         drag.model == quint64(reinterpret_cast<quintptr>(model));
+}
+
+QList<int> listRowsOfDrop(const QMimeData* data) { return readListRowsDrag(data).rows; }

@@ -4,10 +4,14 @@
 // column-width files.
 
 #include <QList>
+#include <QModelIndexList>
 #include <QString>
 #include <QStringList>
 
 #include "foundation/change_notifier.h"
+
+class QAbstractItemModel;
+class QMimeData;
 
 // A list window as the change notifier refreshes it: while it lives it
 // watches the tables it shows. A change to one of them marks it (`lvindex`, the
@@ -62,3 +66,15 @@ bool readWidthFile(const QString& path, int start, int count, QList<int>* widths
 // otherwise the other records stay.
 bool writeWidthFile(const QString& path, int start, const QList<int>& widths, bool truncate,
                     QString* error = nullptr);
+
+// ---- rows dragged from a list onto its window's buttons
+// The data of such a drag: this program's own list model it comes from (and
+// this process) and the numbers of the dragged rows, never their cells, so a
+// drag of many rows costs nothing. Lists whose rows are dragged give these
+// from their mimeTypes() and mimeData(); a window runs a button's command for
+// a drop only when isListRowsDrop() knows the data as its own list's.
+QStringList listRowsMimeTypes();
+QMimeData* listRowsMimeData(const QAbstractItemModel* model, const QModelIndexList& indexes);
+bool isListRowsDrop(const QMimeData* data, const QAbstractItemModel* model);
+// The rows a drag carries, each once, in order; empty for other data.
+QList<int> listRowsOfDrop(const QMimeData* data);

@@ -9,6 +9,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/list_routines.h"
 #include "foundation/text/values.h"
 #include "persons/statement_view_texts.h"
 
@@ -847,3 +848,11 @@ QVariant FullStatementModel::headerData(int section, Qt::Orientation orientation
     return stmttext::fullColumnCaptions().at(section);
   return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+Qt::ItemFlags FullStatementModel::flags(const QModelIndex& index) const {
+  return QAbstractTableModel::flags(index) | (index.isValid() ? Qt::ItemIsDragEnabled : Qt::NoItemFlags);
+}
+
+QStringList FullStatementModel::mimeTypes() const { return listRowsMimeTypes(); }
+
+QMimeData* FullStatementModel::mimeData(const QModelIndexList& indexes) const { return listRowsMimeData(this, indexes); }

@@ -13,6 +13,7 @@
 #include "foundation/db/dialect.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
@@ -149,15 +150,23 @@ QList<int> personsDefaultColumnWidths() { return {1, 80, 50, 120, 80, 70, 135, 3
 QColor personsCreditorColour() { return QColor(255, 164, 164); }
 QColor personsDebtorColour() { return QColor(183, 219, 255); }
 
+double PersonsTotals::net() const {
+  // Each sum as it shows: balances of 0.1, 0.2 and -0.3 cancel, although their
+  // binary sums differ in the last bit.
+  return roundTo(debtors, 3) + roundTo(creditors, 3);
+}
+
 QString PersonsTotals::netText() const {
-  if (debtors > -creditors) return formatAmount(debtors + creditors) + QLatin1Char(' ') + persontext::netDebtors();
-  if (debtors < -creditors) return formatAmount(-creditors - debtors) + QLatin1Char(' ') + persontext::netCreditors();
+  const double n = net();
+  if (n > 0) return formatAmount(n) + QLatin1Char(' ') + persontext::netDebtors();
+  if (n < 0) return formatAmount(-n) + QLatin1Char(' ') + persontext::netCreditors();
   return QStringLiteral("0");
 }
 
 QColor PersonsTotals::netColour() const {
-  if (debtors > -creditors) return personsDebtorColour();
-  if (debtors < -creditors) return personsCreditorColour();
+  const double n = net();
+  if (n > 0) return personsDebtorColour();
+  if (n < 0) return personsCreditorColour();
   return QColor(Qt::white);
 }
 
@@ -175,7 +184,7 @@ QString personsPrintFooter(const PersonsTotals& t) {
 }
 
 QString personsSumText(const PersonsTotals& t, const QString& currencyWord) {
-  const double net = t.debtors + t.creditors;
+  const double net = t.net();
   const QString unit = QLatin1Char(' ') + currencyWord;
   return formatAmount(t.debtors) + unit + persontext::creditorWord() + QLatin1Char('\r') + formatAmount(-t.creditors) +
          unit + persontext::debtorWord() + QLatin1Char('\r') + QString(34, QChar(0x0640)) + QLatin1Char('\r') +
@@ -302,6 +311,14 @@ QVariant PersonsListModel::headerData(int section, Qt::Orientation orientation, 
     return personsColumnCaptions().at(section);
   return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+Qt::ItemFlags PersonsListModel::flags(const QModelIndex& index) const {
+  return QAbstractTableModel::flags(index) | (index.isValid() ? Qt::ItemIsDragEnabled : Qt::NoItemFlags);
+}
+
+QStringList PersonsListModel::mimeTypes() const { return listRowsMimeTypes(); }
+
+QMimeData* PersonsListModel::mimeData(const QModelIndexList& indexes) const { return listRowsMimeData(this, indexes); }
 
 QList<QStringList> personsRowTexts(const PersonsListModel& model, const QList<int>& rows) {
   QList<QStringList> out;

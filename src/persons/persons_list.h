@@ -103,7 +103,10 @@ QColor personsDebtorColour();
 struct PersonsTotals {
   double debtors = 0;
   double creditors = 0;  // at or below 0
-  // The net as the footer shows it and its colour.
+  // D + C of the sums rounded as amounts show: 0 when they cancel as shown.
+  double net() const;
+  // The net as the footer shows it with its side, none when it is 0, and its
+  // colour.
   QString netText() const;
   QColor netColour() const;
 };
@@ -139,6 +142,10 @@ class PersonsListModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  // Rows are dragged onto the window's buttons (listRowsMimeData).
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
  private:
   // A row as the list keeps it: its numbers, and its texts in `texts_`.

@@ -5,6 +5,7 @@
 #include "books/postings.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
@@ -164,6 +165,14 @@ QVariant StatementModel::headerData(int section, Qt::Orientation orientation, in
     return statementColumnCaptions().at(section);
   return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+Qt::ItemFlags StatementModel::flags(const QModelIndex& index) const {
+  return QAbstractTableModel::flags(index) | (index.isValid() ? Qt::ItemIsDragEnabled : Qt::NoItemFlags);
+}
+
+QStringList StatementModel::mimeTypes() const { return listRowsMimeTypes(); }
+
+QMimeData* StatementModel::mimeData(const QModelIndexList& indexes) const { return listRowsMimeData(this, indexes); }
 
 int totalColourSign(double value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 

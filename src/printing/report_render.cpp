@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
+#include <numeric>
 
 #include "foundation/db/database.h"
 #include "foundation/text/bidi_text.h"
@@ -41,6 +42,9 @@ constexpr double kFramePadding = 5;  // inside a framed block
 // A number stands this far into its column from the column's left edge, so
 // that it never meets the text of the column beside it.
 constexpr double kNumberIndent = 2 * kPadding;
+// The table's font shrinks no smaller to fit its numbers on the page; a
+// table still too wide goes on in a second table under the first.
+constexpr double kSmallestTablePoints = 6;
 const QColor kShade(0xE1, 0xE1, 0xE1);
 const QColor kGroupShade(0xF2, 0xF2, 0xF2);
 
@@ -197,14 +201,21 @@ class Writer {
     const int n = spec_.columns.size();
     if (n == 0) return;
     const QList<ReportSpec::PrintedRow> printed = spec_.printedRows();
+    measureColumns(printed);
+    for (const QList<int>& band : tableBands()) bandTable(printed, band);
+  }
 
+ private:
+  // One table of the columns of `band` (in reading order) and every printed row.
+  void bandTable(const QList<ReportSpec::PrintedRow>& printed, const QList<int>& band) {
+    const int n = band.size();
     // Text tables do not mirror their columns, so a right-to-left report puts
     // its first column into the table's last.
     const bool rtl = spec_.direction == Qt::RightToLeft;
-    auto at = [&](int c) { return rtl ? n - 1 - c : c; };
-    const QList<double> shares = columnShares(printed);
+    auto at = [&](int i) { return rtl ? n - 1 - i : i; };
+    const QList<double> shares = columnShares(band, tableScale_);
     QList<QTextLength> widths(n);
-    for (int c = 0; c < n; ++c) widths[at(c)] = QTextLength(QTextLength::PercentageLength, shares[c]);
+    for (int i = 0; i < n; ++i) widths[at(i)] = QTextLength(QTextLength::PercentageLength, shares[i]);
 
     QTextTableFormat tf;
     tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
@@ -221,9 +232,9 @@ class Writer {
     tf.setBottomMargin(4);
     QTextTable* tbl = table(1 + printed.size(), n, tf);
 
-    const QTextCharFormat captionChars = charFormat(spec_.captionSizeDelta, true);
-    const QTextCharFormat plainChars = charFormat(0, false);
-    const QTextCharFormat boldChars = charFormat(0, true);
+    const QTextCharFormat captionChars = tableChars(spec_.captionSizeDelta, true);
+    const QTextCharFormat plainChars = tableChars(0, false);
+    const QTextCharFormat boldChars = tableChars(0, true);
     const QTextBlockFormat leadingBlock = blockFormat(Qt::AlignLeading, spec_.direction);
     const QTextBlockFormat centreBlock = blockFormat(Qt::AlignHCenter, spec_.direction);
     const QTextBlockFormat numberBlock = blockFormat(Qt::AlignLeft | Qt::AlignAbsolute, Qt::LeftToRight);
@@ -246,13 +257,13 @@ class Writer {
       f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     };
 
-    for (int c = 0; c < n; ++c) {
-      QTextTableCell cell = tbl->cellAt(0, at(c));
+    for (int i = 0; i < n; ++i) {
+      QTextTableCell cell = tbl->cellAt(0, at(i));
       QTextTableCellFormat f = cell.format().toTableCellFormat();
       borders(f, true);
       if (spec_.shadeColumnHeader) f.setBackground(kShade);
       cell.setFormat(f);
-      cellLines(cell, spec_.columns[c].caption, centreBlock, captionChars);
+      cellLines(cell, spec_.columns[band[i]].caption, centreBlock, captionChars);
     }
 
     for (int r = 0; r < printed.size(); ++r) {
@@ -269,8 +280,9 @@ class Writer {
         continue;
       }
       const bool isTotal = row.kind != ReportSpec::RowKind::Detail;
-      for (int c = 0; c < n; ++c) {
-        QTextTableCell cell = tbl->cellAt(tr, at(c));
+      for (int i = 0; i < n; ++i) {
+        const int c = band[i];
+        QTextTableCell cell = tbl->cellAt(tr, at(i));
         QTextTableCellFormat f = cell.format().toTableCellFormat();
         borders(f, isTotal);
         cell.setFormat(f);
@@ -288,77 +300,190 @@ class Writer {
     }
   }
 
- private:
-  // The share of the page's width, in percent, of each column: its width among
-  // the others, but never less than its widest number or date needs (they do
-  // not wrap), and no more than its caption needs when no row prints anything
-  // in it; the columns of text give and take what those leave.
-  QList<double> columnShares(const QList<ReportSpec::PrintedRow>& printed) const {
+  // The table's font: the report font, `sizeDelta` points larger, at `scale`.
+  QFont tableFont(double sizeDelta, bool bold, double scale) const {
+    QFont f = base_;
+    f.setPointSizeF(std::max(4.0, (base_.pointSizeF() + sizeDelta) * scale));
+    f.setBold(bold);
+    return f;
+  }
+  QTextCharFormat tableChars(double sizeDelta, bool bold) const {
+    QTextCharFormat cf;
+    cf.setFont(tableFont(sizeDelta, bold, tableScale_));
+    return cf;
+  }
+
+  // What each column prints, looked at once: nothing, numbers or dates that
+  // must not wrap (the widest few of them kept, to be measured at any size of
+  // the font), or text; and its caption's words.
+  enum class Holds { Nothing, Numbers, Text };
+  void measureColumns(const QList<ReportSpec::PrintedRow>& printed) {
     const int n = spec_.columns.size();
-    double total = 0;
-    for (const ReportColumn& c : spec_.columns) total += std::max(0.0, c.width);
-    QList<double> shares(n);
-    for (int c = 0; c < n; ++c)
-      shares[c] = total > 0 ? 100.0 * std::max(0.0, spec_.columns[c].width) / total : 100.0 / n;
-    if (bodyWidth_ <= 0 || !device_) return shares;
-    const QFontMetricsF metrics(charFormat(0, true).font(), device_);
-    const QFontMetricsF captionMetrics(charFormat(spec_.captionSizeDelta, true).font(), device_);
-    const double unit = device_->logicalDpiX() / 96.0;  // layout lengths to device pixels
+    holds_ = QList<Holds>(n, Holds::Text);
+    widest_ = QList<QStringList>(n);
+    captionWords_ = QList<QStringList>(n);
+    if (bodyWidth_ <= 0 || !device_) return;
     bool anyDetail = false;
     for (const ReportSpec::PrintedRow& row : printed) anyDetail = anyDetail || row.kind == ReportSpec::RowKind::Detail;
-    QList<bool> kept(n, false);
-    double raised = 0;
-    double others = 0;
+    const QFontMetricsF metrics(tableFont(0, true, 1), device_);
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
     for (int c = 0; c < n; ++c) {
       const ReportColumn& col = spec_.columns[c];
+      captionWords_[c] = plainBreaks(col.caption).split(spaces, Qt::SkipEmptyParts);
       bool empty = anyDetail;
       for (const ReportSpec::PrintedRow& row : printed)
         if (row.kind != ReportSpec::RowKind::GroupHeading && !row.cells.value(c).trimmed().isEmpty()) empty = false;
-      if (empty) {
-        // Its caption's longest word on one line.
-        double widest = 0;
-        for (const QString& word : plainBreaks(col.caption).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                  Qt::SkipEmptyParts))
-          widest = std::max(widest, captionMetrics.horizontalAdvance(word));
-        const double need = (widest + (2 * kPadding + 2 * kBorder) * unit) * 100.0 / bodyWidth_ + 0.5;
-        if (need < shares[c]) {
-          raised -= shares[c] - need;
-          shares[c] = need;
-          kept[c] = true;
+      const bool numbers = col.numeric || col.summed || col.maxChars > 0;
+      holds_[c] = empty ? Holds::Nothing : (numbers ? Holds::Numbers : Holds::Text);
+      if (!numbers) continue;
+      // Totals rows carry their caption in a column that is not summed.
+      QList<QPair<double, QString>> texts;
+      for (const ReportSpec::PrintedRow& row : printed) {
+        if (row.kind != ReportSpec::RowKind::Detail && !(col.summed && row.kind != ReportSpec::RowKind::GroupHeading))
           continue;
-        }
+        const QString& text = row.cells.value(c);
+        const double w = metrics.horizontalAdvance(text);
+        if (texts.size() == 3 && w <= texts.last().first) continue;
+        texts << qMakePair(w, text);
+        std::sort(texts.begin(), texts.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+        if (texts.size() > 3) texts.removeLast();
       }
-      if (col.numeric || col.summed || col.maxChars > 0) {
-        double widest = 0;
-        // Totals rows carry their caption in a column that is not summed.
-        for (const ReportSpec::PrintedRow& row : printed)
-          if (row.kind == ReportSpec::RowKind::Detail ||
-              (col.summed && row.kind != ReportSpec::RowKind::GroupHeading))
-            widest = std::max(widest, metrics.horizontalAdvance(row.cells.value(c)));
+      for (const auto& t : texts) widest_[c] << t.second;
+    }
+  }
+
+  // The widths of the columns of `band` at `scale` of the font, in percent of
+  // the page's width: `shares` their widths among each other, `fixed` what a
+  // column must have (-1: it takes its share of what is left) and `least` the
+  // least such a column may shrink to. Gives the least the band needs.
+  double bandNeeds(const QList<int>& band, double scale, QList<double>& shares, QList<double>& fixed,
+                   QList<double>& least) const {
+    const int n = band.size();
+    double total = 0;
+    for (int c : band) total += std::max(0.0, spec_.columns[c].width);
+    shares = QList<double>(n);
+    for (int i = 0; i < n; ++i)
+      shares[i] = total > 0 ? 100.0 * std::max(0.0, spec_.columns[band[i]].width) / total : 100.0 / n;
+    fixed = QList<double>(n, -1);
+    least = QList<double>(n, 0);
+    if (bodyWidth_ <= 0 || !device_) return 0;
+    const double unit = device_->logicalDpiX() / 96.0;  // layout lengths to device pixels
+    const QFontMetricsF values(tableFont(0, true, scale), device_);
+    const QFontMetricsF captions(tableFont(spec_.captionSizeDelta, true, scale), device_);
+    double needed = 0;
+    for (int i = 0; i < n; ++i) {
+      const int c = band[i];
+      double word = 0;
+      for (const QString& w : captionWords_[c]) word = std::max(word, captions.horizontalAdvance(w));
+      const double captionNeed = (word + (2 * kPadding + 2 * kBorder) * unit) * 100.0 / bodyWidth_ + 0.5;
+      least[i] = std::min(shares[i], captionNeed);
+      if (holds_[c] == Holds::Nothing && captionNeed < shares[i]) {
+        // Its caption's longest word on one line, no more.
+        fixed[i] = captionNeed;
+      } else if (!widest_[c].isEmpty()) {
+        double w = 0;
+        for (const QString& text : widest_[c]) w = std::max(w, values.horizontalAdvance(text));
         // A date stands right aligned: the room on its left keeps it apart
         // from the text of the column beside it.
-        const double room = (kPadding + (col.maxChars > 0 ? 3 * kPadding : kNumberIndent) + 2 * kBorder) * unit;
-        const double need = std::min(45.0, (widest + room) * 100.0 / bodyWidth_ + 0.5);
-        if (need > shares[c]) {
-          raised += need - shares[c];
-          shares[c] = need;
-          kept[c] = true;
-          continue;
-        }
+        const double room =
+            (kPadding + (spec_.columns[c].maxChars > 0 ? 3 * kPadding : kNumberIndent) + 2 * kBorder) * unit;
+        const double need = std::min(45.0, (w + room) * 100.0 / bodyWidth_ + 0.5);
+        if (need > shares[i]) fixed[i] = need;
+        else least[i] = std::max(least[i], need);
       }
-      others += shares[c];
+      needed += fixed[i] >= 0 ? fixed[i] : least[i];
     }
-    if (raised == 0 || others <= 0) return shares;
-    // The other columns shrink (or grow) in proportion; should they not hold
-    // the room, every column shrinks.
-    double sum = 0;
-    for (int c = 0; c < n; ++c) {
-      if (!kept[c] && others > raised) shares[c] *= (others - raised) / others;
-      sum += shares[c];
+    return needed;
+  }
+
+  // The tables the columns print in, each of columns next to each other, and
+  // the scale of their font (`tableScale_`). The table is one, at the
+  // report's font when its numbers and dates fit the page, else at the
+  // largest smaller font at which they do, down to kSmallestTablePoints;
+  // with more columns than that holds, the table wraps whole: its columns go
+  // on in further tables under it, at the report's font, each column whole
+  // in one of them.
+  QList<QList<int>> tableBands() {
+    QList<int> all(spec_.columns.size());
+    std::iota(all.begin(), all.end(), 0);
+    tableScale_ = 1;
+    QList<double> shares, fixed, least;
+    if (bodyWidth_ <= 0 || !device_ || bandNeeds(all, 1, shares, fixed, least) <= 100) return {all};
+    const double smallest = std::min(1.0, kSmallestTablePoints / std::max(1.0, base_.pointSizeF()));
+    if (bandNeeds(all, smallest, shares, fixed, least) <= 100) {
+      // The largest font that fits, to a hundredth of its size.
+      double low = smallest;
+      double high = 1;
+      while (high - low > 0.01) {
+        const double mid = (low + high) / 2;
+        (bandNeeds(all, mid, shares, fixed, least) > 100 ? high : low) = mid;
+      }
+      tableScale_ = low;
+      return {all};
     }
-    if (sum > 100.0)
-      for (double& share : shares) share *= 100.0 / sum;
-    return shares;
+    QList<QList<int>> bands;
+    QList<int> band;
+    for (int c : all) {
+      band << c;
+      if (band.size() > 1 && bandNeeds(band, 1, shares, fixed, least) > 100) {
+        band.removeLast();
+        bands << band;
+        band = {c};
+      }
+    }
+    bands << band;
+    return bands;
+  }
+
+  // The share of the page's width, in percent, of each column of `band` at
+  // `scale` of the font: its width among the others, but never less than its
+  // widest number or date needs (they do not wrap), nor than its caption's
+  // longest word where its width allows it, and no more than that word needs
+  // when no row prints anything in it; the other columns share what those
+  // leave in proportion to their widths.
+  QList<double> columnShares(const QList<int>& band, double scale) const {
+    const int n = band.size();
+    QList<double> shares, fixed, least;
+    bandNeeds(band, scale, shares, fixed, least);
+    if (bodyWidth_ <= 0 || !device_) return shares;
+    QList<double> result(n, 0);
+    QList<int> rest;
+    double left = 100;
+    for (int i = 0; i < n; ++i) {
+      if (fixed[i] >= 0) {
+        result[i] = fixed[i];
+        left -= fixed[i];
+      } else {
+        rest << i;
+      }
+    }
+    if (rest.isEmpty() || left <= 0) {
+      // Numbers and dates only: they share the page in proportion to what they need.
+      double sum = 0;
+      for (int i = 0; i < n; ++i) sum += fixed[i] >= 0 ? fixed[i] : least[i];
+      for (int i = 0; i < n; ++i) result[i] = sum > 0 ? (fixed[i] >= 0 ? fixed[i] : least[i]) * 100.0 / sum : 100.0 / n;
+      return result;
+    }
+    // Shrunk (or grown) in proportion; one that would go below its least
+    // keeps that, and the others share again what is left.
+    for (bool settled = false; !settled;) {
+      settled = true;
+      double restShares = 0;
+      for (int i : rest) restShares += shares[i];
+      const double factor = restShares > 0 ? left / restShares : 0;
+      for (qsizetype k = 0; k < rest.size(); ++k) {
+        const int i = rest[k];
+        if (shares[i] * factor < least[i]) {
+          result[i] = least[i];
+          left -= least[i];
+          rest.removeAt(k);
+          settled = false;
+          break;
+        }
+        result[i] = shares[i] * factor;
+      }
+    }
+    return result;
   }
 
   QTextDocument& doc_;
@@ -368,6 +493,11 @@ class Writer {
   QPaintDevice* device_ = nullptr;
   QFont base_;
   bool fresh_ = true;
+  double tableScale_ = 1;  // of the table's font
+  // measureColumns: what each column holds, its widest numbers, its caption's words.
+  QList<Holds> holds_;
+  QList<QStringList> widest_;
+  QList<QStringList> captionWords_;
 };
 
 }  // namespace

@@ -1,8 +1,13 @@
 // The refresh of open lists after a change elsewhere, the notifier that
-// tells them, and the column-width files of the list windows.
+// tells them, the column-width files of the list windows and the data of rows
+// dragged from a list.
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QMimeData>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -80,4 +85,33 @@ TEST(ListRoutines, WidthFilesKeepOtherRecordsAndPadWithZero) {
   ASSERT_TRUE(readWidthFile(path, 5, 4, &w));
   EXPECT_EQ(w, (QList<int>{7, 8, 0, 0}));
   EXPECT_FALSE(readWidthFile(dir.filePath(QStringLiteral("none")), 0, 1, &w));
+}
+
+// Rows dragged from a list carry the list and its row numbers (each once, in
+// order, whatever cells of them were dragged); only that list's own drop is
+// known as such, never another list's, another process's or other data.
+TEST(ListRoutines, DraggedRowsCarryTheirListAndRowsOnly) {
+  QStandardItemModel list(5, 3);
+  QStandardItemModel other(5, 3);
+  const QModelIndexList cells = {list.index(3, 0), list.index(1, 2), list.index(3, 1), list.index(1, 0)};
+  const std::unique_ptr<QMimeData> data(listRowsMimeData(&list, cells));
+  EXPECT_EQ(data->formats(), listRowsMimeTypes());
+  EXPECT_EQ(listRowsOfDrop(data.get()), (QList<int>{1, 3}));
+  EXPECT_TRUE(isListRowsDrop(data.get(), &list));
+  EXPECT_FALSE(isListRowsDrop(data.get(), &other));
+  EXPECT_FALSE(isListRowsDrop(data.get(), nullptr));
+  // The same bytes from another process.
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out << qint64(QCoreApplication::applicationPid() + 1) << quint64(reinterpret_cast<quintptr>(&list)) << QList<int>{1};
+  QMimeData foreign;
+  foreign.setData(listRowsMimeTypes().first(), bytes);
+  EXPECT_FALSE(isListRowsDrop(&foreign, &list));
+  QMimeData text;
+  text.setText(QStringLiteral("1"));
+  EXPECT_FALSE(isListRowsDrop(&text, &list));
+  QMimeData broken;
+  broken.setData(listRowsMimeTypes().first(), QByteArray("\x01", 1));
+  EXPECT_FALSE(isListRowsDrop(&broken, &list));
+  EXPECT_TRUE(listRowsOfDrop(&broken).isEmpty());
 }

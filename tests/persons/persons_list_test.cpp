@@ -70,6 +70,10 @@ TEST(PersonsTotalsText, NetSideColourAndSumBox) {
       {{500, -300}, "200 " + persontext::netDebtors(), QColor(183, 219, 255)},
       {{100, -400, 0}, "300 " + persontext::netCreditors(), QColor(255, 164, 164)},
       {{250, -250}, "0", Qt::white},
+      // Sums that cancel as they show, not in their binary last bit: no side.
+      {{0.1, 0.2, -0.3}, "0", Qt::white},
+      {{-0.1, -0.2, 0.3}, "0", Qt::white},
+      {{0.1, 0.2, -0.3, 0.001}, "0.001 " + persontext::netDebtors(), QColor(183, 219, 255)},
   };
   for (const Case& c : cases) {
     const PersonsTotals t = personsTotals(c.balances);
@@ -80,6 +84,9 @@ TEST(PersonsTotalsText, NetSideColourAndSumBox) {
   EXPECT_EQ(personsSumText(t, "ریال"), "1,000 ریال" + persontext::creditorWord() + "\r2,500 ریال" +
                                            persontext::debtorWord() + "\r" + QString(34, QChar(0x0640)) +
                                            "\r1,500 ریال" + persontext::debtorWord());
+  // A net of 0 reads as the creditor's 0 whatever the last bit of the sums.
+  for (const QList<double>& balances : {QList<double>{0.1, 0.2, -0.3}, QList<double>{-0.1, -0.2, 0.3}})
+    EXPECT_TRUE(personsSumText(personsTotals(balances), "ریال").endsWith("\r0 ریال" + persontext::creditorWord()));
 }
 
 class PersonsListTest : public PersonsTest {};

@@ -5,10 +5,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <algorithm>
 
 #include "printing/list_print.h"
 #include "printing/report_render.h"
@@ -257,6 +259,103 @@ TEST_F(ListPrint, ColumnWidthsScaleToThePageAtAnyResolution) {
     }
   }
 }
+
+// Tables of amounts and dates only leave no column of text to give the
+// numbers room: the columns still fit the page and every amount reads whole on
+// one line of its cell, the table's font smaller where the widest amounts need
+// it, and a table too wide even for the smallest font goes on in a second
+// table under the first, each column whole in one of them.
+struct AmountTableCase {
+  const char* name;
+  int amounts;  // amount columns, then a date column
+  double paperWidthMm;
+  bool oneTable;  // else its columns go on in tables under the first
+};
+void PrintTo(const AmountTableCase& c, std::ostream* os) { *os << c.name; }
+
+class AmountTables : public ListPrint, public ::testing::WithParamInterface<AmountTableCase> {};
+
+TEST_P(AmountTables, ColumnsFitThePageAndEveryAmountReadsWholeOnOneLine) {
+  const AmountTableCase& c = GetParam();
+  ListPrintSource s;
+  ListPrintOptions o;
+  o.title = QStringLiteral("مبالغ");
+  for (int col = 0; col < c.amounts; ++col) {
+    s.captions << QStringLiteral("مبلغ %1").arg(col + 1);
+    s.widths << 80;
+    o.numericColumns << col;
+  }
+  s.captions << QStringLiteral("تاریخ");
+  s.widths << 80;
+  o.dateColumn = c.amounts;
+  // Amounts of ten characters, each its own: the column and the row in the
+  // last three digits.
+  auto amount = [](int col, int row) { return QStringLiteral("12,345,%1").arg(100 * row + col, 3, 10, QLatin1Char('0')); };
+  for (int row = 0; row < 3; ++row) {
+    QStringList cells;
+    for (int col = 0; col < c.amounts; ++col) cells << amount(col, row);
+    cells << QStringLiteral("1405/09/2%1-10:00:00").arg(row + 1);
+    s.rows << cells;
+  }
+  PageSetup page;
+  page.widthMm = c.paperWidthMm;
+  const QString path = dir_.filePath(QStringLiteral("%1.pdf").arg(QString::fromLatin1(c.name)));
+  QString error;
+  ASSERT_TRUE(writeReportPdf(listReport(s, o), page, path, &error)) << error.toStdString();
+  double pageWidth = 0;
+  const QList<PdfWord> words = pdfWords(path, &pageWidth);
+  ASSERT_FALSE(words.isEmpty());
+  // Inside the page's margins.
+  const double margin = 10 / 25.4 * 72;
+  for (const PdfWord& w : words) {
+    EXPECT_GE(w.box.left(), margin - 1) << w.text.toStdString();
+    EXPECT_LE(w.box.right(), pageWidth - margin + 1) << w.text.toStdString();
+  }
+  // Each amount and date once, whole on one line.
+  QStringList texts;
+  for (const PdfWord& w : words) texts << w.text;
+  QSet<QString> printed;
+  auto box = [&](const QString& text) {
+    for (const PdfWord& w : words)
+      if (w.text == text) return w.box;
+    return QRectF();
+  };
+  for (int row = 0; row < 3; ++row) {
+    const QString date = QStringLiteral("1405/09/2%1").arg(row + 1);
+    EXPECT_EQ(texts.count(date), 1) << texts.join(u' ').toStdString();
+    for (int col = 0; col < c.amounts; ++col) {
+      const QString a = amount(col, row);
+      EXPECT_EQ(texts.count(a), 1) << a.toStdString() << "\n" << texts.join(u' ').toStdString();
+      printed << a;
+      // One table: each row on one line with its date.
+      if (c.oneTable) {
+        EXPECT_NEAR(box(a).center().y(), box(date).center().y(), 2) << a.toStdString();
+      }
+    }
+  }
+  // More: the first column's last row stands above the last column's first.
+  if (!c.oneTable) {
+    EXPECT_LT(box(amount(0, 2)).bottom(), box(amount(c.amounts - 1, 0)).top());
+  }
+  // Nothing else of digits stands in the rows: no piece of an amount.
+  static const QRegularExpression digits(QStringLiteral("^[0-9,]+$"));
+  double firstRow = 1e9;
+  for (const PdfWord& w : words)
+    if (w.text == QStringLiteral("1405/09/21")) firstRow = std::min(firstRow, w.box.top() - 1);
+  const double pageFoot = (page.heightMm - 10) / 25.4 * 72 - 30;
+  for (const PdfWord& w : words)
+    if (w.box.top() >= firstRow && w.box.bottom() <= pageFoot && digits.match(w.text).hasMatch()) {
+      EXPECT_TRUE(printed.contains(w.text)) << "a piece of an amount: " << w.text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AmountTables,
+                         ::testing::Values(AmountTableCase{"FourAmountsAndADate", 4, 210, true},
+                                           AmountTableCase{"TenAmountsAndADate", 10, 210, true},
+                                           AmountTableCase{"SevenAmountsAndADateOnNarrowPaper", 7, 148, true},
+                                           AmountTableCase{"TenAmountsAndADateOnNarrowPaper", 10, 148, false},
+                                           AmountTableCase{"ThirtyAmountsAndADate", 30, 210, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct DateCase {
   const char* name;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,6 +23,7 @@
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
 #include "foundation/help_window.h"
+#include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
@@ -170,6 +173,14 @@ PersonsListWindow::PersonsListWindow(Database& db, Database* prefDb, const Perso
     popup.exec(table->viewport()->mapToGlobal(at));
   });
   connect(table, &QTableView::doubleClicked, this, [this] { openStatement(); });
+  // Rows dragged onto the statement, change, delete, account numbers, sum or
+  // print button run its command.
+  table->setDragEnabled(true);
+  table->setDragDropMode(QAbstractItemView::DragOnly);
+  for (QPushButton* b : dropTargets()) {
+    b->setAcceptDrops(true);
+    b->installEventFilter(this);
+  }
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentChanged(); });
 
   frmsort_ = new PersonsFilterDialog(db_, prefDb_, this);
@@ -425,6 +436,17 @@ bool PersonsListWindow::searchKey(QKeyEvent* key) {
 }
 
 bool PersonsListWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* button = qobject_cast<QPushButton*>(watched); button && button->acceptDrops()) {
+    const QEvent::Type t = event->type();
+    // Only rows of this list, none from elsewhere. The command runs once the
+    // drag has ended: its questions and windows are not shown inside it.
+    if ((t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop) &&
+        isListRowsDrop(static_cast<QDropEvent*>(event)->mimeData(), model_)) {
+      static_cast<QDropEvent*>(event)->acceptProposedAction();
+      if (t == QEvent::Drop) QTimer::singleShot(0, button, [button] { button->click(); });
+      return true;
+    }
+  }
   if (watched == view() && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {

@@ -77,6 +77,8 @@ class PersonsListWindow : public ListWindow {
   QPushButton* btnExcel = nullptr;
   QPushButton* btnrefresh = nullptr;
   QPushButton* btnClosePane = nullptr;
+  // The buttons whose command runs on the rows dragged from the list onto them.
+  QList<QPushButton*> dropTargets() const { return {btnhesab, BitBtn1, btndel, BitBtn2, btnsum, btnprint}; }
 
  protected:
   void reload() override { refresh(); }

@@ -23,6 +23,7 @@
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/help_window.h"
+#include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/values.h"
@@ -534,8 +535,9 @@ void StatementWindow::showEvent(QShowEvent* event) {
 bool StatementWindow::eventFilter(QObject* watched, QEvent* event) {
   if (auto* button = qobject_cast<QPushButton*>(watched); button && button->acceptDrops()) {
     const QEvent::Type t = event->type();
+    // Only rows of the list the window shows (either view), none from elsewhere.
     if ((t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop) &&
-        static_cast<QDropEvent*>(event)->source() == view()) {
+        isListRowsDrop(static_cast<QDropEvent*>(event)->mimeData(), view()->model())) {
       auto* drop = static_cast<QDropEvent*>(event);
       drop->acceptProposedAction();
       if (t == QEvent::Drop) QTimer::singleShot(0, button, [button] { button->click(); });

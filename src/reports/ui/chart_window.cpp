@@ -2,7 +2,6 @@
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
-#include <QFontMetrics>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -10,6 +9,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
 #include <QImageWriter>
@@ -26,8 +26,10 @@
 #include <QPieSlice>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTransform>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <QWheelEvent>
@@ -91,6 +93,38 @@ void placePointMarks(QChart* chart, bool shown) {
   }
 }
 
+// The width a category's name takes under the plot as Qt Charts measures it
+// when it decides whether to draw it: the box of its text item (whose margin
+// is half a pixel), turned by `angle`.
+double nameBoxWidth(const QFont& font, const QString& name, int angle) {
+  QGraphicsTextItem probe;
+  probe.document()->setDocumentMargin(0.5);
+  probe.setFont(font);
+  probe.setHtml(name);
+  return QTransform().rotate(angle).mapRect(probe.boundingRect()).width();
+}
+
+// The slants the names under the bars may take, from the least slanted on,
+// each with the width a bar must have for every name to be drawn whole.
+QList<ChartWindow::NameSlant> categoryNameSlants(const QStringList& names, const QFont& font) {
+  QList<ChartWindow::NameSlant> slants;
+  if (names.isEmpty()) return slants;
+  // Upright, a few names each within its bar; names wider than their bars
+  // would run into each other.
+  if (names.size() <= 6) {
+    double widest = 0;
+    for (const QString& name : names) widest = std::max(widest, nameBoxWidth(font, name, 0));
+    slants << ChartWindow::NameSlant{0, widest};
+  }
+  // Slanted, the names beside each other stand apart as parallel lines; only
+  // the first and the last are hidden (whole) when their turned box is wider
+  // than their bar. The steeper the slant, the narrower the box.
+  for (int angle : {-45, -60, -75, -90})
+    slants << ChartWindow::NameSlant{
+        angle, std::max(nameBoxWidth(font, names.first(), angle), nameBoxWidth(font, names.last(), angle))};
+  return slants;
+}
+
 }  // namespace
 
 QList<ComparisonGroup> comparisonGroups(const MonthlyReport& report) {
@@ -151,7 +185,10 @@ ChartWindow::ChartWindow(const MonthlyReport& report, const QString& reportName,
   title.setBold(true);
   chart_->setTitleFont(title);
   chart_->legend()->setFont(QFont(persianFontFamily()));
-  connect(chart_, &QChart::plotAreaChanged, this, [this] { placePointMarks(chart_, marks_); });
+  connect(chart_, &QChart::plotAreaChanged, this, [this] {
+    fitCategoryNames();
+    placePointMarks(chart_, marks_);
+  });
   chartView = new QChartView(chart_, this);
   chartView->setObjectName(QStringLiteral("Chart1"));
   chartView->setRenderHint(QPainter::Antialiasing);
@@ -297,6 +334,7 @@ void ChartWindow::btnchartClick() {
 }
 
 void ChartWindow::clearChart() {
+  nameSlants_.clear();
   chart_->removeAllSeries();
   for (QAbstractAxis* axis : chart_->axes()) {
     chart_->removeAxis(axis);
@@ -465,18 +503,34 @@ void ChartWindow::finishDrawing(const QString& title, bool axes) {
         values->applyNiceNumbers();
       }
     }
-    // Month names read whole: never cut short, and under many bars, or
-    // bars narrower than the longest name, they slant.
+    // Month names read whole: never cut short, and slanted as far as they
+    // need to be (fitCategoryNames).
     if (auto* names = qobject_cast<QBarCategoryAxis*>(axis)) {
       names->setTruncateLabels(false);
-      int widest = 0;
-      for (const QString& name : names->categories()) widest = std::max(widest, QFontMetrics(font).horizontalAdvance(name));
-      const int room = names->count() > 0 ? int(chart_->size().width() * 0.8) / int(names->count()) : widest;
-      const bool slant = names->alignment() == Qt::AlignBottom && (names->count() > 6 || widest > room);
-      names->setLabelsAngle(slant ? -45 : 0);
+      if (names->alignment() == Qt::AlignBottom) nameSlants_ = categoryNameSlants(names->categories(), font);
     }
   }
+  fitCategoryNames();
   placePointMarks(chart_, marks_);
+}
+
+void ChartWindow::fitCategoryNames() {
+  if (nameSlants_.isEmpty()) return;
+  QBarCategoryAxis* names = nullptr;
+  for (QAbstractAxis* axis : chart_->axes(Qt::Horizontal))
+    if (auto* found = qobject_cast<QBarCategoryAxis*>(axis)) names = found;
+  if (!names || names->count() == 0) return;
+  // Each name has its bar's width (a guess from the chart's width until the
+  // plot is laid out); a pixel is kept for rounding.
+  const double plot = chart_->plotArea().width() > 0 ? chart_->plotArea().width() : chart_->size().width() * 0.8;
+  const double room = plot / double(names->count()) - 1;
+  int angle = nameSlants_.last().angle;
+  for (const NameSlant& slant : std::as_const(nameSlants_))
+    if (slant.need <= room) {
+      angle = slant.angle;
+      break;
+    }
+  if (names->labelsAngle() != angle) names->setLabelsAngle(angle);
 }
 
 int ChartWindow::seriesCount() const {

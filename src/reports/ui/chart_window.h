@@ -79,6 +79,13 @@ class ChartWindow : public QDialog {
   QAction* actBarWidth = nullptr;
   QAction* actPie = nullptr;
 
+  // A slant of the names under the bars and the room each bar must give for
+  // every name to be drawn whole at that slant.
+  struct NameSlant {
+    int angle;
+    double need;
+  };
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -87,6 +94,8 @@ class ChartWindow : public QDialog {
   void clearChart();
   void drawComparison();
   void finishDrawing(const QString& title, bool axes);
+  // Slants the names under the bars no more than their bars' width asks.
+  void fitCategoryNames();
   void applyBackground();
   void setBarWidth(int percent);
   void explodeBiggestSlice();
@@ -114,6 +123,7 @@ class ChartWindow : public QDialog {
   int barWidth_ = 70;
   bool marks_ = false;
   bool colourEach_ = false;
+  QList<NameSlant> nameSlants_;  // from the least slanted on
   // Drags
   bool dragging_ = false;
   QPoint dragFrom_;

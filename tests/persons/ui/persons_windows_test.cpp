@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <functional>
 
 #include "books/schema/schema.h"
+#include "books/startup_settings.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_db.h"
@@ -146,6 +148,100 @@ TEST_P(PersonsWindowsTest, ThePrintedListCarriesTheWindowsTotalsAndWholeDates) {
     const QString date = list->model()->cellText(r, kPerDate).left(10);
     ASSERT_EQ(date.size(), 10);
     EXPECT_TRUE(printed.contains(date)) << date.toStdString() << "\n" << printed.toStdString();
+  }
+}
+
+// Rows dragged from the list and dropped on a button run its command: the
+// statement, change, delete, account numbers, sum and print buttons take the
+// rows of this list, and nothing else.
+TEST_P(PersonsWindowsTest, RowsDraggedOntoAButtonRunItsCommand) {
+  newPerson("ali", PersonBook::persons(), 500, 0);
+  newPerson("reza", PersonBook::persons(), 800, 1);
+  PersonsListWindow* list = openPersonsList();
+  ASSERT_NE(list, nullptr);
+  ScriptedMessages m;
+  const int ali = findPersonRow(*list->model(), "ali");
+  const int reza = findPersonRow(*list->model(), "reza");
+  list->view()->clearSelection();
+  list->selectRows({ali, reza});
+  const std::unique_ptr<QMimeData> two = dragRowsFrom(list->view(), ali);
+  ASSERT_NE(two, nullptr) << "the list starts no drag from its rows";
+  EXPECT_EQ(list->selectedRows().size(), 2);
+
+  // The sum of the two, on the advanced pane's button.
+  list->showPane();
+  EXPECT_TRUE(dropOn(list->btnsum, two.get()));
+  TRY_EXPECT_TRUE(m.wasShown(personsSumText(personsTotals({500, -800}), startupSettings().currencyWord)));
+  m.expect(persontext::deleteQuestion(), MR_NO);
+  EXPECT_TRUE(dropOn(list->btndel, two.get()));
+  TRY_EXPECT_TRUE(m.wasShown(persontext::deleteQuestion()));
+  EXPECT_EQ(list->model()->rowCount(), 3);
+  m.expect(QStringLiteral("آیا تمامی ردیف ها چاپ شوند؟"), MR_NO);
+  const QString printed = previewedPdfText([&] {
+    ASSERT_TRUE(dropOn(list->btnprint, two.get()));
+    waitUntil([&] { return m.wasShown(QStringLiteral("آیا تمامی ردیف ها چاپ شوند؟")) && !QApplication::activeModalWidget(); });
+  });
+  EXPECT_TRUE(printed.contains(QStringLiteral("ali")) && printed.contains(QStringLiteral("reza"))) << printed.toStdString();
+
+  // One row: its person's dialog, account numbers and statement.
+  list->view()->clearSelection();
+  list->selectRows({reza});
+  const std::unique_ptr<QMimeData> one = dragRowsFrom(list->view(), reza);
+  ASSERT_NE(one, nullptr);
+  bool changing = false;
+  onNextModal([&changing](QWidget* w) {
+    auto* d = qobject_cast<PersonDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    changing = true;
+    EXPECT_EQ(d->esm->text(), "reza");
+    d->reject();
+  });
+  EXPECT_TRUE(dropOn(list->BitBtn1, one.get()));
+  TRY_EXPECT_TRUE(changing);
+  EXPECT_TRUE(dropOn(list->BitBtn2, one.get()));
+  TRY_ASSERT_TRUE(PersonAccountsWindow::instance() && PersonAccountsWindow::instance()->isVisible());
+  EXPECT_EQ(PersonAccountsWindow::instance()->chosenCode(), list->model()->row(reza).code);
+  PersonAccountsWindow::instance()->hide();
+  EXPECT_TRUE(dropOn(list->btnhesab, one.get()));
+  TRY_ASSERT_NE(StatementWindow::instance(), nullptr);
+  EXPECT_EQ(StatementWindow::instance()->book().person, "reza");
+
+  // Text from elsewhere, or a statement's rows, run nothing.
+  m.clear();
+  QMimeData text;
+  text.setText(QStringLiteral("reza"));
+  EXPECT_FALSE(dropOn(list->btnsum, &text));
+  const std::unique_ptr<QMimeData> statementRows(StatementWindow::instance()->model()->mimeData({}));
+  EXPECT_FALSE(dropOn(list->btndel, statementRows.get()));
+  QApplication::processEvents();
+  EXPECT_TRUE(m.shown().isEmpty()) << m.shown().join(u'|').toStdString();
+}
+
+// Balances whose sums cancel as they show (0.1 + 0.2 against 0.3, unequal in
+// their last binary bit) total 0 with no side, in the window and in print.
+TEST_P(PersonsWindowsTest, AZeroTotalShowsNoSideInTheWindowNorInPrint) {
+  for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) newPerson(name);
+  db().exec(QStringLiteral("UPDATE mashkhas SET mondeh = ? WHERE esm = ?"), {0.1, QStringLiteral("a")});
+  db().exec(QStringLiteral("UPDATE mashkhas SET mondeh = ? WHERE esm = ?"), {0.2, QStringLiteral("b")});
+  db().exec(QStringLiteral("UPDATE mashkhas SET mondeh = ? WHERE esm = ?"), {-0.3, QStringLiteral("c")});
+  PersonsListWindow* list = openPersonsList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->edtbed->text(), "0.3");
+  EXPECT_EQ(list->edtbes->text(), "0.3");
+  EXPECT_EQ(list->edtmondeh->text(), "0");
+  EXPECT_TRUE(list->edtmondeh->styleSheet().contains(QColor(Qt::white).name())) << list->edtmondeh->styleSheet().toStdString();
+  list->selectRows({0});
+  ScriptedMessages m;
+  m.expect(QStringLiteral("آیا تمامی ردیف ها چاپ شوند؟"), MR_YES);
+  const QString file = previewedPdfFile([&] { list->printList(); }, QStringLiteral("zero.pdf"));
+  ASSERT_FALSE(file.isEmpty());
+  const QString printed = pdfTypedText(file);
+  QFile::remove(file);
+  EXPECT_TRUE(printed.contains(persontext::totalLabel())) << printed.toStdString();
+  for (const QString& side : {persontext::netDebtors(), persontext::netCreditors()}) {
+    QString word = side;
+    word.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    EXPECT_FALSE(printed.contains(word)) << printed.toStdString();
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -26,12 +27,15 @@
 #include "persons/account_entry.h"
 #include "persons/person_texts.h"
 #include "persons/statement_fixture.h"
+#include "persons/statement_tools.h"
 #include "persons/statement_windows.h"
 #include "persons/ui/account_entry_dialog.h"
 #include "persons/ui/persons_installer.h"
 #include "persons/ui/statement_filter_dialog.h"
 #include "persons/ui/statement_window.h"
+#include "printing/print_texts.h"
 #include "support/scripted_messages.h"
+#include "support/ui/preview_pdf.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 
@@ -131,6 +135,92 @@ TEST_P(StatementWindowTest, OpensFilledWithTotalsColoursAndTheCommandsItHas) {
   addRow(QStringLiteral("u"), 30, QStringLiteral("1403/01/04-10:00:00"));
   StatementWindow::instance()->refresh();
   EXPECT_EQ(textColour(StatementWindow::instance()->edtmondeh), QColor(Qt::black));
+}
+
+// Rows dragged from the list and dropped on a button run its command, in both
+// views: the drag the list starts carries its rows, the sum, archive, delete,
+// print and view-or-change commands run on the selection, and a drop of
+// anything but the shown list's own rows runs nothing.
+TEST_P(StatementWindowTest, RowsDraggedOntoAButtonRunItsCommandInBothViews) {
+  addRow(QStringLiteral("n"), 100, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("اول"));
+  addRow(QStringLiteral("n"), -30, QStringLiteral("1403/01/02-10:00:00"), QStringLiteral("دوم"));
+  // The fiscal years' archive command, recorded here.
+  QList<StatementRow> archived;
+  WindowRegistry::provide(kStatementArchiveCommand,
+                          [&archived](const StatementBook&, const QList<StatementRow>& rows, const QString&) {
+                            archived = rows;
+                            return false;
+                          });
+  StatementWindow* s = open();
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->btnbayegani->isEnabled());
+  ScriptedMessages msgs;
+  s->selectRows({0, 1});
+  const std::unique_ptr<QMimeData> rows = dragRowsFrom(s->view(), 0);
+  ASSERT_NE(rows, nullptr) << "the list starts no drag from its rows";
+  EXPECT_EQ(s->selectedRows(), (QList<int>{0, 1}));
+
+  EXPECT_TRUE(dropOn(s->btnsum, rows.get()));
+  TRY_EXPECT_TRUE(msgs.wasShown(statementSumText(DebitCredit{100, 30})));
+  EXPECT_TRUE(dropOn(s->btnbayegani, rows.get()));
+  TRY_EXPECT_EQ(archived.size(), 2);
+  msgs.expect(persontext::deleteQuestion(), MR_NO);
+  EXPECT_TRUE(dropOn(s->btndel, rows.get()));
+  TRY_EXPECT_TRUE(msgs.wasShown(persontext::deleteQuestion()));
+  EXPECT_EQ(s->model()->rowCount(), 2);
+  msgs.expect(ptext::kAskAllRows(), MR_NO);
+  const QString printed = previewedPdfText([&] {
+    ASSERT_TRUE(dropOn(s->btnprint, rows.get()));
+    waitUntil([&] { return msgs.wasShown(ptext::kAskAllRows()) && !QApplication::activeModalWidget(); });
+  });
+  EXPECT_TRUE(printed.contains(QStringLiteral("اول")) && printed.contains(QStringLiteral("دوم"))) << printed.toStdString();
+  // One row onto "مشاهده یا تغییر": its entry opens for a change.
+  s->selectRows({0});
+  const std::unique_ptr<QMimeData> one = dragRowsFrom(s->view(), 0);
+  ASSERT_NE(one, nullptr);
+  bool opened = false;
+  whenModal<AccountEntryDialog>([&opened](AccountEntryDialog* d) {
+    opened = true;
+    EXPECT_TRUE(d->isChange());
+    EXPECT_EQ(d->Mablagh->text(), "100");
+    d->reject();
+  });
+  EXPECT_TRUE(dropOn(s->btnchange, one.get()));
+  TRY_EXPECT_TRUE(opened);
+
+  // Text from elsewhere, or rows of a list this window does not show, run nothing.
+  msgs.clear();
+  QMimeData text;
+  text.setText(QStringLiteral("1"));
+  EXPECT_FALSE(dropOn(s->btnsum, &text));
+  const std::unique_ptr<QMimeData> otherList(s->fullModel()->mimeData({}));
+  EXPECT_FALSE(dropOn(s->btnsum, otherList.get()));
+  QApplication::processEvents();
+  EXPECT_TRUE(msgs.shown().isEmpty()) << msgs.shown().join(u'|').toStdString();
+
+  // The full view: its sum and print take its lines; the whole account's rows
+  // are not its own.
+  s->N31Click();
+  ASSERT_EQ(s->view()->model(), s->fullModel());
+  s->view()->selectAll();
+  const std::unique_ptr<QMimeData> lines = dragRowsFrom(s->view(), s->fullModel()->rowCount() - 1);
+  ASSERT_NE(lines, nullptr) << "the full view starts no drag from its lines";
+  EXPECT_FALSE(dropOn(s->btnsum, rows.get()));
+  EXPECT_TRUE(dropOn(s->btnsum, lines.get()));
+  TRY_EXPECT_TRUE(msgs.wasShown(statementSumText(DebitCredit{100, 30})));
+  msgs.expect(ptext::kAskAllRows(), MR_YES);
+  const QString full = previewedPdfText([&] {
+    ASSERT_TRUE(dropOn(s->btnprint, lines.get()));
+    waitUntil([&] { return msgs.wasShown(ptext::kAskAllRows()) && !QApplication::activeModalWidget(); });
+  });
+  EXPECT_TRUE(full.contains(QStringLiteral("اول")) && full.contains(QStringLiteral("دوم"))) << full.toStdString();
+  // Its change and delete stay off: a drop on them does nothing.
+  msgs.clear();
+  EXPECT_FALSE(s->btndel->isEnabled());
+  dropOn(s->btndel, lines.get());
+  QApplication::processEvents();
+  EXPECT_TRUE(msgs.shown().isEmpty()) << msgs.shown().join(u'|').toStdString();
+  WindowRegistry::provide(kStatementArchiveCommand, nullptr);
 }
 
 TEST_P(StatementWindowTest, ACashReceiptTypedIntoTheDialogIsListed) {

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 #include "books/menu_texts.h"
 #include "books/rights.h"
@@ -367,33 +369,93 @@ TEST_P(ReportsWindowsTest, ProfitLossWindowTakesEnterOnItsButtonAndEscapeClosesI
   EXPECT_TRUE(host->mdiArea()->subWindowList().isEmpty());
 }
 
-// Month names under the bars are never cut short, also when a few of them
-// are wider than their bars.
-TEST_P(ReportsWindowsTest, ChartMonthNamesReadWhole) {
+namespace {
+
+// The month names as the chart draws them under its bars: for each name the
+// text item Qt Charts laid out for it, when shown and whole inside the view.
+// Qt hides the label of the first or last bar (it stays in the scene,
+// invisible) when its box, as slanted, is wider than the bar.
+QStringList drawnMonthNames(const ChartWindow& chart, const QStringList& names) {
+  QStringList drawn;
+  const QRectF shown = chart.chartView->mapToScene(chart.chartView->viewport()->rect()).boundingRect();
+  for (QGraphicsItem* item : chart.chartView->scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    // The label is HTML, whose text keeps no double space.
+    if (!text || !text->isVisible() || !names.contains(text->toPlainText().simplified())) continue;
+    const QRectF box = text->sceneBoundingRect();
+    if (box.width() > 0 && shown.contains(box)) drawn << text->toPlainText().simplified();
+  }
+  return drawn;
+}
+
+struct ChartNamesCase {
+  const char* name;
+  int months;
+  QSize size;  // empty: the size the window opens with
+  ChartType type;
+  int steepest;  // the names' slant in degrees goes no further
+};
+void PrintTo(const ChartNamesCase& c, std::ostream* os) { *os << c.name; }
+
+}  // namespace
+
+class ChartMonthNames : public ::testing::TestWithParam<ChartNamesCase> {};
+
+// Every month name under the bars is drawn whole, the first and the last too,
+// at the size the chart opens with and at others.
+TEST_P(ChartMonthNames, EveryNameIsDrawnWholeInsideTheView) {
+  const ChartNamesCase& c = GetParam();
   MonthlyReport months;
-  months.title = reptext::reportMonthlyExpenses();
-  for (const QString& m : reportMonths(ReportRange{true, QStringLiteral("1403/01/01"), QStringLiteral("1403/06/31")},
-                                       QString()))
-    months.rows << ReportRow{monthLabel(m), 100};
-  ASSERT_EQ(months.rows.size(), 6);
-  ChartWindow chart(months, reptext::reportMonthlyExpenses(), false, false);
-  chart.resize(660, 460);
+  months.title = reptext::reportGrossProfit();
+  QString month = QStringLiteral("1405/01");
+  for (int i = 0; i < c.months; ++i, month = nextMonth(month)) months.rows << ReportRow{monthLabel(month), 1000.0 * (i + 1)};
+  QStringList names;
+  for (const ReportRow& r : months.rows) names << r.label.simplified();
+  ChartWindow chart(months, reptext::reportGrossProfit(), false, false);
+  // Drawn before it shows, as the report page draws it.
+  chart.cmbcharts->setCurrentIndex(int(c.type));
+  chart.btnchartClick();
+  if (!c.size.isEmpty()) chart.resize(c.size);
+  if (c.size.isEmpty()) {
+    EXPECT_EQ(chart.size(), QSize(900, 620));
+  }
   chart.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
-  chart.cmbcharts->setCurrentIndex(int(ChartType::VerticalBars));
-  chart.btnchartClick();
-  QBarCategoryAxis* names = nullptr;
-  for (QAbstractAxis* axis : chart.chartView->chart()->axes())
-    if (auto* a = qobject_cast<QBarCategoryAxis*>(axis)) names = a;
-  ASSERT_NE(names, nullptr);
-  EXPECT_EQ(names->categories().first(), monthLabel(QStringLiteral("1403/01")));
-  // Laid out and drawn before the labels are read.
   TRY_ASSERT_TRUE(chart.chartView->chart()->plotArea().width() > 0);
-  QApplication::processEvents();
+  QBarCategoryAxis* axis = nullptr;
+  for (QAbstractAxis* a : chart.chartView->chart()->axes())
+    if (auto* found = qobject_cast<QBarCategoryAxis*>(a)) axis = found;
+  ASSERT_NE(axis, nullptr);
+  ASSERT_EQ(axis->categories().size(), names.size());
+  TRY_EXPECT_EQ(drawnMonthNames(chart, names).size(), names.size());
+  const QStringList drawn = drawnMonthNames(chart, names);
+  for (const QString& name : names) EXPECT_TRUE(drawn.contains(name)) << name.toStdString();
+  // The names stand apart, each under its own bar, in the months' order.
+  QList<QRectF> boxes;
+  for (QGraphicsItem* item : chart.chartView->scene()->items())
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        text && text->isVisible() && names.contains(text->toPlainText().simplified()))
+      boxes << text->sceneBoundingRect();
+  std::sort(boxes.begin(), boxes.end(), [](const QRectF& a, const QRectF& b) { return a.center().x() < b.center().x(); });
+  ASSERT_EQ(boxes.size(), names.size());
+  const QRectF plot = chart.chartView->chart()->plotArea();
+  for (int i = 0; i < boxes.size(); ++i) {
+    const double centre = plot.left() + plot.width() * (i + 0.5) / boxes.size();
+    EXPECT_NEAR(boxes[i].center().x(), centre, plot.width() / boxes.size() / 2) << i;
+  }
+  // Slanted no further than the bars' width asks.
+  EXPECT_LE(std::abs(axis->labelsAngle()), c.steepest);
   EXPECT_FALSE(chart.chartView->grab().isNull());
-  EXPECT_FALSE(names->labelsTruncated());
-  EXPECT_FALSE(names->truncateLabels());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartMonthNames,
+    ::testing::Values(ChartNamesCase{"TwelveMonthsAtTheOpeningSize", 12, QSize(), ChartType::VerticalBars, 90},
+                      ChartNamesCase{"TwelveMonthsOnALine", 12, QSize(), ChartType::Line, 90},
+                      ChartNamesCase{"TwelveMonthsAtTheSmallestSize", 12, QSize(680, 520), ChartType::VerticalBars, 90},
+                      ChartNamesCase{"TwelveMonthsOnAWideScreen", 12, QSize(1340, 700), ChartType::VerticalBars, 45},
+                      ChartNamesCase{"SixMonthsOnASmallChart", 6, QSize(660, 460), ChartType::VerticalBars, 90}),
+    [](const ::testing::TestParamInfo<ChartNamesCase>& info) { return std::string(info.param.name); });
 
 namespace {
 

@@ -1,12 +1,17 @@
 #include "support/ui/widget_test_helper.h"
 
-#include <QAction>
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -207,4 +212,47 @@ void dropPendingModalDrivers() {
 
 void DataFolderFixture::SetUp() {
   ASSERT_TRUE(setDataFolder(dir_.path()));
+}
+
+std::unique_ptr<QMimeData> dragRowsFrom(QAbstractItemView* view, int row) {
+  QWidget* viewport = view->viewport();
+  QRect cell;
+  for (int c = 0; c < view->model()->columnCount() && cell.width() <= 0; ++c)
+    cell = view->visualRect(view->model()->index(row, c));
+  EXPECT_GT(cell.width(), 0) << "row " << row << " is not shown";
+  if (cell.width() <= 0) return nullptr;
+  auto mouse = [viewport](QEvent::Type type, const QPoint& at, Qt::MouseButtons held) {
+    QMouseEvent e(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                  Qt::NoModifier);
+    QApplication::sendEvent(viewport, &e);
+  };
+  const QPoint from = cell.center();
+  mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  // The first move readies the drag, one past the drag distance starts it.
+  mouse(QEvent::MouseMove, from + QPoint(1, 0), Qt::LeftButton);
+  mouse(QEvent::MouseMove, from + QPoint(QApplication::startDragDistance() + 10, 0), Qt::LeftButton);
+  // The view made its drag as its own child, deleted once the event loop runs.
+  const QList<QDrag*> drags = view->findChildren<QDrag*>();
+  std::unique_ptr<QMimeData> copy;
+  if (!drags.isEmpty() && drags.last()->mimeData()) {
+    copy = std::make_unique<QMimeData>();
+    const QMimeData* data = drags.last()->mimeData();
+    for (const QString& format : data->formats()) copy->setData(format, data->data(format));
+  }
+  // The button is let go over the drop's target, which a drag reaches:
+  // never over the list, whose selection the release would change.
+  return copy;
+}
+
+bool dropOn(QWidget* target, const QMimeData* data) {
+  const QPoint at = target->rect().center();
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+  QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
 }

@@ -14,7 +14,10 @@
 class QAbstractButton;
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
+class QAbstractItemView;
+class QMimeData;
 class QObject;
 class QPushButton;
 class QWidget;
@@ -86,6 +89,17 @@ void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::No
 
 // Clicks the button and picks the item of the menu it drops down, by caption.
 void chooseFromMenu(QPushButton* button, const QString& caption);
+
+// Drags the selected rows of a list with the mouse as a user starts a drag:
+// the left button pressed on row `row` (one of them) and the mouse moved
+// away. Gives a copy of the data of the drag the list started, or null when
+// it started none (its rows cannot be dragged). The offscreen platform ends
+// a drag at once, without a drop: dropOn() carries it on.
+std::unique_ptr<QMimeData> dragRowsFrom(QAbstractItemView* view, int row);
+// The end of a drag over `target`, as the window system delivers it: the drag
+// enters, moves over it and drops there. Gives whether the target took the
+// drop; what it does with it may come through the event loop afterwards.
+bool dropOn(QWidget* target, const QMimeData* data);
 
 // Shows the window, activates it and gives its focused control (null when
 // the window did not become active).
