@@ -179,8 +179,10 @@ TEST(MainConnection, LeastPrivilegeUserAndNamesAsTyped) {
   // database is closed to him.
   admin->execRaw(QStringLiteral("CREATE DATABASE mc_clerk_books OWNER mc_clerk TEMPLATE template0 ENCODING 'UTF8' "
                                 "LC_COLLATE 'C' LC_CTYPE 'C'"));
-  admin->execRaw(QStringLiteral("REVOKE CONNECT ON DATABASE postgres FROM PUBLIC"));
-  admin->execRaw(QStringLiteral("REVOKE CONNECT ON DATABASE template1 FROM PUBLIC"));
+  // Closed to him alone: other test programs use the same server meanwhile.
+  for (const char* maintenance : {"postgres", "template1"})
+    admin->execRaw(QStringLiteral("ALTER ROLE mc_clerk IN DATABASE %1 SET session_preload_libraries = 'daftar_none'")
+                       .arg(QLatin1String(maintenance)));
   ConnectionInfo clerk = super;
   clerk.user = role;
   clerk.database = QStringLiteral("mc_clerk_books");
@@ -190,8 +192,9 @@ TEST(MainConnection, LeastPrivilegeUserAndNamesAsTyped) {
     EXPECT_EQ(r.db->scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
   }
   r.db.reset();
-  admin->execRaw(QStringLiteral("GRANT CONNECT ON DATABASE postgres TO PUBLIC"));
-  admin->execRaw(QStringLiteral("GRANT CONNECT ON DATABASE template1 TO PUBLIC"));
+  for (const char* maintenance : {"postgres", "template1"})
+    admin->execRaw(QStringLiteral("ALTER ROLE mc_clerk IN DATABASE %1 RESET session_preload_libraries")
+                       .arg(QLatin1String(maintenance)));
 
   // A database he may not create: the message says so.
   clerk.database = QStringLiteral("Clerk_Missing");
