@@ -6,7 +6,7 @@
 // mean.
 //
 // - .xlsx: read with libzip and QXmlStreamReader. Shared and inline strings,
-//   numbers and Booleans (TRUE or FALSE); a cell keeps its column (empty
+//   numbers and Booleans ("TRUE"/"FALSE"); a cell keeps its column (empty
 //   cells stay empty), a number reads as its shortest decimal, without an
 //   exponent. A row ends at its last cell that holds a value (an empty cell
 //   far to the right makes it no wider), and rows after the last that holds
