@@ -51,13 +51,13 @@ void bankNoteRow(const PostingContext& ctx, const QString& dateTime, const QStri
 }
 
 // The amount an input box gave; nothing for Cancel.
-std::optional<double> askAmount(const QString& caption, const QString& prompt, const QString& decimalsFlag,
+std::optional<double> askAmount(const QString& caption, const QString& prompt, bool decimalsAllowed,
                                 const QString& defaultText) {
   InputBoxRequest r;
   r.caption = caption;
   r.prompt = prompt;
   r.format = snum_sprator;
-  r.decimalsFlag = decimalsFlag;
+  r.decimalsAllowed = decimalsAllowed;
   r.defaultText = defaultText;
   const QString answer = inputBox(r);
   if (answer.isEmpty()) return std::nullopt;
@@ -96,7 +96,8 @@ std::optional<QString> bankTextRefusal(const QString& name, const QString& accou
 QString nameColumn() { return QStringLiteral("Esmbank"); }
 QString numberColumn() { return QStringLiteral("shhesab"); }
 
-QString allowDecimals() { return QStringLiteral("allow_ashary"); }
+// The opening balances take decimals whatever the setting says.
+constexpr bool kOpeningBalanceDecimals = true;
 
 // The descriptions of a paid cheque on the persons' ledgers begin with these
 // words, the bank's name and the cheque's due date.
@@ -311,7 +312,7 @@ bool newBankCommand(const PostingContext& ctx) {
   double opening = 0;
   if (isFirstYear(ctx.db)) {
     const std::optional<double> typed =
-        askAmount(caption, banktext::openingBalancePrompt(), allowDecimals(), QStringLiteral("0"));
+        askAmount(caption, banktext::openingBalancePrompt(), kOpeningBalanceDecimals, QStringLiteral("0"));
     if (!typed) return false;
     opening = *typed;
   }
@@ -493,7 +494,7 @@ bool changeBankOpeningBalanceCommand(const PostingContext& ctx, const BankAccoun
     return false;
   }
   const std::optional<double> amount = askAmount(banktext::changeBankCaption(), banktext::newOpeningBalancePrompt(),
-                                                 allowDecimals(), formatAmount(stored->openingBalance));
+                                                 kOpeningBalanceDecimals, formatAmount(stored->openingBalance));
   if (!amount) return false;
   try {
     Transaction tx(db);

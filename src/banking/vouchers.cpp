@@ -171,7 +171,7 @@ bool saveVoucher(const PostingContext& ctx, const Voucher& v, const QString& cap
       return false;
     }
   }
-  const bool decimals = startupSettings().decimalsAllowed.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+  const bool decimals = startupSettings().decimalsAllowed;
   try {
     const QString dateTime = ctx.nowDateTime();
     Transaction tx(ctx.db);

@@ -285,7 +285,7 @@ void setInitialCash(const PostingContext& ctx) {
   InputBoxRequest ask;
   ask.prompt = initialCashPrompt();
   ask.format = snum_sprator;
-  ask.decimalsFlag = QStringLiteral("allow_ashary");
+  ask.decimalsAllowed = true;
   ask.defaultText = formatAmount(old);
   const QString answer = inputBox(ask);
   if (answer.trimmed().isEmpty()) return;

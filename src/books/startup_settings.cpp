@@ -205,8 +205,10 @@ void set_const(StartupSettings& s, Database& main, Database& prefDb, const Start
   s.reportTitle = prefs.readString(QStringLiteral("ireportTlt"), QString());
   s.currencyWord = prefs.readString(QStringLiteral("iccurrr"), QStringLiteral("ریال"));
 
-  // 5. "pref" 0 to 10.
-  s.decimalsAllowed = prefBool(prefDb, kPref, 0) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+  // 5. "pref" 0 to 10. Decimals are off before their record is read, so that an
+  // unreadable record reads as no decimals, as the preferences window shows it.
+  s.decimalsAllowed = false;
+  s.decimalsAllowed = prefBool(prefDb, kPref, 0);
   s.checkDuplicateInvoiceNo = prefBool(prefDb, kPref, 1);
   s.duplicateCheckDays = prefInt(prefDb, kPref, 2);
   s.showPersonTotals = prefBool(prefDb, kPref, 3);
@@ -289,11 +291,16 @@ void ensureDefaultPrintMargins(Database& prefDb) {
     if (!hasPref(prefDb, kPrnPref, number)) writePref(prefDb, QString::number(kDefaultPrintMargin), kPrnPref, number);
 }
 
+QString printFontNameSetting(const QString& stored) {
+  const QString name = stored.trimmed();
+  return name == QLatin1String("0") ? QString() : name;
+}
+
 void set_prnconst(StartupSettings& s, Database& main, Database& prefDb) {
   s.printRightMargin = prefInt(prefDb, kPrnPref, 1);
   s.printBottomMargin = prefInt(prefDb, kPrnPref, 2);
   s.printCopies = prefInt(prefDb, kPrnPref, 3);
-  s.printFontName = readPref(prefDb, kPrnPref, 4);
+  s.printFontName = printFontNameSetting(readPref(prefDb, kPrnPref, 4));
   s.printFontSize = prefInt(prefDb, kPrnPref, 5);
   int style = 0;
   for (int n = 6; n <= 9; ++n) {

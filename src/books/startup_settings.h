@@ -44,7 +44,9 @@ struct StartupSettings {
   bool useSMS = false;  // C_SMS
 
   // ---- "pref" group
-  QString decimalsAllowed = QStringLiteral("FALSE");  // 0: "TRUE" or "FALSE"
+  // 0: amounts may have decimals; stored "True"/"False". A stored text that is
+  // no Boolean means no decimals (and stops the load, as any unreadable record).
+  bool decimalsAllowed = false;
   bool checkDuplicateInvoiceNo = false;  // 1
   int duplicateCheckDays = 0;  // 2
   bool showPersonTotals = false;  // 3
@@ -117,7 +119,7 @@ struct StartupSettings {
   int printRightMargin = 0;  // 1, pixels
   int printBottomMargin = 0;  // 2
   int printCopies = 0;  // 3; -1 asks at every print
-  QString printFontName = QStringLiteral("0");  // 4
+  QString printFontName;  // 4, empty for none (printFontNameSetting)
   int printFontSize = 0;  // 5
   int printFontStyle = 0;  // 6-9, PrintFontStyle bits
   int logoLeft = 0;  // 15
@@ -170,6 +172,9 @@ void loadFeatureToggles(StartupSettings& s);
 void set_const(StartupSettings& s, Database& main, Database& prefDb, const StartupHooks& hooks = {});
 // The "prnpref" group, MARGINLEFT and the logo.
 void set_prnconst(StartupSettings& s, Database& main, Database& prefDb);
+// "prnpref" 4 as stored: the print font's name, or none (empty) for "0" (no
+// row, or none chosen) and an empty text.
+QString printFontNameSetting(const QString& stored);
 
 // The margins of a new installation, in printer pixels of a 300 dpi printer
 // (4.2 mm): an empty store would otherwise print to the very edges of the

@@ -54,7 +54,7 @@ bool editIniNumber(const QString& iniPath, const QString& caption, const QString
   r.caption = caption;
   r.prompt = prompt;
   r.maxDigits = maxDigits;
-  r.decimalsFlag = QStringLiteral("FALSE");
+  r.decimalsAllowed = false;
   r.format = snum;
   r.defaultText = current;
   const QString answer = latinDigits(inputBox(r).trimmed());

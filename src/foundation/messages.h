@@ -69,7 +69,7 @@ struct InputBoxRequest {
   QString caption;
   QString prompt;
   int maxDigits = 255;
-  QString decimalsFlag;  // allow_ashary
+  bool decimalsAllowed = true;  // allow_ashary: a point may be typed into a number
   int format = stext;
   QString defaultText;
   int dy = 0;

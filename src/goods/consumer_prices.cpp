@@ -44,7 +44,7 @@ bool askConsumerPrice(Database& db, qint64 cod, std::optional<double> current) {
   r.caption = pricetext::consumerCaption();
   r.prompt = pricetext::pricePrompt();
   r.maxDigits = 11;
-  r.decimalsFlag = QStringLiteral("TRUE");
+  r.decimalsAllowed = true;
   r.format = snum_sprator;
   r.defaultText = current ? formatAmount(*current) : QString();
   const QString answer = inputBox(r);

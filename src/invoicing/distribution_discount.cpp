@@ -84,7 +84,7 @@ void askDistributionDiscount(InvoiceRows& rows, InvoiceKind kind) {
   r.caption = kindInfo(kind).word;
   r.prompt = itext::discountPrompt();
   r.maxDigits = 15;
-  r.decimalsFlag = QStringLiteral("TRUE");
+  r.decimalsAllowed = true;
   r.format = snum;
   r.defaultText = QStringLiteral("0");
   r.percentBase = rows.total();

@@ -8,7 +8,7 @@
 #include "invoicing/invoice_rows.h"
 
 struct InvoiceOptions {
-  QString decimalsAllowed = QStringLiteral("TRUE");  // "pref" 0: "TRUE" or "FALSE"
+  bool decimalsAllowed = true;  // "pref" 0
   bool firstUnitPricing = false;  // "pref" 17
   int rowDiscountMode = 2;  // [form2] V_RowDiscount
   int buyPriceTolerance = 0;  // "pref" 6: purchases and sales returns
@@ -23,7 +23,7 @@ struct InvoiceOptions {
   bool checkCreditLimit = false;  // [ExtPref] chkUpperLimit
   bool noInvoiceBeyondCredit = false;  // [ExtPref] chkNoCreditNoInvoice
 
-  bool decimals() const { return decimalsAllowed.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0; }
+  bool decimals() const { return decimalsAllowed; }
   RowDisplayOptions display() const {
     return RowDisplayOptions{rowDiscountMode, firstUnitPricing, decimals(), printBothUnits};
   }

@@ -200,7 +200,7 @@ bool askMarketerGroup(Database& db) {
   r.caption = settletext::marketerCaption();
   r.prompt = settletext::groupPrompt();
   r.defaultText = marketerGroup(db);
-  r.decimalsFlag = QStringLiteral("FALSE");
+  r.decimalsAllowed = false;
   const QString answer = inputBox(r).trimmed();
   if (answer.isEmpty()) return false;
   if (db.scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE kind = ? AND esm = ?"),

@@ -67,7 +67,7 @@ bool quickSettlementLines(const SettlementRequest& r, Settlement& s, const QStri
     box.defaultText = formatAmount(s.sum(QLatin1Char('t')));
     box.format = snum;
     box.maxDigits = 15;
-    box.decimalsFlag = r.choices.decimalsAllowed ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    box.decimalsAllowed = r.choices.decimalsAllowed;
     const QString answer = inputBox(box).trimmed();
     if (answer.isEmpty()) return false;
     discount = toFloat(answer);

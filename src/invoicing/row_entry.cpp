@@ -32,7 +32,7 @@ std::optional<double> askNumber(const QString& caption, const QString& prompt, c
   r.caption = caption;
   r.prompt = prompt;
   r.maxDigits = 15;
-  r.decimalsFlag = decimals ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+  r.decimalsAllowed = decimals;
   r.format = snum;
   r.defaultText = defaultText;
   r.quickMode = true;

@@ -18,7 +18,7 @@ std::optional<QString> askAmount(const QString& caption, const QString& prompt, 
   r.defaultText = current;
   r.format = snum;
   r.maxDigits = 15;
-  r.decimalsFlag = c.decimalsAllowed ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+  r.decimalsAllowed = c.decimalsAllowed;
   r.percentBase = percentBase;
   const QString answer = inputBox(r).trimmed();
   if (answer.isEmpty()) return std::nullopt;

@@ -228,6 +228,11 @@ int columnOf(QStringView ref) {
   return letters == 0 ? -1 : col - 1;
 }
 
+// The texts of a Boolean cell, as a spreadsheet shows them: a cell's text,
+// not a setting of the program; the importers take it as any other text.
+const QString kBooleanCellTrue = QStringLiteral("TRUE");
+const QString kBooleanCellFalse = QStringLiteral("FALSE");
+
 // The text of a number cell: a whole number without point or exponent.
 QString numberText(const QString& raw) {
   bool ok = false;
@@ -300,7 +305,7 @@ QList<QStringList> sheetRows(XmlMember& m, const QStringList& shared, ReadBudget
         const int i = value.toInt();
         value = i >= 0 && i < shared.size() ? shared.at(i) : QString();
       } else if (type == QLatin1String("b")) {
-        value = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        value = value == QLatin1String("1") ? kBooleanCellTrue : kBooleanCellFalse;
       } else if (!inlineText && type != QLatin1String("str") && type != QLatin1String("e")) {
         value = numberText(value);
       }

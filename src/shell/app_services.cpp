@@ -12,11 +12,9 @@ namespace {
 PrintSettings g_print;
 HeaderFooterTexts g_headerFooter;
 
-QString fontName(const QString& stored) {
-  const QString name = stored.trimmed();
-  if (name.isEmpty() || name == QLatin1String("0") || name.compare(QLatin1String("tahoma"), Qt::CaseInsensitive) == 0)
-    return QString();
-  return name;
+// The print font: none chosen, or the old default tahoma, prints in the Persian font.
+QString fontName(const QString& chosen) {
+  return chosen.compare(QLatin1String("tahoma"), Qt::CaseInsensitive) == 0 ? QString() : chosen;
 }
 }  // namespace
 

@@ -14,6 +14,9 @@ using namespace onlinetext;
 
 namespace {
 constexpr int kFeedbackTimeoutMs = 60000;
+// The service's answers to a comment: its reply words, not settings.
+constexpr char kCommentTaken[] = "OK";
+constexpr char kCommentRefused[] = "FALSE";
 QString commentsFile() { return dataPath(QStringLiteral("comments.ini")); }
 }  // namespace
 
@@ -63,8 +66,8 @@ FormFields feedbackFields(const FeedbackEntry& e, const QString& today, const QS
 
 FeedbackAnswer feedbackAnswer(const QByteArray& body) {
   const QByteArray text = body.trimmed();
-  if (text == "OK") return FeedbackAnswer::Accepted;
-  if (text == "FALSE") return FeedbackAnswer::Refused;
+  if (text == kCommentTaken) return FeedbackAnswer::Accepted;
+  if (text == kCommentRefused) return FeedbackAnswer::Refused;
   return FeedbackAnswer::Other;
 }
 

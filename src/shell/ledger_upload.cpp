@@ -146,9 +146,25 @@ QString ledgerReplyError(const HttpReply& reply) {
   return errorColonLine() + o.value(QStringLiteral("mess")).toString() + QStringLiteral("\r\n") + QString::fromUtf8(text);
 }
 
-QString ledgerDataKind(Database& db) { return PrefMngStore(db).readString(QStringLiteral("DB_ACTIVE"), QString()); }
+QString ledgerDataKindWord(LedgerDataKind kind) {
+  switch (kind) {
+    case LedgerDataKind::Shop: return QStringLiteral("VENDRE_ACHTER");
+    case LedgerDataKind::Insurance: return QStringLiteral("INSURANCE");
+    case LedgerDataKind::None: break;
+  }
+  return QString();
+}
 
-void setLedgerDataKind(Database& db, const QString& kind) { PrefMngStore(db).writeString(QStringLiteral("DB_ACTIVE"), kind); }
+LedgerDataKind ledgerDataKind(Database& db) {
+  const QString stored = PrefMngStore(db).readString(QStringLiteral("DB_ACTIVE"), QString());
+  for (const LedgerDataKind kind : {LedgerDataKind::Shop, LedgerDataKind::Insurance})
+    if (stored == ledgerDataKindWord(kind)) return kind;
+  return LedgerDataKind::None;
+}
+
+void setLedgerDataKind(Database& db, LedgerDataKind kind) {
+  PrefMngStore(db).writeString(QStringLiteral("DB_ACTIVE"), ledgerDataKindWord(kind));
+}
 
 namespace {
 constexpr int kLedgerTimeoutMs = 60000;
@@ -174,8 +190,8 @@ void startLedgerUpload(Database& db, std::function<void(const QString&)> state, 
     gLedgerRunning = false;
     if (auto done = std::exchange(gLedgerFinished, nullptr)) done();
   };
-  const QString kind = ledgerDataKind(db);
-  if (kind.isEmpty()) {
+  const LedgerDataKind kind = ledgerDataKind(db);
+  if (kind == LedgerDataKind::None) {
     fail(uploadCaption(), chooseDataKind());
     end();
     return;
@@ -206,7 +222,7 @@ void startLedgerUpload(Database& db, std::function<void(const QString&)> state, 
   }
   tell(sendingToServer());
   Database* database = &db;
-  HttpClient::postFormAsync(serviceUrl(QStringLiteral("php-lib/livre-compte-ajouter.php")), ledgerFields(json, kind),
+  HttpClient::postFormAsync(serviceUrl(QStringLiteral("php-lib/livre-compte-ajouter.php")), ledgerFields(json, ledgerDataKindWord(kind)),
                             kLedgerTimeoutMs, [database, tell, end](const HttpReply& reply) {
                               tell(sendFinished());
                               const QString error = ledgerReplyError(reply);

@@ -65,9 +65,14 @@ FormFields ledgerFields(const QByteArray& json, const QString& dataKind);
 // The error to show for a reply; empty when it was accepted.
 QString ledgerReplyError(const HttpReply& reply);
 
-// `DB_ACTIVE`: "VENDRE_ACHTER" or "INSURANCE", empty until chosen.
-QString ledgerDataKind(Database& db);
-void setLedgerDataKind(Database& db, const QString& kind);
+// `DB_ACTIVE`, the kind of data reported: stored "VENDRE_ACHTER" (shop) or
+// "INSURANCE", empty until chosen. Any other stored text is no choice of the
+// user: it reads as none, so the window ticks no kind and the upload asks for one.
+enum class LedgerDataKind { None, Shop, Insurance };
+LedgerDataKind ledgerDataKind(Database& db);
+void setLedgerDataKind(Database& db, LedgerDataKind kind);
+// The stored word of a kind, as the upload also sends it; empty for none.
+QString ledgerDataKindWord(LedgerDataKind kind);
 
 // Runs an upload now (the window's button) or, while one runs, once after
 // it. `state` gets the texts of its steps; `finished` runs when it has ended.

@@ -121,6 +121,16 @@ bool tableBool(const QString& text) {
   }
 }
 
+// A number record read as the start-up load reads it; `def` for a text that
+// is no whole number.
+int tableInt(const QString& text, int def) {
+  try {
+    return settingTextToInt(text);
+  } catch (const AppError&) {
+    return def;
+  }
+}
+
 QString text(const Values& v, const char* control) { return v.value(QLatin1String(control)).toString(); }
 bool flag(const Values& v, const char* control) { return v.value(QLatin1String(control)).toBool(); }
 
@@ -153,7 +163,8 @@ QVariant valueFromTable(const Field& f, const QString& stored) {
   switch (f.format) {
     case Format::BoolWords:
     case Format::Bool: return tableBool(stored);
-    case Format::FontStyle: return stored == QLatin1String(f.def);
+    // Ticked when the record holds this style's number, as the load reads it.
+    case Format::FontStyle: return tableInt(stored, -1) == QByteArray(f.def).toInt();
     case Format::Index: return wholeNumber(stored, 0);
     default: return stored;
   }
@@ -392,7 +403,7 @@ Loaded load(const Context& ctx) {
     }
     if (kind == kCopies) {
       const QString stored = readPref(ctx.prefDb, kPrnPref, f.number);
-      const bool variable = stored.trimmed() == QLatin1String("-1");
+      const bool variable = tableInt(stored, 0) == -1;
       v.insert(QStringLiteral("radvar"), variable);
       v.insert(QStringLiteral("radfix"), !variable);
       v.insert(control, stored);

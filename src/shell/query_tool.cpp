@@ -47,7 +47,7 @@ std::optional<QString> valueOf(ParamKind kind, const QString& argument, const Qu
   InputBoxRequest r;
   r.caption = source.caption;
   r.prompt = argument;
-  r.decimalsFlag = source.decimalsAllowed ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+  r.decimalsAllowed = source.decimalsAllowed;
   switch (kind) {
     case ParamKind::PlusDays:
     case ParamKind::MinusDays: {

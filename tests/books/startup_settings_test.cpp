@@ -67,7 +67,7 @@ std::vector<Setting> settingsTable() {
       {"restaurantMode", {{Store::Ini, activationDataPath(), "installation", "restaurant", 0, "1"}}, GET(s.restaurantMode), false, true},
       {"priceCheckStation", {{Store::Ini, activationDataPath(), "installation", "priceCheck", 0, "1"}}, GET(s.priceCheckStation), false, true},
       // "pref"
-      {"decimalsAllowed", {pref(0, "-1")}, GET(s.decimalsAllowed), QStringLiteral("FALSE"), QStringLiteral("TRUE")},
+      {"decimalsAllowed", {pref(0, "-1")}, GET(s.decimalsAllowed), false, true},
       {"checkDuplicateInvoiceNo", {pref(1, "True")}, GET(s.checkDuplicateInvoiceNo), false, true},
       {"duplicateCheckDays", {pref(2, "30")}, GET(s.duplicateCheckDays), 0, 30},
       {"showPersonTotals", {pref(3, "-1")}, GET(s.showPersonTotals), false, true},
@@ -142,7 +142,7 @@ std::vector<Setting> settingsTable() {
       {"printRightMargin", {prn(1, "20")}, GET(s.printRightMargin), 0, 20},
       {"printBottomMargin", {prn(2, "30")}, GET(s.printBottomMargin), 0, 30},
       {"printCopies", {prn(3, "-1")}, GET(s.printCopies), 0, -1},
-      {"printFontName", {prn(4, "B Nazanin")}, GET(s.printFontName), QStringLiteral("0"), QStringLiteral("B Nazanin")},
+      {"printFontName", {prn(4, "B Nazanin")}, GET(s.printFontName), QString(), QStringLiteral("B Nazanin")},
       {"printFontSize", {prn(5, "12")}, GET(s.printFontSize), 0, 12},
       {"printFontStyle", {prn(6, "-1"), prn(7, "1"), prn(8, "-1"), prn(9, "3")}, GET(s.printFontStyle),
        int(PrintBold), int(PrintItalic | PrintStrikeOut)},

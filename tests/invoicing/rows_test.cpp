@@ -15,7 +15,7 @@
 
 namespace {
 
-InvoiceOptions options(const QString& decimals = QStringLiteral("TRUE"), int discountMode = 2) {
+InvoiceOptions options(bool decimals = true, int discountMode = 2) {
   InvoiceOptions o;
   o.decimalsAllowed = decimals;
   o.rowDiscountMode = discountMode;
@@ -98,7 +98,7 @@ const BooksCase kRowCases[] = {
        } const rounds[] = {{"2,469", "1,234", "0.5"}, {"2,469.2", "1,235", "-0.4"}};  // nets 1,234.5 and 1,234.6
        for (const auto& r : rounds) {
          InvoiceRows rows;
-         ASSERT_TRUE(b.add(rows, InvoiceKind::Sale, options("FALSE"), code, "0.5", r.price).added);
+         ASSERT_TRUE(b.add(rows, InvoiceKind::Sale, options(false), code, "0.5", r.price).added);
          EXPECT_EQ(rec(rows, 0, kRecAmount), r.amount);
          EXPECT_EQ(rec(rows, 0, kRecDiscount), r.discount);
        }
@@ -109,14 +109,14 @@ const BooksCase kRowCases[] = {
        ScriptedMessages msgs;
        msgs.expectInput(itext::discountPercentPrompt(), "12.5");
        InvoiceRows rows;
-       rows.setDisplayOptions(options("TRUE", 1).display());
-       ASSERT_TRUE(b.add(rows, InvoiceKind::Sale, options("TRUE", 1), code, "1", "1,000.5").added);
+       rows.setDisplayOptions(options(true, 1).display());
+       ASSERT_TRUE(b.add(rows, InvoiceKind::Sale, options(true, 1), code, "1", "1,000.5").added);
        EXPECT_EQ(rec(rows, 0, kRecDiscount), "125.062");
        EXPECT_EQ(rec(rows, 0, kRecAmount), "875.438");
        EXPECT_EQ(rows.printedTexts(0).value(kPrnDiscount), "12.50%");
        // A sale remembers the percent; the automatic mode then takes it unasked.
        EXPECT_DOUBLE_EQ(b.number("SELECT rpercent FROM NRowDiscount WHERE Kalacode=?", {code}), 12.5);
-       ASSERT_TRUE(b.add(rows, InvoiceKind::Sale, options("TRUE", 3), code, "1", "2,000").added);
+       ASSERT_TRUE(b.add(rows, InvoiceKind::Sale, options(true, 3), code, "1", "2,000").added);
        EXPECT_EQ(rec(rows, 1, kRecDiscount), "250");
      }},
     {"percent_out_of_range_adds_no_row",
@@ -126,7 +126,7 @@ const BooksCase kRowCases[] = {
        for (const char* percent : {"100.5", "-1"}) {
          ScriptedMessages msgs;
          msgs.expectInput(itext::discountPercentPrompt(), percent);
-         EXPECT_FALSE(b.add(rows, InvoiceKind::Sale, options("TRUE", 1), code, "1", "1,000").added);
+         EXPECT_FALSE(b.add(rows, InvoiceKind::Sale, options(true, 1), code, "1", "1,000").added);
          EXPECT_TRUE(msgs.wasShown(itext::wrongPercent())) << percent;
        }
        EXPECT_EQ(rows.count(), 0);
@@ -161,15 +161,15 @@ const BooksCase kRowCases[] = {
        msgs.expectInput(itext::discountAmountPrompt(), "100");
        msgs.expectInput(itext::discountAmountPrompt(), "0");
        InvoiceRows rows;
-       ASSERT_TRUE(b.add(rows, InvoiceKind::Sale, options("TRUE", 4), code, "2", "1,000").added);
-       const RowEntryResult merged = b.add(rows, InvoiceKind::Sale, options("TRUE", 4), code, "3", "1000");
+       ASSERT_TRUE(b.add(rows, InvoiceKind::Sale, options(true, 4), code, "2", "1,000").added);
+       const RowEntryResult merged = b.add(rows, InvoiceKind::Sale, options(true, 4), code, "3", "1000");
        EXPECT_TRUE(merged.merged);
        ASSERT_EQ(rows.count(), 1);
        EXPECT_EQ(rec(rows, 0, kRecQuantity), "5");
        EXPECT_EQ(rec(rows, 0, kRecDiscount), "200");
        EXPECT_EQ(rec(rows, 0, kRecVat), "480");  // 10% of 1,900 and of 2,900
        EXPECT_EQ(rec(rows, 0, kRecAmount), "5,280");
-       EXPECT_TRUE(b.add(rows, InvoiceKind::Sale, options("TRUE", 4), code, "1", "1,100").added);
+       EXPECT_TRUE(b.add(rows, InvoiceKind::Sale, options(true, 4), code, "1", "1,100").added);
        EXPECT_EQ(rows.count(), 2);
      }},
     {"removing_a_row_renumbers",

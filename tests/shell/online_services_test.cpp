@@ -285,7 +285,7 @@ TEST_P(LedgerUploadTest, UploadSendsOneAtATimeAndTellsRefusals) {
   startLedgerUpload(db());
   EXPECT_EQ(messages.last(), chooseDataKind());
   EXPECT_FALSE(ledgerUploadRunning());
-  setLedgerDataKind(db(), QStringLiteral("VENDRE_ACHTER"));
+  setLedgerDataKind(db(), LedgerDataKind::Shop);
 
   FakeRoute slow;
   slow.body = R"({"status":"OK","mess":""})";
@@ -331,6 +331,39 @@ TEST_P(LedgerUploadTest, UploadSendsOneAtATimeAndTellsRefusals) {
   uploadData(db());
   ASSERT_TRUE(settleUntil([&] { return !ledgerUploadRunning(); }));
   EXPECT_EQ(online.server.requestsTo(path).size(), 1);
+}
+
+// `DB_ACTIVE` holds one of the two words the window writes, or nothing. Any
+// other text is no kind chosen, for the window's ticks and for the upload.
+TEST_P(LedgerUploadTest, AStoredKindOtherThanTheTwoWordsIsNoKind) {
+  OnlineFolder online;
+  const QString path = QStringLiteral("php-lib/livre-compte-ajouter.php");
+  online.server.route(path, R"({"status":"OK","mess":""})");
+  const std::pair<const char*, LedgerDataKind> cases[] = {{"VENDRE_ACHTER", LedgerDataKind::Shop},
+                                                           {"INSURANCE", LedgerDataKind::Insurance},
+                                                           {"", LedgerDataKind::None},
+                                                           {"insurance", LedgerDataKind::None},
+                                                           {"VENDRE_ACHTER ", LedgerDataKind::None},
+                                                           {"-1", LedgerDataKind::None}};
+  for (const auto& [stored, kind] : cases) {
+    SCOPED_TRACE(stored);
+    PrefMngStore(db()).writeString(QStringLiteral("DB_ACTIVE"), QString::fromUtf8(stored));
+    EXPECT_EQ(ledgerDataKind(db()), kind);
+    online.server.clearRequests();
+    ScriptedMessages messages;
+    startLedgerUpload(db());
+    ASSERT_TRUE(settleUntil([&] { return !ledgerUploadRunning(); }));
+    if (kind == LedgerDataKind::None) {
+      EXPECT_EQ(messages.last(), chooseDataKind());
+      EXPECT_TRUE(online.server.requestsTo(path).isEmpty());
+    } else {
+      ASSERT_EQ(online.server.requestsTo(path).size(), 1);
+      EXPECT_EQ(online.server.requestsTo(path).value(0).field(QStringLiteral("activeDB")), QString::fromUtf8(stored));
+    }
+  }
+  // The choice is stored as its word.
+  setLedgerDataKind(db(), LedgerDataKind::Insurance);
+  EXPECT_EQ(PrefMngStore(db()).readString(QStringLiteral("DB_ACTIVE"), QString()), QStringLiteral("INSURANCE"));
 }
 
 INSTANTIATE_ENGINES(OnlineEngineTest);

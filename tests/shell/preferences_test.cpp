@@ -12,6 +12,7 @@
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_password.h"
 #include "foundation/settings/settings_pref_db.h"
+#include "invoicing/invoice_settings.h"
 #include "shell/preference_texts.h"
 #include "shell/preferences.h"
 #include "support/scripted_messages.h"
@@ -286,6 +287,61 @@ TEST_P(PreferencesTest, DefaultsOfAnEmptyInstallation) {
   EXPECT_EQ(v.value(QStringLiteral("chkPrnPayment")).toBool(), false);
   // The left margin defaults to the right one.
   EXPECT_EQ(v.value(QStringLiteral("edtMarginLeft")).toString(), QStringLiteral("25"));
+}
+
+// "استفاده از اعشار" ("pref" 0) is written "True" or "False". Every reader of
+// the record reads any stored text alike: the start-up load (which every
+// amount field, rounding and invoice follows), the preferences window, and the
+// invoice options built from the loaded settings. A text that is no Boolean
+// means no decimals, even after a load that had them on, and stops the load.
+TEST_P(PreferencesTest, EveryReaderReadsTheDecimalsRecordAlike) {
+  struct Case {
+    const char* stored;
+    bool decimals;
+    bool readable;
+  };
+  const Case cases[] = {{"True", true, true},   {"False", false, true}, {"-1", true, true},
+                        {"0", false, true},     {"TRUE", true, true},   {"false", false, true},
+                        {" true ", true, true}, {"yes", false, false},  {"", false, false},
+                        {"FALSE!", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    writePref(*prefDb_, QString::fromUtf8(c.stored), QStringLiteral("pref"), 0);
+    StartupSettings s;
+    s.decimalsAllowed = true;  // as an earlier load left them
+    ScriptedMessages m;
+    if (c.readable)
+      set_const(s, db(), *prefDb_);
+    else
+      EXPECT_THROW(set_const(s, db(), *prefDb_), AppError);
+    const bool window = prefs::load(ctx()).values.value(QStringLiteral("chkashary")).toBool();
+    EXPECT_EQ(s.decimalsAllowed, c.decimals);
+    EXPECT_EQ(window, c.decimals);
+    EXPECT_EQ(invoiceOptions(s, false).decimals(), c.decimals);
+  }
+}
+
+// The print font's style records hold the style's number ("0" bold ... "3"
+// strike-out) or "-1"; the copies record a count or "-1" (asked at every
+// print). The window reads them as numbers, as the start-up load does.
+TEST_P(PreferencesTest, TheWindowReadsTheNumberRecordsAsTheLoadDoes) {
+  writePref(*prefDb_, QStringLiteral("00"), QStringLiteral("prnpref"), 6);
+  writePref(*prefDb_, QStringLiteral(" 1"), QStringLiteral("prnpref"), 7);
+  writePref(*prefDb_, QStringLiteral("x"), QStringLiteral("prnpref"), 8);
+  writePref(*prefDb_, QStringLiteral("-01"), QStringLiteral("prnpref"), 3);
+  StartupSettings s;
+  ScriptedMessages m;
+  EXPECT_THROW(set_prnconst(s, db(), *prefDb_), AppError);  // record 8 is no number
+  EXPECT_EQ(s.printCopies, -1);
+  const prefs::Values v = prefs::load(ctx()).values;
+  EXPECT_TRUE(v.value(QStringLiteral("invoiceFontBold")).toBool());
+  EXPECT_TRUE(v.value(QStringLiteral("invoiceFontItalic")).toBool());
+  EXPECT_FALSE(v.value(QStringLiteral("invoiceFontUnderline")).toBool());
+  EXPECT_TRUE(v.value(QStringLiteral("radvar")).toBool());
+  EXPECT_FALSE(v.value(QStringLiteral("radfix")).toBool());
+  writePref(*prefDb_, QStringLiteral("-1"), QStringLiteral("prnpref"), 8);
+  set_prnconst(s, db(), *prefDb_);
+  EXPECT_EQ(s.printFontStyle, PrintBold | PrintItalic);
 }
 
 INSTANTIATE_ENGINES(PreferencesTest);

@@ -29,7 +29,7 @@ BankInfoDialog::BankInfoDialog(const PostingContext& ctx, QWidget* parent) : QDi
   limitToColumn(edtAccNO, QStringLiteral("bank"), QStringLiteral("shhesab"));
   edtAccNO->setLayoutDirection(Qt::LeftToRight);
   edtInitBalance = new AmountEdit(this);
-  edtInitBalance->setDecimalsFlag(QStringLiteral("allow_ashary"));
+  edtInitBalance->setDecimalsAllowed(true);
   edtInitBalance->setLayoutDirection(Qt::LeftToRight);
   edtInitBalance->setText(QStringLiteral("0"));
   lblInitBalance = new QLabel(banktext::openingBalanceLabel(), this);

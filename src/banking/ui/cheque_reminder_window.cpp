@@ -75,7 +75,7 @@ ChequeReminderWindow::ChequeReminderWindow(Database& db, QWidget* parent)
   edtDays = new AmountEdit(Panel1);
   edtDays->setObjectName(QStringLiteral("edtDays"));
   edtDays->setMaxDigits(4);
-  edtDays->setDecimalsFlag(QStringLiteral("FALSE"));
+  edtDays->setDecimalsAllowed(false);
   edtDays->setFixedWidth(60);
   daysRow->addWidget(edtDays);
   daysRow->addWidget(new QLabel(QStringLiteral("روز آينده مي باشد"), Panel1));

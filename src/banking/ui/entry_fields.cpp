@@ -47,7 +47,7 @@ QLineEdit* entryDateEdit(QWidget* parent) {
 AmountEdit* amountEdit(QWidget* parent) {
   auto* e = new AmountEdit(parent);
   e->setMaxDigits(15);
-  e->setDecimalsFlag(startupSettings().decimalsAllowed);
+  e->setDecimalsAllowed(startupSettings().decimalsAllowed);
   installSelectAllOnce(e);
   return e;
 }

@@ -48,7 +48,7 @@ FundTransferDialog::FundTransferDialog(Database& db, int direction, qint64 bankC
   edtDate->setReadOnly(true);
   edtDate->setFocusPolicy(Qt::NoFocus);
   edtAmount = new AmountEdit(this);
-  edtAmount->setDecimalsFlag(startupSettings().decimalsAllowed);
+  edtAmount->setDecimalsAllowed(startupSettings().decimalsAllowed);
   edtAmount->setLayoutDirection(Qt::LeftToRight);
   cmbOther = new BankCombo(this, true);
   cmbOther->setFont(bold);

@@ -74,7 +74,7 @@ PaidTransferDialog::PaidTransferDialog(const PostingContext& ctx, const PaidTran
   shoomarehch = new QLineEdit(this);
   limitToColumn(shoomarehch, QStringLiteral("checkk"), QStringLiteral("shoomarehch"));
   mablaghch = new AmountEdit(this);
-  mablaghch->setDecimalsFlag(startupSettings().decimalsAllowed);
+  mablaghch->setDecimalsAllowed(startupSettings().decimalsAllowed);
   sharh = new QLineEdit(this);
   limitToColumn(sharh, QStringLiteral("checkk"), QStringLiteral("sharh"));
   for (QLineEdit* e : {shoomarehch, static_cast<QLineEdit*>(mablaghch), sharh}) installSelectAllOnce(e);

@@ -74,9 +74,9 @@ VoucherDialog::VoucherDialog(const PostingContext& ctx, const Voucher& voucher, 
   nn = new QComboBox(this);
   nn->addItems({words::paid(), words::received()});
   Mablagh = new AmountEdit(this);
-  Mablagh->setDecimalsFlag(startupSettings().decimalsAllowed);
+  Mablagh->setDecimalsAllowed(startupSettings().decimalsAllowed);
   cmbdarsad = new PercentEdit(this);
-  cmbdarsad->setDecimalsFlag(QStringLiteral("TRUE"));
+  cmbdarsad->setDecimalsAllowed(true);
   cmbid = new QComboBox(this);
   cmbid->addItems({banktext::voucherSubtract(), banktext::voucherAdd()});
   edtlast = new QLineEdit(this);
@@ -152,7 +152,7 @@ VoucherDialog::VoucherDialog(const PostingContext& ctx, const Voucher& voucher, 
 }
 
 bool VoucherDialog::decimalsAllowed() const {
-  return startupSettings().decimalsAllowed.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+  return startupSettings().decimalsAllowed;
 }
 
 Voucher VoucherDialog::voucher() const {

@@ -157,7 +157,7 @@ std::optional<double> DealSettlementDialog::askAmount(const QString& prompt, dou
   r.defaultText = formatAmount(current);
   r.format = snum;
   r.maxDigits = 15;
-  r.decimalsFlag = QStringLiteral("FALSE");
+  r.decimalsAllowed = false;
   const QString answer = inputBox(r).trimmed();
   if (answer.isEmpty()) return std::nullopt;
   try {

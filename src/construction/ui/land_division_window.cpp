@@ -69,7 +69,7 @@ UnitDialog::UnitDialog(Database& db, const BuildingUnit& unit, QWidget* parent)
   form->addRow(QStringLiteral("نام واحد"), dedtvname);
   dedtsize = new AmountEdit(this);
   dedtsize->setMaxDigits(15);
-  dedtsize->setDecimalsFlag(startupSettings().decimalsAllowed);
+  dedtsize->setDecimalsAllowed(startupSettings().decimalsAllowed);
   dedtsize->setText(unit.vsize == 0 ? QString() : shortestDecimal(unit.vsize));
   form->addRow(QStringLiteral("اندازه"), dedtsize);
   dcmvsize = new QComboBox(this);
@@ -206,7 +206,7 @@ LandDivisionWindow::LandDivisionWindow(Database& db, qint64 projectId, const QSt
   lblprice = new QLabel(QStringLiteral("قيمت هر واحد"), this);
   edtprice = new AmountEdit(this);
   edtprice->setMaxDigits(15);
-  edtprice->setDecimalsFlag(startupSettings().decimalsAllowed);
+  edtprice->setDecimalsAllowed(startupSettings().decimalsAllowed);
   lblfinal = new QLabel(QStringLiteral("قيمت نهايي"), this);
   edtfianllprc = new QLineEdit(this);
   edtfianllprc->setReadOnly(true);
@@ -369,7 +369,7 @@ void LandDivisionWindow::setUnitCount() {
   r.defaultText = QString::number(plannedUnitCount(db_, projectId_));
   r.format = snum;
   r.maxDigits = 9;
-  r.decimalsFlag = QStringLiteral("FALSE");
+  r.decimalsAllowed = false;
   const QString answer = inputBox(r).trimmed();
   if (answer.isEmpty()) return;
   qint64 count = 0;

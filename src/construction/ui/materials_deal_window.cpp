@@ -94,11 +94,11 @@ MaterialsDealWindow::MaterialsDealWindow(Database& db, const MaterialsDeal& deal
   dcmbmasaleh = makeItemListBox(this, materialsListFile());
   limitToColumn(dcmbmasaleh, QStringLiteral("UMsList"), QStringLiteral("mname"));
   dedtsize = new AmountEdit(this);
-  dedtsize->setDecimalsFlag(startupSettings().decimalsAllowed);
+  dedtsize->setDecimalsAllowed(startupSettings().decimalsAllowed);
   dcmbvahed = makeItemListBox(this, unitListFile());
   limitToColumn(dcmbvahed, QStringLiteral("UMsList"), QStringLiteral("vahed"));
   dedtprice = new AmountEdit(this);
-  dedtprice->setDecimalsFlag(startupSettings().decimalsAllowed);
+  dedtprice->setDecimalsAllowed(startupSettings().decimalsAllowed);
   btnaddlist = captioned(new QPushButton(this), QStringLiteral("اضافه كردن به ليست"));
   entry->addWidget(label(QStringLiteral("نام مصالح")), 0, 0);
   entry->addWidget(label(QStringLiteral("مقدار")), 0, 1);
@@ -214,7 +214,7 @@ void MaterialsDealWindow::changePrice() {
   r.defaultText = formatAmount(lines_.at(row).price);
   r.format = snum;
   r.maxDigits = 15;
-  r.decimalsFlag = startupSettings().decimalsAllowed;
+  r.decimalsAllowed = startupSettings().decimalsAllowed;
   const QString answer = inputBox(r).trimmed();
   if (answer.isEmpty()) return;
   // The line keeps its place even when another line now has the same price.

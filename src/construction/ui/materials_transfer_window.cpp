@@ -62,11 +62,11 @@ MaterialsTransferWindow::MaterialsTransferWindow(Database& db, qint64 projectId,
   dcmbmasaleh = makeItemListBox(this, materialsListFile());
   limitToColumn(dcmbmasaleh, QStringLiteral("utrans"), QStringLiteral("mname"));
   dedtsize = new AmountEdit(this);
-  dedtsize->setDecimalsFlag(startupSettings().decimalsAllowed);
+  dedtsize->setDecimalsAllowed(startupSettings().decimalsAllowed);
   dcmbvahed = makeItemListBox(this, unitListFile());
   limitToColumn(dcmbvahed, QStringLiteral("utrans"), QStringLiteral("tvahed"));
   dedtprice = new AmountEdit(this);
-  dedtprice->setDecimalsFlag(startupSettings().decimalsAllowed);
+  dedtprice->setDecimalsAllowed(startupSettings().decimalsAllowed);
   dedtcode = new QLineEdit(this);
   dedtcode->setReadOnly(true);
   dedtcode->setFocusPolicy(Qt::NoFocus);

@@ -191,7 +191,7 @@ void PartnersWindow::changeShare() {
   req.defaultText = shortestDecimal(partners_.at(r).darsad);
   req.format = snum;
   req.maxDigits = 6;
-  req.decimalsFlag = QStringLiteral("TRUE");
+  req.decimalsAllowed = true;
   const QString answer = inputBox(req).trimmed();
   if (answer.isEmpty()) return;
   double share = 0;

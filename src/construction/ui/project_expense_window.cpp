@@ -70,11 +70,11 @@ ProjectExpenseWindow::ProjectExpenseWindow(Database& db, const ProjectExpense& e
   dcmbvahed = makeItemListBox(this, unitListFile());
   limitToColumn(dcmbvahed, QStringLiteral("uhazineh"), QStringLiteral("vahed"));
   dedtghymat = new AmountEdit(this);
-  dedtghymat->setDecimalsFlag(startupSettings().decimalsAllowed);
+  dedtghymat->setDecimalsAllowed(startupSettings().decimalsAllowed);
   dedtsize = new AmountEdit(this);
-  dedtsize->setDecimalsFlag(startupSettings().decimalsAllowed);
+  dedtsize->setDecimalsAllowed(startupSettings().decimalsAllowed);
   dedtfinall2 = new AmountEdit(this);
-  dedtfinall2->setDecimalsFlag(startupSettings().decimalsAllowed);
+  dedtfinall2->setDecimalsAllowed(startupSettings().decimalsAllowed);
   edtsum = new QLineEdit(this);
   edtsum->setReadOnly(true);
   edtsum->setFocusPolicy(Qt::NoFocus);

@@ -216,7 +216,7 @@ void UnitInvoiceWindow::changePrice() {
   req.defaultText = formatAmount(draft_.lines().at(r).price);
   req.format = snum_sprator;
   req.maxDigits = 15;
-  req.decimalsFlag = startupSettings().decimalsAllowed;
+  req.decimalsAllowed = startupSettings().decimalsAllowed;
   const QString answer = inputBox(req).trimmed();
   if (answer.isEmpty()) return;
   double price = 0;

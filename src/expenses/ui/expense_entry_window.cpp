@@ -70,9 +70,7 @@ ExpenseEntryWindow::ExpenseEntryWindow(Database& db, int directionIndex, QWidget
   setLayoutDirection(Qt::RightToLeft);
   const QString word = isExpense() ? exptext::expenseWord() : exptext::incomeWord();
   setWindowTitle(word);
-  context_ = expenseSettlementContext(FiscalYearGuard::today(), currencyWord(),
-                                      startupSettings().decimalsAllowed.compare(QLatin1String("FALSE"),
-                                                                                Qt::CaseInsensitive) != 0);
+  context_ = expenseSettlementContext(FiscalYearGuard::today(), currencyWord(), startupSettings().decimalsAllowed);
 
   // The direction is the opener's: kept, not shown.
   cmbkind = new QComboBox(this);
@@ -104,7 +102,7 @@ ExpenseEntryWindow::ExpenseEntryWindow(Database& db, int directionIndex, QWidget
   edttarikh->setFocusPolicy(Qt::NoFocus);
   edttarikh->setLayoutDirection(Qt::LeftToRight);
   edtmablagh = new AmountEdit(this);
-  edtmablagh->setDecimalsFlag(startupSettings().decimalsAllowed);
+  edtmablagh->setDecimalsAllowed(startupSettings().decimalsAllowed);
   installSelectAllOnce(edtmablagh);
   edtsharh = new QLineEdit(this);
   limitToColumn(edtsharh, QStringLiteral("hazineh"), QStringLiteral("sharh"), 60);

@@ -168,7 +168,7 @@ bool confirmAmount(const QString& amountText, const QString& caption) {
 
 // ---- key rules -------------------------------------------------------------
 
-AmountKeyDecision amountKeyFilter(const EditState& state, AmountKey key, int maxDigits, const QString& decimalsFlag) {
+AmountKeyDecision amountKeyFilter(const EditState& state, AmountKey key, int maxDigits, bool decimalsAllowed) {
   const QString& text = state.text;
   const int caret = qBound(0, state.caret, int(text.size()));
   const bool selected = state.selectionLength > 0;
@@ -193,7 +193,7 @@ AmountKeyDecision amountKeyFilter(const EditState& state, AmountKey key, int max
       if (text.contains(QLatin1Char('.'))) return d;
       const int limit = text.contains(QLatin1Char(',')) ? 4 : 3;
       if (text.size() - caret > limit) return d;
-      if (decimalsFlag.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) return d;
+      if (!decimalsAllowed) return d;
       d.accept = true;
       return d;
     }

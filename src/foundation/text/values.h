@@ -82,10 +82,9 @@ struct AmountKeyDecision {
 };
 
 // The filter of an amount edit: at most `maxDigits` digits, a sign only in
-// front, one point with at most three decimals, and no point at all when the
-// decimals flag is "FALSE" in any letter case.
-AmountKeyDecision amountKeyFilter(const EditState& state, AmountKey key, int maxDigits,
-                                  const QString& decimalsFlag);
+// front, one point with at most three decimals, and no point at all when
+// decimals are not allowed.
+AmountKeyDecision amountKeyFilter(const EditState& state, AmountKey key, int maxDigits, bool decimalsAllowed);
 
 // The edit's text with its separators put back where they belong; the caret
 // keeps its place among the digits.

@@ -65,7 +65,7 @@ void AmountEdit::keyPressEvent(QKeyEvent* event) {
   state.text = text();
   state.caret = hasSelectedText() ? selectionStart() : cursorPosition();
   state.selectionLength = hasSelectedText() ? int(selectedText().size()) : 0;
-  const AmountKeyDecision d = amountKeyFilter(state, key, maxDigits_, decimalsFlag_);
+  const AmountKeyDecision d = amountKeyFilter(state, key, maxDigits_, decimalsAllowed_);
   event->accept();
   if (!d.accept) return;
   switch (key) {

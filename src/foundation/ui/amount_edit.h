@@ -13,9 +13,9 @@ class AmountEdit : public QLineEdit {
   // At most this many digits (sign, separators and point not counted).
   void setMaxDigits(int n) { maxDigits_ = n; }
   int maxDigits() const { return maxDigits_; }
-  // "FALSE" in any letter case forbids decimals (the decimalsAllowed setting).
-  void setDecimalsFlag(const QString& flag) { decimalsFlag_ = flag; }
-  const QString& decimalsFlag() const { return decimalsFlag_; }
+  // Whether a point may be typed (most edits follow the decimalsAllowed setting).
+  void setDecimalsAllowed(bool allowed) { decimalsAllowed_ = allowed; }
+  bool decimalsAllowed() const { return decimalsAllowed_; }
 
   // The amount shown, 0 for a text that is no number.
   double value() const;
@@ -30,7 +30,7 @@ class AmountEdit : public QLineEdit {
   void reformat();
 
   int maxDigits_ = 15;
-  QString decimalsFlag_ = QStringLiteral("TRUE");
+  bool decimalsAllowed_ = true;
   bool reformatting_ = false;
 };
 

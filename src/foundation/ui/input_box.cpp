@@ -50,7 +50,7 @@ InputBox::InputBox(const InputBoxRequest& request, QWidget* parent)
   } else if (isNumberFormat(format)) {
     auto* amount = new AmountEdit(this);
     amount->setMaxDigits(request.maxDigits);
-    amount->setDecimalsFlag(request.decimalsFlag);
+    amount->setDecimalsAllowed(request.decimalsAllowed);
     amount->setText(request.defaultText);
     edttext = amount;
   } else {

@@ -38,7 +38,7 @@ namespace {
 AmountEdit* amountEdit(QWidget* parent, int digits, bool decimals) {
   auto* e = new AmountEdit(parent);
   e->setMaxDigits(digits);
-  e->setDecimalsFlag(decimals ? QStringLiteral("TRUE") : startupSettings().decimalsAllowed);
+  e->setDecimalsAllowed(decimals || startupSettings().decimalsAllowed);
   return e;
 }
 

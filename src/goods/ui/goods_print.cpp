@@ -13,7 +13,7 @@ PrintSettings goodsPrintSettings() {
   if (s.printBottomMargin > 0) p.printBottomMargin = s.printBottomMargin;
   if (s.printLeftMargin > 0) p.printLeftMargin = s.printLeftMargin;
   if (s.printRightMargin > 0) p.printRightMargin = s.printRightMargin;
-  if (s.printFontName != QLatin1String("0")) p.printFontName = s.printFontName;
+  if (!s.printFontName.isEmpty()) p.printFontName = s.printFontName;
   if (s.printFontSize > 0) p.printFontSize = s.printFontSize;
   p.printFontBold = s.printFontStyle & PrintBold;
   p.printFontItalic = s.printFontStyle & PrintItalic;

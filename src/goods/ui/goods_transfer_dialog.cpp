@@ -29,7 +29,7 @@ GoodsTransferDialog::GoodsTransferDialog(const PostingContext& ctx, const GoodsR
   edtoldanbar->setReadOnly(true);
   edttedad = new AmountEdit(this);
   edttedad->setMaxDigits(9);
-  edttedad->setDecimalsFlag(startupSettings().decimalsAllowed);
+  edttedad->setDecimalsAllowed(startupSettings().decimalsAllowed);
   cmbnewanbar = new QComboBox(this);
   cmbnewanbar->addItems(destinations);
   btnSave = captioned(new QPushButton(this), gtext::transferSave());

@@ -39,7 +39,7 @@ void hideWhenFocusLeaves(QFrame* panel, const std::function<void()>& dismiss) {
 
 // ---------------------------------------------------------------- sale prices
 
-SalePricePanel::SalePricePanel(Database& db, const QString& decimalsAllowed, bool fourPrices, QWidget* parent)
+SalePricePanel::SalePricePanel(Database& db, bool decimalsAllowed, bool fourPrices, QWidget* parent)
     : QFrame(parent), db_(db) {
   setObjectName(QStringLiteral("Panel2"));
   setFrameShape(QFrame::StyledPanel);
@@ -60,7 +60,7 @@ SalePricePanel::SalePricePanel(Database& db, const QString& decimalsAllowed, boo
   for (int i = 0; i < edits.size(); ++i) {
     AmountEdit* e = edits[i];
     e->setMaxDigits(15);
-    e->setDecimalsFlag(decimalsAllowed);
+    e->setDecimalsAllowed(decimalsAllowed);
     e->setMinimumWidth(130);
     e->installEventFilter(this);
     QLabel* label = buddyLabel(itext::priceColumn(i), e, this);

@@ -18,7 +18,7 @@ class QTableView;
 class SalePricePanel : public QFrame {
   Q_OBJECT
  public:
-  SalePricePanel(Database& db, const QString& decimalsAllowed, bool fourPrices, QWidget* parent);
+  SalePricePanel(Database& db, bool decimalsAllowed, bool fourPrices, QWidget* parent);
   // Shows the article's prices and takes the focus.
   void open(qint64 code);
   qint64 code() const { return code_; }

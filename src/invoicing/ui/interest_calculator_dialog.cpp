@@ -25,7 +25,7 @@ InterestCalculatorDialog::InterestCalculatorDialog(double cashPrice, const QStri
   setLayoutDirection(Qt::RightToLeft);
   // Wide enough for its long caption beside the window manager's buttons.
   setMinimumWidth(560);
-  const QString decimals = startupSettings().decimalsAllowed;
+  const bool decimals = startupSettings().decimalsAllowed;
 
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
@@ -33,7 +33,7 @@ InterestCalculatorDialog::InterestCalculatorDialog(double cashPrice, const QStri
   edttedadmah = new AmountEdit(this);
   edtbahreh = new AmountEdit(this);
   edtpish = new AmountEdit(this);
-  for (AmountEdit* e : {edtnaghdi, edtpish}) e->setDecimalsFlag(decimals);
+  for (AmountEdit* e : {edtnaghdi, edtpish}) e->setDecimalsAllowed(decimals);
   edtmahaneh = new QLineEdit(this);
   edtmablaghbahredmahaneh = new QLineEdit(this);
   edtmodatdar = new QLineEdit(this);
@@ -88,7 +88,7 @@ InterestCalculatorDialog::InterestCalculatorDialog(double cashPrice, const QStri
 void InterestCalculatorDialog::recalc() {
   const InterestFigures f =
       interestFigures(edtnaghdi->value(), edttedadmah->value(), edtbahreh->value(), edtpish->value(),
-                      startupSettings().decimalsAllowed.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0);
+                      startupSettings().decimalsAllowed);
   edtmablaghbahredmahaneh->setText(formatAmount(f.monthlyInterest));
   edtmahaneh->setText(formatAmount(f.monthlyInstallment));
   edtmodatdar->setText(formatAmount(f.deferredTotal));

@@ -244,7 +244,7 @@ void InvoiceFilterDialog::valueFieldChanged(int field) {
   edtsaghfDate->setDate(QString());
   const auto digits = valueDigits_.value(field, {15, true});
   edtsaghf->setMaxDigits(digits.first);
-  edtsaghf->setDecimalsFlag(digits.second ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+  edtsaghf->setDecimalsAllowed(digits.second);
 }
 
 bool InvoiceFilterDialog::advancedOpen() const { return advanced_->isEnabled(); }

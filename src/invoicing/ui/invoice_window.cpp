@@ -246,7 +246,7 @@ void InvoiceWindow::buildEntry(QVBoxLayout* page) {
   edtjoz->setFocusPolicy(Qt::NoFocus);
   edtjoz->setMaximumWidth(50);
   Ghymat = new AmountEdit(this);
-  Ghymat->setDecimalsFlag(options_.decimalsAllowed);
+  Ghymat->setDecimalsAllowed(options_.decimalsAllowed);
   Ghymat->setMaximumWidth(140);
   btnradif = captioned(new QPushButton(this), itext::addRow());
   btntagheer = captioned(new QPushButton(this), itext::changeRow());
@@ -988,7 +988,7 @@ void InvoiceWindow::percentOfInvoice() {
   r.caption = windowTitle();
   r.prompt = itext::percentPrompt();
   r.maxDigits = 6;
-  r.decimalsFlag = QStringLiteral("TRUE");
+  r.decimalsAllowed = true;
   r.format = snum;
   const QString typed = inputBox(r);
   if (typed.isEmpty()) return;

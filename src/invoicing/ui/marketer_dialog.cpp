@@ -56,7 +56,7 @@ MarketerDialog::MarketerDialog(Database& db, int mode, QWidget* parent) : QDialo
   amount->setContentsMargins(0, 0, 0, 0);
   edtWageAmount = new AmountEdit(pnlAmount);
   edtWageAmount->setMaxDigits(15);
-  edtWageAmount->setDecimalsFlag(startupSettings().decimalsAllowed);
+  edtWageAmount->setDecimalsAllowed(startupSettings().decimalsAllowed);
   lblWage = new QLabel(settletext::wageLabel(), pnlAmount);
   lblWage->setBuddy(edtWageAmount);
   amount->addWidget(lblWage);

@@ -40,7 +40,7 @@ enum PercentGridColumn { kPgGoodsName, kPgGoodsCode, kPgPersonName, kPgPersonCod
 AmountEdit* percentEdit(QWidget* parent) {
   auto* e = new AmountEdit(parent);
   e->setMaxDigits(3);
-  e->setDecimalsFlag(QStringLiteral("TRUE"));
+  e->setDecimalsAllowed(true);
   e->setMaximumWidth(90);
   return e;
 }

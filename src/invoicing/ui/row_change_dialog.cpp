@@ -63,7 +63,7 @@ RowChangeDialog::RowChangeDialog(Database& db, InvoiceWindow& owner, int row)
   edtjoz = readOnlyEdit(this);
   edtjoz->setText(boxes_.ratio);
   Ghymat = new AmountEdit(this);
-  Ghymat->setDecimalsFlag(options.decimalsAllowed);
+  Ghymat->setDecimalsAllowed(options.decimalsAllowed);
   Ghymat->setText(boxes_.price);
   // Only the quantity and the price change; the price not once the invoice
   // went to the tax terminal.
@@ -159,7 +159,7 @@ void RowChangeDialog::percentOfInvoice() {
   r.caption = windowTitle();
   r.prompt = itext::percentPrompt();
   r.maxDigits = 5;
-  r.decimalsFlag = QStringLiteral("TRUE");
+  r.decimalsAllowed = true;
   r.format = snum;
   const QString typed = inputBox(r);
   if (typed.isEmpty()) return;

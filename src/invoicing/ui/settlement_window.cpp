@@ -396,7 +396,7 @@ void SettlementWindow::buildInstallmentPanel(QBoxLayout* into) {
 
   auto* inputs = new QGridLayout;
   edtghest = new AmountEdit(pnlghest);
-  edtghest->setDecimalsFlag(settings.decimalsAllowed);
+  edtghest->setDecimalsAllowed(settings.decimalsAllowed);
   edttarikhghest = new DateEdit(pnlghest, true);
   edttarikhghest->setReadOnly(true);
   edttarikhghest->setDate(request_.firstInstallmentDate);
@@ -462,7 +462,7 @@ void SettlementWindow::buildInstallmentPanel(QBoxLayout* into) {
   auto* newDue = new QGridLayout(pnlnewghest);
   newDue->setContentsMargins(0, 0, 0, 0);
   edtmablaghnew = new AmountEdit(pnlnewghest);
-  edtmablaghnew->setDecimalsFlag(settings.decimalsAllowed);
+  edtmablaghnew->setDecimalsAllowed(settings.decimalsAllowed);
   edttarikhnew = new DateEdit(pnlnewghest, true);
   newDue->addWidget(new QLabel(insttext::newDueTitle(), pnlnewghest), 0, 0, 1, 2);
   newDue->addWidget(buddyLabel(insttext::amountColumn(), edtmablaghnew, pnlnewghest), 1, 0);

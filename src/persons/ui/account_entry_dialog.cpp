@@ -38,7 +38,7 @@ AccountEntryDialog::AccountEntryDialog(const PostingContext& ctx, const AccountE
   nn->addItems({words::paid(), words::received()});
   Mablagh = new AmountEdit(this);
   Mablagh->setMaxDigits(15);
-  Mablagh->setDecimalsFlag(startupSettings().decimalsAllowed);
+  Mablagh->setDecimalsAllowed(startupSettings().decimalsAllowed);
   installSelectAllOnce(Mablagh);
   Sharh = new QLineEdit(this);
   limitToColumn(Sharh, QStringLiteral("ashkhas"), QStringLiteral("sharh"), 60);

@@ -51,11 +51,11 @@ ConsumablesDialog::ConsumablesDialog(Database& db, QChar kind, QWidget* parent) 
   article->addWidget(btnPick);
   edttedad = new AmountEdit(this);
   edttedad->setMaxDigits(9);
-  edttedad->setDecimalsFlag(startupSettings().decimalsAllowed);
+  edttedad->setDecimalsAllowed(startupSettings().decimalsAllowed);
   cmbvahed = new QComboBox(this);
   edtghymat = new AmountEdit(this);
   edtghymat->setMaxDigits(15);
-  edtghymat->setDecimalsFlag(startupSettings().decimalsAllowed);
+  edtghymat->setDecimalsAllowed(startupSettings().decimalsAllowed);
   edtsharh = new QLineEdit(this);
   limitToColumn(edtsharh, QStringLiteral("AMasraf"), QStringLiteral("sharh"));
   form->addRow(consumetext::dateLabel(), edttarikh);

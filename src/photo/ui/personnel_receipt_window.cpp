@@ -67,7 +67,7 @@ QComboBox* personnelEditableBox(QWidget* parent, const QString& table, const QSt
 AmountEdit* personnelAmount(QWidget* parent, bool readOnly) {
   auto* e = new AmountEdit(parent);
   e->setMaxDigits(15);
-  e->setDecimalsFlag(startupSettings().decimalsAllowed);
+  e->setDecimalsAllowed(startupSettings().decimalsAllowed);
   e->setReadOnly(readOnly);
   return e;
 }
@@ -328,7 +328,7 @@ void PersonnelReceiptWindow::unitChanged(int index) {
   if (cmbvahed->count() < 2 || fjoz == 0) return;
   double price = edtghymat->value();
   price = index == 1 ? price * fjoz : price / fjoz;
-  if (startupSettings().decimalsAllowed == QLatin1String("FALSE")) price = roundHalfEven(price);
+  if (!startupSettings().decimalsAllowed) price = roundHalfEven(price);
   edtghymat->setValue(price);
   lblvahed->hide();
 }

@@ -41,7 +41,7 @@ PhotoQuickPayDialog::PhotoQuickPayDialog(Database& db, const QString& sharhText,
   cmbPayKind->addItems({phototext::payKindCash(), phototext::kindCardTransfer()});
   edtDiscount = new AmountEdit(pnlKind);
   edtDiscount->setMaxDigits(15);
-  edtDiscount->setDecimalsFlag(startupSettings().decimalsAllowed);
+  edtDiscount->setDecimalsAllowed(startupSettings().decimalsAllowed);
   kind->addWidget(buddyLabel(phototext::payKindLabel(), cmbPayKind, pnlKind), 0, 0);
   kind->addWidget(cmbPayKind, 0, 1);
   kind->addWidget(buddyLabel(phototext::discountLabel(), edtDiscount, pnlKind), 1, 0);

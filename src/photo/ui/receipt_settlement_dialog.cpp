@@ -228,7 +228,7 @@ void ReceiptSettlementDialog::askAmount(QLineEdit* edit, const QString& prompt) 
   r.caption = windowTitle();
   r.prompt = prompt;
   r.maxDigits = 15;
-  r.decimalsFlag = QStringLiteral("FALSE");
+  r.decimalsAllowed = false;
   r.format = snum_sprator;
   r.defaultText = edit->text();
   const QString answer = inputBox(r);

@@ -175,11 +175,11 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
   cmbsize->setLayoutDirection(Qt::LeftToRight);  // a size such as 3*4 reads as typed
   edttedad = new AmountEdit(this);
   edttedad->setMaxDigits(15);
-  edttedad->setDecimalsFlag(startupSettings().decimalsAllowed);
+  edttedad->setDecimalsAllowed(startupSettings().decimalsAllowed);
   cmbvahed = new QComboBox(this);
   edtghymat = new AmountEdit(this);
   edtghymat->setMaxDigits(15);
-  edtghymat->setDecimalsFlag(startupSettings().decimalsAllowed);
+  edtghymat->setDecimalsAllowed(startupSettings().decimalsAllowed);
   BitBtn1 = captioned(new QPushButton(this), receipttext::addLine());
   const QList<std::pair<QString, QWidget*>> entryFields = {
       {receipttext::articleLabel(), edtkalas}, {receipttext::typeLabel(), cmbtype},
@@ -220,7 +220,7 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
   auto* settleRow = new QHBoxLayout;
   edtpish = new AmountEdit(this);
   edtpish->setMaxDigits(15);
-  edtpish->setDecimalsFlag(startupSettings().decimalsAllowed);
+  edtpish->setDecimalsAllowed(startupSettings().decimalsAllowed);
   edtpish->setToolTip(QStringLiteral("F11"));
   edtmondeh = new AmountEdit(this);
   edtmondeh->setReadOnly(true);
@@ -534,7 +534,7 @@ void ServiceReceiptWindow::unitChanged(int index) {
   if (!article_ || cmbvahed->count() < 2 || article_->joz == 0) return;
   double price = edtghymat->value();
   price = index == 1 ? price * article_->joz : price / article_->joz;
-  if (startupSettings().decimalsAllowed == QLatin1String("FALSE")) price = roundHalfEven(price);
+  if (!startupSettings().decimalsAllowed) price = roundHalfEven(price);
   edtghymat->setValue(price);
 }
 

@@ -317,10 +317,13 @@ void ListWindow::addSearchBoxOption(const QString& caption, const QString& iniKe
     QMenu popup;
     QAction* option = captioned(popup.addAction(QString()), caption);
     option->setCheckable(true);
-    option->setChecked(IniFile::read(programIniPath(), section, iniKey, QStringLiteral("1")) != QLatin1String("0"));
+    // Read as the invoice window reads the same key: an ini Boolean, on by default.
+    option->setChecked(IniFile(programIniPath()).readBool(section, iniKey, true));
     if (popup.exec(searchBox_->mapToGlobal(at)) != option) return;
     try {
-      IniFile::write(programIniPath(), section, iniKey, option->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+      IniFile ini(programIniPath());
+      ini.writeBool(section, iniKey, option->isChecked());
+      ini.save();
     } catch (const AppError& e) {
       fail(windowTitle(), e.text());
     }

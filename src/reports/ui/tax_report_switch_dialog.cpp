@@ -38,7 +38,7 @@ TaxReportSwitchDialog::TaxReportSwitchDialog(Database& db, QWidget* parent) : QD
   edtLimit = new AmountEdit(pnlTTMSConfig);
   edtLimit->setObjectName(QStringLiteral("edtLimit"));
   edtLimit->setMaxDigits(15);
-  edtLimit->setDecimalsFlag(QStringLiteral("FALSE"));
+  edtLimit->setDecimalsAllowed(false);
   grid->addWidget(buddyLabel(vattext::limitLabel(), edtLimit, pnlTTMSConfig), 0, 0);
   grid->addWidget(edtLimit, 0, 1);
   grid->addWidget(new QLabel(vattext::rial(), pnlTTMSConfig), 0, 2);

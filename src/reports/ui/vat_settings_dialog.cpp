@@ -90,7 +90,7 @@ VatSettingsDialog::VatSettingsDialog(Database& db, QWidget* parent) : QDialog(pa
     auto* e = new AmountEdit(pnlVATConfig);
     e->setObjectName(QLatin1String(name));
     e->setMaxDigits(2);
-    e->setDecimalsFlag(QStringLiteral("TRUE"));
+    e->setDecimalsAllowed(true);
     return e;
   };
   edtVAT = percentEdit("edtVAT");
@@ -114,7 +114,7 @@ VatSettingsDialog::VatSettingsDialog(Database& db, QWidget* parent) : QDialog(pa
   edtLimit = new AmountEdit(pnlVATConfig);
   edtLimit->setObjectName(QStringLiteral("edtLimit"));
   edtLimit->setMaxDigits(15);
-  edtLimit->setDecimalsFlag(QStringLiteral("FALSE"));
+  edtLimit->setDecimalsAllowed(false);
   lblLimit = new QLabel(vattext::limitLabel(), pnlVATConfig);
   lblRial = new QLabel(vattext::rial(), pnlVATConfig);
   grid->addWidget(lblLimit, row, 0);

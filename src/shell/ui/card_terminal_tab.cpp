@@ -121,7 +121,7 @@ void CardTerminalTab::testTerminal() {
   box.prompt = cardtext::amountPrompt();
   box.maxDigits = 15;
   box.format = snum;
-  box.decimalsFlag = QStringLiteral("TRUE");
+  box.decimalsAllowed = true;
   const QString amount = inputBox(box).trimmed();
   if (amount.isEmpty()) return;
   try {

@@ -75,8 +75,8 @@ LedgerUploadWindow::LedgerUploadWindow(Database& db) : QWidget(nullptr, Qt::Tool
   mnuInsurance = popup->addAction(insuranceData());
   mnuInsurance->setObjectName(QStringLiteral("mnuInsurance"));
   mnuInsurance->setCheckable(true);
-  connect(mnuVendreAcheter, &QAction::triggered, this, guarded(this, [this] { chooseKind(QStringLiteral("VENDRE_ACHTER")); }));
-  connect(mnuInsurance, &QAction::triggered, this, guarded(this, [this] { chooseKind(QStringLiteral("INSURANCE")); }));
+  connect(mnuVendreAcheter, &QAction::triggered, this, guarded(this, [this] { chooseKind(LedgerDataKind::Shop); }));
+  connect(mnuInsurance, &QAction::triggered, this, guarded(this, [this] { chooseKind(LedgerDataKind::Insurance); }));
   connect(grilleRapport, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { popup->popup(grilleRapport->viewport()->mapToGlobal(at)); });
   connect(btnRapportEnvoyer, &QPushButton::clicked, this, guarded(this, [this] { btnRapportEnvoyerClick(); }));
@@ -85,12 +85,12 @@ LedgerUploadWindow::LedgerUploadWindow(Database& db) : QWidget(nullptr, Qt::Tool
 }
 
 void LedgerUploadWindow::tickKind() {
-  const QString kind = ledgerDataKind(db_);
-  mnuVendreAcheter->setChecked(kind == QLatin1String("VENDRE_ACHTER"));
-  mnuInsurance->setChecked(kind == QLatin1String("INSURANCE"));
+  const LedgerDataKind kind = ledgerDataKind(db_);
+  mnuVendreAcheter->setChecked(kind == LedgerDataKind::Shop);
+  mnuInsurance->setChecked(kind == LedgerDataKind::Insurance);
 }
 
-void LedgerUploadWindow::chooseKind(const QString& kind) {
+void LedgerUploadWindow::chooseKind(LedgerDataKind kind) {
   setLedgerDataKind(db_, kind);
   tickKind();
 }

@@ -13,6 +13,7 @@ class QProgressBar;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
+enum class LedgerDataKind;
 
 class LedgerUploadWindow : public QWidget {
   Q_OBJECT
@@ -42,7 +43,7 @@ class LedgerUploadWindow : public QWidget {
 
  private:
   explicit LedgerUploadWindow(Database& db);
-  void chooseKind(const QString& kind);
+  void chooseKind(LedgerDataKind kind);
   void tickKind();
 
   Database& db_;

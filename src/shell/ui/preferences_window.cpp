@@ -176,7 +176,7 @@ QWidget* PreferencesWindow::buildProgramTab() {
   auto* invoice = new QGroupBox(preftext::invoiceOptions(), page);
   invoice->setObjectName(QStringLiteral("pnlInvoiceOptions"));
   auto* g = new QGridLayout(invoice);
-  const bool decimals = startupSettings().decimalsAllowed.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+  const bool decimals = startupSettings().decimalsAllowed;
   g->addWidget(check("chkashary", preftext::decimals()), 0, 0, 1, 3);
   g->addWidget(check("chkfaknum", preftext::checkInvoiceNumbers()), 1, 0);
   g->addWidget(edit("edtdaysoffaktor", 4, false), 1, 1);
@@ -729,9 +729,9 @@ void PreferencesWindow::chooseInvoiceFont() {
 }
 
 void PreferencesWindow::showSample() {
-  const QString name = loaded_.value(QStringLiteral("invoiceFontName")).toString();
+  const QString name = printFontNameSetting(loaded_.value(QStringLiteral("invoiceFontName")).toString());
   QFont f = font();
-  if (!name.isEmpty() && name != QLatin1String("0")) f.setFamily(name);
+  if (!name.isEmpty()) f.setFamily(name);
   const int size = loaded_.value(QStringLiteral("invoiceFontSize")).toInt();
   if (size > 1) f.setPointSize(size - 1);
   f.setBold(loaded_.value(QStringLiteral("invoiceFontBold")).toBool());

@@ -217,8 +217,7 @@ void QueryWindow::clearResult() {
 
 bool QueryWindow::runQuery() {
   clearResult();
-  const QueryParameterSource source{windowTitle(), todayShamsi(),
-                                    startupSettings().decimalsAllowed.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0};
+  const QueryParameterSource source{windowTitle(), todayShamsi(), startupSettings().decimalsAllowed};
   const std::optional<QString> sql = expandQueryParameters(memq->toPlainText(), source);
   if (!sql) return false;
   QueryResult r;

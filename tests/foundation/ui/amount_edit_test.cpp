@@ -29,7 +29,7 @@ struct KeyCase {
   QChar typed;  // 0 for `key`
   int key;
   int maxDigits;
-  QString decimalsFlag;
+  bool decimalsAllowed;
   QString expected;
   int expectedCaret;
 };
@@ -40,7 +40,7 @@ TEST_P(AmountKeys, KeyAtCaret) {
   const KeyCase& c = GetParam();
   AmountEdit edit;
   edit.setMaxDigits(c.maxDigits);
-  edit.setDecimalsFlag(c.decimalsFlag);
+  edit.setDecimalsAllowed(c.decimalsAllowed);
   edit.setText(c.text);
   if (c.selection > 0) edit.setSelection(c.caret, c.selection);
   else edit.setCursorPosition(c.caret);
@@ -50,7 +50,7 @@ TEST_P(AmountKeys, KeyAtCaret) {
   EXPECT_EQ(edit.cursorPosition(), c.expectedCaret);
 }
 
-const QString kT = QStringLiteral("TRUE");
+const bool kT = true;
 const QString kFifteen = QStringLiteral("123,456,789,012,345");
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"digit_over_selected_digits", kFifteen, 16, 3, QLatin1Char('6'), 0, 15, kT,
                 QStringLiteral("1,234,567,890,126"), 17},
         KeyCase{"digit_over_selected_separator_refused", kFifteen, 3, 1, QLatin1Char('6'), 0, 15, kT, kFifteen, 4},
-        KeyCase{"point_refused_without_decimals", QStringLiteral("12"), 2, 0, QLatin1Char('.'), 0, 15,
-                QStringLiteral("false"), QStringLiteral("12"), 2},
+        KeyCase{"point_refused_without_decimals", QStringLiteral("12"), 2, 0, QLatin1Char('.'), 0, 15, false,
+                QStringLiteral("12"), 2},
         KeyCase{"point_accepted", QStringLiteral("12"), 2, 0, QLatin1Char('.'), 0, 15, kT, QStringLiteral("12."), 3},
         KeyCase{"second_point_refused", QStringLiteral("1.2"), 3, 0, QLatin1Char('.'), 0, 15, kT, QStringLiteral("1.2"), 3},
         KeyCase{"point_too_far_left", QStringLiteral("12345"), 1, 0, QLatin1Char('.'), 0, 15, kT,

@@ -223,7 +223,7 @@ class InputBoxTest : public DataFolderFixture {
     r.prompt = QStringLiteral("prompt");
     r.format = format;
     r.maxDigits = 15;
-    r.decimalsFlag = QStringLiteral("TRUE");
+    r.decimalsAllowed = true;
     return r;
   }
   void ok(InputBox& box) { QTest::mouseClick(box.BitBtn1, Qt::LeftButton); }

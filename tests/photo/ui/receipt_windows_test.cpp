@@ -71,7 +71,7 @@ class PhotoReceiptWindowTest : public EngineTest {
     studioBefore = startupSettings().photoStudioMode;
     decimalsBefore = startupSettings().decimalsAllowed;
     startupSettings().photoStudioMode = true;
-    startupSettings().decimalsAllowed = QStringLiteral("FALSE");
+    startupSettings().decimalsAllowed = false;
     ensurePhotoStudioDefaults(db());
     GoodsItem print;
     print.kala = QStringLiteral("چاپ آتلیه");
@@ -130,7 +130,7 @@ class PhotoReceiptWindowTest : public EngineTest {
   std::unique_ptr<TestHost> host;
   qint64 service = 0;
   bool studioBefore = false;
-  QString decimalsBefore;
+  bool decimalsBefore = false;
 };
 
 TEST_P(PhotoReceiptWindowTest, TheStudioMenuOpensEachKindInItsColour) {

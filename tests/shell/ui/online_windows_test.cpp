@@ -271,7 +271,7 @@ TEST_P(OnlineWindowsTest, UploadWindowChoosesTheKindAndSends) {
   TRY_ASSERT_TRUE(LedgerUploadWindow::existing() && LedgerUploadWindow::existing()->isVisible());
   LedgerUploadWindow* window = LedgerUploadWindow::existing();
   window->mnuInsurance->trigger();
-  EXPECT_EQ(ledgerDataKind(main.database()), QStringLiteral("INSURANCE"));
+  EXPECT_EQ(ledgerDataKind(main.database()), LedgerDataKind::Insurance);
   EXPECT_TRUE(window->mnuInsurance->isChecked());
   EXPECT_FALSE(window->mnuVendreAcheter->isChecked());
   server.route(QStringLiteral("php-lib/livre-compte-ajouter.php"), R"({"status":"OK","mess":""})");

@@ -30,6 +30,7 @@
 #include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "goods/ui/goods_print.h"
 #include "groups/groups.h"
 #include "groups/groups_texts.h"
 #include "groups/ui/groups_installer.h"
@@ -263,6 +264,20 @@ TEST_P(WiringTest, PrintSettingsComeFromTheStoresAndTheHeaderFile) {
   EXPECT_TRUE(p.printFont().bold());
   EXPECT_EQ(invoiceHeaderFooter().header, QStringLiteral("فروشگاه نمونه\rتلفن ۱۲۳\r"));
   EXPECT_TRUE(invoiceHeaderFooter().footer.isEmpty());
+}
+
+// The print font's record ("prnpref" 4) holds "0" while no font is chosen:
+// the goods list prints in the invoices' font whatever text it holds.
+TEST_P(WiringTest, TheGoodsListPrintsInTheInvoicesFontWhateverTheFontRecordHolds) {
+  const StartupSettings before = startupSettings();
+  for (const char* stored : {"0", " 0", "", "Vazirmatn"}) {
+    SCOPED_TRACE(stored);
+    writePref(*connections.adc_pref, QString::fromUtf8(stored), QStringLiteral("prnpref"), 4);
+    set_prnconst(startupSettings(), db(), *connections.adc_pref);
+    EXPECT_EQ(goodsPrintSettings().printFontName, printSettingsFrom(startupSettings()).printFontName);
+  }
+  EXPECT_EQ(goodsPrintSettings().printFontName, QStringLiteral("Vazirmatn"));
+  startupSettings() = before;
 }
 
 // "بازسازی حرف ی" in the update menu: after its question the conversion runs
