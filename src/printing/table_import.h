@@ -7,7 +7,7 @@
 //
 // - .xlsx: read with libzip and QXmlStreamReader, each member as it is
 //   inflated. Shared and inline strings, numbers and Booleans
-//   ("TRUE"/"FALSE"); a cell keeps its column (empty cells stay empty), a
+//   (TRUE or FALSE); a cell keeps its column (empty cells stay empty), a
 //   number reads as its shortest decimal, without an exponent. A row ends at its last cell that holds a value (an empty cell
 //   far to the right makes it no wider), and rows after the last that holds
 //   one are not there. The sheet the workbook marks active is marked.
