@@ -164,6 +164,7 @@ void InvoiceWindow::buildHeader(QVBoxLayout* page) {
   Faknum->setReadOnly(true);
   Faknum->setFocusPolicy(Qt::NoFocus);
   Faknum->setMaxLength(15);
+  installSelectAllOnce(Faknum);  // the next number, typed over once the number may change
   Faknum->setMaximumWidth(110);
   CheckBox1 = captioned(new QCheckBox(this), itext::changeNumber());
   CheckBox1->setFocusPolicy(Qt::NoFocus);
