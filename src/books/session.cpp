@@ -107,6 +107,10 @@ void Session::notify() {
   for (const auto& l : listeners_) l();
 }
 
+int unsavedWorkAnswers() {
+  return Session::instance().loggedIn() ? (MB_YES | MB_NO | MB_CANCEL) : (MB_NO | MB_CANCEL);
+}
+
 void setMainDatabase(Database* db) { g_main = db; }
 
 PostingContext currentPostingContext() {

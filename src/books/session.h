@@ -77,6 +77,12 @@ class Session {
   std::vector<std::function<void()>> listeners_;
 };
 
+// The answers a window offers at closing about its unsaved work (an invoice
+// with rows, an expense typed): save, drop or go back to it. While nobody is
+// logged in (the program ending from a login that was left) nothing can be
+// saved: drop it or keep it, and the login comes back.
+int unsavedWorkAnswers();
+
 // ---- the main connection and document saves
 // The main connection, set by the start-up once the main database is open
 // (nullptr at the end).

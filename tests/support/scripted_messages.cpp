@@ -24,6 +24,7 @@ bool ScriptedMessages::wasShown(const QString& part) const {
 
 int ScriptedMessages::answer(const QString& caption, const QString& text, int buttons) {
   shown_ << text;
+  lastButtons_ = buttons;
   if (!expects_.empty() && !expects_.front().isInput &&
       (text.contains(expects_.front().part) || caption.contains(expects_.front().part))) {
     const int a = expects_.front().answer;

@@ -26,6 +26,8 @@ class ScriptedMessages : public MessageHandler {
   // Every text shown so far, in order.
   const QStringList& shown() const { return shown_; }
   QString last() const { return shown_.isEmpty() ? QString() : shown_.last(); }
+  // The answers (MB_ flags) the last box or dialog offered.
+  int lastButtons() const { return lastButtons_; }
   bool wasShown(const QString& part) const;
   void clear() { shown_.clear(); }
 
@@ -39,5 +41,6 @@ class ScriptedMessages : public MessageHandler {
   };
   std::deque<Expect> expects_;
   QStringList shown_;
+  int lastButtons_ = 0;
   MessageHandler* previous_ = nullptr;
 };
