@@ -36,9 +36,15 @@ int ScriptedMessages::answer(const QString& caption, const QString& text, int bu
   return MR_CANCEL;
 }
 
-int ScriptedMessages::msgBox(const MsgBoxRequest& r) { return answer(r.caption, r.text, r.buttons); }
+int ScriptedMessages::msgBox(const MsgBoxRequest& r) {
+  lastDefault_ = r.noAsDefault ? MB_NO : 0;
+  return answer(r.caption, r.text, r.buttons);
+}
 
-int ScriptedMessages::dlg(const DlgRequest& r) { return answer(r.caption, r.text, r.buttons); }
+int ScriptedMessages::dlg(const DlgRequest& r) {
+  lastDefault_ = r.noAsDefault ? MB_NO : r.defaultButton;
+  return answer(r.caption, r.text, r.buttons);
+}
 
 QString ScriptedMessages::input(const InputBoxRequest& r) {
   shown_ << r.prompt;

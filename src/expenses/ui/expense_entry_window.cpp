@@ -591,7 +591,7 @@ void ExpenseEntryWindow::closeEvent(QCloseEvent* event) {
                              : discount_   ? exptext::saveDiscountOnClose()
                              : isExpense() ? exptext::saveExpenseOnClose()
                                            : exptext::saveIncomeOnClose();
-    const int answer = showDlg(2, windowTitle(), question, unsavedWorkAnswers());
+    const int answer = askAboutUnsavedWork(windowTitle(), question);
     // Yes saves (the checks may refuse, and the window stays with the work);
     // No drops the work; Cancel goes back to it.
     if (answer == MR_YES) btnokClick();

@@ -1355,7 +1355,7 @@ void InvoiceWindow::changeEvent(QEvent* event) {
 
 void InvoiceWindow::closeEvent(QCloseEvent* event) {
   if (new_chg == DocNew && !rows_.isEmpty()) {
-    const int answer = showDlg(2, windowTitle(), itext::saveOnClose(), unsavedWorkAnswers());
+    const int answer = askAboutUnsavedWork(windowTitle(), itext::saveOnClose());
     if (answer == MR_CANCEL || answer == MR_YES) {
       event->ignore();
       if (answer == MR_YES) settle(SettlementRoad::Advanced);
@@ -1364,7 +1364,7 @@ void InvoiceWindow::closeEvent(QCloseEvent* event) {
   } else if (new_chg == DocChange && bolSthChanged && !savedChange_ && !viewOnly_ && btnsabt->isEnabled()) {
     // A changed stored invoice: Yes settles it again and the window closes
     // once it is saved; No drops the changes; Cancel goes back to them.
-    const int answer = showDlg(2, windowTitle(), itext::changeSaveOnClose(), unsavedWorkAnswers());
+    const int answer = askAboutUnsavedWork(windowTitle(), itext::changeSaveOnClose());
     if (answer == MR_YES) settle(SettlementRoad::Advanced);
     if (answer == MR_CANCEL || (answer == MR_YES && !savedChange_)) {
       event->ignore();

@@ -463,13 +463,17 @@ void MainWindow::showVersionInStatusBar() {
                          (isEmbeddedDatabase() ? QStringLiteral("A") : QStringLiteral("S")));
 }
 
-void MainWindow::titleRefresh() {
-  setWindowTitle(captionPrefix() + todayShamsi() + QStringLiteral("  -  ") + Session::instance().currentUser());
+namespace {
+// The caption's end: the user logged in, none while nobody is.
+QString captionUser() {
+  const QString user = Session::instance().currentUser();
+  return user.isEmpty() ? QString() : QStringLiteral("  -  ") + user;
 }
+}  // namespace
 
-void MainWindow::setCaptionWorkingDate() {
-  setWindowTitle(captionPrefixDate() + todayShamsi() + QStringLiteral("  -  ") + Session::instance().currentUser());
-}
+void MainWindow::titleRefresh() { setWindowTitle(captionPrefix() + todayShamsi() + captionUser()); }
+
+void MainWindow::setCaptionWorkingDate() { setWindowTitle(captionPrefixDate() + todayShamsi() + captionUser()); }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);

@@ -548,6 +548,7 @@ TEST_P(ShellActionsTest, AChangeOfUserLeftEndsTheProgramOrBringsTheLoginBack) {
   form->actchguserExecute();
   EXPECT_EQ(logins, 1);
   EXPECT_EQ(messages.lastButtons(), MB_NO | MB_CANCEL);
+  EXPECT_EQ(messages.lastDefaultButton(), MB_CANCEL);  // Enter keeps the sale
   EXPECT_FALSE(form->isVisible());
   EXPECT_FALSE(form->loggedIn());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
