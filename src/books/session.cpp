@@ -107,6 +107,19 @@ void Session::notify() {
   for (const auto& l : listeners_) l();
 }
 
+int askAboutUnsavedWork(const QString& caption, const QString& question) {
+  DlgRequest r;
+  r.kind = 2;
+  r.caption = caption;
+  r.text = question;
+  r.buttons = MB_YES | MB_NO | MB_CANCEL;
+  if (!Session::instance().loggedIn()) {
+    r.buttons = MB_NO | MB_CANCEL;
+    r.defaultButton = MB_CANCEL;
+  }
+  return showDlg(r);
+}
+
 void setMainDatabase(Database* db) { g_main = db; }
 
 PostingContext currentPostingContext() {

@@ -77,6 +77,13 @@ class Session {
   std::vector<std::function<void()>> listeners_;
 };
 
+// A window's question at closing about its unsaved work (an invoice with
+// rows, an expense typed): save it (MR_YES), drop it (MR_NO) or go back to it
+// (MR_CANCEL). While nobody is logged in (the program ending from a login
+// that was left) nothing can be saved: drop it or keep it, Enter keeping it,
+// and the login comes back.
+int askAboutUnsavedWork(const QString& caption, const QString& question);
+
 // ---- the main connection and document saves
 // The main connection, set by the start-up once the main database is open
 // (nullptr at the end).

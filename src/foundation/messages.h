@@ -63,6 +63,7 @@ struct DlgRequest {
   int fontStyle = 0;  // bit 1 bold, 2 italic, 4 underline
   bool noAsDefault = false;
   int direction = 1;  // 0 left-to-right, 1 right-to-left
+  int defaultButton = 0;  // the bit of the button Enter presses; 0: the first (No with noAsDefault)
 };
 
 struct InputBoxRequest {

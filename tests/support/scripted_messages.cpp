@@ -24,6 +24,7 @@ bool ScriptedMessages::wasShown(const QString& part) const {
 
 int ScriptedMessages::answer(const QString& caption, const QString& text, int buttons) {
   shown_ << text;
+  lastButtons_ = buttons;
   if (!expects_.empty() && !expects_.front().isInput &&
       (text.contains(expects_.front().part) || caption.contains(expects_.front().part))) {
     const int a = expects_.front().answer;
@@ -35,9 +36,15 @@ int ScriptedMessages::answer(const QString& caption, const QString& text, int bu
   return MR_CANCEL;
 }
 
-int ScriptedMessages::msgBox(const MsgBoxRequest& r) { return answer(r.caption, r.text, r.buttons); }
+int ScriptedMessages::msgBox(const MsgBoxRequest& r) {
+  lastDefault_ = r.noAsDefault ? MB_NO : 0;
+  return answer(r.caption, r.text, r.buttons);
+}
 
-int ScriptedMessages::dlg(const DlgRequest& r) { return answer(r.caption, r.text, r.buttons); }
+int ScriptedMessages::dlg(const DlgRequest& r) {
+  lastDefault_ = r.noAsDefault ? MB_NO : r.defaultButton;
+  return answer(r.caption, r.text, r.buttons);
+}
 
 QString ScriptedMessages::input(const InputBoxRequest& r) {
   shown_ << r.prompt;

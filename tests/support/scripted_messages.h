@@ -26,6 +26,10 @@ class ScriptedMessages : public MessageHandler {
   // Every text shown so far, in order.
   const QStringList& shown() const { return shown_; }
   QString last() const { return shown_.isEmpty() ? QString() : shown_.last(); }
+  // The answers (MB_ flags) the last box or dialog offered, and the one its
+  // Enter presses (0: the first).
+  int lastButtons() const { return lastButtons_; }
+  int lastDefaultButton() const { return lastDefault_; }
   bool wasShown(const QString& part) const;
   void clear() { shown_.clear(); }
 
@@ -39,5 +43,7 @@ class ScriptedMessages : public MessageHandler {
   };
   std::deque<Expect> expects_;
   QStringList shown_;
+  int lastButtons_ = 0;
+  int lastDefault_ = 0;
   MessageHandler* previous_ = nullptr;
 };

@@ -43,6 +43,7 @@ ChequeDialog::ChequeDialog(const PostingContext& ctx, int mode, const StatementB
   Bank = new BankBox(this);
   shoomarehch = new QLineEdit(this);
   limitToColumn(shoomarehch, QStringLiteral("checkk"), QStringLiteral("shoomarehch"));
+  installSelectAllOnce(shoomarehch);  // the next number of the bank's cheques
   sharh = new QLineEdit(this);
   limitToColumn(sharh, QStringLiteral("checkk"), QStringLiteral("sharh"));
   shomarehhesab = new QLineEdit(this);

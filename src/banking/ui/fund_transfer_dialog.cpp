@@ -59,6 +59,7 @@ FundTransferDialog::FundTransferDialog(Database& db, int direction, qint64 bankC
   edtnum = new QLineEdit(QStringLiteral("0"), this);
   limitToColumn(edtnum, QStringLiteral("BankBalanceChg"), QStringLiteral("docNum"), 30);
   edtnum->setLayoutDirection(Qt::LeftToRight);
+  installSelectAllOnce(edtnum);  // "0" offered
   btnok = captioned(new QPushButton(this), banktext::okCaption());
   btncan = captioned(new QPushButton(this), banktext::cancelCaption());
 

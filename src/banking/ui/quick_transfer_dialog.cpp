@@ -31,6 +31,7 @@ QuickTransferDialog::QuickTransferDialog(const PostingContext& ctx, QWidget* par
   tarikhch = new DateEdit(this, true);
   shoomarehch = new QLineEdit(this);
   limitToColumn(shoomarehch, QStringLiteral("checkk"), QStringLiteral("shoomarehch"));
+  installSelectAllOnce(shoomarehch);  // "0" offered
   const BankPicker picker = makeBankPicker(this);
   DBLookupComboBox1 = picker.combo;
   DBEdit1 = picker.number;

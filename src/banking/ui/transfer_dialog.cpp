@@ -37,6 +37,7 @@ TransferDialog::TransferDialog(const PostingContext& ctx, int mode, const Statem
   htarikh = new DateEdit(this, true);
   Hnum = new QLineEdit(this);
   limitToColumn(Hnum, QStringLiteral("checkk"), QStringLiteral("shoomarehch"));
+  installSelectAllOnce(Hnum);
   hbank = new BankBox(this);
   Hshhesab = new QLineEdit(this);
   Hshhesab->setReadOnly(true);

@@ -27,6 +27,7 @@
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/entry_keys.h"
 #include "foundation/ui/guarded_slot.h"
+#include "foundation/ui/window_helpers.h"
 
 namespace ct = constructiontext;
 
@@ -57,6 +58,7 @@ LandDealWindow::LandDealWindow(Database& db, const LandDeal& deal, const QString
   form->addRow(QStringLiteral("نوع معامله"), dcmbkind);
   dedtnum = new QLineEdit(QString::number(deal.faknum), this);
   dedtnum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9۰-۹]{0,15}")), dedtnum));
+  installSelectAllOnce(dedtnum);  // the next document number
   form->addRow(QStringLiteral("شماره  سند"), dedtnum);
 
   auto* nameRow = new QHBoxLayout;

@@ -52,6 +52,7 @@ MaterialsDealWindow::MaterialsDealWindow(Database& db, const MaterialsDeal& deal
   dcmbkind->setCurrentIndex(qMax(0, static_cast<int>(materialsKinds().indexOf(deal.kind))));
   dedtnum = new QLineEdit(shortestDecimal(deal.faknum), this);
   dedtnum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9۰-۹]{0,15}")), dedtnum));
+  installSelectAllOnce(dedtnum);  // the next document number
   person_ = makeDealPersonBox(this);
   dcmbname = person_.box;
   cmbmondeh = person_.balance;

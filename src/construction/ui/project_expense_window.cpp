@@ -55,6 +55,7 @@ ProjectExpenseWindow::ProjectExpenseWindow(Database& db, const ProjectExpense& e
   dcmbpardar->setCurrentIndex(expense.pardar == words::received() ? 1 : 0);
   dedtnum = new QLineEdit(shortestDecimal(expense.num), this);
   dedtnum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9۰-۹]{0,15}")), dedtnum));
+  installSelectAllOnce(dedtnum);  // the next document number
   person_ = makeDealPersonBox(this);
   dcmbname = person_.box;
   cmbmondeh = person_.balance;

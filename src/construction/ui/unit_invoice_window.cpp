@@ -29,6 +29,7 @@
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/entry_keys.h"
 #include "foundation/ui/guarded_slot.h"
+#include "foundation/ui/window_helpers.h"
 
 namespace ct = constructiontext;
 
@@ -49,6 +50,7 @@ UnitInvoiceWindow::UnitInvoiceWindow(Database& db, const UnitInvoice& invoice, c
   form->addRow(QStringLiteral("نوع"), dcmbkind);
   dedtnum = new QLineEdit(shortestDecimal(invoice.fnum), this);
   dedtnum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9۰-۹]{0,15}")), dedtnum));
+  installSelectAllOnce(dedtnum);  // the next document number
   form->addRow(QStringLiteral("شماره سند"), dedtnum);
   auto* nameRow = new QHBoxLayout;
   dcmbname = new QComboBox(this);

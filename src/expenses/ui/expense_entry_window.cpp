@@ -589,7 +589,7 @@ void ExpenseEntryWindow::closeEvent(QCloseEvent* event) {
                              : discount_   ? exptext::saveDiscountOnClose()
                              : isExpense() ? exptext::saveExpenseOnClose()
                                            : exptext::saveIncomeOnClose();
-    const int answer = showDlg(2, windowTitle(), question, MB_YES | MB_NO | MB_CANCEL);
+    const int answer = askAboutUnsavedWork(windowTitle(), question);
     // Yes saves (the checks may refuse, and the window stays with the work);
     // No drops the work; Cancel goes back to it.
     if (answer == MR_YES) btnokClick();

@@ -84,7 +84,8 @@ DialogBox::DialogBox(const DlgRequest& request, QWidget* parent)
     memmess->setFocusPolicy(Qt::NoFocus);
   }
 
-  buttons_ = createDialogButtons(this, request.buttons, {8, 120 + grown, 7, kDialogBoxWidth}, request.noAsDefault);
+  buttons_ = createDialogButtons(this, request.buttons, {8, 120 + grown, 7, kDialogBoxWidth},
+                                 request.noAsDefault ? MB_NO : request.defaultButton);
 }
 
 void DialogBox::reject() { done(MR_CANCEL); }

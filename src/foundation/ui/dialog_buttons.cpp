@@ -49,7 +49,7 @@ QRect placed(const QWidget* dialog, int width, const QRect& fromLeft) {
 }
 
 std::vector<QPushButton*> createDialogButtons(QDialog* dialog, int buttons, const DialogButtonLayout& layout,
-                                              bool noAsDefault) {
+                                              int defaultButton) {
   std::vector<QPushButton*> made;
   int left = layout.left;
   QPushButton* focus = nullptr;
@@ -66,7 +66,7 @@ std::vector<QPushButton*> createDialogButtons(QDialog* dialog, int buttons, cons
     const int result = spec.result;
     QObject::connect(b, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });
     if (!focus) focus = b;
-    if (noAsDefault && spec.bit == MB_NO) focus = b;
+    if (defaultButton != 0 && spec.bit == defaultButton) focus = b;
     made.push_back(b);
   }
   if (focus) {

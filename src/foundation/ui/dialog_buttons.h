@@ -24,8 +24,9 @@ struct DialogButtonLayout {
 QRect placed(const QWidget* dialog, int width, const QRect& fromLeft);
 
 // Creates the requested buttons on the dialog; a click closes it with the
-// button's result. The first button gets the focus, or No with `noAsDefault`.
+// button's result. The first button gets the focus, or the one of the bit
+// `defaultButton` (MB_NO, MB_CANCEL, ...) when it is among them.
 std::vector<QPushButton*> createDialogButtons(QDialog* dialog, int buttons, const DialogButtonLayout& layout,
-                                              bool noAsDefault);
+                                              int defaultButton = 0);
 // The caption of a button bit ("&تایید" for OK ...).
 QString dialogButtonCaption(int bit);

@@ -57,7 +57,8 @@ MessageBox::MessageBox(const MsgBoxRequest& request, QWidget* parent)
   Lblmess->setGeometry(
       placed(this, kMessageBoxWidth, QRect(kMessageBoxWidth - labelWidth - 8, 16, labelWidth, labelHeight)));
   const int buttonTop = qMax(kButtonTop, 16 + labelHeight + 4);
-  buttons_ = createDialogButtons(this, request.buttons, {8, buttonTop, 0, kMessageBoxWidth}, request.noAsDefault);
+  buttons_ = createDialogButtons(this, request.buttons, {8, buttonTop, 0, kMessageBoxWidth},
+                                 request.noAsDefault ? MB_NO : 0);
   setFixedSize(kMessageBoxWidth, qMax(kMessageBoxHeight, buttonTop + 32 + 7));
 
   tmrAlpha = new QTimer(this);

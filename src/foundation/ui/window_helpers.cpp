@@ -80,10 +80,11 @@ class SelectAllOnce : public QObject {
     if (event->type() == QEvent::FocusOut) {
       done_ = false;
     } else if (event->type() == QEvent::MouseButtonRelease) {
-      if (!edit_->hasSelectedText() && !done_) {
-        // After the edit has placed its caret for the click.
-        QTimer::singleShot(0, edit_, [e = edit_] { e->selectAll(); });
-      }
+      // The press has placed the caret for the click; selected now, before
+      // the edit sees the release, the whole text is what the next key
+      // typed replaces, however soon it comes. A text the user dragged over
+      // stays as selected.
+      if (!edit_->hasSelectedText() && !done_) edit_->selectAll();
       done_ = true;
     }
     return false;

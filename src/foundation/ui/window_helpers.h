@@ -79,7 +79,13 @@ void sortOnHeaderClicks(QTableView* view, QSortFilterProxyModel* model);
 // A memo of Persian lines: right to left and right aligned, also while empty.
 void rightToLeftText(QPlainTextEdit* memo);
 
-// The first click after entering the edit selects its whole text.
+// The first click after entering the edit selects its whole text; a later
+// click puts the caret where it is clicked. With the field rules
+// (field_entry.h: entered by key, the text is selected), a box that holds a
+// value the program offered selects it whenever it takes the focus, by key or
+// by mouse, so what is typed replaces it: every pre-filled number box (the
+// next cheque, transfer, invoice, receipt or document number) and amount
+// takes this.
 void installSelectAllOnce(QLineEdit* edit);
 
 // An item chosen in the box's open list, by a click or by Enter there, runs

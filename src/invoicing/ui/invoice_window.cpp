@@ -164,6 +164,7 @@ void InvoiceWindow::buildHeader(QVBoxLayout* page) {
   Faknum->setReadOnly(true);
   Faknum->setFocusPolicy(Qt::NoFocus);
   Faknum->setMaxLength(15);
+  installSelectAllOnce(Faknum);  // the next number, typed over once the number may change
   Faknum->setMaximumWidth(110);
   CheckBox1 = captioned(new QCheckBox(this), itext::changeNumber());
   CheckBox1->setFocusPolicy(Qt::NoFocus);
@@ -1354,7 +1355,7 @@ void InvoiceWindow::changeEvent(QEvent* event) {
 
 void InvoiceWindow::closeEvent(QCloseEvent* event) {
   if (new_chg == DocNew && !rows_.isEmpty()) {
-    const int answer = showDlg(2, windowTitle(), itext::saveOnClose(), MB_YES | MB_NO | MB_CANCEL);
+    const int answer = askAboutUnsavedWork(windowTitle(), itext::saveOnClose());
     if (answer == MR_CANCEL || answer == MR_YES) {
       event->ignore();
       if (answer == MR_YES) settle(SettlementRoad::Advanced);
@@ -1363,7 +1364,7 @@ void InvoiceWindow::closeEvent(QCloseEvent* event) {
   } else if (new_chg == DocChange && bolSthChanged && !savedChange_ && !viewOnly_ && btnsabt->isEnabled()) {
     // A changed stored invoice: Yes settles it again and the window closes
     // once it is saved; No drops the changes; Cancel goes back to them.
-    const int answer = showDlg(2, windowTitle(), itext::changeSaveOnClose(), MB_YES | MB_NO | MB_CANCEL);
+    const int answer = askAboutUnsavedWork(windowTitle(), itext::changeSaveOnClose());
     if (answer == MR_YES) settle(SettlementRoad::Advanced);
     if (answer == MR_CANCEL || (answer == MR_YES && !savedChange_)) {
       event->ignore();

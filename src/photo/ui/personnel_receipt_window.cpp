@@ -83,6 +83,7 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
   edttarikh = new DateEdit(this);
   edtnum = new QLineEdit(this);
   limitToColumn(edtnum, QStringLiteral("AFish"), QStringLiteral("FNum"));
+  installSelectAllOnce(edtnum);  // the next receipt number
   edtArchiveNO = new QLineEdit(this);
   limitToColumn(edtArchiveNO, QStringLiteral("AFish"), QStringLiteral("archive_no"));
   edtesm = personnelEditableBox(this, QStringLiteral("AFish"), QStringLiteral("shakhs"));
@@ -180,7 +181,7 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
   connect(captioned(pictureMenu->addAction(QString()), receiptlisttext::picturePathItem()), &QAction::triggered, this,
           [this] { inform(QString(), ltrIsolate(picpath)); });
   connect(captioned(pictureMenu->addAction(QString()), receiptlisttext::openFolderItem()), &QAction::triggered, this,
-          [this] { openPictureFolder(folderOfFile(picpath), phototext::noPictureOrFolder(), this); });
+          [this] { openPictureFolder(makan, phototext::noPictureOrFolder(), this); });
   Image1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Image1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pictureMenu->popup(Image1->mapToGlobal(at)); });

@@ -462,8 +462,9 @@ void ReceiptListWindow::showPicturePath() {
 
 void ReceiptListWindow::openPictureFolder() {
   const int row = currentSourceRow();
-  const QString pic = row >= 0 ? model_->row(row).pic : QString();
-  ::openPictureFolder(folderOfFile(pic), phototext::noPictureOrFolder(), this);
+  // The receipt's own picture folder, whether or not a picture was chosen.
+  const QString folder = row >= 0 ? model_->row(row).makan : QString();
+  ::openPictureFolder(folder, phototext::noPictureOrFolder(), this);
 }
 
 bool ReceiptListWindow::searchKey(QKeyEvent* key) {

@@ -104,6 +104,7 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
   cmbfkh->addItems({words::photoSale(), words::photoPurchase(), words::photoSaleReturn(), words::photoPurchaseReturn()});
   edtnum = new QLineEdit(this);
   limitToColumn(edtnum, QStringLiteral("AFish"), QStringLiteral("FNum"));
+  installSelectAllOnce(edtnum);  // the next receipt number
   edttarikh = new DateEdit(this);
   edtArchiveNO = new QLineEdit(this);
   limitToColumn(edtArchiveNO, QStringLiteral("AFish"), QStringLiteral("archive_no"));

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "banking/ui/cheque_reminder_window.h"
 #include "books/action_rules.h"
@@ -130,8 +131,12 @@ MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* 
   statusBar()->addWidget(hintPanel_, 1);
   statusBar()->addPermanentWidget(versionPanel_);
 
-  // The one help window of the run, owned by no window.
+  // The one help window of the run, owned by no window. A child window the
+  // user turns to finds it clear of its commands and columns.
   help_ = std::make_unique<HelpWindow>();
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    if (sub) help_->keepClearOf(sub);
+  });
 
   buildMenus();
   tools_ = new ShellTools(*this, users_);
@@ -235,9 +240,11 @@ void MainWindow::applyRights() {
   if (shellActions_) shellActions_->refreshProgramItems();
 }
 
-// The user's right, and never an action whose window the program has not yet.
+// Nothing while nobody is logged in; then the user's right, and never an
+// action whose window the program has not yet.
 bool MainWindow::actionEnabled(const QString& name) const {
-  return Session::instance().actionAllowed(name) && !findPendingAction(name);
+  const Session& s = Session::instance();
+  return s.loggedIn() && s.actionAllowed(name) && !findPendingAction(name);
 }
 
 bool MainWindow::isEmbeddedDatabase() const { return !connections_.adc || connections_.adc->isSQLite(); }
@@ -456,13 +463,17 @@ void MainWindow::showVersionInStatusBar() {
                          (isEmbeddedDatabase() ? QStringLiteral("A") : QStringLiteral("S")));
 }
 
-void MainWindow::titleRefresh() {
-  setWindowTitle(captionPrefix() + todayShamsi() + QStringLiteral("  -  ") + Session::instance().currentUser());
+namespace {
+// The caption's end: the user logged in, none while nobody is.
+QString captionUser() {
+  const QString user = Session::instance().currentUser();
+  return user.isEmpty() ? QString() : QStringLiteral("  -  ") + user;
 }
+}  // namespace
 
-void MainWindow::setCaptionWorkingDate() {
-  setWindowTitle(captionPrefixDate() + todayShamsi() + QStringLiteral("  -  ") + Session::instance().currentUser());
-}
+void MainWindow::titleRefresh() { setWindowTitle(captionPrefix() + todayShamsi() + captionUser()); }
+
+void MainWindow::setCaptionWorkingDate() { setWindowTitle(captionPrefixDate() + todayShamsi() + captionUser()); }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
@@ -486,16 +497,43 @@ bool MainWindow::requireNoChildWindows(const QString& caption) {
   return closedWindowsRule(childWindowsOpen(), {.caption = caption});
 }
 
-bool MainWindow::runLogin() {
-  loggedIn_ = false;
-  // Until someone logs in, the toolbar is grey and the windows left open are
-  // out of sight; they come back for the user who logs in.
-  QList<QPointer<QMdiSubWindow>> hidden;
+// Until someone logs in, nothing of the books is in sight: the child windows
+// and every window of its own the program shows (the help, a list such as
+// the photo studio's receipts) are hidden, and come back for the user who
+// logs in. A window hidden by an earlier login that was left stays in the
+// list, so a login that comes back gives it back too.
+void MainWindow::hideWindowsForLogin() {
   for (QMdiSubWindow* sub : mdi_->subWindowList())
     if (sub->isVisible()) {
-      hidden << sub;
+      hiddenForLogin_ << QPointer<QWidget>(sub);
       sub->hide();
     }
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == this || !w->isVisible()) continue;
+    // A popup menu or a tip closes by itself as the login takes the keyboard.
+    const Qt::WindowType type = w->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) continue;
+    hiddenForLogin_ << QPointer<QWidget>(w);
+    w->hide();
+  }
+}
+
+void MainWindow::showWindowsAfterLogin() {
+  const QList<QPointer<QWidget>> hidden = std::exchange(hiddenForLogin_, {});
+  for (const QPointer<QWidget>& w : hidden) {
+    if (!w) continue;
+    // A window of its own comes back without taking the keyboard from the
+    // main window.
+    const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
+    if (w->isWindow()) w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    w->show();
+    if (w->isWindow()) w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+  }
+}
+
+bool MainWindow::runLogin() {
+  loggedIn_ = false;
+  hideWindowsForLogin();
   toolBar_->setEnabled(false);
   // The reminder notes and the balance alarm wait while the login window is
   // open, and run again after it as they ran before.
@@ -517,8 +555,7 @@ bool MainWindow::runLogin() {
   if (login.result() != QDialog::Accepted || login.endProgram()) return false;
   loggedIn_ = true;
   toolBar_->setEnabled(true);
-  for (const QPointer<QMdiSubWindow>& sub : hidden)
-    if (sub) sub->show();
+  showWindowsAfterLogin();
   tools_->setReminderTimer(startupSettings().dueReminderTimer);
   tools_->setInstallmentTimer(startupSettings().installmentTimer);
   online_->afterLogin();
@@ -579,12 +616,20 @@ void MainWindow::actchguserExecute() {
       fail(programCaption(), adoErrorText(e));
     }
   }
-  // Nothing of the previous user stays while the login window is open.
+  // Nothing of the previous user stays while the login window is open: no
+  // right, no command (every action is greyed while nobody is logged in), and
+  // no name in the caption.
   Session::instance().reset();
-  if (!runLogin()) {
-    closing_ = true;
-    close();
-    return;
+  titleRefresh();
+  // Nor do the reminder and the alarm run between a login left and the
+  // program's end.
+  const TimersPaused paused({tools_->reminderTimer(), balanceAlarm_->timer()});
+  // A login left (Escape, its frame's close button, its exit button, the
+  // fourth wrong password) ends the program; when the end is refused on the
+  // way (an unsaved invoice kept at its question), the login comes back:
+  // the program never stands open with nobody logged in.
+  while (!runLogin()) {
+    if (close()) return;
   }
   titleRefresh();
   if (connections_.adc) {

@@ -10,7 +10,9 @@
 // to every action, also to those made later.
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <functional>
 #include <memory>
@@ -85,7 +87,8 @@ class MainWindow : public QMainWindow, public ActionHost {
   // when the login ended the program.
   bool formShow();
   bool loggedIn() const { return loggedIn_; }
-  // The login window; false when the user left or failed four times.
+  // The login window; false when the user left or failed four times. Every
+  // window of the program but the login is out of sight meanwhile.
   bool runLogin();
 
   void showVersionInStatusBar();
@@ -159,6 +162,8 @@ class MainWindow : public QMainWindow, public ActionHost {
   void onSessionChanged();
   void maintenance(const std::function<void()>& work);
   bool closingBackupRefusesClose();
+  void hideWindowsForLogin();
+  void showWindowsAfterLogin();
 
   AppConnections& connections_;
   UsersStore& users_;
@@ -180,8 +185,9 @@ class MainWindow : public QMainWindow, public ActionHost {
   QMenuBar* mainBar_ = nullptr;
   QObject* shortcutGate_ = nullptr;  // the actions' shortcuts wait while a modal window is open
   MenuActions menus_{this};
+  // The windows the login hid, given back to the user who logs in.
+  QList<QPointer<QWidget>> hiddenForLogin_;
   bool loggedIn_ = false;
   bool autoLogin_ = false;
-  bool closing_ = false;
   bool endWithoutBackup_ = false;
 };

@@ -118,7 +118,7 @@ void ShellActions::refreshProgramItems() {
                                                                             ? CompanionProgram::ChequePrinting
                                                                             : CompanionProgram::BarcodePrinting))
                      .isEmpty();
-    form_.action(action)->setEnabled(present && s.actionAllowed(action));
+    form_.action(action)->setEnabled(present && s.loggedIn() && s.actionAllowed(action));
   }
 }
 

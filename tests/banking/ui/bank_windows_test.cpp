@@ -28,7 +28,9 @@
 #include "banking/ui/bank_info_dialog.h"
 #include "banking/ui/banking_installer.h"
 #include "banking/ui/fund_transfer_dialog.h"
+#include "banking/ui/paid_transfer_dialog.h"
 #include "banking/ui/quick_transfer_dialog.h"
+#include "banking/ui/transfer_dialog.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/ui/amount_edit.h"
@@ -176,6 +178,71 @@ TEST_P(BankWindowsTest, DepositFromTheCashBoxThroughTheDialog) {
   EXPECT_DOUBLE_EQ(cash(), -1250);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BankBalanceChg WHERE docNum='45'")), 2);
   EXPECT_EQ(window->model()->account(1).balance, 1250);  // the list read it again
+}
+
+// The number boxes that hold a number offered (the "0" of a fund or card
+// transfer, a transfer's stored number): a click on the box selects it as Tab
+// does, so the number typed replaces it.
+TEST_P(BankWindowsTest, ATransferNumberOfferedIsReplacedWhenItsBoxIsClicked) {
+  bank(QStringLiteral("ملت"));
+  bank(QStringLiteral("سپه"));
+  const auto clickAndType = [](QLineEdit* box) {
+    ASSERT_NE(focused(), box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    TRY_ASSERT_EQ(focused(), box);
+    typeText(focused(), QStringLiteral("556677"));
+    EXPECT_EQ(box->text(), QStringLiteral("556677"));
+  };
+  ScriptedMessages m;
+  {
+    BankAccountsWindow* window = openWindow();
+    window->selectRows({1});
+    bool typed = false;
+    ModalWatcher watcher([&](QWidget* modal) {
+      showActive(modal);
+      auto* dialog = qobject_cast<FundTransferDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      focusOn(dialog->edtAmount);
+      ASSERT_EQ(dialog->edtnum->text(), QStringLiteral("0"));
+      clickAndType(dialog->edtnum);
+      typed = true;
+      dialog->reject();
+    });
+    window->btnDeposit->click();
+    EXPECT_TRUE(typed);
+  }
+  {
+    bool typed = false;
+    ModalWatcher watcher([&](QWidget* modal) {
+      showActive(modal);
+      auto* dialog = qobject_cast<QuickTransferDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_EQ(dialog->shoomarehch->text(), QStringLiteral("0"));
+      clickAndType(dialog->shoomarehch);
+      typed = true;
+      dialog->reject();
+    });
+    askInvoiceCardTransfer(ctx(), QStringLiteral("فروش"), "12", nullptr);
+    EXPECT_TRUE(typed);
+  }
+  StatementBook book;
+  book.person = QStringLiteral("علی");
+  {
+    TransferDialog dialog(ctx(), kTransferReceive, book);
+    ASSERT_NE(showActive(&dialog), nullptr);
+    dialog.Hnum->setText(QStringLiteral("998877"));
+    focusOn(dialog.htarikh);
+    clickAndType(dialog.Hnum);
+  }
+  {
+    PaidTransfer transfer;
+    transfer.book = book;
+    transfer.number = QStringLiteral("334455");
+    PaidTransferDialog dialog(ctx(), transfer, PaidTransferDialog::Mode::Collect, false);
+    ASSERT_NE(showActive(&dialog), nullptr);
+    focusOn(dialog.tarikhch);
+    clickAndType(dialog.shoomarehch);
+  }
 }
 
 TEST_P(BankWindowsTest, BankDialogPostsANewAccountAndStaysOpenOnARefusal) {

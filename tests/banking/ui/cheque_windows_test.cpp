@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTest>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <functional>
@@ -128,6 +129,46 @@ TEST_P(ChequeWindowsTest, APaidChequeNumberOfferedIsReplacedByTheNumberTyped) {
     d->reject();
   });
   chooseFromMenu(statement->btncheck, persontext::chequePay());
+}
+
+// A click on the number the bank's cheque book offers selects it as Tab
+// does: the number typed replaces it, and the cheque is saved with it alone.
+TEST_P(ChequeWindowsTest, APaidChequeNumberClickedIsReplacedByTheNumberTyped) {
+  db().exec(QStringLiteral("UPDATE bank SET shoomarehch='123456' WHERE esmbank=?"), {kMellat});
+  StatementBook book;
+  book.person = kAli;
+  ASSERT_TRUE(WindowRegistry::open(kPersonStatementWindow, book));
+  StatementWindow* statement = StatementWindow::instance();
+  ASSERT_NE(statement, nullptr);
+  ScriptedMessages messages;
+  whenModal<ChequeDialog>([](ChequeDialog* d) {
+    pressKey(QApplication::focusWidget(), Qt::Key_Q);
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->Bank);
+    typeAndEnter(kMellat);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->shoomarehch);
+    ASSERT_EQ(d->shoomarehch->text(), QStringLiteral("123457"));
+    // On to the description, then back to the number with the mouse.
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->sharh);
+    QTest::mouseClick(d->shoomarehch, Qt::LeftButton, {}, d->shoomarehch->rect().center());
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->shoomarehch);
+    typeText(QApplication::focusWidget(), QStringLiteral("556677"));
+    EXPECT_EQ(d->shoomarehch->text(), QStringLiteral("556677"));
+    // A second click places the caret: the number can be mended in place.
+    QTest::mouseClick(d->shoomarehch, Qt::LeftButton, {}, d->shoomarehch->rect().center());
+    EXPECT_FALSE(d->shoomarehch->hasSelectedText());
+    focusOn(d->mablaghch);
+    typeText(QApplication::focusWidget(), QStringLiteral("1500000"));
+    focusOn(d->btnok);
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  chooseFromMenu(statement->btncheck, persontext::chequePay());
+
+  ASSERT_EQ(count(QStringLiteral("checkk")), 1);
+  const ChequeRecord c = cheque(db().scalar(QStringLiteral("SELECT code FROM checkk")).toLongLong());
+  EXPECT_EQ(c.shoomarehch, QStringLiteral("556677"));
+  EXPECT_EQ(c.mablaghch, 1500000);
 }
 
 TEST_P(ChequeWindowsTest, AReceivedChequeTypedFromTheStatement) {

@@ -374,6 +374,23 @@ TEST_F(InvoiceWindowTest, TypedNumberBecomesTheCounterOnlyWhenChanged) {
   EXPECT_EQ(w->Faknum->text(), "100");
 }
 
+// The next number offered is selected by a click on its box as by Tab: the
+// number typed replaces it, and it is the one the counter takes.
+TEST_F(InvoiceWindowTest, TheNumberOfferedIsReplacedWhenItsBoxIsClicked) {
+  books.db().exec("UPDATE WFakNums SET kharid=4 WHERE akey=1");
+  InvoiceWindow* w = open("actkharid");
+  w->CheckBox1->click();
+  TRY_ASSERT_EQ(focus(), w->Faknum);
+  w->esm->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(w->Faknum->text(), "5");
+  QTest::mouseClick(w->Faknum, Qt::LeftButton, {}, w->Faknum->rect().center());
+  TRY_ASSERT_EQ(focus(), w->Faknum);
+  typeText(focus(), "100");
+  EXPECT_EQ(w->Faknum->text(), "100");
+  w->esm->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(peekInvoiceNumber(books.db(), InvoiceCounter::Kharid), "101");
+}
+
 TEST_F(InvoiceWindowTest, AdvancedSettlementHandsTheInvoiceOverAndStartsTheNext) {
   books.addPerson(12, "علی");
   const qint64 code = books.addArticle({"نان"});

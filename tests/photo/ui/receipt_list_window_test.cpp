@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -351,9 +352,10 @@ TEST_P(ReceiptListWindowTest, SettlesTheRemainderThroughTheQuickPay) {
   EXPECT_FALSE(w->view()->model()->index(0, kRlRemainder).data(Qt::BackgroundRole).isValid());
 }
 
-// The picture menu: a receipt without a picture has no folder to open; one
-// with a picture opens the picture's folder, and its path is shown.
-TEST_P(ReceiptListWindowTest, ThePictureMenuOpensThePicturesFolder) {
+// The picture menu: a receipt without a picture folder has no folder to
+// open; one with a folder opens it, with or without a picture (wherever the
+// picture lies), and the picture's path is shown.
+TEST_P(ReceiptListWindowTest, ThePictureMenuOpensTheReceiptsPictureFolder) {
   ScriptedMessages messages;
   QUrl opened;
   overridePictureFolderOpener([&](const QUrl& url) { opened = url; });
@@ -364,14 +366,25 @@ TEST_P(ReceiptListWindowTest, ThePictureMenuOpensThePicturesFolder) {
   EXPECT_EQ(messages.last(), phototext::noPictureOrFolder());
   EXPECT_TRUE(opened.isEmpty());
 
+  const QString folder = dir.filePath(QStringLiteral("studio"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  db().exec(QStringLiteral("UPDATE AFish SET makan = ? WHERE FID = ?"), {folder, bought});
+  pressButton(w->btnrefresh);
+  ASSERT_EQ(currentFid(w), bought);
+  messages.clear();
+  w->openPictureFolder();
+  EXPECT_TRUE(messages.shown().isEmpty());
+  EXPECT_EQ(opened, QUrl::fromLocalFile(folder));
+  opened.clear();
+
   const QString picture = dir.filePath(QStringLiteral("12.png"));
   QImage image(8, 6, QImage::Format_RGB32);
   image.fill(Qt::blue);
   ASSERT_TRUE(image.save(picture));
-  db().exec(QStringLiteral("UPDATE AFish SET pic = ?, makan = ? WHERE FID = ?"), {picture, dir.path(), bought});
+  db().exec(QStringLiteral("UPDATE AFish SET pic = ? WHERE FID = ?"), {picture, bought});
   pressButton(w->btnrefresh);
   ASSERT_EQ(currentFid(w), bought);
-  EXPECT_EQ(w->edtmakan->text(), dir.path());
+  EXPECT_EQ(w->edtmakan->text(), folder);
   // Each receipt's picture shows while the menu's item is checked.
   w->N2->setChecked(true);
   EXPECT_FALSE(w->Image1->pixmap().isNull());
@@ -380,7 +393,7 @@ TEST_P(ReceiptListWindowTest, ThePictureMenuOpensThePicturesFolder) {
   messages.clear();
   w->openPictureFolder();
   EXPECT_TRUE(messages.shown().isEmpty());
-  EXPECT_EQ(opened, QUrl::fromLocalFile(dir.path()));
+  EXPECT_EQ(opened, QUrl::fromLocalFile(folder));
   w->showPicturePath();
   EXPECT_TRUE(messages.last().contains(picture));
   overridePictureFolderOpener(nullptr);

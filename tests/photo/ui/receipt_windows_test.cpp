@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "books/fiscal_year.h"
 #include "books/menu_texts.h"
@@ -46,6 +48,7 @@
 #include "photo/ui/personnel_receipt_window.h"
 #include "photo/ui/photo_installer.h"
 #include "photo/ui/receipt_line_models.h"
+#include "photo/ui/receipt_picture_dialog.h"
 #include "photo/ui/receipt_window_texts.h"
 #include "photo/ui/service_receipt_window.h"
 #include "printing/ui/report_print.h"
@@ -287,6 +290,69 @@ TEST_P(PhotoReceiptWindowTest, APersonnelReceiptShowsItsVatAndIsSaved) {
   TRY_EXPECT_EQ(w->edtnum->text(), QStringLiteral("2"));
   EXPECT_EQ(w->cmbtype->currentText(), QStringLiteral("براق"));
   EXPECT_EQ(w->edtesm->currentText(), QString());
+  w->close();
+}
+
+// The receipt number offered is selected by a click on its box as by Tab:
+// the number typed replaces it, and the receipt is saved under it.
+TEST_P(PhotoReceiptWindowTest, AReceiptNumberClickedIsReplacedByTheNumberTyped) {
+  ScriptedMessages msgs;
+  PersonnelReceiptWindow* w = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
+  ASSERT_NE(w, nullptr);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtesm);
+  typeAndEnter(QStringLiteral("آقای احمدی"));
+  ASSERT_EQ(w->edtnum->text(), QStringLiteral("1"));
+  QTest::mouseClick(w->edtnum, Qt::LeftButton, {}, w->edtnum->rect().center());
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtnum);
+  typeText(QApplication::focusWidget(), QStringLiteral("77"));
+  EXPECT_EQ(w->edtnum->text(), QStringLiteral("77"));
+  focusOn(w->cmbtype);
+  typeAndEnter(QStringLiteral("براق"));
+  typeAndEnter(QStringLiteral("4*6"));
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
+  typeAndEnter(QStringLiteral("1"));
+  w->edtghymat->clear();
+  focusOn(w->edtghymat);
+  typeText(QStringLiteral("12345"));
+  w->chkprn->setChecked(false);
+  pressKey(Qt::Key_F12);
+  TRY_ASSERT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 1);
+  EXPECT_EQ(db().scalar("SELECT FNum FROM AFish").toString(), QStringLiteral("77"));
+  w->close();
+}
+
+// "بازکردن پوشه تصاوير" opens the receipt's own picture folder, chosen in the
+// picture dialog with no picture; without a folder it says so.
+TEST_P(PhotoReceiptWindowTest, ThePictureMenuOpensTheReceiptsPictureFolder) {
+  ScriptedMessages msgs;
+  QList<QUrl> opened;
+  overridePictureFolderOpener([&opened](const QUrl& url) { opened << url; });
+  PersonnelReceiptWindow* w = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
+  ASSERT_NE(w, nullptr);
+  QAction* openFolder = w->pictureMenu->actions().at(3);
+  ASSERT_EQ(openFolder->text(), drawnCaption(QStringLiteral("بازکردن پوشه تصاوير")).text);
+  openFolder->trigger();
+  EXPECT_EQ(msgs.last(), phototext::noPictureOrFolder());
+  EXPECT_TRUE(opened.isEmpty());
+
+  const QString folder = dir.filePath(QStringLiteral("عروسی 1403"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  bool chosen = false;
+  onNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<ReceiptPictureDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    focusOn(dialog->cmbmakan);
+    typeText(folder);
+    pressKey(Qt::Key_Return);
+    chosen = true;
+  });
+  w->btnPictures->click();
+  ASSERT_TRUE(chosen);
+  msgs.clear();
+  openFolder->trigger();
+  EXPECT_TRUE(msgs.shown().isEmpty());
+  EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+  overridePictureFolderOpener(nullptr);
   w->close();
 }
 

@@ -4,18 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -33,19 +36,29 @@
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_password.h"
+#include "foundation/text/captions.h"
+#include "foundation/ui/filter_dialog_parts.h"
+#include "goods/goods_item.h"
 #include "groups/ui/groups_installer.h"
 #include "invoicing/installment_texts.h"
+#include "invoicing/invoice_texts.h"
 #include "invoicing/ui/invoice_article_tools.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "persons/ui/persons_installer.h"
+#include "persons/ui/persons_list_window.h"
+#include "photo/ui/receipt_list_window.h"
 #include "shell/balance_alarm.h"
+#include "shell/help.h"
 #include "shell/online_service.h"
 #include "shell/program_launch.h"
 #include "shell/shell_action_texts.h"
+#include "shell/shell_texts.h"
 #include "shell/startup.h"
 #include "shell/ui/about_window.h"
 #include "shell/ui/balance_alarm_window.h"
 #include "shell/ui/help_window.h"
+#include "shell/ui/login_dialog.h"
 #include "shell/ui/main_window_fixture.h"
 #include "shell/ui/shell_actions.h"
 #include "shell/ui/shell_tools.h"
@@ -420,6 +433,149 @@ TEST_P(ShellActionsTest, TheLoginGreysTheToolbarAndHidesTheOpenWindowsUntilSomeo
   EXPECT_FALSE(minimisedAway->isVisible());
 }
 
+// The ways out of the change-user login, each with an unsaved sale open. A
+// login left ends the program; the sale's question kept it (Cancel), so the
+// login comes back, and the program never stands with nobody logged in.
+// While nobody is logged in no command can run: every action is greyed (its
+// menu item, toolbar button and shortcut with it), the toolbar is grey, the
+// sale is out of sight, the caption names nobody, and the sale's question
+// offers no save.
+TEST_P(ShellActionsTest, AChangeOfUserLeftEndsTheProgramOrBringsTheLoginBack) {
+  installPersons(*form);
+  users->insertUser(QStringLiteral("clerk"), QStringLiteral("1234"), QStringLiteral("1"));
+  GoodsItem bread;
+  bread.kala = QStringLiteral("نان");
+  bread.vahed1 = QStringLiteral("عدد");
+  bread.anbarnum = QStringLiteral("0");
+  bread.ghymatf = 100;
+  const QString code = insertGoodsItem(db(), bread);
+  trigger("actfooroosh");
+  auto* invoice = qobject_cast<InvoiceWindow*>(form->mdiArea()->subWindowList().value(0)->widget());
+  ASSERT_NE(invoice, nullptr);
+  invoice->mnuPartialSearch->setChecked(false);
+  ASSERT_TRUE(activate(form.get()));
+  focusOn(invoice->cmbkala);
+  for (const QString& typed : {code, QStringLiteral("1"), QStringLiteral("100")}) {
+    typeText(typed);
+    pressKey(Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(invoice->rows().count(), 1);
+  QMdiSubWindow* sub = form->mdiArea()->subWindowList().value(0);
+
+  enum class Way { Escape, FrameClose, ExitButton, FourWrongPasswords };
+  const std::pair<const char*, Way> ways[] = {{"Escape", Way::Escape},
+                                              {"the frame's close button", Way::FrameClose},
+                                              {"the exit button", Way::ExitButton},
+                                              {"four wrong passwords", Way::FourWrongPasswords}};
+  for (const auto& [name, way] : ways) {
+    SCOPED_TRACE(name);
+    ScriptedMessages messages;
+    const QString wrong = shelltext::wrongPassword().split(QLatin1Char('\r')).first();
+    if (way == Way::FourWrongPasswords)
+      for (int i = 0; i < 4; ++i) messages.expect(wrong, MR_RETRY);
+    messages.expect(itext::saveOnClose(), MR_CANCEL);
+    int logins = 0;
+    ModalWatcher watcher([&, way = way](QWidget* modal) {
+      auto* login = qobject_cast<LoginDialog*>(modal);
+      ASSERT_NE(login, nullptr);
+      ++logins;
+      // Nobody is logged in: nothing of the books in sight, no command.
+      EXPECT_FALSE(Session::instance().loggedIn());
+      EXPECT_FALSE(form->loggedIn());
+      EXPECT_FALSE(sub->isVisible());
+      EXPECT_FALSE(form->toolBar()->isEnabled());
+      EXPECT_FALSE(form->windowTitle().contains(sessiontext::administrator()));
+      QStringList live;
+      for (QAction* a : form->actions())
+        if (a->isEnabled()) live << a->objectName();
+      EXPECT_TRUE(live.isEmpty()) << live.join(QLatin1Char(' ')).toStdString();
+      if (logins == 1) {
+        switch (way) {
+          case Way::Escape:
+            pressKey(Qt::Key_Escape);
+            break;
+          case Way::FrameClose:
+            login->close();
+            break;
+          case Way::ExitButton:
+            for (QPushButton* b : login->findChildren<QPushButton*>())
+              if (b->text() == drawnCaption(shelltext::loginExit()).text) b->click();
+            break;
+          case Way::FourWrongPasswords:
+            login->userList()->setCurrentRow(1);
+            focusOn(login->userList());
+            pressKey(Qt::Key_Return);
+            TRY_ASSERT_EQ(QApplication::focusWidget(), login->passwordBox());
+            for (int i = 0; i < 4 && login->isVisible(); ++i) {
+              typeText(QStringLiteral("4321"));
+              pressKey(Qt::Key_Return);
+            }
+            break;
+        }
+        return;
+      }
+      // The login came back: the administrator logs in.
+      login->userList()->setCurrentRow(0);
+      focusOn(login->userList());
+      pressKey(Qt::Key_Return);
+    });
+    form->actchguserExecute();
+    EXPECT_EQ(logins, 2);
+    // The sale's question offered to drop it or keep it, never to save it.
+    EXPECT_TRUE(messages.wasShown(itext::saveOnClose()));
+    // The program stands for the user who logged in, with the sale as it was.
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->loggedIn());
+    EXPECT_EQ(Session::instance().currentUser(), sessiontext::administrator());
+    EXPECT_TRUE(form->windowTitle().endsWith(sessiontext::administrator()));
+    EXPECT_TRUE(form->toolBar()->isEnabled());
+    EXPECT_TRUE(form->action(QStringLiteral("actAccounts"))->isEnabled());
+    TRY_EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(invoice->rows().count(), 1);
+  }
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM faktor01")).toInt(), 0);
+
+  // The sale dropped at its question: the program ends.
+  ScriptedMessages messages;
+  messages.expect(itext::saveOnClose(), MR_NO);
+  int logins = 0;
+  ModalWatcher watcher([&](QWidget* modal) {
+    ASSERT_NE(qobject_cast<LoginDialog*>(modal), nullptr);
+    ++logins;
+    pressKey(Qt::Key_Escape);
+  });
+  form->actchguserExecute();
+  EXPECT_EQ(logins, 1);
+  EXPECT_EQ(messages.lastButtons(), MB_NO | MB_CANCEL);
+  EXPECT_EQ(messages.lastDefaultButton(), MB_CANCEL);  // Enter keeps the sale
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->loggedIn());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(form->mdiArea()->subWindowList().isEmpty());
+}
+
+// A window of its own (the photo studio's receipts list, the help) is out of
+// sight while the login is open, and comes back for the user who logs in.
+TEST_P(ShellActionsTest, TheLoginHidesTheWindowsOfTheirOwnAndGivesThemBack) {
+  ReceiptListWindow& receipts = ReceiptListWindow::showFor(*form);
+  TRY_ASSERT_TRUE(receipts.isVisible());
+  ASSERT_TRUE(receipts.isWindow());
+  form->helpWindow()->showHlp(QStringLiteral("hlp_index"));
+  TRY_ASSERT_TRUE(form->helpWindow()->isVisible());
+  bool hiddenWhileShown = false;
+  QObject::connect(form.get(), &MainWindow::loginShown, form.get(), [&] {
+    hiddenWhileShown = !receipts.isVisible() && !form->helpWindow()->isVisible();
+  });
+  form->setAutoLoginForScreenshot(true);
+  ASSERT_TRUE(form->runLogin());
+  EXPECT_TRUE(hiddenWhileShown);
+  TRY_EXPECT_TRUE(receipts.isVisible());
+  EXPECT_TRUE(form->helpWindow()->isVisible());
+  form->helpWindow()->close();
+  receipts.close();
+}
+
 TEST_P(ShellActionsTest, HelpAWindowOpensStaysBesideItAndTheFocusStaysInTheWindow) {
   ASSERT_TRUE(activate(form.get()));
   auto* edit = new QLineEdit;
@@ -439,6 +595,99 @@ TEST_P(ShellActionsTest, HelpAWindowOpensStaysBesideItAndTheFocusStaysInTheWindo
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), edit);
   form->helpWindow()->close();
+}
+
+// Every command (a visible button) and data column (a visible column of a
+// table, from its title down) of `window`, on the screen.
+QList<QRect> commandsAndColumnsOf(QWidget* window) {
+  QList<QRect> rects;
+  const auto onScreen = [](QWidget* w, const QRect& r) { return QRect(w->mapToGlobal(r.topLeft()), r.size()); };
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+    if (b->isVisible()) rects << onScreen(b, b->rect());
+  for (QTableView* table : window->findChildren<QTableView*>()) {
+    if (!table->isVisible()) continue;
+    QHeaderView* header = table->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+      if (header->isSectionHidden(c)) continue;
+      const QRect cells = QRect(header->sectionViewportPosition(c), 0, header->sectionSize(c), table->viewport()->height())
+                              .intersected(table->viewport()->rect());
+      if (cells.isEmpty()) continue;
+      QRect column = onScreen(table->viewport(), cells);
+      if (header->isVisible()) column.setTop(header->mapToGlobal(QPoint(0, 0)).y());
+      rects << column;
+    }
+  }
+  return rects;
+}
+
+bool clearOf(const QWidget* help, QWidget* window) {
+  for (const QRect& r : commandsAndColumnsOf(window))
+    if (help->frameGeometry().intersects(r)) return false;
+  return true;
+}
+
+void expectClearOf(const QWidget* help, QWidget* window) {
+  int count = 0;
+  for (const QRect& r : commandsAndColumnsOf(window)) {
+    ++count;
+    EXPECT_FALSE(help->frameGeometry().intersects(r))
+        << "the help (" << help->frameGeometry().x() << "," << help->frameGeometry().y() << " "
+        << help->frameGeometry().width() << "x" << help->frameGeometry().height() << ") covers " << r.x() << ","
+        << r.y() << " " << r.width() << "x" << r.height();
+  }
+  EXPECT_GT(count, 2);
+}
+
+// The help shown beside a window stands clear of the window's commands and
+// data columns and leaves it the keyboard: the index after the login moves
+// away from the persons list opened under it (F3), and a new sale opens its
+// help clear of its buttons and of the columns of its rows.
+TEST_P(ShellActionsTest, TheHelpStandsClearOfTheCommandsAndColumnsOfTheWindowInUse) {
+  installPersons(*form);
+  setAutoShowHlp(true);
+  form->showMaximized();
+  ASSERT_TRUE(activate(form.get()));
+  HelpWindow* help = form->helpWindow();
+  help->showBeside(helpIndexTopic());
+  TRY_ASSERT_TRUE(help->isVisible());
+  TRY_ASSERT_EQ(QApplication::activeWindow(), form.get());
+
+  ModalWatcher filters([](QWidget* modal) {
+    if (auto* filter = qobject_cast<FilterDialog*>(modal)) filter->btnok->click();
+  });
+  pressKey(Qt::Key_F3);
+  TRY_ASSERT_NE(PersonsListWindow::instance(), nullptr);
+  PersonsListWindow* persons = PersonsListWindow::instance();
+  TRY_ASSERT_TRUE(persons->isVisible());
+  QMdiSubWindow* personsSub = form->mdiArea()->activeSubWindow();
+  ASSERT_NE(personsSub, nullptr);
+  ASSERT_EQ(personsSub->widget(), persons);
+  waitUntil([&] { return clearOf(help, persons); });
+  expectClearOf(help, persons);
+  // A click on a command of the list reaches it, not the help.
+  for (QAbstractButton* b : persons->findChildren<QAbstractButton*>()) {
+    if (!b->isVisible()) continue;
+    EXPECT_EQ(QApplication::widgetAt(b->mapToGlobal(b->rect().center())), b) << b->text().toStdString();
+  }
+  // The help did not take the activation.
+  EXPECT_NE(QApplication::activeWindow(), help);
+  ASSERT_TRUE(activate(form.get()));
+
+  // A new sale shows its own help, and keeps the keyboard in its person box.
+  trigger("actfooroosh");
+  QMdiSubWindow* invoiceSub = form->mdiArea()->activeSubWindow();
+  auto* invoice = qobject_cast<InvoiceWindow*>(invoiceSub->widget());
+  ASSERT_NE(invoice, nullptr);
+  TRY_EXPECT_TRUE(help->browser()->source().toString().endsWith(QStringLiteral("hlp_issueInvoice.htm")));
+  EXPECT_NE(QApplication::activeWindow(), help);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), invoice->esm);
+  // This test's screen (800x600) leaves no room beside a sale that fills the
+  // main window; one the user made smaller finds the help moved clear of it.
+  invoiceSub->setGeometry(0, 0, 560, 400);
+  waitUntil([&] { return clearOf(help, invoice); });
+  expectClearOf(help, invoice);
+  EXPECT_EQ(QApplication::focusWidget(), invoice->esm);
+  help->close();
 }
 
 INSTANTIATE_ENGINES(ShellActionsTest);

@@ -284,6 +284,7 @@ TEST_P(WiringTest, TheGoodsListPrintsInTheInvoicesFontWhateverTheFontRecordHolds
 // in its window, which shows the system's texts and, after a failure, its
 // error button, and stays open until that is pressed.
 TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
+  logInAs(administrator());  // nothing runs while nobody is logged in
   QAction* actY = form->action(QStringLiteral("actY"));
   bool inMenu = false;
   for (QAction* top : form->menuBar()->actions())

@@ -3,6 +3,7 @@
 // and is active, then closes it when it is still open, so that a test can drive a window an action opens
 // with exec().
 
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 
@@ -16,6 +17,8 @@ class ModalWatcher {
  private:
   std::function<void(QWidget*)> handle_;
   QTimer timer_;
-  QWidget* last_ = nullptr;
+  // Guarded: a window made later at the freed one's address (a dialog on the
+  // stack of a routine called again) is a window of its own.
+  QPointer<QWidget> last_;
   int seen_ = 0;
 };

@@ -1,0 +1,74 @@
+// Where the help stands on a 1366x768 screen: beside the window in use when a
+// side has room, else at an edge and smaller, clear of the window's commands
+// and columns; when nothing is clear, the smallest place covering least.
+
+#include <gtest/gtest.h>
+
+#include "shell/help_placement.h"
+
+namespace {
+
+const QRect kScreen(0, 0, 1366, 728);  // a taskbar below
+const QSize kPreferred(640, 520);
+const QSize kSmallest(300, 220);
+
+HelpPlacementRequest request(const QRect& window, const QList<QRect>& avoid) {
+  return {kScreen, window, avoid, kPreferred, kSmallest};
+}
+
+void expectInside(const QRect& help) {
+  EXPECT_TRUE(kScreen.contains(help)) << help.x() << "," << help.y() << " " << help.width() << "x" << help.height();
+}
+
+TEST(HelpPlacement, BesideTheWindowWhenASideHasRoom) {
+  // A dialog at the right: the help at its left, as large as it is, at its top.
+  const QRect dialog(700, 100, 500, 400);
+  const QRect help = placeHelp(request(dialog, {QRect(720, 450, 200, 30)}));
+  expectInside(help);
+  EXPECT_EQ(help.size(), kPreferred);
+  EXPECT_EQ(help.right(), dialog.left() - 1);
+  EXPECT_EQ(help.top(), dialog.top());
+  // A narrower room beside it: narrower, still beside.
+  const QRect wide(400, 50, 900, 600);
+  const QRect narrow = placeHelp(request(wide, {}));
+  EXPECT_EQ(narrow, QRect(0, 50, 400, 520));
+}
+
+TEST(HelpPlacement, BesideButClearOfWhatTheWindowStandsUnder) {
+  // An MDI child at the right of the main window, whose toolbar runs down the
+  // right edge and whose menu bar is at the top: the help stands below the
+  // menus, left of the child.
+  const QRect child(500, 60, 760, 500);
+  const QList<QRect> avoid = {QRect(0, 20, 1366, 25), QRect(1270, 45, 96, 600), QRect(520, 500, 100, 30)};
+  const QRect help = placeHelp(request(child, avoid));
+  expectInside(help);
+  EXPECT_FALSE(helpCovers(help, avoid));
+  EXPECT_EQ(help.right(), child.left() - 1);
+}
+
+TEST(HelpPlacement, AtAnEdgeAndSmallerWhenNoSideHasRoomClearOfCommandsAndColumns) {
+  // A list filling the main window: its buttons down its left side, its
+  // columns from the right across most of it, the menus at the top.
+  const QRect list(0, 45, 1270, 640);
+  QList<QRect> avoid = {QRect(0, 20, 1366, 25), QRect(1270, 45, 96, 600)};
+  for (int y = 80; y < 400; y += 40) avoid << QRect(10, y, 150, 30);  // the command buttons
+  for (int x = 700; x < 1260; x += 140) avoid << QRect(x, 80, 140, 560);  // the columns
+  const QRect help = placeHelp(request(list, avoid));
+  expectInside(help);
+  EXPECT_FALSE(helpCovers(help, avoid));
+  EXPECT_GE(help.width(), kSmallest.width());
+  EXPECT_GE(help.height(), kSmallest.height());
+  EXPECT_LT(help.width() * help.height(), kPreferred.width() * kPreferred.height());
+}
+
+TEST(HelpPlacement, TheSmallestPlaceCoveringLeastWhenNothingIsClear) {
+  const QRect full(0, 0, 1366, 728);
+  // Columns everywhere but a strip at the bottom left, too small for the help.
+  const QList<QRect> avoid = {QRect(0, 0, 1366, 600), QRect(200, 600, 1166, 128)};
+  const QRect help = placeHelp(request(full, avoid));
+  expectInside(help);
+  EXPECT_EQ(help.size(), kSmallest);
+  EXPECT_EQ(help.bottomLeft(), kScreen.bottomLeft());
+}
+
+}  // namespace
