@@ -196,6 +196,12 @@ bool insideActiveYear(Database& db, const QString& dateTime) {
 
 }  // namespace
 
+BooksTransaction::BooksTransaction(Database& db) : Transaction(db) { FiscalYearGuard::holdYear(db); }
+
+BooksTransaction::BooksTransaction(Database& db, const QString& postedAt) : Transaction(db) {
+  FiscalYearGuard::canInsert_Edit(db, postedAt);  // holds the year first
+}
+
 void FiscalYearGuard::holdYear(Database& db) {
   if (!db.inTransaction() || !db.isPostgres()) return;
   // Taken by every save alike; only the switch's exclusive hold waits for it.

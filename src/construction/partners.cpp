@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/session.h"
 #include "books/session_texts.h"
@@ -62,7 +63,7 @@ bool changePartnerShare(const PostingContext& ctx, qint64 projectId, qint64 pers
   }
   if (share <= 0 && !ask(caption, ct::shareNotPositiveQuestion())) return false;
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     const double others =
         db.scalar(QStringLiteral("SELECT coalesce(sum(darsad), 0) FROM ushoraka WHERE prjid = ? AND shid <> ?"),
                   {projectId, personCode})
@@ -85,7 +86,7 @@ bool sharesFromCapital(const PostingContext& ctx, qint64 projectId, const QStrin
     return false;
   }
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     const QList<ProjectPartner> partners = listProjectPartners(db, projectId);
     double whole = 0;
     for (const ProjectPartner& p : partners) whole += p.capital;
@@ -110,7 +111,7 @@ bool removePartner(const PostingContext& ctx, qint64 projectId, qint64 personCod
   }
   if (!ask(caption, ct::deleteQuestion())) return false;
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     const QString name =
         db.scalar(QStringLiteral("SELECT esm FROM mashkhas WHERE code = ?"), {personCode}).toString();
     const qint64 rows =
@@ -193,7 +194,8 @@ bool postProfitShares(const PostingContext& ctx, qint64 projectId, const QString
   const QList<ProfitShare> shares = profitShares(db, projectId, profit);
   if (!profitSharesPostable(shares)) return false;
   try {
-    Transaction tx(db);
+    // Holding the year; the profit is posted on this moment, never into a closed year.
+    BooksTransaction tx(db, ctx.nowDateTime());
     // Asked again under the transaction: two computers pressing at once.
     if (posted()) throw AppError(ct::profitAlreadyPosted());
     const QString at = ctx.nowDateTime();

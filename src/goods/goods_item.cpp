@@ -250,7 +250,7 @@ GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm&
   const GoodsItem& g = c.item;
   qint64 code = 0;
   try {
-    Transaction t(db);
+    BooksTransaction t(db);
     code = insertGoodsItem(db, g).toLongLong();
     goods::writeJournal(ctx, words::opAdd(),
                         gtext::defineJournal() + itemTag(g.kala, g.anbarnum) + gtext::codeTag() + QString::number(code));
@@ -296,7 +296,7 @@ GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemF
   const GoodsItem& g = c.item;
   const QString codeText = QString::number(change.code);
   try {
-    Transaction t(db);
+    BooksTransaction t(db);
     updateWhere(db, QStringLiteral("anbar"),
                 {setTo(QStringLiteral("kala"), g.kala), setTo(QStringLiteral("anbarnum"), g.anbarnum),
                  setTo(QStringLiteral("gooroh"), g.gooroh), setTo(QStringLiteral("saghf"), g.saghf),
@@ -430,7 +430,7 @@ GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsR
     QString refusal;
     QString refusalCaption = del;
     try {
-      Transaction t(db);
+      BooksTransaction t(db);
       QSqlQuery row = db.query(QStringLiteral("SELECT kala, anbarnum FROM anbar WHERE cod = ?"), {ref.code});
       // A row another user deleted first: the delete's own refusal.
       if (!row.next()) deleteWhere(db, QStringLiteral("anbar"), {eq(QStringLiteral("cod"), ref.code)}, true);
