@@ -84,7 +84,10 @@ class ClosedYearPostingsTest : public PhotoSaveTest {
               {words::chequePassed(), saveMellat(), paidPassed});
     ScriptedMessages m;
     EXPECT_TRUE(saveKitchenEntry(ctx(), kitchenEntry(KitchenBook::Transfers, 3, 1)));
-    kitchenRow = loadKitchenRows(db(), KitchenBook::Transfers).value(0);
+    EXPECT_TRUE(saveKitchenEntry(ctx(), kitchenEntry(KitchenBook::Transfers, 2, 1)));
+    const QList<KitchenRow> kitchen = loadKitchenRows(db(), KitchenBook::Transfers);
+    kitchenRowToChange = kitchen.value(0);
+    kitchenRowToDelete = kitchen.value(1);
     EXPECT_TRUE(moveConsumables(ctx(), consumableMove()));
     consumableRow = db().scalar(QStringLiteral("SELECT max(MID) FROM AMasraf")).toLongLong();
     receipt = saveWithRemainder();
@@ -178,7 +181,7 @@ class ClosedYearPostingsTest : public PhotoSaveTest {
   int chequeNumber = 100;
   qint64 receivedOpen = 0, receivedForDeposit = 0, receivedForPass = 0, receivedForHandOver = 0,
          receivedCashPassed = 0, receivedToDelete = 0, paidOpen = 0, paidForVoid = 0, paidPassed = 0;
-  KitchenRow kitchenRow;
+  KitchenRow kitchenRowToChange, kitchenRowToDelete;
   qint64 consumableRow = 0;
   PhotoReceiptHeader receipt;
 };
@@ -314,11 +317,11 @@ TEST_P(ClosedYearPostingsTest, EveryPostingDatedInTheClosedYearIsRefusedAndWrite
        [&](ScriptedMessages&) {
          KitchenEntry e = kitchenEntry(KitchenBook::Transfers, 4, 1);
          e.tarikh = QStringLiteral("1403/02/12");  // a date of the new year: the stored row still decides
-         e.replaces = kitchenRow.tid;
+         e.replaces = kitchenRowToChange.tid;
          saveKitchenEntry(ctx(), e);
        }},
       {"a kitchen row's delete",
-       [&](ScriptedMessages&) { deleteKitchenRow(ctx(), KitchenBook::Transfers, kitchenRow); }},
+       [&](ScriptedMessages&) { deleteKitchenRow(ctx(), KitchenBook::Transfers, kitchenRowToDelete); }},
       // The photo studio.
       {"a later settlement of a receipt's remainder",
        [&](ScriptedMessages&) {
