@@ -230,9 +230,9 @@ void applyRow(const PostingContext& ctx, const ChequeActionRequest& req, const C
   // neither may lie in a closed year.
   if (isDelete(req.action)) {
     FiscalYearGuard::canDelete(ctx.db, r.tarikhvoorod);
-    FiscalYearGuard::canDelete(ctx.db, dateTime);
+    FiscalYearGuard::canPost(ctx.db, dateTime, true);
   } else {
-    FiscalYearGuard::canInsert_Edit(ctx.db, dateTime);
+    FiscalYearGuard::canPost(ctx.db, dateTime);
   }
   switch (req.action) {
     case ChequeAction::CashPass: cashPassCheque(ctx, r, dateTime); break;

@@ -247,7 +247,7 @@ std::optional<qint64> changeCheque(const PostingContext& ctx, const ChequeRecord
     // The cheque as it is stored now is what the change undoes.
     const ChequeRecord now = storedNow(db, old.code);
     // The change posts again on the stored entry date: not one of a closed year.
-    FiscalYearGuard::canInsert_Edit(db, now.tarikhvoorod);
+    FiscalYearGuard::canPost(db, now.tarikhvoorod);
     reverseChequeEntry(ctx, now, words::opChange(), dateTime, chequeDueLine(now));
     return postChequeEntry(ctx, entry, words::opChange(), now.tarikhvoorod, dateTime);
   });
@@ -277,7 +277,7 @@ std::optional<qint64> changeTransfer(const PostingContext& ctx, const ChequeReco
   entry.pk = ledger->second;
   return postInOneTransaction(ctx, false, [&](const QString& dateTime) {
     const ChequeRecord now = storedNow(db, old.code);
-    FiscalYearGuard::canInsert_Edit(db, now.tarikhvoorod);
+    FiscalYearGuard::canPost(db, now.tarikhvoorod);
     reverseReceivedTransfer(ctx, now, words::opChange(), dateTime);
     return postReceivedTransfer(ctx, entry, words::opChange(), now.tarikhvoorod, dateTime,
                                 constructionMode ? entry.date : dateTime.left(10));

@@ -29,7 +29,7 @@ class ClosedYearRefusal : public DataRuleRefusal {
 // takes the year's hold (FiscalYearGuard::holdYear) where it begins, before
 // anything is read or written, so that it lands wholly before a year switch or
 // is judged by the year the switch made. Given the date-time it posts on, it
-// also refuses a posting outside the active year (canInsert_Edit, a
+// also refuses a posting outside the active year (FiscalYearGuard::canPost: a
 // ClosedYearRefusal) before anything is written. Inside another transaction
 // it is a savepoint that holds the year as well.
 //
@@ -93,6 +93,12 @@ class FiscalYearGuard {
   // by the year the switch made.
   static void canInsert_Edit(Database& db, const QString& dateText);
   static void canDelete(Database& db, const QString& dateText);
+  // The same for a posting that asked no fiscal year before (a cheque's
+  // state, a fund transfer, a stock move, an opening balance, a later
+  // settlement), on the date-time it carries: canInsert_Edit's refusal, or
+  // canDelete's for what a delete takes away. Books that have no fiscal year
+  // at all have none closed: the posting goes on, holding the year.
+  static void canPost(Database& db, const QString& dateText, bool deleting = false);
 
   // ---- the year's hold
   // A save's share of the year, for the rest of its transaction: it waits

@@ -113,7 +113,7 @@ void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, 
   const QString d = ctx.nowDateTime();
   // An opening balance is posted on this moment: never into a closed year
   // (a person without one writes only rows of nothing).
-  if (amount != 0) FiscalYearGuard::canInsert_Edit(ctx.db, d);
+  if (amount != 0) FiscalYearGuard::canPost(ctx.db, d);
   const qint64 key = newLedgerKey(ctx.db);
   const QString sharh = previousBalanceSharh() + person;
   const QString add = words::opAdd();
@@ -222,7 +222,7 @@ void setGoodInitialStock(const PostingContext& ctx, const GoodInitialStock& g) {
   Database& db = ctx.db;
   const QString d = ctx.nowDateTime();
   // A change or a new opening stock posts on this moment: never into a closed year.
-  FiscalYearGuard::canInsert_Edit(db, d);
+  FiscalYearGuard::canPost(db, d);
   const InitialStockInvoice inv = getInitialStockInvoice(ctx, d);
   const QString header = inv.tablePrefix + QStringLiteral("faktor01");
 
@@ -280,7 +280,7 @@ void addGoodsInitialStock(const PostingContext& ctx, const QList<GoodInitialStoc
     if (g.quantity != 0) lines << g;
   if (lines.isEmpty()) return;
   const QString d = ctx.nowDateTime();
-  FiscalYearGuard::canInsert_Edit(ctx.db, d);
+  FiscalYearGuard::canPost(ctx.db, d);
   postNewStockLines(ctx, getInitialStockInvoice(ctx, d), d, lines);
 }
 
@@ -353,7 +353,7 @@ void setBankInitialBalance(const PostingContext& ctx, const QString& bank, doubl
   const double old = oldValue.toDouble();
   if (old == newBalance) return;
   const QString d = ctx.nowDateTime();
-  FiscalYearGuard::canInsert_Edit(db, d);
+  FiscalYearGuard::canPost(db, d);
   updateWhere(db, QStringLiteral("bank"),
               {setTo(QStringLiteral("initBalance"), newBalance), addTo(QStringLiteral("moojodi"), newBalance - old)},
               {eq(QStringLiteral("esmbank"), bank)}, true);
@@ -384,7 +384,7 @@ void deleteBankInitialBalance(const PostingContext& ctx, const QString& bank) {
   const double amount = db.scalar(QStringLiteral("SELECT initBalance FROM bank WHERE esmbank=?"), {bank}).toDouble();
   if (amount == 0) return;
   const QString d = ctx.nowDateTime();
-  FiscalYearGuard::canInsert_Edit(db, d);
+  FiscalYearGuard::canPost(db, d);
   const QString del = words::opDelete();
   journal(ctx, d, del, bankInitialCapitalSharh(), -amount, words::bookMisc(), words::received());
   journal(ctx, d, del, bankInitialCapitalSharh(), amount, words::bookCapital(), words::noDirection());

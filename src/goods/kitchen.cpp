@@ -51,10 +51,7 @@ void removeKitchenRow(Database& db, KitchenBook book, qint64 tid, bool forChange
   const StoredKitchenRow stored{q.value(0).toDouble(), q.value(1).toLongLong()};
   const QString moment = storedKitchenMoment(q.value(2).toString(), q.value(3).toString());
   q.finish();
-  if (forChange)
-    FiscalYearGuard::canInsert_Edit(db, moment);
-  else
-    FiscalYearGuard::canDelete(db, moment);
+  FiscalYearGuard::canPost(db, moment, !forChange);
   // The group is the article's as it stands now (the view's `gooroh`).
   const QString group =
       db.scalar(QStringLiteral("SELECT gooroh FROM anbar WHERE cod = ?"), {stored.kid}).toString();

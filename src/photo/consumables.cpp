@@ -84,7 +84,7 @@ bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
     // Holding the year: the move is dated, and noted on this moment; neither
     // may lie in a closed year.
     BooksTransaction t(ctx.db, move.date);
-    FiscalYearGuard::canInsert_Edit(ctx.db, now);
+    FiscalYearGuard::canPost(ctx.db, now);
     ctx.db.exec(QStringLiteral("INSERT INTO amasraf (Tarikh, Saat, KalaID, tedad, Vahed, joz, ghymat, sharh, FID) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
                 {move.date, now.mid(11), move.cod, take ? move.quantity : -move.quantity, move.unit, move.factor,

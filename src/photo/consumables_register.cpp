@@ -93,8 +93,8 @@ ConsumableDelete deleteConsumableRow(const PostingContext& ctx, qint64 mid) {
     const QString tarikh = q.value(4).toString(), saat = q.value(5).toString();
     q.finish();
     // A row of a closed year stays, and the delete's note is not one of a closed year either.
-    FiscalYearGuard::canDelete(db, saat.size() == 8 ? tarikh + QLatin1Char('-') + saat : tarikh);
-    FiscalYearGuard::canDelete(db, now);
+    FiscalYearGuard::canPost(db, saat.size() == 8 ? tarikh + QLatin1Char('-') + saat : tarikh, true);
+    FiscalYearGuard::canPost(db, now, true);
     QSqlQuery a = db.query(QStringLiteral("SELECT kala, gooroh FROM anbar WHERE cod = ?"), {kalaid});
     const bool articleThere = a.next();
     const QString kala = articleThere ? a.value(0).toString() : QString();
