@@ -9,6 +9,8 @@ cd "$(dirname "$0")"
 ./scripts/check_layers.sh
 # No two classes, structs or enums of one name at namespace scope.
 ./scripts/check_definitions.py
+# Every transaction takes the fiscal year's hold, but for the listed ones.
+./scripts/check_year_hold.sh
 BUILD_DIR=${BUILD_DIR:-build}
 # Compiled objects are shared between checkouts in other folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true

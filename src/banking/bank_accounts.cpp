@@ -276,7 +276,7 @@ bool createBankAccount(const PostingContext& ctx, const NewBankAccount& a, BankS
   }
   try {
     const QString d = ctx.nowDateTime();
-    Transaction tx(db);
+    BooksTransaction tx(db);
     insertBank(db, QStringLiteral("bank"), a.name, a.accountNumber, 0, QStringLiteral("0"));
     bankNoteRow(ctx, d, words::opAdd(), banktext::bankDefinedJournal() + a.name, a.name);
     setBankInitialBalance(ctx, a.name, a.openingBalance);
@@ -343,7 +343,7 @@ bool renameBankAccount(const PostingContext& ctx, const BankAccount& shown, cons
   const QString transfer = words::chequeTransfer();
   try {
     const QString d = ctx.nowDateTime();
-    Transaction tx(db);
+    BooksTransaction tx(db);
     // The account as the list showed it: renamed by another user meanwhile, nothing is written.
     execExactlyOne(db, QStringLiteral("UPDATE bank SET Esmbank=?, shhesab=? WHERE code=? AND Esmbank=?"),
                    {newName, newAccountNumber, shown.code, oldName}, QStringLiteral("UPDATE"));
@@ -419,7 +419,7 @@ BankDeleteResult deleteBankAccounts(const PostingContext& ctx, const QList<BankA
     QString refusal;
     try {
       const QString d = ctx.nowDateTime();
-      Transaction tx(db);
+      BooksTransaction tx(db);
       const std::optional<BankAccount> account = readBankAccount(db, shown.code);
       // Deleted by another user meanwhile: the delete's own refusal.
       if (!account) throw AppError(deletedFirstText());
@@ -497,7 +497,7 @@ bool changeBankOpeningBalanceCommand(const PostingContext& ctx, const BankAccoun
                                                  kOpeningBalanceDecimals, formatAmount(stored->openingBalance));
   if (!amount) return false;
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     setBankInitialBalance(ctx, stored->name, *amount);
     tx.commit();
   } catch (const std::exception& e) {
@@ -518,7 +518,7 @@ void postBankCharge(const PostingContext& ctx, const BankCharge& c, const QStrin
   const QString word = c.income ? banktext::incomeWord() : banktext::chargeWord();
   const QString pardar = c.income ? words::pardarIncome() : words::pardarExpense();
   const QString d = ctx.nowDateTime();
-  Transaction tx(db);
+  BooksTransaction tx(db, d);
   updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), bankSign * c.amount)},
               {eq(QStringLiteral("code"), c.bankCode)}, true);
   ExpenseRow row;

@@ -225,6 +225,15 @@ bool paidFromBank(const ChequeRecord& r) { return !r.bank.isEmpty() && r.bank !=
 
 void applyRow(const PostingContext& ctx, const ChequeActionRequest& req, const ChequeRecord& r, const QString& bank,
               const QString& dateTime) {
+  // Asked under the row's transaction, which holds the year: every action
+  // posts on this moment, and a delete also undoes the entry of its own date;
+  // neither may lie in a closed year.
+  if (isDelete(req.action)) {
+    FiscalYearGuard::canDelete(ctx.db, r.tarikhvoorod);
+    FiscalYearGuard::canPost(ctx.db, dateTime, true);
+  } else {
+    FiscalYearGuard::canPost(ctx.db, dateTime);
+  }
   switch (req.action) {
     case ChequeAction::CashPass: cashPassCheque(ctx, r, dateTime); break;
     case ChequeAction::Deposit: depositCheque(ctx.db, r, bank); break;
@@ -234,15 +243,12 @@ void applyRow(const PostingContext& ctx, const ChequeActionRequest& req, const C
     case ChequeAction::PaidBackToOpen: reopenPaidCheque(ctx, r, dateTime); break;
     case ChequeAction::Void: voidPaidCheque(ctx, r, dateTime); break;
     case ChequeAction::DeleteCheque:
-      FiscalYearGuard::canDelete(ctx.db, r.tarikhvoorod);
       reverseChequeEntry(ctx, r, words::opDelete(), dateTime, chequeLine(r));
       break;
     case ChequeAction::DeleteReceivedTransfer:
-      FiscalYearGuard::canDelete(ctx.db, r.tarikhvoorod);
       reverseReceivedTransfer(ctx, r, words::opDelete(), dateTime);
       break;
     case ChequeAction::DeletePaidTransfer:
-      FiscalYearGuard::canDelete(ctx.db, r.tarikhvoorod);
       if (paidFromBank(r))
         deleteTransfer(ctx, r.code, r.ledgerTable(),
                        r.bookWord(), words::opDelete());
@@ -349,7 +355,7 @@ ChequeActionResult runChequeAction(const PostingContext& ctx, const ChequeAction
         }
         if (now) {
           try {
-            Transaction tx(db);
+            BooksTransaction tx(db);
             applyRow(ctx, req, *now, *bank, dateTime);
             tx.commit();
             ++result.done;

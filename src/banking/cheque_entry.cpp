@@ -195,9 +195,9 @@ std::optional<qint64> postInOneTransaction(const PostingContext& ctx, bool appen
   const QString dateTime = ctx.nowDateTime();
   qint64 code = 0;
   try {
-    Transaction tx(ctx.db);
-    // Ordered with a year switch: the entry lands wholly before it or after.
-    FiscalYearGuard::holdYear(ctx.db);
+    // Holding the year: the entry lands wholly before a year switch, or is
+    // refused when the moment it posts on lies in the year the switch closed.
+    BooksTransaction tx(ctx.db, dateTime);
     if (appended && ctx.alongside) ctx.alongside(ctx.db);
     code = post(dateTime);
     tx.commit();
@@ -246,6 +246,8 @@ std::optional<qint64> changeCheque(const PostingContext& ctx, const ChequeRecord
   return postInOneTransaction(ctx, false, [&](const QString& dateTime) {
     // The cheque as it is stored now is what the change undoes.
     const ChequeRecord now = storedNow(db, old.code);
+    // The change posts again on the stored entry date: not one of a closed year.
+    FiscalYearGuard::canPost(db, now.tarikhvoorod);
     reverseChequeEntry(ctx, now, words::opChange(), dateTime, chequeDueLine(now));
     return postChequeEntry(ctx, entry, words::opChange(), now.tarikhvoorod, dateTime);
   });
@@ -275,6 +277,7 @@ std::optional<qint64> changeTransfer(const PostingContext& ctx, const ChequeReco
   entry.pk = ledger->second;
   return postInOneTransaction(ctx, false, [&](const QString& dateTime) {
     const ChequeRecord now = storedNow(db, old.code);
+    FiscalYearGuard::canPost(db, now.tarikhvoorod);
     reverseReceivedTransfer(ctx, now, words::opChange(), dateTime);
     return postReceivedTransfer(ctx, entry, words::opChange(), now.tarikhvoorod, dateTime,
                                 constructionMode ? entry.date : dateTime.left(10));

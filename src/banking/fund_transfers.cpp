@@ -6,6 +6,7 @@
 #include "banking/cheque_writers.h"
 #include "banking/cheques.h"
 #include "books/cash_box.h"
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
 #include "foundation/db/changed_by_others.h"
@@ -49,7 +50,8 @@ FundTransferRows postFundTransfer(const PostingContext& ctx, const FundTransfer&
   const QString otherPrep = in ? toWord() : fromWord();
   Database& db = ctx.db;
 
-  Transaction tx(db);
+  // Holding the year; a transfer dated in a closed year is refused.
+  BooksTransaction tx(db, t.dateTime);
   if (t.otherIsCashBox)
     addCashBalance(db, otherSign * t.amount);
   else

@@ -23,7 +23,7 @@ StatementBook openingChequesBook() {
 
 bool ensureOpeningChequesCapital(const PostingContext& ctx) {
   try {
-    Transaction tx(ctx.db);
+    BooksTransaction tx(ctx.db);
     ensureCapitalPerson(ctx, ctx.nowDateTime());
     tx.commit();
   } catch (const std::exception& e) {

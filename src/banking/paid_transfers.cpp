@@ -194,7 +194,7 @@ bool savePaidTransfer(const PostingContext& ctx, PaidTransfer t, const QString& 
     // A new payment enters now, unless its dialog showed the moment it opened.
     if (!t.isChange() && t.entryDateTime.isEmpty()) t.entryDateTime = dateTime;
     const QString amal = t.isChange() ? words::opChange() : words::opAdd();
-    Transaction tx(db);
+    BooksTransaction tx(db);
     // Asked again inside, holding the year: a year switched meanwhile refuses it.
     FiscalYearGuard::canInsert_Edit(db, t.entryDateTime);
     if (!t.isChange() && ctx.alongside) ctx.alongside(db);

@@ -174,7 +174,7 @@ bool saveVoucher(const PostingContext& ctx, const Voucher& v, const QString& cap
   const bool decimals = startupSettings().decimalsAllowed;
   try {
     const QString dateTime = ctx.nowDateTime();
-    Transaction tx(ctx.db);
+    BooksTransaction tx(ctx.db);
     // Asked again inside, holding the year: a year switched meanwhile refuses it.
     FiscalYearGuard::canInsert_Edit(ctx.db, v.tarikh);
     if (v.isChange()) {

@@ -192,6 +192,12 @@ bool insideActiveYear(Database& db, const QString& dateTime) {
 
 }  // namespace
 
+BooksTransaction::BooksTransaction(Database& db) : Transaction(db) { FiscalYearGuard::holdYear(db); }
+
+BooksTransaction::BooksTransaction(Database& db, const QString& postedAt) : Transaction(db) {
+  FiscalYearGuard::canPost(db, postedAt);  // holds the year first
+}
+
 void FiscalYearGuard::holdYear(Database& db) {
   if (!db.inTransaction() || !db.isPostgres()) return;
   // Taken by every save alike; only the switch's exclusive hold waits for it.
@@ -219,6 +225,15 @@ void FiscalYearGuard::canDelete(Database& db, const QString& dateText) {
   QString d = dateText.trimmed();
   if (d.size() <= 8) d += QLatin1Char('-') + nowTime();
   if (!insideActiveYear(db, d)) throw ClosedYearRefusal(text::cannotDelete());
+}
+
+void FiscalYearGuard::canPost(Database& db, const QString& dateText, bool deleting) {
+  holdYear(db);
+  if (getActiveYearId(db) == QLatin1String("-1")) return;  // no year at all, none closed
+  if (deleting)
+    canDelete(db, dateText);
+  else
+    canInsert_Edit(db, dateText);
 }
 
 bool FiscalYearGuard::isBeforeActiveYear(Database& db, const QString& date) {

@@ -19,9 +19,29 @@ class Database;
 
 // The guard's refusal of a document whose date lies outside the active year,
 // with the system's message; a save may tell it apart from its other errors.
-class ClosedYearRefusal : public AppError {
+class ClosedYearRefusal : public DataRuleRefusal {
  public:
-  using AppError::AppError;
+  using DataRuleRefusal::DataRuleRefusal;
+};
+
+// A transaction that writes the books: a document, a cheque's state, a fund
+// transfer, a stock move, an opening balance, a note of the day book. It
+// takes the year's hold (FiscalYearGuard::holdYear) where it begins, before
+// anything is read or written, so that it lands wholly before a year switch or
+// is judged by the year the switch made. Given the date-time it posts on, it
+// also refuses a posting outside the active year (FiscalYearGuard::canPost: a
+// ClosedYearRefusal) before anything is written. Inside another transaction
+// it is a savepoint that holds the year as well.
+//
+// Every transaction of the program's logic is one, but for those that write
+// no books or hold more than the year (scripts/check_year_hold.sh names them):
+// the schema's, the years' own, the year switch (holdYearAlone), the work
+// that holds the database alone (archive, compaction, restore, deleting all
+// data) and the settings and users files.
+class BooksTransaction : public Transaction {
+ public:
+  explicit BooksTransaction(Database& db);
+  BooksTransaction(Database& db, const QString& postedAt);
 };
 
 // The new-year reminder window, provided by the fiscal-year windows.
@@ -73,6 +93,12 @@ class FiscalYearGuard {
   // by the year the switch made.
   static void canInsert_Edit(Database& db, const QString& dateText);
   static void canDelete(Database& db, const QString& dateText);
+  // The same for a posting that asked no fiscal year before (a cheque's
+  // state, a fund transfer, a stock move, an opening balance, a later
+  // settlement), on the date-time it carries: canInsert_Edit's refusal, or
+  // canDelete's for what a delete takes away. Books that have no fiscal year
+  // at all have none closed: the posting goes on, holding the year.
+  static void canPost(Database& db, const QString& dateText, bool deleting = false);
 
   // ---- the year's hold
   // A save's share of the year, for the rest of its transaction: it waits

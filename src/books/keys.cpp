@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include "books/fiscal_year.h"
 #include "books/stored_words.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
@@ -58,7 +59,7 @@ QString nextInvoiceNumber(Database& db, InvoiceCounter counter) {
     try {
       // The relative update takes the row for this transaction: another
       // computer's update waits for it, then counts on from our number.
-      Transaction tx(db);
+      BooksTransaction tx(db);
       db.execOne(update);
       const QVariant v = db.scalar(read);
       tx.commit();

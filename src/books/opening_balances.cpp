@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "books/cash_box.h"
+#include "books/fiscal_year.h"
 #include "books/invoice_writers.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
@@ -89,7 +90,7 @@ void ensureCapitalPerson(const PostingContext& ctx, const QString& dateTime) {
   // Insert or take: another computer posting its first opening balance at
   // the same moment may make the account first (the name is unique); then
   // this one waits for it and uses it.
-  Transaction sp(ctx.db);
+  BooksTransaction sp(ctx.db);
   try {
     insertPerson(ctx.db, QStringLiteral("mashkhas2"), capital);
     journal(ctx, dateTime, words::opAdd(), capitalCreatedSharh(), 0, words::bookCapital(), words::noDirection());
@@ -110,6 +111,9 @@ void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, 
   const QString w1 = creditor ? words::received() : words::paid();
   const QString w2 = creditor ? words::paid() : words::received();
   const QString d = ctx.nowDateTime();
+  // An opening balance is posted on this moment: never into a closed year
+  // (a person without one writes only rows of nothing).
+  if (amount != 0) FiscalYearGuard::canPost(ctx.db, d);
   const qint64 key = newLedgerKey(ctx.db);
   const QString sharh = previousBalanceSharh() + person;
   const QString add = words::opAdd();
@@ -148,7 +152,7 @@ InitialStockInvoice getInitialStockInvoice(const PostingContext& ctx, const QStr
   // Insert or select: the unique index on the live header's person lets
   // only one of several computers saving their first opening stock at once
   // write the header; the others wait for it and take it.
-  Transaction sp(db);
+  BooksTransaction sp(db);
   try {
     InitialStockInvoice inv;
     inv.fakcode = nextFakID(db).toLongLong();
@@ -217,6 +221,8 @@ void postNewStockLines(const PostingContext& ctx, const InitialStockInvoice& inv
 void setGoodInitialStock(const PostingContext& ctx, const GoodInitialStock& g) {
   Database& db = ctx.db;
   const QString d = ctx.nowDateTime();
+  // A change or a new opening stock posts on this moment: never into a closed year.
+  FiscalYearGuard::canPost(db, d);
   const InitialStockInvoice inv = getInitialStockInvoice(ctx, d);
   const QString header = inv.tablePrefix + QStringLiteral("faktor01");
 
@@ -274,6 +280,7 @@ void addGoodsInitialStock(const PostingContext& ctx, const QList<GoodInitialStoc
     if (g.quantity != 0) lines << g;
   if (lines.isEmpty()) return;
   const QString d = ctx.nowDateTime();
+  FiscalYearGuard::canPost(ctx.db, d);
   postNewStockLines(ctx, getInitialStockInvoice(ctx, d), d, lines);
 }
 
@@ -307,7 +314,8 @@ bool postInitialCash(const PostingContext& ctx, double amount) {
   const QString d = ctx.nowDateTime();
   const QString add = words::opAdd();
   const QString sharh = initialCashSharh();
-  Transaction tx(db);
+  // Holding the year; posted on this moment, never into a closed year.
+  BooksTransaction tx(db, d);
   // The amount it replaces is read under the write lock: another computer
   // setting it at the same moment waits, and then reverses this one.
   const double old = db.scalar(QStringLiteral("SELECT initBalance FROM asandooghs WHERE sanName=?") +
@@ -338,13 +346,14 @@ void setBankInitialBalance(const PostingContext& ctx, const QString& bank, doubl
   // The caller's transaction (or a savepoint of it); the balance it replaces
   // is read with the bank's row locked, so that two computers changing it at
   // once each reverse what the other posted.
-  Transaction tx(db);
+  BooksTransaction tx(db);
   const QVariant oldValue =
       db.scalar(QStringLiteral("SELECT initBalance FROM bank WHERE esmbank=?") + db.dialect().forUpdate(), {bank});
   if (!oldValue.isValid()) throw DbError(rowChangedText(QStringLiteral("UPDATE")), DbError::Kind::RowChanged);
   const double old = oldValue.toDouble();
   if (old == newBalance) return;
   const QString d = ctx.nowDateTime();
+  FiscalYearGuard::canPost(db, d);
   updateWhere(db, QStringLiteral("bank"),
               {setTo(QStringLiteral("initBalance"), newBalance), addTo(QStringLiteral("moojodi"), newBalance - old)},
               {eq(QStringLiteral("esmbank"), bank)}, true);
@@ -375,6 +384,7 @@ void deleteBankInitialBalance(const PostingContext& ctx, const QString& bank) {
   const double amount = db.scalar(QStringLiteral("SELECT initBalance FROM bank WHERE esmbank=?"), {bank}).toDouble();
   if (amount == 0) return;
   const QString d = ctx.nowDateTime();
+  FiscalYearGuard::canPost(db, d);
   const QString del = words::opDelete();
   journal(ctx, d, del, bankInitialCapitalSharh(), -amount, words::bookMisc(), words::received());
   journal(ctx, d, del, bankInitialCapitalSharh(), amount, words::bookCapital(), words::noDirection());

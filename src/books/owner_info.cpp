@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
 
@@ -64,7 +65,7 @@ void writeOwnerInfo(Database& db, const OwnerInfoRecord& r) {
                             fitted(QStringLiteral("moadyName"), r.moadyName),
                             r.tabeiat,
                             fitted(QStringLiteral("mobileNO"), r.mobileNo)};
-  Transaction tx(db);
+  BooksTransaction tx(db);
   // Two computers saving into an empty table make one row between them.
   if (db.isPostgres()) db.execRaw(QStringLiteral("LOCK TABLE yourInfo IN SHARE ROW EXCLUSIVE MODE"));
   const QVariant row = db.scalar(QStringLiteral("SELECT aKey FROM yourInfo ORDER BY aKey") + db.dialect().forUpdate());

@@ -295,7 +295,7 @@ double vatAmount(bool vatIncluded, double percent, double amount) {
 QString oldStyleVatOffText() { return QStringLiteral("مالیات ارزش افزوده غیر فعال شد."); }
 
 void enableOldStyleVAT(Database& db) {
-  Transaction tx(db);
+  BooksTransaction tx(db);
   const QString select = QStringLiteral("SELECT cod FROM anbar WHERE kala = ? ORDER BY cod");
   QVariant cod = db.scalar(select, {words::articleVat()});
   if (!cod.isValid() || cod.isNull()) {
@@ -318,7 +318,7 @@ bool disableOldStyleVAT(Database& db) {
   const QVariant cod = db.scalar(QStringLiteral("SELECT cod FROM anbar WHERE kala = ? ORDER BY cod"), {words::articleVat()});
   if (!cod.isValid() || cod.isNull()) return false;
   int removed = 0;
-  Transaction tx(db);
+  BooksTransaction tx(db);
   for (const char* table : {"NAutoRowBuy", "NAutoRowSell", "NAutoRowRevBuy", "NAutoRowRevSell"})
     removed += db.exec(QStringLiteral("DELETE FROM %1 WHERE Kalakey = ?").arg(QLatin1String(table)), {cod});
   tx.commit();

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "construction/construction_texts.h"
@@ -85,7 +86,7 @@ UnitSaveResult saveUnit(const PostingContext& ctx, const BuildingUnit& unit, con
     return result;
   }
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     if (change) {
       db.execOne(QStringLiteral("UPDATE uvaheds SET Vname = ?, Vmo = ?, Vsize = ?, V_Vahed = ?, VTozihat = ? "
                                 "WHERE VID = ? AND PID = ?"),
@@ -134,7 +135,7 @@ bool deleteUnit(const PostingContext& ctx, qint64 vid, const QString& caption) {
   }
   if (!ask(caption, ct::deleteQuestion())) return false;
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     // Only while still unlinked: an invoice may have taken it meanwhile.
     if (db.exec(QStringLiteral("DELETE FROM uvaheds WHERE VID = ? AND FID = 0 AND KID = 0"), {vid}) != 1)
       throw ChangedByOthers(dbtext::rowChangedOrDeleted());
@@ -154,7 +155,7 @@ bool setPlannedUnitCount(const PostingContext& ctx, qint64 projectId, qint64 cou
     return false;
   }
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     if (count < currentUnitCount(db, projectId)) throw AppError(ct::unitCountBelowCurrent());
     db.execOne(QStringLiteral("UPDATE uprj SET vaheds = ? WHERE ProID = ?"), {count, projectId});
     tx.commit();

@@ -214,7 +214,7 @@ bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, cons
   if (!ask(caption, ct::deleteQuestion())) return false;
   bool deleted = false;
   try {
-    Transaction tx(ctx.db);
+    BooksTransaction tx(ctx.db);
     if (letter == transferLetter()) {
       deleteTransferPair(ctx.db, key);
       deleted = true;

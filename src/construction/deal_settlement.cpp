@@ -206,7 +206,7 @@ DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& che
     return result;
   }
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     // Asked again inside, holding the year: a year switched meanwhile refuses it.
     FiscalYearGuard::canInsert_Edit(db, checks.date);
     result.key = write();

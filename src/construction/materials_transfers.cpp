@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "construction/construction_texts.h"
 #include "foundation/db/changed_by_others.h"
@@ -16,7 +17,7 @@ qint64 saveMaterialsTransfer(Database& db, const MaterialsTransfer& t) {
   if ((t.kind != transferIncrease() && t.kind != transferDecrease()) || t.mname.trimmed().isEmpty() ||
       t.tvahed.trimmed().isEmpty() || t.topid <= 0)
     throw AppError(constructiontext::transferIncomplete());
-  Transaction tx(db);
+  BooksTransaction tx(db);
   const QString insert = QStringLiteral(
       "INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid, bakhsh, "
       "pairid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/session.h"
 #include "books/session_texts.h"
@@ -79,7 +80,7 @@ bool changePartnerShare(const PostingContext& ctx, qint64 projectId, qint64 pers
   }
   if (share <= 0 && !ask(caption, ct::shareNotPositiveQuestion())) return false;
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     const double others =
         db.scalar(QStringLiteral("SELECT coalesce(sum(darsad), 0) FROM ushoraka WHERE prjid = ? AND shid <> ?"),
                   {projectId, personCode})
@@ -102,7 +103,7 @@ bool sharesFromCapital(const PostingContext& ctx, qint64 projectId, const QStrin
     return false;
   }
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     const QList<ProjectPartner> partners = listProjectPartners(db, projectId);
     double whole = 0;
     for (const ProjectPartner& p : partners) whole += p.capital;
@@ -127,7 +128,7 @@ bool removePartner(const PostingContext& ctx, qint64 projectId, qint64 personCod
   }
   if (!ask(caption, ct::deleteQuestion())) return false;
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     const QString name =
         db.scalar(QStringLiteral("SELECT esm FROM mashkhas WHERE code = ?"), {personCode}).toString();
     const qint64 rows =
@@ -197,7 +198,8 @@ bool postProfitShares(const PostingContext& ctx, qint64 projectId, double profit
   if (!profitSharesPostable(shares)) return false;
   bool already = false;
   try {
-    Transaction tx(db);
+    // Holding the year; the profit is posted on this moment, never into a closed year.
+    BooksTransaction tx(db, ctx.nowDateTime());
     // The project's row is held before the count: of two computers posting
     // at once the second counts only after the first has committed, and
     // finds its rows. Its name, read here, labels the rows (the window's may

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "books/session.h"
 #include "books/session_texts.h"
@@ -174,7 +175,7 @@ ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& pr
     return result;
   }
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     const QString at = ctx.nowDateTime();
     qint64 id = project.proId;
     if (change) {
@@ -226,7 +227,7 @@ bool deleteProject(const PostingContext& ctx, qint64 proId, const QString& capti
   // Asked before the transaction: no question while it holds the database.
   if (!ask(caption, ct::deleteQuestion())) return false;
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     const auto stored = readProject(db, proId, true);
     if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
     // Another computer may have posted on the project meanwhile: the same

@@ -260,7 +260,7 @@ std::optional<SavedExpense> saveExpense(const PostingContext& ctx, const Expense
   if (checked != ExpenseCheck::Passed) return std::nullopt;
   ExpenseWriteResult written;
   try {
-    Transaction tx(ctx.db);
+    BooksTransaction tx(ctx.db);
     // Asked again inside, holding the year: a year switched meanwhile refuses it.
     FiscalYearGuard::canInsert_Edit(ctx.db, request.entryDate);
     written = writeExpense(ctx, request, ctx.nowDateTime());

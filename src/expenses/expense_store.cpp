@@ -236,7 +236,7 @@ ExpenseDeleteResult deleteExpenseRows(const PostingContext& ctx, const QList<Exp
     std::optional<ExpenseRefusal> refused;
     bool deleted = false;
     try {
-      Transaction tx(ctx.db);
+      BooksTransaction tx(ctx.db);
       refused = removeStoredExpense(ctx, row.code, words::opDelete(), dateTime);
       if (!refused) {
         tx.commit();

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/postings.h"
 #include "books/session.h"
@@ -150,7 +151,7 @@ std::optional<QString> createExpenseType(const PostingContext& ctx, const QStrin
   if (name.isEmpty()) return std::nullopt;
   try {
     if (refuseExisting(ctx.db, name, caption)) return std::nullopt;
-    Transaction tx(ctx.db);
+    BooksTransaction tx(ctx.db);
     ctx.db.exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), name});
     journal(ctx, words::opAdd(), exptext::createJournal() + name);
     tx.commit();
@@ -183,7 +184,7 @@ bool renameExpenseType(const PostingContext& ctx, const QList<ExpenseType>& sele
   try {
     // The unchanged name is an existing one too.
     if (refuseExisting(ctx.db, name, caption)) return false;
-    Transaction tx(ctx.db);
+    BooksTransaction tx(ctx.db);
     ctx.db.execOne(QStringLiteral("UPDATE gooroh SET esm = ? WHERE kind = ? AND esm = ?"),
                    {name, words::groupExpense(), old});
     // Archived expense rows keep the name they were archived with.
@@ -220,7 +221,7 @@ int deleteExpenseTypes(const PostingContext& ctx, const QList<ExpenseType>& sele
         inform(QString(), exptext::typeInUse() + t.name);
         continue;
       }
-      Transaction tx(ctx.db);
+      BooksTransaction tx(ctx.db);
       logDeletedRecord(ctx.db, QStringLiteral("gooroh"), QString::number(t.code));
       ctx.db.execOne(QStringLiteral("DELETE FROM gooroh WHERE code = ? AND kind = ?"), {t.code, words::groupExpense()});
       journal(ctx, words::opDelete(), exptext::deleteJournal() + t.name);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "expenses/day_book_texts.h"
@@ -97,7 +98,7 @@ ReverseResult reverseFundTransfer(const PostingContext& ctx, const QList<qint64>
     t.docNum = dbtext::reversePrefix() + link->docNum;
     t.amal = words::opAdd();
 
-    Transaction tx(db);
+    BooksTransaction tx(db);
     // Another user may have reversed the transfer since the question: the
     // record's key refuses a second reverse of either row.
     if (alreadyReversed(db, keylid, partner)) throw DbError(dbtext::reverseAlreadyDone(), DbError::Kind::UniqueViolation);

@@ -3,9 +3,30 @@
 #include "foundation/message_routines.h"
 
 #include <QDebug>
+#include <exception>
+
+#include "foundation/db/database.h"
 
 namespace {
 MessageHandler* g_handler = nullptr;
+
+// What a box or dialog shows. While a refusal (DataRuleRefusal: a date in
+// a closed year, for one) is being caught, a text that holds the refusal's
+// text with more of the catcher's own (its "an error in the program's course,
+// nothing saved" head) shows the refusal's text alone: a refusal is no
+// program error, and every catch of a failed save or delete is told so here,
+// in one place.
+QString shownText(const QString& text) {
+  const std::exception_ptr caught = std::current_exception();
+  if (!caught) return text;
+  try {
+    std::rethrow_exception(caught);
+  } catch (const DataRuleRefusal& refusal) {
+    if (!refusal.text().isEmpty() && text != refusal.text() && text.contains(refusal.text())) return refusal.text();
+  } catch (...) {
+  }
+  return text;
+}
 
 int firstButtonResult(int buttons) {
   if (buttons & MB_OK) return MR_OK;
@@ -23,16 +44,18 @@ MessageHandler* messageHandler() { return g_handler; }
 
 int showMsgBox(QChar kind, const QString& caption, const QString& text, int fontSize, int buttons,
                int dy, int dx, bool noAsDefault) {
-  MsgBoxRequest r{kind, caption, text, fontSize, buttons, dy, dx, noAsDefault};
+  MsgBoxRequest r{kind, caption, shownText(text), fontSize, buttons, dy, dx, noAsDefault};
   if (g_handler) return g_handler->msgBox(r);
-  qWarning().noquote() << "message:" << caption << text;
+  qWarning().noquote() << "message:" << caption << r.text;
   return firstButtonResult(buttons);
 }
 
 int showDlg(const DlgRequest& request) {
-  if (g_handler) return g_handler->dlg(request);
-  qWarning().noquote() << "dialog:" << request.caption << request.text;
-  return firstButtonResult(request.buttons);
+  DlgRequest r = request;
+  r.text = shownText(request.text);
+  if (g_handler) return g_handler->dlg(r);
+  qWarning().noquote() << "dialog:" << r.caption << r.text;
+  return firstButtonResult(r.buttons);
 }
 
 int showDlg(int kind, const QString& caption, const QString& text, int buttons, int fontSize,

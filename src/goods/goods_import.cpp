@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/fiscal_year.h"
 #include "books/opening_balances.h"
 #include "books/schema/schema.h"
 #include "books/stored_words.h"
@@ -192,7 +193,7 @@ int importGoods(const PostingContext& ctx, const GoodsImportPlan& plan) {
   const QString d = ctx.nowDateTime();
   QSet<QString> groupsSeen;
   QList<GoodInitialStock> stocks;
-  Transaction tx(db);
+  BooksTransaction tx(db);
   for (const ImportedGoods& g : plan.goods) {
     const GoodsItem& i = g.item;
     if (i.gooroh != words::groupAll() && !groupsSeen.contains(i.gooroh)) {

@@ -261,7 +261,7 @@ GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm&
   const GoodsItem& g = c.item;
   qint64 code = 0;
   try {
-    Transaction t(db);
+    BooksTransaction t(db);
     code = insertGoodsItem(db, g).toLongLong();
     goods::writeJournal(ctx, words::opAdd(),
                         gtext::defineJournal() + itemTag(g.kala, g.anbarnum) + gtext::codeTag() + QString::number(code));
@@ -305,7 +305,7 @@ GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemF
   }
 
   try {
-    Transaction t(db);
+    BooksTransaction t(db);
     writeGoodsItemChange(ctx, c.item, c.initialStock, change);
     t.commit();
   } catch (const std::exception& e) {
@@ -451,7 +451,7 @@ GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsR
     QString refusal;
     QString refusalCaption = del;
     try {
-      Transaction t(db);
+      BooksTransaction t(db);
       // The row as the list showed it, held: one another user deleted,
       // renamed or moved to another warehouse since is refused.
       lockRowAsRead(db, QStringLiteral("SELECT coalesce(kala, ''), coalesce(anbarnum, '') FROM anbar WHERE cod = ?"),

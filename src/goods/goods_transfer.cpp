@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
@@ -43,7 +44,8 @@ TransferOutcome transferBetweenWarehouses(const PostingContext& ctx, const Trans
   Database& db = ctx.db;
   const QString tag = QStringLiteral("ANBAR  TRANS");
   try {
-    Transaction t(db);
+    // Holding the year; the move is posted on this moment, never into a closed year.
+    BooksTransaction t(db, ctx.nowDateTime());
     // The source row by its code, still holding this article in this warehouse.
     execExactlyOne(db, QStringLiteral("UPDATE anbar SET tedad = tedad + ? WHERE cod = ? AND kala = ? AND anbarnum = ?"),
                    {-q, r.sourceCode, r.kala, r.sourceWarehouse}, tag);
@@ -137,7 +139,7 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
                                 : base + QStringLiteral(" + ?");
   int changed = 0;
   try {
-    Transaction t(db);
+    BooksTransaction t(db);
     for (int from = 0; from < r.codes.size(); from += kCodesPerStatement) {
       const QList<qint64> part = r.codes.mid(from, kCodesPerStatement);
       QVariantList values{*amount};

@@ -1,10 +1,12 @@
 #include "goods/kitchen.h"
 
 #include <QColor>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
 
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/session.h"
 #include "books/stored_words.h"
@@ -30,16 +32,26 @@ struct StoredKitchenRow {
   qint64 kid = 0;
 };
 
+// The moment a stored row was written: its date and time, or its date alone
+// when the time is not one (an automatic row's "__:__:__").
+QString storedKitchenMoment(const QString& tarikh, const QString& saat) {
+  static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+  return time.match(saat).hasMatch() ? tarikh + QLatin1Char('-') + saat : tarikh;
+}
+
 // The part of a delete and a change that takes the old row away: inside the
-// caller's transaction, after the rights check.
-void removeKitchenRow(Database& db, KitchenBook book, qint64 tid) {
+// caller's transaction, after the rights check. A row of a closed year is
+// neither deleted nor changed (the fiscal-year guard's refusal).
+void removeKitchenRow(Database& db, KitchenBook book, qint64 tid, bool forChange) {
   logDeletedRecord(db, kitchenLogName(book), QString::number(tid));
-  QSqlQuery q = db.query(QStringLiteral("SELECT tedad, kid FROM ") + kitchenTable(book) +
+  QSqlQuery q = db.query(QStringLiteral("SELECT tedad, kid, tarikh, saat FROM ") + kitchenTable(book) +
                              QStringLiteral(" WHERE TId = ?") + db.dialect().forUpdate(),
                          {tid});
   if (!q.next()) throw ChangedByOthers(dbtext::alreadyDeleted().trimmed());
   const StoredKitchenRow stored{q.value(0).toDouble(), q.value(1).toLongLong()};
+  const QString moment = storedKitchenMoment(q.value(2).toString(), q.value(3).toString());
   q.finish();
+  FiscalYearGuard::canPost(db, moment, !forChange);
   // The group is the article's as it stands now (the view's `gooroh`).
   const QString group =
       db.scalar(QStringLiteral("SELECT gooroh FROM anbar WHERE cod = ?"), {stored.kid}).toString();
@@ -156,13 +168,14 @@ bool saveKitchenEntry(const PostingContext& ctx, const KitchenEntry& e) {
   const double p = roundedTo3(e.price / f);
   const QString saat = ctx.workingDate.isEmpty() ? nowTime() : QStringLiteral("23:59:59");
   try {
-    Transaction tx(db);
+    // Holding the year; a row dated in a closed year is refused.
+    BooksTransaction tx(db, e.tarikh);
     if (e.replaces) {
       if (e.book == KitchenBook::Transfers) {
         const QVariant time = db.scalar(QStringLiteral("SELECT saat FROM RTrans WHERE TId = ?"), {*e.replaces});
         if (time.toString() == ktext::automaticTime()) throw AppError(ktext::automaticRow());
       }
-      removeKitchenRow(db, e.book, *e.replaces);
+      removeKitchenRow(db, e.book, *e.replaces, true);
     }
     db.exec(QStringLiteral("INSERT INTO ") + kitchenTable(e.book) +
                 QStringLiteral(" (kid, tarikh, saat, tedad, ghymat, sharh) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -186,8 +199,8 @@ bool deleteKitchenRow(const PostingContext& ctx, KitchenBook book, const Kitchen
   }
   try {
     Session::instance().requireChangeDelete();
-    Transaction tx(db);
-    removeKitchenRow(db, book, row.tid);
+    BooksTransaction tx(db);
+    removeKitchenRow(db, book, row.tid, false);
     tx.commit();
   } catch (const std::exception& error) {
     showKitchenError(error);

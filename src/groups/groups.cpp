@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
@@ -86,7 +87,7 @@ bool newGroup(PostingContext& ctx, GroupKind kind) {
   if (refuseExisting(ctx, kind, name, caption)) return false;
   if (name.isEmpty()) return false;
   try {
-    Transaction tx(ctx.db);
+    BooksTransaction tx(ctx.db);
     insertGroup(ctx.db, groupKindWord(kind), name);
     journal(ctx, words::opAdd(), grouptext::createWord() + groupKindWord(kind) + QLatin1Char(':') + name);
     tx.commit();
@@ -122,7 +123,7 @@ bool renameGroup(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
   }
   if (refuseExisting(ctx, kind, name, caption)) return false;
   try {
-    Transaction tx(ctx.db);
+    BooksTransaction tx(ctx.db);
     ctx.db.execOne(QStringLiteral("UPDATE gooroh SET esm = ? WHERE kind = ? AND esm = ?"),
                    {name, groupKindWord(kind), old});
     for (const QString& table : memberTables(kind))
@@ -152,7 +153,7 @@ int deleteGroups(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
       continue;
     }
     try {
-      Transaction tx(ctx.db);
+      BooksTransaction tx(ctx.db);
       logDeletedRecord(ctx.db, QStringLiteral("gooroh"), QString::number(g.code));
       ctx.db.execOne(QStringLiteral("DELETE FROM gooroh WHERE code = ? AND kind = ?"), {g.code, groupKindWord(kind)});
       for (const QString& table : memberTables(kind))

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <vector>
 
+#include "books/fiscal_year.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
@@ -56,7 +57,7 @@ bool defineAutoRow(Database& db, InvoiceKind kind, const ArticleEntry& article, 
     }
     const double q = toFloat(quantity);
     const double p = toFloat(price);
-    Transaction tx(db);
+    BooksTransaction tx(db);
     db.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Kalakey=?"), {article.code});
     if (byPercent)
       db.exec(QStringLiteral("INSERT INTO ") + table +

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "foundation/db/changed_by_others.h"
@@ -186,7 +187,7 @@ QVariant InstallmentBookModel::headerData(int section, Qt::Orientation orientati
 // ---------------------------------------------------------------- writes
 
 void setInstallmentsSettled(Database& db, const QList<qint64>& ids, bool settled) {
-  Transaction tx(db);
+  BooksTransaction tx(db);
   for (qint64 id : ids) {
     try {
       db.execOne(QStringLiteral("UPDATE tghest SET state = ? WHERE Id = ?"), {settled ? 1 : 0, id});
@@ -217,7 +218,7 @@ std::optional<InstallmentBookRow> readInstallment(Database& db, qint64 id) {
 }
 
 void markInstallmentSettled(Database& db, qint64 id) {
-  Transaction tx(db);
+  BooksTransaction tx(db);
   // The condition decides between computers: on PostgreSQL a second update
   // waits for the first one's commit and then finds the row settled; SQLite
   // writes one transaction at a time.

@@ -277,7 +277,7 @@ DeleteOutcome deleteInvoice(const PostingContext& ctx, qint64 fakcode) {
       refuse(refusal);
       return DeleteOutcome::Refused;
     }
-    Transaction tx(ctx.db);
+    BooksTransaction tx(ctx.db);
     const QString now = FiscalYearGuard::today() + QLatin1Char('-') + FiscalYearGuard::nowTime();
     if (!removeStoredInvoice(ctx, fakcode, words::opDelete(), now, true)) return DeleteOutcome::Refused;
     tx.commit();

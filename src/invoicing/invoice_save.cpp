@@ -455,7 +455,7 @@ std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const Invoice
   if (!checkBeforeSave(ctx.db, invoice, settlement, caption)) return std::nullopt;
   std::optional<SavedInvoice> saved;
   try {
-    Transaction tx(ctx.db);
+    BooksTransaction tx(ctx.db);
     // The check that decides: inside the transaction, holding the year, so
     // that a year switched since the check above refuses the sale whole.
     FiscalYearGuard::canInsert_Edit(ctx.db, invoice.request.date);

@@ -58,7 +58,7 @@ qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const Invoic
   const qint64 number = invoiceNumberValue(invoice.number);
   qint64 key = 0;
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     key = nextFakID(db).toLongLong();
     if (invoice.fromConvertor) insertConvertorDoc(db, key, words::converterInvoice());
     InvoiceHeader h;

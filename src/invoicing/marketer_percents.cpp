@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
@@ -102,7 +103,7 @@ bool setMarketerPercent(Database& db, const PercentKey& key, double percent, con
   }
   if (percentLooksWrong(percent) && !ask(caption, mktext::percentDoubtful(), DefaultAnswer::No)) return false;
   {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     storeMarketerPercent(db, kindKeysGoods(key.calcKind) ? key.articleId : -1,
                   kindKeysMarketer(key.calcKind) ? key.marketerId : -1, percent);
     tx.commit();
@@ -115,7 +116,7 @@ bool changeMarketerPercent(Database& db, qint64 key, double percent, const QStri
   requirePercentsRight();
   if (percentLooksWrong(percent) && !ask(caption, mktext::percentDoubtful(), DefaultAnswer::No)) return false;
   {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     if (db.exec(QStringLiteral("UPDATE M_Marketer_Percent SET percent = ? WHERE aKey = ?"), {percent, key}) != 1)
       throw ChangedByOthers(dbtext::rowChangedOrDeleted());
     tx.commit();
@@ -140,7 +141,7 @@ std::optional<int> setGroupPercent(Database& db, const QString& group, bool forO
     return std::nullopt;
   int written = 0;
   {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     QList<qint64> goods;
     {
       QSqlQuery q = db.query(QStringLiteral("SELECT cod FROM anbar WHERE gooroh = ? ORDER BY cod"), {group});
@@ -158,7 +159,7 @@ bool deleteMarketerPercent(Database& db, qint64 key, const QString& caption) {
   requirePercentsRight();
   if (!ask(caption, mktext::deleteRowQuestion())) return false;
   {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     db.exec(QStringLiteral("DELETE FROM M_Marketer_Percent WHERE aKey = ?"), {key});
     tx.commit();
   }
@@ -172,7 +173,7 @@ bool deleteAllMarketerPercents(Database& db, int shownRows, const QString& capti
   if (!ask(caption, mktext::deleteAllAgain(), DefaultAnswer::No)) return false;
   if (shownRows <= 0) return false;
   {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     db.exec(QStringLiteral("DELETE FROM M_Marketer_Percent WHERE aKey IS NOT NULL"));
     tx.commit();
   }

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
@@ -20,7 +21,7 @@ QString rowDiscountErrorText() { return QStringLiteral("خطا در ثبت تخ�
 bool saveRowDiscount(Database& db, qint64 goodsCode, double percent, const QString& res1, const QString& res2,
                      double amount, double res4, double res5, QString* errorText) {
   try {
-    Transaction sp(db);
+    BooksTransaction sp(db);
     QSqlQuery q = db.query(QStringLiteral("SELECT rpercent,res3float FROM NRowDiscount WHERE Kalacode=?"), {goodsCode});
     const bool exists = q.next();
     const double oldPercent = exists ? q.value(0).toDouble() : 0;
@@ -59,7 +60,7 @@ void postRowDiscounts(const PostingContext& ctx, const RowDiscountPosting& p) {
   const QString update = QStringLiteral("UPDATE hazineh SET mablagh=mablagh+? WHERE tarikh=? AND kind=? AND pardar=?");
   const QVariantList values{delta, month, words::expenseRowDiscount(), p.pardar};
   if (db.exec(update, values) == 0) {
-    Transaction sp(db);
+    BooksTransaction sp(db);
     try {
       insertExpenseRow(db, QStringLiteral("hazineh"),
                        {nextHazinehID(db).toLongLong(), words::expenseRowDiscount(), 0, 0, delta, month,

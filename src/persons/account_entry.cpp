@@ -263,7 +263,7 @@ EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, con
     }
   }
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     // Asked again inside, holding the year: a year switched meanwhile refuses it.
     FiscalYearGuard::canInsert_Edit(db, e.tarikh);
     if (e.isChange()) {

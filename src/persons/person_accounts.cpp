@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/schema/schema.h"
 #include "books/session.h"
@@ -102,7 +103,7 @@ void changePersonAccount(const PostingContext& ctx, const PersonAccount& account
 void deletePersonAccount(const PostingContext& ctx, qint64 key) {
   Session::instance().requireChangeDelete();
   Database& db = ctx.db;
-  Transaction tx(db);
+  BooksTransaction tx(db);
   logDeletedRecord(db, kTable, QString::number(key));
   deleteWhere(db, kTable, {eq(QStringLiteral("key"), key)}, true);
   tx.commit();

@@ -175,7 +175,7 @@ QString saveNewPerson(const PostingContext& ctx, const PersonBook& book, const P
   const QString name = e.name.trimmed();
   // An opening balance belongs to the first fiscal year only.
   const double amount = FiscalYearGuard::isFirstYearActive(db) ? typedAmount(e.balance) : 0;
-  Transaction tx(db);
+  BooksTransaction tx(db);
   const QString code = insertPerson(db, book.masterTable(), personRow(e, d));
   journalPersonChange(ctx, book, words::opAdd(),
                       persontext::personCreatedJournal() + name + persontext::codeTag() + code, d);
@@ -201,7 +201,7 @@ void saveChangedPerson(const PostingContext& ctx, const PersonBook& book, const 
                                                      {&p.tozihat, "tozihat"}, {&p.address, "address"},
                                                      {&p.ezamen, "ezamen"},   {&p.tozihatzamen, "tozihatzamen"}};
   for (const auto& [text, column] : texts) *text = cutToColumn(table, QLatin1String(column), *text);
-  Transaction tx(db);
+  BooksTransaction tx(db);
   updateWhere(db, book.masterTable(),
               {setTo(QStringLiteral("esm"), p.esm), setTo(QStringLiteral("phone"), p.phone),
                setTo(QStringLiteral("gooroh"), p.gooroh), setTo(QStringLiteral("tozihat"), p.tozihat),

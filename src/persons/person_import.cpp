@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/fiscal_year.h"
 #include "books/opening_balances.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
@@ -117,7 +118,7 @@ int importPersons(const PostingContext& ctx, const ImportPlan& plan) {
   if (plan.persons.isEmpty()) return 0;
   Database& db = ctx.db;
   const QString d = ctx.nowDateTime();
-  Transaction tx(db);
+  BooksTransaction tx(db);
   for (const ImportedPerson& p : plan.persons) {
     if (p.person.gooroh != words::groupAll() && addGroupIfMissing(db, GroupKind::Persons, p.person.gooroh))
       insertNoteRow(db, words::bookGroup(), d, words::opAdd(), persontext::groupCreatedJournal() + p.person.gooroh,

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/fiscal_year.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
@@ -142,7 +143,7 @@ bool addProjectPartner(Database& db, qint64 projectId, qint64 personCode, const 
   if (share == 0 && !ask(caption, persontext::zeroShareQuestion()))
     return false;
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     db.exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"),
             {projectId, personCode, share});
     tx.commit();

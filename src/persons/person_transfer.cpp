@@ -218,7 +218,7 @@ TransferSave savePersonTransfer(const PostingContext& ctx, const PersonTransfer&
   }
   const QString dateTime = ctx.nowDateTime();
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     // Asked again inside, holding the year: a year switched meanwhile refuses it.
     FiscalYearGuard::canInsert_Edit(db, t.tarikh);
     if (t.isChange()) {

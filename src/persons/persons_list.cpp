@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include "books/action_rules.h"
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/session.h"
 #include "books/session_texts.h"
@@ -370,7 +371,7 @@ PersonsDeleteResult deletePersons(const PostingContext& ctx, const PersonBook& b
     } else {
       try {
         const QString code = QString::number(p.code);
-        Transaction tx(db);
+        BooksTransaction tx(db);
         logDeletedRecord(db, QStringLiteral("WSHNames"), code);
         deleteWhere(db, book.masterTable(), {eq(QStringLiteral("esm"), p.esm)}, true);
         deleteWhere(db, QStringLiteral("WSHNames"), {eq(QStringLiteral("shcode"), p.code)}, true);

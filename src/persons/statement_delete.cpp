@@ -104,7 +104,7 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
     bool deleted = false;
     if (deleter) {
       try {
-        Transaction tx(db);
+        BooksTransaction tx(db);
         FiscalYearGuard::canDelete(db, row.tarikh);
         refusal = deleter(ctx, book, row, dateTime);
         tx.commit();

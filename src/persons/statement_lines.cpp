@@ -86,7 +86,7 @@ std::optional<qint64> addDescriptionLine(const PostingContext& ctx, const Statem
   qint64 key = 0;
   try {
     // The key and the row together, or neither.
-    Transaction tx(ctx.db);
+    BooksTransaction tx(ctx.db);
     key = postDescriptionLine(ctx, book, selected.first(), typed, byDay);
     tx.commit();
   } catch (const std::exception& e) {
@@ -139,7 +139,7 @@ bool changeDescriptionLine(const PostingContext& ctx, const StatementBook& book,
   if (typed.isEmpty() || typed == row.sharh) return false;
   std::optional<RowRefusal> refusal;
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     refusal = replaceDescriptionLine(ctx, book, row, typed);
     tx.commit();
   } catch (const std::exception& e) {
@@ -218,7 +218,8 @@ HandOverResult handOverCheques(const PostingContext& ctx, const StatementBook& b
   const QString dateTime = ctx.nowDateTime();
   for (qint64 code : codes) {
     try {
-      Transaction tx(ctx.db);
+      // Holding the year; handed over on this moment, never into a closed year.
+      BooksTransaction tx(ctx.db, dateTime);
       handOverCheque(ctx, book, code, dateTime);
       tx.commit();
       ++result.posted;

@@ -1,5 +1,6 @@
 #include "persons/tax_locations.h"
 
+#include "books/fiscal_year.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
@@ -89,7 +90,7 @@ TaxLocationImport importTaxLocations(Database& db, const TaxLocationFile& file) 
   };
   // A row is written under a savepoint of its own: a refused one leaves the others.
   auto write = [&](const QString& line, const QString& sql, const QVariantList& values) {
-    Transaction row(db);
+    BooksTransaction row(db);
     try {
       db.exec(sql, values);
       row.commit();
@@ -100,7 +101,7 @@ TaxLocationImport importTaxLocations(Database& db, const TaxLocationFile& file) 
     }
   };
 
-  Transaction tx(db);
+  BooksTransaction tx(db);
   if (!file.cities.isEmpty()) {
     // The provinces are replaced; their cities go with them (the key of a
     // city names its province) and come back from the file.

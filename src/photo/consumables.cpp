@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/schema/schema.h"
 #include "books/stored_words.h"
@@ -80,7 +81,10 @@ bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
   bool stored = false;
   try {
     const QString now = ctx.nowDateTime();
-    Transaction t(ctx.db);
+    // Holding the year: the move is dated, and noted on this moment; neither
+    // may lie in a closed year.
+    BooksTransaction t(ctx.db, move.date);
+    FiscalYearGuard::canPost(ctx.db, now);
     ctx.db.exec(QStringLiteral("INSERT INTO amasraf (Tarikh, Saat, KalaID, tedad, Vahed, joz, ghymat, sharh, FID) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
                 {move.date, now.mid(11), move.cod, take ? move.quantity : -move.quantity, move.unit, move.factor,

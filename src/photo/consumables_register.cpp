@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/session.h"
 #include "books/stored_words.h"
@@ -80,14 +81,20 @@ ConsumableDelete deleteConsumableRow(const PostingContext& ctx, qint64 mid) {
   Database& db = ctx.db;
   {
     const QString now = ctx.nowDateTime();
-    Transaction tx(db);
+    BooksTransaction tx(db);
     QSqlQuery q = db.query(
-        QStringLiteral("SELECT FID, KalaID, tedad, joz FROM AMasraf WHERE MID = ?") + db.dialect().forUpdate(), {mid});
+        QStringLiteral("SELECT FID, KalaID, tedad, joz, Tarikh, Saat FROM AMasraf WHERE MID = ?") +
+            db.dialect().forUpdate(),
+        {mid});
     if (!q.next()) return ConsumableDelete::Gone;
     if (q.value(0).toLongLong() != 0) return ConsumableDelete::OfReceipt;
     const qint64 kalaid = q.value(1).toLongLong();
     const double tedad = q.value(2).toDouble(), joz = q.value(3).toDouble();
+    const QString tarikh = q.value(4).toString(), saat = q.value(5).toString();
     q.finish();
+    // A row of a closed year stays, and the delete's note is not one of a closed year either.
+    FiscalYearGuard::canPost(db, saat.size() == 8 ? tarikh + QLatin1Char('-') + saat : tarikh, true);
+    FiscalYearGuard::canPost(db, now, true);
     QSqlQuery a = db.query(QStringLiteral("SELECT kala, gooroh FROM anbar WHERE cod = ?"), {kalaid});
     const bool articleThere = a.next();
     const QString kala = articleThere ? a.value(0).toString() : QString();

@@ -5,6 +5,7 @@
 
 #include "banking/cheque_writers.h"
 #include "books/cash_box.h"
+#include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "books/session.h"
 #include "books/session_texts.h"
@@ -77,6 +78,11 @@ void writeRemainderSettlement(const PostingContext& ctx, const PhotoReceiptHeade
   if (!laterDiscountFits(remainder, choice.discount)) throw AppError(receiptlisttext::discountOutOfRange());
   const PhotoReceiptHeader h = lockReceiptAsRead(db, asRead);
   const QString dt = ctx.nowDateTime();
+  // The settlement changes the receipt and its person's row, and posts on
+  // this moment: neither may lie in a closed year (the caller's transaction
+  // holds the year).
+  FiscalYearGuard::canPost(db, h.tarikhv);
+  FiscalYearGuard::canPost(db, dt);
   // Money comes in for a sale and a purchase return, goes out otherwise.
   const PhotoKindSigns& signs = photoKindSigns(photoKindOfWord(h.khf).value_or(PhotoKind::Purchase));
   const double money = signs.moneySign;
@@ -185,7 +191,7 @@ LaterSettlement settleRemainderLater(const PostingContext& ctx, const PhotoRecei
     return LaterSettlement::DiscountRefused;
   }
   try {
-    Transaction tx(ctx.db);
+    BooksTransaction tx(ctx.db);
     writeRemainderSettlement(ctx, asRead, choice);
     tx.commit();
   } catch (const std::exception& e) {
@@ -206,7 +212,7 @@ bool storeReceiptPictures(const PostingContext& ctx, const PhotoReceiptHeader& a
     return false;
   }
   try {
-    Transaction tx(ctx.db);
+    BooksTransaction tx(ctx.db);
     const PhotoReceiptHeader h = lockReceiptAsRead(ctx.db, asRead);
     ctx.db.execOne(QStringLiteral("UPDATE AFish SET pic = ?, makan = ? WHERE FID = ?"),
                    {pic, cutToColumn(QStringLiteral("AFish"), QStringLiteral("makan"), makan), h.fid});

@@ -1,5 +1,6 @@
 #include "photo/photo_defaults.h"
 
+#include "books/fiscal_year.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
@@ -46,7 +47,7 @@ PhotoDefaultsResult ensurePhotoStudioDefaults(Database& db) {
   result.ran = true;
   QString takenBy;
   {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     if (!articleExists(db, words::articlePersonnelService())) {
       const QVariant holder = db.scalar(QStringLiteral("SELECT kala FROM anbar WHERE cod = 1"));
       if (holder.isValid()) {

@@ -423,7 +423,7 @@ std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, Pho
   if (!askNegativeStock(db, family, r, caption)) return std::nullopt;
   std::optional<SavedPhotoReceipt> saved;
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     // Asked again inside, holding the year: a year switched meanwhile refuses it.
     FiscalYearGuard::canInsert_Edit(db, r.receipt.header.tarikhv);
     saved = writePhotoReceipt(ctx, family, r, FiscalYearGuard::nowTime());

@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include "books/fiscal_year.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/messages.h"
@@ -54,7 +55,7 @@ QString ReceiptCounters::nextCounterValue(const QString& stored) {
 QString ReceiptCounters::NextNum(const QString& column) {
   const QString col = counterColumn(column);
   for (int attempt = 1;; ++attempt) {
-    Transaction tx(db_);
+    BooksTransaction tx(db_);
     const QString old = readCounter(db_, col);
     const QString next = nextCounterValue(old);
     // Stored only over the value read: another computer that was first makes
@@ -87,7 +88,7 @@ bool ReceiptCounters::numberIsAbove(const QString& number, const QString& than) 
 QString ReceiptCounters::takeTypedNumber(const QString& column, const QString& typed) {
   const QString col = counterColumn(column);
   for (int attempt = 1;; ++attempt) {
-    Transaction tx(db_);
+    BooksTransaction tx(db_);
     const QString old = readCounter(db_, col);
     if (!numberIsAbove(typed, old)) {
       tx.commit();

@@ -221,7 +221,7 @@ void deletePhotoReceipt(const PostingContext& ctx, qint64 fid, bool ownTransacti
   }
   try {
     {
-      Transaction tx(ctx.db);
+      BooksTransaction tx(ctx.db);
       removePhotoReceipt(ctx, fid, ctx.nowDateTime(), true);
       tx.commit();
     }

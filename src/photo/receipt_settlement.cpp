@@ -1,5 +1,6 @@
 #include "photo/receipt_settlement.h"
 
+#include "books/fiscal_year.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/settings_pref_mng.h"
 
@@ -66,7 +67,7 @@ QuickPaySettings readQuickPaySettings(Database& db) {
 }
 
 void writeQuickPaySettings(Database& db, const QuickPaySettings& settings) {
-  Transaction tx(db);
+  BooksTransaction tx(db);
   PrefMngStore store(db);
   if (settings.kind == static_cast<int>(QuickPayKind::CardTransfer)) {
     store.writeBoolean(kQuickPayDetailKey, settings.showDetail);

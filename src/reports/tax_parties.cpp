@@ -83,7 +83,7 @@ std::optional<QString> saveMandatoryNationalCode(Database& db, qint64 personId, 
   if (std::optional<QString> problem = personIdProblem(code, personKind, true)) return problem;
   const QString stored = cutToColumn(QStringLiteral("PersonExtraInfo"), QStringLiteral("nationalCode"), code);
   {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     QSqlQuery before = db.query(QStringLiteral("SELECT nationalCode FROM PersonExtraInfo WHERE personId = ?") +
                                     db.dialect().forUpdate(),
                                 {personId});
@@ -213,7 +213,7 @@ void saveTaxPartyIdentity(Database& db, const TaxIdentity& identity, const QStri
   const qint64 code = identity.personId.trimmed().toLongLong();
   const QString address = cutToColumn(QStringLiteral("mashkhas"), QStringLiteral("address"), identity.fallbackAddress());
   {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     if (!db.scalar(QStringLiteral("SELECT code FROM mashkhas WHERE code = ?") + db.dialect().forUpdate(), {code})
              .isValid())
       throw ChangedByOthers(dbtext::rowChangedOrDeleted());

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
@@ -116,7 +117,7 @@ int setGoodsVatTypes(Database& db, const QList<qint64>& cods, int type) {
   requireVatType(type);
   int changed = 0;
   {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     for (qint64 cod : cods) {
       db.execOne(QStringLiteral("UPDATE anbar SET VATType = ? WHERE cod = ? AND kala <> ?"),
                  {type, cod, words::articleVat()});

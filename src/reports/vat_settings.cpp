@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
@@ -113,7 +114,7 @@ VatSettingsResult saveVatSettings(Database& db, const VatSettingsForm& typed, co
   if (!ask(vattext::settingsCaption(), question)) return {};
 
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     VatRateTable(db, -1, f.year, *vat, *muni, limit, 1).insertRow();
     enableOldStyleVAT(db);
     tx.commit();

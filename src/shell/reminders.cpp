@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
@@ -69,7 +70,7 @@ void change(Database& db, qint64 key, const QString& date, const QString& time, 
 int remove(Database& db, const QList<qint64>& keys, const std::function<bool()>& cancelled) {
   int done = 0;
   for (qint64 key : keys) {
-    Transaction t(db);
+    BooksTransaction t(db);
     logDeletedRecord(db, QStringLiteral("mes"), QString::number(key));
     deleteWhere(db, QStringLiteral("mes"), {eq(QStringLiteral("key"), key)}, true);
     t.commit();

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
 #include "foundation/db/dialect.h"
@@ -108,7 +109,7 @@ std::optional<qint64> saveSmsList(Database& db, SmsList list) {
 bool deleteSmsList(Database& db, qint64 key, const QString& name) {
   if (!ask(QString(), deleteAsk(), DefaultAnswer::No)) return false;
   if (!ask(QString(), deleteListAsk() + name, DefaultAnswer::No)) return false;
-  Transaction t(db);
+  BooksTransaction t(db);
   db.exec(QStringLiteral("DELETE FROM SMembers WHERE listKey = ?"), {key});
   db.exec(QStringLiteral("DELETE FROM SList WHERE aKey = ?"), {key});
   t.commit();

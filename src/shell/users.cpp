@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/session.h"
 #include "books/stored_words.h"
@@ -285,7 +286,7 @@ bool UsersAdmin::deleteUser(const QString& name) {
   if (main_) {
     // The row and its journal line go together: the journal lives in the main
     // database, so the users row goes only once the journal row is written.
-    Transaction t(*main_);
+    BooksTransaction t(*main_);
     journal(words::opDelete(), deleteUserJournal() + name);
     store_.removeUser(name);
     t.commit();

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_mng.h"
@@ -190,7 +191,7 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
 
   QString table;
   try {
-    Transaction tx(db);
+    BooksTransaction tx(db);
     removeWouldBeDuplicates(db);
     const QStringList tables = db.tables();
     for (int i = 0; i < tables.size(); ++i) {

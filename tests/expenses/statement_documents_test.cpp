@@ -8,6 +8,7 @@
 
 #include <QSqlQuery>
 #include <functional>
+#include <tuple>
 
 #include "banking/cheque_postings.h"
 #include "banking/cheque_writers.h"
@@ -24,8 +25,11 @@
 #include "books/postings.h"
 #include "books/stored_words.h"
 #include "expenses/expense_entry.h"
+#include "expenses/expense_store.h"
+#include "expenses/expense_texts.h"
 #include "expenses/statement_expenses.h"
 #include "foundation/db/db_texts.h"
+#include "invoicing/invoice_delete.h"
 #include "invoicing/save_fixture.h"
 #include "invoicing/statement_invoices.h"
 #include "persons/account_entry.h"
@@ -549,6 +553,57 @@ TEST_P(StatementDocumentsTest, ChequeRowsRefuseWhatMovedOnOrWasArchived) {
   EXPECT_DOUBLE_EQ(after.customer, before.customer);
   EXPECT_DOUBLE_EQ(after.supplier, before.supplier);
   EXPECT_EQ(chequeStatus(deposited), words::chequeDeposited());
+}
+
+// Documents of a year another computer closed afterwards: their delete from
+// the invoice list, the expense list and the person statement is refused
+// with the fiscal year's message alone, as a refusal, not run together with
+// the program error's "خطایی در روند برنامه پیش آمد"; nothing changes.
+TEST_P(StatementDocumentsTest, ADeleteInAClosedYearShowsTheYearsRefusalAlone) {
+  const StatementRow invoice = postCashInvoice(InvoiceKind::Sale);
+  const StatementRow expense = postExpense(QStringLiteral("t"), 900, 400);
+  // The next year starts after every date these documents carry (the
+  // working date's and the real day's).
+  db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
+  FiscalYearGuard::createYear(db(), QStringLiteral("1490"), QStringLiteral("1490/01/01-00:00:00"), QStringLiteral("1"));
+  const QString refusal = QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان حذف وجود ندارد");
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedMessages& msgs)> remove;
+  };
+  const QList<Case> cases = {
+      {"the invoice list",
+       [&](ScriptedMessages&) { EXPECT_EQ(deleteInvoice(ctx(), invoice.fchcode), DeleteOutcome::Refused); }},
+      {"the expense list",
+       [&](ScriptedMessages& msgs) {
+         msgs.expect(exptext::deleteQuestion(), MR_YES);
+         EXPECT_EQ(deleteExpenseRows(ctx(), {*readExpense(db(), expense.fchcode)}).deleted, 0);
+       }},
+      {"the statement's invoice row",
+       [&](ScriptedMessages& msgs) {
+         msgs.expect(persontext::deleteQuestion(), MR_YES);
+         EXPECT_EQ(deleteStatementRows(ctx(), book(), {invoice}, QStringLiteral("اشخاص")).deleted, 0);
+       }},
+      {"the statement's expense row",
+       [&](ScriptedMessages& msgs) {
+         msgs.expect(persontext::deleteQuestion(), MR_YES);
+         EXPECT_EQ(deleteStatementRows(ctx(), book(supplier()), {expense}, QStringLiteral("اشخاص")).deleted, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Books before = books();
+    const int journal = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
+    ScriptedMessages msgs;
+    c.remove(msgs);
+    EXPECT_TRUE(msgs.shown().contains(refusal)) << msgs.shown().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(msgs.wasShown(QStringLiteral("خطایی در روند برنامه پیش آمد")))
+        << msgs.shown().join(QStringLiteral(" | ")).toStdString();
+    const Books after = books();
+    EXPECT_EQ(std::tuple(after.cash, after.customer, after.supplier, after.stock, after.ledgerRows),
+              std::tuple(before.cash, before.customer, before.supplier, before.stock, before.ledgerRows));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), journal);
+  }
 }
 
 INSTANTIATE_ENGINES(StatementDocumentsTest);

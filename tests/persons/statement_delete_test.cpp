@@ -45,8 +45,11 @@ TEST_P(StatementDeleteTest, AFailingRowIsRolledBackAloneAndTheOthersGo) {
   EXPECT_EQ(r.deleted, 2);
   EXPECT_EQ(r.kept, 1);
   EXPECT_EQ(steps, (QList<int>{1, 2, 3}));
-  EXPECT_EQ(errorBoxes(msgs), 1);
-  EXPECT_TRUE(msgs.wasShown(QStringLiteral("امکان حذف وجود ندارد")));
+  // The row of the closed year is refused with the year's message alone,
+  // not as a program error.
+  EXPECT_EQ(errorBoxes(msgs), 0);
+  EXPECT_TRUE(msgs.shown().contains(
+      QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان حذف وجود ندارد")));
   EXPECT_EQ(msgs.last(), persontext::deleteCounts(2, 1));
   EXPECT_EQ(ledgerRows(), 1);
   EXPECT_DOUBLE_EQ(balance(), 30);

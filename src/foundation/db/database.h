@@ -69,6 +69,15 @@ class AppError : public std::runtime_error {
   QString text_;
 };
 
+// A refusal by a rule of the data (a document dated in a closed year, for
+// one): the user's mistake or the state of the data, not an error of the
+// program. Whoever catches one shows its text alone; a message box shown
+// while one is being caught does so by itself (foundation/messages.h).
+class DataRuleRefusal : public AppError {
+ public:
+  using AppError::AppError;
+};
+
 class Database {
  public:
   ~Database();

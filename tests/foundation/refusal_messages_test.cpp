@@ -1,0 +1,66 @@
+// A refusal by a rule of the data (a date in a closed year) caught by a save
+// that puts its own program-error head before every error it catches: the
+// box and the second dialog show the refusal's text alone, while any other
+// error keeps the head, and a box shown outside a catch is left as it is.
+
+#include <gtest/gtest.h>
+
+#include "foundation/db/database.h"
+#include "foundation/messages.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+const QString kRefusalText = QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان حذف وجود ندارد");
+const QString kFailureHead = QStringLiteral("خطایی در روند برنامه پیش آمد\rاطلاعات ثبت نشد\r");
+
+// A save's catch as many of them read: the head, then the error's text.
+void failSave(const std::exception& error, bool secondDialog) {
+  const QString text = kFailureHead + userErrorText(error);
+  if (secondDialog)
+    showDlg(0, QStringLiteral("E r r o r"), text);
+  else
+    fail(QStringLiteral("E r r o r"), text);
+}
+
+TEST(RefusalMessages, ARefusalCaughtAfterAHeadIsShownAlone) {
+  for (const bool secondDialog : {false, true}) {
+    SCOPED_TRACE(secondDialog ? "the second dialog" : "the message box");
+    ScriptedMessages m;
+    try {
+      throw DataRuleRefusal(kRefusalText);
+    } catch (const std::exception& e) {
+      failSave(e, secondDialog);
+    }
+    EXPECT_EQ(m.shown(), QStringList{kRefusalText});
+  }
+}
+
+TEST(RefusalMessages, OtherErrorsKeepTheirHead) {
+  ScriptedMessages m;
+  try {
+    throw AppError(kRefusalText);  // the same words, but no refusal of the data's rules
+  } catch (const std::exception& e) {
+    failSave(e, false);
+  }
+  try {
+    throw DbError(QStringLiteral("disk full"));
+  } catch (const std::exception& e) {
+    failSave(e, true);
+  }
+  EXPECT_EQ(m.shown(), (QStringList{kFailureHead + kRefusalText, kFailureHead + QStringLiteral("disk full")}));
+}
+
+TEST(RefusalMessages, OnlyTheTextThatHoldsTheRefusalChanges) {
+  ScriptedMessages m;
+  try {
+    throw DataRuleRefusal(kRefusalText);
+  } catch (const DataRuleRefusal& e) {
+    warn(QString(), e.text());  // already alone
+    inform(QString(), QStringLiteral("عملیات انجام نشد"));  // another message of the same catch
+  }
+  fail(QString(), kFailureHead + kRefusalText);  // no refusal being caught
+  EXPECT_EQ(m.shown(), (QStringList{kRefusalText, QStringLiteral("عملیات انجام نشد"), kFailureHead + kRefusalText}));
+}
+
+}  // namespace
