@@ -99,9 +99,11 @@ bool postOnceBesideSwitch(const PostingContext& ctx, ScriptedMessages& messages,
     r.sourcePrice = 10;
     return transferBetweenWarehouses(ctx, r) == TransferOutcome::Done;
   }
-  // The opening cash, set to another amount each time.
+  // The opening cash, set to another amount each time; far above what the
+  // fund transfers can take out in the writers' time, so the switch never
+  // meets a negative cash box however the children are scheduled.
   bool posted = false;
-  guard(QStringLiteral("cash"), [&] { posted = postInitialCash(ctx, 5000 + 1000 * (round % 2)); });
+  guard(QStringLiteral("cash"), [&] { posted = postInitialCash(ctx, 1e9 + 1000 * (round % 2)); });
   return posted;
 }
 
