@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "books/main_database.h"
+#include "books/reader_role.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 #include "foundation/db/changed_by_others.h"
@@ -92,7 +93,189 @@ QString postgresTemplate() {
   return name;
 }
 
+// What stands in the catalogs of the connected database: for each catalog of
+// the database its rows and the newest transaction that wrote one, the row of
+// the database itself and its settings, and whether the query tool's reader
+// role of the database exists. Any change of a definition, a right or a
+// setting (a table altered, a grant, a role made) changes it; rows of the
+// program's tables and sequences do not.
+QString catalogSignature(Database& db) {
+  QStringList parts;
+  for (const char* catalog :
+       {"pg_class", "pg_attribute", "pg_attrdef", "pg_constraint", "pg_index", "pg_type", "pg_proc", "pg_namespace",
+        "pg_trigger", "pg_rewrite", "pg_sequence", "pg_policy", "pg_default_acl", "pg_extension",
+        "pg_largeobject_metadata", "pg_description"})
+    parts << QStringLiteral("(SELECT count(*) || '/' || coalesce(max(xmin::text::bigint), 0) FROM pg_catalog.%1)")
+                 .arg(QLatin1String(catalog));
+  parts << QStringLiteral("(SELECT xmin::text FROM pg_database WHERE datname = current_database())")
+        << QStringLiteral("(SELECT count(*) || '/' || coalesce(max(xmin::text::bigint), 0) FROM pg_db_role_setting "
+                          "WHERE setdatabase IN (0, (SELECT oid FROM pg_database WHERE datname = current_database())))")
+        << QStringLiteral("(SELECT count(*) FROM pg_prepared_xacts WHERE database = current_database())")
+        << QStringLiteral("(SELECT count(*) FROM pg_roles WHERE rolname = '%1')")
+               .arg(readerRoleName(db.info().database));
+  return db.scalar(QStringLiteral("SELECT concat_ws(' ', ") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'))
+      .toString();
+}
+
+// The PostgreSQL databases of this test process. Making a database from the
+// template and dropping it again costs each test more than the test itself;
+// instead a database given back is emptied for the next test: its other
+// sessions ended, the tables that hold rows truncated, the template's rows
+// written again and every sequence set where the template has it, in one
+// transaction. A test that changed more than rows (altered a table, granted
+// or made a role, set a setting of the database, dropped it) leaves another
+// catalog signature behind, and its database is dropped and made anew.
+class ServerDatabases {
+ public:
+  static ServerDatabases& instance() {
+    static ServerDatabases databases;
+    return databases;
+  }
+
+  // A database as the template is, in use until given back, and the
+  // connection to it.
+  std::unique_ptr<Database> take(ConnectionInfo& info) {
+    for (Kept& k : kept_) {
+      if (k.inUse) continue;
+      k.inUse = true;
+      info = postgresInfo(k.name);
+      try {
+        if (std::unique_ptr<Database> db = emptied(k)) return db;
+      } catch (const std::exception&) {
+      }
+      drop(k.name);
+      k.name = newName();
+      info = postgresInfo(k.name);
+      return made(k);
+    }
+    kept_.push_back(Kept{newName(), QString(), true});
+    info = postgresInfo(kept_.back().name);
+    return made(kept_.back());
+  }
+
+  void giveBack(const QString& name) {
+    for (Kept& k : kept_)
+      if (k.name == name) k.inUse = false;
+  }
+
+  // At the end of the process.
+  void dropAll() {
+    for (const Kept& k : kept_) drop(k.name);
+    kept_.clear();
+    admin_.reset();
+  }
+
+ private:
+  struct Kept {
+    QString name;
+    QString signature;  // catalogSignature() as the database was given
+    bool inUse = false;
+  };
+
+  static QString newName() { return QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(20); }
+
+  Database& admin() {
+    if (!admin_) admin_ = Database::open(postgresInfo(QStringLiteral("postgres")));
+    return *admin_;
+  }
+
+  void drop(const QString& name) {
+    try {
+      dropPostgresDatabase(postgresInfo(name));
+    } catch (...) {
+    }
+  }
+
+  std::unique_ptr<Database> made(Kept& k) {
+    const QString tpl = postgresTemplate();
+    // Copying a template needs it to be free of other sessions for a moment.
+    for (int attempt = 0;; ++attempt) {
+      try {
+        admin().execRaw(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(k.name, tpl));
+        break;
+      } catch (const DbError&) {
+        if (attempt > 50) throw;
+        QThread::msleep(100);
+      }
+    }
+    std::unique_ptr<Database> db = Database::open(postgresInfo(k.name));
+    if (restoreSql_.isEmpty()) restoreSql_ = templateRestoreSql(*db);
+    k.signature = catalogSignature(*db);
+    return db;
+  }
+
+  // The database of `k` emptied, or nothing when it cannot be.
+  std::unique_ptr<Database> emptied(Kept& k) {
+    // Sessions a test left behind (a child it killed, a connection it kept)
+    // end first: they may hold locks or the database alone.
+    const QVariantList name{k.name};
+    const QString others = QStringLiteral("FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()");
+    if (admin().scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) ") + others, name).toInt() > 0) {
+      for (int i = 0;; ++i) {
+        admin().execRaw(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+        if (admin().scalar(QStringLiteral("SELECT count(*) ") + others, name).toInt() == 0) break;
+        if (i > 200) return nullptr;
+        QThread::msleep(20);
+      }
+    }
+    std::unique_ptr<Database> db = Database::open(postgresInfo(k.name));
+    if (catalogSignature(*db) != k.signature) return nullptr;
+    // A table that never held a row since it was made has no page: only the
+    // others are truncated.
+    QStringList written;
+    QSqlQuery q = db->query(QStringLiteral(
+        "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = 'public' AND c.relkind = 'r' AND pg_relation_size(c.oid) > 0"));
+    while (q.next()) written << QLatin1Char('"') + q.value(0).toString() + QLatin1Char('"');
+    q = QSqlQuery();
+    QString sql = QStringLiteral("BEGIN;\n");
+    if (!written.isEmpty())
+      sql += QStringLiteral("TRUNCATE TABLE ") + written.join(QStringLiteral(", ")) + QStringLiteral(" CASCADE;\n");
+    sql += restoreSql_ + QStringLiteral("COMMIT;");
+    db->execRaw(sql);
+    k.signature = catalogSignature(*db);
+    return db;
+  }
+
+  // The statements that write the template's rows again and set its
+  // sequences as it has them, read from a copy of it as made.
+  static QString templateRestoreSql(Database& db) {
+    QString sql;
+    QStringList tables;
+    {
+      QSqlQuery q = db.query(QStringLiteral(
+          "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+          "WHERE n.nspname = 'public' AND c.relkind = 'r' AND pg_relation_size(c.oid) > 0 ORDER BY c.relname"));
+      while (q.next()) tables << q.value(0).toString();
+    }
+    for (const QString& t : tables) {
+      const QString quoted = QLatin1Char('"') + t + QLatin1Char('"');
+      // The rows in the order they lie in the table, written back in it.
+      const QVariant rows =
+          db.scalar(QStringLiteral("SELECT quote_literal(json_agg(r ORDER BY r.ctid)::text) FROM (SELECT ctid, * "
+                                   "FROM %1) r")
+                        .arg(quoted));
+      if (rows.isNull()) continue;
+      sql += QStringLiteral("INSERT INTO %1 OVERRIDING SYSTEM VALUE SELECT * FROM json_populate_recordset(NULL::%1, %2);\n")
+                 .arg(quoted, rows.toString());
+    }
+    const QVariant sequences = db.scalar(QStringLiteral(
+        "SELECT string_agg(format('setval(%L, %s, %s)', quote_ident(schemaname) || '.' || quote_ident(sequencename), "
+        "coalesce(last_value, start_value), last_value IS NOT NULL), ', ') FROM pg_sequences"));
+    if (!sequences.isNull()) sql += QStringLiteral("SELECT ") + sequences.toString() + QStringLiteral(";\n");
+    return sql;
+  }
+
+  std::vector<Kept> kept_;
+  std::unique_ptr<Database> admin_;
+  QString restoreSql_;
+};
+
 }  // namespace
+
+void dropTestDatabases() {
+  if (!testPostgresUrl().isEmpty()) ServerDatabases::instance().dropAll();
+}
 
 FreshDatabase::FreshDatabase(Engine engine) : engine_(engine) {
   if (engine == Engine::SQLite) {
@@ -100,33 +283,15 @@ FreshDatabase::FreshDatabase(Engine engine) : engine_(engine) {
     if (!QFile::copy(sqliteTemplate(), path)) throw std::runtime_error("cannot copy the template database");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     info_ = ConnectionInfo::sqliteFile(path);
+    db_ = Database::open(info_);
   } else {
-    const QString tpl = postgresTemplate();
-    const QString name = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
-    info_ = postgresInfo(name);
-    auto admin = Database::open(postgresInfo(QStringLiteral("postgres")));
-    // Copying a template needs it to be free of other sessions for a moment.
-    for (int attempt = 0;; ++attempt) {
-      try {
-        admin->execRaw(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, tpl));
-        break;
-      } catch (const DbError&) {
-        if (attempt > 50) throw;
-        QThread::msleep(100);
-      }
-    }
+    db_ = ServerDatabases::instance().take(info_);
   }
-  db_ = Database::open(info_);
 }
 
 FreshDatabase::~FreshDatabase() {
   db_.reset();
-  if (engine_ == Engine::PostgreSQL) {
-    try {
-      dropPostgresDatabase(info_);
-    } catch (...) {
-    }
-  }
+  if (engine_ == Engine::PostgreSQL) ServerDatabases::instance().giveBack(info_.database);
 }
 
 std::unique_ptr<Database> FreshDatabase::openAnother() const { return Database::open(info_); }
