@@ -93,18 +93,24 @@ QString postgresTemplate() {
   return name;
 }
 
-// What stands in the catalogs of the connected database: for each catalog of
-// the database its rows and the newest transaction that wrote one, the row of
-// the database itself and its settings, and whether the query tool's reader
-// role of the database exists. Any change of a definition, a right or a
-// setting (a table altered, a grant, a role made) changes it; rows of the
-// program's tables and sequences do not.
+// What stands in the catalogs of the connected database: the relations as
+// defined (not their files, which truncating renews, nor the figures vacuum
+// keeps), for every other catalog of the database its rows and the newest
+// transaction that wrote one, the row of the database itself and its
+// settings, prepared transactions, and whether the query tool's reader role
+// of the database exists. A change of a definition, a right or a setting (a
+// table altered, a grant, a role made) changes it; rows of the program's
+// tables and sequences do not, and neither does emptying the database.
 QString catalogSignature(Database& db) {
   QStringList parts;
+  parts << QStringLiteral(
+      "(SELECT md5(string_agg(concat_ws(' ', oid, relname, relnamespace, reltype, relowner, relam, reltoastrelid, "
+      "relkind, relpersistence, relnatts, relchecks, relrowsecurity, relforcerowsecurity, relreplident, "
+      "relispartition, relacl, reloptions), ',' ORDER BY oid)) FROM pg_catalog.pg_class)");
   for (const char* catalog :
-       {"pg_class", "pg_attribute", "pg_attrdef", "pg_constraint", "pg_index", "pg_type", "pg_proc", "pg_namespace",
-        "pg_trigger", "pg_rewrite", "pg_sequence", "pg_policy", "pg_default_acl", "pg_extension",
-        "pg_largeobject_metadata", "pg_description"})
+       {"pg_attribute", "pg_attrdef", "pg_constraint", "pg_index", "pg_type", "pg_proc", "pg_namespace", "pg_trigger",
+        "pg_rewrite", "pg_sequence", "pg_policy", "pg_default_acl", "pg_extension", "pg_largeobject_metadata",
+        "pg_description"})
     parts << QStringLiteral("(SELECT count(*) || '/' || coalesce(max(xmin::text::bigint), 0) FROM pg_catalog.%1)")
                  .arg(QLatin1String(catalog));
   parts << QStringLiteral("(SELECT xmin::text FROM pg_database WHERE datname = current_database())")
@@ -118,13 +124,14 @@ QString catalogSignature(Database& db) {
 }
 
 // The PostgreSQL databases of this test process. Making a database from the
-// template and dropping it again costs each test more than the test itself;
-// instead a database given back is emptied for the next test: its other
-// sessions ended, the tables that hold rows truncated, the template's rows
-// written again and every sequence set where the template has it, in one
-// transaction. A test that changed more than rows (altered a table, granted
-// or made a role, set a setting of the database, dropped it) leaves another
-// catalog signature behind, and its database is dropped and made anew.
+// template and dropping it again cost each test more than the test itself;
+// instead a database given back is emptied for the next test, in one
+// statement on the server: the tables that ever held a row truncated, the
+// template's rows written again and every sequence set where the template has
+// it. Before, the sessions the test left (a child it killed, a connection it
+// kept) are ended. A test that changed more than rows (altered a table,
+// granted or made a role, set a setting of the database, dropped it) leaves
+// another catalog signature behind: its database is dropped and made anew.
 class ServerDatabases {
  public:
   static ServerDatabases& instance() {
@@ -148,14 +155,28 @@ class ServerDatabases {
       info = postgresInfo(k.name);
       return made(k);
     }
-    kept_.push_back(Kept{newName(), QString(), true});
+    kept_.push_back(Kept{newName()});
     info = postgresInfo(kept_.back().name);
     return made(kept_.back());
   }
 
-  void giveBack(const QString& name) {
-    for (Kept& k : kept_)
-      if (k.name == name) k.inUse = false;
+  // Takes back the database of `db`, whose connection the test used last;
+  // `db` is closed after.
+  void giveBack(std::unique_ptr<Database> db, const QString& name) {
+    for (Kept& k : kept_) {
+      if (k.name != name) continue;
+      k.inUse = false;
+      k.state = State::Unknown;
+      try {
+        // The test's own connection knows the catalogs already: reading them
+        // costs it least, once the other sessions are gone.
+        const bool usable = db && !db->connectionLost();
+        const qint64 own = usable ? db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
+        endOtherSessions(k.name, own);
+        if (usable) k.state = catalogSignature(*db) == k.signature ? State::AsMade : State::Changed;
+      } catch (const std::exception&) {
+      }
+    }
   }
 
   // At the end of the process.
@@ -166,24 +187,41 @@ class ServerDatabases {
   }
 
  private:
+  enum class State { Unknown, AsMade, Changed };
   struct Kept {
     QString name;
-    QString signature;  // catalogSignature() as the database was given
-    bool inUse = false;
+    QString signature;  // catalogSignature() as the database was made
+    bool inUse = true;
+    State state = State::Unknown;  // of its definitions, as found when given back
   };
 
   static QString newName() { return QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(20); }
 
   Database& admin() {
-    if (!admin_) admin_ = Database::open(postgresInfo(QStringLiteral("postgres")));
+    if (!admin_ || admin_->connectionLost()) admin_ = Database::open(postgresInfo(QStringLiteral("postgres")));
     return *admin_;
   }
 
-  void drop(const QString& name) {
+  static void drop(const QString& name) {
     try {
       dropPostgresDatabase(postgresInfo(name));
     } catch (...) {
     }
+  }
+
+  // Ends every session on the database but the one of `own` (a process id,
+  // 0 for none) and waits until they are gone.
+  void endOtherSessions(const QString& name, qint64 own = 0) {
+    const QString others = QStringLiteral("FROM pg_stat_activity WHERE datname = ? AND pid <> ?");
+    const QVariantList values{name, own};
+    if (admin().scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) ") + others, values).toInt() == 0)
+      return;
+    for (int i = 0; i < 500; ++i) {
+      admin().execRaw(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+      if (admin().scalar(QStringLiteral("SELECT count(*) ") + others, values).toInt() == 0) return;
+      QThread::msleep(20);
+    }
+    throw DbError(QStringLiteral("the sessions on %1 do not end").arg(name));
   }
 
   std::unique_ptr<Database> made(Kept& k) {
@@ -204,66 +242,52 @@ class ServerDatabases {
     return db;
   }
 
-  // The database of `k` emptied, or nothing when it cannot be.
+  // The database of `k` emptied, or nothing when its definitions changed.
   std::unique_ptr<Database> emptied(Kept& k) {
-    // Sessions a test left behind (a child it killed, a connection it kept)
-    // end first: they may hold locks or the database alone.
-    const QVariantList name{k.name};
-    const QString others = QStringLiteral("FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()");
-    if (admin().scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) ") + others, name).toInt() > 0) {
-      for (int i = 0;; ++i) {
-        admin().execRaw(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
-        if (admin().scalar(QStringLiteral("SELECT count(*) ") + others, name).toInt() == 0) break;
-        if (i > 200) return nullptr;
-        QThread::msleep(20);
-      }
-    }
+    if (k.state == State::Changed) return nullptr;
+    if (k.state == State::Unknown) endOtherSessions(k.name);
     std::unique_ptr<Database> db = Database::open(postgresInfo(k.name));
-    if (catalogSignature(*db) != k.signature) return nullptr;
-    // A table that never held a row since it was made has no page: only the
-    // others are truncated.
-    QStringList written;
-    QSqlQuery q = db->query(QStringLiteral(
-        "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE n.nspname = 'public' AND c.relkind = 'r' AND pg_relation_size(c.oid) > 0"));
-    while (q.next()) written << QLatin1Char('"') + q.value(0).toString() + QLatin1Char('"');
-    q = QSqlQuery();
-    QString sql = QStringLiteral("BEGIN;\n");
-    if (!written.isEmpty())
-      sql += QStringLiteral("TRUNCATE TABLE ") + written.join(QStringLiteral(", ")) + QStringLiteral(" CASCADE;\n");
-    sql += restoreSql_ + QStringLiteral("COMMIT;");
-    db->execRaw(sql);
-    k.signature = catalogSignature(*db);
+    if (k.state == State::Unknown && catalogSignature(*db) != k.signature) return nullptr;
+    db->execRaw(restoreSql_);
     return db;
   }
 
-  // The statements that write the template's rows again and set its
-  // sequences as it has them, read from a copy of it as made.
+  // The statement that empties a copy of the template back to what it was
+  // made with: a block that truncates every table with a page (one that never
+  // held a row has none), writes the template's rows again in the order they
+  // lie in its tables and sets every sequence as the template has it. Read
+  // from a copy of the template as made.
   static QString templateRestoreSql(Database& db) {
-    QString sql;
+    QString body = QStringLiteral(
+        "DECLARE written text;\n"
+        "BEGIN\n"
+        "SELECT string_agg(format('%I.%I', n.nspname, c.relname), ', ') INTO written FROM pg_class c "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = 'public' AND c.relkind = 'r' AND pg_relation_size(c.oid) > 0;\n"
+        "IF written IS NOT NULL THEN EXECUTE 'TRUNCATE TABLE ' || written || ' CASCADE'; END IF;\n");
     QStringList tables;
     {
       QSqlQuery q = db.query(QStringLiteral(
-          "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+          "SELECT quote_ident(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
           "WHERE n.nspname = 'public' AND c.relkind = 'r' AND pg_relation_size(c.oid) > 0 ORDER BY c.relname"));
       while (q.next()) tables << q.value(0).toString();
     }
     for (const QString& t : tables) {
-      const QString quoted = QLatin1Char('"') + t + QLatin1Char('"');
-      // The rows in the order they lie in the table, written back in it.
       const QVariant rows =
-          db.scalar(QStringLiteral("SELECT quote_literal(json_agg(r ORDER BY r.ctid)::text) FROM (SELECT ctid, * "
-                                   "FROM %1) r")
-                        .arg(quoted));
+          db.scalar(QStringLiteral("SELECT quote_literal(json_agg(r ORDER BY r.ctid)::text) FROM %1 r").arg(t));
       if (rows.isNull()) continue;
-      sql += QStringLiteral("INSERT INTO %1 OVERRIDING SYSTEM VALUE SELECT * FROM json_populate_recordset(NULL::%1, %2);\n")
-                 .arg(quoted, rows.toString());
+      body += QStringLiteral("INSERT INTO %1 OVERRIDING SYSTEM VALUE SELECT * FROM json_populate_recordset(NULL::%1, "
+                             "%2);\n")
+                  .arg(t, rows.toString());
     }
     const QVariant sequences = db.scalar(QStringLiteral(
-        "SELECT string_agg(format('setval(%L, %s, %s)', quote_ident(schemaname) || '.' || quote_ident(sequencename), "
+        "SELECT string_agg(format('setval(%L, %s, %L)', quote_ident(schemaname) || '.' || quote_ident(sequencename), "
         "coalesce(last_value, start_value), last_value IS NOT NULL), ', ') FROM pg_sequences"));
-    if (!sequences.isNull()) sql += QStringLiteral("SELECT ") + sequences.toString() + QStringLiteral(";\n");
-    return sql;
+    if (!sequences.isNull()) body += QStringLiteral("PERFORM ") + sequences.toString() + QStringLiteral(";\n");
+    body += QStringLiteral("END");
+    const QString tag = QStringLiteral("$emptied$");
+    if (body.contains(tag)) throw DbError(QStringLiteral("the template's rows hold ") + tag);
+    return QStringLiteral("DO ") + tag + body + tag;
   }
 
   std::vector<Kept> kept_;
@@ -290,8 +314,9 @@ FreshDatabase::FreshDatabase(Engine engine) : engine_(engine) {
 }
 
 FreshDatabase::~FreshDatabase() {
+  if (engine_ == Engine::PostgreSQL)
+    ServerDatabases::instance().giveBack(std::move(db_), info_.database);
   db_.reset();
-  if (engine_ == Engine::PostgreSQL) ServerDatabases::instance().giveBack(info_.database);
 }
 
 std::unique_ptr<Database> FreshDatabase::openAnother() const { return Database::open(info_); }
