@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMultiHash>
+#include <QSet>
 #include <QThread>
 #include <QUuid>
 #include <mutex>
@@ -272,12 +274,30 @@ class ServerDatabases {
           "WHERE n.nspname = 'public' AND c.relkind = 'r' AND pg_relation_size(c.oid) > 0 ORDER BY c.relname"));
       while (q.next()) tables << q.value(0).toString();
     }
-    for (const QString& t : tables) {
+    // A table's rows after those of the tables its foreign keys name.
+    QMultiHash<QString, QString> references;
+    {
+      QSqlQuery q = db.query(QStringLiteral(
+          "SELECT quote_ident(a.relname), quote_ident(b.relname) FROM pg_constraint f "
+          "JOIN pg_class a ON a.oid = f.conrelid JOIN pg_class b ON b.oid = f.confrelid "
+          "WHERE f.contype = 'f' AND f.conrelid <> f.confrelid"));
+      while (q.next()) references.insert(q.value(0).toString(), q.value(1).toString());
+    }
+    QStringList ordered;
+    QSet<QString> placing;
+    std::function<void(const QString&)> place = [&](const QString& t) {
+      if (ordered.contains(t) || placing.contains(t) || !tables.contains(t)) return;
+      placing.insert(t);
+      for (const QString& referenced : references.values(t)) place(referenced);
+      ordered << t;
+    };
+    for (const QString& t : tables) place(t);
+    for (const QString& t : ordered) {
       const QVariant rows =
-          db.scalar(QStringLiteral("SELECT quote_literal(json_agg(r ORDER BY r.ctid)::text) FROM %1 r").arg(t));
+          db.scalar(QStringLiteral("SELECT quote_literal(json_agg(r ORDER BY r.ctid)::text) FROM public.%1 r").arg(t));
       if (rows.isNull()) continue;
-      body += QStringLiteral("INSERT INTO %1 OVERRIDING SYSTEM VALUE SELECT * FROM json_populate_recordset(NULL::%1, "
-                             "%2);\n")
+      body += QStringLiteral("INSERT INTO public.%1 OVERRIDING SYSTEM VALUE SELECT * FROM "
+                             "json_populate_recordset(NULL::public.%1, %2);\n")
                   .arg(t, rows.toString());
     }
     const QVariant sequences = db.scalar(QStringLiteral(
