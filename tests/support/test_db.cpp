@@ -134,6 +134,8 @@ QString catalogSignature(Database& db) {
 // kept) are ended. A test that changed more than rows (altered a table,
 // granted or made a role, set a setting of the database, dropped it) leaves
 // another catalog signature behind: its database is dropped and made anew.
+// The emptying runs on the test's own connection when it is given back,
+// whose session knows the tables already; the next test gets a new session.
 class ServerDatabases {
  public:
   static ServerDatabases& instance() {
@@ -149,7 +151,12 @@ class ServerDatabases {
       k.inUse = true;
       info = postgresInfo(k.name);
       try {
-        if (std::unique_ptr<Database> db = emptied(k)) return db;
+        if (k.state == State::Emptied) return Database::open(info);
+        if (k.state == State::Unknown) {
+          endOtherSessions(k.name);
+          std::unique_ptr<Database> db = Database::open(info);
+          if (emptiedOn(k, *db)) return db;
+        }
       } catch (const std::exception&) {
       }
       drop(k.name);
@@ -157,7 +164,7 @@ class ServerDatabases {
       info = postgresInfo(k.name);
       return made(k);
     }
-    kept_.push_back(Kept{newName()});
+    kept_.push_back(Kept{newName(), QString()});
     info = postgresInfo(kept_.back().name);
     return made(kept_.back());
   }
@@ -170,12 +177,18 @@ class ServerDatabases {
       k.inUse = false;
       k.state = State::Unknown;
       try {
-        // The test's own connection knows the catalogs already: reading them
-        // costs it least, once the other sessions are gone.
         const bool usable = db && !db->connectionLost();
-        const qint64 own = usable ? db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
+        qint64 own = 0;
+        if (usable) {
+          // What the test left on its session ends: a transaction, settings,
+          // a role taken on, locks, prepared statements.
+          db->execRaw(QStringLiteral("ROLLBACK"));
+          db->execRaw(QStringLiteral("DISCARD ALL"));
+          db->clearStatementCache();
+          own = db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        }
         endOtherSessions(k.name, own);
-        if (usable) k.state = catalogSignature(*db) == k.signature ? State::AsMade : State::Changed;
+        if (usable) k.state = emptiedOn(k, *db) ? State::Emptied : State::Changed;
       } catch (const std::exception&) {
       }
     }
@@ -189,12 +202,14 @@ class ServerDatabases {
   }
 
  private:
-  enum class State { Unknown, AsMade, Changed };
+  // A database given back: emptied, its definitions changed (to be made
+  // anew), or not known (its test's connection was gone).
+  enum class State { Unknown, Emptied, Changed };
   struct Kept {
     QString name;
     QString signature;  // catalogSignature() as the database was made
     bool inUse = true;
-    State state = State::Unknown;  // of its definitions, as found when given back
+    State state = State::Unknown;
   };
 
   static QString newName() { return QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(20); }
@@ -244,14 +259,12 @@ class ServerDatabases {
     return db;
   }
 
-  // The database of `k` emptied, or nothing when its definitions changed.
-  std::unique_ptr<Database> emptied(Kept& k) {
-    if (k.state == State::Changed) return nullptr;
-    if (k.state == State::Unknown) endOtherSessions(k.name);
-    std::unique_ptr<Database> db = Database::open(postgresInfo(k.name));
-    if (k.state == State::Unknown && catalogSignature(*db) != k.signature) return nullptr;
-    db->execRaw(restoreSql_);
-    return db;
+  // Empties the database of `k` through `db`, alone on it; false (and
+  // nothing done) when its definitions are no longer those it was made with.
+  bool emptiedOn(const Kept& k, Database& db) {
+    if (catalogSignature(db) != k.signature) return false;
+    db.execRaw(restoreSql_);
+    return true;
   }
 
   // The statement that empties a copy of the template back to what it was
