@@ -182,9 +182,10 @@ class ServerDatabases {
         if (usable) {
           // What the test left on its session ends: a transaction, settings,
           // a role taken on, locks, prepared statements.
+          db->clearStatementCache();
           db->execRaw(QStringLiteral("ROLLBACK"));
           db->execRaw(QStringLiteral("DISCARD ALL"));
-          db->clearStatementCache();
+          db->execRaw(QStringLiteral("SET client_min_messages TO ERROR"));
           own = db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
         }
         endOtherSessions(k.name, own);
