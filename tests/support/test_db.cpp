@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -133,9 +134,10 @@ QString catalogSignature(Database& db) {
 // it. Before, the sessions the test left (a child it killed, a connection it
 // kept) are ended. A test that changed more than rows (altered a table,
 // granted or made a role, set a setting of the database, dropped it) leaves
-// another catalog signature behind: its database is dropped and made anew.
-// The emptying runs on the test's own connection when it is given back,
-// whose session knows the tables already; the next test gets a new session.
+// another catalog signature behind: its database is dropped as it is given
+// back, as every database was before, and the next test gets a new one. The
+// emptying runs on the test's own connection when it is given back, whose
+// session knows the tables already; the next test gets a new session.
 class ServerDatabases {
  public:
   static ServerDatabases& instance() {
@@ -151,12 +153,7 @@ class ServerDatabases {
       k.inUse = true;
       info = postgresInfo(k.name);
       try {
-        if (k.state == State::Emptied) return Database::open(info);
-        if (k.state == State::Unknown) {
-          endOtherSessions(k.name);
-          std::unique_ptr<Database> db = Database::open(info);
-          if (emptiedOn(k, *db)) return db;
-        }
+        return Database::open(info);
       } catch (const std::exception&) {
       }
       drop(k.name);
@@ -172,27 +169,30 @@ class ServerDatabases {
   // Takes back the database of `db`, whose connection the test used last;
   // `db` is closed after.
   void giveBack(std::unique_ptr<Database> db, const QString& name) {
-    for (Kept& k : kept_) {
-      if (k.name != name) continue;
-      k.inUse = false;
-      k.state = State::Unknown;
-      try {
-        const bool usable = db && !db->connectionLost();
-        qint64 own = 0;
-        if (usable) {
-          // What the test left on its session ends: a transaction, settings,
-          // a role taken on, locks, prepared statements.
-          db->clearStatementCache();
-          db->execRaw(QStringLiteral("ROLLBACK"));
-          db->execRaw(QStringLiteral("DISCARD ALL"));
-          db->execRaw(QStringLiteral("SET client_min_messages TO ERROR"));
-          own = db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-        }
-        endOtherSessions(k.name, own);
-        if (usable) k.state = emptiedOn(k, *db) ? State::Emptied : State::Changed;
-      } catch (const std::exception&) {
+    const auto k = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& kept) { return kept.name == name; });
+    if (k == kept_.end()) return;
+    bool emptied = false;
+    try {
+      if (db && !db->connectionLost()) {
+        // What the test left on its session ends: a transaction, settings,
+        // a role taken on, locks, prepared statements.
+        db->clearStatementCache();
+        db->execRaw(QStringLiteral("ROLLBACK"));
+        db->execRaw(QStringLiteral("DISCARD ALL"));
+        db->execRaw(QStringLiteral("SET client_min_messages TO ERROR"));
+        endOtherSessions(name, db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong());
+        emptied = emptiedOn(*k, *db);
       }
+    } catch (const std::exception&) {
     }
+    if (emptied) {
+      k->inUse = false;
+      return;
+    }
+    // Changed, or not known (the test's connection was gone).
+    db.reset();
+    drop(name);
+    kept_.erase(k);
   }
 
   // At the end of the process.
@@ -203,14 +203,10 @@ class ServerDatabases {
   }
 
  private:
-  // A database given back: emptied, its definitions changed (to be made
-  // anew), or not known (its test's connection was gone).
-  enum class State { Unknown, Emptied, Changed };
   struct Kept {
     QString name;
     QString signature;  // catalogSignature() as the database was made
     bool inUse = true;
-    State state = State::Unknown;
   };
 
   static QString newName() { return QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(20); }
