@@ -62,6 +62,9 @@ case_fails invoicing/invoice_list.cpp \
 case_fails invoicing/ui/invoice_window.cpp \
   "invoicing/ui/invoice_window.cpp:1: includes \"../../shell/startup.h\" (shell/startup.h): shell is not left of invoicing" \
   '#include "../../shell/startup.h"'
+case_fails invoicing/ui/invoice_print_dialog.cpp \
+  "invoicing/ui/invoice_print_dialog.cpp:1: includes \"../../../src/shell/startup.h\" (shell/startup.h): shell is not left of invoicing" \
+  '#include "../../../src/shell/startup.h"'
 case_fails invoicing/invoice_print.cpp \
   "invoicing/invoice_print.cpp:1: includes \"./../shell//startup.h\" (shell/startup.h): shell is not left of invoicing" \
   '#include "./../shell//startup.h"'
