@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""One definition per name: refuses two classes, structs or enums of one name
+"""One definition per name: refuses two classes, structs, unions or enums of one name
 defined at namespace scope anywhere in the sources.
 
 Two such definitions in one program break the one-definition rule: the linker
@@ -13,8 +13,16 @@ import os
 import re
 import sys
 
-DEFINITION = re.compile(r'\b(?:class|struct|enum(?:\s+(?:class|struct))?)\s+(?:\[\[[^\]]*\]\]\s*)?([A-Za-z_]\w*)'
-                        r'(?:\s+final)?\s*(?::(?!:)[^;{]*)?\{')
+# What may stand between the class key and the name: attributes, alignments,
+# the compilers' own attributes.
+ATTRIBUTE = (r'(?:\[\[(?:[^\]]|\](?!\]))*\]\]'
+             r'|alignas\s*\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)'
+             r'|__attribute__\s*\(\((?:[^()]|\([^()]*\))*\)\)'
+             r'|__declspec\s*\((?:[^()]|\([^()]*\))*\))')
+# A definition of a class, struct, union or enum: its name (the last part of a
+# qualified one) before a base clause and the opening brace.
+DEFINITION = re.compile(r'\b(?:class|struct|union|enum(?:\s+(?:class|struct))?)\b(?:\s*' + ATTRIBUTE + r')*\s*'
+                        r'(?:[A-Za-z_]\w*\s*::\s*)*([A-Za-z_]\w*)(?:\s+final)?\s*(?::(?!:)[^;{]*)?\{')
 NAMESPACE = re.compile(r'\bnamespace\s*([A-Za-z_][\w:]*)?\s*\{')
 
 
@@ -72,6 +80,8 @@ def definitions(path):
             head = text[start:m.end()]
             if re.match(r'\s*(?:inline\s+)?namespace\b', head):
                 stack.append('ns' if NAMESPACE.search(head).group(1) else 'anon')
+            elif re.match(r'\s*extern\s*""\s*\{', head):
+                stack.append('ns')  # extern "C" { ... }: still the namespace's scope
             else:
                 d = DEFINITION.search(head)
                 if d and all(s == 'ns' for s in stack) and not re.search(r'\b(?:typedef|using)\b', head[:d.start()]):
@@ -85,7 +95,8 @@ def definitions(path):
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'src')
     seen = {}
-    for folder, _, files in os.walk(root):
+    for folder, folders, files in os.walk(root):
+        folders.sort()
         for name in sorted(files):
             if name.endswith(('.h', '.cpp')):
                 path = os.path.join(folder, name)

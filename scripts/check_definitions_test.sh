@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The test of the one-definition check: on a small tree of sources it passes,
 # and it fails, naming both places, for two structs of one name in two
-# folders, for a class and an enum of one name, and it lets the types of an
-# anonymous namespace and nested types repeat.
+# folders, for a class and an enum of one name, for a definition written with
+# attributes, an alignment, a qualified name, as a union or inside extern "C",
+# and it lets the types of an anonymous namespace and nested types repeat.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 check=(python3 "$here/check_definitions.py")
@@ -38,5 +39,28 @@ for number in "10'000" "0xFF'FF" "1'000'000"; do
   expect 1 "PersonEntry is defined 2 times: construction/shares.cpp:4, persons/person_entry.h:4"
 done
 rm "$tree/src/construction/shares.cpp"
+
+# The spellings of a definition the compiler accepts: each planted alone is
+# seen as the second PersonEntry.
+definition_cases=(
+  'struct alignas(8) PersonEntry {'
+  'struct alignas(alignof(double)) PersonEntry final {'
+  'class [[nodiscard]] alignas(16) PersonEntry : public Base {'
+  'struct [[deprecated("old")]] [[maybe_unused]] PersonEntry {'
+  'struct __attribute__((packed, aligned(4))) PersonEntry {'
+  'struct alignas(8)PersonEntry{'
+  'struct persons::PersonEntry {'
+  'union PersonEntry {'
+  'enum struct [[nodiscard]] PersonEntry : unsigned char {'
+)
+for head in "${definition_cases[@]}"; do
+  put banking/entries.h '#pragma once' '' "$head" '  int code;' '};'
+  expect 1 "PersonEntry is defined 2 times: banking/entries.h:3, persons/person_entry.h:4"
+done
+put banking/entries.h '#pragma once' 'extern "C" {' 'struct PersonEntry {' '  int code;' '};' '}'
+expect 1 "PersonEntry is defined 2 times: banking/entries.h:3, persons/person_entry.h:4"
+put banking/entries.h '#pragma once' 'namespace {' 'extern "C" {' 'struct alignas(8) PersonEntry {};' '}' '}'
+expect 0 ""
+rm "$tree/src/banking/entries.h"
 
 finish "check_definitions_test: all cases passed"

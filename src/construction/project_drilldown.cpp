@@ -9,6 +9,7 @@
 #include "books/stored_words.h"
 #include "construction/construction_texts.h"
 #include "foundation/db/database.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/text/values.h"
 
 namespace ct = constructiontext;
@@ -113,25 +114,69 @@ struct DrillDeal {
   QList<DrillItem> items;
   std::optional<DrillHeader> header;
 };
+// The parts as their selects give them (the key the part belongs to with
+// them), each read with readRow in the order of its select list.
 struct DrillCheque {
+  qint64 fakcode = 0, faknum = 0;
   QString status, bank, due, number, entered;
   double amount = 0;
 };
 struct DrillOnAccount {
+  qint64 fchcode = 0;
   QString esmcode, sharh, st, tarikh;
   double mondehf = 0;
 };
 struct DrillGoods {
+  qint64 fakcode = 0;
   QString kind, kala, vahed, anbarnum, tarikh;
   double tedad = 0, ghymat = 0, ghymat2 = 0;
 };
 struct DrillVoucher {
+  qint64 fakcode = 0, hcode = 0;
   double face = 0, percent = 0, net = 0;
   QString entered;
 };
 struct DrillDated {
   double amount = 0;
   QString date;
+};
+struct DrillKeyedDated : DrillDated {
+  qint64 key = 0;
+};
+struct DrillKeyedHeader : DrillHeader {
+  qint64 key = 0;
+};
+// A deal's row: its key and header, then the member's own columns.
+template <typename Own>
+struct DrillDealRow : DrillHeader, Own {
+  qint64 key = 0;
+};
+struct DrillNoColumns {};
+struct DrillLandColumns {
+  QString kind;
+  double faknum = 0, sizel = 0, sizew = 0, price = 0;
+  QString vahed;
+};
+struct DrillExpenseColumns {
+  QString pardar, name;
+  double num = 0, price = 0, size = 0;
+  QString vahed;
+};
+struct DrillUnitInvoiceColumns {
+  QString kind;
+};
+struct DrillMaterialsLine {
+  qint64 fcode = 0;
+  QString kind, mname;
+  double size = 0, price = 0;
+  QString vahed, entry;
+};
+struct DrillUnit {
+  qint64 fid = 0, kid = 0;
+  QString vname;
+  double vsize = 0;
+  QString vahed;
+  double price = 0, kprice = 0;
 };
 
 // Reads the parts of the deals named by letter, each table once.
@@ -197,30 +242,34 @@ class DrillParts {
     dealsRead_.insert(letter);
     const DrillKeys keys = keysOf(QString(letter));
     switch (letter.unicode()) {
-      case 'i':
-        readDealRows(letter, keys, QStringLiteral("uzamin"), QStringLiteral("fakcode"),
-                     QStringLiteral("kind, faknum, sizel, sizew, price, vahed"), [](const QSqlQuery& q, DrillDeal& d) {
-                       const QString kind = q.value(5).toString();
-                       d.paid = drillPayingKind(kind);
-                       const double area = q.value(7).toDouble() * q.value(8).toDouble();
-                       const double price = q.value(9).toDouble();
-                       d.items << DrillItem{area * price, price, area, q.value(10).toString(),
-                                            kind + QStringLiteral(" زمین-سند ") + drillNumber(q.value(6).toDouble()),
-                                            d.header->entry};
-                     });
+      case 'i': {
+        using L = DrillLandColumns;
+        readDealRows<L>(
+            letter, keys, QStringLiteral("uzamin"), QStringLiteral("fakcode"),
+            QStringLiteral("kind, faknum, sizel, sizew, price, vahed"),
+            [](const L& r, DrillDeal& d) {
+              d.paid = drillPayingKind(r.kind);
+              const double area = r.sizel * r.sizew;
+              d.items << DrillItem{area * r.price, r.price, area, r.vahed,
+                                   r.kind + QStringLiteral(" زمین-سند ") + drillNumber(r.faknum), d.header->entry};
+            },
+            &L::kind, &L::faknum, &L::sizel, &L::sizew, &L::price, &L::vahed);
         return;
-      case 'q':
-        readDealRows(letter, keys, QStringLiteral("uhazineh"), QStringLiteral("scode"),
-                     QStringLiteral("pardar, name, num, price, s_ize, vahed"), [](const QSqlQuery& q, DrillDeal& d) {
-                       d.paid = q.value(5).toString() == words::paid();
-                       const double price = q.value(8).toDouble();
-                       const double size = q.value(9).toDouble();
-                       d.items << DrillItem{price * size, price, size, q.value(10).toString(),
-                                            QStringLiteral("هزینه ") + q.value(6).toString() + QStringLiteral(" سند ") +
-                                                drillNumber(q.value(7).toDouble()),
-                                            d.header->entry};
-                     });
+      }
+      case 'q': {
+        using E = DrillExpenseColumns;
+        readDealRows<E>(
+            letter, keys, QStringLiteral("uhazineh"), QStringLiteral("scode"),
+            QStringLiteral("pardar, name, num, price, s_ize, vahed"),
+            [](const E& r, DrillDeal& d) {
+              d.paid = r.pardar == words::paid();
+              d.items << DrillItem{r.price * r.size, r.price, r.size, r.vahed,
+                                   QStringLiteral("هزینه ") + r.name + QStringLiteral(" سند ") + drillNumber(r.num),
+                                   d.header->entry};
+            },
+            &E::pardar, &E::name, &E::num, &E::price, &E::size, &E::vahed);
         return;
+      }
       case 'p': {
         QHash<qint64, DrillDeal>& out = deals_[letter];
         QSqlQuery q = drillOpen(db_,
@@ -228,51 +277,53 @@ class DrillParts {
                                                "fcode IN ({in})"),
                                 QStringLiteral("UMsList"), 1, keys, false, QString());
         QSet<qint64> directed;
+        using M = DrillMaterialsLine;
         while (q.next()) {
-          const qint64 k = q.value(0).toLongLong();
+          DrillMaterialsLine m;
+          readRow(q, m, &M::fcode, &M::kind, &M::mname, &M::size, &M::price, &M::vahed, &M::entry);
+          const qint64 k = m.fcode;
           if (!keys.wanted.contains(k)) continue;
           DrillDeal& d = out[k];
-          const QString kind = q.value(1).toString();
           // The direction is the first line's.
           if (!directed.contains(k)) {
             directed.insert(k);
-            d.paid = drillPayingKind(kind);
+            d.paid = drillPayingKind(m.kind);
           }
-          const double size = q.value(3).toDouble();
-          const double price = q.value(4).toDouble();
-          d.items << DrillItem{size * price, price, size, q.value(5).toString(),
-                               kind + QLatin1Char(' ') + q.value(2).toString(), q.value(6).toString()};
+          d.items << DrillItem{m.size * m.price, m.price, m.size, m.vahed, m.kind + QLatin1Char(' ') + m.mname, m.entry};
         }
         // A deal without lines counts as received.
-        readDealRows(letter, keys, QStringLiteral("umasaleh"), QStringLiteral("fakcode"), QString(),
-                     [](const QSqlQuery&, DrillDeal&) {});
+        readDealRows<DrillNoColumns>(letter, keys, QStringLiteral("umasaleh"), QStringLiteral("fakcode"), QString(),
+                                     [](const DrillNoColumns&, DrillDeal&) {});
         return;
       }
       case 'r': {
-        readDealRows(letter, keys, QStringLiteral("uvhfak"), QStringLiteral("fid"), QStringLiteral("kind"),
-                     [](const QSqlQuery& q, DrillDeal& d) {
-                       d.kind = q.value(5).toString();
-                       d.paid = d.kind != words::invoiceSale();
-                     });
+        using K = DrillUnitInvoiceColumns;
+        readDealRows<K>(
+            letter, keys, QStringLiteral("uvhfak"), QStringLiteral("fid"), QStringLiteral("kind"),
+            [](const K& r, DrillDeal& d) {
+              d.kind = r.kind;
+              d.paid = d.kind != words::invoiceSale();
+            },
+            &K::kind);
         // A sale lists the units sold by it (FID), a purchase those bought (KID).
         QHash<qint64, DrillDeal>& out = deals_[letter];
         QSqlQuery q = drillOpen(db_,
                                 QStringLiteral("SELECT FID, KID, Vname, Vsize, V_Vahed, Price, kprice FROM {t} WHERE FID IN "
                                                "({in}) OR KID IN ({in})"),
                                 QStringLiteral("uvaheds"), 2, keys, false, QStringLiteral("VID"));
+        using U = DrillUnit;
         while (q.next()) {
-          const qint64 fid = q.value(0).toLongLong();
-          const qint64 kid = q.value(1).toLongLong();
-          for (const qint64 k : {fid, kid}) {
+          DrillUnit u;
+          readRow(q, u, &U::fid, &U::kid, &U::vname, &U::vsize, &U::vahed, &U::price, &U::kprice);
+          for (const qint64 k : {u.fid, u.kid}) {
             const auto found = out.find(k);
             if (found == out.end()) continue;
             DrillDeal& d = *found;
-            if ((d.paid ? kid : fid) != k) continue;
-            const double price = d.paid ? q.value(6).toDouble() : q.value(5).toDouble();
-            const double size = q.value(3).toDouble();
-            d.items << DrillItem{size * price, price, size, q.value(4).toString(),
-                                 d.kind + QStringLiteral(" واحد ") + q.value(2).toString(), d.header->entry};
-            if (fid == kid) break;
+            if ((d.paid ? u.kid : u.fid) != k) continue;
+            const double price = d.paid ? u.kprice : u.price;
+            d.items << DrillItem{u.vsize * price, price, u.vsize, u.vahed,
+                                 d.kind + QStringLiteral(" واحد ") + u.vname, d.header->entry};
+            if (u.fid == u.kid) break;
           }
         }
         return;
@@ -282,24 +333,28 @@ class DrillParts {
     }
   }
 
-  // The deal rows of a letter: each deal's header (cash, discount, non-cash,
-  // entry date-time in columns 1 to 4 after the key), then `own` reads the
-  // member's own columns from column 5 on. A deal is read once.
+  // The deal rows of a letter: each deal's key and header (cash, discount,
+  // non-cash, entry date-time), then the member's own columns, `ownColumns`
+  // read into the members `own` of an `Own`, which `fill` takes. A deal is
+  // read once.
+  template <typename Own, typename Fill, typename... OwnMembers>
   void readDealRows(QChar letter, const DrillKeys& keys, const QString& table, const QString& keyColumn,
-                    const QString& ownColumns, const std::function<void(const QSqlQuery&, DrillDeal&)>& own) {
+                    const QString& ownColumns, Fill fill, const OwnMembers&... own) {
     QHash<qint64, DrillDeal>& out = deals_[letter];
     QSqlQuery q = drillOpen(db_,
                             QStringLiteral("SELECT ") + keyColumn + QStringLiteral(", naghd, takhfif, gn, tarikhv") +
                                 (ownColumns.isEmpty() ? QString() : QStringLiteral(", ") + ownColumns) +
                                 QStringLiteral(" FROM {t} WHERE ") + keyColumn + QStringLiteral(" IN ({in})"),
                             table, 1, keys, false, QString());
+    using R = DrillDealRow<Own>;
     while (q.next()) {
-      const qint64 k = q.value(0).toLongLong();
-      if (!keys.wanted.contains(k)) continue;
-      DrillDeal& d = out[k];
+      R r;
+      readRow(q, r, &R::key, &R::naghd, &R::takhfif, &R::gn, &R::entry, own...);
+      if (!keys.wanted.contains(r.key)) continue;
+      DrillDeal& d = out[r.key];
       if (d.header) continue;
-      d.header = DrillHeader{q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toString()};
-      own(q, d);
+      d.header = static_cast<const DrillHeader&>(r);
+      fill(static_cast<const Own&>(r), d);
     }
   }
 
@@ -312,13 +367,13 @@ class DrillParts {
                             QStringLiteral("SELECT code, fakcode, faknum, status, bank, tarikh, shoomarehch, mablaghch, "
                                            "tarikhvoorod FROM {t} WHERE fakcode IN ({in}) OR faknum IN ({in})"),
                             QStringLiteral("checkk"), 2, keys, true, QStringLiteral("1"));
+    using C = DrillCheque;
     while (q.next()) {
-      DrillCheque c{q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), q.value(6).toString(),
-                    q.value(8).toString(), q.value(7).toDouble()};
-      const qint64 fakcode = q.value(1).toLongLong();
-      const qint64 faknum = q.value(2).toLongLong();
-      if (keys.wanted.contains(fakcode)) cheques_[fakcode] << c;
-      if (faknum != fakcode && keys.wanted.contains(faknum)) cheques_[faknum] << c;
+      DrillCheque c;
+      readRow(q, c, kSkipColumn, &C::fakcode, &C::faknum, &C::status, &C::bank, &C::due, &C::number, &C::amount,
+              &C::entered);
+      if (keys.wanted.contains(c.fakcode)) cheques_[c.fakcode] << c;
+      if (c.faknum != c.fakcode && keys.wanted.contains(c.faknum)) cheques_[c.faknum] << c;
     }
   }
 
@@ -333,11 +388,18 @@ class DrillParts {
                             QStringLiteral("SELECT fchcode, esmcode, sharh, st, tarikh, mondehf FROM {t} WHERE fchcode IN "
                                            "({in}) AND kind = ?"),
                             words::ledgerPersons(), 1, keys, true, QString(), {kind});
-    auto& out = onAccount_[dealLetter];
-    while (q.next())
-      if (const qint64 k = q.value(0).toLongLong(); keys.wanted.contains(k))
-        out[k] << DrillOnAccount{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                                 q.value(4).toString(), q.value(5).toDouble()};
+    readOnAccountRows(q, keys, onAccount_[dealLetter]);
+  }
+
+  // The rows of "SELECT fchcode, esmcode, sharh, st, tarikh, mondehf" of the
+  // persons' book, by the key they belong to.
+  static void readOnAccountRows(QSqlQuery& q, const DrillKeys& keys, QHash<qint64, QList<DrillOnAccount>>& out) {
+    using O = DrillOnAccount;
+    while (q.next()) {
+      DrillOnAccount o;
+      readRow(q, o, &O::fchcode, &O::esmcode, &O::sharh, &O::st, &O::tarikh, &O::mondehf);
+      if (keys.wanted.contains(o.fchcode)) out[o.fchcode] << o;
+    }
   }
 
   void readInvoices() {
@@ -350,24 +412,25 @@ class DrillParts {
                               QStringLiteral("SELECT fakcode, kind, kala, tedad, ghymat, ghymat_2, vahed, anbarnum, "
                                              "tarikh, mrowid FROM {t} WHERE fakcode IN ({in})"),
                               QStringLiteral("faktorl"), 1, keys, true, QStringLiteral("1, 10"));
-      while (q.next())
-        if (const qint64 k = q.value(0).toLongLong(); keys.wanted.contains(k))
-          goods_[k] << DrillGoods{q.value(1).toString(), q.value(2).toString(), q.value(6).toString(),
-                                  q.value(7).toString(), q.value(8).toString(), q.value(3).toDouble(),
-                                  q.value(4).toDouble(), q.value(5).toDouble()};
+      using G = DrillGoods;
+      while (q.next()) {
+        DrillGoods g;
+        readRow(q, g, &G::fakcode, &G::kind, &G::kala, &G::tedad, &G::ghymat, &G::ghymat2, &G::vahed, &G::anbarnum,
+                &G::tarikh, kSkipColumn);
+        if (keys.wanted.contains(g.fakcode)) goods_[g.fakcode] << g;
+      }
     }
     {
       QSqlQuery q = drillOpen(db_,
                               QStringLiteral("SELECT code, fakcode, hcode, mablagh, darsad, mablaghNet, tarikhvoorod FROM "
                                              "{t} WHERE fakcode IN ({in}) OR hcode IN ({in})"),
                               QStringLiteral("bon"), 2, keys, false, QStringLiteral("code"));
+      using V = DrillVoucher;
       while (q.next()) {
-        const DrillVoucher v{q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble(),
-                             q.value(6).toString()};
-        const qint64 fakcode = q.value(1).toLongLong();
-        const qint64 hcode = q.value(2).toLongLong();
-        if (keys.wanted.contains(fakcode)) vouchers_[fakcode] << v;
-        if (hcode != fakcode && keys.wanted.contains(hcode)) vouchers_[hcode] << v;
+        DrillVoucher v;
+        readRow(q, v, kSkipColumn, &V::fakcode, &V::hcode, &V::face, &V::percent, &V::net, &V::entered);
+        if (keys.wanted.contains(v.fakcode)) vouchers_[v.fakcode] << v;
+        if (v.hcode != v.fakcode && keys.wanted.contains(v.hcode)) vouchers_[v.hcode] << v;
       }
     }
     {
@@ -375,22 +438,17 @@ class DrillParts {
                               QStringLiteral("SELECT fchcode, esmcode, sharh, st, tarikh, mondehf FROM {t} WHERE fchcode "
                                              "IN ({in}) AND kind = ?"),
                               words::ledgerPersons(), 1, keys, true, QString(), {words::entryInvoice()});
-      while (q.next())
-        if (const qint64 k = q.value(0).toLongLong(); keys.wanted.contains(k))
-          invoiceOthers_[k] << DrillOnAccount{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                                              q.value(4).toString(), q.value(5).toDouble()};
+      readOnAccountRows(q, keys, invoiceOthers_);
     }
     {
       QSqlQuery q = drillOpen(db_, QStringLiteral("SELECT fakcode, naghd, gn, tarikh FROM {t} WHERE fakcode IN ({in})"),
                               QStringLiteral("faktor01"), 1, keys, true, QString());
+      using H = DrillKeyedHeader;
       while (q.next()) {
-        const qint64 k = q.value(0).toLongLong();
-        if (!keys.wanted.contains(k) || invoiceHeaders_.contains(k)) continue;
-        DrillHeader h;
-        h.naghd = q.value(1).toDouble();
-        h.gn = q.value(2).toDouble();
-        h.entry = q.value(3).toString();
-        invoiceHeaders_.insert(k, h);
+        DrillKeyedHeader h;
+        readRow(q, h, &H::key, &H::naghd, &H::gn, &H::entry);
+        if (!keys.wanted.contains(h.key) || invoiceHeaders_.contains(h.key)) continue;
+        invoiceHeaders_.insert(h.key, h);
       }
     }
     {
@@ -399,9 +457,12 @@ class DrillParts {
                                              "kind = ?"),
                               QStringLiteral("hazineh"), 1, keys, true, QStringLiteral("1, 4"),
                               {words::expenseDiscount()});
-      while (q.next())
-        if (const qint64 k = q.value(0).toLongLong(); keys.wanted.contains(k))
-          discounts_[k] << DrillDated{q.value(1).toDouble(), q.value(2).toString()};
+      using A = DrillKeyedDated;
+      while (q.next()) {
+        DrillKeyedDated a;
+        readRow(q, a, &A::key, &A::amount, &A::date, kSkipColumn);
+        if (keys.wanted.contains(a.key)) discounts_[a.key] << a;
+      }
     }
   }
 

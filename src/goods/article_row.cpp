@@ -14,9 +14,7 @@ ArticleRow readArticleRow(const QSqlQuery& q) {
   using R = ArticleRow;
   R r;
   readRow(q, r, &R::cod, &R::kala, &R::tedad, &R::ghymat, &R::vahed1, &R::vahed2, &R::joz, &R::saghf, &R::gooroh,
-          &R::ghymatf, &R::anbarnum, &R::p2, &R::p3, &R::p4, &R::vatPercent);
-  r.vatIncluded = q.value(15).toInt() == 1;
-  r.barcode = q.value(16).toString();
-  r.userCode = q.value(17).toString();
+          &R::ghymatf, &R::anbarnum, &R::p2, &R::p3, &R::p4, &R::vatPercent,
+          readWith(&R::vatIncluded, [](const QVariant& v) { return v.toInt() == 1; }), &R::barcode, &R::userCode);
   return r;
 }

@@ -102,9 +102,15 @@ QList<KitchenRow> loadKitchenRows(Database& db, KitchenBook book, const QString&
   QSqlQuery q = db.query(sql, values);
   while (q.next()) {
     KitchenRow r;
-    readRow(q, r, &R::tid, &R::tarikh, &R::saat, &R::kid, &R::kala, &R::t1, &R::joz, &R::t2, &R::gooroh, &R::anbarnum,
-            &R::ghymat, &R::gkol, &R::sharh);
-    if (transfers) r.nov = q.value(13).toString();
+    // The transfers' view has the kind of move (nov) last.
+    auto read = [&](const auto&... last) {
+      readRow(q, r, &R::tid, &R::tarikh, &R::saat, &R::kid, &R::kala, &R::t1, &R::joz, &R::t2, &R::gooroh,
+              &R::anbarnum, &R::ghymat, &R::gkol, &R::sharh, last...);
+    };
+    if (transfers)
+      read(&R::nov);
+    else
+      read();
     rows << r;
   }
   return rows;

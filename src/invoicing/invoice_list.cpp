@@ -9,6 +9,7 @@
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/text/dates.h"
@@ -40,6 +41,20 @@ SqlFilter headerSelect(const InvoiceListChoices& c, const QString& table) {
 LabelledTotal labelled(double sum, const QString& positive, const QString& negative) {
   return sum >= 0 ? LabelledTotal{positive, formatAmount(sum)} : LabelledTotal{negative, formatAmount(-sum)};
 }
+
+// A stored number as a whole number, as the list shows invoice numbers.
+qint64 storedInvoiceNumber(const QVariant& v) { return static_cast<qint64>(v.toDouble()); }
+
+// A row of faktorl as retrieveStoredInvoice selects it: the line's own
+// columns and those its prices and wage are made of.
+struct RetrievedLineRow : InvoiceLine {
+  QString kind;
+  double buy = 0;
+  double sale = 0;
+  double storedWage = 0;
+  double storedWagePercent = 0;
+  double storedVat = 0;
+};
 
 // "lead" and the amount, or the negative lead and the amount without sign.
 QString signedLine(double sum, const QString& positiveLead, const QString& negativeLead) {
@@ -118,18 +133,14 @@ void InvoiceListModel::read(QSqlQuery& q, const std::function<bool(int)>& step) 
   // reset's end; the step's events see the list as it was.
   beginResetModel();
   int n = 0;
+  // The texts go into the list's text store; kColumns in order.
+  auto text = [this](const QVariant& v) { return texts_.add(v); };
+  using R = StoredRow;
   while (q.next()) {
     StoredRow r;
-    r.fakcode = q.value(0).toLongLong();
-    r.description = texts_.add(q.value(1));
-    r.remainder = q.value(2).toDouble();
-    r.total = q.value(3).toDouble();
-    r.person = texts_.add(q.value(4));
-    r.number = static_cast<qint64>(q.value(5).toDouble());
-    r.dateTime = texts_.add(q.value(6));
-    r.kind = texts_.add(q.value(7));
-    r.cash = q.value(8).toDouble();
-    r.nonCash = q.value(9).toDouble();
+    readRow(q, r, &R::fakcode, readWith(&R::description, text), &R::remainder, &R::total, readWith(&R::person, text),
+            readWith(&R::number, storedInvoiceNumber), readWith(&R::dateTime, text), readWith(&R::kind, text), &R::cash,
+            &R::nonCash);
     totals_.add(texts_.view(r.kind), r.total);
     rows_.push_back(r);
     ++n;
@@ -261,10 +272,8 @@ std::optional<RetrievedInvoice> retrieveStoredInvoice(Database& db, qint64 fakco
                          {fakcode});
   if (!h.next()) return std::nullopt;
   RetrievedInvoice r;
-  r.description = h.value(0).toString();
-  r.total = h.value(1).toDouble();
-  r.number = static_cast<qint64>(h.value(2).toDouble());
-  r.person = h.value(3).toString();
+  using H = RetrievedInvoice;
+  readRow(h, r, &H::description, &H::total, readWith(&H::number, storedInvoiceNumber), &H::person);
   h.finish();
   r.fromConvertor =
       db.scalar(QStringLiteral("SELECT count(*) FROM ConvertorDocs WHERE DocID=? AND Kind='k'"), {fakcode}).toInt() > 0;
@@ -272,16 +281,19 @@ std::optional<RetrievedInvoice> retrieveStoredInvoice(Database& db, qint64 fakco
       QStringLiteral("SELECT marketerId,calcKind,wageAmount FROM M_Invoice_Marketer WHERE invoiceId=? ORDER BY aKey"),
       {fakcode});
   if (m.next()) {
-    const qint64 marketer = m.value(0).toLongLong();
-    const int calcKind = m.value(1).toInt();
-    const double wage = std::abs(m.value(2).toDouble());
+    struct StoredMarketer {
+      qint64 id = 0;
+      int calcKind = 0;
+      double wage = 0;
+    } marketer;
+    readRow(m, marketer, &StoredMarketer::id, &StoredMarketer::calcKind, &StoredMarketer::wage);
     m.finish();
     if (ask(listtext::retrieveCaption(), listtext::retrieveMarketerQuestion())) {
       r.withMarketer = true;
-      r.marketerId = marketer;
-      r.calcKind = calcKind;
-      r.wageAmount = std::round(wage);
-      r.marketerName = db.scalar(QStringLiteral("SELECT esm FROM mashkhas WHERE code=?"), {marketer}).toString();
+      r.marketerId = marketer.id;
+      r.calcKind = marketer.calcKind;
+      r.wageAmount = std::round(std::abs(marketer.wage));
+      r.marketerName = db.scalar(QStringLiteral("SELECT esm FROM mashkhas WHERE code=?"), {marketer.id}).toString();
     }
   }
   const bool costIsBuyPrice = ownerKind == InvoiceKind::Sale || ownerKind == InvoiceKind::SalesReturn;
@@ -289,26 +301,20 @@ std::optional<RetrievedInvoice> retrieveStoredInvoice(Database& db, qint64 fakco
                                         "rowDiscount,rowDesc,rowWage,rowWagePercent,VATPercentL,VATIncludedL,VATVal "
                                         "FROM faktorl WHERE fakcode=? ORDER BY mrowid"),
                          {fakcode});
+  using L = RetrievedLineRow;
   while (q.next()) {
-    const QString kind = q.value(0).toString();
+    RetrievedLineRow row;
+    readRow(q, row, &L::kind, &L::quantity, &L::buy, &L::sale, &L::ratio, &L::unit, &L::warehouse, &L::name, &L::code,
+            &L::group, &L::discount, &L::description, &L::storedWage, &L::storedWagePercent, &L::vatPercent,
+            readWith(&L::vatIncluded, [](const QVariant& v) { return v.toInt() != 0; }), &L::storedVat);
+    const QString& kind = row.kind;
     const bool salePrice = kind == words::invoiceSale() || kind == words::invoicePurchaseReturn() ||
                            kind == words::invoiceTemporary();
-    const double buy = q.value(2).toDouble();
-    const double sale = q.value(3).toDouble();
+    const double buy = row.buy;
+    const double sale = row.sale;
     const double price = salePrice ? sale : buy;
-    InvoiceLine l;
-    l.quantity = q.value(1).toDouble();
-    l.ratio = q.value(4).toDouble();
-    l.unit = q.value(5).toString();
-    l.warehouse = q.value(6).toString();
-    l.name = q.value(7).toString();
-    l.code = q.value(8).toLongLong();
-    l.group = q.value(9).toString();
-    l.discount = q.value(10).toDouble();
-    l.description = q.value(11).toString();
-    l.vatPercent = q.value(14).toDouble();
-    l.vatIncluded = q.value(15).toInt() != 0;
-    const double vat = q.value(16).toDouble();
+    InvoiceLine l = row;
+    const double vat = row.storedVat;
     // A VAT-inclusive price is kept without its VAT; the window shows it gross.
     auto gross = [&](double p) { return l.vatIncluded ? roundHalfEven(p + p * l.vatPercent / 100) : p; };
     l.amount = l.quantity * price - l.discount + vat;
@@ -316,8 +322,8 @@ std::optional<RetrievedInvoice> retrieveStoredInvoice(Database& db, qint64 fakco
     l.costPrice = gross(costIsBuyPrice ? buy : sale);
     l.vat = l.vatIncluded ? 0 : vat;
     if (r.withMarketer) {
-      l.wageAmount = q.value(12).toDouble();
-      l.wagePercent = q.value(13).toDouble();
+      l.wageAmount = row.storedWage;
+      l.wagePercent = row.storedWagePercent;
     }
     r.lines.push_back(std::move(l));
   }

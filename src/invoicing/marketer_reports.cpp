@@ -204,11 +204,12 @@ void MarketerGoodsModel::fill(Database& db, const MarketerReportChoices& c) {
     using R = MarketerGoodsLine;
     while (q.next()) {
       MarketerGoodsLine l;
+      // The two prices (columns 12 and 13) are read apart: the kind says which one is the line's.
       readRow(q, l, &R::fakcode, &R::date, &R::kind, &R::number, &R::person, &R::goods, &R::goodsCode, &R::group,
-              &R::warehouse, &R::quantity, &R::unit, &R::part);
+              &R::warehouse, &R::quantity, &R::unit, &R::part, kSkipColumn, kSkipColumn, &R::discount, &R::rowNote,
+              &R::marketerId, &R::marketerName, &R::wage, &R::wagePercent, &R::invoiceWage, &R::balance, &R::phone,
+              &R::address, &R::marketerNote);
       l.price = amountSign(l.kind) == 1 ? q.value(13).toDouble() : q.value(12).toDouble();
-      readRowFrom(q, 14, l, &R::discount, &R::rowNote, &R::marketerId, &R::marketerName, &R::wage, &R::wagePercent,
-                  &R::invoiceWage, &R::balance, &R::phone, &R::address, &R::marketerNote);
       lines << std::move(l);
     }
   }

@@ -5,6 +5,7 @@
 
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "invoicing/settlement_texts.h"
@@ -18,19 +19,33 @@ bool exists(Database& db, const QString& sql, const QVariantList& values) {
   return db.scalar(QStringLiteral("SELECT count(*) FROM ") + sql, values).toInt() > 0;
 }
 
-formcheckh chequeOf(const QSqlQuery& q) {
-  // Columns: tarikh, bank, shoomarehch, sharh, shhesab, mablaghch, status, code.
-  formcheckh c;
-  c.tarikhcheck = q.value(0).toString();
-  c.bank = q.value(1).toString();
-  c.shoomarehch = q.value(2).toString();
-  c.sharh = q.value(3).toString();
-  c.shoomarehhesab = q.value(4).toString();
-  c.mablagh = formatAmount(q.value(5).toDouble());
+QString chequeAmountText(const QVariant& v) { return formatAmount(v.toDouble()); }
+
+// A cheque or transfer of the invoice as the settlement shows it, with its
+// status and code.
+struct StoredChequeRow : formcheckh {
+  QString status;
+  QString code;
+};
+const QString kChequeColumns = QStringLiteral("tarikh,bank,shoomarehch,sharh,shhesab,mablaghch,status,code");
+
+StoredChequeRow chequeOf(const QSqlQuery& q) {
+  using R = StoredChequeRow;
+  R c;
+  readRow(q, c, &R::tarikhcheck, &R::bank, &R::shoomarehch, &R::sharh, &R::shoomarehhesab,
+          readWith(&R::mablagh, chequeAmountText), &R::status, &R::code);
   return c;
 }
 
-const QString kChequeColumns = QStringLiteral("tarikh,bank,shoomarehch,sharh,shhesab,mablaghch,status,code");
+struct StoredVoucherRow {
+  double face = 0;
+  double percent = 0;
+  double net = 0;
+};
+struct StoredLedgerRow {
+  QString esmcode;
+  double mondehf = 0;
+};
 
 }  // namespace
 
@@ -42,20 +57,11 @@ std::optional<StoredHeader> readStoredHeader(Database& db, qint64 fakcode, bool 
                                QLatin1String(table) + QStringLiteral(" WHERE fakcode = ?"),
                            {fakcode});
     if (!q.next()) continue;
+    using H = StoredHeader;
     StoredHeader h;
-    h.fakcode = q.value(0).toLongLong();
-    h.kindWord = q.value(1).toString();
-    h.number = q.value(2).toLongLong();
-    h.person = q.value(3).toString();
-    h.dateTime = q.value(4).toString();
-    h.total = q.value(5).toDouble();
-    h.naghd = q.value(6).toDouble();
-    h.mondeh = q.value(7).toDouble();
-    h.description = q.value(8).toString();
-    h.gn = q.value(9).toDouble();
-    h.invIden = q.value(10);
-    h.taxStatus = q.value(11).isNull() ? 1 : q.value(11).toInt();
-    h.billType = q.value(12).toInt();
+    readRow(q, h, &H::fakcode, &H::kindWord, &H::number, &H::person, &H::dateTime, &H::total, &H::naghd, &H::mondeh,
+            &H::description, &H::gn, &H::invIden,
+            readWith(&H::taxStatus, [](const QVariant& v) { return v.isNull() ? 1 : v.toInt(); }), &H::billType);
     h.archived = archive;
     return h;
   }
@@ -92,8 +98,9 @@ StoredSettlement readStoredSettlement(Database& db, const StoredHeader& h, const
                           kChequeColumns + QStringLiteral(" FROM bcheckk WHERE %1 = ? ORDER BY tarikh ASC, code ASC");
   QSqlQuery q = db.query(cheques.arg(QStringLiteral("fakcode")), {h.fakcode, h.fakcode});
   while (q.next()) {
-    const formcheckh c = chequeOf(q);
-    const QString status = q.value(6).toString();
+    const StoredChequeRow row = chequeOf(q);
+    const formcheckh& c = row;
+    const QString& status = row.status;
     if (status == words::chequeTransfer()) {
       v.parts.transfers << c;
       v.lines << SettlementLine{QLatin1Char('v'), c.mablagh, storedTransferLineText(c),
@@ -110,8 +117,9 @@ StoredSettlement readStoredSettlement(Database& db, const StoredHeader& h, const
   q = QSqlQuery();
   q = db.query(cheques.arg(QStringLiteral("faknum")), {h.fakcode, h.fakcode});
   while (q.next()) {
-    formcheckh c = chequeOf(q);
-    c.shoomarehhesab = q.value(7).toString();
+    const StoredChequeRow row = chequeOf(q);
+    formcheckh c = row;
+    c.shoomarehhesab = row.code;
     v.parts.spentCheques << c;
     v.lines << SettlementLine{QLatin1Char('j'), c.mablagh, storedSpentChequeLineText(c),
                               static_cast<int>(v.parts.spentCheques.size())};
@@ -121,21 +129,21 @@ StoredSettlement readStoredSettlement(Database& db, const StoredHeader& h, const
   q = db.query(
       QStringLiteral("SELECT mablagh, darsad, mablaghNet FROM bon WHERE fakcode = ? ORDER BY tarikhvoorod ASC, code ASC"),
       {h.fakcode});
-  while (q.next()) {
-    const bons voucher{shortestDecimal(q.value(0).toDouble()), shortestDecimal(q.value(1).toDouble()),
-                       shortestDecimal(q.value(2).toDouble())};
+  for (const StoredVoucherRow& r :
+       readRows<StoredVoucherRow>(q, &StoredVoucherRow::face, &StoredVoucherRow::percent, &StoredVoucherRow::net)) {
+    const bons voucher{shortestDecimal(r.face), shortestDecimal(r.percent), shortestDecimal(r.net)};
     v.parts.vouchers << voucher;
-    v.lines << SettlementLine{QLatin1Char('b'), formatAmount(q.value(2).toDouble()),
-                              storedVoucherLineText(voucher, currencyWord), static_cast<int>(v.parts.vouchers.size())};
+    v.lines << SettlementLine{QLatin1Char('b'), formatAmount(r.net), storedVoucherLineText(voucher, currencyWord),
+                              static_cast<int>(v.parts.vouchers.size())};
   }
   q.finish();
   q = QSqlQuery();
   q = db.query(QStringLiteral("SELECT esmcode, mondehf FROM ashkhas WHERE fchcode = ? AND kind = ? UNION ALL "
                               "SELECT esmcode, mondehf FROM bashkhas WHERE fchcode = ? AND kind = ?"),
                {h.fakcode, QStringLiteral("k"), h.fakcode, QStringLiteral("k")});
-  while (q.next()) {
-    const QString name = q.value(0).toString();
-    const double amount = q.value(1).toDouble();
+  for (const StoredLedgerRow& r : readRows<StoredLedgerRow>(q, &StoredLedgerRow::esmcode, &StoredLedgerRow::mondehf)) {
+    const QString& name = r.esmcode;
+    const double amount = r.mondehf;
     s.ledger << a_shkhas{name, shortestDecimal(amount)};
     if (name == h.person) continue;
     v.lines << SettlementLine{QLatin1Char('s'), formatAmount(std::abs(amount)), settletext::onAccountLead() + name, 0,
@@ -147,11 +155,15 @@ StoredSettlement readStoredSettlement(Database& db, const StoredHeader& h, const
 ArchiveFindings readArchiveFindings(Database& db, qint64 fakcode) {
   ArchiveFindings f;
   QSqlQuery q = db.query(QStringLiteral("SELECT kind, mablagh FROM bhazineh WHERE fakcode = ?"), {fakcode});
-  while (q.next()) {
+  struct ArchivedExpense {
+    QString kind;
+    double mablagh = 0;
+  };
+  for (const ArchivedExpense& e : readRows<ArchivedExpense>(q, &ArchivedExpense::kind, &ArchivedExpense::mablagh)) {
     f.expense = true;
-    if (!f.discount && q.value(0).toString() == words::expenseDiscount()) {
+    if (!f.discount && e.kind == words::expenseDiscount()) {
       f.discount = true;
-      f.archivedDiscount = q.value(1).toDouble();
+      f.archivedDiscount = e.mablagh;
     }
   }
   f.rows = exists(db, QStringLiteral("bfaktorl WHERE fakcode = ?"), {fakcode});
@@ -194,10 +206,7 @@ std::optional<StoredInvoice> loadStoredInvoice(Database& db, qint64 fakcode, con
     }
   }
   QSqlQuery person = db.query(QStringLiteral("SELECT code, mondeh FROM mashkhas WHERE esm = ?"), {header->person});
-  if (person.next()) {
-    inv.personCode = person.value(0).toString();
-    inv.personBalance = person.value(1).toDouble();
-  }
+  if (person.next()) readRow(person, inv, &StoredInvoice::personCode, &StoredInvoice::personBalance);
   person.finish();
   const int kindIndex = static_cast<int>(inv.kind);
   inv.rows = storedInvoiceLines(db, QStringLiteral("faktorl"), fakcode, kindIndex);
@@ -211,9 +220,10 @@ std::optional<StoredInvoice> loadStoredInvoice(Database& db, qint64 fakcode, con
       db.query(QStringLiteral("SELECT marketerId, wageAmount, calcKind FROM M_Invoice_Marketer WHERE invoiceId = ?"),
                {fakcode});
   if (m.next()) {
-    inv.marketer.id = m.value(0).toLongLong();
-    inv.marketer.wageAmount = std::round(std::abs(m.value(1).toDouble()));
-    inv.marketer.calcKind = m.value(2).toInt();
+    using M = MarketerChoice;
+    readRow(m, inv.marketer, &M::id,
+            readWith(&M::wageAmount, [](const QVariant& v) { return std::round(std::abs(v.toDouble())); }),
+            &M::calcKind);
     m.finish();
     inv.marketer.name = marketerName(db, inv.marketer.id);
   }

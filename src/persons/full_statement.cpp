@@ -8,6 +8,7 @@
 
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/list_routines.h"
 #include "foundation/text/values.h"
@@ -50,7 +51,10 @@ bool isPayingKind(const QString& kind) {
   return kind == words::invoicePurchase() || kind == words::invoiceSalesReturn();
 }
 
+// Each struct below reads one select's rows, its members in the order of the
+// select list (readRow checks their number).
 struct GoodsLine {
+  qint64 fakcode = 0;
   QString kind;
   QString kala;
   QString faknum;
@@ -63,6 +67,8 @@ struct GoodsLine {
 };
 struct ChequePart {
   qint64 code = 0;
+  qint64 fakcode = 0;
+  qint64 faknum = 0;
   QString status;
   QString bank;
   QString due;
@@ -72,12 +78,15 @@ struct ChequePart {
   QString entered;
 };
 struct VoucherPart {
+  qint64 fakcode = 0;
+  qint64 hcode = 0;
   double face = 0;
   double percent = 0;
   double net = 0;
   QString date;
 };
 struct OtherPart {
+  qint64 fchcode = 0;
   QString esmcode;
   QString sharh;
   QString tarikh;
@@ -93,6 +102,63 @@ struct SettlementHeader {
 struct DatedAmount {
   double amount = 0;
   QString date;
+};
+// A document's settlement as its header row holds it, with the document's key.
+struct KeyedHeader : SettlementHeader {
+  qint64 key = 0;
+};
+struct KeyedAmount : DatedAmount {
+  qint64 key = 0;
+};
+struct KeyedText {
+  qint64 key = 0;
+  QString text;
+};
+// The rows of the construction deals: a land deal, a project expense, a line
+// of a materials deal, a unit invoice and a unit.
+struct LandDealRow : SettlementHeader {
+  qint64 key = 0;
+  qint64 pid = 0;
+  QString kind;
+  double faknum = 0;
+  double sizel = 0;
+  double sizew = 0;
+  double price = 0;
+  QString vahed;
+};
+struct ExpenseDealRow : SettlementHeader {
+  qint64 key = 0;
+  qint64 pid = 0;
+  QString pardar;
+  QString name;
+  double num = 0;
+  double price = 0;
+  double size = 0;
+  QString vahed;
+};
+struct MaterialsLineRow {
+  qint64 key = 0;
+  qint64 pid = 0;
+  QString kind;
+  QString name;
+  double size = 0;
+  double price = 0;
+  QString vahed;
+  QString date;
+};
+struct UnitInvoiceRow : SettlementHeader {
+  qint64 key = 0;
+  qint64 pid = 0;
+  QString kind;
+};
+struct UnitRow {
+  qint64 fid = 0;
+  qint64 kid = 0;
+  QString name;
+  double size = 0;
+  QString vahed;
+  double price = 0;
+  double kprice = 0;
 };
 // One line of a construction deal.
 struct DealLine {
@@ -396,35 +462,24 @@ class Filler {
       QSqlQuery q = open(QStringLiteral("SELECT fakcode, kind, kala, faknum, tedad, ghymat, ghymat_2, rowDiscount, "
                                         "VATVal, tarikh, mrowid FROM {t} WHERE fakcode IN ({in})"),
                          QStringLiteral("faktorl"), 1, keys, true, QStringLiteral("fakcode, mrowid"));
+      using G = GoodsLine;
       while (q.next()) {
         GoodsLine g;
-        g.kind = q.value(1).toString();
-        g.kala = q.value(2).toString();
-        g.faknum = numberText(q.value(3));
-        g.tedad = q.value(4).toDouble();
-        g.ghymat = q.value(5).toDouble();
-        g.ghymat2 = q.value(6).toDouble();
-        g.rowDiscount = q.value(7).toDouble();
-        g.vat = q.value(8).toDouble();
-        g.tarikh = q.value(9).toString();
-        const qint64 k = q.value(0).toLongLong();
-        if (wanted.contains(k)) parts_.goods[k] << g;
+        readRow(q, g, &G::fakcode, &G::kind, &G::kala, readWith(&G::faknum, numberText), &G::tedad, &G::ghymat,
+                &G::ghymat2, &G::rowDiscount, &G::vat, &G::tarikh, kSkipColumn);
+        if (wanted.contains(g.fakcode)) parts_.goods[g.fakcode] << g;
       }
     }
     {
       QSqlQuery q = open(QStringLiteral("SELECT code, fakcode, hcode, mablagh, darsad, mablaghNet, tarikhvoorod FROM "
                                         "{t} WHERE fakcode IN ({in}) OR hcode IN ({in})"),
                          QStringLiteral("bon"), 2, keys, false, QStringLiteral("code"));
+      using V = VoucherPart;
       while (q.next()) {
         VoucherPart v;
-        v.face = q.value(3).toDouble();
-        v.percent = q.value(4).toDouble();
-        v.net = q.value(5).toDouble();
-        v.date = q.value(6).toString();
-        const qint64 fakcode = q.value(1).toLongLong();
-        const qint64 hcode = q.value(2).toLongLong();
-        if (wanted.contains(fakcode)) parts_.vouchers[fakcode] << v;
-        if (hcode != fakcode && wanted.contains(hcode)) parts_.vouchers[hcode] << v;
+        readRow(q, v, kSkipColumn, &V::fakcode, &V::hcode, &V::face, &V::percent, &V::net, &V::date);
+        if (wanted.contains(v.fakcode)) parts_.vouchers[v.fakcode] << v;
+        if (v.hcode != v.fakcode && wanted.contains(v.hcode)) parts_.vouchers[v.hcode] << v;
       }
     }
     {
@@ -433,27 +488,19 @@ class Filler {
                          book_.ledgerTable, 1, keys, true, QStringLiteral("fchcode, tarikh, esmcode"),
                          {words::entryInvoice(), book_.person});
       while (q.next()) {
-        OtherPart o;
-        o.esmcode = q.value(1).toString();
-        o.amount = q.value(2).toDouble();
-        o.tarikh = q.value(3).toString();
-        o.st = q.value(4).toString();
-        o.sharh = q.value(5).toString();
-        const qint64 k = q.value(0).toLongLong();
-        if (wanted.contains(k)) parts_.others[k] << o;
+        const OtherPart o = readOtherPart(q);
+        if (wanted.contains(o.fchcode)) parts_.others[o.fchcode] << o;
       }
     }
     {
       QSqlQuery q = open(QStringLiteral("SELECT fakcode, naghd, gn, tarikh FROM {t} WHERE fakcode IN ({in})"),
                          QStringLiteral("faktor01"), 1, keys, true, QString());
+      using H = KeyedHeader;
       while (q.next()) {
-        const qint64 k = q.value(0).toLongLong();
-        if (!wanted.contains(k) || parts_.headers.contains(k)) continue;
-        SettlementHeader h;
-        h.naghd = q.value(1).toDouble();
-        h.gn = q.value(2).toDouble();
-        h.date = q.value(3).toString();
-        parts_.headers.insert(k, h);
+        KeyedHeader h;
+        readRow(q, h, &H::key, &H::naghd, &H::gn, &H::date);
+        if (!wanted.contains(h.key) || parts_.headers.contains(h.key)) continue;
+        parts_.headers.insert(h.key, h);
       }
     }
     {
@@ -461,9 +508,12 @@ class Filler {
                                         "kind = ?"),
                          QStringLiteral("hazineh"), 1, keys, true, QStringLiteral("fakcode, code"),
                          {words::expenseDiscount()});
-      while (q.next())
-        if (const qint64 k = q.value(0).toLongLong(); wanted.contains(k))
-          parts_.discounts[k] << DatedAmount{q.value(1).toDouble(), q.value(2).toString()};
+      using A = KeyedAmount;
+      while (q.next()) {
+        KeyedAmount a;
+        readRow(q, a, &A::key, &A::amount, &A::date, kSkipColumn);
+        if (wanted.contains(a.key)) parts_.discounts[a.key] << a;
+      }
     }
   }
 
@@ -476,20 +526,13 @@ class Filler {
     QSqlQuery q = open(QStringLiteral("SELECT code, fakcode, faknum, status, bank, tarikh, shoomarehch, sharh, "
                                       "mablaghch, tarikhvoorod FROM {t} WHERE fakcode IN ({in}) OR faknum IN ({in})"),
                        QStringLiteral("checkk"), 2, keys, true, QStringLiteral("code"));
+    using C = ChequePart;
     while (q.next()) {
       ChequePart c;
-      c.code = q.value(0).toLongLong();
-      c.status = q.value(3).toString();
-      c.bank = q.value(4).toString();
-      c.due = q.value(5).toString();
-      c.number = q.value(6).toString();
-      c.sharh = q.value(7).toString();
-      c.amount = q.value(8).toDouble();
-      c.entered = q.value(9).toString();
-      const qint64 fakcode = q.value(1).toLongLong();
-      const qint64 faknum = q.value(2).toLongLong();
-      if (wanted.contains(fakcode)) parts_.cheques[fakcode] << c;
-      if (faknum != fakcode && wanted.contains(faknum)) parts_.cheques[faknum] << c;
+      readRow(q, c, &C::code, &C::fakcode, &C::faknum, &C::status, &C::bank, &C::due, &C::number, &C::sharh,
+              &C::amount, &C::entered);
+      if (wanted.contains(c.fakcode)) parts_.cheques[c.fakcode] << c;
+      if (c.faknum != c.fakcode && wanted.contains(c.faknum)) parts_.cheques[c.faknum] << c;
     }
   }
 
@@ -498,9 +541,8 @@ class Filler {
     const KeySource codes = source(QStringLiteral("chl"));
     QSqlQuery q = open(QStringLiteral("SELECT code, sharh FROM {t} WHERE code IN ({in})"), QStringLiteral("checkk"), 1,
                        codes, false, QString());
-    while (q.next())
-      if (const qint64 code = q.value(0).toLongLong(); codes.wanted.contains(code))
-        parts_.chequeSharh.insert(code, q.value(1).toString());
+    for (const KeyedText& c : readRows<KeyedText>(q, &KeyedText::key, &KeyedText::text))
+      if (codes.wanted.contains(c.key)) parts_.chequeSharh.insert(c.key, c.text);
   }
 
   QString project(qint64 pid) const { return parts_.projects.value(pid); }
@@ -514,39 +556,34 @@ class Filler {
       for (qint64 pid : std::as_const(projects.wanted)) projects.values << pid;
       QSqlQuery q = open(QStringLiteral("SELECT ProID, Pname FROM {t} WHERE ProID IN ({in})"), QStringLiteral("uprj"), 1,
                          projects, false, QString());
-      while (q.next()) parts_.projects.insert(q.value(0).toLongLong(), q.value(1).toString());
+      for (const KeyedText& p : readRows<KeyedText>(q, &KeyedText::key, &KeyedText::text))
+        parts_.projects.insert(p.key, p.text);
     }
     // The deal rows carry their project: the lines name it.
-    auto projectOf = [this](const QVariant& pid) { return project(pid.toLongLong()); };
-    auto header = [](const QSqlQuery& q, int first) {
-      SettlementHeader h;
-      h.naghd = q.value(first).toDouble();
-      h.takhfif = q.value(first + 1).toDouble();
-      h.gn = q.value(first + 2).toDouble();
-      h.date = q.value(first + 3).toString();
-      return h;
-    };
     if (keys_.contains(QLatin1Char('i'))) {
       const KeySource keys = source(QStringLiteral("i"));
       QHash<qint64, Deal>& out = parts_.deals[QStringLiteral("i")];
       QSqlQuery q = open(QStringLiteral("SELECT fakcode, pid, kind, faknum, sizel, sizew, price, vahed, naghd, takhfif, "
                                         "gn, tarikhv FROM {t} WHERE fakcode IN ({in})"),
                          QStringLiteral("uzamin"), 1, keys, false, QString());
+      using R = LandDealRow;
       while (q.next()) {
-        if (!keys.wanted.contains(q.value(0).toLongLong())) continue;
-        Deal& d = out[q.value(0).toLongLong()];
-        const QString kind = q.value(2).toString();
-        const double area = q.value(4).toDouble() * q.value(5).toDouble();
+        LandDealRow r;
+        readRow(q, r, &R::key, &R::pid, &R::kind, &R::faknum, &R::sizel, &R::sizew, &R::price, &R::vahed, &R::naghd,
+                &R::takhfif, &R::gn, &R::date);
+        if (!keys.wanted.contains(r.key)) continue;
+        Deal& d = out[r.key];
+        const double area = r.sizel * r.sizew;
         DealLine l;
-        l.price = q.value(6).toDouble();
+        l.price = r.price;
         l.amount = area * l.price;
-        l.quantity = formatAmount(area) + QLatin1Char(' ') + q.value(7).toString();
-        l.description = kind + stmttext::landDeal() + numberText(q.value(3)) + stmttext::projectWord() +
-                        projectOf(q.value(1));
-        l.date = q.value(11).toString();
+        l.quantity = formatAmount(area) + QLatin1Char(' ') + r.vahed;
+        l.description = r.kind + stmttext::landDeal() + shortestDecimal(r.faknum) + stmttext::projectWord() +
+                        project(r.pid);
+        l.date = r.date;
         if (d.lines.isEmpty()) {
-          d.paying = isPayingKind(kind);
-          d.settlement = header(q, 8);
+          d.paying = isPayingKind(r.kind);
+          d.settlement = static_cast<const SettlementHeader&>(r);
         }
         d.lines << l;
       }
@@ -557,19 +594,23 @@ class Filler {
       QSqlQuery q = open(QStringLiteral("SELECT scode, pid, pardar, name, num, price, s_ize, vahed, naghd, takhfif, gn, "
                                         "tarikhv FROM {t} WHERE scode IN ({in})"),
                          QStringLiteral("uhazineh"), 1, keys, false, QString());
+      using R = ExpenseDealRow;
       while (q.next()) {
-        if (!keys.wanted.contains(q.value(0).toLongLong())) continue;
-        Deal& d = out[q.value(0).toLongLong()];
+        ExpenseDealRow r;
+        readRow(q, r, &R::key, &R::pid, &R::pardar, &R::name, &R::num, &R::price, &R::size, &R::vahed, &R::naghd,
+                &R::takhfif, &R::gn, &R::date);
+        if (!keys.wanted.contains(r.key)) continue;
+        Deal& d = out[r.key];
         DealLine l;
-        l.price = q.value(5).toDouble();
-        l.amount = l.price * q.value(6).toDouble();
-        l.quantity = numberText(q.value(6)) + QLatin1Char(' ') + q.value(7).toString();
-        l.description = stmttext::projectExpense() + q.value(3).toString() + stmttext::documentWord() +
-                        numberText(q.value(4)) + stmttext::projectWord() + projectOf(q.value(1));
-        l.date = q.value(11).toString();
+        l.price = r.price;
+        l.amount = l.price * r.size;
+        l.quantity = shortestDecimal(r.size) + QLatin1Char(' ') + r.vahed;
+        l.description = stmttext::projectExpense() + r.name + stmttext::documentWord() + shortestDecimal(r.num) +
+                        stmttext::projectWord() + project(r.pid);
+        l.date = r.date;
         if (d.lines.isEmpty()) {
-          d.paying = q.value(2).toString() == words::paid();
-          d.settlement = header(q, 8);
+          d.paying = r.pardar == words::paid();
+          d.settlement = static_cast<const SettlementHeader&>(r);
         }
         d.lines << l;
       }
@@ -582,26 +623,31 @@ class Filler {
         QSqlQuery q = open(QStringLiteral("SELECT fcode, pid, kind, mname, s_ize, price, vahed, tarikhv FROM {t} WHERE "
                                           "fcode IN ({in})"),
                            QStringLiteral("UMsList"), 1, keys, false, QString());
+        using R = MaterialsLineRow;
         while (q.next()) {
-          if (!keys.wanted.contains(q.value(0).toLongLong())) continue;
-          Deal& d = out[q.value(0).toLongLong()];
-          const QString kind = q.value(2).toString();
+          MaterialsLineRow r;
+          readRow(q, r, &R::key, &R::pid, &R::kind, &R::name, &R::size, &R::price, &R::vahed, &R::date);
+          if (!keys.wanted.contains(r.key)) continue;
+          Deal& d = out[r.key];
           DealLine l;
-          l.price = q.value(5).toDouble();
-          l.amount = q.value(4).toDouble() * l.price;
-          l.quantity = numberText(q.value(4)) + QLatin1Char(' ') + q.value(6).toString();
-          l.description = kind + QLatin1Char(' ') + q.value(3).toString() + stmttext::ofProject() + projectOf(q.value(1));
-          l.date = q.value(7).toString();
-          if (d.lines.isEmpty()) d.paying = isPayingKind(kind);
+          l.price = r.price;
+          l.amount = r.size * l.price;
+          l.quantity = shortestDecimal(r.size) + QLatin1Char(' ') + r.vahed;
+          l.description = r.kind + QLatin1Char(' ') + r.name + stmttext::ofProject() + project(r.pid);
+          l.date = r.date;
+          if (d.lines.isEmpty()) d.paying = isPayingKind(r.kind);
           d.lines << l;
         }
       }
       QSqlQuery q = open(QStringLiteral("SELECT fakcode, naghd, takhfif, gn, tarikhv FROM {t} WHERE fakcode IN ({in})"),
                          QStringLiteral("umasaleh"), 1, keys, false, QString());
+      using H = KeyedHeader;
       while (q.next()) {
-        if (!keys.wanted.contains(q.value(0).toLongLong())) continue;
-        Deal& d = out[q.value(0).toLongLong()];
-        if (!d.settlement) d.settlement = header(q, 1);
+        KeyedHeader h;
+        readRow(q, h, &H::key, &H::naghd, &H::takhfif, &H::gn, &H::date);
+        if (!keys.wanted.contains(h.key)) continue;
+        Deal& d = out[h.key];
+        if (!d.settlement) d.settlement = static_cast<const SettlementHeader&>(h);
       }
       readDealOthers(QStringLiteral("p"), words::entryMaterialsOnAccount(), keys);
     }
@@ -615,37 +661,43 @@ class Filler {
         QSqlQuery q = open(QStringLiteral("SELECT fid, pid, kind, naghd, takhfif, gn, tarikhv FROM {t} WHERE fid IN "
                                           "({in})"),
                            QStringLiteral("uvhfak"), 1, keys, false, QString());
+        using R = UnitInvoiceRow;
         while (q.next()) {
-          const qint64 k = q.value(0).toLongLong();
+          UnitInvoiceRow r;
+          readRow(q, r, &R::key, &R::pid, &R::kind, &R::naghd, &R::takhfif, &R::gn, &R::date);
+          const qint64 k = r.key;
           if (!keys.wanted.contains(k) || kinds.contains(k)) continue;
           Deal& d = out[k];
-          kinds.insert(k, q.value(2).toString());
-          dates.insert(k, q.value(6).toString());
-          pids.insert(k, q.value(1).toLongLong());
-          d.paying = q.value(2).toString() != words::invoiceSale();
-          d.settlement = header(q, 3);
+          kinds.insert(k, r.kind);
+          dates.insert(k, r.date);
+          pids.insert(k, r.pid);
+          d.paying = r.kind != words::invoiceSale();
+          d.settlement = static_cast<const SettlementHeader&>(r);
         }
       }
       // A sale lists the units sold by it (fid), a purchase those bought (kid).
       QSqlQuery q = open(QStringLiteral("SELECT fid, kid, Vname, Vsize, V_Vahed, Price, kprice, VID FROM {t} WHERE fid "
                                         "IN ({in}) OR kid IN ({in})"),
                          QStringLiteral("uvaheds"), 2, keys, false, QStringLiteral("VID"));
+      using U = UnitRow;
       while (q.next()) {
-        for (const qint64 k : {q.value(0).toLongLong(), q.value(1).toLongLong()}) {
+        UnitRow u;
+        readRow(q, u, &U::fid, &U::kid, &U::name, &U::size, &U::vahed, &U::price, &U::kprice, kSkipColumn);
+        for (const qint64 k : {u.fid, u.kid}) {
           const auto found = out.find(k);
           if (found == out.end()) continue;
           Deal& d = *found;
-          const bool byKey = d.paying ? q.value(1).toLongLong() == k : q.value(0).toLongLong() == k;
+          const bool byKey = d.paying ? u.kid == k : u.fid == k;
           if (!byKey) continue;
           DealLine l;
-          l.price = d.paying ? q.value(6).toDouble() : q.value(5).toDouble();
-          l.amount = q.value(3).toDouble() * l.price;
-          l.quantity = numberText(q.value(3)) + QLatin1Char(' ') + q.value(4).toString();
-          l.description = kinds.value(k) + stmttext::unitWord() + q.value(2).toString() + stmttext::ofProject() +
+          l.price = d.paying ? u.kprice : u.price;
+          l.amount = u.size * l.price;
+          l.quantity = shortestDecimal(u.size) + QLatin1Char(' ') + u.vahed;
+          l.description = kinds.value(k) + stmttext::unitWord() + u.name + stmttext::ofProject() +
                           project(pids.value(k));
           l.date = dates.value(k);
           d.lines << l;
-          if (q.value(0).toLongLong() == q.value(1).toLongLong()) break;
+          if (u.fid == u.kid) break;
         }
       }
     }
@@ -659,14 +711,17 @@ class Filler {
                        words::ledgerPersons(), 1, keys, true, QString(), {kind});
     QHash<qint64, QList<OtherPart>>& out = parts_.dealOthers[dealLetter];
     while (q.next()) {
-      OtherPart o;
-      o.esmcode = q.value(1).toString();
-      o.amount = q.value(2).toDouble();
-      o.tarikh = q.value(3).toString();
-      o.st = q.value(4).toString();
-      o.sharh = q.value(5).toString();
-      if (const qint64 k = q.value(0).toLongLong(); keys.wanted.contains(k)) out[k] << o;
+      const OtherPart o = readOtherPart(q);
+      if (keys.wanted.contains(o.fchcode)) out[o.fchcode] << o;
     }
+  }
+
+  // A row of "SELECT fchcode, esmcode, mondehf, tarikh, st, sharh" of a persons' book.
+  static OtherPart readOtherPart(const QSqlQuery& q) {
+    using O = OtherPart;
+    OtherPart o;
+    readRow(q, o, &O::fchcode, &O::esmcode, &O::amount, &O::tarikh, &O::st, &O::sharh);
+    return o;
   }
 
   Database& db_;

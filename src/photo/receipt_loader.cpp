@@ -4,8 +4,28 @@
 
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/db/row_reader.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
+
+namespace {
+
+// A line as AFishDet stores it: its two prices and its VAT are turned into
+// the typed ones by the receipt's kind.
+struct StoredReceiptLineRow : PhotoReceiptLine {
+  double first = 0;
+  double second = 0;
+  double storedVat = 0;
+};
+
+// A cheque or transfer of the receipt.
+struct StoredReceiptPaymentRow : PhotoPaymentLine {
+  QString status;
+  QString kind;
+  QString bankhesab;
+};
+
+}  // namespace
 
 std::optional<StoredPhotoReceipt> loadStoredPhotoReceipt(Database& db, qint64 fid) {
   const std::optional<PhotoReceiptHeader> header = readPhotoReceiptHeader(db, fid);
@@ -21,21 +41,15 @@ std::optional<StoredPhotoReceipt> loadStoredPhotoReceipt(Database& db, qint64 fi
                        "d.VATPercentL, d.VATIncludedL, d.VATVal, a.gooroh FROM AFishDet d LEFT JOIN anbar a "
                        "ON a.cod = d.KalaID WHERE d.FID = ? ORDER BY d.FDID"),
         {fid});
+    using R = StoredReceiptLineRow;
     while (q.next()) {
-      PhotoReceiptLine l;
-      l.kalaid = q.value(0).toLongLong();
-      l.kala = q.value(1).toString();
-      l.tedad = q.value(2).toDouble();
-      l.vahed = q.value(3).toString();
-      l.joz = q.value(4).toDouble();
-      const double first = q.value(5).toDouble();
-      const double second = q.value(6).toDouble();
-      l.bw = q.value(7).toString();
-      l.andazeh = q.value(8).toString();
-      l.vatPercent = q.value(9).toDouble();
-      l.vatIncluded = q.value(10).toInt();
-      const double storedVat = q.value(11).toDouble();
-      l.gooroh = q.value(12).toString();
+      StoredReceiptLineRow row;
+      readRow(q, row, &R::kalaid, &R::kala, &R::tedad, &R::vahed, &R::joz, &R::first, &R::second, &R::bw, &R::andazeh,
+              &R::vatPercent, &R::vatIncluded, &R::storedVat, &R::gooroh);
+      PhotoReceiptLine l = row;
+      const double first = row.first;
+      const double second = row.second;
+      const double storedVat = row.storedVat;
       // The typed price is the first price of a sales return and of a
       // service bought, the second of every other line.
       const bool typedFirst =
@@ -58,17 +72,11 @@ std::optional<StoredPhotoReceipt> loadStoredPhotoReceipt(Database& db, qint64 fi
     QSqlQuery q = db.query(QStringLiteral("SELECT m.KalaID, a.kala, m.tedad, m.Vahed, m.joz, m.ghymat, m.sharh, m.Tarikh, a.gooroh "
                                 "FROM AMasraf m LEFT JOIN anbar a ON a.cod = m.KalaID WHERE m.FID = ? ORDER BY m.MID"),
                  {fid});
+    using G = PhotoGiftLine;
     while (q.next()) {
       PhotoGiftLine g;
-      g.kalaid = q.value(0).toLongLong();
-      g.kala = q.value(1).toString();
-      g.tedad = q.value(2).toDouble() * -stockSign;  // the count as entered
-      g.vahed = q.value(3).toString();
-      g.joz = q.value(4).toDouble();
-      g.ghymat = q.value(5).toDouble();
-      g.sharh = q.value(6).toString();
-      g.tarikh = q.value(7).toString();
-      g.gooroh = q.value(8).toString();
+      readRow(q, g, &G::kalaid, &G::kala, &G::tedad, &G::vahed, &G::joz, &G::ghymat, &G::sharh, &G::tarikh, &G::gooroh);
+      g.tedad *= -stockSign;  // the count as entered
       s.receipt.gifts.append(g);
     }
   }
@@ -79,17 +87,15 @@ std::optional<StoredPhotoReceipt> loadStoredPhotoReceipt(Database& db, qint64 fi
     QSqlQuery q = db.query(QStringLiteral("SELECT ") + paymentColumns + QStringLiteral(" FROM checkk WHERE kfakcode = ? UNION ALL SELECT ") +
                      paymentColumns + QStringLiteral(" FROM bcheckk WHERE kfakcode = ? ORDER BY 1"),
                  {fid, fid});
+    using P = StoredReceiptPaymentRow;
     while (q.next()) {
-      PhotoPaymentLine p;
-      p.sanadnum = q.value(1).toString();
-      p.bank = q.value(2).toString();
-      p.tarikh = q.value(3).toString();
-      p.mablagh = q.value(4).toDouble();
-      const bool transfer = q.value(5).toString() == words::chequeTransfer();
+      StoredReceiptPaymentRow row;
+      readRow(q, row, kSkipColumn, &P::sanadnum, &P::bank, &P::tarikh, &P::mablagh, &P::status, &P::sharh, &P::shhesab,
+              &P::kind, &P::bankhesab);
+      PhotoPaymentLine p = row;
+      const bool transfer = row.status == words::chequeTransfer();
       p.type = transfer ? QLatin1Char('h') : QLatin1Char('c');
-      p.sharh = q.value(6).toString();
-      p.shhesab = q.value(7).toString();
-      if (transfer && q.value(8).toString() != words::received()) p.paidFromBank = photoTransferBank(q.value(9).toString());
+      if (transfer && row.kind != words::received()) p.paidFromBank = photoTransferBank(row.bankhesab);
       s.receipt.payments.append(p);
     }
   }

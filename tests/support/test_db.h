@@ -1,7 +1,8 @@
 #pragma once
 // Data-layer tests run once per engine: a fresh main database (full schema and
 // default rows) for every test, an SQLite file in a temporary folder or a
-// PostgreSQL database on the server that test.sh starts (DAFTAR_TEST_PG).
+// PostgreSQL database on the server that test.sh starts (DAFTAR_TEST_PG). The
+// process keeps its PostgreSQL databases and empties one for each test.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@
 
 // The server address tests use, or empty when none is configured.
 QString testPostgresUrl();
+
+// Drops the PostgreSQL databases the process kept for its tests (at its end).
+void dropTestDatabases();
 
 // A fresh database with the whole schema and default rows.
 class FreshDatabase {

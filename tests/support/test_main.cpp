@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/settings/data_folder.h"
+#include "support/test_db.h"
 #if DAFTAR_TEST_WIDGETS
 #include <QApplication>
 #include <QEvent>
@@ -65,5 +66,7 @@ int main(int argc, char** argv) {
 #if DAFTAR_TEST_WIDGETS
   ::testing::UnitTest::GetInstance()->listeners().Append(new ModalDriversEndWithTheirTest);
 #endif
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  dropTestDatabases();
+  return result;
 }
