@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
+#include <unistd.h>
 
 std::unique_ptr<Database> childDatabase() {
   const auto info = ConnectionInfo::parse(QString::fromLocal8Bit(qgetenv(kChildDatabaseVar)));
@@ -41,4 +44,18 @@ void killChildMidLoop(const QString& suiteAndTest, const QString& target, const 
   child->kill();  // SIGKILL
   ASSERT_TRUE(child->waitForFinished(10000));
   EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
+}
+
+QList<qint64> childProcessesLeft() {
+  QList<qint64> left;
+  const QStringList pids = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+  for (const QString& pid : pids) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;  // gone meanwhile
+    // "pid (name) state ppid ...": the name may hold blanks and brackets.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() > 1 && fields.at(1).toLongLong() == ::getpid()) left << pid.toLongLong();
+  }
+  return left;
 }

@@ -4,6 +4,7 @@
 // child finds the database the parent named in its environment, the parent
 // waits for it, reads what it printed, or kills it (SIGKILL).
 
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -31,3 +32,7 @@ std::unique_ptr<QProcess> startChildTest(const QString& suiteAndTest, const QStr
 // `committed`, lets it run a random 1 to 40 ms more and kills it (SIGKILL).
 void killChildMidLoop(const QString& suiteAndTest, const QString& target, const std::function<int()>& progress,
                       int committed, int ahead = 3);
+
+// The processes this program started that have not been waited for, running
+// or ended (their ids, from /proc): what a piece of work left behind.
+QList<qint64> childProcessesLeft();
