@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardItemModel>
+#include <QThread>
 #include <QUuid>
 #include <limits>
 #include <sqlite3.h>
@@ -17,6 +18,7 @@
 #include "books/session.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
+#include "shell/query_child.h"
 #include "shell/query_runner.h"
 #include "shell/query_texts.h"
 #include "shell/query_tool.h"
@@ -426,6 +428,44 @@ TEST_P(QueryRunnerTest, AQueryPastItsMemoryIsRefusedInItsReader) {
   EXPECT_GT(waits, 0);  // the settings were looked at while a reader ran
   EXPECT_EQ(sqlite3_hard_heap_limit64(-1), hard);
   EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
+}
+
+// This test program, started again as a program running a query that takes
+// minutes in one step of SQLite (the test below).
+TEST(QueryReaderChild, DISABLED_RunsALongQuery) {
+  const auto info = ConnectionInfo::parse(QString::fromLocal8Bit(qgetenv(kChildDatabaseVar)));
+  ASSERT_TRUE(info);
+  fputs("query-started\n", stdout);
+  fflush(stdout);
+  runReadOnlyQuery(*info, QStringLiteral("select instr(zeroblob(8000000) || x'01', zeroblob(4000000) || x'01')"),
+                   600000);
+}
+
+// The reader ends with the program that started it, however the program
+// ends (here killed).
+TEST_P(QueryRunnerTest, TheReaderEndsWithTheProgram) {
+  if (db().isPostgres()) GTEST_SKIP() << "a server's query ends with its connection";
+  std::unique_ptr<QProcess> program =
+      startChildTest(QStringLiteral("QueryReaderChild.DISABLED_RunsALongQuery"), db().info().toString());
+  ASSERT_TRUE(program->waitForStarted(30000));
+  qint64 reader = 0;
+  QElapsedTimer clock;
+  clock.start();
+  while (reader == 0 && clock.elapsed() < 60000 && program->state() == QProcess::Running) {
+    const QMap<qint64, QString> children = childrenOf(program->processId());
+    for (auto it = children.begin(); it != children.end(); ++it)
+      if (it.value().contains(QString::fromLatin1(kQueryReaderProgram))) reader = it.key();
+    QThread::msleep(20);
+  }
+  ASSERT_NE(reader, 0) << "no reader started: " << program->readAll().toStdString();
+  // A second into its query, which takes minutes.
+  QThread::msleep(1000);
+  ASSERT_TRUE(processRuns(reader));
+  program->kill();
+  program->waitForFinished(-1);
+  clock.restart();
+  while (processRuns(reader) && clock.elapsed() < 30000) QThread::msleep(20);
+  EXPECT_FALSE(processRuns(reader)) << "the reader outlived the program";
 }
 
 // The reader hands over SQLite's values as the program's own connection

@@ -5,6 +5,7 @@
 // waits for it, reads what it printed, or kills it (SIGKILL).
 
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -33,6 +34,11 @@ std::unique_ptr<QProcess> startChildTest(const QString& suiteAndTest, const QStr
 void killChildMidLoop(const QString& suiteAndTest, const QString& target, const std::function<int()>& progress,
                       int committed, int ahead = 3);
 
+// The processes whose parent is `parent` and that run, with their command
+// lines (from /proc).
+QMap<qint64, QString> childrenOf(qint64 parent);
+// Whether the process runs: it exists and has not ended.
+bool processRuns(qint64 pid);
 // The processes this program started that have not been waited for, running
-// or ended (their ids, from /proc): what a piece of work left behind.
+// or ended: what a piece of work left behind.
 QList<qint64> childProcessesLeft();
