@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QVarLengthArray>
 #include <cerrno>
+#include <limits>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -208,8 +209,9 @@ int runQueryOn(sqlite3* conn, const QByteArray& text, const ReadLimits& limits, 
         }
       }
     }
-    // A row that alone is larger than the limit could never be shown.
-    if (rowBytes > limits.bytes) {
+    // A row that alone is larger than the limit could never be shown (nor
+    // one past what a frame's length can say, under a limit set that high).
+    if (rowBytes > limits.bytes || length > qint64(std::numeric_limits<quint32>::max())) {
       out.failure(QueryFailure::TooLarge, 0, nullptr);
       return 0;
     }

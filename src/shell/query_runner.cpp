@@ -232,6 +232,8 @@ class QueryReaderProcess {
       throw AppError(fiscaltext::programMissing(ltrIsolate(program)));
     process_.write(request);
     process_.closeWriteChannel();
+    stream_.setDevice(&process_);
+    stream_.setVersion(QDataStream::Qt_6_0);
   }
 
   // Waits for the next frame whole and gives the stream that reads it (its
@@ -241,8 +243,6 @@ class QueryReaderProcess {
   std::optional<qint64> nextFrame(qint64 maxLength) {
     if (!await(4)) return std::nullopt;
     quint32 length = 0;
-    stream_.setDevice(&process_);
-    stream_.setVersion(QDataStream::Qt_6_0);
     const QByteArray head = process_.peek(4);
     QDataStream(head) >> length;
     if (length == 0 || length > maxLength) throw readerFault();
@@ -256,18 +256,18 @@ class QueryReaderProcess {
   bool frameRead() const { return stream_.status() == QDataStream::Ok && process_.bytesAvailable() == frameEnd_; }
 
   // Why the reader ended without a frame: the memory message when it ran
-  // out of memory (an allocation refused, or a crash of a process that could
-  // not grow), else a failure of the reader.
+  // out of memory (an allocation refused; a crash of a process that could not
+  // grow; killed by the system for its memory), else a failure of the reader.
   [[noreturn]] void throwEnded(const QString& sql, const ReadLimits& limits) {
     process_.waitForFinished(-1);
     const bool crashed = process_.exitStatus() == QProcess::CrashExit;
-    if ((!crashed && process_.exitCode() == kQueryReaderOutOfMemory) ||
-        (crashed && (process_.exitCode() == SIGSEGV || process_.exitCode() == SIGBUS ||
-                     process_.exitCode() == SIGABRT)))
+    const int code = process_.exitCode();
+    if ((!crashed && code == kQueryReaderOutOfMemory) ||
+        (crashed && (code == SIGSEGV || code == SIGBUS || code == SIGABRT || code == SIGKILL)))
       throw AppError(querytext::tooMuchMemory(megabytesOf(limits.heapBytes())));
     throw DbError(QStringLiteral("the query reader ended (%1 %2)")
                       .arg(crashed ? QStringLiteral("signal") : QStringLiteral("exit code"))
-                      .arg(process_.exitCode()),
+                      .arg(code),
                   DbError::Kind::Other, sql);
   }
 
@@ -282,7 +282,8 @@ class QueryReaderProcess {
     while (process_.bytesAvailable() < bytes) {
       if (deadline_.hasExpired()) throw QueryTimedOut(secondsOf(timeoutMs_));
       if (process_.state() == QProcess::NotRunning) return false;
-      process_.waitForReadyRead(static_cast<int>(qMin<qint64>(kQueryWaitMs, deadline_.remainingTime())));
+      const qint64 left = deadline_.remainingTime();  // -1 when it has none
+      process_.waitForReadyRead(static_cast<int>(left < 0 ? kQueryWaitMs : qMin<qint64>(kQueryWaitMs, left)));
       if (whileWaiting_ && sinceWaiting_.elapsed() >= kQueryWaitMs) {
         whileWaiting_();
         sinceWaiting_.restart();

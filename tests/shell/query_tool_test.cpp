@@ -494,6 +494,11 @@ TEST_P(QueryRunnerTest, TheReadersValuesAreSQLitesOwn) {
   EXPECT_EQ(row.at(7).toString(), QStringLiteral("b"));
   EXPECT_EQ(r.rows.at(1).at(7).toString(), QStringLiteral("a"));
   EXPECT_EQ(r.bytes, 2 * (8 + 8 + 8 + 0 + 0 + 3 + 10 + 1));
+  // A statement longer than a pipe holds at once, and its text of the same.
+  const QString word = QString(300000, QChar(0x0634));
+  const QueryResult longer = run(QStringLiteral("select '%1' as w").arg(word));
+  ASSERT_EQ(longer.rows.size(), 1);
+  EXPECT_EQ(longer.rows.at(0).at(0).toString(), word);
 }
 
 INSTANTIATE_ENGINES(QueryRunnerTest);
