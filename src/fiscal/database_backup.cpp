@@ -15,7 +15,6 @@
 #include <QSet>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +28,7 @@
 #include "fiscal/exclusive_access.h"
 #include "fiscal/fiscal_texts.h"
 #include "foundation/change_notifier.h"
+#include "foundation/child_process.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
@@ -624,17 +624,6 @@ struct ProgramRun {
   QString output;
   QString errors;
 };
-
-// A started program ends with this one: the kernel kills it when the thread
-// that started it ends, however that happens, and one whose starter is
-// already gone ends at once.
-void endWithStarter(QProcess& process) {
-  const pid_t starter = ::getpid();
-  process.setChildProcessModifier([starter] {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != starter) ::_exit(127);
-  });
-}
 
 void startProgram(QProcess& process, const QString& program, const QStringList& arguments,
                   const QProcessEnvironment& env) {

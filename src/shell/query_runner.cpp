@@ -3,17 +3,26 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDataStream>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlDriver>
-#include <QSqlError>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <signal.h>
 
 #include "books/reader_role.h"
+#include "fiscal/fiscal_texts.h"
+#include "foundation/child_process.h"
 #include "foundation/db/database.h"
+#include "foundation/text/bidi_text.h"
+#include "shell/query_child.h"
 #include "shell/query_texts.h"
 
 QueryTimedOut::QueryTimedOut(int seconds) : std::runtime_error("query timed out"), seconds_(seconds) {}
@@ -21,8 +30,6 @@ QueryTimedOut::QueryTimedOut(int seconds) : std::runtime_error("query timed out"
 QString QueryTimedOut::text() const { return querytext::timedOut(seconds_); }
 
 namespace {
-
-QAtomicInt g_seq;
 
 // The longest a query's statement waits for a lock on a server.
 constexpr int kQueryLockWaitMs = 10;
@@ -38,37 +45,6 @@ T* driverHandle(const QSqlDatabase& db, const char* typeName, const char* struct
     throw DbError(QStringLiteral("no driver handle"), DbError::Kind::Connection);
   return *static_cast<T* const*>(handle.data());
 }
-
-// An SQLite connection opened read-only that lives for one run and is removed
-// afterwards.
-class SqliteReader {
- public:
-  explicit SqliteReader(const ConnectionInfo& info)
-      : name_(QStringLiteral("daftar-userquery-%1").arg(g_seq.fetchAndAddRelaxed(1))) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    db.setDatabaseName(info.path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) {
-      const QString text = db.lastError().text();
-      db = QSqlDatabase();
-      QSqlDatabase::removeDatabase(name_);
-      throw DbError(text, DbError::Kind::Connection);
-    }
-    handle_ = driverHandle<sqlite3>(db, "sqlite3*", "sqlite3*");
-  }
-  ~SqliteReader() {
-    {
-      QSqlDatabase db = QSqlDatabase::database(name_, false);
-      db.close();
-    }
-    QSqlDatabase::removeDatabase(name_);
-  }
-  sqlite3* handle() const { return handle_; }
-
- private:
-  QString name_;
-  sqlite3* handle_ = nullptr;
-};
 
 // ---------------------------------------------------------------- the statement
 
@@ -205,169 +181,214 @@ int megabytesOf(qint64 bytes) { return static_cast<int>((bytes + 1024 * 1024 - 1
 
 // ---------------------------------------------------------------- SQLite
 
-// Reading tables and calling functions is all a user's query may do.
-int readOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
-  switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
-      return SQLITE_OK;
-    default:
-      return SQLITE_DENY;
+// How long the program waits for the reader at a time before it looks at the
+// clock again and lets the caller's windows paint.
+constexpr int kQueryWaitMs = 50;
+
+// A failure the reader reported, as the tool's message or the database's
+// text.
+[[noreturn]] void throwReaderFailure(QueryFailure kind, int code, const QByteArray& message, const QString& sql,
+                                     const ReadLimits& limits) {
+  QString text = QString::fromUtf8(message);
+  switch (kind) {
+    case QueryFailure::TooLarge: throw AppError(querytext::valueTooLarge(megabytesOf(limits.bytes)));
+    case QueryFailure::OutOfMemory: throw AppError(querytext::tooMuchMemory(megabytesOf(limits.heapBytes())));
+    case QueryFailure::AnotherStatement: throw AppError(querytext::oneStatementOnly());
+    case QueryFailure::NoColumns: throw AppError(querytext::readOnly());
+    case QueryFailure::NoStatement: throw DbError(querytext::oneStatementOnly(), DbError::Kind::Other, sql);
+    case QueryFailure::CannotOpen: throw DbError(text, DbError::Kind::Connection);
+    case QueryFailure::Database:
+      if ((code & 0xff) == SQLITE_AUTH) text = querytext::readOnly() + QLatin1Char('\r') + text;
+      throw DbError(text, (code & 0xff) == SQLITE_BUSY ? DbError::Kind::Busy : DbError::Kind::Other, sql);
+    default: throw DbError(QStringLiteral("the query reader refused its request"), DbError::Kind::Other, sql);
   }
 }
 
-struct Deadline {
-  QDeadlineTimer timer;
-  bool expired = false;
-};
-
-int progress(void* arg) {
-  auto* d = static_cast<Deadline*>(arg);
-  if (d->timer.hasExpired()) {
-    d->expired = true;
-    return 1;
-  }
-  return 0;
-}
-
-QString sqliteError(sqlite3* conn) {
-  const QString text = QString::fromUtf8(sqlite3_errmsg(conn));
-  return sqlite3_errcode(conn) == SQLITE_AUTH ? querytext::readOnly() + QLatin1Char('\r') + text : text;
-}
-
-// The limits of a result: rows and the size of their cells' data.
-struct ReadLimits {
-  int rows = kDefaultQueryRowLimit;
-  qint64 bytes = kDefaultQueryByteLimit;
-
-  // The largest value SQLite may make for the query (a text or blob, a row
-  // it sorts): none larger can be shown, and SQLite refuses it before it
-  // takes the memory.
-  int valueBytes() const { return static_cast<int>(qBound(qint64(1), bytes, qint64(1'000'000'000))); }
-  // What the query may hold in SQLite's memory while it runs: a few values
-  // of the largest size and room for its sorting and caches.
-  qint64 heapBytes() const { return 4 * qint64(valueBytes()) + 32LL * 1024 * 1024; }
-
-  // Whether a row of `rowBytes` more may be read into `result`; marks the
-  // result cut when not.
-  bool take(QueryResult& result, qint64 rowBytes) const {
-    if (result.rows.size() >= rows || result.bytes + rowBytes > bytes) {
-      result.truncated = true;
-      return false;
-    }
-    result.bytes += rowBytes;
-    return true;
-  }
-};
-
-// Holds SQLite's memory to `budget` more than it holds now while a user's
-// statement runs, and gives the earlier limits back. SQLite's limit is the
-// whole process's, so it is held only while the statement runs on this
-// thread, when the program's own connections do nothing; what they hold is
-// in the start, so the budget bounds the statement alone.
-class SqliteHeapLimit {
+// The reader's process for one query (shell/query_child.h): started beside
+// the program and ended with it, killed at the query's deadline, and killed
+// and waited for when the run ends however it ends, so that none is left.
+class QueryReaderProcess {
  public:
-  explicit SqliteHeapLimit(qint64 budget)
-      : hard_(sqlite3_hard_heap_limit64(-1)), soft_(sqlite3_soft_heap_limit64(-1)) {
-    const qint64 limit = sqlite3_memory_used() + budget;
-    sqlite3_hard_heap_limit64(hard_ > 0 ? qMin<qint64>(hard_, limit) : limit);
+  QueryReaderProcess(int timeoutMs, const std::function<void()>& whileWaiting)
+      : timeoutMs_(timeoutMs), deadline_(timeoutMs), whileWaiting_(whileWaiting) {
+    sinceWaiting_.start();
   }
-  ~SqliteHeapLimit() {
-    // The hard limit lowered the soft one to itself: both go back.
-    sqlite3_hard_heap_limit64(hard_);
-    sqlite3_soft_heap_limit64(soft_);
+  ~QueryReaderProcess() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(-1);
   }
-  SqliteHeapLimit(const SqliteHeapLimit&) = delete;
-  SqliteHeapLimit& operator=(const SqliteHeapLimit&) = delete;
+  QueryReaderProcess(const QueryReaderProcess&) = delete;
+  QueryReaderProcess& operator=(const QueryReaderProcess&) = delete;
+
+  void start(const QByteArray& request) {
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kQueryReaderProgram));
+    process_.setProgram(program);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithStarter(process_);
+    process_.start(QIODevice::ReadWrite);
+    if (!process_.waitForStarted(-1))
+      throw AppError(fiscaltext::programMissing(ltrIsolate(program)));
+    process_.write(request);
+    process_.closeWriteChannel();
+    stream_.setDevice(&process_);
+    stream_.setVersion(QDataStream::Qt_6_0);
+  }
+
+  // Waits for the next frame whole and gives the stream that reads it (its
+  // kind first) and its length; nothing when the reader ended without one.
+  // Raises QueryTimedOut at the deadline, and refuses a frame longer than
+  // `maxLength`.
+  std::optional<qint64> nextFrame(qint64 maxLength) {
+    if (!await(4)) return std::nullopt;
+    quint32 length = 0;
+    const QByteArray head = process_.peek(4);
+    QDataStream(head) >> length;
+    if (length == 0 || length > maxLength) throw readerFault();
+    if (!await(4 + qint64(length))) return std::nullopt;
+    stream_ >> length;
+    frameEnd_ = process_.bytesAvailable() - length;
+    return length;
+  }
+  QDataStream& stream() { return stream_; }
+  // Whether the frame was read to its end, no further.
+  bool frameRead() const { return stream_.status() == QDataStream::Ok && process_.bytesAvailable() == frameEnd_; }
+
+  // Why the reader ended without a frame: the memory message when it ran
+  // out of memory (an allocation refused; a crash of a process that could not
+  // grow; killed by the system for its memory), else a failure of the reader.
+  [[noreturn]] void throwEnded(const QString& sql, const ReadLimits& limits) {
+    process_.waitForFinished(-1);
+    const bool crashed = process_.exitStatus() == QProcess::CrashExit;
+    const int code = process_.exitCode();
+    if ((!crashed && code == kQueryReaderOutOfMemory) ||
+        (crashed && (code == SIGSEGV || code == SIGBUS || code == SIGABRT || code == SIGKILL)))
+      throw AppError(querytext::tooMuchMemory(megabytesOf(limits.heapBytes())));
+    throw DbError(QStringLiteral("the query reader ended (%1 %2)")
+                      .arg(crashed ? QStringLiteral("signal") : QStringLiteral("exit code"))
+                      .arg(code),
+                  DbError::Kind::Other, sql);
+  }
+
+  static DbError readerFault() {
+    return DbError(QStringLiteral("the query reader sent what it may not"), DbError::Kind::Other);
+  }
 
  private:
-  sqlite3_int64 hard_;
-  sqlite3_int64 soft_;
-};
-
-// A failed step or preparation: the tool's message where SQLite refused a
-// value past the size limit or memory past the budget.
-[[noreturn]] void throwSqliteError(sqlite3* conn, int rc, const QString& sql, const ReadLimits& limits) {
-  const int code = rc & 0xff;
-  if (code == SQLITE_TOOBIG) throw AppError(querytext::valueTooLarge(megabytesOf(limits.bytes)));
-  if (code == SQLITE_NOMEM) throw AppError(querytext::tooMuchMemory(megabytesOf(limits.heapBytes())));
-  throw DbError(sqliteError(conn), code == SQLITE_BUSY ? DbError::Kind::Busy : DbError::Kind::Other, sql);
-}
-
-QueryResult runSqlite(sqlite3* conn, const QString& sql, int timeoutMs, const ReadLimits& limits) {
-  sqlite3_set_authorizer(conn, readOnlyAuthorizer, nullptr);
-  Deadline deadline{QDeadlineTimer(timeoutMs), false};
-  sqlite3_progress_handler(conn, 1000, progress, &deadline);
-  // A value the result could not show is refused when it would be made
-  // (the connection is the query's own and closes after it).
-  sqlite3_limit(conn, SQLITE_LIMIT_LENGTH, limits.valueBytes());
-  struct Reset {
-    sqlite3* c;
-    ~Reset() {
-      sqlite3_progress_handler(c, 0, nullptr, nullptr);
-      sqlite3_set_authorizer(c, nullptr, nullptr);
-    }
-  } reset{conn};
-  const SqliteHeapLimit heap(limits.heapBytes());
-
-  const QByteArray text = sql.toUtf8();
-  sqlite3_stmt* stmt = nullptr;
-  const char* tail = nullptr;
-  if (const int rc = sqlite3_prepare_v2(conn, text.constData(), static_cast<int>(text.size()), &stmt, &tail);
-      rc != SQLITE_OK)
-    throwSqliteError(conn, rc, sql, limits);
-  struct Finalize {
-    sqlite3_stmt*& s;
-    ~Finalize() { sqlite3_finalize(s); }
-  } finalize{stmt};
-  if (!stmt) throw DbError(querytext::oneStatementOnly(), DbError::Kind::Other, sql);
-  // What follows the statement may be blanks and comments only.
-  if (tail && *tail) {
-    sqlite3_stmt* next = nullptr;
-    const int rc = sqlite3_prepare_v2(conn, tail, -1, &next, nullptr);
-    const bool another = rc != SQLITE_OK || next != nullptr;
-    sqlite3_finalize(next);
-    if (another) throw AppError(querytext::oneStatementOnly());
-  }
-  QueryResult result;
-  const int columns = sqlite3_column_count(stmt);
-  if (columns == 0) throw AppError(querytext::readOnly());
-  for (int c = 0; c < columns; ++c) result.columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
-  for (;;) {
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) {
-      if (deadline.expired) throw QueryTimedOut(secondsOf(timeoutMs));
-      throwSqliteError(conn, rc, sql, limits);
-    }
-    qint64 rowBytes = 0;
-    for (int c = 0; c < columns; ++c) {
-      const int type = sqlite3_column_type(stmt, c);
-      rowBytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_column_bytes(stmt, c) : 8;
-    }
-    // A row that alone is larger than the limit could never be shown.
-    if (rowBytes > limits.bytes) throw AppError(querytext::valueTooLarge(megabytesOf(limits.bytes)));
-    if (!limits.take(result, rowBytes)) break;
-    QVariantList row;
-    row.reserve(columns);
-    for (int c = 0; c < columns; ++c) {
-      switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_INTEGER: row << QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, c))); break;
-        case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(stmt, c)); break;
-        case SQLITE_NULL: row << QVariant(); break;
-        case SQLITE_BLOB:
-          row << QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c)));
-          break;
-        default:
-          row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                            sqlite3_column_bytes(stmt, c)));
+  // Waits until `bytes` of the reader's output can be read; false when it
+  // ended before.
+  bool await(qint64 bytes) {
+    while (process_.bytesAvailable() < bytes) {
+      if (deadline_.hasExpired()) throw QueryTimedOut(secondsOf(timeoutMs_));
+      if (process_.state() == QProcess::NotRunning) return false;
+      const qint64 left = deadline_.remainingTime();  // -1 when it has none
+      process_.waitForReadyRead(static_cast<int>(left < 0 ? kQueryWaitMs : qMin<qint64>(kQueryWaitMs, left)));
+      if (whileWaiting_ && sinceWaiting_.elapsed() >= kQueryWaitMs) {
+        whileWaiting_();
+        sinceWaiting_.restart();
       }
     }
-    result.rows.append(std::move(row));
+    return true;
   }
-  return result;
+
+  int timeoutMs_;
+  QDeadlineTimer deadline_;
+  const std::function<void()>& whileWaiting_;
+  QElapsedTimer sinceWaiting_;
+  QProcess process_;
+  QDataStream stream_;
+  qint64 frameEnd_ = 0;
+};
+
+// Runs the query in the reader and reads its rows within the limits; the
+// reader is killed once they are reached.
+QueryResult runSqlite(const ConnectionInfo& info, const QString& sql, int timeoutMs, const ReadLimits& limits,
+                      const std::function<void()>& whileWaiting) {
+  QueryReaderProcess reader(timeoutMs, whileWaiting);
+  reader.start(queryReaderRequest(info.path, sql, limits));
+  QDataStream& in = reader.stream();
+  // A frame holds a row of at most the size limit, or the columns' names.
+  const qint64 maxLength = qMax<qint64>(limits.bytes, 4 * qint64(sql.size())) + 1024 * 1024;
+  QueryResult result;
+  bool named = false;
+  for (;;) {
+    const std::optional<qint64> frame = reader.nextFrame(maxLength + (named ? 5 * result.columns.size() : 0));
+    if (!frame) reader.throwEnded(sql, limits);
+    quint8 kind = 0;
+    in >> kind;
+    switch (static_cast<QueryFrame>(kind)) {
+      case QueryFrame::Columns: {
+        quint32 columns = 0;
+        in >> columns;
+        if (named || columns == 0 || columns > *frame) throw QueryReaderProcess::readerFault();
+        for (quint32 c = 0; c < columns; ++c) {
+          QByteArray name;
+          in >> name;
+          result.columns << QString::fromUtf8(name);
+        }
+        named = true;
+        break;
+      }
+      case QueryFrame::Row: {
+        qint64 rowBytes = 0;
+        quint32 columns = 0;
+        in >> rowBytes >> columns;
+        if (!named || columns != quint32(result.columns.size())) throw QueryReaderProcess::readerFault();
+        // A row that alone is larger than the limit could never be shown.
+        if (rowBytes > limits.bytes) throw AppError(querytext::valueTooLarge(megabytesOf(limits.bytes)));
+        if (!limits.take(result, rowBytes)) return result;
+        QVariantList row;
+        row.reserve(columns);
+        for (quint32 c = 0; c < columns; ++c) {
+          quint8 cell = 0;
+          in >> cell;
+          switch (static_cast<QueryCell>(cell)) {
+            case QueryCell::Integer: {
+              qint64 v = 0;
+              in >> v;
+              row << QVariant(v);
+              break;
+            }
+            case QueryCell::Float: {
+              double v = 0;
+              in >> v;
+              row << QVariant(v);
+              break;
+            }
+            case QueryCell::Null: row << QVariant(); break;
+            case QueryCell::Blob: {
+              QByteArray v;
+              in >> v;
+              row << QVariant(v);
+              break;
+            }
+            case QueryCell::Text: {
+              QByteArray v;
+              in >> v;
+              row << QVariant(QString::fromUtf8(v.constData(), v.size()));
+              break;
+            }
+            default: throw QueryReaderProcess::readerFault();
+          }
+        }
+        result.rows.append(std::move(row));
+        break;
+      }
+      case QueryFrame::End:
+        if (!named) throw QueryReaderProcess::readerFault();
+        return result;
+      case QueryFrame::Failure: {
+        quint8 failure = 0;
+        qint32 code = 0;
+        QByteArray message;
+        in >> failure >> code >> message;
+        throwReaderFailure(static_cast<QueryFailure>(failure), code, message, sql, limits);
+      }
+      default: throw QueryReaderProcess::readerFault();
+    }
+    if (!reader.frameRead()) throw QueryReaderProcess::readerFault();
+  }
 }
 
 // ---------------------------------------------------------------- PostgreSQL
@@ -472,8 +493,20 @@ bool isRowTooLarge(const PGresult* r) {
   return state && qstrcmp(state, "22P02") == 0 && message && strstr(message, kRowTooLarge);
 }
 
+// Waits until the server's next result can be had without blocking, calling
+// `whileWaiting` meanwhile; with none PQgetResult waits itself.
+void awaitPgResult(PGconn* conn, const std::function<void()>& whileWaiting) {
+  if (!whileWaiting) return;
+  while (PQisBusy(conn)) {
+    pollfd socket{PQsocket(conn), POLLIN, 0};
+    ::poll(&socket, 1, kQueryWaitMs);
+    if (!PQconsumeInput(conn)) return;  // PQgetResult tells what failed
+    whileWaiting();
+  }
+}
+
 QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const StatementShape& shape, int timeoutMs,
-                        const ReadLimits& limits) {
+                        const ReadLimits& limits, const std::function<void()>& whileWaiting) {
   const std::unique_ptr<Database> db = Database::open(info);
   const ReaderRole reader = prepareReaderRole(*db);
   if (!reader.ready) throw AppError(querytext::noReader(info.user, reader.name, reader.reason));
@@ -532,7 +565,10 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   bool timedOut = false;
   bool tooLarge = false;
   std::optional<DbError> failed;
-  while (PGresult* r = PQgetResult(conn)) {
+  for (;;) {
+    awaitPgResult(conn, whileWaiting);
+    PGresult* r = PQgetResult(conn);
+    if (!r) break;
     PgResult row{r};
     const ExecStatusType status = PQresultStatus(r);
     if (stopped) continue;
@@ -567,14 +603,11 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
 }  // namespace
 
 QueryResult runReadOnlyQuery(const ConnectionInfo& info, const QString& sql, int timeoutMs, int maxRows,
-                             qint64 maxBytes) {
+                             qint64 maxBytes, const std::function<void()>& whileWaiting) {
   ReadLimits limits;
   if (maxRows > 0) limits.rows = maxRows;
   if (maxBytes > 0) limits.bytes = maxBytes;
   const StatementShape shape = checkStatement(sql);
-  if (info.engine == Engine::SQLite) {
-    SqliteReader connection(info);
-    return runSqlite(connection.handle(), sql, timeoutMs, limits);
-  }
-  return runPostgres(info, sql, shape, timeoutMs, limits);
+  if (info.engine == Engine::SQLite) return runSqlite(info, sql, timeoutMs, limits, whileWaiting);
+  return runPostgres(info, sql, shape, timeoutMs, limits, whileWaiting);
 }

@@ -3,10 +3,12 @@
 // "with ... select", values), on a connection of its own to the main
 // database, stopped when it runs longer than its time, and read only up to a
 // number of rows and a size of their cells' data.
-// SQLite opens the file read-only and lets the statement read and nothing
-// else; it makes no text or blob larger than the size limit, and the
-// statement may hold no more of its memory than a few such values (the
-// process's heap limit, held while the statement runs). PostgreSQL runs it in
+// On SQLite the statement runs in a program of its own beside the program
+// (shell/query_child.h), killed when the time is up, however long one step of
+// its work is: it opens the file read-only and lets the statement read and
+// nothing else, makes no text or blob larger than the size limit, and may
+// hold no more memory than a few such values (its address space is limited
+// by the system). PostgreSQL runs it in
 // a READ ONLY transaction with a statement timeout, under the database's
 // reader role (books/reader_role.h), which may read the program's tables and
 // views and nothing more; the statement is prepared first and runs only when
@@ -18,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 struct ConnectionInfo;
@@ -56,8 +59,12 @@ class QueryTimedOut : public std::runtime_error {
 // Raises AppError with the tool's message when it
 // holds more than one statement, when it is not a statement that reads rows,
 // when the server's reader role cannot be had, when a value or a row alone is
-// larger than `maxBytes`, and when it needs more of SQLite's memory than its
-// budget; DbError with the database's text when it fails or tries to change
-// anything; QueryTimedOut after `timeoutMs`.
+// larger than `maxBytes`, when it needs more memory than its budget on SQLite
+// and when the SQLite reader cannot be started; DbError with the database's
+// text when it fails or tries to change anything; QueryTimedOut after
+// `timeoutMs`. While it waits for SQLite's reader it calls `whileWaiting`
+// (when given) every few hundredths of a second, for the caller's windows to
+// paint.
 QueryResult runReadOnlyQuery(const ConnectionInfo& info, const QString& sql, int timeoutMs,
-                             int maxRows = kDefaultQueryRowLimit, qint64 maxBytes = kDefaultQueryByteLimit);
+                             int maxRows = kDefaultQueryRowLimit, qint64 maxBytes = kDefaultQueryByteLimit,
+                             const std::function<void()>& whileWaiting = {});

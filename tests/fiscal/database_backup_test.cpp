@@ -1103,32 +1103,6 @@ TEST(BackupSaverChild, DISABLED_SavesUntilKilled) {
   for (int i = 0; saves == 0 || i < saves; ++i) makeDatabaseBackup(*db)->saveTo(path);
 }
 
-// The processes whose parent is `parent`, with their command lines.
-QMap<qint64, QString> childrenOf(qint64 parent) {
-  QMap<qint64, QString> children;
-  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    bool ok = false;
-    const qint64 pid = entry.toLongLong(&ok);
-    if (!ok) continue;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-    if (fields.size() < 2 || fields[1].toLongLong() != parent || fields[0] == "Z") continue;
-    QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (command.open(QIODevice::ReadOnly)) children.insert(pid, QString::fromUtf8(command.readAll().replace('\0', ' ')));
-  }
-  return children;
-}
-
-bool processRuns(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return false;
-  const QByteArray text = stat.readAll();
-  return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
-}
-
 TEST_P(DatabaseBackupTest, ABackupKilledAtAnyMomentLeavesAWholeBackupThere) {
   seed();
   const QString path = file(QStringLiteral("again"));

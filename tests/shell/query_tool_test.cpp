@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardItemModel>
+#include <QThread>
 #include <QUuid>
+#include <limits>
+#include <sqlite3.h>
 
 #include "books/main_database.h"
 #include "books/reader_role.h"
@@ -14,10 +18,12 @@
 #include "books/session.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
+#include "shell/query_child.h"
 #include "shell/query_runner.h"
 #include "shell/query_texts.h"
 #include "shell/query_tool.h"
 #include "shell/shell_texts.h"
+#include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
@@ -351,6 +357,148 @@ TEST_P(QueryRunnerTest, AValueLargerThanTheSizeLimitIsRefusedBeforeItIsRead) {
   EXPECT_EQ(ordered.columns, (QStringList{QStringLiteral("message"), QStringLiteral("n"), QStringLiteral("n"),
                                           QStringLiteral("c")}));
   EXPECT_EQ(ordered.rows[0], (QVariantList{QStringLiteral("b"), QVariant(), QStringLiteral("b"), QStringLiteral("ab  ")}));
+}
+
+// One step of the engine that is long by itself stops at the time limit as a
+// long query does, and leaves no process behind: on SQLite instr over values
+// of megabytes (half a minute and more in one call, where SQLite looks at
+// nothing between), on a server a sleep.
+TEST_P(QueryRunnerTest, OneLongStepStopsAtTheTimeLimit) {
+  const QString sql = db().isPostgres()
+                          ? QStringLiteral("select pg_sleep(60)::text")
+                          : QStringLiteral("select instr(zeroblob(2000000) || x'01', zeroblob(1000000) || x'01')");
+  QElapsedTimer clock;
+  clock.start();
+  try {
+    const QueryResult r = run(sql, 1000);
+    ADD_FAILURE() << "the query ran to its end, " << r.rows.size() << " rows";
+  } catch (const QueryTimedOut& e) {
+    EXPECT_EQ(e.text(), querytext::timedOut(1));
+  }
+  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_EQ(childProcessesLeft(), QList<qint64>());
+  // The next query runs as usual.
+  EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
+  EXPECT_EQ(childProcessesLeft(), QList<qint64>());
+}
+
+// On SQLite a query's memory is its reader's: past the budget it is refused
+// with the tool's message, and the program's own SQLite keeps its settings
+// meanwhile (no heap limit of the whole program). The reader is gone after
+// each.
+TEST_P(QueryRunnerTest, AQueryPastItsMemoryIsRefusedInItsReader) {
+  if (db().isPostgres()) GTEST_SKIP() << "a server's query takes the server's memory";
+  struct Case {
+    QString sql;
+    qint64 limit;
+    QString message;
+  };
+  auto blobs = [](int count, int bytes) {
+    QStringList values;
+    for (int i = 0; i < count; ++i) values << QStringLiteral("randomblob(%1)").arg(bytes);
+    return QStringLiteral("select ") + values.join(QStringLiteral(", "));
+  };
+  const QList<Case> cases = {
+      // Eight values of 60 MB, each within the default limit of 64 MB:
+      // 480 MB, past the budget of 288 MB.
+      {blobs(8, 60'000'000), kDefaultQueryByteLimit, querytext::tooMuchMemory(288)},
+      // Forty values of 3 MB past a limit of 4 MB and its budget of 48 MB.
+      {blobs(40, 3'000'000), 4LL * 1024 * 1024, querytext::tooMuchMemory(48)},
+      // The values the issue names: each larger than any limit.
+      {blobs(2, 700'000'000), kDefaultQueryByteLimit, querytext::valueTooLarge(64)},
+  };
+  const sqlite3_int64 hard = sqlite3_hard_heap_limit64(-1);
+  const sqlite3_int64 soft = sqlite3_soft_heap_limit64(-1);
+  int waits = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql.left(60).toStdString());
+    auto ownSettings = [&] {
+      ++waits;
+      EXPECT_EQ(sqlite3_hard_heap_limit64(-1), hard);
+      EXPECT_EQ(sqlite3_soft_heap_limit64(-1), soft);
+    };
+    try {
+      const QueryResult r = runReadOnlyQuery(db().info(), c.sql, 60000, kDefaultQueryRowLimit, c.limit, ownSettings);
+      ADD_FAILURE() << "read " << r.rows.size() << " rows";
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.text(), c.message);
+    }
+    EXPECT_EQ(childProcessesLeft(), QList<qint64>());
+  }
+  EXPECT_GT(waits, 0);  // the settings were looked at while a reader ran
+  EXPECT_EQ(sqlite3_hard_heap_limit64(-1), hard);
+  EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
+}
+
+// This test program, started again as a program running a query that takes
+// minutes in one step of SQLite (the test below).
+TEST(QueryReaderChild, DISABLED_RunsALongQuery) {
+  const auto info = ConnectionInfo::parse(QString::fromLocal8Bit(qgetenv(kChildDatabaseVar)));
+  ASSERT_TRUE(info);
+  fputs("query-started\n", stdout);
+  fflush(stdout);
+  runReadOnlyQuery(*info, QStringLiteral("select instr(zeroblob(8000000) || x'01', zeroblob(4000000) || x'01')"),
+                   600000);
+}
+
+// The reader ends with the program that started it, however the program
+// ends (here killed).
+TEST_P(QueryRunnerTest, TheReaderEndsWithTheProgram) {
+  if (db().isPostgres()) GTEST_SKIP() << "a server's query ends with its connection";
+  std::unique_ptr<QProcess> program =
+      startChildTest(QStringLiteral("QueryReaderChild.DISABLED_RunsALongQuery"), db().info().toString());
+  ASSERT_TRUE(program->waitForStarted(30000));
+  qint64 reader = 0;
+  QElapsedTimer clock;
+  clock.start();
+  while (reader == 0 && clock.elapsed() < 60000 && program->state() == QProcess::Running) {
+    const QMap<qint64, QString> children = childrenOf(program->processId());
+    for (auto it = children.begin(); it != children.end(); ++it)
+      if (it.value().contains(QString::fromLatin1(kQueryReaderProgram))) reader = it.key();
+    QThread::msleep(20);
+  }
+  ASSERT_NE(reader, 0) << "no reader started: " << program->readAll().toStdString();
+  // A second into its query, which takes minutes.
+  QThread::msleep(1000);
+  ASSERT_TRUE(processRuns(reader));
+  program->kill();
+  program->waitForFinished(-1);
+  clock.restart();
+  while (processRuns(reader) && clock.elapsed() < 30000) QThread::msleep(20);
+  EXPECT_FALSE(processRuns(reader)) << "the reader outlived the program";
+}
+
+// The reader hands over SQLite's values as the program's own connection
+// reads them: names, types, NULLs, empty texts and blobs, order.
+TEST_P(QueryRunnerTest, TheReadersValuesAreSQLitesOwn) {
+  if (db().isPostgres()) GTEST_SKIP() << "a server's values come through libpq";
+  const QueryResult r = run(QStringLiteral(
+      "select 9223372036854775807 as \"بزرگ\", -2.5e-300 as f, null as n, '' as t, x'' as e, x'00ff10' as b, "
+      "'سلام' || char(0) || 'x' as z, message from mes order by tarikh desc"));
+  EXPECT_EQ(r.columns, (QStringList{QStringLiteral("بزرگ"), QStringLiteral("f"), QStringLiteral("n"),
+                                    QStringLiteral("t"), QStringLiteral("e"), QStringLiteral("b"), QStringLiteral("z"),
+                                    QStringLiteral("message")}));
+  ASSERT_EQ(r.rows.size(), 2);
+  const QVariantList& row = r.rows.at(0);
+  EXPECT_EQ(row.at(0).typeId(), QMetaType::LongLong);
+  EXPECT_EQ(row.at(0).toLongLong(), std::numeric_limits<qint64>::max());
+  EXPECT_EQ(row.at(1).typeId(), QMetaType::Double);
+  EXPECT_EQ(row.at(1).toDouble(), -2.5e-300);
+  EXPECT_FALSE(row.at(2).isValid());
+  EXPECT_EQ(row.at(3).typeId(), QMetaType::QString);
+  EXPECT_TRUE(row.at(3).toString().isEmpty());
+  EXPECT_EQ(row.at(4).typeId(), QMetaType::QByteArray);
+  EXPECT_TRUE(row.at(4).toByteArray().isEmpty());
+  EXPECT_EQ(row.at(5).toByteArray(), QByteArray::fromHex("00ff10"));
+  EXPECT_EQ(row.at(6).toString(), QStringLiteral("سلام") + QChar(0) + QStringLiteral("x"));
+  EXPECT_EQ(row.at(7).toString(), QStringLiteral("b"));
+  EXPECT_EQ(r.rows.at(1).at(7).toString(), QStringLiteral("a"));
+  EXPECT_EQ(r.bytes, 2 * (8 + 8 + 8 + 0 + 0 + 3 + 10 + 1));
+  // A statement longer than a pipe holds at once, and its text of the same.
+  const QString word = QString(300000, QChar(0x0634));
+  const QueryResult longer = run(QStringLiteral("select '%1' as w").arg(word));
+  ASSERT_EQ(longer.rows.size(), 1);
+  EXPECT_EQ(longer.rows.at(0).at(0).toString(), word);
 }
 
 INSTANTIATE_ENGINES(QueryRunnerTest);

@@ -4,10 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
+#include <unistd.h>
 
 std::unique_ptr<Database> childDatabase() {
   const auto info = ConnectionInfo::parse(QString::fromLocal8Bit(qgetenv(kChildDatabaseVar)));
@@ -73,4 +74,57 @@ void waitAtStartLine() {
   QElapsedTimer clock;
   clock.start();
   while (!folder.exists(QStringLiteral("go")) && clock.elapsed() < 60000) QThread::msleep(1);
+}
+
+namespace {
+
+// Every process with its parent, whether it has ended (a zombie), and its
+// command line.
+struct ProcessEntry {
+  qint64 pid = 0;
+  qint64 parent = 0;
+  bool ended = false;
+};
+
+QList<ProcessEntry> processEntries() {
+  QList<ProcessEntry> entries;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool ok = false;
+    const qint64 pid = entry.toLongLong(&ok);
+    if (!ok) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;  // gone meanwhile
+    // "pid (name) state ppid ...": the name may hold blanks and brackets.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 2) continue;
+    entries.append({pid, fields[1].toLongLong(), fields[0] == "Z"});
+  }
+  return entries;
+}
+
+}  // namespace
+
+QMap<qint64, QString> childrenOf(qint64 parent) {
+  QMap<qint64, QString> children;
+  for (const ProcessEntry& e : processEntries()) {
+    if (e.parent != parent || e.ended) continue;
+    QFile command(QStringLiteral("/proc/%1/cmdline").arg(e.pid));
+    if (command.open(QIODevice::ReadOnly)) children.insert(e.pid, QString::fromUtf8(command.readAll().replace('\0', ' ')));
+  }
+  return children;
+}
+
+bool processRuns(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = stat.readAll();
+  return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+QList<qint64> childProcessesLeft() {
+  QList<qint64> left;
+  for (const ProcessEntry& e : processEntries())
+    if (e.parent == ::getpid()) left << e.pid;
+  return left;
 }

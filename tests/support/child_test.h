@@ -4,6 +4,8 @@
 // child finds the database the parent named in its environment, the parent
 // waits for it, reads what it printed, or kills it (SIGKILL).
 
+#include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -55,3 +57,12 @@ class StartLine {
 // In a child: reports ready and waits for the parent's go (at most a minute);
 // returns at once when no start line was named.
 void waitAtStartLine();
+
+// The processes whose parent is `parent` and that run, with their command
+// lines (from /proc).
+QMap<qint64, QString> childrenOf(qint64 parent);
+// Whether the process runs: it exists and has not ended.
+bool processRuns(qint64 pid);
+// The processes this program started that have not been waited for, running
+// or ended: what a piece of work left behind.
+QList<qint64> childProcessesLeft();

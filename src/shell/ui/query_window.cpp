@@ -1,7 +1,9 @@
 #include "shell/ui/query_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -222,16 +224,23 @@ bool QueryWindow::runQuery() {
   if (!sql) return false;
   QueryResult r;
   const int seconds = queryTimeoutSeconds();
+  // While the query runs the windows paint and answer the window system; what
+  // the user types or clicks waits until it ends.
+  const QPointer<QueryWindow> alive(this);
   try {
-    r = runReadOnlyQuery(db_.info(), *sql, seconds * 1000, queryRowLimit(), queryByteLimit());
+    r = runReadOnlyQuery(db_.info(), *sql, seconds * 1000, queryRowLimit(), queryByteLimit(),
+                         [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
   } catch (const QueryTimedOut& e) {
+    if (!alive) return false;
     fail(windowTitle(), e.text());
     return false;
   } catch (const std::exception& e) {
+    if (!alive) return false;
     fail(windowTitle(), querytext::programError());
     showDlg(0, windowTitle(), userErrorText(e));
     return false;
   }
+  if (!alive) return false;  // closed by the window system meanwhile
   model_->setColumnCount(r.columns.size());
   model_->setHorizontalHeaderLabels(r.columns);
   for (const QVariantList& row : std::as_const(r.rows)) {

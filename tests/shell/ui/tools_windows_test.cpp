@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -67,6 +68,7 @@
 #include "shell/ui/wizard_window.h"
 #include "shell/users.h"
 #include "shell/wizard_texts.h"
+#include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/ui/modal_watcher.h"
@@ -476,6 +478,45 @@ TEST_P(ShellToolsTest, AResultPastTheRowLimitSaysTheRestWasNotShown) {
   ASSERT_TRUE(editor.runQuery());
   EXPECT_EQ(editor.result()->rowCount(), 5);
   TRY_EXPECT_TRUE(editor.lblMore->isHidden());
+}
+
+// A query that one long step of the engine keeps at work for half a minute
+// and more (SQLite's instr over values of megabytes; a server's sleep) stops
+// at the time limit with the tool's message; meanwhile the program answers:
+// its timers run and its own connection reads. No process is left.
+TEST_P(ShellToolsTest, ALongQueryStopsAtTheTimeLimitWhileTheProgramAnswers) {
+  reminders::add(db(), QStringLiteral("1403/01/01"), QStringLiteral("10:00"), QStringLiteral("a"));
+  setQueryTimeoutSeconds(1);
+  QueryWindow editor(db(), false);
+  showActive(&editor);
+  editor.memq->setPlainText(db().isPostgres()
+                                ? QStringLiteral("pg_sleep(60)::text")
+                                : QStringLiteral("instr(zeroblob(2000000) || x'01', zeroblob(1000000) || x'01')"));
+  bool running = false;
+  int answered = 0;
+  QTimer tick;
+  tick.setInterval(100);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (!running) return;
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mes")).toInt(), 1);
+    ++answered;
+  });
+  tick.start();
+  ScriptedMessages messages;
+  QElapsedTimer clock;
+  clock.start();
+  running = true;
+  EXPECT_FALSE(editor.runQuery());
+  running = false;
+  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_EQ(messages.shown(), QStringList{querytext::timedOut(1)});
+  EXPECT_GE(answered, 3);
+  EXPECT_EQ(editor.result()->rowCount(), 0);
+  EXPECT_EQ(childProcessesLeft(), QList<qint64>());
+  // The next query runs into the grid.
+  editor.memq->setPlainText(QStringLiteral("message from mes"));
+  ASSERT_TRUE(editor.runQuery());
+  EXPECT_EQ(editor.result()->rowCount(), 1);
 }
 
 // ---------------------------------------------------------------- wizard

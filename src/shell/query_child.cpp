@@ -1,0 +1,287 @@
+#include "shell/query_child.h"
+
+#include <sqlite3.h>
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QVarLengthArray>
+#include <cerrno>
+#include <limits>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Reading tables and calling functions is all a user's query may do.
+int queryReaderAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
+  switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+      return SQLITE_OK;
+    default:
+      return SQLITE_DENY;
+  }
+}
+
+// Limits the reader's address space to what it holds now (its program, its
+// libraries, its stack and the request) and `budget` more, for good: the
+// limit cannot be raised again.
+bool limitAddressSpace(qint64 budget) {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return false;
+  bool ok = false;
+  const qint64 pages = statm.readLine().split(' ').value(0).toLongLong(&ok);
+  if (!ok || pages <= 0) return false;
+  const rlim_t limit = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + budget);
+  const rlimit both{limit, limit};
+  return ::setrlimit(RLIMIT_AS, &both) == 0;
+}
+
+// Writes frames to a file descriptor: the small fields gathered through a
+// QDataStream, the bytes of a large value written from where SQLite holds
+// them. A reader whose program stopped reading ends.
+class QueryFrameWriter {
+ public:
+  explicit QueryFrameWriter(int fd) : fd_(fd) {
+    buffer_.open(QIODevice::WriteOnly);
+    stream_.setDevice(&buffer_);
+    stream_.setVersion(QDataStream::Qt_6_0);
+  }
+
+  QDataStream& stream() { return stream_; }
+
+  // Begins a frame of `length` bytes after its length, of kind `kind`.
+  void begin(qint64 length, QueryFrame kind) { stream_ << quint32(length) << quint8(kind); }
+
+  // Bytes as QDataStream writes a QByteArray; null for a null pointer.
+  void bytes(const void* data, qint64 size) {
+    if (!data) {
+      stream_ << QByteArray();
+      return;
+    }
+    stream_ << quint32(size);
+    if (size < kGathered) {
+      stream_.writeRawData(static_cast<const char*>(data), static_cast<int>(size));
+      return;
+    }
+    flush();
+    writeAll(static_cast<const char*>(data), size);
+  }
+
+  // Writes what is gathered.
+  void flush() {
+    writeAll(buffer_.data().constData(), buffer_.data().size());
+    buffer_.buffer().clear();
+    buffer_.seek(0);
+  }
+
+  // The length of a QByteArray as `bytes` writes it.
+  static qint64 bytesLength(const void* data, qint64 size) { return data ? 4 + size : 4; }
+
+  void failure(QueryFailure kind, int code, const char* message) {
+    const qint64 size = message ? static_cast<qint64>(qstrlen(message)) : 0;
+    begin(1 + 1 + 4 + bytesLength(message, size), QueryFrame::Failure);
+    stream_ << quint8(kind) << qint32(code);
+    bytes(message, size);
+    flush();
+  }
+
+ private:
+  static constexpr qint64 kGathered = 64 * 1024;
+
+  void writeAll(const char* data, qint64 size) {
+    while (size > 0) {
+      const ssize_t n = ::write(fd_, data, static_cast<size_t>(qMin<qint64>(size, 1 << 20)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ::_exit(1);
+      data += n;
+      size -= n;
+    }
+  }
+
+  int fd_;
+  QBuffer buffer_;
+  QDataStream stream_;
+};
+
+// A failed step or preparation as a frame.
+void writeSqliteFailure(QueryFrameWriter& out, sqlite3* conn, int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_TOOBIG: out.failure(QueryFailure::TooLarge, rc, nullptr); return;
+    case SQLITE_NOMEM: out.failure(QueryFailure::OutOfMemory, rc, nullptr); return;
+    default: out.failure(QueryFailure::Database, sqlite3_errcode(conn), sqlite3_errmsg(conn));
+  }
+}
+
+// Runs the statement on the open connection and writes its frames.
+int runQueryOn(sqlite3* conn, const QByteArray& text, const ReadLimits& limits, QueryFrameWriter& out) {
+  sqlite3_set_authorizer(conn, queryReaderAuthorizer, nullptr);
+  // A value the result could not show is refused when it would be made.
+  sqlite3_limit(conn, SQLITE_LIMIT_LENGTH, limits.valueBytes());
+
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  if (const int rc = sqlite3_prepare_v2(conn, text.constData(), static_cast<int>(text.size()), &stmt, &tail);
+      rc != SQLITE_OK) {
+    writeSqliteFailure(out, conn, rc);
+    return 0;
+  }
+  struct Finalize {
+    sqlite3_stmt*& s;
+    ~Finalize() { sqlite3_finalize(s); }
+  } finalize{stmt};
+  if (!stmt) {
+    out.failure(QueryFailure::NoStatement, 0, nullptr);
+    return 0;
+  }
+  // What follows the statement may be blanks and comments only.
+  if (tail && *tail) {
+    sqlite3_stmt* next = nullptr;
+    const int rc = sqlite3_prepare_v2(conn, tail, -1, &next, nullptr);
+    const bool another = rc != SQLITE_OK || next != nullptr;
+    sqlite3_finalize(next);
+    if (another) {
+      out.failure(QueryFailure::AnotherStatement, 0, nullptr);
+      return 0;
+    }
+  }
+  const int columns = sqlite3_column_count(stmt);
+  if (columns == 0) {
+    out.failure(QueryFailure::NoColumns, 0, nullptr);
+    return 0;
+  }
+  qint64 length = 1 + 4;
+  for (int c = 0; c < columns; ++c) {
+    const char* name = sqlite3_column_name(stmt, c);
+    length += QueryFrameWriter::bytesLength(name, name ? qstrlen(name) : 0);
+  }
+  out.begin(length, QueryFrame::Columns);
+  out.stream() << quint32(columns);
+  for (int c = 0; c < columns; ++c) {
+    const char* name = sqlite3_column_name(stmt, c);
+    out.bytes(name, name ? qstrlen(name) : 0);
+  }
+  out.flush();
+
+  QVarLengthArray<int, 32> types;
+  for (;;) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) {
+      writeSqliteFailure(out, conn, rc);
+      return 0;
+    }
+    // The row's size as the limits count it, and its frame's length.
+    qint64 rowBytes = 0;
+    length = 1 + 8 + 4;
+    types.resize(columns);
+    for (int c = 0; c < columns; ++c) {
+      types[c] = sqlite3_column_type(stmt, c);
+      switch (types[c]) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+          rowBytes += 8;
+          length += 1 + 8;
+          break;
+        case SQLITE_NULL:
+          rowBytes += 8;
+          length += 1;
+          break;
+        case SQLITE_BLOB: {
+          const void* blob = sqlite3_column_blob(stmt, c);
+          const int size = sqlite3_column_bytes(stmt, c);
+          rowBytes += size;
+          length += 1 + QueryFrameWriter::bytesLength(blob, size);
+          break;
+        }
+        default: {
+          const unsigned char* text = sqlite3_column_text(stmt, c);
+          const int size = sqlite3_column_bytes(stmt, c);
+          if (!text) {  // no memory for its text
+            out.failure(QueryFailure::OutOfMemory, SQLITE_NOMEM, nullptr);
+            return 0;
+          }
+          rowBytes += size;
+          length += 1 + QueryFrameWriter::bytesLength(text, size);
+        }
+      }
+    }
+    // A row that alone is larger than the limit could never be shown (nor
+    // one past what a frame's length can say, under a limit set that high).
+    if (rowBytes > limits.bytes || length > qint64(std::numeric_limits<quint32>::max())) {
+      out.failure(QueryFailure::TooLarge, 0, nullptr);
+      return 0;
+    }
+    out.begin(length, QueryFrame::Row);
+    out.stream() << rowBytes << quint32(columns);
+    for (int c = 0; c < columns; ++c) {
+      switch (types[c]) {
+        case SQLITE_INTEGER:
+          out.stream() << quint8(QueryCell::Integer) << qint64(sqlite3_column_int64(stmt, c));
+          break;
+        case SQLITE_FLOAT: out.stream() << quint8(QueryCell::Float) << sqlite3_column_double(stmt, c); break;
+        case SQLITE_NULL: out.stream() << quint8(QueryCell::Null); break;
+        case SQLITE_BLOB:
+          out.stream() << quint8(QueryCell::Blob);
+          out.bytes(sqlite3_column_blob(stmt, c), sqlite3_column_bytes(stmt, c));
+          break;
+        default:
+          out.stream() << quint8(QueryCell::Text);
+          out.bytes(sqlite3_column_text(stmt, c), sqlite3_column_bytes(stmt, c));
+      }
+    }
+    out.flush();
+  }
+  out.begin(1, QueryFrame::End);
+  out.flush();
+  return 0;
+}
+
+}  // namespace
+
+QByteArray queryReaderRequest(const QString& path, const QString& sql, const ReadLimits& limits) {
+  QByteArray request;
+  QDataStream out(&request, QIODevice::WriteOnly);
+  out.setVersion(QDataStream::Qt_6_0);
+  out << kQueryRequestMarker << path << sql << limits.bytes;
+  return request;
+}
+
+int serveQueryRequest(int in, int out) {
+  QueryFrameWriter frames(out);
+  QFile input;
+  if (!input.open(in, QIODevice::ReadOnly)) {
+    frames.failure(QueryFailure::BadRequest, 0, nullptr);
+    return 2;
+  }
+  QDataStream request(&input);
+  request.setVersion(QDataStream::Qt_6_0);
+  quint32 marker = 0;
+  QString path;
+  QString sql;
+  ReadLimits limits;
+  request >> marker >> path >> sql >> limits.bytes;
+  if (request.status() != QDataStream::Ok || marker != kQueryRequestMarker || limits.bytes <= 0 ||
+      !limitAddressSpace(limits.heapBytes())) {
+    frames.failure(QueryFailure::BadRequest, 0, nullptr);
+    return 2;
+  }
+  const QByteArray text = sql.toUtf8();
+  sql.clear();
+
+  sqlite3* conn = nullptr;
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
+  struct Close {
+    sqlite3*& c;
+    ~Close() { sqlite3_close(c); }
+  } close{conn};
+  if (rc != SQLITE_OK) {
+    frames.failure(QueryFailure::CannotOpen, rc, conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc));
+    return 0;
+  }
+  sqlite3_busy_timeout(conn, 5000);
+  return runQueryOn(conn, text, limits, frames);
+}
