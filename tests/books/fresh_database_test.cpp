@@ -26,12 +26,7 @@ QStringList booksState(Database& db) {
     QStringList columns;
     for (int i = 0; i < q.record().count(); ++i) columns << q.record().fieldName(i).toLower();
     QStringList rows;
-    while (q.next()) {
-      QStringList values;
-      for (int i = 0; i < q.record().count(); ++i)
-        values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
-      rows << values.join(QLatin1Char('|'));
-    }
+    while (q.next()) rows << rowText(q);
     state << t.name + QLatin1Char('(') + columns.join(QLatin1Char(',')) + QStringLiteral("): ") +
                  rows.join(QStringLiteral(" / "));
   }

@@ -16,9 +16,6 @@
 #include "foundation/db/database.h"
 #include "support/test_db.h"
 
-// Readable failure output of texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 inline bool skipEngine(Engine engine) { return engine == Engine::PostgreSQL && testPostgresUrl().isEmpty(); }
 
 // A test over (engine, case); the case type has a `name` member.
@@ -48,20 +45,6 @@ std::string engineCaseName(const ::testing::TestParamInfo<std::tuple<Engine, Cas
                            ::testing::Combine(::testing::ValuesIn(testEngines()),         \
                                               ::testing::ValuesIn(cases)),                                   \
                            engineCaseName<CaseType>)
-
-// Every row of a table as text, sorted, for before/after comparisons.
-inline QStringList tableRows(Database& db, const QString& table) {
-  QSqlQuery q = db.query(QStringLiteral("SELECT * FROM ") + table);
-  QStringList rows;
-  while (q.next()) {
-    QStringList values;
-    for (int i = 0; i < q.record().count(); ++i)
-      values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
-    rows << values.join(QLatin1Char('|'));
-  }
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
 
 // Column names of a table or view, lower case, in order.
 inline QStringList resultColumns(Database& db, const QString& tableOrView) {

@@ -110,17 +110,7 @@ class DatabaseBackupTest : public EngineTest {
   static Snapshot snapshotOf(Database& on) {
     Snapshot s;
     for (const TableDef& t : schemaTables()) {
-      if (!on.tableExists(t.name)) continue;
-      QSqlQuery q = on.query(QStringLiteral("SELECT * FROM ") + t.name);
-      QStringList rows;
-      while (q.next()) {
-        QStringList values;
-        for (int i = 0; i < q.record().count(); ++i)
-          values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
-        rows << values.join(QLatin1Char('|'));
-      }
-      rows.sort();
-      s.insert(t.name, rows);
+      if (on.tableExists(t.name)) s.insert(t.name, tableRows(on, t.name));
     }
     return s;
   }

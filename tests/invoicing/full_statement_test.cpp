@@ -15,9 +15,6 @@
 #include "save_fixture.h"
 #include "support/scripted_messages.h"
 
-// Texts print readably in failures.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 using namespace save;

@@ -15,9 +15,6 @@
 #include "persons/statement.h"
 #include "support/test_db.h"
 
-// Texts print readably in failures.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 class StatementTest : public EngineTest {
  protected:
   void SetUp() override {

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +81,24 @@ RacedChange raceOnConnections(const ConnectionInfo& info, int count,
 
 // Test names show the engine by name.
 inline void PrintTo(Engine engine, std::ostream* os) { *os << engineName(engine).toStdString(); }
+// Texts print readably in failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+// The query's current row as text: its values joined by "|", NULL as <null>.
+inline QString rowText(const QSqlQuery& q) {
+  QStringList values;
+  for (int i = 0; i < q.record().count(); ++i) values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+  return values.join(QLatin1Char('|'));
+}
+
+// Every row of a table as text, sorted, for before/after comparisons.
+inline QStringList tableRows(Database& db, const QString& table) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT * FROM ") + table);
+  QStringList rows;
+  while (q.next()) rows << rowText(q);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
 
 std::string engineParamName(const ::testing::TestParamInfo<Engine>& info);
 

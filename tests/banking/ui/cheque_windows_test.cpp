@@ -108,45 +108,43 @@ TEST_P(ChequeWindowsTest, TheChequeTabsShowTheirHelp) {
   WindowRegistry::provide(kHelpTopicWindow, nullptr);
 }
 
-TEST_P(ChequeWindowsTest, APaidChequeNumberOfferedIsReplacedByTheNumberTyped) {
-  // A new account: its next cheque number is offered as "1".
-  db().exec(QStringLiteral("UPDATE bank SET shoomarehch='0' WHERE esmbank=?"), {kMellat});
+// A paid cheque typed from Ali's statement: its dialog reaches the number box
+// after the bank Mellat is chosen, where `typeNumber` goes on.
+void payChequeFromAlisStatement(const std::function<void(ChequeDialog*)>& typeNumber) {
   StatementBook book;
   book.person = kAli;
   ASSERT_TRUE(WindowRegistry::open(kPersonStatementWindow, book));
   StatementWindow* statement = StatementWindow::instance();
   ASSERT_NE(statement, nullptr);
-  ScriptedMessages messages;
-  whenModal<ChequeDialog>([](ChequeDialog* d) {
+  whenModal<ChequeDialog>([&typeNumber](ChequeDialog* d) {
     pressKey(QApplication::focusWidget(), Qt::Key_Q);
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->Bank);
     typeAndEnter(kMellat);
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->shoomarehch);
+    typeNumber(d);
+  });
+  chooseFromMenu(statement->btncheck, persontext::chequePay());
+}
+
+TEST_P(ChequeWindowsTest, APaidChequeNumberOfferedIsReplacedByTheNumberTyped) {
+  // A new account: its next cheque number is offered as "1".
+  db().exec(QStringLiteral("UPDATE bank SET shoomarehch='0' WHERE esmbank=?"), {kMellat});
+  ScriptedMessages messages;
+  payChequeFromAlisStatement([](ChequeDialog* d) {
     EXPECT_EQ(d->shoomarehch->text(), QStringLiteral("1"));
     typeText(QApplication::focusWidget(), QStringLiteral("778899"));
     EXPECT_EQ(d->shoomarehch->text(), QStringLiteral("778899"));
     d->reject();
   });
-  chooseFromMenu(statement->btncheck, persontext::chequePay());
 }
 
 // A click on the number the bank's cheque book offers selects it as Tab
 // does: the number typed replaces it, and the cheque is saved with it alone.
 TEST_P(ChequeWindowsTest, APaidChequeNumberClickedIsReplacedByTheNumberTyped) {
   db().exec(QStringLiteral("UPDATE bank SET shoomarehch='123456' WHERE esmbank=?"), {kMellat});
-  StatementBook book;
-  book.person = kAli;
-  ASSERT_TRUE(WindowRegistry::open(kPersonStatementWindow, book));
-  StatementWindow* statement = StatementWindow::instance();
-  ASSERT_NE(statement, nullptr);
   ScriptedMessages messages;
-  whenModal<ChequeDialog>([](ChequeDialog* d) {
-    pressKey(QApplication::focusWidget(), Qt::Key_Q);
-    pressKey(QApplication::focusWidget(), Qt::Key_Return);
-    TRY_ASSERT_EQ(QApplication::focusWidget(), d->Bank);
-    typeAndEnter(kMellat);
-    TRY_ASSERT_EQ(QApplication::focusWidget(), d->shoomarehch);
+  payChequeFromAlisStatement([](ChequeDialog* d) {
     ASSERT_EQ(d->shoomarehch->text(), QStringLiteral("123457"));
     // On to the description, then back to the number with the mouse.
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
@@ -163,7 +161,6 @@ TEST_P(ChequeWindowsTest, APaidChequeNumberClickedIsReplacedByTheNumberTyped) {
     focusOn(d->btnok);
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
   });
-  chooseFromMenu(statement->btncheck, persontext::chequePay());
 
   ASSERT_EQ(count(QStringLiteral("checkk")), 1);
   const ChequeRecord c = cheque(db().scalar(QStringLiteral("SELECT code FROM checkk")).toLongLong());
