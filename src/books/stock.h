@@ -4,8 +4,23 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QVariantList>
 
 class Database;
+
+// The goods groups that keep no stock: "خدمات", "کسورات", "درآمد" and an
+// empty group name. Their goods are sold and bought without a stock row
+// moving, and a figure their row may still hold is no stock: every document
+// and every check of stock asks here.
+QStringList nonStockGroups();
+bool isNonStockGroup(QStringView group);
+// The same as a condition on a group column of an SQL statement: it holds
+// for the rows whose goods keep stock (a NULL group counts as empty). The
+// values are bound in the order of `nonStockGroupValues()`.
+QString keepsStockCondition(const QString& groupColumn);
+QVariantList nonStockGroupValues();
 
 // Moves the stock of article `kala` in warehouse `anbarnum` by the signed
 // quantity (base unit), rounded to three decimals. The price letter sets a
