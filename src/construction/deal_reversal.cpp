@@ -224,7 +224,7 @@ bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, cons
     tx.commit();
   } catch (const std::exception& e) {
     // Another computer's delete is a refusal, not a fault of the program.
-    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : saveErrorText(ct::processErrorCrLf(), e));
+    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : ct::processErrorCrLf() + userErrorText(e));
     return false;
   }
   if (deleted)

@@ -217,7 +217,7 @@ DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& che
     return result;
   } catch (const std::exception& e) {
     // Another computer's change or delete is a refusal, not a fault of the program.
-    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : saveErrorText(ct::processErrorCrLf(), e));
+    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : ct::processErrorCrLf() + userErrorText(e));
     result.outcome = DealSaveOutcome::Failed;
     return result;
   }

@@ -470,7 +470,7 @@ std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const Invoice
     if (isChangedByOthers(e))
       warn(caption, changedByOthersText(e));
     else
-      fail(settletext::errorCaption(), saveErrorText(settletext::notSaved(), e), {.fontSize = 9});
+      fail(settletext::errorCaption(), settletext::notSaved() + userErrorText(e), {.fontSize = 9});
     return std::nullopt;
   }
   ChangeNotifier::announce({{QStringLiteral("faktor01"), QStringLiteral("faktorl"), QStringLiteral("anbar"),
