@@ -203,9 +203,10 @@ TEST_P(CancelledSavesTest, ASaveCancelledForAnotherComputerSaysTryAgainAloneAndW
     EXPECT_EQ(written(), before) << "written although cancelled";
     const QString shown = m.shown().join(QStringLiteral(" / "));
     EXPECT_TRUE(m.shown().contains(dbtext::tryAgain())) << qPrintable(shown);
-    for (const QString& text : m.shown())
+    for (const QString& text : m.shown()) {
       if (text.contains(dbtext::tryAgain()) || text.contains(QLatin1String("lock")))
-        EXPECT_EQ(text.toStdString(), dbtext::tryAgain().toStdString()) << "not shown alone";
+        EXPECT_EQ(text, dbtext::tryAgain()) << "not shown alone: " << qPrintable(text);
+    }
   }
 }
 
