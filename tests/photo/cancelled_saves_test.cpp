@@ -204,8 +204,9 @@ TEST_P(CancelledSavesTest, ASaveCancelledForAnotherComputerSaysTryAgainAloneAndW
     const QString shown = m.shown().join(QStringLiteral(" / "));
     EXPECT_TRUE(m.shown().contains(dbtext::tryAgain())) << qPrintable(shown);
     for (const QString& text : m.shown()) {
-      if (text.contains(dbtext::tryAgain()) || text.contains(QLatin1String("lock")))
+      if (text.contains(dbtext::tryAgain()) || text.contains(QLatin1String("lock"))) {
         EXPECT_EQ(text, dbtext::tryAgain()) << "not shown alone: " << qPrintable(text);
+      }
     }
   }
 }
