@@ -87,6 +87,10 @@ double writeDealPostings(const PostingContext& ctx, const DealPostingPlan& plan,
     insertCashRow(db, {at, words::opAdd(), sharh, amount, nov, karkard, ctx.user, other});
   };
   journal(plan.documentText, dir.documentSign() * plan.total, plan.documentBook, plan.documentKarkard);
+  // The cash box before any bank, as every writer takes them (a sale with a
+  // transfer holds the cash box and then its bank; the other order would
+  // deadlock with it on a server).
+  holdCashBox(db);
 
   const QChar dash = QLatin1Char('-');
   auto chequeRow = [&](const formcheckh& line, const QString& bank, const QString& status) {
