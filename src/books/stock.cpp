@@ -1,5 +1,8 @@
 #include "books/stock.h"
 
+#include <QSqlQuery>
+#include <algorithm>
+
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
@@ -11,6 +14,24 @@ QStringList nonStockGroups() {
 bool isNonStockGroup(QStringView group) {
   return group.isEmpty() || group == words::goodsServices() || group == words::goodsDeductions() ||
          group == words::goodsIncome();
+}
+
+void holdStockRows(Database& db, QList<qint64> codes) {
+  if (!db.isPostgres()) return;
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  if (codes.isEmpty()) return;
+  QStringList marks;
+  QVariantList values;
+  for (const qint64 code : codes) {
+    marks << QStringLiteral("?");
+    values << code;
+  }
+  QSqlQuery q = db.query(QStringLiteral("SELECT cod FROM anbar WHERE cod IN (%1) ORDER BY cod FOR UPDATE")
+                             .arg(marks.join(QStringLiteral(", "))),
+                         values);
+  while (q.next()) {
+  }
 }
 
 QString keepsStockCondition(const QString& groupColumn) {

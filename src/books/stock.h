@@ -3,6 +3,7 @@
 // updates, inside the caller's transaction.
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -27,5 +28,12 @@ QVariantList nonStockGroupValues();
 // price column as well: k buy price, f sale price, g/h/i second to fourth
 // price; any other letter (j) moves the stock only. The row must exist: none
 // raises the "ANBAR_UPDATE" error and the caller's document rolls back.
+// Holds the stock rows of the articles with the codes (`anbar.cod`) for the
+// rest of the transaction, in the order of their codes (on PostgreSQL; an
+// SQLite write transaction holds the whole file already). A document that
+// moves the stock of several articles holds them first, so that two documents
+// of the same articles listed in different orders wait for each other instead
+// of deadlocking.
+void holdStockRows(Database& db, QList<qint64> codes);
 void updateStock(Database& db, const QString& kala, const QString& anbarnum, double signedQuantity,
                  double price = 0, QChar priceLetter = QLatin1Char('j'));

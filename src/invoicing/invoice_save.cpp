@@ -212,6 +212,12 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const Invoic
   double wagePercent = 0;
   const QChar letter = priceLetter(r.kind, choices);
   const bool purchaseDiscountOnStock = r.kind == InvoiceKind::Purchase && !ctx.buyRowDiscountAsIncome;
+  // The stock rows in the order of their codes, whatever the order of the
+  // invoice's rows.
+  QList<qint64> stockCodes;
+  for (const InvoiceLine& line : r.rows)
+    if (!isNonStockGroup(line.group)) stockCodes << line.code;
+  holdStockRows(db, stockCodes);
   for (const InvoiceLine& line : r.rows) {
     rowDiscounts += line.discount;
     const bool stock = !isNonStockGroup(line.group);

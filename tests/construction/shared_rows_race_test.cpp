@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
@@ -79,6 +80,13 @@ bool saveSharedRowsSale(const PostingContext& ctx, ScriptedMessages& m,
   }
   r.kind = InvoiceKind::Sale;
   r.number = QStringLiteral("1");
+  if (articles.size() > 1) {
+    // Numbers typed by hand, apart for every computer: the sales take no
+    // shared counter before their rows.
+    static int typed = 0;
+    r.manualNumber = true;
+    r.number = QString::number(QCoreApplication::applicationPid() % 100000 * 100 + ++typed);
+  }
   r.date = kSharedRowsDay;
   r.person = person();
   r.personCode =
