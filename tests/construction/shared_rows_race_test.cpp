@@ -24,6 +24,7 @@
 #include "books/cash_box.h"
 #include "construction/construction_fixture.h"
 #include "construction/construction_texts.h"
+#include "construction/deal_reversal.h"
 #include "construction/land_deals.h"
 #include "foundation/db/db_texts.h"
 #include "invoicing/invoice_save.h"
@@ -123,7 +124,9 @@ bool saveSharedRowsReceipt(const PostingContext& ctx, ScriptedMessages&) {
 
 // A land sale of 5,000 to the person in `project`: 2,000 in cash, the rest on
 // the account; or 2,000 by a transfer into the bank, the rest on the account.
-bool saveSharedRowsDeal(const PostingContext& ctx, ScriptedMessages& m, qint64 project, bool byTransfer = false) {
+// With `thenDelete` the deal is deleted again from the project's hub.
+bool saveSharedRowsDeal(const PostingContext& ctx, ScriptedMessages& m, qint64 project, bool byTransfer = false,
+                        bool thenDelete = false) {
   LandDeal d;
   d.pid = project;
   d.kind = words::invoiceSale();
@@ -146,8 +149,11 @@ bool saveSharedRowsDeal(const PostingContext& ctx, ScriptedMessages& m, qint64 p
     pay.naghd = 2'000;
   }
   m.expect(constructiontext::confirmSave(), MR_YES);
-  return settleLandDeal(ctx, LandDealSave{d, pay, projectName(), false}, QStringLiteral("تسويه")).outcome ==
-         DealSaveOutcome::Saved;
+  const DealSaveResult saved = settleLandDeal(ctx, LandDealSave{d, pay, projectName(), false}, QStringLiteral("تسويه"));
+  if (saved.outcome != DealSaveOutcome::Saved) return false;
+  if (!thenDelete) return true;
+  m.expect(constructiontext::deleteQuestion(), MR_YES);
+  return deleteProjectDeal(ctx, landDealLetter(), saved.key, projectName(), QStringLiteral("حذف"));
 }
 
 // What one save of each kind adds to the cash box and to the person's balance.
@@ -177,6 +183,8 @@ TEST(SharedRowsWriter, DISABLED_SaveOneKindInALoop) {
       saved = saveSharedRowsDeal(ctx, m, project);
     else if (kind == QLatin1String("deal-transfer"))
       saved = saveSharedRowsDeal(ctx, m, project, true);
+    else if (kind == QLatin1String("deal-transfer-deleted"))
+      saved = saveSharedRowsDeal(ctx, m, project, true, true);
     else if (kind == QLatin1String("sale"))
       saved = saveSharedRowsSale(ctx, m);
     else if (kind == QLatin1String("sale-transfer"))
@@ -279,6 +287,18 @@ TEST_P(SharedRowsRaceTest, DealsAndSalesPaidByTransferIntoOneBankAllSave) {
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM faktor01")), 2 * kSavesEach);
   EXPECT_DOUBLE_EQ(bankBalanceNow() - bank0, 2 * kSavesEach * (2'000 + 3'000));
   EXPECT_DOUBLE_EQ(cashBox(), cash0);
+  books::expectBooksBalanced(db());
+}
+
+// Deals paid by a transfer into the bank and deleted again beside sales paid
+// by a transfer into the same bank: the delete too takes the cash box before
+// the bank, and every save and delete goes through.
+TEST_P(SharedRowsRaceTest, DealsDeletedAndSalesPaidByTransferIntoOneBankAllGoThrough) {
+  const double bank0 = bankBalanceNow();
+  raceKinds({QStringLiteral("deal-transfer-deleted"), QStringLiteral("sale-transfer")});
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM uzamin")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM faktor01")), 2 * kSavesEach);
+  EXPECT_DOUBLE_EQ(bankBalanceNow() - bank0, 2 * kSavesEach * 3'000);
   books::expectBooksBalanced(db());
 }
 
