@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/stock.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
@@ -250,9 +251,12 @@ namespace {
 
 // The checks before a new year without their messages.
 bool anyNegativeStock(Database& db) {
-  // A row without a group is goods.
-  return db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad < 0 AND COALESCE(gooroh, '') NOT IN (?, ?)"),
-                   {words::goodsServices(), words::goodsIncome()})
+  // Only goods that keep stock: a row of a group without stock (an empty
+  // group too) is sold without its figure moving, so no sale made it negative
+  // and no purchase could mend it.
+  return db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad < 0 AND ") +
+                       keepsStockCondition(QStringLiteral("gooroh")),
+                   nonStockGroupValues())
              .toLongLong() > 0;
 }
 

@@ -1,7 +1,51 @@
 #include "books/stock.h"
 
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+
+QStringList nonStockGroups() {
+  return {QString(), words::goodsServices(), words::goodsDeductions(), words::goodsIncome()};
+}
+
+bool isNonStockGroup(QStringView group) {
+  return group.isEmpty() || group == words::goodsServices() || group == words::goodsDeductions() ||
+         group == words::goodsIncome();
+}
+
+void holdStockRows(Database& db, QList<qint64> codes) {
+  if (!db.isPostgres()) return;
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  if (codes.isEmpty()) return;
+  QStringList marks;
+  QVariantList values;
+  for (const qint64 code : codes) {
+    marks << QStringLiteral("?");
+    values << code;
+  }
+  QSqlQuery q = db.query(QStringLiteral("SELECT cod FROM anbar WHERE cod IN (%1) ORDER BY cod FOR UPDATE")
+                             .arg(marks.join(QStringLiteral(", "))),
+                         values);
+  while (q.next()) {
+  }
+}
+
+QString keepsStockCondition(const QString& groupColumn) {
+  QStringList marks;
+  for (qsizetype i = 0; i < nonStockGroups().size(); ++i) marks << QStringLiteral("?");
+  return QStringLiteral("COALESCE(%1, '') NOT IN (%2)").arg(checkedIdentifier(groupColumn), marks.join(QStringLiteral(", ")));
+}
+
+QVariantList nonStockGroupValues() {
+  QVariantList values;
+  // The empty name bound as an empty text, not as NULL (which no NOT IN passes).
+  for (const QString& g : nonStockGroups()) values << QVariant(g.isNull() ? QStringLiteral("") : g);
+  return values;
+}
 
 void updateStock(Database& db, const QString& kala, const QString& anbarnum, double signedQuantity, double price,
                  QChar priceLetter) {

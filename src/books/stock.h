@@ -3,14 +3,37 @@
 // updates, inside the caller's transaction.
 
 #include <QChar>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QVariantList>
 
 class Database;
+
+// The goods groups that keep no stock: "خدمات", "کسورات", "درآمد" and an
+// empty group name. Their goods are sold and bought without a stock row
+// moving, and a figure their row may still hold is no stock: every document
+// and every check of stock asks here.
+QStringList nonStockGroups();
+bool isNonStockGroup(QStringView group);
+// The same as a condition on a group column of an SQL statement: it holds
+// for the rows whose goods keep stock (a NULL group counts as empty). The
+// values are bound in the order of `nonStockGroupValues()`.
+QString keepsStockCondition(const QString& groupColumn);
+QVariantList nonStockGroupValues();
 
 // Moves the stock of article `kala` in warehouse `anbarnum` by the signed
 // quantity (base unit), rounded to three decimals. The price letter sets a
 // price column as well: k buy price, f sale price, g/h/i second to fourth
 // price; any other letter (j) moves the stock only. The row must exist: none
 // raises the "ANBAR_UPDATE" error and the caller's document rolls back.
+// Holds the stock rows of the articles with the codes (`anbar.cod`) for the
+// rest of the transaction, in the order of their codes (on PostgreSQL; an
+// SQLite write transaction holds the whole file already). A document that
+// moves the stock of several articles holds them first, so that two documents
+// of the same articles listed in different orders wait for each other instead
+// of deadlocking.
+void holdStockRows(Database& db, QList<qint64> codes);
 void updateStock(Database& db, const QString& kala, const QString& anbarnum, double signedQuantity,
                  double price = 0, QChar priceLetter = QLatin1Char('j'));

@@ -68,6 +68,10 @@ void reverseStoredDeal(const PostingContext& ctx, const DealHeader& d, const QSt
   const QString word = dir.word(), other = dir.opposite();
   // Materials and expenses mark a bank transfer "v" as well.
   const bool vIsTransfer = !member.toAccountLetter.isNull();
+  // The cash box before any bank, as every writer takes them (a sale with a
+  // transfer holds the cash box and then its bank; the other order would
+  // deadlock with it on a server).
+  holdCashBox(db);
   for (const Line& l : lines) {
     const bool transfer = l.status == words::chequeTransfer() || (vIsTransfer && l.status == QStringLiteral("v"));
     if (!transfer) {
@@ -224,7 +228,7 @@ bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, cons
     tx.commit();
   } catch (const std::exception& e) {
     // Another computer's delete is a refusal, not a fault of the program.
-    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : saveErrorText(ct::processErrorCrLf(), e));
+    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : ct::processErrorCrLf() + userErrorText(e));
     return false;
   }
   if (deleted)

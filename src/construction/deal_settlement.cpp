@@ -87,6 +87,10 @@ double writeDealPostings(const PostingContext& ctx, const DealPostingPlan& plan,
     insertCashRow(db, {at, words::opAdd(), sharh, amount, nov, karkard, ctx.user, other});
   };
   journal(plan.documentText, dir.documentSign() * plan.total, plan.documentBook, plan.documentKarkard);
+  // The cash box before any bank, as every writer takes them (a sale with a
+  // transfer holds the cash box and then its bank; the other order would
+  // deadlock with it on a server).
+  holdCashBox(db);
 
   const QChar dash = QLatin1Char('-');
   auto chequeRow = [&](const formcheckh& line, const QString& bank, const QString& status) {
@@ -217,7 +221,7 @@ DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& che
     return result;
   } catch (const std::exception& e) {
     // Another computer's change or delete is a refusal, not a fault of the program.
-    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : saveErrorText(ct::processErrorCrLf(), e));
+    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : ct::processErrorCrLf() + userErrorText(e));
     result.outcome = DealSaveOutcome::Failed;
     return result;
   }

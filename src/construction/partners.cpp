@@ -230,7 +230,7 @@ bool postProfitShares(const PostingContext& ctx, qint64 projectId, double profit
     if (isChangedByOthers(e))
       fail(caption, changedByOthersText(e));
     else
-      showDlg(0, caption, saveErrorText(ct::processErrorCrLf(), e));
+      showDlg(0, caption, ct::processErrorCrLf() + userErrorText(e));
     return false;
   }
   if (already) {

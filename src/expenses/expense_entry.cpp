@@ -271,7 +271,7 @@ std::optional<SavedExpense> saveExpense(const PostingContext& ctx, const Expense
     if (isChangedByOthers(e))
       warn(caption, changedByOthersText(e));
     else
-      fail(exptext::errorCaption(), saveErrorText(exptext::notSaved(), e));
+      fail(exptext::errorCaption(), exptext::notSaved() + userErrorText(e));
     return std::nullopt;
   }
   if (written.refusal) {

@@ -248,7 +248,7 @@ ExpenseDeleteResult deleteExpenseRows(const PostingContext& ctx, const QList<Exp
       if (isChangedByOthers(e))
         refused = refusal(changedByOthersText(e));
       else
-        fail(exptext::errorCaption(), saveErrorText(exptext::processErrorCrLf(), e));
+        fail(exptext::errorCaption(), exptext::processErrorCrLf() + userErrorText(e));
     }
     // Shown once the row's transaction no longer holds the database.
     if (refused) showRefusal(*refused);

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 
 namespace {
 MessageHandler* g_handler = nullptr;
@@ -15,14 +16,23 @@ MessageHandler* g_handler = nullptr;
 // text with more of the catcher's own (its "an error in the program's course,
 // nothing saved" head) shows the refusal's text alone: a refusal is no
 // program error, and every catch of a failed save or delete is told so here,
-// in one place.
-QString shownText(const QString& text) {
+// in one place. A save the server cancelled because another computer held
+// its rows (isCancelledForOthers) is no program error either: nothing was
+// written and the same save may simply be tried again, so a box that tells of
+// it (holds the "try again" text or the server's own) shows the "try again"
+// text alone. A question keeps its text: its answer decides what follows.
+QString shownText(const QString& text, int buttons) {
   const std::exception_ptr caught = std::current_exception();
   if (!caught) return text;
   try {
     std::rethrow_exception(caught);
   } catch (const DataRuleRefusal& refusal) {
     if (!refusal.text().isEmpty() && text != refusal.text() && text.contains(refusal.text())) return refusal.text();
+  } catch (const DbError& error) {
+    const bool question = (buttons & (MB_YES | MB_NO)) != 0;
+    if (!question && isCancelledForOthers(error) &&
+        (text.contains(dbtext::tryAgain()) || (!error.text().isEmpty() && text.contains(error.text()))))
+      return dbtext::tryAgain();
   } catch (...) {
   }
   return text;
@@ -44,7 +54,7 @@ MessageHandler* messageHandler() { return g_handler; }
 
 int showMsgBox(QChar kind, const QString& caption, const QString& text, int fontSize, int buttons,
                int dy, int dx, bool noAsDefault) {
-  MsgBoxRequest r{kind, caption, shownText(text), fontSize, buttons, dy, dx, noAsDefault};
+  MsgBoxRequest r{kind, caption, shownText(text, buttons), fontSize, buttons, dy, dx, noAsDefault};
   if (g_handler) return g_handler->msgBox(r);
   qWarning().noquote() << "message:" << caption << r.text;
   return firstButtonResult(buttons);
@@ -52,7 +62,7 @@ int showMsgBox(QChar kind, const QString& caption, const QString& text, int font
 
 int showDlg(const DlgRequest& request) {
   DlgRequest r = request;
-  r.text = shownText(request.text);
+  r.text = shownText(request.text, request.buttons);
   if (g_handler) return g_handler->dlg(r);
   qWarning().noquote() << "dialog:" << r.caption << r.text;
   return firstButtonResult(r.buttons);

@@ -116,7 +116,9 @@ enum class DefaultAnswer { Yes, No };
 // foundation/db/database.h: a date in a closed year) is being caught, a text
 // that holds the refusal's text after a head of the catcher's own ("an error
 // in the program's course...") shows the refusal's text alone, as do the
-// dialogs of showDlg.
+// dialogs of showDlg. So does a save the server cancelled for another
+// computer (isCancelledForOthers): a box, not a question, that holds the
+// "try again" text or the server's text shows the "try again" text alone.
 void inform(const QString& caption, const QString& text, const MsgOptions& options = {});
 void warn(const QString& caption, const QString& text, const MsgOptions& options = {});
 void fail(const QString& caption, const QString& text, const MsgOptions& options = {});

@@ -25,11 +25,6 @@ void splitArticleInWarehouse(const QString& item, QString* name, QString* wareho
   *warehouse = item.mid(at + gtext::warehouseTag().size()).trimmed();
 }
 
-bool isNonStockGroup(QStringView group) {
-  return group.isEmpty() || group == words::goodsServices() || group == words::goodsDeductions() ||
-         group == words::goodsIncome();
-}
-
 namespace goods {
 
 void writeJournal(const PostingContext& ctx, const QString& operation, const QString& description) {

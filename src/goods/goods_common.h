@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces the goods commands share: the groups that keep no stock, the
-// journal row of a goods change, reading a typed number, and the error box of
+// Small pieces the goods commands share: the groups that keep no stock (from
+// books/stock.h), the journal row of a goods change, reading a typed number, and the error box of
 // a failed save.
 
 #include <QString>
@@ -9,13 +9,14 @@
 #include <exception>
 #include <optional>
 
+#include "books/stock.h"
+
 struct PostingContext;
 
 // The goods rows (`anbar`): the lists and shared models of goods watch it.
 QStringList goodsTables();
 
-// "خدمات", "کسورات", "درآمد" and an empty group keep no stock.
-bool isNonStockGroup(QStringView group);
+// The groups that keep no stock (isNonStockGroup) are in books/stock.h.
 
 // An article's item where the goods of several warehouses are listed: the
 // name, "-انبار", a blank and the warehouse ("برنج-انبار انبار مرکزی": a

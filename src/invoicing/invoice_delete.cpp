@@ -200,16 +200,21 @@ bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QStrin
     double quantity;
   };
   QList<StockBack> stock;
-  QSqlQuery rows = db.query(
-      QStringLiteral("SELECT kala, tedad, joz, anbarnum, gooroh, rowDiscount FROM faktorl WHERE fakcode = ? ORDER BY mrowid"),
-      {fakcode});
+  QList<qint64> stockCodes;
+  QSqlQuery rows = db.query(QStringLiteral("SELECT kala, tedad, joz, anbarnum, gooroh, rowDiscount, kalacode FROM faktorl "
+                                           "WHERE fakcode = ? ORDER BY mrowid"),
+                            {fakcode});
   while (rows.next()) {
     rowDiscounts += rows.value(5).toDouble();
-    if (!isNonStockGroup(rows.value(4).toString()))
+    if (!isNonStockGroup(rows.value(4).toString())) {
       stock << StockBack{rows.value(0).toString(), rows.value(3).toString(),
                          rows.value(1).toDouble() * rows.value(2).toDouble()};
+      stockCodes << rows.value(6).toLongLong();
+    }
   }
   rows.finish();
+  // The stock rows in the order of their codes, as the save takes them.
+  holdStockRows(db, stockCodes);
   deleteWhere(db, QStringLiteral("faktorl"), {key(QStringLiteral("fakcode"), fakcode)}, false);
   if (rowDiscounts != 0) {
     RowDiscountPosting p;

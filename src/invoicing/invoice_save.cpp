@@ -212,6 +212,12 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const Invoic
   double wagePercent = 0;
   const QChar letter = priceLetter(r.kind, choices);
   const bool purchaseDiscountOnStock = r.kind == InvoiceKind::Purchase && !ctx.buyRowDiscountAsIncome;
+  // The stock rows in the order of their codes, whatever the order of the
+  // invoice's rows.
+  QList<qint64> stockCodes;
+  for (const InvoiceLine& line : r.rows)
+    if (!isNonStockGroup(line.group)) stockCodes << line.code;
+  holdStockRows(db, stockCodes);
   for (const InvoiceLine& line : r.rows) {
     rowDiscounts += line.discount;
     const bool stock = !isNonStockGroup(line.group);
@@ -470,7 +476,7 @@ std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const Invoice
     if (isChangedByOthers(e))
       warn(caption, changedByOthersText(e));
     else
-      fail(settletext::errorCaption(), saveErrorText(settletext::notSaved(), e), {.fontSize = 9});
+      fail(settletext::errorCaption(), settletext::notSaved() + userErrorText(e), {.fontSize = 9});
     return std::nullopt;
   }
   ChangeNotifier::announce({{QStringLiteral("faktor01"), QStringLiteral("faktorl"), QStringLiteral("anbar"),

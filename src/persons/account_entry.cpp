@@ -282,7 +282,7 @@ EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, con
       warn(caption, changedByOthersText(error));
       return EntrySave::NotSaved;
     }
-    fail(persontext::errorCaption(), saveErrorText(persontext::saveFailed() + QLatin1Char('\r'), error));
+    fail(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r') + userErrorText(error));
     return EntrySave::NotSaved;
   }
   ChangeNotifier::announce({accountEntryTables(), !e.isChange()});

@@ -432,7 +432,7 @@ std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, Pho
     if (isChangedByOthers(e))
       warn(caption, changedByOthersText(e));
     else
-      fail(caption, saveErrorText(phototext::processErrorLine(), e));
+      fail(caption, phototext::processErrorLine() + userErrorText(e));
     return std::nullopt;
   }
   ChangeNotifier::announce({photoReceiptSaveTables(), !r.changeOf});

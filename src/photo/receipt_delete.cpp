@@ -11,7 +11,6 @@
 #include "books/tax_state.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
-#include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
@@ -228,9 +227,8 @@ void deletePhotoReceipt(const PostingContext& ctx, qint64 fid, bool ownTransacti
     if (refreshLists) ChangeNotifier::announce({photoReceiptTables(), false});
   } catch (const std::exception& e) {
     // The transaction has rolled back: the message holds nothing (a delete the
-    // server cancelled for another computer: "try again" alone).
-    showDlg(0, QString(),
-            isCancelledForOthers(e) ? dbtext::tryAgain() : phototext::processErrorLine() + exceptionText(e));
+    // server cancelled for another computer shows "try again" alone).
+    showDlg(0, QString(), phototext::processErrorLine() + exceptionText(e));
     throw;
   }
 }

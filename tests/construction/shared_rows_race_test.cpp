@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
@@ -23,6 +24,7 @@
 #include "books/cash_box.h"
 #include "construction/construction_fixture.h"
 #include "construction/construction_texts.h"
+#include "construction/deal_reversal.h"
 #include "construction/land_deals.h"
 #include "foundation/db/db_texts.h"
 #include "invoicing/invoice_save.h"
@@ -43,43 +45,68 @@ const char* kWriterProjectVar = "DAFTAR_SHARED_ROWS_PROJECT";
 constexpr int kSavesEach = 12;
 const QString kSharedRowsDay = QStringLiteral("1403/02/10");
 
-// The one article the sales sell, made once per database.
-qint64 sharedRowsArticle(Database& db) {
-  const qint64 found = db.scalar(QStringLiteral("SELECT coalesce(min(cod), 0) FROM anbar WHERE kala = 'آجر'")).toLongLong();
-  return found ? found : reportbooks::addGood(db, QStringLiteral("آجر"), QStringLiteral("x"), 1'000'000, 100);
+// The articles the sales sell, made once per database.
+qint64 sharedRowsArticle(Database& db, const QString& name = QStringLiteral("آجر")) {
+  const qint64 found = db.scalar(QStringLiteral("SELECT coalesce(min(cod), 0) FROM anbar WHERE kala = ?"), {name}).toLongLong();
+  return found ? found : reportbooks::addGood(db, name, QStringLiteral("x"), 1'000'000, 100);
 }
 
-// A sale of 3,000 to the person: 1,000 in cash, the rest on the account
-// (the question that offers it answered Yes).
-bool saveSharedRowsSale(const PostingContext& ctx, ScriptedMessages& m) {
+// How a sale of the race is paid: 1,000 in cash and the rest on the account
+// (the question that offers it answered Yes), or wholly by a transfer into
+// the bank.
+enum class SharedRowsPay { CashAndAccount, Transfer };
+
+// A sale to the person of one of each article named, 3 of them at 1,000
+// (each line 3,000), its rows in the order given.
+bool saveSharedRowsSale(const PostingContext& ctx, ScriptedMessages& m,
+                        const QStringList& articles = {QStringLiteral("آجر")},
+                        SharedRowsPay pay = SharedRowsPay::CashAndAccount) {
   Database& db = ctx.db;
-  const qint64 article = sharedRowsArticle(db);
-  InvoiceLine line;
-  line.name = QStringLiteral("آجر");
-  line.warehouse = QStringLiteral("1");
-  line.group = QStringLiteral("x");
-  line.code = article;
-  line.number = 1;
-  line.quantity = 3;
-  line.price = 1'000;
-  line.ratio = 1;
-  line.unit = QStringLiteral("u");
-  line.amount = 3'000;
   InvoiceToSave invoice;
   SettlementRequest& r = invoice.request;
+  for (const QString& name : articles) {
+    InvoiceLine line;
+    line.name = name;
+    line.warehouse = QStringLiteral("1");
+    line.group = QStringLiteral("x");
+    line.code = sharedRowsArticle(db, name);
+    line.number = static_cast<int>(r.rows.size()) + 1;
+    line.quantity = 3;
+    line.price = 1'000;
+    line.ratio = 1;
+    line.unit = QStringLiteral("u");
+    line.amount = 3'000;
+    r.rows.push_back(line);
+    r.total += line.amount;
+  }
   r.kind = InvoiceKind::Sale;
   r.number = QStringLiteral("1");
+  if (articles.size() > 1) {
+    // Numbers typed by hand, apart for every computer: the sales take no
+    // shared counter before their rows.
+    static int typed = 0;
+    r.manualNumber = true;
+    r.number = QString::number(QCoreApplication::applicationPid() % 100000 * 100 + ++typed);
+  }
   r.date = kSharedRowsDay;
   r.person = person();
   r.personCode =
       db.scalar(QStringLiteral("SELECT code FROM mashkhas WHERE esm = ?"), {person()}).toString();
   r.personDefined = true;
-  r.rows = {line};
-  r.total = line.amount;
   r.choices.stockPriceRule = StockPriceRule::NoChange;
   Settlement s(SettlementDirection::Received);
-  s.setAmountLine(QLatin1Char('n'), QStringLiteral("1000"));
-  m.expect(settletext::remainderToAccountLead(), MR_YES);
+  if (pay == SharedRowsPay::Transfer) {
+    formcheckh t;
+    t.tarikhcheck = kSharedRowsDay;
+    t.bank = books::bankName();
+    t.shoomarehch = QStringLiteral("71");
+    t.sharh = QStringLiteral("حواله");
+    t.mablagh = QString::number(r.total, 'f', 0);
+    s.addTransfer(t, t.sharh);
+  } else {
+    s.setAmountLine(QLatin1Char('n'), QStringLiteral("1000"));
+    m.expect(settletext::remainderToAccountLead(), MR_YES);
+  }
   return saveInvoice(ctx, invoice, s, QStringLiteral("فروش")).has_value();
 }
 
@@ -96,8 +123,10 @@ bool saveSharedRowsReceipt(const PostingContext& ctx, ScriptedMessages&) {
 }
 
 // A land sale of 5,000 to the person in `project`: 2,000 in cash, the rest on
-// the account.
-bool saveSharedRowsDeal(const PostingContext& ctx, ScriptedMessages& m, qint64 project) {
+// the account; or 2,000 by a transfer into the bank, the rest on the account.
+// With `thenDelete` the deal is deleted again from the project's hub.
+bool saveSharedRowsDeal(const PostingContext& ctx, ScriptedMessages& m, qint64 project, bool byTransfer = false,
+                        bool thenDelete = false) {
   LandDeal d;
   d.pid = project;
   d.kind = words::invoiceSale();
@@ -108,10 +137,23 @@ bool saveSharedRowsDeal(const PostingContext& ctx, ScriptedMessages& m, qint64 p
   d.vahed = QStringLiteral("متر");
   d.sizew = 1;
   DealPayment pay;
-  pay.naghd = 2'000;
+  if (byTransfer) {
+    formcheckh t;
+    t.tarikhcheck = kSharedRowsDay;
+    t.bank = books::bankName();
+    t.shoomarehch = QStringLiteral("72");
+    t.sharh = QStringLiteral("حواله");
+    t.mablagh = QStringLiteral("2000");
+    pay.parts.transfers << t;
+  } else {
+    pay.naghd = 2'000;
+  }
   m.expect(constructiontext::confirmSave(), MR_YES);
-  return settleLandDeal(ctx, LandDealSave{d, pay, projectName(), false}, QStringLiteral("تسويه")).outcome ==
-         DealSaveOutcome::Saved;
+  const DealSaveResult saved = settleLandDeal(ctx, LandDealSave{d, pay, projectName(), false}, QStringLiteral("تسويه"));
+  if (saved.outcome != DealSaveOutcome::Saved) return false;
+  if (!thenDelete) return true;
+  m.expect(constructiontext::deleteQuestion(), MR_YES);
+  return deleteProjectDeal(ctx, landDealLetter(), saved.key, projectName(), QStringLiteral("حذف"));
 }
 
 // What one save of each kind adds to the cash box and to the person's balance.
@@ -139,8 +181,18 @@ TEST(SharedRowsWriter, DISABLED_SaveOneKindInALoop) {
     bool saved = false;
     if (kind == QLatin1String("deal"))
       saved = saveSharedRowsDeal(ctx, m, project);
+    else if (kind == QLatin1String("deal-transfer"))
+      saved = saveSharedRowsDeal(ctx, m, project, true);
+    else if (kind == QLatin1String("deal-transfer-deleted"))
+      saved = saveSharedRowsDeal(ctx, m, project, true, true);
     else if (kind == QLatin1String("sale"))
       saved = saveSharedRowsSale(ctx, m);
+    else if (kind == QLatin1String("sale-transfer"))
+      saved = saveSharedRowsSale(ctx, m, {QStringLiteral("آجر")}, SharedRowsPay::Transfer);
+    else if (kind == QLatin1String("sale-ab"))
+      saved = saveSharedRowsSale(ctx, m, {QStringLiteral("آجر"), QStringLiteral("سیمان")});
+    else if (kind == QLatin1String("sale-ba"))
+      saved = saveSharedRowsSale(ctx, m, {QStringLiteral("سیمان"), QStringLiteral("آجر")});
     else
       saved = saveSharedRowsReceipt(ctx, m);
     if (!saved) failures << m.last();
@@ -155,6 +207,34 @@ class SharedRowsRaceTest : public ConstructionTest {
   void SetUp() override {
     ConstructionTest::SetUp();
     sharedRowsArticle(db());
+    sharedRowsArticle(db(), QStringLiteral("سیمان"));
+  }
+  double bankBalanceNow() {
+    return db().scalar(QStringLiteral("SELECT moojodi FROM bank WHERE Esmbank = ?"), {books::bankName()}).toDouble();
+  }
+  double stockOf(const QString& name) {
+    return db().scalar(QStringLiteral("SELECT tedad FROM anbar WHERE kala = ?"), {name}).toDouble();
+  }
+  // Runs two children of each kind at once, twelve saves each; every save
+  // must go through.
+  void raceKinds(const QStringList& kinds) {
+    StartLine line;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int copy = 0; copy < 2; ++copy)
+      for (const QString& kind : kinds) {
+        QProcessEnvironment env;
+        env.insert(QString::fromLatin1(kWriterKindVar), kind);
+        env.insert(QString::fromLatin1(kWriterProjectVar), QString::number(projectId_));
+        writers.push_back(startChildTest(QStringLiteral("SharedRowsWriter.DISABLED_SaveOneKindInALoop"),
+                                         fresh().info().toString(), line.environment(env)));
+      }
+    for (auto& w : writers) ASSERT_TRUE(w->waitForStarted(10000));
+    ASSERT_TRUE(line.go(static_cast<int>(writers.size())));
+    for (auto& w : writers) {
+      ASSERT_TRUE(w->waitForFinished(300000));
+      EXPECT_EQ(w->exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardOutput().toStdString();
+    }
   }
   double cashBox() { return readCashBalance(db()); }
   qint64 journalRows() { return count(QStringLiteral("SELECT count(*) FROM sandoogh")); }
@@ -193,6 +273,44 @@ TEST_P(SharedRowsRaceTest, DealsSalesAndReceiptsOfOnePersonAtOnceAllSave) {
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM faktor01")), 2 * kSavesEach);
   EXPECT_DOUBLE_EQ(cashBox() - cash0, cash);
   EXPECT_DOUBLE_EQ(personBalance() - balance0, balance);
+  books::expectBooksBalanced(db());
+}
+
+// Deals paid by a transfer into the bank beside sales paid by a transfer into
+// the same bank: both take the cash box before the bank, so on a server they
+// wait for each other and every save goes through.
+TEST_P(SharedRowsRaceTest, DealsAndSalesPaidByTransferIntoOneBankAllSave) {
+  const double bank0 = bankBalanceNow();
+  const double cash0 = cashBox();
+  raceKinds({QStringLiteral("deal-transfer"), QStringLiteral("sale-transfer")});
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM uzamin")), 2 * kSavesEach);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM faktor01")), 2 * kSavesEach);
+  EXPECT_DOUBLE_EQ(bankBalanceNow() - bank0, 2 * kSavesEach * (2'000 + 3'000));
+  EXPECT_DOUBLE_EQ(cashBox(), cash0);
+  books::expectBooksBalanced(db());
+}
+
+// Deals paid by a transfer into the bank and deleted again beside sales paid
+// by a transfer into the same bank: the delete too takes the cash box before
+// the bank, and every save and delete goes through.
+TEST_P(SharedRowsRaceTest, DealsDeletedAndSalesPaidByTransferIntoOneBankAllGoThrough) {
+  const double bank0 = bankBalanceNow();
+  raceKinds({QStringLiteral("deal-transfer-deleted"), QStringLiteral("sale-transfer")});
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM uzamin")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM faktor01")), 2 * kSavesEach);
+  EXPECT_DOUBLE_EQ(bankBalanceNow() - bank0, 2 * kSavesEach * 3'000);
+  books::expectBooksBalanced(db());
+}
+
+// Sales of the same two articles, their rows listed in opposite orders: the
+// stock rows are taken in one order, so every save goes through.
+TEST_P(SharedRowsRaceTest, SalesOfTheSameArticlesInOppositeOrdersAllSave) {
+  const double bricks0 = stockOf(QStringLiteral("آجر"));
+  const double cement0 = stockOf(QStringLiteral("سیمان"));
+  raceKinds({QStringLiteral("sale-ab"), QStringLiteral("sale-ba")});
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM faktor01")), 4 * kSavesEach);
+  EXPECT_DOUBLE_EQ(bricks0 - stockOf(QStringLiteral("آجر")), 4 * kSavesEach * 3);
+  EXPECT_DOUBLE_EQ(cement0 - stockOf(QStringLiteral("سیمان")), 4 * kSavesEach * 3);
   books::expectBooksBalanced(db());
 }
 

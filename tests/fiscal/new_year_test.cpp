@@ -256,13 +256,16 @@ TEST_P(NewYearTest, RefusalsInTheirOrderChangeNothing) {
        [](Database& db, ScriptedMessages&) { addGood(db, QStringLiteral("short"), QStringLiteral("x"), -1, 10); },
        {}, QStringLiteral("موجودی کالاهای انبار منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید."),
        NewYearResult::Checked, 0},
-      {"negative stock of an article without a group",
+      {"a figure below zero of articles without a group or of deductions: no stock, on to the backup",
        [](Database& db, ScriptedMessages&) {
+         // They keep no stock: no sale moved the figure, no purchase could mend it.
          const qint64 cod = addGood(db, QStringLiteral("loose"), QString(), -3, 10);
          db.exec(QStringLiteral("UPDATE anbar SET gooroh = NULL WHERE cod = ?"), {cod});
+         const qint64 empty = addGood(db, QStringLiteral("empty"), QString(), -2, 10);
+         db.exec(QStringLiteral("UPDATE anbar SET gooroh = '' WHERE cod = ?"), {empty});
+         addGood(db, QStringLiteral("deduction"), words::goodsDeductions(), -4, 10);
        },
-       {}, QStringLiteral("موجودی کالاهای انبار منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید."),
-       NewYearResult::Checked, 0},
+       {}, fiscaltext::newYearBackupRequired(), NewYearResult::Checked, 1},
       {"a negative cash box",
        [](Database& db, ScriptedMessages&) { db.exec(QStringLiteral("UPDATE asandooghs SET sanMj = -1")); }, {},
        QStringLiteral("موجودی صندوق منفی می باشد.\r\nلطفا ابتدا این مشکل را رفع نمایید."), NewYearResult::Checked, 0},

@@ -1,11 +1,15 @@
 // A refusal by a rule of the data (a date in a closed year) caught by a save
 // that puts its own program-error head before every error it catches: the
 // box and the second dialog show the refusal's text alone, while any other
-// error keeps the head, and a box shown outside a catch is left as it is.
+// error keeps the head, and a box shown outside a catch is left as it is. A
+// save the server cancelled for another computer is shown the same way: the
+// "try again" text alone, whether the catch put the explanation or the
+// server's own text after its head; a question keeps its text.
 
 #include <gtest/gtest.h>
 
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/messages.h"
 #include "support/scripted_messages.h"
 
@@ -61,6 +65,26 @@ TEST(RefusalMessages, OnlyTheTextThatHoldsTheRefusalChanges) {
   }
   fail(QString(), kFailureHead + kRefusalText);  // no refusal being caught
   EXPECT_EQ(m.shown(), (QStringList{kRefusalText, QStringLiteral("عملیات انجام نشد"), kFailureHead + kRefusalText}));
+}
+
+TEST(RefusalMessages, ASaveCancelledForAnotherComputerIsShownAsTryAgainAlone) {
+  const QString serverText = QStringLiteral("ERROR:  deadlock detected (40P01)");
+  ScriptedMessages m;
+  m.expect(QStringLiteral("?"), MR_NO);
+  try {
+    throw DbError(serverText, DbError::Kind::Busy);
+  } catch (const std::exception& e) {
+    failSave(e, false);  // the explanation after the head
+    failSave(e, true);
+    fail(QString(), kFailureHead + exceptionText(e));  // the server's text after the head
+    inform(QString(), QStringLiteral("عملیات انجام نشد"));  // another message of the same catch
+    ask(QString(), kFailureHead + exceptionText(e) + QStringLiteral("?"));  // a question
+  }
+  fail(QString(), kFailureHead + dbtext::tryAgain());  // nothing being caught
+  EXPECT_EQ(m.shown(), (QStringList{dbtext::tryAgain(), dbtext::tryAgain(), dbtext::tryAgain(),
+                                    QStringLiteral("عملیات انجام نشد"),
+                                    kFailureHead + serverText + QStringLiteral("?"),
+                                    kFailureHead + dbtext::tryAgain()}));
 }
 
 }  // namespace

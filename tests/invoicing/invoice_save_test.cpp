@@ -459,6 +459,38 @@ TEST_P(InvoiceSaveTest, TaxStatesTheGuardRefusesStopTheDelete) {
   EXPECT_EQ(deleteInvoice(context(books()), saved->fakcode), DeleteOutcome::Deleted) << msgs.last().toStdString();
 }
 
+// Whether an article's group keeps stock is one answer for the sale and for
+// the new year's check of negative stock. Each article holds -2, a figure
+// left from when it kept stock, and is sold 3 past it: where the sale moves
+// the figure (the groups with stock) the new year is refused for negative
+// stock; where it leaves it (a group without stock, an empty one too) the
+// year may be created.
+TEST_P(InvoiceSaveTest, TheSaleAndTheNewYearAgreeWhichGroupsKeepStock) {
+  const QString nextYear = QStringLiteral("1403/01/01-00:00:00");
+  for (const QString& group : {QStringLiteral("لوازم"), QString(), QStringLiteral("خدمات"), QStringLiteral("کسورات"),
+                               QStringLiteral("درآمد")}) {
+    SCOPED_TRACE(group.isEmpty() ? std::string("(empty group)") : group.toStdString());
+    ArticleSpec spec(QStringLiteral("C-") + group);
+    spec.group = group;
+    spec.stock = -2;
+    const qint64 article = books().addArticle(spec);
+    if (group.isEmpty()) db().exec(QStringLiteral("UPDATE anbar SET gooroh = '' WHERE cod = ?"), {article});
+    Settlement s(SettlementDirection::Received);
+    s.setAmountLine(QLatin1Char('n'), QStringLiteral("30,000"));
+    ScriptedMessages msgs;
+    ASSERT_TRUE(saveWith(books(), request(InvoiceKind::Sale, kAli, QString::number(kAliCode),
+                                          {row(books(), article, 3, 10000)}),
+                         s)
+                    .has_value())
+        << msgs.last().toStdString();
+    const bool saleMovedStock = stock(article) != -2;
+    const bool newYearRefused = !FiscalYearGuard::newYearObstacle(db(), nextYear).isEmpty();
+    EXPECT_EQ(saleMovedStock, group == QStringLiteral("لوازم"));
+    EXPECT_EQ(newYearRefused, saleMovedStock);
+    db().exec(QStringLiteral("UPDATE anbar SET tedad = 0 WHERE cod = ?"), {article});
+  }
+}
+
 INSTANTIATE_ENGINES(InvoiceSaveTest);
 
 }  // namespace

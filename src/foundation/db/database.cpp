@@ -616,10 +616,6 @@ bool isCancelledForOthers(const std::exception& error) {
   return d && d->kind() == DbError::Kind::Busy;
 }
 
-QString saveErrorText(const QString& lead, const std::exception& error) {
-  return isCancelledForOthers(error) ? dbtext::tryAgain() : lead + userErrorText(error);
-}
-
 QString exceptionText(const std::exception& error) {
   if (const auto* d = dynamic_cast<const DbError*>(&error)) return d->text();
   if (const auto* a = dynamic_cast<const AppError*>(&error)) return a->text();

@@ -198,17 +198,17 @@ class Transaction {
 QString exceptionText(const std::exception& error);
 // The text shown to the user: a database error with its Persian explanation,
 // any other error as it stands. A save the server cancelled for another
-// computer (below) is told "try again" alone, never with the server's text.
+// computer (below) is told "try again", never with the server's text.
 QString userErrorText(const std::exception& error);
 
 // Whether the server cancelled the work because another computer held what it
 // needed at the same moment: a deadlock or a serialization failure (or a lock
 // not granted in time) on PostgreSQL, a file still busy after its wait on
-// SQLite. Nothing was written; the same work may simply be tried again.
+// SQLite. Nothing was written; the same work may simply be tried again. A
+// message box shown while one is being caught and telling of it shows the
+// "try again" text alone, whatever head its catcher put before it
+// (foundation/messages.h).
 bool isCancelledForOthers(const std::exception& error);
-// The message of a failed save: the Persian "try again" alone when the server
-// cancelled it for another computer, else `lead` and the error's text.
-QString saveErrorText(const QString& lead, const std::exception& error);
 
 // The Persian explanation of a database error followed by its text; a
 // locked or cancelled write is the explanation alone.
