@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "banking/cheque_writers.h"
+#include "banking/settlement_postings.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/invoice_writers.h"
@@ -68,13 +69,27 @@ double installmentSum(const QList<InstallmentRow>& rows) {
   return s;
 }
 
-// The cheque a spent entry names could not be spent: the system's refusal
-// naming it and what became of it.
-[[noreturn]] void refuseSpentCheque(Database& db, const formcheckh& c) {
-  const QString status =
-      db.scalar(QStringLiteral("SELECT status FROM checkk WHERE code = ?"), {c.shoomarehhesab.toLongLong()}).toString();
-  throw AppError(settletext::chequeCannotBeSpent() + c.bank + QLatin1Char(' ') + c.shoomarehch + QLatin1Char('\r') +
-                 settletext::chequeAlreadyLead() + status + settletext::chequeAlreadyTail());
+// How an invoice names its parts in the day book: `lead` is "فاكتور" + kind
+// word + number + "-".
+SettlementPostingTexts invoicePartTexts(const QString& lead, const QString& direction, const QString& currencyWord) {
+  SettlementPostingTexts t;
+  t.cheque = [=](const formcheckh& c) {
+    return lead + settletext::chequeSharh() + direction + QLatin1Char(' ') + c.bank + c.tarikhcheck +
+           QLatin1Char('-') + c.shoomarehch;
+  };
+  t.spentCheque = [=](const formcheckh& c) {
+    return lead + settletext::spentChequeSharh() + c.bank + c.tarikhcheck + QLatin1Char('-') + c.shoomarehch;
+  };
+  t.transfer = [=](const formcheckh& c, bool throughCash) {
+    const QString head = lead + settletext::transferSharh() + direction;
+    if (throughCash) return head + c.tarikhcheck + QLatin1Char('-') + c.shoomarehch + QLatin1Char('-') + c.sharh;
+    return head + QLatin1Char(' ') + c.bank + c.tarikhcheck + QLatin1Char('-') + c.shoomarehch;
+  };
+  t.otherAccount = [=](const OtherAccountPosting& p) { return lead + settletext::otherPersonSharh() + p.person; };
+  t.voucherLead = lead;
+  t.currencyWord = currencyWord;
+  t.spentRefusal = {settletext::chequeCannotBeSpent(), settletext::chequeAlreadyLead()};
+  return t;
 }
 
 }  // namespace
@@ -323,92 +338,25 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const Invoic
     ensureTaxTableRow(db, identity, d);
   if (choices.fromConvertor) insertConvertorDoc(db, fakcode, QStringLiteral("k"));
 
-  auto chequeRow = [&](const formcheckh& c, const QString& status) {
-    ChequeRow row;
-    row.fakcode = fakcode;
-    row.esmcode = r.person;
-    row.kind = direction;
-    row.shoomarehch = c.shoomarehch;
-    row.bank = c.bank;
-    row.tarikh = c.tarikhcheck;
-    row.sharh = c.sharh;
-    row.shhesab = c.shoomarehhesab;
-    row.mablaghch = toFloat(c.mablagh);
-    row.tarikhvoorod = k;
-    row.status = status;
-    row.ashkhasTable = words::ledgerPersons();
-    row.fAshkhasTable = words::bookPersons();
-    insertChequeRecord(db, row);
-  };
-  const SettlementParts& parts = settlement.parts;
-  for (const formcheckh& c : parts.cheques) {
-    chequeRow(c, words::chequeNotPassed());
-    journal(tight + settletext::chequeSharh() + direction + QLatin1Char(' ') + c.bank + c.tarikhcheck +
-                QLatin1Char('-') + c.shoomarehch,
-            l * toFloat(c.mablagh), words::bookCheque(), direction);
-  }
-  for (const formcheckh& c : parts.spentCheques) {
-    // Only an open cheque is spent: another computer may have passed or spent
-    // it since it was picked.
-    if (updateWhere(db, QStringLiteral("checkk"),
-                    {setTo(QStringLiteral("status"), words::chequeSpent()), setTo(QStringLiteral("bankhesab"), r.person),
-                     setTo(QStringLiteral("faknum"), fakcode)},
-                    {eq(QStringLiteral("code"), c.shoomarehhesab.toLongLong()),
-                     eq(QStringLiteral("status"), words::chequeNotPassed())},
-                    false) != 1)
-      refuseSpentCheque(db, c);
-    journal(tight + settletext::spentChequeSharh() + c.bank + c.tarikhcheck + QLatin1Char('-') + c.shoomarehch,
-            l * toFloat(c.mablagh), words::bookCheque(), direction);
-  }
-  for (const formcheckh& t : parts.transfers) {
-    chequeRow(t, words::chequeTransfer());
-    const double amount = toFloat(t.mablagh);
-    if (!t.bank.isEmpty()) {
-      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), l * amount)},
-                  {eq(QStringLiteral("Esmbank"), t.bank)}, true);
-      journal(tight + settletext::transferSharh() + direction + QLatin1Char(' ') + t.bank + t.tarikhcheck +
-                  QLatin1Char('-') + t.shoomarehch,
-              l * amount, words::bookBank(), direction, t.bank);
-    } else {
-      // A transfer without a bank goes through the cash box.
-      addCashBalance(db, l * amount);
-      journal(tight + settletext::transferSharh() + direction + t.tarikhcheck + QLatin1Char('-') + t.shoomarehch +
-                  QLatin1Char('-') + t.sharh,
-              l * amount, words::bookCash(), direction);
-    }
-  }
-  for (const SettlementLine& s : settlement.lines) {
-    if (s.letter != QLatin1Char('s')) continue;
-    const double amount = toFloat(s.amount);
-    LedgerRow other;
-    other.fchcode = fakcode;
-    other.kind = QStringLiteral("k");
-    other.esmcode = s.name;
-    other.tarikh = k;
-    other.sharh = tight + QLatin1Char('-') + r.person;
-    other.amount = l * amount;
-    other.st = d.left(10);
-    insertLedgerRow(db, words::ledgerPersons(), other);
-    updateBalance(db, QStringLiteral("mashkhas"), s.name, l * amount, d);
-    journal(tight + settletext::otherPersonSharh() + s.name, l * amount, words::bookPersons(), words::noDirection());
-  }
-  for (const bons& v : parts.vouchers) {
-    const bool minus = v.darsad.startsWith(QLatin1Char('-'));
-    VoucherRow row;
-    row.fakcode = fakcode;
-    row.person = r.person;
-    row.direction = direction;
-    row.amount = toFloat(v.mablagh);
-    row.percent = toFloat(v.darsad);
-    row.finalAmount = toFloat(v.chmablagh);
-    row.tarikhvoorod = k;
-    insertVoucher(db, QStringLiteral("bon"), row);
-    addCashBalance(db, l * row.amount);
-    journal(tight + QLatin1Char('-') + v.mablagh + invoice.currencyWord + settletext::voucherWord() +
-                (minus ? settletext::voucherMinus() + v.darsad.mid(1) : settletext::voucherPlus() + v.darsad) +
-                settletext::percentWord(),
-            l * row.finalAmount, words::bookVoucher(), direction, v.darsad);
-  }
+  SettlementDocument doc;
+  doc.key = fakcode;
+  doc.person = r.person;
+  doc.voucherPerson = r.person;
+  doc.spentTo = r.person;
+  doc.direction = direction;
+  doc.sign = l;
+  doc.entryDate = k;
+  doc.at = d;
+  doc.amal = amal;
+  doc.user = ctx.user;
+  doc.texts = invoicePartTexts(tight + QLatin1Char('-'), direction, invoice.currencyWord);
+  doc.others.kind = QStringLiteral("k");
+  doc.others.bookWord = words::bookPersons();
+  doc.others.st = d.left(10);
+  QList<OtherAccountPosting> others;
+  for (const SettlementLine& s : settlement.lines)
+    if (s.letter == QLatin1Char('s')) others.append({s.name, toFloat(s.amount), tight + QLatin1Char('-') + r.person});
+  postSettlementParts(db, doc, settlement.parts, others);
   if (rowDiscounts != 0) {
     RowDiscountPosting p;
     p.pardar = opposite;
