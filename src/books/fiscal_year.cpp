@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/postings.h"
 #include "books/stock.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
@@ -69,26 +70,19 @@ bool toKey(const QString& yearId, qint64* key) {
   return ok;
 }
 
-// The program's own date routines, which honour the working date.
-FiscalYearGuard::TextClock g_today = [] { return todayShamsi(); };
-FiscalYearGuard::TextClock g_nowTime = [] { return ::nowTime(); };
-
 }  // namespace
 
 // ---------------------------------------------------------------- clock
 
+// The postings' clock is the one clock.
 void FiscalYearGuard::setClock(TextClock today, TextClock nowTime) {
-  if (today) g_today = std::move(today);
-  if (nowTime) g_nowTime = std::move(nowTime);
+  PostingContext::setClock(std::move(today), std::move(nowTime));
 }
 
-void FiscalYearGuard::resetClock() {
-  g_today = [] { return todayShamsi(); };
-  g_nowTime = [] { return ::nowTime(); };
-}
+void FiscalYearGuard::resetClock() { PostingContext::resetClock(); }
 
-QString FiscalYearGuard::today() { return g_today(); }
-QString FiscalYearGuard::nowTime() { return g_nowTime(); }
+QString FiscalYearGuard::today() { return PostingContext::clockToday(); }
+QString FiscalYearGuard::nowTime() { return PostingContext::clockTime(); }
 
 // ---------------------------------------------------------------- years
 

@@ -145,8 +145,9 @@ class FiscalYearGuard {
   static void showNewYearHint();
 
   // ---- clock
-  // Today's Solar Hijri date and the time of day ("hh:mm:ss"; "23:59:59" while
-  // a working date is fixed): todayShamsi() and nowTime() unless tests fix them.
+  // The postings' clock (PostingContext::setClock): today's Solar Hijri date
+  // and the time of day ("hh:mm:ss"; "23:59:59" while a working date is
+  // fixed), todayShamsi() and nowTime() unless tests fix them.
   using TextClock = std::function<QString()>;
   static void setClock(TextClock today, TextClock nowTime);
   // Back to todayShamsi() and nowTime().

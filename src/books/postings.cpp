@@ -32,9 +32,30 @@ const QString kCashColumns =
 
 // ---------------------------------------------------------------- context
 
-QString PostingContext::today() const { return workingDate.isEmpty() ? todayShamsi() : workingDate; }
+namespace {
 
-QString PostingContext::nowDateTime() const { return today() + QLatin1Char('-') + nowTime(); }
+// The program's own date routines, which honour the working date.
+PostingContext::TextClock g_today = [] { return todayShamsi(); };
+PostingContext::TextClock g_timeOfDay = [] { return nowTime(); };
+
+}  // namespace
+
+void PostingContext::setClock(TextClock today, TextClock timeOfDay) {
+  if (today) g_today = std::move(today);
+  if (timeOfDay) g_timeOfDay = std::move(timeOfDay);
+}
+
+void PostingContext::resetClock() {
+  g_today = [] { return todayShamsi(); };
+  g_timeOfDay = [] { return nowTime(); };
+}
+
+QString PostingContext::clockToday() { return g_today(); }
+QString PostingContext::clockTime() { return g_timeOfDay(); }
+
+QString PostingContext::today() const { return workingDate.isEmpty() ? clockToday() : workingDate; }
+
+QString PostingContext::nowDateTime() const { return today() + QLatin1Char('-') + clockTime(); }
 
 // ---------------------------------------------------------------- runners
 

@@ -39,6 +39,17 @@ struct PostingContext {
   QString today() const;
   // Today's date, "-" and the current time: the date-time of a posting.
   QString nowDateTime() const;
+
+  // ---- the clock every posting is stamped by, and every date the program
+  // calls today (FiscalYearGuard::today and nowTime read it too): today's
+  // Solar Hijri date and the time of day ("hh:mm:ss"; "23:59:59" while a
+  // working date is fixed), todayShamsi() and nowTime() unless tests fix them.
+  using TextClock = std::function<QString()>;
+  static void setClock(TextClock today, TextClock timeOfDay);
+  // Back to todayShamsi() and nowTime().
+  static void resetClock();
+  static QString clockToday();
+  static QString clockTime();
 };
 
 // ---------------------------------------------------------------- runners

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "banking/cheque_writers.h"
+#include "banking/settlement_postings.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -30,6 +31,21 @@ double settlementAmount(const QString& text) {
   } catch (const ConversionError&) {
     return 0;
   }
+}
+
+// How a deal names its parts in the day book.
+SettlementPostingTexts dealPartTexts(const QString& word) {
+  const QChar dash = QLatin1Char('-');
+  SettlementPostingTexts t;
+  t.cheque = [=](const formcheckh& c) {
+    return ct::chequeLead() + word + QLatin1Char(' ') + c.bank + c.tarikhcheck + dash + c.shoomarehch;
+  };
+  t.transfer = [=](const formcheckh& c, bool throughCash) {
+    if (throughCash)
+      return ct::transferLead() + word + QLatin1Char(' ') + c.tarikhcheck + dash + c.shoomarehch + dash + c.sharh;
+    return ct::transferLead() + word + QLatin1Char(' ') + c.bank + c.tarikhcheck + dash + c.shoomarehch;
+  };
+  return t;
 }
 
 double thousandths(double v) { return std::llround(v * 1000) / 1000.0; }
@@ -92,64 +108,36 @@ double writeDealPostings(const PostingContext& ctx, const DealPostingPlan& plan,
   // deadlock with it on a server).
   holdCashBox(db);
 
-  const QChar dash = QLatin1Char('-');
-  auto chequeRow = [&](const formcheckh& line, const QString& bank, const QString& status) {
-    ChequeRow c;
-    c.fakcode = plan.key;
-    c.faknum = 0;
-    c.esmcode = plan.party;
-    c.kind = word;
-    c.shoomarehch = line.shoomarehch;
-    c.bank = bank;
-    c.tarikh = line.tarikhcheck;
-    c.sharh = line.sharh;
-    c.shhesab = line.shoomarehhesab;
-    c.mablaghch = settlementAmount(line.mablagh);
-    c.tarikhvoorod = at;
-    c.status = status;
-    c.ashkhasTable = words::ledgerPersons();
-    c.fAshkhasTable = words::bookPersons();
-    insertChequeRecord(db, c);
-  };
-  for (const formcheckh& c : pay.parts.cheques) {
-    chequeRow(c, c.bank, words::chequeNotPassed());
-    journal(ct::chequeLead() + word + QLatin1Char(' ') + c.bank + c.tarikhcheck + dash + c.shoomarehch,
-            op * settlementAmount(c.mablagh), words::bookCheque(), word);
-  }
-  for (const formcheckh& t : pay.parts.transfers) {
-    const double amount = settlementAmount(t.mablagh);
-    if (dir.paid && (plan.paidTransfersThroughCash || t.bank.isEmpty())) {
-      // A paid land deal or unit invoice pays its transfers from the cash
-      // box; materials and expenses when the line names no bank.
-      chequeRow(t, QString(), words::chequeTransfer());
-      addCashBalance(db, op * amount);
-      journal(ct::transferLead() + word + QLatin1Char(' ') + t.tarikhcheck + dash + t.shoomarehch + dash + t.sharh,
-              op * amount, words::bookCash(), word);
-    } else {
-      // Through the bank it names: raised when received, lowered when paid.
-      chequeRow(t, t.bank, words::chequeTransfer());
-      journal(ct::transferLead() + word + QLatin1Char(' ') + t.bank + t.tarikhcheck + dash + t.shoomarehch,
-              op * amount, words::bookBank(), word, t.bank);
-      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), op * amount)},
-                  {eq(QStringLiteral("Esmbank"), t.bank)}, true);
-    }
-  }
-  for (const ToAccountPart& a : pay.toAccount) {
+  SettlementDocument doc;
+  doc.key = plan.key;
+  doc.person = plan.party;
+  doc.direction = word;
+  doc.sign = op;
+  doc.entryDate = at;
+  doc.at = at;
+  doc.amal = words::opAdd();
+  doc.user = ctx.user;
+  doc.amountOf = settlementAmount;
+  doc.texts = dealPartTexts(word);
+  if (!pay.toAccount.isEmpty()) {
     if (plan.toAccountKind.isEmpty()) throw AppError(ct::processErrorCrLf());
-    LedgerRow row;
-    row.fchcode = plan.key;
-    row.kind = plan.toAccountKind;
-    row.esmcode = a.person;
-    row.tarikh = at;
-    row.sharh = a.sharh;
-    row.amount = op * a.amount;
-    row.pid = plan.pid;
-    row.pk = words::sourceProjectDeal();
-    row.st = plan.date;
-    insertLedgerRow(db, words::ledgerPersons(), row);
-    updateBalance(db, QStringLiteral("mashkhas"), a.person, op * a.amount, at);
-    journal(plan.toAccountText(a.person), op * a.amount, words::bookPersons(), words::noDirection());
+    doc.texts.otherAccount = [&plan](const OtherAccountPosting& p) { return plan.toAccountText(p.person); };
   }
+  doc.others.kind = plan.toAccountKind;
+  doc.others.bookWord = words::bookPersons();
+  doc.others.pid = plan.pid;
+  doc.others.pk = words::sourceProjectDeal();
+  doc.others.st = plan.date;
+  // A deal is paid by cheques and transfers only; a paid land deal or unit
+  // invoice pays its transfers from the cash box.
+  SettlementParts parts;
+  parts.cheques = pay.parts.cheques;
+  parts.transfers = pay.parts.transfers;
+  if (dir.paid && plan.paidTransfersThroughCash)
+    for (formcheckh& t : parts.transfers) t.bank.clear();
+  QList<OtherAccountPosting> others;
+  for (const ToAccountPart& a : pay.toAccount) others.append({a.person, a.amount, a.sharh});
+  postSettlementParts(db, doc, parts, others);
   if (plan.afterLines) plan.afterLines();
 
   if (plan.partyDefined) {

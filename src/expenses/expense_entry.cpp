@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "banking/cheque_writers.h"
+#include "banking/settlement_postings.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -27,13 +28,30 @@ QString unsignedAmount(const QString& stored) {
   return stored.startsWith(QLatin1Char('-')) ? stored.mid(1) : stored;
 }
 
-// The cheque a spent entry names could not be spent: the refusal naming it
-// and what became of it.
-[[noreturn]] void refuseSpentCheque(Database& db, const formcheckh& c) {
-  const QString status =
-      db.scalar(QStringLiteral("SELECT status FROM checkk WHERE code = ?"), {c.shoomarehhesab.toLongLong()}).toString();
-  throw AppError(exptext::chequeCannotBeSpent() + c.bank + QLatin1Char(' ') + c.shoomarehch + QLatin1Char('\r') +
-                 exptext::chequeAlreadyLead() + status + exptext::chequeAlreadyTail());
+// How an expense or income names its parts in the day book; `lead` is
+// "هزینه " + type + "-".
+SettlementPostingTexts expensePartTexts(const ExpenseDocument& doc, const QString& lead) {
+  const QString direction = doc.direction;
+  const QChar dash = QLatin1Char('-');
+  SettlementPostingTexts t;
+  t.cheque = [=](const formcheckh& c) {
+    return exptext::chequeSharh() + direction + QLatin1Char(' ') + c.bank + c.tarikhcheck + dash + c.shoomarehch;
+  };
+  t.spentCheque = [=](const formcheckh& c) {
+    return exptext::spentChequeSharh() + c.bank + c.tarikhcheck + dash + c.shoomarehch;
+  };
+  t.transfer = [=](const formcheckh& c, bool throughCash) {
+    if (throughCash)
+      return exptext::transferSharh() + direction + c.tarikhcheck + dash + c.shoomarehch + dash + c.sharh;
+    return exptext::transferSharh() + direction + QLatin1Char(' ') + c.bank + c.tarikhcheck + dash + c.shoomarehch;
+  };
+  t.otherAccount = [kind = doc.kind](const OtherAccountPosting& p) {
+    return exptext::expenseLead() + kind + exptext::onAccountSharh() + p.person;
+  };
+  t.voucherLead = lead;
+  t.currencyWord = startupSettings().currencyWord;
+  t.spentRefusal = {exptext::chequeCannotBeSpent(), exptext::chequeAlreadyLead()};
+  return t;
 }
 
 }  // namespace
@@ -165,90 +183,26 @@ ExpenseWriteResult writeExpense(const PostingContext& ctx, const ExpenseSaveRequ
   row.pardar = direction;
   insertExpenseRow(db, QStringLiteral("hazineh"), row);
 
-  auto chequeRow = [&](const formcheckh& c, const QString& status) {
-    ChequeRow r;
-    r.fakcode = code;
-    r.esmcode = words::bankhesabExpense();
-    r.kind = direction;
-    r.shoomarehch = c.shoomarehch;
-    r.bank = c.bank;
-    r.tarikh = c.tarikhcheck;
-    r.sharh = c.sharh;
-    r.shhesab = c.shoomarehhesab;
-    r.mablaghch = toFloat(c.mablagh);
-    r.tarikhvoorod = documentDate;
-    r.status = status;
-    r.ashkhasTable = words::ledgerPersons();
-    r.fAshkhasTable = words::bookPersons();
-    insertChequeRecord(db, r);
-  };
-  for (const formcheckh& c : parts.cheques) {
-    chequeRow(c, words::chequeNotPassed());
-    journal(exptext::chequeSharh() + direction + QLatin1Char(' ') + c.bank + c.tarikhcheck + dash + c.shoomarehch,
-            s * toFloat(c.mablagh), words::bookCheque(), direction);
-  }
-  for (const formcheckh& c : parts.spentCheques) {
-    // Only an open cheque is spent: another computer may have passed, spent
-    // or voided it since it was picked.
-    if (updateWhere(db, QStringLiteral("checkk"),
-                    {setTo(QStringLiteral("status"), words::chequeSpent()),
-                     setTo(QStringLiteral("bankhesab"), words::bankhesabExpense()), setTo(QStringLiteral("faknum"), code)},
-                    {eq(QStringLiteral("code"), c.shoomarehhesab.toLongLong()),
-                     eq(QStringLiteral("status"), words::chequeNotPassed())},
-                    false) != 1)
-      refuseSpentCheque(db, c);
-    journal(exptext::spentChequeSharh() + c.bank + c.tarikhcheck + dash + c.shoomarehch, s * toFloat(c.mablagh),
-            words::bookCheque(), direction);
-  }
-  for (const formcheckh& t : parts.transfers) {
-    chequeRow(t, words::chequeTransfer());
-    const double amount = toFloat(t.mablagh);
-    if (!t.bank.isEmpty()) {
-      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), s * amount)},
-                  {eq(QStringLiteral("Esmbank"), t.bank)}, true);
-      journal(exptext::transferSharh() + direction + QLatin1Char(' ') + t.bank + t.tarikhcheck + dash + t.shoomarehch,
-              s * amount, words::bookBank(), direction, t.bank);
-    } else {
-      // A transfer paid without a bank goes through the cash box.
-      addCashBalance(db, s * amount);
-      journal(exptext::transferSharh() + direction + t.tarikhcheck + dash + t.shoomarehch + dash + t.sharh, s * amount,
-              words::bookCash(), direction);
-    }
-  }
-  for (const SettlementLine& line : settlement.lines) {
-    if (line.letter != QLatin1Char('s')) continue;
-    const a_shkhas p{line.name, line.amount};
-    const double amount = toFloat(p.mablagh);
-    LedgerRow ledger;
-    ledger.fchcode = code;
-    ledger.kind = ledgerKind;
-    ledger.esmcode = p.esm;
-    ledger.tarikh = documentDate;
-    ledger.sharh = lead + doc.sharh;
-    ledger.amount = s * amount;
-    ledger.st = d.left(10);
-    insertLedgerRow(db, request.book.ledgerTable, ledger);
-    updateBalance(db, request.book.masterTable(), p.esm, s * amount, d);
-    journal(exptext::expenseLead() + doc.kind + exptext::onAccountSharh() + p.esm, s * amount, request.book.bookWord,
-            words::noDirection());
-  }
-  const QString currency = startupSettings().currencyWord;
-  for (const bons& v : parts.vouchers) {
-    const bool minus = v.darsad.startsWith(dash);
-    VoucherRow r;
-    r.fakcode = code;
-    r.direction = direction;
-    r.amount = toFloat(v.mablagh);
-    r.percent = toFloat(v.darsad);
-    r.finalAmount = toFloat(v.chmablagh);
-    r.tarikhvoorod = documentDate;
-    insertVoucher(db, QStringLiteral("bon"), r);
-    addCashBalance(db, s * r.amount);
-    journal(lead + v.mablagh + currency + exptext::voucherWord() +
-                (minus ? exptext::voucherMinus() + v.darsad.mid(1) : exptext::voucherPlus() + v.darsad) +
-                exptext::percentWord(),
-            s * r.finalAmount, words::bookVoucher(), direction, v.darsad);
-  }
+  SettlementDocument posting;
+  posting.key = code;
+  posting.person = words::bankhesabExpense();
+  posting.spentTo = words::bankhesabExpense();
+  posting.direction = direction;
+  posting.sign = s;
+  posting.entryDate = documentDate;
+  posting.at = d;
+  posting.amal = amal;
+  posting.user = ctx.user;
+  posting.texts = expensePartTexts(doc, lead);
+  posting.others.kind = ledgerKind;
+  posting.others.ledgerTable = request.book.ledgerTable;
+  posting.others.masterTable = request.book.masterTable();
+  posting.others.bookWord = request.book.bookWord;
+  posting.others.st = d.left(10);
+  QList<OtherAccountPosting> others;
+  for (const SettlementLine& line : settlement.lines)
+    if (line.letter == QLatin1Char('s')) others.append({line.name, toFloat(line.amount), lead + doc.sharh});
+  postSettlementParts(db, posting, parts, others);
   result.saved = SavedExpense{code, documentDate};
   return result;
 }

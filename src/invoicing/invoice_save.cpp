@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "banking/cheque_writers.h"
+#include "banking/settlement_postings.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/invoice_writers.h"
@@ -68,13 +69,27 @@ double installmentSum(const QList<InstallmentRow>& rows) {
   return s;
 }
 
-// The cheque a spent entry names could not be spent: the system's refusal
-// naming it and what became of it.
-[[noreturn]] void refuseSpentCheque(Database& db, const formcheckh& c) {
-  const QString status =
-      db.scalar(QStringLiteral("SELECT status FROM checkk WHERE code = ?"), {c.shoomarehhesab.toLongLong()}).toString();
-  throw AppError(settletext::chequeCannotBeSpent() + c.bank + QLatin1Char(' ') + c.shoomarehch + QLatin1Char('\r') +
-                 settletext::chequeAlreadyLead() + status + settletext::chequeAlreadyTail());
+// How an invoice names its parts in the day book: `lead` is "فاكتور" + kind
+// word + number + "-".
+SettlementPostingTexts invoicePartTexts(const QString& lead, const QString& direction, const QString& currencyWord) {
+  SettlementPostingTexts t;
+  t.cheque = [=](const formcheckh& c) {
+    return lead + settletext::chequeSharh() + direction + QLatin1Char(' ') + c.bank + c.tarikhcheck +
+           QLatin1Char('-') + c.shoomarehch;
+  };
+  t.spentCheque = [=](const formcheckh& c) {
+    return lead + settletext::spentChequeSharh() + c.bank + c.tarikhcheck + QLatin1Char('-') + c.shoomarehch;
+  };
+  t.transfer = [=](const formcheckh& c, bool throughCash) {
+    const QString head = lead + settletext::transferSharh() + direction;
+    if (throughCash) return head + c.tarikhcheck + QLatin1Char('-') + c.shoomarehch + QLatin1Char('-') + c.sharh;
+    return head + QLatin1Char(' ') + c.bank + c.tarikhcheck + QLatin1Char('-') + c.shoomarehch;
+  };
+  t.otherAccount = [=](const OtherAccountPosting& p) { return lead + settletext::otherPersonSharh() + p.person; };
+  t.voucherLead = lead;
+  t.currencyWord = currencyWord;
+  t.spentRefusal = {settletext::chequeCannotBeSpent(), settletext::chequeAlreadyLead()};
+  return t;
 }
 
 }  // namespace
@@ -96,14 +111,6 @@ double averageStockPrice(double storedPrice, double stock, double price, double 
 
 bool checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& settlement, const QString& caption) {
   const SettlementRequest& r = invoice.request;
-  // Refused early, before any question; the save asks again inside its
-  // transaction.
-  try {
-    FiscalYearGuard::canInsert_Edit(db, r.date);
-  } catch (const AppError& e) {
-    fail(caption, e.text());
-    return false;
-  }
   const MsgOptions small{.fontSize = 9};
   try {
     if (!r.newInvoice && !Session::instance().mayChangeDelete()) {
@@ -166,52 +173,53 @@ bool checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& set
   return true;
 }
 
-std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const InvoiceToSave& invoice,
-                                         const SettlementValues& settlement, const QString& dateTime) {
-  Database& db = ctx.db;
-  const SettlementRequest& r = invoice.request;
-  const SaveChoices& choices = r.choices;
-  const InvoiceKindInfo& info = kindInfo(r.kind);
-  const QString kindWord = info.word;
-  const bool received = !moneyIsPaid(r.kind);
-  const QString direction = received ? words::received() : words::paid();
-  const QString opposite = received ? words::paid() : words::received();
-  const double l = received ? 1 : -1;  // L: the settlement's parts
-  const double m = -l;  // M: the invoice's own row and its goods
-  const QString& d = dateTime;
+namespace {
 
-  SavedInvoice saved;
-  QString amal = words::opAdd();
-  QString k = d;
-  saved.number = invoiceNumberValue(r.number);
-  if (r.newInvoice) {
-    if (!r.manualNumber) saved.number = nextInvoiceNumber(db, info.counter).toLongLong();
-  } else {
-    amal = words::opChange();
-    const qint64 stored = choices.fakCode.toLongLong();
-    // The changed invoice keeps the date-time of its own header.
-    const auto header = readStoredHeader(db, stored);
-    if (header) k = header->dateTime;
-    if (!removeStoredInvoice(ctx, stored, amal, d, false)) return std::nullopt;
+// One invoice being written: what each writer of its rows reads.
+struct InvoiceWriting {
+  const PostingContext& ctx;
+  const SettlementRequest& r;
+  QString kindWord;
+  bool received = true;
+  QString direction;  // of its payments
+  QString opposite;  // of its own row
+  double l = 1;  // L: the settlement's parts
+  double m = -1;  // M: the invoice's own row and its goods
+  QString d;  // the save's date-time
+  QString k;  // the invoice's own date-time (a change keeps the stored one)
+  QString amal;
+  qint64 fakcode = 0;
+  qint64 number = 0;
+  QString personCode;
+
+  Database& db() const { return ctx.db; }
+  QString numberText() const { return QString::number(number); }
+  // "فاكتور " + kind word + number
+  QString label() const { return settletext::invoiceSharhLead() + kindWord + numberText(); }
+  // "فاكتور" + kind word + number
+  QString tight() const { return settletext::invoiceWord() + kindWord + numberText(); }
+  void journal(const QString& sharh, double amount, const QString& book, const QString& karkard,
+               const QString& other = QString()) const {
+    insertCashRow(ctx.db, {d, amal, sharh, amount, book, karkard, ctx.user, other});
   }
-  saved.dateTime = k;
-  const qint64 fakcode = nextFakID(db).toLongLong();
-  saved.fakcode = fakcode;
-  const QString number = QString::number(saved.number);
-  const QString personCode = readPerson(db, r.person).code;
-  const QString label = settletext::invoiceSharhLead() + kindWord + number;  // "فاكتور " + kind + number
-  const QString tight = settletext::invoiceWord() + kindWord + number;  // "فاكتور" + kind + number
-  auto journal = [&](const QString& sharh, double amount, const QString& book, const QString& karkard,
-                     const QString& other = QString()) {
-    insertCashRow(db, {d, amal, sharh, amount, book, karkard, ctx.user, other});
-  };
+};
 
-  // Rows, their stock and the price of their goods.
+// What the rows add up to for the postings after them.
+struct RowTotals {
   double rowDiscounts = 0;
   double wageSum = 0;
-  double wagePercent = 0;
+  double wagePercent = 0;  // the last row's
+};
+
+// The rows of `faktorl`, the stock of their goods and the price the stock is
+// valued at.
+RowTotals writeRowsAndStock(const InvoiceWriting& w) {
+  Database& db = w.db();
+  const SettlementRequest& r = w.r;
+  const SaveChoices& choices = r.choices;
+  RowTotals totals;
   const QChar letter = priceLetter(r.kind, choices);
-  const bool purchaseDiscountOnStock = r.kind == InvoiceKind::Purchase && !ctx.buyRowDiscountAsIncome;
+  const bool purchaseDiscountOnStock = r.kind == InvoiceKind::Purchase && !w.ctx.buyRowDiscountAsIncome;
   // The stock rows in the order of their codes, whatever the order of the
   // invoice's rows.
   QList<qint64> stockCodes;
@@ -219,7 +227,7 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const Invoic
     if (!isNonStockGroup(line.group)) stockCodes << line.code;
   holdStockRows(db, stockCodes);
   for (const InvoiceLine& line : r.rows) {
-    rowDiscounts += line.discount;
+    totals.rowDiscounts += line.discount;
     const bool stock = !isNonStockGroup(line.group);
     double p2 = line.price;
     double cost = line.costPrice;
@@ -233,12 +241,12 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const Invoic
     } else if (r.kind == InvoiceKind::SalesReturn) {
       std::swap(p2, cost);
     }
-    InvoiceRow row = storedRow(line, fakcode, saved.number, kindWord, k, r.person);
+    InvoiceRow row = storedRow(line, w.fakcode, w.number, w.kindWord, w.k, r.person);
     row.ghymat = cost;
     row.ghymat_2 = p2;
     insertInvoiceRow(db, QStringLiteral("faktorl"), row, true);
-    wageSum += line.wageAmount;
-    wagePercent = line.wagePercent;
+    totals.wageSum += line.wageAmount;
+    totals.wagePercent = line.wagePercent;
     if (!stock) continue;
     const double u = purchaseDiscountOnStock ? perUnitRowDiscount(line.discount, line.quantity, line.ratio) : 0;
     double price = 0;
@@ -261,198 +269,217 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const Invoic
                                   choices.decimalsAllowed);
       }
     }
-    updateStock(db, line.name, line.warehouse, m * line.quantity * line.ratio, price, letter);
+    updateStock(db, line.name, line.warehouse, w.m * line.quantity * line.ratio, price, letter);
   }
+  return totals;
+}
 
-  const double cash = settlement.find(QLatin1Char('n')) >= 0
-                          ? toFloat(settlement.lines.at(settlement.find(QLatin1Char('n'))).amount)
-                          : 0;
-  const double nonCash = settlement.find(QLatin1Char('g')) >= 0
-                             ? toFloat(settlement.lines.at(settlement.find(QLatin1Char('g'))).amount)
-                             : 0;
-  const double discount = settlement.sum(QLatin1Char('t'));
-  const double person = r.total - (settlement.sumAll() - settlement.sum(QLatin1Char('k')));
-  saved.personAmount = person;
-  const QString personLabel = label + QLatin1Char('-') + r.person + settletext::codeTag() + personCode;
+// The money the lines name outside the parts: cash, non-cash, discount, and
+// what is left on the person's account.
+struct InvoiceAmounts {
+  double cash = 0;
+  double nonCash = 0;
+  double discount = 0;
+  double person = 0;  // A
+};
 
-  journal(personLabel, m * r.total, words::bookInvoice(), opposite);
-  if (cash != 0) {
-    addCashBalance(db, l * cash);
-    journal(label, l * cash, words::bookCash(), direction);
+InvoiceAmounts invoiceAmounts(const SettlementRequest& r, const SettlementValues& settlement) {
+  auto first = [&](QChar letter) {
+    const int i = settlement.find(letter);
+    return i >= 0 ? toFloat(settlement.lines.at(i).amount) : 0.0;
+  };
+  InvoiceAmounts a;
+  a.cash = first(QLatin1Char('n'));
+  a.nonCash = first(QLatin1Char('g'));
+  a.discount = settlement.sum(QLatin1Char('t'));
+  a.person = r.total - (settlement.sumAll() - settlement.sum(QLatin1Char('k')));
+  return a;
+}
+
+// The invoice's own day-book row, the cash box, the non-cash row, the
+// discount as an expense, and the person's balance with its ledger row.
+void writeJournalAndPerson(const InvoiceWriting& w, const InvoiceAmounts& a) {
+  Database& db = w.db();
+  const SettlementRequest& r = w.r;
+  const QString label = w.label();
+  const QString personLabel = label + QLatin1Char('-') + r.person + settletext::codeTag() + w.personCode;
+  w.journal(personLabel, w.m * r.total, words::bookInvoice(), w.opposite);
+  if (a.cash != 0) {
+    addCashBalance(db, w.l * a.cash);
+    w.journal(label, w.l * a.cash, words::bookCash(), w.direction);
   }
-  if (nonCash != 0) journal(label, l * nonCash, words::bookNonCash(), direction);
-  if (discount != 0) {
+  if (a.nonCash != 0) w.journal(label, w.l * a.nonCash, words::bookNonCash(), w.direction);
+  if (a.discount != 0) {
     ExpenseRow e;
     e.code = nextHazinehID(db).toLongLong();
     e.kind = words::expenseDiscount();
-    e.fakcode = fakcode;
-    e.mablagh = discount;
-    e.tarikh = k;
-    e.sharh = settletext::discountSharhLead() + kindWord + number;
-    e.pardar = opposite;
+    e.fakcode = w.fakcode;
+    e.mablagh = a.discount;
+    e.tarikh = w.k;
+    e.sharh = settletext::discountSharhLead() + w.kindWord + w.numberText();
+    e.pardar = w.opposite;
     insertExpenseRow(db, QStringLiteral("hazineh"), e);
-    journal(e.sharh, l * discount, words::bookExpense(), words::noDirection());
+    w.journal(e.sharh, w.l * a.discount, words::bookExpense(), words::noDirection());
   }
-  updateBalance(db, QStringLiteral("mashkhas"), r.person, l * person, d);
+  updateBalance(db, QStringLiteral("mashkhas"), r.person, w.l * a.person, w.d);
   LedgerRow ledger;
-  ledger.fchcode = fakcode;
+  ledger.fchcode = w.fakcode;
   ledger.kind = QStringLiteral("k");
   ledger.esmcode = r.person;
-  ledger.tarikh = k;
-  ledger.sharh = tight;
-  ledger.amount = l * person;
-  ledger.st = k.left(10);
+  ledger.tarikh = w.k;
+  ledger.sharh = w.tight();
+  ledger.amount = w.l * a.person;
+  ledger.st = w.k.left(10);
   insertLedgerRow(db, words::ledgerPersons(), ledger);
-  if (person != 0) journal(personLabel, l * person, words::bookPersons(), words::noDirection());
+  if (a.person != 0) w.journal(personLabel, w.l * a.person, words::bookPersons(), words::noDirection());
+}
 
-  // The header and its row for the tax terminal.
-  const qint64 identity = choices.invIden.isEmpty() ? fakcode : choices.invIden.toLongLong();
+// The header of `faktor01` and its row for the tax terminal.
+void writeHeaderAndTaxRow(const InvoiceWriting& w, const InvoiceAmounts& a) {
+  Database& db = w.db();
+  const SettlementRequest& r = w.r;
+  const SaveChoices& choices = r.choices;
+  const qint64 identity = choices.invIden.isEmpty() ? w.fakcode : choices.invIden.toLongLong();
   const int taxState = checkInvoiceTaxState(r.newInvoice ? DocNew : DocChange, choices.taxStatus, false);
   InvoiceHeader h;
-  h.fakcode = fakcode;
-  h.kind = kindWord;
-  h.faknum = saved.number;
+  h.fakcode = w.fakcode;
+  h.kind = w.kindWord;
+  h.faknum = w.number;
   h.esmcode = r.person;
-  h.tarikh = k;
+  h.tarikh = w.k;
   h.total = r.total;
-  h.naghd = cash;
-  h.mondeh = person;
+  h.naghd = a.cash;
+  h.mondeh = a.person;
   h.tozihat = r.description;
-  h.gn = nonCash;
+  h.gn = a.nonCash;
   h.invIden = identity;
   h.taxStatus = taxState;
   h.billType = choices.billType;
   insertInvoiceHeader(db, QStringLiteral("faktor01"), h);
   if (r.newInvoice || choices.invIden.isEmpty())
-    ensureTaxTableRow(db, identity, k);
+    ensureTaxTableRow(db, identity, w.k);
   else if (choices.taxStatus != TaxSentChanged && taxState == TaxSentChanged)
-    ensureTaxTableRow(db, identity, d);
-  if (choices.fromConvertor) insertConvertorDoc(db, fakcode, QStringLiteral("k"));
+    ensureTaxTableRow(db, identity, w.d);
+  if (choices.fromConvertor) insertConvertorDoc(db, w.fakcode, QStringLiteral("k"));
+}
 
-  auto chequeRow = [&](const formcheckh& c, const QString& status) {
-    ChequeRow row;
-    row.fakcode = fakcode;
-    row.esmcode = r.person;
-    row.kind = direction;
-    row.shoomarehch = c.shoomarehch;
-    row.bank = c.bank;
-    row.tarikh = c.tarikhcheck;
-    row.sharh = c.sharh;
-    row.shhesab = c.shoomarehhesab;
-    row.mablaghch = toFloat(c.mablagh);
-    row.tarikhvoorod = k;
-    row.status = status;
-    row.ashkhasTable = words::ledgerPersons();
-    row.fAshkhasTable = words::bookPersons();
-    insertChequeRecord(db, row);
-  };
-  const SettlementParts& parts = settlement.parts;
-  for (const formcheckh& c : parts.cheques) {
-    chequeRow(c, words::chequeNotPassed());
-    journal(tight + settletext::chequeSharh() + direction + QLatin1Char(' ') + c.bank + c.tarikhcheck +
-                QLatin1Char('-') + c.shoomarehch,
-            l * toFloat(c.mablagh), words::bookCheque(), direction);
-  }
-  for (const formcheckh& c : parts.spentCheques) {
-    // Only an open cheque is spent: another computer may have passed or spent
-    // it since it was picked.
-    if (updateWhere(db, QStringLiteral("checkk"),
-                    {setTo(QStringLiteral("status"), words::chequeSpent()), setTo(QStringLiteral("bankhesab"), r.person),
-                     setTo(QStringLiteral("faknum"), fakcode)},
-                    {eq(QStringLiteral("code"), c.shoomarehhesab.toLongLong()),
-                     eq(QStringLiteral("status"), words::chequeNotPassed())},
-                    false) != 1)
-      refuseSpentCheque(db, c);
-    journal(tight + settletext::spentChequeSharh() + c.bank + c.tarikhcheck + QLatin1Char('-') + c.shoomarehch,
-            l * toFloat(c.mablagh), words::bookCheque(), direction);
-  }
-  for (const formcheckh& t : parts.transfers) {
-    chequeRow(t, words::chequeTransfer());
-    const double amount = toFloat(t.mablagh);
-    if (!t.bank.isEmpty()) {
-      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), l * amount)},
-                  {eq(QStringLiteral("Esmbank"), t.bank)}, true);
-      journal(tight + settletext::transferSharh() + direction + QLatin1Char(' ') + t.bank + t.tarikhcheck +
-                  QLatin1Char('-') + t.shoomarehch,
-              l * amount, words::bookBank(), direction, t.bank);
-    } else {
-      // A transfer without a bank goes through the cash box.
-      addCashBalance(db, l * amount);
-      journal(tight + settletext::transferSharh() + direction + t.tarikhcheck + QLatin1Char('-') + t.shoomarehch +
-                  QLatin1Char('-') + t.sharh,
-              l * amount, words::bookCash(), direction);
-    }
-  }
-  for (const SettlementLine& s : settlement.lines) {
-    if (s.letter != QLatin1Char('s')) continue;
-    const double amount = toFloat(s.amount);
-    LedgerRow other;
-    other.fchcode = fakcode;
-    other.kind = QStringLiteral("k");
-    other.esmcode = s.name;
-    other.tarikh = k;
-    other.sharh = tight + QLatin1Char('-') + r.person;
-    other.amount = l * amount;
-    other.st = d.left(10);
-    insertLedgerRow(db, words::ledgerPersons(), other);
-    updateBalance(db, QStringLiteral("mashkhas"), s.name, l * amount, d);
-    journal(tight + settletext::otherPersonSharh() + s.name, l * amount, words::bookPersons(), words::noDirection());
-  }
-  for (const bons& v : parts.vouchers) {
-    const bool minus = v.darsad.startsWith(QLatin1Char('-'));
-    VoucherRow row;
-    row.fakcode = fakcode;
-    row.person = r.person;
-    row.direction = direction;
-    row.amount = toFloat(v.mablagh);
-    row.percent = toFloat(v.darsad);
-    row.finalAmount = toFloat(v.chmablagh);
-    row.tarikhvoorod = k;
-    insertVoucher(db, QStringLiteral("bon"), row);
-    addCashBalance(db, l * row.amount);
-    journal(tight + QLatin1Char('-') + v.mablagh + invoice.currencyWord + settletext::voucherWord() +
-                (minus ? settletext::voucherMinus() + v.darsad.mid(1) : settletext::voucherPlus() + v.darsad) +
-                settletext::percentWord(),
-            l * row.finalAmount, words::bookVoucher(), direction, v.darsad);
-  }
-  if (rowDiscounts != 0) {
+// The cheques, spent cheques, transfers, other persons' accounts and
+// vouchers of the settlement.
+void writeSettlementParts(const InvoiceWriting& w, const SettlementValues& settlement, const QString& currencyWord) {
+  const QString tight = w.tight();
+  SettlementDocument doc;
+  doc.key = w.fakcode;
+  doc.person = w.r.person;
+  doc.voucherPerson = w.r.person;
+  doc.spentTo = w.r.person;
+  doc.direction = w.direction;
+  doc.sign = w.l;
+  doc.entryDate = w.k;
+  doc.at = w.d;
+  doc.amal = w.amal;
+  doc.user = w.ctx.user;
+  doc.texts = invoicePartTexts(tight + QLatin1Char('-'), w.direction, currencyWord);
+  doc.others.kind = QStringLiteral("k");
+  doc.others.bookWord = words::bookPersons();
+  doc.others.st = w.d.left(10);
+  QList<OtherAccountPosting> others;
+  for (const SettlementLine& s : settlement.lines)
+    if (s.letter == QLatin1Char('s')) others.append({s.name, toFloat(s.amount), tight + QLatin1Char('-') + w.r.person});
+  postSettlementParts(w.db(), doc, settlement.parts, others);
+}
+
+// The row discounts, the marketer's commission (given back) and the
+// installments.
+double writeDiscountsCommissionAndInstallments(const InvoiceWriting& w, const RowTotals& rows,
+                                               const InvoiceAmounts& a) {
+  const SettlementRequest& r = w.r;
+  if (rows.rowDiscounts != 0) {
     RowDiscountPosting p;
-    p.pardar = opposite;
+    p.pardar = w.opposite;
     p.factor = 1;
-    p.dateTime = d;
-    p.invoiceDate = k;
-    p.total = rowDiscounts;
-    p.amal = amal;
-    p.invoiceKind = kindWord;
-    p.invoiceNumber = number;
+    p.dateTime = w.d;
+    p.invoiceDate = w.k;
+    p.total = rows.rowDiscounts;
+    p.amal = w.amal;
+    p.invoiceKind = w.kindWord;
+    p.invoiceNumber = w.numberText();
     p.person = r.person;
-    p.personCode = personCode;
-    p.expenseSign = static_cast<int>(l);
-    p.invoiceSign = static_cast<int>(m);
-    postRowDiscounts(ctx, p);
+    p.personCode = w.personCode;
+    p.expenseSign = static_cast<int>(w.l);
+    p.invoiceSign = static_cast<int>(w.m);
+    postRowDiscounts(w.ctx, p);
   }
+  double commission = 0;
   if (r.marketer.isSet()) {
     MarketerPosting p;
     p.marketer = r.marketer;
-    p.fakcode = fakcode;
-    p.kindWord = kindWord;
-    p.number = number;
+    p.fakcode = w.fakcode;
+    p.kindWord = w.kindWord;
+    p.number = w.numberText();
     p.person = r.person;
-    p.received = received;
-    p.dateTime = d;
-    p.invoiceDateTime = k;
-    p.amal = amal;
-    p.user = ctx.user;
-    p.rowWageSum = wageSum;
-    p.lastRowPercent = wagePercent;
-    p.discount = discount;
+    p.received = w.received;
+    p.dateTime = w.d;
+    p.invoiceDateTime = w.k;
+    p.amal = w.amal;
+    p.user = w.ctx.user;
+    p.rowWageSum = rows.wageSum;
+    p.lastRowPercent = rows.wagePercent;
+    p.discount = a.discount;
     p.total = r.total;
-    saved.commission = postMarketerCommission(db, p);
+    commission = postMarketerCommission(w.db(), p);
   }
-  const QString installmentWord = received ? words::installmentReceive() : words::installmentPay();
+  const QString installmentWord = w.received ? words::installmentReceive() : words::installmentPay();
   for (const InstallmentRow& i : r.installments)
-    insertInstallment(db, fakcode, personCode.toLongLong(), i.dueDate, i.amount,
+    insertInstallment(w.db(), w.fakcode, w.personCode.toLongLong(), i.dueDate, i.amount,
                       i.settled ? QStringLiteral("True") : QStringLiteral("False"), installmentWord);
+  return commission;
+}
+
+}  // namespace
+
+std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const InvoiceToSave& invoice,
+                                         const SettlementValues& settlement, const QString& dateTime) {
+  Database& db = ctx.db;
+  const SettlementRequest& r = invoice.request;
+  const InvoiceKindInfo& info = kindInfo(r.kind);
+  InvoiceWriting w{ctx, r};
+  w.kindWord = info.word;
+  w.received = !moneyIsPaid(r.kind);
+  w.direction = w.received ? words::received() : words::paid();
+  w.opposite = w.received ? words::paid() : words::received();
+  w.l = w.received ? 1 : -1;
+  w.m = -w.l;
+  w.d = dateTime;
+  w.k = dateTime;
+  w.amal = words::opAdd();
+
+  // The number of a new invoice, or the stored invoice of a change removed
+  // with its postings.
+  w.number = invoiceNumberValue(r.number);
+  if (r.newInvoice) {
+    if (!r.manualNumber) w.number = nextInvoiceNumber(db, info.counter).toLongLong();
+  } else {
+    w.amal = words::opChange();
+    const qint64 stored = r.choices.fakCode.toLongLong();
+    // The changed invoice keeps the date-time of its own header.
+    const auto header = readStoredHeader(db, stored);
+    if (header) w.k = header->dateTime;
+    if (!removeStoredInvoice(ctx, stored, w.amal, w.d, false)) return std::nullopt;
+  }
+  w.fakcode = nextFakID(db).toLongLong();
+  w.personCode = readPerson(db, r.person).code;
+
+  const RowTotals rows = writeRowsAndStock(w);
+  const InvoiceAmounts amounts = invoiceAmounts(r, settlement);
+  writeJournalAndPerson(w, amounts);
+  writeHeaderAndTaxRow(w, amounts);
+  writeSettlementParts(w, settlement, invoice.currencyWord);
+  SavedInvoice saved;
+  saved.fakcode = w.fakcode;
+  saved.number = w.number;
+  saved.dateTime = w.k;
+  saved.personAmount = amounts.person;
+  saved.commission = writeDiscountsCommissionAndInstallments(w, rows, amounts);
   return saved;
 }
 
@@ -461,11 +488,11 @@ std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const Invoice
   if (!checkBeforeSave(ctx.db, invoice, settlement, caption)) return std::nullopt;
   std::optional<SavedInvoice> saved;
   try {
-    BooksTransaction tx(ctx.db);
-    // The check that decides: inside the transaction, holding the year, so
-    // that a year switched since the check above refuses the sale whole.
-    FiscalYearGuard::canInsert_Edit(ctx.db, invoice.request.date);
-    saved = writeInvoice(ctx, invoice, settlement.values(), FiscalYearGuard::today() + QLatin1Char('-') + FiscalYearGuard::nowTime());
+    // The year's check of the save: where its transaction begins, holding
+    // the year, so that a year closed or switched since the invoice window
+    // checked it refuses the sale whole.
+    BooksTransaction tx(ctx.db, invoice.request.date);
+    saved = writeInvoice(ctx, invoice, settlement.values(), ctx.nowDateTime());
     if (!saved) return std::nullopt;  // the stored invoice refused its removal, after its message
     tx.commit();
   } catch (const ClosedYearRefusal& e) {

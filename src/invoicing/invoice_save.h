@@ -60,8 +60,10 @@ bool checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& set
 std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const InvoiceToSave& invoice,
                                          const SettlementValues& settlement, const QString& dateTime);
 
-// The whole save: the checks, one transaction, and after a failure the
-// system's message with the error text (the books stay as they were).
-// Announces the change after the commit. Nothing when not saved.
+// The whole save: the checks, then one transaction that refuses where it
+// begins an invoice date outside the active year, stamped by the context's
+// clock; after a failure the system's message with the error text (the books
+// stay as they were). Announces the change after the commit. Nothing when not
+// saved.
 std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const InvoiceToSave& invoice,
                                         Settlement& settlement, const QString& caption);

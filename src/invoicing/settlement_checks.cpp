@@ -148,15 +148,3 @@ SettlementRequest settlementRequest(SettlementRoad road, const InvoiceDraft& dra
   r.choices = draft.choices;
   return r;
 }
-
-SettlementRun settleInvoice(Database& db, SettlementRoad road, const InvoiceOptions& options, InvoiceDraft& draft,
-                            InvoiceRows& rows) {
-  SettlementRun run;
-  run.checks = checkBeforeSettlement(db, road, options, draft, rows);
-  if (run.checks.go) run.outcome = handOverToSettlement(settlementRequest(road, draft, rows));
-  return run;
-}
-
-SettlementOutcome handOverToSettlement(const SettlementRequest& request) {
-  return WindowRegistry::open(kSettlementWindow, request).value_or(SettlementOutcome::NotSaved);
-}

@@ -5,12 +5,12 @@
 // asked for, the number, the person, a total of 0 or less, a number used
 // lately, the automatic rows and the national code above the VAT threshold.
 // Questions go through the message routines; a stop names the box to focus.
-// Passed checks hand the invoice to the settlement entry point.
+// The invoice window runs them and, when they pass, opens its settlement
+// window on settlementRequest (invoicing/ui/settlement_window.h).
 
 #include <QString>
 #include <functional>
 
-#include "foundation/window_registry.h"
 #include "invoicing/invoice_options.h"
 #include "invoicing/settlement_request.h"
 
@@ -66,18 +66,3 @@ QString firstInstallmentDate(const QString& invoiceDate);
 
 // The invoice as the settlement receives it.
 SettlementRequest settlementRequest(SettlementRoad road, const InvoiceDraft& draft, const InvoiceRows& rows);
-
-// The settlement entry point: the settlement window and its save, provided by
-// their installer. The quick roads ask the discount, add their one payment
-// line and save at once; the advanced road shows the window. Without a
-// provider nothing is settled.
-inline const WindowKey<SettlementOutcome(const SettlementRequest&)> kSettlementWindow{"invoicing.settlement"};
-SettlementOutcome handOverToSettlement(const SettlementRequest& request);
-
-// A settlement button: the checks, then the hand-over when they pass.
-struct SettlementRun {
-  CheckResult checks;
-  SettlementOutcome outcome = SettlementOutcome::NotSaved;
-};
-SettlementRun settleInvoice(Database& db, SettlementRoad road, const InvoiceOptions& options, InvoiceDraft& draft,
-                            InvoiceRows& rows);

@@ -119,17 +119,17 @@ inline QString errorCaption() { return QStringLiteral("E r r o r"); }
 inline QString notSaved() { return QStringLiteral("خطایی در روند برنامه پیش آمد\rاطلاعات ثبت نشد\r\n"); }
 inline QString chequeCannotBeSpent() { return QStringLiteral("امكان خرج كردن چك زیر وجود ندارد\r"); }
 inline QString chequeAlreadyLead() { return QStringLiteral("این چك قبلا "); }
-inline QString chequeAlreadyTail() { return QStringLiteral(" شده"); }
 inline QString printFailed() { return QStringLiteral("خطا در چاپ\r\nکد خطا  PR_6001\r\n"); }
 
 // ---- the save: day-book, ledger and expense descriptions
 inline QString invoiceWord() { return QStringLiteral("فاكتور"); }
 inline QString codeTag() { return QStringLiteral("-كد"); }
 inline QString discountSharhLead() { return QStringLiteral("تخفیف فاكتور "); }
-inline QString chequeSharh() { return QStringLiteral("-چك "); }
-inline QString spentChequeSharh() { return QStringLiteral("-خرج چك "); }
-inline QString transferSharh() { return QStringLiteral("-حواله "); }
-inline QString otherPersonSharh() { return QStringLiteral("-به حساب "); }
+// after the invoice's "فاكتور" + kind word + number + "-"
+inline QString chequeSharh() { return QStringLiteral("چك "); }
+inline QString spentChequeSharh() { return QStringLiteral("خرج چك "); }
+inline QString transferSharh() { return QStringLiteral("حواله "); }
+inline QString otherPersonSharh() { return QStringLiteral("به حساب "); }
 
 // ---- the delete (each refusal but the first is followed by the invoice's
 // name, or from a person statement by the row's description)

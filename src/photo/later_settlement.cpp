@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
-#include "banking/cheque_writers.h"
+#include "banking/settlement_postings.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/schema/schema.h"
@@ -109,29 +109,15 @@ void writeRemainderSettlement(const PostingContext& ctx, const PhotoReceiptHeade
     if (!b.next()) throw ChangedByOthers(receiptlisttext::changedByOthers());
     const QString bank = b.value(0).toString();
     b.finish();
-    ChequeRow row;
-    row.esmcode = words::personStudio();
-    row.kind = signs.direction;
-    row.shoomarehch = choice.number;
-    row.bank = bank;
-    row.tarikh = choice.date;
-    row.sharh = choice.sharh;
-    row.shhesab = choice.accountNumber;
-    row.mablaghch = paid;
-    row.tarikhvoorod = dt;
-    row.status = words::chequeTransfer();
-    row.ashkhasTable = words::ledgerPersons();
-    row.fAshkhasTable = words::bookPersons();
-    row.kfakcode = h.fid;
-    // A paid transfer records the bank it leaves, for the delete to give
-    // the money back there.
-    if (signs.direction == words::paid()) row.bankhesab = photoTransferSource(choice.bankCode);
-    insertChequeRecord(db, row);
-    QString sharh = phototext::transferLead() + bank + phototext::dateTag() + choice.date;
-    if (!choice.number.isEmpty()) sharh += phototext::numberTag() + choice.number;
-    journal(sharh, money * paid, words::bookBank(), signs.direction, bank);
-    updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), money * paid)},
-                {eq(QStringLiteral("code"), *choice.bankCode)}, true);
+    SettlementDocument posting = photoPaymentPosting(h.fid, signs, dt, ctx.user);
+    posting.texts.transfer = [](const formcheckh& c, bool) {
+      QString sharh = phototext::transferLead() + c.bank + phototext::dateTag() + c.tarikhcheck;
+      if (!c.shoomarehch.isEmpty()) sharh += phototext::numberTag() + c.shoomarehch;
+      return sharh;
+    };
+    const formcheckh part{choice.date, bank, choice.number, choice.sharh, choice.accountNumber,
+                          QString::number(paid, 'g', 17)};
+    postTransfers(db, posting, {{part, choice.bankCode}});
   }
 
   // The ledger row a person with an account got at the save, and the

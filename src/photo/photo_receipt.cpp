@@ -5,6 +5,7 @@
 
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "photo/photo_texts.h"
 
 const std::array<PhotoKindSigns, 4>& photoKindTable() {
   static const std::array<PhotoKindSigns, 4> table = {{
@@ -44,6 +45,26 @@ double PhotoReceipt::paymentsTotal() const {
 
 QString photoTransferSource(const std::optional<qint64>& paidFromBank) {
   return paidFromBank ? QString::number(*paidFromBank) : words::bankhesabCashBox();
+}
+
+SettlementDocument photoPaymentPosting(qint64 fid, const PhotoKindSigns& signs, const QString& dateTime,
+                                       const QString& user) {
+  SettlementDocument doc;
+  doc.chequeKfakcode = fid;
+  doc.person = words::personStudio();
+  doc.direction = signs.direction;
+  doc.sign = signs.moneySign;
+  doc.entryDate = dateTime;
+  doc.at = dateTime;
+  doc.amal = words::opAdd();
+  doc.user = user;
+  doc.paidTransfers = PaidTransferSource::BankCode;
+  auto tail = [](const formcheckh& c) {
+    return c.bank + phototext::dateTag() + c.tarikhcheck + phototext::numberTag() + c.shoomarehch;
+  };
+  doc.texts.cheque = [tail](const formcheckh& c) { return phototext::bankLead() + tail(c); };
+  doc.texts.transfer = [tail](const formcheckh& c, bool) { return phototext::transferLead() + tail(c); };
+  return doc;
 }
 
 std::optional<qint64> photoTransferBank(const QString& bankhesab) {

@@ -11,6 +11,8 @@
 #include <array>
 #include <optional>
 
+#include "banking/settlement_postings.h"
+
 class Database;
 
 // The kind of a service receipt, as the item index of the kind box.
@@ -136,6 +138,12 @@ struct PhotoReceipt {
 // box, else the paying bank account's code. Nothing (an empty value, as an
 // older program left it) is the cash box.
 QString photoTransferSource(const std::optional<qint64>& paidFromBank);
+// How receipt `fid` posts its cheques and transfers, at `dateTime`: its
+// cheque rows keep the receipt in `kfakcode`, a paid transfer leaves the bank
+// account chosen by code or the cash box, and the day book names each
+// "بانک " or "حواله " + bank + " تاریخ " + date + " شماره " + number.
+SettlementDocument photoPaymentPosting(qint64 fid, const PhotoKindSigns& signs, const QString& dateTime,
+                                       const QString& user);
 std::optional<qint64> photoTransferBank(const QString& bankhesab);
 
 // The stored header of a receipt, none when the row is gone. On PostgreSQL

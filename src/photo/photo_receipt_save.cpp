@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "banking/cheque_writers.h"
+#include "banking/settlement_postings.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/session.h"
@@ -327,51 +328,17 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, PhotoFamily famil
     insertExpenseRow(db, QStringLiteral("hazineh"), e);
   }
 
+  // The payments, in their order: cheques, and transfers paid from the bank
+  // account chosen (else the cash box) or received into the bank named.
+  const SettlementDocument posting = photoPaymentPosting(fid, signs, dt, ctx.user);
   for (const PhotoPaymentLine& p : r.receipt.payments) {
-    ChequeRow row;
-    row.esmcode = words::personStudio();
-    row.shoomarehch = p.sanadnum;
-    row.bank = p.bank;
-    row.tarikh = p.tarikh;
-    row.sharh = p.sharh;
-    row.shhesab = p.shhesab;
-    row.mablaghch = p.mablagh;
-    row.tarikhvoorod = dt;
-    row.ashkhasTable = words::ledgerPersons();
-    row.fAshkhasTable = words::bookPersons();
-    row.kfakcode = fid;
-    const QString tail = p.bank + phototext::dateTag() + p.tarikh + phototext::numberTag() + p.sanadnum;
-    const double amount = money * p.mablagh;
+    const formcheckh part{p.tarikh, p.bank, p.sanadnum, p.sharh, p.shhesab, QString::number(p.mablagh, 'g', 17)};
     if (p.type == QLatin1Char('c')) {
-      row.kind = signs.direction;
-      row.status = words::chequeNotPassed();
-      insertChequeRecord(db, row);
-      journal(phototext::bankLead() + tail, amount, words::bookCheque(), signs.direction);
-    } else if (signs.direction == words::paid()) {
-      // A paid transfer leaves the bank account chosen, else the cash box;
-      // its row records which, for the delete to give it back there.
-      row.kind = words::paid();
-      row.status = words::chequeTransfer();
-      row.bankhesab = photoTransferSource(p.paidFromBank);
-      if (p.paidFromBank) {
-        const QString bankName =
-            db.scalar(QStringLiteral("SELECT Esmbank FROM bank WHERE code = ?"), {*p.paidFromBank}).toString();
-        updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), amount)},
-                    {eq(QStringLiteral("code"), *p.paidFromBank)}, true);
-        insertChequeRecord(db, row);
-        journal(phototext::transferLead() + tail, amount, words::bookBank(), words::paid(), bankName);
-      } else {
-        addCashBalance(db, amount);
-        insertChequeRecord(db, row);
-        journal(phototext::transferLead() + tail, amount, words::bookCash(), words::paid());
-      }
+      SettlementParts parts;
+      parts.cheques = {part};
+      postSettlementParts(db, posting, parts);
     } else {
-      row.kind = words::received();
-      row.status = words::chequeTransfer();
-      insertChequeRecord(db, row);
-      journal(phototext::transferLead() + tail, amount, words::bookBank(), words::received(), p.bank);
-      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), amount)},
-                  {eq(QStringLiteral("Esmbank"), p.bank)}, true);
+      postTransfers(db, posting, {{part, signs.direction == words::paid() ? p.paidFromBank : std::nullopt}});
     }
   }
   // The personnel receipt records its service's price after its payments.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "books/fiscal_year.h"
+#include "books/postings.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "support/scripted_messages.h"
@@ -60,6 +61,20 @@ TEST_P(FiscalYearTest, YearsWithoutAnActiveOneAreAnError) {
   addYear(QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"), false);
   EXPECT_EQ(errorOf([&] { FiscalYearGuard::getActiveYearId(db()); }), QStringLiteral("در میان سال های مالی، سال مالی جاری یافت نشد"));
   EXPECT_EQ(errorOf([&] { FiscalYearGuard::canDelete(db(), QStringLiteral("1402/05/05-10:00:00")); }), kNoActiveYear);
+}
+
+// Postings are stamped by the clock the guard judges them by: a clock set
+// through either is the other's too, and a date fixed for the postings still
+// comes first.
+TEST_P(FiscalYearTest, PostingsAreStampedByTheGuardsClock) {
+  const PostingContext ctx{db(), QStringLiteral("u"), QString()};
+  EXPECT_EQ(ctx.today(), QStringLiteral("1403/02/10"));
+  EXPECT_EQ(ctx.nowDateTime(), QStringLiteral("1403/02/10-09:00:00"));
+  const PostingContext fixed{db(), QStringLiteral("u"), QStringLiteral("1403/03/01")};
+  EXPECT_EQ(fixed.nowDateTime(), QStringLiteral("1403/03/01-09:00:00"));
+  PostingContext::setClock([] { return QStringLiteral("1403/04/04"); }, [] { return QStringLiteral("11:11:11"); });
+  EXPECT_EQ(FiscalYearGuard::today() + QLatin1Char('-') + FiscalYearGuard::nowTime(), ctx.nowDateTime());
+  EXPECT_EQ(ctx.nowDateTime(), QStringLiteral("1403/04/04-11:11:11"));
 }
 
 struct GuardCase {

@@ -207,13 +207,7 @@ INSTANTIATE_BOOKS_TABLE(ChecksTable, ::testing::ValuesIn(kCheckCases));
 
 // ---- the hand-over -------------------------------------------------------------
 
-class HandOverTest : public InvoicingTest {
- protected:
-  void TearDown() override {
-    WindowRegistry::provide(kSettlementWindow, nullptr);
-    InvoicingTest::TearDown();
-  }
-};
+class HandOverTest : public InvoicingTest {};
 
 TEST_P(HandOverTest, PassedChecksHandTheInvoiceToTheSettlement) {
   ArticleSpec s{QStringLiteral("خدمات پیک")};
@@ -222,19 +216,11 @@ TEST_P(HandOverTest, PassedChecksHandTheInvoiceToTheSettlement) {
   db().exec("INSERT INTO NAutoRowSell (Kalakey,tedad,AutoPrice,AutoPercent) VALUES (?,1,5000,0)", {service});
   books().addPerson(5, QStringLiteral("ali"));
 
-  std::vector<SettlementRequest> received;
-  WindowRegistry::provide(kSettlementWindow, [&](const SettlementRequest& r) {
-    received.push_back(r);
-    return SettlementOutcome::Saved;
-  });
   ScriptedMessages msgs;
   Draft d(InvoiceKind::Sale, QStringLiteral("ali"), QStringLiteral("5"), 20000);
   d.draft.date = QStringLiteral("1402/02/10");
-  const SettlementRun run = settleInvoice(db(), SettlementRoad::Credit, InvoiceOptions{}, d.draft, d.rows);
-  EXPECT_TRUE(run.checks.go);
-  EXPECT_EQ(run.outcome, SettlementOutcome::Saved);
-  ASSERT_EQ(received.size(), 1u);
-  const SettlementRequest& r = received[0];
+  EXPECT_TRUE(d.check(books(), SettlementRoad::Credit).go);
+  const SettlementRequest r = settlementRequest(SettlementRoad::Credit, d.draft, d.rows);
   EXPECT_EQ(r.road, SettlementRoad::Credit);
   EXPECT_EQ(r.kind, InvoiceKind::Sale);
   EXPECT_EQ(r.person, "ali");
@@ -244,19 +230,12 @@ TEST_P(HandOverTest, PassedChecksHandTheInvoiceToTheSettlement) {
   EXPECT_EQ(r.rows[1].code, service);
   EXPECT_DOUBLE_EQ(r.total, 25000);
 
-  // A stop hands nothing over; the automatic row is not added twice.
+  // A stop goes no further; the automatic row is not added twice.
   msgs.expect(itext::totalNotPositive(), MR_NO);
   Draft empty(InvoiceKind::Sale, QStringLiteral("ali"), QStringLiteral("5"), 0);
-  EXPECT_FALSE(settleInvoice(db(), SettlementRoad::Advanced, InvoiceOptions{}, empty.draft, empty.rows).checks.go);
-  EXPECT_EQ(received.size(), 1u);
-  EXPECT_TRUE(settleInvoice(db(), SettlementRoad::Credit, InvoiceOptions{}, d.draft, d.rows).checks.go);
-  EXPECT_EQ(received.back().rows.size(), 2u);
-
-  // Without a settlement window nothing is saved.
-  WindowRegistry::provide(kSettlementWindow, nullptr);
-  const SettlementRun alone = settleInvoice(db(), SettlementRoad::Cash, InvoiceOptions{}, d.draft, d.rows);
-  EXPECT_TRUE(alone.checks.go);
-  EXPECT_EQ(alone.outcome, SettlementOutcome::NotSaved);
+  EXPECT_FALSE(empty.check(books(), SettlementRoad::Advanced).go);
+  EXPECT_TRUE(d.check(books(), SettlementRoad::Credit).go);
+  EXPECT_EQ(settlementRequest(SettlementRoad::Credit, d.draft, d.rows).rows.size(), 2u);
 }
 
 TEST_P(HandOverTest, FailingAutomaticRowsStopAndTurnThemOffForTheWindow) {

@@ -61,6 +61,7 @@
 #include "invoicing/ui/invoice_article_tools.h"
 #include "invoicing/ui/invoice_list_window.h"
 #include "invoicing/ui/row_change_dialog.h"
+#include "invoicing/ui/settlement_window.h"
 #include "persons/person_picker.h"
 #include "persons/ui/person_picker_dialog.h"
 
@@ -1072,24 +1073,29 @@ void InvoiceWindow::settle(SettlementRoad road) {
   InvoiceDraft d = draft();
   if (alwaysGetVarFooter)
     d.askExtraFooter = [this](QString& footer) { editExtraFooter(footer, &alwaysGetVarFooter, this); };
-  const SettlementRun run = settleInvoice(db_, road, options_, d, rows_);
+  const CheckResult checks = checkBeforeSettlement(db_, road, options_, d, rows_);
   variable_footer = d.choices.extraFooter;
   esm->setEditText(d.personText);
   code->setText(d.personCode);
   if (d.autoRowsDisabled != autoRowsDisabled_) mnuLaghv->setChecked(d.autoRowsDisabled);
-  if (run.checks.setManualNumber) CheckBox1->setChecked(true);
-  pnlRight->setEnabled(true);
-  settling_ = false;
-  if (!run.checks.go) {
-    focusBox(run.checks.focus);
+  if (checks.setManualNumber) CheckBox1->setChecked(true);
+  if (!checks.go) {
+    pnlRight->setEnabled(true);
+    settling_ = false;
+    focusBox(checks.focus);
     return;
   }
-  if (run.outcome == SettlementOutcome::Saved && new_chg == DocChange) {
+  // The settlement: this window's own for the advanced road, the one line
+  // and the save at once for the quick roads.
+  const SettlementOutcome outcome = settleInvoiceRequest(db_, settlementRequest(road, d, rows_), this);
+  pnlRight->setEnabled(true);
+  settling_ = false;
+  if (outcome == SettlementOutcome::Saved && new_chg == DocChange) {
     savedChange_ = true;
     closeWindow();
     return;
   }
-  if (run.outcome == SettlementOutcome::Saved && new_chg == DocNew) {
+  if (outcome == SettlementOutcome::Saved && new_chg == DocNew) {
     if (marketer.isSet()) setLastMarketerCalcIndex(marketer.calcKind - 1);
     newInvoice();
     if (!mnuPersonFixed->isChecked() && prefs_.pricePerInvoice && Cmbghymat->isVisible()) Cmbghymat->setFocus();

@@ -128,18 +128,14 @@ void installInvoicing(ActionHost& host) {
     WindowRegistry::provide(*statementRowWindow(kind), [&host](const StatementBook&, const StatementRow& row) {
       return openStoredInvoice(host.database(), row.fchcode, host.dialogParent());
     });
-  // The checks hand a passed invoice to the settlement: its window, or the
-  // quick roads' one line and the save.
-  // Over the modal window that asked (a stored invoice being changed, the
-  // settlement window), also while the activation of the window system lags
-  // behind a question just closed; else over the active window.
+  // The settlement's dialogs go over the modal window that asked (a stored
+  // invoice being changed, the settlement window), also while the activation
+  // of the window system lags behind a question just closed; else over the
+  // active window.
   auto parent = [&host]() -> QWidget* {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow() ? QApplication::activeWindow() : host.dialogParent();
   };
-  WindowRegistry::provide(kSettlementWindow, [&host, parent](const SettlementRequest& request) {
-    return settleInvoiceRequest(host.database(), request, parent());
-  });
   // The banking dialogs a settlement line is entered in: a cheque, a transfer
   // received or paid from a bank, a voucher, the card or transfer of the
   // quick road (F10). A line being changed starts them from its part.

@@ -74,10 +74,10 @@ class ReminderOpeningWindowsTest : public BankingWindowTest<ChequeTest> {
 };
 
 TEST_P(ReminderOpeningWindowsTest, TheReminderListsOnShowAndKeepsItsSettingsOnlyFromItsButton) {
-  // Due today, as the reminder counts from the real day.
-  postCheque(false, 100, kAli, todayShamsi());
-  postCheque(true, 40, kAli, todayShamsi());
-  postCheque(false, 7, kAli, shamsiPlusDays(todayShamsi(), 7));  // beyond the days ahead
+  // Due on the clock's day, the day the reminder counts from.
+  postCheque(false, 100, kAli, kToday);
+  postCheque(true, 40, kAli, kToday);
+  postCheque(false, 7, kAli, shamsiPlusDays(kToday, 7));  // beyond the days ahead
   host->action(QStringLiteral("actCheckReminder"))->trigger();
   ChequeReminderWindow* w = ChequeReminderWindow::instance();
   ASSERT_NE(w, nullptr);
@@ -155,7 +155,7 @@ TEST_P(ReminderOpeningWindowsTest, TheMainWindowsCheckAsksOnlyWhenChequesAreDueA
   EXPECT_TRUE(m.shown().isEmpty());
 
   // A cheque due: the question, then the window; Yes goes on.
-  postCheque(false, 100, kAli, todayShamsi());
+  postCheque(false, 100, kAli, kToday);
   m.expect(kReminderQuestion, MR_YES);
   TRY_ASSERT_NE(ChequeReminderWindow::instance(), nullptr);
   TRY_EXPECT_TRUE(ChequeReminderWindow::instance()->isVisible());

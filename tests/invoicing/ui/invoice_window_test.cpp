@@ -37,6 +37,8 @@
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
 #include "invoicing/ui/invoicing_host.h"
+#include "invoicing/ui/settlement_window.h"
+#include "invoicing/settlement_texts.h"
 #include "persons/ui/person_picker_dialog.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
@@ -50,10 +52,7 @@ class InvoiceWindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(openInvoicingHost(host, books.db()));
   }
-  void TearDown() override {
-    WindowRegistry::provide(kSettlementWindow, nullptr);
-    closeInvoicingHost(host);
-  }
+  void TearDown() override { closeInvoicingHost(host); }
 
   // The action opens its window; the partial searches, which open pickers
   // on the first letter, are turned off so that typing goes into the boxes.
@@ -396,16 +395,21 @@ TEST_F(InvoiceWindowTest, AdvancedSettlementHandsTheInvoiceOverAndStartsTheNext)
   const qint64 code = books.addArticle({"نان"});
   books.db().exec("UPDATE WFakNums SET foorosh=6 WHERE akey=1");
   std::vector<SettlementRequest> received;
-  WindowRegistry::provide(kSettlementWindow, [&](const SettlementRequest& r) {
-    received.push_back(r);
-    books.db().exec("UPDATE WFakNums SET foorosh=foorosh+1 WHERE akey=1");  // as a save takes the number
-    return SettlementOutcome::Saved;
-  });
   ScriptedMessages msgs;
   InvoiceWindow* w = open("actfooroosh");
+  w->chkprn->setChecked(false);
   type("12");
   enter();
   typeRow(code, "4", "250");
+  // The window's own settlement window opens on the invoice; the rest goes
+  // on Ali's account after the question.
+  onNextModal([&](QWidget* modal) {
+    auto* s = qobject_cast<SettlementWindow*>(modal);
+    ASSERT_TRUE(s);
+    received.push_back(s->request());
+    msgs.expect(settletext::remainderToAccountLead(), MR_YES);
+    s->button2->click();
+  });
   pressKey(Qt::Key_F12);
   QApplication::processEvents();
   ASSERT_EQ(received.size(), 1u);
@@ -415,6 +419,7 @@ TEST_F(InvoiceWindowTest, AdvancedSettlementHandsTheInvoiceOverAndStartsTheNext)
   EXPECT_DOUBLE_EQ(received[0].total, 1000);
   ASSERT_EQ(received[0].rows.size(), 1u);
   EXPECT_EQ(received[0].rows[0].code, code);
+  EXPECT_EQ(books.count("SELECT count(*) FROM faktor01 WHERE faknum=7 AND mondehfkh=1000"), 1);
   // Saved: the window is ready for the next invoice.
   EXPECT_EQ(w->rows().count(), 0);
   EXPECT_EQ(w->esm->currentText(), "");
@@ -475,10 +480,6 @@ TEST_F(InvoiceWindowTest, AddressAndBalanceMenusReachThePrint) {
   books.addPerson(12, "علی");
   const qint64 code = books.addArticle({"نان"});
   std::vector<SettlementRequest> received;
-  WindowRegistry::provide(kSettlementWindow, [&](const SettlementRequest& r) {
-    received.push_back(r);
-    return SettlementOutcome::NotSaved;
-  });
   const bool balance = startupSettings().printBalanceOnInvoice;
   ScriptedMessages msgs;
   InvoiceWindow* w = open("actfooroosh");
@@ -490,6 +491,12 @@ TEST_F(InvoiceWindowTest, AddressAndBalanceMenusReachThePrint) {
   type("12");
   enter();
   typeRow(code, "1", "100");
+  onNextModal([&](QWidget* modal) {
+    auto* s = qobject_cast<SettlementWindow*>(modal);
+    ASSERT_TRUE(s);
+    received.push_back(s->request());
+    s->reject();
+  });
   pressKey(Qt::Key_F12);
   QApplication::processEvents();
   ASSERT_EQ(received.size(), 1u);

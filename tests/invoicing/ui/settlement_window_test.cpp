@@ -139,7 +139,6 @@ class SettlementWindowTest : public ::testing::Test {
     WindowRegistry::provide(kSettlementTransferInDialog, nullptr);
     WindowRegistry::provide(kSettlementVoucherDialog, nullptr);
     WindowRegistry::provide(kSettlementTransferOutDialog, nullptr);
-    WindowRegistry::provide(kSettlementWindow, nullptr);
     closeInvoicingHost(host);
   }
   InvoiceWindow* open(const char* action) {
