@@ -27,7 +27,7 @@
 #include "persons/account_entry.h"
 #include "persons/person_texts.h"
 #include "persons/statement_delete.h"
-#include "photo_save_fixture.h"
+#include "postings_fixture.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 
@@ -43,12 +43,14 @@ struct CancelledSaveCase {
   std::function<void(const PostingContext& c, ScriptedMessages& m)> save;
 };
 
-class CancelledSavesTest : public PhotoSaveTest {
+class CancelledSavesTest : public PostingsTest {
  protected:
   void SetUp() override {
-    PhotoSaveTest::SetUp();
+    PostingsTest::SetUp();
     ScriptedMessages m;
-    sale = saveSale();
+    const std::optional<SavedInvoice> saved = saveFrameSale();
+    EXPECT_TRUE(saved.has_value());
+    sale = saved ? saved->fakcode : 0;
     AccountEntry e;
     e.kind = EntryKind::Cash;
     e.book = customerBook();
@@ -69,54 +71,8 @@ class CancelledSavesTest : public PhotoSaveTest {
     cashRow.sharh = q.value(3).toString();
   }
 
-  // A sale of one frame in cash; its invoice key.
-  qint64 saveSale() {
-    InvoiceToSave invoice;
-    SettlementRequest& r = invoice.request;
-    r.kind = InvoiceKind::Sale;
-    r.number = QStringLiteral("1");
-    r.date = saveDay();
-    r.person = words::personDefault();
-    r.personCode = QStringLiteral("0");
-    InvoiceLine l;
-    l.code = goods;
-    l.name = QStringLiteral("قاب عکس");
-    l.warehouse = books::warehouse();
-    l.group = QStringLiteral("لوازم");
-    l.number = 1;
-    l.quantity = 1;
-    l.price = 120000;
-    l.ratio = 1;
-    l.unit = QStringLiteral("عدد");
-    l.amount = 120000;
-    r.rows = {l};
-    r.total = l.amount;
-    r.choices.stockPriceRule = StockPriceRule::NoChange;
-    Settlement s(SettlementDirection::Received);
-    s.setAmountLine(QLatin1Char('n'), QStringLiteral("120000"));
-    const std::optional<SavedInvoice> saved = saveInvoice(ctx(), invoice, s, QStringLiteral("فروش"));
-    EXPECT_TRUE(saved.has_value());
-    return saved ? saved->fakcode : 0;
-  }
-  StatementBook customerBook() {
-    StatementBook b;
-    b.person = saveCustomer();
-    return b;
-  }
-
   // Every row of the tables the saves may write, in one text.
-  QString written() {
-    QString all;
-    for (const char* table : kCancelledSaveTables) {
-      all += QLatin1String(table) + QLatin1Char('\n');
-      QSqlQuery q = db().query(QStringLiteral("SELECT * FROM ") + QLatin1String(table) + QStringLiteral(" ORDER BY 1"));
-      while (q.next()) {
-        for (int c = 0; c < q.record().count(); ++c) all += q.value(c).toString() + QLatin1Char('|');
-        all += QLatin1Char('\n');
-      }
-    }
-    return all;
-  }
+  QString written() { return tablesText(kCancelledSaveTables); }
 
   // Runs `save` on a connection of its own while another computer holds the
   // rows it writes.

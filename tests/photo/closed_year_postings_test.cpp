@@ -38,7 +38,7 @@
 #include "photo/consumables_register.h"
 #include "photo/later_settlement.h"
 #include "photo/receipt_list.h"
-#include "photo_save_fixture.h"
+#include "postings_fixture.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 
@@ -61,10 +61,10 @@ struct ClosedYearPostingCase {
   std::function<void(ScriptedMessages& m)> post;
 };
 
-class ClosedYearPostingsTest : public PhotoSaveTest {
+class ClosedYearPostingsTest : public PostingsTest {
  protected:
   void SetUp() override {
-    PhotoSaveTest::SetUp();
+    PostingsTest::SetUp();
     GoodsItem other;
     other.kala = QStringLiteral("قاب عکس");
     other.ghymat = 90000;
@@ -152,11 +152,6 @@ class ClosedYearPostingsTest : public PhotoSaveTest {
     r.bank = bank;
     return runChequeAction(ctx(), r, {{*readCheque(db(), QStringLiteral("checkk"), code), 2}});
   }
-  StatementBook customerBook() {
-    StatementBook b;
-    b.person = saveCustomer();
-    return b;
-  }
   BankAccount mellat() {
     BankAccount a;
     a.code = bankCode(saveMellat());
@@ -165,18 +160,7 @@ class ClosedYearPostingsTest : public PhotoSaveTest {
   }
 
   // Every row of the tables a posting may write, in one text.
-  QString books() {
-    QString all;
-    for (const char* table : kPostingTables) {
-      all += QLatin1String(table) + QLatin1Char('\n');
-      QSqlQuery q = db().query(QStringLiteral("SELECT * FROM ") + QLatin1String(table) + QStringLiteral(" ORDER BY 1"));
-      while (q.next()) {
-        for (int c = 0; c < q.record().count(); ++c) all += q.value(c).toString() + QLatin1Char('|');
-        all += QLatin1Char('\n');
-      }
-    }
-    return all;
-  }
+  QString books() { return tablesText(kPostingTables); }
 
   int chequeNumber = 100;
   qint64 receivedOpen = 0, receivedForDeposit = 0, receivedForPass = 0, receivedForHandOver = 0,
@@ -192,32 +176,7 @@ TEST_P(ClosedYearPostingsTest, EveryPostingDatedInTheClosedYearIsRefusedAndWrite
   const QList<ClosedYearPostingCase> cases = {
       // Refused before as well: the control.
       {"a cash sale",
-       [&](ScriptedMessages&) {
-         InvoiceToSave invoice;
-         SettlementRequest& r = invoice.request;
-         r.kind = InvoiceKind::Sale;
-         r.number = QStringLiteral("1");
-         r.date = saveDay();
-         r.person = words::personDefault();
-         r.personCode = QStringLiteral("0");
-         InvoiceLine l;
-         l.code = goods;
-         l.name = QStringLiteral("قاب عکس");
-         l.warehouse = books::warehouse();
-         l.group = QStringLiteral("لوازم");
-         l.number = 1;
-         l.quantity = 1;
-         l.price = 120000;
-         l.ratio = 1;
-         l.unit = QStringLiteral("عدد");
-         l.amount = 120000;
-         r.rows = {l};
-         r.total = l.amount;
-         r.choices.stockPriceRule = StockPriceRule::NoChange;
-         Settlement s(SettlementDirection::Received);
-         s.setAmountLine(QLatin1Char('n'), QStringLiteral("120000"));
-         saveInvoice(ctx(), invoice, s, QStringLiteral("فروش"));
-       }},
+       [&](ScriptedMessages&) { saveFrameSale(); }},
       {"a voucher",
        [&](ScriptedMessages&) {
          Voucher v;
