@@ -244,25 +244,11 @@ class SharedRowsRaceTest : public ConstructionTest {
 // Two computers of each kind save at once, twelve documents each: none is
 // cancelled, and the books agree with what was saved.
 TEST_P(SharedRowsRaceTest, DealsSalesAndReceiptsOfOnePersonAtOnceAllSave) {
-  StartLine line;
   const double cash0 = cashBox();
   const double balance0 = personBalance();
-  std::vector<std::unique_ptr<QProcess>> writers;
-  for (int copy = 0; copy < 2; ++copy)
-    for (const SharedRowsKind& k : kSharedRowsKinds) {
-      QProcessEnvironment env;
-      env.insert(QString::fromLatin1(kWriterKindVar), QString::fromLatin1(k.name));
-      env.insert(QString::fromLatin1(kWriterProjectVar), QString::number(projectId_));
-      writers.push_back(startChildTest(QStringLiteral("SharedRowsWriter.DISABLED_SaveOneKindInALoop"),
-                                       fresh().info().toString(), line.environment(env)));
-    }
-  for (auto& w : writers) ASSERT_TRUE(w->waitForStarted(10000));
-  ASSERT_TRUE(line.go(static_cast<int>(writers.size())));
-  for (auto& w : writers) {
-    ASSERT_TRUE(w->waitForFinished(300000));
-    EXPECT_EQ(w->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardOutput().toStdString();
-  }
+  QStringList kinds;
+  for (const SharedRowsKind& k : kSharedRowsKinds) kinds << QString::fromLatin1(k.name);
+  raceKinds(kinds);
   // Every save landed whole, once.
   double cash = 0, balance = 0;
   for (const SharedRowsKind& k : kSharedRowsKinds) {
