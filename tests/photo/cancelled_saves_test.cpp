@@ -51,14 +51,7 @@ class CancelledSavesTest : public PostingsTest {
     const std::optional<SavedInvoice> saved = saveFrameSale();
     EXPECT_TRUE(saved.has_value());
     sale = saved ? saved->fakcode : 0;
-    AccountEntry e;
-    e.kind = EntryKind::Cash;
-    e.book = customerBook();
-    e.received = true;
-    e.amount = 500;
-    e.sharh = QStringLiteral("نقد");
-    e.tarikh = saveDay();
-    EXPECT_EQ(saveAccountEntry(ctx(), e, QStringLiteral("نقد")), EntrySave::Saved) << m.last().toStdString();
+    EXPECT_EQ(saveAccountEntry(ctx(), customerCashEntry(), QStringLiteral("نقد")), EntrySave::Saved) << m.last().toStdString();
     QSqlQuery q = db().query(QStringLiteral("SELECT fchcode, kind, tarikh, sharh FROM ashkhas WHERE esmcode = ? "
                                             "AND kind = ? ORDER BY fchcode DESC"),
                              {saveCustomer(), QStringLiteral("n")});
@@ -104,34 +97,13 @@ TEST_P(CancelledSavesTest, ASaveCancelledForAnotherComputerSaysTryAgainAloneAndW
   const QList<CancelledSaveCase> cases = {
       {"a voucher",
        [&](const PostingContext& c, ScriptedMessages&) {
-         Voucher v;
-         v.book = customerBook();
-         v.received = true;
-         v.face = 1000;
-         v.percent = 10;
-         v.sharh = QStringLiteral("بن");
-         v.tarikh = saveDay();
-         EXPECT_FALSE(saveVoucher(c, v, QStringLiteral("بن")));
+         EXPECT_FALSE(saveVoucher(c, customerVoucher(), QStringLiteral("بن")));
        }},
       {"a new cheque",
-       [&](const PostingContext& c, ScriptedMessages&) {
-         ChequeEntry e;
-         e.person = saveCustomer();
-         e.due = saveDay();
-         e.bank = saveMellat();
-         e.number = QStringLiteral("900");
-         e.amount = 700;
-         EXPECT_FALSE(saveNewCheque(c, e).has_value());
-       }},
+       [&](const PostingContext& c, ScriptedMessages&) { EXPECT_FALSE(saveNewCheque(c, customerCheque()).has_value()); }},
       {"a fund transfer from the cash box to the bank",
        [&](const PostingContext& c, ScriptedMessages&) {
-         FundTransfer t;
-         t.direction = BankIn;
-         t.otherIsCashBox = true;
-         t.bankCode = bankCode(saveMellat());
-         t.amount = 300;
-         t.docNum = QStringLiteral("1");
-         EXPECT_FALSE(runFundTransfer(c, t, QStringLiteral("انتقال وجه")));
+         EXPECT_FALSE(runFundTransfer(c, cashBoxToMellat(), QStringLiteral("انتقال وجه")));
        }},
       {"a paid transfer from the cash box",
        [&](const PostingContext& c, ScriptedMessages&) {

@@ -178,27 +178,9 @@ TEST_P(ClosedYearPostingsTest, EveryPostingDatedInTheClosedYearIsRefusedAndWrite
       {"a cash sale",
        [&](ScriptedMessages&) { saveFrameSale(); }},
       {"a voucher",
-       [&](ScriptedMessages&) {
-         Voucher v;
-         v.book = customerBook();
-         v.received = true;
-         v.face = 1000;
-         v.percent = 10;
-         v.sharh = QStringLiteral("بن");
-         v.tarikh = saveDay();
-         saveVoucher(ctx(), v, QStringLiteral("بن"));
-       }},
+       [&](ScriptedMessages&) { saveVoucher(ctx(), customerVoucher(), QStringLiteral("بن")); }},
       {"a cash entry on the person's account",
-       [&](ScriptedMessages&) {
-         AccountEntry e;
-         e.kind = EntryKind::Cash;
-         e.book = customerBook();
-         e.received = true;
-         e.amount = 500;
-         e.sharh = QStringLiteral("نقد");
-         e.tarikh = saveDay();
-         saveAccountEntry(ctx(), e, QStringLiteral("نقد"));
-       }},
+       [&](ScriptedMessages&) { saveAccountEntry(ctx(), customerCashEntry(), QStringLiteral("نقد")); }},
       // Received cheques.
       {"a cheque's cash pass", [&](ScriptedMessages& m) { chequeAction(m, ChequeAction::CashPass, receivedOpen); }},
       {"a cheque's deposit",
@@ -216,26 +198,10 @@ TEST_P(ClosedYearPostingsTest, EveryPostingDatedInTheClosedYearIsRefusedAndWrite
       {"a passed paid cheque back to open",
        [&](ScriptedMessages& m) { chequeAction(m, ChequeAction::PaidBackToOpen, paidPassed); }},
       {"a new cheque",
-       [&](ScriptedMessages&) {
-         ChequeEntry e;
-         e.person = saveCustomer();
-         e.due = saveDay();
-         e.bank = saveMellat();
-         e.number = QStringLiteral("900");
-         e.amount = 700;
-         saveNewCheque(ctx(), e);
-       }},
+       [&](ScriptedMessages&) { saveNewCheque(ctx(), customerCheque()); }},
       // Banks and the cash box.
       {"a fund transfer from the cash box to the bank",
-       [&](ScriptedMessages&) {
-         FundTransfer t;
-         t.direction = BankIn;
-         t.otherIsCashBox = true;
-         t.bankCode = mellat().code;
-         t.amount = 300;
-         t.docNum = QStringLiteral("1");
-         runFundTransfer(ctx(), t, QStringLiteral("انتقال وجه"));
-       }},
+       [&](ScriptedMessages&) { runFundTransfer(ctx(), cashBoxToMellat(), QStringLiteral("انتقال وجه")); }},
       {"a fund transfer between two banks",
        [&](ScriptedMessages&) {
          FundTransfer t;

@@ -1,17 +1,23 @@
 #pragma once
 
 // The photo studio's books with what tests of postings across every
-// subsystem share: the customer's statement, a sale of one frame in cash, and
-// the rows of a list of tables in one text to compare before and after.
+// subsystem share: the customer's statement, a sale of one frame in cash, the
+// customer's voucher, cash entry and cheque, a transfer from the cash box to
+// the bank, and the rows of a list of tables in one text to compare before
+// and after.
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <optional>
 #include <span>
 
+#include "banking/cheque_entry.h"
+#include "banking/fund_transfers.h"
+#include "banking/vouchers.h"
 #include "invoicing/invoice_save.h"
 #include "invoicing/settlement.h"
 #include "invoicing/settlement_request.h"
+#include "persons/account_entry.h"
 #include "persons/statement.h"
 #include "photo_save_fixture.h"
 
@@ -49,6 +55,49 @@ class PostingsTest : public PhotoSaveTest {
     Settlement s(SettlementDirection::Received);
     s.setAmountLine(QLatin1Char('n'), QStringLiteral("120000"));
     return saveInvoice(ctx(), invoice, s, QStringLiteral("فروش"));
+  }
+
+  // The customer's voucher of 1,000 at 10%, received.
+  Voucher customerVoucher() {
+    Voucher v;
+    v.book = customerBook();
+    v.received = true;
+    v.face = 1000;
+    v.percent = 10;
+    v.sharh = QStringLiteral("بن");
+    v.tarikh = saveDay();
+    return v;
+  }
+  // 500 received in cash on the customer's account.
+  AccountEntry customerCashEntry() {
+    AccountEntry e;
+    e.kind = EntryKind::Cash;
+    e.book = customerBook();
+    e.received = true;
+    e.amount = 500;
+    e.sharh = QStringLiteral("نقد");
+    e.tarikh = saveDay();
+    return e;
+  }
+  // A new cheque of 700 from the customer on Mellat.
+  ChequeEntry customerCheque() {
+    ChequeEntry e;
+    e.person = saveCustomer();
+    e.due = saveDay();
+    e.bank = saveMellat();
+    e.number = QStringLiteral("900");
+    e.amount = 700;
+    return e;
+  }
+  // 300 from the cash box into Mellat.
+  FundTransfer cashBoxToMellat() {
+    FundTransfer t;
+    t.direction = BankIn;
+    t.otherIsCashBox = true;
+    t.bankCode = bankCode(saveMellat());
+    t.amount = 300;
+    t.docNum = QStringLiteral("1");
+    return t;
   }
 
   // Every row of `tables`, in one text.
