@@ -691,6 +691,8 @@ void InvoiceWindow::openPersonPicker(const QString& typed, const QString& before
   if (!mnuNoPersonQuestion->isChecked()) {
     WindowRegistry::open(kNewPersonWindow, picker.typedText());
     loadPersonList();
+    // The person just made is the invoice's, as one typed into the box is.
+    if (personByName(db_, picker.typedText())) personEntered();
   }
 }
 

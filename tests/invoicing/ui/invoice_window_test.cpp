@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
@@ -28,6 +30,7 @@
 #include "foundation/text/captions.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/window_registry.h"
+#include "persons/person_picker.h"
 #include "foundation/help_window.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "goods/ui/goods_search_dialog.h"
@@ -261,6 +264,29 @@ TEST_F(InvoiceWindowTest, FastTypingReachesThePickerTheFirstLetterOpens) {
   EXPECT_EQ(w->cmbkala->currentText(), "چای سبز");
   TRY_EXPECT_EQ(focus(), w->Tedad);
   EXPECT_EQ(books.count("SELECT count(*) FROM anbar WHERE cod=" + QString::number(code)), 1);
+}
+
+// A name the picker does not know, made a person from the picker's question:
+// the invoice takes the new person, as a name typed into the box does, and
+// the settlement opens without "no person entered".
+TEST_F(InvoiceWindowTest, APersonMadeFromThePickerIsTheInvoicesPerson) {
+  WindowRegistry::provide(kNewPersonWindow, [this](const QString& name) { books.addPerson(14, name); });
+  const auto forget = qScopeGuard([] { WindowRegistry::provide(kNewPersonWindow, nullptr); });
+  ScriptedMessages msgs;
+  InvoiceWindow* w = open("actfooroosh");
+  w->mnuPartialPerson->setChecked(true);
+  TRY_ASSERT_EQ(focus(), w->esm);
+  msgs.expect(QStringLiteral("این شخص قبلا تعریف نشده، آیا ایجاد شود؟"), MR_YES);
+  onNextModal([&](QWidget* modal) {
+    ASSERT_NE(qobject_cast<PersonPickerDialog*>(modal), nullptr);
+    enter();
+  });
+  typeQueued("رضا");
+  QApplication::processEvents();
+  QApplication::processEvents();  // the window's activation after the picker
+  EXPECT_TRUE(msgs.wasShown(QStringLiteral("این شخص قبلا تعریف نشده")));
+  EXPECT_EQ(w->esm->currentText(), "رضا");
+  EXPECT_EQ(w->personCode(), "14");
 }
 
 // With help shown by itself, a new invoice opens the help of issuing an
