@@ -356,53 +356,60 @@ struct SheetRef {
   bool active = false;
 };
 
-// The sheets in the workbook's order, taken from the reading's budget as
-// they are listed, before any is read: each relationship of the workbook as a
-// cell, each sheet as kListedSheetCells cells, and their texts.
+// The sheets in the workbook's order. Each sheet the workbook lists takes
+// kListedSheetCells cells of the reading's budget as it is listed, before any
+// sheet is read, and its name and place take their characters; of the
+// workbook's relationships only those of listed sheets are kept.
 QList<SheetRef> sheetList(Workbook& book, ReadBudget& budget) {
-  QHash<QString, QString> targets;
+  struct ListedSheet {
+    QString name;
+    QString id;
+  };
+  QList<ListedSheet> listed;
+  int activeTab = 0;  // by the workbook's order of sheets, 0 when not told
+  {
+    const std::unique_ptr<XmlMember> m = book.member(QStringLiteral("xl/workbook.xml"));
+    QXmlStreamReader& x = m->x;
+    while (m->next()) {
+      if (!x.isStartElement()) continue;
+      if (x.name() == QLatin1String("workbookView")) {
+        bool ok = false;
+        const int tab = x.attributes().value(QLatin1String("activeTab")).toInt(&ok);
+        if (ok) activeTab = tab;
+        continue;
+      }
+      if (x.name() != QLatin1String("sheet")) continue;
+      budget.takeCells(kListedSheetCells);
+      const QXmlStreamAttributes a = x.attributes();
+      ListedSheet sheet;
+      sheet.name = a.value(QLatin1String("name")).toString();
+      for (const QXmlStreamAttribute& attr : a)
+        if (attr.name() == QLatin1String("id")) sheet.id = attr.value().toString();
+      budget.takeText(sheet.name.size() + sheet.id.size());
+      listed.append(sheet);
+    }
+  }
+  QHash<QString, QString> targets;  // of the listed sheets' relationships, by their id
+  for (const ListedSheet& sheet : listed) targets.insert(sheet.id, QString());
   {
     const std::unique_ptr<XmlMember> m = book.member(QStringLiteral("xl/_rels/workbook.xml.rels"));
     while (m->next()) {
-      if (m->x.isStartElement() && m->x.name() == QLatin1String("Relationship")) {
-        const QXmlStreamAttributes a = m->x.attributes();
-        const QString id = a.value(QLatin1String("Id")).toString();
-        const QString target = a.value(QLatin1String("Target")).toString();
-        budget.takeCells(1);
-        budget.takeText(id.size() + target.size());
-        targets.insert(id, target);
-      }
+      if (!m->x.isStartElement() || m->x.name() != QLatin1String("Relationship")) continue;
+      const QXmlStreamAttributes a = m->x.attributes();
+      const auto kept = targets.find(a.value(QLatin1String("Id")).toString());
+      if (kept == targets.end()) continue;
+      *kept = a.value(QLatin1String("Target")).toString();
+      budget.takeText(kept->size());
     }
   }
   QList<SheetRef> sheets;
-  int activeTab = 0;  // by the workbook's order of sheets, 0 when not told
-  int position = -1;
-  const std::unique_ptr<XmlMember> m = book.member(QStringLiteral("xl/workbook.xml"));
-  QXmlStreamReader& x = m->x;
-  while (m->next()) {
-    if (!x.isStartElement()) continue;
-    if (x.name() == QLatin1String("workbookView")) {
-      bool ok = false;
-      const int tab = x.attributes().value(QLatin1String("activeTab")).toInt(&ok);
-      if (ok) activeTab = tab;
-      continue;
-    }
-    if (x.name() != QLatin1String("sheet")) continue;
-    ++position;
-    budget.takeCells(kListedSheetCells);
-    const QXmlStreamAttributes a = x.attributes();
-    QString id;
-    for (const QXmlStreamAttribute& attr : a)
-      if (attr.name() == QLatin1String("id")) id = attr.value().toString();
-    QString target = targets.value(id);
+  for (qsizetype position = 0; position < listed.size(); ++position) {
+    QString target = targets.value(listed.at(position).id);
     if (target.startsWith(QLatin1Char('/')))
       target = target.mid(1);
     else if (!target.isEmpty())
       target = QStringLiteral("xl/") + target;
-    if (target.isEmpty()) continue;
-    const QString name = a.value(QLatin1String("name")).toString();
-    budget.takeText(name.size() + target.size());
-    sheets.append({name, target, position == activeTab});
+    if (!target.isEmpty()) sheets.append({listed.at(position).name, target, position == activeTab});
   }
   bool anyActive = false;
   for (const SheetRef& s : sheets) anyActive = anyActive || s.active;
