@@ -536,8 +536,8 @@ class CompoundFile {
     // The mini sectors' table has a link for each sector of the mini stream,
     // in sectors of the file's size: libfreexl sets aside memory for every
     // link it holds, some 40 bytes each, so a table longer than its stream
-    // needs (a sector more at most) costs gigabytes before a cell is read.
-    if (qint64(miniTable_.size() - 1) * (sector_ / 4) > miniStreamSize_ / kMiniSector) broken();
+    // needs (past a sector more) would cost gigabytes before a cell is read.
+    if (qint64(miniTable_.size() - 2) * (sector_ / 4) > miniStreamSize_ / kMiniSector) broken();
   }
 
   // The streams of these names (compared as the format does, without regard
