@@ -9,8 +9,10 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "foundation/db/database.h"
 #include "foundation/text/values.h"
@@ -340,6 +342,12 @@ QList<QStringList> sheetRows(XmlMember& m, const QStringList& shared, ReadBudget
   return rows;
 }
 
+// What a sheet the workbook lists takes from the cell budget of its reading,
+// before any sheet is read: a table of its own, its member opened and read,
+// cost as much as many cells, and a file of kilobytes may list millions of
+// sheets. No workbook an importer reads comes near the 4,000 this allows.
+constexpr qsizetype kListedSheetCells = 1000;
+
 // A sheet of the workbook: its name, its member path, and whether the
 // workbook marks it active.
 struct SheetRef {
@@ -348,42 +356,60 @@ struct SheetRef {
   bool active = false;
 };
 
-// The sheets in the workbook's order.
-QList<SheetRef> sheetList(Workbook& book) {
-  QHash<QString, QString> targets;
+// The sheets in the workbook's order. Each sheet the workbook lists takes
+// kListedSheetCells cells of the reading's budget as it is listed, before any
+// sheet is read, and its name and place take their characters; of the
+// workbook's relationships only those of listed sheets are kept.
+QList<SheetRef> sheetList(Workbook& book, ReadBudget& budget) {
+  struct ListedSheet {
+    QString name;
+    QString id;
+  };
+  QList<ListedSheet> listed;
+  int activeTab = 0;  // by the workbook's order of sheets, 0 when not told
+  {
+    const std::unique_ptr<XmlMember> m = book.member(QStringLiteral("xl/workbook.xml"));
+    QXmlStreamReader& x = m->x;
+    while (m->next()) {
+      if (!x.isStartElement()) continue;
+      if (x.name() == QLatin1String("workbookView")) {
+        bool ok = false;
+        const int tab = x.attributes().value(QLatin1String("activeTab")).toInt(&ok);
+        if (ok) activeTab = tab;
+        continue;
+      }
+      if (x.name() != QLatin1String("sheet")) continue;
+      budget.takeCells(kListedSheetCells);
+      const QXmlStreamAttributes a = x.attributes();
+      ListedSheet sheet;
+      sheet.name = a.value(QLatin1String("name")).toString();
+      for (const QXmlStreamAttribute& attr : a)
+        if (attr.name() == QLatin1String("id")) sheet.id = attr.value().toString();
+      budget.takeText(sheet.name.size() + sheet.id.size());
+      listed.append(sheet);
+    }
+  }
+  QHash<QString, QString> targets;  // of the listed sheets' relationships, by their id
+  for (const ListedSheet& sheet : listed) targets.insert(sheet.id, QString());
   {
     const std::unique_ptr<XmlMember> m = book.member(QStringLiteral("xl/_rels/workbook.xml.rels"));
     while (m->next()) {
-      if (m->x.isStartElement() && m->x.name() == QLatin1String("Relationship"))
-        targets.insert(m->x.attributes().value(QLatin1String("Id")).toString(),
-                       m->x.attributes().value(QLatin1String("Target")).toString());
+      if (!m->x.isStartElement() || m->x.name() != QLatin1String("Relationship")) continue;
+      const QXmlStreamAttributes a = m->x.attributes();
+      const auto kept = targets.find(a.value(QLatin1String("Id")).toString());
+      if (kept == targets.end()) continue;
+      *kept = a.value(QLatin1String("Target")).toString();
+      budget.takeText(kept->size());
     }
   }
   QList<SheetRef> sheets;
-  int activeTab = 0;  // by the workbook's order of sheets, 0 when not told
-  int position = -1;
-  const std::unique_ptr<XmlMember> m = book.member(QStringLiteral("xl/workbook.xml"));
-  QXmlStreamReader& x = m->x;
-  while (m->next()) {
-    if (!x.isStartElement()) continue;
-    if (x.name() == QLatin1String("workbookView")) {
-      bool ok = false;
-      const int tab = x.attributes().value(QLatin1String("activeTab")).toInt(&ok);
-      if (ok) activeTab = tab;
-      continue;
-    }
-    if (x.name() != QLatin1String("sheet")) continue;
-    ++position;
-    const QXmlStreamAttributes a = x.attributes();
-    QString id;
-    for (const QXmlStreamAttribute& attr : a)
-      if (attr.name() == QLatin1String("id")) id = attr.value().toString();
-    QString target = targets.value(id);
+  for (qsizetype position = 0; position < listed.size(); ++position) {
+    QString target = targets.value(listed.at(position).id);
     if (target.startsWith(QLatin1Char('/')))
       target = target.mid(1);
     else if (!target.isEmpty())
       target = QStringLiteral("xl/") + target;
-    if (!target.isEmpty()) sheets.append({a.value(QLatin1String("name")).toString(), target, position == activeTab});
+    if (!target.isEmpty()) sheets.append({listed.at(position).name, target, position == activeTab});
   }
   bool anyActive = false;
   for (const SheetRef& s : sheets) anyActive = anyActive || s.active;
@@ -396,9 +422,9 @@ QList<ImportedTable> readXlsx(const QString& path, bool activeOnly) {
   Workbook book(path);
   QList<ImportedTable> tables;
   try {
-    const QList<SheetRef> sheets = sheetList(book);
-    const QStringList shared = sharedStrings(book);
     ReadBudget budget;
+    const QList<SheetRef> sheets = sheetList(book, budget);
+    const QStringList shared = sharedStrings(book);
     for (const SheetRef& sheet : sheets) {
       if (activeOnly && !sheet.active) continue;
       ImportedTable t;
@@ -445,14 +471,41 @@ quint32 le32(const uchar* p) { return quint32(p[0]) | (quint32(p[1]) << 8) | (qu
 
 // The streams of a compound file (the container of an .xls), read as far as
 // the sheets' declared sizes need: its sector tables, its directory, and a
-// stream by name. Anything that does not hold together raises AppError.
+// stream by name. A stream is read where it lies in the file, never copied:
+// what is kept for it is the place of each of its sectors. Anything that does
+// not hold together raises AppError.
 class CompoundFile {
  public:
+  // A stream's bytes where they lie in the file: `unit`-sized sectors, each at
+  // its place.
+  class Stream {
+   public:
+    qint64 size() const { return size_; }
+    // Copies the `n` bytes of the stream from `at` (all within its size).
+    void copy(qint64 at, uchar* out, qint64 n) const {
+      while (n > 0) {
+        const qint64 offset = at & (unit_ - 1);
+        const qint64 take = qMin(n, unit_ - offset);
+        memcpy(out, sectors_.at(at >> unitShift_) + offset, static_cast<size_t>(take));
+        at += take;
+        out += take;
+        n -= take;
+      }
+    }
+
+   private:
+    friend class CompoundFile;
+    QList<const uchar*> sectors_;
+    qint64 unit_ = 1;
+    int unitShift_ = 0;
+    qint64 size_ = 0;
+  };
+
   CompoundFile(const uchar* data, qint64 size) : data_(data), size_(size) {
     if (size_ < 512) broken();
-    const int shift = le16(data_ + 0x1E);
-    if (shift != 9 && shift != 12) broken();
-    sector_ = qint64(1) << shift;
+    shift_ = le16(data_ + 0x1E);
+    if (shift_ != 9 && shift_ != 12) broken();
+    sector_ = qint64(1) << shift_;
     cutoff_ = le32(data_ + 0x38);
     // The sector table's sectors: 109 in the header, the rest in a chain.
     QList<quint32> tableSectors;
@@ -472,47 +525,46 @@ class CompoundFile {
       // that names its sectors again and again would be larger.
       if (fat_.size() > 4 * sectors() + 1024) broken();
     }
-    const QByteArray directory = chain(fat_, le32(data_ + 0x30), -1, nullptr);
-    for (qsizetype at = 0; at + 128 <= directory.size(); at += 128) {
-      const uchar* e = reinterpret_cast<const uchar*>(directory.constData()) + at;
-      const int nameBytes = qMin<int>(le16(e + 0x40), 64);
-      Entry entry;
-      entry.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(e), qMax(0, nameBytes / 2 - 1));
-      entry.type = e[0x42];
-      entry.start = le32(e + 0x74);
-      entry.size = le32(e + 0x78);
-      if (shift != 9) entry.size |= qint64(le32(e + 0x7C)) << 32;
-      entries_ << entry;
-    }
-    if (entries_.isEmpty() || entries_.first().type != 5) broken();
-    miniStream_ = chain(fat_, entries_.first().start, entries_.first().size, nullptr);
-    const QByteArray miniTable = chain(fat_, le32(data_ + 0x3C), -1, nullptr);
-    for (qsizetype at = 0; at + 4 <= miniTable.size(); at += 4)
-      miniFat_ << le32(reinterpret_cast<const uchar*>(miniTable.constData()) + at);
+    directory_ = fileChain(le32(data_ + 0x30), -1);
+    if (directory_.isEmpty()) broken();
+    const uchar* root = sector(directory_.first());
+    if (root[0x42] != 5) broken();
+    const Entry r = entry(root);
+    miniStream_ = fileChain(r.start, r.size);
+    miniStreamSize_ = r.size;
+    miniTable_ = fileChain(le32(data_ + 0x3C), -1);
+    // The mini sectors' table has a link for each sector of the mini stream,
+    // in sectors of the file's size: libfreexl sets aside memory for every
+    // link it holds, some 40 bytes each, so a table longer than its stream
+    // needs (past a sector more) would cost gigabytes before a cell is read.
+    if (qint64(miniTable_.size() - 2) * (sector_ / 4) > miniStreamSize_ / kMiniSector) broken();
   }
 
   // The streams of these names (compared as the format does, without regard
   // to letter case).
-  QList<QByteArray> streams(const QStringList& names) const {
-    QList<QByteArray> out;
-    for (const Entry& e : entries_) {
-      if (e.type != 2) continue;
-      bool wanted = false;
-      for (const QString& n : names) wanted = wanted || e.name.compare(n, Qt::CaseInsensitive) == 0;
-      if (!wanted) continue;
-      out << (e.size < cutoff_ ? chain(miniFat_, e.start, e.size, &miniStream_) : chain(fat_, e.start, e.size, nullptr));
+  QList<Stream> streams(const QStringList& names) const {
+    QList<Stream> out;
+    for (const quint32 at : directory_) {
+      const uchar* s = sector(at);
+      for (qint64 e = 0; e + 128 <= sector_; e += 128) {
+        if (s[e + 0x42] != 2) continue;
+        const int nameBytes = qMin<int>(le16(s + e + 0x40), 64);
+        const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(s + e), qMax(0, nameBytes / 2 - 1));
+        bool wanted = false;
+        for (const QString& n : names) wanted = wanted || name.compare(n, Qt::CaseInsensitive) == 0;
+        if (wanted) out << stream(entry(s + e));
+      }
     }
     return out;
   }
 
  private:
   struct Entry {
-    QString name;
-    int type = 0;
     quint32 start = 0;
     qint64 size = 0;
   };
   static constexpr quint32 kLastRegular = 0xFFFFFFFA;
+  static constexpr qint64 kMiniSector = 64;
 
   [[noreturn]] static void broken() { throw AppError(QStringLiteral("compound file")); }
   qint64 sectors() const { return size_ / sector_; }
@@ -521,62 +573,98 @@ class CompoundFile {
     if (at + sector_ > size_) broken();
     return data_ + at;
   }
-  // The bytes of a chain in `table` from `start`, `length` of them (-1: the
-  // whole chain): of the file's sectors, or of the mini stream's 64-byte ones
-  // when `mini` is given. Each link is followed once at most.
-  QByteArray chain(const QList<quint32>& table, quint32 start, qint64 length, const QByteArray* mini) const {
-    const qint64 unit = mini ? 64 : sector_;
-    // A chain longer than there are sectors goes round.
-    const qint64 most = mini ? mini->size() / unit : sectors();
+  Entry entry(const uchar* e) const {
+    Entry out;
+    out.start = le32(e + 0x74);
+    out.size = le32(e + 0x78);
+    if (shift_ != 9) out.size |= qint64(le32(e + 0x7C)) << 32;
+    return out;
+  }
+  // The sectors of a chain from `start` that hold `length` bytes (-1: the
+  // whole chain), `unit` bytes each, of a table of `entries` links that
+  // `next` follows. Each link is followed once at most: a chain of more than
+  // `most` sectors goes round.
+  template <typename Next>
+  QList<quint32> chain(quint32 start, qint64 length, qint64 unit, qint64 most, qint64 entries, Next next) const {
     if (length > size_) broken();
-    QByteArray out;
+    QList<quint32> out;
     quint32 at = start;
-    for (qint64 steps = 0; at < kLastRegular && (length < 0 || out.size() < length); ++steps) {
-      if (steps >= most || at >= static_cast<quint32>(table.size())) broken();
-      if (mini) {
-        if ((qint64(at) + 1) * unit > mini->size()) broken();
-        out.append(mini->constData() + qint64(at) * unit, unit);
-      } else {
-        out.append(reinterpret_cast<const char*>(sector(at)), unit);
-      }
-      at = table.at(at);
+    for (qint64 steps = 0; at < kLastRegular && (length < 0 || qint64(out.size()) * unit < length); ++steps) {
+      if (steps >= most || at >= entries) broken();
+      out << at;
+      at = next(at);
     }
-    if (length >= 0) {
-      if (out.size() < length) broken();
-      out.truncate(length);
+    if (length >= 0 && qint64(out.size()) * unit < length) broken();
+    return out;
+  }
+  // A chain of the file's sectors.
+  QList<quint32> fileChain(quint32 start, qint64 length) const {
+    return chain(start, length, sector_, sectors(), fat_.size(), [&](quint32 at) { return fat_.at(at); });
+  }
+  // The place of a mini sector: in the mini stream, in the file.
+  const uchar* miniSector(quint32 n) const {
+    const qint64 at = qint64(n) * kMiniSector;
+    if (at + kMiniSector > miniStreamSize_) broken();
+    return sector(miniStream_.at(at / sector_)) + at % sector_;
+  }
+  // A link of the mini sectors' table, read where it lies.
+  quint32 miniLink(quint32 n) const {
+    const qint64 at = qint64(n) * 4;
+    return le32(sector(miniTable_.at(at / sector_)) + at % sector_);
+  }
+  Stream stream(const Entry& e) const {
+    Stream out;
+    out.size_ = e.size;
+    if (e.size < cutoff_) {
+      out.unit_ = kMiniSector;
+      out.unitShift_ = 6;
+      const QList<quint32> links = chain(e.start, e.size, kMiniSector, miniStreamSize_ / kMiniSector,
+                                         miniTable_.size() * (sector_ / 4), [&](quint32 at) { return miniLink(at); });
+      for (const quint32 at : links) out.sectors_ << miniSector(at);
+    } else {
+      out.unit_ = sector_;
+      out.unitShift_ = shift_;
+      for (const quint32 at : fileChain(e.start, e.size)) out.sectors_ << sector(at);
     }
     return out;
   }
 
   const uchar* data_;
   qint64 size_;
+  int shift_ = 9;
   qint64 sector_ = 512;
   qint64 cutoff_ = 4096;
   QList<quint32> fat_;
-  QList<quint32> miniFat_;
-  QByteArray miniStream_;
-  QList<Entry> entries_;
+  QList<quint32> directory_;  // the directory's sectors
+  QList<quint32> miniStream_;  // the mini stream's sectors
+  qint64 miniStreamSize_ = 0;
+  QList<quint32> miniTable_;  // the sectors of the mini sectors' table
 };
 
 // The cells an .xls workbook's sheets declare together, by the DIMENSIONS
-// record of each (its last row and column), counted up to just past the
-// budget. libfreexl sets a place aside for every one of them when it opens
-// the file, before any cell is read: a file of a few kilobytes that declares
-// full sheets took it minutes and gigabytes.
+// record of each (its last row and column), and kListedSheetCells for each
+// sheet it lists (a BOUNDSHEET record), counted up to just past the budget.
+// libfreexl sets a place aside for every declared cell when it opens the
+// file, before any cell is read: a file of a few kilobytes that declares full
+// sheets took it minutes and gigabytes.
 qint64 declaredXlsCells(const uchar* data, qint64 size) {
   qint64 cells = 0;
   const CompoundFile compound(data, size);
-  for (const QByteArray& stream : compound.streams({QStringLiteral("Workbook"), QStringLiteral("Book")})) {
-    const uchar* d = reinterpret_cast<const uchar*>(stream.constData());
-    for (qsizetype at = 0; at + 4 <= stream.size() && cells <= kSheetCellBudget;) {
-      const quint16 id = le16(d + at);
-      const qsizetype length = le16(d + at + 2);
-      const uchar* body = d + at + 4;
+  for (const CompoundFile::Stream& stream : compound.streams({QStringLiteral("Workbook"), QStringLiteral("Book")})) {
+    for (qint64 at = 0; at + 4 <= stream.size() && cells <= kSheetCellBudget;) {
+      uchar head[4];
+      stream.copy(at, head, 4);
+      const quint16 id = le16(head);
+      const qint64 length = le16(head + 2);
       if (at + 4 + length > stream.size()) break;
+      uchar body[14];
+      if (id == 0x0200) stream.copy(at + 4, body, qMin<qint64>(length, 14));
       if (id == 0x0200 && length >= 14)  // BIFF8: rows in 32 bits
         cells += qint64(le32(body + 4)) * le16(body + 10);
       else if (id == 0x0200 && length >= 8)  // BIFF5 and 7: rows in 16 bits
         cells += qint64(le16(body + 2)) * le16(body + 6);
+      else if (id == 0x0085)
+        cells += kListedSheetCells;
       at += 4 + length;
     }
   }
@@ -667,94 +755,163 @@ QList<ImportedTable> readXls(const QString& path, bool activeOnly) {
 
 // ---------------------------------------------------------------- .csv
 
-QString decodeText(const QByteArray& bytes) {
-  QByteArray data = bytes;
-  if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString text = utf8.decode(data);
-  if (!utf8.hasError()) return text;
-  QStringDecoder persian("windows-1256");
-  if (persian.isValid()) return persian.decode(data);
-  return text;
+// The separator of a CSV text, told by its first line: the one of a tab, a
+// semicolon and a comma it holds most of outside quotes (a comma when none).
+// It sees the line a character at a time, so that a file's bytes can be
+// counted before they are decoded: the separators and the quote are the same
+// bytes in UTF-8 and in the Persian Windows code page.
+class CsvSeparatorCount {
+ public:
+  // Counts `c`; false once the first line has ended.
+  bool see(char16_t c) {
+    if (c == u'\n') return false;
+    if (c == u'"') quoted_ = !quoted_;
+    if (quoted_) return true;
+    if (c == u',') ++comma_;
+    else if (c == u';') ++semicolon_;
+    else if (c == u'\t') ++tab_;
+    return true;
+  }
+  QChar separator() const {
+    if (tab_ > comma_ && tab_ >= semicolon_) return QLatin1Char('\t');
+    if (semicolon_ > comma_) return QLatin1Char(';');
+    return QLatin1Char(',');
+  }
+
+ private:
+  qsizetype comma_ = 0, semicolon_ = 0, tab_ = 0;
+  bool quoted_ = false;
+};
+
+// The rows of a CSV text given in pieces as it is decoded, held to the
+// budgets as they grow: a field is taken from the budget when it ends, a row
+// when it begins.
+class CsvRows {
+ public:
+  explicit CsvRows(QChar separator) : separator_(separator) {}
+
+  void feed(QStringView text) {
+    for (const QChar c : text) take(c);
+  }
+
+  QList<QStringList> finish() {
+    if (any_ || !field_.isEmpty()) {
+      endField();
+      budget_.takeCells(1);
+      rows_ << row_;
+    }
+    return std::move(rows_);
+  }
+
+ private:
+  void take(QChar c) {
+    if (quoteInQuotes_) {
+      // A quote in quotes: doubled it stands for itself, else it closed them.
+      quoteInQuotes_ = false;
+      if (c == QLatin1Char('"')) {
+        grow(c);
+        return;
+      }
+      quoted_ = false;
+    } else if (quoted_) {
+      if (c == QLatin1Char('"')) quoteInQuotes_ = true;
+      else grow(c);
+      return;
+    }
+    if (c == QLatin1Char('"')) {
+      quoted_ = true;
+      any_ = true;
+    } else if (c == separator_) {
+      endField();
+      any_ = true;
+    } else if (c == QLatin1Char('\r')) {
+      // A line ends at its '\n'.
+    } else if (c == QLatin1Char('\n')) {
+      if (any_ || !field_.isEmpty()) endField();
+      budget_.takeCells(1);
+      rows_ << row_;
+      row_.clear();
+      any_ = false;
+    } else {
+      grow(c);
+      any_ = true;
+    }
+  }
+  void endField() {
+    budget_.takeCells(1);
+    budget_.takeText(field_.size());
+    row_ << field_;
+    field_.clear();
+  }
+  void grow(QChar c) {
+    field_ += c;
+    if (field_.size() > kSheetTextBudget) throw AppError(sheetTooLarge());
+  }
+
+  QChar separator_;
+  ReadBudget budget_;
+  QList<QStringList> rows_;
+  QStringList row_;
+  QString field_;
+  bool quoted_ = false;
+  bool quoteInQuotes_ = false;  // the last character was a quote inside quotes
+  bool any_ = false;            // the line has a field begun
+};
+
+// What a CSV file is read in: its bytes are decoded and parsed a piece at a
+// time, never held whole beside their text.
+constexpr qint64 kCsvPieceBytes = 1024 * 1024;
+
+// The rows of a CSV file read from `from` (past its UTF-8 mark) with
+// `decoder`; nothing when the decoder finds bytes it cannot decode and
+// `stopAtError` is set.
+std::optional<QList<QStringList>> csvFileRows(QFile& f, qint64 from, QChar separator, QStringDecoder decoder,
+                                              bool stopAtError) {
+  if (!f.seek(from)) throw AppError(f.errorString());
+  CsvRows rows(separator);
+  for (;;) {
+    const QByteArray piece = f.read(kCsvPieceBytes);
+    if (piece.isEmpty()) {
+      if (f.error() != QFileDevice::NoError) throw AppError(f.errorString());
+      return rows.finish();
+    }
+    const QString text = decoder.decode(piece);
+    if (stopAtError && decoder.hasError()) return std::nullopt;
+    rows.feed(text);
+  }
 }
 
-QChar separatorOf(const QString& text) {
-  const QString first = text.section(QLatin1Char('\n'), 0, 0);
-  int comma = 0, semicolon = 0, tab = 0;
-  bool quoted = false;
-  for (const QChar c : first) {
-    if (c == QLatin1Char('"')) quoted = !quoted;
-    if (quoted) continue;
-    if (c == QLatin1Char(',')) ++comma;
-    else if (c == QLatin1Char(';')) ++semicolon;
-    else if (c == QLatin1Char('\t')) ++tab;
+// The rows of a CSV file: UTF-8, or, when its bytes are no UTF-8, the Persian
+// Windows code page. The separator is counted on the first line's bytes.
+QList<QStringList> readCsvRows(QFile& f) {
+  const qint64 from = f.peek(3) == "\xEF\xBB\xBF" ? 3 : 0;
+  CsvSeparatorCount count;
+  if (!f.seek(from)) throw AppError(f.errorString());
+  for (bool more = true; more;) {
+    const QByteArray piece = f.read(kCsvPieceBytes);
+    if (piece.isEmpty()) break;
+    for (const char b : piece)
+      if (!(more = count.see(static_cast<uchar>(b)))) break;
   }
-  if (tab > comma && tab >= semicolon) return QLatin1Char('\t');
-  if (semicolon > comma) return QLatin1Char(';');
-  return QLatin1Char(',');
+  const QChar separator = count.separator();
+  // Most files are UTF-8, and a file in the code page shows a byte that is
+  // no UTF-8 at its first Persian letter: it is decoded again from its start.
+  if (std::optional<QList<QStringList>> rows = csvFileRows(f, from, separator, QStringDecoder(QStringDecoder::Utf8), true))
+    return std::move(*rows);
+  QStringDecoder persian("windows-1256");
+  if (persian.isValid()) return *csvFileRows(f, from, separator, std::move(persian), false);
+  return *csvFileRows(f, from, separator, QStringDecoder(QStringDecoder::Utf8), false);
 }
 
 }  // namespace
 
 QList<QStringList> parseCsv(const QString& text) {
-  const QChar sep = separatorOf(text);
-  ReadBudget budget;
-  // A field is taken from the budget when it ends, a row when it begins.
-  auto endField = [&](QStringList& row, QString& field) {
-    budget.takeCells(1);
-    budget.takeText(field.size());
-    row << field;
-    field.clear();
-  };
-  auto grow = [&](QString& field, QChar c) {
-    field += c;
-    if (field.size() > kSheetTextBudget) throw AppError(sheetTooLarge());
-  };
-  QList<QStringList> rows;
-  QStringList row;
-  QString field;
-  bool quoted = false;
-  bool any = false;  // the line has a field begun
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (quoted) {
-      if (c == QLatin1Char('"')) {
-        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-          grow(field, c);
-          ++i;
-        } else {
-          quoted = false;
-        }
-      } else {
-        grow(field, c);
-      }
-      continue;
-    }
-    if (c == QLatin1Char('"')) {
-      quoted = true;
-      any = true;
-    } else if (c == sep) {
-      endField(row, field);
-      any = true;
-    } else if (c == QLatin1Char('\r')) {
-      continue;
-    } else if (c == QLatin1Char('\n')) {
-      if (any || !field.isEmpty()) endField(row, field);
-      budget.takeCells(1);
-      rows << row;
-      row.clear();
-      any = false;
-    } else {
-      grow(field, c);
-      any = true;
-    }
+  CsvSeparatorCount count;
+  for (qsizetype i = 0; i < text.size() && count.see(text.at(i).unicode()); ++i) {
   }
-  if (any || !field.isEmpty()) {
-    endField(row, field);
-    budget.takeCells(1);
-    rows << row;
-  }
-  return rows;
+  CsvRows rows(count.separator());
+  rows.feed(text);
+  return rows.finish();
 }
 
 ImportedTable readCsvFile(const QString& path) {
@@ -767,7 +924,7 @@ ImportedTable readCsvFile(const QString& path) {
   t.name = QFileInfo(path).completeBaseName();
   t.active = true;
   try {
-    t.rows = parseCsv(decodeText(f.readAll()));
+    t.rows = readCsvRows(f);
   } catch (const AppError& e) {
     throw AppError(unreadable(path, e.text()));
   }

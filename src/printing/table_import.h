@@ -42,10 +42,12 @@ struct ImportedTable {
 // readActiveSheet): the cells (the empty cells before a value in a row, and
 // each row, counted too) and the characters of their texts, a shared string
 // counted at every cell that shows it. A workbook's shared strings have the
-// same budgets of their own. A file past one is refused with sheetTooLarge()
-// before anything is imported, and so is a file larger than such tables can
-// need: an .xlsx whose members inflate past it (read as they inflate, never
-// held whole), an .xls whose sheets declare more cells, a .csv of more bytes.
+// same budgets of their own, and each sheet a workbook lists takes a thousand
+// cells before any sheet is read. A file past one is refused with
+// sheetTooLarge() before anything is imported, and so is a file larger than
+// such tables can need: an .xlsx whose members inflate past it (read as they
+// inflate, never held whole), an .xls whose sheets declare more cells, a .csv
+// of more bytes (read in pieces, never held whole).
 inline constexpr qsizetype kSheetCellBudget = 4'000'000;
 inline constexpr qsizetype kSheetTextBudget = 32'000'000;
 // "The file is too large", naming the budgets.

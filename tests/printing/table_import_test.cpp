@@ -5,13 +5,21 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
+#include <new>
 
 #include "foundation/db/database.h"
 #include "printing/table_import.h"
+#include "support/child_test.h"
 #include "support/temp_data_folder.h"
 #include "support/workbook_files.h"
 
@@ -254,6 +262,158 @@ TEST(TableImport, ACsvIsHeldToTheSameBudgets) {
   // Within them the same lines read.
   ASSERT_TRUE(writeTestFile(text, ("name\n" + QByteArray(1'000'000, 'x') + "\n").repeated(3)));
   EXPECT_EQ(readImportFile(text).first().rows.size(), 6);
+}
+
+// A CSV file is read in pieces as they are decoded: a letter or a doubled
+// quote that a piece's end cuts in two, and a file in the Persian Windows code
+// page whose first Persian letter comes after the first piece, read as their
+// whole text does. The pieces' ends are powers of two (a megabyte today):
+// each of those from `from` to 4 MB cuts a letter or a doubled quote.
+TEST(TableImport, ACsvFileReadInPiecesReadsAsItsWholeText) {
+  struct Case {
+    const char* name;
+    const char* codec;
+    QByteArray letters;  // a Persian word in the file's encoding
+    qint64 from;
+  };
+  const QList<Case> cases = {
+      {"utf8", "UTF-8", "\xD8\xB4\xDB\x8C\xD8\xB1\xD8\xA7\xD8\xB2", 64 * 1024},  // "شیراز"
+      {"windows_1256", "windows-1256", "\xDD\xC7\xD1\xD3", 2 * 1024 * 1024},       // "فارس"
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray csv = "name;note\n";
+    // Filler lines up to `at`, then `line` with its byte `cut` at `at`.
+    auto lineCutAt = [&](qint64 at, const QByteArray& line, int cut) {
+      while (csv.size() + 20 < at - cut) csv += "filler,line;2\n";
+      csv += QByteArray(at - cut - csv.size() - 1, 'y') + "\n" + line;
+    };
+    bool letter = true;
+    for (qint64 at = c.from; at <= 4 * 1024 * 1024; at *= 2, letter = !letter) {
+      if (letter) lineCutAt(at, c.letters + ";x\n", 1);  // within the first letter
+      else lineCutAt(at, "\"a\"\"b\";" + c.letters + "\n", 3);  // between the doubled quote's two
+    }
+    const QString path = dir.filePath(QStringLiteral("%1.csv").arg(QLatin1String(c.name)));
+    ASSERT_TRUE(writeTestFile(path, csv));
+    const QString text = QStringDecoder(c.codec).decode(csv);
+    const QList<QStringList> whole = parseCsv(text);
+    const QString word = QStringDecoder(c.codec).decode(c.letters);
+    ASSERT_TRUE(whole.contains(QStringList{"a\"b", word}));
+    ASSERT_TRUE(whole.contains(QStringList{word, "x"}));
+    EXPECT_EQ(readCsvFile(path).rows, whole);
+  }
+}
+
+// Sheets a workbook lists are taken from the budget of cells before any is
+// read, a thousand cells each: a workbook of kilobytes that lists a million
+// sheets of one cell is refused in a moment, as is an .xls of 4,001 empty
+// sheets; 3,000 sheets read.
+TEST(TableImport, TheSheetsAWorkbookListsAreCountedBeforeAnyIsRead) {
+  QTemporaryDir dir;
+  auto listing = [](qint64 sheets) {
+    return RepeatedMember{"xl/workbook.xml",
+                          {{"<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                            "<sheets>"},
+                           {"<sheet name=\"s\" sheetId=\"1\" r:id=\"rId1\"/>", sheets},
+                           {"</sheets></workbook>"}}};
+  };
+  const RepeatedMember sheet{"xl/worksheets/sheet1.xml",
+                             {{"<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>x</t></is></c></row>"
+                               "</sheetData></worksheet>"}}};
+  const QString million = dir.filePath(QStringLiteral("million.xlsx"));
+  ASSERT_TRUE(writeRepeatedXlsx(million, {listing(1'000'000), sheet}));
+  EXPECT_LT(QFileInfo(million).size(), 200'000);
+  EXPECT_TRUE(refusedAsTooLarge([&] { readActiveSheet(million); }));
+  EXPECT_TRUE(refusedAsTooLarge([&] { readImportFile(million); }));
+
+  const QString thousands = dir.filePath(QStringLiteral("thousands.xlsx"));
+  ASSERT_TRUE(writeRepeatedXlsx(thousands, {listing(3'000), sheet}));
+  const QList<ImportedTable> tables = readImportFile(thousands);
+  ASSERT_EQ(tables.size(), 3'000);
+  EXPECT_EQ(tables.last().cell(0, 0), QStringLiteral("x"));
+
+  const QString xls = dir.filePath(QStringLiteral("sheets.xls"));
+  QList<TestSheet> empty;
+  for (int i = 0; i < 4'001; ++i) empty << TestSheet{QStringLiteral("s%1").arg(i), {}};
+  ASSERT_TRUE(writeTestXls(xls, empty));
+  EXPECT_TRUE(refusedAsTooLarge([&] { readActiveSheet(xls); }));
+}
+
+// The address space a child reading a file may take beyond what it holds
+// when it begins.
+constexpr qint64 kImportChildBytes = 300 * 1024 * 1024;
+const char* const kImportChildFile = "DAFTAR_IMPORT_CHILD_FILE";
+
+// Files that ask for gigabytes before their refusal are refused within a few
+// hundred MB: each is read by a child whose address space is held to
+// kImportChildBytes more than it began with, where running out of memory
+// would be told as such. A text of 20,000,000 line breaks (its first line was
+// found by splitting it whole), a CSV file of 96 MB of NUL bytes (held whole
+// beside its text), and .xls containers whose directory and mini stream or
+// whose table of mini sectors run through the file (each was copied, and
+// libfreexl set memory aside for every link of the table); the files are
+// sparse, a few MB on disk.
+TEST(TableImport, FilesThatAskForGigabytesAreRefusedWithinAFewHundredMegabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
+#endif
+  struct Case {
+    const char* file;                           // none: the text of line breaks
+    std::function<bool(const QString&)> write;  // the file
+    const char* outcome;
+  };
+  const QList<Case> cases = {
+      {nullptr, nullptr, "too large"},
+      {"nul_bytes.csv",
+       [](const QString& path) {
+         QFile f(path);
+         return f.open(QIODevice::WriteOnly) && f.write("name,code\n") == 10 && f.resize(3 * qint64(kSheetTextBudget));
+       },
+       "too large"},
+      {"long_directory_and_mini_stream.xls",
+       [](const QString& path) { return writeChainedCompoundFile(path, 100'000, 0, 250'000); }, "refused"},
+      {"long_mini_table.xls", [](const QString& path) { return writeChainedCompoundFile(path, 1, 300'000, 1); },
+       "refused"},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file ? c.file : "line breaks");
+    QString path;
+    if (c.file) {
+      path = dir.filePath(QString::fromLatin1(c.file));
+      ASSERT_TRUE(c.write(path));
+    }
+    QProcessEnvironment env;
+    env.insert(QString::fromLatin1(kImportChildFile), path);
+    const std::unique_ptr<QProcess> child =
+        startChildTest(QStringLiteral("TableImportChild.DISABLED_ReadsAFileWithinItsAddressSpace"), QString(), env);
+    ASSERT_TRUE(child->waitForFinished(120'000));
+    const QString out = QString::fromUtf8(child->readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("outcome: %1\n").arg(QLatin1String(c.outcome)))) << out.toStdString();
+  }
+}
+
+TEST(TableImportChild, DISABLED_ReadsAFileWithinItsAddressSpace) {
+  const QString path = QString::fromLocal8Bit(qgetenv(kImportChildFile));
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+  const qint64 pages = statm.readLine().split(' ').value(0).toLongLong();
+  ASSERT_GT(pages, 0);
+  const rlim_t limit = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + kImportChildBytes);
+  const rlimit both{limit, limit};
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &both), 0);
+  const char* outcome = "read";
+  try {
+    if (path.isEmpty()) parseCsv(QString(20'000'000, QLatin1Char('\n')));
+    else readImportFile(path);
+  } catch (const AppError& e) {
+    outcome = e.text().contains(sheetTooLarge()) ? "too large" : "refused";
+  } catch (const std::bad_alloc&) {
+    outcome = "out of memory";
+  }
+  printf("outcome: %s\n", outcome);
+  fflush(stdout);
 }
 
 // Memory that runs out while a file is read is told as such.

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QString>
 #include <QVariant>
+#include <QtEndian>
 #include <cstring>
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -188,18 +189,26 @@ class RepeatedSource {
 };
 
 // Writes an `.xlsx` of one sheet (xl/worksheets/sheet1.xml among `members`),
-// with the least a workbook needs around it, each member made of its runs.
+// with the least a workbook needs around it, each member made of its runs. A
+// member named xl/workbook.xml or xl/_rels/workbook.xml.rels stands in place
+// of the least one.
 inline bool writeRepeatedXlsx(const QString& path, const QList<RepeatedMember>& members) {
   int error = 0;
   zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!zip) return false;
-  QList<RepeatedMember> all = {
+  QList<RepeatedMember> all;
+  const QList<RepeatedMember> least = {
       {"xl/workbook.xml",
        {{"<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
          "<sheet name=\"s\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"}}},
       {"xl/_rels/workbook.xml.rels",
        {{"<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"}}},
   };
+  for (const RepeatedMember& m : least) {
+    bool given = false;
+    for (const RepeatedMember& g : members) given = given || strcmp(g.name, m.name) == 0;
+    if (!given) all << m;
+  }
   all << members;
   for (const RepeatedMember& m : all) {
     zip_source_t* source = zip_source_function(zip, RepeatedSource::callback, new RepeatedSource(m.runs));
@@ -210,4 +219,74 @@ inline bool writeRepeatedXlsx(const QString& path, const QList<RepeatedMember>& 
     }
   }
   return zip_close(zip) == 0;
+}
+
+// A compound file (the container of an `.xls`) of 512-byte sectors whose
+// directory, table of mini sectors and root stream (the mini stream) are
+// chains of `directory`, `miniTable` and `root` sectors: all zeros but its
+// sector tables and its root entry, written sparse, so that it takes a few
+// megabytes on disk however long its chains are. It holds no workbook.
+inline bool writeChainedCompoundFile(const QString& path, quint32 directory, quint32 miniTable, quint32 root) {
+  constexpr quint32 kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF;
+  const qint64 data = qint64(directory) + miniTable + root;
+  // The sector table's sectors (128 links each), the first 109 named in the
+  // header, the rest in a chain of sectors of 127 names and a link.
+  quint32 tableSectors = 1, moreSectors = 0;
+  for (;; ++tableSectors) {
+    moreSectors = tableSectors <= 109 ? 0 : (tableSectors - 109 + 126) / 127;
+    if (qint64(tableSectors) * 128 >= tableSectors + moreSectors + data) break;
+  }
+  const quint32 first = tableSectors + moreSectors;
+  QList<quint32> table(qsizetype(tableSectors) * 128, kFree);
+  for (quint32 i = 0; i < tableSectors; ++i) table[i] = 0xFFFFFFFD;
+  for (quint32 i = 0; i < moreSectors; ++i) table[tableSectors + i] = 0xFFFFFFFC;
+  auto chain = [&](quint32 start, quint32 length) {
+    for (quint32 i = 0; i < length; ++i) table[start + i] = i + 1 < length ? start + i + 1 : kEnd;
+    return length ? start : kEnd;
+  };
+  const quint32 directoryStart = chain(first, directory);
+  const quint32 miniTableStart = chain(first + directory, miniTable);
+  const quint32 rootStart = chain(first + directory + miniTable, root);
+
+  auto put16 = [](QByteArray& b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); };
+  auto put32 = [](QByteArray& b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); };
+  QByteArray header(512, '\0');
+  header.replace(0, 8, QByteArray::fromHex("d0cf11e0a1b11ae1"));
+  put16(header, 0x18, 0x3E);
+  put16(header, 0x1A, 3);
+  put16(header, 0x1C, 0xFFFE);
+  put16(header, 0x1E, 9);  // sectors of 512 bytes
+  put16(header, 0x20, 6);  // mini sectors of 64
+  put32(header, 0x2C, tableSectors);
+  put32(header, 0x30, directoryStart);
+  put32(header, 0x38, 4096);
+  put32(header, 0x3C, miniTableStart);
+  put32(header, 0x40, miniTable);
+  put32(header, 0x44, moreSectors ? tableSectors : kEnd);
+  put32(header, 0x48, moreSectors);
+  for (quint32 i = 0; i < 109; ++i) put32(header, 0x4C + 4 * int(i), i < tableSectors ? i : kFree);
+  QByteArray bytes = header;
+  QByteArray links(table.size() * 4, '\0');
+  for (qsizetype i = 0; i < table.size(); ++i) put32(links, int(4 * i), table.at(i));
+  bytes += links;
+  for (quint32 s = 0; s < moreSectors; ++s) {
+    QByteArray sector(512, '\0');
+    for (quint32 i = 0; i < 127; ++i) {
+      const quint32 named = 109 + s * 127 + i;
+      put32(sector, 4 * int(i), named < tableSectors ? named : kFree);
+    }
+    put32(sector, 508, s + 1 < moreSectors ? tableSectors + s + 1 : kEnd);
+    bytes += sector;
+  }
+  QByteArray rootEntry(128, '\0');
+  const QString rootName = QStringLiteral("Root Entry");
+  memcpy(rootEntry.data(), rootName.utf16(), size_t(rootName.size()) * 2);
+  put16(rootEntry, 0x40, quint16((rootName.size() + 1) * 2));
+  rootEntry[0x42] = 5;
+  put32(rootEntry, 0x74, rootStart);
+  put32(rootEntry, 0x78, root * 512);
+  if (directory) bytes += rootEntry;
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
+         f.resize(512 + (qint64(first) + data) * 512);
 }
