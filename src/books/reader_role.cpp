@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 
 #include "foundation/db/database.h"
 
@@ -132,6 +133,26 @@ ReaderState readState(Database& db, const QString& name) {
   return s;
 }
 
+// Gives or takes the reader's right on temp_file_limit: one row of the
+// server's catalogue holds that setting's rights for every database's reader,
+// and a change that meets another database's change of it at the same moment
+// fails ("tuple concurrently updated", or a duplicate key for the first
+// grant): it is tried again, on a savepoint of its own.
+void changeTempFileLimitRight(Database& db, const QString& statement) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      Transaction change(db);
+      db.execRaw(statement);
+      change.commit();
+      return;
+    } catch (const DbError& e) {
+      const bool met = e.kind() == DbError::Kind::UniqueViolation || e.text().contains(QLatin1String("concurrently"));
+      if (!met || attempt == 5) throw;
+      QThread::msleep(20 * attempt);
+    }
+  }
+}
+
 void makeReady(Database& db, const QString& name) {
   Transaction tx(db);
   db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
@@ -180,7 +201,8 @@ void makeReady(Database& db, const QString& name) {
   // it alone): set by the tool after it takes the reader on, whoever the
   // session's user is.
   if (s.sessionSuper && s.parameterRights && !s.setsTempFileLimit)
-    db.execRaw(QStringLiteral("GRANT SET ON PARAMETER %1 TO %2").arg(QLatin1String(kTempFileLimit), name));
+    changeTempFileLimitRight(db,
+                             QStringLiteral("GRANT SET ON PARAMETER %1 TO %2").arg(QLatin1String(kTempFileLimit), name));
   if (!s.sessionSuper && !s.sessionMember) {
     const QString session = db.scalar(QStringLiteral("SELECT quote_ident(session_user)")).toString();
     db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, session));
@@ -230,7 +252,12 @@ void dropReaderRole(Database& maintenance, const QString& database) {
   const QString name = readerRoleName(database);
   // Its right on a setting belongs to the whole server and would keep it.
   try {
-    maintenance.execRaw(QStringLiteral("REVOKE SET ON PARAMETER %1 FROM %2").arg(QLatin1String(kTempFileLimit), name));
+    if (maintenance.scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ? AND "
+                                          "current_setting('server_version_num')::integer >= 150000"),
+                           {name})
+            .toInt() > 0)
+      changeTempFileLimitRight(
+          maintenance, QStringLiteral("REVOKE SET ON PARAMETER %1 FROM %2").arg(QLatin1String(kTempFileLimit), name));
   } catch (const DbError&) {
   }
   try {

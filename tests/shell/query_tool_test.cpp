@@ -910,3 +910,44 @@ TEST_F(QueryServerTest, AUserWhoMayMakeRolesButIsNoSuperuserWaitsForTheSuperuser
   EXPECT_EQ(runAs(keeper, QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
   EXPECT_EQ(ranOf(keeper, {QStringLiteral("select set_config('role', session_user, false)")}), QStringList());
 }
+
+// Another database's grant of the right on temp_file_limit, held open for a
+// while (the test below): the role it is given to is named in the
+// environment.
+TEST(QueryReaderChild, DISABLED_HoldsAGrantOfTheTempFileLimit) {
+  auto db = childDatabase();
+  ASSERT_TRUE(db);
+  db->execRaw(QStringLiteral("BEGIN"));
+  db->execRaw(QStringLiteral("GRANT SET ON PARAMETER temp_file_limit TO %1").arg(qEnvironmentVariable("DAFTAR_CHILD_ROLE")));
+  fputs("granted\n", stdout);
+  fflush(stdout);
+  QThread::msleep(1500);
+  db->execRaw(QStringLiteral("COMMIT"));
+}
+
+// One row of the server's catalogue holds the right on temp_file_limit of
+// every database's reader: the reader is made ready while another database's
+// reader is being given that right (its change waits for the other and then
+// meets it), and the query runs.
+TEST_F(QueryServerTest, TheReaderIsMadeReadyWhileAnotherIsGivenTheSameRight) {
+  const QString other = loginRole(QStringLiteral("qt_other")).user;
+  QProcessEnvironment role;
+  role.insert(QStringLiteral("DAFTAR_CHILD_ROLE"), other);
+  std::unique_ptr<QProcess> child =
+      startChildTest(QStringLiteral("QueryReaderChild.DISABLED_HoldsAGrantOfTheTempFileLimit"), info().toString(), role);
+  QElapsedTimer clock;
+  clock.start();
+  QByteArray said;
+  while (!said.contains("granted") && clock.elapsed() < 30000 && child->state() != QProcess::NotRunning) {
+    child->waitForReadyRead(100);
+    said += child->readAll();
+  }
+  ASSERT_EQ(child->state(), QProcess::Running) << "the other grant is not held";
+  try {
+    EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << exceptionText(e).toStdString();
+  }
+  EXPECT_TRUE(child->waitForFinished(30000));
+  db().execRaw(QStringLiteral("REVOKE SET ON PARAMETER temp_file_limit FROM %1").arg(other));
+}
