@@ -88,7 +88,8 @@ struct ReaderState {
 ReaderState readState(Database& db, const QString& name) {
   ReaderState s;
   s.sessionSuper = db.scalar(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = session_user")).toBool();
-  s.parameterRights = db.scalar(QStringLiteral("SELECT current_setting('server_version_num')::integer")).toInt() >= 150000;
+  s.parameterRights =
+      db.scalar(QStringLiteral("SELECT current_setting('server_version_num')::integer")).toInt() >= 150000;
   {
     QSqlQuery role = db.query(
         QStringLiteral("SELECT r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolcanlogin OR r.rolreplication OR "
@@ -97,12 +98,13 @@ ReaderState readState(Database& db, const QString& name) {
         {name});
     if (!role.next()) return s;
     s.exists = true;
-    s.setsTempFileLimit = s.parameterRights && db.scalar(QStringLiteral("SELECT has_parameter_privilege(?::name, ?, 'SET')"),
-                                                         {name, QString::fromLatin1(kTempFileLimit)})
-                                                  .toBool();
     s.powers = role.value(0).toBool();
     s.sessionMember = role.value(1).toBool();
     s.schemaUsage = role.value(2).toBool();
+  }
+  if (s.parameterRights) {
+    const QString right = QStringLiteral("SELECT has_parameter_privilege(?::name, ?, 'SET')");
+    s.setsTempFileLimit = db.scalar(right, {name, QString::fromLatin1(kTempFileLimit)}).toBool();
   }
   {
     QSqlQuery groups = db.query(QStringLiteral("SELECT quote_ident(g.rolname) FROM pg_auth_members m "
@@ -201,8 +203,8 @@ void makeReady(Database& db, const QString& name) {
   // it alone): set by the tool after it takes the reader on, whoever the
   // session's user is.
   if (s.sessionSuper && s.parameterRights && !s.setsTempFileLimit)
-    changeTempFileLimitRight(db,
-                             QStringLiteral("GRANT SET ON PARAMETER %1 TO %2").arg(QLatin1String(kTempFileLimit), name));
+    changeTempFileLimitRight(
+        db, QStringLiteral("GRANT SET ON PARAMETER %1 TO %2").arg(QLatin1String(kTempFileLimit), name));
   if (!s.sessionSuper && !s.sessionMember) {
     const QString session = db.scalar(QStringLiteral("SELECT quote_ident(session_user)")).toString();
     db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, session));

@@ -918,7 +918,8 @@ TEST(QueryReaderChild, DISABLED_HoldsAGrantOfTheTempFileLimit) {
   auto db = childDatabase();
   ASSERT_TRUE(db);
   db->execRaw(QStringLiteral("BEGIN"));
-  db->execRaw(QStringLiteral("GRANT SET ON PARAMETER temp_file_limit TO %1").arg(qEnvironmentVariable("DAFTAR_CHILD_ROLE")));
+  db->execRaw(
+      QStringLiteral("GRANT SET ON PARAMETER temp_file_limit TO %1").arg(qEnvironmentVariable("DAFTAR_CHILD_ROLE")));
   fputs("granted\n", stdout);
   fflush(stdout);
   QThread::msleep(1500);
@@ -933,8 +934,8 @@ TEST_F(QueryServerTest, TheReaderIsMadeReadyWhileAnotherIsGivenTheSameRight) {
   const QString other = loginRole(QStringLiteral("qt_other")).user;
   QProcessEnvironment role;
   role.insert(QStringLiteral("DAFTAR_CHILD_ROLE"), other);
-  std::unique_ptr<QProcess> child =
-      startChildTest(QStringLiteral("QueryReaderChild.DISABLED_HoldsAGrantOfTheTempFileLimit"), info().toString(), role);
+  std::unique_ptr<QProcess> child = startChildTest(
+      QStringLiteral("QueryReaderChild.DISABLED_HoldsAGrantOfTheTempFileLimit"), info().toString(), role);
   QElapsedTimer clock;
   clock.start();
   QByteArray said;
