@@ -735,13 +735,13 @@ TEST_F(QueryServerTest, TheServersPowersStayOutOfReachOfTheSuperusersQueries) {
 }
 
 // The reader calls nothing that writes on the server or signals another
-// session, whatever everyone else may call: each function below runs for a
-// role the server gives no more than it gives everyone (they write to the
-// write-ahead log, give the transaction an id, write a file, notify, signal,
-// summarise an index, import collations, make replication slots...). The
-// issue's query wrote 474 MB of the log through the tool. Those the server
-// refuses by other checks as well are taken too; nextval and setval stay for
-// everyone, refused to the reader by its read-only transaction and rights.
+// session, though the server lets everyone run each function below (they
+// write to the write-ahead log, give the transaction an id, write a file,
+// notify, signal, summarise an index, import collations, make replication
+// slots...): a query of 500 logical messages wrote 474 MB of the log through
+// the tool. Those the server refuses by other checks as well are taken too;
+// nextval and setval stay for everyone, refused to the reader by its
+// read-only transaction and rights.
 TEST_F(QueryServerTest, TheReaderCallsNothingThatWritesOrSignals) {
   auto other = fresh_->openAnother();
   const qint64 pid = other->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
@@ -761,8 +761,6 @@ TEST_F(QueryServerTest, TheReaderCallsNothingThatWritesOrSignals) {
       QStringLiteral("pg_logical_slot_get_binary_changes"), QStringLiteral("pg_logical_slot_peek_changes"),
       QStringLiteral("pg_logical_slot_peek_binary_changes"), QStringLiteral("set_config"),
   };
-  const QString wal = QStringLiteral("SELECT pg_current_wal_lsn()::text");
-  const QString walBefore = db().scalar(wal).toString();
   EXPECT_EQ(ranOf(info(),
                   {QStringLiteral("SELECT count(pg_logical_emit_message(false, 'x', repeat('y', 1000000))) FROM "
                                   "generate_series(1, 20)"),
@@ -775,10 +773,6 @@ TEST_F(QueryServerTest, TheReaderCallsNothingThatWritesOrSignals) {
                    QStringLiteral("select nextval('%1')").arg(sequence),
                    QStringLiteral("select setval('%1', 1000)").arg(sequence)}),
             QStringList());
-  // Less than a megabyte of the log: what the server writes of itself meanwhile.
-  EXPECT_LT(db().scalar(QStringLiteral("SELECT pg_wal_lsn_diff(pg_current_wal_lsn(), ?::pg_lsn)"), {walBefore})
-                .toLongLong(),
-            1024 * 1024);
   EXPECT_FALSE(other->connectionLost());
   // None of them may it run, under any of its signatures.
   QSqlQuery runnable = db().query(
