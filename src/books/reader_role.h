@@ -24,6 +24,9 @@ QString readerRoleName(const QString& database);
 struct ReaderRole {
   QString name;
   bool ready = false;
+  // It may set the limit of its own temporary files (temp_file_limit); else
+  // the session's user, a superuser, sets it before taking the reader on.
+  bool setsTempFileLimit = false;
   // The server's reason, when the connected user could not make it ready.
   QString reason;
 };
@@ -35,11 +38,18 @@ struct ReaderRole {
 //   member of no role;
 // - it may use the schema and read every table and view of it, and do nothing
 //   else to them;
-// - it cannot run the functions that reach beyond the database: setting
-//   another role or session user (set_config), the server's files and folders,
-//   large objects, reloading the server's settings, links to other servers
-//   (dblink). Those everyone may run are taken from everyone in this database
-//   (a superuser's right) and given back to the database's owner;
+// - it cannot run the functions that reach beyond reading the database:
+//   setting another role or session user (set_config), the server's files and
+//   folders, large objects, reloading the server's settings, links to other
+//   servers (dblink), signals to other sessions, writing to the write-ahead
+//   log or the server's files (a logical message, a transaction's id, an
+//   exported snapshot, index summaries, replication slots). Those everyone may
+//   run are taken from everyone in this database (a superuser's right) and
+//   given back to the database's owner;
+// - it may set the limit of its own temporary files (temp_file_limit, a
+//   superuser's setting): a right the superuser gives it on a server of
+//   version 15 or later; on an older server only a superuser's session runs
+//   the tool, setting the limit itself;
 // - the connected user may take it on (SET ROLE): the owner of the database
 //   and the connected user are made members of it.
 // Nothing is changed when it is ready already. Not ready: `reason` tells why.

@@ -26,10 +26,19 @@ int queryReaderAuthorizer(void*, int action, const char*, const char*, const cha
   }
 }
 
+// Grows the stack's mapping by a megabyte while the address space has no
+// limit yet: a stack that had to grow once the heap had taken the limit would
+// end the reader with SIGSEGV, where a refused allocation is told as memory.
+[[gnu::noinline]] void reserveQueryReaderStack() {
+  volatile char pages[1 << 20];
+  for (size_t i = 0; i < sizeof pages; i += 4096) pages[i] = 0;
+}
+
 // Limits the reader's address space to what it holds now (its program, its
 // libraries, its stack and the request) and `budget` more, for good: the
 // limit cannot be raised again.
 bool limitAddressSpace(qint64 budget) {
+  reserveQueryReaderStack();
   QFile statm(QStringLiteral("/proc/self/statm"));
   if (!statm.open(QIODevice::ReadOnly)) return false;
   bool ok = false;
@@ -118,6 +127,14 @@ void writeSqliteFailure(QueryFrameWriter& out, sqlite3* conn, int rc) {
 
 // Runs the statement on the open connection and writes its frames.
 int runQueryOn(sqlite3* conn, const QByteArray& text, const ReadLimits& limits, QueryFrameWriter& out) {
+  // Sorts, groupings and temporary tables in memory, within the reader's
+  // limit: in files they would grow as far as the disk lets them (an ORDER BY
+  // over endless rows writes gigabytes before the time is up). Set before the
+  // authorizer, which lets no pragma through.
+  if (const int rc = sqlite3_exec(conn, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+    writeSqliteFailure(out, conn, rc);
+    return 0;
+  }
   sqlite3_set_authorizer(conn, queryReaderAuthorizer, nullptr);
   // A value the result could not show is refused when it would be made.
   sqlite3_limit(conn, SQLITE_LIMIT_LENGTH, limits.valueBytes());
@@ -183,17 +200,17 @@ int runQueryOn(sqlite3* conn, const QByteArray& text, const ReadLimits& limits, 
       switch (types[c]) {
         case SQLITE_INTEGER:
         case SQLITE_FLOAT:
-          rowBytes += 8;
+          rowBytes += ReadLimits::cellBytes(8);
           length += 1 + 8;
           break;
         case SQLITE_NULL:
-          rowBytes += 8;
+          rowBytes += ReadLimits::cellBytes(0);
           length += 1;
           break;
         case SQLITE_BLOB: {
           const void* blob = sqlite3_column_blob(stmt, c);
           const int size = sqlite3_column_bytes(stmt, c);
-          rowBytes += size;
+          rowBytes += ReadLimits::cellBytes(size);
           length += 1 + QueryFrameWriter::bytesLength(blob, size);
           break;
         }
@@ -204,7 +221,7 @@ int runQueryOn(sqlite3* conn, const QByteArray& text, const ReadLimits& limits, 
             out.failure(QueryFailure::OutOfMemory, SQLITE_NOMEM, nullptr);
             return 0;
           }
-          rowBytes += size;
+          rowBytes += ReadLimits::cellBytes(size);
           length += 1 + QueryFrameWriter::bytesLength(text, size);
         }
       }

@@ -27,7 +27,9 @@
 //   Failure  a QueryFailure (quint8), SQLite's code (qint32) and message
 //            (QByteArray, UTF-8)
 // A reader that ran out of memory outside SQLite ends with
-// kQueryReaderOutOfMemory.
+// kQueryReaderOutOfMemory. Its sorts and temporary tables are in memory
+// (temp_store), so they too are held within its limit rather than written to
+// files of any size.
 
 #include <QByteArray>
 #include <QString>
@@ -64,9 +66,14 @@ struct ReadLimits {
   // it sorts): none larger can be shown, and SQLite refuses it before it
   // takes the memory.
   int valueBytes() const { return static_cast<int>(qBound(qint64(1), bytes, qint64(1'000'000'000))); }
-  // What the query may hold in memory while it runs: a few values of the
-  // largest size and room for its sorting and caches.
+  // What the query may hold while it runs: a few values of the largest size
+  // and room for its sorting and caches. The SQLite reader holds it in memory
+  // (its sorts and temporary tables too); a server in temporary files.
   qint64 heapBytes() const { return 4 * qint64(valueBytes()) + 32LL * 1024 * 1024; }
+
+  // A cell as the limit counts it: its data as the database gives it and the
+  // room of the cell itself.
+  static qint64 cellBytes(qint64 dataBytes) { return dataBytes + kQueryCellRoom; }
 
   // Whether a row of `rowBytes` more may be read into `result`; marks the
   // result cut when not.

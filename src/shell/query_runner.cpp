@@ -255,20 +255,32 @@ class QueryReaderProcess {
   // Whether the frame was read to its end, no further.
   bool frameRead() const { return stream_.status() == QDataStream::Ok && process_.bytesAvailable() == frameEnd_; }
 
-  // Why the reader ended without a frame: the memory message when it ran
-  // out of memory (an allocation refused; a crash of a process that could not
-  // grow; killed by the system for its memory), else a failure of the reader.
-  [[noreturn]] void throwEnded(const QString& sql, const ReadLimits& limits) {
+  // Why the reader ended without a frame, as far as it is known: the memory
+  // message only when it said it ran out of memory (an allocation refused);
+  // a signal the program did not send (it kills the reader only past the
+  // deadline, which is told before) came from outside, unless it is one a
+  // process gets for its own fault; else the exit code.
+  [[noreturn]] void throwEnded(const ReadLimits& limits) {
     process_.waitForFinished(-1);
-    const bool crashed = process_.exitStatus() == QProcess::CrashExit;
     const int code = process_.exitCode();
-    if ((!crashed && code == kQueryReaderOutOfMemory) ||
-        (crashed && (code == SIGSEGV || code == SIGBUS || code == SIGABRT || code == SIGKILL)))
-      throw AppError(querytext::tooMuchMemory(megabytesOf(limits.heapBytes())));
-    throw DbError(QStringLiteral("the query reader ended (%1 %2)")
-                      .arg(crashed ? QStringLiteral("signal") : QStringLiteral("exit code"))
-                      .arg(code),
-                  DbError::Kind::Other, sql);
+    const QString program = QString::fromLatin1(kQueryReaderProgram);
+    if (process_.exitStatus() == QProcess::NormalExit) {
+      if (code == kQueryReaderOutOfMemory) throw AppError(querytext::tooMuchMemory(megabytesOf(limits.heapBytes())));
+      throw AppError(querytext::readerFailed(program, querytext::exitCode(code)));
+    }
+    const char* abbreviation = sigabbrev_np(code);
+    const QString name = ltrIsolate(abbreviation ? QStringLiteral("SIG") + QString::fromLatin1(abbreviation)
+                                                 : QStringLiteral("signal %1").arg(code));
+    switch (code) {
+      case SIGSEGV:
+      case SIGBUS:
+      case SIGILL:
+      case SIGFPE:
+      case SIGABRT:
+      case SIGSYS:
+      case SIGTRAP: throw AppError(querytext::readerFailed(program, name));
+      default: throw AppError(querytext::readerStoppedFromOutside(program, name));
+    }
   }
 
   static DbError readerFault() {
@@ -314,7 +326,7 @@ QueryResult runSqlite(const ConnectionInfo& info, const QString& sql, int timeou
   bool named = false;
   for (;;) {
     const std::optional<qint64> frame = reader.nextFrame(maxLength + (named ? 5 * result.columns.size() : 0));
-    if (!frame) reader.throwEnded(sql, limits);
+    if (!frame) reader.throwEnded(limits);
     quint8 kind = 0;
     in >> kind;
     switch (static_cast<QueryFrame>(kind)) {
@@ -472,7 +484,10 @@ QString sentSize(const QString& column, Oid type) {
 // refuse a row whose values are larger than the size limit, before it sends
 // it: such a row could never be shown, and libpq would hold it whole. The
 // statement is wrapped as a subquery that is not merged into the check, so
-// that each value is made once; the check is one more column.
+// that each value is made once; the check is one more column. It counts the
+// cells' room as the program does. (One expression over every column: the
+// statement runs without the server's compiling of expressions, see
+// runPostgres.)
 QString sizeCheckedStatement(const QString& statement, const PGresult* described, const ReadLimits& limits) {
   const int columns = PQnfields(described);
   QStringList names, sizes;
@@ -484,13 +499,22 @@ QString sizeCheckedStatement(const QString& statement, const PGresult* described
   const QString size = sizes.join(QStringLiteral(" + "));
   return QStringLiteral("SELECT q.*, CASE WHEN %1 > %2 THEN ('%3 ' || (%1)::text)::integer END FROM "
                         "(SELECT * FROM (%4\n) AS s (%5) OFFSET 0) AS q")
-      .arg(size, QString::number(limits.bytes), QLatin1String(kRowTooLarge), statement, names.join(QStringLiteral(", ")));
+      .arg(size, QString::number(limits.bytes - columns * ReadLimits::cellBytes(0)), QLatin1String(kRowTooLarge),
+           statement, names.join(QStringLiteral(", ")));
 }
 
 bool isRowTooLarge(const PGresult* r) {
   const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
   const char* message = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
   return state && qstrcmp(state, "22P02") == 0 && message && strstr(message, kRowTooLarge);
+}
+
+// The statement's temporary files reached temp_file_limit (53400: a limit of
+// the configuration exceeded).
+bool isTemporarySpaceFull(const PGresult* r) {
+  const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+  const char* message = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+  return state && qstrcmp(state, "53400") == 0 && message && strstr(message, "temp_file_limit");
 }
 
 // Waits until the server's next result can be had without blocking, calling
@@ -531,7 +555,21 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   pgCommand(conn, QStringLiteral("SET LOCAL lock_timeout = %1").arg(kQueryLockWaitMs).toLatin1().constData());
   // The size check counts a bytea as the hex text it is sent as.
   pgCommand(conn, "SET LOCAL bytea_output = 'hex'");
+  // The server compiles the expressions of a costly statement to machine
+  // code first (JIT), and no timeout stops that compiling: the size check of
+  // a result of 1,600 columns took minutes of it before the statement began.
+  // Evaluated as they are, the statement stops at its time.
+  pgCommand(conn, "SET LOCAL jit = off");
+  // Sorts, hashes and the rows of a set-returning function that outgrow the
+  // server's working memory go to temporary files: as much as the reader may
+  // hold on SQLite, no more. Only a superuser, or a role given the right,
+  // may set the limit: the reader holds the right on servers that have such
+  // rights (books/reader_role.h), else the session's user is a superuser.
+  const QByteArray tempLimit =
+      QStringLiteral("SET LOCAL temp_file_limit = %1").arg(limits.heapBytes() / 1024).toLatin1();
+  if (!reader.setsTempFileLimit) pgCommand(conn, tempLimit.constData());
   pgCommand(conn, QStringLiteral("SET LOCAL ROLE %1").arg(reader.name).toLatin1().constData());
+  if (reader.setsTempFileLimit) pgCommand(conn, tempLimit.constData());
 
   // Prepared first: the server takes exactly one statement and says whether
   // it gives rows.
@@ -564,6 +602,7 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   bool stopped = false;
   bool timedOut = false;
   bool tooLarge = false;
+  bool temporarySpaceFull = false;
   std::optional<DbError> failed;
   for (;;) {
     awaitPgResult(conn, whileWaiting);
@@ -574,7 +613,7 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
     if (stopped) continue;
     if (status == PGRES_SINGLE_TUPLE) {
       qint64 rowBytes = 0;
-      for (int c = 0; c < columns; ++c) rowBytes += PQgetlength(r, 0, c);
+      for (int c = 0; c < columns; ++c) rowBytes += ReadLimits::cellBytes(PQgetlength(r, 0, c));
       if (rowBytes > limits.bytes) tooLarge = true;  // the server's check counts alike; should it not
       if (tooLarge || !limits.take(result, rowBytes)) {
         stopped = true;
@@ -585,17 +624,20 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
       values.reserve(columns);
       for (int c = 0; c < columns; ++c) values << pgValue(r, 0, c);
       result.rows.append(std::move(values));
-    } else if (status != PGRES_TUPLES_OK && !failed && !timedOut && !tooLarge) {
+    } else if (status != PGRES_TUPLES_OK && !failed && !timedOut && !tooLarge && !temporarySpaceFull) {
       if (isCancelled(r))
         timedOut = true;
       else if (isRowTooLarge(r))
         tooLarge = true;
+      else if (isTemporarySpaceFull(r))
+        temporarySpaceFull = true;
       else
         failed = pgError(r, conn, sql);
     }
   }
   if (timedOut) throw QueryTimedOut(secondsOf(timeoutMs));
   if (tooLarge) throw AppError(querytext::valueTooLarge(megabytesOf(limits.bytes)));
+  if (temporarySpaceFull) throw AppError(querytext::tooMuchTemporarySpace(megabytesOf(limits.heapBytes())));
   if (failed) throw *failed;
   return result;
 }

@@ -8,12 +8,14 @@
 // its work is: it opens the file read-only and lets the statement read and
 // nothing else, makes no text or blob larger than the size limit, and may
 // hold no more memory than a few such values (its address space is limited
-// by the system). PostgreSQL runs it in
-// a READ ONLY transaction with a statement timeout, under the database's
-// reader role (books/reader_role.h), which may read the program's tables and
-// views and nothing more; the statement is prepared first and runs only when
-// it gives rows, within one that has the server refuse a row larger than the
-// size limit before it is sent. Where the reader cannot be made ready on the
+// by the system), its sorts and temporary tables included. PostgreSQL runs it
+// in a READ ONLY transaction with a statement timeout, without compiling its
+// expressions first (JIT, which no timeout stops), with its temporary files
+// limited as the SQLite reader's memory is, under the database's reader role
+// (books/reader_role.h), which may read the program's tables and views and
+// nothing more; the statement is prepared first and runs only when it gives
+// rows, within one that has the server refuse a row larger than the size
+// limit before it is sent. Where the reader cannot be made ready on the
 // server, nothing runs.
 
 #include <QList>
@@ -28,9 +30,14 @@ struct ConnectionInfo;
 // Rows read at most unless the setting says otherwise.
 inline constexpr int kDefaultQueryRowLimit = 100000;
 // The cells' data read at most, in bytes as the database gives them (a text
-// in UTF-8, a number as 8 bytes on SQLite and as its text on PostgreSQL),
-// unless the setting says otherwise: 64 MB.
+// in UTF-8, a number as 8 bytes on SQLite and as its text on PostgreSQL) and
+// the room of each cell itself (kQueryCellRoom), unless the setting says
+// otherwise: 64 MB.
 inline constexpr qint64 kDefaultQueryByteLimit = 64LL * 1024 * 1024;
+// The room a cell takes in a result whatever it holds (its QVariant), counted
+// with its data: a NULL or an empty text is no less a cell held in memory,
+// and a result of thousands of empty columns must stop at the limit too.
+inline constexpr qint64 kQueryCellRoom = qint64(sizeof(QVariant));
 
 struct QueryResult {
   QStringList columns;
@@ -38,7 +45,7 @@ struct QueryResult {
   // The query had more rows than the limit, or the next row would have taken
   // its cells' data past the size limit; the rest was not read.
   bool truncated = false;
-  // The size of the rows' cells' data, counted as the limit counts it.
+  // The size of the rows' cells, counted as the limit counts it.
   qint64 bytes = 0;
 };
 
@@ -60,7 +67,8 @@ class QueryTimedOut : public std::runtime_error {
 // holds more than one statement, when it is not a statement that reads rows,
 // when the server's reader role cannot be had, when a value or a row alone is
 // larger than `maxBytes`, when it needs more memory than its budget on SQLite
-// and when the SQLite reader cannot be started; DbError with the database's
+// or more temporary files than that on a server, and when the SQLite reader
+// cannot be started or ends before the query; DbError with the database's
 // text when it fails or tries to change anything; QueryTimedOut after
 // `timeoutMs`. While it waits for SQLite's reader it calls `whileWaiting`
 // (when given) every few hundredths of a second, for the caller's windows to

@@ -52,6 +52,25 @@ inline QString valueTooLarge(int megabytes) {
 inline QString tooMuchMemory(int megabytes) {
   return QStringLiteral("اجرای برنامه بیش از %1 مگابایت حافظه لازم داشت و متوقف شد").arg(megabytes);
 }
+// A query that needed more temporary files on the server than the tool lets
+// it write.
+inline QString tooMuchTemporarySpace(int megabytes) {
+  return QStringLiteral("اجرای برنامه بیش از %1 مگابایت فضای موقت روی سرور لازم داشت و متوقف شد").arg(megabytes);
+}
+// The query's reader (`program`, an SQLite file's) ended before the query
+// did, by a signal sent to it from outside the program (`how`: the signal's
+// name, isolated), or by an error of its own (`how`: the signal's name or the
+// exit code).
+inline QString readerStoppedFromOutside(const QString& program, const QString& how) {
+  return QStringLiteral("اجرای برنامه نیمه تمام ماند: برنامه خواننده اطلاعات (%1) از بیرون متوقف شد (%2)")
+      .arg(ltrIsolate(program), how);
+}
+inline QString readerFailed(const QString& program, const QString& how) {
+  return QStringLiteral("اجرای برنامه نیمه تمام ماند: برنامه خواننده اطلاعات (%1) با خطا پایان یافت (%2)")
+      .arg(ltrIsolate(program), how);
+}
+// How a reader that ended with an exit code ended, for readerFailed.
+inline QString exitCode(int code) { return QStringLiteral("کد خروج %1").arg(code); }
 // The line under a result that stopped at the row limit; `shown` is the
 // number of rows as the program writes amounts.
 inline QString rowsNotShown(const QString& shown) {

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QUuid>
 #include <limits>
+#include <signal.h>
 #include <sqlite3.h>
 
 #include "books/main_database.h"
@@ -18,6 +19,7 @@
 #include "books/session.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
+#include "foundation/text/bidi_text.h"
 #include "shell/query_child.h"
 #include "shell/query_runner.h"
 #include "shell/query_texts.h"
@@ -362,24 +364,82 @@ TEST_P(QueryRunnerTest, AValueLargerThanTheSizeLimitIsRefusedBeforeItIsRead) {
 // One step of the engine that is long by itself stops at the time limit as a
 // long query does, and leaves no process behind: on SQLite instr over values
 // of megabytes (half a minute and more in one call, where SQLite looks at
-// nothing between), on a server a sleep.
+// nothing between), on a server a sleep, and a result of 400 columns, whose
+// size check the server would compile to machine code first (20 s of it,
+// which no timeout stops) before its first row.
 TEST_P(QueryRunnerTest, OneLongStepStopsAtTheTimeLimit) {
-  const QString sql = db().isPostgres()
-                          ? QStringLiteral("select pg_sleep(60)::text")
-                          : QStringLiteral("select instr(zeroblob(2000000) || x'01', zeroblob(1000000) || x'01')");
-  QElapsedTimer clock;
-  clock.start();
-  try {
-    const QueryResult r = run(sql, 1000);
-    ADD_FAILURE() << "the query ran to its end, " << r.rows.size() << " rows";
-  } catch (const QueryTimedOut& e) {
-    EXPECT_EQ(e.text(), querytext::timedOut(1));
+  QStringList columns;
+  for (int c = 1; c <= 400; ++c) columns << QStringLiteral("'' as c%1").arg(c);
+  const QStringList queries =
+      db().isPostgres()
+          ? QStringList{QStringLiteral("select pg_sleep(60)::text"),
+                        QStringLiteral("select %1, pg_sleep(0.01) as s from generate_series(1, 100000)")
+                            .arg(columns.join(QStringLiteral(", ")))}
+          : QStringList{QStringLiteral("select instr(zeroblob(2000000) || x'01', zeroblob(1000000) || x'01')")};
+  for (const QString& sql : queries) {
+    SCOPED_TRACE(sql.left(60).toStdString());
+    QElapsedTimer clock;
+    clock.start();
+    try {
+      const QueryResult r = run(sql, 1000);
+      ADD_FAILURE() << "the query ran to its end, " << r.rows.size() << " rows";
+    } catch (const QueryTimedOut& e) {
+      EXPECT_EQ(e.text(), querytext::timedOut(1));
+    }
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(childProcessesLeft(), QList<qint64>());
   }
-  EXPECT_LT(clock.elapsed(), 10000);
-  EXPECT_EQ(childProcessesLeft(), QList<qint64>());
   // The next query runs as usual.
   EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
   EXPECT_EQ(childProcessesLeft(), QList<qint64>());
+}
+
+// Every cell counts its room, whatever it holds: a result of empty texts and
+// NULLs stops at the size limit as one of values does, rather than being read
+// whole (1,600 empty columns of 20,000 rows held the program at 860 MB).
+TEST_P(QueryRunnerTest, CellsOfNoBytesCountTheirRoom) {
+  QStringList columns;
+  for (int c = 1; c <= 32; ++c) columns << QStringLiteral("'' as e%1, null as n%1").arg(c);
+  const QString rows = db().isPostgres()
+                           ? QStringLiteral("generate_series(1, 10000)")
+                           : QStringLiteral("(with recursive c(x) as (select 1 union all select x + 1 from c "
+                                            "where x < 10000) select x from c)");
+  const qint64 limit = 1024 * 1024;
+  const QueryResult r = runReadOnlyQuery(
+      db().info(), QStringLiteral("select %1 from %2 as t").arg(columns.join(QStringLiteral(", ")), rows), 30000,
+      kDefaultQueryRowLimit, limit);
+  EXPECT_TRUE(r.truncated);
+  // 64 cells of 32 bytes a row: 512 rows in a megabyte.
+  EXPECT_EQ(r.rows.size(), limit / (64 * kQueryCellRoom));
+  EXPECT_EQ(r.bytes, limit);
+}
+
+// Work that outgrows the query's memory (a sort of endless rows, the rows of
+// a set-returning function) is refused with the tool's message once it has
+// taken the room a query may hold: the SQLite reader keeps its sorts in its
+// limited memory, a server its temporary files within temp_file_limit.
+// Before, they went to temporary files until the time was up (gigabytes).
+TEST_P(QueryRunnerTest, WorkThatOutgrowsItsRoomIsRefused) {
+  const qint64 limit = 4LL * 1024 * 1024;  // a budget of 48 MB
+  const QString message =
+      db().isPostgres() ? querytext::tooMuchTemporarySpace(48) : querytext::tooMuchMemory(48);
+  QStringList queries = {QStringLiteral(
+      "with recursive c(x) as (select 1 union all select x + 1 from c) select x from c order by random()")};
+  if (db().isPostgres())
+    queries << QStringLiteral("select array_length(array_agg(x), 1) from generate_series(1, 20000000) x");
+  for (const QString& sql : queries) {
+    SCOPED_TRACE(sql.toStdString());
+    try {
+      const QueryResult r = runReadOnlyQuery(db().info(), sql, 20000, kDefaultQueryRowLimit, limit);
+      ADD_FAILURE() << "read " << r.rows.size() << " rows";
+    } catch (const QueryTimedOut& e) {
+      ADD_FAILURE() << "ran until its time was up";
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.text(), message);
+    }
+    EXPECT_EQ(childProcessesLeft(), QList<qint64>());
+  }
+  EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
 }
 
 // On SQLite a query's memory is its reader's: past the budget it is refused
@@ -468,6 +528,42 @@ TEST_P(QueryRunnerTest, TheReaderEndsWithTheProgram) {
   EXPECT_FALSE(processRuns(reader)) << "the reader outlived the program";
 }
 
+// A reader ended by a signal while its query runs is told as it ended, in
+// Persian: from outside the program (no memory message: nothing says it ran
+// out of memory), or by a fault of its own; nothing is left behind.
+TEST_P(QueryRunnerTest, AReaderEndedFromOutsideIsToldSo) {
+  if (db().isPostgres()) GTEST_SKIP() << "a server's query has no reader of the program";
+  const QString program = QString::fromLatin1(kQueryReaderProgram);
+  const QList<QPair<int, QString>> cases = {
+      {SIGTERM, querytext::readerStoppedFromOutside(program, ltrIsolate(QStringLiteral("SIGTERM")))},
+      {SIGKILL, querytext::readerStoppedFromOutside(program, ltrIsolate(QStringLiteral("SIGKILL")))},
+      {SIGSEGV, querytext::readerFailed(program, ltrIsolate(QStringLiteral("SIGSEGV")))},
+  };
+  for (const auto& [signal, message] : cases) {
+    SCOPED_TRACE(signal);
+    qint64 killed = 0;
+    auto killReader = [&] {
+      if (killed) return;
+      const QMap<qint64, QString> children = childrenOf(QCoreApplication::applicationPid());
+      for (auto it = children.begin(); it != children.end(); ++it)
+        if (it.value().contains(program)) killed = it.key();
+      if (killed) ::kill(static_cast<pid_t>(killed), signal);
+    };
+    try {
+      runReadOnlyQuery(db().info(),
+                       QStringLiteral("select instr(zeroblob(8000000) || x'01', zeroblob(4000000) || x'01')"), 60000,
+                       kDefaultQueryRowLimit, kDefaultQueryByteLimit, killReader);
+      ADD_FAILURE() << "the query ran to its end";
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.text(), message);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << exceptionText(e).toStdString();
+    }
+    EXPECT_NE(killed, 0);
+    EXPECT_EQ(childProcessesLeft(), QList<qint64>());
+  }
+}
+
 // The reader hands over SQLite's values as the program's own connection
 // reads them: names, types, NULLs, empty texts and blobs, order.
 TEST_P(QueryRunnerTest, TheReadersValuesAreSQLitesOwn) {
@@ -493,7 +589,7 @@ TEST_P(QueryRunnerTest, TheReadersValuesAreSQLitesOwn) {
   EXPECT_EQ(row.at(6).toString(), QStringLiteral("سلام") + QChar(0) + QStringLiteral("x"));
   EXPECT_EQ(row.at(7).toString(), QStringLiteral("b"));
   EXPECT_EQ(r.rows.at(1).at(7).toString(), QStringLiteral("a"));
-  EXPECT_EQ(r.bytes, 2 * (8 + 8 + 8 + 0 + 0 + 3 + 10 + 1));
+  EXPECT_EQ(r.bytes, 2 * (8 + 8 + 0 + 0 + 0 + 3 + 10 + 1 + 8 * kQueryCellRoom));
   // A statement longer than a pipe holds at once, and its text of the same.
   const QString word = QString(300000, QChar(0x0634));
   const QueryResult longer = run(QStringLiteral("select '%1' as w").arg(word));
@@ -638,6 +734,56 @@ TEST_F(QueryServerTest, TheServersPowersStayOutOfReachOfTheSuperusersQueries) {
   EXPECT_NO_THROW(run(QStringLiteral("select count(*) from %1").arg(view)));
 }
 
+// The reader calls nothing that writes on the server or signals another
+// session, though the server lets everyone run each function below (they
+// write to the write-ahead log, give the transaction an id, write a file,
+// notify, signal, summarise an index, import collations, make replication
+// slots...): a query of 500 logical messages wrote 474 MB of the log through
+// the tool. Those the server refuses by other checks as well are taken too;
+// nextval and setval stay for everyone, refused to the reader by its
+// read-only transaction and rights.
+TEST_F(QueryServerTest, TheReaderCallsNothingThatWritesOrSignals) {
+  auto other = fresh_->openAnother();
+  const qint64 pid = other->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+  const QString sequence = db().scalar(QStringLiteral("SELECT pg_get_serial_sequence('mes', 'key')")).toString();
+  ASSERT_FALSE(sequence.isEmpty());
+  const QStringList writers = {
+      QStringLiteral("pg_logical_emit_message"), QStringLiteral("txid_current"),
+      QStringLiteral("pg_current_xact_id"), QStringLiteral("pg_export_snapshot"), QStringLiteral("pg_notify"),
+      QStringLiteral("pg_cancel_backend"), QStringLiteral("pg_terminate_backend"),
+      QStringLiteral("brin_summarize_new_values"), QStringLiteral("brin_summarize_range"),
+      QStringLiteral("brin_desummarize_range"), QStringLiteral("gin_clean_pending_list"),
+      QStringLiteral("pg_import_system_collations"), QStringLiteral("pg_nextoid"),
+      QStringLiteral("pg_stop_making_pinned_objects"), QStringLiteral("pg_create_physical_replication_slot"),
+      QStringLiteral("pg_create_logical_replication_slot"), QStringLiteral("pg_copy_physical_replication_slot"),
+      QStringLiteral("pg_copy_logical_replication_slot"), QStringLiteral("pg_drop_replication_slot"),
+      QStringLiteral("pg_replication_slot_advance"), QStringLiteral("pg_logical_slot_get_changes"),
+      QStringLiteral("pg_logical_slot_get_binary_changes"), QStringLiteral("pg_logical_slot_peek_changes"),
+      QStringLiteral("pg_logical_slot_peek_binary_changes"), QStringLiteral("set_config"),
+  };
+  EXPECT_EQ(ranOf(info(),
+                  {QStringLiteral("SELECT count(pg_logical_emit_message(false, 'x', repeat('y', 1000000))) FROM "
+                                  "generate_series(1, 20)"),
+                   QStringLiteral("select pg_logical_emit_message(true, 'x', '\\x00'::bytea)"),
+                   QStringLiteral("select txid_current()"), QStringLiteral("select pg_current_xact_id()"),
+                   QStringLiteral("select pg_export_snapshot()"), QStringLiteral("select pg_notify('daftar', 'x')"),
+                   QStringLiteral("select pg_cancel_backend(%1)").arg(pid),
+                   QStringLiteral("select brin_summarize_new_values('mes'::regclass)"),
+                   QStringLiteral("select pg_create_physical_replication_slot('daftar_%1')").arg(tag_),
+                   QStringLiteral("select nextval('%1')").arg(sequence),
+                   QStringLiteral("select setval('%1', 1000)").arg(sequence)}),
+            QStringList());
+  EXPECT_FALSE(other->connectionLost());
+  // None of them may it run, under any of its signatures.
+  QSqlQuery runnable = db().query(
+      QStringLiteral("SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.proname = ANY (string_to_array(?, ',')) "
+                     "AND has_function_privilege(?::name, p.oid, 'EXECUTE') ORDER BY 1"),
+      {writers.join(QLatin1Char(',')), readerRoleName(info().database)});
+  QStringList found;
+  while (runnable.next()) found << runnable.value(0).toString();
+  EXPECT_EQ(found, QStringList());
+}
+
 // The advisory lock every session of the program holds (shared, and alone
 // when one must be alone) is out of a query's reach: a query that would await
 // it alone (and make every new session wait behind it and be refused) is
@@ -757,4 +903,46 @@ TEST_F(QueryServerTest, AUserWhoMayMakeRolesButIsNoSuperuserWaitsForTheSuperuser
   EXPECT_EQ(run(QStringLiteral("select 1")).rows.size(), 1);
   EXPECT_EQ(runAs(keeper, QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
   EXPECT_EQ(ranOf(keeper, {QStringLiteral("select set_config('role', session_user, false)")}), QStringList());
+}
+
+// Another database's grant of the right on temp_file_limit, held open for a
+// while (the test below): the role it is given to is named in the
+// environment.
+TEST(QueryReaderChild, DISABLED_HoldsAGrantOfTheTempFileLimit) {
+  auto db = childDatabase();
+  ASSERT_TRUE(db);
+  db->execRaw(QStringLiteral("BEGIN"));
+  db->execRaw(
+      QStringLiteral("GRANT SET ON PARAMETER temp_file_limit TO %1").arg(qEnvironmentVariable("DAFTAR_CHILD_ROLE")));
+  fputs("granted\n", stdout);
+  fflush(stdout);
+  QThread::msleep(1500);
+  db->execRaw(QStringLiteral("COMMIT"));
+}
+
+// One row of the server's catalogue holds the right on temp_file_limit of
+// every database's reader: the reader is made ready while another database's
+// reader is being given that right (its change waits for the other and then
+// meets it), and the query runs.
+TEST_F(QueryServerTest, TheReaderIsMadeReadyWhileAnotherIsGivenTheSameRight) {
+  const QString other = loginRole(QStringLiteral("qt_other")).user;
+  QProcessEnvironment role;
+  role.insert(QStringLiteral("DAFTAR_CHILD_ROLE"), other);
+  std::unique_ptr<QProcess> child = startChildTest(
+      QStringLiteral("QueryReaderChild.DISABLED_HoldsAGrantOfTheTempFileLimit"), info().toString(), role);
+  QElapsedTimer clock;
+  clock.start();
+  QByteArray said;
+  while (!said.contains("granted") && clock.elapsed() < 30000 && child->state() != QProcess::NotRunning) {
+    child->waitForReadyRead(100);
+    said += child->readAll();
+  }
+  ASSERT_EQ(child->state(), QProcess::Running) << "the other grant is not held";
+  try {
+    EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << exceptionText(e).toStdString();
+  }
+  EXPECT_TRUE(child->waitForFinished(30000));
+  db().execRaw(QStringLiteral("REVOKE SET ON PARAMETER temp_file_limit FROM %1").arg(other));
 }
