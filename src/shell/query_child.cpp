@@ -11,6 +11,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "foundation/address_space.h"
+
 namespace {
 
 // Reading tables and calling functions is all a user's query may do.
@@ -24,29 +26,6 @@ int queryReaderAuthorizer(void*, int action, const char*, const char*, const cha
     default:
       return SQLITE_DENY;
   }
-}
-
-// Grows the stack's mapping by a megabyte while the address space has no
-// limit yet: a stack that had to grow once the heap had taken the limit would
-// end the reader with SIGSEGV, where a refused allocation is told as memory.
-[[gnu::noinline]] void reserveQueryReaderStack() {
-  volatile char pages[1 << 20];
-  for (size_t i = 0; i < sizeof pages; i += 4096) pages[i] = 0;
-}
-
-// Limits the reader's address space to what it holds now (its program, its
-// libraries, its stack and the request) and `budget` more, for good: the
-// limit cannot be raised again.
-bool limitAddressSpace(qint64 budget) {
-  reserveQueryReaderStack();
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return false;
-  bool ok = false;
-  const qint64 pages = statm.readLine().split(' ').value(0).toLongLong(&ok);
-  if (!ok || pages <= 0) return false;
-  const rlim_t limit = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + budget);
-  const rlimit both{limit, limit};
-  return ::setrlimit(RLIMIT_AS, &both) == 0;
 }
 
 // Writes frames to a file descriptor: the small fields gathered through a

@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,6 +14,7 @@
 #include <functional>
 #include <new>
 
+#include "foundation/address_space.h"
 #include "foundation/db/database.h"
 #include "printing/table_import.h"
 #include "support/child_test.h"
@@ -396,13 +394,7 @@ TEST(TableImport, FilesThatAskForGigabytesAreRefusedWithinAFewHundredMegabytes) 
 
 TEST(TableImportChild, DISABLED_ReadsAFileWithinItsAddressSpace) {
   const QString path = QString::fromLocal8Bit(qgetenv(kImportChildFile));
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
-  const qint64 pages = statm.readLine().split(' ').value(0).toLongLong();
-  ASSERT_GT(pages, 0);
-  const rlim_t limit = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + kImportChildBytes);
-  const rlimit both{limit, limit};
-  ASSERT_EQ(::setrlimit(RLIMIT_AS, &both), 0);
+  ASSERT_TRUE(limitAddressSpace(kImportChildBytes));
   const char* outcome = "read";
   try {
     if (path.isEmpty()) parseCsv(QString(20'000'000, QLatin1Char('\n')));
