@@ -175,10 +175,12 @@ QString FiscalYearGuard::getFirstLoginDate(Database& db) {
 namespace {
 
 // Whether the date-time lies inside the active year: from its start up to the
-// start of the year after it. Raises "no current fiscal year" without one.
+// start of the year after it. Books without an active year (none made yet, or
+// none left active) have no year a document could belong to: the guard's
+// refusal "no current fiscal year".
 bool insideActiveYear(Database& db, const QString& dateTime) {
   QSqlQuery q = db.query(QStringLiteral("SELECT aKey, startDate FROM NYYearInfo WHERE isActive = 1 ORDER BY aKey"));
-  if (!q.next()) throw AppError(text::noActiveYear());
+  if (!q.next()) throw ClosedYearRefusal(text::noActiveYear());
   const QString key = QString::number(q.value(0).toLongLong());
   const QString start = q.value(1).toString();
   if (dateTime < start) return false;
@@ -223,8 +225,6 @@ void FiscalYearGuard::canDelete(Database& db, const QString& dateText) {
 }
 
 void FiscalYearGuard::canPost(Database& db, const QString& dateText, bool deleting) {
-  holdYear(db);
-  if (getActiveYearId(db) == QLatin1String("-1")) return;  // no year at all, none closed
   if (deleting)
     canDelete(db, dateText);
   else
@@ -245,13 +245,10 @@ namespace {
 
 // The checks before a new year without their messages.
 bool anyNegativeStock(Database& db) {
-  // Only goods that keep stock: a row of a group without stock (an empty
-  // group too) is sold without its figure moving, so no sale made it negative
-  // and no purchase could mend it.
-  return db.scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad < 0 AND ") +
-                       keepsStockCondition(QStringLiteral("gooroh")),
-                   nonStockGroupValues())
-             .toLongLong() > 0;
+  // Only goods that keep stock, as the stock the year ends with counts them:
+  // a row of a group without stock (an empty group too) is sold without its
+  // figure moving, so no sale made it negative and no purchase could mend it.
+  return yearEndStockShort(db);
 }
 
 bool anyNegativeHolder(Database& db) {

@@ -18,7 +18,9 @@
 class Database;
 
 // The guard's refusal of a document whose date lies outside the active year,
-// with the system's message; a save may tell it apart from its other errors.
+// or of any document while the books have no active year ("no current fiscal
+// year"), with the system's message; a save may tell it apart from its other
+// errors.
 class ClosedYearRefusal : public DataRuleRefusal {
  public:
   using DataRuleRefusal::DataRuleRefusal;
@@ -83,7 +85,8 @@ class FiscalYearGuard {
   // date-time lies inside the active year, from its start up to the start of
   // the next year; anything else raises ClosedYearRefusal with the system's message
   // (a year that is closed refuses everything). Without an active year both
-  // raise "no current fiscal year".
+  // refuse with "no current fiscal year": books that have none (the program
+  // makes the first at its start) take no document.
   // canInsert_Edit completes a bare date (10 characters or fewer) with the
   // current time; canDelete compares a bare date as it stands, so a bare date
   // of the first day of a year that starts later that day is refused.
@@ -96,8 +99,8 @@ class FiscalYearGuard {
   // The same for a posting that asked no fiscal year before (a cheque's
   // state, a fund transfer, a stock move, an opening balance, a later
   // settlement), on the date-time it carries: canInsert_Edit's refusal, or
-  // canDelete's for what a delete takes away. Books that have no fiscal year
-  // at all have none closed: the posting goes on, holding the year.
+  // canDelete's for what a delete takes away, and "no current fiscal year"
+  // as theirs.
   static void canPost(Database& db, const QString& dateText, bool deleting = false);
 
   // ---- the year's hold

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "books/stored_words.h"
+#include "books/vat_rates.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 
@@ -45,6 +46,35 @@ QVariantList nonStockGroupValues() {
   // The empty name bound as an empty text, not as NULL (which no NOT IN passes).
   for (const QString& g : nonStockGroups()) values << QVariant(g.isNull() ? QStringLiteral("") : g);
   return values;
+}
+
+namespace {
+
+// The rows of the groups that keep stock whose count meets `countCondition`,
+// each with its price as the year's end values it.
+YearEndStockRows stockKeepingRows(const char* countCondition) {
+  return {QStringLiteral("SELECT cod, tedad, CASE WHEN VATIncluded = 1 "
+                         "THEN ghymat / (1 + COALESCE(VATPercent, 0) / 100.0) ELSE ghymat END AS price "
+                         "FROM anbar WHERE %1 AND %2")
+              .arg(QLatin1String(countCondition), keepsStockCondition(QStringLiteral("gooroh"))),
+          nonStockGroupValues()};
+}
+
+}  // namespace
+
+YearEndStockRows yearEndStockRows() { return stockKeepingRows("tedad >= 0"); }
+
+double yearEndStockValue(Database& db) {
+  const YearEndStockRows rows = yearEndStockRows();
+  const QVariant sum =
+      db.scalar(QStringLiteral("SELECT sum(tedad * price) FROM (%1) year_end_stock").arg(rows.select), rows.values);
+  return roundHalfEven(sum.isNull() || !sum.isValid() ? 0.0 : sum.toDouble());
+}
+
+bool yearEndStockShort(Database& db) {
+  const YearEndStockRows rows = stockKeepingRows("tedad < 0");
+  return db.scalar(QStringLiteral("SELECT count(*) FROM (%1) short_stock").arg(rows.select), rows.values).toLongLong() >
+         0;
 }
 
 void updateStock(Database& db, const QString& kala, const QString& anbarnum, double signedQuantity, double price,

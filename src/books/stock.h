@@ -23,6 +23,34 @@ bool isNonStockGroup(QStringView group);
 QString keepsStockCondition(const QString& groupColumn);
 QVariantList nonStockGroupValues();
 
+// ---- the stock a year ends with
+// One definition, read by the profit's closing stock of the active year, by
+// the stock the next year is opened with (`NYInvenVal`, which a closed year
+// then reads as its closing stock) and by the year switch's check, so that a
+// closing moves no closed year's figure and the next year opens at exactly
+// what the year ended with. It is the goods rows (article and warehouse) of
+// the groups that keep stock, each with its count as it stands, valued at its
+// buy price `ghymat`, net of VAT where that price includes it
+// (ghymat / (1 + VATPercent / 100)). A row of a group without stock holds no
+// stock, whatever figure it shows (one moved to such a group after it was
+// sold below zero, say): no document moved that figure, so no year ends with
+// it. A count below zero is no stock either: it is worth nothing, and the
+// year cannot be closed while one stands.
+
+// The rows as an SQL select of (cod, tedad, price), to read as a subquery,
+// and the values bound in its order: the rows of the groups that keep stock
+// whose count is not below zero.
+struct YearEndStockRows {
+  QString select;
+  QVariantList values;
+};
+YearEndStockRows yearEndStockRows();
+// Their value, Σ count × price, rounded to a whole number (halves to even).
+double yearEndStockValue(Database& db);
+// Whether a row of a group that keeps stock stands below zero (the books sold
+// more than they held): the year switch refuses then.
+bool yearEndStockShort(Database& db);
+
 // Moves the stock of article `kala` in warehouse `anbarnum` by the signed
 // quantity (base unit), rounded to three decimals. The price letter sets a
 // price column as well: k buy price, f sale price, g/h/i second to fourth

@@ -5,6 +5,7 @@
 
 #include "books/fiscal_year.h"
 #include "books/session.h"
+#include "books/stock.h"
 #include "books/stored_words.h"
 #include "fiscal/database_backup.h"
 #include "fiscal/fiscal_texts.h"
@@ -120,7 +121,6 @@ QString switchFiscalYear(Database& db, const QString& yearName, const QString& s
   if (!obstacle.isEmpty()) throw NewYearCheckRefusal(obstacle);
   const QString closing = FiscalYearGuard::getActiveYearId(db);
   const qint64 y = yearKeyOf(closing);
-  const QVariantList services{words::goodsServices(), words::goodsIncome()};
 
   // The closing year's stock from the opening-stock invoice rows (found only
   // at the first closing), then their party renamed so that no later year
@@ -164,17 +164,17 @@ QString switchFiscalYear(Database& db, const QString& yearName, const QString& s
   db.exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0 WHERE isActive = 1"));
   reportStep(step, 12);
 
-  // The new year and what it starts with. Stock is valued as the profit
-  // calculator values the closing stock: a buy price that includes VAT net of
-  // it; services and income rows carry nothing.
+  // The new year and what it starts with. Its stock is the stock the closed
+  // year ended with, the rows the profit valued as its closing stock
+  // (yearEndStockRows): the closed year reads it back as such, unchanged.
   reportStep(step, 13);
   const QString created = FiscalYearGuard::createYear(db, yearName, startDateTime, QStringLiteral("1"));
   const qint64 n = yearKeyOf(created);
+  const YearEndStockRows stock = yearEndStockRows();
   db.exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) "
-                         "SELECT CAST(? AS INTEGER), cod, tedad, CASE WHEN VATIncluded = 1 "
-                         "THEN ghymat / (1 + COALESCE(VATPercent, 0) / 100.0) ELSE ghymat END "
-                         "FROM anbar WHERE COALESCE(gooroh, '') NOT IN (?, ?)"),
-          QVariantList{n} + services);
+                         "SELECT CAST(? AS INTEGER), cod, tedad, price FROM (%1) year_end_stock")
+              .arg(stock.select),
+          QVariantList{n} + stock.values);
   reportStep(step, 14);
   db.exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) SELECT CAST(? AS INTEGER), akey, sanMj FROM asandooghs"),
           {n});

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "books/fiscal_year.h"
+#include "books/stock.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
@@ -209,23 +210,12 @@ void ProfitCalculator::openingStock() {
 
 void ProfitCalculator::closingStock() {
   if (!FiscalYearGuard::isActive(db_, yearId_)) {
-    // A closed year ends with the stock the next year starts with.
+    // A closed year ends with the stock the next year starts with, which the
+    // switch carried by the same definition the active year is valued by.
     f_.finalInvenValue = storedStock(db_, FiscalYearGuard::nextYearId(db_, yearId_));
     return;
   }
-  // Goods in stock at their buy price; a buy price that includes VAT is
-  // valued net of it. Services and stock of 0 or less never count.
-  const QVariantList groups{words::goodsServices(), words::goodsIncome()};
-  const double plain = sumOf(db_,
-                             QStringLiteral("SELECT sum(tedad * ghymat) FROM anbar WHERE tedad > 0 "
-                                            "AND COALESCE(VATIncluded, 0) <> 1 AND COALESCE(gooroh, '') NOT IN (?, ?)"),
-                             groups);
-  const double net = sumOf(db_,
-                           QStringLiteral("SELECT sum(tedad * (ghymat / (1 + COALESCE(VATPercent, 0) / 100.0))) "
-                                          "FROM anbar WHERE tedad > 0 AND VATIncluded = 1 "
-                                          "AND COALESCE(gooroh, '') NOT IN (?, ?)"),
-                           groups);
-  f_.finalInvenValue = roundHalfEven(plain + net);
+  f_.finalInvenValue = yearEndStockValue(db_);
 }
 
 void ProfitCalculator::expenses() {

@@ -8,16 +8,15 @@
 #include "books/session_texts.h"
 #include "support/test_db.h"
 
-class FirstYearTest : public EngineTest {
+class FirstYearTest : public BooksTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+    BooksTest::SetUp();
     logInAdministrator();
   }
   void TearDown() override {
     Session::instance().reset();
-    EngineTest::TearDown();
+    BooksTest::TearDown();
   }
   void logInAdministrator() { Session::instance().logIn(sessiontext::administrator(), fullRights()); }
   // A user without the administrator's name, with or without the right to change and delete.

@@ -39,6 +39,30 @@ class FiscalYearTest : public EngineTest {
   void setActive(const QString& key) {
     db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = CASE WHEN aKey = ? THEN 1 ELSE 0 END"), {key.toLongLong()});
   }
+  // Every guard and a transaction that posts refuse with "no current fiscal
+  // year", a refusal of the guard, and write nothing.
+  void expectNoYearRefusal() {
+    const QString at = QStringLiteral("1402/05/05-10:00:00");
+    for (const bool deleting : {false, true}) {
+      SCOPED_TRACE(deleting ? "a delete" : "a save");
+      try {
+        FiscalYearGuard::canPost(db(), at, deleting);
+        ADD_FAILURE() << "posted without an active year";
+      } catch (const ClosedYearRefusal& e) {
+        EXPECT_EQ(e.text(), kNoActiveYear);
+      }
+    }
+    try {
+      BooksTransaction tx(db(), at);
+      db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = sanMj + 1"));
+      tx.commit();
+      ADD_FAILURE() << "a transaction posted without an active year";
+    } catch (const ClosedYearRefusal& e) {
+      EXPECT_EQ(e.text(), kNoActiveYear);
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(sanMj) FROM asandooghs")).toDouble(), 0);
+  }
   QString today_ = QStringLiteral("1403/02/10");
   QString time_ = QStringLiteral("09:00:00");
 };
@@ -46,6 +70,8 @@ class FiscalYearTest : public EngineTest {
 TEST_P(FiscalYearTest, FirstYearRecordsTheFirstLoginAndAllowsEveryDate) {
   EXPECT_EQ(FiscalYearGuard::getActiveYearId(db()), QStringLiteral("-1"));
   EXPECT_EQ(errorOf([&] { FiscalYearGuard::canInsert_Edit(db(), QStringLiteral("1400/01/01")); }), kNoActiveYear);
+  // Nor does any posting into books without a year: the guard's refusal.
+  expectNoYearRefusal();
   const QString first = addYear(QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), true);
   EXPECT_EQ(FiscalYearGuard::getActiveYearId(db()), first);
   EXPECT_EQ(FiscalYearGuard::getFirstLoginDate(db()), QStringLiteral("1403/02/10-09:00:00"));
@@ -61,6 +87,7 @@ TEST_P(FiscalYearTest, YearsWithoutAnActiveOneAreAnError) {
   addYear(QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"), false);
   EXPECT_EQ(errorOf([&] { FiscalYearGuard::getActiveYearId(db()); }), QStringLiteral("در میان سال های مالی، سال مالی جاری یافت نشد"));
   EXPECT_EQ(errorOf([&] { FiscalYearGuard::canDelete(db(), QStringLiteral("1402/05/05-10:00:00")); }), kNoActiveYear);
+  expectNoYearRefusal();
 }
 
 // Postings are stamped by the clock the guard judges them by: a clock set

@@ -12,7 +12,7 @@ namespace {
 
 const QString kBank = QStringLiteral("ملت مرکزی");
 
-class OpeningConcurrencyTest : public EngineTest {
+class OpeningConcurrencyTest : public BooksTest {
  protected:
   double value(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toDouble(); }
   double capital() {

@@ -1,6 +1,6 @@
 #pragma once
-// The fixture of the writer tests: a posting context of the administrator on
-// a fixed working date, and short reads of counts and values.
+// The fixture of the writer tests: books in their first fiscal year, a
+// posting context of the administrator on a fixed working date, and short reads of counts and values.
 
 #include <QSqlQuery>
 
@@ -12,7 +12,7 @@ namespace {
 
 const QString kUser = QStringLiteral("مدیر سیستم");
 
-class WritersTest : public EngineTest {
+class WritersTest : public BooksTest {
  protected:
   PostingContext ctx() { return PostingContext{db(), kUser, QStringLiteral("1403/02/10")}; }
   int count(const QString& table, const QString& where = QString(), const QVariantList& values = {}) {

@@ -23,7 +23,7 @@ inline QString bank1() { return QStringLiteral("ملت"); }
 inline QString bank2() { return QStringLiteral("ملی"); }
 inline QString today() { return QStringLiteral("1403/01/05"); }
 
-class DayBookTest : public EngineTest {
+class DayBookTest : public BooksTest {
  protected:
   qint64 add(const QString& tarikh, const QString& book, double amount, const QString& sharh,
              const QString& amal = words::opAdd(), const QString& karkard = words::noDirection(),

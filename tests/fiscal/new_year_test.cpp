@@ -17,6 +17,7 @@
 #include "books/fiscal_year.h"
 #include "books/opening_balances.h"
 #include "books/postings.h"
+#include "books/rights.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
@@ -26,6 +27,9 @@
 #include "foundation/db/database.h"
 #include "goods/goods_item.h"
 #include "goods/goods_texts.h"
+#include "invoicing/invoice_save.h"
+#include "invoicing/settlement.h"
+#include "invoicing/settlement_request.h"
 #include "reports/profit_calc.h"
 #include "reports/profit_loss.h"
 #include "reports/report_books.h"
@@ -374,11 +378,11 @@ TEST_P(NewYearTest, SwitchWritesEverySnapshotAndKeepsTheClosedYearsStatement) {
   for (int i = 0; i < 14; ++i) EXPECT_NEAR(totals.value(i).toDouble(), expected[i], 1e-6) << "column " << i;
   totals.finish();
 
-  // The new year: goods without services and income rows, VAT-inclusive net
-  // of VAT, a row without a group with them; cash boxes and banks as they
-  // stand; the open cheques and balances.
-  EXPECT_EQ(stock(n), QStringList({code(pen_) + ":10@1000", code(vatGood_) + ":4@1000", code(noGroup_) + ":2@300",
-                                   code(noGroup_ + 3) + ":0@500"}));
+  // The new year: the goods of the groups that keep stock, VAT-inclusive net
+  // of VAT, a count of 0 too; no row without a group, nor of services or
+  // income; cash boxes and banks as they stand; the open cheques and
+  // balances.
+  EXPECT_EQ(stock(n), QStringList({code(pen_) + ":10@1000", code(vatGood_) + ":4@1000", code(noGroup_ + 3) + ":0@500"}));
   EXPECT_EQ(amounts(QStringLiteral("NYCashHolders"), n), QStringList({"5000", "70"}));
   EXPECT_EQ(amounts(QStringLiteral("NYBanks"), n), QStringList({"9000", "300"}));
   QSqlQuery opening = db().query(QStringLiteral("SELECT checkIn_init, checkOut_init, debit_init, credit_init "
@@ -441,6 +445,82 @@ TEST_P(NewYearTest, TheClosedYearStaysAsItWasClosed) {
   switchFiscalYear(db(), QStringLiteral("1405"), QStringLiteral("1405/01/20-10:00:00"));
   EXPECT_EQ(statementFigures(db(), year1403_, QStringLiteral("1403")), live) << "after the next year's closing";
   EXPECT_EQ(statementFigures(db(), year1404, QStringLiteral("1404")), live1404) << "the next year at its own closing";
+}
+
+// An article that keeps no stock at the closing though its row stands below
+// zero, made through the program's own saves: 5 in stock at 100 (the first
+// year's opening stock), a sale of 7 at 250 with a discount of 100, the
+// article then moved to «کسورات». It counts in no stock the year ends with:
+// the closed year's profit of 1,150 reads the same after the switch, and the
+// new year opens with no stock of it and no profit.
+TEST_P(NewYearTest, AnArticleMovedToAGroupWithoutStockMovesNoYearAtTheClosing) {
+  ScriptedMessages m;
+  g_newYearToday = QStringLiteral("1403/05/10");
+  const PostingContext ctx{db(), QStringLiteral("tester"), QString()};
+  GoodsItemForm form;
+  form.name = QStringLiteral("bolt");
+  form.warehouse = QStringLiteral("1");
+  form.group = QStringLiteral("لوازم");
+  form.buyPrice = QStringLiteral("100");
+  form.salePrice = QStringLiteral("250");
+  form.vatType = 0;
+  form.initialStock = QStringLiteral("5");
+  const GoodsSaveResult made = saveNewGoodsItem(ctx, form);
+  ASSERT_TRUE(made.saved) << qPrintable(m.shown().join(QLatin1Char('\n')));
+
+  InvoiceLine line;
+  line.name = form.name;
+  line.warehouse = form.warehouse;
+  line.group = form.group;
+  line.code = made.code;
+  line.number = 1;
+  line.quantity = 7;
+  line.price = 250;
+  line.ratio = 1;
+  line.unit = QStringLiteral("عدد");
+  line.amount = 1750;
+  InvoiceToSave sale;
+  SettlementRequest& r = sale.request;
+  r.kind = InvoiceKind::Sale;
+  r.number = QStringLiteral("1");
+  r.date = g_newYearToday;
+  r.person = words::personDefault();
+  r.personCode = QStringLiteral("0");
+  r.rows = {line};
+  r.total = line.amount;
+  r.choices.stockPriceRule = StockPriceRule::NoChange;
+  Settlement settlement(SettlementDirection::Received);
+  settlement.setAmountLine(QLatin1Char('n'), QStringLiteral("1650"));
+  settlement.setAmountLine(QLatin1Char('t'), QStringLiteral("100"));
+  ASSERT_TRUE(saveInvoice(ctx, sale, settlement, QStringLiteral("sale")).has_value())
+      << qPrintable(m.shown().join(QLatin1Char('\n')));
+  ASSERT_EQ(number(QStringLiteral("SELECT tedad FROM anbar WHERE cod = ?"), {made.code}), -2);
+
+  // A clerk moves it to «کسورات» (the administrator of the first year would
+  // be asked to clear its opening stock first).
+  Session::instance().logIn(QStringLiteral("clerk"), fullRights());
+  const std::optional<GoodsChangeOpening> opening = openGoodsChange(db(), made.code);
+  ASSERT_TRUE(opening);
+  GoodsItemForm moved = opening->form;
+  moved.group = words::goodsDeductions();
+  ASSERT_TRUE(saveChangedGoodsItem(ctx, moved, opening->change).saved) << qPrintable(m.shown().join(QLatin1Char('\n')));
+  Session::instance().logIn(sessiontext::administrator(), Rights{});
+
+  const QStringList closing = statementFigures(db(), year1403_, QStringLiteral("1403"));
+  for (const char* figure : {"sell=1,750", "initInven=500", "finalInven=0", "discountGive=100", "profit=1,150"})
+    EXPECT_TRUE(closing.contains(QLatin1String(figure))) << figure << ": " << qPrintable(closing.join(QLatin1Char(' ')));
+
+  g_newYearToday = kNewYearToday;
+  ASSERT_EQ(run(QStringLiteral("1404"), backupPath(QStringLiteral("closing"))), NewYearResult::Created)
+      << qPrintable(m.shown().join(QLatin1Char('\n')));
+  EXPECT_EQ(statementFigures(db(), year1403_, QStringLiteral("1403")), closing) << "at its closing";
+  const QString year1404 = FiscalYearGuard::getActiveYearId(db());
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM NYInvenVal WHERE yearId = ? AND kalaId = ?"),
+                  {year1404.toLongLong(), made.code}),
+            0);
+  const QStringList opened = statementFigures(db(), year1404, QStringLiteral("1404"));
+  for (const char* figure : {"initInven=0", "finalInven=0", "profit=0"})
+    EXPECT_TRUE(opened.contains(QLatin1String(figure))) << figure << ": " << qPrintable(opened.join(QLatin1Char(' ')));
 }
 
 // A bank and a goods row that a closed year's figures hold, emptied in the

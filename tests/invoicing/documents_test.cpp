@@ -30,7 +30,7 @@ struct Books {
   qint64 bankCode = 0;
 };
 
-class DocumentTest : public EngineTest {};
+class DocumentTest : public BooksTest {};
 
 TEST_P(DocumentTest, PostedAndReversedLeavesEveryBalanceWhereItWas) {
   Books b(db());

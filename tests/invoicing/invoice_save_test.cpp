@@ -491,6 +491,34 @@ TEST_P(InvoiceSaveTest, TheSaleAndTheNewYearAgreeWhichGroupsKeepStock) {
   }
 }
 
+// Books without an active fiscal year take no sale: the save is refused with
+// the guard's own text, shown alone, and nothing is written, whether no year
+// was ever made (the program makes the first at its start) or none is left
+// active.
+TEST_P(InvoiceSaveTest, NoSaleIntoBooksWithoutAnActiveYear) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"no year at all", "DELETE FROM NYYearInfo"},
+      {"years, none active", "UPDATE NYYearInfo SET isActive = 0"},
+  };
+  for (const auto& [name, sql] : cases) {
+    SCOPED_TRACE(name);
+    TearDown();
+    SetUp();
+    db().exec(QString::fromLatin1(sql));
+    const QStringList tables = {QStringLiteral("faktor01"), QStringLiteral("faktorl"), QStringLiteral("sandoogh"),
+                                QStringLiteral("anbar"),    QStringLiteral("mashkhas"), QStringLiteral("ashkhas"),
+                                QStringLiteral("WFakNums"), QStringLiteral("asandooghs")};
+    QMap<QString, QStringList> before;
+    for (const QString& t : tables) before[t] = tableRows(db(), t);
+    Settlement s(SettlementDirection::Received);
+    s.setAmountLine(QLatin1Char('n'), QStringLiteral("1,000,000"));
+    ScriptedMessages msgs;
+    EXPECT_FALSE(saveWith(books(), sale(), s).has_value());
+    EXPECT_EQ(msgs.shown(), QStringList{QStringLiteral("سال مالی جاری یافت نشد")});
+    for (const QString& t : tables) EXPECT_EQ(tableRows(db(), t), before[t]) << qPrintable(t);
+  }
+}
+
 INSTANTIATE_ENGINES(InvoiceSaveTest);
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include "reports/restaurant_reports.h"
 #include "support/test_db.h"
 
-class RestaurantBooksTest : public EngineTest {
+class RestaurantBooksTest : public BooksTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    BooksTest::SetUp();
     restaurant_ = std::make_unique<FreshDatabase>(GetParam());
     Database& r = restaurant_->db();
     // The main schema's photo-studio view of the same name is not the restaurant's relation.
@@ -25,7 +25,7 @@ class RestaurantBooksTest : public EngineTest {
   void TearDown() override {
     WindowRegistry::provide(kRestaurantDatabase, nullptr);
     restaurant_.reset();
-    EngineTest::TearDown();
+    BooksTest::TearDown();
   }
   Database& restaurant() { return restaurant_->db(); }
   void sale(qint64 kid, const QString& esm, double tedad, double amount, const QString& tarikh) {

@@ -13,11 +13,16 @@
 #include <mutex>
 #include <thread>
 
+#include "books/fiscal_year.h"
 #include "books/main_database.h"
 #include "books/reader_role.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 #include "foundation/db/changed_by_others.h"
+
+QString makeFirstYear(Database& db, const QString& name) {
+  return FiscalYearGuard::createYear(db, name, QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+}
 
 QString testPostgresUrl() { return QString::fromLocal8Bit(qgetenv("DAFTAR_TEST_PG")); }
 

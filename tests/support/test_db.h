@@ -43,6 +43,12 @@ class FreshDatabase {
   std::unique_ptr<Database> db_;
 };
 
+// The first fiscal year, active from "0000/00/00-00:00:00", as the program
+// makes it at its start in books that have none (and after deleting all
+// data). A fresh database has no year, and the guard refuses every posting
+// into books without one: a test that posts makes it first. Gives its key.
+QString makeFirstYear(Database& db, const QString& name = QStringLiteral("1403"));
+
 class EngineTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override;
@@ -56,6 +62,16 @@ class EngineTest : public ::testing::TestWithParam<Engine> {
 
  private:
   std::unique_ptr<FreshDatabase> fresh_;
+};
+
+// EngineTest on books in their first fiscal year (makeFirstYear), as the
+// program opens them: the fixture of tests that post.
+class BooksTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    makeFirstYear(db());
+  }
 };
 
 // Runs `work` on `count` threads at once, each on a connection of its own to
