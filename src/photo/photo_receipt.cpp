@@ -67,13 +67,6 @@ SettlementDocument photoPaymentPosting(qint64 fid, const PhotoKindSigns& signs, 
   return doc;
 }
 
-std::optional<qint64> photoTransferBank(const QString& bankhesab) {
-  bool ok = false;
-  const qint64 code = bankhesab.trimmed().toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return code;
-}
-
 std::optional<PhotoReceiptHeader> readPhotoReceiptHeader(Database& db, qint64 fid, bool forUpdate) {
   QString sql = QStringLiteral(
       "SELECT FID,FNum,tarikhv,saatv,shakhs,KHF,tarikht,saatt,ghymatkol,pish,naghd,gn,c_heck,takhfif,makan,pic,"
