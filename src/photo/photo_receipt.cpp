@@ -1,5 +1,6 @@
 #include "photo/photo_receipt.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -41,6 +42,11 @@ double PhotoReceipt::paymentsTotal() const {
   double sum = 0;
   for (const PhotoPaymentLine& p : payments) sum += p.mablagh;
   return sum;
+}
+
+QString PhotoReceiptHeader::moment() const {
+  static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+  return time.match(saatv).hasMatch() ? tarikhv + QLatin1Char('-') + saatv : tarikhv;
 }
 
 QString photoTransferSource(const std::optional<qint64>& paidFromBank) {

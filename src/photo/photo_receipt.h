@@ -67,6 +67,10 @@ struct PhotoReceiptHeader {
   // What is left to pay: the total less cash, non-cash, discount and the
   // payment lines.
   double remainder() const { return ghymatkol - naghd - gn - takhfif - cheque; }
+  // The moment its postings carry, the one the fiscal-year guard is asked
+  // for: its date and the time of its first save, or the date alone when
+  // that is no time.
+  QString moment() const;
 };
 
 // One line of a receipt as its window holds it.

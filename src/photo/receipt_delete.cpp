@@ -110,7 +110,7 @@ QString photoReceiptRefusal(Database& db, qint64 fid, bool deleting) {
   if (!h) return phototext::receiptAlreadyDeleted();
   // The tax terminal's state and the closed years refuse as for an invoice.
   checkInvoiceTaxState(DocChange, h->taxStatus.value_or(TaxNotSent), deleting);
-  FiscalYearGuard::canDelete(db, h->tarikhv);
+  FiscalYearGuard::canDelete(db, h->moment());
   for (const QString& table : {QStringLiteral("AFishDet"), QStringLiteral("AMasraf")})
     for (const ReceiptStockRow& r : readReceiptStockRows(db, table, fid))
       if (!goodsGroupOf(db, r.kalaid)) return phototext::lineGoodsMissing() + QString::number(r.kalaid);
