@@ -264,6 +264,8 @@ void postSettlementParts(Database& db, const SettlementDocument& doc, const Sett
 
 void reverseSettlementParts(Database& db, const SettlementDocument& doc) {
   const SettlementPostingTexts& texts = doc.texts;
+  // The cash box before any bank or person, as every writer takes them.
+  holdCashBox(db);
   // The document's own rows: a photo receipt keeps its key in `kfakcode`.
   const bool byKfakcode = doc.chequeKfakcode != 0;
   if (byKfakcode || doc.key != 0) {
