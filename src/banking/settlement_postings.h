@@ -4,7 +4,9 @@
 // it puts on other persons' accounts. Every document that is settled through
 // these parts (invoices, expenses and income, construction deals, photo
 // receipts and their later settlement) posts them here, inside its own
-// transaction; an error is raised to it.
+// transaction, and takes them back here when it is deleted or changed
+// (reverseSettlementParts), so that a delete takes back exactly what the save
+// posted; an error is raised to it.
 
 #include <QList>
 #include <QString>
@@ -41,6 +43,10 @@ struct OtherAccountBook {
   qint64 pid = -1;
   QString pk = QStringLiteral("o");
   QString st;  // the ledger rows' date
+  // For the reversal: the document's own person, whose row of this kind is
+  // the document's own and no part (an invoice keeps its person's remainder
+  // under the same letter); empty when every row of the kind is a part.
+  QString ownPerson;
 };
 
 // The refusal of a spent cheque that is no longer open: `cannotBeSpent` +
@@ -62,6 +68,9 @@ struct SettlementPostingTexts {
   // " بن " + the percent in words + "درصد".
   QString voucherLead;
   QString currencyWord;
+  // The voucher row's other party: its percent, or (an expense's reversal)
+  // the percent without its sign.
+  bool voucherPercentUnsigned = false;
   SpentChequeTexts spentRefusal;
 };
 
@@ -98,6 +107,32 @@ void postSettlementParts(Database& db, const SettlementDocument& doc, const Sett
                          const QList<OtherAccountPosting>& others = {});
 // The same for transfers whose paying bank is chosen by code.
 void postTransfers(Database& db, const SettlementDocument& doc, const QList<TransferPosting>& transfers);
+
+// Takes back, inside the caller's transaction, every part the two routines
+// above posted for a document, as the books hold it now; `doc` names the
+// document as its save did (key, chequeKfakcode, paidTransfers, others) and
+// describes the reversal's rows: `sign` undoes the posting's sign, the rows
+// carry `at`, `amal`, `user` and the `karkard` `direction`, with the texts of
+// `texts`. In the posting's order:
+// - its own cheques (the `checkk` rows of chequeKfakcode, or of key when it
+//   has none): a reversing day-book row each, the rows deleted;
+// - the received cheques it spent (`faknum` = key): open again;
+// - its transfers: the money back to the bank or the cash box it moved, by the
+//   rule the posting chose it by (a transfer that names no bank went through
+//   the cash box), the rows deleted;
+// - the amounts on other persons' accounts (others.kind rows of
+//   others.ledgerTable, but others.ownPerson's): off their balances, the rows
+//   deleted;
+// - its vouchers (`bon` rows of key): the cash box moved back, the rows deleted.
+// A cheque that has moved on (deposited, passed, spent) raises the refusal
+// that names it, a spent cheque no longer spent on the document or a row
+// gone meanwhile the "changed or deleted" error; the caller rolls back.
+void reverseSettlementParts(Database& db, const SettlementDocument& doc);
+
+// The bank account a paid transfer left, recorded in its cheque row's
+// `bankhesab` by a document that chooses the bank by code; nothing for the
+// cash box ("صندوق", or an empty value as an older program left it).
+std::optional<qint64> transferBankCode(const QString& bankhesab);
 
 // "منهای" and the percent without its sign for a negative percent, else
 // "به علاوه" and the percent.

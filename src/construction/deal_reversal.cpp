@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "banking/cheque_writers.h"
+#include "banking/settlement_postings.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -10,6 +10,7 @@
 #include "books/session_texts.h"
 #include "books/stored_words.h"
 #include "construction/construction_texts.h"
+#include "construction/deal_settlement.h"
 #include "construction/land_deals.h"
 #include "construction/materials_transfers.h"
 #include "construction/projects.h"
@@ -30,9 +31,11 @@ void reverseStoredDeal(const PostingContext& ctx, const DealHeader& d, const QSt
   Database& db = ctx.db;
   const DealMemberTraits& member = d.traits();
   const bool expense = d.member == DealMember::Expense;
-  // The stored deal's whole day, the form of a date the guard compares.
-  FiscalYearGuard::canDelete(db, d.tarikh + QStringLiteral("-23:59:59"));
+  // What the reversal takes away was posted at the deal's entry moment, and
+  // every row it writes carries this one: neither may lie in a closed year.
   const QString at = ctx.nowDateTime();
+  FiscalYearGuard::canDelete(db, d.tarikhv);
+  FiscalYearGuard::canDelete(db, at);
   const DealDirection dir = d.direction();
   const double undo = -dir.sign();
   auto journal = [&](const QString& sharh, double amount, const QString& nov, const QString& karkard,
@@ -48,86 +51,38 @@ void reverseStoredDeal(const PostingContext& ctx, const DealHeader& d, const QSt
   if (db.scalar(QStringLiteral("SELECT count(*) FROM bcheckk WHERE fakcode = ? OR faknum = ?"), {d.key, d.key})
           .toLongLong() > 0)
     throw AppError(expense ? ct::expenseChequesArchived() : ct::chequesArchived());
+  // Its own cheques must all be open.
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM checkk WHERE fakcode = ? AND status <> ? AND status <> ?"),
+                {d.key, words::chequeTransfer(), words::chequeNotPassed()})
+          .toLongLong() > 0)
+    throw AppError(expense ? ct::expenseChequesNotOpen() : ct::chequesNotOpen());
+  const QString toAccountKind = member.toAccountLetter.isNull() ? QString() : QString(member.toAccountLetter);
+  if (!toAccountKind.isEmpty() &&
+      db.scalar(QStringLiteral("SELECT count(*) FROM bashkhas WHERE fchcode = ? AND kind = ?"), {d.key, toAccountKind})
+              .toLongLong() > 0)
+    throw AppError(ct::toAccountArchived());
 
-  struct Line {
-    qint64 code;
-    qint64 faknum;
-    QString bank, tarikh, number, sharh, status;
-    double amount;
-  };
-  QList<Line> lines;
-  {
-    QSqlQuery q = db.query(QStringLiteral("SELECT code, faknum, bank, tarikh, shoomarehch, sharh, status, mablaghch "
-                                          "FROM checkk WHERE fakcode = ? OR faknum = ? ORDER BY code"),
-                           {d.key, d.key});
-    while (q.next())
-      lines << Line{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
-                    q.value(4).toString(),   q.value(5).toString(),   q.value(6).toString(), q.value(7).toDouble()};
-  }
-  const QChar dash = QLatin1Char('-');
-  const QString word = dir.word(), other = dir.opposite();
-  // Materials and expenses mark a bank transfer "v" as well.
-  const bool vIsTransfer = !member.toAccountLetter.isNull();
   // The cash box before any bank, as every writer takes them (a sale with a
   // transfer holds the cash box and then its bank; the other order would
   // deadlock with it on a server).
   holdCashBox(db);
-  for (const Line& l : lines) {
-    const bool transfer = l.status == words::chequeTransfer() || (vIsTransfer && l.status == QStringLiteral("v"));
-    if (!transfer) {
-      if (l.faknum != d.key) {
-        if (l.status != words::chequeNotPassed())
-          throw AppError(expense ? ct::expenseChequesNotOpen() : ct::chequesNotOpen());
-        journal(ct::chequeLead() + word + QLatin1Char(' ') + l.bank + l.tarikh + dash + l.number, undo * l.amount,
-                words::bookCheque(), other);
-      } else {
-        // A received cheque spent on the deal is open again, only from the
-        // spent state and only that one row.
-        updateWhere(db, QStringLiteral("checkk"),
-                    {setTo(QStringLiteral("faknum"), 0), setTo(QStringLiteral("status"), words::chequeNotPassed())},
-                    {eq(QStringLiteral("code"), l.code), eq(QStringLiteral("faknum"), d.key),
-                     eq(QStringLiteral("status"), words::chequeSpent())},
-                    true);
-        journal(ct::spentChequeLead() + l.bank + l.tarikh + dash + l.number, undo * l.amount, words::bookCheque(),
-                other);
-      }
-    } else if (dir.paid && (member.paidTransfersThroughCash ||
-                            (l.status == words::chequeTransfer() && l.bank.isEmpty()))) {
-      addCashBalance(db, undo * l.amount);
-      journal(ct::transferLead() + word + QLatin1Char(' ') + l.tarikh + dash + l.number + dash + l.sharh,
-              undo * l.amount, words::bookCash(), other);
-    } else {
-      journal(ct::transferLead() + word + QLatin1Char(' ') + l.bank + l.tarikh + dash + l.number, undo * l.amount,
-              words::bookBank(), other, l.bank);
-      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), undo * l.amount)},
-                  {eq(QStringLiteral("Esmbank"), l.bank)}, true);
-    }
-  }
-  deleteCheques(db, QStringLiteral("checkk"), {eq(QStringLiteral("fakcode"), d.key)}, false);
+  // The cheques, transfers and to-account amounts, through the reversal of
+  // what the settlement posted: a transfer gives its money back to the bank
+  // or cash box it moved, whatever the member.
+  SettlementDocument settled;
+  settled.key = d.key;
+  settled.direction = dir.opposite();
+  settled.sign = undo;
+  settled.at = at;
+  settled.amal = words::opDelete();
+  settled.user = ctx.user;
+  settled.texts = dealPartTexts(dir.word());
+  settled.texts.otherAccount = [](const OtherAccountPosting& p) { return p.sharh; };
+  settled.others.kind = toAccountKind;
+  settled.others.bookWord = words::bookPersons();
+  reverseSettlementParts(db, settled);
 
-  if (!member.toAccountLetter.isNull()) {
-    const QString letter(member.toAccountLetter);
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM bashkhas WHERE fchcode = ? AND kind = ?"), {d.key, letter})
-            .toLongLong() > 0)
-      throw AppError(ct::toAccountArchived());
-    struct ToAccountRow {
-      QString person, sharh;
-      double mondehf;
-    };
-    QList<ToAccountRow> rows;
-    {
-      QSqlQuery q = db.query(QStringLiteral("SELECT esmcode, sharh, mondehf FROM ashkhas WHERE fchcode = ? AND "
-                                            "kind = ? ORDER BY tarikh, esmcode"),
-                             {d.key, letter});
-      while (q.next()) rows << ToAccountRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()};
-    }
-    for (const ToAccountRow& r : rows) {
-      updateBalance(db, QStringLiteral("mashkhas"), r.person, -r.mondehf, at);
-      journal(r.sharh, -r.mondehf, words::bookPersons(), words::noDirection());
-    }
-    db.exec(QStringLiteral("DELETE FROM ashkhas WHERE fchcode = ? AND kind = ?"), {d.key, letter});
-  }
-
+  const QString other = dir.opposite();
   const QString prefix = dealReversalPrefix(d);
   if (d.code != -1) {
     updateBalance(db, QStringLiteral("mashkhas"), d.party, undo * d.mondeh, at);

@@ -10,7 +10,12 @@
 // It runs inside the caller's transaction. A refusal (an archived or no
 // longer open cheque, an archived ledger or discount row, a closed fiscal
 // year) is raised as AppError before the caller commits, so a refused
-// reversal leaves nothing changed.
+// reversal leaves nothing changed. The fiscal-year guard is asked for the
+// deal's entry moment (`tarikhv`, when its postings were written) and for
+// the moment the reversal's own rows carry; the cheques, transfers and
+// to-account amounts go back through reverseSettlementParts
+// (banking/settlement_postings.h), each transfer to the bank or cash box it
+// moved.
 
 #include <QString>
 
@@ -40,8 +45,7 @@ void reverseDealOf(const PostingContext& ctx, DealMember member, const QString& 
                    bool deleteDeal, const QVariantList& asRead = {});
 
 // Undoes a land deal of `uzamin` and, with `deleteDeal`, deletes it (the
-// delete is logged in the deleted-rows log). The fiscal-year guard is asked
-// for the deal's stored date.
+// delete is logged in the deleted-rows log).
 void reverseLandDeal(const PostingContext& ctx, const QString& projectName, qint64 fakcode, bool deleteDeal);
 
 // Undoes a unit invoice of `uvhfak` like a land deal; with `deleteDeal` the

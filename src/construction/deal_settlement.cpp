@@ -33,21 +33,6 @@ double settlementAmount(const QString& text) {
   }
 }
 
-// How a deal names its parts in the day book.
-SettlementPostingTexts dealPartTexts(const QString& word) {
-  const QChar dash = QLatin1Char('-');
-  SettlementPostingTexts t;
-  t.cheque = [=](const formcheckh& c) {
-    return ct::chequeLead() + word + QLatin1Char(' ') + c.bank + c.tarikhcheck + dash + c.shoomarehch;
-  };
-  t.transfer = [=](const formcheckh& c, bool throughCash) {
-    if (throughCash)
-      return ct::transferLead() + word + QLatin1Char(' ') + c.tarikhcheck + dash + c.shoomarehch + dash + c.sharh;
-    return ct::transferLead() + word + QLatin1Char(' ') + c.bank + c.tarikhcheck + dash + c.shoomarehch;
-  };
-  return t;
-}
-
 double thousandths(double v) { return std::llround(v * 1000) / 1000.0; }
 
 // A land deal saved as every member is: the row written from the header.
@@ -70,6 +55,23 @@ DealSave landDealSave(const LandDealSave& request) {
 }
 
 }  // namespace
+
+SettlementPostingTexts dealPartTexts(const QString& word) {
+  const QChar dash = QLatin1Char('-');
+  SettlementPostingTexts t;
+  t.cheque = [=](const formcheckh& c) {
+    return ct::chequeLead() + word + QLatin1Char(' ') + c.bank + c.tarikhcheck + dash + c.shoomarehch;
+  };
+  t.spentCheque = [=](const formcheckh& c) {
+    return ct::spentChequeLead() + c.bank + c.tarikhcheck + dash + c.shoomarehch;
+  };
+  t.transfer = [=](const formcheckh& c, bool throughCash) {
+    if (throughCash)
+      return ct::transferLead() + word + QLatin1Char(' ') + c.tarikhcheck + dash + c.shoomarehch + dash + c.sharh;
+    return ct::transferLead() + word + QLatin1Char(' ') + c.bank + c.tarikhcheck + dash + c.shoomarehch;
+  };
+  return t;
+}
 
 double DealPayment::linesSum() const {
   double s = 0;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "banking/settlement_postings.h"
 #include "banking/settlement_types.h"
 #include "books/postings.h"
 #include "construction/deal_members.h"
@@ -139,6 +140,11 @@ struct DealPostingPlan {
 // of 0), the remainder, cash, non-cash and discount rows and the discount's
 // expense row. Gives the remainder.
 double writeDealPostings(const PostingContext& ctx, const DealPostingPlan& plan, const DealPayment& pay);
+
+// How a deal names its cheques, spent cheques and transfers in the day book,
+// `word` the direction of its money: the settlement's rows and the
+// reversal's alike.
+SettlementPostingTexts dealPartTexts(const QString& word);
 
 // The checks before a member's save and its one transaction: the right to
 // change (for a change), the fiscal-year guard for the deal's date, the

@@ -17,7 +17,9 @@ qint64 saveMaterialsTransfer(Database& db, const MaterialsTransfer& t) {
   if ((t.kind != transferIncrease() && t.kind != transferDecrease()) || t.mname.trimmed().isEmpty() ||
       t.tvahed.trimmed().isEmpty() || t.topid <= 0)
     throw AppError(constructiontext::transferIncomplete());
+  // Holding the year: a transfer dated in a closed year is refused, as a deal is.
   BooksTransaction tx(db);
+  FiscalYearGuard::canInsert_Edit(db, t.tarikh);
   const QString insert = QStringLiteral(
       "INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid, bakhsh, "
       "pairid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");

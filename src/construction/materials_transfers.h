@@ -34,7 +34,8 @@ QString mirrorTransferKind(const QString& kind);
 
 // Writes both rows of the transfer in one transaction; gives the first row's
 // key. A kind other than the two, a missing material, unit or other project
-// is refused (AppError) and nothing is written.
+// is refused (AppError), and a date outside the active fiscal year by the
+// guard (ClosedYearRefusal); nothing is then written.
 qint64 saveMaterialsTransfer(Database& db, const MaterialsTransfer& transfer);
 
 // Deletes the two rows of the pair the row `tid` belongs to, inside the

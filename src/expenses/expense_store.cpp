@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "banking/cheque_writers.h"
+#include "banking/settlement_postings.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -34,12 +34,29 @@ formcheckh chequeOf(const QSqlQuery& q) {
   return c;
 }
 
-double amountOf(const QString& text) {
-  try {
-    return toFloat(text);
-  } catch (const ConversionError&) {
-    return 0;
-  }
+// How the delete of a document names the parts it takes back.
+SettlementPostingTexts expenseReversalTexts(const ExpenseRecord& h) {
+  const QString lead = exptext::expenseLead() + h.kind + QLatin1Char('-');
+  const QChar dash = QLatin1Char('-');
+  SettlementPostingTexts t;
+  t.cheque = [=](const formcheckh& c) {
+    return lead + exptext::chequeLead() + c.bank + dash + c.tarikhcheck + dash + c.shoomarehch;
+  };
+  t.spentCheque = [=](const formcheckh& c) {
+    return lead + exptext::spentChequeLead() + c.bank + dash + c.tarikhcheck + dash + c.shoomarehch;
+  };
+  t.transfer = [=](const formcheckh& c, bool throughCash) {
+    // A transfer without a bank went through the cash box.
+    if (throughCash)
+      return exptext::expenseLead() + h.kind + exptext::cashTransferSharh() + c.tarikhcheck + dash + c.shoomarehch;
+    return lead + exptext::transferLead() + h.pardar + QLatin1Char(' ') + c.bank + dash + c.tarikhcheck + dash +
+           c.shoomarehch;
+  };
+  t.otherAccount = [=](const OtherAccountPosting& p) { return lead + exptext::onAccountLead() + p.person; };
+  t.voucherLead = lead;
+  t.currencyWord = startupSettings().currencyWord;
+  t.voucherPercentUnsigned = true;
+  return t;
 }
 
 ExpenseRefusal refusal(const QString& text, bool information = false) {
@@ -130,6 +147,8 @@ std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, qin
   if (h.isRowDiscount()) return refusal(exptext::rowDiscountNotDeleted(), true);
   if (archived) return refusal(exptext::archivedNotDeleted());
   FiscalYearGuard::canDelete(db, h.tarikh);
+  // The reversal's rows carry this moment: a closed year's they may not.
+  FiscalYearGuard::canDelete(db, dateTime);
 
   // R undoes the money of the save's parts, its opposite the document's own row.
   const double r = h.pardar == words::paid() ? 1 : -1;
@@ -138,7 +157,6 @@ std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, qin
   if (stored.partsArchived) return refusal(exptext::chequesArchived());
   if (stored.ledgerArchived) return refusal(exptext::ledgerArchived());
   if (h.naghd == 0 && h.gn == 0 && !stored.hasParts()) return refusal(exptext::olderVersion());
-  const SettlementParts& parts = stored.parts;
 
   const QString lead = exptext::expenseLead() + h.kind + QLatin1Char('-');
   const QChar dash = QLatin1Char('-');
@@ -156,62 +174,21 @@ std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, qin
   }
   if (h.gn != 0) journal(lead + h.sharh, r * h.gn, words::bookNonCash(), h.pardar);
 
-  // Its own cheques and transfers: every one still open (the refusals above).
-  deleteCheques(db, QStringLiteral("checkk"),
-                {eq(QStringLiteral("fakcode"), code), {QStringLiteral("status"), QStringLiteral("<>"), words::chequeSpent()}},
-                false);
-  for (const formcheckh& c : parts.cheques)
-    journal(lead + exptext::chequeLead() + c.bank + dash + c.tarikhcheck + dash + c.shoomarehch,
-            r * amountOf(c.mablagh), words::bookCheque(), h.pardar);
-  // The received cheques it spent are open again.
-  for (const formcheckh& c : parts.spentCheques) {
-    updateWhere(db, QStringLiteral("checkk"),
-                {setTo(QStringLiteral("status"), words::chequeNotPassed()), setTo(QStringLiteral("faknum"), 0),
-                 setTo(QStringLiteral("bankhesab"), QString())},
-                {eq(QStringLiteral("code"), c.shoomarehhesab.toLongLong()), eq(QStringLiteral("faknum"), code),
-                 eq(QStringLiteral("status"), words::chequeSpent())},
-                true);
-    journal(lead + exptext::spentChequeLead() + c.bank + dash + c.tarikhcheck + dash + c.shoomarehch,
-            r * amountOf(c.mablagh), words::bookCheque(), h.pardar);
-  }
-  for (const formcheckh& t : parts.transfers) {
-    const double amount = amountOf(t.mablagh);
-    if (!t.bank.isEmpty()) {
-      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), r * amount)},
-                  {eq(QStringLiteral("Esmbank"), t.bank)}, true);
-      journal(lead + exptext::transferLead() + h.pardar + QLatin1Char(' ') + t.bank + dash + t.tarikhcheck + dash +
-                  t.shoomarehch,
-              r * amount, words::bookBank(), h.pardar, t.bank);
-    } else {
-      // A transfer paid without a bank went through the cash box.
-      addCashBalance(db, r * amount);
-      journal(exptext::expenseLead() + h.kind + exptext::cashTransferSharh() + t.tarikhcheck + dash + t.shoomarehch,
-              r * amount, words::bookCash(), h.pardar);
-    }
-  }
-
-  deleteWhere(db, QStringLiteral("bon"), {eq(QStringLiteral("fakcode"), code)}, false);
-  const QString currency = startupSettings().currencyWord;
-  for (const bons& v : parts.vouchers) {
-    const bool minus = v.darsad.startsWith(dash);
-    const QString percent = minus ? v.darsad.mid(1) : v.darsad;
-    addCashBalance(db, r * amountOf(v.mablagh));
-    journal(lead + v.mablagh + currency + exptext::voucherWord() +
-                (minus ? exptext::voucherMinus() : exptext::voucherPlus()) + percent + exptext::percentWord(),
-            r * amountOf(v.chmablagh), words::bookVoucher(), h.pardar, percent);
-  }
-
-  if (!stored.ledger.isEmpty()) {
-    const int removed = db.exec(QStringLiteral("DELETE FROM ") + checkedIdentifier(book.ledgerTable) +
-                                    QStringLiteral(" WHERE fchcode = ? AND kind IN (?, ?)"),
-                                {code, QStringLiteral("z"), QStringLiteral("t")});
-    if (removed != stored.ledger.size()) throw DbError(deletedFirstText(), DbError::Kind::RowChanged);
-  }
-  for (const a_shkhas& p : stored.ledger) {
-    const double amount = amountOf(p.mablagh);
-    updateBalance(db, book.masterTable(), p.esm, -amount, dateTime);
-    journal(lead + exptext::onAccountLead() + p.esm, -amount, book.bookWord, words::noDirection());
-  }
+  // Its parts (every one still open: the refusals above), through the
+  // reversal of what the save posted.
+  SettlementDocument settled;
+  settled.key = code;
+  settled.direction = h.pardar;
+  settled.sign = r;
+  settled.at = dateTime;
+  settled.amal = amal;
+  settled.user = ctx.user;
+  settled.texts = expenseReversalTexts(h);
+  settled.others.kind = stored.ledgerKind;
+  settled.others.ledgerTable = book.ledgerTable;
+  settled.others.masterTable = book.masterTable();
+  settled.others.bookWord = book.bookWord;
+  reverseSettlementParts(db, settled);
   return std::nullopt;
 }
 

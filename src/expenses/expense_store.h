@@ -62,11 +62,13 @@ std::optional<ExpenseRefusal> expenseOpenRefusal(const ExpenseRecord& row);
 // with their banks or the cash box, the spent cheques given back, the
 // vouchers, the on-account rows with the persons' balances, and a reversing
 // day-book row for each, with `amal` ("حذف", or "تغییر" for the first half of
-// a change) at `dateTime`. A refusal (photo-studio or invoice row, compaction
-// summary, row discounts, archived document or parts, a cheque that moved on,
-// a document of older versions without parts) gives its message and writes
-// nothing. The fiscal-year guard, the one-row checks of the writers and
-// database errors raise to the caller, which rolls back.
+// a change) at `dateTime`; the parts go back through reverseSettlementParts
+// (banking/settlement_postings.h). A refusal (photo-studio or invoice row,
+// compaction summary, row discounts, archived document or parts, a cheque that
+// moved on, a document of older versions without parts) gives its message and
+// writes nothing. The fiscal-year guard (the stored date-time and `dateTime`),
+// the one-row checks of the writers and database errors raise to the caller,
+// which rolls back.
 std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, qint64 code, const QString& amal,
                                                   const QString& dateTime,
                                                   const ExpenseLedgerBook& book = ExpenseLedgerBook());

@@ -174,8 +174,9 @@ bool saveKitchenEntry(const PostingContext& ctx, const KitchenEntry& e) {
   const double p = roundedTo3(e.price / f);
   const QString saat = ctx.workingDate.isEmpty() ? nowTime() : QStringLiteral("23:59:59");
   try {
-    // Holding the year; a row dated in a closed year is refused.
-    BooksTransaction tx(db, e.tarikh);
+    // Holding the year; the row's moment (its date and time) in a closed
+    // year is refused.
+    BooksTransaction tx(db, e.tarikh + QLatin1Char('-') + saat);
     if (e.replaces) {
       if (e.book == KitchenBook::Transfers) {
         const QVariant time = db.scalar(QStringLiteral("SELECT saat FROM RTrans WHERE TId = ?"), {*e.replaces});

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "banking/cheque_writers.h"
+#include "banking/settlement_postings.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -34,6 +34,31 @@ bool refuse(const QString& text) {
 }
 
 Condition key(const QString& column, qint64 fakcode) { return eq(column, fakcode); }
+
+// How the delete of an invoice names the parts it takes back: `label` the
+// invoice's ("فاكتور " + kind + number), `direction` the direction of its money.
+SettlementPostingTexts invoiceReversalTexts(const QString& label, const QString& direction,
+                                            const QString& currencyWord) {
+  const QChar dash = QLatin1Char('-');
+  const QString lead = label + dash;
+  SettlementPostingTexts t;
+  t.cheque = [=](const formcheckh& c) {
+    return lead + settletext::deleteChequeSharh() + c.bank + dash + c.tarikhcheck + dash + c.shoomarehch;
+  };
+  t.spentCheque = [=](const formcheckh& c) {
+    return lead + settletext::storedSpentChequeLead() + c.bank + dash + c.tarikhcheck + dash + c.shoomarehch;
+  };
+  t.transfer = [=](const formcheckh& c, bool throughCash) {
+    if (throughCash)
+      return label + settletext::deleteCashTransferSharh() + c.tarikhcheck + dash + c.shoomarehch;
+    return lead + settletext::deleteTransferSharh() + direction + QLatin1Char(' ') + c.bank + dash + c.tarikhcheck +
+           dash + c.shoomarehch;
+  };
+  t.otherAccount = [=](const OtherAccountPosting& p) { return lead + settletext::onAccountLead() + p.person; };
+  t.voucherLead = lead;
+  t.currencyWord = currencyWord;
+  return t;
+}
 
 // A temporary invoice posted nothing: its header, rows, marketer row and the
 // mark of the mobile order it came from go.
@@ -113,6 +138,8 @@ bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QStrin
     removeTemporary(db, fakcode);
     return true;
   }
+  // The reversal's rows carry this moment: a closed year's they may not.
+  FiscalYearGuard::canDelete(db, dateTime);
   const QString number = QString::number(h.number);
   const QString label = settletext::invoiceSharhLead() + h.kindWord + number;
   // S follows the direction of the money, O the invoice's own row.
@@ -124,7 +151,6 @@ bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QStrin
   const QString personCode = db.scalar(QStringLiteral("SELECT code FROM mashkhas WHERE esm = ?"), {h.person}).toString();
   const QString currency = startupSettings().currencyWord;
   const StoredSettlement& stored = plan.stored;
-  const SettlementParts& parts = stored.values.parts;
 
   auto journal = [&](const QString& sharh, double amount, const QString& book, const QString& karkard,
                      const QString& other = QString()) {
@@ -139,57 +165,31 @@ bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QStrin
   if (h.naghd != 0) journal(label, s * h.naghd, words::bookCash(), d);
   if (h.gn != 0) journal(label, s * h.gn, words::bookNonCash(), d);
 
-  // Own cheques and transfers (all still open: the refusals above).
-  deleteCheques(db, QStringLiteral("checkk"),
-                {key(QStringLiteral("fakcode"), fakcode), {QStringLiteral("status"), QStringLiteral("<>"), words::chequeSpent()}},
-                false);
-  for (const formcheckh& c : parts.cheques)
-    journal(label + dash + settletext::deleteChequeSharh() + c.bank + dash + c.tarikhcheck + dash + c.shoomarehch,
-            s * toFloat(c.mablagh), words::bookCheque(), d);
-  for (const formcheckh& c : parts.spentCheques) {
-    updateWhere(db, QStringLiteral("checkk"),
-                {setTo(QStringLiteral("status"), words::chequeNotPassed()), setTo(QStringLiteral("faknum"), 0),
-                 setTo(QStringLiteral("bankhesab"), QString())},
-                {eq(QStringLiteral("code"), c.shoomarehhesab.toLongLong()), key(QStringLiteral("faknum"), fakcode),
-                 eq(QStringLiteral("status"), words::chequeSpent())},
-                true);
-    journal(label + dash + settletext::storedSpentChequeLead() + c.bank + dash + c.tarikhcheck + dash + c.shoomarehch,
-            s * toFloat(c.mablagh), words::bookCheque(), d);
-  }
-  for (const formcheckh& t : parts.transfers) {
-    const double amount = toFloat(t.mablagh);
-    if (!t.bank.isEmpty()) {
-      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), s * amount)},
-                  {eq(QStringLiteral("Esmbank"), t.bank)}, true);
-      journal(label + dash + settletext::deleteTransferSharh() + d + QLatin1Char(' ') + t.bank + dash + t.tarikhcheck +
-                  dash + t.shoomarehch,
-              s * amount, words::bookBank(), d, t.bank);
-    } else {
-      addCashBalance(db, s * amount);
-      journal(label + settletext::deleteCashTransferSharh() + t.tarikhcheck + dash + t.shoomarehch, s * amount,
-              words::bookCash(), d);
-    }
-  }
+  // The settlement's parts (all still open: the refusals above), through the
+  // reversal of what the save posted; then the invoice's own person.
+  SettlementDocument settled;
+  settled.key = fakcode;
+  settled.direction = d;
+  settled.sign = s;
+  settled.at = dateTime;
+  settled.amal = amal;
+  settled.user = ctx.user;
+  settled.texts = invoiceReversalTexts(label, d, currency);
+  settled.others.kind = QStringLiteral("k");
+  settled.others.bookWord = words::bookPersons();
+  settled.others.ownPerson = h.person;
+  reverseSettlementParts(db, settled);
 
-  deleteWhere(db, QStringLiteral("bon"), {key(QStringLiteral("fakcode"), fakcode)}, false);
-  for (const bons& v : parts.vouchers) {
-    const double face = toFloat(v.mablagh);
-    const bool minus = v.darsad.startsWith(dash);
-    addCashBalance(db, s * face);
-    journal(label + dash + v.mablagh + currency + settletext::voucherWord() +
-                (minus ? settletext::voucherMinus() : settletext::voucherPlus()) + (minus ? v.darsad.mid(1) : v.darsad) +
-                settletext::percentWord(),
-            s * toFloat(v.chmablagh), words::bookVoucher(), d, v.darsad);
-  }
-
-  deleteWhere(db, words::ledgerPersons(), {key(QStringLiteral("fchcode"), fakcode), eq(QStringLiteral("kind"), QStringLiteral("k"))},
+  deleteWhere(db, words::ledgerPersons(),
+              {key(QStringLiteral("fchcode"), fakcode), eq(QStringLiteral("kind"), QStringLiteral("k")),
+               eq(QStringLiteral("esmcode"), h.person)},
               true);
   for (const a_shkhas& p : stored.ledger) {
+    if (p.esm != h.person) continue;
     const double amount = toFloat(p.mablagh);
     updateBalance(db, QStringLiteral("mashkhas"), p.esm, -amount, dateTime);
-    const QString sharh = p.esm == h.person ? label + dash + p.esm + settletext::codeTag() + personCode
-                                            : label + dash + settletext::onAccountLead() + p.esm;
-    journal(sharh, -amount, words::bookPersons(), words::noDirection());
+    journal(label + dash + p.esm + settletext::codeTag() + personCode, -amount, words::bookPersons(),
+            words::noDirection());
   }
 
   // Rows: their row discounts and the stock they moved.

@@ -17,10 +17,12 @@ class Database;
 // expenses, cheques or ledger rows; a compaction summary; a cheque that has
 // moved on) show their message and give false before anything is written.
 // The right to change and delete, the tax-state guard (`deleting`: its delete
-// form, else the change form) and the fiscal-year guard raise AppError; so do
+// form, else the change form) and the fiscal-year guard (the stored date-time
+// and `dateTime`, which the reversal's rows carry) raise AppError; so do
 // the one-row checks of the writers and database errors, for the caller to
 // roll back. `amal` ("حذف" or "تغییر") and `dateTime` go into every day-book
-// row and balance date. From a person statement (`statementRow`, the row's
+// row and balance date. The settlement's parts go back through
+// reverseSettlementParts (banking/settlement_postings.h). From a person statement (`statementRow`, the row's
 // description) the refusals end with the row's description in place of the
 // invoice's name, and a marketer's wage row that was archived refuses too.
 bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QString& amal, const QString& dateTime,

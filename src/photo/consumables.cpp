@@ -83,7 +83,7 @@ bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
     const QString now = ctx.nowDateTime();
     // Holding the year: the move is dated, and noted on this moment; neither
     // may lie in a closed year.
-    BooksTransaction t(ctx.db, move.date);
+    BooksTransaction t(ctx.db, move.date + QLatin1Char('-') + now.mid(11));
     FiscalYearGuard::canPost(ctx.db, now);
     ctx.db.exec(QStringLiteral("INSERT INTO amasraf (Tarikh, Saat, KalaID, tedad, Vahed, joz, ghymat, sharh, FID) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),

@@ -81,7 +81,7 @@ void writeRemainderSettlement(const PostingContext& ctx, const PhotoReceiptHeade
   // The settlement changes the receipt and its person's row, and posts on
   // this moment: neither may lie in a closed year (the caller's transaction
   // holds the year).
-  FiscalYearGuard::canPost(db, h.tarikhv);
+  FiscalYearGuard::canPost(db, h.moment());
   FiscalYearGuard::canPost(db, dt);
   // Money comes in for a sale and a purchase return, goes out otherwise.
   const PhotoKindSigns& signs = photoKindSigns(photoKindOfWord(h.khf).value_or(PhotoKind::Purchase));

@@ -1,5 +1,6 @@
 #include "photo/photo_receipt.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -43,6 +44,11 @@ double PhotoReceipt::paymentsTotal() const {
   return sum;
 }
 
+QString PhotoReceiptHeader::moment() const {
+  static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+  return time.match(saatv).hasMatch() ? tarikhv + QLatin1Char('-') + saatv : tarikhv;
+}
+
 QString photoTransferSource(const std::optional<qint64>& paidFromBank) {
   return paidFromBank ? QString::number(*paidFromBank) : words::bankhesabCashBox();
 }
@@ -65,13 +71,6 @@ SettlementDocument photoPaymentPosting(qint64 fid, const PhotoKindSigns& signs, 
   doc.texts.cheque = [tail](const formcheckh& c) { return phototext::bankLead() + tail(c); };
   doc.texts.transfer = [tail](const formcheckh& c, bool) { return phototext::transferLead() + tail(c); };
   return doc;
-}
-
-std::optional<qint64> photoTransferBank(const QString& bankhesab) {
-  bool ok = false;
-  const qint64 code = bankhesab.trimmed().toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return code;
 }
 
 std::optional<PhotoReceiptHeader> readPhotoReceiptHeader(Database& db, qint64 fid, bool forUpdate) {

@@ -67,6 +67,10 @@ struct PhotoReceiptHeader {
   // What is left to pay: the total less cash, non-cash, discount and the
   // payment lines.
   double remainder() const { return ghymatkol - naghd - gn - takhfif - cheque; }
+  // The moment its postings carry, the one the fiscal-year guard is asked
+  // for: its date and the time of its first save, or the date alone when
+  // that is no time.
+  QString moment() const;
 };
 
 // One line of a receipt as its window holds it.
@@ -136,7 +140,7 @@ struct PhotoReceipt {
 
 // `checkk.bankhesab` of a paid transfer of a receipt: "صندوق" for the cash
 // box, else the paying bank account's code. Nothing (an empty value, as an
-// older program left it) is the cash box.
+// older program left it) is the cash box (transferBankCode reads it back).
 QString photoTransferSource(const std::optional<qint64>& paidFromBank);
 // How receipt `fid` posts its cheques and transfers, at `dateTime`: its
 // cheque rows keep the receipt in `kfakcode`, a paid transfer leaves the bank
@@ -144,7 +148,6 @@ QString photoTransferSource(const std::optional<qint64>& paidFromBank);
 // "بانک " or "حواله " + bank + " تاریخ " + date + " شماره " + number.
 SettlementDocument photoPaymentPosting(qint64 fid, const PhotoKindSigns& signs, const QString& dateTime,
                                        const QString& user);
-std::optional<qint64> photoTransferBank(const QString& bankhesab);
 
 // The stored header of a receipt, none when the row is gone. On PostgreSQL
 // `forUpdate` locks it for the caller's transaction.

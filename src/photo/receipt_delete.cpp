@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "banking/cheque_writers.h"
+#include "banking/settlement_postings.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -85,10 +85,6 @@ void reverseStockRows(Database& db, const QList<ReceiptStockRow>& rows, int stoc
   }
 }
 
-QString paymentText(const QString& lead, const ReceiptPaymentRow& p) {
-  return lead + p.bank + phototext::dateTag() + p.tarikh + phototext::numberTag() + p.number;
-}
-
 std::optional<RowRefusal> deletePhotoStatementRow(const PostingContext& ctx, const StatementBook&,
                                                   const StatementRow& row, const QString& dateTime) {
   // The refusal is found first, so that its message waits for the row's
@@ -114,7 +110,7 @@ QString photoReceiptRefusal(Database& db, qint64 fid, bool deleting) {
   if (!h) return phototext::receiptAlreadyDeleted();
   // The tax terminal's state and the closed years refuse as for an invoice.
   checkInvoiceTaxState(DocChange, h->taxStatus.value_or(TaxNotSent), deleting);
-  FiscalYearGuard::canDelete(db, h->tarikhv);
+  FiscalYearGuard::canDelete(db, h->moment());
   for (const QString& table : {QStringLiteral("AFishDet"), QStringLiteral("AMasraf")})
     for (const ReceiptStockRow& r : readReceiptStockRows(db, table, fid))
       if (!goodsGroupOf(db, r.kalaid)) return phototext::lineGoodsMissing() + QString::number(r.kalaid);
@@ -136,6 +132,8 @@ void removePhotoReceipt(const PostingContext& ctx, qint64 fid, const QString& da
   Database& db = ctx.db;
   const QString refusal = photoReceiptRefusal(db, fid, deleting);
   if (!refusal.isEmpty()) throw AppError(refusal);
+  // Every row below carries this moment: a closed year's neither.
+  FiscalYearGuard::canDelete(db, dateTime);
   const PhotoReceiptHeader h = *readPhotoReceiptHeader(db, fid);
   // The delete's signs are the opposite of the save's.
   const PhotoKindSigns& save = photoKindSigns(photoKindOfWord(h.khf).value_or(PhotoKind::Sale));
@@ -172,29 +170,19 @@ void removePhotoReceipt(const PostingContext& ctx, qint64 fid, const QString& da
     deleteWhere(db, QStringLiteral("hazineh"), {eq(QStringLiteral("code"), fid)}, true);
   }
 
-  for (const ReceiptPaymentRow& p : readReceiptPayments(db, fid)) {
-    if (p.status != words::chequeTransfer()) {
-      journal(paymentText(phototext::bankLead(), p), money * p.amount, words::bookCheque(), direction);
-    } else if (p.kind != words::received()) {
-      // A paid transfer gives the money back where it left: the bank
-      // account its row names, else the cash box.
-      if (const std::optional<qint64> bank = photoTransferBank(p.bankhesab)) {
-        const QString bankName = db.scalar(QStringLiteral("SELECT Esmbank FROM bank WHERE code = ?"), {*bank}).toString();
-        updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), money * p.amount)},
-                    {eq(QStringLiteral("code"), *bank)}, true);
-        journal(paymentText(phototext::transferLead(), p), money * p.amount, words::bookBank(), direction, bankName);
-      } else {
-        addCashBalance(db, money * p.amount);
-        journal(paymentText(phototext::transferLead(), p), money * p.amount, words::bookCash(), direction);
-      }
-    } else {
-      // A received transfer went into the bank it names.
-      journal(paymentText(phototext::bankLead(), p), money * p.amount, words::bookBank(), direction, p.bank);
-      updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), -p.amount)},
-                  {eq(QStringLiteral("Esmbank"), p.bank)}, true);
-    }
-  }
-  deleteCheques(db, QStringLiteral("checkk"), {eq(QStringLiteral("kfakcode"), fid)}, false);
+  // The cheques and transfers, through the reversal of what the save (and a
+  // later settlement) posted: a transfer gives its money back to the bank or
+  // cash box it moved.
+  SettlementDocument payments = photoPaymentPosting(fid, save, dateTime, ctx.user);
+  payments.direction = direction;
+  payments.sign = money;
+  payments.amal = words::opDelete();
+  // A received transfer is told by its bank, as a cheque is.
+  const QString transferLead = save.direction == words::received() ? phototext::bankLead() : phototext::transferLead();
+  payments.texts.transfer = [transferLead](const formcheckh& c, bool) {
+    return transferLead + c.bank + phototext::dateTag() + c.tarikhcheck + phototext::numberTag() + c.shoomarehch;
+  };
+  reverseSettlementParts(db, payments);
 
   const double remainder = h.remainder();
   if (remainder != 0) journal(named, money * remainder, words::bookPersons(), words::noDirection());

@@ -25,7 +25,9 @@ QStringList photoReceiptTables();
 QString photoReceiptRefusal(Database& db, qint64 fid, bool deleting = true);
 
 // Deletes the receipt inside the caller's transaction at `dateTime` (the
-// date and time of every journal row); a refusal raises AppError with its
+// date and time of every journal row, asked of the fiscal-year guard too);
+// its cheques and transfers, a later settlement's as well, go back through
+// reverseSettlementParts (banking/settlement_postings.h). A refusal raises AppError with its
 // text before anything is written, and so does any other failure, for the
 // caller to roll back. Stock, the cash box, banks and balances move by
 // relative updates that must each find exactly one row.

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "banking/settlement_postings.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/row_reader.h"
@@ -95,7 +96,7 @@ std::optional<StoredPhotoReceipt> loadStoredPhotoReceipt(Database& db, qint64 fi
       PhotoPaymentLine p = row;
       const bool transfer = row.status == words::chequeTransfer();
       p.type = transfer ? QLatin1Char('h') : QLatin1Char('c');
-      if (transfer && row.kind != words::received()) p.paidFromBank = photoTransferBank(row.bankhesab);
+      if (transfer && row.kind != words::received()) p.paidFromBank = transferBankCode(row.bankhesab);
       s.receipt.payments.append(p);
     }
   }

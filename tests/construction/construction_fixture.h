@@ -53,6 +53,7 @@ class ConstructionTest : public EngineTest {
                                          {projectName()}, QStringLiteral("ProID"));
   }
   void TearDown() override {
+    FiscalYearGuard::resetClock();
     Session::instance().reset();
     EngineTest::TearDown();
   }

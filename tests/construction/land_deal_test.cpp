@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "books/keys.h"
+#include "fiscal/new_year.h"
 #include "construction/construction_fixture.h"
 #include "construction/construction_texts.h"
 #include "construction/deal_payment_entry.h"
@@ -341,11 +342,13 @@ TEST_P(LandDealTest, ChangeAndDeleteNeedTheRight) {
   EXPECT_EQ(dealRows(saved.key), 2);
 }
 
-// A closed fiscal year refuses the deals dated in it.
-TEST_P(LandDealTest, TheFiscalYearGuardAsksForTheDealsDate) {
+// A closed fiscal year refuses the deals entered in it, and new ones dated in it.
+TEST_P(LandDealTest, TheFiscalYearGuardAsksForTheDealsEntryMoment) {
+  FiscalYearGuard::setClock([] { return QStringLiteral("1403/02/10"); }, [] { return QStringLiteral("10:00:00"); });
   DealPayment pay;
   pay.naghd = 500;
   const DealSaveResult saved = settle(saveOf(landDeal(words::invoicePurchase(), 500), pay));
+  FiscalYearGuard::resetClock();
   ASSERT_EQ(saved.outcome, DealSaveOutcome::Saved);
   db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
   FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"), QStringLiteral("1"));
@@ -356,6 +359,62 @@ TEST_P(LandDealTest, TheFiscalYearGuardAsksForTheDealsDate) {
   const DealSaveResult fresh = settleLandDeal(ctx(), saveOf(landDeal(words::invoicePurchase(), 500), pay),
                                               ct::landSettlementCaption());
   EXPECT_EQ(fresh.outcome, DealSaveOutcome::Refused);
+}
+
+// A year switched to start a few seconds ahead of the clock: a deal deleted
+// in those seconds would write its reversal before the new start, into the
+// year just closed. Its delete is refused with the closed year's text, then
+// and after the start (the deal was entered in the closed year), and the
+// closed year's cash stays what the switch carried into the new year; a deal
+// of the new year is deleted as before.
+TEST_P(LandDealTest, ADeleteAfterTheSwitchPostsNothingIntoTheClosedYear) {
+  static QString landClockTime;
+  landClockTime = QStringLiteral("10:00:00");
+  FiscalYearGuard::setClock([] { return QStringLiteral("1403/12/29"); }, [] { return landClockTime; });
+  LandDeal deal = landDeal(words::invoiceSale(), 40'000);
+  deal.tarikh = QStringLiteral("1403/12/29");
+  DealPayment pay;
+  pay.naghd = 40'000;
+  const DealSaveResult saved = settle(saveOf(deal, pay));
+  ASSERT_EQ(saved.outcome, DealSaveOutcome::Saved);
+  const QString start = QStringLiteral("1403/12/29-10:00:03");
+  switchFiscalYear(db(), QStringLiteral("1404"), start);
+  const QString year1404 = FiscalYearGuard::getActiveYearId(db());
+  const double opening =
+      scalar(QStringLiteral("SELECT sum(amount) FROM NYCashHolders WHERE yearId = ?"), {year1404.toLongLong()});
+  auto closedYearCash = [&] {
+    return scalar(QStringLiteral("SELECT coalesce(sum(Bestankar_bdehkar), 0) FROM sandoogh WHERE nov = ? AND tarikh < ?"),
+                  {words::bookCash(), start});
+  };
+  auto closedYearRows = [&] { return count(QStringLiteral("SELECT count(*) FROM sandoogh WHERE tarikh < ?"), {start}); };
+  ASSERT_DOUBLE_EQ(opening, 40'000);
+  ASSERT_DOUBLE_EQ(closedYearCash(), opening);
+  const qint64 rowsAtClosing = closedYearRows();
+  const qint64 lastRow = lastJournalKey();
+
+  for (const char* time : {"10:00:01", "10:00:05"}) {
+    SCOPED_TRACE(time);
+    landClockTime = QLatin1String(time);
+    EXPECT_FALSE(deleteFromHub(saved.key));
+    EXPECT_TRUE(lastShown_.contains(QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان حذف وجود ندارد")))
+        << lastShown_.join('\n').toStdString();
+    EXPECT_EQ(lastJournalKey(), lastRow);
+    EXPECT_EQ(closedYearRows(), rowsAtClosing);
+    EXPECT_DOUBLE_EQ(closedYearCash(), opening);
+    EXPECT_DOUBLE_EQ(readCashBalance(db()), opening);
+    EXPECT_EQ(dealRows(saved.key), 2);
+  }
+
+  landClockTime = QStringLiteral("10:00:10");
+  deal.tarikh = QStringLiteral("1403/12/29");
+  const DealSaveResult fresh = settle(saveOf(deal, pay));
+  ASSERT_EQ(fresh.outcome, DealSaveOutcome::Saved);
+  landClockTime = QStringLiteral("10:00:20");
+  EXPECT_TRUE(deleteFromHub(fresh.key)) << lastShown_.join('\n').toStdString();
+  EXPECT_EQ(closedYearRows(), rowsAtClosing);
+  EXPECT_DOUBLE_EQ(closedYearCash(), opening);
+  EXPECT_DOUBLE_EQ(readCashBalance(db()), opening);
+  EXPECT_EQ(dealRows(fresh.key), 0);
 }
 
 TEST_P(LandDealTest, NumbersAreOfferedTakenOnSaveAndNeverGoBack) {

@@ -177,6 +177,24 @@ TEST_P(MaterialsTransferTest, DeletingAPairNeedsTheRightToChangeAndDelete) {
   EXPECT_EQ(rows().size(), 2);
 }
 
+// A transfer dated in a year already closed is refused with the closed
+// year's text, and neither row is written; one dated in the new year is saved.
+TEST_P(MaterialsTransferTest, ATransferDatedInAClosedYearIsRefused) {
+  db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
+  FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"), QStringLiteral("1"));
+  try {
+    saveMaterialsTransfer(db(), transfer(otherId_, otherName()));
+    ADD_FAILURE() << "a transfer of the closed year was saved";
+  } catch (const ClosedYearRefusal& e) {
+    EXPECT_EQ(e.text(), QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان ثبت وجود ندارد"));
+  }
+  EXPECT_TRUE(rows().isEmpty());
+  MaterialsTransfer later = transfer(otherId_, otherName());
+  later.tarikh = QStringLiteral("1404/01/05");
+  saveMaterialsTransfer(db(), later);
+  EXPECT_EQ(rows().size(), 2);
+}
+
 INSTANTIATE_ENGINES(MaterialsTransferTest);
 
 }  // namespace

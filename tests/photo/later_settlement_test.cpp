@@ -11,6 +11,7 @@
 
 #include "books/cash_box.h"
 #include "books/session_texts.h"
+#include "fiscal/new_year.h"
 #include "photo/later_settlement.h"
 #include "photo/receipt_delete.h"
 #include "photo/receipt_list.h"
@@ -339,5 +340,41 @@ TEST_P(LaterSettlementTest, StoresThePicturesOfTheReceiptAsRead) {
 }
 
 }  // namespace
+
+// A year that starts during the receipts' day: a receipt saved before the
+// start belongs to the year just closed, whatever its date reads, so its
+// later settlement and its delete are refused with the closed year's text
+// and write nothing; one saved after the start is settled and deleted.
+TEST_P(LaterSettlementTest, AYearStartingWithinTheDayDividesTheReceiptsByTheirMoment) {
+  clock = QStringLiteral("09:00:00");
+  const qint64 closed = saveWithRemainder(PhotoKind::Sale, PhotoFamily::Service, 0, true);
+  switchFiscalYear(db(), QStringLiteral("1404"), saveDay() + QStringLiteral("-10:00:00"));
+  clock = QStringLiteral("10:30:00");
+  const qint64 open = saveWithRemainder(PhotoKind::Sale, PhotoFamily::Service, 0, true);
+  const QMap<QString, double> before = state();
+  const qint64 journal = lastJournalKey();
+  {
+    ScriptedMessages messages;
+    EXPECT_NE(settleRemainderLater(ctx(), listed(closed), choice(QuickPayKind::Cash, 0), caption()),
+              LaterSettlement::Settled);
+    EXPECT_TRUE(messages.shown().contains(
+        QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان ثبت وجود ندارد")))
+        << messages.shown().join('\n').toStdString();
+  }
+  {
+    ScriptedMessages messages;
+    EXPECT_ANY_THROW(deletePhotoReceipt(ctx(), closed, true, false));
+    EXPECT_TRUE(messages.wasShown(QStringLiteral("امکان حذف وجود ندارد"))) << messages.shown().join('\n').toStdString();
+  }
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(lastJournalKey(), journal);
+
+  ScriptedMessages messages;
+  EXPECT_EQ(settleRemainderLater(ctx(), listed(open), choice(QuickPayKind::Cash, 0), caption()),
+            LaterSettlement::Settled)
+      << messages.shown().join('\n').toStdString();
+  EXPECT_NO_THROW(deletePhotoReceipt(ctx(), open, true, false)) << messages.shown().join('\n').toStdString();
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AFish WHERE FID = ?"), {open}), 0);
+}
 
 INSTANTIATE_ENGINES(LaterSettlementTest);

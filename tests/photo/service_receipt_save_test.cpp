@@ -212,9 +212,12 @@ TEST_P(ServiceReceiptSaveTest, TransfersMoveTheBankOrTheCashBoxAndTheDeleteMoves
     double mellat;
     double tejarat;
     QString bankhesab;  // empty: the bank's code
+    bool namesBank = true;  // a received transfer: into Mellat, else (naming none) into the cash box
   };
   const TransferCase cases[] = {
       {"sale_received_into_bank", PhotoKind::Sale, false, 0, 400, 0, QString()},
+      {"sale_received_without_bank", PhotoKind::Sale, false, 400, 0, 0, QString(), false},
+      {"purchase_return_received_without_bank", PhotoKind::PurchaseReturn, false, 400, 0, 0, QString(), false},
       {"purchase_paid_from_cash_box", PhotoKind::Purchase, false, -400, 0, 0, words::bankhesabCashBox()},
       {"purchase_paid_from_bank", PhotoKind::Purchase, true, 0, 0, -400, QStringLiteral("bank")},
   };
@@ -225,9 +228,9 @@ TEST_P(ServiceReceiptSaveTest, TransfersMoveTheBankOrTheCashBoxAndTheDeleteMoves
     r.receipt.lines = {line(service, 1, 400, 0)};
     PhotoPaymentLine t;
     t.sanadnum = QStringLiteral("9911");
-    // A received transfer names its bank; a paid one the bank it left, or none.
+    // A received transfer names its bank (or none: the cash box); a paid one the bank it left, or none.
     if (c.fromBank) t.bank = saveTejarat();
-    else if (c.kind == PhotoKind::Sale) t.bank = saveMellat();
+    else if (c.namesBank && photoKindSigns(c.kind).direction == words::received()) t.bank = saveMellat();
     t.tarikh = saveDay();
     t.mablagh = 400;
     t.type = QLatin1Char('h');
