@@ -445,20 +445,32 @@ class Upgrader {
     if (!have.indexes.contains(QStringLiteral("ix_hazineh_row_discount_month"))) {
       current_ = QStringLiteral("merge row-discount months");
       // Of each month and direction the row of the highest code stays, with
-      // the month's total.
-      const QString months = QStringLiteral(
-          "SELECT max(code) AS kept, sum(mablagh) AS total FROM hazineh WHERE kind = ? AND code IS NOT NULL AND "
-          "tarikh IS NOT NULL AND pardar IS NOT NULL GROUP BY tarikh, pardar HAVING count(*) > 1");
+      // the month's total: the kept rows are set aside with their totals,
+      // every row of those months goes, and the kept rows come back.
       const QVariantList kind{words::expenseRowDiscount()};
-      if (db_.exec(QStringLiteral("UPDATE hazineh SET mablagh = m.total FROM (%1) AS m WHERE hazineh.code = m.kept")
-                       .arg(months),
-                   kind) > 0) {
-        db_.exec(QStringLiteral("DELETE FROM hazineh WHERE kind = ? AND code IS NOT NULL AND tarikh IS NOT NULL AND "
-                                "pardar IS NOT NULL AND code NOT IN (SELECT max(code) FROM hazineh WHERE kind = ? AND "
-                                "code IS NOT NULL AND tarikh IS NOT NULL AND pardar IS NOT NULL GROUP BY tarikh, pardar)"),
-                 kind + kind);
+      const QString month = QStringLiteral("kind = ? AND code IS NOT NULL AND tarikh IS NOT NULL AND pardar IS NOT NULL");
+      const QStringList columns = readCatalogue(db_).columns.value(QStringLiteral("hazineh"));
+      QStringList merged;
+      for (const QString& c : columns) merged << (c == QLatin1String("mablagh") ? QStringLiteral("merged_total") : c);
+      db_.execRaw(QStringLiteral("CREATE TEMP TABLE upgrade_merged AS SELECT *, mablagh AS merged_total FROM hazineh "
+                                 "WHERE 1 = 0"));
+      const int months = db_.exec(
+          QStringLiteral("INSERT INTO upgrade_merged SELECT h.*, m.total FROM hazineh h JOIN (SELECT max(code) AS kept, "
+                         "sum(mablagh) AS total, tarikh, pardar FROM hazineh WHERE %1 GROUP BY tarikh, pardar "
+                         "HAVING count(*) > 1) m ON h.code = m.kept AND h.tarikh = m.tarikh AND h.pardar = m.pardar "
+                         "WHERE h.kind = ?")
+              .arg(month),
+          kind + kind);
+      if (months > 0) {
+        db_.exec(QStringLiteral("DELETE FROM hazineh WHERE %1 AND (tarikh, pardar) IN (SELECT tarikh, pardar FROM "
+                                "upgrade_merged)")
+                     .arg(month),
+                 kind);
+        db_.execRaw(QStringLiteral("INSERT INTO hazineh (%1) SELECT %2 FROM upgrade_merged")
+                        .arg(columns.join(QStringLiteral(", ")), merged.join(QStringLiteral(", "))));
         result_.changes << current_;
       }
+      db_.execRaw(QStringLiteral("DROP TABLE upgrade_merged"));
     }
     if (!have.indexes.contains(QStringLiteral("ix_faktor01_opening_stock"))) {
       current_ = QStringLiteral("merge opening-stock invoices");
