@@ -251,8 +251,9 @@ class SqliteFile {
 // Copies every page of `from` into `to` in one step: one read transaction on
 // the source (a consistent state of a live database), one write transaction
 // on the target, rolled back when the copy does not finish. Gives the error's
-// text, empty when it was copied.
-QString copyPages(sqlite3* from, sqlite3* to) {
+// text, empty when it was copied; `busy`, when given, tells whether the copy
+// gave up waiting for a lock another connection held.
+QString copyPages(sqlite3* from, sqlite3* to, bool* busy = nullptr) {
   sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
   if (!backup) return QString::fromUtf8(sqlite3_errmsg(to));
   int rc = SQLITE_OK;
@@ -263,6 +264,7 @@ QString copyPages(sqlite3* from, sqlite3* to) {
     sqlite3_sleep(50);
   }
   sqlite3_backup_finish(backup);
+  if (busy) *busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
   if (rc == SQLITE_DONE) return QString();
   const QString message = QString::fromUtf8(sqlite3_errmsg(to));
   return message.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : message;
@@ -381,14 +383,15 @@ class FileBackup : public DatabaseBackup {
       auto made = Database::open(ConnectionInfo::sqliteFile(books.path));
       fillWithRowsOf(*made, work.path);
       touched = true;
-      const QString error = copyPages(liveHandle(*made), liveHandle(db_));
+      bool busy = false;
+      const QString error = copyPages(liveHandle(*made), liveHandle(db_), &busy);
       made.reset();
-      if (!error.isEmpty()) throw AppError(error);
+      if (!error.isEmpty()) throw AppError(busy ? restoretext::fileBusy() : ltrIsolate(error));
       db_.clearStatementCache();
       bringToCurrentLayout(db_);
     } catch (const DbError& e) {
       if (touched) putBackFailed = !putBack(safety);
-      failed(ltrIsolate(e.text()), putBackFailed);
+      failed(e.kind() == DbError::Kind::Busy ? restoretext::fileBusy() : ltrIsolate(e.text()), putBackFailed);
     } catch (const AppError& e) {
       if (touched) putBackFailed = !putBack(safety);
       failed(e.text(), putBackFailed);

@@ -593,14 +593,29 @@ struct RestoredTable {
   const TableDef* def = nullptr;
   QString fileName;  // as the file names it
   QList<const ColumnDef*> columns;
-  const ColumnDef* autoNumber = nullptr;
+  // The column that is the row's own number in the program's table (an
+  // autonumber, or a whole-number key of one column), when the file has it.
+  const ColumnDef* key = nullptr;
 };
 
-// How a refusal names a row: by the key the program gave it, else by its
-// place in the file (its rowid, which the copy keeps).
+// The column of the program's SQLite table that SQLite keeps as the row's
+// own number (its rowid), if any.
+const ColumnDef* rowNumberColumn(const TableDef& t) {
+  for (const ColumnDef& c : t.columns)
+    if (c.type == ColType::AutoNumber) return &c;
+  if (t.primaryKey.size() != 1) return nullptr;
+  for (const ColumnDef& c : t.columns)
+    if (c.name.compare(t.primaryKey.first(), Qt::CaseInsensitive) == 0 &&
+        (c.type == ColType::Integer || c.type == ColType::SmallInt || c.type == ColType::BigInt))
+      return &c;
+  return nullptr;
+}
+
+// How a refusal names a row: by its key, else by its place in the file (its
+// rowid, which the copy keeps).
 QString restoreRowName(const RestoredTable& t, const QString& value) {
-  return t.autoNumber ? restoretext::rowByKey(ltrIsolate(t.autoNumber->name), ltrIsolate(value))
-                      : restoretext::rowByPlace(ltrIsolate(value));
+  return t.key ? restoretext::rowByKey(ltrIsolate(t.key->name), ltrIsolate(value))
+               : restoretext::rowByPlace(ltrIsolate(value));
 }
 
 // The first row of `from` (a table of the file, or the program's after the
@@ -616,7 +631,7 @@ QString firstRefusedValue(sqlite3* books, const RestoredTable& t, const QString&
       faults << QStringLiteral("CASE WHEN %1 IS NULL THEN NULL%2 END * 1000 + %3").arg(x, cases).arg(i);
   }
   if (faults.isEmpty()) return QString();
-  const QString row = t.autoNumber ? restoreQuoted(t.autoNumber->name) : QStringLiteral("rowid");
+  const QString row = t.key ? restoreQuoted(t.key->name) : QStringLiteral("rowid");
   faults << QStringLiteral("NULL");
   RestoreStatement q(books, QStringLiteral("SELECT %1, fault FROM (SELECT %1, coalesce(%2) AS fault FROM %3) "
                                            "WHERE fault IS NOT NULL LIMIT 1")
@@ -650,7 +665,7 @@ QString constraintColumns(const QString& error) {
 // first row the program's definitions refuse, and gives the refusal.
 QString refusedRowOf(sqlite3* books, const RestoredTable& t, const QString& insert, const RestoreSqlFailure& whole) {
   RestoreStatement rows(books, QStringLiteral("SELECT rowid, %1 FROM backup.%2 ORDER BY rowid")
-                                   .arg(t.autoNumber ? restoreQuoted(t.autoNumber->name) : QStringLiteral("rowid"),
+                                   .arg(t.key ? restoreQuoted(t.key->name) : QStringLiteral("rowid"),
                                         restoreQuoted(t.fileName)));
   RestoreStatement one(books, insert + QStringLiteral(" WHERE rowid = ?1"));
   while (rows.next()) {
@@ -667,7 +682,7 @@ QString refusedRowOf(sqlite3* books, const RestoredTable& t, const QString& inse
         case SQLITE_CONSTRAINT_PRIMARYKEY:
           return restoretext::valueRepeated(table, ltrIsolate(constraintColumns(e.text)), row);
         case SQLITE_MISMATCH:
-          return restoretext::valueRefused(table, ltrIsolate(t.autoNumber ? t.autoNumber->name : QString()), row,
+          return restoretext::valueRefused(table, ltrIsolate(t.key ? t.key->name : QString()), row,
                                            restoretext::notAWholeNumber());
         default:
           return restoretext::rowsNotCopied(table) + QStringLiteral("\r\n") + row + QStringLiteral("\r\n") +
@@ -696,11 +711,10 @@ QList<RestoredTable> restoredTables(sqlite3* books) {
       q.bind(1, t.fileName);
       while (q.next()) fileColumns << q.text(0);
     }
-    for (const ColumnDef& c : def.columns) {
-      if (!fileColumns.contains(c.name.toLower())) continue;
-      t.columns << &c;
-      if (c.type == ColType::AutoNumber) t.autoNumber = &c;
-    }
+    for (const ColumnDef& c : def.columns)
+      if (fileColumns.contains(c.name.toLower())) t.columns << &c;
+    const ColumnDef* key = rowNumberColumn(def);
+    if (key && fileColumns.contains(key->name.toLower())) t.key = key;
     if (!t.columns.isEmpty()) out << t;
   }
   return out;
@@ -730,9 +744,10 @@ void copyTableRows(sqlite3* books, const RestoredTable& t, bool fileHasCounters)
   if (!before.isEmpty()) throw AppError(before);
   QStringList names;
   for (const ColumnDef* c : t.columns) names << restoreQuoted(c->name);
-  // A table without an autonumber keeps the file's rowids, so that a
-  // refusal after the copy names the row as the file has it.
-  const QString rowid = t.autoNumber ? QString() : QStringLiteral("rowid, ");
+  // A table whose rows have no number of their own keeps the file's rowids,
+  // so that a refusal after the copy names the row as the file has it.
+  const bool ownNumber = rowNumberColumn(*t.def) != nullptr;
+  const QString rowid = ownNumber ? QString() : QStringLiteral("rowid, ");
   const QString list = names.join(QStringLiteral(", "));
   const QString insert = QStringLiteral("INSERT INTO main.%1 (%2%3) SELECT %2%3 FROM %4")
                              .arg(restoreQuoted(t.def->name), rowid, list, source);
@@ -743,7 +758,7 @@ void copyTableRows(sqlite3* books, const RestoredTable& t, bool fileHasCounters)
   }
   const QString after = firstRefusedValue(books, t, QStringLiteral("main.") + restoreQuoted(t.def->name), false);
   if (!after.isEmpty()) throw AppError(after);
-  if (!t.autoNumber || !fileHasCounters) return;
+  if (!fileHasCounters || !t.key || t.key->type != ColType::AutoNumber) return;
   const std::optional<qint64> last = fileKeyCounter(books, t);
   if (!last) return;
   RestoreStatement(books, QStringLiteral("UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2"))
