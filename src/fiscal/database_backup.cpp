@@ -476,7 +476,8 @@ class FileBackup : public DatabaseBackup {
     const SchemaUpgradeResult upgrade = upgradeSchema(*file);
     if (!upgrade.ok)
       throw AppError(line(fiscaltext::wrongFileSelected(),
-                          line(restoretext::layoutNotBrought(), line(ltrIsolate(upgrade.failedStep), ltrIsolate(upgrade.error)))));
+                          line(restoretext::layoutNotBrought(),
+                               line(ltrIsolate(upgrade.failedStep), ltrIsolate(upgrade.error)))));
   }
 
   // The program's own tables, indexes and views made in `books` (a new,

@@ -141,7 +141,9 @@ QList<DefinitionToken> definitionTokens(const QString& sql) {
         }
         value += sql.at(j++);
       }
-      t.kind = !closed ? DefinitionToken::Other : c == QLatin1Char('\'') ? DefinitionToken::String : DefinitionToken::Name;
+      t.kind = !closed                  ? DefinitionToken::Other
+               : c == QLatin1Char('\'') ? DefinitionToken::String
+                                        : DefinitionToken::Name;
       t.text = value;
     } else if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',') || c == QLatin1Char('-') ||
                c == QLatin1Char('+')) {
@@ -214,10 +216,9 @@ class DefinitionReader {
 };
 
 // The type words of the program's SQLite columns (foundation/db/dialect.cpp).
-const QSet<QString> kRestoreColumnTypes = {QStringLiteral("INTEGER"), QStringLiteral("VARCHAR"),
-                                           QStringLiteral("DECIMAL"), QStringLiteral("MONEY"),
-                                           QStringLiteral("FLOAT"),   QStringLiteral("TEXT"),
-                                           QStringLiteral("BIT"),     QStringLiteral("GUID")};
+const QSet<QString> kRestoreColumnTypes = {
+    QStringLiteral("INTEGER"), QStringLiteral("VARCHAR"), QStringLiteral("DECIMAL"), QStringLiteral("MONEY"),
+    QStringLiteral("FLOAT"),   QStringLiteral("TEXT"),    QStringLiteral("BIT"),     QStringLiteral("GUID")};
 
 bool programHasColumn(const TableDef& t, const QString& column) {
   for (const ColumnDef& c : t.columns)
@@ -544,10 +545,13 @@ QString storedValueFault(const QString& x, const RestoreBounds& b) {
   QString out = restoreFaultCase(QStringLiteral("typeof(%1) = 'blob'").arg(x), RestoreValueFault::Binary);
   const QString isText = QStringLiteral("typeof(%1) = 'text'").arg(x);
   if (b.kind == RestoreBounds::Text || b.kind == RestoreBounds::Identity) {
-    if (b.width > 0) out += restoreFaultCase(QStringLiteral("%1 AND length(%2) > %3").arg(isText, x).arg(b.width), RestoreValueFault::TooLong);
+    if (b.width > 0)
+      out += restoreFaultCase(QStringLiteral("%1 AND length(%2) > %3").arg(isText, x).arg(b.width),
+                              RestoreValueFault::TooLong);
     if (b.kind == RestoreBounds::Identity)
       out += restoreFaultCase(QStringLiteral("%1 AND length(%2) > 38").arg(isText, x), RestoreValueFault::NotIdentity);
-    out += restoreFaultCase(QStringLiteral("%1 AND instr(CAST(%2 AS BLOB), x'00') > 0").arg(isText, x), RestoreValueFault::Nul);
+    out += restoreFaultCase(QStringLiteral("%1 AND instr(CAST(%2 AS BLOB), x'00') > 0").arg(isText, x),
+                            RestoreValueFault::Nul);
   } else {
     // No number the column holds is written with so many characters.
     out += restoreFaultCase(QStringLiteral("%1 AND length(%2) > 40").arg(isText, x), RestoreValueFault::NotNumber);
@@ -563,26 +567,30 @@ QString keptValueFault(const QString& x, const RestoreBounds& b) {
     case RestoreBounds::Whole:
       // A real that is a whole number within the range became an integer.
       return restoreFaultCase(type + QStringLiteral(" NOT IN ('integer', 'real')"), RestoreValueFault::NotNumber) +
-             restoreFaultCase(QStringLiteral("%1 < %2 OR %1 > %3").arg(x).arg(b.lowest).arg(b.highest), RestoreValueFault::OutOfRange) +
+             restoreFaultCase(QStringLiteral("%1 < %2 OR %1 > %3").arg(x).arg(b.lowest).arg(b.highest),
+                              RestoreValueFault::OutOfRange) +
              restoreFaultCase(type + QStringLiteral(" = 'real'"), RestoreValueFault::NotWhole);
     case RestoreBounds::Decimal: {
       const QString limit = QStringLiteral("1e%1").arg(b.integerDigits);
       return restoreFaultCase(type + QStringLiteral(" NOT IN ('integer', 'real')"), RestoreValueFault::NotNumber) +
-             restoreFaultCase(QStringLiteral("round(%1, %2) <= -%3 OR round(%1, %2) >= %3").arg(x).arg(b.scale).arg(limit),
-                       RestoreValueFault::OutOfRange);
+             restoreFaultCase(
+                 QStringLiteral("round(%1, %2) <= -%3 OR round(%1, %2) >= %3").arg(x).arg(b.scale).arg(limit),
+                 RestoreValueFault::OutOfRange);
     }
     case RestoreBounds::Real:
       return restoreFaultCase(type + QStringLiteral(" NOT IN ('integer', 'real')"), RestoreValueFault::NotNumber) +
              restoreFaultCase(QStringLiteral("%1 <= -9e999 OR %1 >= 9e999").arg(x), RestoreValueFault::OutOfRange);
     case RestoreBounds::Text:
-      return b.width > 0 ? restoreFaultCase(QStringLiteral("length(%1) > %2").arg(x).arg(b.width), RestoreValueFault::TooLong) : QString();
+      return b.width > 0
+                 ? restoreFaultCase(QStringLiteral("length(%1) > %2").arg(x).arg(b.width), RestoreValueFault::TooLong)
+                 : QString();
     case RestoreBounds::Identity: {
       const QString hex = QStringLiteral("[0-9A-Fa-f]");
       const QString dashed = hex.repeated(8) + QLatin1Char('-') + hex.repeated(4) + QLatin1Char('-') + hex.repeated(4) +
                              QLatin1Char('-') + hex.repeated(4) + QLatin1Char('-') + hex.repeated(12);
       return restoreFaultCase(QStringLiteral("NOT (%1 = 'text' AND (%2 GLOB '%3' OR %2 GLOB '{%3}' OR %2 GLOB '%4'))")
-                           .arg(type, x, dashed, hex.repeated(32)),
-                       RestoreValueFault::NotIdentity);
+                                  .arg(type, x, dashed, hex.repeated(32)),
+                              RestoreValueFault::NotIdentity);
     }
   }
   return QString();
@@ -639,8 +647,9 @@ QString firstRefusedValue(sqlite3* books, const RestoredTable& t, const QString&
   if (!q.next()) return QString();
   const qint64 code = q.integer(1);
   const ColumnDef* column = t.columns.value(code % 1000);
-  return restoretext::valueRefused(ltrIsolate(t.fileName), ltrIsolate(column->name), restoreRowName(t, q.text(0)),
-                                   restoreFaultText(static_cast<RestoreValueFault>(code / 1000), restoreBoundsOf(*column)));
+  return restoretext::valueRefused(
+      ltrIsolate(t.fileName), ltrIsolate(column->name), restoreRowName(t, q.text(0)),
+      restoreFaultText(static_cast<RestoreValueFault>(code / 1000), restoreBoundsOf(*column)));
 }
 
 // The columns SQLite names in a refusal of a constraint ("NOT NULL constraint
@@ -664,9 +673,9 @@ QString constraintColumns(const QString& error) {
 // The copy of a table's rows failed: copies them one at a time to find the
 // first row the program's definitions refuse, and gives the refusal.
 QString refusedRowOf(sqlite3* books, const RestoredTable& t, const QString& insert, const RestoreSqlFailure& whole) {
-  RestoreStatement rows(books, QStringLiteral("SELECT rowid, %1 FROM backup.%2 ORDER BY rowid")
-                                   .arg(t.key ? restoreQuoted(t.key->name) : QStringLiteral("rowid"),
-                                        restoreQuoted(t.fileName)));
+  RestoreStatement rows(
+      books, QStringLiteral("SELECT rowid, %1 FROM backup.%2 ORDER BY rowid")
+                 .arg(t.key ? restoreQuoted(t.key->name) : QStringLiteral("rowid"), restoreQuoted(t.fileName)));
   RestoreStatement one(books, insert + QStringLiteral(" WHERE rowid = ?1"));
   while (rows.next()) {
     try {

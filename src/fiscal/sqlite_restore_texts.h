@@ -39,7 +39,9 @@ inline QString notANumber() { return QStringLiteral("عدد نیست"); }
 inline QString notAWholeNumber() { return QStringLiteral("عدد صحیح نیست"); }
 inline QString numberOutOfRange() { return QStringLiteral("بیرون از اندازه ای است که این ستون می پذیرد"); }
 inline QString binaryData() { return QStringLiteral("داده دودویی است، نه متن و نه عدد"); }
-inline QString textTooLong(int width) { return QStringLiteral("از %1 نویسه ای که این ستون می پذیرد بلندتر است").arg(width); }
+inline QString textTooLong(int width) {
+  return QStringLiteral("از %1 نویسه ای که این ستون می پذیرد بلندتر است").arg(width);
+}
 inline QString nulCharacter() { return QStringLiteral("نویسه تهی (NUL) دارد"); }
 inline QString notAnIdentity() { return QStringLiteral("شناسه یکتا (GUID) نیست"); }
 // A column that must hold a value and has none in the row.

@@ -76,18 +76,20 @@ const QList<RepeatedRowsCase>& repeatedRowsCases() {
        "SELECT count(*) FROM ushoraka"},
       {"row-discount months", "ix_hazineh_row_discount_month",
        [](Database& db, int n) {
-         insertPairs(db, n,
-                     QStringLiteral("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
-                                    "SELECT -(2 * i + j), ?, 0, 0, 5, 'month ' || i, 'x', 0, 'p' FROM k, twice"),
-                     {words::expenseRowDiscount()});
+         insertPairs(
+             db, n,
+             QStringLiteral("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
+                            "SELECT -(2 * i + j), ?, 0, 0, 5, 'month ' || i, 'x', 0, 'p' FROM k, twice"),
+             {words::expenseRowDiscount()});
        },
        "SELECT count(*) FROM hazineh"},
       {"opening-stock invoices", "ix_faktor01_opening_stock",
        [](Database& db, int n) {
-         insertPairs(db, n,
-                     QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd) "
-                                    "SELECT 2 * i + j, 'x', 1, ?, '1402/01/01-10:00:00', 1, 1 FROM k, twice"),
-                     {words::personOpeningStock()});
+         insertPairs(
+             db, n,
+             QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd) "
+                            "SELECT 2 * i + j, 'x', 1, ?, '1402/01/01-10:00:00', 1, 1 FROM k, twice"),
+             {words::personOpeningStock()});
        },
        "SELECT count(*) FROM faktor01", true},
   };

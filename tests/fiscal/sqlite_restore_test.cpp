@@ -30,7 +30,8 @@ namespace {
 
 // Runs statements on an SQLite file itself; `definitions` (name -> text)
 // replace stored definitions as they stand, without SQLite reading them.
-void editBackupFile(const QString& path, const QStringList& statements, const QMap<QString, QString>& definitions = {}) {
+void editBackupFile(const QString& path, const QStringList& statements,
+                    const QMap<QString, QString>& definitions = {}) {
   sqlite3* file = nullptr;
   ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
   for (const QString& sql : statements) {
@@ -65,7 +66,8 @@ QString storedDefinition(const QString& path, const QString& name) {
     if (sqlite3_prepare_v2(file, "SELECT sql FROM sqlite_master WHERE name = ?1", -1, &st, nullptr) == SQLITE_OK) {
       const QByteArray n = name.toUtf8();
       sqlite3_bind_text(st, 1, n.constData(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      if (sqlite3_step(st) == SQLITE_ROW)
+        out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     }
     sqlite3_finalize(st);
   }
@@ -88,15 +90,18 @@ class SqliteRestoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(upgradeSchema(db()).ok);
-    db().exec(QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, vahed1, tedad, VATType) VALUES (7, ?, '1', ?, 3, 0)"),
-              {QStringLiteral("چای"), QStringLiteral("بسته")});
-    db().exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
-                             "VALUES (5, 1, ?, ?, 1, 10, 12, 'u', 7)"),
-              {QStringLiteral("فروش"), QStringLiteral("چای")});
+    db().exec(
+        QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, vahed1, tedad, VATType) VALUES (7, ?, '1', ?, 3, 0)"),
+        {QStringLiteral("چای"), QStringLiteral("بسته")});
+    db().exec(
+        QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
+                       "VALUES (5, 1, ?, ?, 1, 10, 12, 'u', 7)"),
+        {QStringLiteral("فروش"), QStringLiteral("چای")});
     plain_ = dir_.filePath(QStringLiteral("plain.acd"));
     makeDatabaseBackup(db())->saveTo(plain_);
     // The books change after the backup: a refused restore leaves them so.
-    db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum, VATType) VALUES (?, '1', 0)"), {QStringLiteral("قند")});
+    db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum, VATType) VALUES (?, '1', 0)"),
+              {QStringLiteral("قند")});
   }
   Database& db() { return fresh_.db(); }
 
@@ -206,28 +211,31 @@ INSTANTIATE_TEST_SUITE_P(
         RunningDefinition{"a_collation_of_its_own",
                           [](const QString& path) {
                             QString sql = storedDefinition(path, QStringLiteral("anbar"));
-                            sql.replace(QStringLiteral("kala VARCHAR(70)"), QStringLiteral("kala VARCHAR(70) COLLATE NOCASE"));
+                            sql.replace(QStringLiteral("kala VARCHAR(70)"),
+                                        QStringLiteral("kala VARCHAR(70) COLLATE NOCASE"));
                             return QMap<QString, QString>{{QStringLiteral("anbar"), sql}};
                           },
                           {QStringLiteral("anbar"), QStringLiteral("COLLATE")},
                           {}},
-        RunningDefinition{"an_index_of_the_programs_name_on_an_expression",
-                          [](const QString&) {
-                            return QMap<QString, QString>{
-                                {QStringLiteral("ix_faktorl_kind_tarikh"),
-                                 QStringLiteral("CREATE INDEX ix_faktorl_kind_tarikh ON faktorl (%1)").arg(kCostlyExpression)}};
-                          },
-                          {QStringLiteral("ix_faktorl_kind_tarikh")},
-                          {}},
-        RunningDefinition{"an_index_of_the_programs_name_on_part_of_the_rows",
-                          [](const QString&) {
-                            return QMap<QString, QString>{
-                                {QStringLiteral("ix_faktorl_kind_tarikh"),
-                                 QStringLiteral("CREATE INDEX ix_faktorl_kind_tarikh ON faktorl (kind, tarikh) WHERE %1 > 0")
-                                     .arg(kCostlyExpression)}};
-                          },
-                          {QStringLiteral("ix_faktorl_kind_tarikh"), QStringLiteral("WHERE")},
-                          {}}),
+        RunningDefinition{
+            "an_index_of_the_programs_name_on_an_expression",
+            [](const QString&) {
+              return QMap<QString, QString>{
+                  {QStringLiteral("ix_faktorl_kind_tarikh"),
+                   QStringLiteral("CREATE INDEX ix_faktorl_kind_tarikh ON faktorl (%1)").arg(kCostlyExpression)}};
+            },
+            {QStringLiteral("ix_faktorl_kind_tarikh")},
+            {}},
+        RunningDefinition{
+            "an_index_of_the_programs_name_on_part_of_the_rows",
+            [](const QString&) {
+              return QMap<QString, QString>{
+                  {QStringLiteral("ix_faktorl_kind_tarikh"),
+                   QStringLiteral("CREATE INDEX ix_faktorl_kind_tarikh ON faktorl (kind, tarikh) WHERE %1 > 0")
+                       .arg(kCostlyExpression)}};
+            },
+            {QStringLiteral("ix_faktorl_kind_tarikh"), QStringLiteral("WHERE")},
+            {}}),
     [](const ::testing::TestParamInfo<RunningDefinition>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- values
@@ -258,53 +266,112 @@ const QString kOneFiftyOne = QStringLiteral("x").repeated(51);
 
 INSTANTIATE_TEST_SUITE_P(
     Crafted, ValueOutsideColumnTest,
-    ::testing::Values(
-        ValueOutsideColumn{"sale_counter_at_the_largest_integer",
-                           {QStringLiteral("UPDATE WFakNums SET foorosh = 9223372036854775807")},
-                           QStringLiteral("WFakNums"), QStringLiteral("foorosh"), QStringLiteral("akey"),
-                           QStringLiteral("1"), restoretext::numberOutOfRange},
-        ValueOutsideColumn{"sale_counter_huge", {QStringLiteral("UPDATE WFakNums SET foorosh = 1e300")},
-                           QStringLiteral("WFakNums"), QStringLiteral("foorosh"), QStringLiteral("akey"),
-                           QStringLiteral("1"), restoretext::numberOutOfRange},
-        ValueOutsideColumn{"sale_counter_infinite", {QStringLiteral("UPDATE WFakNums SET foorosh = 9e999")},
-                           QStringLiteral("WFakNums"), QStringLiteral("foorosh"), QStringLiteral("akey"),
-                           QStringLiteral("1"), restoretext::numberOutOfRange},
-        ValueOutsideColumn{"sale_counter_a_text", {QStringLiteral("UPDATE WFakNums SET foorosh = 'abc'")},
-                           QStringLiteral("WFakNums"), QStringLiteral("foorosh"), QStringLiteral("akey"),
-                           QStringLiteral("1"), restoretext::notANumber},
-        ValueOutsideColumn{"unit_binary", {QStringLiteral("UPDATE anbar SET vahed1 = zeroblob(1000)")},
-                           QStringLiteral("anbar"), QStringLiteral("vahed1"), QStringLiteral("cod"), QStringLiteral("7"),
-                           restoretext::binaryData},
-        ValueOutsideColumn{"unit_wider_than_its_column",
-                           {QStringLiteral("UPDATE anbar SET vahed1 = '%1'").arg(kOneFiftyOne)}, QStringLiteral("anbar"),
-                           QStringLiteral("vahed1"), QStringLiteral("cod"), QStringLiteral("7"),
-                           [] { return restoretext::textTooLong(50); }},
-        ValueOutsideColumn{"unit_with_a_nul", {QStringLiteral("UPDATE anbar SET vahed1 = 'a' || char(0) || 'b'")},
-                           QStringLiteral("anbar"), QStringLiteral("vahed1"), QStringLiteral("cod"), QStringLiteral("7"),
-                           restoretext::nulCharacter},
-        ValueOutsideColumn{"stock_binary", {QStringLiteral("UPDATE anbar SET tedad = x'01'")}, QStringLiteral("anbar"),
-                           QStringLiteral("tedad"), QStringLiteral("cod"), QStringLiteral("7"), restoretext::binaryData},
-        ValueOutsideColumn{"stock_a_text", {QStringLiteral("UPDATE anbar SET tedad = 'abc'")}, QStringLiteral("anbar"),
-                           QStringLiteral("tedad"), QStringLiteral("cod"), QStringLiteral("7"), restoretext::notANumber},
-        ValueOutsideColumn{"balance_infinite", {QStringLiteral("UPDATE mashkhas SET mondeh = -9e999 WHERE rowid = 1")},
-                           QStringLiteral("mashkhas"), QStringLiteral("mondeh"), QStringLiteral("code"),
-                           QStringLiteral("1"), restoretext::numberOutOfRange},
-        ValueOutsideColumn{"balance_not_a_number", {QStringLiteral("UPDATE mashkhas SET mondeh = 'NaN' WHERE rowid = 1")},
-                           QStringLiteral("mashkhas"), QStringLiteral("mondeh"), QStringLiteral("code"),
-                           QStringLiteral("1"), restoretext::notANumber},
-        ValueOutsideColumn{"whole_number_beyond_its_type", {QStringLiteral("UPDATE anbar SET VATType = 3000000000")},
-                           QStringLiteral("anbar"), QStringLiteral("VATType"), QStringLiteral("cod"), QStringLiteral("7"),
-                           restoretext::numberOutOfRange},
-        ValueOutsideColumn{"fraction_in_a_whole_number", {QStringLiteral("UPDATE faktorl SET kalacode = 7.5")},
-                           QStringLiteral("faktorl"), QStringLiteral("kalacode"), QStringLiteral("mrowid"),
-                           QStringLiteral("1"), restoretext::notAWholeNumber},
-        ValueOutsideColumn{"key_beyond_its_type", {QStringLiteral("UPDATE anbar SET cod = 3000000000")},
-                           QStringLiteral("anbar"), QStringLiteral("cod"), QStringLiteral("cod"),
-                           QStringLiteral("3000000000"), restoretext::numberOutOfRange},
-        ValueOutsideColumn{"tax_identity_not_a_guid",
-                           {QStringLiteral("INSERT INTO TaxTable (sn, invoiceIden, uuqid) VALUES (4, 1, 'no-guid')")},
-                           QStringLiteral("TaxTable"), QStringLiteral("uuqid"), QStringLiteral("sn"), QStringLiteral("4"),
-                           restoretext::notAnIdentity}),
+    ::testing::Values(ValueOutsideColumn{"sale_counter_at_the_largest_integer",
+                                         {QStringLiteral("UPDATE WFakNums SET foorosh = 9223372036854775807")},
+                                         QStringLiteral("WFakNums"),
+                                         QStringLiteral("foorosh"),
+                                         QStringLiteral("akey"),
+                                         QStringLiteral("1"),
+                                         restoretext::numberOutOfRange},
+                      ValueOutsideColumn{"sale_counter_huge",
+                                         {QStringLiteral("UPDATE WFakNums SET foorosh = 1e300")},
+                                         QStringLiteral("WFakNums"),
+                                         QStringLiteral("foorosh"),
+                                         QStringLiteral("akey"),
+                                         QStringLiteral("1"),
+                                         restoretext::numberOutOfRange},
+                      ValueOutsideColumn{"sale_counter_infinite",
+                                         {QStringLiteral("UPDATE WFakNums SET foorosh = 9e999")},
+                                         QStringLiteral("WFakNums"),
+                                         QStringLiteral("foorosh"),
+                                         QStringLiteral("akey"),
+                                         QStringLiteral("1"),
+                                         restoretext::numberOutOfRange},
+                      ValueOutsideColumn{"sale_counter_a_text",
+                                         {QStringLiteral("UPDATE WFakNums SET foorosh = 'abc'")},
+                                         QStringLiteral("WFakNums"),
+                                         QStringLiteral("foorosh"),
+                                         QStringLiteral("akey"),
+                                         QStringLiteral("1"),
+                                         restoretext::notANumber},
+                      ValueOutsideColumn{"unit_binary",
+                                         {QStringLiteral("UPDATE anbar SET vahed1 = zeroblob(1000)")},
+                                         QStringLiteral("anbar"),
+                                         QStringLiteral("vahed1"),
+                                         QStringLiteral("cod"),
+                                         QStringLiteral("7"),
+                                         restoretext::binaryData},
+                      ValueOutsideColumn{"unit_wider_than_its_column",
+                                         {QStringLiteral("UPDATE anbar SET vahed1 = '%1'").arg(kOneFiftyOne)},
+                                         QStringLiteral("anbar"),
+                                         QStringLiteral("vahed1"),
+                                         QStringLiteral("cod"),
+                                         QStringLiteral("7"),
+                                         [] { return restoretext::textTooLong(50); }},
+                      ValueOutsideColumn{"unit_with_a_nul",
+                                         {QStringLiteral("UPDATE anbar SET vahed1 = 'a' || char(0) || 'b'")},
+                                         QStringLiteral("anbar"),
+                                         QStringLiteral("vahed1"),
+                                         QStringLiteral("cod"),
+                                         QStringLiteral("7"),
+                                         restoretext::nulCharacter},
+                      ValueOutsideColumn{"stock_binary",
+                                         {QStringLiteral("UPDATE anbar SET tedad = x'01'")},
+                                         QStringLiteral("anbar"),
+                                         QStringLiteral("tedad"),
+                                         QStringLiteral("cod"),
+                                         QStringLiteral("7"),
+                                         restoretext::binaryData},
+                      ValueOutsideColumn{"stock_a_text",
+                                         {QStringLiteral("UPDATE anbar SET tedad = 'abc'")},
+                                         QStringLiteral("anbar"),
+                                         QStringLiteral("tedad"),
+                                         QStringLiteral("cod"),
+                                         QStringLiteral("7"),
+                                         restoretext::notANumber},
+                      ValueOutsideColumn{"balance_infinite",
+                                         {QStringLiteral("UPDATE mashkhas SET mondeh = -9e999 WHERE rowid = 1")},
+                                         QStringLiteral("mashkhas"),
+                                         QStringLiteral("mondeh"),
+                                         QStringLiteral("code"),
+                                         QStringLiteral("1"),
+                                         restoretext::numberOutOfRange},
+                      ValueOutsideColumn{"balance_not_a_number",
+                                         {QStringLiteral("UPDATE mashkhas SET mondeh = 'NaN' WHERE rowid = 1")},
+                                         QStringLiteral("mashkhas"),
+                                         QStringLiteral("mondeh"),
+                                         QStringLiteral("code"),
+                                         QStringLiteral("1"),
+                                         restoretext::notANumber},
+                      ValueOutsideColumn{"whole_number_beyond_its_type",
+                                         {QStringLiteral("UPDATE anbar SET VATType = 3000000000")},
+                                         QStringLiteral("anbar"),
+                                         QStringLiteral("VATType"),
+                                         QStringLiteral("cod"),
+                                         QStringLiteral("7"),
+                                         restoretext::numberOutOfRange},
+                      ValueOutsideColumn{"fraction_in_a_whole_number",
+                                         {QStringLiteral("UPDATE faktorl SET kalacode = 7.5")},
+                                         QStringLiteral("faktorl"),
+                                         QStringLiteral("kalacode"),
+                                         QStringLiteral("mrowid"),
+                                         QStringLiteral("1"),
+                                         restoretext::notAWholeNumber},
+                      ValueOutsideColumn{"key_beyond_its_type",
+                                         {QStringLiteral("UPDATE anbar SET cod = 3000000000")},
+                                         QStringLiteral("anbar"),
+                                         QStringLiteral("cod"),
+                                         QStringLiteral("cod"),
+                                         QStringLiteral("3000000000"),
+                                         restoretext::numberOutOfRange},
+                      ValueOutsideColumn{
+                          "tax_identity_not_a_guid",
+                          {QStringLiteral("INSERT INTO TaxTable (sn, invoiceIden, uuqid) VALUES (4, 1, 'no-guid')")},
+                          QStringLiteral("TaxTable"),
+                          QStringLiteral("uuqid"),
+                          QStringLiteral("sn"),
+                          QStringLiteral("4"),
+                          restoretext::notAnIdentity}),
     [](const ::testing::TestParamInfo<ValueOutsideColumn>& info) { return std::string(info.param.name); });
 
 // A key counter beyond what its keys can take would make every later key
@@ -314,7 +381,7 @@ TEST_F(SqliteRestoreTest, AKeyCounterBeyondItsKeysIsRefusedAndValuesAtTheEdgesCo
       crafted(QStringLiteral("counter"), {QStringLiteral("UPDATE sqlite_sequence SET seq = 9223372036854775807 "
                                                          "WHERE name = 'anbar'")}));
   EXPECT_TRUE(refusal.contains(restoretext::keyCounterRefused(ltrIsolate(QStringLiteral("anbar")),
-                                                               ltrIsolate(QStringLiteral("9223372036854775807")))))
+                                                              ltrIsolate(QStringLiteral("9223372036854775807")))))
       << refusal.toStdString();
 
   const QString fifty = QStringLiteral("بسته ").repeated(10);  // 50 characters, 90 bytes
@@ -323,13 +390,15 @@ TEST_F(SqliteRestoreTest, AKeyCounterBeyondItsKeysIsRefusedAndValuesAtTheEdgesCo
       {QStringLiteral("UPDATE WFakNums SET foorosh = 999999999999998"),
        QStringLiteral("UPDATE anbar SET vahed1 = '%1', tedad = '2.5', VATType = '2', ghymat = -99999999999999.999")
            .arg(fifty),
-       QStringLiteral("INSERT INTO TaxTable (sn, invoiceIden, uuqid) VALUES (4, 1, '8f14e45f-ceea-467f-a0e6-1a8c3c0d5f3b')"),
+       QStringLiteral(
+           "INSERT INTO TaxTable (sn, invoiceIden, uuqid) VALUES (4, 1, '8f14e45f-ceea-467f-a0e6-1a8c3c0d5f3b')"),
        QStringLiteral("UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'anbar'")});
   ScriptedMessages m;
   makeDatabaseBackup(db())->loadFrom(edges);
   EXPECT_EQ(m.shown(), QStringList());
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT foorosh FROM WFakNums")).toLongLong(), 999999999999998LL);
-  QSqlQuery q = db().query(QStringLiteral("SELECT vahed1, tedad, VATType, typeof(VATType), ghymat FROM anbar WHERE cod = 7"));
+  QSqlQuery q =
+      db().query(QStringLiteral("SELECT vahed1, tedad, VATType, typeof(VATType), ghymat FROM anbar WHERE cod = 7"));
   ASSERT_TRUE(q.next());
   EXPECT_EQ(q.value(0).toString(), fifty);
   EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 2.5);
@@ -345,15 +414,16 @@ TEST_F(SqliteRestoreTest, AKeyCounterBeyondItsKeysIsRefusedAndValuesAtTheEdgesCo
 // A file of the program's tables whose texts are UTF-16.
 QString utf16Backup(const QString& path) {
   sqlite3* file = nullptr;
-  EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr),
-            SQLITE_OK);
+  EXPECT_EQ(
+      sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+      SQLITE_OK);
   QStringList statements{QStringLiteral("PRAGMA encoding = 'UTF-16le'")};
   const Dialect sqlite(Engine::SQLite);
   for (const TableDef& t : schemaTables()) statements << createTableSql(t, sqlite);
   for (const IndexDef& i : schemaIndexes()) statements << createIndexSql(i, sqlite);
   for (const ViewDef& v : schemaViews()) statements << createViewSql(v, sqlite);
-  statements << QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('SchemaVersion', '%1')").arg(kSchemaVersion);
+  statements
+      << QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('SchemaVersion', '%1')").arg(kSchemaVersion);
   for (const QString& sql : statements)
     EXPECT_EQ(sqlite3_exec(file, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.toStdString();
   sqlite3_close(file);
@@ -377,8 +447,9 @@ TEST_F(SqliteRestoreTest, AFileTheProgramDidNotWriteIsToldInPersian) {
                          QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, VATType) SELECT 9, kala, anbarnum, 0 "
                                         "FROM anbar WHERE cod = 7")});
        },
-       restoretext::valueRepeated(anbar, ltrIsolate(QStringLiteral("kala, anbarnum")),
-                                  restoretext::rowByKey(ltrIsolate(QStringLiteral("cod")), ltrIsolate(QStringLiteral("9"))))},
+       restoretext::valueRepeated(
+           anbar, ltrIsolate(QStringLiteral("kala, anbarnum")),
+           restoretext::rowByKey(ltrIsolate(QStringLiteral("cod")), ltrIsolate(QStringLiteral("9"))))},
       {"no value where the program always writes one",
        [&] {
          const QString path = crafted(QStringLiteral("empty"), {});
@@ -388,8 +459,9 @@ TEST_F(SqliteRestoreTest, AFileTheProgramDidNotWriteIsToldInPersian) {
          editBackupFile(path, {QStringLiteral("UPDATE anbar SET VATType = NULL")});
          return path;
        },
-       restoretext::valueMissing(anbar, ltrIsolate(QStringLiteral("VATType")),
-                                 restoretext::rowByKey(ltrIsolate(QStringLiteral("cod")), ltrIsolate(QStringLiteral("7"))))},
+       restoretext::valueMissing(
+           anbar, ltrIsolate(QStringLiteral("VATType")),
+           restoretext::rowByKey(ltrIsolate(QStringLiteral("cod")), ltrIsolate(QStringLiteral("7"))))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

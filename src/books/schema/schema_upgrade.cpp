@@ -448,15 +448,16 @@ class Upgrader {
       // the month's total: the kept rows are set aside with their totals,
       // every row of those months goes, and the kept rows come back.
       const QVariantList kind{words::expenseRowDiscount()};
-      const QString month = QStringLiteral("kind = ? AND code IS NOT NULL AND tarikh IS NOT NULL AND pardar IS NOT NULL");
+      const QString month =
+          QStringLiteral("kind = ? AND code IS NOT NULL AND tarikh IS NOT NULL AND pardar IS NOT NULL");
       const QStringList columns = readCatalogue(db_).columns.value(QStringLiteral("hazineh"));
       QStringList merged;
       for (const QString& c : columns) merged << (c == QLatin1String("mablagh") ? QStringLiteral("merged_total") : c);
       db_.execRaw(QStringLiteral("CREATE TEMP TABLE upgrade_merged AS SELECT *, mablagh AS merged_total FROM hazineh "
                                  "WHERE 1 = 0"));
       const int months = db_.exec(
-          QStringLiteral("INSERT INTO upgrade_merged SELECT h.*, m.total FROM hazineh h JOIN (SELECT max(code) AS kept, "
-                         "sum(mablagh) AS total, tarikh, pardar FROM hazineh WHERE %1 GROUP BY tarikh, pardar "
+          QStringLiteral("INSERT INTO upgrade_merged SELECT h.*, m.total FROM hazineh h JOIN (SELECT max(code) AS "
+                         "kept, sum(mablagh) AS total, tarikh, pardar FROM hazineh WHERE %1 GROUP BY tarikh, pardar "
                          "HAVING count(*) > 1) m ON h.code = m.kept AND h.tarikh = m.tarikh AND h.pardar = m.pardar "
                          "WHERE h.kind = ?")
               .arg(month),
@@ -480,15 +481,16 @@ class Upgrader {
           db_.scalar(QStringLiteral("SELECT count(*) FROM faktor01 WHERE esmcode = ? AND fakcode IS NOT NULL"), opening)
               .toLongLong();
       if (headers > 1) {
-        const QVariant keptNumber =
-            db_.scalar(QStringLiteral("SELECT faknum FROM faktor01 WHERE fakcode = ? AND esmcode = ?"), QVariantList{kept} + opening);
+        const QVariant keptNumber = db_.scalar(
+            QStringLiteral("SELECT faknum FROM faktor01 WHERE fakcode = ? AND esmcode = ?"),
+            QVariantList{kept} + opening);
         const QVariantList others = opening + QVariantList{kept};
         db_.exec(QStringLiteral("UPDATE faktorl SET fakcode = ?, faknum = ? WHERE fakcode IN (SELECT fakcode FROM "
                                 "faktor01 WHERE esmcode = ? AND fakcode <> ?)"),
                  QVariantList{kept, keptNumber} + others);
-        db_.execOne(QStringLiteral("UPDATE faktor01 SET ghymatkolyfkh = ghymatkolyfkh + (SELECT sum(ghymatkolyfkh) FROM "
-                                   "faktor01 WHERE esmcode = ? AND fakcode <> ?), naghd = naghd + (SELECT sum(naghd) "
-                                   "FROM faktor01 WHERE esmcode = ? AND fakcode <> ?) WHERE fakcode = ?"),
+        db_.execOne(QStringLiteral("UPDATE faktor01 SET ghymatkolyfkh = ghymatkolyfkh + (SELECT sum(ghymatkolyfkh) "
+                                   "FROM faktor01 WHERE esmcode = ? AND fakcode <> ?), naghd = naghd + (SELECT "
+                                   "sum(naghd) FROM faktor01 WHERE esmcode = ? AND fakcode <> ?) WHERE fakcode = ?"),
                     others + others + QVariantList{kept});
         db_.exec(QStringLiteral("DELETE FROM faktor01 WHERE esmcode = ? AND fakcode <> ?"), others);
         result_.changes << current_;
@@ -566,7 +568,8 @@ class Upgrader {
       // kept.
       if (i.name == QLatin1String("ix_ANovAn_key"))
         step(QStringLiteral("one price per service, type and size"), [&] {
-          mergeRowsByKey(QStringLiteral("ANovAn"), {QStringLiteral("kalaid"), QStringLiteral("nov"), QStringLiteral("andazeh")},
+          mergeRowsByKey(QStringLiteral("ANovAn"),
+                         {QStringLiteral("kalaid"), QStringLiteral("nov"), QStringLiteral("andazeh")},
                          {{QStringLiteral("ghymat"), QStringLiteral("max(ghymat)")},
                           {QStringLiteral("ghk"), QStringLiteral("max(ghk)")}});
         });
