@@ -16,6 +16,23 @@ QString keyText(qint64 key) { return QString::number(key); }
 // A bounded number of new attempts after another computer held the counter.
 constexpr int kCounterAttempts = 8;
 
+// The highest number a counter may hold and still count on: the next one
+// must fit its column (decimal(15,0)).
+constexpr qint64 kLastCountable = 999999999999998LL;
+
+// Whether a stored counter is one the program can count on from: empty, or
+// a number from 0 to kLastCountable (a text, binary data, an infinite or a
+// larger number is none).
+bool countableCounter(const QVariant& stored) {
+  if (stored.isNull()) return true;
+  const int type = stored.metaType().id();
+  if (type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::UInt &&
+      type != QMetaType::ULongLong && type != QMetaType::Double)
+    return false;
+  const double value = stored.toDouble();
+  return value >= 0 && value <= static_cast<double>(kLastCountable);
+}
+
 }  // namespace
 
 QString nextAshkhasKey(Database& db) {
@@ -58,8 +75,12 @@ QString nextInvoiceNumber(Database& db, InvoiceCounter counter) {
   for (int attempt = 1;; ++attempt) {
     try {
       // The relative update takes the row for this transaction: another
-      // computer's update waits for it, then counts on from our number.
+      // computer's update waits for it, then counts on from our number. A
+      // counter the program cannot count on (a text, an infinite or too
+      // large a number, which a file from outside may have brought) is
+      // refused as its peek refuses it, before anything counts from it.
       BooksTransaction tx(db);
+      if (!countableCounter(db.scalar(read))) throw DataRuleRefusal(dbtext::badInvoiceNumber());
       db.execOne(update);
       const QVariant v = db.scalar(read);
       tx.commit();
@@ -78,9 +99,7 @@ QString peekInvoiceNumber(Database& db, InvoiceCounter counter) {
   const QString col = invoiceCounterColumn(counter);
   try {
     const QVariant v = db.scalar(QStringLiteral("SELECT %1 FROM WFakNums WHERE akey=1").arg(col));
-    bool ok = false;
-    const double stored = v.isNull() ? 0 : v.toString().toDouble(&ok);
-    if (ok && !v.isNull() && stored >= 0 && stored < 9e15) return QString::number(static_cast<qint64>(stored) + 1);
+    if (!v.isNull() && countableCounter(v)) return QString::number(static_cast<qint64>(v.toDouble()) + 1);
   } catch (const DbError&) {
   }
   fail(QStringLiteral("خطا"), dbtext::badInvoiceNumber());

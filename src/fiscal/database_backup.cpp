@@ -27,6 +27,8 @@
 #include "books/schema/schema_upgrade.h"
 #include "fiscal/exclusive_access.h"
 #include "fiscal/fiscal_texts.h"
+#include "fiscal/sqlite_restore_checks.h"
+#include "fiscal/sqlite_restore_texts.h"
 #include "foundation/change_notifier.h"
 #include "foundation/child_process.h"
 #include "foundation/db/database.h"
@@ -249,8 +251,9 @@ class SqliteFile {
 // Copies every page of `from` into `to` in one step: one read transaction on
 // the source (a consistent state of a live database), one write transaction
 // on the target, rolled back when the copy does not finish. Gives the error's
-// text, empty when it was copied.
-QString copyPages(sqlite3* from, sqlite3* to) {
+// text, empty when it was copied; `busy`, when given, tells whether the copy
+// gave up waiting for a lock another connection held.
+QString copyPages(sqlite3* from, sqlite3* to, bool* busy = nullptr) {
   sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
   if (!backup) return QString::fromUtf8(sqlite3_errmsg(to));
   int rc = SQLITE_OK;
@@ -261,6 +264,7 @@ QString copyPages(sqlite3* from, sqlite3* to) {
     sqlite3_sleep(50);
   }
   sqlite3_backup_finish(backup);
+  if (busy) *busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
   if (rc == SQLITE_DONE) return QString();
   const QString message = QString::fromUtf8(sqlite3_errmsg(to));
   return message.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : message;
@@ -315,46 +319,6 @@ const OwnNames& ownNames() {
     return n;
   }();
   return names;
-}
-
-// The tables SQLite makes itself, as it writes them: the autonumbers' last
-// keys and the statistics of the query planner. A file may hold them only so
-// (a virtual table of such a name would run its module's code on the file's
-// data whenever the planner reads it).
-const QHash<QString, QString> kSqliteOwnTables = {
-    {QStringLiteral("sqlite_sequence"), QStringLiteral("CREATE TABLE sqlite_sequence(name,seq)")},
-    {QStringLiteral("sqlite_stat1"), QStringLiteral("CREATE TABLE sqlite_stat1(tbl,idx,stat)")},
-    {QStringLiteral("sqlite_stat4"), QStringLiteral("CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)")},
-};
-
-// The first item of an SQLite file the program's schema does not make, as
-// its kind and name; empty when there is none. A view of the program's name
-// is the program's text in a file of the current layout; an earlier layout's
-// views are made again when the layout is brought in.
-QString foreignSqliteItem(SqliteFile& file, bool currentLayout) {
-  const OwnNames& own = ownNames();
-  QHash<QString, QString> ownViewSql;
-  const Dialect sqlite(Engine::SQLite);
-  for (const ViewDef& v : schemaViews()) ownViewSql.insert(v.name.toLower(), createViewSql(v, sqlite));
-  const QList<QStringList> items =
-      file.rows("SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master ORDER BY rowid", 4);
-  for (int i = 0; i < items[0].size(); ++i) {
-    const QString type = items[0][i];
-    const QString name = items[1][i].toLower();
-    const QString table = items[2][i].toLower();
-    const QString sql = items[3][i].simplified();
-    bool ours = false;
-    if (type == QLatin1String("table"))
-      ours = (own.tables.contains(name) && sql.startsWith(QLatin1String("CREATE TABLE "), Qt::CaseInsensitive)) ||
-             (kSqliteOwnTables.contains(items[1][i]) && kSqliteOwnTables.value(items[1][i]) == items[3][i]);
-    else if (type == QLatin1String("index"))
-      ours = own.tables.contains(table) &&
-             (own.indexes.contains(name) || name.startsWith(QStringLiteral("sqlite_autoindex_") + table + QLatin1Char('_')));
-    else if (type == QLatin1String("view"))
-      ours = own.views.contains(name) && (!currentLayout || ownViewSql.value(name) == items[3][i]);
-    if (!ours) return type + QLatin1Char(' ') + items[1][i];
-  }
-  return QString();
 }
 
 // The layout version recorded in an SQLite file, 0 when none is.
@@ -419,14 +383,15 @@ class FileBackup : public DatabaseBackup {
       auto made = Database::open(ConnectionInfo::sqliteFile(books.path));
       fillWithRowsOf(*made, work.path);
       touched = true;
-      const QString error = copyPages(liveHandle(*made), liveHandle(db_));
+      bool busy = false;
+      const QString error = copyPages(liveHandle(*made), liveHandle(db_), &busy);
       made.reset();
-      if (!error.isEmpty()) throw AppError(error);
+      if (!error.isEmpty()) throw AppError(busy ? restoretext::fileBusy() : ltrIsolate(error));
       db_.clearStatementCache();
       bringToCurrentLayout(db_);
     } catch (const DbError& e) {
       if (touched) putBackFailed = !putBack(safety);
-      failed(ltrIsolate(e.text()), putBackFailed);
+      failed(e.kind() == DbError::Kind::Busy ? restoretext::fileBusy() : ltrIsolate(e.text()), putBackFailed);
     } catch (const AppError& e) {
       if (touched) putBackFailed = !putBack(safety);
       failed(e.text(), putBackFailed);
@@ -477,90 +442,64 @@ class FileBackup : public DatabaseBackup {
     try {
       check = file.column(quick ? "PRAGMA quick_check(1)" : "PRAGMA integrity_check(1)");
     } catch (const AppError& e) {
-      throw AppError(line(refusal, ltrIsolate(e.text())));
+      throw AppError(line(refusal, line(restoretext::fileDamaged(), ltrIsolate(e.text()))));
     }
     if (check != QStringList{QStringLiteral("ok")})
-      throw AppError(line(refusal, ltrIsolate(check.join(QLatin1Char(' ')))));
+      throw AppError(line(refusal, line(restoretext::fileDamaged(), ltrIsolate(check.join(QLatin1Char(' '))))));
     const QStringList tables = file.column("SELECT lower(name) FROM sqlite_master WHERE type = 'table'");
     for (const char* table : kCoreTables)
       if (!tables.contains(QString::fromLatin1(table).toLower())) throw AppError(refusal);
   }
 
-  // A backup to restore: whole, nothing in it the program's schema does not
-  // make, and a layout no newer than the program's. Gives the layout.
+  // A backup to restore: its definitions the program's (compared as text
+  // before anything of the file is evaluated: the check below then runs no
+  // expression the file brought), whole, and a layout no newer than the
+  // program's. Gives the layout.
   static int checkBackup(SqliteFile& backup) {
+    const QString foreign = sqliteBackupDefinitionRefusal(backup.handle());
+    if (!foreign.isEmpty()) throw AppError(line(fiscaltext::wrongFileSelected(), foreign));
     checkWhole(backup, fiscaltext::wrongFileSelected(), false);
     const int layout = recordedLayoutOf(backup);
-    const QString foreign = foreignSqliteItem(backup, layout == kSchemaVersion);
-    if (!foreign.isEmpty())
-      throw AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::foreignBackupItem(ltrIsolate(foreign))));
+    const QString foreignView = sqliteBackupViewRefusal(backup.handle(), layout == kSchemaVersion);
+    if (!foreignView.isEmpty()) throw AppError(line(fiscaltext::wrongFileSelected(), foreignView));
     refuseNewerLayout(layout);
     return layout;
   }
 
-  // Brings the backup's work copy at `path` to the current layout.
+  // Brings the backup's work copy at `path` to the current layout. The
+  // file's references act on nothing while it is (its rows are taken as
+  // they are; the program's definitions come with the copy).
   static void upgradeFile(const QString& path) {
     auto file = Database::open(ConnectionInfo::sqliteFile(path));
     distrustSchema(liveHandle(*file));
+    file->execRaw(QStringLiteral("PRAGMA foreign_keys=OFF"));
     const SchemaUpgradeResult upgrade = upgradeSchema(*file);
-    if (!upgrade.ok) throw AppError(line(upgrade.failedStep, ltrIsolate(upgrade.error)));
+    if (!upgrade.ok)
+      throw AppError(line(fiscaltext::wrongFileSelected(),
+                          line(restoretext::layoutNotBrought(),
+                               line(ltrIsolate(upgrade.failedStep), ltrIsolate(upgrade.error)))));
   }
 
   // The program's own tables, indexes and views made in `books` (a new,
   // empty file), filled with the rows of the program's tables in the backup
   // at `source`, column by column: of the backup only its rows are taken,
   // never a definition (a conflict clause, a check, a key or an index of its
-  // own would go on acting on every later save). A row the program's
-  // definitions refuse refuses the file. The last keys of the autonumbers
-  // come along, so that no key is given twice.
+  // own would go on acting on every later save), and each value only as the
+  // program's column holds it. A row or value the program could not have
+  // written refuses the file. The last keys of the autonumbers come along,
+  // so that no key is given twice.
   static void fillWithRowsOf(Database& books, const QString& source) {
     distrustSchema(liveHandle(books));
     try {
       createSchema(books);
-      // The rows as the file holds them, whatever the order of the tables.
-      books.execRaw(QStringLiteral("PRAGMA foreign_keys=OFF"));
-      books.exec(QStringLiteral("ATTACH DATABASE ? AS backup"), {source});
-      QHash<QString, QString> fileTables;  // lower-case name -> name
-      {
-        QSqlQuery q = books.query(QStringLiteral("SELECT name FROM backup.sqlite_master WHERE type = 'table'"));
-        while (q.next()) fileTables.insert(q.value(0).toString().toLower(), q.value(0).toString());
-      }
-      const auto quoted = [](const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); };
-      Transaction tx(books);
-      for (const TableDef& t : schemaTables()) {
-        const QString fileTable = fileTables.value(t.name.toLower());
-        if (fileTable.isEmpty()) continue;
-        QSet<QString> fileColumns;
-        {
-          QSqlQuery q =
-              books.query(QStringLiteral("SELECT lower(name) FROM pragma_table_info(?, 'backup')"), {fileTable});
-          while (q.next()) fileColumns << q.value(0).toString();
-        }
-        QStringList columns;
-        bool autoNumber = false;
-        for (const ColumnDef& c : t.columns) {
-          if (fileColumns.contains(c.name.toLower())) columns << quoted(c.name);
-          autoNumber = autoNumber || c.type == ColType::AutoNumber;
-        }
-        if (columns.isEmpty()) continue;
-        books.execRaw(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM backup.%3")
-                          .arg(quoted(t.name), columns.join(QStringLiteral(", ")), quoted(fileTable)));
-        if (!autoNumber || !fileTables.contains(QStringLiteral("sqlite_sequence"))) continue;
-        const QVariant last = books.scalar(QStringLiteral("SELECT max(seq) FROM backup.sqlite_sequence WHERE "
-                                                          "lower(name) = lower(?) AND typeof(seq) = 'integer'"),
-                                           {t.name});
-        if (last.isNull()) continue;
-        books.exec(QStringLiteral("UPDATE main.sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
-                   {last, t.name, last});
-        books.exec(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) SELECT ?, ? WHERE NOT EXISTS "
-                                  "(SELECT 1 FROM main.sqlite_sequence WHERE name = ?)"),
-                   {t.name, last, t.name});
-      }
-      tx.commit();
-      books.clearStatementCache();
-      books.execRaw(QStringLiteral("DETACH DATABASE backup"));
     } catch (const DbError& e) {
       throw AppError(line(fiscaltext::wrongFileSelected(), ltrIsolate(e.text())));
+    }
+    books.clearStatementCache();
+    try {
+      copySqliteBackupRows(liveHandle(books), source);
+    } catch (const AppError& e) {
+      throw AppError(line(fiscaltext::wrongFileSelected(), e.text()));
     }
   }
 

@@ -581,12 +581,15 @@ TEST_P(DatabaseBackupTest, ACraftedBackupIsRefusedAndChangesNothing) {
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad = -999")).toInt(), 0);
 }
 
-// A backup of SQLite whose tables or indexes carry definitions of its own:
-// of the file only the rows are restored, under the program's definitions.
-// The restored books are the file's rows, and a later sale writes its
-// invoice, every line and its day-book rows as it does after a restore of
-// the same file uncrafted. SQLite's own tables pass only as SQLite writes
-// them.
+// A backup of SQLite whose tables or indexes carry definitions of its own
+// (a conflict clause, a check, an index expression, a reference the program
+// does not make) is refused naming the table or index and what it found,
+// before any of it runs. What carries no expression of its own (an index of
+// the program's name on plain columns, as earlier layouts had them) is
+// restored: of the file only the rows, under the program's definitions; the
+// restored books are the file's rows, and a later sale writes its invoice,
+// every line and its day-book rows as it does after a restore of the same
+// file uncrafted. SQLite's own tables pass only as SQLite writes them.
 TEST_P(DatabaseBackupTest, ARestoredFileKeepsNoDefinitionOfItsOwn) {
   if (GetParam() != Engine::SQLite) GTEST_SKIP() << "the file engine's definitions";
   prepareSales();
@@ -618,7 +621,7 @@ TEST_P(DatabaseBackupTest, ARestoredFileKeepsNoDefinitionOfItsOwn) {
        [](const QString& path) {
          return tableRemadeWith(path, QStringLiteral("faktor01"), QStringLiteral("UNIQUE (kind) ON CONFLICT REPLACE"));
        },
-       QString()},
+       QStringLiteral("UNIQUE (kind) ON CONFLICT REPLACE")},
       {"the same in an older layout",
        [&](const QString& path) {
          return tableRemadeWith(path, QStringLiteral("faktor01"), QStringLiteral("UNIQUE (kind) ON CONFLICT REPLACE")) +
@@ -627,30 +630,30 @@ TEST_P(DatabaseBackupTest, ARestoredFileKeepsNoDefinitionOfItsOwn) {
                             QStringLiteral("UPDATE Pref_Mng SET aValue = '%1' WHERE akey = 'SchemaVersion'")
                                 .arg(olderLayout)};
        },
-       QString()},
+       QStringLiteral("faktor01")},
       {"an invoice keeps its first line only",
        [](const QString& path) {
          return tableRemadeWith(path, QStringLiteral("faktorl"),
                                 QStringLiteral("UNIQUE (fakcode, kind) ON CONFLICT IGNORE"));
        },
-       QString()},
+       QStringLiteral("faktorl")},
       {"the day book keeps one row a moment",
        [](const QString& path) {
          return tableRemadeWith(path, QStringLiteral("sandoogh"), QStringLiteral("UNIQUE (tarikh) ON CONFLICT IGNORE"));
        },
-       QString()},
+       QStringLiteral("sandoogh")},
       {"a check no later invoice passes",
        [](const QString& path) {
          return tableRemadeWith(path, QStringLiteral("faktor01"), QStringLiteral("CHECK (tarikh < '1403/05')"));
        },
-       QString()},
+       QStringLiteral("CHECK (tarikh < '1403/05')")},
       {"a cascading key of the lines on their invoice",
        [](const QString& path) {
          return tableRemadeWith(
              path, QStringLiteral("faktorl"),
              QStringLiteral("FOREIGN KEY (fakcode) REFERENCES faktor01 (fakcode) ON DELETE CASCADE"));
        },
-       QString()},
+       QStringLiteral("ON DELETE CASCADE")},
       {"an index of the program's name made unique on other columns",
        [](const QString&) {
          return QStringList{QStringLiteral("DROP INDEX ix_faktorl_kind_tarikh"),
@@ -663,7 +666,7 @@ TEST_P(DatabaseBackupTest, ARestoredFileKeepsNoDefinitionOfItsOwn) {
                             QStringLiteral("CREATE INDEX ix_faktorl_tarikh_mrowid ON faktorl "
                                            "(abs(-9223372036854775807 - (tarikh > '1403/05')))")};
        },
-       QString()},
+       QStringLiteral("ix_faktorl_tarikh_mrowid")},
       {"the planner's statistics a virtual table",
        [](const QString&) {
          return QStringList{QStringLiteral("PRAGMA writable_schema=ON"),

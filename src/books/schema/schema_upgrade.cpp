@@ -438,54 +438,87 @@ class Upgrader {
   // PostgreSQL, are merged before it is made: the row-discount totals of a
   // month and direction add up into the row the postings update, and the
   // rows of several opening-stock invoices move under the first, whose
-  // totals take theirs.
+  // totals take theirs. Each merge is a few statements over all its rows at
+  // once, whatever the number of repeated keys.
   void mergeRowsNewIndexesRefuse() {
     const Catalogue have = readCatalogue(db_);
     if (!have.indexes.contains(QStringLiteral("ix_hazineh_row_discount_month"))) {
       current_ = QStringLiteral("merge row-discount months");
-      QList<QPair<QString, QString>> months;
-      {
-        QSqlQuery q = db_.query(QStringLiteral("SELECT tarikh, pardar FROM hazineh WHERE kind = ? "
-                                               "GROUP BY tarikh, pardar HAVING count(*) > 1"),
-                                {words::expenseRowDiscount()});
-        while (q.next()) months.append({q.value(0).toString(), q.value(1).toString()});
-      }
-      for (const auto& [month, pardar] : months) {
-        const QVariantList key{words::expenseRowDiscount(), month, pardar};
-        const qint64 kept =
-            db_.scalar(QStringLiteral("SELECT max(code) FROM hazineh WHERE kind = ? AND tarikh = ? AND pardar = ?"), key)
-                .toLongLong();
-        const double others = db_.scalar(QStringLiteral("SELECT sum(mablagh) FROM hazineh WHERE kind = ? AND "
-                                                        "tarikh = ? AND pardar = ? AND code <> ?"),
-                                         key + QVariantList{kept})
-                                  .toDouble();
-        db_.execOne(QStringLiteral("UPDATE hazineh SET mablagh = mablagh + ? WHERE code = ?"), {others, kept});
-        db_.exec(QStringLiteral("DELETE FROM hazineh WHERE kind = ? AND tarikh = ? AND pardar = ? AND code <> ?"),
-                 key + QVariantList{kept});
+      // Of each month and direction the row of the highest code stays, with
+      // the month's total: the kept rows are set aside with their totals,
+      // every row of those months goes, and the kept rows come back.
+      const QVariantList kind{words::expenseRowDiscount()};
+      const QString month =
+          QStringLiteral("kind = ? AND code IS NOT NULL AND tarikh IS NOT NULL AND pardar IS NOT NULL");
+      const QStringList columns = readCatalogue(db_).columns.value(QStringLiteral("hazineh"));
+      QStringList merged;
+      for (const QString& c : columns) merged << (c == QLatin1String("mablagh") ? QStringLiteral("merged_total") : c);
+      db_.execRaw(QStringLiteral("CREATE TEMP TABLE upgrade_merged AS SELECT *, mablagh AS merged_total FROM hazineh "
+                                 "WHERE 1 = 0"));
+      const int months = db_.exec(
+          QStringLiteral("INSERT INTO upgrade_merged SELECT h.*, m.total FROM hazineh h JOIN (SELECT max(code) AS "
+                         "kept, sum(mablagh) AS total, tarikh, pardar FROM hazineh WHERE %1 GROUP BY tarikh, pardar "
+                         "HAVING count(*) > 1) m ON h.code = m.kept AND h.tarikh = m.tarikh AND h.pardar = m.pardar "
+                         "WHERE h.kind = ?")
+              .arg(month),
+          kind + kind);
+      if (months > 0) {
+        db_.exec(QStringLiteral("DELETE FROM hazineh WHERE %1 AND (tarikh, pardar) IN (SELECT tarikh, pardar FROM "
+                                "upgrade_merged)")
+                     .arg(month),
+                 kind);
+        db_.execRaw(QStringLiteral("INSERT INTO hazineh (%1) SELECT %2 FROM upgrade_merged")
+                        .arg(columns.join(QStringLiteral(", ")), merged.join(QStringLiteral(", "))));
         result_.changes << current_;
       }
+      db_.execRaw(QStringLiteral("DROP TABLE upgrade_merged"));
     }
     if (!have.indexes.contains(QStringLiteral("ix_faktor01_opening_stock"))) {
       current_ = QStringLiteral("merge opening-stock invoices");
-      QList<qint64> headers;
-      {
-        QSqlQuery q = db_.query(QStringLiteral("SELECT fakcode FROM faktor01 WHERE esmcode = ? ORDER BY fakcode"),
-                                {words::personOpeningStock()});
-        while (q.next()) headers << q.value(0).toLongLong();
-      }
-      for (int i = 1; i < headers.size(); ++i) {
-        const qint64 kept = headers.first(), other = headers.at(i);
-        db_.exec(QStringLiteral("UPDATE faktorl SET fakcode = ?, faknum = (SELECT faknum FROM faktor01 WHERE fakcode = ?) "
-                                "WHERE fakcode = ?"),
-                 {kept, kept, other});
-        db_.execOne(QStringLiteral("UPDATE faktor01 SET ghymatkolyfkh = ghymatkolyfkh + (SELECT ghymatkolyfkh FROM "
-                                   "faktor01 WHERE fakcode = ?), naghd = naghd + (SELECT naghd FROM faktor01 WHERE "
-                                   "fakcode = ?) WHERE fakcode = ?"),
-                    {other, other, kept});
-        db_.execOne(QStringLiteral("DELETE FROM faktor01 WHERE fakcode = ?"), {other});
+      const QVariantList opening{words::personOpeningStock()};
+      const QVariant kept = db_.scalar(QStringLiteral("SELECT min(fakcode) FROM faktor01 WHERE esmcode = ?"), opening);
+      const qint64 headers =
+          db_.scalar(QStringLiteral("SELECT count(*) FROM faktor01 WHERE esmcode = ? AND fakcode IS NOT NULL"), opening)
+              .toLongLong();
+      if (headers > 1) {
+        const QVariant keptNumber = db_.scalar(
+            QStringLiteral("SELECT faknum FROM faktor01 WHERE fakcode = ? AND esmcode = ?"),
+            QVariantList{kept} + opening);
+        const QVariantList others = opening + QVariantList{kept};
+        db_.exec(QStringLiteral("UPDATE faktorl SET fakcode = ?, faknum = ? WHERE fakcode IN (SELECT fakcode FROM "
+                                "faktor01 WHERE esmcode = ? AND fakcode <> ?)"),
+                 QVariantList{kept, keptNumber} + others);
+        db_.execOne(QStringLiteral("UPDATE faktor01 SET ghymatkolyfkh = ghymatkolyfkh + (SELECT sum(ghymatkolyfkh) "
+                                   "FROM faktor01 WHERE esmcode = ? AND fakcode <> ?), naghd = naghd + (SELECT "
+                                   "sum(naghd) FROM faktor01 WHERE esmcode = ? AND fakcode <> ?) WHERE fakcode = ?"),
+                    others + others + QVariantList{kept});
+        db_.exec(QStringLiteral("DELETE FROM faktor01 WHERE esmcode = ? AND fakcode <> ?"), others);
         result_.changes << current_;
       }
     }
+  }
+
+  // The rows of `table` that share the values of `keys` (none of them
+  // empty: a unique index lets empty keys repeat) become one row of those
+  // keys and `values` (a column and the aggregate its merged value is, such
+  // as "max(ghymat)"). Four statements, however many keys repeat: the groups
+  // are gathered once, their rows deleted, and the merged rows written.
+  void mergeRowsByKey(const QString& table, const QStringList& keys, const QList<QPair<QString, QString>>& values) {
+    QStringList columns = keys;
+    QStringList merged = keys;
+    for (const auto& [column, aggregate] : values) {
+      columns << column;
+      merged << aggregate + QStringLiteral(" AS ") + column;
+    }
+    const QString keyList = keys.join(QStringLiteral(", "));
+    const QString columnList = columns.join(QStringLiteral(", "));
+    db_.execRaw(QStringLiteral("CREATE TEMP TABLE upgrade_merged AS SELECT %1 FROM %2 WHERE %3 IS NOT NULL GROUP BY %4 "
+                               "HAVING count(*) > 1")
+                    .arg(merged.join(QStringLiteral(", ")), table,
+                         keys.join(QStringLiteral(" IS NOT NULL AND ")), keyList));
+    db_.execRaw(QStringLiteral("DELETE FROM %1 WHERE (%2) IN (SELECT %2 FROM upgrade_merged)").arg(table, keyList));
+    db_.execRaw(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM upgrade_merged").arg(table, columnList));
+    db_.execRaw(QStringLiteral("DROP TABLE upgrade_merged"));
   }
 
   // The percent key's index of older programs let an empty goods or marketer
@@ -511,20 +544,6 @@ class Upgrader {
     exec(QStringLiteral("drop index ") + name, QStringLiteral("DROP INDEX ") + name);
   }
 
-  void mergePriceListRows() {
-    QList<QVariantList> keys;
-    {
-      QSqlQuery q = db_.query(QStringLiteral(
-          "SELECT kalaid, nov, andazeh, max(ghymat), max(ghk) FROM ANovAn WHERE kalaid IS NOT NULL AND nov IS NOT NULL "
-          "AND andazeh IS NOT NULL GROUP BY kalaid, nov, andazeh HAVING count(*) > 1"));
-      while (q.next()) keys << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
-    }
-    for (const QVariantList& k : keys) {
-      db_.exec(QStringLiteral("DELETE FROM ANovAn WHERE kalaid = ? AND nov = ? AND andazeh = ?"), k.mid(0, 3));
-      db_.exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, ghk) VALUES (?, ?, ?, ?, ?)"), k);
-    }
-  }
-
   void createMissingIndexes() {
     const Catalogue have = readCatalogue(db_);
     for (const IndexDef& i : schemaIndexes()) {
@@ -540,43 +559,24 @@ class Upgrader {
       // become one row with their shares added, so the partner's part of the
       // profit stays what it was.
       if (i.name == QLatin1String("ix_ushoraka_prjid_shid"))
-        step(QStringLiteral("one row per partner of a project"), [&] { mergeRepeatedPartners(); });
+        step(QStringLiteral("one row per partner of a project"), [&] {
+          mergeRowsByKey(QStringLiteral("ushoraka"), {QStringLiteral("prjid"), QStringLiteral("shid")},
+                         {{QStringLiteral("darsad"), QStringLiteral("sum(darsad)")}});
+        });
       // Older programs could store a service's price of a type and size, or
       // a customer name, twice: one row of each stays, the larger prices
       // kept.
       if (i.name == QLatin1String("ix_ANovAn_key"))
-        step(QStringLiteral("one price per service, type and size"), [&] { mergePriceListRows(); });
-      if (i.name == QLatin1String("ix_AAshkhas_esm"))
-        step(QStringLiteral("one row per customer name"), [&] {
-          QStringList names;
-          {
-            QSqlQuery q = db_.query(
-                QStringLiteral("SELECT esm FROM AAshkhas WHERE esm IS NOT NULL GROUP BY esm HAVING count(*) > 1"));
-            while (q.next()) names << q.value(0).toString();
-          }
-          for (const QString& name : names) {
-            db_.exec(QStringLiteral("DELETE FROM AAshkhas WHERE esm = ?"), {name});
-            db_.exec(QStringLiteral("INSERT INTO AAshkhas (esm) VALUES (?)"), {name});
-          }
+        step(QStringLiteral("one price per service, type and size"), [&] {
+          mergeRowsByKey(QStringLiteral("ANovAn"),
+                         {QStringLiteral("kalaid"), QStringLiteral("nov"), QStringLiteral("andazeh")},
+                         {{QStringLiteral("ghymat"), QStringLiteral("max(ghymat)")},
+                          {QStringLiteral("ghk"), QStringLiteral("max(ghk)")}});
         });
+      if (i.name == QLatin1String("ix_AAshkhas_esm"))
+        step(QStringLiteral("one row per customer name"),
+             [&] { mergeRowsByKey(QStringLiteral("AAshkhas"), {QStringLiteral("esm")}, {}); });
       exec(QStringLiteral("create index ") + i.name, createIndexSql(i, d_));
-    }
-  }
-
-  void mergeRepeatedPartners() {
-    struct Partner {
-      QVariant prjid, shid;
-      double darsad;
-    };
-    QList<Partner> repeated;
-    {
-      QSqlQuery q = db_.query(QStringLiteral("SELECT prjid, shid, sum(darsad) FROM ushoraka GROUP BY prjid, shid "
-                                             "HAVING count(*) > 1"));
-      while (q.next()) repeated.append({q.value(0), q.value(1), q.value(2).toDouble()});
-    }
-    for (const Partner& p : repeated) {
-      db_.exec(QStringLiteral("DELETE FROM ushoraka WHERE prjid = ? AND shid = ?"), {p.prjid, p.shid});
-      db_.exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {p.prjid, p.shid, p.darsad});
     }
   }
 

@@ -1,0 +1,72 @@
+// An invoice counter the program cannot count on (a text, an infinite, or a
+// number whose next one no longer fits its column, as a file from outside
+// may bring) is refused by the number's taking as by its peek: nothing is
+// counted from it, the counter stays as it was.
+
+#include <gtest/gtest.h>
+
+#include "books/keys.h"
+#include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+namespace {
+
+class InvoiceCounterRefusalTest : public EngineTest {
+ protected:
+  // Stores `literal` (SQL) as the sale counter.
+  void storeCounter(const QString& literal) {
+    db().execRaw(QStringLiteral("UPDATE WFakNums SET foorosh = %1 WHERE akey = 1").arg(literal));
+  }
+  QString counterText() {
+    return db().scalar(QStringLiteral("SELECT CAST(foorosh AS TEXT) FROM WFakNums WHERE akey = 1")).toString();
+  }
+};
+
+struct UncountableCounter {
+  const char* name;
+  const char* literal;
+  bool sqliteOnly;  // the server's column cannot hold it at all
+};
+
+const UncountableCounter kUncountableCounters[] = {
+    {"the column's largest number", "999999999999999", false},
+    {"below zero", "-1", false},
+    {"a text", "'abc'", true},
+    {"the largest integer", "9223372036854775807", true},
+    {"a huge number", "1e300", true},
+    {"infinite", "9e999", true},
+};
+
+TEST_P(InvoiceCounterRefusalTest, AnUncountableCounterIsRefusedAndStaysAsItWas) {
+  for (const UncountableCounter& c : kUncountableCounters) {
+    if (c.sqliteOnly && GetParam() != Engine::SQLite) continue;
+    SCOPED_TRACE(c.name);
+    storeCounter(QString::fromLatin1(c.literal));
+    const QString before = counterText();
+    {
+      Transaction tx(db());
+      try {
+        const QString taken = nextInvoiceNumber(db(), InvoiceCounter::Foorosh);
+        ADD_FAILURE() << "numbered " << taken.toStdString();
+      } catch (const DataRuleRefusal& e) {
+        EXPECT_EQ(e.text(), dbtext::badInvoiceNumber());
+      }
+      tx.commit();
+    }
+    EXPECT_EQ(counterText(), before);
+    ScriptedMessages m;
+    EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Foorosh), QStringLiteral("1"));
+    EXPECT_TRUE(m.wasShown(dbtext::badInvoiceNumber()));
+  }
+  // The last number the column can count on still counts, and its peek
+  // agrees.
+  storeCounter(QStringLiteral("999999999999998"));
+  EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Foorosh), QStringLiteral("999999999999999"));
+  EXPECT_EQ(nextInvoiceNumber(db(), InvoiceCounter::Foorosh), QStringLiteral("999999999999999"));
+}
+
+INSTANTIATE_ENGINES(InvoiceCounterRefusalTest);
+
+}  // namespace
