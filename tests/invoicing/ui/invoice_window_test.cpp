@@ -452,6 +452,33 @@ TEST_F(InvoiceWindowTest, AdvancedSettlementHandsTheInvoiceOverAndStartsTheNext)
   EXPECT_EQ(w->Faknum->text(), "8");
 }
 
+// The settlement keys act wherever the cursor is: in the quantity or the
+// price box, F5 settles the sale in cash as from any other box.
+TEST_F(InvoiceWindowTest, SettlementKeysActFromTheNumberBoxes) {
+  books.addPerson(12, "علی");
+  const qint64 code = books.addArticle({"نان"});
+  ScriptedMessages msgs;
+  InvoiceWindow* w = open("actfooroosh");
+  w->chkprn->setChecked(false);
+  w->chkDiscount->setChecked(false);
+  int saved = 0;
+  for (AmountEdit* box : {w->Tedad, w->Ghymat}) {
+    SCOPED_TRACE(box == w->Tedad ? "quantity" : "price");
+    focusOn(w->esm);
+    type("12");
+    enter();
+    typeRow(code, "2", "300");
+    ASSERT_EQ(w->rows().count(), 1);
+    // The user clicks into the box and presses the key there.
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    TRY_ASSERT_EQ(focus(), static_cast<QWidget*>(box));
+    pressKey(Qt::Key_F5);
+    ++saved;
+    TRY_EXPECT_EQ(books.count("SELECT count(*) FROM faktor01 WHERE kind='فروش' AND naghd=600 AND mondehfkh=0"), saved);
+    TRY_EXPECT_EQ(w->rows().count(), 0);
+  }
+}
+
 TEST_F(InvoiceWindowTest, ClosingWithRowsAsksToSettle) {
   const qint64 code = books.addArticle({"نان"});
   ScriptedMessages msgs;
