@@ -714,7 +714,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
   }
   PrefMngStore::freeMemories();
-  if (help_->isVisible()) help_->close();  // keeps its check box as the setting
+  // The help keeps its check box as the setting, also when the program ends
+  // from a login that had hidden it.
+  if (help_->isVisible() || hiddenForLogin_.contains(QPointer<QWidget>(help_.get()))) help_->close();
   loggedIn_ = false;
   event->accept();
 }

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -18,10 +19,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -35,12 +38,14 @@
 #include "foundation/help_window.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_password.h"
 #include "foundation/text/captions.h"
 #include "foundation/ui/filter_dialog_parts.h"
 #include "goods/goods_item.h"
 #include "groups/ui/groups_installer.h"
 #include "invoicing/installment_texts.h"
+#include "invoicing/invoice_settings.h"
 #include "invoicing/invoice_texts.h"
 #include "invoicing/ui/invoice_article_tools.h"
 #include "invoicing/ui/invoice_window.h"
@@ -553,6 +558,61 @@ TEST_P(ShellActionsTest, AChangeOfUserLeftEndsTheProgramOrBringsTheLoginBack) {
   EXPECT_FALSE(form->loggedIn());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(form->mdiArea()->subWindowList().isEmpty());
+}
+
+// The program ended from a change-of-user login keeps the windows as the user
+// left them, not as the login hid them: a sale's settlement panel (its F5,
+// F8, F10 and F12 buttons) and the help's check box.
+TEST_P(ShellActionsTest, TheProgramEndedFromTheLoginKeepsWhatTheUserLeft) {
+  const bool autoShow = getAutoShowHlp();
+  const auto restore = qScopeGuard([autoShow] { setAutoShowHlp(autoShow); });
+  setAutoShowHlp(true);
+  GoodsItem bread;
+  bread.kala = QStringLiteral("نان");
+  bread.vahed1 = QStringLiteral("عدد");
+  bread.anbarnum = QStringLiteral("0");
+  bread.ghymatf = 100;
+  const QString code = insertGoodsItem(db(), bread);
+  ASSERT_TRUE(loadInvoiceWindowPrefs(InvoiceKind::Sale).rightPanel);
+
+  // The help, whose box the user unticks.
+  trigger("Action16");
+  HelpWindow* help = form->helpWindow();
+  TRY_ASSERT_TRUE(help->isVisible());
+  TRY_ASSERT_TRUE(help->autoShow()->isChecked());
+  QTest::mouseClick(help->autoShow(), Qt::LeftButton, {}, QPoint(help->autoShow()->width() - 8, help->autoShow()->height() / 2));
+  TRY_ASSERT_FALSE(help->autoShow()->isChecked());
+
+  // A sale with a row, its settlement panel showing.
+  trigger("actfooroosh");
+  auto* invoice = qobject_cast<InvoiceWindow*>(form->mdiArea()->activeSubWindow()->widget());
+  ASSERT_NE(invoice, nullptr);
+  invoice->mnuPartialSearch->setChecked(false);
+  ASSERT_TRUE(activate(form.get()));
+  focusOn(invoice->cmbkala);
+  for (const QString& typed : {code, QStringLiteral("1"), QStringLiteral("100")}) {
+    typeText(typed);
+    pressKey(Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(invoice->rows().count(), 1);
+  ASSERT_TRUE(invoice->pnlRight->isVisible());
+
+  // Change of user; the login is left and the sale dropped: the program ends.
+  ScriptedMessages messages;
+  messages.expect(itext::saveOnClose(), MR_NO);
+  ModalWatcher watcher([&](QWidget* modal) {
+    ASSERT_NE(qobject_cast<LoginDialog*>(modal), nullptr);
+    EXPECT_FALSE(invoice->isVisible());
+    EXPECT_FALSE(help->isVisible());
+    pressKey(Qt::Key_Escape);
+  });
+  trigger("actchguser");
+  TRY_ASSERT_FALSE(form->isVisible());
+  EXPECT_TRUE(messages.wasShown(itext::saveOnClose()));
+
+  EXPECT_TRUE(loadInvoiceWindowPrefs(InvoiceKind::Sale).rightPanel);
+  EXPECT_FALSE(getAutoShowHlp());
 }
 
 // A window of its own (the photo studio's receipts list, the help) is out of
