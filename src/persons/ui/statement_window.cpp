@@ -417,8 +417,7 @@ void StatementWindow::reload() {
 }
 
 void StatementWindow::refresh() {
-  lvindex = qMax(0, listSelectedRow());
-  activateList();
+  reloadKeepingSelection();
 }
 
 void StatementWindow::selectionChanged() {
