@@ -168,7 +168,8 @@ MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* 
   providePaperSizeDialog();
   WindowRegistry::provide(kKeepPaperSize, [](PaperSize size) { keepPaperSize(size); });
   // The help a window opens by itself stays beside it; the focus stays there.
-  WindowRegistry::provide(kHelpTopicWindow, [this](const QString& topic) { help_->showBeside(topic); });
+  WindowRegistry::provide(kHelpTopicWindow, [this](const QString& topic) { help_->showHlp(topic); });
+  WindowRegistry::provide(kAutoHelpTopicWindow, [this](const QString& topic) { help_->showBeside(topic); });
   WindowRegistry::provide(kInvoiceHeaderFooter, [] { return invoiceHeaderFooter(); });
   // The backup window's exit button ends the program without offering it again.
   WindowRegistry::provide(kEndProgramCommand, [this] {
@@ -185,6 +186,7 @@ MainWindow::~MainWindow() {
   WindowRegistry::provide(kPaperSizeDialog, nullptr);
   WindowRegistry::provide(kKeepPaperSize, nullptr);
   WindowRegistry::provide(kHelpTopicWindow, nullptr);
+  WindowRegistry::provide(kAutoHelpTopicWindow, nullptr);
   WindowRegistry::provide(kInvoiceHeaderFooter, nullptr);
   WindowRegistry::provide(kEndProgramCommand, nullptr);
   Session::instance().clearListeners();

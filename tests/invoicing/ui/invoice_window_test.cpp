@@ -295,14 +295,14 @@ TEST_F(InvoiceWindowTest, ANewInvoiceShowsItsHelpAndKeepsTheFocus) {
   const bool before = getAutoShowHlp();
   setAutoShowHlp(true);
   QStringList topics;
-  WindowRegistry::provide(kHelpTopicWindow, [&topics](const QString& topic) { topics << topic; });
+  WindowRegistry::provide(kAutoHelpTopicWindow, [&topics](const QString& topic) { topics << topic; });
   InvoiceWindow* w = open("actfooroosh");
   EXPECT_EQ(topics, QStringList{QStringLiteral("hlp_issueInvoice")});
   TRY_EXPECT_EQ(focus(), w->esm);
   setAutoShowHlp(false);
   open("actkharid");
   EXPECT_EQ(topics.size(), 1);
-  WindowRegistry::provide(kHelpTopicWindow, nullptr);
+  WindowRegistry::provide(kAutoHelpTopicWindow, nullptr);
   setAutoShowHlp(before);
 }
 

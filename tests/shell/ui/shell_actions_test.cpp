@@ -643,14 +643,14 @@ TEST_P(ShellActionsTest, HelpAWindowOpensStaysBesideItAndTheFocusStaysInTheWindo
   sub->show();
   focusOn(edit);
   TRY_ASSERT_EQ(QApplication::focusWidget(), edit);
-  WindowRegistry::open(kHelpTopicWindow, QStringLiteral("hlp_issueInvoice"));
+  WindowRegistry::open(kAutoHelpTopicWindow, QStringLiteral("hlp_issueInvoice"));
   TRY_EXPECT_TRUE(form->helpWindow()->isVisible());
   EXPECT_TRUE(form->helpWindow()->browser()->source().toString().endsWith(QStringLiteral("hlp_issueInvoice.htm")));
   QApplication::processEvents();
   TRY_EXPECT_EQ(QApplication::activeWindow(), form.get());
   EXPECT_EQ(QApplication::focusWidget(), edit);
   // The next page changes the open window's page, the focus still stays.
-  WindowRegistry::open(kHelpTopicWindow, QStringLiteral("hlp_chequeClerk"));
+  WindowRegistry::open(kAutoHelpTopicWindow, QStringLiteral("hlp_chequeClerk"));
   TRY_EXPECT_TRUE(form->helpWindow()->browser()->source().toString().endsWith(QStringLiteral("hlp_chequeClerk.htm")));
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), edit);
@@ -747,6 +747,43 @@ TEST_P(ShellActionsTest, TheHelpStandsClearOfTheCommandsAndColumnsOfTheWindowInU
   waitUntil([&] { return clearOf(help, invoice); });
   expectClearOf(help, invoice);
   EXPECT_EQ(QApplication::focusWidget(), invoice->esm);
+  help->close();
+}
+
+// The help the user asks for with a list's help button opens at its own
+// size, to be read, beside the list (over part of it where the screen has no
+// room beside it) and in front; turning back to the list leaves it there.
+TEST_P(ShellActionsTest, TheHelpAListsButtonOpensIsLargeEnoughToRead) {
+  installPersons(*form);
+  form->showMaximized();
+  ASSERT_TRUE(activate(form.get()));
+  ModalWatcher filters([](QWidget* modal) {
+    if (auto* filter = qobject_cast<FilterDialog*>(modal)) filter->btnok->click();
+  });
+  pressKey(Qt::Key_F3);
+  TRY_ASSERT_NE(PersonsListWindow::instance(), nullptr);
+  PersonsListWindow* persons = PersonsListWindow::instance();
+  TRY_ASSERT_TRUE(persons->isVisible());
+  QMdiSubWindow* personsSub = form->mdiArea()->activeSubWindow();
+  ASSERT_NE(personsSub, nullptr);
+
+  HelpWindow* help = form->helpWindow();
+  QTest::mouseClick(persons->BitBtn4, Qt::LeftButton);
+  TRY_ASSERT_TRUE(help->isVisible());
+  EXPECT_TRUE(help->browser()->source().toString().endsWith(QStringLiteral("hlp_newPerson.htm")));
+  EXPECT_EQ(help->size(), QSize(640, 520));
+  const QRect screen = form->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(help->frameGeometry()));
+  const QRect list(personsSub->mapToGlobal(QPoint(0, 0)), personsSub->size());
+  EXPECT_EQ(help->frameGeometry().top(), std::clamp(list.top(), screen.top(), screen.bottom() - help->frameGeometry().height() + 1));
+  TRY_EXPECT_EQ(QApplication::activeWindow(), help);
+
+  // Back to the list: the help stays as it is.
+  const QRect shown = help->geometry();
+  ASSERT_TRUE(activate(form.get()));
+  form->mdiArea()->setActiveSubWindow(personsSub);
+  QTest::qWait(50);
+  EXPECT_EQ(help->geometry(), shown);
   help->close();
 }
 
