@@ -15,6 +15,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 
@@ -201,6 +202,7 @@ int BankListModel::columnCount(const QModelIndex& parent) const { return parent.
 QVariant BankListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return QVariant();
   const BankAccount& a = account(index.row());
+  if (role == kListRowKeyRole) return a.code;
   if (role == Qt::BackgroundRole) {
     const QColor c = bankRowColour(a.balance);
     return c.isValid() ? QVariant(c) : QVariant();

@@ -7,6 +7,7 @@
 #include "foundation/db/database.h"
 #include "foundation/db/row_reader.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/list_routines.h"
 #include "foundation/text/values.h"
 #include "persons/statement.h"
 
@@ -240,6 +241,7 @@ int ChequeListModel::columnCount(const QModelIndex& parent) const { return paren
 QVariant ChequeListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   switch (role) {
+    case kListRowKeyRole: return rows_[index.row()].code;
     case Qt::DisplayRole: return cellText(index.row(), index.column());
     case Qt::BackgroundRole: {
       const QColor c = rowColour(index.row());

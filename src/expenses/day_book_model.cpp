@@ -6,6 +6,7 @@
 #include "expenses/carry_forward.h"
 #include "expenses/day_book_texts.h"
 #include "foundation/db/database.h"
+#include "foundation/list_routines.h"
 #include "foundation/text/values.h"
 
 QStringList dayBookColumnCaptions(bool balanceCaption) {
@@ -120,6 +121,7 @@ int DayBookModel::columnCount(const QModelIndex& parent) const { return parent.i
 
 QVariant DayBookModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return QVariant();
+  if (role == kListRowKeyRole) return rows_[index.row()].keylid;
   if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
   if (role == Qt::TextAlignmentRole && index.column() >= kDbColMoojodi && index.column() <= kDbColDebit)
     return QVariant(Qt::AlignLeft | Qt::AlignVCenter);

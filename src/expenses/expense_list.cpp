@@ -5,6 +5,7 @@
 #include "books/stored_words.h"
 #include "expenses/expense_texts.h"
 #include "foundation/db/database.h"
+#include "foundation/list_routines.h"
 #include "foundation/text/values.h"
 
 bool ExpenseRecord::isCompacted() const { return sharh == exptext::compactionName(); }
@@ -140,6 +141,7 @@ int ExpenseListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ExpenseListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return QVariant();
+  if (role == kListRowKeyRole) return rows_[index.row()].code;
   if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
   if (role == Qt::TextAlignmentRole && index.column() == kExpColAmount)
     return QVariant(Qt::AlignLeft | Qt::AlignVCenter);

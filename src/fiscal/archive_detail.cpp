@@ -5,6 +5,7 @@
 
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/list_routines.h"
 #include "foundation/text/values.h"
 
 namespace {
@@ -347,6 +348,8 @@ int DetailStatementModel::columnCount(const QModelIndex& parent) const {
 
 QVariant DetailStatementModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return QVariant();
+  // A line by all it shows: the archive's lines change only with the archive.
+  if (role == kListRowKeyRole) return compositeListKey(statement_.rows.value(index.row()));
   if (role == Qt::DisplayRole) return cell(index.row(), index.column());
   // Right-aligned on the screen whatever the layout direction.
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);

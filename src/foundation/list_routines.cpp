@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
+#include <QHash>
 #include <QMimeData>
 #include <QSaveFile>
 #include <QtEndian>
@@ -27,19 +28,74 @@ RefreshableList::~RefreshableList() = default;
 
 void RefreshableList::changed(const Change& change) {
   if (!g_autoRefresh) return;
-  const int selected = qMax(0, listSelectedRow());
   switch (remember_) {
     case Remember::Selected:
-      lvindex = selected;
+      lvindex = kKeepSelectedRecords;
       break;
     case Remember::LastRowWhenAppended:
-      lvindex = change.appended ? listRowCount() : selected;
+      lvindex = change.appended ? listRowCount() : kKeepSelectedRecords;
       break;
     case Remember::Nothing:
       break;
   }
   if (marksUpdate_) update = true;
   if (isActiveList()) activateList();
+}
+
+namespace {
+QString listRowKey(const QAbstractItemModel& model, int row) {
+  const QVariant key = model.data(model.index(row, 0), kListRowKeyRole);
+  return key.isValid() ? key.toString() : QString();
+}
+}  // namespace
+
+QString compositeListKey(const QStringList& parts) { return parts.join(QChar(0x1F)); }
+
+ListRecords listRecordsOf(const QAbstractItemModel& model, const QList<int>& rows, int currentRow) {
+  ListRecords records;
+  QList<int> sorted = rows;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  // Rows of the same key before each one, counted up to the last of them.
+  QHash<QString, int> seen;
+  int next = 0;
+  const int count = model.rowCount();
+  for (int r = 0; r < count && next < sorted.size(); ++r) {
+    const QString key = listRowKey(model, r);
+    if (key.isNull()) {
+      if (sorted.at(next) == r) ++next;
+      continue;
+    }
+    const int before = seen[key]++;
+    if (sorted.at(next) != r) continue;
+    if (r == currentRow) records.current = int(records.keys.size());
+    records.keys.append({key, before});
+    ++next;
+  }
+  return records;
+}
+
+QList<int> rowsOfListRecords(const QAbstractItemModel& model, const ListRecords& records) {
+  QList<int> rows;
+  if (records.isEmpty()) return rows;
+  QHash<QString, QList<int>> wanted;  // key: the occurrences wanted
+  for (const auto& [key, before] : records.keys) wanted[key].append(before);
+  const QPair<QString, int> current = records.current >= 0 ? records.keys.at(records.current) : QPair<QString, int>();
+  QHash<QString, int> seen;
+  int currentRow = -1;
+  const int count = model.rowCount();
+  for (int r = 0; r < count; ++r) {
+    const QString key = listRowKey(model, r);
+    if (key.isNull()) continue;
+    const auto it = wanted.constFind(key);
+    if (it == wanted.constEnd()) continue;
+    const int before = seen[key]++;
+    if (!it->contains(before)) continue;
+    if (key == current.first && before == current.second) currentRow = r;
+    else rows << r;
+  }
+  if (currentRow >= 0) rows.prepend(currentRow);
+  return rows;
 }
 
 int clampListIndex(int index, int count) {

@@ -1,12 +1,14 @@
 #pragma once
 // What the list windows share apart from their widgets: the pending refresh
-// after a change elsewhere (`lvindex`), the clamped row choice, and the binary
-// column-width files.
+// after a change elsewhere (`lvindex`), the records a refreshed list selects
+// again, the clamped row choice, and the binary column-width files.
 
 #include <QList>
+#include <QPair>
 #include <QModelIndexList>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 #include "foundation/change_notifier.h"
 
@@ -14,16 +16,19 @@ class QAbstractItemModel;
 class QMimeData;
 
 // A list window as the change notifier refreshes it: while it lives it
-// watches the tables it shows. A change to one of them marks it (`lvindex`, the
-// row to select afterwards); the active list reloads at once, the others when
+// watches the tables it shows. A change to one of them marks it (`lvindex`,
+// what to select afterwards); the active list reloads at once, the others when
 // they are next activated. With the `autoRefreshLists` setting off, nothing is
 // marked.
 class RefreshableList {
  public:
-  // The row a list selects after a refresh: the one that was selected, or, for
-  // statements and lists that grow at the end, the last one when rows were
-  // appended; a list that keeps its own place remembers nothing.
+  // What a list selects after a refresh: the records that were selected,
+  // wherever their rows now stand (a record gone is selected no more), or,
+  // for statements and lists that grow at the end, the last row when rows
+  // were appended; a list that keeps its own place remembers nothing.
   enum class Remember { Selected, LastRowWhenAppended, Nothing };
+  // `lvindex` of a refresh that selects again the records selected before it.
+  static constexpr int kKeepSelectedRecords = -2;
 
   // `marksUpdate`: the change also sets `update` (the bank and invoice
   // windows' own pending flag).
@@ -36,10 +41,12 @@ class RefreshableList {
   virtual int listSelectedRow() const = 0;  // -1 when none
   virtual bool isActiveList() const = 0;
   // The window's activation handler: when a refresh is pending it reloads its
-  // list, selects row `lvindex` and sets `lvindex` to -1.
+  // list, selects what `lvindex` says and sets `lvindex` to -1.
   virtual void activateList() = 0;
 
-  int lvindex = -1;  // -1: no refresh pending, else the row to select after it
+  // -1: no refresh pending; kKeepSelectedRecords: one that selects the same
+  // records again; else the row to select after it.
+  int lvindex = -1;
   bool update = false;
 
  private:
@@ -48,6 +55,31 @@ class RefreshableList {
   bool marksUpdate_;
   ChangeSubscription subscription_;
 };
+
+// The role by which a list's model gives the key of a row's record: a number
+// or a text that names the record (an invoice, a person, a cheque) and stays
+// its own when the list is read again in another order. A row without one
+// (an invalid value) is never found again.
+inline constexpr int kListRowKeyRole = Qt::UserRole + 0x4b59;
+
+// A key made of several values (a ledger row by its document, kind and time).
+QString compositeListKey(const QStringList& parts);
+
+// The records of some rows of a list, to be found again once the list has
+// been read anew: their keys, each with the number of rows of the same key
+// before it (two rows of one key are told apart by their order), and which
+// of them was the current row.
+struct ListRecords {
+  QList<QPair<QString, int>> keys;
+  int current = -1;  // index into `keys`, -1 none
+  bool isEmpty() const { return keys.isEmpty(); }
+};
+// The records of `rows` (any order) of the model; `currentRow` is one of them
+// or -1.
+ListRecords listRecordsOf(const QAbstractItemModel& model, const QList<int>& rows, int currentRow);
+// The rows that show `records` now, in list order, the current record's
+// first; the records that are gone are left out.
+QList<int> rowsOfListRecords(const QAbstractItemModel& model, const ListRecords& records);
 
 // The `autoRefreshLists` setting, given by the program once its settings are
 // read.

@@ -6,6 +6,7 @@
 
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
+#include "foundation/list_routines.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/digits.h"
@@ -272,6 +273,7 @@ int GoodsListModel::columnCount(const QModelIndex& parent) const { return parent
 
 QVariant GoodsListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return QVariant();
+  if (role == kListRowKeyRole) return rows_[index.row()].cod;
   if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
   if (role == Qt::BackgroundRole) {
     switch (colourKind(index.row())) {

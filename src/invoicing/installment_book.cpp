@@ -10,6 +10,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
+#include "foundation/list_routines.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
@@ -160,6 +161,7 @@ QString InstallmentBookModel::cellText(int row, int column) const {
 QVariant InstallmentBookModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const Stored& s = rows_[static_cast<size_t>(index.row())];
+  if (role == kListRowKeyRole) return s.id;
   if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
   if (role == Qt::ForegroundRole) {
     if (index.column() == kInstKind) return QBrush(s.received ? QColor(Qt::red) : QColor(Qt::blue));

@@ -6,6 +6,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
+#include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/text/dates.h"
@@ -397,6 +398,13 @@ int InvoiceLineModel::columnCount(const QModelIndex& parent) const {
 
 QVariant InvoiceLineModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return QVariant();
+  if (role == kListRowKeyRole) {
+    // A row by its own key; a group by what it groups.
+    const StoredLine& l = lines_[index.row()];
+    if (!l.group) return QStringLiteral("r%1").arg(l.rowKey);
+    return compositeListKey({QStringLiteral("g"), texts_.text(l.warehouse), texts_.text(l.person),
+                             texts_.text(l.article), QString::number(l.articleCode)});
+  }
   if (role == Qt::DisplayRole) return ltrNumberText(cellText(index.row(), index.column()));
   if (role == Qt::BackgroundRole && lines_[index.row()].zeroBuyPrice) return zeroBuyPriceColour();
   if (role == Qt::TextAlignmentRole && index.column() >= kLnColProfit && index.column() <= kLnColBuy)

@@ -10,6 +10,7 @@
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/db/row_reader.h"
+#include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/text/dates.h"
@@ -23,7 +24,7 @@ const char* const kInvoiceSortColumns[] = {"tarikh",        "fakcode", "faknum",
                                            "ghymatkolyfkh", "esmcode", "kind"};
 const QString kInvoiceListGroup = QStringLiteral("faktor");
 const QString kColumns =
-    QStringLiteral("fakcode,tozihat,mondehfkh,ghymatkolyfkh,esmcode,faknum,tarikh,kind,naghd,gn");
+    QStringLiteral("fakcode,tozihat,mondehfkh,ghymatkolyfkh,esmcode,faknum,tarikh,kind,naghd,gn,invIden");
 
 SqlFilter headerSelect(const InvoiceListChoices& c, const QString& table) {
   SqlFilter f(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM ") + table);
@@ -140,7 +141,7 @@ void InvoiceListModel::read(QSqlQuery& q, const std::function<bool(int)>& step) 
     StoredRow r;
     readRow(q, r, &R::fakcode, readWith(&R::description, text), &R::remainder, &R::total, readWith(&R::person, text),
             readWith(&R::number, storedInvoiceNumber), readWith(&R::dateTime, text), readWith(&R::kind, text), &R::cash,
-            &R::nonCash);
+            &R::nonCash, &R::identity);
     totals_.add(texts_.view(r.kind), r.total);
     rows_.push_back(r);
     ++n;
@@ -203,6 +204,12 @@ int InvoiceListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant InvoiceListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return QVariant();
+  if (role == kListRowKeyRole) {
+    // The invoice's identity, which a change keeps (the change saves it
+    // again under a new code); a header without one, by its code.
+    const StoredRow& r = rows_[index.row()];
+    return r.identity != 0 ? QStringLiteral("i%1").arg(r.identity) : QStringLiteral("c%1").arg(r.fakcode);
+  }
   if (role == Qt::DisplayRole) return ltrNumberText(cellText(index.row(), index.column()));
   if (role == Qt::TextAlignmentRole && (index.column() == kIlColRemainder || index.column() == kIlColTotal))
     return QVariant(Qt::AlignLeft | Qt::AlignVCenter);

@@ -138,6 +138,7 @@ class InvoiceListModel : public QAbstractTableModel {
     double total = 0;
     double cash = 0;
     double nonCash = 0;
+    qint64 identity = 0;  // invIden, 0 when none is stored
     TextStore::Ref description;
     TextStore::Ref person;
     TextStore::Ref dateTime;

@@ -10,6 +10,7 @@
 #include "foundation/db/query_routines.h"
 #include "foundation/db/row_reader.h"
 #include "foundation/filter_parts.h"
+#include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "invoicing/marketer_texts.h"
@@ -130,6 +131,7 @@ QVariant MarketerInvoiceModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= lines_.size()) return {};
   const MarketerInvoiceLine& l = lines_.at(index.row());
   const int c = index.column();
+  if (role == kListRowKeyRole) return l.fakcode;
   if (role == Qt::BackgroundRole) return c == kMiBalance ? balanceColour(l.balance) : QVariant();
   if (role == Qt::TextAlignmentRole) {
     switch (c) {
@@ -227,6 +229,7 @@ QVariant MarketerGoodsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= lines_.size()) return {};
   const MarketerGoodsLine& l = lines_.at(index.row());
   const int c = index.column();
+  if (role == kListRowKeyRole) return compositeListKey({QString::number(l.fakcode), QString::number(l.goodsCode)});
   if (role == Qt::BackgroundRole) return c == kMgBalance ? balanceColour(l.balance) : QVariant();
   if (role == Qt::TextAlignmentRole) {
     switch (c) {

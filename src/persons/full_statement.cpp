@@ -892,6 +892,13 @@ int FullStatementModel::columnCount(const QModelIndex& parent) const { return pa
 
 QVariant FullStatementModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return QVariant();
+  if (role == kListRowKeyRole) {
+    // A line by what it shows, but for its running balance and number.
+    QStringList parts;
+    for (int c : {kFullDate, kFullSt, kFullDescription, kFullQuantity, kFullPrice, kFullDebit, kFullCredit})
+      parts << cellText(index.row(), c);
+    return compositeListKey(parts);
+  }
   if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
   if (role == Qt::TextAlignmentRole)
     return QVariant((index.column() == kFullDescription ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);

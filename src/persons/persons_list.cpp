@@ -299,6 +299,7 @@ int PersonsListModel::columnCount(const QModelIndex& parent) const { return pare
 
 QVariant PersonsListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return QVariant();
+  if (role == kListRowKeyRole) return rows_[index.row()].code;
   if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
   if (role == Qt::BackgroundRole && index.column() == kPerBalance)
     return rows_[index.row()].mondeh < 0 ? personsCreditorColour() : personsDebtorColour();

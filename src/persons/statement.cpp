@@ -155,6 +155,13 @@ int StatementModel::columnCount(const QModelIndex& parent) const { return parent
 
 QVariant StatementModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return QVariant();
+  if (role == kListRowKeyRole) {
+    // A ledger row by its kind and time: the ledger has no key of its own,
+    // and a changed entry is posted again under a new document code at the
+    // time it had. Rows alike in both are told apart by their order.
+    const StoredRow& r = rows_[index.row()];
+    return compositeListKey({texts_.text(r.kind), texts_.text(r.tarikh)});
+  }
   if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   return QVariant();

@@ -5,6 +5,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
+#include "foundation/list_routines.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
 #include "photo/photo_report_texts.h"
@@ -259,6 +260,7 @@ QVariant ReceiptLineModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return QVariant();
   const StoredLine& l = lines_[index.row()];
   const int column = index.column();
+  if (role == kListRowKeyRole) return l.fdid;
   if (role == Qt::DisplayRole) return ltrNumberText(cellText(index.row(), column));
   if (role == Qt::UserRole) {
     switch (column) {

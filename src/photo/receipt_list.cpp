@@ -8,6 +8,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
+#include "foundation/list_routines.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
@@ -259,6 +260,7 @@ int ReceiptListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ReceiptListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return QVariant();
+  if (role == kListRowKeyRole) return fid(index.row());
   const int column = index.column();
   if (role == Qt::DisplayRole) {
     const QString text = cellText(index.row(), column);

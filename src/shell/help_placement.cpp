@@ -51,6 +51,20 @@ bool helpCovers(const QRect& help, const QList<QRect>& avoid) {
   return std::any_of(avoid.cbegin(), avoid.cend(), [&help](const QRect& a) { return help.intersects(a); });
 }
 
+QRect placeAskedHelp(const HelpPlacementRequest& r) {
+  const QRect& screen = r.screen;
+  const QSize size = r.preferred.boundedTo(screen.size());
+  const int top = std::clamp(r.window.top(), screen.top(), screen.bottom() - size.height() + 1);
+  const QRect left(QPoint(std::max(screen.left(), r.window.left() - size.width()), top), size);
+  const QRect right(QPoint(std::min(screen.right() - size.width() + 1, r.window.right() + 1), top), size);
+  const bool leftFirst = r.window.left() - screen.left() >= screen.right() - r.window.right();
+  const QRect& roomier = leftFirst ? left : right;
+  const QRect& other = leftFirst ? right : left;
+  for (const QRect& place : {roomier, other})
+    if (!place.intersects(r.window)) return place;
+  return coveredArea(other, r.avoid) < coveredArea(roomier, r.avoid) ? other : roomier;
+}
+
 QRect placeHelp(const HelpPlacementRequest& r) {
   const QRect screen = r.screen;
   // Beside the window, at its top (or lower, clear of what the window

@@ -65,13 +65,56 @@ TEST(ListRoutines, RefreshMarksOpenListsOfTheAffectedKinds) {
   EXPECT_EQ(banks.lvindex, -1);
   EXPECT_FALSE(banks.update);
   ChangeNotifier::announce({{QStringLiteral("bank")}});
-  EXPECT_EQ(banks.lvindex, 1);
+  EXPECT_EQ(banks.lvindex, RefreshableList::kKeepSelectedRecords);  // the records selected, found again
   EXPECT_TRUE(banks.update);
   goodsSearchSet.reset();
 
   EXPECT_EQ(clampListIndex(50, 10), 9);
   EXPECT_EQ(clampListIndex(-3, 10), 0);
   EXPECT_EQ(clampListIndex(0, 0), -1);
+}
+
+// A list read anew selects the same records by their keys, wherever their
+// rows now stand; a record gone is selected no more, a row without a key is
+// never found again, and rows of one key keep their order among themselves.
+namespace {
+QStandardItemModel* keyedList(const QStringList& keys, QObject* parent) {
+  auto* model = new QStandardItemModel(0, 2, parent);
+  for (const QString& key : keys) {
+    auto* first = new QStandardItem(key);
+    if (!key.startsWith(QLatin1Char('-'))) first->setData(key, kListRowKeyRole);
+    model->appendRow({first, new QStandardItem(key)});
+  }
+  return model;
+}
+}  // namespace
+
+TEST(ListRoutines, RecordsAreFoundAgainByTheirKeysAfterTheListIsReadAnew) {
+  QObject owner;
+  struct Case {
+    const char* name;
+    QStringList before;
+    QList<int> selected;
+    int current;
+    QStringList after;
+    QList<int> expected;  // the current record's row first
+  };
+  const QList<Case> cases = {
+      {"sorted_anew", {"a", "b", "c", "d"}, {1}, 1, {"a", "c", "d", "b"}, {3}},
+      {"one_ahead_removed", {"a", "b", "c"}, {2}, 2, {"b", "c"}, {1}},
+      {"gone_selects_nothing", {"a", "b", "c"}, {1}, 1, {"a", "c"}, {}},
+      {"several_current_first", {"a", "b", "c", "d"}, {0, 2, 3}, 2, {"d", "c", "x", "a"}, {1, 0, 3}},
+      {"some_gone", {"a", "b", "c", "d"}, {0, 1, 3}, 0, {"b", "d"}, {0, 1}},
+      {"same_key_by_order", {"a", "k", "b", "k"}, {3}, 3, {"k", "k", "b"}, {1}},
+      {"no_key_never_found", {"a", "-1", "b"}, {1}, 1, {"a", "-1", "b"}, {}},
+      {"nothing_selected", {"a", "b"}, {}, -1, {"b", "a"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStandardItemModel* before = keyedList(c.before, &owner);
+    const ListRecords records = listRecordsOf(*before, c.selected, c.current);
+    EXPECT_EQ(rowsOfListRecords(*keyedList(c.after, &owner), records), c.expected);
+  }
 }
 
 TEST(ListRoutines, WidthFilesKeepOtherRecordsAndPadWithZero) {

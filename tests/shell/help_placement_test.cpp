@@ -71,4 +71,37 @@ TEST(HelpPlacement, TheSmallestPlaceCoveringLeastWhenNothingIsClear) {
   EXPECT_EQ(help.bottomLeft(), kScreen.bottomLeft());
 }
 
+// The help the user asked for is read first: its own size beside the window
+// when a side has room, else against the screen's edge over part of the
+// window, on the side where it covers less of the window's commands.
+TEST(HelpPlacement, TheHelpAskedForKeepsItsOwnSizeBesideTheWindow) {
+  const QRect dialog(700, 100, 500, 400);
+  const QRect beside = placeAskedHelp(request(dialog, {}));
+  EXPECT_EQ(beside, QRect(QPoint(dialog.left() - kPreferred.width(), dialog.top()), kPreferred));
+
+  // A list across the screen, its command buttons down its left side: the
+  // help at the right edge, over its first columns, not over its buttons.
+  const QRect list(0, 45, 1366, 640);
+  QList<QRect> buttons;
+  for (int y = 80; y < 400; y += 40) buttons << QRect(10, y, 150, 30);
+  const QRect help = placeAskedHelp(request(list, buttons));
+  expectInside(help);
+  EXPECT_EQ(help.size(), kPreferred);
+  EXPECT_EQ(help.right(), kScreen.right());
+  EXPECT_EQ(help.top(), list.top());
+  EXPECT_FALSE(helpCovers(help, buttons));
+
+  // Low on the screen: as high as it must stand to show whole.
+  const QRect low(100, 500, 400, 200);
+  const QRect lifted = placeAskedHelp(request(low, {}));
+  expectInside(lifted);
+  EXPECT_EQ(lifted.size(), kPreferred);
+  EXPECT_EQ(lifted.bottom(), kScreen.bottom());
+
+  // A screen smaller than the help: as much of it as the screen holds.
+  HelpPlacementRequest small = request(QRect(0, 0, 500, 400), {});
+  small.screen = QRect(0, 0, 600, 450);
+  EXPECT_EQ(placeAskedHelp(small).size(), QSize(600, 450));
+}
+
 }  // namespace

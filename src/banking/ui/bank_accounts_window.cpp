@@ -178,14 +178,6 @@ void BankAccountsWindow::fillBankList() {
   if (model_->rowCount() > 0) selectRows({0});
 }
 
-void BankAccountsWindow::refreshKeeping(bool lastRow) {
-  const QList<int> rows = selectedRows();
-  fillBankList();
-  view()->clearSelection();
-  const int row = lastRow ? model_->rowCount() - 1 : clampListIndex(rows.isEmpty() ? 0 : rows.first(), model_->rowCount());
-  if (row >= 0) selectRows({row});
-}
-
 std::optional<BankAccount> BankAccountsWindow::oneSelected(const QString& noneCaption, const QString& severalCaption) {
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
@@ -200,7 +192,7 @@ std::optional<BankAccount> BankAccountsWindow::oneSelected(const QString& noneCa
 }
 
 void BankAccountsWindow::newBank() {
-  if (newBankCommand(context())) refreshKeeping();
+  if (newBankCommand(context())) reloadKeepingSelection();
 }
 
 void BankAccountsWindow::changeBank() {
@@ -208,7 +200,7 @@ void BankAccountsWindow::changeBank() {
   const QString caption = banktext::changeBankCaption();
   const std::optional<BankAccount> account = oneSelected(caption, caption);
   if (!account) return;
-  if (renameBankCommand(context(), *account)) refreshKeeping();
+  if (renameBankCommand(context(), *account)) reloadKeepingSelection();
 }
 
 void BankAccountsWindow::deleteBanks() {
@@ -216,7 +208,7 @@ void BankAccountsWindow::deleteBanks() {
   const QList<int> rows = selectedRows();
   for (int r : rows) accounts << model_->account(r);
   const BankDeleteResult result = deleteBankAccounts(context(), accounts);
-  if (result.asked) refreshKeeping();
+  if (result.asked) reloadKeepingSelection();
 }
 
 void BankAccountsWindow::changeOpeningBalance() {
@@ -224,7 +216,7 @@ void BankAccountsWindow::changeOpeningBalance() {
   const QString caption = banktext::changeBankCaption();
   const std::optional<BankAccount> account = oneSelected(caption, caption);
   if (!account) return;
-  if (changeBankOpeningBalanceCommand(context(), *account)) refreshKeeping();
+  if (changeBankOpeningBalanceCommand(context(), *account)) reloadKeepingSelection();
 }
 
 void BankAccountsWindow::transfer(bool in) {
@@ -236,7 +228,7 @@ void BankAccountsWindow::transfer(bool in) {
   if (dialog->exec() != QDialog::Accepted) return;
   const FundTransfer t = dialog->transfer();
   dialog.reset();
-  if (runFundTransfer(context(), t, windowTitle())) refreshKeeping();
+  if (runFundTransfer(context(), t, windowTitle())) reloadKeepingSelection();
 }
 
 void BankAccountsWindow::deposit() { transfer(true); }
@@ -247,7 +239,7 @@ void BankAccountsWindow::bankCharge(bool income) {
   const std::optional<BankAccount> account =
       oneSelected(banktext::toAccountCaption(), income ? banktext::incomeWord() : banktext::chargeWord());
   if (!account) return;
-  if (bankChargeCommand(context(), *account, income)) refreshKeeping();
+  if (bankChargeCommand(context(), *account, income)) reloadKeepingSelection();
 }
 
 void BankAccountsWindow::bankStatement() {

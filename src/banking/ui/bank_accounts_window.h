@@ -73,8 +73,6 @@ class BankAccountsWindow : public ListWindow {
   // the case and nothing.
   std::optional<BankAccount> oneSelected(const QString& noneCaption, const QString& severalCaption);
   void transfer(bool in);
-  // After a command that wrote: the list read again, the row kept.
-  void refreshKeeping(bool lastRow = false);
   QList<QPushButton*> buttonOrder() const;
 
   Database& db_;

@@ -274,8 +274,10 @@ void ProjectExpenseListWindow::load(const ExpenseListFilter& filter) {
   for (const ProjectExpenseRow& r : rows_) {
     auto* total = listCell(formatAmount(r.total()));
     total->setBackground(QColor(0xFF, 0xF4, 0xD0));
-    model_->appendRow({listCell(r.tarikh), listCell(r.tarikhv), listCell(shortestDecimal(r.num)),
-                       listCell(r.bakhsh), listCell(r.name), listCell(r.vahed), listCell(formatAmount(r.price)),
+    QStandardItem* first = listCell(r.tarikh);
+    first->setData(r.scode, kListRowKeyRole);
+    model_->appendRow({first, listCell(r.tarikhv), listCell(shortestDecimal(r.num)), listCell(r.bakhsh),
+                       listCell(r.name), listCell(r.vahed), listCell(formatAmount(r.price)),
                        listCell(shortestDecimal(r.size)), total, listCell(r.esm), listCell(r.pardar)});
   }
   if (model_->rowCount() > 0) view()->setCurrentIndex(model_->index(0, 0));
@@ -349,7 +351,10 @@ void ProjectMaterialsListWindow::load(const MaterialsListFilter& filter) {
   for (const ProjectMaterialsRow& r : rows_) {
     auto* total = listCell(formatAmount(r.total()));
     total->setBackground(QColor(0xFF, 0xF4, 0xD0));
-    model_->appendRow({listCell(r.tarikh), listCell(r.tarikhv), listCell(r.kind), listCell(shortestDecimal(r.faknum)),
+    // A deal and a transfer number their rows apart: the kind tells them.
+    QStandardItem* first = listCell(r.tarikh);
+    first->setData(compositeListKey({r.kind, QString::number(r.key)}), kListRowKeyRole);
+    model_->appendRow({first, listCell(r.tarikhv), listCell(r.kind), listCell(shortestDecimal(r.faknum)),
                        listCell(r.bakhsh), listCell(r.mname), listCell(r.vahed), listCell(shortestDecimal(r.size)),
                        listCell(formatAmount(r.price)), total, listCell(r.esm)});
   }

@@ -109,6 +109,7 @@ void ProjectsWindow::fillList() {
       item->setEditable(false);
       items << item;
     }
+    items.first()->setData(p.proId, kListRowKeyRole);
     model_->appendRow(items);
   }
   applySearch();

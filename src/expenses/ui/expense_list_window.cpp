@@ -229,7 +229,6 @@ void ExpenseListWindow::openArchiveWindow() {
 
 void ExpenseListWindow::deleteRows() {
   const QList<ExpenseRecord> rows = chosenRecords();
-  const QList<int> chosen = selectedRows();
   const Session& s = Session::instance();
   PostingContext ctx{db_, s.currentUser(), s.workingDate()};
   QWidget* over = window();
@@ -243,8 +242,7 @@ void ExpenseListWindow::deleteRows() {
   });
   if (waiting) endWait(over);
   if (!r.asked) return;
-  lvindex = chosen.isEmpty() ? 0 : chosen.first();
-  activateList();
+  reloadKeepingSelection();
 }
 
 void ExpenseListWindow::showSum() {

@@ -25,6 +25,14 @@ bool isNavigationKey(const QKeyEvent* event) {
   }
 }
 
+bool isTextKey(const QKeyEvent* event) {
+  const QString typed = event->text();
+  const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (!command && !typed.isEmpty() && typed.at(0).isPrint()) return true;
+  return event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
+         event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+}
+
 AmountEdit::AmountEdit(QWidget* parent) : QLineEdit(parent) {
   setLayoutDirection(Qt::LeftToRight);
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -60,6 +68,13 @@ void AmountEdit::keyPressEvent(QKeyEvent* event) {
   else if (!command && (typed == QLatin1String(".") || typed == QStringLiteral("\u066B") ||
                         (event->key() == Qt::Key_Period && (event->modifiers() & Qt::KeypadModifier))))
     key = AmountKey::Point;
+  if (key == AmountKey::Other) {
+    // A character that is no part of an amount is refused here; a key that
+    // is no text (F5 in a sale, a window's shortcut) is the window's.
+    if (isTextKey(event)) event->accept();
+    else event->ignore();
+    return;
+  }
 
   EditState state;
   state.text = text();

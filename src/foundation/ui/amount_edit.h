@@ -37,3 +37,9 @@ class AmountEdit : public QLineEdit {
 // Keys that move the caret or select without changing the text; the edits
 // with key rules of their own let these through.
 bool isNavigationKey(const QKeyEvent* event);
+// Keys by which a plain edit would change its text: a character typed (no
+// Ctrl, Alt or Meta held) and the paste, cut, undo and redo commands. An edit
+// with key rules of its own keeps such a key, refused or taken; every other
+// key it does not use (a function key, a window's shortcut) goes on to its
+// window, as a plain edit lets it.
+bool isTextKey(const QKeyEvent* event);

@@ -85,7 +85,12 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
     r = dateMaskKey(state, DateMaskKey::Digit, digit);
   } else {
     DateShortcut shortcut;
-    if (mods != Qt::NoModifier || !shortcutOf(event, &shortcut)) return;
+    if (mods != Qt::NoModifier || !shortcutOf(event, &shortcut)) {
+      // Any other character is refused here; a key that is no text (a
+      // function key, a window's shortcut) is the window's.
+      if (!isTextKey(event)) event->ignore();
+      return;
+    }
     r = dateShortcut(text(), shortcut, future_);
   }
   if (r.text != text()) setText(r.text);

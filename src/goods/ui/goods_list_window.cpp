@@ -403,7 +403,8 @@ void GoodsListWindow::showEvent(QShowEvent* event) {
   helpShown_ = true;
   // The help opens by itself when the user asked for it, outside the studio.
   if (getAutoShowHlp() && !startupSettings().photoStudioMode)
-    QMetaObject::invokeMethod(this, [this] { showHelp(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [] { WindowRegistry::open(kAutoHelpTopicWindow, helpTopic()); }, Qt::QueuedConnection);
 }
 
 bool GoodsListWindow::eventFilter(QObject* watched, QEvent* event) {

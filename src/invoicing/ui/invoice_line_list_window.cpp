@@ -79,8 +79,8 @@ InvoiceLineListWindow::InvoiceLineListWindow(Database& db, Database* prefDb, Act
   // shows by itself; a refresh after a change elsewhere does not.
   sort_->setApply([this](const InvoiceLineChoices& c, InvoiceLineTarget t) {
     const bool filled = applyFilter(c, t);
-    if (filled && t == InvoiceLineTarget::List && getAutoShowHlp() && WindowRegistry::has(kHelpTopicWindow))
-      WindowRegistry::open(kHelpTopicWindow, listtext::lineListHelpTopic());
+    if (filled && t == InvoiceLineTarget::List && getAutoShowHlp() && WindowRegistry::has(kAutoHelpTopicWindow))
+      WindowRegistry::open(kAutoHelpTopicWindow, listtext::lineListHelpTopic());
     return filled;
   });
   resize(1080, 560);

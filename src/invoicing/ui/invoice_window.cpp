@@ -1381,7 +1381,9 @@ void InvoiceWindow::closeEvent(QCloseEvent* event) {
   }
   prefs_.stockPriceRule = stockPriceRule();
   if (new_chg == DocNew) prefs_.print = chkprn->isChecked();
-  prefs_.rightPanel = pnlRight->isVisible();
+  // The panel as the window shows it, not the window itself: one hidden
+  // behind the change-of-user login, closing as the program ends, keeps it.
+  prefs_.rightPanel = pnlRight->isVisibleTo(this);
   try {
     saveInvoiceWindowPrefs(fakkind, prefs_,
                            new_chg == DocNew && (fakkind == InvoiceKind::Purchase || fakkind == InvoiceKind::Sale));

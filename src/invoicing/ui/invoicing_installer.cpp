@@ -93,7 +93,7 @@ InvoiceWindow* openInvoiceWindow(ActionHost& host, InvoiceKind kind) {
   sizeChildWindow(sub, size);
   window->esm->setFocus();
   // The help opens beside the new invoice, which keeps the focus.
-  if (getAutoShowHlp()) WindowRegistry::open(kHelpTopicWindow, itext::issueInvoiceHelpTopic());
+  if (getAutoShowHlp()) WindowRegistry::open(kAutoHelpTopicWindow, itext::issueInvoiceHelpTopic());
   return window;
 }
 

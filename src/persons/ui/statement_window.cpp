@@ -417,8 +417,7 @@ void StatementWindow::reload() {
 }
 
 void StatementWindow::refresh() {
-  lvindex = qMax(0, listSelectedRow());
-  activateList();
+  reloadKeepingSelection();
 }
 
 void StatementWindow::selectionChanged() {
@@ -529,7 +528,7 @@ void StatementWindow::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   if (getAutoShowHlp() && !startupSettings().photoStudioMode)
-    WindowRegistry::open(kHelpTopicWindow, persontext::helpTopic());
+    WindowRegistry::open(kAutoHelpTopicWindow, persontext::helpTopic());
 }
 
 bool StatementWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -49,11 +49,6 @@ class ConsumablesRegisterModel : public QAbstractTableModel {
     endResetModel();
   }
   const ConsumableRegisterRow& row(int i) const { return rows_.at(i); }
-  int rowOfMid(qint64 mid) const {
-    for (int i = 0; i < rows_.size(); ++i)
-      if (rows_.at(i).mid == mid) return i;
-    return -1;
-  }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -64,6 +59,7 @@ class ConsumablesRegisterModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return QVariant();
     const ConsumableRegisterRow& r = rows_.at(index.row());
+    if (role == kListRowKeyRole) return r.mid;
     if (role == Qt::DisplayRole) {
       switch (index.column()) {
         case Col::Row: return index.row() + 1;
@@ -151,7 +147,7 @@ ConsumablesRegisterWindow::ConsumablesRegisterWindow(ActionHost& host, QWidget* 
   ListCommands commands(this, addListRow(outer, proxy_, Col::Article, startupSettings().listHotTrack));
   searchBox()->show();
   btnsort = commands.add(phototext::dateRangeButton(), guarded(this, [this] { chooseRange(); }));
-  btnrefresh = commands.add(phototext::refreshButton(), guarded(this, [this] { refreshKeeping(); }));
+  btnrefresh = commands.add(phototext::refreshButton(), guarded(this, [this] { reloadKeepingSelection(); }));
   btndel = commands.add(phototext::deleteButton(), guarded(this, [this] { deleteCurrent(); }));
   btnprint = commands.add(phototext::printButton(), guarded(this, [this] { printList(); }));
   btnafzayesh = commands.add(phototext::takeButton(), [this] {
@@ -266,15 +262,6 @@ void ConsumablesRegisterWindow::reload() {
   totals_ = consumablesTotals(db, range_);
   edttedadkol->setText(formatAmountText(shortestDecimal(totals_.count)));
   edtghymatkol->setText(formatAmountText(shortestDecimal(totals_.amount)));
-}
-
-void ConsumablesRegisterWindow::refreshKeeping() {
-  const int current = currentShownRow();
-  const qint64 mid = current >= 0 ? rowAt(current).mid : 0;
-  reload();
-  const int source = model_->rowOfMid(mid);
-  const int shown = source >= 0 ? proxy_->mapFromSource(model_->index(source, 0)).row() : -1;
-  selectShownRow(shown >= 0 ? shown : std::min(current, shownCount() - 1));
 }
 
 ConsumableRegisterRow ConsumablesRegisterWindow::rowAt(int shownRow) const {

@@ -38,8 +38,6 @@ class ConsumablesRegisterWindow : public ListWindow {
   // The list of `range` with its totals.
   void loadRange(const ConsumablesRange& range);
   const ConsumablesRange& range() const { return range_; }
-  // "ب&ه روز": the list read again, the current row kept.
-  void refreshKeeping();
   // "&حذف": the current movement, when it is one entered directly.
   void deleteCurrent();
   // "&چاپ ": every row or the selected ones, with the totals.

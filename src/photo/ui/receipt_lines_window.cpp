@@ -277,7 +277,7 @@ ReceiptLinesWindow::ReceiptLinesWindow(ActionHost& host, QWidget* parent)
     searchBox()->setPalette(yellow);
   }
   btnsort = commands.add(searchButton(), guarded(this, [this] { btnsortClick(); }));
-  btnrefresh = commands.add(phototext::refreshButton(), guarded(this, [this] { refreshKeeping(); }));
+  btnrefresh = commands.add(phototext::refreshButton(), guarded(this, [this] { reloadKeepingSelection(); }));
   btnprnlst = commands.add(phototext::printButton(), guarded(this, [this] { printList(); }));
   btnSumVat = commands.add(vatSumButton(), guarded(this, [this] { showVatSums(false); }));
   commands.box()->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
@@ -395,15 +395,6 @@ void ReceiptLinesWindow::reload() {
   fillReceiptLines(host_.database(), *model_, choices_);
   showTotals();
   showCurrentLine();
-}
-
-void ReceiptLinesWindow::refreshKeeping() {
-  const int current = currentShownRow();
-  const qint64 key = current >= 0 ? model_->lineKey(sourceRow(current)) : 0;
-  reload();
-  const int source = model_->rowOfKey(key);
-  const int shown = source >= 0 ? shownRow(source) : -1;
-  selectShownRow(shown >= 0 ? shown : std::min(current, shownCount() - 1));
 }
 
 void ReceiptLinesWindow::showTotals() {

@@ -95,8 +95,6 @@ class ReceiptLinesWindow : public ListWindow {
   // The report for the choices.
   void search(const ReceiptLineChoices& choices);
   const ReceiptLineChoices& choices() const { return choices_; }
-  // "ب&ه روز": read again, the current line kept.
-  void refreshKeeping();
   // "&چاپ ": every line or the selected ones, with their totals.
   void printList();
   // The VAT sums of every line, or of the selected ones.

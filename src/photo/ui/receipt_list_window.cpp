@@ -107,7 +107,7 @@ ReceiptListWindow::ReceiptListWindow(ActionHost& host, QWidget* parent)
   BitBtn5 = commands.add(giveBackButton(), [this] {
     if (QAction* a = host_.action(QStringLiteral("actkahesh")); a && a->isEnabled()) a->trigger();
   });
-  btnrefresh = commands.add(refreshButton(), guarded(this, [this] { refreshKeeping(); }));
+  btnrefresh = commands.add(refreshButton(), guarded(this, [this] { reloadKeepingSelection(); }));
   BitBtn13 = commands.add(helpButton(), [] { WindowRegistry::open(kHelpTopicWindow, receiptlisttext::helpTopic()); });
   BitBtn13->setEnabled(WindowRegistry::has(kHelpTopicWindow));
   btnExcel = commands.add(excelButton(), guarded(this, [this] { exportRows(); }));
@@ -305,20 +305,6 @@ void ReceiptListWindow::reload() {
   showCurrentReceipt();
 }
 
-void ReceiptListWindow::refreshKeeping() {
-  const int current = currentSourceRow();
-  const qint64 fid = current >= 0 ? model_->fid(current) : 0;
-  reload();
-  const int again = model_->rowOfFid(fid);
-  selectSourceRow(again >= 0 ? again : std::min(current, model_->rowCount() - 1));
-}
-
-void ReceiptListWindow::activateList() {
-  if (lvindex == -1) return;
-  lvindex = -1;
-  guard(guardCaption(this), [this] { refreshKeeping(); });
-}
-
 int ReceiptListWindow::sourceRow(int shownRow) const {
   return proxy_->mapToSource(proxy_->index(shownRow, 0)).row();
 }
@@ -406,7 +392,7 @@ void ReceiptListWindow::deleteCurrent() {
     deletePhotoReceipt(context(), model_->fid(row), true, true);
   } catch (const std::exception&) {
   }
-  refreshKeeping();
+  reloadKeepingSelection();
 }
 
 void ReceiptListWindow::settleCurrent() {
@@ -425,7 +411,7 @@ void ReceiptListWindow::settleCurrent() {
   const std::optional<QuickPayChoice> choice = askPhotoQuickPay(host_.database(), laterSettlementSharh(h), 0, this);
   if (!choice) return;
   settleRemainderLater(context(), h, *choice, windowTitle());
-  refreshKeeping();
+  reloadKeepingSelection();
 }
 
 void ReceiptListWindow::editPictures() {
@@ -435,7 +421,7 @@ void ReceiptListWindow::editPictures() {
   ReceiptPicture picture{h.pic, picture_, h.makan};
   if (!editReceiptPicture(host_.database(), picture, this)) return;
   storeReceiptPictures(context(), h, picture.path, picture.folder, windowTitle());
-  refreshKeeping();
+  reloadKeepingSelection();
 }
 
 void ReceiptListWindow::printList() {

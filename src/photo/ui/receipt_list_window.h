@@ -46,9 +46,6 @@ class ReceiptListWindow : public ListWindow {
   // The list of `choices`: the last receipt current, the first in the
   // upcoming works' mode; their title shows in that mode.
   void applyReceiptSearch(const ReceiptSearchChoices& choices);
-  // "ب&ه روز": the list read again, the current receipt kept.
-  void refreshKeeping();
-
   // "&مشاهده/تغيير": the current receipt in the window of its family.
   void openCurrent();
   // "&حذف": the right, the question, then the receipt deleted with all its
@@ -107,7 +104,6 @@ class ReceiptListWindow : public ListWindow {
 
  protected:
   void reload() override;
-  void activateList() override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -154,8 +154,7 @@ void ListWindow::runRowsCommand(const std::function<bool(const RowsStep& step)>&
   });
   if (waiting) endWait(over);
   if (!ran) return;
-  lvindex = rows.isEmpty() ? 0 : rows.first();
-  activateList();
+  reloadKeepingSelection();
 }
 
 QString ListWindow::widthFilePath() { return appFolder() + QStringLiteral("lvsizes.sad"); }
@@ -231,6 +230,12 @@ bool ListWindow::isActiveList() const {
 void ListWindow::activateList() {
   if (lvindex == -1) return;
   const int keep = lvindex;
+  // The records selected, found again by their keys wherever the new order
+  // puts them: a row number would now name another record, and a delete
+  // would take that one.
+  ListRecords records;
+  if (keep == kKeepSelectedRecords && view_->model())
+    records = listRecordsOf(*view_->model(), selectedRows(), currentShownRow());
   // A refresh runs from whatever announced the change: its failure is shown
   // here, and the list keeps what it showed.
   if (!guard(guardCaption(this), [this] { reload(); })) {
@@ -238,9 +243,19 @@ void ListWindow::activateList() {
     return;
   }
   view_->clearSelection();
-  const int row = clampListIndex(keep, listRowCount());
-  if (row >= 0) selectRows({row});
   lvindex = -1;
+  QAbstractItemModel* model = view_->model();
+  if (!model) return;
+  const QList<int> rows =
+      keep == kKeepSelectedRecords ? rowsOfListRecords(*model, records) : QList<int>{clampListIndex(keep, listRowCount())};
+  if (rows.isEmpty() || rows.first() < 0) return;
+  selectRows(rows);
+  view_->scrollTo(model->index(rows.first(), currentColumn_));
+}
+
+void ListWindow::reloadKeepingSelection() {
+  lvindex = kKeepSelectedRecords;
+  activateList();
 }
 
 QHBoxLayout* ListWindow::addListRow(QBoxLayout* outer, QAbstractItemModel* model, int currentColumn, bool hotTrack) {

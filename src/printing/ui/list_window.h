@@ -92,7 +92,7 @@ class ListWindow : public QWidget, public RefreshableList {
   // A command over the selected rows (a delete): the wait window with its
   // progress opens at the command's first step, after its question, and
   // closes at the end. When the command ran (it gives true), the list reads
-  // its rows again and selects the first row that was selected.
+  // its rows again and selects those of the records still there.
   using RowsStep = std::function<bool(int done)>;
   void runRowsCommand(const std::function<bool(const RowsStep& step)>& command);
 
@@ -136,9 +136,13 @@ class ListWindow : public QWidget, public RefreshableList {
   int listRowCount() const override;
   int listSelectedRow() const override;
   bool isActiveList() const override;
-  // With a refresh pending: reload(), then the row `lvindex` (clamped) is
-  // selected.
+  // With a refresh pending: reload(), then the records that were selected
+  // are selected again by the keys the model gives (kListRowKeyRole) and
+  // the current one is scrolled into view; with a row in `lvindex`, that
+  // row (clamped).
   void activateList() override;
+  // Reads the rows again now and selects the same records again.
+  void reloadKeepingSelection();
 
  protected:
   // Reads the rows again as the list's filter chose them.

@@ -91,6 +91,11 @@ bool HelpWindow::showHlp(const QString& topic) {
   const QUrl url = helpPageUrl(topic);
   if (url.isEmpty()) return false;
   browser_->setSource(url);
+  // Placed to be read, unless it shows already as the user asked for it
+  // (where he may have moved it).
+  if (!isVisible() || !asked_)
+    if (QWidget* inUse = windowInUse(); inUse && inUse->window() != this) placeBeside(inUse, Placing::Asked);
+  asked_ = true;
   show();
   raise();
   activateWindow();
@@ -105,13 +110,14 @@ bool HelpWindow::showBeside(const QString& topic) {
   const QPointer<QWidget> focus = QApplication::focusWidget();
   QWidget* inUse = windowInUse();
   if (inUse && inUse->window() == this) inUse = nullptr;
+  asked_ = false;
   if (!isVisible()) {
-    if (inUse) placeClearOf(inUse, false);
+    if (inUse) placeBeside(inUse, Placing::Clear);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
   } else if (inUse) {
-    placeClearOf(inUse, true);
+    placeBeside(inUse, Placing::ClearWhenCovering);
   }
   // The window may still be taking its size and columns: looked at again
   // once they are done.
@@ -134,9 +140,9 @@ bool HelpWindow::showBeside(const QString& topic) {
 }
 
 void HelpWindow::keepClearOf(QWidget* window) {
-  if (!window || window->window() == this || !isVisible()) return;
+  if (asked_ || !window || window->window() == this || !isVisible()) return;
   watch(window);
-  placeClearOf(window, true);
+  placeBeside(window, Placing::ClearWhenCovering);
 }
 
 QWidget* HelpWindow::windowInUse() {
@@ -167,13 +173,13 @@ QList<QRect> HelpWindow::commandsAndColumns(QWidget* window) {
   return rects;
 }
 
-void HelpWindow::placeClearOf(QWidget* window, bool onlyWhenCovering) {
+void HelpWindow::placeBeside(QWidget* window, Placing how) {
   QScreen* screen = window->screen();
   if (!screen) return;
   const QList<QRect> avoid = commandsAndColumns(window);
   // Left where it is while it covers nothing and stands whole on the screen
   // (the frame it was placed with may have been only a guess).
-  if (onlyWhenCovering && !helpCovers(frameGeometry(), avoid) &&
+  if (how == Placing::ClearWhenCovering && !helpCovers(frameGeometry(), avoid) &&
       screen->availableGeometry().contains(frameGeometry()))
     return;
   // Before the help was ever framed, its frame is taken to be the window's.
@@ -184,7 +190,7 @@ void HelpWindow::placeClearOf(QWidget* window, bool onlyWhenCovering) {
   r.avoid = avoid;
   r.preferred = kHelpSize.grownBy(frame);
   r.smallest = kHelpSmallest.grownBy(frame);
-  setGeometry(placeHelp(r).marginsRemoved(frame));
+  setGeometry((how == Placing::Asked ? placeAskedHelp(r) : placeHelp(r)).marginsRemoved(frame));
 }
 
 void HelpWindow::watch(QWidget* window) {

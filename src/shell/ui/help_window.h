@@ -14,17 +14,21 @@ class HelpWindow : public QWidget {
  public:
   explicit HelpWindow(QWidget* parent = nullptr);
 
-  // Shows the topic's page and brings the window to the front; a topic
-  // without a page opens nothing. Gives whether a page was shown.
+  // The help the user asked for (a menu item, a window's help button): the
+  // topic's page at the help's own size, beside the window the user works in
+  // (over part of it where the screen has no room beside it), in front; a
+  // topic without a page opens nothing. Where it shows already as the user
+  // asked for it, it keeps its place and size. Gives whether a page was shown.
   bool showHlp(const QString& topic);
   // The same page shown beside the window the user works in, which keeps the
   // focus: the help that a window or the login opens by itself. It stands
   // clear of that window's commands and data columns (help_placement.h).
   bool showBeside(const QString& topic);
-  // While the help shows, a window the user turns to (an MDI child
-  // activated, a window of its own, a dialog) finds it clear of its commands
-  // and columns: the help moves, without the focus, only when it covers one,
-  // also when the window grows or moves later.
+  // While the help a window opened by itself shows, a window the user turns
+  // to (an MDI child activated, a window of its own, a dialog) finds it clear
+  // of its commands and columns: the help moves, without the focus, only when
+  // it covers one, also when the window grows or moves later. The help the
+  // user asked for stays where it is.
   void keepClearOf(QWidget* window);
 
   // The window the user works in, as the help sees it: the active child of a
@@ -43,9 +47,11 @@ class HelpWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Places the help clear of `window`; when it is shown already, only if it
-  // covers something there.
-  void placeClearOf(QWidget* window, bool onlyWhenCovering);
+  // Places the help beside `window`: as the user asked for it, or clear of
+  // the window's commands and columns (when it is shown already, only if it
+  // covers one of them).
+  enum class Placing { Asked, Clear, ClearWhenCovering };
+  void placeBeside(QWidget* window, Placing how);
   void watch(QWidget* window);
   void checkLater();
 
@@ -53,4 +59,5 @@ class HelpWindow : public QWidget {
   QCheckBox* autoShow_;
   QPointer<QWidget> watched_;  // the window in use, whose moves and sizes are followed
   bool checkPending_ = false;
+  bool asked_ = false;  // shown as the user asked for it, not by a window by itself
 };

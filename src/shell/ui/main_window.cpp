@@ -168,7 +168,8 @@ MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* 
   providePaperSizeDialog();
   WindowRegistry::provide(kKeepPaperSize, [](PaperSize size) { keepPaperSize(size); });
   // The help a window opens by itself stays beside it; the focus stays there.
-  WindowRegistry::provide(kHelpTopicWindow, [this](const QString& topic) { help_->showBeside(topic); });
+  WindowRegistry::provide(kHelpTopicWindow, [this](const QString& topic) { help_->showHlp(topic); });
+  WindowRegistry::provide(kAutoHelpTopicWindow, [this](const QString& topic) { help_->showBeside(topic); });
   WindowRegistry::provide(kInvoiceHeaderFooter, [] { return invoiceHeaderFooter(); });
   // The backup window's exit button ends the program without offering it again.
   WindowRegistry::provide(kEndProgramCommand, [this] {
@@ -185,6 +186,7 @@ MainWindow::~MainWindow() {
   WindowRegistry::provide(kPaperSizeDialog, nullptr);
   WindowRegistry::provide(kKeepPaperSize, nullptr);
   WindowRegistry::provide(kHelpTopicWindow, nullptr);
+  WindowRegistry::provide(kAutoHelpTopicWindow, nullptr);
   WindowRegistry::provide(kInvoiceHeaderFooter, nullptr);
   WindowRegistry::provide(kEndProgramCommand, nullptr);
   Session::instance().clearListeners();
@@ -714,7 +716,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
   }
   PrefMngStore::freeMemories();
-  if (help_->isVisible()) help_->close();  // keeps its check box as the setting
+  // The help keeps its check box as the setting, also when the program ends
+  // from a login that had hidden it.
+  if (help_->isVisible() || hiddenForLogin_.contains(QPointer<QWidget>(help_.get()))) help_->close();
   loggedIn_ = false;
   event->accept();
 }

@@ -136,7 +136,9 @@ TEST_P(GoodsWindowsTest, GoodsActionOpensTheFilteredListAndDeletes) {
 // edition; Shift+Enter on a button goes back along the chain of buttons.
 TEST_P(GoodsWindowsTest, HelpButtonAndShiftEnterChain) {
   QStringList topics;
+  QStringList byItself;
   WindowRegistry::provide(kHelpTopicWindow, [&](const QString& topic) { topics << topic; });
+  WindowRegistry::provide(kAutoHelpTopicWindow, [&](const QString& topic) { byItself << topic; });
   StartupSettings& s = startupSettings();
   const bool photo = s.photoStudioMode;
   form = std::make_unique<TestHost>(*main, prefs.get());
@@ -148,12 +150,12 @@ TEST_P(GoodsWindowsTest, HelpButtonAndShiftEnterChain) {
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(list->btnHelp->isEnabled());
   // The help opens by itself once the list shows, as the settings ask by default.
-  TRY_ASSERT_EQ(topics, QStringList({"hlp_newArticle"}));
+  TRY_ASSERT_EQ(byItself, QStringList({"hlp_newArticle"}));
   QTest::mouseClick(list->btnHelp, Qt::LeftButton);
   s.photoStudioMode = true;
   QTest::mouseClick(list->btnHelp, Qt::LeftButton);
   s.photoStudioMode = photo;
-  EXPECT_EQ(topics, QStringList({"hlp_newArticle", "hlp_newArticle", "hlp_PhotonewArticle"}));
+  EXPECT_EQ(topics, QStringList({"hlp_newArticle", "hlp_PhotonewArticle"}));
 
   focusOn(list->btnDetails);
   TRY_ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(list->btnDetails));
@@ -166,6 +168,7 @@ TEST_P(GoodsWindowsTest, HelpButtonAndShiftEnterChain) {
   TRY_EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(list->btnNew));
   form.reset();
   WindowRegistry::provide(kHelpTopicWindow, nullptr);
+  WindowRegistry::provide(kAutoHelpTopicWindow, nullptr);
 }
 
 TEST_P(GoodsWindowsTest, SearchBoxFindsByNameAndCodeThroughThePicker) {

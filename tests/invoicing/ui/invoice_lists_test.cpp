@@ -31,6 +31,7 @@
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
+#include "foundation/change_notifier.h"
 #include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/text/dates.h"
@@ -357,6 +358,39 @@ TEST_F(InvoiceListsTest, DeleteGoesRowByRowEachInItsOwnTransaction) {
   EXPECT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 1, 2, 3}));
   EXPECT_EQ(uploads, 1);
   WindowRegistry::provide(kLedgerDataUpload, nullptr);
+}
+
+// The highlight follows its invoice when the list is read again in another
+// order: an invoice above it deleted elsewhere moves it up a row, and the
+// delete then takes the invoice the user chose, not the one now in its row.
+TEST_F(InvoiceListsTest, TheHighlightFollowsItsInvoiceWhenTheListIsReadAgain) {
+  ScriptedMessages msgs;
+  addHeader(books.db(), QStringLiteral("faktor01"), 7, words::invoiceTemporary(), 14,
+            QStringLiteral("1402/05/09-12:00:00"), 500);
+  InvoiceListWindow* list = trigger<InvoiceListWindow>("actfaktors");
+  ASSERT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 1, 2, 3, 4, 7}));
+  // The user clicks the temporary invoice 4 (row 4).
+  QTableView* table = list->view();
+  const QRect cell = table->visualRect(list->model()->index(4, kIlColPerson));
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+  TRY_ASSERT_EQ(list->selectedRows(), QList<int>{4});
+
+  // Another window removes the purchase above it and announces it, as a
+  // delete does after its commit; the list reads its rows again.
+  books.db().exec(QStringLiteral("DELETE FROM faktor01 WHERE fakcode=1"));
+  ChangeNotifier::announce({{QStringLiteral("faktor01")}});
+  TRY_ASSERT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 2, 3, 4, 7}));
+  ASSERT_EQ(list->selectedRows().size(), 1);
+  EXPECT_EQ(list->model()->row(list->selectedRows().first()).fakcode, 4);
+  EXPECT_EQ(table->currentIndex().row(), list->selectedRows().first());
+
+  // Its delete takes that invoice, not the one now in its old row.
+  msgs.expect(listtext::deleteQuestion(), MR_YES);
+  QTest::mouseClick(list->btndel, Qt::LeftButton);
+  TRY_EXPECT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 2, 3, 7}));
+  EXPECT_EQ(books.count(QStringLiteral("SELECT count(*) FROM faktor01 WHERE fakcode=7")), 1);
+  // Gone, it leaves nothing selected: no other invoice stands in its place.
+  EXPECT_TRUE(list->selectedRows().isEmpty());
 }
 
 TEST_F(InvoiceListsTest, InvoiceLinesShowProfitColoursAndGroups) {

@@ -295,14 +295,14 @@ TEST_F(InvoiceWindowTest, ANewInvoiceShowsItsHelpAndKeepsTheFocus) {
   const bool before = getAutoShowHlp();
   setAutoShowHlp(true);
   QStringList topics;
-  WindowRegistry::provide(kHelpTopicWindow, [&topics](const QString& topic) { topics << topic; });
+  WindowRegistry::provide(kAutoHelpTopicWindow, [&topics](const QString& topic) { topics << topic; });
   InvoiceWindow* w = open("actfooroosh");
   EXPECT_EQ(topics, QStringList{QStringLiteral("hlp_issueInvoice")});
   TRY_EXPECT_EQ(focus(), w->esm);
   setAutoShowHlp(false);
   open("actkharid");
   EXPECT_EQ(topics.size(), 1);
-  WindowRegistry::provide(kHelpTopicWindow, nullptr);
+  WindowRegistry::provide(kAutoHelpTopicWindow, nullptr);
   setAutoShowHlp(before);
 }
 
@@ -450,6 +450,33 @@ TEST_F(InvoiceWindowTest, AdvancedSettlementHandsTheInvoiceOverAndStartsTheNext)
   EXPECT_EQ(w->rows().count(), 0);
   EXPECT_EQ(w->esm->currentText(), "");
   EXPECT_EQ(w->Faknum->text(), "8");
+}
+
+// The settlement keys act wherever the cursor is: in the quantity or the
+// price box, F5 settles the sale in cash as from any other box.
+TEST_F(InvoiceWindowTest, SettlementKeysActFromTheNumberBoxes) {
+  books.addPerson(12, "علی");
+  const qint64 code = books.addArticle({"نان"});
+  ScriptedMessages msgs;
+  InvoiceWindow* w = open("actfooroosh");
+  w->chkprn->setChecked(false);
+  w->chkDiscount->setChecked(false);
+  int saved = 0;
+  for (AmountEdit* box : {w->Tedad, w->Ghymat}) {
+    SCOPED_TRACE(box == w->Tedad ? "quantity" : "price");
+    focusOn(w->esm);
+    type("12");
+    enter();
+    typeRow(code, "2", "300");
+    ASSERT_EQ(w->rows().count(), 1);
+    // The user clicks into the box and presses the key there.
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    TRY_ASSERT_EQ(focus(), static_cast<QWidget*>(box));
+    pressKey(Qt::Key_F5);
+    ++saved;
+    TRY_EXPECT_EQ(books.count("SELECT count(*) FROM faktor01 WHERE kind='فروش' AND naghd=600 AND mondehfkh=0"), saved);
+    TRY_EXPECT_EQ(w->rows().count(), 0);
+  }
 }
 
 TEST_F(InvoiceWindowTest, ClosingWithRowsAsksToSettle) {

@@ -29,6 +29,7 @@
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/length_limit.h"
+#include "persons/account_entry.h"
 #include "persons/person_texts.h"
 #include "persons/statement_windows.h"
 #include "persons/persons_fixture.h"
@@ -317,6 +318,47 @@ TEST_P(PersonsWindowsTest, TheListOpensTheStatementWhoseOnAccountCommandPostsAnd
     d->reject();
   });
   EXPECT_EQ(WindowRegistry::open(*statementRowWindow("s"), statement->book(), row), std::optional<bool>(false));
+}
+
+// A statement entry moves its person in a list ordered by balance: the
+// highlight goes with the person, not with the row number.
+TEST_P(PersonsWindowsTest, TheHighlightFollowsItsPersonAfterAStatementEntry) {
+  newPerson("a", PersonBook::persons(), 100, 0);
+  newPerson("b", PersonBook::persons(), 200, 0);
+  newPerson("c", PersonBook::persons(), 300, 0);
+  PersonsFilterChoices byBalance = loadPersonsFilter(*prefs);
+  byBalance.sortField = 3;  // مانده
+  byBalance.sortDirection = 0;
+  savePersonsFilter(*prefs, byBalance);
+  PersonsListWindow* list = openPersonsList();
+  ASSERT_NE(list, nullptr);
+  const auto names = [list] {
+    QStringList n;
+    for (const PersonListRow& r : list->model()->rows()) n << r.esm;
+    return n;
+  };
+  ASSERT_EQ(names(), (QStringList{"0", "a", "b", "c"}));  // "0" the person of no name
+  ASSERT_TRUE(activate(form.get()));
+  QTableView* table = list->view();
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(list->model()->index(2, kPerName)).center());
+  TRY_ASSERT_EQ(list->selectedRows(), QList<int>{2});
+
+  // b pays 250 in cash: its balance is -50, first in the order.
+  StatementBook book;
+  book.person = QStringLiteral("b");
+  AccountEntry e;
+  e.kind = EntryKind::Cash;
+  e.book = book;
+  e.received = true;
+  e.amount = 250;
+  e.sharh = QStringLiteral("cash");
+  e.tarikh = ctx().today();
+  ScriptedMessages m;
+  ASSERT_EQ(saveAccountEntry(ctx(), e, entryCaption(EntryKind::Cash)), EntrySave::Saved);
+  TRY_ASSERT_EQ(names(), (QStringList{"b", "0", "a", "c"}));
+  ASSERT_EQ(list->selectedRows().size(), 1);
+  EXPECT_EQ(list->model()->row(list->selectedRows().first()).esm, "b");
+  EXPECT_EQ(list->view()->currentIndex().row(), 0);
 }
 
 TEST_P(PersonsWindowsTest, TheFilterDialogListsDebtorsOfAGroupAndStoresItsChoices) {

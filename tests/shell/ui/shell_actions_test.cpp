@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -18,10 +19,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -35,12 +38,14 @@
 #include "foundation/help_window.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_password.h"
 #include "foundation/text/captions.h"
 #include "foundation/ui/filter_dialog_parts.h"
 #include "goods/goods_item.h"
 #include "groups/ui/groups_installer.h"
 #include "invoicing/installment_texts.h"
+#include "invoicing/invoice_settings.h"
 #include "invoicing/invoice_texts.h"
 #include "invoicing/ui/invoice_article_tools.h"
 #include "invoicing/ui/invoice_window.h"
@@ -555,6 +560,61 @@ TEST_P(ShellActionsTest, AChangeOfUserLeftEndsTheProgramOrBringsTheLoginBack) {
   EXPECT_TRUE(form->mdiArea()->subWindowList().isEmpty());
 }
 
+// The program ended from a change-of-user login keeps the windows as the user
+// left them, not as the login hid them: a sale's settlement panel (its F5,
+// F8, F10 and F12 buttons) and the help's check box.
+TEST_P(ShellActionsTest, TheProgramEndedFromTheLoginKeepsWhatTheUserLeft) {
+  const bool autoShow = getAutoShowHlp();
+  const auto restore = qScopeGuard([autoShow] { setAutoShowHlp(autoShow); });
+  setAutoShowHlp(true);
+  GoodsItem bread;
+  bread.kala = QStringLiteral("نان");
+  bread.vahed1 = QStringLiteral("عدد");
+  bread.anbarnum = QStringLiteral("0");
+  bread.ghymatf = 100;
+  const QString code = insertGoodsItem(db(), bread);
+  ASSERT_TRUE(loadInvoiceWindowPrefs(InvoiceKind::Sale).rightPanel);
+
+  // The help, whose box the user unticks.
+  trigger("Action16");
+  HelpWindow* help = form->helpWindow();
+  TRY_ASSERT_TRUE(help->isVisible());
+  TRY_ASSERT_TRUE(help->autoShow()->isChecked());
+  QTest::mouseClick(help->autoShow(), Qt::LeftButton, {}, QPoint(help->autoShow()->width() - 8, help->autoShow()->height() / 2));
+  TRY_ASSERT_FALSE(help->autoShow()->isChecked());
+
+  // A sale with a row, its settlement panel showing.
+  trigger("actfooroosh");
+  auto* invoice = qobject_cast<InvoiceWindow*>(form->mdiArea()->activeSubWindow()->widget());
+  ASSERT_NE(invoice, nullptr);
+  invoice->mnuPartialSearch->setChecked(false);
+  ASSERT_TRUE(activate(form.get()));
+  focusOn(invoice->cmbkala);
+  for (const QString& typed : {code, QStringLiteral("1"), QStringLiteral("100")}) {
+    typeText(typed);
+    pressKey(Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(invoice->rows().count(), 1);
+  ASSERT_TRUE(invoice->pnlRight->isVisible());
+
+  // Change of user; the login is left and the sale dropped: the program ends.
+  ScriptedMessages messages;
+  messages.expect(itext::saveOnClose(), MR_NO);
+  ModalWatcher watcher([&](QWidget* modal) {
+    ASSERT_NE(qobject_cast<LoginDialog*>(modal), nullptr);
+    EXPECT_FALSE(invoice->isVisible());
+    EXPECT_FALSE(help->isVisible());
+    pressKey(Qt::Key_Escape);
+  });
+  trigger("actchguser");
+  TRY_ASSERT_FALSE(form->isVisible());
+  EXPECT_TRUE(messages.wasShown(itext::saveOnClose()));
+
+  EXPECT_TRUE(loadInvoiceWindowPrefs(InvoiceKind::Sale).rightPanel);
+  EXPECT_FALSE(getAutoShowHlp());
+}
+
 // A window of its own (the photo studio's receipts list, the help) is out of
 // sight while the login is open, and comes back for the user who logs in.
 TEST_P(ShellActionsTest, TheLoginHidesTheWindowsOfTheirOwnAndGivesThemBack) {
@@ -583,14 +643,14 @@ TEST_P(ShellActionsTest, HelpAWindowOpensStaysBesideItAndTheFocusStaysInTheWindo
   sub->show();
   focusOn(edit);
   TRY_ASSERT_EQ(QApplication::focusWidget(), edit);
-  WindowRegistry::open(kHelpTopicWindow, QStringLiteral("hlp_issueInvoice"));
+  WindowRegistry::open(kAutoHelpTopicWindow, QStringLiteral("hlp_issueInvoice"));
   TRY_EXPECT_TRUE(form->helpWindow()->isVisible());
   EXPECT_TRUE(form->helpWindow()->browser()->source().toString().endsWith(QStringLiteral("hlp_issueInvoice.htm")));
   QApplication::processEvents();
   TRY_EXPECT_EQ(QApplication::activeWindow(), form.get());
   EXPECT_EQ(QApplication::focusWidget(), edit);
   // The next page changes the open window's page, the focus still stays.
-  WindowRegistry::open(kHelpTopicWindow, QStringLiteral("hlp_chequeClerk"));
+  WindowRegistry::open(kAutoHelpTopicWindow, QStringLiteral("hlp_chequeClerk"));
   TRY_EXPECT_TRUE(form->helpWindow()->browser()->source().toString().endsWith(QStringLiteral("hlp_chequeClerk.htm")));
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), edit);
@@ -687,6 +747,43 @@ TEST_P(ShellActionsTest, TheHelpStandsClearOfTheCommandsAndColumnsOfTheWindowInU
   waitUntil([&] { return clearOf(help, invoice); });
   expectClearOf(help, invoice);
   EXPECT_EQ(QApplication::focusWidget(), invoice->esm);
+  help->close();
+}
+
+// The help the user asks for with a list's help button opens at its own
+// size, to be read, beside the list (over part of it where the screen has no
+// room beside it) and in front; turning back to the list leaves it there.
+TEST_P(ShellActionsTest, TheHelpAListsButtonOpensIsLargeEnoughToRead) {
+  installPersons(*form);
+  form->showMaximized();
+  ASSERT_TRUE(activate(form.get()));
+  ModalWatcher filters([](QWidget* modal) {
+    if (auto* filter = qobject_cast<FilterDialog*>(modal)) filter->btnok->click();
+  });
+  pressKey(Qt::Key_F3);
+  TRY_ASSERT_NE(PersonsListWindow::instance(), nullptr);
+  PersonsListWindow* persons = PersonsListWindow::instance();
+  TRY_ASSERT_TRUE(persons->isVisible());
+  QMdiSubWindow* personsSub = form->mdiArea()->activeSubWindow();
+  ASSERT_NE(personsSub, nullptr);
+
+  HelpWindow* help = form->helpWindow();
+  QTest::mouseClick(persons->BitBtn4, Qt::LeftButton);
+  TRY_ASSERT_TRUE(help->isVisible());
+  EXPECT_TRUE(help->browser()->source().toString().endsWith(QStringLiteral("hlp_newPerson.htm")));
+  EXPECT_EQ(help->size(), QSize(640, 520));
+  const QRect screen = form->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(help->frameGeometry()));
+  const QRect list(personsSub->mapToGlobal(QPoint(0, 0)), personsSub->size());
+  EXPECT_EQ(help->frameGeometry().top(), std::clamp(list.top(), screen.top(), screen.bottom() - help->frameGeometry().height() + 1));
+  TRY_EXPECT_EQ(QApplication::activeWindow(), help);
+
+  // Back to the list: the help stays as it is.
+  const QRect shown = help->geometry();
+  ASSERT_TRUE(activate(form.get()));
+  form->mdiArea()->setActiveSubWindow(personsSub);
+  QTest::qWait(50);
+  EXPECT_EQ(help->geometry(), shown);
   help->close();
 }
 
