@@ -1,9 +1,11 @@
 #include "books/main_database.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "books/key_counters.h"
 #include "books/reader_role.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
@@ -64,6 +66,21 @@ void removeNewDatabase(const ConnectionInfo& info) {
     dropPostgresDatabase(info);
   } catch (...) {
   }
+}
+
+// A key counter behind its column (left so by a program killed between moving
+// it and its commit, or by an earlier version's restore) is moved past the
+// column before anyone saves. Nothing is locked unless one lags.
+void moveLaggingKeyCountersAtStart(Database& db) {
+  bool lagging = false;
+  for (const KeyCounter& c : readKeyCounters(db)) lagging = lagging || c.lags();
+  if (!lagging) return;
+  Transaction tx(db);
+  // Another computer's save in progress is waited for, not for ever.
+  db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '30s'"));
+  const QStringList moved = moveLaggingKeyCounters(db);
+  tx.commit();
+  qWarning().noquote() << "key counters moved past their columns' keys:" << moved.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -147,6 +164,8 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
         } catch (const std::exception&) {
         }
       }
+    } else {
+      moveLaggingKeyCountersAtStart(*db);
     }
   } catch (...) {
     if (madeHere) {
