@@ -37,8 +37,8 @@ bool dataLineEscapesSound(QByteArrayView line);
 // 256 bytes for every byte of the file (six and ten times those, and more
 // than twenty and thirty times what varied books give), and never less than
 // 1,000,000 rows and 256 MB, so that no small dump of real books comes near
-// them. The file of 20,000,000 empty rows is refused after 1,228,000 rows,
-// in about a second.
+// them. A file of 227 KB holding 20,000,000 empty rows is refused after its
+// 1,227,475th row, in under two seconds, and leaves nothing on the server.
 class DumpBounds {
  public:
   static constexpr qint64 kRowsAtLeast = 1000000;

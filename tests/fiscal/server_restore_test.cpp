@@ -54,11 +54,13 @@ namespace {
 
 const QString kRestoreDay = QStringLiteral("1403/02/10");
 
-// Every table's rows, sorted.
-QMap<QString, QStringList> restoreTestRows(Database& on) {
-  QMap<QString, QStringList> rows;
+// Every table's rows but those of `apart`, sorted, each after its table's
+// name.
+QStringList restoreTestRows(Database& on, const QString& apart = QString()) {
+  QStringList rows;
   for (const TableDef& t : schemaTables())
-    if (on.tableExists(t.name)) rows.insert(t.name, tableRows(on, t.name));
+    if (t.name.compare(apart, Qt::CaseInsensitive) != 0 && on.tableExists(t.name))
+      for (const QString& row : tableRows(on, t.name)) rows << t.name + QStringLiteral(": ") + row;
   return rows;
 }
 
@@ -194,12 +196,59 @@ TEST(ServerRestoreKillChild, DISABLED_RestoresUntilKilled) {
   for (int i = 0;; ++i) makeDatabaseBackup(*db)->loadFrom(files.at(i % 2));
 }
 
+// A child's session on the server, watched from the server's maintenance
+// database (no session of the books, so a restore does not wait for it).
+class ChildSessionWatch {
+ public:
+  explicit ChildSessionWatch(const ConnectionInfo& books) : database_(books.database) {
+    ConnectionInfo maintenance = books;
+    maintenance.database = QStringLiteral("postgres");
+    db_ = Database::open(maintenance);
+  }
+  // Whether the session of the process `pid` has a transaction open (and,
+  // with `movingCounter`, has called the server to set a key counter in it).
+  bool inTransaction(qint64 pid, bool movingCounter = false) {
+    const QString tail = QStringLiteral("-%1").arg(pid);
+    return db_->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND "
+                                      "right(application_name, length(?)) = ? AND xact_start IS NOT NULL AND "
+                                      "(? = 0 OR query LIKE '%setval(%')"),
+                       {database_, tail, tail, movingCounter ? 1 : 0})
+               .toInt() > 0;
+  }
+  // Waits until the transaction is open (`open`) or closed; false after
+  // `timeoutMs`.
+  bool waitUntil(qint64 pid, bool open, int timeoutMs = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (inTransaction(pid) != open)
+      if (clock.elapsed() > timeoutMs) return false;
+    return true;
+  }
+  // Waits until the session moves a key counter inside its transaction;
+  // false after `timeoutMs` (a restore that moves none).
+  bool waitUntilMovingCounter(qint64 pid, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!inTransaction(pid, true))
+      if (clock.elapsed() > timeoutMs) return false;
+    return true;
+  }
+
+ private:
+  QString database_;
+  std::unique_ptr<Database> db_;
+};
+
 // Books A and B (B has more of every row, so its keys are further), and a
-// child that restores A, B, A, ... killed at a random moment of a restore,
-// again and again. After each kill no counter lags behind its column (a
-// counter only ever moves forward, whichever books stand), and once the
-// program has started again the next article, person and sale save.
-// DAFTAR_RESTORE_KILLS sets the number of kills (20 here).
+// child that restores A, B, A, ... killed again and again at a random moment
+// of its restores; on the server, of every three kills one comes at a random
+// moment of a restore's transaction, while the books change, and one a few
+// milliseconds after the restore first moves a key counter in it (each seen
+// from the server's view of its sessions; a restore that moves no counter is
+// killed at a random moment). After each kill no counter lags behind its
+// column (a counter only ever moves forward, whichever books stand), and once
+// the program has started again the next article, person and sale save.
+// DAFTAR_RESTORE_KILLS sets the number of kills (21 here).
 TEST_P(ServerRestoreTest, ARestoreKilledAtAnyMomentLeavesBooksThatSave) {
   const qint64 tea = makeBooks();
   const QString booksA = backupPath(QStringLiteral("a"));
@@ -222,7 +271,11 @@ TEST_P(ServerRestoreTest, ARestoreKilledAtAnyMomentLeavesBooksThatSave) {
   env.insert(QStringLiteral("DAFTAR_RESTORER_FILES"), booksA + QLatin1Char('\n') + booksB);
   env.insert(QStringLiteral("DAFTAR_RESTORER_DATA"), data);
 
-  const int kills = std::max(qEnvironmentVariableIntValue("DAFTAR_RESTORE_KILLS"), 20);
+  const int kills = std::max(qEnvironmentVariableIntValue("DAFTAR_RESTORE_KILLS"), 21);
+  std::unique_ptr<ChildSessionWatch> watch;
+  if (GetParam() == Engine::PostgreSQL) watch = std::make_unique<ChildSessionWatch>(fresh().info());
+  qint64 transactionMs = 0;  // how long a restore's transaction is open, once seen
+  int measured = 0;
   int lagged = 0;
   int unsaved = 0;
   for (int kill = 0; kill < kills; ++kill) {
@@ -234,7 +287,27 @@ TEST_P(ServerRestoreTest, ARestoreKilledAtAnyMomentLeavesBooksThatSave) {
       QByteArray output;
       while (!output.contains("restorer-ready") && child->waitForReadyRead(60000)) output += child->readAll();
       ASSERT_TRUE(output.contains("restorer-ready")) << output.toStdString();
-      QThread::msleep(QRandomGenerator::global()->bounded(static_cast<quint32>(restoreMs * 3)));
+      const qint64 pid = child->processId();
+      if (watch && kill % 3 == 2) {
+        if (!watch->waitUntilMovingCounter(pid, static_cast<int>(restoreMs * 3)))
+          QThread::msleep(QRandomGenerator::global()->bounded(static_cast<quint32>(restoreMs)));
+        QThread::msleep(QRandomGenerator::global()->bounded(6));
+      } else if (watch && kill % 3 == 1) {
+        // The longest of the first two transactions seen (a restore of A
+        // and one of B) is taken as its length.
+        if (measured < 2) {
+          ++measured;
+          ASSERT_TRUE(watch->waitUntil(pid, true));
+          QElapsedTimer open;
+          open.start();
+          ASSERT_TRUE(watch->waitUntil(pid, false));
+          transactionMs = std::max<qint64>({transactionMs, open.elapsed(), 1});
+        }
+        ASSERT_TRUE(watch->waitUntil(pid, true));
+        QThread::msleep(QRandomGenerator::global()->bounded(static_cast<quint32>(transactionMs)));
+      } else {
+        QThread::msleep(QRandomGenerator::global()->bounded(static_cast<quint32>(restoreMs * 3)));
+      }
       ASSERT_EQ(child->state(), QProcess::Running) << "the restores stopped before the kill";
       child->kill();  // SIGKILL
       ASSERT_TRUE(child->waitForFinished(30000));
@@ -262,7 +335,9 @@ TEST_P(ServerRestoreTest, ARestoreKilledAtAnyMomentLeavesBooksThatSave) {
     EXPECT_EQ(failed, QStringList());
     if (!failed.isEmpty()) ++unsaved;
   }
-  std::cout << kills << " kills of a restore (" << restoreMs << " ms each): " << lagged
+  std::cout << kills << " kills of a restore (" << restoreMs << " ms each";
+  if (watch) std::cout << ", its transaction " << transactionMs << " ms";
+  std::cout << "): " << lagged
             << " left a key counter behind its column, " << unsaved << " left books where a save failed\n";
 }
 
@@ -313,6 +388,7 @@ struct PositionCase {
   QString refusedTable;
   QString refusedColumn;
 };
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
 
 // The dump's positions changed, one by one, by `change` (of the text
 // "SELECT pg_catalog.setval('…', value, true);").
@@ -416,6 +492,7 @@ struct EscapesCase {
   QByteArray line;
   bool sound;
 };
+void PrintTo(const EscapesCase& c, std::ostream* os) { *os << c.name; }
 
 class DataLineEscapesTest : public ::testing::TestWithParam<EscapesCase> {};
 
@@ -487,12 +564,13 @@ TEST_P(ServerRestoreTest, ADumpOfMoreRowsThanItsSizeCanHoldIsRefused) {
   db().exec(QStringLiteral("INSERT INTO amakan SELECT NULL FROM generate_series(1, CAST(? AS bigint))"), {rows});
   const QString path = backupPath(QStringLiteral("inflated"));
   makeDatabaseBackup(db())->saveTo(path);
-  db().exec(QStringLiteral("DELETE FROM amakan"));
+  db().execRaw(QStringLiteral("TRUNCATE amakan"));
   const qint64 fileBytes = QFileInfo(path).size();
   const DumpBounds bounds(fileBytes);
   ASSERT_LT(bounds.maxRows(), rows);
-  db().execRaw(QStringLiteral("VACUUM amakan"));
-  const auto before = restoreTestRows(db());
+  // The places' rows are counted (a restore of them all would be too many
+  // to compare), the other tables' compared.
+  const auto before = restoreTestRows(db(), QStringLiteral("amakan"));
   const auto databaseSize = [&] {
     return db().scalar(QStringLiteral("SELECT pg_size_pretty(pg_database_size(current_database()))")).toString();
   };
@@ -505,13 +583,14 @@ TEST_P(ServerRestoreTest, ADumpOfMoreRowsThanItsSizeCanHoldIsRefused) {
             << " before, " << databaseSize().toStdString() << " after\n";
   EXPECT_TRUE(refusal.contains(formatAmount(static_cast<double>(bounds.maxRows())))) << refusal.toStdString();
   EXPECT_TRUE(refusal.contains(ltrIsolate(QStringLiteral("amakan")))) << refusal.toStdString();
-  EXPECT_EQ(restoreTestRows(db()), before);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM amakan")).toLongLong(), 0);
+  EXPECT_EQ(restoreTestRows(db(), QStringLiteral("amakan")), before);
 
   // Rows within the bound come back.
   db().exec(QStringLiteral("INSERT INTO amakan SELECT NULL FROM generate_series(1, 1000)"));
   const QString within = backupPath(QStringLiteral("within"));
   makeDatabaseBackup(db())->saveTo(within);
-  db().exec(QStringLiteral("DELETE FROM amakan"));
+  db().execRaw(QStringLiteral("TRUNCATE amakan"));
   {
     ScriptedMessages m;
     makeDatabaseBackup(db())->loadFrom(within);
