@@ -70,17 +70,22 @@ void removeNewDatabase(const ConnectionInfo& info) {
 
 // A key counter behind its column (left so by a program killed between moving
 // it and its commit, or by an earlier version's restore) is moved past the
-// column before anyone saves. Nothing is locked unless one lags.
+// column before anyone saves. Nothing is locked unless one lags. When another
+// computer's save holds the table longer than a moment, the program starts
+// all the same (as it did before the check) and the next start moves it.
 void moveLaggingKeyCountersAtStart(Database& db) {
   bool lagging = false;
   for (const KeyCounter& c : readKeyCounters(db)) lagging = lagging || c.lags();
   if (!lagging) return;
-  Transaction tx(db);
-  // Another computer's save in progress is waited for, not for ever.
-  db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '30s'"));
-  const QStringList moved = moveLaggingKeyCounters(db);
-  tx.commit();
-  qWarning().noquote() << "key counters moved past their columns' keys:" << moved.join(QStringLiteral(", "));
+  try {
+    Transaction tx(db);
+    db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '30s'"));
+    const QStringList moved = moveLaggingKeyCounters(db);
+    tx.commit();
+    qWarning().noquote() << "key counters moved past their columns' keys:" << moved.join(QStringLiteral(", "));
+  } catch (const DbError& e) {
+    qWarning().noquote() << "key counters behind their columns could not be moved:" << e.text();
+  }
 }
 
 }  // namespace
