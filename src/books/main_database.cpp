@@ -1,9 +1,11 @@
 #include "books/main_database.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "books/key_counters.h"
 #include "books/reader_role.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
@@ -63,6 +65,26 @@ void removeNewDatabase(const ConnectionInfo& info) {
   try {
     dropPostgresDatabase(info);
   } catch (...) {
+  }
+}
+
+// A key counter behind its column (left so by a program killed between moving
+// it and its commit, or by an earlier version's restore) is moved past the
+// column before anyone saves. Nothing is locked unless one lags. When another
+// computer's save holds the table longer than a moment, the program starts
+// all the same (as it did before the check) and the next start moves it.
+void moveLaggingKeyCountersAtStart(Database& db) {
+  bool lagging = false;
+  for (const KeyCounter& c : readKeyCounters(db)) lagging = lagging || c.lags();
+  if (!lagging) return;
+  try {
+    Transaction tx(db);
+    db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '30s'"));
+    const QStringList moved = moveLaggingKeyCounters(db);
+    tx.commit();
+    qWarning().noquote() << "key counters moved past their columns' keys:" << moved.join(QStringLiteral(", "));
+  } catch (const DbError& e) {
+    qWarning().noquote() << "key counters behind their columns could not be moved:" << e.text();
   }
 }
 
@@ -147,6 +169,8 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
         } catch (const std::exception&) {
         }
       }
+    } else {
+      moveLaggingKeyCountersAtStart(*db);
     }
   } catch (...) {
     if (madeHere) {

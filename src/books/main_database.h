@@ -34,7 +34,9 @@ using NewDatabaseFill = std::function<void(Database&)>;
 // another start has just made it and it is opened again). When it holds no
 // table yet, the whole schema and `fill` are written in one transaction, and
 // on PostgreSQL the reader role of the user's own queries is made where the
-// user may (books/reader_role.h). A failure leaves no
+// user may (books/reader_role.h). In a database that has its tables, every
+// key counter behind its column is moved past it before anything else runs
+// (books/key_counters.h). A failure leaves no
 // half-made database behind: a database made here is removed again (the new
 // SQLite file, the new PostgreSQL database). `created` tells whether the
 // schema was made now.

@@ -27,6 +27,7 @@
 #include "books/schema/schema_upgrade.h"
 #include "fiscal/exclusive_access.h"
 #include "fiscal/fiscal_texts.h"
+#include "fiscal/server_restore_checks.h"
 #include "fiscal/sqlite_restore_checks.h"
 #include "fiscal/sqlite_restore_texts.h"
 #include "foundation/change_notifier.h"
@@ -773,8 +774,7 @@ class ScriptCheck {
         step.kind = ScriptStep::CopyEnds;
         return step;
       }
-      // A data line of the dump never starts so (its backslashes are doubled).
-      if (line.startsWith("\\.")) return refused(QString::fromUtf8(line.left(120)));
+      // Its escapes are checked where it is copied (dataLineEscapesSound).
       step.kind = ScriptStep::Data;
       return step;
     }
@@ -919,12 +919,11 @@ class ServerCopy {
   bool open_ = false;
 };
 
-// A sequence's position: the value it gave last, or the next one when it was
-// not yet called.
-struct Position {
-  QString sequence;  // lower-case
-  qint64 value = 0;
-  bool called = false;
+// What the script of a dump brought: the rows of each table's data
+// (lower-case name -> rows) and the sequences' positions.
+struct ScriptCopied {
+  QMap<QString, qint64> rows;
+  QList<DumpedPosition> positions;
 };
 
 class ServerBackup : public DatabaseBackup {
@@ -1028,13 +1027,17 @@ class ServerBackup : public DatabaseBackup {
   // Empties the program's tables and copies the dump's data into them, in one
   // transaction of the program's own connection: pg_restore writes the
   // planned entries as a script (it never connects), which is read line by
-  // line and never run; the program copies each table's data itself. Only
-  // when the data are in, as the server stored them, is their layout read:
-  // a newer one than the program's refuses the file. The sequences then take
-  // the dump's positions, the layout is brought to the current one, and only
-  // then does the transaction commit. A refusal or any failure rolls it back
-  // and puts the sequences' positions back (a position is no part of a
-  // transaction), so the books are as they were.
+  // line and never run; the program copies each table's data itself, within
+  // the bounds of what a dump of the file's size may bring
+  // (fiscal/server_restore_checks.h). Only when the data are in, as the
+  // server stored them, are they judged: every table holds the rows the file
+  // gave it, and a newer layout than the program's refuses the file. The key
+  // counters then move forward to the dump's positions and past their
+  // columns' keys, the layout is brought to the current one, and only then
+  // does the transaction commit. A refusal or any failure rolls it back, so
+  // the books are as they were; a counter is no part of a transaction and
+  // never moves back, so whatever moment stops the work (a kill included),
+  // the counters lie past the keys of whichever books stand.
   void restoreData(const QString& archive, const DumpPlan& plan, const QString& schema) {
     static const QRegularExpression plainName(QStringLiteral("^[a-z_][a-z0-9_]*$"));
     const QString quotedSchema = quoteName(schema);
@@ -1045,7 +1048,6 @@ class ServerBackup : public DatabaseBackup {
       if (live.columns.contains(name) && plainName.match(name).hasMatch()) tables << quotedSchema + QLatin1Char('.') + name;
     }
     const QString role = writerRole();
-    const QList<Position> earlier = positions(schema);
 
     QProcess script;
     startProgram(script, checkedProgram(QStringLiteral("pg_restore")),
@@ -1056,33 +1058,31 @@ class ServerBackup : public DatabaseBackup {
     script.write((plan.restoreList.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     script.closeWriteChannel();
 
-    bool moved = false;
-    try {
-      Transaction tx(db_);
-      if (!role.isEmpty()) db_.execRaw(QStringLiteral("SET LOCAL ROLE ") + role);
-      db_.execRaw(QStringLiteral("TRUNCATE TABLE ") + tables.join(QStringLiteral(", ")));
-      const QList<Position> dumped = copyScript(script, schema, live.columns);
-      if (!role.isEmpty()) db_.execRaw(QStringLiteral("RESET ROLE"));
-      db_.clearStatementCache();
-      refuseNewerLayout(recordedSchemaVersion(db_));
-      moved = true;
-      for (const Position& p : dumped) setPosition(schema, p);
-      bringToCurrentLayout(db_);
-      tx.commit();
-    } catch (...) {
-      if (moved) putPositionsBack(schema, earlier);
-      throw;
-    }
+    Transaction tx(db_);
+    if (!role.isEmpty()) db_.execRaw(QStringLiteral("SET LOCAL ROLE ") + role);
+    db_.execRaw(QStringLiteral("TRUNCATE TABLE ") + tables.join(QStringLiteral(", ")));
+    const ScriptCopied copied = copyScript(script, schema, live.columns, DumpBounds(QFileInfo(archive).size()));
+    if (!role.isEmpty()) db_.execRaw(QStringLiteral("RESET ROLE"));
+    db_.clearStatementCache();
+    checkRowsArrived(db_, schema, copied.rows);
+    refuseNewerLayout(recordedSchemaVersion(db_));
+    settleKeyCounters(db_, copied.positions);
+    bringToCurrentLayout(db_);
+    tx.commit();
   }
 
   // Reads the script to its end, copying each table's data into the server;
-  // gives the sequences' positions it names. A refused line ends the work.
-  QList<Position> copyScript(QProcess& script, const QString& schema, const QMap<QString, QStringList>& columns) {
+  // gives the rows of each table's data and the sequences' positions it
+  // names. A refused line, or a bound passed, ends the work.
+  ScriptCopied copyScript(QProcess& script, const QString& schema, const QMap<QString, QStringList>& columns,
+                          DumpBounds bounds) {
     const auto refusedLine = [](const QString& text) {
       return AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::foreignBackupItem(ltrIsolate(text))));
     };
     const qsizetype longest = longestDataLine();
-    QList<Position> dumped;
+    ScriptCopied copied;
+    QString table;  // the table whose data are being copied
+    qint64* rows = nullptr;  // its rows so far
     ScriptCheck check(schema, columns);
     db_.clearStatementCache();
     ServerCopy copy(db_);
@@ -1105,16 +1105,30 @@ class ServerBackup : public DatabaseBackup {
             for (const QString& c : step.columns) names << quoteName(c);
             copy.start(QStringLiteral("COPY %1.%2 (%3) FROM STDIN")
                            .arg(quoteName(schema), quoteName(step.table), names.join(QStringLiteral(", "))));
+            table = step.table;
+            rows = &copied.rows[table];
             break;
           }
-          case ScriptStep::Data:
-            copy.put(pending.constData() + start, end - start + 1);
+          case ScriptStep::Data: {
+            ++*rows;
+            const QByteArrayView data(pending.constData() + start, end - start);
+            // The server would end the table's data at "\." wherever it
+            // stood, and say nothing of the lines after it.
+            if (!dataLineEscapesSound(data)) {
+              const QString shown = QString::fromUtf8(data.first(std::min<qsizetype>(data.size(), 120)));
+              throw AppError(line(fiscaltext::wrongFileSelected(),
+                                  fiscaltext::foreignBackupItem(fiscaltext::dumpDataLine(
+                                      ltrIsolate(table), QString::number(*rows), ltrIsolate(shown)))));
+            }
+            bounds.take(table, data.size() + 1);
+            copy.put(data.data(), data.size() + 1);
             break;
+          }
           case ScriptStep::CopyEnds:
             copy.finish();
             break;
           case ScriptStep::Position:
-            dumped.append({step.sequence, step.value, step.called});
+            copied.positions.append({step.sequence, step.value, step.called});
             break;
         }
       }
@@ -1130,42 +1144,12 @@ class ServerBackup : public DatabaseBackup {
       throw AppError(line(fiscaltext::wrongFileSelected(),
                           failureText(QString::fromLocal8Bit(script.readAllStandardError()).trimmed(),
                                       script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1)));
-    return dumped;
+    return copied;
   }
 
   // A name within double quotes: the server reads it as it stands.
   static QString quoteName(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-  }
-
-  // The positions of the program's sequences.
-  QList<Position> positions(const QString& schema) {
-    QList<Position> out;
-    for (const QString& sequence : ownNames().sequences) {
-      if (db_.scalar(QStringLiteral("SELECT to_regclass(format('%I.%I', CAST(? AS text), CAST(? AS text))) "
-                                    "IS NOT NULL"),
-                     {schema, sequence})
-              .toBool()) {
-        QSqlQuery q = db_.query(QStringLiteral("SELECT last_value, is_called FROM %1.%2")
-                                    .arg(quoteName(schema), quoteName(sequence)));
-        if (q.next()) out.append({sequence, q.value(0).toLongLong(), q.value(1).toBool()});
-      }
-    }
-    return out;
-  }
-
-  void setPosition(const QString& schema, const Position& p) {
-    db_.scalar(QStringLiteral("SELECT pg_catalog.setval(format('%I.%I', CAST(? AS text), CAST(? AS text))::regclass, "
-                              "?, ? <> 0)"),
-               {schema, p.sequence, p.value, p.called ? 1 : 0});
-  }
-
-  void putPositionsBack(const QString& schema, const QList<Position>& earlier) {
-    try {
-      for (const Position& p : earlier) setPosition(schema, p);
-    } catch (const DbError& e) {
-      qWarning() << "the sequences' positions could not be put back:" << e.text();
-    }
   }
 
   QString connectionString() const {

@@ -35,13 +35,17 @@
 //   database owner's role when the connection is a superuser's), pg_restore
 //   writes the data as a script that is read line by line and never run, and
 //   the program copies each table's data lines into the server with its own
-//   statement. A line that is not what pg_restore writes, or longer than any
-//   row of the program's can be, refuses the file. The layout is read from
-//   the data as the server stored them; a newer one than the program's is
-//   refused. The sequences then take the dump's positions and the layout is
-//   brought to the current one, all before the commit: a refusal or any
-//   failure leaves the database as it was (the positions put back too), and
-//   the user is told so.
+//   statement. A line that is not what pg_restore writes (a data line whose
+//   escapes pg_dump would not write), longer than any row of the program's
+//   can be, or past the rows and bytes a dump of the file's size may bring
+//   (fiscal/server_restore_checks.h) refuses the file. The data are judged
+//   as the server stored them: every table holds the rows the file gave it,
+//   and a layout newer than the program's is refused. The key counters then
+//   move forward to the dump's positions and past their columns' keys (a
+//   counter that could give no further key refuses the file; none ever moves
+//   back, so no moment of a kill leaves one behind its column) and the layout
+//   is brought to the current one, all before the commit: a refusal or any
+//   failure leaves the books as they were, and the user is told so.
 //
 // A restore holds the database alone (fiscal/exclusive_access.h) for its
 // whole work and is refused while another session uses the database. After

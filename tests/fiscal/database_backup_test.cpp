@@ -48,6 +48,7 @@
 #include "reports/report_books.h"
 #include "support/child_test.h"
 #include "support/scripted_messages.h"
+#include "support/server_dump.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
 
@@ -710,84 +711,6 @@ TEST_P(DatabaseBackupTest, ARestoredFileKeepsNoDefinitionOfItsOwn) {
       EXPECT_EQ(writes.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(writes.keys(), saleWrites.keys());
   }
-}
-
-// A server backup crafted from the live database's: written as pg_dump's
-// tar archive (which pg_restore reads as it reads its custom one), unpacked,
-// its files changed by `edit` (name -> contents), and packed again in the
-// same order under `path`.
-void craftServerBackup(const ConnectionInfo& info, const QString& path,
-                       const std::function<void(QMap<QString, QByteArray>& files)>& edit) {
-  QTemporaryDir work;
-  const QString archive = work.filePath(QStringLiteral("dump.tar"));
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  if (!info.password.isEmpty()) env.insert(QStringLiteral("PGPASSWORD"), info.password);
-  const auto run = [&](const QString& program, const QStringList& arguments, const QString& folder = QString()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    if (!folder.isEmpty()) p.setWorkingDirectory(folder);
-    p.start(program, arguments);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput();
-  };
-  run(QStringLiteral("pg_dump"),
-      {QStringLiteral("--format=tar"), QStringLiteral("--file=") + archive, QStringLiteral("--host=") + info.host,
-       QStringLiteral("--port=%1").arg(info.port), QStringLiteral("--username=") + info.user,
-       QStringLiteral("--dbname=") + info.database});
-  const QStringList members = QString::fromUtf8(run(QStringLiteral("tar"), {QStringLiteral("-tf"), archive}))
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  const QString folder = work.filePath(QStringLiteral("files"));
-  ASSERT_TRUE(QDir().mkpath(folder));
-  run(QStringLiteral("tar"), {QStringLiteral("-xf"), archive, QStringLiteral("-C"), folder});
-  QMap<QString, QByteArray> files;
-  for (const QString& name : members) {
-    QFile f(QDir(folder).filePath(name));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    files.insert(name, f.readAll());
-  }
-  edit(files);
-  for (auto it = files.begin(); it != files.end(); ++it)
-    ASSERT_TRUE(writeTestFile(QDir(folder).filePath(it.key()), it.value()));
-  // pg_restore reads a tar archive forwards only: the tables' data go in
-  // the order the restore asks for them, the schema's.
-  QHash<QString, int> order;
-  for (const TableDef& t : schemaTables()) order.insert(t.name.toLower(), static_cast<int>(order.size()));
-  QHash<QString, int> rank;  // member -> place
-  static const QRegularExpression dataEntry(QStringLiteral("^(\\d+); \\d+ \\d+ TABLE DATA \\S+ (\\S+) "));
-  for (const QString& entry : QString::fromUtf8(run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), archive}))
-                                  .split(QLatin1Char('\n'))) {
-    const QRegularExpressionMatch m = dataEntry.match(entry);
-    if (m.hasMatch()) rank.insert(m.captured(1) + QStringLiteral(".dat"), order.value(m.captured(2), 100000));
-  }
-  QStringList ordered = members;
-  std::stable_sort(ordered.begin(), ordered.end(), [&](const QString& a, const QString& b) {
-    const auto place = [&](const QString& m) {
-      return m == QLatin1String("toc.dat") ? -1 : rank.value(m, 200000);
-    };
-    return place(a) < place(b);
-  });
-  QFile::remove(path);
-  run(QStringLiteral("tar"), QStringList{QStringLiteral("-cf"), path} + ordered, folder);
-}
-
-// The text of a dump's table of contents that starts with `start`, as it is
-// stored there: after its length (a sign byte and four bytes, lowest first).
-// Replaces it with what `change` makes of it; false when there is none.
-bool changeTocText(QByteArray& toc, const QByteArray& start, const std::function<QByteArray(const QByteArray&)>& change,
-                   bool last = false) {
-  const qsizetype at = last ? toc.lastIndexOf(start) : toc.indexOf(start);
-  if (at < 5 || toc.at(at - 5) != 0) return false;
-  const auto length = [](qsizetype n) {
-    QByteArray b(5, '\0');
-    for (int i = 0; i < 4; ++i) b[1 + i] = static_cast<char>((n >> (8 * i)) & 0xff);
-    return b;
-  };
-  qsizetype size = 0;
-  for (int i = 0; i < 4; ++i) size |= static_cast<qsizetype>(static_cast<unsigned char>(toc.at(at - 4 + i))) << (8 * i);
-  const QByteArray changed = change(toc.mid(at, size));
-  toc.replace(at - 5, size + 5, length(changed.size()) + changed);
-  return true;
 }
 
 // The positions of every sequence of the schema: name -> value and whether

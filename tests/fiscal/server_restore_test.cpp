@@ -1,0 +1,603 @@
+// The books stay able to save whatever a restore is given and whatever moment
+// stops it. A restore killed at random moments (SIGKILL, through the shared
+// child-test starter) leaves, on the server, no key counter behind its
+// column, and after the program's start the next article, person and sale
+// save, on both engines. The program's start moves a counter left behind its
+// column past it. A server backup whose positions are low, missing or at the
+// integer's end restores with every counter past its column, or is refused
+// naming the column; a data line that would end its table's data early, or
+// a dump that inflates past its bounds, is refused with the books as they
+// were.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
+#include <iostream>
+#include <memory>
+
+#include "books/fiscal_year.h"
+#include "books/key_counters.h"
+#include "books/main_database.h"
+#include "books/postings.h"
+#include "books/rights.h"
+#include "books/schema/schema.h"
+#include "books/schema/schema_upgrade.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
+#include "fiscal/database_backup.h"
+#include "fiscal/fiscal_texts.h"
+#include "fiscal/server_restore_checks.h"
+#include "foundation/db/database.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/text/bidi_text.h"
+#include "foundation/text/values.h"
+#include "goods/goods_item.h"
+#include "invoicing/invoice_save.h"
+#include "invoicing/save_fixture.h"
+#include "invoicing/settlement.h"
+#include "persons/person_entry.h"
+#include "reports/report_books.h"
+#include "support/child_test.h"
+#include "support/scripted_messages.h"
+#include "support/server_dump.h"
+#include "support/test_db.h"
+
+namespace {
+
+const QString kRestoreDay = QStringLiteral("1403/02/10");
+
+// Every table's rows but those of `apart`, sorted, each after its table's
+// name.
+QStringList restoreTestRows(Database& on, const QString& apart = QString()) {
+  QStringList rows;
+  for (const TableDef& t : schemaTables())
+    if (t.name.compare(apart, Qt::CaseInsensitive) != 0 && on.tableExists(t.name))
+      for (const QString& row : tableRows(on, t.name)) rows << t.name + QStringLiteral(": ") + row;
+  return rows;
+}
+
+// The counters whose next key would meet a key of their column, as
+// "table.column".
+QStringList laggingCounters(Database& on) {
+  QStringList out;
+  for (const KeyCounter& c : readKeyCounters(on))
+    if (c.lags()) out << c.table + QLatin1Char('.') + c.column;
+  return out;
+}
+
+// The peak memory of this process so far, as /proc gives it.
+QByteArray peakMemory() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly))
+    for (const QByteArray& l : status.readAll().split('\n'))
+      if (l.startsWith("VmHWM:")) return l.mid(6).trimmed();
+  return QByteArray();
+}
+
+// What a user saves next: an article, a person and a cash sale of
+// `article`, each through its service on `on` as the windows call it. Gives
+// the texts of those that failed, empty when all three saved.
+QStringList failedNextSaves(Database& on, qint64 article, const QString& tag) {
+  QStringList failed;
+  ScriptedMessages m;
+  PostingContext ctx{on, Session::instance().currentUser(), QString()};
+  GoodsItemForm form;
+  form.name = QStringLiteral("کالای ") + tag;
+  form.warehouse = QStringLiteral("1");
+  form.group = QStringLiteral("خوراکی");
+  form.buyPrice = QStringLiteral("1,000");
+  form.salePrice = QStringLiteral("1,200");
+  try {
+    if (!saveNewGoodsItem(ctx, form).saved) failed << QStringLiteral("article: ") + m.shown().join(QLatin1Char(' '));
+  } catch (const std::exception& e) {
+    failed << QStringLiteral("article: ") + exceptionText(e);
+  }
+  PersonEntry person;
+  person.name = QStringLiteral("شخص ") + tag;
+  person.group = words::groupAll();
+  person.address = QStringLiteral("نشانی بلند");
+  try {
+    saveNewPerson(ctx, PersonBook::persons(), person, std::nullopt);
+  } catch (const std::exception& e) {
+    failed << QStringLiteral("person: ") + exceptionText(e);
+  }
+  m.clear();
+  InvoiceToSave invoice;
+  invoice.request = save::request(InvoiceKind::Sale, words::personDefault(), QStringLiteral("0"),
+                                  {save::row(on, article, 1, 1500)});
+  invoice.request.date = kRestoreDay;
+  Settlement settlement(SettlementDirection::Received);
+  settlement.setAmountLine(QLatin1Char('n'), QString::number(invoice.request.total));
+  if (!saveInvoice(ctx, invoice, settlement, QStringLiteral("sale")))
+    failed << QStringLiteral("sale: ") + m.shown().join(QLatin1Char(' '));
+  return failed;
+}
+
+// A restore of `path` into `on` that is refused, saying the books are as they
+// were; gives its text.
+QString refusedServerRestore(Database& on, const QString& path) {
+  ScriptedMessages m;
+  try {
+    makeDatabaseBackup(on)->loadFrom(path);
+    ADD_FAILURE() << "restored";
+  } catch (const AppError& e) {
+    EXPECT_TRUE(m.last().startsWith(fiscaltext::previousRestored())) << m.last().toStdString();
+    return e.text();
+  }
+  return QString();
+}
+
+class ServerRestoreTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    FiscalYearGuard::setClock([] { return kRestoreDay; }, [] { return QStringLiteral("09:00:00"); });
+    Session::instance().logIn(sessiontext::administrator(), fullRights());
+  }
+  void TearDown() override {
+    Session::instance().reset();
+    FiscalYearGuard::resetClock();
+    EngineTest::TearDown();
+  }
+
+  QString backupPath(const QString& name) { return QDir(fresh().dir()).filePath(name + backupExtension(db())); }
+
+  // Books that sell: the layout recorded, a fiscal year, two articles, a
+  // person and a sale. Gives the article the sales sell.
+  qint64 makeBooks() {
+    EXPECT_TRUE(upgradeSchema(db()).ok);
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"),
+                                QStringLiteral("1"));
+    const qint64 tea = reportbooks::addGood(db(), QStringLiteral("چای"), QStringLiteral("خوراکی"), 1000, 900);
+    reportbooks::addGood(db(), QStringLiteral("قند"), QStringLiteral("خوراکی"), 1000, 400);
+    growBooks(QStringLiteral("آغاز"), 1, tea);
+    return tea;
+  }
+  // `count` more articles, persons and sales, through the services.
+  void growBooks(const QString& tag, int count, qint64 article) {
+    for (int i = 0; i < count; ++i)
+      EXPECT_EQ(failedNextSaves(db(), article, QStringLiteral("%1 %2").arg(tag).arg(i)), QStringList());
+  }
+};
+
+// ---------------------------------------------------------------- a kill at any moment
+
+// Runs only as a child: restores the backups named in its environment one
+// after the other, over and over, until it is killed. It starts once no
+// other session uses the database (the parent's, a killed child's), as a
+// restore must.
+TEST(ServerRestoreKillChild, DISABLED_RestoresUntilKilled) {
+  setDataFolder(QString::fromLocal8Bit(qgetenv("DAFTAR_RESTORER_DATA")));
+  auto db = childDatabase();
+  ASSERT_TRUE(db);
+  ScriptedMessages m;
+  const QStringList files = QString::fromLocal8Bit(qgetenv("DAFTAR_RESTORER_FILES")).split(QLatin1Char('\n'));
+  ASSERT_EQ(files.size(), 2);
+  // The sessions before it end a moment after their processes.
+  QElapsedTimer clock;
+  clock.start();
+  while (db->isPostgres() &&
+         db->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                                   "pid <> pg_backend_pid() AND backend_type = 'client backend'"))
+                 .toInt() > 0) {
+    ASSERT_LT(clock.elapsed(), 20000) << "another session stayed";
+    QThread::msleep(10);
+  }
+  fputs("restorer-ready\n", stdout);
+  fflush(stdout);
+  for (int i = 0;; ++i) makeDatabaseBackup(*db)->loadFrom(files.at(i % 2));
+}
+
+// A child's session on the server, watched from the server's maintenance
+// database (no session of the books, so a restore does not wait for it).
+class ChildSessionWatch {
+ public:
+  explicit ChildSessionWatch(const ConnectionInfo& books) : database_(books.database) {
+    ConnectionInfo maintenance = books;
+    maintenance.database = QStringLiteral("postgres");
+    db_ = Database::open(maintenance);
+  }
+  // Whether the session of the process `pid` has a transaction open (and,
+  // with `movingCounter`, has called the server to set a key counter in it).
+  bool inTransaction(qint64 pid, bool movingCounter = false) {
+    const QString tail = QStringLiteral("-%1").arg(pid);
+    return db_->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND "
+                                      "right(application_name, length(?)) = ? AND xact_start IS NOT NULL AND "
+                                      "(? = 0 OR query LIKE '%setval(%')"),
+                       {database_, tail, tail, movingCounter ? 1 : 0})
+               .toInt() > 0;
+  }
+  // Waits until the transaction is open (`open`) or closed; false after
+  // `timeoutMs`.
+  bool waitUntil(qint64 pid, bool open, int timeoutMs = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (inTransaction(pid) != open)
+      if (clock.elapsed() > timeoutMs) return false;
+    return true;
+  }
+  // Waits until the session moves a key counter inside its transaction;
+  // false after `timeoutMs` (a restore that moves none).
+  bool waitUntilMovingCounter(qint64 pid, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!inTransaction(pid, true))
+      if (clock.elapsed() > timeoutMs) return false;
+    return true;
+  }
+
+ private:
+  QString database_;
+  std::unique_ptr<Database> db_;
+};
+
+// Books A and B (B has more of every row, so its keys are further), and a
+// child that restores A, B, A, ... killed again and again at a random moment
+// of its restores; on the server, of every three kills one comes at a random
+// moment of a restore's transaction, while the books change, and one a few
+// milliseconds after the restore first moves a key counter in it (each seen
+// from the server's view of its sessions; a restore that moves no counter is
+// killed at a random moment). After each kill no counter lags behind its
+// column (a counter only ever moves forward, whichever books stand), and once
+// the program has started again the next article, person and sale save.
+// DAFTAR_RESTORE_KILLS sets the number of kills (21 here).
+TEST_P(ServerRestoreTest, ARestoreKilledAtAnyMomentLeavesBooksThatSave) {
+  const qint64 tea = makeBooks();
+  const QString booksA = backupPath(QStringLiteral("a"));
+  makeDatabaseBackup(db())->saveTo(booksA);
+  growBooks(QStringLiteral("ب"), 8, tea);
+  const QString booksB = backupPath(QStringLiteral("b"));
+  makeDatabaseBackup(db())->saveTo(booksB);
+  // How long one restore takes here, for the moments of the kills.
+  QElapsedTimer clock;
+  clock.start();
+  {
+    ScriptedMessages m;
+    makeDatabaseBackup(db())->loadFrom(booksA);
+    makeDatabaseBackup(db())->loadFrom(booksB);
+  }
+  const qint64 restoreMs = std::max<qint64>(clock.elapsed() / 2, 10);
+  const QString data = QDir(fresh().dir()).filePath(QStringLiteral("restorer-data"));
+  ASSERT_TRUE(QDir().mkpath(data));
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("DAFTAR_RESTORER_FILES"), booksA + QLatin1Char('\n') + booksB);
+  env.insert(QStringLiteral("DAFTAR_RESTORER_DATA"), data);
+
+  const int kills = std::max(qEnvironmentVariableIntValue("DAFTAR_RESTORE_KILLS"), 21);
+  std::unique_ptr<ChildSessionWatch> watch;
+  if (GetParam() == Engine::PostgreSQL) watch = std::make_unique<ChildSessionWatch>(fresh().info());
+  qint64 transactionMs = 0;  // how long a restore's transaction is open, once seen
+  int measured = 0;
+  int lagged = 0;
+  int unsaved = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    SCOPED_TRACE(kill);
+    db().reconnect([&] {
+      std::unique_ptr<QProcess> child =
+          startChildTest(QStringLiteral("ServerRestoreKillChild.DISABLED_RestoresUntilKilled"), fresh().info().toString(),
+                         env);
+      QByteArray output;
+      while (!output.contains("restorer-ready") && child->waitForReadyRead(60000)) output += child->readAll();
+      ASSERT_TRUE(output.contains("restorer-ready")) << output.toStdString();
+      const qint64 pid = child->processId();
+      if (watch && kill % 3 == 2) {
+        if (!watch->waitUntilMovingCounter(pid, static_cast<int>(restoreMs * 3)))
+          QThread::msleep(QRandomGenerator::global()->bounded(static_cast<quint32>(restoreMs)));
+        QThread::msleep(QRandomGenerator::global()->bounded(6));
+      } else if (watch && kill % 3 == 1) {
+        // The longest of the first two transactions seen (a restore of A
+        // and one of B) is taken as its length.
+        if (measured < 2) {
+          ++measured;
+          ASSERT_TRUE(watch->waitUntil(pid, true));
+          QElapsedTimer open;
+          open.start();
+          ASSERT_TRUE(watch->waitUntil(pid, false));
+          transactionMs = std::max<qint64>({transactionMs, open.elapsed(), 1});
+        }
+        ASSERT_TRUE(watch->waitUntil(pid, true));
+        QThread::msleep(QRandomGenerator::global()->bounded(static_cast<quint32>(transactionMs)));
+      } else {
+        QThread::msleep(QRandomGenerator::global()->bounded(static_cast<quint32>(restoreMs * 3)));
+      }
+      ASSERT_EQ(child->state(), QProcess::Running) << "the restores stopped before the kill";
+      child->kill();  // SIGKILL
+      ASSERT_TRUE(child->waitForFinished(30000));
+    });
+    // The killed session holds the database alone until the server has seen
+    // its process gone; the program's start is refused until then.
+    QElapsedTimer gone;
+    gone.start();
+    for (;;) {
+      try {
+        db().scalar(QStringLiteral("SELECT 1"));
+        break;
+      } catch (const DbError& e) {
+        ASSERT_LT(gone.elapsed(), 30000) << e.text().toStdString();
+        QThread::msleep(20);
+      }
+    }
+    // What the kill left, before anything starts again.
+    const QStringList lagging = laggingCounters(db());
+    EXPECT_EQ(lagging, QStringList());
+    if (!lagging.isEmpty()) ++lagged;
+    // The program starts again, and a user saves.
+    auto started = openMainDatabase(fresh().info());
+    const QStringList failed = failedNextSaves(*started, tea, QStringLiteral("پس از قطع %1").arg(kill));
+    EXPECT_EQ(failed, QStringList());
+    if (!failed.isEmpty()) ++unsaved;
+  }
+  std::cout << kills << " kills of a restore (" << restoreMs << " ms each";
+  if (watch) std::cout << ", its transaction " << transactionMs << " ms";
+  std::cout << "): " << lagged
+            << " left a key counter behind its column, " << unsaved << " left books where a save failed\n";
+}
+
+// ---------------------------------------------------------------- the program's start
+
+// A counter left behind its column (by a kill of an earlier version's
+// restore) is moved past it when the program starts, before anyone saves;
+// a counter already past its column stays where it is.
+TEST_P(ServerRestoreTest, TheProgramsStartMovesACounterBehindItsColumnPastIt) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's key counters";
+  const qint64 tea = makeBooks();
+  growBooks(QStringLiteral("ب"), 3, tea);
+  // Every counter of a table with rows set back to its start; one of an
+  // empty table set ahead.
+  QStringList behind;
+  QString ahead;
+  for (const KeyCounter& c : readKeyCounters(db())) {
+    if (c.highestKey) {
+      db().scalar(QStringLiteral("SELECT setval(CAST(? AS regclass), 1, false)"), {c.qualified});
+      behind << c.table + QLatin1Char('.') + c.column;
+    } else if (ahead.isEmpty()) {
+      db().scalar(QStringLiteral("SELECT setval(CAST(? AS regclass), 500)"), {c.qualified});
+      ahead = c.table;
+    }
+  }
+  ASSERT_EQ(laggingCounters(db()), behind);
+  ASSERT_TRUE(behind.contains(QStringLiteral("anbar.cod"))) << behind.join(QLatin1Char(' ')).toStdString();
+
+  auto started = openMainDatabase(fresh().info());
+  EXPECT_EQ(laggingCounters(*started), QStringList());
+  for (const KeyCounter& c : readKeyCounters(*started)) {
+    if (c.table == ahead) {
+      EXPECT_EQ(c.nextKey, 501);
+    } else if (c.highestKey) {
+      EXPECT_EQ(c.nextKey, *c.highestKey + 1) << c.table.toStdString();
+    }
+  }
+  EXPECT_EQ(failedNextSaves(*started, tea, QStringLiteral("پس از آغاز")), QStringList());
+}
+
+// ---------------------------------------------------------------- a dump's positions
+
+struct PositionCase {
+  const char* name;
+  // Makes the backup at `path` from the books of `source`.
+  std::function<void(Database& source, const QString& path)> make;
+  // Empty: it restores; else the table and column the refusal names.
+  QString refusedTable;
+  QString refusedColumn;
+};
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
+
+// The dump's positions changed, one by one, by `change` (of the text
+// "SELECT pg_catalog.setval('…', value, true);").
+void craftPositions(Database& source, const QString& path, const std::function<QByteArray(const QByteArray&)>& change,
+                    const QByteArray& only = QByteArray()) {
+  craftServerBackup(source.info(), path, [&](QMap<QString, QByteArray>& files) {
+    EXPECT_GT(changeEveryTocText(files[QStringLiteral("toc.dat")], "SELECT pg_catalog.setval('public." + only, change),
+              0);
+  });
+}
+
+QByteArray positionAt(const QByteArray& text, const QByteArray& value) {
+  return QString::fromUtf8(text)
+      .replace(QRegularExpression(QStringLiteral(", \\d+, (true|false)\\)")), QStringLiteral(", %1, true)").arg(
+                                                                                  QString::fromLatin1(value)))
+      .toUtf8();
+}
+
+const std::vector<PositionCase>& positionCases() {
+  static const std::vector<PositionCase> cases = {
+      {"EveryPositionAtOne",
+       [](Database& source, const QString& path) {
+         craftPositions(source, path, [](const QByteArray& text) { return positionAt(text, "1"); });
+       },
+       QString(), QString()},
+      {"NoPositions",
+       [](Database& source, const QString& path) {
+         craftPositions(source, path, [](const QByteArray&) { return QByteArray(); });
+       },
+       QString(), QString()},
+      {"APositionAtTheIntegersEnd",
+       [](Database& source, const QString& path) {
+         craftPositions(
+             source, path, [](const QByteArray& text) { return positionAt(text, "2147483647"); }, "anbar_cod_seq");
+       },
+       QStringLiteral("anbar"), QStringLiteral("cod")},
+      {"AKeyAtTheIntegersEnd",
+       [](Database& source, const QString& path) {
+         source.exec(QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, gooroh, vahed1) "
+                                    "VALUES (2147483647, 'آخر', '1', 'خوراکی', 'u')"));
+         makeDatabaseBackup(source)->saveTo(path);
+       },
+       QStringLiteral("anbar"), QStringLiteral("cod")},
+  };
+  return cases;
+}
+
+// The books are restored into a new database (a new server): its counters
+// stand where a new database's do.
+class ServerPositionsTest : public ::testing::TestWithParam<PositionCase> {
+ protected:
+  void SetUp() override {
+    if (testPostgresUrl().isEmpty()) GTEST_SKIP() << "no PostgreSQL server";
+    FiscalYearGuard::setClock([] { return kRestoreDay; }, [] { return QStringLiteral("09:00:00"); });
+    Session::instance().logIn(sessiontext::administrator(), fullRights());
+  }
+  void TearDown() override {
+    Session::instance().reset();
+    FiscalYearGuard::resetClock();
+  }
+};
+
+TEST_P(ServerPositionsTest, ARestoredCounterLiesPastItsColumnOrTheFileIsRefused) {
+  const PositionCase& c = GetParam();
+  FreshDatabase source(Engine::PostgreSQL);
+  ASSERT_TRUE(upgradeSchema(source.db()).ok);
+  FiscalYearGuard::createYear(source.db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"),
+                              QStringLiteral("1"));
+  const qint64 tea = reportbooks::addGood(source.db(), QStringLiteral("چای"), QStringLiteral("خوراکی"), 1000, 900);
+  for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(failedNextSaves(source.db(), tea, QString::number(i)), QStringList());
+  const QString path = QDir(source.dir()).filePath(QStringLiteral("positions.dvb"));
+  c.make(source.db(), path);
+
+  FreshDatabase target(Engine::PostgreSQL);
+  if (c.refusedTable.isEmpty()) {
+    {
+      ScriptedMessages m;
+      makeDatabaseBackup(target.db())->loadFrom(path);
+    }
+    EXPECT_EQ(laggingCounters(target.db()), QStringList());
+    EXPECT_EQ(failedNextSaves(target.db(), tea, QStringLiteral("پس از بازیابی")), QStringList());
+  } else {
+    const auto before = restoreTestRows(target.db());
+    const QString refusal = refusedServerRestore(target.db(), path);
+    EXPECT_TRUE(refusal.contains(fiscaltext::keyCounterPastColumn(ltrIsolate(c.refusedTable), ltrIsolate(c.refusedColumn),
+                                                                  QStringLiteral("2,147,483,648"),
+                                                                  QStringLiteral("2,147,483,647"))))
+        << refusal.toStdString();
+    EXPECT_EQ(restoreTestRows(target.db()), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServerPositionsTest, ::testing::ValuesIn(positionCases()),
+                         [](const ::testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- a data line's escapes
+
+struct EscapesCase {
+  const char* name;
+  QByteArray line;
+  bool sound;
+};
+void PrintTo(const EscapesCase& c, std::ostream* os) { *os << c.name; }
+
+class DataLineEscapesTest : public ::testing::TestWithParam<EscapesCase> {};
+
+TEST_P(DataLineEscapesTest, OnlyTheEscapesPgDumpWritesPass) {
+  EXPECT_EQ(dataLineEscapesSound(GetParam().line), GetParam().sound) << GetParam().line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataLineEscapesTest,
+    ::testing::Values(EscapesCase{"PlainValues", "12\tعلی\t\\N\t0.000", true},
+                      EscapesCase{"EscapedBackslashBeforeADot", "a\\\\.b\t\\\\.", true},
+                      EscapesCase{"EscapedTabsAndLineEnds", "a\\tb\\nc\\r\\\\", true},
+                      EscapesCase{"OctalAndHex", "\\101\\x41", true},
+                      EscapesCase{"AnEndOfDataAtTheLinesEnd", "12\tعلی\\.", false},
+                      EscapesCase{"AnEndOfDataInTheMiddle", "12\t\\.\tx", false},
+                      EscapesCase{"AnEndOfDataAfterAnEscapedBackslash", "a\\\\\\.", false},
+                      EscapesCase{"AnEndOfDataFirst", "\\.x", false},
+                      EscapesCase{"ALoneBackslashAtTheEnd", "12\tx\\", false}),
+    [](const ::testing::TestParamInfo<EscapesCase>& info) { return std::string(info.param.name); });
+
+// A person's data line that ends with "\." would end the table's data on the
+// server: the second person was left out and the restore said it was done.
+// The file is refused naming the table and row, and the books are as they
+// were.
+TEST_P(ServerRestoreTest, ADataLineThatWouldEndItsTableEarlyIsRefused) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's restore script";
+  const qint64 tea = makeBooks();
+  growBooks(QStringLiteral("ب"), 1, tea);
+  const QString path = backupPath(QStringLiteral("early-end"));
+  QByteArray first;
+  craftServerBackup(fresh().info(), path, [&](QMap<QString, QByteArray>& files) {
+    // The persons' data: the one file whose lines name the default person's address.
+    int found = 0;
+    for (auto it = files.begin(); it != files.end(); ++it) {
+      if (!it.key().endsWith(QLatin1String(".dat")) || !it.value().contains(words::personDefaultAddress().toUtf8()))
+        continue;
+      ++found;
+      const qsizetype end = it.value().indexOf('\n');
+      first = it.value().left(end);
+      it.value().insert(end, "\\.");
+    }
+    EXPECT_EQ(found, 1);
+  });
+  growBooks(QStringLiteral("پ"), 1, tea);
+  const auto before = restoreTestRows(db());
+  QElapsedTimer clock;
+  clock.start();
+  const QString refusal = refusedServerRestore(db(), path);
+  std::cout << "a data line ending the table early: the restore ended in " << clock.elapsed() << " ms, peak memory "
+            << peakMemory().constData() << "\n";
+  EXPECT_TRUE(refusal.contains(fiscaltext::dumpDataLine(ltrIsolate(QStringLiteral("mashkhas")), QStringLiteral("1"),
+                                                        QString())))
+      << refusal.toStdString();
+  EXPECT_EQ(restoreTestRows(db()), before);
+}
+
+// ---------------------------------------------------------------- a dump's bounds
+
+// A small dump of very many empty rows (a 228 KB file of 20,000,000 rows
+// restored to 660 MB on the server) is refused as soon as it passes the rows
+// a dump of its size may bring, and the books are as they were. A dump of
+// the same rows that a shop's books could be restores.
+// DAFTAR_EMPTY_ROWS sets the rows (1,300,000 here); the restore's time and
+// the process's peak memory are printed.
+TEST_P(ServerRestoreTest, ADumpOfMoreRowsThanItsSizeCanHoldIsRefused) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's restore script";
+  makeBooks();
+  const qint64 rows = std::max(qEnvironmentVariableIntValue("DAFTAR_EMPTY_ROWS"), 1300000);
+  db().exec(QStringLiteral("INSERT INTO amakan SELECT NULL FROM generate_series(1, CAST(? AS bigint))"), {rows});
+  const QString path = backupPath(QStringLiteral("inflated"));
+  makeDatabaseBackup(db())->saveTo(path);
+  db().execRaw(QStringLiteral("TRUNCATE amakan"));
+  const qint64 fileBytes = QFileInfo(path).size();
+  const DumpBounds bounds(fileBytes);
+  ASSERT_LT(bounds.maxRows(), rows);
+  // The places' rows are counted (a restore of them all would be too many
+  // to compare), the other tables' compared.
+  const auto before = restoreTestRows(db(), QStringLiteral("amakan"));
+  const auto databaseSize = [&] {
+    return db().scalar(QStringLiteral("SELECT pg_size_pretty(pg_database_size(current_database()))")).toString();
+  };
+  const QString sizeBefore = databaseSize();
+  QElapsedTimer clock;
+  clock.start();
+  const QString refusal = refusedServerRestore(db(), path);
+  std::cout << rows << " empty rows in a file of " << fileBytes << " bytes: the restore ended in " << clock.elapsed()
+            << " ms, peak memory " << peakMemory().constData() << ", the database " << sizeBefore.toStdString()
+            << " before, " << databaseSize().toStdString() << " after\n";
+  EXPECT_TRUE(refusal.contains(formatAmount(static_cast<double>(bounds.maxRows())))) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains(ltrIsolate(QStringLiteral("amakan")))) << refusal.toStdString();
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM amakan")).toLongLong(), 0);
+  EXPECT_EQ(restoreTestRows(db(), QStringLiteral("amakan")), before);
+
+  // Rows within the bound come back.
+  db().exec(QStringLiteral("INSERT INTO amakan SELECT NULL FROM generate_series(1, 1000)"));
+  const QString within = backupPath(QStringLiteral("within"));
+  makeDatabaseBackup(db())->saveTo(within);
+  db().execRaw(QStringLiteral("TRUNCATE amakan"));
+  {
+    ScriptedMessages m;
+    makeDatabaseBackup(db())->loadFrom(within);
+  }
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM amakan")).toInt(), 1000);
+}
+
+INSTANTIATE_ENGINES(ServerRestoreTest);
+
+}  // namespace
