@@ -24,7 +24,7 @@ StatementBook openingChequesBook() {
 bool ensureOpeningChequesCapital(const PostingContext& ctx) {
   try {
     BooksTransaction tx(ctx.db);
-    ensureCapitalPerson(ctx, ctx.nowDateTime());
+    ensureCapitalPerson(ctx, tx.check(ctx.nowDateTime()));
     tx.commit();
   } catch (const std::exception& e) {
     fail(QString(), openingtext::capitalFailed() + userErrorText(e), {.fontSize = 10});

@@ -53,13 +53,6 @@ double averageStockPrice(double storedPrice, double stock, double price, double 
 // that stopped.
 bool checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& settlement, const QString& caption);
 
-// Writes the invoice inside the caller's transaction, at `dateTime` (D).
-// Nothing when the stored invoice of a change refused its removal (after its
-// message): the caller rolls back. Raises AppError (a spent cheque moved on,
-// a refused tax state) and DbError.
-std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const InvoiceToSave& invoice,
-                                         const SettlementValues& settlement, const QString& dateTime);
-
 // The whole save: the checks, then one transaction that refuses where it
 // begins an invoice date outside the active year, stamped by the context's
 // clock; after a failure the system's message with the error text (the books

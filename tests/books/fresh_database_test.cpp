@@ -12,6 +12,7 @@
 #include "books/reader_role.h"
 #include "books/schema/schema.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ const std::vector<TestDid>& whatTestsDo() {
        }},
       {"keys taken by a transaction rolled back", true, false,
        [](FreshDatabase& f) {
-         Transaction tx(f.db());
+         TestTransaction tx(f.db());
          for (int i = 0; i < 5; ++i)
            f.db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', ?)"), {QString::number(i)});
          return nullptr;

@@ -86,7 +86,7 @@ TEST_P(MarketerPercentsTest, AKeyWrittenTwiceKeepsOneRowWithTheSecondPercent) {
 // The database itself keeps a key single: an empty goods or marketer counts
 // as one value, also when several computers write the default at once.
 TEST_P(MarketerPercentsTest, SeveralComputersWritingTheDefaultAtOnceLeaveOneRow) {
-  const RacedChange raced = raceOnConnections(books().fresh().info(), 4, [](Database& other) {
+  const RacedChange raced = raceOnConnections(books().fresh().info(), 4, [](Database& other, BooksTransaction& tx) {
     storeMarketerPercent(other, -1, -1, 4);
     return std::optional<QString>();
   });
