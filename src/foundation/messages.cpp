@@ -20,22 +20,21 @@ MessageHandler* g_handler = nullptr;
 // because another computer held its rows (isCancelledForOthers) is no
 // program error either: nothing was written and the same save may simply be
 // tried again, so a box that tells of it (holds the "try again" text or the
-// server's own) shows the "try again" text alone. A question keeps its text:
-// its answer decides what follows.
+// server's own) shows the "try again" text alone. A question keeps its text
+// either way: its answer decides what follows.
 QString shownText(const QString& text, int buttons) {
   const std::exception_ptr caught = std::current_exception();
   if (!caught) return text;
+  if ((buttons & (MB_YES | MB_NO)) != 0) return text;
   try {
     std::rethrow_exception(caught);
   } catch (const std::exception& error) {
     const QString refusal = refusalText(error);
     if (!refusal.isEmpty()) return text.contains(refusal) ? refusal : text;
-    if (const auto* d = dynamic_cast<const DbError*>(&error)) {
-      const bool question = (buttons & (MB_YES | MB_NO)) != 0;
-      if (!question && isCancelledForOthers(*d) &&
-          (text.contains(dbtext::tryAgain()) || (!d->text().isEmpty() && text.contains(d->text()))))
-        return dbtext::tryAgain();
-    }
+    if (const auto* d = dynamic_cast<const DbError*>(&error);
+        d && isCancelledForOthers(*d) &&
+        (text.contains(dbtext::tryAgain()) || (!d->text().isEmpty() && text.contains(d->text()))))
+      return dbtext::tryAgain();
   } catch (...) {
   }
   return text;

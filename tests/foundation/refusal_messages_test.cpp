@@ -63,14 +63,18 @@ TEST(RefusalMessages, OtherErrorsKeepTheirHead) {
 
 TEST(RefusalMessages, OnlyTheTextThatHoldsTheRefusalChanges) {
   ScriptedMessages m;
+  const QString question = kFailureHead + kRefusalText + QStringLiteral("\rادامه می دهید؟");
+  m.expect(question, MR_NO);
   try {
     throw DataRuleRefusal(kRefusalText);
   } catch (const DataRuleRefusal& e) {
     warn(QString(), e.text());  // already alone
     inform(QString(), QStringLiteral("عملیات انجام نشد"));  // another message of the same catch
+    ask(QString(), question);  // a question keeps its text: its answer decides what follows
   }
   fail(QString(), kFailureHead + kRefusalText);  // no refusal being caught
-  EXPECT_EQ(m.shown(), (QStringList{kRefusalText, QStringLiteral("عملیات انجام نشد"), kFailureHead + kRefusalText}));
+  EXPECT_EQ(m.shown(), (QStringList{kRefusalText, QStringLiteral("عملیات انجام نشد"), question,
+                                    kFailureHead + kRefusalText}));
 }
 
 TEST(RefusalMessages, ASaveCancelledForAnotherComputerIsShownAsTryAgainAlone) {
