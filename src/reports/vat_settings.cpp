@@ -104,7 +104,14 @@ void writeVatYear(Database& db, const QString& year, double vat, double muni, do
   FiscalYearGuard::canPost(db, vatYearStart(year));
   if (asRead) lockVatYearAsRead(db, year, *asRead);
   try {
-    VatRateTable(db, -1, year, vat, muni, limit, 1).insertRow();
+    // Where the window read no row, only a new one: a row another computer
+    // stores after the check above (the check holds no row on the server)
+    // is refused by the unique year, never overwritten.
+    VatRateTable row(db, -1, year, vat, muni, limit, 1);
+    if (asRead && asRead->isEmpty())
+      row.insertNewRow();
+    else
+      row.insertRow();
   } catch (const DbError& e) {
     // Another computer made the year's row at the same moment (the year is
     // unique): its rates stand, this save is refused.
