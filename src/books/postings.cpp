@@ -60,6 +60,10 @@ QString PostingContext::nowDateTime() const { return today() + QLatin1Char('-') 
 // ---------------------------------------------------------------- runners
 
 void showQueryError(const std::exception& error, QueryRunner runner) {
+  if (const QString refusal = refusalText(error); !refusal.isEmpty()) {
+    fail(runner == QueryRunner::Exec ? QStringLiteral("خطا") : QStringLiteral("Select"), refusal);
+    return;
+  }
   const QString text = userErrorText(error);
   const auto* d = dynamic_cast<const DbError*>(&error);
   const QString sql = d ? d->sql() : QString();

@@ -18,11 +18,19 @@ namespace ct = constructiontext;
 
 namespace {
 
-const QString kProjectColumns = QStringLiteral("ProID, PrMo, Pname, tarikh, tozihat, vaheds");
+// The columns the project dialog shows, and those with the planned count of
+// units, which the dialog does not change.
+const QString kProjectShownColumns = QStringLiteral("ProID, PrMo, Pname, tarikh, tozihat");
+const QString kProjectColumns = kProjectShownColumns + QStringLiteral(", vaheds");
 
 ProjectRecord projectOf(const QSqlQuery& q) {
-  return ProjectRecord{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                       q.value(3).toString(),   q.value(4).toString(), q.value(5).toLongLong()};
+  return ProjectRecord{q.value(0).toLongLong(),
+                       q.value(1).toString(),
+                       q.value(2).toString(),
+                       q.value(3).toString(),
+                       q.value(4).toString(),
+                       q.value(5).toLongLong(),
+                       {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)}};
 }
 
 bool endsProjectName(const QString& text, qsizetype at) {
@@ -179,15 +187,7 @@ ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& pr
     const QString at = ctx.nowDateTime();
     qint64 id = project.proId;
     if (change) {
-      const auto stored = readProject(db, id, true);
-      if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
-      if (stored->pname != project.pname) renameProjectInRows(db, id, stored->pname, project.pname);
-      db.execOne(QStringLiteral("UPDATE uprj SET PrMo = ?, Pname = ?, tozihat = ? WHERE ProID = ?"),
-                 {project.prMo, project.pname, project.tozihat, id});
-      insertNoteRow(db, words::bookProject(), at, words::opChange(),
-                    ct::projectChanged() + stored->pname + ct::projectTo() +
-                        projectNoteText(QString(), project.pname, id),
-                    ctx.user);
+      writeProjectChange(ctx, project);
     } else {
       id = db.insertReturningKey(
           QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) VALUES (?, ?, ?, ?, ?)"),
@@ -207,6 +207,23 @@ ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& pr
                              QStringLiteral("checkk"), QStringLiteral("hazineh"), QStringLiteral("utrans")},
                             !change});
   return result;
+}
+
+void writeProjectChange(const PostingContext& ctx, const ProjectRecord& project) {
+  Database& db = ctx.db;
+  const qint64 id = project.proId;
+  // The project as the list read it, held: another computer's rename or
+  // delete since is refused rather than overwritten.
+  lockRowAsRead(db, QStringLiteral("SELECT ") + kProjectShownColumns + QStringLiteral(" FROM uprj WHERE ProID = ?"),
+                {id}, project.asRead);
+  const auto stored = readProject(db, id);
+  if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+  if (stored->pname != project.pname) renameProjectInRows(db, id, stored->pname, project.pname);
+  db.execOne(QStringLiteral("UPDATE uprj SET PrMo = ?, Pname = ?, tozihat = ? WHERE ProID = ?"),
+             {project.prMo, project.pname, project.tozihat, id});
+  insertNoteRow(db, words::bookProject(), ctx.nowDateTime(), words::opChange(),
+                ct::projectChanged() + stored->pname + ct::projectTo() + projectNoteText(QString(), project.pname, id),
+                ctx.user);
 }
 
 bool deleteProject(const PostingContext& ctx, qint64 proId, const QString& caption) {

@@ -7,6 +7,7 @@
 #include "fiscal/row_archive_texts.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 
@@ -61,7 +62,7 @@ bool archiveChequeRows(const PostingContext& ctx, const QList<ChequeActionRow>& 
       // The row as it stands now, moved with its stored values.
       const std::optional<ChequeRecord> stored = readCheque(ctx.db, QStringLiteral("checkk"), r.record.code);
       if (!stored || !isArchivableChequeStatus(stored->status))
-        throw DbError(rowChangedText(QStringLiteral("UPDATE")), DbError::Kind::RowChanged);
+        throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged);
       moveChequeToArchive(ctx.db, stored->code, *stored);
       // A cancel keeps the rows moved so far.
       if (step && !step(++done)) break;

@@ -5,6 +5,7 @@
 #include "fiscal/exclusive_access.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 
@@ -31,7 +32,7 @@ bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& r
     for (const ExpenseRecord& r : rows) {
       // The row as it stands now: another user may have changed it.
       const auto stored = readExpense(ctx.db, r.code);
-      if (!stored) throw DbError(rowChangedText(QStringLiteral("UPDATE")), DbError::Kind::RowChanged);
+      if (!stored) throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged);
       ExpenseRow row;
       row.code = stored->code;
       row.kind = stored->kind;

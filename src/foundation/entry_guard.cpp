@@ -8,6 +8,8 @@ QString escapedErrorText(const std::exception& error) {
   if (const auto* d = dynamic_cast<const DbError*>(&error)) {
     if (d->kind() == DbError::Kind::Connection) return dbtext::connectionLost() + d->text();
     if (d->kind() == DbError::Kind::Busy) return dbtext::tryAgain();
+    // A row another computer changed or deleted: a refusal, told alone.
+    if (d->kind() == DbError::Kind::RowChanged) return d->text();
     return dbtext::processError() + adoErrorText(*d);
   }
   if (const auto* a = dynamic_cast<const AppError*>(&error)) return a->text();

@@ -11,27 +11,29 @@
 namespace {
 MessageHandler* g_handler = nullptr;
 
-// What a box or dialog shows. While a refusal (DataRuleRefusal: a date in
-// a closed year, for one) is being caught, a text that holds the refusal's
-// text with more of the catcher's own (its "an error in the program's course,
-// nothing saved" head) shows the refusal's text alone: a refusal is no
-// program error, and every catch of a failed save or delete is told so here,
-// in one place. A save the server cancelled because another computer held
-// its rows (isCancelledForOthers) is no program error either: nothing was
-// written and the same save may simply be tried again, so a box that tells of
-// it (holds the "try again" text or the server's own) shows the "try again"
-// text alone. A question keeps its text: its answer decides what follows.
+// What a box or dialog shows. While a refusal (refusalText: a date in a
+// closed year, a row another computer changed or deleted) is being caught, a
+// text that holds the refusal's text with more of the catcher's own (its "an
+// error in the program's course, nothing saved" head) shows the refusal's
+// text alone: a refusal is no program error, and every catch of a failed
+// save or delete is told so here, in one place. A save the server cancelled
+// because another computer held its rows (isCancelledForOthers) is no
+// program error either: nothing was written and the same save may simply be
+// tried again, so a box that tells of it (holds the "try again" text or the
+// server's own) shows the "try again" text alone. A question keeps its text
+// either way: its answer decides what follows.
 QString shownText(const QString& text, int buttons) {
   const std::exception_ptr caught = std::current_exception();
   if (!caught) return text;
+  if ((buttons & (MB_YES | MB_NO)) != 0) return text;
   try {
     std::rethrow_exception(caught);
-  } catch (const DataRuleRefusal& refusal) {
-    if (!refusal.text().isEmpty() && text != refusal.text() && text.contains(refusal.text())) return refusal.text();
-  } catch (const DbError& error) {
-    const bool question = (buttons & (MB_YES | MB_NO)) != 0;
-    if (!question && isCancelledForOthers(error) &&
-        (text.contains(dbtext::tryAgain()) || (!error.text().isEmpty() && text.contains(error.text()))))
+  } catch (const std::exception& error) {
+    const QString refusal = refusalText(error);
+    if (!refusal.isEmpty()) return text.contains(refusal) ? refusal : text;
+    if (const auto* d = dynamic_cast<const DbError*>(&error);
+        d && isCancelledForOthers(*d) &&
+        (text.contains(dbtext::tryAgain()) || (!d->text().isEmpty() && text.contains(d->text()))))
       return dbtext::tryAgain();
   } catch (...) {
   }

@@ -112,13 +112,14 @@ struct MsgOptions {
 enum class DefaultAnswer { Yes, No };
 
 // Information, a warning (a refusal, something to mind), an error.
-// Shown while a refusal by a rule of the data (DataRuleRefusal of
-// foundation/db/database.h: a date in a closed year) is being caught, a text
-// that holds the refusal's text after a head of the catcher's own ("an error
-// in the program's course...") shows the refusal's text alone, as do the
-// dialogs of showDlg. So does a save the server cancelled for another
-// computer (isCancelledForOthers): a box, not a question, that holds the
-// "try again" text or the server's text shows the "try again" text alone.
+// Shown while a refusal by the state of the data (refusalText of
+// foundation/db/database.h: a date in a closed year, a row another computer
+// changed or deleted) is being caught, a text that holds the refusal's text
+// after a head of the catcher's own ("an error in the program's course...")
+// shows the refusal's text alone, as do the dialogs of showDlg. So does a
+// save the server cancelled for another computer (isCancelledForOthers): a
+// box that holds the "try again" text or the server's text shows the "try
+// again" text alone. A question keeps its text.
 void inform(const QString& caption, const QString& text, const MsgOptions& options = {});
 void warn(const QString& caption, const QString& text, const MsgOptions& options = {});
 void fail(const QString& caption, const QString& text, const MsgOptions& options = {});

@@ -9,6 +9,7 @@
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 #include "foundation/text/input_clean.h"
@@ -180,7 +181,7 @@ void handOverCheque(const PostingContext& ctx, const StatementBook& book, qint64
       QStringLiteral("SELECT kind, status, bank, shoomarehch, tarikh, mablaghch FROM checkk WHERE code=?") +
           db.dialect().forUpdate(),
       {code});
-  if (!q.next()) throw DbError(rowChangedText(QStringLiteral("UPDATE")), DbError::Kind::RowChanged);
+  if (!q.next()) throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged);
   const QString kind = q.value(0).toString();
   const QString status = q.value(1).toString();
   const QString bank = q.value(2).toString();

@@ -8,10 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
+#include "foundation/db/sql_builders.h"
+#include "foundation/entry_guard.h"
 #include "foundation/messages.h"
 #include "support/scripted_messages.h"
+#include "support/test_db.h"
 
 namespace {
 
@@ -57,14 +63,18 @@ TEST(RefusalMessages, OtherErrorsKeepTheirHead) {
 
 TEST(RefusalMessages, OnlyTheTextThatHoldsTheRefusalChanges) {
   ScriptedMessages m;
+  const QString question = kFailureHead + kRefusalText + QStringLiteral("\rادامه می دهید؟");
+  m.expect(question, MR_NO);
   try {
     throw DataRuleRefusal(kRefusalText);
   } catch (const DataRuleRefusal& e) {
     warn(QString(), e.text());  // already alone
     inform(QString(), QStringLiteral("عملیات انجام نشد"));  // another message of the same catch
+    ask(QString(), question);  // a question keeps its text: its answer decides what follows
   }
   fail(QString(), kFailureHead + kRefusalText);  // no refusal being caught
-  EXPECT_EQ(m.shown(), (QStringList{kRefusalText, QStringLiteral("عملیات انجام نشد"), kFailureHead + kRefusalText}));
+  EXPECT_EQ(m.shown(), (QStringList{kRefusalText, QStringLiteral("عملیات انجام نشد"), question,
+                                    kFailureHead + kRefusalText}));
 }
 
 TEST(RefusalMessages, ASaveCancelledForAnotherComputerIsShownAsTryAgainAlone) {
@@ -86,5 +96,51 @@ TEST(RefusalMessages, ASaveCancelledForAnotherComputerIsShownAsTryAgainAlone) {
                                     kFailureHead + serverText + QStringLiteral("?"),
                                     kFailureHead + dbtext::tryAgain()}));
 }
+
+// A row another computer changed or deleted is a refusal too, whichever way
+// the writer found it: its own check of the row as read (ChangedByOthers), or
+// a write that had to change one row and changed none (execOne, and
+// execExactlyOne with the writer's tag). A save's catch with its head, and an
+// entry point's guard, show the Persian refusal alone: no head of a program
+// error, and no English word (the kind of the error tells it, not a marker in
+// its text).
+class RowChangedMessagesTest : public EngineTest {};
+
+TEST_P(RowChangedMessagesTest, ARowChangedByAnotherComputerIsARefusalShownAloneInPersian) {
+  db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('k', 'v')"));
+  // Another computer deleted the row since it was read.
+  onAnotherConnection([](Database& other) { other.exec(QStringLiteral("DELETE FROM Pref_Mng WHERE akey = 'k'")); });
+  const QString update = QStringLiteral("UPDATE Pref_Mng SET aValue = 'w' WHERE akey = 'k'");
+  const std::function<void()> writers[] = {
+      [&] { db().execOne(update); },
+      [&] { execExactlyOne(db(), update, {}, QStringLiteral("UPDATE")); },
+      [&] { lockRowAsRead(db(), QStringLiteral("SELECT aValue FROM Pref_Mng WHERE akey = 'k'"), {}, {}); },
+  };
+  const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+  for (const auto& write : writers) {
+    ScriptedMessages m;
+    try {
+      Transaction tx(db());
+      write();
+      ADD_FAILURE() << "a write on a deleted row went through";
+    } catch (const std::exception& e) {
+      failSave(e, false);
+      failSave(e, true);
+    }
+    EXPECT_FALSE(guard(QStringLiteral("E r r o r"), [&] {
+      Transaction tx(db());
+      write();
+    }));
+    ASSERT_EQ(m.shown().size(), 3);
+    for (const QString& shown : m.shown()) {
+      EXPECT_FALSE(shown.contains(latin)) << shown.toStdString();
+      EXPECT_FALSE(shown.contains(dbtext::processError().trimmed())) << shown.toStdString();
+      EXPECT_TRUE(shown == dbtext::rowChangedByOthers() || shown == dbtext::rowChangedOrDeleted())
+          << shown.toStdString();
+    }
+  }
+}
+
+INSTANTIATE_ENGINES(RowChangedMessagesTest);
 
 }  // namespace

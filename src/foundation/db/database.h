@@ -210,8 +210,16 @@ QString userErrorText(const std::exception& error);
 // (foundation/messages.h).
 bool isCancelledForOthers(const std::exception& error);
 
+// The text of a refusal by the state of the data, not an error of the
+// program: a DataRuleRefusal (a date in a closed year, a row another computer
+// changed or deleted: ChangedByOthers), or a write that had to change one row
+// and found it changed or gone (DbError of kind RowChanged). Empty for
+// anything else. Such a refusal is shown alone, with no head of a catch.
+QString refusalText(const std::exception& error);
+
 // The Persian explanation of a database error followed by its text; a
-// locked or cancelled write is the explanation alone.
+// locked or cancelled write is the explanation alone, a row changed or gone
+// its refusal alone.
 QString adoErrorText(const QString& text);
 QString adoErrorText(const DbError& error);
 
