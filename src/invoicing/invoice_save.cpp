@@ -179,18 +179,18 @@ namespace {
 struct InvoiceWriting {
   const PostingContext& ctx;
   const SettlementRequest& r;
-  QString kindWord;
+  QString kindWord{};
   bool received = true;
-  QString direction;  // of its payments
-  QString opposite;  // of its own row
+  QString direction{};  // of its payments
+  QString opposite{};  // of its own row
   double l = 1;  // L: the settlement's parts
   double m = -1;  // M: the invoice's own row and its goods
-  QString d;  // the save's date-time
-  QString k;  // the invoice's own date-time (a change keeps the stored one)
-  QString amal;
+  QString d{};  // the save's date-time
+  QString k{};  // the invoice's own date-time (a change keeps the stored one)
+  QString amal{};
   qint64 fakcode = 0;
   qint64 number = 0;
-  QString personCode;
+  QString personCode{};
 
   Database& db() const { return ctx.db; }
   QString numberText() const { return QString::number(number); }
