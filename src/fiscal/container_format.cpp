@@ -595,7 +595,7 @@ bool runContainerRestore(Database& db, const QString& path, const QString& safet
   } catch (const std::exception& e) {
     // The restore's transaction has rolled back; the safety copy is put back
     // all the same, in case the rollback was cut short with the connection.
-    QString text = restoreFailed() + userErrorText(e);
+    QString text = failureText(restoreFailed(), e);
     try {
       restoreContainerBytes(db, safety);
     } catch (const std::exception& again) {
