@@ -13,6 +13,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/input_clean.h"
 #include "persons/person_picker.h"
@@ -116,7 +117,7 @@ bool sharesFromCapital(const PostingContext& ctx, qint64 projectId, const QStrin
       writePartnerShare(db, projectId, p.shid, shareRoundedToHundredths(p.capital / whole * 100));
     tx.commit();
   } catch (const AppError& e) {
-    fail(caption, ct::processErrorCrLf() + e.text());
+    failWith(caption, ct::processErrorCrLf(), e);
     return false;
   }
   ChangeNotifier::announce({{QStringLiteral("ushoraka")}, false});
@@ -230,10 +231,7 @@ bool postProfitShares(const PostingContext& ctx, qint64 projectId, double profit
       tx.commit();
     }
   } catch (const std::exception& e) {
-    if (isChangedByOthers(e))
-      fail(caption, changedByOthersText(e));
-    else
-      showDlg(0, caption, ct::processErrorCrLf() + userErrorText(e));
+    if (!warnRefusal(caption, e)) showDlg(0, caption, failureText(ct::processErrorCrLf(), e));
     return false;
   }
   if (already) {

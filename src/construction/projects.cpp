@@ -11,6 +11,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 
@@ -198,7 +199,7 @@ ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& pr
     tx.commit();
     result.proId = id;
   } catch (const std::exception& e) {
-    fail(caption, ct::processErrorCrLf() + userErrorText(e));
+    failWith(caption, ct::processErrorCrLf(), e);
     result.outcome = ProjectSaveOutcome::Failed;
     return result;
   }
@@ -255,7 +256,7 @@ bool deleteProject(const PostingContext& ctx, qint64 proId, const QString& capti
                   projectNoteText(ct::projectDeleted(), stored->pname, proId), ctx.user);
     tx.commit();
   } catch (const std::exception& e) {
-    fail(ct::deleteCaption(), ct::processErrorCrLf() + userErrorText(e));
+    failWith(ct::deleteCaption(), ct::processErrorCrLf(), e);
     return false;
   }
   ChangeNotifier::announce({{QStringLiteral("uprj"), QStringLiteral("sandoogh")}, false});

@@ -10,6 +10,7 @@
 #include "expenses/day_book_texts.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -116,9 +117,9 @@ ReverseResult reverseFundTransfer(const PostingContext& ctx, const QList<qint64>
       inform(dbtext::reverseMenu(), dbtext::reverseAlreadyDone());
       return {ReverseOutcome::AlreadyReversed, {}};
     }
-    fail(dbtext::reverseMenu(), dbtext::notSaved() + userErrorText(e));
+    failWith(dbtext::reverseMenu(), dbtext::notSaved(), e);
   } catch (const std::exception& e) {
-    fail(dbtext::reverseMenu(), dbtext::notSaved() + userErrorText(e));
+    failWith(dbtext::reverseMenu(), dbtext::notSaved(), e);
   }
   return {ReverseOutcome::Failed, {}};
 }

@@ -9,6 +9,7 @@
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -78,7 +79,7 @@ bool archiveChequeRows(const PostingContext& ctx, const QList<ChequeActionRow>& 
     }
     return false;
   } catch (const std::exception& e) {
-    fail(windowCaption, rowarchivetext::processError() + userErrorText(e));
+    failWith(windowCaption, rowarchivetext::processError(), e);
     return false;
   }
   ChangeNotifier::announce({{QStringLiteral("checkk"), QStringLiteral("bcheckk")}, false});

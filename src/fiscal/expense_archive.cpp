@@ -7,6 +7,7 @@
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 
 bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& rows, bool isClient,
@@ -65,7 +66,7 @@ bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& r
     }
     return false;
   } catch (const std::exception& e) {
-    fail(caption, exptext::processError() + userErrorText(e));
+    failWith(caption, exptext::processError(), e);
     return false;
   }
   ChangeNotifier::announce({{QStringLiteral("hazineh"), QStringLiteral("bhazineh")}, false});

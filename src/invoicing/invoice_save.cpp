@@ -19,6 +19,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
@@ -167,7 +168,7 @@ bool checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& set
       return false;
     }
   } catch (const std::exception& e) {
-    warn(caption, settletext::processError() + userErrorText(e), small);
+    warn(caption, failureText(settletext::processError(), e), small);
     return false;
   }
   return true;
@@ -495,15 +496,10 @@ std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const Invoice
     saved = writeInvoice(ctx, invoice, settlement.values(), ctx.nowDateTime());
     if (!saved) return std::nullopt;  // the stored invoice refused its removal, after its message
     tx.commit();
-  } catch (const ClosedYearRefusal& e) {
-    fail(caption, e.text());
-    return std::nullopt;
   } catch (const std::exception& e) {
-    // The stored invoice changed or deleted by another user is a refusal.
-    if (isChangedByOthers(e))
-      warn(caption, changedByOthersText(e));
-    else
-      fail(settletext::errorCaption(), settletext::notSaved() + userErrorText(e), {.fontSize = 9});
+    // A refusal (a closed year, the stored invoice changed or deleted by
+    // another user) is told under the invoice's caption.
+    if (!warnRefusal(caption, e)) failWith(settletext::errorCaption(), settletext::notSaved(), e, {.fontSize = 9});
     return std::nullopt;
   }
   ChangeNotifier::announce({{QStringLiteral("faktor01"), QStringLiteral("faktorl"), QStringLiteral("anbar"),

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/values.h"
@@ -34,7 +35,7 @@ std::optional<CardPaymentResult> paidOnCardTerminal(const QString& amount, const
   try {
     result = WindowRegistry::open(kCardTerminalPayment, CardPaymentRequest{amount, saleId});
   } catch (const std::exception& e) {
-    fail(caption, cardtext::createFailedLead() + userErrorText(e));
+    failWith(caption, cardtext::createFailedLead(), e);
     return std::nullopt;
   }
   if (result && result->paid) return result;

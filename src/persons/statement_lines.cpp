@@ -11,6 +11,7 @@
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/input_clean.h"
 #include "persons/person_texts.h"
@@ -34,7 +35,7 @@ LedgerRow descriptionRow(Database& db, const StatementBook& book, const QString&
 // An error of a write the statement runs itself, shown once its transaction
 // has rolled back.
 void showWriteError(const QString& caption, const std::exception& error) {
-  fail(caption, persontext::processError() + QLatin1Char('\r') + userErrorText(error), {.fontSize = 9});
+  failWith(caption, persontext::processError() + QLatin1Char('\r'), error, {.fontSize = 9});
 }
 
 InputBoxRequest descriptionRequest(const QString& caption, const QString& text) {

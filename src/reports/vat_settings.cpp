@@ -10,6 +10,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/digits.h"
@@ -134,7 +135,7 @@ VatSettingsResult saveVatSettings(Database& db, const VatSettingsForm& typed, co
     try {
       if (disableOldStyleVAT(db)) inform(QString(), oldStyleVatOffText());
     } catch (const std::exception& e) {
-      fail(vattext::settingsCaption(), vattext::failedLine() + userErrorText(e));
+      failWith(vattext::settingsCaption(), vattext::failedLine(), e);
       return {};
     }
     ChangeNotifier::announce({kVatSwitchTables, false});
@@ -179,7 +180,7 @@ VatSettingsResult saveVatSettings(Database& db, const VatSettingsForm& typed, co
     tx.commit();
   } catch (const std::exception& e) {
     forgetVATInfoCache();
-    fail(vattext::settingsCaption(), vattext::failedLine() + userErrorText(e));
+    failWith(vattext::settingsCaption(), vattext::failedLine(), e);
     return {};
   }
   forgetVATInfoCache();
@@ -195,7 +196,7 @@ VatSettingsResult saveVatSettings(Database& db, const VatSettingsForm& typed, co
       done.reviewGoods = true;
     }
   } catch (const std::exception& e) {
-    fail(vattext::settingsCaption(), vattext::failedLine() + userErrorText(e));
+    failWith(vattext::settingsCaption(), vattext::failedLine(), e);
   }
   return done;
 }
@@ -224,7 +225,7 @@ bool deleteVatYear(Database& db, const QString& typedYear, const std::optional<Q
     tx.commit();
   } catch (const std::exception& e) {
     forgetVATInfoCache();
-    fail(vattext::settingsCaption(), vattext::deleteFailed() + userErrorText(e));
+    failWith(vattext::settingsCaption(), vattext::deleteFailed(), e);
     return false;
   }
   ChangeNotifier::announce({{QStringLiteral("VATInfo")}, false});

@@ -30,6 +30,7 @@
 #include "expenses/ui/day_book_filter_dialog.h"
 #include "expenses/ui/day_book_report_page.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/text/dates.h"
@@ -383,7 +384,7 @@ void DayBookWindow::printDocument() {
   } catch (const AppError& e) {
     fail(dbtext::printDocument(), e.text());
   } catch (const DbError& e) {
-    fail(dbtext::printDocument(), adoErrorText(e));
+    failWith(dbtext::printDocument(), QString(), e);
   }
 }
 

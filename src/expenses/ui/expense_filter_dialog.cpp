@@ -11,6 +11,7 @@
 #include "expenses/expense_texts.h"
 #include "expenses/expense_types.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/captions.h"
@@ -58,7 +59,7 @@ void ExpenseFilterDialog::fillTypes() {
   try {
     cmbshazineh->addItems(expenseTypeNames(db_));
   } catch (const DbError& e) {
-    fail(dbtext::sortCaption(), dbtext::programError() + adoErrorText(e));
+    failWith(dbtext::sortCaption(), dbtext::programError(), e);
   }
 }
 

@@ -28,6 +28,7 @@
 #include "expenses/ui/expense_entry_opening.h"
 #include "expenses/ui/expense_filter_dialog.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
@@ -72,7 +73,7 @@ bool fillExpenseListWaiting(Database& db, ExpenseListModel& model, const Expense
     return false;
   } catch (const DbError& e) {
     endWait(over);
-    fail(caption, dbtext::programError() + adoErrorText(e));
+    failWith(caption, dbtext::programError(), e);
     return false;
   }
   endWait(over);

@@ -12,8 +12,8 @@
 
 // Raised by a writer that finds its row gone or changed; the text is the
 // refusal the user reads (with the row's description where the writer knows
-// it). A refusal by the state of the data, no program error: a box shown
-// while one is being caught shows its text alone (foundation/messages.h).
+// it). A refusal by the state of the data, no program error: failWith
+// (foundation/failures.h) shows its text alone, as a warning.
 class ChangedByOthers : public DataRuleRefusal {
  public:
   using DataRuleRefusal::DataRuleRefusal;

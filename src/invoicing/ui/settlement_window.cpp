@@ -21,6 +21,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
@@ -71,7 +72,7 @@ void printInvoiceData(Database& db, const InvoicePrintData& data, QWidget* paren
     const int copies = askPaperAndCopies(settings);
     runReport(spec, settings, copies, parent);
   } catch (const std::exception& e) {
-    fail(QString(), settletext::printFailed() + userErrorText(e));
+    failWith(QString(), settletext::printFailed(), e);
   }
 }
 
@@ -103,7 +104,7 @@ std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementReq
       data.address = buyerAddressLine(db, request.personCode);
     printInvoiceData(db, data, parent);
   } catch (const std::exception& e) {
-    fail(QString(), settletext::printFailed() + userErrorText(e));
+    failWith(QString(), settletext::printFailed(), e);
   }
   return saved;
 }
