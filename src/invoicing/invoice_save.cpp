@@ -110,7 +110,10 @@ double averageStockPrice(double storedPrice, double stock, double price, double 
   return roundTo(average, decimals ? 3 : 0);
 }
 
-bool checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& settlement, const QString& caption) {
+namespace {
+
+bool invoicePassesSaveChecks(Database& db, const InvoiceToSave& invoice, Settlement& settlement,
+                             const QString& caption) {
   const SettlementRequest& r = invoice.request;
   const MsgOptions small{.fontSize = 9};
   try {
@@ -172,6 +175,14 @@ bool checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& set
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+std::optional<CheckedInvoice> checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& settlement,
+                                              const QString& caption) {
+  if (!invoicePassesSaveChecks(db, invoice, settlement, caption)) return std::nullopt;
+  return CheckedInvoice(invoice, settlement.values());
 }
 
 namespace {
@@ -486,14 +497,21 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const Invoic
 
 std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const InvoiceToSave& invoice,
                                         Settlement& settlement, const QString& caption) {
-  if (!checkBeforeSave(ctx.db, invoice, settlement, caption)) return std::nullopt;
+  const std::optional<CheckedInvoice> checked = checkBeforeSave(ctx.db, invoice, settlement, caption);
+  if (!checked) return std::nullopt;
+  return saveCheckedInvoice(ctx, *checked, caption);
+}
+
+std::optional<SavedInvoice> saveCheckedInvoice(const PostingContext& ctx, const CheckedInvoice& checked,
+                                               const QString& caption) {
+  const InvoiceToSave& invoice = checked.invoice();
   std::optional<SavedInvoice> saved;
   try {
     // The year's check of the save: where its transaction begins, holding
     // the year, so that a year closed or switched since the invoice window
     // checked it refuses the sale whole.
     BooksTransaction tx(ctx.db, invoice.request.date);
-    saved = writeInvoice(ctx, invoice, settlement.values(), ctx.nowDateTime());
+    saved = writeInvoice(ctx, invoice, checked.settlement(), ctx.nowDateTime());
     if (!saved) return std::nullopt;  // the stored invoice refused its removal, after its message
     tx.commit();
   } catch (const std::exception& e) {

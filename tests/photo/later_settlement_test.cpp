@@ -191,7 +191,7 @@ TEST_P(LaterSettlementTest, SettlesTheWholeRemainderAndTheDeleteUndoesIt) {
 TEST_P(LaterSettlementTest, RefusalsWriteNothing) {
   ScriptedMessages messages;
   // Nothing left to pay.
-  PhotoReceiptToSave paid = newReceipt(words::photoSale());
+  PhotoReceiptToSave paid = newReceipt(photowords::photoSale());
   paid.receipt.lines << line(service, 1, 300, 0);
   total(paid);
   paid.receipt.header.naghd = 300;
