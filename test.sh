@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 # Every include goes left in the layer order; no logic includes a window.
 ./scripts/check_layers.sh
-# No two classes, structs or enums of one name at namespace scope.
+# No two definitions of one qualified name at namespace scope: of a class,
+# struct, union or enum, of an inline function or of an inline variable.
 ./scripts/check_definitions.py
 # Every transaction takes the fiscal year's hold, but for the listed ones.
 ./scripts/check_year_hold.sh

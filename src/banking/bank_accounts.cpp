@@ -15,6 +15,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
@@ -246,7 +247,7 @@ bool mayChangeBanks() {
 }
 
 void showBankSaveError(const std::exception& error) {
-  fail(banktext::errorCaption(), banktext::saveFailed() + QLatin1Char('\r') + userErrorText(error), {.fontSize = 9});
+  failWith(banktext::errorCaption(), banktext::saveFailed() + QLatin1Char('\r'), error, {.fontSize = 9});
 }
 
 // ---------------------------------------------------------------- creating

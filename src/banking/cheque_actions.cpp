@@ -9,6 +9,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -369,10 +370,9 @@ ChequeActionResult runChequeAction(const PostingContext& ctx, const ChequeAction
               ++result.failed;
               // Shown once the row's transaction no longer holds the database.
               if (isDelete(req.action))
-                fail(chqtext::errorCaption(), chqtext::saveFailed() + QLatin1Char('\r') + userErrorText(e),
-                     {.fontSize = 9});
+                failWith(chqtext::errorCaption(), chqtext::saveFailed() + QLatin1Char('\r'), e, {.fontSize = 9});
               else
-                fail(registerCaption, chqtext::processError() + userErrorText(e), {.fontSize = 9});
+                failWith(registerCaption, chqtext::processError(), e, {.fontSize = 9});
             }
           }
         }

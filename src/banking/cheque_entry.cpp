@@ -12,6 +12,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
@@ -162,7 +163,7 @@ void rememberChequeNumber(Database& db, int mode, const QString& person, const Q
 namespace {
 
 void showSaveError(const std::exception& e) {
-  fail(chqtext::errorCaption(), chqtext::saveFailed() + userErrorText(e));
+  failWith(chqtext::errorCaption(), chqtext::saveFailed(), e);
 }
 
 // The right to change and delete; its refusal shown.
@@ -203,10 +204,7 @@ std::optional<qint64> postInOneTransaction(
     code = post(tx, dateTime);
     tx.commit();
   } catch (const std::exception& e) {
-    if (isChangedByOthers(e))
-      warn(chqtext::errorCaption(), changedByOthersText(e));
-    else
-      showSaveError(e);
+    showSaveError(e);
     return std::nullopt;
   }
   ChangeNotifier::announce({chequePostingTables(), appended});

@@ -247,7 +247,7 @@ void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& c, cons
     journal(ctx, dateTime, del, sharh + QLatin1Char('-') + c.bankhesab, -a, bookWordOf(*payeeTable),
             words::noDirection());
   } else {
-    throw AppError(rowChangedText(QStringLiteral("UPDATE")));
+    throw ChangedByOthers(dbtext::rowChangedOrDeleted());
   }
 }
 
@@ -287,7 +287,7 @@ void reopenPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const Po
     journal(ctx, dateTime, words::opAdd(), sharh, -a, words::bookCheque(), words::paid());
     journal(ctx, dateTime, words::opAdd(), sharh, a, book, words::noDirection());
   } else {
-    throw AppError(rowChangedText(QStringLiteral("UPDATE")));
+    throw ChangedByOthers(dbtext::rowChangedOrDeleted());
   }
 }
 

@@ -6,6 +6,7 @@
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 
 bool openingChequesAllowed(Database& db) {
@@ -27,7 +28,7 @@ bool ensureOpeningChequesCapital(const PostingContext& ctx) {
     ensureCapitalPerson(ctx, tx.check(ctx.nowDateTime()));
     tx.commit();
   } catch (const std::exception& e) {
-    fail(QString(), openingtext::capitalFailed() + userErrorText(e), {.fontSize = 10});
+    failWith(QString(), openingtext::capitalFailed(), e, {.fontSize = 10});
     return false;
   }
   return true;

@@ -18,6 +18,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "persons/account_entry.h"
@@ -208,11 +209,9 @@ bool savePaidTransfer(const PostingContext& ctx, PaidTransfer t, const QString& 
     }
     tx.commit();
   } catch (const std::exception& e) {
-    if (isChangedByOthers(e)) {
-      warn(t.isChange() ? banktext::changeTransferCaption() : caption, changedByOthersText(e));
-      return false;
-    }
-    showBankSaveError(e);
+    // A refusal (the transfer changed by another user, a closed year) is told
+    // under the transfer's caption, a program error under the error caption.
+    if (!warnRefusal(t.isChange() ? banktext::changeTransferCaption() : caption, e)) showBankSaveError(e);
     return false;
   }
   ChangeNotifier::announce({paidTransferTables(), !t.isChange()});

@@ -17,6 +17,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "persons/person_texts.h"
@@ -187,11 +188,8 @@ bool saveVoucher(const PostingContext& ctx, const Voucher& v, const QString& cap
     }
     tx.commit();
   } catch (const std::exception& e) {
-    if (isChangedByOthers(e)) {
-      warn(caption, changedByOthersText(e));
-      return false;
-    }
-    showBankSaveError(e);
+    // A refusal under the voucher's caption, a program error under the error caption.
+    if (!warnRefusal(caption, e)) showBankSaveError(e);
     return false;
   }
   ChangeNotifier::announce({voucherTables(), !v.isChange()});

@@ -9,6 +9,7 @@
 #include "books/keys.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
@@ -167,7 +168,7 @@ InitialStockInvoice getInitialStockInvoice(const PostingContext& ctx, const Post
     sp.rollback();  // the key and the number go back with it
   }
   if (const auto found = findInitialStockInvoice(db)) return *found;
-  throw DbError(rowChangedText(QStringLiteral("INSERT")), DbError::Kind::RowChanged);
+  throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged);
 }
 
 namespace {
@@ -336,7 +337,7 @@ void setBankInitialBalance(const PostingContext& ctx, const QString& bank, doubl
   BooksTransaction tx(db);
   const QVariant oldValue =
       db.scalar(QStringLiteral("SELECT initBalance FROM bank WHERE esmbank=?") + db.dialect().forUpdate(), {bank});
-  if (!oldValue.isValid()) throw DbError(rowChangedText(QStringLiteral("UPDATE")), DbError::Kind::RowChanged);
+  if (!oldValue.isValid()) throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged);
   const double old = oldValue.toDouble();
   if (old == newBalance) return;
   const PostingMoment d = tx.check(ctx.nowDateTime());

@@ -7,6 +7,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/input_clean.h"
@@ -57,20 +58,22 @@ QString PostingContext::nowDateTime() const { return today() + QLatin1Char('-') 
 // ---------------------------------------------------------------- runners
 
 void showQueryError(const std::exception& error, QueryRunner runner) {
-  const QString text = userErrorText(error);
+  const QString caption = runner == QueryRunner::Exec ? QStringLiteral("خطا") : QStringLiteral("Select");
+  if (warnRefusal(caption, error)) return;
   const auto* d = dynamic_cast<const DbError*>(&error);
-  const QString sql = d ? d->sql() : QString();
-  fail(runner == QueryRunner::Exec ? QStringLiteral("خطا") : QStringLiteral("Select"), processErrorText());
+  // A statement the server cancelled for another computer: "try again" alone, no statement.
+  const QString sql = d && !isCancelledForOthers(*d) ? d->sql() : QString();
+  fail(caption, processErrorText());
   QString detail;
   switch (runner) {
     case QueryRunner::Exec:
-      detail = text + (sql.isEmpty() ? QString() : QLatin1Char('\r') + sql);
+      detail = failureText(QString(), error) + (sql.isEmpty() ? QString() : QLatin1Char('\r') + sql);
       break;
     case QueryRunner::Select:
-      detail = QStringLiteral("Q.Select->") + text;
+      detail = failureText(QStringLiteral("Q.Select->"), error);
       break;
     case QueryRunner::ClientSelect:
-      detail = QStringLiteral("Client Select->") + text;
+      detail = failureText(QStringLiteral("Client Select->"), error);
       break;
   }
   showDlg(0, QStringLiteral("Error"), detail, MB_OK, 10, QStringLiteral("Tahoma"), 0, false, 0);

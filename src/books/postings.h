@@ -60,7 +60,10 @@ struct PostingContext {
 
 enum class QueryRunner { Exec, Select, ClientSelect };
 // The two error boxes of a failed statement, shown by the caller once its
-// transaction has rolled back (never while it holds the database).
+// transaction has rolled back (never while it holds the database). A refusal
+// by the state of the data (refusalText: a row another computer changed or
+// deleted, a closed year) is no failed statement: its text alone, in one
+// warning (failWith, foundation/failures.h).
 void showQueryError(const std::exception& error, QueryRunner runner = QueryRunner::Exec);
 
 // ---------------------------------------------------------------- aggregates

@@ -10,6 +10,7 @@
 #include "books/fiscal_year.h"
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
@@ -167,13 +168,13 @@ void set_const(StartupSettings& s, Database& main, Database& prefDb, const Start
     s.livreCompte = QFileInfo::exists(dataPath(QStringLiteral("livreCompte.txt")));
     prefs.writeBoolean(QStringLiteral("LIVRE_COMPTE"), s.livreCompte);
   } catch (const std::exception& e) {
-    inform(QString(), exceptionText(e));
+    inform(QString(), failureText(QString(), e));
   }
   // 2. Per-row VAT.
   try {
     s.useVat3 = prefs.readBoolean(QStringLiteral("C_USE_VAT_3"), false);
   } catch (const std::exception& e) {
-    fail(QString(), QStringLiteral("VAT3: ") + exceptionText(e));
+    failWith(QString(), QStringLiteral("VAT3: "), e);
   }
   // 3 and 4. The old-style VAT is never left on by a settings load. What is
   // said depends on what the switch-off did: "switched off" only when
@@ -188,9 +189,9 @@ void set_const(StartupSettings& s, Database& main, Database& prefDb, const Start
   } catch (const std::exception& e) {
     s.oldStyleVat = false;
     try {
-      showErrorDlg((switchOff() ? text::oldVatFailed() : text::vatParamsFailed()) + exceptionText(e));
+      showErrorDlg(failureText(switchOff() ? text::oldVatFailed() : text::vatParamsFailed(), e));
     } catch (const std::exception& e2) {
-      showErrorDlg(text::vatParamsFailed() + exceptionText(e2));
+      showErrorDlg(failureText(text::vatParamsFailed(), e2));
     }
   }
   if (s.oldStyleVat) {
@@ -198,7 +199,7 @@ void set_const(StartupSettings& s, Database& main, Database& prefDb, const Start
     try {
       if (switchOff()) showErrorDlg(text::oldVatSwitchedOff());
     } catch (const std::exception& e) {
-      showErrorDlg(text::vatParamsFailed() + exceptionText(e));
+      showErrorDlg(failureText(text::vatParamsFailed(), e));
     }
   }
   s.namePrefix = prefs.readString(QStringLiteral("iprename"), QStringLiteral("آقای/شرکت"));

@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 
@@ -69,7 +70,7 @@ int readInvoiceTaxState(Database& db, const QString& table, qint64 fakcode) {
   if (t != QLatin1String("faktor01") && t != QLatin1String("bfaktor01"))
     throw AppError(QStringLiteral("not an invoice header table: ") + table);
   QSqlQuery q = db.query(QStringLiteral("SELECT taxStatus FROM ") + t + QStringLiteral(" WHERE fakcode=?"), {fakcode});
-  if (!q.next()) throw DbError(rowChangedText(QStringLiteral("UPDATE")), DbError::Kind::RowChanged);
+  if (!q.next()) throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged);
   return q.value(0).isNull() ? TaxNotSent : q.value(0).toInt();
 }
 

@@ -175,6 +175,11 @@ void VatRateTable::insertRow() {
   if (db_.exec(QStringLiteral("UPDATE VATInfo SET vVAT = ?, vMuni = ?, vLimit = ?, vConfirmed = ? WHERE vYear = ?"),
                {vat_, muni_, limit_, confirmed_, year_}) > 0)
     return;
+  insertNewRow();
+}
+
+void VatRateTable::insertNewRow() {
+  forgetVATInfoCache();
   db_.exec(QStringLiteral("INSERT INTO VATInfo (vYear, vVAT, vMuni, vLimit, vConfirmed) VALUES (?, ?, ?, ?, ?)"),
            {year_, vat_, muni_, limit_, confirmed_});
 }

@@ -33,6 +33,10 @@ class VatRateTable {
 
   // Stores the values under the year: changes the year's row, or adds it.
   void insertRow();
+  // Adds the year's row where the year had none: a row of the year stored
+  // meanwhile is left as it is and the unique year refuses this one
+  // (DbError, kind UniqueViolation).
+  void insertNewRow();
   // Deletes the year's row; AppError "year not found" when it has none.
   static void deleteRow(Database& db, const QString& year);
 

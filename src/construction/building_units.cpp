@@ -25,6 +25,7 @@ BuildingUnit readUnitRow(const QSqlQuery& q) {
   U u;
   readRow(q, u, &U::vid, &U::fid, &U::kid, &U::pid, &U::vname, &U::vmo, &U::vsize, &U::vVahed, &U::vtozihat, &U::price,
           &U::kprice);
+  u.asRead = rowValues(q);
   return u;
 }
 
@@ -88,9 +89,7 @@ UnitSaveResult saveUnit(const PostingContext& ctx, const BuildingUnit& unit, con
   try {
     BooksTransaction tx(db);
     if (change) {
-      db.execOne(QStringLiteral("UPDATE uvaheds SET Vname = ?, Vmo = ?, Vsize = ?, V_Vahed = ?, VTozihat = ? "
-                                "WHERE VID = ? AND PID = ?"),
-                 {unit.vname, unit.vmo, unit.vsize, unit.vVahed, unit.vtozihat, unit.vid, unit.pid});
+      writeUnitChange(db, unit);
       result.vid = unit.vid;
     } else {
       // Counted again under the transaction: two computers adding the last
@@ -112,6 +111,16 @@ UnitSaveResult saveUnit(const PostingContext& ctx, const BuildingUnit& unit, con
   }
   announceUnits();
   return result;
+}
+
+void writeUnitChange(Database& db, const BuildingUnit& unit) {
+  // The unit as the list read it, held: another computer's change, sale or
+  // delete since is refused rather than overwritten.
+  lockRowAsRead(db, QStringLiteral("SELECT ") + QLatin1String(kUnitColumns) + QStringLiteral(" FROM uvaheds WHERE VID = ?"),
+                {unit.vid}, unit.asRead);
+  db.execOne(QStringLiteral("UPDATE uvaheds SET Vname = ?, Vmo = ?, Vsize = ?, V_Vahed = ?, VTozihat = ? "
+                            "WHERE VID = ? AND PID = ?"),
+             {unit.vname, unit.vmo, unit.vsize, unit.vVahed, unit.vtozihat, unit.vid, unit.pid});
 }
 
 bool deleteUnit(const PostingContext& ctx, qint64 vid, const QString& caption) {

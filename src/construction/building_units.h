@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 #include "books/postings.h"
@@ -27,6 +28,9 @@ struct BuildingUnit {
   QString vtozihat;
   double price = 0;  // per unit of measure, as sold
   double kprice = 0;  // per unit of measure, as bought
+  // The stored row as listUnits or readUnit read it: what a change
+  // compares with. Empty while new.
+  QVariantList asRead;
 };
 
 // The project's units ordered by name; with `unsoldOnly` those whose `FID` is 0.
@@ -43,14 +47,20 @@ bool mayAddUnit(Database& db, qint64 projectId, const QString& caption);
 // The unit dialog's "اضافه كردن به ليست": a change needs the right to change
 // and delete; an empty name asks first (No: nothing saved), a size of 0 or
 // less asks, an empty unit of measure is refused; a new unit is refused when
-// the planned count is reached (checked again in the transaction). Gives the
-// saved unit's key, nothing when refused or declined.
+// the planned count is reached (checked again in the transaction); a change
+// of a unit another computer changed or deleted since it was read
+// (`unit.asRead`) is refused as changed by others. Gives the saved unit's
+// key, nothing when refused or declined.
 enum class UnitEntryField { None, Name, Size, Measure };
 struct UnitSaveResult {
   std::optional<qint64> vid;
   UnitEntryField focus = UnitEntryField::None;  // where the window puts the focus after a refusal
 };
 UnitSaveResult saveUnit(const PostingContext& ctx, const BuildingUnit& unit, const QString& caption);
+// The change's write inside the caller's transaction: the stored unit held
+// and compared with `unit.asRead` (ChangedByOthers when gone or changed),
+// then its name, mark, size, measure and notes.
+void writeUnitChange(Database& db, const BuildingUnit& unit);
 
 // "حذف": the right, a sold unit and a bought unit are refused, the question,
 // then the delete of a unit still unlinked. True when deleted.

@@ -19,6 +19,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "persons/statement_delete.h"
 
@@ -182,8 +183,7 @@ bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, cons
     }
     tx.commit();
   } catch (const std::exception& e) {
-    // Another computer's delete is a refusal, not a fault of the program.
-    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : ct::processErrorCrLf() + userErrorText(e));
+    failWith(caption, ct::processErrorCrLf(), e);
     return false;
   }
   if (deleted)

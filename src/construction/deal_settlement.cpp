@@ -18,6 +18,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 
@@ -201,13 +202,8 @@ DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& che
     tx.check(checks.date);
     result.key = write(tx);
     tx.commit();
-  } catch (const ClosedYearRefusal& e) {
-    warn(caption, e.text());
-    result.outcome = DealSaveOutcome::Failed;
-    return result;
   } catch (const std::exception& e) {
-    // Another computer's change or delete is a refusal, not a fault of the program.
-    fail(caption, isChangedByOthers(e) ? changedByOthersText(e) : ct::processErrorCrLf() + userErrorText(e));
+    failWith(caption, ct::processErrorCrLf(), e);
     result.outcome = DealSaveOutcome::Failed;
     return result;
   }

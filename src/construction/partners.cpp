@@ -13,8 +13,10 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/input_clean.h"
+#include "persons/person_picker.h"
 #include "persons/person_texts.h"
 
 namespace ct = constructiontext;
@@ -47,7 +49,6 @@ bool projectProfitPosted(Database& db, qint64 projectId) {
 
 qint64 shareHundredths(double shares) { return std::llround(shares * 100); }
 bool sharesComplete(double shares) { return shareHundredths(shares) == 10'000; }
-bool sharesWithin100(double shares) { return shareHundredths(shares) <= 10'000; }
 
 QList<ProjectPartner> listProjectPartners(Database& db, qint64 projectId) {
   QList<ProjectPartner> out;
@@ -81,12 +82,7 @@ bool changePartnerShare(const PostingContext& ctx, qint64 projectId, qint64 pers
   if (share <= 0 && !ask(caption, ct::shareNotPositiveQuestion())) return false;
   try {
     BooksTransaction tx(db);
-    const double others =
-        db.scalar(QStringLiteral("SELECT coalesce(sum(darsad), 0) FROM ushoraka WHERE prjid = ? AND shid <> ?"),
-                  {projectId, personCode})
-            .toDouble();
-    if (!sharesWithin100(others + share)) throw AppError(persontext::sharesAbove100());
-    writePartnerShare(db, projectId, personCode, share);
+    storePartnerShare(db, projectId, personCode, share);
     tx.commit();
   } catch (const AppError& e) {
     showDlg(0, caption, e.text());
@@ -94,6 +90,11 @@ bool changePartnerShare(const PostingContext& ctx, qint64 projectId, qint64 pers
   }
   ChangeNotifier::announce({{QStringLiteral("ushoraka")}, false});
   return true;
+}
+
+void storePartnerShare(Database& db, qint64 projectId, qint64 personCode, double share) {
+  requireSharesWithin100(db, projectId, personCode, share);
+  writePartnerShare(db, projectId, personCode, share);
 }
 
 bool sharesFromCapital(const PostingContext& ctx, qint64 projectId, const QString& caption) {
@@ -104,6 +105,9 @@ bool sharesFromCapital(const PostingContext& ctx, qint64 projectId, const QStrin
   }
   try {
     BooksTransaction tx(db);
+    // Held as every change of the shares holds it: a partner another
+    // computer adds meanwhile counts these shares.
+    holdProjectShares(db, projectId);
     const QList<ProjectPartner> partners = listProjectPartners(db, projectId);
     double whole = 0;
     for (const ProjectPartner& p : partners) whole += p.capital;
@@ -113,7 +117,7 @@ bool sharesFromCapital(const PostingContext& ctx, qint64 projectId, const QStrin
       writePartnerShare(db, projectId, p.shid, shareRoundedToHundredths(p.capital / whole * 100));
     tx.commit();
   } catch (const AppError& e) {
-    fail(caption, ct::processErrorCrLf() + e.text());
+    failWith(caption, ct::processErrorCrLf(), e);
     return false;
   }
   ChangeNotifier::announce({{QStringLiteral("ushoraka")}, false});
@@ -226,10 +230,7 @@ bool postProfitShares(const PostingContext& ctx, qint64 projectId, double profit
       tx.commit();
     }
   } catch (const std::exception& e) {
-    if (isChangedByOthers(e))
-      fail(caption, changedByOthersText(e));
-    else
-      showDlg(0, caption, ct::processErrorCrLf() + userErrorText(e));
+    if (!warnRefusal(caption, e)) showDlg(0, caption, failureText(ct::processErrorCrLf(), e));
     return false;
   }
   if (already) {

@@ -17,7 +17,6 @@ class Database;
 // A total of shares in hundredths of a percent.
 qint64 shareHundredths(double shares);
 bool sharesComplete(double shares);  // exactly 100
-bool sharesWithin100(double shares);  // at most 100
 
 struct ProjectPartner {
   qint64 prjid = 0;
@@ -34,9 +33,14 @@ double sharesTotal(const QList<ProjectPartner>& partners);
 
 // "تغيير دادن درصد شراكت": the right to change and delete, the question at a
 // share of 0 or less, the refusal when the shares would pass 100; then the
-// update. True when stored.
+// update (storePartnerShare). True when stored.
 bool changePartnerShare(const PostingContext& ctx, qint64 projectId, qint64 personCode, double share,
                         const QString& caption);
+// The change of a share inside the caller's transaction: the shares counted
+// again under the project's hold (requireSharesWithin100: DataRuleRefusal
+// past 100, so a share another computer raised meanwhile counts), then the
+// partner's row, which must still be there.
+void storePartnerShare(Database& db, qint64 projectId, qint64 personCode, double share);
 // "محاسبه اتوماتيک درصد": every share from the partner's part of the whole
 // capital, rounded to two decimals; the right, one transaction, and a refusal
 // when the capitals add up to 0. True when stored.

@@ -11,6 +11,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 
@@ -18,11 +19,19 @@ namespace ct = constructiontext;
 
 namespace {
 
-const QString kProjectColumns = QStringLiteral("ProID, PrMo, Pname, tarikh, tozihat, vaheds");
+// The columns the project dialog shows, and those with the planned count of
+// units, which the dialog does not change.
+const QString kProjectShownColumns = QStringLiteral("ProID, PrMo, Pname, tarikh, tozihat");
+const QString kProjectColumns = kProjectShownColumns + QStringLiteral(", vaheds");
 
 ProjectRecord projectOf(const QSqlQuery& q) {
-  return ProjectRecord{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                       q.value(3).toString(),   q.value(4).toString(), q.value(5).toLongLong()};
+  return ProjectRecord{q.value(0).toLongLong(),
+                       q.value(1).toString(),
+                       q.value(2).toString(),
+                       q.value(3).toString(),
+                       q.value(4).toString(),
+                       q.value(5).toLongLong(),
+                       {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)}};
 }
 
 bool endsProjectName(const QString& text, qsizetype at) {
@@ -179,15 +188,7 @@ ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& pr
     const NoteMoment at = tx.noteMoment(ctx);
     qint64 id = project.proId;
     if (change) {
-      const auto stored = readProject(db, id, true);
-      if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
-      if (stored->pname != project.pname) renameProjectInRows(db, id, stored->pname, project.pname);
-      db.execOne(QStringLiteral("UPDATE uprj SET PrMo = ?, Pname = ?, tozihat = ? WHERE ProID = ?"),
-                 {project.prMo, project.pname, project.tozihat, id});
-      insertNoteRow(db, at, words::bookProject(), words::opChange(),
-                    ct::projectChanged() + stored->pname + ct::projectTo() +
-                        projectNoteText(QString(), project.pname, id),
-                    ctx.user);
+      writeProjectChange(ctx, at, project);
     } else {
       id = db.insertReturningKey(
           QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) VALUES (?, ?, ?, ?, ?)"),
@@ -198,7 +199,7 @@ ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& pr
     tx.commit();
     result.proId = id;
   } catch (const std::exception& e) {
-    fail(caption, ct::processErrorCrLf() + userErrorText(e));
+    failWith(caption, ct::processErrorCrLf(), e);
     result.outcome = ProjectSaveOutcome::Failed;
     return result;
   }
@@ -207,6 +208,23 @@ ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& pr
                              QStringLiteral("checkk"), QStringLiteral("hazineh"), QStringLiteral("utrans")},
                             !change});
   return result;
+}
+
+void writeProjectChange(const PostingContext& ctx, const NoteMoment& at, const ProjectRecord& project) {
+  Database& db = ctx.db;
+  const qint64 id = project.proId;
+  // The project as the list read it, held: another computer's rename or
+  // delete since is refused rather than overwritten.
+  lockRowAsRead(db, QStringLiteral("SELECT ") + kProjectShownColumns + QStringLiteral(" FROM uprj WHERE ProID = ?"),
+                {id}, project.asRead);
+  const auto stored = readProject(db, id);
+  if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+  if (stored->pname != project.pname) renameProjectInRows(db, id, stored->pname, project.pname);
+  db.execOne(QStringLiteral("UPDATE uprj SET PrMo = ?, Pname = ?, tozihat = ? WHERE ProID = ?"),
+             {project.prMo, project.pname, project.tozihat, id});
+  insertNoteRow(db, at, words::bookProject(), words::opChange(),
+                ct::projectChanged() + stored->pname + ct::projectTo() + projectNoteText(QString(), project.pname, id),
+                ctx.user);
 }
 
 bool deleteProject(const PostingContext& ctx, qint64 proId, const QString& caption) {
@@ -238,7 +256,7 @@ bool deleteProject(const PostingContext& ctx, qint64 proId, const QString& capti
                   projectNoteText(ct::projectDeleted(), stored->pname, proId), ctx.user);
     tx.commit();
   } catch (const std::exception& e) {
-    fail(ct::deleteCaption(), ct::processErrorCrLf() + userErrorText(e));
+    failWith(ct::deleteCaption(), ct::processErrorCrLf(), e);
     return false;
   }
   ChangeNotifier::announce({{QStringLiteral("uprj"), QStringLiteral("sandoogh")}, false});

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 #include "books/postings.h"
@@ -19,6 +20,9 @@ struct ProjectRecord {
   QString tarikh;  // creation date
   QString tozihat;
   qint64 vaheds = 0;
+  // The columns the project dialog shows (key, mark, name, date, notes) as
+  // the list read them: what a change compares with. Empty while new.
+  QVariantList asRead;
 };
 
 // The sort and date filter of the list: the order is a column ("كد پروژه",
@@ -50,8 +54,14 @@ struct ProjectSaveResult {
 // transaction: on a rename the old name is replaced by the new one only where
 // it stands as the project's name ("-پروژه " + name, "بابت سود پروژه " +
 // name, `utrans.toname`), the row, and the day-book row "ایجاد پروژه  ..." or
-// "تغییر پروژه  ...". Errors are shown under `caption`.
+// "تغییر پروژه  ...". Errors are shown under `caption`; a project another
+// computer changed or deleted since the list read it is refused as changed by
+// others, nothing written.
 ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& project, const QString& caption);
+// The change's writes inside the caller's transaction: the stored project
+// held and compared with `project.asRead` (ChangedByOthers when gone or
+// changed), the rename in its rows, the row and its day-book note.
+void writeProjectChange(const PostingContext& ctx, const NoteMoment& at, const ProjectRecord& project);
 
 // The list's delete: the right, the refusals (rows in the person ledgers, in
 // the materials transfers, or any deal of the project), the question, and in

@@ -74,7 +74,7 @@ double rounded(double v) { return std::round(v * 1000) / 1000; }
 }  // namespace
 
 QString defaultSignatureLine() {
-  const QString sign = dbtext::docSignature();
+  const QString sign = daybooktext::docSignature();
   const QChar blank = QLatin1Char(' ');
   return QStringLiteral(".") + QString(7, blank) + sign + QString(43, blank) + sign + QString(40, blank) + sign +
          QString(39, blank) + sign;
@@ -101,22 +101,22 @@ qint64 takeAccountingDocumentNumber(const QString& iniPath) {
 }
 
 bool editAccountingDocumentHeader(Database& mainDb) {
-  return editTwoLines(mainDb, dbtext::docHeaderMenu(), dbtext::docHeaderLine1(), dbtext::docHeaderLine2(),
-                      dbtext::docHeaderConfirm(), QStringLiteral("fl"), QStringLiteral("sl"), QString());
+  return editTwoLines(mainDb, daybooktext::docHeaderMenu(), daybooktext::docHeaderLine1(), daybooktext::docHeaderLine2(),
+                      daybooktext::docHeaderConfirm(), QStringLiteral("fl"), QStringLiteral("sl"), QString());
 }
 
 bool editAccountingDocumentFooter(Database& mainDb) {
-  return editTwoLines(mainDb, dbtext::docFooterMenu(), dbtext::docFooterLine1(), dbtext::docFooterLine2(),
-                      dbtext::docFooterConfirm(), QStringLiteral("fl2"), QStringLiteral("sl2"), defaultSignatureLine());
+  return editTwoLines(mainDb, daybooktext::docFooterMenu(), daybooktext::docFooterLine1(), daybooktext::docFooterLine2(),
+                      daybooktext::docFooterConfirm(), QStringLiteral("fl2"), QStringLiteral("sl2"), defaultSignatureLine());
 }
 
 bool editAccountingDocumentNumber(const QString& iniPath) {
-  return editIniNumber(iniPath, dbtext::docNumberMenu(), dbtext::docNewNumber(), 15, kNumberKey,
+  return editIniNumber(iniPath, daybooktext::docNumberMenu(), daybooktext::docNewNumber(), 15, kNumberKey,
                        QString::number(storedNumber(iniPath)));
 }
 
 bool editAccountingDocumentPaperLength(const QString& iniPath) {
-  return editIniNumber(iniPath, dbtext::docPaperMenu(), dbtext::docPaperLength(), 3, kLengthKey,
+  return editIniNumber(iniPath, daybooktext::docPaperMenu(), daybooktext::docPaperLength(), 3, kLengthKey,
                        IniFile::read(iniPath, kSection, kLengthKey, QStringLiteral("100")));
 }
 
@@ -145,12 +145,12 @@ QString accountingDocumentSumLine(const QList<AccountingDocumentRow>& rows, cons
   double d = rounded(debit - credit);
   QString side;
   if (d < 0) {
-    side = dbtext::docCreditWord();
+    side = daybooktext::docCreditWord();
     d = -d;
   } else if (d > 0) {
-    side = dbtext::docDebitWord();
+    side = daybooktext::docDebitWord();
   }
-  return dbtext::docSum() + formatAmount(d) + QLatin1Char(' ') + currencyWord + QLatin1Char(' ') + side;
+  return daybooktext::docSum() + formatAmount(d) + QLatin1Char(' ') + currencyWord + QLatin1Char(' ') + side;
 }
 
 ReportSpec accountingDocumentReport(const QList<AccountingDocumentRow>& rows, const AccountingDocumentSettings& s,
@@ -161,15 +161,15 @@ ReportSpec accountingDocumentReport(const QList<AccountingDocumentRow>& rows, co
   spec.pageNumbers = false;
   const QString title = s.headerLine1 + QLatin1Char('\n') + s.headerLine2;
   if (!title.trimmed().isEmpty()) spec.header << ReportText::centred(title, 2, true);
-  ReportText numberLine = ReportText::leading(dbtext::docNumber() + QString::number(number));
-  numberLine.endText = dbtext::docPrintDate() + printDate;
+  ReportText numberLine = ReportText::leading(daybooktext::docNumber() + QString::number(number));
+  numberLine.endText = daybooktext::docPrintDate() + printDate;
   spec.header << numberLine;
 
-  spec.columns = {{dbtext::docColCode(), 50, false, 0, false},
-                  {dbtext::docColDate(), 90, false, 10, false},
-                  {dbtext::docColSharh(), 240, false, 0, false},
-                  {dbtext::docColDebit(), 80, true, 0, false},
-                  {dbtext::docColCredit(), 80, true, 0, false}};
+  spec.columns = {{daybooktext::docColCode(), 50, false, 0, false},
+                  {daybooktext::docColDate(), 90, false, 10, false},
+                  {daybooktext::docColSharh(), 240, false, 0, false},
+                  {daybooktext::docColDebit(), 80, true, 0, false},
+                  {daybooktext::docColCredit(), 80, true, 0, false}};
   for (const AccountingDocumentRow& r : rows) spec.rows << QStringList{r.code, r.date, r.sharh, r.debit, r.credit};
 
   spec.footer << ReportText::leading(accountingDocumentSumLine(rows, currencyWord), 0, true);

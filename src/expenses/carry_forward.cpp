@@ -23,11 +23,11 @@ QList<JournalRow> readRows(Database& db, const QString& where, const QVariantLis
 
 const QList<CarryForwardRow>& carryForwardRows() {
   static const QList<CarryForwardRow> rows = {
-      {-1, words::bookCash(), dbtext::carryCash()},       {-2, words::bookNonCash(), dbtext::carryNonCash()},
-      {-3, words::bookVoucher(), dbtext::carryVoucher()}, {-4, words::bookBank(), dbtext::carryBank()},
-      {-5, words::bookCheque(), dbtext::carryCheque()},   {-6, words::bookPersons(), dbtext::carryPersons()},
-      {-7, words::bookCapital(), dbtext::carryCapital()}, {-8, words::bookInvoice(), dbtext::carryInvoice()},
-      {-9, words::bookExpense(), dbtext::carryExpense()}, {-10, words::bookReceipt(), dbtext::carryReceipt()},
+      {-1, words::bookCash(), daybooktext::carryCash()},       {-2, words::bookNonCash(), daybooktext::carryNonCash()},
+      {-3, words::bookVoucher(), daybooktext::carryVoucher()}, {-4, words::bookBank(), daybooktext::carryBank()},
+      {-5, words::bookCheque(), daybooktext::carryCheque()},   {-6, words::bookPersons(), daybooktext::carryPersons()},
+      {-7, words::bookCapital(), daybooktext::carryCapital()}, {-8, words::bookInvoice(), daybooktext::carryInvoice()},
+      {-9, words::bookExpense(), daybooktext::carryExpense()}, {-10, words::bookReceipt(), daybooktext::carryReceipt()},
   };
   return rows;
 }

@@ -87,14 +87,14 @@ QString DayBookScope::settingsGroup() const {
 }
 
 QStringList dayBookSortFieldCaptions() {
-  return {dbtext::sortDate(), dbtext::sortEntry(), dbtext::sortAmal(),
-          dbtext::sortUser(), dbtext::sortBook(),  dbtext::sortKarkard()};
+  return {daybooktext::sortDate(), daybooktext::sortEntry(), daybooktext::sortAmal(),
+          daybooktext::sortUser(), daybooktext::sortBook(),  daybooktext::sortKarkard()};
 }
-QStringList dayBookSortDirectionCaptions() { return {dbtext::ascending(), dbtext::descending()}; }
-QStringList dayBookSideCaptions() { return {dbtext::debitWord(), dbtext::creditWord()}; }
-QStringList dayBookTextFieldCaptions() { return {dbtext::matchSharh(), dbtext::matchUser()}; }
-QStringList dayBookLikeCaptions() { return {dbtext::matchLike(), dbtext::matchNotLike()}; }
-QStringList dayBookValueFieldCaptions() { return {dbtext::valueAmount(), dbtext::valueDate(), dbtext::valueMoojodi()}; }
+QStringList dayBookSortDirectionCaptions() { return {daybooktext::ascending(), daybooktext::descending()}; }
+QStringList dayBookSideCaptions() { return {daybooktext::debitWord(), daybooktext::creditWord()}; }
+QStringList dayBookTextFieldCaptions() { return {daybooktext::matchSharh(), daybooktext::matchUser()}; }
+QStringList dayBookLikeCaptions() { return {daybooktext::matchLike(), daybooktext::matchNotLike()}; }
+QStringList dayBookValueFieldCaptions() { return {daybooktext::valueAmount(), daybooktext::valueDate(), daybooktext::valueMoojodi()}; }
 
 int dayBookBookRecord(int book) { return book >= 0 && book < kFilterBookCount ? kBookRecords[book] : -1; }
 

@@ -10,11 +10,11 @@
 #include "foundation/text/values.h"
 
 QStringList dayBookColumnCaptions(bool balanceCaption) {
-  return {dbtext::colKey(),    dbtext::colMoojodi(), balanceCaption ? dbtext::colBalance() : dbtext::colTotal(),
-          dbtext::colCredit(), dbtext::colDebit(),   dbtext::colSharh(),
-          dbtext::colDate(),   dbtext::colBook(),    dbtext::colKarkard(),
-          dbtext::colAmal(),   dbtext::colUser(),    dbtext::colRow(),
-          dbtext::colOther()};
+  return {daybooktext::colKey(),    daybooktext::colMoojodi(), balanceCaption ? daybooktext::colBalance() : daybooktext::colTotal(),
+          daybooktext::colCredit(), daybooktext::colDebit(),   daybooktext::colSharh(),
+          daybooktext::colDate(),   daybooktext::colBook(),    daybooktext::colKarkard(),
+          daybooktext::colAmal(),   daybooktext::colUser(),    daybooktext::colRow(),
+          daybooktext::colOther()};
 }
 
 QList<int> dayBookDefaultColumnWidths() { return {0, 0, 0, 70, 70, 240, 70, 50, 50, 0, 0, 40, 0}; }
@@ -167,17 +167,17 @@ DayBookSums dayBookSums(const DayBookModel& model, const QList<int>& selectedRow
 
 QString dayBookPrintFooter(const DayBookModel& model, const QList<int>& printed, const QString& cashText) {
   const DayBookSums s = dayBookSumsOf(model, printed);
-  return dbtext::debitTotal() + formatAmount(s.debit) + QStringLiteral("    ") + dbtext::creditTotal() +
-         formatAmount(s.credit) + QLatin1Char('\n') + dbtext::cashFooter() + cashText;
+  return daybooktext::debitTotal() + formatAmount(s.debit) + QStringLiteral("    ") + daybooktext::creditTotal() +
+         formatAmount(s.credit) + QLatin1Char('\n') + daybooktext::cashFooter() + cashText;
 }
 
 QString dayBookSumText(const DayBookSums& s) {
   // Compared at the three decimals shown, so that sums equal on screen have no side.
   const double diff = std::round((s.debit - s.credit) * 1000) / 1000;
-  const QString side = diff == 0 ? QString() : diff > 0 ? dbtext::debitWord() : dbtext::creditWord();
+  const QString side = diff == 0 ? QString() : diff > 0 ? daybooktext::debitWord() : daybooktext::creditWord();
   const QString crlf = QStringLiteral("\r\n");
-  return formatAmount(s.debit) + QLatin1Char(' ') + dbtext::debitWord() + crlf + formatAmount(s.credit) +
-         QLatin1Char(' ') + dbtext::creditWord() + crlf + dbtext::tatweel().repeated(75) + crlf +
+  return formatAmount(s.debit) + QLatin1Char(' ') + daybooktext::debitWord() + crlf + formatAmount(s.credit) +
+         QLatin1Char(' ') + daybooktext::creditWord() + crlf + daybooktext::tatweel().repeated(75) + crlf +
          formatAmount(std::fabs(diff)) + (side.isEmpty() ? QString() : QLatin1Char(' ') + side);
 }
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace dbtext {
+namespace daybooktext {
 
 // Window, pages and modes
 inline QString windowCaption() { return QStringLiteral("دفترها"); }
@@ -163,4 +163,4 @@ inline QString reverseAlreadyDone() {
   return QStringLiteral("برای این ردیف قبلا سند معکوس ثبت شده است.\r\nامکان ثبت دوباره آن وجود ندارد.");
 }
 
-}  // namespace dbtext
+}  // namespace daybooktext

@@ -17,6 +17,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "invoicing/settlement_texts.h"
@@ -222,11 +223,9 @@ std::optional<SavedExpense> saveExpense(const PostingContext& ctx, const Expense
     if (!written.refusal) tx.commit();
   } catch (const std::exception& e) {
     // The transaction has rolled back: nothing of the document was written.
-    // The stored document changed or deleted by another user is a refusal.
-    if (isChangedByOthers(e))
-      warn(caption, changedByOthersText(e));
-    else
-      fail(exptext::errorCaption(), exptext::notSaved() + userErrorText(e));
+    // A refusal (the stored document changed or deleted by another user, a
+    // closed year) is told under the document's caption.
+    if (!warnRefusal(caption, e)) failWith(exptext::errorCaption(), exptext::notSaved(), e);
     return std::nullopt;
   }
   if (written.refusal) {

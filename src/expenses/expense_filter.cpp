@@ -53,12 +53,12 @@ QString directionWordOfIndex(int index) { return index == kIncomeIndex ? words::
 QString expenseColumns() { return QStringLiteral("code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar"); }
 
 QStringList expenseSortFieldCaptions() {
-  return {dbtext::sortDate(), dbtext::sortEntry(), exptext::sortAmount(), exptext::sortTypeName(),
+  return {daybooktext::sortDate(), daybooktext::sortEntry(), exptext::sortAmount(), exptext::sortTypeName(),
           exptext::sortDirection()};
 }
 QStringList expenseDirectionCaptions() { return {words::paid(), words::received()}; }
-QStringList expenseTextFieldCaptions() { return {dbtext::matchSharh(), exptext::matchTypeName()}; }
-QStringList expenseValueFieldCaptions() { return {dbtext::valueDate(), exptext::valueAmount()}; }
+QStringList expenseTextFieldCaptions() { return {daybooktext::matchSharh(), exptext::matchTypeName()}; }
+QStringList expenseValueFieldCaptions() { return {daybooktext::valueDate(), exptext::valueAmount()}; }
 
 QString expenseFilterGroup() { return QStringLiteral("hazineh"); }
 

@@ -15,6 +15,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "persons/person_texts.h"
@@ -226,7 +227,7 @@ ExpenseDeleteResult deleteExpenseRows(const PostingContext& ctx, const QList<Exp
       if (isChangedByOthers(e))
         refused = refusal(changedByOthersText(e));
       else
-        fail(exptext::errorCaption(), exptext::processErrorCrLf() + userErrorText(e));
+        failWith(exptext::errorCaption(), exptext::processErrorCrLf(), e);
     }
     // Shown once the row's transaction no longer holds the database.
     if (refused) showRefusal(*refused);

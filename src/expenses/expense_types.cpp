@@ -11,6 +11,7 @@
 #include "expenses/expense_texts.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/input_clean.h"
@@ -52,7 +53,7 @@ bool refuseWithoutRight() {
 }
 
 void showFailure(const std::exception& e) {
-  fail(exptext::errorCaption(), exptext::notSaved() + userErrorText(e));
+  failWith(exptext::errorCaption(), exptext::notSaved(), e);
 }
 
 // The on-account descriptions of kind "z" that read "هزینه " + old + "-" get

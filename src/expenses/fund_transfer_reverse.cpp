@@ -10,6 +10,7 @@
 #include "expenses/day_book_texts.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -60,18 +61,18 @@ bool alreadyReversed(Database& db, qint64 keylid, std::optional<qint64> partner)
 
 ReverseResult reverseFundTransfer(const PostingContext& ctx, const QList<qint64>& selectedKeys) {
   if (selectedKeys.size() != 1) {
-    warn(dbtext::reverseMenu(), dbtext::reverseOneRow(), {.retry = true});
+    warn(daybooktext::reverseMenu(), daybooktext::reverseOneRow(), {.retry = true});
     return {ReverseOutcome::NotOneRow, {}};
   }
   if (!Session::instance().mayChangeDelete()) {
     try {
       Session::instance().requireChangeDelete();
     } catch (const AppError& e) {
-      warn(dbtext::reverseMenu(), e.text());
+      warn(daybooktext::reverseMenu(), e.text());
     }
     return {ReverseOutcome::Refused, {}};
   }
-  if (!ask(dbtext::reverseMenu(), dbtext::reverseConfirm(), DefaultAnswer::No))
+  if (!ask(daybooktext::reverseMenu(), daybooktext::reverseConfirm(), DefaultAnswer::No))
     return {ReverseOutcome::Declined, {}};
 
   Database& db = ctx.db;
@@ -79,12 +80,12 @@ ReverseResult reverseFundTransfer(const PostingContext& ctx, const QList<qint64>
   try {
     const std::optional<TransferLink> link = keylid > 0 ? linkOf(db, keylid) : std::nullopt;
     if (!link) {
-      inform(dbtext::reverseMenu(), dbtext::reverseImpossible());
+      inform(daybooktext::reverseMenu(), daybooktext::reverseImpossible());
       return {ReverseOutcome::NoTransfer, {}};
     }
     const std::optional<qint64> partner = partnerOf(db, keylid, *link);
     if (alreadyReversed(db, keylid, partner)) {
-      inform(dbtext::reverseMenu(), dbtext::reverseAlreadyDone());
+      inform(daybooktext::reverseMenu(), daybooktext::reverseAlreadyDone());
       return {ReverseOutcome::AlreadyReversed, {}};
     }
 
@@ -95,13 +96,13 @@ ReverseResult reverseFundTransfer(const PostingContext& ctx, const QList<qint64>
     t.bankCode = link->originId;
     t.amount = std::fabs(link->amount);
     t.dateTime = ctx.nowDateTime();
-    t.docNum = dbtext::reversePrefix() + link->docNum;
+    t.docNum = daybooktext::reversePrefix() + link->docNum;
     t.amal = words::opAdd();
 
     BooksTransaction tx(db);
     // Another user may have reversed the transfer since the question: the
     // record's key refuses a second reverse of either row.
-    if (alreadyReversed(db, keylid, partner)) throw DbError(dbtext::reverseAlreadyDone(), DbError::Kind::UniqueViolation);
+    if (alreadyReversed(db, keylid, partner)) throw DbError(daybooktext::reverseAlreadyDone(), DbError::Kind::UniqueViolation);
     const FundTransferRows rows = postFundTransfer(ctx, t);
     const QString record = QStringLiteral("INSERT INTO BankDocReverse (sandooghId, reverseId) VALUES (?,?)");
     db.exec(record, {keylid, rows.bankRow});
@@ -113,12 +114,12 @@ ReverseResult reverseFundTransfer(const PostingContext& ctx, const QList<qint64>
     return {ReverseOutcome::Posted, rows};
   } catch (const DbError& e) {
     if (e.kind() == DbError::Kind::UniqueViolation) {
-      inform(dbtext::reverseMenu(), dbtext::reverseAlreadyDone());
+      inform(daybooktext::reverseMenu(), daybooktext::reverseAlreadyDone());
       return {ReverseOutcome::AlreadyReversed, {}};
     }
-    fail(dbtext::reverseMenu(), dbtext::notSaved() + userErrorText(e));
+    failWith(daybooktext::reverseMenu(), daybooktext::notSaved(), e);
   } catch (const std::exception& e) {
-    fail(dbtext::reverseMenu(), dbtext::notSaved() + userErrorText(e));
+    failWith(daybooktext::reverseMenu(), daybooktext::notSaved(), e);
   }
   return {ReverseOutcome::Failed, {}};
 }

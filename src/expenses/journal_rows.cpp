@@ -32,7 +32,7 @@ QString ledgerTabCaption(int tab) {
     case 3: return words::bookBank();
     case 4: return words::bookCheque();
     case 5: return words::bookPersons();
-    case 6: return dbtext::assetsTab();
+    case 6: return daybooktext::assetsTab();
     case 7: return words::bookInvoice();
     case 8: return words::bookExpense();
     default: return QString();

@@ -14,6 +14,7 @@
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -206,7 +207,7 @@ bool runArchiveRestore(Database& db, const ArchiveRestoreRequest& request, bool 
     restored = restoreArchivedRows(db, request, step);
     tx.commit();
   } catch (const std::exception& e) {
-    fail(archivetext::restoreErrorCaption(), archivetext::restoreError() + userErrorText(e), {.fontSize = 9});
+    failWith(archivetext::restoreErrorCaption(), archivetext::restoreError(), e, {.fontSize = 9});
     return false;
   }
   ChangeNotifier::announce({archiveRestoreTables(request), false});

@@ -8,7 +8,9 @@
 #include "fiscal/row_archive_texts.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -61,7 +63,7 @@ bool archiveChequeRows(const PostingContext& ctx, const QList<ChequeActionRow>& 
       // The row as it stands now, moved with its stored values.
       const std::optional<ChequeRecord> stored = readCheque(ctx.db, QStringLiteral("checkk"), r.record.code);
       if (!stored || !isArchivableChequeStatus(stored->status))
-        throw DbError(rowChangedText(QStringLiteral("UPDATE")), DbError::Kind::RowChanged);
+        throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged);
       moveChequeToArchive(ctx.db, stored->code, tx.storedMoment(stored->tarikhvoorod.left(10)), *stored);
       // A cancel keeps the rows moved so far.
       if (step && !step(++done)) break;
@@ -79,7 +81,7 @@ bool archiveChequeRows(const PostingContext& ctx, const QList<ChequeActionRow>& 
     }
     return false;
   } catch (const std::exception& e) {
-    fail(windowCaption, rowarchivetext::processError() + userErrorText(e));
+    failWith(windowCaption, rowarchivetext::processError(), e);
     return false;
   }
   ChangeNotifier::announce({{QStringLiteral("checkk"), QStringLiteral("bcheckk")}, false});

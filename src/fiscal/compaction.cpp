@@ -17,6 +17,7 @@
 #include "fiscal/mandatory_backup.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "invoicing/settlement_texts.h"
@@ -397,7 +398,7 @@ bool runCompaction(Database& db, const CompactionDates& dates, const QString& ba
     alone = takeExclusiveAccess(db);
   } catch (const std::exception& e) {
     busy.set(false);
-    fail(caption, userErrorText(e));
+    failWith(caption, QString(), e);
     return false;
   }
   if (takeMandatoryBackup(db, backupPath, caption, fiscaltext::compactionBackupFailed(),
@@ -407,7 +408,7 @@ bool runCompaction(Database& db, const CompactionDates& dates, const QString& ba
     compactBooks(*alone, dates, Session::instance().currentUser(), progress);
   } catch (const std::exception& e) {
     busy.set(false);
-    fail(caption, fiscaltext::compactionErrorPrefix() + userErrorText(e));
+    failWith(caption, fiscaltext::compactionErrorPrefix(), e);
     return false;
   }
   ChangeNotifier::announce({kWritten, false});

@@ -17,6 +17,7 @@
 #include "fiscal/exclusive_access.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/bidi_text.h"
 
@@ -581,7 +582,7 @@ bool runContainerRestore(Database& db, const QString& path, const QString& safet
     alone = holdAloneForContainer(db);
     bytes = readContainerFile(path);
   } catch (const std::exception& e) {
-    fail(caption(), userErrorText(e));
+    failWith(caption(), QString(), e);
     return false;
   }
   QByteArray safety;
@@ -599,7 +600,7 @@ bool runContainerRestore(Database& db, const QString& path, const QString& safet
   } catch (const std::exception& e) {
     // The restore's transaction has rolled back; the safety copy is put back
     // all the same, in case the rollback was cut short with the connection.
-    QString text = restoreFailed() + userErrorText(e);
+    QString text = failureText(restoreFailed(), e);
     try {
       restoreContainerBytes(*alone, safety);
     } catch (const std::exception& again) {

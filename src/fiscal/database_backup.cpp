@@ -597,7 +597,7 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments, cons
   return run;
 }
 
-QString failureText(const QString& errors, int exitCode) {
+QString toolFailureText(const QString& errors, int exitCode) {
   return ltrIsolate(errors.isEmpty() ? QStringLiteral("exit code %1").arg(exitCode) : errors);
 }
 
@@ -1007,7 +1007,7 @@ class ServerBackup : public DatabaseBackup {
   QList<TocEntry> readToc(const QString& archive, const QString& refusal) {
     const ProgramRun listed =
         runProgram(checkedProgram(QStringLiteral("pg_restore")), {QStringLiteral("--list"), archive}, environment());
-    if (listed.exitCode != 0) throw AppError(line(refusal, failureText(listed.errors, listed.exitCode)));
+    if (listed.exitCode != 0) throw AppError(line(refusal, toolFailureText(listed.errors, listed.exitCode)));
     return parseToc(listed.output);
   }
 
@@ -1141,7 +1141,7 @@ class ServerBackup : public DatabaseBackup {
     if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0 || !pending.isEmpty() ||
         !check.finished())
       throw AppError(line(fiscaltext::wrongFileSelected(),
-                          failureText(QString::fromLocal8Bit(script.readAllStandardError()).trimmed(),
+                          toolFailureText(QString::fromLocal8Bit(script.readAllStandardError()).trimmed(),
                                       script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1)));
     return copied;
   }
@@ -1180,7 +1180,7 @@ class ServerBackup : public DatabaseBackup {
 
   void run(const QString& program, const QStringList& arguments) {
     const ProgramRun done = runProgram(program, arguments, environment());
-    if (done.exitCode != 0) throw AppError(failureText(done.errors, done.exitCode));
+    if (done.exitCode != 0) throw AppError(toolFailureText(done.errors, done.exitCode));
   }
 
   Database& db_;

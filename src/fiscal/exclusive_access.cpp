@@ -2,6 +2,7 @@
 
 #include "fiscal/fiscal_texts.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::unique_ptr<ExclusiveAccess> confirmExclusiveAccessOrSay(Database& db, bool 
   try {
     return confirmExclusiveAccess(db, isClient);
   } catch (const std::exception& e) {
-    fail(caption, userErrorText(e));
+    failWith(caption, QString(), e);
     return nullptr;
   }
 }

@@ -6,7 +6,9 @@
 #include "fiscal/exclusive_access.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 
 bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& rows, bool isClient,
@@ -32,7 +34,7 @@ bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& r
     for (const ExpenseRecord& r : rows) {
       // The row as it stands now: another user may have changed it.
       const auto stored = readExpense(ctx.db, r.code);
-      if (!stored) throw DbError(rowChangedText(QStringLiteral("UPDATE")), DbError::Kind::RowChanged);
+      if (!stored) throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged);
       ExpenseRow row;
       row.code = stored->code;
       row.kind = stored->kind;
@@ -64,7 +66,7 @@ bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& r
     }
     return false;
   } catch (const std::exception& e) {
-    fail(caption, exptext::processError() + userErrorText(e));
+    failWith(caption, exptext::processError(), e);
     return false;
   }
   ChangeNotifier::announce({{QStringLiteral("hazineh"), QStringLiteral("bhazineh")}, false});

@@ -6,13 +6,13 @@
 #include "foundation/messages.h"
 
 MandatoryBackup takeMandatoryBackup(Database& db, const QString& path, const QString& caption,
-                                    const QString& failureText, const std::function<void(bool on)>& busy) {
+                                    const QString& failureLead, const std::function<void(bool on)>& busy) {
   try {
     makeDatabaseBackup(db)->saveTo(path);
     return MandatoryBackup::Saved;
   } catch (const std::exception& e) {
     if (busy) busy(false);
-    if (!confirm(caption, failureText + userErrorText(e) + fiscaltext::continueWithoutBackup(), DefaultAnswer::No))
+    if (!confirm(caption, failureLead + userErrorText(e) + fiscaltext::continueWithoutBackup(), DefaultAnswer::No))
       return MandatoryBackup::Stopped;
     if (busy) busy(true);
     return MandatoryBackup::WithoutBackup;

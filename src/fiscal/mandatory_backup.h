@@ -16,9 +16,9 @@ enum class MandatoryBackup {
 };
 
 // Writes the backup of `db` into `path` (the callers asked about a file
-// there). On failure asks, under `caption`, `failureText` followed by the
+// there). On failure asks, under `caption`, `failureLead` followed by the
 // error and the question whether to go on. `busy(false)` is called before
 // the question and `busy(true)` after a Yes, so the caller's hourglass is off
 // while the user answers.
 MandatoryBackup takeMandatoryBackup(Database& db, const QString& path, const QString& caption,
-                                    const QString& failureText, const std::function<void(bool on)>& busy = {});
+                                    const QString& failureLead, const std::function<void(bool on)>& busy = {});

@@ -12,6 +12,7 @@
 #include "fiscal/mandatory_backup.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "reports/profit_calc.h"
@@ -274,7 +275,7 @@ NewYearResult runNewYear(Database& db, const QString& yearName, const QString& n
     return NewYearResult::Checked;
   } catch (const std::exception& e) {
     busy.set(false);
-    showDlg(0, caption, fiscaltext::newYearSwitchFailed() + userErrorText(e));
+    showDlg(0, caption, failureText(fiscaltext::newYearSwitchFailed(), e));
     return NewYearResult::Checked;
   }
   reportStep(hooks.step, 20);

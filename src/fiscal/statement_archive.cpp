@@ -8,6 +8,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "persons/statement_filter.h"
 
@@ -113,7 +114,7 @@ bool archiveStatementRows(const PostingContext& ctx, const StatementBook& book, 
     }
     tx.commit();
   } catch (const std::exception& e) {
-    fail(rowarchivetext::errorCaption(), rowarchivetext::notSaved() + QLatin1Char('\r') + userErrorText(e),
+    failWith(rowarchivetext::errorCaption(), rowarchivetext::notSaved() + QLatin1Char('\r'), e,
          {.fontSize = 9});
     return false;
   }

@@ -29,7 +29,9 @@ std::optional<T> guardValue(const QString& caption, const std::function<T()>& wo
   return value;
 }
 
-// The system's message for an error that escaped: a lost connection, a
-// database error with its Persian explanation, a refusal as it stands.
+// The system's message for an error that escaped: a refusal by a rule of the
+// data as a warning (failWith, foundation/failures.h), a lost connection, a
+// save cancelled for another computer as "try again", a database error with
+// its Persian explanation, a refusal of the program's logic as it stands.
 QString escapedErrorText(const std::exception& error);
 void showEscapedError(const QString& caption, const std::exception& error);

@@ -3,42 +3,23 @@
 #include "foundation/message_routines.h"
 
 #include <QDebug>
-#include <exception>
-
-#include "foundation/db/database.h"
-#include "foundation/db/db_texts.h"
 
 namespace {
 MessageHandler* g_handler = nullptr;
 
-// What a box or dialog shows. While a refusal (DataRuleRefusal: a date in
-// a closed year, for one) is being caught, a text that holds the refusal's
-// text with more of the catcher's own (its "an error in the program's course,
-// nothing saved" head) shows the refusal's text alone: a refusal is no
-// program error, and every catch of a failed save or delete is told so here,
-// in one place. A save the server cancelled because another computer held
-// its rows (isCancelledForOthers) is no program error either: nothing was
-// written and the same save may simply be tried again, so a box that tells of
-// it (holds the "try again" text or the server's own) shows the "try again"
-// text alone. A question keeps its text: its answer decides what follows.
-QString shownText(const QString& text, int buttons) {
-  const std::exception_ptr caught = std::current_exception();
-  if (!caught) return text;
-  try {
-    std::rethrow_exception(caught);
-  } catch (const DataRuleRefusal& refusal) {
-    if (!refusal.text().isEmpty() && text != refusal.text() && text.contains(refusal.text())) return refusal.text();
-  } catch (const DbError& error) {
-    const bool question = (buttons & (MB_YES | MB_NO)) != 0;
-    if (!question && isCancelledForOthers(error) &&
-        (text.contains(dbtext::tryAgain()) || (!error.text().isEmpty() && text.contains(error.text()))))
-      return dbtext::tryAgain();
-  } catch (...) {
+// What a user pressing Enter answers when no handler is installed: the
+// default button (No where the question asks for it), else the first.
+int enterResult(int buttons, bool noAsDefault, int defaultButton = 0) {
+  if (noAsDefault && (buttons & MB_NO)) return MR_NO;
+  switch (defaultButton & buttons) {
+    case MB_OK: return MR_OK;
+    case MB_CANCEL: return MR_CANCEL;
+    case MB_YES: return MR_YES;
+    case MB_NO: return MR_NO;
+    case MB_RETRY: return MR_RETRY;
+    case MB_ALL: return MR_ALL;
+    default: break;
   }
-  return text;
-}
-
-int firstButtonResult(int buttons) {
   if (buttons & MB_OK) return MR_OK;
   if (buttons & MB_YES) return MR_YES;
   if (buttons & MB_NO) return MR_NO;
@@ -54,18 +35,16 @@ MessageHandler* messageHandler() { return g_handler; }
 
 int showMsgBox(QChar kind, const QString& caption, const QString& text, int fontSize, int buttons,
                int dy, int dx, bool noAsDefault) {
-  MsgBoxRequest r{kind, caption, shownText(text, buttons), fontSize, buttons, dy, dx, noAsDefault};
+  const MsgBoxRequest r{kind, caption, text, fontSize, buttons, dy, dx, noAsDefault};
   if (g_handler) return g_handler->msgBox(r);
-  qWarning().noquote() << "message:" << caption << r.text;
-  return firstButtonResult(buttons);
+  qWarning().noquote() << "message:" << caption << text;
+  return enterResult(buttons, noAsDefault);
 }
 
 int showDlg(const DlgRequest& request) {
-  DlgRequest r = request;
-  r.text = shownText(request.text, request.buttons);
-  if (g_handler) return g_handler->dlg(r);
-  qWarning().noquote() << "dialog:" << r.caption << r.text;
-  return firstButtonResult(r.buttons);
+  if (g_handler) return g_handler->dlg(request);
+  qWarning().noquote() << "dialog:" << request.caption << request.text;
+  return enterResult(request.buttons, request.noAsDefault, request.defaultButton);
 }
 
 int showDlg(int kind, const QString& caption, const QString& text, int buttons, int fontSize,

@@ -92,8 +92,9 @@ class MessageHandler {
 };
 
 // Installs the handler every message routine goes through. Without one, the
-// routines answer as a user pressing Enter would: the first button, and the
-// default text of an input box; the text is written to the log.
+// routines answer as a user pressing Enter would: the default button (No for
+// a question asked with DefaultAnswer::No), else the first, and the default
+// text of an input box; the text is written to the log.
 void setMessageHandler(MessageHandler* handler);
 MessageHandler* messageHandler();
 
@@ -111,14 +112,10 @@ struct MsgOptions {
 // The button Enter presses in a question.
 enum class DefaultAnswer { Yes, No };
 
-// Information, a warning (a refusal, something to mind), an error.
-// Shown while a refusal by a rule of the data (DataRuleRefusal of
-// foundation/db/database.h: a date in a closed year) is being caught, a text
-// that holds the refusal's text after a head of the catcher's own ("an error
-// in the program's course...") shows the refusal's text alone, as do the
-// dialogs of showDlg. So does a save the server cancelled for another
-// computer (isCancelledForOthers): a box, not a question, that holds the
-// "try again" text or the server's text shows the "try again" text alone.
+// Information, a warning (a refusal, something to mind), an error. Each
+// shows the text it is given, wherever it is called from; a catch tells the
+// error it caught through failWith (foundation/failures.h), which decides how
+// a refusal, a save cancelled for another computer and a program error read.
 void inform(const QString& caption, const QString& text, const MsgOptions& options = {});
 void warn(const QString& caption, const QString& text, const MsgOptions& options = {});
 void fail(const QString& caption, const QString& text, const MsgOptions& options = {});

@@ -7,6 +7,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
@@ -55,7 +56,7 @@ bool askConsumerPrice(Database& db, qint64 cod, std::optional<double> current) {
   } catch (const ConversionError&) {
     fail(pricetext::consumerCaption(), digitConversionErrorText());
   } catch (const std::exception& e) {
-    fail(pricetext::consumerCaption(), userErrorText(e));
+    failWith(pricetext::consumerCaption(), QString(), e);
   }
   return false;
 }

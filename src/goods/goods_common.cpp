@@ -3,6 +3,7 @@
 #include "books/postings.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
@@ -44,7 +45,7 @@ std::optional<double> readNumber(const QString& text, const QString& caption) {
 void showSaveError(const std::exception& error, const QString& head) {
   // The head ends its own line; the database's text follows on the next.
   const bool lineEnded = head.endsWith(QLatin1Char('\r')) || head.endsWith(QLatin1Char('\n'));
-  fail(gtext::errorCaption(), head + (lineEnded ? QString() : QStringLiteral("\r")) + userErrorText(error));
+  failWith(gtext::errorCaption(), head + (lineEnded ? QString() : QStringLiteral("\r")), error);
 }
 
 QString numberText(double value) { return shortestDecimal(value); }

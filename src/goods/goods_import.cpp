@@ -99,7 +99,7 @@ QString cleanImportedText(const QString& text, int length) {
   QString t = latinDigits(importedCellHead(text, length)).trimmed();
   t.replace(QLatin1Char('['), QLatin1Char('('));
   t.replace(QLatin1Char(']'), QLatin1Char(')'));
-  t.remove(gtext::importWarehouseTag());
+  t.remove(importtext::importWarehouseTag());
   t = cutToLength(t.trimmed(), length);
   t.replace(QChar(0x064A), QChar(0x06CC));
   return t.trimmed();
@@ -126,55 +126,55 @@ GoodsImportPlan planGoodsImport(Database& db, const ImportedTable& sheet, const 
     // A text the database would refuse (a NUL character) refuses its row.
     auto text = [&](int column, int length, const QString& label) {
       const QString t = cleanImportedText(goodsCellOf(sheet, r, column), length);
-      if (t.contains(QChar(0))) throw GoodsRowRefused{gtext::importBadCharacter(label, name)};
+      if (t.contains(QChar(0))) throw GoodsRowRefused{importtext::importBadCharacter(label, name)};
       return t;
     };
     auto price = [&](int column, const QString& kind, const DecimalBound& bound) {
-      return column > 0 ? importedNumber(goodsCellOf(sheet, r, column), 0, gtext::importBadPrice(kind, name), bound,
-                                         gtext::importPriceTooLarge(kind, name))
+      return column > 0 ? importedNumber(goodsCellOf(sheet, r, column), 0, importtext::importBadPrice(kind, name), bound,
+                                         importtext::importPriceTooLarge(kind, name))
                         : 0;
     };
     auto number = [&](int column, double empty, const QString& label, const DecimalBound& bound) {
-      return column > 0 ? importedNumber(goodsCellOf(sheet, r, column), 0, gtext::importBadNumber(label, name), bound,
-                                         gtext::importNumberTooLarge(label, name))
+      return column > 0 ? importedNumber(goodsCellOf(sheet, r, column), 0, importtext::importBadNumber(label, name), bound,
+                                         importtext::importNumberTooLarge(label, name))
                         : empty;
     };
     ImportedGoods g;
     g.sheetRow = r;
     GoodsItem& i = g.item;
     try {
-      if (name.isEmpty()) throw GoodsRowRefused{gtext::importNoName()};
-      if (name.contains(QChar(0))) throw GoodsRowRefused{gtext::importBadCharacter(gtext::importNameLabel(), name)};
+      if (name.isEmpty()) throw GoodsRowRefused{importtext::importNoName()};
+      if (name.contains(QChar(0))) throw GoodsRowRefused{importtext::importBadCharacter(importtext::importNameLabel(), name)};
       i.kala = name;
-      i.anbarnum = text(c.warehouse, kImportWarehouseLength, gtext::importWarehouseColumn());
+      i.anbarnum = text(c.warehouse, kImportWarehouseLength, importtext::importWarehouseColumn());
       i.anbarnum.replace(QLatin1Char('-'), QLatin1Char('_'));
-      if (i.anbarnum.isEmpty()) i.anbarnum = gtext::importDefaultWarehouseName();
-      i.ghymat = price(c.buyPrice, gtext::importBuyKind(), bounds.price);
-      i.ghymatf = price(c.salePrice, gtext::importSaleKind(), bounds.salePrice);
-      i.p2 = price(c.salePrice2, gtext::importSaleKindN(2), bounds.salePrice);
-      i.p3 = price(c.salePrice3, gtext::importSaleKindN(3), bounds.salePrice);
-      i.p4 = price(c.salePrice4, gtext::importSaleKindN(4), bounds.salePrice);
-      if (i.ghymat > 0) g.initialStock = number(c.initialStock, 0, gtext::importInitCountLabel(), bounds.stock);
-      i.vahed1 = text(c.unit1, kImportUnitLength, gtext::importUnitLabel());
-      if (i.vahed1.isEmpty()) i.vahed1 = gtext::importDefaultUnitWord();
-      i.vahed2 = text(c.unit2, kImportUnitLength, gtext::importUnit2Column());
+      if (i.anbarnum.isEmpty()) i.anbarnum = importtext::importDefaultWarehouseName();
+      i.ghymat = price(c.buyPrice, importtext::importBuyKind(), bounds.price);
+      i.ghymatf = price(c.salePrice, importtext::importSaleKind(), bounds.salePrice);
+      i.p2 = price(c.salePrice2, importtext::importSaleKindN(2), bounds.salePrice);
+      i.p3 = price(c.salePrice3, importtext::importSaleKindN(3), bounds.salePrice);
+      i.p4 = price(c.salePrice4, importtext::importSaleKindN(4), bounds.salePrice);
+      if (i.ghymat > 0) g.initialStock = number(c.initialStock, 0, importtext::importInitCountLabel(), bounds.stock);
+      i.vahed1 = text(c.unit1, kImportUnitLength, importtext::importUnitLabel());
+      if (i.vahed1.isEmpty()) i.vahed1 = importtext::importDefaultUnitWord();
+      i.vahed2 = text(c.unit2, kImportUnitLength, importtext::importUnit2Column());
       // An empty or zero ratio would divide by zero in every report: 1.
-      i.joz = c.unit2 > 0 ? number(c.ratio, 1, gtext::importRatioLabel(), bounds.ratio) : 1;
+      i.joz = c.unit2 > 0 ? number(c.ratio, 1, importtext::importRatioLabel(), bounds.ratio) : 1;
       if (i.joz == 0) i.joz = 1;
-      i.saghf = number(c.reorder, 0, gtext::importReorderLabel(), bounds.reorder);
-      i.barcode = text(c.barcode, kImportCodeLength, gtext::importBarcodeColumn());
-      i.userCode = text(c.userCode, kImportCodeLength, gtext::importUserCodeColumn());
-      i.gooroh = text(c.group, kImportGroupLength, gtext::importGroupColumn());
+      i.saghf = number(c.reorder, 0, importtext::importReorderLabel(), bounds.reorder);
+      i.barcode = text(c.barcode, kImportCodeLength, importtext::importBarcodeColumn());
+      i.userCode = text(c.userCode, kImportCodeLength, importtext::importUserCodeColumn());
+      i.gooroh = text(c.group, kImportGroupLength, importtext::importGroupColumn());
       if (i.gooroh.isEmpty()) i.gooroh = words::groupAll();
       if (isNonStockGroup(i.gooroh)) g.initialStock = 0;
       // The initial stock is bought at the buy price on the initial-stock
       // invoice: its value, and the invoice's total, must fit there too.
       const double value = g.initialStock * i.ghymat;
       if (!bounds.stockValue.holds(value) || !bounds.stockValue.holds(stockValue + value))
-        throw GoodsRowRefused{gtext::importNumberTooLarge(gtext::importStockValueLabel(), name)};
+        throw GoodsRowRefused{importtext::importNumberTooLarge(importtext::importStockValueLabel(), name)};
       const QString key = nameWarehouseKey(i.kala, i.anbarnum);
-      if (defined.contains(key)) throw GoodsRowRefused{gtext::importNameInWarehouse(i.kala, i.anbarnum)};
-      if (seen.contains(key)) throw GoodsRowRefused{gtext::importRepeatedInSheet(seen.value(key))};
+      if (defined.contains(key)) throw GoodsRowRefused{importtext::importNameInWarehouse(i.kala, i.anbarnum)};
+      if (seen.contains(key)) throw GoodsRowRefused{importtext::importRepeatedInSheet(seen.value(key))};
       seen.insert(key, r);
       stockValue += value;
     } catch (const GoodsRowRefused& refusal) {
@@ -199,11 +199,11 @@ int importGoods(const PostingContext& ctx, const GoodsImportPlan& plan) {
     if (i.gooroh != words::groupAll() && !groupsSeen.contains(i.gooroh)) {
       groupsSeen.insert(i.gooroh);
       if (addGroupIfMissing(db, GroupKind::Goods, i.gooroh))
-        insertNoteRow(db, note, words::bookGroup(), words::opAdd(), gtext::importGroupJournal() + i.gooroh, ctx.user);
+        insertNoteRow(db, note, words::bookGroup(), words::opAdd(), importtext::importGroupJournal() + i.gooroh, ctx.user);
     }
     const QString code = insertGoodsItem(db, i);
     insertNoteRow(db, note, words::bookGoods(), words::opAdd(),
-                  gtext::importJournal() + i.kala + gtext::importWarehouseTag() + i.anbarnum +
+                  importtext::importJournal() + i.kala + importtext::importWarehouseTag() + i.anbarnum +
                       QStringLiteral("-كد") + code,
                   ctx.user);
     if (g.initialStock > 0) {
@@ -226,13 +226,13 @@ int importGoods(const PostingContext& ctx, const GoodsImportPlan& plan) {
 }
 
 QString goodsImportSummary(int imported, const QList<GoodsImportRefusal>& refused) {
-  QString text = gtext::importDone() + QStringLiteral("\r\n") + gtext::importedCount(imported);
+  QString text = importtext::importDone() + QStringLiteral("\r\n") + importtext::importedCount(imported);
   if (!refused.isEmpty()) {
-    text += QStringLiteral("\r\n") + gtext::importRefusedLead(static_cast<int>(refused.size()));
+    text += QStringLiteral("\r\n") + importtext::importRefusedLead(static_cast<int>(refused.size()));
     for (const GoodsImportRefusal& r : refused) {
       QString reason = r.reason;
       reason.replace(QStringLiteral("\r\n"), QStringLiteral(" - "));
-      text += QStringLiteral("\r\n") + gtext::importRefusedRow(r.sheetRow, reason);
+      text += QStringLiteral("\r\n") + importtext::importRefusedRow(r.sheetRow, reason);
     }
   }
   return text;

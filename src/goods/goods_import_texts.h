@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace gtext {
+namespace importtext {
 
 inline QString importCaption() { return QStringLiteral("ورودي کالاهاي انبار از اکسل"); }
 inline QString importNameColumn() { return QStringLiteral("نام کالا در چه ستوني از فايل اکسل قرار دارد؟"); }
@@ -102,4 +102,4 @@ inline QString importRefusedRow(int row, const QString& reason) {
   return QStringLiteral("ردیف ") + QString::number(row) + QStringLiteral(": ") + reason;
 }
 
-}  // namespace gtext
+}  // namespace importtext

@@ -15,6 +15,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/grid_utils.h"
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
@@ -308,10 +309,8 @@ GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemF
     writeGoodsItemChange(ctx, t, c.item, c.initialStock, change);
     t.commit();
   } catch (const std::exception& e) {
-    if (isChangedByOthers(e))
-      warn(caption(), changedByOthersText(e));
-    else
-      goods::showSaveError(e, gtext::saveFailed());
+    // A refusal under the item's caption, a program error under the error caption.
+    if (!warnRefusal(caption(), e)) goods::showSaveError(e, gtext::saveFailed());
     return {false, GoodsField::None, 0};
   }
   ChangeNotifier::announce(goodsItemChange());

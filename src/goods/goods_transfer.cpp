@@ -8,6 +8,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
@@ -156,7 +157,7 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
     t.commit();
   } catch (const DbError& e) {
     fail(caption, gtext::programErrorPlain());
-    inform(caption, e.text());
+    inform(caption, failureText(QString(), e));
     return -1;
   }
   inform(caption, gtext::pricesHead() + captions[r.priceIndex] + gtext::pricesChanged());

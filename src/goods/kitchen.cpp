@@ -15,6 +15,7 @@
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/db/row_reader.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/input_clean.h"
@@ -72,7 +73,7 @@ void showKitchenError(const std::exception& e) {
     inform(QString(), refusal->text());
     return;
   }
-  fail(QString(), ktext::saveError() + QStringLiteral("\r") + userErrorText(e));
+  failWith(QString(), ktext::saveError() + QStringLiteral("\r"), e);
 }
 
 }  // namespace

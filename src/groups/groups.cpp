@@ -7,6 +7,7 @@
 #include "books/postings.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/input_clean.h"
 #include "groups/groups_texts.h"
@@ -92,7 +93,7 @@ bool newGroup(PostingContext& ctx, GroupKind kind) {
     journal(ctx, tx, words::opAdd(), grouptext::createWord() + groupKindWord(kind) + QLatin1Char(':') + name);
     tx.commit();
   } catch (const std::exception& e) {
-    fail(QStringLiteral("E r r o r"), grouptext::processErrorNotSaved() + QLatin1Char('\r') + userErrorText(e));
+    failWith(QStringLiteral("E r r o r"), grouptext::processErrorNotSaved() + QLatin1Char('\r'), e);
     return false;
   }
   return true;
@@ -132,7 +133,7 @@ bool renameGroup(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
             grouptext::changeWord() + groupKindWord(kind) + QLatin1Char(':') + old + grouptext::toWord() + name);
     tx.commit();
   } catch (const std::exception& e) {
-    fail(QStringLiteral("E r r o r"), grouptext::processErrorNotSaved() + QLatin1Char('\r') + userErrorText(e));
+    failWith(QStringLiteral("E r r o r"), grouptext::processErrorNotSaved() + QLatin1Char('\r'), e);
     return false;
   }
   return true;
@@ -162,7 +163,7 @@ int deleteGroups(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
       tx.commit();
       ++deleted;
     } catch (const std::exception& e) {
-      fail(QStringLiteral("E r r o r"), grouptext::processErrorCr() + userErrorText(e));
+      failWith(QStringLiteral("E r r o r"), grouptext::processErrorCr(), e);
     }
   }
   return deleted;

@@ -7,6 +7,7 @@
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
@@ -22,7 +23,7 @@ constexpr int kPercentClass = 1000000;
 void tell(InvoiceKind kind, const QString& text) { inform(kindInfo(kind).word, text); }
 
 void tellError(InvoiceKind kind, const std::exception& e) {
-  fail(kindInfo(kind).word, itext::processError() + userErrorText(e));
+  failWith(kindInfo(kind).word, itext::processError(), e);
 }
 
 struct AutoRow {
@@ -155,7 +156,7 @@ bool addAutoItemsForSettlement(Database& db, InvoiceKind kind, InvoiceRows& rows
     return true;
   } catch (const std::exception& e) {
     const QString caption = kindInfo(kind).word;
-    fail(caption, itext::autoRowsFailed() + userErrorText(e));
+    failWith(caption, itext::autoRowsFailed(), e);
     warn(caption, itext::autoRowsOff(), {.retry = true});
     disabled = true;
     return false;

@@ -18,6 +18,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
@@ -291,13 +292,9 @@ DeleteOutcome deleteInvoice(const PostingContext& ctx, qint64 fakcode) {
       refuse(changedByOthersText(e));
       return DeleteOutcome::Refused;
     }
-    // A guard's refusal (the tax state, the fiscal year).
-    if (const auto* refusal = dynamic_cast<const AppError*>(&e)) {
-      fail(settletext::errorCaption(), settletext::notSaved() + refusal->text());
-      return DeleteOutcome::Refused;
-    }
-    fail(settletext::errorCaption(), settletext::notSaved() + userErrorText(e));
-    return DeleteOutcome::Failed;
+    failWith(settletext::errorCaption(), settletext::notSaved(), e);
+    // A guard's refusal (the tax state, the fiscal year) is no failure.
+    return dynamic_cast<const AppError*>(&e) ? DeleteOutcome::Refused : DeleteOutcome::Failed;
   }
   ChangeNotifier::announce({{QStringLiteral("faktor01"), QStringLiteral("faktorl"), QStringLiteral("anbar"),
                              QStringLiteral("sandoogh"), QStringLiteral("mashkhas"), QStringLiteral("ashkhas"),

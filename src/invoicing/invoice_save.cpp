@@ -19,6 +19,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
@@ -109,7 +110,10 @@ double averageStockPrice(double storedPrice, double stock, double price, double 
   return roundTo(average, decimals ? 3 : 0);
 }
 
-bool checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& settlement, const QString& caption) {
+namespace {
+
+bool invoicePassesSaveChecks(Database& db, const InvoiceToSave& invoice, Settlement& settlement,
+                             const QString& caption) {
   const SettlementRequest& r = invoice.request;
   const MsgOptions small{.fontSize = 9};
   try {
@@ -167,10 +171,18 @@ bool checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& set
       return false;
     }
   } catch (const std::exception& e) {
-    warn(caption, settletext::processError() + userErrorText(e), small);
+    warn(caption, failureText(settletext::processError(), e), small);
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+std::optional<CheckedInvoice> checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& settlement,
+                                              const QString& caption) {
+  if (!invoicePassesSaveChecks(db, invoice, settlement, caption)) return std::nullopt;
+  return CheckedInvoice(invoice, settlement.values());
 }
 
 namespace {
@@ -181,16 +193,16 @@ struct InvoiceWriting {
   const SettlementRequest& r;
   PostingMoment d;  // the save's date-time
   PostingMoment k;  // the invoice's own date-time (a change keeps the stored one)
-  QString kindWord;
+  QString kindWord{};
   bool received = true;
-  QString direction;  // of its payments
-  QString opposite;  // of its own row
+  QString direction{};  // of its payments
+  QString opposite{};  // of its own row
   double l = 1;  // L: the settlement's parts
   double m = -1;  // M: the invoice's own row and its goods
-  QString amal;
+  QString amal{};
   qint64 fakcode = 0;
   qint64 number = 0;
-  QString personCode;
+  QString personCode{};
 
   Database& db() const { return ctx.db; }
   QString numberText() const { return QString::number(number); }
@@ -482,7 +494,14 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, BooksTransac
 
 std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const InvoiceToSave& invoice,
                                         Settlement& settlement, const QString& caption) {
-  if (!checkBeforeSave(ctx.db, invoice, settlement, caption)) return std::nullopt;
+  const std::optional<CheckedInvoice> checked = checkBeforeSave(ctx.db, invoice, settlement, caption);
+  if (!checked) return std::nullopt;
+  return saveCheckedInvoice(ctx, *checked, caption);
+}
+
+std::optional<SavedInvoice> saveCheckedInvoice(const PostingContext& ctx, const CheckedInvoice& checked,
+                                               const QString& caption) {
+  const InvoiceToSave& invoice = checked.invoice();
   std::optional<SavedInvoice> saved;
   try {
     // The year's check of the save: where its transaction begins, holding
@@ -490,18 +509,13 @@ std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const Invoice
     // checked it refuses the sale whole.
     BooksTransaction tx(ctx.db);
     tx.check(invoice.request.date);
-    saved = writeInvoice(ctx, tx, invoice, settlement.values(), ctx.nowDateTime());
+    saved = writeInvoice(ctx, tx, invoice, checked.settlement(), ctx.nowDateTime());
     if (!saved) return std::nullopt;  // the stored invoice refused its removal, after its message
     tx.commit();
-  } catch (const ClosedYearRefusal& e) {
-    fail(caption, e.text());
-    return std::nullopt;
   } catch (const std::exception& e) {
-    // The stored invoice changed or deleted by another user is a refusal.
-    if (isChangedByOthers(e))
-      warn(caption, changedByOthersText(e));
-    else
-      fail(settletext::errorCaption(), settletext::notSaved() + userErrorText(e), {.fontSize = 9});
+    // A refusal (a closed year, the stored invoice changed or deleted by
+    // another user) is told under the invoice's caption.
+    if (!warnRefusal(caption, e)) failWith(settletext::errorCaption(), settletext::notSaved(), e, {.fontSize = 9});
     return std::nullopt;
   }
   ChangeNotifier::announce({{QStringLiteral("faktor01"), QStringLiteral("faktorl"), QStringLiteral("anbar"),

@@ -45,18 +45,44 @@ double perUnitRowDiscount(double rowDiscount, double quantity, double ratio);
 double averageStockPrice(double storedPrice, double stock, double price, double u, double quantity, double ratio,
                          bool decimals);
 
+class CheckedInvoice;
+
 // The checks before the transaction. A change needs the change-and-delete
 // right; the person must be the one picked; a remainder needs a person with a
 // group, never the reserved person "0"; installments that do not match the
 // remainder, and a remainder put on the account, are asked about. The
-// remainder then goes onto the k line. False after the message of the check
-// that stopped.
-bool checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& settlement, const QString& caption);
+// remainder then goes onto the k line. The invoice as checked, or nothing
+// after the message of the check that stopped.
+std::optional<CheckedInvoice> checkBeforeSave(Database& db, const InvoiceToSave& invoice, Settlement& settlement,
+                                              const QString& caption);
 
-// The whole save: the checks, then one transaction that refuses where it
+// An invoice whose checks have passed, with its settlement as they left it
+// (the remainder on the k line). Only checkBeforeSave makes one and the save
+// of a checked invoice takes nothing else, so a road that checks early (the
+// card road, before the card is charged) saves without checking, asking or
+// moving the remainder a second time, and no road saves unchecked.
+class CheckedInvoice {
+ public:
+  const InvoiceToSave& invoice() const { return invoice_; }
+  const SettlementValues& settlement() const { return settlement_; }
+
+ private:
+  friend std::optional<CheckedInvoice> checkBeforeSave(Database&, const InvoiceToSave&, Settlement&, const QString&);
+  CheckedInvoice(const InvoiceToSave& invoice, const SettlementValues& settlement)
+      : invoice_(invoice), settlement_(settlement) {}
+
+  InvoiceToSave invoice_;
+  SettlementValues settlement_;
+};
+
+// The save of a checked invoice: one transaction that refuses where it
 // begins an invoice date outside the active year, stamped by the context's
 // clock; after a failure the system's message with the error text (the books
 // stay as they were). Announces the change after the commit. Nothing when not
 // saved.
+std::optional<SavedInvoice> saveCheckedInvoice(const PostingContext& ctx, const CheckedInvoice& checked,
+                                               const QString& caption);
+
+// The whole save: the checks, then the save of the checked invoice.
 std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const InvoiceToSave& invoice,
                                         Settlement& settlement, const QString& caption);

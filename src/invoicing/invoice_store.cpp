@@ -5,6 +5,7 @@
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "invoicing/invoice_texts.h"
@@ -78,7 +79,7 @@ qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const Invoic
     saveTemporaryMarketer(db, key, invoice.marketer, !moneyIsPaid(invoice.kind), rows);
     tx.commit();
   } catch (const std::exception& e) {
-    fail(kindInfo(invoice.kind).word, itext::temporarySaveFailed() + QStringLiteral("\r\n") + userErrorText(e));
+    failWith(kindInfo(invoice.kind).word, itext::temporarySaveFailed() + QStringLiteral("\r\n"), e);
     return 0;
   }
   ChangeNotifier::announce({{QStringLiteral("faktor01"), QStringLiteral("faktorl")}, true});
@@ -97,7 +98,7 @@ bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEn
                    QStringLiteral("=? WHERE akey=1"),
                {invoiceNumberValue(typed)});
   } catch (const std::exception& e) {
-    fail(kindInfo(kind).word, itext::processError() + userErrorText(e));
+    failWith(kindInfo(kind).word, itext::processError(), e);
     return false;
   }
   return true;

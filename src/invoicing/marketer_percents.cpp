@@ -19,6 +19,12 @@ namespace {
 
 const QString kDefaultPercentKey = QStringLiteral("CUseMarketerDefVal");
 
+// A percent row's own columns, as the grid reads them and a change compares
+// them; the grid's select adds the names after them.
+const QString kMarketerPercentColumns = QStringLiteral("a.aKey, a.articleId, a.marketerId, a.percent");
+const QString kMarketerPercentRowSelect =
+    QStringLiteral("SELECT ") + kMarketerPercentColumns + QStringLiteral(" FROM M_Marketer_Percent a WHERE a.aKey = ?");
+
 // The percents window and its commands need the right "b8".
 void requirePercentsRight() {
   if (!Session::instance().hasRight(QStringLiteral("b8"))) throw AppError(sessiontext::settingsRefused());
@@ -73,14 +79,20 @@ QList<MarketerPercentRow> marketerPercentRows(Database& db, int calcKind) {
     default:
       return {};
   }
-  QSqlQuery q = db.query(QStringLiteral("SELECT a.aKey, a.articleId, a.marketerId, a.percent, b.esm, c.kala "
+  QSqlQuery q = db.query(QStringLiteral("SELECT ") + kMarketerPercentColumns +
+                         QStringLiteral(", b.esm, c.kala "
                                         "FROM M_Marketer_Percent a LEFT JOIN mashkhas b ON a.marketerId = b.code "
                                         "LEFT JOIN anbar c ON a.articleId = c.cod ") +
                          where);
   QList<MarketerPercentRow> rows;
   while (q.next())
-    rows << MarketerPercentRow{q.value(0).toLongLong(), optionalCode(q.value(1)), optionalCode(q.value(2)),
-                               q.value(3).toDouble(),     q.value(4).toString(),     q.value(5).toString()};
+    rows << MarketerPercentRow{q.value(0).toLongLong(),
+                               optionalCode(q.value(1)),
+                               optionalCode(q.value(2)),
+                               q.value(3).toDouble(),
+                               q.value(4).toString(),
+                               q.value(5).toString(),
+                               {q.value(0), q.value(1), q.value(2), q.value(3)}};
   return rows;
 }
 
@@ -112,15 +124,25 @@ bool setMarketerPercent(Database& db, const PercentKey& key, double percent, con
   return true;
 }
 
-bool changeMarketerPercent(Database& db, qint64 key, double percent, const QString& caption) {
+QVariantList writeMarketerPercentChange(Database& db, const MarketerPercentRow& row, double percent) {
+  lockRowAsRead(db, kMarketerPercentRowSelect, {row.key}, row.asRead);
+  db.execOne(QStringLiteral("UPDATE M_Marketer_Percent SET percent = ? WHERE aKey = ?"), {percent, row.key});
+  QSqlQuery q = db.query(kMarketerPercentRowSelect, {row.key});
+  if (!q.next()) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+  return rowValues(q);
+}
+
+bool changeMarketerPercent(Database& db, MarketerPercentRow& row, double percent, const QString& caption) {
   requirePercentsRight();
   if (percentLooksWrong(percent) && !ask(caption, mktext::percentDoubtful(), DefaultAnswer::No)) return false;
+  QVariantList stored;
   {
     BooksTransaction tx(db);
-    if (db.exec(QStringLiteral("UPDATE M_Marketer_Percent SET percent = ? WHERE aKey = ?"), {percent, key}) != 1)
-      throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+    stored = writeMarketerPercentChange(db, row, percent);
     tx.commit();
   }
+  row.percent = percent;
+  row.asRead = stored;
   announcePercents();
   return true;
 }

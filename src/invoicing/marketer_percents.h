@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 #include <optional>
 
 class Database;
@@ -25,6 +26,9 @@ struct MarketerPercentRow {
   double percent = 0;
   QString personName;
   QString goodsName;
+  // The row's own columns as read (its key, goods, marketer and percent):
+  // what a change of its percent compares with.
+  QVariantList asRead;
 };
 QList<MarketerPercentRow> marketerPercentRows(Database& db, int calcKind);
 
@@ -53,9 +57,15 @@ bool setMarketerPercent(Database& db, const PercentKey& key, double percent, con
 // missing, in one insert-or-update.
 void storeMarketerPercent(Database& db, qint64 articleId, qint64 marketerId, double percent);
 
-// A percent typed into the grid over the row `key`: asked about when
-// doubtful. Raises ChangedByOthers when the row is gone.
-bool changeMarketerPercent(Database& db, qint64 key, double percent, const QString& caption);
+// A percent typed into the grid over `row`: asked about when doubtful, then
+// written (writeMarketerPercentChange); `row` then holds the percent and the
+// row as stored. Raises ChangedByOthers when the row is gone or another
+// computer changed it since it was read.
+bool changeMarketerPercent(Database& db, MarketerPercentRow& row, double percent, const QString& caption);
+// The write of that change inside the caller's transaction: the stored row
+// held and compared with `row.asRead` (ChangedByOthers when gone or
+// changed), then its percent. Gives the row as now stored.
+QVariantList writeMarketerPercentChange(Database& db, const MarketerPercentRow& row, double percent);
 
 // The group dialogs' OK: every goods row of the goods group `group` (its
 // name) gets the percent, for all marketers (`marketerId` -1) or one. A

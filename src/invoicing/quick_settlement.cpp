@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/values.h"
@@ -34,7 +35,7 @@ std::optional<CardPaymentResult> paidOnCardTerminal(const QString& amount, const
   try {
     result = WindowRegistry::open(kCardTerminalPayment, CardPaymentRequest{amount, saleId});
   } catch (const std::exception& e) {
-    fail(caption, cardtext::createFailedLead() + userErrorText(e));
+    failWith(caption, cardtext::createFailedLead(), e);
     return std::nullopt;
   }
   if (result && result->paid) return result;
@@ -101,18 +102,19 @@ bool quickSettlementLines(const SettlementRequest& r, Settlement& s, const QStri
 }
 
 bool settleOnQuickRoad(Database& db, const InvoiceToSave& invoice, Settlement& s, const QString& caption,
-                       const std::function<bool(Settlement&)>& save) {
+                       const std::function<bool(const CheckedInvoice&)>& save) {
   const SettlementRequest& r = invoice.request;
   if (!quickSettlementLines(r, s, caption)) return false;
+  // Nothing goes to the terminal for a sale the save would refuse.
+  const std::optional<CheckedInvoice> checked = checkBeforeSave(db, invoice, s, caption);
+  if (!checked) return false;
   const bool toTerminal = r.road == SettlementRoad::Card && s.direction() == SettlementDirection::Received &&
                           r.choices.cardTerminal;
-  if (!toTerminal) return save(s);
-  // Nothing goes to the terminal for a sale the save would refuse.
-  if (!checkBeforeSave(db, invoice, s, caption)) return false;
+  if (!toTerminal) return save(*checked);
   const QString amount = formatAmount(r.total - s.sum(QLatin1Char('t')));
   const std::optional<CardPaymentResult> paid = paidOnCardTerminal(amount, r.number, caption);
   if (!paid) return false;
-  if (save(s)) return true;
+  if (save(*checked)) return true;
   tellChargedNotSaved(amount + QLatin1Char(' ') + invoice.currencyWord, r.number, *paid, caption);
   return false;
 }

@@ -27,13 +27,14 @@ SettlementValues storedSettlementOf(Database& db, const SettlementRequest& reque
 // dialog (F10). False when cancelled.
 bool quickSettlementLines(const SettlementRequest& request, Settlement& settlement, const QString& caption);
 
-// The quick road whole: its line, then `save`. An amount received by card
-// with the window's terminal item ticked goes to the card terminal first,
-// but only once the save's checks (checkBeforeSave) have passed, so that a
-// sale the save would refuse never charges a card; only a payment the
-// terminal reports goes on to the save. When the save still fails after
-// that, the message names the amount, the masked card and the terminal's
-// reference number, and the program's log keeps them, for the shop to
-// refund the customer by. Whether the invoice was saved.
+// The quick road whole: its line, the save's checks (checkBeforeSave, run
+// once), then `save` of the invoice they checked. An amount received by card
+// with the window's terminal item ticked goes to the card terminal between
+// the two, so that a sale the checks refuse never charges a card and no
+// question comes after the card was charged; only a payment the terminal
+// reports goes on to the save. When the save still fails after that, the
+// message names the amount, the masked card and the terminal's reference
+// number, and the program's log keeps them, for the shop to refund the
+// customer by. Whether the invoice was saved.
 bool settleOnQuickRoad(Database& db, const InvoiceToSave& invoice, Settlement& settlement, const QString& caption,
-                       const std::function<bool(Settlement& settlement)>& save);
+                       const std::function<bool(const CheckedInvoice& checked)>& save);

@@ -7,6 +7,7 @@
 #include "books/vat_rates.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/grid_utils.h"
 #include "foundation/messages.h"
 #include "foundation/text/input_clean.h"
@@ -205,7 +206,7 @@ RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOption
         db.execOne(QStringLiteral("UPDATE anbar SET ghymat=? WHERE cod=?"), {a.buyPrice, a.code});
         ChangeNotifier::announce({{QStringLiteral("anbar")}, false});
       } catch (const std::exception& e) {
-        fail(caption, userErrorText(e));
+        failWith(caption, QString(), e);
         return stopRow(EntryFocus::Article);
       }
     }

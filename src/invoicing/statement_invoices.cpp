@@ -1,6 +1,7 @@
 #include "invoicing/statement_invoices.h"
 
 #include "books/stored_words.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "invoicing/invoice_delete.h"
@@ -16,7 +17,7 @@ std::optional<RowRefusal> deleteInvoiceRow(const PostingContext& ctx, BooksTrans
   const QString refusal = storedInvoiceRefusal(ctx.db, row.fchcode, true, row.sharh);
   if (!refusal.isEmpty()) return RowRefusal{settletext::removeCaption(), refusal};
   if (!removeStoredInvoice(ctx, tx, row.fchcode, words::opDelete(), dateTime, true, row.sharh))
-    throw AppError(rowChangedText(QStringLiteral("DELETE")));
+    throw ChangedByOthers(dbtext::rowChangedOrDeleted());
   return std::nullopt;
 }
 

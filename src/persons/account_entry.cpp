@@ -11,6 +11,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "persons/person_texts.h"
@@ -282,11 +283,9 @@ EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, con
     tx.commit();
   } catch (const std::exception& error) {
     // Shown once the transaction no longer holds the database.
-    if (isChangedByOthers(error)) {
-      warn(caption, changedByOthersText(error));
-      return EntrySave::NotSaved;
-    }
-    fail(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r') + userErrorText(error));
+    // A refusal (changed by another user, a closed year) under the entry's caption.
+    if (!warnRefusal(caption, error))
+      failWith(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r'), error);
     return EntrySave::NotSaved;
   }
   ChangeNotifier::announce({accountEntryTables(), !e.isChange()});

@@ -7,6 +7,7 @@
 #include "books/schema/schema.h"
 #include "books/session.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/text/digits.h"
@@ -16,6 +17,9 @@
 namespace {
 
 const QString kTable = QStringLiteral("NPerAccounts");
+
+// An account's columns as the window lists them and a change compares them.
+const QString kPersonAccountColumns = QStringLiteral("key, pkey, bankname, accnumber, ownername, tozihat");
 
 void announce() { ChangeNotifier::announce({{kTable}, false}); }
 
@@ -31,13 +35,13 @@ QList<PersonAccount> personAccounts(Database& db, qint64 personCode, AccountSort
     case AccountSort::None: break;
   }
   QList<PersonAccount> list;
-  QSqlQuery q = db.query(QStringLiteral("SELECT key, pkey, bankname, accnumber, ownername, tozihat FROM NPerAccounts "
-                                        "WHERE pkey = ? ORDER BY ") +
-                             order,
+  QSqlQuery q = db.query(QStringLiteral("SELECT ") + kPersonAccountColumns +
+                             QStringLiteral(" FROM NPerAccounts WHERE pkey = ? ORDER BY ") + order,
                          {personCode});
   while (q.next())
     list << PersonAccount{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
-                          q.value(3).toString(),   q.value(4).toString(),   q.value(5).toString()};
+                          q.value(3).toString(),   q.value(4).toString(),   q.value(5).toString(),
+                          rowValues(q)};
   return list;
 }
 
@@ -90,13 +94,21 @@ qint64 addPersonAccount(const PostingContext& ctx, const PersonAccount& account)
   return key;
 }
 
-void changePersonAccount(const PostingContext& ctx, const PersonAccount& account) {
+void writePersonAccountChange(Database& db, const PersonAccount& account) {
   const PersonAccount a = fittedAccount(account);
-  Session::instance().requireChangeDelete();
-  execExactlyOne(ctx.db,
+  lockRowAsRead(db, QStringLiteral("SELECT ") + kPersonAccountColumns + QStringLiteral(" FROM NPerAccounts WHERE key = ?"),
+                {a.key}, a.asRead);
+  execExactlyOne(db,
                  QStringLiteral("UPDATE NPerAccounts SET bankname = ?, accnumber = ?, ownername = ?, tozihat = ? "
                                 "WHERE key = ?"),
                  {a.bankname, a.accnumber, a.ownername, a.tozihat, a.key}, QStringLiteral("UPDATE"));
+}
+
+void changePersonAccount(const PostingContext& ctx, const PersonAccount& account) {
+  Session::instance().requireChangeDelete();
+  BooksTransaction tx(ctx.db);
+  writePersonAccountChange(ctx.db, account);
+  tx.commit();
   announce();
 }
 

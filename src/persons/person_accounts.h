@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 #include "books/postings.h"
@@ -19,6 +20,9 @@ struct PersonAccount {
   QString accnumber;
   QString ownername;
   QString tozihat;
+  // The stored row as personAccounts read it (its key, person and texts):
+  // what a change compares with. Empty for a new account.
+  QVariantList asRead;
 };
 
 // The columns a click on a title sorts by, in the grid's order.
@@ -43,9 +47,13 @@ QStringList accountBankNames(Database& db);
 // Writes a new account of the person `account.pkey`; gives its key. Refuses
 // with "شخص را انتخاب کنید" (AppError) when no person is chosen.
 qint64 addPersonAccount(const PostingContext& ctx, const PersonAccount& account);
-// Writes the changed account. Needs the change/delete right; raises the
-// "changed by another user" error when the row is gone.
+// Writes the changed account. Needs the change/delete right; raises
+// ChangedByOthers ("changed by another user") when the row is gone or another
+// computer changed it since it was read (`account.asRead`).
 void changePersonAccount(const PostingContext& ctx, const PersonAccount& account);
+// The change's write inside the caller's transaction: the stored row held
+// and compared with `account.asRead`, then its texts.
+void writePersonAccountChange(Database& db, const PersonAccount& account);
 // Deletes the account with its line in the deleted-records log, in one
 // transaction. Needs the change/delete right.
 void deletePersonAccount(const PostingContext& ctx, qint64 key);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "books/fiscal_year.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
@@ -122,6 +123,30 @@ QList<PartnerRow> projectPartners(Database& db, qint64 projectId) {
   return rows;
 }
 
+void holdProjectShares(Database& db, qint64 projectId) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT ProID FROM uprj WHERE ProID = ?") + db.dialect().forUpdate(), {projectId});
+  if (!q.next()) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+}
+
+namespace {
+// Compared in hundredths of a percent: 46.66 + 24.32 + 29.02 is 100.
+bool partnerSharesPass100(double shares) { return std::llround(shares * 100) > 10'000; }
+}  // namespace
+
+void requireSharesWithin100(Database& db, qint64 projectId, qint64 personCode, double share) {
+  holdProjectShares(db, projectId);
+  const double others =
+      db.scalar(QStringLiteral("SELECT COALESCE(sum(darsad), 0) FROM ushoraka WHERE prjid = ? AND shid <> ?"),
+                {projectId, personCode})
+          .toDouble();
+  if (partnerSharesPass100(others + share)) throw DataRuleRefusal(persontext::sharesAbove100());
+}
+
+void storeProjectPartner(Database& db, qint64 projectId, qint64 personCode, double share) {
+  requireSharesWithin100(db, projectId, personCode, share);
+  db.exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {projectId, personCode, share});
+}
+
 bool addProjectPartner(Database& db, qint64 projectId, qint64 personCode, const QString& shareText,
                        double otherShares, const QString& caption) {
   double share = 0;
@@ -135,8 +160,8 @@ bool addProjectPartner(Database& db, qint64 projectId, qint64 personCode, const 
     fail(caption, digitConversionErrorText());
     return false;
   }
-  // Compared in hundredths of a percent: 46.66 + 24.32 + 29.02 is 100.
-  if (std::llround((share + otherShares) * 100) > 10'000) {
+  // The window's sum, so that the refusal comes before the question.
+  if (partnerSharesPass100(share + otherShares)) {
     showDlg(0, caption, persontext::sharesAbove100());
     return false;
   }
@@ -144,9 +169,13 @@ bool addProjectPartner(Database& db, qint64 projectId, qint64 personCode, const 
     return false;
   try {
     BooksTransaction tx(db);
-    db.exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"),
-            {projectId, personCode, share});
+    storeProjectPartner(db, projectId, personCode, share);
     tx.commit();
+  } catch (const DataRuleRefusal& e) {
+    // Past 100 with a partner another computer added or raised meanwhile,
+    // or the project gone.
+    showDlg(0, caption, e.text());
+    return false;
   } catch (const DbError& e) {
     if (e.kind() != DbError::Kind::UniqueViolation) throw;
     showDlg(0, caption, persontext::partnerAlreadyAdded());

@@ -96,10 +96,28 @@ struct PartnerRow {
 // The project's partners with their persons' names, as the partners window lists them.
 QList<PartnerRow> projectPartners(Database& db, qint64 projectId);
 
+// Holds the project's row for the rest of the caller's transaction (FOR
+// UPDATE on PostgreSQL; SQLite's write transaction already holds the file),
+// so that two computers changing one project's shares count them one after
+// the other. Raises ChangedByOthers when the project is gone.
+void holdProjectShares(Database& db, qint64 projectId);
+// Inside the caller's transaction: the project held (holdProjectShares) and
+// its shares counted again, with `share` for the person in place of any he
+// has; raises DataRuleRefusal with "مجموع در صد شراكت بیشتر از 100 می شود"
+// when they would pass 100 (compared in hundredths of a percent, so that
+// shares typed with two decimals that add up to 100 count as 100).
+void requireSharesWithin100(Database& db, qint64 projectId, qint64 personCode, double share);
+
 // Adds the person as a partner of the project with the typed share. Refuses
 // (with the system's message) a share that would take the project's shares
 // above 100, asks before a share of 0, and refuses a share that is no number
-// or negative. `otherShares` is the sum the partners window gave. True when
-// the partner row was written.
+// or negative. `otherShares` is the sum the partners window gave, checked
+// before the question; the save counts the shares again under the project's
+// hold (storeProjectPartner), so a partner another computer added meanwhile
+// counts. True when the partner row was written.
 bool addProjectPartner(Database& db, qint64 projectId, qint64 personCode, const QString& share, double otherShares,
                        const QString& caption);
+// The partner's row, inside the caller's transaction, after
+// requireSharesWithin100; a person already a partner of the project raises
+// the database's unique violation.
+void storeProjectPartner(Database& db, qint64 projectId, qint64 personCode, double share);

@@ -11,6 +11,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
@@ -229,11 +230,9 @@ TransferSave savePersonTransfer(const PostingContext& ctx, const PersonTransfer&
     }
     tx.commit();
   } catch (const std::exception& error) {
-    if (isChangedByOthers(error)) {
-      warn(caption, changedByOthersText(error));
-      return TransferSave::NotSaved;
-    }
-    fail(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r') + userErrorText(error));
+    // A refusal (changed by another user, a closed year) under the entry's caption.
+    if (!warnRefusal(caption, error))
+      failWith(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r'), error);
     return TransferSave::NotSaved;
   }
   ChangeNotifier::announce({{t.book.ledgerTable, t.book.masterTable(), QStringLiteral("sandoogh")}, !t.isChange()});

@@ -14,6 +14,7 @@
 #include "foundation/db/dialect.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_db.h"
@@ -382,7 +383,7 @@ PersonsDeleteResult deletePersons(const PostingContext& ctx, const PersonBook& b
         ++result.deleted;
       } catch (const std::exception& e) {
         ++result.refused;
-        fail(persontext::errorCaption(), persontext::processErrorCr() + userErrorText(e), {9});
+        failWith(persontext::errorCaption(), persontext::processErrorCr(), e, {9});
       }
     }
     ++done;

@@ -5,6 +5,7 @@
 #include "books/postings.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
@@ -215,7 +216,7 @@ StatementFillResult fillStatement(Database& db, Database* prefDb, const Statemen
     try {
       saveStatementFilter(*prefDb, choices);
     } catch (const std::exception& e) {
-      fail(persontext::errorCaption(), userErrorText(e));
+      failWith(persontext::errorCaption(), QString(), e);
     }
   }
   return result;

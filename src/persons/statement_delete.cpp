@@ -8,6 +8,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "persons/person_texts.h"
 #include "persons/person_transfer.h"
@@ -117,7 +118,7 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
         if (isChangedByOthers(e))
           refusal = RowRefusal{persontext::deleteCaption(), changedByOthersText(e)};
         else
-          fail(persontext::errorCaption(), persontext::processError() + QLatin1Char('\r') + userErrorText(e), {.fontSize = 9});
+          failWith(persontext::errorCaption(), persontext::processError() + QLatin1Char('\r'), e, {.fontSize = 9});
       }
     }
     // Shown once the row's transaction no longer holds the database.

@@ -9,7 +9,9 @@
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/input_clean.h"
 #include "persons/person_texts.h"
@@ -31,7 +33,7 @@ LedgerRow descriptionRow(Database& db, const StatementBook& book, const QString&
 // An error of a write the statement runs itself, shown once its transaction
 // has rolled back.
 void showWriteError(const QString& caption, const std::exception& error) {
-  fail(caption, persontext::processError() + QLatin1Char('\r') + userErrorText(error), {.fontSize = 9});
+  failWith(caption, persontext::processError() + QLatin1Char('\r'), error, {.fontSize = 9});
 }
 
 InputBoxRequest descriptionRequest(const QString& caption, const QString& text) {
@@ -182,7 +184,7 @@ void handOverCheque(const PostingContext& ctx, const StatementBook& book, qint64
       QStringLiteral("SELECT kind, status, bank, shoomarehch, tarikh, mablaghch FROM checkk WHERE code=?") +
           db.dialect().forUpdate(),
       {code});
-  if (!q.next()) throw DbError(rowChangedText(QStringLiteral("UPDATE")), DbError::Kind::RowChanged);
+  if (!q.next()) throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged);
   const QString kind = q.value(0).toString();
   const QString status = q.value(1).toString();
   const QString bank = q.value(2).toString();

@@ -4,6 +4,7 @@
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/input_clean.h"
@@ -173,6 +174,6 @@ void rebuildTaxLocations(Database& db) {
     if (!hasTaxLocations(db)) insertDefaultTaxLocation(db);
     fillDefaultTaxLocation(db);
   } catch (const std::exception& e) {
-    showDlg(0, QString(), persontext::processErrorLine() + exceptionText(e));
+    showDlg(0, QString(), failureText(persontext::processErrorLine(), e));
   }
 }

@@ -8,6 +8,7 @@
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
@@ -35,7 +36,7 @@ void showConsumableFailure(const std::exception& e) {
   if (db && db->kind() == DbError::Kind::Busy)
     showDlg(0, sessiontext::programCaption(), consumetext::lockedRetry(), MB_RETRY);
   else
-    showDlg(0, sessiontext::programCaption(), consumetext::failed() + userErrorText(e));
+    showDlg(0, sessiontext::programCaption(), failureText(consumetext::failed(), e));
 }
 
 // The register row, the journal row and the stock.

@@ -14,6 +14,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "photo/photo_texts.h"
@@ -40,14 +41,14 @@ PhotoReceiptHeader lockReceiptAsRead(Database& db, const PhotoReceiptHeader& asR
 
 // The failure of a change of a stored receipt, told once its transaction
 // has rolled back: a receipt changed meanwhile (or a write that found its
-// row changed or locked) as such, anything else as a program error with its
-// text.
+// row changed or locked) as such, another refusal (a closed year) as a
+// warning, anything else as a program error with its text.
 void tellReceiptChangeFailure(const QString& caption, const std::exception& e) {
   const auto* db = dynamic_cast<const DbError*>(&e);
   if (isChangedByOthers(e) || (db && (db->kind() == DbError::Kind::RowChanged || db->kind() == DbError::Kind::Busy)))
     fail(caption, receiptlisttext::changedByOthers());
-  else
-    showDlg(0, caption, phototext::processErrorLine() + exceptionText(e));
+  else if (!warnRefusal(caption, e))  // a closed year
+    showDlg(0, caption, failureText(phototext::processErrorLine(), e));
 }
 
 // A discount the settlement may give: none below zero, none above what is

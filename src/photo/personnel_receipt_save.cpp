@@ -78,7 +78,7 @@ PhotoReceiptField checkPersonnelReceipt(const PhotoReceipt& receipt, const QStri
 std::optional<SavedPhotoReceipt> savePersonnelReceipt(const PostingContext& ctx, const PhotoReceiptToSave& receipt,
                                                       const QString& caption) {
   PhotoReceiptToSave r = receipt;
-  r.receipt.header.khf = words::photoSale();
+  r.receipt.header.khf = photowords::photoSale();
   r.personHasAccount = false;
   for (PhotoReceiptLine& l : r.receipt.lines) l.kalaid = kPersonnelServiceCode;
   return savePhotoReceipt(ctx, PhotoFamily::Personnel, r, caption);

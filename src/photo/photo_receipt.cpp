@@ -10,10 +10,10 @@
 
 const std::array<PhotoKindSigns, 4>& photoKindTable() {
   static const std::array<PhotoKindSigns, 4> table = {{
-      {PhotoKind::Sale, words::photoSale(), -1, 1, words::received(), words::paid(), -1},
-      {PhotoKind::Purchase, words::photoPurchase(), 1, -1, words::paid(), words::received(), 1},
-      {PhotoKind::SaleReturn, words::photoSaleReturn(), 1, -1, words::paid(), words::received(), 1},
-      {PhotoKind::PurchaseReturn, words::photoPurchaseReturn(), -1, 1, words::received(), words::paid(), -1},
+      {PhotoKind::Sale, photowords::photoSale(), -1, 1, words::received(), words::paid(), -1},
+      {PhotoKind::Purchase, photowords::photoPurchase(), 1, -1, words::paid(), words::received(), 1},
+      {PhotoKind::SaleReturn, photowords::photoSaleReturn(), 1, -1, words::paid(), words::received(), 1},
+      {PhotoKind::PurchaseReturn, photowords::photoPurchaseReturn(), -1, 1, words::received(), words::paid(), -1},
   }};
   return table;
 }

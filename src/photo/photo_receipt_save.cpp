@@ -16,6 +16,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
@@ -398,10 +399,7 @@ std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, Pho
     saved = writePhotoReceipt(ctx, tx, family, r, FiscalYearGuard::nowTime());
     tx.commit();
   } catch (const std::exception& e) {
-    if (isChangedByOthers(e))
-      warn(caption, changedByOthersText(e));
-    else
-      fail(caption, phototext::processErrorLine() + userErrorText(e));
+    failWith(caption, phototext::processErrorLine(), e);
     return std::nullopt;
   }
   ChangeNotifier::announce({photoReceiptSaveTables(), !r.changeOf});

@@ -3,14 +3,14 @@
 
 #include <QString>
 
-namespace words {
+namespace photowords {
 // Photo-studio receipt kinds (AFish.KHF), in the order of the kind box. Only
 // the photo receipts store and compare them.
 inline QString photoSale() { return QStringLiteral("فروش"); }
 inline QString photoPurchase() { return QStringLiteral("خرید"); }
 inline QString photoSaleReturn() { return QStringLiteral("برگشت فروش"); }
 inline QString photoPurchaseReturn() { return QStringLiteral("برگشت خرید"); }
-}  // namespace words
+}  // namespace photowords
 
 namespace phototext {
 

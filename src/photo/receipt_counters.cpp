@@ -6,6 +6,7 @@
 #include "books/fiscal_year.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "photo/photo_texts.h"
 
@@ -110,7 +111,7 @@ QString ReceiptCounters::showNextNum(const QString& column) {
   try {
     return nextCounterValue(readCounter(db_, counterColumn(column)));
   } catch (const std::exception& e) {
-    showDlg(0, QString(), phototext::processErrorLine() + exceptionText(e));
+    showDlg(0, QString(), failureText(phototext::processErrorLine(), e));
     throw;
   }
 }

@@ -12,6 +12,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
@@ -222,7 +223,7 @@ void deletePhotoReceipt(const PostingContext& ctx, qint64 fid, bool ownTransacti
   } catch (const std::exception& e) {
     // The transaction has rolled back: the message holds nothing (a delete the
     // server cancelled for another computer shows "try again" alone).
-    showDlg(0, QString(), phototext::processErrorLine() + exceptionText(e));
+    showDlg(0, QString(), failureText(phototext::processErrorLine(), e));
     throw;
   }
 }

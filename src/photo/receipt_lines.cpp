@@ -23,7 +23,7 @@ void appendReceiptLineDates(SqlFilter& f, const char* column, const ReceiptLineD
 
 // Purchases and sales returns bring items in.
 bool receiptLineKindIn(QStringView kind) {
-  return kind == words::photoPurchase() || kind == words::photoSaleReturn();
+  return kind == photowords::photoPurchase() || kind == photowords::photoSaleReturn();
 }
 
 }  // namespace
@@ -56,10 +56,10 @@ ReceiptLineQuery buildReceiptLineQuery(const ReceiptLineChoices& c) {
   if (c.groupOn) f.appendWhereEquals(QStringLiteral("gooroh"), c.group);
   if (!(c.buy && c.sell && c.buyReturn && c.sellReturn)) {
     QVariantList kinds;
-    if (c.buy) kinds << words::photoPurchase();
-    if (c.sell) kinds << words::photoSale();
-    if (c.sellReturn) kinds << words::photoSaleReturn();
-    if (c.buyReturn) kinds << words::photoPurchaseReturn();
+    if (c.buy) kinds << photowords::photoPurchase();
+    if (c.sell) kinds << photowords::photoSale();
+    if (c.sellReturn) kinds << photowords::photoSaleReturn();
+    if (c.buyReturn) kinds << photowords::photoPurchaseReturn();
     QStringList marks;
     for (qsizetype i = 0; i < kinds.size(); ++i) marks << QStringLiteral("?");
     // No kind at all selects nothing (the dialog refuses it before).
@@ -229,13 +229,13 @@ ReceiptLineVatSums ReceiptLineModel::vatSumsOf(const QList<int>& rows) const {
     if (i < 0 || i >= rowCount()) continue;
     const QStringView kind = texts_.view(lines_[i].khf);
     const double vat = lines_[i].vatVal;
-    if (kind == words::photoSale())
+    if (kind == photowords::photoSale())
       s.sale += vat;
-    else if (kind == words::photoSaleReturn())
+    else if (kind == photowords::photoSaleReturn())
       s.saleReturn += vat;
-    else if (kind == words::photoPurchase())
+    else if (kind == photowords::photoPurchase())
       s.purchase += vat;
-    else if (kind == words::photoPurchaseReturn())
+    else if (kind == photowords::photoPurchaseReturn())
       s.purchaseReturn += vat;
   }
   return s;

@@ -76,10 +76,10 @@ ReceiptListQuery buildReceiptListQuery(const ReceiptSearchChoices& c) {
     // No kind at all selects nothing (the dialog refuses it before).
     QStringList marks;
     QVariantList kinds;
-    const std::pair<bool, QString> wanted[] = {{c.buy, words::photoPurchase()},
-                                               {c.sell, words::photoSale()},
-                                               {c.sellReturn, words::photoSaleReturn()},
-                                               {c.buyReturn, words::photoPurchaseReturn()}};
+    const std::pair<bool, QString> wanted[] = {{c.buy, photowords::photoPurchase()},
+                                               {c.sell, photowords::photoSale()},
+                                               {c.sellReturn, photowords::photoSaleReturn()},
+                                               {c.buyReturn, photowords::photoPurchaseReturn()}};
     for (const auto& [on, word] : wanted)
       if (on) {
         marks << QStringLiteral("?");
@@ -95,16 +95,16 @@ ReceiptListQuery buildReceiptListQuery(const ReceiptSearchChoices& c) {
 }
 
 void ReceiptListTotals::add(QStringView kind, double amount, double remainder) {
-  if (kind == words::photoPurchase()) {
+  if (kind == photowords::photoPurchase()) {
     purchases += amount;
     purchasesRemainder += remainder;
-  } else if (kind == words::photoPurchaseReturn()) {
+  } else if (kind == photowords::photoPurchaseReturn()) {
     purchases -= amount;
     purchasesRemainder -= remainder;
-  } else if (kind == words::photoSale()) {
+  } else if (kind == photowords::photoSale()) {
     sales += amount;
     salesRemainder += remainder;
-  } else if (kind == words::photoSaleReturn()) {
+  } else if (kind == photowords::photoSaleReturn()) {
     sales -= amount;
     salesRemainder -= remainder;
   }

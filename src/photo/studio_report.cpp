@@ -26,6 +26,7 @@ struct StudioLinePart {
 QList<StudioLinePart> studioLineParts() {
   using namespace photoreporttext;
   using namespace words;
+  using namespace photowords;
   const QStringList buys = {photoPurchase(), photoPurchaseReturn()};
   const QStringList sells = {photoSale(), photoSaleReturn()};
   const QStringList services = {goodsServices(), goodsIncome()};

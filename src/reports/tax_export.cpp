@@ -10,6 +10,7 @@
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_folders.h"
@@ -140,7 +141,7 @@ TaxExportResult saveTaxExport(const TaxExportBuild& build, const QString& name, 
 }
 
 TaxExportResult taxBuildFailed(const QString& caption, const std::exception& e) {
-  fail(caption, taxtext::failedLine() + userErrorText(e));
+  failWith(caption, taxtext::failedLine(), e);
   return {};
 }
 

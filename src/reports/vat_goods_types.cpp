@@ -10,6 +10,7 @@
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/db/row_reader.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
@@ -149,7 +150,7 @@ bool changeListedVatTypes(Database& db, const QList<qint64>& cods, int type) {
   try {
     setGoodsVatTypes(db, cods, type);
   } catch (const std::exception& e) {
-    fail(vattext::goodsCaption(), userErrorText(e));
+    failWith(vattext::goodsCaption(), QString(), e);
     return false;
   }
   return true;

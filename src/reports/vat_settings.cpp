@@ -8,7 +8,9 @@
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
 #include "foundation/change_notifier.h"
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/digits.h"
@@ -37,6 +39,42 @@ VatSettingsResult vatRefused(const QString& message, VatSettingsField focus) {
   return {false, focus, false};
 }
 
+// The columns of a year's row the window shows and a save or delete
+// compares with what the window read.
+const QString kVatYearSelect =
+    QStringLiteral("SELECT vYear, vVAT, vMuni, vLimit, vConfirmed FROM VATInfo WHERE vYear = ?");
+
+// The first moment of a solar year: its rates price the documents from then
+// on, so a fiscal year closed after it has documents priced by them.
+QString vatYearStart(const QString& year) { return year + QStringLiteral("/01/01-00:00:00"); }
+
+// The guard's answer for the year's rates, asked before any question (the
+// transaction asks again): its refusal's text when a day of the year lies
+// outside the active fiscal year, nothing when the rates may change.
+std::optional<QString> closedVatYearRefusal(Database& db, const QString& year, bool deleting) {
+  try {
+    if (deleting)
+      FiscalYearGuard::canDelete(db, vatYearStart(year));
+    else
+      FiscalYearGuard::canInsert_Edit(db, vatYearStart(year));
+  } catch (const AppError& e) {
+    return e.text();
+  }
+  return std::nullopt;
+}
+
+// The year's row as the window read it, held for the rest of the
+// transaction: a row changed or deleted since, or made where the window read
+// none, is refused as changed by others.
+void lockVatYearAsRead(Database& db, const QString& year, const QVariantList& asRead) {
+  if (!asRead.isEmpty()) {
+    lockRowAsRead(db, kVatYearSelect, {year}, asRead);
+    return;
+  }
+  QSqlQuery q = db.query(kVatYearSelect + db.dialect().forUpdate(), {year});
+  if (q.next()) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+}
+
 const QStringList kVatSwitchTables{QStringLiteral("VATInfo"), QStringLiteral("anbar"), QStringLiteral("NAutoRowBuy"),
                                    QStringLiteral("NAutoRowSell"), QStringLiteral("NAutoRowRevBuy"),
                                    QStringLiteral("NAutoRowRevSell")};
@@ -52,15 +90,39 @@ QStringList vatYears(Database& db) {
 
 VatYearShown loadYearVATInfo(Database& db, const QString& yearOrDate) {
   VatYearShown shown;
-  const std::unique_ptr<VatRateTable> row = VatRateTable::createVATInfo(db, yearOrDate);
-  if (!row) return shown;
+  QSqlQuery q = db.query(kVatYearSelect, {yearOrDate.left(4)});
+  if (!q.next()) return shown;
+  shown.asRead = rowValues(q);
   shown.found = true;
-  shown.year = row->getYear();
-  shown.vat = shortestDecimal(row->getVAT());
-  shown.muni = shortestDecimal(row->getMuni());
-  shown.ttms = row->getLimit() != 0;
-  shown.limit = shown.ttms ? formatAmount(row->getLimit()) : QStringLiteral("0");
+  shown.year = q.value(0).toString();
+  shown.vat = shortestDecimal(q.value(1).toDouble());
+  shown.muni = shortestDecimal(q.value(2).toDouble());
+  const double limit = q.value(3).toDouble();
+  shown.ttms = limit != 0;
+  shown.limit = shown.ttms ? formatAmount(limit) : QStringLiteral("0");
   return shown;
+}
+
+void writeVatYear(Database& db, const QString& year, double vat, double muni, double limit,
+                  const std::optional<QVariantList>& asRead) {
+  FiscalYearGuard::canInsert_Edit(db, vatYearStart(year));
+  if (asRead) lockVatYearAsRead(db, year, *asRead);
+  try {
+    // Where the window read no row, only a new one: a row another computer
+    // stores after the check above (the check holds no row on the server)
+    // is refused by the unique year, never overwritten.
+    VatRateTable row(db, -1, year, vat, muni, limit, 1);
+    if (asRead && asRead->isEmpty())
+      row.insertNewRow();
+    else
+      row.insertRow();
+  } catch (const DbError& e) {
+    // Another computer made the year's row at the same moment (the year is
+    // unique): its rates stand, this save is refused.
+    if (e.kind() == DbError::Kind::UniqueViolation) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+    throw;
+  }
+  enableOldStyleVAT(db);
 }
 
 VatSettingsResult saveVatSettings(Database& db, const VatSettingsForm& typed, const QString& today) {
@@ -76,7 +138,7 @@ VatSettingsResult saveVatSettings(Database& db, const VatSettingsForm& typed, co
     try {
       if (disableOldStyleVAT(db)) inform(QString(), oldStyleVatOffText());
     } catch (const std::exception& e) {
-      fail(vattext::settingsCaption(), vattext::failedLine() + userErrorText(e));
+      failWith(vattext::settingsCaption(), vattext::failedLine(), e);
       return {};
     }
     ChangeNotifier::announce({kVatSwitchTables, false});
@@ -90,6 +152,8 @@ VatSettingsResult saveVatSettings(Database& db, const VatSettingsForm& typed, co
                                        : (f.vat.isEmpty() ? VatSettingsField::Vat : VatSettingsField::Muni));
   if (f.year.size() != 4) return vatRefused(vattext::yearFourDigits(), VatSettingsField::Year);
   if (!isDigits(f.year)) return vatRefused(vattext::yearNotDigits(), VatSettingsField::Year);
+  if (const std::optional<QString> closed = closedVatYearRefusal(db, f.year, false))
+    return vatRefused(*closed, VatSettingsField::Year);
   if (f.year != today.left(4) && !ask(vattext::settingsCaption(), vattext::otherYear(), DefaultAnswer::No))
     return {false, VatSettingsField::Year, false};
   const std::optional<double> vat = vatFieldNumber(f.vat);
@@ -115,12 +179,11 @@ VatSettingsResult saveVatSettings(Database& db, const VatSettingsForm& typed, co
 
   try {
     BooksTransaction tx(db);
-    VatRateTable(db, -1, f.year, *vat, *muni, limit, 1).insertRow();
-    enableOldStyleVAT(db);
+    writeVatYear(db, f.year, *vat, *muni, limit, f.asRead);
     tx.commit();
   } catch (const std::exception& e) {
     forgetVATInfoCache();
-    fail(vattext::settingsCaption(), vattext::failedLine() + userErrorText(e));
+    failWith(vattext::settingsCaption(), vattext::failedLine(), e);
     return {};
   }
   forgetVATInfoCache();
@@ -136,23 +199,36 @@ VatSettingsResult saveVatSettings(Database& db, const VatSettingsForm& typed, co
       done.reviewGoods = true;
     }
   } catch (const std::exception& e) {
-    fail(vattext::settingsCaption(), vattext::failedLine() + userErrorText(e));
+    failWith(vattext::settingsCaption(), vattext::failedLine(), e);
   }
   return done;
 }
 
-bool deleteVatYear(Database& db, const QString& typedYear) {
+bool deleteVatYear(Database& db, const QString& typedYear, const std::optional<QVariantList>& asRead) {
   if (!vatAdministratorOnly()) return false;
   const QString year = latinDigits(typedYear.trimmed());
   if (year.isEmpty()) {
     inform(vattext::settingsCaption(), vattext::enterYear());
     return false;
   }
+  // A text that is no year has no row: the delete says so itself.
+  const bool wholeYear = year.size() == 4 && isDigits(year);
+  if (wholeYear) {
+    if (const std::optional<QString> closed = closedVatYearRefusal(db, year, true)) {
+      inform(vattext::settingsCaption(), *closed);
+      return false;
+    }
+  }
   if (!ask(vattext::settingsCaption(), vattext::deleteYearQuestion(year), DefaultAnswer::No)) return false;
   try {
+    BooksTransaction tx(db);
+    if (wholeYear) tx.checkRemoval(vatYearStart(year));
+    if (asRead) lockVatYearAsRead(db, year, *asRead);
     VatRateTable::deleteRow(db, year);
+    tx.commit();
   } catch (const std::exception& e) {
-    fail(vattext::settingsCaption(), vattext::deleteFailed() + userErrorText(e));
+    forgetVATInfoCache();
+    failWith(vattext::settingsCaption(), vattext::deleteFailed(), e);
     return false;
   }
   ChangeNotifier::announce({{QStringLiteral("VATInfo")}, false});

@@ -6,9 +6,18 @@
 // Only the administrator may save or delete here; the services refuse anyone
 // else themselves, whichever window calls them. Questions are asked before a
 // transaction starts; the year's row and the switch-on are one transaction.
+//
+// A year's rates price every document dated in it, and a report reads them
+// when it runs: the rates of a year any day of which lies in a closed fiscal
+// year are refused like a posting into that year (ClosedYearRefusal, with the
+// guard's text), so that a closed year's figures never change afterwards. A
+// save or delete from a row another computer changed, made or deleted since
+// the window read it is refused as changed by others, nothing written.
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <optional>
 
 class Database;
 
@@ -25,6 +34,9 @@ struct VatYearShown {
   QString muni = QStringLiteral("0");
   bool ttms = false;  // the year has a threshold
   QString limit = QStringLiteral("0");
+  // The stored row as read, empty when the year had none: what a save or
+  // delete of the year compares with.
+  QVariantList asRead;
 };
 // The year's row (the first four characters of a year or date text); the
 // fields show "0" when it has none.
@@ -39,6 +51,9 @@ struct VatSettingsForm {
   QString muni;
   bool ttms = false;
   QString limit;
+  // The year's row as the window read it (VatYearShown::asRead; an empty list:
+  // the year had no row); nothing: not compared.
+  std::optional<QVariantList> asRead;
 };
 
 // The control a refusal sends the user back to.
@@ -61,8 +76,16 @@ struct VatSettingsResult {
 VatSettingsResult saveVatSettings(Database& db, const VatSettingsForm& form, const QString& today);
 
 // The pop-up item that deletes a year's row, after its question. Gives true
-// when the row was deleted.
-bool deleteVatYear(Database& db, const QString& year);
+// when the row was deleted. `asRead` as in the form.
+bool deleteVatYear(Database& db, const QString& year, const std::optional<QVariantList>& asRead = std::nullopt);
+
+// The writes of a save of the year's rates, inside the caller's transaction
+// (which holds the fiscal year): refused with ClosedYearRefusal when a day of
+// the year lies in a closed fiscal year; the year's row held and compared
+// with `asRead` when given (ChangedByOthers when it was changed, made or
+// deleted since); then the row, confirmed, and old-style VAT switched on.
+void writeVatYear(Database& db, const QString& year, double vat, double muni, double limit,
+                  const std::optional<QVariantList>& asRead);
 
 // ---- tax report switch
 

@@ -9,6 +9,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/db/row_reader.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
@@ -210,12 +211,12 @@ void startLedgerUpload(Database& db, std::function<void(const QString&)> state, 
     tell(makingJson());
     json = ledgerJson(report.rows);
   } catch (const DbError& e) {
-    fail(uploadCaption(), errorColon() + e.text());
+    failWith(uploadCaption(), errorColon(), e);
     tell(sendError());
     end();
     return;
   } catch (const AppError& e) {
-    fail(uploadCaption(), errorColon() + e.text());
+    failWith(uploadCaption(), errorColon(), e);
     tell(sendError());
     end();
     return;

@@ -5,6 +5,7 @@
 #include "books/schema/schema_upgrade.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_password.h"
@@ -141,7 +142,7 @@ bool runDeleteAllCommand(const MaintenanceContext& ctx) {
     deleteAllData(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, true));
   } catch (const std::exception& e) {
     fail(mtext::deleteCaption(), mtext::processError());
-    fail(QString(), exceptionText(e));
+    failWith(QString(), QString(), e);
     return false;
   }
   return true;
@@ -182,7 +183,7 @@ bool runStructureUpdate(const MaintenanceContext& ctx) {
     rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, true));
     recordDataVersion(ctx.db, programVersionNumber());
   } catch (const std::exception& e) {
-    fail(mtext::structureCommand(), mtext::processError() + QStringLiteral("\r\n") + exceptionText(e));
+    failWith(mtext::structureCommand(), mtext::processError() + QStringLiteral("\r\n"), e);
     return false;
   }
   showDlg(1, QString(), mtext::operationDone());
@@ -207,7 +208,7 @@ bool runRebuildRowsCommand(const MaintenanceContext& ctx) {
   try {
     rebuildDefaultRows(ctx.db, standardDefaultRowsOptions(ctx.photoStudioMode, true));
   } catch (const std::exception& e) {
-    fail(QString(), mtext::processError() + exceptionText(e));
+    failWith(QString(), mtext::processError(), e);
     return false;
   }
   return true;
@@ -221,7 +222,7 @@ bool runTaxLocationImportCommand(const MaintenanceContext& ctx, const QString& p
     const TaxLocationImport r = importTaxLocations(ctx.db, file);
     inform(caption, taxImportReport(r));
   } catch (const DbError& e) {
-    fail(caption, mtext::processError() + QStringLiteral("\r\n") + adoErrorText(e));
+    failWith(caption, mtext::processError() + QStringLiteral("\r\n"), e);
     return false;
   } catch (const AppError& e) {
     fail(caption, e.text());
@@ -239,7 +240,7 @@ bool runRebuildBracesCommand(const MaintenanceContext& ctx) {
   try {
     rebuildBraces(ctx.db);
   } catch (const std::exception& e) {
-    fail(QString(), QStringLiteral("removing {}: ") + exceptionText(e));
+    failWith(QString(), QStringLiteral("removing {}: "), e);
     return false;
   }
   showDlg(1, QString(), mtext::operationDone());

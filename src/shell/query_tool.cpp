@@ -10,6 +10,7 @@
 
 #include "books/session.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
@@ -123,7 +124,7 @@ std::optional<QString> expandQueryParameters(const QString& text, const QueryPar
         return std::nullopt;
       } catch (const std::exception& e) {
         fail(source.caption, querytext::programError());
-        showDlg(0, source.caption, exceptionText(e));
+        showDlg(0, source.caption, failureText(QString(), e));
         return std::nullopt;
       }
       if (!value) return std::nullopt;
@@ -327,7 +328,7 @@ int dropVatColumns(Database& db, const QString& caption) {
       db.execRaw(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QLatin1String(d[0]), QLatin1String(d[1])));
       ++dropped;
     } catch (const std::exception& e) {
-      inform(caption, exceptionText(e));
+      inform(caption, failureText(QString(), e));
     }
   }
   db.clearStatementCache();

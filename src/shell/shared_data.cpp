@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/bidi_text.h"
 #include "shell/maintenance_texts.h"
@@ -39,7 +40,7 @@ SharedData::SharedData(Database& main, const QString& dataFolder, bool restauran
     radc_ = openRestaurant(dataFolder);
   } catch (const std::exception& e) {
     radc_.reset();
-    fail(QString(), mtext::restaurantConnectError() + exceptionText(e));
+    failWith(QString(), mtext::restaurantConnectError(), e);
   }
 }
 

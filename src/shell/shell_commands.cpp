@@ -8,6 +8,7 @@
 #include "books/vat_rates.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
@@ -59,7 +60,7 @@ bool switchOldStyleVat(Database& db, bool on) {
       said = disableOldStyleVAT(db);
     }
   } catch (const std::exception& e) {
-    fail(QString(), acttext::processErrorCrLf() + userErrorText(e));
+    failWith(QString(), acttext::processErrorCrLf(), e);
     return false;
   }
   ChangeNotifier::announce({{QStringLiteral("anbar"), QStringLiteral("NAutoRowBuy"), QStringLiteral("NAutoRowSell"),

@@ -17,6 +17,7 @@
 #include "books/fiscal_year.h"
 #include "books/schema/schema_upgrade.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_pref_db.h"
@@ -255,12 +256,8 @@ void createFirstYear(Database& mainDb) {
   try {
     if (FiscalYearGuard::getActiveYearId(mainDb) == QLatin1String("-1"))
       FiscalYearGuard::createYear(mainDb, FiscalYearGuard::today().left(4), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
-  } catch (const DbError& e) {
-    showDlg(0, programCaption(), firstYearError() + e.text());
-  } catch (const AppError& e) {
-    showDlg(0, programCaption(), firstYearError() + e.text());
   } catch (const std::exception& e) {
-    showDlg(0, programCaption(), firstYearError() + QString::fromUtf8(e.what()));
+    showDlg(0, programCaption(), failureText(firstYearError(), e));
   }
 }
 
@@ -311,10 +308,10 @@ bool copyOldSettings(Database& prefDb, const QString& folder, bool announce, boo
       }
     }
   } catch (const DbError& e) {
-    showDlg(0, programCaption(), oldSettingsCopyError() + e.text());
+    showDlg(0, programCaption(), failureText(oldSettingsCopyError(), e));
     return false;
   } catch (const AppError& e) {
-    showDlg(0, programCaption(), oldSettingsCopyError() + e.text());
+    showDlg(0, programCaption(), failureText(oldSettingsCopyError(), e));
     return false;
   }
   if (announce) showDlg(1, programCaption(), oldSettingsCopied());

@@ -10,6 +10,7 @@
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_password.h"
 #include "foundation/text/dates.h"
@@ -228,7 +229,7 @@ bool UsersAdmin::createUser(const QString& nameIn, const QString& password1, con
       t.commit();
     }
   } catch (const std::exception& e) {
-    fail(usersTabCaption(), userOpError() + exceptionText(e));
+    failWith(usersTabCaption(), userOpError(), e);
     return false;
   }
   inform(usersTabCaption(), userCreated());

@@ -8,6 +8,7 @@
 
 #include "books/fiscal_year.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/bidi_text.h"
@@ -179,7 +180,7 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
       prefs.writeBoolean(filesMarker(), true);
       result.filesConverted = true;
     } catch (const std::exception& e) {
-      showDlg(0, QString(), mtext::yehFilesError() + exceptionText(e));
+      showDlg(0, QString(), failureText(mtext::yehFilesError(), e));
     }
   }
 
@@ -216,7 +217,7 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
     result.failedTable = table;
     result.rowsChanged = 0;
     logEntry(folder, result.error + QStringLiteral("\r\n") + table);
-    showDlg(0, QString(), mtext::yehDbError() + result.error + QStringLiteral("\r\n") + table);
+    showDlg(0, QString(), failureText(mtext::yehDbError(), e) + QStringLiteral("\r\n") + table);
   }
   return result;
 }

@@ -12,6 +12,7 @@
 #include "banking/banking_texts.h"
 #include "banking/banking_fixture.h"
 #include "books/opening_balances.h"
+#include "foundation/db/db_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_transactions.h"
 
@@ -208,12 +209,16 @@ TEST_P(BankAccountsTest, RenameChecksRightNameAndDuplicates) {
   // Its own name passes: only the number changes.
   EXPECT_TRUE(renameBankAccount(ctx(), shown, QStringLiteral("ملت"), QStringLiteral("2")));
   EXPECT_EQ(text(QStringLiteral("SELECT shhesab FROM bank WHERE code=?"), {code}), "2");
-  // A name changed by another user meanwhile: nothing is written.
-  BankAccount stale = shown;
-  stale.name = QStringLiteral("قدیم");
-  EXPECT_FALSE(renameBankAccount(ctx(), stale, QStringLiteral("تجارت"), QStringLiteral("3")));
-  EXPECT_TRUE(m.wasShown(banktext::saveFailed()));
-  EXPECT_EQ(text(QStringLiteral("SELECT Esmbank FROM bank WHERE code=?"), {code}), "ملت");
+  // Two computers rename the account from the same read: the second is
+  // refused as changed by another user, with that refusal alone (no head of
+  // a program error, no word of the writer), and nothing of it is written.
+  const BankAccount onOther = *readBankAccount(db(), code);
+  const BankAccount stale = *readBankAccount(db(), code);
+  ASSERT_TRUE(renameBankAccount(ctx(), onOther, QStringLiteral("ملت نو"), QStringLiteral("3")));
+  EXPECT_FALSE(renameBankAccount(ctx(), stale, QStringLiteral("تجارت"), QStringLiteral("4")));
+  EXPECT_EQ(m.last(), dbtext::rowChangedOrDeleted());
+  EXPECT_EQ(text(QStringLiteral("SELECT Esmbank FROM bank WHERE code=?"), {code}), "ملت نو");
+  EXPECT_EQ(text(QStringLiteral("SELECT shhesab FROM bank WHERE code=?"), {code}), "3");
 }
 
 // The name is the key of every cheque, transfer and journal row of the

@@ -11,6 +11,7 @@
 #include "banking/cheque_texts.h"
 #include "books/books_fixture.h"
 #include "books/cash_box.h"
+#include "foundation/db/db_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_transactions.h"
 
@@ -381,7 +382,9 @@ TEST_P(ChequeActionsTest, RowByRowQuestionsReReadFailuresAndSummary) {
   r = runChequeAction(ctx(), {ChequeAction::PaidPass, false, QString(), false}, rows({lost, fine}));
   EXPECT_EQ(r.failed, 1);
   EXPECT_EQ(r.done, 1);
-  EXPECT_TRUE(messages.wasShown(chqtext::processError()));
+  // Its bank gone is told as changed or deleted by another user, alone.
+  EXPECT_TRUE(messages.shown().contains(dbtext::rowChangedOrDeleted())) << messages.shown().join('\n').toStdString();
+  EXPECT_FALSE(messages.wasShown(chqtext::processError()));
   EXPECT_EQ(cheque(lost).status, words::chequeNotPassed());
   EXPECT_EQ(cheque(fine).status, words::chequePassed());
   EXPECT_EQ(bank(kMellat), mellatBefore - 700);

@@ -8,6 +8,7 @@
 #include "banking/cheque_fixture.h"
 #include "banking/cheque_texts.h"
 #include "books/books_fixture.h"
+#include "foundation/db/db_texts.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -194,7 +195,8 @@ TEST_P(ChequeEntryTest, RetriedChangeAfterAFailureReversesTheRightAmounts) {
   ChequeEntry bad = entry(false, 1500);
   bad.person = QStringLiteral("بی نام");  // no such person: the posting fails
   EXPECT_FALSE(changeCheque(ctx(), opened, bad).has_value());
-  EXPECT_TRUE(messages.last().startsWith(chqtext::saveFailed()));
+  // The missing person is told as changed or deleted by another user, alone.
+  EXPECT_EQ(messages.last(), dbtext::rowChangedByOthers());
   EXPECT_EQ(cheque(old).mablaghch, 1000) << "rolled back";
   EXPECT_EQ(balance(kAli), -1000);
   // OK again with the same opened cheque.

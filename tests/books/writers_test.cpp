@@ -9,6 +9,7 @@
 #include "books/opening_balances.h"
 #include "books/tax_state.h"
 #include "books/writers_fixture.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
 #include "support/scripted_messages.h"
 #include "support/test_transactions.h"
@@ -39,7 +40,7 @@ TEST_P(WritersTest, UpdateBuilderRefusesWholeTablesAndMissingRows) {
     FAIL();
   } catch (const DbError& e) {
     EXPECT_EQ(e.kind(), DbError::Kind::RowChanged);
-    EXPECT_EQ(e.text(), rowChangedText(QStringLiteral("UPDATE")));
+    EXPECT_EQ(e.text(), dbtext::rowChangedOrDeleted());
   }
   EXPECT_EQ(updateWhere(db(), QStringLiteral("mashkhas"), {addTo(QStringLiteral("mondeh"), 5)},
                         {eq(QStringLiteral("esm"), QStringLiteral("پ"))}, false),

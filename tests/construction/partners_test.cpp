@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "construction/partners.h"
 #include "construction/profit_sheet.h"
 #include "construction/projects.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/text/values.h"
 #include "persons/person_picker.h"
 #include "persons/person_texts.h"
@@ -98,6 +102,81 @@ TEST_P(PartnersTest, SharesStayWithin100ComparedInHundredthsAndAPersonIsAddedOnc
   m.expect(ct::shareNotPositiveQuestion(), MR_YES);
   EXPECT_TRUE(changePartnerShare(ctx(), projectId_, a, 0, kPartners));
   EXPECT_DOUBLE_EQ(shareOf(a), 0);
+}
+
+// Two computers add a partner of 40 beside one of 60 at the same moment,
+// each from a window that read 60: the shares are counted again under the
+// project's hold, so one partner is added and the other refused with the
+// over-100 refusal, project after project.
+TEST_P(PartnersTest, TwoComputersAddingPartnersAtOnceStayWithin100) {
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    db().exec(QStringLiteral("DELETE FROM ushoraka"));
+    partner(QStringLiteral("شریک %1").arg(round * 3), 60);
+    const qint64 one = books::addPerson(db(), QStringLiteral("شریک %1").arg(round * 3 + 1));
+    const qint64 two = books::addPerson(db(), QStringLiteral("شریک %1").arg(round * 3 + 2));
+    std::atomic<int> next{0};
+    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn, BooksTransaction&) -> std::optional<QString> {
+      try {
+        storeProjectPartner(conn, projectId_, next++ == 0 ? one : two, 40);
+      } catch (const DataRuleRefusal& e) {
+        return e.text();
+      }
+      return std::nullopt;
+    });
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+    EXPECT_EQ(r.done, 1);
+    EXPECT_EQ(r.refusals, QStringList{persontext::sharesAbove100()});
+    EXPECT_TRUE(sharesComplete(sharesTotal(listProjectPartners(db(), projectId_))));
+  }
+}
+
+// One computer raises a partner from 50 to 60 and, before it commits,
+// another raises the second partner from 40 to 50: counted before the first
+// committed, both would pass (110 in all). The second waits for the
+// project's row the first holds, counts 60 + 50 and is refused; nothing of
+// it is written. (A file's write transaction waits for the first as well.)
+TEST_P(PartnersTest, ASharePassing100WithAnotherComputersUncommittedRaiseIsRefused) {
+  const qint64 x = partner(QStringLiteral("شریک الف"), 50);
+  const qint64 y = partner(QStringLiteral("شریک ب"), 40);
+  std::atomic<bool> firstWrote{false}, secondStarted{false}, secondDone{false};
+  std::atomic<qint64> secondPid{0};
+  QString secondRefusal;
+  const bool server = db().isPostgres();
+  const QStringList errors = runOnConnections(fresh().info(), 2, [&](Database& conn, int index) {
+    if (index == 0) {
+      BooksTransaction tx(conn);
+      storePartnerShare(conn, projectId_, x, 60);
+      firstWrote = true;
+      QElapsedTimer waited;
+      waited.start();
+      while (!secondStarted && waited.elapsed() < 30000) QThread::msleep(5);
+      // On the server: until the second waits for a lock, or has ended
+      // without waiting.
+      while (server && !secondDone && waited.elapsed() < 30000 &&
+             conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted"),
+                         {secondPid.load()})
+                     .toLongLong() == 0)
+        QThread::msleep(5);
+      tx.commit();
+      return;
+    }
+    if (server) secondPid = conn.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    while (!firstWrote) QThread::msleep(5);
+    secondStarted = true;
+    try {
+      BooksTransaction tx(conn);
+      storePartnerShare(conn, projectId_, y, 50);
+      tx.commit();
+    } catch (const DataRuleRefusal& e) {
+      secondRefusal = e.text();
+    }
+    secondDone = true;
+  });
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(secondRefusal, persontext::sharesAbove100());
+  EXPECT_DOUBLE_EQ(shareOf(x), 60);
+  EXPECT_DOUBLE_EQ(shareOf(y), 40);
 }
 
 TEST_P(PartnersTest, SharesFromCapitalAndPartnersWithPartnershipRowsStay) {

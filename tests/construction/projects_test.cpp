@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "construction/construction_fixture.h"
 #include "construction/construction_texts.h"
 #include "construction/projects.h"
+#include "foundation/db/db_texts.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -65,6 +68,52 @@ TEST_P(ProjectsTest, ANewProjectAndItsRenameAreWrittenInTheDayBook) {
   renamed.pname = QStringLiteral("دیگر");
   EXPECT_EQ(saveProject(ctx(), renamed, kCaption).outcome, ProjectSaveOutcome::Refused);
   EXPECT_TRUE(messages.wasShown(sessiontext::changeDeleteRefused()));
+}
+
+// Two computers rename one project from lists read alike: the first rename
+// is saved with its note; the second is refused as changed by another user
+// (the refusal alone) and writes nothing, whether they press one after the
+// other or at once. A project another computer deleted is refused alike.
+TEST_P(ProjectsTest, TwoRenamesFromOneReadSaveOnlyTheFirst) {
+  ProjectRecord one = listProjects(db()).at(0);
+  ProjectRecord other = listProjects(db()).at(0);
+  ScriptedMessages messages;
+  one.pname = QStringLiteral("برج یکم");
+  ASSERT_EQ(saveProject(ctx(), one, kCaption).outcome, ProjectSaveOutcome::Saved);
+  const qint64 notes = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
+  other.pname = QStringLiteral("برج دوم");
+  other.tozihat = QStringLiteral("از خواندن پیشین");
+  EXPECT_EQ(saveProject(ctx(), other, kCaption).outcome, ProjectSaveOutcome::Failed);
+  EXPECT_EQ(messages.last(), dbtext::rowChangedOrDeleted());
+  const ProjectRecord now = *readProject(db(), projectId_);
+  EXPECT_EQ(now.pname, one.pname);
+  EXPECT_EQ(now.tozihat, QString());
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), notes);
+
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const ProjectRecord read = *readProject(db(), projectId_);
+    std::atomic<int> n{0};
+    const PostingContext here = ctx();
+    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn, BooksTransaction& tx) -> std::optional<QString> {
+      ProjectRecord typed = read;
+      typed.pname = QStringLiteral("برج %1-%2").arg(round).arg(n++);
+      const PostingContext there{conn, here.user, QString()};
+      writeProjectChange(there, tx.noteMoment(there), typed);
+      return std::nullopt;
+    });
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+    EXPECT_EQ(r.done, 1);
+    EXPECT_EQ(r.refusals, QStringList{dbtext::rowChangedOrDeleted()});
+  }
+
+  const ProjectRecord gone = *readProject(db(), projectId_);
+  onAnotherConnection([&](Database& other, BooksTransaction&) { other.exec(QStringLiteral("DELETE FROM uprj WHERE ProID = ?"), {projectId_}); });
+  ProjectRecord late = gone;
+  late.pname = QStringLiteral("برج سوم");
+  EXPECT_EQ(saveProject(ctx(), late, kCaption).outcome, ProjectSaveOutcome::Failed);
+  EXPECT_EQ(messages.last(), dbtext::rowChangedOrDeleted());
+  EXPECT_FALSE(readProject(db(), projectId_).has_value());
 }
 
 // The old name is replaced only where it stands as the project's name.

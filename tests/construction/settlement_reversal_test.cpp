@@ -301,10 +301,11 @@ std::vector<ReversalCase> SettlementReversalTest::cases() {
          // The change takes back what the save posted and posts it again.
          const auto stored = readLandDeal(t.db(), saved.key);
          EXPECT_TRUE(stored);
-         if (stored)
+         if (stored) {
            EXPECT_EQ(t.settleDealWith(LandDealSave{*stored, T::receivedPayment(), projectName(), true}).outcome,
                      DealSaveOutcome::Saved)
                << t.shown_.join('\n').toStdString();
+         }
          return t.dealDelete(landDealLetter(), saved);
        }},
       {"land_purchase", -(1'000 + 3'000 + 4'000),

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "books/keys.h"
 #include "construction/building_units.h"
 #include "construction/construction_fixture.h"
@@ -11,6 +13,7 @@
 #include "construction/deal_reversal.h"
 #include "construction/doc_numbers.h"
 #include "construction/unit_invoices.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/text/values.h"
 #include "persons/person_texts.h"
 #include "persons/statement_delete.h"
@@ -110,6 +113,53 @@ TEST_P(UnitInvoiceTest, NewUnitsStayWithinThePlannedCountWhichCannotFallBelowThe
   EXPECT_FALSE(setPlannedUnitCount(ctx(), projectId_, 9, kDivision));
   EXPECT_EQ(messages.last(), sessiontext::changeDeleteRefused());
   EXPECT_EQ(plannedUnitCount(db(), projectId_), 2);
+}
+
+// Two computers change one unit from lists read alike: the first change is
+// saved, the second refused as changed by another user and nothing of it
+// written, whether they press one after the other or at once; a unit sold or
+// deleted since the read is refused alike.
+TEST_P(UnitInvoiceTest, TwoChangesOfOneUnitFromOneReadSaveOnlyTheFirst) {
+  setPlanned(3);
+  const qint64 vid = addUnit(QStringLiteral("101"), 120);
+  BuildingUnit one = *readUnit(db(), vid);
+  BuildingUnit other = listUnits(db(), projectId_).at(0);
+  ScriptedMessages messages;
+  one.vsize = 130;
+  ASSERT_EQ(saveUnit(ctx(), one, kDivision).vid, vid);
+  other.vname = QStringLiteral("102");
+  EXPECT_FALSE(saveUnit(ctx(), other, kDivision).vid);
+  EXPECT_EQ(messages.last(), dbtext::rowChangedOrDeleted());
+  BuildingUnit now = *readUnit(db(), vid);
+  EXPECT_DOUBLE_EQ(now.vsize, 130);
+  EXPECT_EQ(now.vname, QStringLiteral("101"));
+
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const BuildingUnit read = *readUnit(db(), vid);
+    std::atomic<int> n{0};
+    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn, BooksTransaction&) -> std::optional<QString> {
+      BuildingUnit typed = read;
+      typed.vtozihat = QStringLiteral("%1-%2").arg(round).arg(n++);
+      writeUnitChange(conn, typed);
+      return std::nullopt;
+    });
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+    EXPECT_EQ(r.done, 1);
+    EXPECT_EQ(r.refusals, QStringList{dbtext::rowChangedOrDeleted()});
+  }
+
+  // Sold on another computer since the read, then deleted there.
+  BuildingUnit late = *readUnit(db(), vid);
+  late.vname = QStringLiteral("103");
+  onAnotherConnection([&](Database& o, BooksTransaction&) { o.exec(QStringLiteral("UPDATE uvaheds SET FID = 9 WHERE VID = ?"), {vid}); });
+  EXPECT_FALSE(saveUnit(ctx(), late, kDivision).vid);
+  EXPECT_EQ(messages.last(), dbtext::rowChangedOrDeleted());
+  late = *readUnit(db(), vid);
+  late.vname = QStringLiteral("103");
+  onAnotherConnection([&](Database& o, BooksTransaction&) { o.exec(QStringLiteral("DELETE FROM uvaheds WHERE VID = ?"), {vid}); });
+  EXPECT_FALSE(saveUnit(ctx(), late, kDivision).vid);
+  EXPECT_EQ(messages.last(), dbtext::rowChangedOrDeleted());
 }
 
 TEST_P(UnitInvoiceTest, EmptyNameIsAskedAndKeptAndAnEmptyMeasureIsRefused) {

@@ -47,10 +47,10 @@ TEST(AccountingDocument, SelectedRowsPrintOnceInListOrder) {
 
   // Credit 1,200 over the two.
   EXPECT_EQ(accountingDocumentSumLine(rows, currency()),
-            QStringLiteral("مجموع : 1,200 ریال ") + dbtext::docCreditWord());
+            QStringLiteral("مجموع : 1,200 ریال ") + daybooktext::docCreditWord());
   // Rows 0 and 1: debit 100, credit 200; rows 1 and 2: debit 300, credit 200.
   EXPECT_EQ(accountingDocumentSumLine(accountingDocumentRows(m, {1, 2}), currency()),
-            QStringLiteral("مجموع : 100 ریال ") + dbtext::docDebitWord());
+            QStringLiteral("مجموع : 100 ریال ") + daybooktext::docDebitWord());
   // Equal sums: 0, the money word, a blank and no side word.
   QList<AccountingDocumentRow> equal = accountingDocumentRows(m, {0, 1});
   equal[0].debit = QStringLiteral("200");
@@ -82,11 +82,11 @@ TEST(AccountingDocument, ReportHoldsHeaderRowsTotalAndSignature) {
   EXPECT_EQ(spec.header[1].text, QStringLiteral("شماره:12"));
   EXPECT_EQ(spec.header[1].endText, QStringLiteral("تاريخ چاپ : 1403/01/05"));
   ASSERT_EQ(spec.columns.size(), 5);
-  EXPECT_EQ(spec.columns[0].caption, dbtext::docColCode());
-  EXPECT_EQ(spec.columns[4].caption, dbtext::docColCredit());
+  EXPECT_EQ(spec.columns[0].caption, daybooktext::docColCode());
+  EXPECT_EQ(spec.columns[4].caption, daybooktext::docColCredit());
   EXPECT_EQ(spec.rows.size(), 2);
   ASSERT_EQ(spec.footer.size(), 2);
-  EXPECT_EQ(spec.footer[0].text, QStringLiteral("مجموع : 1,200 ریال ") + dbtext::docCreditWord());
+  EXPECT_EQ(spec.footer[0].text, QStringLiteral("مجموع : 1,200 ریال ") + daybooktext::docCreditWord());
   EXPECT_EQ(spec.footer[1].text, QStringLiteral("\n") + defaultSignatureLine());
   EXPECT_FALSE(spec.pageNumbers);
 
@@ -112,21 +112,21 @@ TEST_P(AccountingDocumentSettingsTest, DefaultsAndTheSettingsCommands) {
   EXPECT_TRUE(s.headerLine1.isEmpty());
   EXPECT_TRUE(s.headerLine2.isEmpty());
   EXPECT_TRUE(s.footerLine1.isEmpty());
-  const QString sign = dbtext::docSignature();
+  const QString sign = daybooktext::docSignature();
   EXPECT_EQ(s.footerLine2, QStringLiteral(".") + QString(7, QLatin1Char(' ')) + sign + QString(43, QLatin1Char(' ')) +
                                sign + QString(40, QLatin1Char(' ')) + sign + QString(39, QLatin1Char(' ')) + sign);
   EXPECT_EQ(s.nextNumber, 1);
   EXPECT_EQ(s.paperLengthMm, 100);
 
   ScriptedMessages messages;
-  messages.expectInput(dbtext::docHeaderLine1(), QStringLiteral("شرکت نمونه"));
-  messages.expectInput(dbtext::docHeaderLine2(), QStringLiteral("دفتر مرکزی"));
-  messages.expect(dbtext::docHeaderConfirm(), MR_YES);
+  messages.expectInput(daybooktext::docHeaderLine1(), QStringLiteral("شرکت نمونه"));
+  messages.expectInput(daybooktext::docHeaderLine2(), QStringLiteral("دفتر مرکزی"));
+  messages.expect(daybooktext::docHeaderConfirm(), MR_YES);
   EXPECT_TRUE(editAccountingDocumentHeader(db()));
   EXPECT_TRUE(messages.last().endsWith(QStringLiteral("\r\nشرکت نمونه\r\nدفتر مرکزی")));
-  messages.expectInput(dbtext::docFooterLine1(), QStringLiteral("حسابدار"));
-  messages.expectInput(dbtext::docFooterLine2(), QStringLiteral("مدیر"));
-  messages.expect(dbtext::docFooterConfirm(), MR_NO);
+  messages.expectInput(daybooktext::docFooterLine1(), QStringLiteral("حسابدار"));
+  messages.expectInput(daybooktext::docFooterLine2(), QStringLiteral("مدیر"));
+  messages.expect(daybooktext::docFooterConfirm(), MR_NO);
   EXPECT_FALSE(editAccountingDocumentFooter(db()));
   s = readAccountingDocumentSettings(db(), ini);
   EXPECT_EQ(s.headerLine1, QStringLiteral("شرکت نمونه"));
@@ -134,11 +134,11 @@ TEST_P(AccountingDocumentSettingsTest, DefaultsAndTheSettingsCommands) {
   EXPECT_TRUE(s.footerLine1.isEmpty());
   EXPECT_EQ(s.footerLine2, defaultSignatureLine());
 
-  messages.expectInput(dbtext::docNewNumber(), QStringLiteral("۲۵"));
+  messages.expectInput(daybooktext::docNewNumber(), QStringLiteral("۲۵"));
   EXPECT_TRUE(editAccountingDocumentNumber(ini));
-  messages.expectInput(dbtext::docNewNumber(), QString());  // cancelled
+  messages.expectInput(daybooktext::docNewNumber(), QString());  // cancelled
   EXPECT_FALSE(editAccountingDocumentNumber(ini));
-  messages.expectInput(dbtext::docPaperLength(), QStringLiteral("150"));
+  messages.expectInput(daybooktext::docPaperLength(), QStringLiteral("150"));
   EXPECT_TRUE(editAccountingDocumentPaperLength(ini));
   s = readAccountingDocumentSettings(db(), ini);
   EXPECT_EQ(s.nextNumber, 25);
@@ -175,12 +175,12 @@ TEST_P(AccountingDocumentSettingsTest, PrintedDocumentReadsBackFromThePdf) {
   for (const QString& part : {QStringLiteral("فروشگاه نمونه"), QStringLiteral("12"), QStringLiteral("1403/01/05"),
                               QStringLiteral("103"), QStringLiteral("107"), QStringLiteral("1403/01/04"),
                               QStringLiteral("شرح 3"), QStringLiteral("شرح 7"), QStringLiteral("1,200"),
-                              dbtext::docCreditWord(), currency()})
+                              daybooktext::docCreditWord(), currency()})
     EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
   // Only the two selected rows print.
   for (const QString& other : {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("104"), QStringLiteral("شرح 5")})
     EXPECT_FALSE(text.contains(other)) << other.toStdString();
-  EXPECT_EQ(occurrences(text, dbtext::docSignature()), 4);
+  EXPECT_EQ(occurrences(text, daybooktext::docSignature()), 4);
   EXPECT_EQ(pdfPages(pdf), 1);
 }
 

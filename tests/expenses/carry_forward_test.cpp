@@ -60,7 +60,7 @@ TEST_P(CarryForwardTest, ArchiveWriterCreatesTheTenAndAddsSignedAmounts) {
   }
   EXPECT_EQ(n, 10);
   EXPECT_EQ(carryForwardRows().at(6).book, words::bookCapital());
-  EXPECT_EQ(carryForwardRows().at(9).sharh, dbtext::carryReceipt());
+  EXPECT_EQ(carryForwardRows().at(9).sharh, daybooktext::carryReceipt());
 
   // Once the archive holds no journal row, the ten go together.
   CashRow archived{words::opAdd(), "x", 10, words::bookCash(), words::received(), daybook::user1(), QString()};
@@ -120,7 +120,7 @@ TEST_P(CarryForwardTest, ReadersGiveEachListItsOpeningRows) {
   const QList<JournalRow> one = bankStatementCarryForward(db(), daybook::bank1());
   ASSERT_EQ(one.size(), 1);
   EXPECT_EQ(one[0].keylid, -4);
-  EXPECT_EQ(one[0].sharh, dbtext::carryBank());
+  EXPECT_EQ(one[0].sharh, daybooktext::carryBank());
   EXPECT_DOUBLE_EQ(one[0].amount, 250);
   EXPECT_DOUBLE_EQ(bankStatementCarryForward(db(), daybook::bank2())[0].amount, 1000);
   EXPECT_DOUBLE_EQ(bankStatementCarryForward(db(), QStringLiteral("سپه"))[0].amount, 0);

@@ -150,8 +150,8 @@ TEST(DayBookSums, FewerThanTwoSelectedSumsEveryRow) {
 }
 
 TEST(DayBookSums, CaptionsAndBalanceColours) {
-  EXPECT_EQ(dayBookColumnCaptions(false)[kDbColTotal], dbtext::colTotal());
-  EXPECT_EQ(dayBookColumnCaptions(true)[kDbColTotal], dbtext::colBalance());
+  EXPECT_EQ(dayBookColumnCaptions(false)[kDbColTotal], daybooktext::colTotal());
+  EXPECT_EQ(dayBookColumnCaptions(true)[kDbColTotal], daybooktext::colBalance());
   EXPECT_EQ(dayBookColumnCaptions().size(), kDayBookColumnCount);
   EXPECT_EQ(dayBookDefaultColumnWidths().size(), kDayBookColumnCount);
   EXPECT_EQ(cashBalanceColour(-1), QColor(Qt::red));

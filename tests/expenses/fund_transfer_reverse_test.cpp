@@ -54,7 +54,7 @@ class ReverseTest : public DayBookTest {
   // Reverses one row, confirming the question.
   ReverseOutcome reverse(qint64 keylid) {
     ScriptedMessages m;
-    m.expect(dbtext::reverseConfirm(), MR_YES);
+    m.expect(daybooktext::reverseConfirm(), MR_YES);
     return reverseFundTransfer(ctx(), {keylid}).outcome;
   }
 };
@@ -66,7 +66,7 @@ TEST_P(ReverseTest, BankToCashTransferComesBackOnce) {
   EXPECT_DOUBLE_EQ(readCashBalance(db()), -500);
 
   ScriptedMessages m;
-  m.expect(dbtext::reverseConfirm(), MR_YES);
+  m.expect(daybooktext::reverseConfirm(), MR_YES);
   const ReverseResult r = reverseFundTransfer(ctx(), {original.bankRow});
   ASSERT_EQ(r.outcome, ReverseOutcome::Posted);
   EXPECT_DOUBLE_EQ(bankBalance(bank), 0);
@@ -91,10 +91,10 @@ TEST_P(ReverseTest, BankToCashTransferComesBackOnce) {
 
   // Neither row of the transfer is reversed a second time.
   const int rows = journalRows();
-  m.expect(dbtext::reverseConfirm(), MR_YES);
+  m.expect(daybooktext::reverseConfirm(), MR_YES);
   EXPECT_EQ(reverseFundTransfer(ctx(), {original.bankRow}).outcome, ReverseOutcome::AlreadyReversed);
-  EXPECT_EQ(m.last(), dbtext::reverseAlreadyDone());
-  m.expect(dbtext::reverseConfirm(), MR_YES);
+  EXPECT_EQ(m.last(), daybooktext::reverseAlreadyDone());
+  m.expect(daybooktext::reverseConfirm(), MR_YES);
   EXPECT_EQ(reverseFundTransfer(ctx(), {original.otherRow}).outcome, ReverseOutcome::AlreadyReversed);
   EXPECT_EQ(journalRows(), rows);
   EXPECT_DOUBLE_EQ(bankBalance(bank), 0);
@@ -136,20 +136,20 @@ TEST_P(ReverseTest, RefusalsPostNothing) {
   ScriptedMessages m;
 
   // Not exactly one row: the warning with its single retry button.
-  m.expect(dbtext::reverseOneRow(), MR_RETRY);
+  m.expect(daybooktext::reverseOneRow(), MR_RETRY);
   EXPECT_EQ(reverseFundTransfer(ctx(), {}).outcome, ReverseOutcome::NotOneRow);
-  m.expect(dbtext::reverseOneRow(), MR_RETRY);
+  m.expect(daybooktext::reverseOneRow(), MR_RETRY);
   EXPECT_EQ(reverseFundTransfer(ctx(), {t.bankRow, t.otherRow}).outcome, ReverseOutcome::NotOneRow);
 
   // A row no transfer wrote, and a carry-forward row.
-  m.expect(dbtext::reverseConfirm(), MR_YES);
+  m.expect(daybooktext::reverseConfirm(), MR_YES);
   EXPECT_EQ(reverseFundTransfer(ctx(), {plain}).outcome, ReverseOutcome::NoTransfer);
-  EXPECT_EQ(m.last(), dbtext::reverseImpossible());
-  m.expect(dbtext::reverseConfirm(), MR_YES);
+  EXPECT_EQ(m.last(), daybooktext::reverseImpossible());
+  m.expect(daybooktext::reverseConfirm(), MR_YES);
   EXPECT_EQ(reverseFundTransfer(ctx(), {-4}).outcome, ReverseOutcome::NoTransfer);
 
   // The question answered No.
-  m.expect(dbtext::reverseConfirm(), MR_NO);
+  m.expect(daybooktext::reverseConfirm(), MR_NO);
   EXPECT_EQ(reverseFundTransfer(ctx(), {t.bankRow}).outcome, ReverseOutcome::Declined);
 
   // A user without the change-and-delete right is refused before the question.
@@ -159,7 +159,7 @@ TEST_P(ReverseTest, RefusalsPostNothing) {
 
   // The bank account deleted meanwhile: the posting rolls back whole.
   db().exec(QStringLiteral("DELETE FROM bank WHERE code=?"), {bank});
-  m.expect(dbtext::reverseConfirm(), MR_YES);
+  m.expect(daybooktext::reverseConfirm(), MR_YES);
   EXPECT_EQ(reverseFundTransfer(ctx(), {t.bankRow}).outcome, ReverseOutcome::Failed);
   EXPECT_FALSE(db().inTransaction());
 

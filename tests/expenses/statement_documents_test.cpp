@@ -152,7 +152,7 @@ class StatementDocumentsTest : public FirstYearTest {
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
     qint64 code = 0;
-    inTransaction([&](BooksTransaction& tx) { code = insertChequeRecord(db(), testMoment(ctx().nowDateTime()), r).toLongLong(); });
+    inTransaction([&](BooksTransaction&) { code = insertChequeRecord(db(), testMoment(ctx().nowDateTime()), r).toLongLong(); });
     return code;
   }
   QString chequeStatus(qint64 code) {

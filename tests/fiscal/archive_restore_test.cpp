@@ -334,8 +334,13 @@ TEST_P(ArchiveRestoreTest, AFaultUndoesTheWholeRestore) {
     const int live = count(QStringLiteral("SELECT COUNT(*) FROM faktor01"));
     const int archived = count(QStringLiteral("SELECT COUNT(*) FROM bfaktor01"));
     const QString shown = restore(keyed(ArchiveKind::Invoices, {31, 32}), false);
-    EXPECT_TRUE(shown.startsWith(archivetext::restoreError())) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(c.message.trimmed())) << shown.toStdString();
+    // A row gone is a refusal, told alone; any other fault after the head.
+    if (c.message == deletedFirstText()) {
+      EXPECT_EQ(shown, c.message);
+    } else {
+      EXPECT_TRUE(shown.startsWith(archivetext::restoreError())) << shown.toStdString();
+      EXPECT_TRUE(shown.contains(c.message.trimmed())) << shown.toStdString();
+    }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM faktor01")), live);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bfaktor01")), archived);
   }
@@ -344,7 +349,7 @@ TEST_P(ArchiveRestoreTest, AFaultUndoesTheWholeRestore) {
   archiveJournalRow(42, words::bookCash(), 5);
   db().exec(QStringLiteral("DELETE FROM sandoogh WHERE keylid=-3"));
   const QString shown = restore(keyed(ArchiveKind::DayBook, {41}), false);
-  EXPECT_TRUE(shown.contains(QStringLiteral("UPDATE")));
+  EXPECT_EQ(shown, dbtext::rowChangedOrDeleted());
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bsandoogh")), 2);
   EXPECT_DOUBLE_EQ(carried(-1), 305);
 }

@@ -48,6 +48,7 @@
 #include "reports/report_books.h"
 #include "support/child_test.h"
 #include "support/scripted_messages.h"
+#include "support/sqlite_file.h"
 #include "support/server_dump.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
@@ -248,34 +249,6 @@ class DatabaseBackupTest : public EngineTest {
 
   QList<qint64> articles_;
 };
-
-// Runs statements on an SQLite file itself, as one who crafts a backup would.
-void craftSqliteFile(const QString& path, const QStringList& statements) {
-  sqlite3* file = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  for (const QString& sql : statements) {
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(file, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
-        << sql.toStdString() << ": " << (error ? error : "");
-    sqlite3_free(error);
-  }
-  sqlite3_close(file);
-}
-
-// The first column of a query's rows on an SQLite file.
-QStringList sqliteFileValues(const QString& path, const QString& sql) {
-  QStringList out;
-  sqlite3* file = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(file, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
-      while (sqlite3_step(st) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(file);
-  return out;
-}
 
 // The statements that make `table` of the SQLite file at `path` again with
 // `clause` added to its definition, its rows, indexes and key kept.

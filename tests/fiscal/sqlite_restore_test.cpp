@@ -24,6 +24,7 @@
 #include "foundation/db/database.h"
 #include "foundation/text/bidi_text.h"
 #include "support/scripted_messages.h"
+#include "support/sqlite_file.h"
 #include "support/test_db.h"
 
 namespace {
@@ -32,47 +33,29 @@ namespace {
 // replace stored definitions as they stand, without SQLite reading them.
 void editBackupFile(const QString& path, const QStringList& statements,
                     const QMap<QString, QString>& definitions = {}) {
+  craftSqliteFile(path, statements);
+  if (definitions.isEmpty()) return;
   sqlite3* file = nullptr;
   ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  for (const QString& sql : statements) {
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(file, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
-        << sql.toStdString() << ": " << (error ? error : "");
-    sqlite3_free(error);
-  }
-  if (!definitions.isEmpty()) {
-    sqlite3_exec(file, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
-    for (auto it = definitions.begin(); it != definitions.end(); ++it) {
-      sqlite3_stmt* st = nullptr;
-      ASSERT_EQ(sqlite3_prepare_v2(file, "UPDATE sqlite_master SET sql = ?1 WHERE name = ?2", -1, &st, nullptr),
-                SQLITE_OK);
-      const QByteArray sql = it.value().toUtf8(), name = it.key().toUtf8();
-      sqlite3_bind_text(st, 1, sql.constData(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
-      EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(file);
-      EXPECT_EQ(sqlite3_changes(file), 1) << it.key().toStdString();
-      sqlite3_finalize(st);
-    }
+  sqlite3_exec(file, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+  for (auto it = definitions.begin(); it != definitions.end(); ++it) {
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(file, "UPDATE sqlite_master SET sql = ?1 WHERE name = ?2", -1, &st, nullptr),
+              SQLITE_OK);
+    const QByteArray sql = it.value().toUtf8(), name = it.key().toUtf8();
+    sqlite3_bind_text(st, 1, sql.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(file);
+    EXPECT_EQ(sqlite3_changes(file), 1) << it.key().toStdString();
+    sqlite3_finalize(st);
   }
   sqlite3_close(file);
 }
 
 // The stored definition of `name` in the SQLite file at `path`.
 QString storedDefinition(const QString& path, const QString& name) {
-  QString out;
-  sqlite3* file = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(file, "SELECT sql FROM sqlite_master WHERE name = ?1", -1, &st, nullptr) == SQLITE_OK) {
-      const QByteArray n = name.toUtf8();
-      sqlite3_bind_text(st, 1, n.constData(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW)
-        out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(file);
-  return out;
+  return sqliteFileValues(path, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?1"), {name.toUtf8()})
+      .value(0);
 }
 
 // A table's stored definition with `clause` added as its last part.

@@ -237,7 +237,7 @@ TEST_P(StatementArchiveTest, RefusalsAndFailuresLeaveTheBooksAsTheyWere) {
   for (int i = 0; i < 100 && othersConnected(db()); ++i) QThread::msleep(100);
   {
     SCOPED_TRACE("a row gone since the list was read: the whole run rolls back");
-    onAnotherConnection([&](Database& other, BooksTransaction& tx) {
+    onAnotherConnection([&](Database& other, BooksTransaction&) {
       deleteWhere(other, QStringLiteral("ashkhas"), {eq(QStringLiteral("fchcode"), gone)}, true);
     });
     for (int i = 0; i < 100 && othersConnected(db()); ++i) QThread::msleep(100);

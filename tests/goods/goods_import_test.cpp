@@ -100,12 +100,12 @@ TEST_P(GoodsImportTest, RowsAreCheckedThenImportedTogether) {
     for (const GoodsImportRefusal& r : plan.refused) refused << r.sheetRow;
     EXPECT_EQ(refused, (QList<int>{7, 8, 9, 10, 11, 12}));
     ASSERT_EQ(plan.refused.size(), 6);
-    EXPECT_EQ(plan.refused[0].reason, gtext::importBadPrice("خرید", "neg"));
-    EXPECT_EQ(plan.refused[1].reason, gtext::importBadPrice("فروش", "abc"));
-    EXPECT_EQ(plan.refused[2].reason, gtext::importNameInWarehouse("existing", "w1"));
-    EXPECT_EQ(plan.refused[3].reason, gtext::importRepeatedInSheet(6));
-    EXPECT_EQ(plan.refused[4].reason, gtext::importNoName());
-    EXPECT_EQ(plan.refused[5].reason, gtext::importBadPrice("فروش 2", "p2bad"));
+    EXPECT_EQ(plan.refused[0].reason, importtext::importBadPrice("خرید", "neg"));
+    EXPECT_EQ(plan.refused[1].reason, importtext::importBadPrice("فروش", "abc"));
+    EXPECT_EQ(plan.refused[2].reason, importtext::importNameInWarehouse("existing", "w1"));
+    EXPECT_EQ(plan.refused[3].reason, importtext::importRepeatedInSheet(6));
+    EXPECT_EQ(plan.refused[4].reason, importtext::importNoName());
+    EXPECT_EQ(plan.refused[5].reason, importtext::importBadPrice("فروش 2", "p2bad"));
     ASSERT_EQ(plan.goods.size(), 5);
   }
 
@@ -134,7 +134,7 @@ TEST_P(GoodsImportTest, RowsAreCheckedThenImportedTogether) {
   QStringList journal;
   QSqlQuery q = db().query("SELECT kala, anbarnum, cod FROM anbar WHERE kala <> 'existing' OR anbarnum = '0'");
   while (q.next())
-    journal << gtext::importJournal() + q.value(0).toString() + "-انبار" + q.value(1).toString() + "-كد" +
+    journal << importtext::importJournal() + q.value(0).toString() + "-انبار" + q.value(1).toString() + "-كد" +
                    q.value(2).toString();
   q.finish();
   const int articles = static_cast<int>(journal.size());
@@ -146,11 +146,11 @@ TEST_P(GoodsImportTest, RowsAreCheckedThenImportedTogether) {
   EXPECT_EQ(articles, 5);
   EXPECT_EQ(count("SELECT count(*) FROM gooroh WHERE kind = ? AND esm = 'gnew'", {words::groupGoods()}), 1);
   EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE sharh = ? AND nov = ?",
-                  {gtext::importGroupJournal() + "gnew", words::bookGroup()}),
+                  {importtext::importGroupJournal() + "gnew", words::bookGroup()}),
             1);
   const QString summary = goodsImportSummary(5, plan.refused);
-  EXPECT_TRUE(summary.contains(gtext::importedCount(5)));
-  EXPECT_TRUE(summary.contains(gtext::importRefusedRow(10, gtext::importRepeatedInSheet(6))));
+  EXPECT_TRUE(summary.contains(importtext::importedCount(5)));
+  EXPECT_TRUE(summary.contains(importtext::importRefusedRow(10, importtext::importRepeatedInSheet(6))));
 }
 
 // An initial stock of 5 at 1,000 posts what the goods dialog posts.
@@ -259,14 +259,14 @@ TEST_P(GoodsImportTest, ValuesPastTheirColumnsRefuseTheirRowOnly) {
     return out;
   };
   const QList<std::pair<int, QString>> expected = {
-      {3, gtext::importPriceTooLarge("خرید", "buy")},
-      {4, gtext::importPriceTooLarge("فروش", "sale")},
-      {5, gtext::importNumberTooLarge("موجودی اولیه", "stock")},
-      {6, gtext::importNumberTooLarge("موجودی اولیه", "stock edge")},
-      {7, gtext::importNumberTooLarge("ارزش موجودی اولیه", "value")},
-      {8, gtext::importNumberTooLarge("نقطه سفارش", "reorder")},
-      {9, gtext::importPriceTooLarge("فروش 3", "p3")},
-      {12, gtext::importNumberTooLarge("ارزش موجودی اولیه", "total")},
+      {3, importtext::importPriceTooLarge("خرید", "buy")},
+      {4, importtext::importPriceTooLarge("فروش", "sale")},
+      {5, importtext::importNumberTooLarge("موجودی اولیه", "stock")},
+      {6, importtext::importNumberTooLarge("موجودی اولیه", "stock edge")},
+      {7, importtext::importNumberTooLarge("ارزش موجودی اولیه", "value")},
+      {8, importtext::importNumberTooLarge("نقطه سفارش", "reorder")},
+      {9, importtext::importPriceTooLarge("فروش 3", "p3")},
+      {12, importtext::importNumberTooLarge("ارزش موجودی اولیه", "total")},
   };
   for (bool xls : {false, true}) {
     SCOPED_TRACE(xls ? "xls" : "xlsx");
@@ -280,10 +280,10 @@ TEST_P(GoodsImportTest, ValuesPastTheirColumnsRefuseTheirRowOnly) {
   sheet.rows.append({QString("after"), QString("2")});                                    // 15
   const GoodsImportPlan plan = planGoodsImport(db(), sheet, c);
   QList<std::pair<int, QString>> all = expected;
-  all.append({13, gtext::importBadCharacter("نام کالا", nul)});
-  all.append({14, gtext::importBadCharacter("واحد شمارش", "unit")});
+  all.append({13, importtext::importBadCharacter("نام کالا", nul)});
+  all.append({14, importtext::importBadCharacter("واحد شمارش", "unit")});
   EXPECT_EQ(reasons(plan), all);
-  EXPECT_FALSE(gtext::importBadCharacter("نام کالا", nul).contains(QChar(0)));
+  EXPECT_FALSE(importtext::importBadCharacter("نام کالا", nul).contains(QChar(0)));
 
   ASSERT_EQ(importGoods(ctx(), plan), 4);
   EXPECT_EQ(count("SELECT count(*) FROM anbar"), 4);

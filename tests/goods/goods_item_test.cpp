@@ -317,7 +317,7 @@ TEST_P(GoodsItemTest, ADeleteFromAListReadBeforeAChangeIsRefused) {
   const qint64 moved = addGoods("desk", "w1", 0, 1'000);
   const qint64 kept = addGoods("cup", "w1", 0, 1'000);
   const QList<GoodsRef> listed = {{renamed, "lamp", "w1"}, {moved, "desk", "w1"}, {kept, "cup", "w1"}};
-  onAnotherConnection([&](Database& other, BooksTransaction& tx) {
+  onAnotherConnection([&](Database& other, BooksTransaction&) {
     other.exec("UPDATE anbar SET kala = 'lamp2' WHERE cod = ?", {renamed});
     other.exec("UPDATE anbar SET anbarnum = 'w2' WHERE cod = ?", {moved});
   });

@@ -5,6 +5,7 @@
 #include "books/opening_balances.h"
 #include "books/stock.h"
 #include "books/writers_fixture.h"
+#include "foundation/db/db_texts.h"
 #include "goods/sample_goods.h"
 #include "support/test_transactions.h"
 
@@ -22,7 +23,10 @@ TEST_P(WritersTest, StockMovesWithOrWithoutItsPrice) {
     updateStock(db(), QStringLiteral("پیچ"), QStringLiteral("انبار دیگر"), 1);
     FAIL();
   } catch (const DbError& e) {
-    EXPECT_TRUE(e.text().endsWith(QStringLiteral("ANBAR_UPDATE")));
+    // The refusal the user reads, alone; the writer's tag goes with the statement.
+    EXPECT_EQ(e.kind(), DbError::Kind::RowChanged);
+    EXPECT_EQ(e.text(), dbtext::rowChangedOrDeleted());
+    EXPECT_TRUE(e.sql().startsWith(QStringLiteral("ANBAR_UPDATE: "))) << e.sql().toStdString();
   }
 }
 

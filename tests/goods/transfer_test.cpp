@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/db/db_texts.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
@@ -99,7 +100,7 @@ TEST_P(TransferTest, AMissingRowOnEitherSideMovesNothing) {
 
   TransferRequest gone = request(src, "tv", "a", "c", "1", "rooz");
   EXPECT_EQ(transferBetweenWarehouses(ctx(), gone), TransferOutcome::Failed);
-  EXPECT_TRUE(m.wasShown("ANBAR  TRANS"));
+  EXPECT_EQ(m.last(), dbtext::rowChangedOrDeleted());
   EXPECT_DOUBLE_EQ(value("tedad", src), 10);
 
   TransferRequest renamed = request(src, "tv", "a", "b", "1", "rooz");

@@ -16,6 +16,7 @@
 
 #include "banking/cheque_writers.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/text/values.h"
@@ -493,15 +494,16 @@ class CardQuickSettlementTest : public InvoicingTest {
     WindowRegistry::provide(kCardTerminalPayment, nullptr);
     InvoicingTest::TearDown();
   }
-  bool settleByCard() {
+  bool settleByCard(const QList<InstallmentRow>& installments = {}) {
     InvoiceToSave invoice;
     invoice.request = save::request(InvoiceKind::Sale, save::kAli, QString::number(save::kAliCode),
                                     {save::row(books(), teaCode, 3, 1000)});
     invoice.request.road = SettlementRoad::Card;
     invoice.request.choices.cardTerminal = true;
+    invoice.request.installments = installments;
     Settlement s(SettlementDirection::Received);
-    return settleOnQuickRoad(db(), invoice, s, QStringLiteral("c"), [&](Settlement& settled) {
-      return saveInvoice(save::context(books()), invoice, settled, QStringLiteral("c")).has_value();
+    return settleOnQuickRoad(db(), invoice, s, QStringLiteral("c"), [&](const CheckedInvoice& checked) {
+      return saveCheckedInvoice(save::context(books()), checked, QStringLiteral("c")).has_value();
     });
   }
   void removeAli() {
@@ -539,9 +541,40 @@ TEST_P(CardQuickSettlementTest, ASaleTheSaveRefusesIsNeverSentToTheTerminal) {
   EXPECT_EQ(invoices(), 0);
 }
 
-// The person removed while the customer paid: the save fails after the
-// terminal's paid answer. The message and the log name the amount, the
-// masked card and the reference number the refund goes by.
+// The save's checks run once, before the card is charged: a question they
+// ask (installments that do not match what is left on the sale) comes
+// before anything reaches the terminal, a No sends nothing, and after a Yes
+// the card is charged and the sale saved with its installment without a
+// second question, whose No would leave a charged card and no sale.
+TEST_P(CardQuickSettlementTest, TheSaveChecksAskOnceBeforeTheCardIsCharged) {
+  ScriptedMessages msgs;
+  FakeCardTerminal terminal;
+  terminal.reply = "$POSBUY,0,3000,112233445566,778899,20250101120000,M1,T1,6037991234567890,1,,";
+  const QList<InstallmentRow> installments = {{0, QStringLiteral("1402/06/10"), 1000, false}};
+  const QString question = settletext::installmentsMismatch();
+  msgs.expect(question, MR_NO);
+  EXPECT_FALSE(settleByCard(installments));
+  EXPECT_EQ(terminal.connections(), 0);
+  EXPECT_EQ(invoices(), 0);
+
+  msgs.clear();
+  msgs.expect(question, MR_YES);
+  qsizetype askedBeforeCharge = -1;
+  duringPayment = [&] { askedBeforeCharge = msgs.shown().filter(question).size(); };
+  EXPECT_TRUE(settleByCard(installments)) << msgs.last().toStdString();
+  EXPECT_EQ(askedBeforeCharge, 1);
+  EXPECT_EQ(msgs.shown(), QStringList{question + QStringLiteral("1,000\r") + settletext::invoiceRemainderLead() +
+                                      QStringLiteral("0")});
+  EXPECT_EQ(terminal.lines().size(), 1);
+  EXPECT_EQ(invoices(), 1);
+  EXPECT_EQ(books().count(QStringLiteral("SELECT count(*) FROM tghest WHERE mablagh = 1000")), 1);
+}
+
+// The person removed while the customer paid: the save, its checks passed
+// before the card was charged, finds the person's row gone in its
+// transaction and is refused as changed by others after the terminal's paid
+// answer. The message and the log name the amount, the masked card and the
+// reference number the refund goes by.
 TEST_P(CardQuickSettlementTest, ACardChargedForASaleNotSavedIsNamedForTheRefund) {
   ScriptedMessages msgs;
   FakeCardTerminal terminal;
@@ -554,7 +587,7 @@ TEST_P(CardQuickSettlementTest, ACardChargedForASaleNotSavedIsNamedForTheRefund)
   EXPECT_FALSE(saved);
   EXPECT_EQ(terminal.lines().size(), 1);
   EXPECT_EQ(invoices(), 0);
-  EXPECT_TRUE(msgs.wasShown(settletext::personWrong()));
+  EXPECT_EQ(msgs.shown().first(), dbtext::rowChangedByOthers());
   const QString told = msgs.last();
   EXPECT_TRUE(told.startsWith(cardtext::chargedNotSavedLead())) << told.toStdString();
   for (const QString& part : {QStringLiteral("3,000 ریال"), QStringLiteral("603799******7890"),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "books/opening_balances.h"
+#include "foundation/db/db_texts.h"
 #include "sample_books.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
@@ -149,7 +150,10 @@ TEST_P(MissingRowTest, RaisesAndRollsTheWholeDocumentBack) {
     EXPECT_EQ(e.kind(), DbError::Kind::RowChanged);
     showQueryError(e);
   }
-  EXPECT_TRUE(messages.wasShown(QStringLiteral("اطلاعات توسط کاربران دیگر تغییر کرده است")));
+  // A refusal, told alone in Persian: no program error, no statement.
+  EXPECT_EQ(messages.shown().size(), 1) << messages.shown().join('\n').toStdString();
+  EXPECT_TRUE(messages.last() == dbtext::rowChangedByOthers() || messages.last() == dbtext::rowChangedOrDeleted())
+      << messages.last().toStdString();
   EXPECT_EQ(books::snapshot(db()), before);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM sandoogh")).toInt(), 0);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM ashkhas")).toInt(), 0);

@@ -15,6 +15,7 @@
 #include "books/rights.h"
 #include "books/session.h"
 #include "books/session_texts.h"
+#include "foundation/db/db_texts.h"
 #include "invoicing/invoice_delete.h"
 #include "invoicing/settlement_texts.h"
 #include "invoicing/stored_invoice.h"
@@ -156,7 +157,8 @@ TEST_P(InvoiceSaveTest, NumberIsTakenOnceAndGivenBackByAFailedSave) {
   const auto snap = books::snapshot(db());
   ScriptedMessages msgs;
   EXPECT_FALSE(saveWith(books(), r, s).has_value());
-  EXPECT_TRUE(msgs.wasShown(settletext::notSaved()));
+  // The bank no one has is told as changed or deleted by another user, alone.
+  EXPECT_EQ(msgs.last(), dbtext::rowChangedOrDeleted());
   EXPECT_EQ(books::snapshot(db()), snap);
   EXPECT_EQ(books().count(QStringLiteral("SELECT COALESCE(foorosh,0) FROM WFakNums")), 0);
 

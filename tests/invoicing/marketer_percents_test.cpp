@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "books/session_texts.h"
 #include "foundation/db/changed_by_others.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "invoicing/marketer.h"
 #include "invoicing/marketer_percents.h"
@@ -86,7 +89,7 @@ TEST_P(MarketerPercentsTest, AKeyWrittenTwiceKeepsOneRowWithTheSecondPercent) {
 // The database itself keeps a key single: an empty goods or marketer counts
 // as one value, also when several computers write the default at once.
 TEST_P(MarketerPercentsTest, SeveralComputersWritingTheDefaultAtOnceLeaveOneRow) {
-  const RacedChange raced = raceOnConnections(books().fresh().info(), 4, [](Database& other, BooksTransaction& tx) {
+  const RacedChange raced = raceOnConnections(books().fresh().info(), 4, [](Database& other, BooksTransaction&) {
     storeMarketerPercent(other, -1, -1, 4);
     return std::optional<QString>();
   });
@@ -119,14 +122,50 @@ TEST_P(MarketerPercentsTest, ADoubtfulPercentAsksAndNoWritesNothing) {
     EXPECT_EQ(msgs.wasShown(mktext::percentDoubtful()), c.asked);
   }
   // A percent typed into the grid is asked about alike.
-  const qint64 key = books().number(QStringLiteral("SELECT aKey FROM M_Marketer_Percent"));
+  MarketerPercentRow row = marketerPercentRows(db(), 3).at(0);
   ScriptedMessages msgs;
   msgs.expect(mktext::percentDoubtful(), MR_NO);
-  EXPECT_FALSE(changeMarketerPercent(db(), key, 120, kPercentsCaption));
-  EXPECT_TRUE(changeMarketerPercent(db(), key, 12, kPercentsCaption));
+  EXPECT_FALSE(changeMarketerPercent(db(), row, 120, kPercentsCaption));
+  EXPECT_TRUE(changeMarketerPercent(db(), row, 12, kPercentsCaption));
   EXPECT_DOUBLE_EQ(percentOf(QStringLiteral("1=1")), 12);
-  db().exec(QStringLiteral("DELETE FROM M_Marketer_Percent WHERE aKey = ?"), {key});
-  EXPECT_THROW(changeMarketerPercent(db(), key, 13, kPercentsCaption), ChangedByOthers);
+  // The grid's row now holds what it wrote: it changes again.
+  EXPECT_DOUBLE_EQ(row.percent, 12);
+  EXPECT_TRUE(changeMarketerPercent(db(), row, 14, kPercentsCaption));
+  EXPECT_DOUBLE_EQ(percentOf(QStringLiteral("1=1")), 14);
+  db().exec(QStringLiteral("DELETE FROM M_Marketer_Percent WHERE aKey = ?"), {row.key});
+  EXPECT_THROW(changeMarketerPercent(db(), row, 13, kPercentsCaption), ChangedByOthers);
+}
+
+// Two computers change one percent from grids read alike: the first is
+// written, the second refused as changed by another user (its own text,
+// nothing written), whether they press one after the other or at once.
+TEST_P(MarketerPercentsTest, TwoChangesOfOnePercentFromOneReadWriteOnlyTheFirst) {
+  storeMarketerPercent(db(), -1, kSeller, 5);
+  MarketerPercentRow one = marketerPercentRows(db(), 3).at(0);
+  MarketerPercentRow other = marketerPercentRows(db(), 3).at(0);
+  ScriptedMessages msgs;
+  ASSERT_TRUE(changeMarketerPercent(db(), one, 6, kPercentsCaption));
+  try {
+    changeMarketerPercent(db(), other, 7, kPercentsCaption);
+    ADD_FAILURE() << "a change from a stale read was written";
+  } catch (const ChangedByOthers& e) {
+    EXPECT_EQ(e.text(), dbtext::rowChangedOrDeleted());
+  }
+  EXPECT_DOUBLE_EQ(percentOf(QStringLiteral("1=1")), 6);
+
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const MarketerPercentRow read = marketerPercentRows(db(), 3).at(0);
+    std::atomic<int> percent{10 + round * 2};
+    const RacedChange raced = raceOnConnections(books().fresh().info(), 2, [&](Database& conn, BooksTransaction&) {
+      writeMarketerPercentChange(conn, read, percent++);
+      return std::optional<QString>();
+    });
+    EXPECT_TRUE(raced.errors.isEmpty()) << raced.errors.join(" | ").toStdString();
+    EXPECT_EQ(raced.done, 1);
+    EXPECT_EQ(raced.refusals, QStringList{dbtext::rowChangedOrDeleted()});
+  }
+  EXPECT_EQ(rows(), 1);
 }
 
 // The marketer and the goods a kind keys by must be chosen: the system's
@@ -250,10 +289,11 @@ TEST_P(MarketerPercentsTest, TheServicesCheckTheRight) {
   rights[QStringLiteral("b8")] = false;
   Session::instance().logIn(QStringLiteral("clerk"), rights);
   ScriptedMessages msgs;
-  const qint64 key = marketerPercentRows(db(), 2).at(0).key;
+  MarketerPercentRow row = marketerPercentRows(db(), 2).at(0);
+  const qint64 key = row.key;
   const std::function<void()> calls[] = {
       [&] { set(2, -1, -1, 3); },
-      [&] { changeMarketerPercent(db(), key, 3, kPercentsCaption); },
+      [&] { changeMarketerPercent(db(), row, 3, kPercentsCaption); },
       [&] { setGroupPercent(db(), QStringLiteral("لوازم"), false, -1, 3, kPercentsCaption); },
       [&] { deleteMarketerPercent(db(), key, kPercentsCaption); },
       [&] { deleteAllMarketerPercents(db(), 1, kPercentsCaption); },

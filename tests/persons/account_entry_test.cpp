@@ -8,6 +8,7 @@
 
 #include "books/opening_balances.h"
 #include "books/session_texts.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/text/values.h"
 #include "persons/account_entry.h"
 #include "persons/person_texts.h"
@@ -344,7 +345,9 @@ TEST_P(AccountEntryTest, AmountQuestionFiscalYearAndDatabaseErrorsLeaveNothing) 
     EXPECT_EQ(saveAccountEntry(ctx(), entry(EntryKind::Cash, true, 100, book(QStringLiteral("ناشناس"))),
                                persontext::cashCaption()),
               EntrySave::NotSaved);
-    EXPECT_TRUE(msgs.last().startsWith(persontext::saveFailed()));
+    // The missing row is told as a row changed or deleted by another user:
+    // the refusal alone, no program error.
+    EXPECT_EQ(msgs.last(), dbtext::rowChangedByOthers());
   }
   EXPECT_EQ(journalCount(), journal1);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM WAshkhasKeys")), keys1);

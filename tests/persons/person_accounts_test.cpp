@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "persons/person_accounts.h"
 #include "persons/person_texts.h"
 #include "persons/persons_fixture.h"
@@ -69,8 +73,48 @@ TEST_P(PersonAccountsTest, NewChangeDeleteWithRightsAndLog) {
   // Deleted meanwhile by another computer: refused, nothing else changes.
   EXPECT_ANY_THROW(deletePersonAccount(ctx(), first));
   changed.key = first;
-  EXPECT_THROW(changePersonAccount(ctx(), changed), DbError);
+  EXPECT_THROW(changePersonAccount(ctx(), changed), ChangedByOthers);
   EXPECT_EQ(personAccounts(db(), p).size(), 2);
+}
+
+// Two computers change one account from lists read alike: the first is
+// written, the second refused as changed by another user and writes nothing,
+// whether they press one after the other or at once.
+TEST_P(PersonAccountsTest, TwoChangesOfOneAccountFromOneReadWriteOnlyTheFirst) {
+  const qint64 p = newPerson("p").toLongLong();
+  PersonAccount a;
+  a.pkey = p;
+  a.bankname = "ملت";
+  a.accnumber = "100";
+  const qint64 key = addPersonAccount(ctx(), a);
+  PersonAccount one = personAccounts(db(), p).at(0);
+  PersonAccount other = personAccounts(db(), p).at(0);
+  one.accnumber = "200";
+  changePersonAccount(ctx(), one);
+  other.tozihat = "note";
+  try {
+    changePersonAccount(ctx(), other);
+    ADD_FAILURE() << "a change from a stale read was written";
+  } catch (const ChangedByOthers& e) {
+    EXPECT_EQ(e.text(), dbtext::rowChangedOrDeleted());
+  }
+  EXPECT_EQ(db().scalar("SELECT accnumber FROM NPerAccounts WHERE key = ?", {key}).toString(), "200");
+  EXPECT_EQ(db().scalar("SELECT tozihat FROM NPerAccounts WHERE key = ?", {key}).toString(), "");
+
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const PersonAccount read = personAccounts(db(), p).at(0);
+    std::atomic<int> n{0};
+    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn, BooksTransaction&) -> std::optional<QString> {
+      PersonAccount typed = read;
+      typed.tozihat = QStringLiteral("race %1-%2").arg(round).arg(n++);
+      writePersonAccountChange(conn, typed);
+      return std::nullopt;
+    });
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+    EXPECT_EQ(r.done, 1);
+    EXPECT_EQ(r.refusals, QStringList{dbtext::rowChangedOrDeleted()});
+  }
 }
 
 INSTANTIATE_ENGINES(PersonAccountsTest);

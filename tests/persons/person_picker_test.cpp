@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include "foundation/db/db_texts.h"
 #include "foundation/messages.h"
 #include "persons/person_picker.h"
 #include "persons/person_texts.h"
@@ -17,6 +18,9 @@ class PersonPickerTest : public EngineTest {
  protected:
   void addPerson(qint64 code, const QString& name, const QString& group) {
     db().exec("INSERT INTO mashkhas (code, esm, mondeh, gooroh) VALUES (?, ?, 0, ?)", {code, name, group});
+  }
+  qint64 partnerRows(qint64 project) {
+    return db().scalar("SELECT count(*) FROM ushoraka WHERE prjid = ?", {project}).toLongLong();
   }
   QStringList shown(PersonPickerList& list) {
     QStringList names;
@@ -64,20 +68,34 @@ TEST_P(PersonPickerTest, ColumnsCarryPersianCaptions) {
 TEST_P(PersonPickerTest, PartnerSharesStayWithinAHundred) {
   addPerson(101, "p1", "");
   addPerson(102, "p2", "");
+  addPerson(103, "p3", "");
+  const qint64 p = db().insertReturningKey(
+      "INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) VALUES ('A1', 'p', '1403/01/05', '', 0)", {}, "ProID");
   ScriptedMessages m;
-  ASSERT_TRUE(addProjectPartner(db(), 7, 101, "60", projectShareSum(db(), 7), "c"));
-  EXPECT_FALSE(addProjectPartner(db(), 7, 102, "41", projectShareSum(db(), 7), "c"));
+  ASSERT_TRUE(addProjectPartner(db(), p, 101, "60", projectShareSum(db(), p), "c"));
+  EXPECT_FALSE(addProjectPartner(db(), p, 102, "41", projectShareSum(db(), p), "c"));
   EXPECT_TRUE(m.wasShown(persontext::sharesAbove100()));
-  EXPECT_FALSE(addProjectPartner(db(), 7, 102, "-5", projectShareSum(db(), 7), "c"));
+  EXPECT_FALSE(addProjectPartner(db(), p, 102, "-5", projectShareSum(db(), p), "c"));
   m.expect(persontext::zeroShareQuestion(), MR_NO);
-  EXPECT_FALSE(addProjectPartner(db(), 7, 102, "0", projectShareSum(db(), 7), "c"));
-  ASSERT_TRUE(addProjectPartner(db(), 7, 102, "40", projectShareSum(db(), 7), "c"));
-  EXPECT_DOUBLE_EQ(projectShareSum(db(), 7), 100);
-  const QList<PartnerRow> rows = projectPartners(db(), 7);
+  EXPECT_FALSE(addProjectPartner(db(), p, 102, "0", projectShareSum(db(), p), "c"));
+  // Two computers' windows read 60; each adds 40. The second is counted
+  // again with the first's partner and refused.
+  const double read = projectShareSum(db(), p);
+  ASSERT_TRUE(addProjectPartner(db(), p, 102, "40", read, "c"));
+  m.clear();
+  EXPECT_FALSE(addProjectPartner(db(), p, 103, "40", read, "c"));
+  EXPECT_EQ(m.last(), persontext::sharesAbove100());
+  EXPECT_DOUBLE_EQ(projectShareSum(db(), p), 100);
+  const QList<PartnerRow> rows = projectPartners(db(), p);
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[1].esm, "p2");
   EXPECT_DOUBLE_EQ(rows[1].darsad, 40);
-  EXPECT_TRUE(projectPartners(db(), 8).isEmpty());
+  EXPECT_TRUE(projectPartners(db(), p + 1).isEmpty());
+  // A project another computer deleted takes no partner.
+  db().exec("DELETE FROM uprj WHERE ProID = ?", {p});
+  ASSERT_FALSE(addProjectPartner(db(), p, 103, "0.5", 0, "c"));
+  EXPECT_EQ(m.last(), dbtext::rowChangedOrDeleted());
+  EXPECT_EQ(partnerRows(p), 2);
 }
 
 TEST(PersonPickerDecision, WhatChooseDoesWhenNothingIsFound) {

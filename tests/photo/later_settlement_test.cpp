@@ -192,7 +192,7 @@ TEST_P(LaterSettlementTest, SettlesTheWholeRemainderAndTheDeleteUndoesIt) {
 TEST_P(LaterSettlementTest, RefusalsWriteNothing) {
   ScriptedMessages messages;
   // Nothing left to pay.
-  PhotoReceiptToSave paid = newReceipt(words::photoSale());
+  PhotoReceiptToSave paid = newReceipt(photowords::photoSale());
   paid.receipt.lines << line(service, 1, 300, 0);
   total(paid);
   paid.receipt.header.naghd = 300;
@@ -216,7 +216,7 @@ TEST_P(LaterSettlementTest, RefusalsWriteNothing) {
   logInAdministrator();
 
   // Changed by another user since the list read it: in cash, or deleted.
-  onAnotherConnection([&](Database& other, BooksTransaction& tx) {
+  onAnotherConnection([&](Database& other, BooksTransaction&) {
     other.exec(QStringLiteral("UPDATE AFish SET naghd = naghd + 50 WHERE FID = ?"), {fid});
   });
   now = state();
@@ -228,7 +228,7 @@ TEST_P(LaterSettlementTest, RefusalsWriteNothing) {
   EXPECT_EQ(messages.last(), receiptlisttext::changedByOthers());
   EXPECT_EQ(state(), now);
   const PhotoReceiptHeader reread = listed(fid);
-  onAnotherConnection([&](Database& other, BooksTransaction& tx) {
+  onAnotherConnection([&](Database& other, BooksTransaction&) {
     other.exec(QStringLiteral("DELETE FROM AFish WHERE FID = ?"), {fid});
   });
   messages.clear();

@@ -16,7 +16,7 @@ class PersonnelReceiptSaveTest : public PhotoSaveTest {
  protected:
   // The personnel service's line as the window holds it.
   PhotoReceiptToSave personnelReceipt(double count, double price, double joz = 1) {
-    PhotoReceiptToSave r = newReceipt(words::photoSale());
+    PhotoReceiptToSave r = newReceipt(photowords::photoSale());
     PhotoReceiptLine l = line(kPersonnelServiceCode, count, price, 0, 0, 0, QStringLiteral("مات"),
                               QStringLiteral("3*4"), joz);
     l.vahed = joz == 1 ? QStringLiteral("عدد") : QStringLiteral("سری");
@@ -62,7 +62,7 @@ TEST_P(PersonnelReceiptSaveTest, JournalRowsInOrderAndNoPersonPosting) {
 
   QSqlQuery h = db().query("SELECT KHF, perother, tanjam, sanjam, c_heck, invIden FROM AFish WHERE FID=?", {saved.fid});
   ASSERT_TRUE(h.next());
-  EXPECT_EQ(h.value(0).toString(), words::photoSale());
+  EXPECT_EQ(h.value(0).toString(), photowords::photoSale());
   EXPECT_EQ(h.value(1).toString(), words::receiptPersonnel());
   EXPECT_EQ(h.value(2).toString(), QStringLiteral("____/__/__"));
   EXPECT_EQ(h.value(3).toString(), QStringLiteral("  :  "));

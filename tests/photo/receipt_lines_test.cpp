@@ -16,7 +16,7 @@ class ReceiptLinesTest : public PhotoReportTest {
  protected:
   void SetUp() override {
     PhotoReportTest::SetUp();
-    using namespace words;
+    using namespace photowords;
     const QString june = QStringLiteral("1403/03/01");
     // Three sales and a sales return of the frame, one each; the first sale
     // also has two prints of a service.
@@ -120,7 +120,7 @@ TEST_P(ReceiptLinesTest, SearchFiltersByDatesArticleTypeSizeGroupAndKinds) {
   two.article = QStringLiteral("x' OR 1=1 --");
   const ReceiptLineQuery bound = buildReceiptLineQuery(two);
   EXPECT_FALSE(bound.sql.contains(QStringLiteral("OR 1=1")));
-  EXPECT_EQ(bound.values, (QVariantList{two.article, words::photoSale(), words::photoSaleReturn()}));
+  EXPECT_EQ(bound.values, (QVariantList{two.article, photowords::photoSale(), photowords::photoSaleReturn()}));
   fillReceiptLines(db(), model, two);
   EXPECT_EQ(model.rowCount(), 0);
 }

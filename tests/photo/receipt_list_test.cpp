@@ -58,12 +58,12 @@ struct ReceiptSearchCase {
 // is 1403/08/16, today + 31 is 1403/07/15.
 TEST_P(ReceiptListTest, EachChoiceSelectsItsReceiptsInItsOrder) {
   const QString service = words::receiptGeneral(), personnel = words::receiptPersonnel(), mask = QStringLiteral("____/__/__");
-  add({"A", "1403/03/14", "09:00:00", words::photoSale(), service, "1403/06/15", "1403/06/20", "08:00"});
-  add({"B", "1403/03/15", "09:00:00", words::photoPurchase(), personnel, "1403/07/15", mask, "  :  "});
-  add({"C", "1403/06/15", "10:00:00", words::photoSaleReturn(), service, "1403/07/16", "1403/06/10", "08:00"});
-  add({"D", "1403/08/16", "08:00:00", words::photoPurchaseReturn(), service, "1403/06/14", "1403/06/15", "10:00"});
-  add({"E", "1403/08/17", "08:00:00", words::photoSale(), personnel, mask, "1403/07/01", "08:00"});
-  add({"F", "1403/06/15", "09:00:00", words::photoSale(), service, "1403/06/20", "1403/06/15", "09:00"});
+  add({"A", "1403/03/14", "09:00:00", photowords::photoSale(), service, "1403/06/15", "1403/06/20", "08:00"});
+  add({"B", "1403/03/15", "09:00:00", photowords::photoPurchase(), personnel, "1403/07/15", mask, "  :  "});
+  add({"C", "1403/06/15", "10:00:00", photowords::photoSaleReturn(), service, "1403/07/16", "1403/06/10", "08:00"});
+  add({"D", "1403/08/16", "08:00:00", photowords::photoPurchaseReturn(), service, "1403/06/14", "1403/06/15", "10:00"});
+  add({"E", "1403/08/17", "08:00:00", photowords::photoSale(), personnel, mask, "1403/07/01", "08:00"});
+  add({"F", "1403/06/15", "09:00:00", photowords::photoSale(), service, "1403/06/20", "1403/06/15", "09:00"});
 
   auto noDates = [] { return ReceiptSearchChoices{}; };
   const ReceiptSearchCase cases[] = {
@@ -161,7 +161,7 @@ TEST_P(ReceiptListTest, PresetsAndKindConditions) {
   ReceiptSearchChoices sales;
   sales.buy = sales.buyReturn = false;
   const ReceiptListQuery q = buildReceiptListQuery(sales);
-  EXPECT_EQ(q.values, (QVariantList{words::photoSale(), words::photoSaleReturn()}));
+  EXPECT_EQ(q.values, (QVariantList{photowords::photoSale(), photowords::photoSaleReturn()}));
 
   ReceiptSearchChoices none;
   none.buy = none.sell = none.buyReturn = none.sellReturn = false;
@@ -177,10 +177,10 @@ TEST_P(ReceiptListTest, TotalsSubtractReturnsAndTheRemainderIsMarked) {
   EXPECT_EQ(receiptListPrintFooter(model.totals()),
             QStringLiteral("مجموع فروش: 0\r\nمانده فروش: 0\r\nمجموع خرید: 0\r\nمانده خرید: 0"));
 
-  add({"1", d, "09:00:00", words::photoSaleReturn(), g, m, m, "", 100, 0});
-  add({"2", d, "09:01:00", words::photoSale(), g, m, m, "", 300, 100});
-  add({"3", d, "09:02:00", words::photoPurchase(), g, m, m, "", 5000, 5000});
-  add({"4", d, "09:03:00", words::photoPurchaseReturn(), g, m, m, "", 2000, 0, 500});
+  add({"1", d, "09:00:00", photowords::photoSaleReturn(), g, m, m, "", 100, 0});
+  add({"2", d, "09:01:00", photowords::photoSale(), g, m, m, "", 300, 100});
+  add({"3", d, "09:02:00", photowords::photoPurchase(), g, m, m, "", 5000, 5000});
+  add({"4", d, "09:03:00", photowords::photoPurchaseReturn(), g, m, m, "", 2000, 0, 500});
   fillReceiptList(db(), model, ReceiptSearchChoices{});
   ASSERT_EQ(model.rowCount(), 4);
   EXPECT_EQ(model.totals().sales, 200);

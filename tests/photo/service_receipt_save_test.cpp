@@ -369,14 +369,14 @@ TEST_P(ServiceReceiptSaveTest, TheNumberIsTakenInsideTheSave) {
   ReceiptCounters counters(db());
   const QString column = ReceiptCounters::serviceCounter();
   db().exec("UPDATE anums SET faknums='100' WHERE akey=1");
-  PhotoReceiptToSave r = newReceipt(words::photoSale());
+  PhotoReceiptToSave r = newReceipt(photowords::photoSale());
   r.receipt.lines = {line(goods, 1, 1000, 900)};
   total(r);
   r.shownNumber = r.receipt.header.fnum = counters.showNextNum(column);
   EXPECT_EQ(r.shownNumber, QStringLiteral("101"));
 
   // A failed save gives the number back: the goods row went meanwhile.
-  onAnotherConnection([&](Database& other, BooksTransaction& tx) { other.exec("DELETE FROM anbar WHERE cod=?", {goods}); });
+  onAnotherConnection([&](Database& other, BooksTransaction&) { other.exec("DELETE FROM anbar WHERE cod=?", {goods}); });
   {
     ScriptedMessages msgs;
     EXPECT_FALSE(saveServiceReceipt(ctx(), r, QStringLiteral("قبض")).has_value());
@@ -486,7 +486,7 @@ TEST_P(ServiceReceiptSaveTest, ChecksAskInTheirOrderBeforeAnything) {
 TEST_P(ServiceReceiptSaveTest, StockBelowZeroIsAskedOncePerLineBeforeTheTransaction) {
   // 50 in stock: 40 leave 10, the next 30 would leave -20, the gift of 5
   // more -25.
-  PhotoReceiptToSave r = newReceipt(words::photoSale());
+  PhotoReceiptToSave r = newReceipt(photowords::photoSale());
   r.receipt.lines = {line(goods, 40, 100, 90), line(goods, 30, 100, 90)};
   r.receipt.gifts = {giftLine(goods, 5, 10)};
   total(r);
@@ -529,7 +529,7 @@ TEST_P(ServiceReceiptSaveTest, TheRemainderGoesToTheLedgerOnlyOfAnAccountHolder)
   for (const LedgerCase& c : cases) {
     SCOPED_TRACE(c.name);
     const double balance = value("SELECT mondeh FROM mashkhas WHERE esm=?", {saveCustomer()});
-    PhotoReceiptToSave r = newReceipt(words::photoSale(), c.account ? saveCustomer() : QStringLiteral("رهگذر"));
+    PhotoReceiptToSave r = newReceipt(photowords::photoSale(), c.account ? saveCustomer() : QStringLiteral("رهگذر"));
     r.receipt.lines = {line(service, 1, 1000, 0)};
     total(r);
     r.receipt.header.naghd = c.paid;

@@ -45,6 +45,7 @@ class StudioReportTest : public PhotoReportTest {
 
 TEST_P(StudioReportTest, EightLinesTotalsAndProfitOverARange) {
   using namespace words;
+  using namespace photowords;
   const qint64 personnel = kPersonnelServiceCode;
   ASSERT_EQ(text(QStringLiteral("SELECT gooroh FROM anbar WHERE cod = 1")), words::goodsServices());
   // A personnel purchase at buy 500, count 2, costs 1,000.
@@ -101,7 +102,7 @@ TEST_P(StudioReportTest, EightLinesTotalsAndProfitOverARange) {
 // and returned. The goods' profit is one frame's margin, the service costs
 // nothing, and the profit is what is left of the sale.
 TEST_P(StudioReportTest, AReturnTakesBackWhatItsSaleOrPurchaseCounted) {
-  using namespace words;
+  using namespace photowords;
   saveReportReceipt(PhotoFamily::Service, photoSale(), QStringLiteral("1403/02/07"), {line(goods, 2, 120000, 90000, 9)});
   saveReportReceipt(PhotoFamily::Service, photoSaleReturn(), QStringLiteral("1403/02/08"),
                     {line(goods, 1, 120000, 90000, 9)});
@@ -119,7 +120,7 @@ TEST_P(StudioReportTest, AReturnTakesBackWhatItsSaleOrPurchaseCounted) {
 }
 
 TEST_P(StudioReportTest, AnEmptyRangeShowsTheEightLinesWithoutAmounts) {
-  addReportReceipt(words::photoSale(), QStringLiteral("1403/02/07"), {{service, 1, 100, 400}});
+  addReportReceipt(photowords::photoSale(), QStringLiteral("1403/02/07"), {{service, 1, 100, 400}});
   const StudioReport r = readStudioReport(db(), StudioReportRange{QStringLiteral("1402/01/01"), QStringLiteral("1402/01/31")});
   ASSERT_EQ(r.costs.size(), 4);
   ASSERT_EQ(r.sales.size(), 4);

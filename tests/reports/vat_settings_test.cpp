@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <atomic>
+#include <functional>
 
 #include "books/first_year_fixture.h"
 #include "books/stored_words.h"
@@ -13,6 +15,8 @@
 #include "foundation/settings/settings_new_pref.h"
 #include "reports/vat_settings.h"
 #include "reports/vat_texts.h"
+#include "foundation/db/changed_by_others.h"
+#include "foundation/db/db_texts.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -53,7 +57,7 @@ class VatSettingsTest : public FirstYearTest {
   }
   static VatSettingsForm form(const QString& vat, const QString& muni, bool ttms, const QString& limit,
                               const QString& year = QStringLiteral("1403")) {
-    return VatSettingsForm{true, year, vat, muni, ttms, limit};
+    return VatSettingsForm{true, year, vat, muni, ttms, limit, std::nullopt};
   }
 };
 
@@ -166,7 +170,7 @@ TEST_P(VatSettingsTest, DisabledSkipsEveryCheckAndSwitchesVatAndTheReportOff) {
   ASSERT_TRUE(getTTMSRepEnabled());
   ScriptedMessages m;  // any question would fail the test
   VatSettingsForm off{false, QStringLiteral("14x"), QStringLiteral("0"), QStringLiteral("95"), true,
-                      QStringLiteral("1000")};
+                      QStringLiteral("1000"), std::nullopt};
   EXPECT_TRUE(saveVatSettings(db(), off, kVatToday).saved);
   EXPECT_EQ(m.shown(), QStringList({oldStyleVatOffText()}));
   EXPECT_FALSE(getTTMSRepEnabled());
@@ -269,6 +273,165 @@ TEST_P(VatSettingsTest, TheReportSwitchNeedsVatAndAPositiveAmountToGoOn) {
   // The typed amount is not stored: the year's threshold stays.
   EXPECT_EQ(stored(QStringLiteral("1403")).limit, 0);
   EXPECT_EQ(stored(QStringLiteral("1403")).rows, 1);
+}
+
+// The year's rates price every document dated in it. Once a fiscal year is
+// closed, the rates of every solar year with a day in it are refused like a
+// posting into it, with the guard's text, before any question and again in
+// the save's transaction: neither a save nor a delete moves what the closed
+// year's reports read. Years wholly in the active fiscal year change as ever.
+TEST_P(VatSettingsTest, TheRatesOfAYearWithADayInAClosedYearAreRefused) {
+  struct Case {
+    const char* name;
+    QString activeStart;  // the start of the fiscal year after the closed one
+    QString year;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"the closed year's", "1404/01/01-00:00:00", "1403", true},
+      {"the new year's", "1404/01/01-00:00:00", "1404", false},
+      {"a year whose spring lies in the closed year", "1404/03/01-00:00:00", "1404", true},
+      {"the next year", "1404/03/01-00:00:00", "1405", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().exec(QStringLiteral("DELETE FROM NYYearInfo"));
+    db().exec(QStringLiteral("DELETE FROM VATInfo"));
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("0"));
+    FiscalYearGuard::createYear(db(), QStringLiteral("1404"), c.activeStart, QStringLiteral("1"));
+    VatRateTable(db(), -1, c.year, 9, 3, 0, 1).insertRow();
+    forgetVATInfoCache();
+    const QString inYear = c.year + QStringLiteral("/01/15");
+    const double vatBefore = getVATPercent(db(), inYear);
+    ASSERT_DOUBLE_EQ(vatBefore, 9);
+
+    ScriptedMessages m;
+    if (!c.refused) m.expect(vattext::confirmStart(), MR_YES);
+    const VatSettingsResult saved = saveVatSettings(db(), form("10", "2", false, "0", c.year), c.year + "/05/06");
+    EXPECT_EQ(saved.saved, !c.refused);
+    if (c.refused) {
+      EXPECT_EQ(saved.focus, VatSettingsField::Year);
+      try {
+        FiscalYearGuard::canInsert_Edit(db(), c.year + QStringLiteral("/01/01-00:00:00"));
+        ADD_FAILURE() << "the guard let the year's first moment through";
+      } catch (const ClosedYearRefusal& refusal) {
+        EXPECT_EQ(m.last(), refusal.text());
+      }
+    }
+    if (!c.refused) m.expect(QStringLiteral("*سال شمسی ") + c.year + QStringLiteral("*"), MR_YES);
+    EXPECT_EQ(deleteVatYear(db(), c.year), !c.refused);
+    if (c.refused) {
+      try {
+        FiscalYearGuard::canDelete(db(), c.year + QStringLiteral("/01/01-00:00:00"));
+        ADD_FAILURE() << "the guard let the year's first moment through";
+      } catch (const ClosedYearRefusal& refusal) {
+        EXPECT_EQ(m.last(), refusal.text());
+      }
+      const StoredYear s = stored(c.year);
+      EXPECT_EQ(s.rows, 1);
+      EXPECT_DOUBLE_EQ(s.vat, 9);
+      EXPECT_DOUBLE_EQ(s.muni, 3);
+      forgetVATInfoCache();
+      EXPECT_DOUBLE_EQ(getVATPercent(db(), inYear), vatBefore);
+    } else {
+      EXPECT_EQ(stored(c.year).rows, 0);
+    }
+  }
+  // The save's own transaction asks too, whatever the window asked before.
+  ScriptedMessages m;
+  EXPECT_THROW(
+      {
+        BooksTransaction tx(db());
+        writeVatYear(db(), QStringLiteral("1403"), 10, 2, 0, std::nullopt);
+      },
+      ClosedYearRefusal);
+}
+
+// Two computers read one year's rates alike. The first save is stored; the
+// second, from the read before it, is refused as changed by another user
+// (the refusal alone) and writes nothing. So is a save of a year another
+// computer deleted or made since the read, and a delete of a year another
+// computer changed since.
+TEST_P(VatSettingsTest, ASaveOrDeleteFromAStaleReadIsRefused) {
+  const auto readYear = [this] { return loadYearVATInfo(db(), QStringLiteral("1403")); };
+  const auto saveFrom = [this](const VatYearShown& read, const char* vat) {
+    VatSettingsForm f = form(QLatin1String(vat), QStringLiteral("3"), false, QStringLiteral("0"));
+    f.asRead = read.asRead;
+    ScriptedMessages m;
+    m.expect(vattext::confirmStart(), MR_YES);
+    const bool saved = saveVatSettings(db(), f, kVatToday).saved;
+    if (!saved) {
+      EXPECT_EQ(m.last(), dbtext::rowChangedOrDeleted());
+    }
+    return saved;
+  };
+  const auto deleteFrom = [this](const VatYearShown& read) {
+    ScriptedMessages m;
+    m.expect(QStringLiteral("*سال شمسی 1403*"), MR_YES);
+    const bool deleted = deleteVatYear(db(), QStringLiteral("1403"), read.asRead);
+    if (!deleted) {
+      EXPECT_EQ(m.last(), dbtext::rowChangedOrDeleted());
+    }
+    return deleted;
+  };
+  struct Case {
+    const char* name;
+    bool stored;                                          // the year has a row when both read
+    std::function<bool()> first;                          // the other computer, from a read of its own
+    std::function<bool(const VatYearShown& read)> second;  // this one, from the read before
+    double vatAfter;                                      // 0: no row
+  };
+  const Case cases[] = {
+      {"two saves", true, [&] { return saveFrom(readYear(), "7"); },
+       [&](const VatYearShown& read) { return saveFrom(read, "8"); }, 7},
+      {"two saves of a year without rates", false, [&] { return saveFrom(readYear(), "7"); },
+       [&](const VatYearShown& read) { return saveFrom(read, "8"); }, 7},
+      {"a save of a deleted year", true, [&] { return deleteFrom(readYear()); },
+       [&](const VatYearShown& read) { return saveFrom(read, "8"); }, 0},
+      {"a delete of a changed year", true, [&] { return saveFrom(readYear(), "7"); },
+       [&](const VatYearShown& read) { return deleteFrom(read); }, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().exec(QStringLiteral("DELETE FROM VATInfo"));
+    if (c.stored) VatRateTable(db(), -1, QStringLiteral("1403"), 9, 1, 0, 1).insertRow();
+    forgetVATInfoCache();
+    const VatYearShown read = readYear();
+    ASSERT_TRUE(c.first());
+    EXPECT_FALSE(c.second(read));
+    const StoredYear s = stored(QStringLiteral("1403"));
+    EXPECT_EQ(s.rows, c.vatAfter == 0 ? 0 : 1);
+    EXPECT_DOUBLE_EQ(s.vat, c.vatAfter);
+  }
+  // Each save from the row as it stands is stored.
+  EXPECT_TRUE(saveFrom(readYear(), "8"));
+  EXPECT_TRUE(saveFrom(readYear(), "6"));
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("1403")).vat, 6);
+}
+
+// Two computers press save at the same moment on rates they read alike, of
+// a year with rates and of one without: the row is held (or, where none
+// was, made once), so one save is stored and the other refused.
+TEST_P(VatSettingsTest, TwoComputersSavingOneYearAtOnceStoreOne) {
+  for (const bool withRow : {true, false}) {
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(withRow ? "a year with rates" : "a year without");
+      SCOPED_TRACE(round);
+      db().exec(QStringLiteral("DELETE FROM VATInfo"));
+      if (withRow) VatRateTable(db(), -1, QStringLiteral("1403"), 9, 1, 0, 1).insertRow();
+      forgetVATInfoCache();
+      const QVariantList read = loadYearVATInfo(db(), QStringLiteral("1403")).asRead;
+      std::atomic<int> vat{10};
+      const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn, BooksTransaction&) -> std::optional<QString> {
+        writeVatYear(conn, QStringLiteral("1403"), vat++, 2, 0, read);
+        return std::nullopt;
+      });
+      EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+      EXPECT_EQ(r.done, 1) << r.refusals.join('\n').toStdString();
+      EXPECT_EQ(r.refusals, QStringList{dbtext::rowChangedOrDeleted()});
+      EXPECT_EQ(stored(QStringLiteral("1403")).rows, 1);
+    }
+  }
 }
 
 INSTANTIATE_ENGINES(VatSettingsTest);

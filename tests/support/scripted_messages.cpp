@@ -47,11 +47,14 @@ int ScriptedMessages::answer(const QString& caption, const QString& text, int bu
 }
 
 int ScriptedMessages::msgBox(const MsgBoxRequest& r) {
+  boxes_.push_back({r.kind, r.caption, r.text, r.fontSize});
   lastDefault_ = r.noAsDefault ? MB_NO : 0;
   return answer(r.caption, r.text, r.buttons);
 }
 
 int ScriptedMessages::dlg(const DlgRequest& r) {
+  boxes_.push_back({r.kind == 0 ? QLatin1Char('e') : r.kind == 1 ? QLatin1Char('i') : QLatin1Char('?'), r.caption, r.text,
+                    r.fontSize});
   lastDefault_ = r.noAsDefault ? MB_NO : r.defaultButton;
   return answer(r.caption, r.text, r.buttons);
 }

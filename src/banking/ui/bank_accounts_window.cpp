@@ -20,6 +20,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
@@ -172,7 +173,7 @@ void BankAccountsWindow::fillBankList() {
     endWait(over);
   } catch (const std::exception& e) {
     endWait(over);
-    fail(windowTitle(), userErrorText(e));
+    failWith(windowTitle(), QString(), e);
     return;
   }
   if (model_->rowCount() > 0) selectRows({0});

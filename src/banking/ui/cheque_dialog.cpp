@@ -19,6 +19,7 @@
 #include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
@@ -169,7 +170,7 @@ void ChequeDialog::rememberNumber() {
     rememberChequeNumber(ctx_.db, mode_, book_.person, Bank->currentText(), shoomarehch->text(), shomarehhesab->text(),
                          book_.ledgerTable.compare(words::ledgerCapital(), Qt::CaseInsensitive) == 0);
   } catch (const std::exception& e) {
-    fail(chqtext::errorCaption(), chqtext::processError() + userErrorText(e));
+    failWith(chqtext::errorCaption(), chqtext::processError(), e);
   }
 }
 

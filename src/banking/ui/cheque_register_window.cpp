@@ -33,6 +33,7 @@
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/help_window.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
@@ -533,7 +534,7 @@ void ChequeRegisterWindow::listRows(const SqlFilter& select) {
     model_->append(host_.database(), select.sql(), select.values(), [](int read) { return waitStep(read); });
   } catch (const std::exception& e) {
     endWait(over);
-    fail(windowTitle(), chqtext::processError() + userErrorText(e));
+    failWith(windowTitle(), chqtext::processError(), e);
     return;
   }
   endWait(over);
@@ -563,7 +564,7 @@ ChequeFillResult ChequeRegisterWindow::applyFilter(ChequeFilterChoices& c, bool 
                                 [](int read) { return waitStep(read); });
   } catch (const std::exception& e) {
     endWait(over);
-    fail(windowTitle(), chqtext::processError() + userErrorText(e));
+    failWith(windowTitle(), chqtext::processError(), e);
     result.status = ChequeFillResult::Refused;
     return result;
   }

@@ -24,6 +24,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
@@ -203,7 +204,7 @@ void MaterialsTransferWindow::save() {
   try {
     saveMaterialsTransfer(db_, t);
   } catch (const std::exception& e) {
-    fail(caption, ct::processErrorCrLf() + userErrorText(e));
+    failWith(caption, ct::processErrorCrLf(), e);
     outcome_ = -4;
     reject();
     return;

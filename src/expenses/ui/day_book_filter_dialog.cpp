@@ -37,25 +37,25 @@ void setText(QComboBox* c, const QString& text) {
 DayBookFilterDialog::DayBookFilterDialog(Database& db, Database* prefDb, const DayBookScope& scope, QWidget* parent)
     : FilterDialog(parent), db_(db), prefDb_(prefDb), scope_(scope) {
   setObjectName(QStringLiteral("frmsortdaily"));
-  setWindowTitle(dbtext::sortCaption());
+  setWindowTitle(daybooktext::sortCaption());
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
 
-  QGridLayout* grid = addSortAndDates(layout, dbtext::sortCaption(), dayBookSortFieldCaptions(),
-                                      dayBookSortDirectionCaptions(), dbtext::dateFrom(), dbtext::dateTo());
+  QGridLayout* grid = addSortAndDates(layout, daybooktext::sortCaption(), dayBookSortFieldCaptions(),
+                                      dayBookSortDirectionCaptions(), daybooktext::dateFrom(), daybooktext::dateTo());
 
-  chkuser = captioned(new QCheckBox(this), dbtext::userBox());
+  chkuser = captioned(new QCheckBox(this), daybooktext::userBox());
   cmbuser = new QComboBox(this);
   cmbuser->addItems(WindowRegistry::open(kUserNamesList).value_or(QStringList{Session::instance().currentUser()}));
   grid->addWidget(chkuser, 2, 0);
   grid->addWidget(cmbuser, 2, 1, 1, 2);
 
-  chkbes_bed = captioned(new QCheckBox(this), dbtext::sideOnlyBox());
+  chkbes_bed = captioned(new QCheckBox(this), daybooktext::sideOnlyBox());
   cmbbes_bed = filterCombo(this, dayBookSideCaptions());
   grid->addWidget(chkbes_bed, 3, 0);
   grid->addWidget(cmbbes_bed, 3, 1, 1, 2);
 
-  chksbank = captioned(new QCheckBox(this), dbtext::bankOnlyBox());
+  chksbank = captioned(new QCheckBox(this), daybooktext::bankOnlyBox());
   cmbbank = new QComboBox(this);
   QSqlQuery banks = db.query(QStringLiteral("SELECT DISTINCT Esmbank FROM bank ORDER BY Esmbank"));
   while (banks.next()) cmbbank->addItem(banks.value(0).toString());
@@ -65,19 +65,19 @@ DayBookFilterDialog::DayBookFilterDialog(Database& db, Database* prefDb, const D
   for (QCheckBox* b : {chkstarikh, chkuser, chkbes_bed, chksbank}) b->setMinimumWidth(b->sizeHint().width() + 10);
 
   auto* kinds = new QHBoxLayout;
-  chkezafeh = captioned(new QCheckBox(this), dbtext::opAddBox());
-  chkchange = captioned(new QCheckBox(this), dbtext::opChangeBox());
-  chkdel = captioned(new QCheckBox(this), dbtext::opDeleteBox());
-  chkdar = captioned(new QCheckBox(this), dbtext::receivedBox());
-  chkpar = captioned(new QCheckBox(this), dbtext::paidBox());
-  chknone = captioned(new QCheckBox(this), dbtext::noDirectionBox());
+  chkezafeh = captioned(new QCheckBox(this), daybooktext::opAddBox());
+  chkchange = captioned(new QCheckBox(this), daybooktext::opChangeBox());
+  chkdel = captioned(new QCheckBox(this), daybooktext::opDeleteBox());
+  chkdar = captioned(new QCheckBox(this), daybooktext::receivedBox());
+  chkpar = captioned(new QCheckBox(this), daybooktext::paidBox());
+  chknone = captioned(new QCheckBox(this), daybooktext::noDirectionBox());
   for (QCheckBox* b : {chkezafeh, chkchange, chkdel}) kinds->addWidget(b);
   kinds->addSpacing(20);
   for (QCheckBox* b : {chkdar, chkpar, chknone}) kinds->addWidget(b);
   kinds->addStretch();
   layout->addLayout(kinds);
 
-  auto* booksBox = new QGroupBox(dbtext::colBook(), this);
+  auto* booksBox = new QGroupBox(daybooktext::colBook(), this);
   books_ = booksBox;
   auto* booksGrid = new QGridLayout(booksBox);
   for (int i = 0; i < kFilterBookCount; ++i) {
@@ -86,14 +86,14 @@ DayBookFilterDialog::DayBookFilterDialog(Database& db, Database* prefDb, const D
   }
   layout->addWidget(booksBox);
 
-  addAdvancedPart(layout, {.help = dbtext::wildcardHelp(),
+  addAdvancedPart(layout, {.help = daybooktext::wildcardHelp(),
                            .textFields = dayBookTextFieldCaptions(),
                            .matches = dayBookLikeCaptions(),
                            .valueFields = dayBookValueFieldCaptions(),
                            .dateField = kValueFieldDate,
                            .focusPattern = true});
-  addFoot(layout, dbtext::autoShowBox(), dbtext::saveBox(), dbtext::okButton(), dbtext::cancelButton(),
-          dbtext::advancedButton());
+  addFoot(layout, daybooktext::autoShowBox(), daybooktext::saveBox(), daybooktext::okButton(), daybooktext::cancelButton(),
+          daybooktext::advancedButton());
 
   enableWithBox(chkuser, {cmbuser});
   enableWithBox(chkbes_bed, {cmbbes_bed});

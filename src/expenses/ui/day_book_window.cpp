@@ -30,6 +30,7 @@
 #include "expenses/ui/day_book_filter_dialog.h"
 #include "expenses/ui/day_book_report_page.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/text/dates.h"
@@ -68,17 +69,17 @@ DayBookWindow::DayBookWindow(Database& db, Database* prefDb, int mode, ActionHos
   setLayoutDirection(Qt::RightToLeft);
   setAttribute(Qt::WA_DeleteOnClose);
   switch (mode_) {
-    case kDayBookBankStatement: setWindowTitle(dbtext::bankStatementCaption()); break;
-    case kDayBookCashStatement: setWindowTitle(dbtext::cashStatementCaption()); break;
-    default: setWindowTitle(dbtext::windowCaption()); break;
+    case kDayBookBankStatement: setWindowTitle(daybooktext::bankStatementCaption()); break;
+    case kDayBookCashStatement: setWindowTitle(daybooktext::cashStatementCaption()); break;
+    default: setWindowTitle(daybooktext::windowCaption()); break;
   }
 
   auto* outer = new QVBoxLayout(this);
   // The page shown: the journal or the ledger, as a tab of its own.
   auto* page = new QTabBar(this);
   page->setObjectName(QStringLiteral("pgdaftar"));
-  page->addTab(mode_ == kDayBookReports ? dbtext::reportPage()
-                                        : isLedgerMode(mode_) ? dbtext::ledgerPage() : dbtext::journalPage());
+  page->addTab(mode_ == kDayBookReports ? daybooktext::reportPage()
+                                        : isLedgerMode(mode_) ? daybooktext::ledgerPage() : daybooktext::journalPage());
   page->setFocusPolicy(Qt::NoFocus);
   outer->addWidget(page);
 
@@ -100,27 +101,27 @@ DayBookWindow::DayBookWindow(Database& db, Database* prefDb, int mode, ActionHos
   pageLayout_ = outer;
   model_ = new DayBookModel(this);
   ListCommands commands(this, addListRow(listLayout, model_, kDbColSharh, startupSettings().listHotTrack));
-  btnsort = commands.add(dbtext::sortButton(), [this] { sort_->exec(); });
-  btnprint = commands.add(dbtext::printButton(), [this] { printList(); });
-  btnsum = commands.add(dbtext::sumButton(), [this] { showSums(); });
-  btnjoz = commands.add(dbtext::detailsButton(), [this] { toggleDetails(); });
-  btnRevDoc = commands.add(dbtext::reverseButton(), [this] { reverseDocument(); });
+  btnsort = commands.add(daybooktext::sortButton(), [this] { sort_->exec(); });
+  btnprint = commands.add(daybooktext::printButton(), [this] { printList(); });
+  btnsum = commands.add(daybooktext::sumButton(), [this] { showSums(); });
+  btnjoz = commands.add(daybooktext::detailsButton(), [this] { toggleDetails(); });
+  btnRevDoc = commands.add(daybooktext::reverseButton(), [this] { reverseDocument(); });
   // The further commands behind the advanced button.
-  btnadvanced = commands.addAdvanced(dbtext::advanced());
+  btnadvanced = commands.addAdvanced(daybooktext::advanced());
   pnladvanced = commands.panel();
   auto* selection = new QMenu(this);
-  addSelectionItems(selection, dbtext::selectAll(), dbtext::selectInvert(), dbtext::selectNone());
-  commands.addMenu(dbtext::select(), selection);
-  commands.add(dbtext::excelButton(), [this] { exportRows(); });
-  commands.add(dbtext::detailsButton(), [this] { toggleDetails(); });
-  commands.add(dbtext::refresh(), [this] { refresh(); });
-  commands.end(dbtext::backButton());
+  addSelectionItems(selection, daybooktext::selectAll(), daybooktext::selectInvert(), daybooktext::selectNone());
+  commands.addMenu(daybooktext::select(), selection);
+  commands.add(daybooktext::excelButton(), [this] { exportRows(); });
+  commands.add(daybooktext::detailsButton(), [this] { toggleDetails(); });
+  commands.add(daybooktext::refresh(), [this] { refresh(); });
+  commands.end(daybooktext::backButton());
 
   auto* bottom = new QHBoxLayout;
   Label3 = new QLabel(this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setMinimumWidth(200);
-  lblMj = new QLabel(dbtext::cashBalanceLabel(), this);
+  lblMj = new QLabel(daybooktext::cashBalanceLabel(), this);
   edtMj = new QLineEdit(this);
   edtMj->setObjectName(QStringLiteral("edtMj"));
   edtMj->setReadOnly(true);
@@ -161,39 +162,39 @@ DayBookWindow::~DayBookWindow() {
 
 void DayBookWindow::buildListMenu() {
   listMenu = new QMenu(this);
-  addSelectionItems(listMenu, dbtext::selectAll(), dbtext::selectInvert(), dbtext::selectNone());
+  addSelectionItems(listMenu, daybooktext::selectAll(), daybooktext::selectInvert(), daybooktext::selectNone());
   listMenu->addSeparator();
-  captioned(listMenu->addAction(QString(), this, [this] { showSums(); }), dbtext::sumButton());
-  captioned(listMenu->addAction(QString(), this, [this] { toggleDetails(); }), dbtext::detailsButton());
-  captioned(listMenu->addAction(QString(), this, [this] { printList(); }), dbtext::printButton());
-  captioned(listMenu->addAction(QString(), this, [this] { exportRows(); }), dbtext::excelButton());
-  captioned(listMenu->addAction(QString(), this, [this] { sort_->exec(); }), dbtext::sortButton());
-  captioned(listMenu->addAction(QString(), this, [this] { refresh(); }), dbtext::refresh());
+  captioned(listMenu->addAction(QString(), this, [this] { showSums(); }), daybooktext::sumButton());
+  captioned(listMenu->addAction(QString(), this, [this] { toggleDetails(); }), daybooktext::detailsButton());
+  captioned(listMenu->addAction(QString(), this, [this] { printList(); }), daybooktext::printButton());
+  captioned(listMenu->addAction(QString(), this, [this] { exportRows(); }), daybooktext::excelButton());
+  captioned(listMenu->addAction(QString(), this, [this] { sort_->exec(); }), daybooktext::sortButton());
+  captioned(listMenu->addAction(QString(), this, [this] { refresh(); }), daybooktext::refresh());
   listMenu->addSeparator();
-  captioned(listMenu->addAction(QString(), this, [this] { printDocument(); }), dbtext::printDocument());
-  QMenu* settings = listMenu->addMenu(dbtext::documentSettings());
-  captioned(settings->addAction(QString(), this, [this] { editAccountingDocumentHeader(db_); }), dbtext::docHeaderMenu());
-  captioned(settings->addAction(QString(), this, [this] { editAccountingDocumentFooter(db_); }), dbtext::docFooterMenu());
+  captioned(listMenu->addAction(QString(), this, [this] { printDocument(); }), daybooktext::printDocument());
+  QMenu* settings = listMenu->addMenu(daybooktext::documentSettings());
+  captioned(settings->addAction(QString(), this, [this] { editAccountingDocumentHeader(db_); }), daybooktext::docHeaderMenu());
+  captioned(settings->addAction(QString(), this, [this] { editAccountingDocumentFooter(db_); }), daybooktext::docFooterMenu());
   captioned(settings->addAction(QString(), this, [this] {
     try {
       editAccountingDocumentNumber(programIniPath());
     } catch (const AppError& e) {
-      fail(dbtext::docNumberMenu(), e.text());
+      fail(daybooktext::docNumberMenu(), e.text());
     }
-  }), dbtext::docNumberMenu());
+  }), daybooktext::docNumberMenu());
   captioned(settings->addAction(QString(), this, [this] {
     try {
       editAccountingDocumentPaperLength(programIniPath());
     } catch (const AppError& e) {
-      fail(dbtext::docPaperMenu(), e.text());
+      fail(daybooktext::docPaperMenu(), e.text());
     }
-  }), dbtext::docPaperMenu());
-  mnuRevDoc = captioned(listMenu->addAction(QString(), this, [this] { reverseDocument(); }), dbtext::reverseMenu());
+  }), daybooktext::docPaperMenu());
+  mnuRevDoc = captioned(listMenu->addAction(QString(), this, [this] { reverseDocument(); }), daybooktext::reverseMenu());
   listMenu->addSeparator();
-  captioned(listMenu->addAction(QString(), this, [this] { viewArchive(); }), dbtext::viewArchive());
+  captioned(listMenu->addAction(QString(), this, [this] { viewArchive(); }), daybooktext::viewArchive());
   listMenu->addSeparator();
-  addWidthItems(listMenu, dbtext::saveWidths(), [this] { saveWidths(); }, dbtext::defaultWidths(),
-                [this] { defaultColumnWidths(); }, dbtext::redrawList());
+  addWidthItems(listMenu, daybooktext::saveWidths(), [this] { saveWidths(); }, daybooktext::defaultWidths(),
+                [this] { defaultColumnWidths(); }, daybooktext::redrawList());
   setListMenu(listMenu);
 }
 
@@ -316,7 +317,7 @@ void DayBookWindow::currentRowChanged() {
 }
 
 void DayBookWindow::showSums() {
-  inform(dbtext::sumCaption(), dayBookSumText(dayBookSums(*model_, selectedRows())));
+  inform(daybooktext::sumCaption(), dayBookSumText(dayBookSums(*model_, selectedRows())));
 }
 
 void DayBookWindow::toggleDetails() {
@@ -338,15 +339,15 @@ void DayBookWindow::defaultColumnWidths() {
 
 void DayBookWindow::saveWidths() {
   QString error;
-  if (!saveColumnWidths(&error)) fail(dbtext::saveWidths(), dbtext::programError() + error);
+  if (!saveColumnWidths(&error)) fail(daybooktext::saveWidths(), daybooktext::programError() + error);
 }
 
 void DayBookWindow::printList() {
   if (selectedRows().isEmpty()) {
-    warn(dbtext::printCaption(), dbtext::noRowSelected());
+    warn(daybooktext::printCaption(), daybooktext::noRowSelected());
     return;
   }
-  QString title = isLedgerMode(mode_) ? dbtext::ledgerPage() : dbtext::journalPage();
+  QString title = isLedgerMode(mode_) ? daybooktext::ledgerPage() : daybooktext::journalPage();
   if (isLedgerMode(mode_)) title += QStringLiteral(" - ") + ledgerTabCaption(currentTab());
   GridPrintOptions options;
   options.dateColumn = kDbColDate;
@@ -361,7 +362,7 @@ void DayBookWindow::printList() {
 void DayBookWindow::printDocument() {
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) {
-    inform(dbtext::printDocument(), dbtext::docNoRowSelected());
+    inform(daybooktext::printDocument(), daybooktext::docNoRowSelected());
     return;
   }
   if (!printerInstalled()) {
@@ -381,9 +382,9 @@ void DayBookWindow::printDocument() {
     }
     runReport(d.spec, page, 1, this);
   } catch (const AppError& e) {
-    fail(dbtext::printDocument(), e.text());
+    fail(daybooktext::printDocument(), e.text());
   } catch (const DbError& e) {
-    fail(dbtext::printDocument(), adoErrorText(e));
+    failWith(daybooktext::printDocument(), QString(), e);
   }
 }
 

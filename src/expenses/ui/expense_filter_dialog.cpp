@@ -11,6 +11,7 @@
 #include "expenses/expense_texts.h"
 #include "expenses/expense_types.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/captions.h"
@@ -21,12 +22,12 @@
 ExpenseFilterDialog::ExpenseFilterDialog(Database& db, Database* prefDb, int mode, QWidget* parent)
     : FilterDialog(parent), db_(db), prefDb_(prefDb), mode_(mode) {
   setObjectName(QStringLiteral("frmshazineh"));
-  setWindowTitle(dbtext::sortCaption());
+  setWindowTitle(daybooktext::sortCaption());
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
 
-  QGridLayout* grid = addSortAndDates(layout, dbtext::sortCaption(), expenseSortFieldCaptions(),
-                                      {dbtext::ascending(), dbtext::descending()}, exptext::dateRangeBox(),
+  QGridLayout* grid = addSortAndDates(layout, daybooktext::sortCaption(), expenseSortFieldCaptions(),
+                                      {daybooktext::ascending(), daybooktext::descending()}, exptext::dateRangeBox(),
                                       exptext::dateToLabel());
 
   chkshazineh = captioned(new QCheckBox(this), exptext::typeOnlyBox());
@@ -38,15 +39,15 @@ ExpenseFilterDialog::ExpenseFilterDialog(Database& db, Database* prefDb, int mod
   grid->addWidget(cmbshazineh, 2, 2);
   for (QCheckBox* b : {chkstarikh, chkshazineh}) b->setMinimumWidth(b->sizeHint().width() + 10);
 
-  addAdvancedPart(layout, {.help = dbtext::wildcardHelp(),
+  addAdvancedPart(layout, {.help = daybooktext::wildcardHelp(),
                            .textFields = expenseTextFieldCaptions(),
-                           .matches = {dbtext::matchLike(), dbtext::matchNotLike()},
+                           .matches = {daybooktext::matchLike(), daybooktext::matchNotLike()},
                            .valueFields = expenseValueFieldCaptions(),
                            .dateField = kExpenseValueDate,
                            .patternLength = 255,
                            .trimPatternEnd = true});
-  addFoot(layout, exptext::autoShowBox(), dbtext::saveBox(), dbtext::okButton(), dbtext::cancelButton(),
-          dbtext::advancedButton());
+  addFoot(layout, exptext::autoShowBox(), daybooktext::saveBox(), daybooktext::okButton(), daybooktext::cancelButton(),
+          daybooktext::advancedButton());
 
   enableWithBox(chkshazineh, {cmbshazineh, lblshazineh});
 
@@ -58,7 +59,7 @@ void ExpenseFilterDialog::fillTypes() {
   try {
     cmbshazineh->addItems(expenseTypeNames(db_));
   } catch (const DbError& e) {
-    fail(dbtext::sortCaption(), dbtext::programError() + adoErrorText(e));
+    failWith(daybooktext::sortCaption(), daybooktext::programError(), e);
   }
 }
 

@@ -28,6 +28,7 @@
 #include "expenses/ui/expense_entry_opening.h"
 #include "expenses/ui/expense_filter_dialog.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
@@ -72,7 +73,7 @@ bool fillExpenseListWaiting(Database& db, ExpenseListModel& model, const Expense
     return false;
   } catch (const DbError& e) {
     endWait(over);
-    fail(caption, dbtext::programError() + adoErrorText(e));
+    failWith(caption, daybooktext::programError(), e);
     return false;
   }
   endWait(over);
@@ -103,21 +104,21 @@ ExpenseListWindow::ExpenseListWindow(Database& db, Database* prefDb, int directi
   ListCommands commands(this, addListRow(outer, model_, kExpColSharh, startupSettings().listHotTrack));
   btnchange = commands.add(exptext::openButton(), [this] { openRow(); });
   btndel = commands.add(exptext::deleteButton(), [this] { deleteRows(); });
-  btnsort = commands.add(dbtext::sortButton(), [this] {
+  btnsort = commands.add(daybooktext::sortButton(), [this] {
     sort_->setTarget(ExpenseFilterTarget::List);
     sort_->exec();
   });
-  btnprint = commands.add(dbtext::printButton(), [this] { printList(); });
-  btnexcel = commands.add(dbtext::excelButton(), [this] { exportRows(); });
+  btnprint = commands.add(daybooktext::printButton(), [this] { printList(); });
+  btnexcel = commands.add(daybooktext::excelButton(), [this] { exportRows(); });
   // The further commands behind the advanced button.
-  btnadvanced = commands.addAdvanced(dbtext::advanced());
+  btnadvanced = commands.addAdvanced(daybooktext::advanced());
   pnladvanced = commands.panel();
   auto* selection = new QMenu(this);
-  addSelectionItems(selection, dbtext::selectAll(), dbtext::selectInvert(), dbtext::selectNone());
-  commands.addMenu(dbtext::select(), selection);
+  addSelectionItems(selection, daybooktext::selectAll(), daybooktext::selectInvert(), daybooktext::selectNone());
+  commands.addMenu(daybooktext::select(), selection);
   btnsum = commands.add(exptext::sumAmountsButton(), [this] { showSum(); });
-  btnrefresh = commands.add(dbtext::refresh(), [this] { refresh(); });
-  commands.end(dbtext::backButton());
+  btnrefresh = commands.add(daybooktext::refresh(), [this] { refresh(); });
+  commands.end(daybooktext::backButton());
 
   auto* bottom = new QHBoxLayout;
   edtTotal = new QLineEdit(this);
@@ -126,7 +127,7 @@ ExpenseListWindow::ExpenseListWindow(Database& db, Database* prefDb, int directi
   edtTotal->setMaximumWidth(180);
   edtTotal->setAlignment(Qt::AlignLeft);
   bottom->addStretch(1);
-  bottom->addWidget(new QLabel(dbtext::colTotal(), this));
+  bottom->addWidget(new QLabel(daybooktext::colTotal(), this));
   bottom->addWidget(edtTotal);
   outer->addLayout(bottom);
 
@@ -162,14 +163,14 @@ void ExpenseListWindow::buildListMenu() {
   captioned(listMenu->addAction(QString(), this, [this] { openRow(); }), exptext::openButton());
   captioned(listMenu->addAction(QString(), this, [this] { deleteRows(); }), exptext::deleteButton());
   listMenu->addSeparator();
-  addSelectionItems(listMenu, dbtext::selectAll(), dbtext::selectInvert(), dbtext::selectNone());
+  addSelectionItems(listMenu, daybooktext::selectAll(), daybooktext::selectInvert(), daybooktext::selectNone());
   listMenu->addSeparator();
   captioned(listMenu->addAction(QString(), this, [this] { showSum(); }), exptext::sumAmountsButton());
-  captioned(listMenu->addAction(QString(), btnsort, &QPushButton::click), dbtext::sortButton());
-  captioned(listMenu->addAction(QString(), this, [this] { printList(); }), dbtext::printButton());
+  captioned(listMenu->addAction(QString(), btnsort, &QPushButton::click), daybooktext::sortButton());
+  captioned(listMenu->addAction(QString(), this, [this] { printList(); }), daybooktext::printButton());
   listMenu->addSeparator();
-  addWidthItems(listMenu, dbtext::saveWidths(), [this] { saveWidths(); }, dbtext::defaultWidths(),
-                [this] { defaultColumnWidths(); }, dbtext::redrawList());
+  addWidthItems(listMenu, daybooktext::saveWidths(), [this] { saveWidths(); }, daybooktext::defaultWidths(),
+                [this] { defaultColumnWidths(); }, daybooktext::redrawList());
   setListMenu(listMenu);
 }
 
@@ -277,7 +278,7 @@ void ExpenseListWindow::defaultColumnWidths() { setExpenseColumnWidths(view()); 
 
 void ExpenseListWindow::saveWidths() {
   QString error;
-  if (!saveColumnWidths(&error)) fail(dbtext::saveWidths(), dbtext::programError() + error);
+  if (!saveColumnWidths(&error)) fail(daybooktext::saveWidths(), daybooktext::programError() + error);
 }
 
 bool ExpenseListWindow::eventFilter(QObject* watched, QEvent* event) {

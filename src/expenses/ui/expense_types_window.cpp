@@ -12,6 +12,7 @@
 #include "books/startup_settings.h"
 #include "expenses/expense_texts.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/code_name_list.h"
@@ -60,7 +61,7 @@ void ExpenseTypesWindow::fillTypeList() {
   try {
     types = listExpenseTypes(ctx_.db);
   } catch (const DbError& e) {
-    fail(exptext::errorCaption(), exptext::processError() + adoErrorText(e));
+    failWith(exptext::errorCaption(), exptext::processError(), e);
   }
   fillCodeNameList(ListView1, types);
   if (ListView1->topLevelItemCount() > 0) ListView1->topLevelItem(0)->setSelected(true);

@@ -63,11 +63,11 @@ void installExpenses(ActionHost& host) {
   expenses->addAction(host.action(expenseList));
   expenses->addAction(host.action(incomeList));
   expenses->addAction(host.action(types));
-  MenuActions::submenu(accounting, dbtext::cashSubmenu())->addAction(host.action(cash));
-  QMenu* books = MenuActions::submenu(accounting, dbtext::booksMenu());
+  MenuActions::submenu(accounting, daybooktext::cashSubmenu())->addAction(host.action(cash));
+  QMenu* books = MenuActions::submenu(accounting, daybooktext::booksMenu());
   books->addAction(host.action(journal));
   books->addAction(host.action(ledger));
-  host.addToToolBar(cash, dbtext::cashSubmenu());
+  host.addToToolBar(cash, daybooktext::cashSubmenu());
 
   // A statement row of an expense or income opens the document for a change
   // (view-only after the warning that says why); a discount row ("t") in the

@@ -22,6 +22,7 @@
 #include "books/session.h"
 #include "fiscal/container_format.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
@@ -290,7 +291,7 @@ void ContainerWindow::save() {
     saved = true;
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
-    fail(windowCaption(), errorLine() + userErrorText(e));
+    failWith(windowCaption(), errorLine(), e);
   }
   if (saved) QApplication::restoreOverrideCursor();
   refreshFiles();

@@ -11,10 +11,12 @@
 #include "foundation/db/db_texts.h"
 
 // Raised by a writer that finds its row gone or changed; the text is the
-// refusal the user reads (with the row's description where the writer knows it).
-class ChangedByOthers : public AppError {
+// refusal the user reads (with the row's description where the writer knows
+// it). A refusal by the state of the data, no program error: failWith
+// (foundation/failures.h) shows its text alone, as a warning.
+class ChangedByOthers : public DataRuleRefusal {
  public:
-  using AppError::AppError;
+  using DataRuleRefusal::DataRuleRefusal;
 };
 
 // Whether `error` is that refusal, and its text.

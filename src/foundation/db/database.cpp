@@ -683,8 +683,7 @@ ExclusiveAccess::~ExclusiveAccess() {
 // ---------------------------------------------------------------- error texts
 
 QString adoErrorText(const QString& text) {
-  if (text.contains(QLatin1String("Row cannot be located for updating. Some values may have been changed since it was last read")) ||
-      text.contains(dbtext::rowChangedMarker()))
+  if (text.contains(QLatin1String("Row cannot be located for updating. Some values may have been changed since it was last read")))
     return dbtext::changedByOthers() + text;
   // The server's own words about locks are no help to a shop: "try again".
   if (text.contains(QLatin1String("Could not update; currently locked")) ||
@@ -700,8 +699,9 @@ QString adoErrorText(const QString& text) {
 QString adoErrorText(const DbError& error) {
   switch (error.kind()) {
     case DbError::Kind::RowChanged:
-      return error.text().startsWith(dbtext::changedByOthers().trimmed()) ? error.text()
-                                                                           : dbtext::changedByOthers() + error.text();
+      // Raised only by the program's own writers, with the system's text of
+      // what changed: a refusal, told alone.
+      return error.text();
     case DbError::Kind::Busy:
       return dbtext::tryAgain();
     case DbError::Kind::UniqueViolation:
@@ -709,6 +709,13 @@ QString adoErrorText(const DbError& error) {
     default:
       return adoErrorText(error.text());
   }
+}
+
+QString refusalText(const std::exception& error) {
+  if (const auto* r = dynamic_cast<const DataRuleRefusal*>(&error)) return r->text();
+  if (const auto* d = dynamic_cast<const DbError*>(&error); d && d->kind() == DbError::Kind::RowChanged)
+    return d->text();
+  return QString();
 }
 
 bool isCancelledForOthers(const std::exception& error) {

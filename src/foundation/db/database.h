@@ -71,8 +71,8 @@ class AppError : public std::runtime_error {
 
 // A refusal by a rule of the data (a document dated in a closed year, for
 // one): the user's mistake or the state of the data, not an error of the
-// program. Whoever catches one shows its text alone; a message box shown
-// while one is being caught does so by itself (foundation/messages.h).
+// program. Whoever catches one shows its text alone, as a warning
+// (failWith, foundation/failures.h).
 class DataRuleRefusal : public AppError {
  public:
   using AppError::AppError;
@@ -241,14 +241,22 @@ QString userErrorText(const std::exception& error);
 // Whether the server cancelled the work because another computer held what it
 // needed at the same moment: a deadlock or a serialization failure (or a lock
 // not granted in time) on PostgreSQL, a file still busy after its wait on
-// SQLite. Nothing was written; the same work may simply be tried again. A
-// message box shown while one is being caught and telling of it shows the
-// "try again" text alone, whatever head its catcher put before it
-// (foundation/messages.h).
+// SQLite. Nothing was written; the same work may simply be tried again:
+// failWith (foundation/failures.h) tells it with the "try again" text alone,
+// whatever lead its catcher gives.
 bool isCancelledForOthers(const std::exception& error);
 
+// The text of a refusal by the state of the data, not an error of the
+// program: a DataRuleRefusal (a date in a closed year, a row another computer
+// changed or deleted: ChangedByOthers), or a write that had to change one row
+// and found it changed or gone (DbError of kind RowChanged). Empty for
+// anything else. Such a refusal is shown alone, with no lead of a catch
+// (failWith, foundation/failures.h).
+QString refusalText(const std::exception& error);
+
 // The Persian explanation of a database error followed by its text; a
-// locked or cancelled write is the explanation alone.
+// locked or cancelled write is the explanation alone, a row changed or gone
+// its refusal alone.
 QString adoErrorText(const QString& text);
 QString adoErrorText(const DbError& error);
 

@@ -17,9 +17,9 @@ inline QString rowChangedOrDeleted() { return QStringLiteral("اطلاعات م�
 inline QString alreadyDeleted() { return QStringLiteral("اطلاعات مورد نظر قبلا حذف شده اند\r"); }
 inline QString processError() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\n"); }
 inline QString badInvoiceNumber() { return QStringLiteral("شماره فاکتور صحیح نمی باشد"); }
-// Marker of a write that had to change one row and changed none.
-inline QString rowChangedMarker() { return QStringLiteral("row changed or deleted by another user"); }
-inline QString rowChangedByOthers() { return changedByOthers() + rowChangedMarker(); }
+// A write that had to change one row and changed none: the text alone. The
+// error's kind (DbError::Kind::RowChanged) tells it apart, never its words.
+inline QString rowChangedByOthers() { return changedByOthers().trimmed(); }
 // A text that holds the NUL character: one engine would cut the statement at
 // it and the other refuse it, so it is refused before it reaches either.
 inline QString nulInText() { return QStringLiteral("متن وارد شده نویسه تهی (کد صفر) دارد و ثبت نمی شود"); }

@@ -24,12 +24,9 @@ const QString& checkedIdentifier(const QString& name) {
   return name;
 }
 
-QString rowChangedText(const QString& tag) {
-  return dbtext::rowChangedOrDeleted() + QStringLiteral("\r\n") + tag;
-}
-
 void execExactlyOne(Database& db, const QString& sql, const QVariantList& values, const QString& tag) {
-  if (db.exec(sql, values) != 1) throw DbError(rowChangedText(tag), DbError::Kind::RowChanged, sql);
+  if (db.exec(sql, values) != 1)
+    throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged, tag + QStringLiteral(": ") + sql);
 }
 
 QString whereClause(Database& db, const QList<Condition>& conditions, QVariantList& values) {

@@ -64,9 +64,9 @@ int deleteWhere(Database& db, const QString& table, const QList<Condition>& cond
 // The refusal of a delete that found no row: another user deleted it first.
 QString deletedFirstText();
 
-// The system's text of a write that found its row changed or gone, with the
-// tag of the writer ("UPDATE", "ANBAR_UPDATE").
-QString rowChangedText(const QString& tag);
 // Runs a statement that must change exactly one row; otherwise raises
-// DbError (kind RowChanged) with rowChangedText(tag).
+// DbError (kind RowChanged) with the system's text of a row changed or gone
+// (dbtext::rowChangedOrDeleted), the refusal the user reads alone. The tag of
+// the writer ("UPDATE", "ANBAR_UPDATE") goes with the error's statement, for
+// whoever reads a log, never into what the user reads.
 void execExactlyOne(Database& db, const QString& sql, const QVariantList& values, const QString& tag);

@@ -1,3 +1,4 @@
+#include "foundation/failures.h"
 #include "foundation/ui/wait_window.h"
 
 #include <QApplication>
@@ -125,7 +126,7 @@ bool fillUnderWait(QWidget* over, const QString& caption,
     return false;
   } catch (const DbError& e) {
     endWait(over);
-    fail(caption, dbtext::processError().trimmed() + QLatin1Char('\r') + adoErrorText(e));
+    failWith(caption, dbtext::processError().trimmed() + QLatin1Char('\r'), e);
     return false;
   }
   endWait(over);

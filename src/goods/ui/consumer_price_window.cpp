@@ -14,6 +14,7 @@
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
+#include "foundation/failures.h"
 #include "foundation/grid_utils.h"
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
@@ -97,7 +98,7 @@ ConsumerPriceWindow::ConsumerPriceWindow(Database& db, QWidget* parent)
   try {
     model_->load(db_);
   } catch (const DbError& e) {
-    fail(windowTitle(), adoErrorText(e));
+    failWith(windowTitle(), QString(), e);
   }
   gConsumerPrice->setColumnWidth(kCpCod, 64);
   gConsumerPrice->setColumnWidth(kCpKala, 245);
@@ -143,7 +144,7 @@ void ConsumerPriceWindow::refresh() {
   try {
     model_->load(db_);
   } catch (const DbError& e) {
-    fail(windowTitle(), adoErrorText(e));
+    failWith(windowTitle(), QString(), e);
     return;
   }
   const int source = model_->rowOfCode(cod);

@@ -32,23 +32,23 @@ QComboBox* goodsColumnBox(QWidget* parent, const QString& none) {
 
 GoodsImportDialog::GoodsImportDialog(const PostingContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("frmExcelImportAnbar"));
-  setWindowTitle(gtext::importCaption());
+  setWindowTitle(importtext::importCaption());
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   layout->addLayout(form);
-  cmbArticleName = goodsColumnBox(this, gtext::importNoColumnRequired());
-  cmbVahed1 = goodsColumnBox(this, gtext::importDefaultUnit());
-  cmbBuyPrice = goodsColumnBox(this, gtext::importNoMatter());
-  cmbSellPrice = goodsColumnBox(this, gtext::importNoMatter());
-  cmbInitCount = goodsColumnBox(this, gtext::importNoMatter());
-  form->addRow(gtext::importNameColumn(), cmbArticleName);
-  form->addRow(gtext::importUnit1Column(), cmbVahed1);
-  form->addRow(gtext::importBuyPriceColumn(), cmbBuyPrice);
-  form->addRow(gtext::importSalePriceColumn(), cmbSellPrice);
-  lblInitCount = new QLabel(gtext::importInitCountColumn(), this);
+  cmbArticleName = goodsColumnBox(this, importtext::importNoColumnRequired());
+  cmbVahed1 = goodsColumnBox(this, importtext::importDefaultUnit());
+  cmbBuyPrice = goodsColumnBox(this, importtext::importNoMatter());
+  cmbSellPrice = goodsColumnBox(this, importtext::importNoMatter());
+  cmbInitCount = goodsColumnBox(this, importtext::importNoMatter());
+  form->addRow(importtext::importNameColumn(), cmbArticleName);
+  form->addRow(importtext::importUnit1Column(), cmbVahed1);
+  form->addRow(importtext::importBuyPriceColumn(), cmbBuyPrice);
+  form->addRow(importtext::importSalePriceColumn(), cmbSellPrice);
+  lblInitCount = new QLabel(importtext::importInitCountColumn(), this);
   form->addRow(lblInitCount, cmbInitCount);
-  lblInitNote = new QLabel(gtext::importInitCountNote(), this);
+  lblInitNote = new QLabel(importtext::importInitCountNote(), this);
   form->addRow(lblInitNote);
 
   pnlAdvance = new QWidget(this);
@@ -56,29 +56,29 @@ GoodsImportDialog::GoodsImportDialog(const PostingContext& ctx, QWidget* parent)
   advanced->setContentsMargins(0, 0, 0, 0);
   // Both parts' labels take one width, so that their boxes stand in one column.
   int labelWidth = 0;
-  for (const QString& t : {gtext::importNameColumn(), gtext::importUnit1Column(), gtext::importInitCountColumn()})
+  for (const QString& t : {importtext::importNameColumn(), importtext::importUnit1Column(), importtext::importInitCountColumn()})
     labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(t) + 12);
-  cmbVahed2 = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
-  cmbNesbateVahed = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
-  cmbSellPrice2 = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
-  cmbSellPrice3 = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
-  cmbSellPrice4 = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
-  cmbUserCode = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
-  cmbBarcode = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
-  cmbSaghf = goodsColumnBox(pnlAdvance, gtext::importNoMatter());
-  cmbGooroh = goodsColumnBox(pnlAdvance, gtext::importDefaultGroup());
-  cmbInven = goodsColumnBox(pnlAdvance, gtext::importDefaultWarehouse());
-  advanced->addRow(gtext::importUnit2Column(), cmbVahed2);
-  lblNesbateVahed = new QLabel(gtext::importRatioColumn(), pnlAdvance);
+  cmbVahed2 = goodsColumnBox(pnlAdvance, importtext::importNoMatter());
+  cmbNesbateVahed = goodsColumnBox(pnlAdvance, importtext::importNoMatter());
+  cmbSellPrice2 = goodsColumnBox(pnlAdvance, importtext::importNoMatter());
+  cmbSellPrice3 = goodsColumnBox(pnlAdvance, importtext::importNoMatter());
+  cmbSellPrice4 = goodsColumnBox(pnlAdvance, importtext::importNoMatter());
+  cmbUserCode = goodsColumnBox(pnlAdvance, importtext::importNoMatter());
+  cmbBarcode = goodsColumnBox(pnlAdvance, importtext::importNoMatter());
+  cmbSaghf = goodsColumnBox(pnlAdvance, importtext::importNoMatter());
+  cmbGooroh = goodsColumnBox(pnlAdvance, importtext::importDefaultGroup());
+  cmbInven = goodsColumnBox(pnlAdvance, importtext::importDefaultWarehouse());
+  advanced->addRow(importtext::importUnit2Column(), cmbVahed2);
+  lblNesbateVahed = new QLabel(importtext::importRatioColumn(), pnlAdvance);
   advanced->addRow(lblNesbateVahed, cmbNesbateVahed);
-  advanced->addRow(gtext::importSalePriceNColumn(2), cmbSellPrice2);
-  advanced->addRow(gtext::importSalePriceNColumn(3), cmbSellPrice3);
-  advanced->addRow(gtext::importSalePriceNColumn(4), cmbSellPrice4);
-  advanced->addRow(gtext::importUserCodeColumn(), cmbUserCode);
-  advanced->addRow(gtext::importBarcodeColumn(), cmbBarcode);
-  advanced->addRow(gtext::importReorderColumn(), cmbSaghf);
-  advanced->addRow(gtext::importGroupColumn(), cmbGooroh);
-  advanced->addRow(gtext::importWarehouseColumn(), cmbInven);
+  advanced->addRow(importtext::importSalePriceNColumn(2), cmbSellPrice2);
+  advanced->addRow(importtext::importSalePriceNColumn(3), cmbSellPrice3);
+  advanced->addRow(importtext::importSalePriceNColumn(4), cmbSellPrice4);
+  advanced->addRow(importtext::importUserCodeColumn(), cmbUserCode);
+  advanced->addRow(importtext::importBarcodeColumn(), cmbBarcode);
+  advanced->addRow(importtext::importReorderColumn(), cmbSaghf);
+  advanced->addRow(importtext::importGroupColumn(), cmbGooroh);
+  advanced->addRow(importtext::importWarehouseColumn(), cmbInven);
   for (QFormLayout* f : {form, advanced})
     for (int r = 0; r < f->rowCount(); ++r)
       if (QLayoutItem* item = f->itemAt(r, QFormLayout::LabelRole))
@@ -93,10 +93,10 @@ GoodsImportDialog::GoodsImportDialog(const PostingContext& ctx, QWidget* parent)
   layout->addWidget(lbl);
 
   auto* buttons = new QHBoxLayout;
-  btnOK = captioned(new QPushButton(this), gtext::importButton());
-  btnOK->setToolTip(gtext::importButtonHint());
-  btnCan = captioned(new QPushButton(this), gtext::importBackButton());
-  btnAdv = captioned(new QPushButton(this), gtext::importMoreDetailsFirst());
+  btnOK = captioned(new QPushButton(this), importtext::importButton());
+  btnOK->setToolTip(importtext::importButtonHint());
+  btnCan = captioned(new QPushButton(this), importtext::importBackButton());
+  btnAdv = captioned(new QPushButton(this), importtext::importMoreDetailsFirst());
   for (QPushButton* b : {btnOK, btnCan, btnAdv}) b->setAutoDefault(false);
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCan);
@@ -104,7 +104,7 @@ GoodsImportDialog::GoodsImportDialog(const PostingContext& ctx, QWidget* parent)
   buttons->addWidget(btnAdv);
   layout->addLayout(buttons);
   // Wide enough for the caption in the title bar.
-  layout->addStrut(fontMetrics().horizontalAdvance(gtext::importCaption()) * 2 + 160);
+  layout->addStrut(fontMetrics().horizontalAdvance(importtext::importCaption()) * 2 + 160);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(btnOK, &QPushButton::clicked, this, &GoodsImportDialog::btnOKClick);
@@ -112,7 +112,7 @@ GoodsImportDialog::GoodsImportDialog(const PostingContext& ctx, QWidget* parent)
   connect(btnAdv, &QPushButton::clicked, this, &GoodsImportDialog::btnAdvClick);
   for (QComboBox* box : {cmbBuyPrice, cmbVahed2})
     connect(box, &QComboBox::currentIndexChanged, this, [this] { updateVisibility(); });
-  chooseFile_ = [this] { return chooseOpenFile(this, gtext::importCaption(), gtext::importFileFilter()); };
+  chooseFile_ = [this] { return chooseOpenFile(this, importtext::importCaption(), importtext::importFileFilter()); };
   updateVisibility();
 }
 
@@ -153,7 +153,7 @@ void GoodsImportDialog::recentre() {
 void GoodsImportDialog::btnAdvClick() {
   const bool show = pnlAdvance->isHidden();
   pnlAdvance->setVisible(show);
-  setCaption(btnAdv, show ? gtext::importLessDetails() : gtext::importMoreDetails());
+  setCaption(btnAdv, show ? importtext::importLessDetails() : importtext::importMoreDetails());
   adjustSize();
   recentre();
 }
@@ -178,14 +178,14 @@ void GoodsImportDialog::reject() {
 void GoodsImportDialog::btnOKClick() {
   const GoodsImportColumns c = columns();
   SheetImportTexts t;
-  t.nameColumnRequired = gtext::importNameColumnRequired();
-  t.pleaseWait = gtext::importPleaseWait();
-  t.workbookUnreadable = gtext::importWorkbookUnreadable();
-  t.pleaseWaitEnd = gtext::importPleaseWaitEnd();
-  t.failedLabel = gtext::importErrorLead() + gtext::importFailed().section(QLatin1Char('\r'), 0, 0);
-  t.failedLead = gtext::importFailed() + QStringLiteral("\r\n");
-  t.done = gtext::importDone();
-  t.caption = gtext::importCaption();
+  t.nameColumnRequired = importtext::importNameColumnRequired();
+  t.pleaseWait = importtext::importPleaseWait();
+  t.workbookUnreadable = importtext::importWorkbookUnreadable();
+  t.pleaseWaitEnd = importtext::importPleaseWaitEnd();
+  t.failedLabel = importtext::importErrorLead() + importtext::importFailed().section(QLatin1Char('\r'), 0, 0);
+  t.failedLead = importtext::importFailed() + QStringLiteral("\r\n");
+  t.done = importtext::importDone();
+  t.caption = importtext::importCaption();
   SheetImportSteps steps;
   steps.hasNameColumn = c.name > 0;
   steps.chooseFile = chooseFile_;

@@ -17,6 +17,7 @@
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
+#include "foundation/failures.h"
 #include "foundation/help_window.h"
 #include "foundation/ui/guarded_slot.h"
 #include "foundation/messages.h"
@@ -193,7 +194,7 @@ bool GoodsListWindow::applyFilter(const GoodsFilterChoices& choices) {
     return false;
   } catch (const DbError& e) {
     endWait(over);
-    fail(windowTitle(), adoErrorText(e));
+    failWith(windowTitle(), QString(), e);
     return false;
   }
   updateTotals();
@@ -245,7 +246,7 @@ void GoodsListWindow::changeSelected() {
   try {
     opening = openGoodsChange(db_, row.cod);
   } catch (const DbError& e) {
-    fail(gtext::changeItemCaption(), adoErrorText(e));
+    failWith(gtext::changeItemCaption(), QString(), e);
     return;
   }
   if (!opening) {

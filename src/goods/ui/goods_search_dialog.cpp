@@ -14,6 +14,7 @@
 
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/guarded_slot.h"
@@ -127,7 +128,7 @@ void GoodsSearchDialog::setSearch(const QString& text) {
     try {
       set_.open(db_);
     } catch (const DbError& e) {
-      fail(windowTitle(), adoErrorText(e));
+      failWith(windowTitle(), QString(), e);
     }
   }
   if (edtSearch->text() != text) {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/ui/captions.h"
 #include "goods/price_check.h"
@@ -105,7 +106,7 @@ void PriceCheckWindow::search() {
     lblInfo->setText(priceCheckText(db_, text));
   } catch (const DbError& e) {
     lblInfo->clear();
-    fail(windowTitle(), adoErrorText(e));
+    failWith(windowTitle(), QString(), e);
   }
   // Ready for the next scan: the text is selected and replaced by it.
   edtSearch->setFocus();

@@ -7,6 +7,7 @@
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
 #include "groups/groups_texts.h"
@@ -18,7 +19,7 @@ void openGroupsWindow(ActionHost& host, GroupKind kind) {
     GroupsWindow window(currentPostingContext(), kind, Session::instance().mayChangeDelete(), host.dialogParent());
     window.exec();
   } catch (const DbError& e) {
-    fail(sessiontext::programCaption(), adoErrorText(e));
+    failWith(sessiontext::programCaption(), QString(), e);
   } catch (const AppError& e) {
     fail(sessiontext::programCaption(), e.text());
   }

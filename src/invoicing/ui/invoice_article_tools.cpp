@@ -13,6 +13,7 @@
 #include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/values.h"
@@ -286,7 +287,7 @@ void InvoiceArticleTools::installmentPrice() {
   try {
     w_.Ghymat->setText(formatAmount(installmentRowPrice(calculator.deferredTotal(), quantity, factor)));
   } catch (const std::exception& e) {
-    fail(w_.windowTitle(), itext::processError() + userErrorText(e));
+    failWith(w_.windowTitle(), itext::processError(), e);
     return;
   }
   w_.btnradifClick();

@@ -24,6 +24,7 @@
 #include "books/startup_settings.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/captions.h"
@@ -299,7 +300,7 @@ void InvoiceListWindow::retrieveSelected() {
   try {
     retrieved = retrieveStoredInvoice(db_, r.fakcode, picker_->fakkind);
   } catch (const DbError& e) {
-    fail(listtext::retrieveCaption(), listtext::programError() + QStringLiteral("\r") + adoErrorText(e));
+    failWith(listtext::retrieveCaption(), listtext::programError() + QStringLiteral("\r"), e);
     return;
   }
   if (!retrieved) return;

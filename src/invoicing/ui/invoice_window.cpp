@@ -32,6 +32,7 @@
 #include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_mng.h"
@@ -108,7 +109,7 @@ InvoiceWindow::InvoiceWindow(Database& db, InvoiceKind kind, int newChg, const Q
                                     {fakCode.toLongLong()})
                              .toInt() > 0;
     } catch (const std::exception& e) {
-      fail(kindInfo(kind).word, userErrorText(e));
+      failWith(kindInfo(kind).word, QString(), e);
       bolFromConvertor = true;
     }
   }

@@ -60,7 +60,7 @@ QVariant codeCell(const std::optional<qint64>& code) { return code ? QVariant(*c
 class MarketerPercentGridModel : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
-  std::function<bool(qint64 key, double percent)> onEdit;
+  std::function<bool(MarketerPercentRow& row, double percent)> onEdit;
 
   void setRows(QList<MarketerPercentRow> rows) {
     beginResetModel();
@@ -102,8 +102,8 @@ class MarketerPercentGridModel : public QAbstractTableModel {
     bool ok = false;
     const double percent = text.toDouble(&ok);
     if (!ok || percent == rows_[index.row()].percent) return false;
-    if (!onEdit(rows_[index.row()].key, percent)) return false;
-    rows_[index.row()].percent = percent;
+    // The row gets the percent and its stored state from the write.
+    if (!onEdit(rows_[index.row()], percent)) return false;
     emit dataChanged(index, index);
     return true;
   }
@@ -226,9 +226,9 @@ MarketerPercentsWindow::MarketerPercentsWindow(Database& db, int calcIndex, QWid
 
   // The grid and the commands under it.
   model_ = new MarketerPercentGridModel(this);
-  model_->onEdit = [this](qint64 key, double percent) {
+  model_->onEdit = [this](MarketerPercentRow& row, double percent) {
     bool written = false;
-    guard(guardCaption(this), [&] { written = changeMarketerPercent(db_, key, percent, windowTitle()); });
+    guard(guardCaption(this), [&] { written = changeMarketerPercent(db_, row, percent, windowTitle()); });
     if (!written) QMetaObject::invokeMethod(this, [this] { reloadGrid(); }, Qt::QueuedConnection);
     return written;
   };

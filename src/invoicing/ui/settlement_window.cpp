@@ -21,6 +21,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
@@ -71,19 +72,18 @@ void printInvoiceData(Database& db, const InvoicePrintData& data, QWidget* paren
     const int copies = askPaperAndCopies(settings);
     runReport(spec, settings, copies, parent);
   } catch (const std::exception& e) {
-    fail(QString(), settletext::printFailed() + userErrorText(e));
+    failWith(QString(), settletext::printFailed(), e);
   }
 }
 
-std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementRequest& request, Settlement& settlement,
-                                               bool printButton, const QString& caption, QWidget* parent) {
-  InvoiceToSave invoice;
-  invoice.request = request;
-  invoice.currencyWord = currencyWord();
+std::optional<SavedInvoice> saveSettledInvoice(Database& db, const CheckedInvoice& checked, bool printButton,
+                                               const QString& caption, QWidget* parent) {
+  const InvoiceToSave& invoice = checked.invoice();
+  const SettlementRequest& request = invoice.request;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::optional<SavedInvoice> saved;
   try {
-    saved = saveInvoice(currentPostingContext(db), invoice, settlement, caption);
+    saved = saveCheckedInvoice(currentPostingContext(db), checked, caption);
   } catch (...) {
     QApplication::restoreOverrideCursor();
     throw;
@@ -103,7 +103,7 @@ std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementReq
       data.address = buyerAddressLine(db, request.personCode);
     printInvoiceData(db, data, parent);
   } catch (const std::exception& e) {
-    fail(QString(), settletext::printFailed() + userErrorText(e));
+    failWith(QString(), settletext::printFailed(), e);
   }
   return saved;
 }
@@ -119,8 +119,8 @@ SettlementOutcome settleInvoiceRequest(Database& db, const SettlementRequest& re
   InvoiceToSave invoice;
   invoice.request = request;
   invoice.currencyWord = currencyWord();
-  const bool saved = settleOnQuickRoad(db, invoice, settlement, caption, [&](Settlement& s) {
-    return saveSettledInvoice(db, request, s, false, caption, parent).has_value();
+  const bool saved = settleOnQuickRoad(db, invoice, settlement, caption, [&](const CheckedInvoice& checked) {
+    return saveSettledInvoice(db, checked, false, caption, parent).has_value();
   });
   return saved ? SettlementOutcome::Saved : SettlementOutcome::NotSaved;
 }
@@ -283,7 +283,11 @@ void SettlementWindow::save(bool print) {
   if (saved_) return;  // one save per settlement
   panel_->setEnabled(false);
   request_.installments = clghest_;
-  saved_ = saveSettledInvoice(db_, request_, settlement_, print, windowTitle(), this);
+  InvoiceToSave invoice;
+  invoice.request = request_;
+  invoice.currencyWord = currencyWord();
+  if (const auto checked = checkBeforeSave(db_, invoice, settlement_, windowTitle()))
+    saved_ = saveSettledInvoice(db_, *checked, print, windowTitle(), this);
   panel_->setEnabled(true);
   calcRemain();
   if (saved_) accept();

@@ -146,8 +146,9 @@ void printInvoiceData(Database& db, const InvoicePrintData& data, QWidget* paren
 // advanced road, the one line and the save at once for the quick roads.
 SettlementOutcome settleInvoiceRequest(Database& db, const SettlementRequest& request, QWidget* parent);
 
-// Saves the settled invoice and prints it when the print button asked or the
-// invoice window's print box is ticked, whichever road saved it; the print
-// runs after the commit and its failure leaves the invoice saved.
-std::optional<SavedInvoice> saveSettledInvoice(Database& db, const SettlementRequest& request, Settlement& settlement,
-                                               bool printButton, const QString& caption, QWidget* parent);
+// Saves the settled invoice its checks passed and prints it when the print
+// button asked or the invoice window's print box is ticked, whichever road
+// saved it; the print runs after the commit and its failure leaves the
+// invoice saved.
+std::optional<SavedInvoice> saveSettledInvoice(Database& db, const CheckedInvoice& checked, bool printButton,
+                                               const QString& caption, QWidget* parent);

@@ -17,6 +17,7 @@
 #include "books/session.h"
 #include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/ui/captions.h"
@@ -34,8 +35,9 @@ PostingContext contextOf(Database& db) {
 }
 
 void showError(const std::exception& e) {
+  if (warnRefusal(QString(), e)) return;
   if (const auto* app = dynamic_cast<const AppError*>(&e)) fail(QString(), app->text());
-  else fail(persontext::errorCaption(), userErrorText(e));
+  else failWith(persontext::errorCaption(), QString(), e);
 }
 
 }  // namespace

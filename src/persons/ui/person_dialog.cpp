@@ -16,6 +16,7 @@
 #include "books/ui/column_limits.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/ui/captions.h"
@@ -281,7 +282,7 @@ void PersonDialog::BitBtn1Click() {
   try {
     refusal = checkPersonEntry(ctx_.db, book_, e, checksOff);
   } catch (const std::exception& error) {
-    fail(persontext::errorCaption(), persontext::processErrorCr() + userErrorText(error));
+    failWith(persontext::errorCaption(), persontext::processErrorCr(), error);
     return;
   }
   if (refusal) {
@@ -310,7 +311,7 @@ void PersonDialog::BitBtn1Click() {
       saveNewPerson(ctx_, book_, e, identity_);
     }
   } catch (const std::exception& error) {
-    fail(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r') + userErrorText(error));
+    failWith(persontext::errorCaption(), persontext::saveFailed() + QLatin1Char('\r'), error);
     return;
   }
   saved_ = true;

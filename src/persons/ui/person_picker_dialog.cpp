@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
@@ -164,7 +165,7 @@ void PersonPickerDialog::btnokClick() {
       return;
     }
   } catch (const DbError& e) {
-    fail(windowTitle(), adoErrorText(e));
+    failWith(windowTitle(), QString(), e);
     return;
   }
   added_ = true;

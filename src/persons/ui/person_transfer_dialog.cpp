@@ -15,6 +15,7 @@
 #include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
@@ -117,7 +118,7 @@ void PersonTransferDialog::fillNames() {
   try {
     cmbhesab->addItems(transferPartyNames(ctx_.db, book_));
   } catch (const std::exception& e) {
-    fail(persontext::errorCaption(), userErrorText(e));
+    failWith(persontext::errorCaption(), QString(), e);
   }
   cmbhesab->setCurrentIndex(-1);
   cmbhesab->setEditText(QString());
@@ -191,7 +192,7 @@ bool PersonTransferDialog::checkParty() {
   try {
     name = transferPartyName(ctx_.db, book_, cmbhesab->currentText(), &refusal);
   } catch (const std::exception& e) {
-    fail(persontext::errorCaption(), userErrorText(e));
+    failWith(persontext::errorCaption(), QString(), e);
     return false;
   }
   if (!name) {

@@ -10,6 +10,7 @@
 #include "books/session.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
 #include "persons/account_entry.h"
@@ -124,7 +125,7 @@ void installPersons(ActionHost& host) {
       dialog.prepareNew(persontext::newPersonFormCaption(), nextPersonCodeShown(db, false), name, false);
       dialog.exec();
     } catch (const std::exception& e) {
-      fail(persontext::errorCaption(), persontext::processErrorCr() + userErrorText(e));
+      failWith(persontext::errorCaption(), persontext::processErrorCr(), e);
     }
   });
 

@@ -22,6 +22,7 @@
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
+#include "foundation/failures.h"
 #include "foundation/help_window.h"
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
@@ -220,7 +221,7 @@ bool PersonsListWindow::applyFilter(const PersonsFilterChoices& choices) {
     return false;
   } catch (const DbError& e) {
     endWait(over);
-    fail(windowTitle(), adoErrorText(e));
+    failWith(windowTitle(), QString(), e);
     return false;
   }
   searchBox()->clear();
@@ -286,7 +287,7 @@ void PersonsListWindow::changePerson() {
   try {
     dialog.prepareChange(model_->row(row));
   } catch (const std::exception& e) {
-    fail(persontext::errorCaption(), persontext::processErrorCr() + userErrorText(e));
+    failWith(persontext::errorCaption(), persontext::processErrorCr(), e);
     return;
   }
   dialog.exec();

@@ -22,6 +22,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/help_window.h"
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
@@ -763,10 +764,8 @@ void StatementWindow::BitBtn10Click() {
     const std::optional<QString> date = WindowRegistry::open(kDueDateAverage, due);
     if (!date) return;
     inform(QString(), weightedDueDateText(*date, total), {.fontSize = 12});
-  } catch (const AppError& e) {
-    fail(QString(), stmttext::processError() + e.text());
   } catch (const std::exception& e) {
-    fail(QString(), stmttext::processError() + userErrorText(e));
+    failWith(QString(), stmttext::processError(), e);
   }
 }
 

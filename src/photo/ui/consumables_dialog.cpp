@@ -14,6 +14,7 @@
 #include "books/startup_settings.h"
 #include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/action_host.h"
@@ -96,7 +97,7 @@ void ConsumablesDialog::setArticle(const ArticleRow& row) {
   try {
     units_ = consumableUnits(db_, row.cod);
   } catch (const std::exception& e) {
-    fail(windowTitle(), userErrorText(e));
+    failWith(windowTitle(), QString(), e);
     return;
   }
   article_ = row;

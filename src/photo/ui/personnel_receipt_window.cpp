@@ -360,7 +360,7 @@ PhotoReceiptToSave PersonnelReceiptWindow::receiptToSave() const {
   h.fnum = edtnum->text().trimmed();
   h.tarikhv = edttarikh->text();
   h.shakhs = edtesm->currentText().trimmed();
-  h.khf = words::photoSale();
+  h.khf = photowords::photoSale();
   h.tarikht = edttahvil->text();
   h.saatt = edtsaatt->text();
   h.ghymatkol = edtkol->value();

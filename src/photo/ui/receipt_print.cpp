@@ -2,6 +2,7 @@
 
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/window_registry.h"
 #include "photo/photo_texts.h"
@@ -12,7 +13,7 @@ HeaderFooterTexts receiptHeaderFooter() {
   return WindowRegistry::open(kInvoiceHeaderFooter).value_or(HeaderFooterTexts{});
 }
 
-void showReceiptPrintFailure(const std::exception& e) { fail(QString(), phototext::printFailed() + userErrorText(e)); }
+void showReceiptPrintFailure(const std::exception& e) { failWith(QString(), phototext::printFailed(), e); }
 }  // namespace
 
 bool printServiceReceipt(const ServiceReceiptPrint& data, QWidget* parent) {

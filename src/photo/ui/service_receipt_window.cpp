@@ -101,7 +101,7 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
   // Header
   auto* header = new QGridLayout;
   cmbfkh = new QComboBox(this);
-  cmbfkh->addItems({words::photoSale(), words::photoPurchase(), words::photoSaleReturn(), words::photoPurchaseReturn()});
+  cmbfkh->addItems({photowords::photoSale(), photowords::photoPurchase(), photowords::photoSaleReturn(), photowords::photoPurchaseReturn()});
   edtnum = new QLineEdit(this);
   limitToColumn(edtnum, QStringLiteral("AFish"), QStringLiteral("FNum"));
   installSelectAllOnce(edtnum);  // the next receipt number

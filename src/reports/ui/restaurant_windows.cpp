@@ -17,6 +17,7 @@
 
 #include "books/session.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
@@ -306,7 +307,7 @@ void RestaurantProfitDialog::loadProfit(const RestaurantRange& range) {
     try {
       amount = profitLineAmount(db_, line, range);
     } catch (const std::exception& e) {
-      fail(windowTitle(), userErrorText(e));
+      failWith(windowTitle(), QString(), e);
       return;
     }
     auto* item = new QTreeWidgetItem(isIncomeLine(line) ? ListView2 : ListView3,

@@ -15,6 +15,7 @@
 
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/entry_keys.h"
@@ -123,7 +124,7 @@ VatGoodsWindow::VatGoodsWindow(Database& db, QWidget* parent)
   try {
     refresh();
   } catch (const DbError& e) {
-    fail(windowTitle(), adoErrorText(e));
+    failWith(windowTitle(), QString(), e);
   }
   restoreGridColumns(DBGrid1, kVatGoodsGridName);
   resize(1000, 600);
@@ -184,7 +185,7 @@ void VatGoodsWindow::saveCurrent() {
   try {
     setGoodsVatType(db_, cod, cmbVAT->currentIndex());
   } catch (const std::exception& e) {
-    fail(windowTitle(), userErrorText(e));
+    failWith(windowTitle(), QString(), e);
     refresh();
     return;
   }

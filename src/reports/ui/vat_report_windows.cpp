@@ -18,6 +18,7 @@
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/entry_guard.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
@@ -298,7 +299,7 @@ void VatTypeReportWindow::search(const QString& text) {
     VatTypeModel* model = exemptPage ? exempt_ : taxable_;
     filter->filterGridSearch(text, model->columnOf(kVtArticle));
   } catch (const std::exception& e) {
-    fail(windowTitle(), vrtext::searchError() + userErrorText(e));
+    failWith(windowTitle(), vrtext::searchError(), e);
   }
 }
 
@@ -452,7 +453,7 @@ Vat3ReportWindow::Vat3ReportWindow(Database& db, VatReportSide side, QWidget* pa
     try {
       filter_->filterGridSearch(text, kV3Article);
     } catch (const std::exception& e) {
-      fail(windowTitle(), vrtext::searchError() + userErrorText(e));
+      failWith(windowTitle(), vrtext::searchError(), e);
     }
   });
   connect(BitBtn4, &QPushButton::clicked, this, guarded(this, [this] { chooseRange(false); }));

@@ -158,6 +158,9 @@ VatSettingsDialog::VatSettingsDialog(Database& db, QWidget* parent) : QDialog(pa
   fillYears();
   loadYear(FiscalYearGuard::today());
   const bool ready = checkVATReady(db_, FiscalYearGuard::today(), [this] { disableOldStyleVAT(db_); });
+  // The check may have carried last year's rates into today's year: the row
+  // a save compares with is the one after it.
+  loadedRow_ = loadYearVATInfo(db_, loadedYear_).asRead;
   radEnable3State->setChecked(ready);
   radDisbale->setChecked(!ready);
   pnlVATConfig->setVisible(ready);
@@ -177,6 +180,7 @@ void VatSettingsDialog::fillYears() {
 void VatSettingsDialog::loadYear(const QString& yearOrDate) {
   const VatYearShown shown = loadYearVATInfo(db_, yearOrDate);
   loadedYear_ = latinDigits(yearOrDate.left(4));
+  loadedRow_ = shown.asRead;
   if (shown.found) {
     const QSignalBlocker block(cmbYear);
     cmbYear->setEditText(shown.year);
@@ -243,7 +247,13 @@ VatSettingsForm VatSettingsDialog::form() const {
   f.muni = edtMUT->text();
   f.ttms = chkTTMS->isChecked();
   f.limit = edtLimit->text();
+  f.asRead = rowAsRead(f.year);
   return f;
+}
+
+std::optional<QVariantList> VatSettingsDialog::rowAsRead(const QString& year) const {
+  if (latinDigits(year.trimmed()) != loadedYear_) return std::nullopt;
+  return loadedRow_;
 }
 
 void VatSettingsDialog::save() {
@@ -263,7 +273,7 @@ void VatSettingsDialog::save() {
 }
 
 void VatSettingsDialog::deleteYear() {
-  if (!deleteVatYear(db_, cmbYear->currentText())) return;
+  if (!deleteVatYear(db_, cmbYear->currentText(), rowAsRead(cmbYear->currentText()))) return;
   fillYears();
   loadedYear_.clear();
   loadYear(FiscalYearGuard::today());

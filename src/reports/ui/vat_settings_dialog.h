@@ -66,8 +66,13 @@ class VatSettingsDialog : public QDialog {
   bool leaveYear();
   void fillYears();
   VatSettingsForm form() const;
+  // The loaded year's row as read, when `year` is the loaded year.
+  std::optional<QVariantList> rowAsRead(const QString& year) const;
   Database& db_;
   bool reviewGoods_ = false;
   QString loadedYear_;
+  // The loaded year's row as read (empty: it had none), for the save and the
+  // delete to compare with.
+  QVariantList loadedRow_;
   bool settingUp_ = true;
 };

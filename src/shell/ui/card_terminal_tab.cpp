@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
 #include "foundation/ui/captions.h"
@@ -90,7 +91,7 @@ void CardTerminalTab::useToggled(bool on) {
   try {
     saveTerminalInUse(false);
   } catch (const std::exception& e) {
-    fail(caption(), userErrorText(e));
+    failWith(caption(), QString(), e);
     return;
   }
   inform(caption(), cardtext::useTurnedOff());
@@ -138,7 +139,7 @@ void CardTerminalTab::testTerminal() {
     dialog->setAddress(edtAddress->text());
     dialog->setAmountUnit(unit);
   } catch (const std::exception& e) {
-    fail(caption(), cardtext::createFailedLead() + userErrorText(e));
+    failWith(caption(), cardtext::createFailedLead(), e);
     return;
   }
   dialog->exec();
@@ -162,7 +163,7 @@ void CardTerminalTab::saveSettings() {
     saveTerminalKind(kind);
     saveTerminalInUse(chkPOS->isChecked());
   } catch (const std::exception& e) {
-    fail(caption(), userErrorText(e));
+    failWith(caption(), QString(), e);
     return;
   }
   inform(caption(), cardtext::useTurnedOn());

@@ -29,6 +29,7 @@
 #include "fiscal/backup_windows.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
+#include "foundation/failures.h"
 #include "foundation/help_window.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
@@ -434,9 +435,9 @@ void MainWindow::reloadSettings() {
     set_const(startupSettings(), *connections_.adc, *connections_.adc_pref, startupHooks());
     loadPrintSettings(startupSettings(), *connections_.adc, *connections_.adc_pref, dataFolder());
   } catch (const DbError& e) {
-    showDlg(0, programCaption(), errorLine() + e.text(), MB_OK, 8, QStringLiteral("tahoma"));
+    showDlg(0, programCaption(), failureText(errorLine(), e), MB_OK, 8, QStringLiteral("tahoma"));
   } catch (const AppError& e) {
-    showDlg(0, programCaption(), errorLine() + e.text(), MB_OK, 8, QStringLiteral("tahoma"));
+    showDlg(0, programCaption(), failureText(errorLine(), e), MB_OK, 8, QStringLiteral("tahoma"));
   }
   applySettingsToMenus();
   // Settings read again start the due-cheque check afresh.
@@ -454,7 +455,7 @@ void MainWindow::maintenance(const std::function<void()>& work) {
   try {
     work();
   } catch (const DbError& e) {
-    fail(programCaption(), adoErrorText(e));
+    failWith(programCaption(), QString(), e);
   } catch (const AppError& e) {
     fail(programCaption(), e.text());
   }
@@ -583,7 +584,7 @@ bool MainWindow::formShow() {
       writeLoginRow(*connections_.adc, Session::instance().currentUser());
       if (FiscalYearGuard::isOneYearPassed(*connections_.adc)) FiscalYearGuard::showNewYearHint();
     } catch (const DbError& e) {
-      fail(programCaption(), adoErrorText(e));
+      failWith(programCaption(), QString(), e);
     } catch (const AppError& e) {
       fail(programCaption(), e.text());
     }
@@ -593,7 +594,7 @@ bool MainWindow::formShow() {
     try {
       ensurePhotoStudioDefaults(*connections_.adc);
     } catch (const DbError& e) {
-      fail(programCaption(), adoErrorText(e));
+      failWith(programCaption(), QString(), e);
     } catch (const AppError& e) {
       fail(programCaption(), e.text());
     }
@@ -615,7 +616,7 @@ void MainWindow::actchguserExecute() {
     try {
       writeLogoutRow(*connections_.adc, previous);
     } catch (const DbError& e) {
-      fail(programCaption(), adoErrorText(e));
+      failWith(programCaption(), QString(), e);
     }
   }
   // Nothing of the previous user stays while the login window is open: no
@@ -638,7 +639,7 @@ void MainWindow::actchguserExecute() {
     try {
       writeLoginRow(*connections_.adc, Session::instance().currentUser());
     } catch (const DbError& e) {
-      fail(programCaption(), adoErrorText(e));
+      failWith(programCaption(), QString(), e);
     }
   }
 }
@@ -711,7 +712,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
       try {
         writeLogoutRow(*connections_.adc, user);
       } catch (const DbError& e) {
-        fail(programCaption(), adoErrorText(e));
+        failWith(programCaption(), QString(), e);
       }
     }
   }

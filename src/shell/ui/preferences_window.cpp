@@ -26,6 +26,7 @@
 #include "books/ui/column_limits.h"
 #include "fiscal/ui/new_year_hint_window.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/ui/captions.h"
@@ -116,7 +117,7 @@ PreferencesWindow::PreferencesWindow(Database& main, Database& prefDb, UsersStor
     loaded_ = loaded.values;
     fonts_ = loaded.fonts;
   } catch (const std::exception& e) {
-    fail(windowTitle(), userErrorText(e));
+    failWith(windowTitle(), QString(), e);
   }
   applyValues(loaded_);
   wireRules();
@@ -599,7 +600,7 @@ bool PreferencesWindow::saveProgramTab() {
     markSaved(prefs::Save::Program);
     return true;
   } catch (const std::exception& e) {
-    fail(windowTitle(), userErrorText(e));
+    failWith(windowTitle(), QString(), e);
     return false;
   }
 }
@@ -609,7 +610,7 @@ void PreferencesWindow::savePrintTabs() {
     prefs::savePrintTabs(context(), values());
     markSaved(prefs::Save::Print);
   } catch (const std::exception& e) {
-    fail(windowTitle(), userErrorText(e));
+    failWith(windowTitle(), QString(), e);
   }
 }
 
@@ -618,7 +619,7 @@ void PreferencesWindow::saveOtherTab() {
     prefs::saveOtherTab(context(), values(), fonts_);
     markSaved(prefs::Save::Other);
   } catch (const std::exception& e) {
-    fail(windowTitle(), userErrorText(e));
+    failWith(windowTitle(), QString(), e);
   }
 }
 
@@ -627,7 +628,7 @@ void PreferencesWindow::savePhotoTab() {
     prefs::savePhotoTab(context(), values(), fonts_);
     markSaved(prefs::Save::Photo);
   } catch (const std::exception& e) {
-    fail(windowTitle(), userErrorText(e));
+    failWith(windowTitle(), QString(), e);
   }
 }
 
@@ -637,7 +638,7 @@ void PreferencesWindow::saveAll() {
     if (prefs::saveAll(context(), values(), fonts_)) markSaved(prefs::Save::Program);
     for (prefs::Save save : {prefs::Save::Other, prefs::Save::Photo, prefs::Save::Print}) markSaved(save);
   } catch (const std::exception& e) {
-    fail(windowTitle(), userErrorText(e));
+    failWith(windowTitle(), QString(), e);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "fiscal/database_backup.h"
+#include "foundation/failures.h"
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
@@ -153,9 +154,9 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
     set_const(settings, *connections.adc, *connections.adc_pref, form.startupHooks());
     loadPrintSettings(settings, *connections.adc, *connections.adc_pref, folder);
   } catch (const DbError& e) {
-    showDlg(0, programCaption(), errorLine() + e.text(), MB_OK, 8, QStringLiteral("tahoma"));
+    showDlg(0, programCaption(), failureText(errorLine(), e), MB_OK, 8, QStringLiteral("tahoma"));
   } catch (const AppError& e) {
-    showDlg(0, programCaption(), errorLine() + e.text(), MB_OK, 8, QStringLiteral("tahoma"));
+    showDlg(0, programCaption(), failureText(errorLine(), e), MB_OK, 8, QStringLiteral("tahoma"));
   }
   form.applySettingsToMenus();
   form.chequeReminderTimer()->setRunning(settings.chequeReminderTimer);
@@ -169,9 +170,9 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
       runStartupStructureUpdate(form.maintenanceHere(false), main.created, &form);
     });
   } catch (const DbError& e) {
-    showDlg(0, programCaption(), errorLine() + e.text());
+    showDlg(0, programCaption(), failureText(errorLine(), e));
   } catch (const AppError& e) {
-    showDlg(0, programCaption(), errorLine() + e.text());
+    showDlg(0, programCaption(), failureText(errorLine(), e));
   }
   startup::createFirstYear(*connections.adc);
   writeSharedAppFolder();

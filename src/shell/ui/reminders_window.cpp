@@ -17,6 +17,7 @@
 #include "books/startup_settings.h"
 #include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/captions.h"
@@ -174,7 +175,7 @@ bool RemindersWindow::fillList() {
     notes = chkRange->isChecked() ? reminders::list(db_, edtFrom->text(), edtTo->text()) : reminders::list(db_);
   } catch (const DbError& e) {
     endWait(this);
-    fail(windowTitle(), adoErrorText(e));
+    failWith(windowTitle(), QString(), e);
     return false;
   }
   const QSignalBlocker block(lv);
@@ -275,7 +276,7 @@ bool RemindersWindow::saveNote() {
     else
       reminders::change(db_, changing_, edtDate->text(), time, note);
   } catch (const std::exception& e) {
-    fail(windowTitle(), userErrorText(e));
+    failWith(windowTitle(), QString(), e);
     return false;
   }
   cancelEdit();
@@ -296,7 +297,7 @@ void RemindersWindow::deleteNotes() {
     reminders::remove(db_, keys, [&] { return !waitStep(++done); });
   } catch (const std::exception& e) {
     endWait(this);
-    fail(remtext::deleteCaption(), userErrorText(e));
+    failWith(remtext::deleteCaption(), QString(), e);
     fillList();
     return;
   }
@@ -357,7 +358,7 @@ void RemindersWindow::done(int result) {
     try {
       reminders::setTimerOn(*prefDb_, chkTimer->isChecked());
     } catch (const std::exception& e) {
-      inform(QString(), exceptionText(e));
+      inform(QString(), failureText(QString(), e));
     }
   }
   QDialog::done(result);

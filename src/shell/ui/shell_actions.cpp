@@ -74,7 +74,7 @@ void ShellActions::placeInMenus() {
   QAction* consumer = f.action(QStringLiteral("actConsumerShow"));
   // The cash box's commands in the accounting menu's "صندوق".
   QMenu* accounting = f.menu(menutext::accountingMenu());
-  QMenu* cash = MenuActions::submenu(accounting, dbtext::cashSubmenu());
+  QMenu* cash = MenuActions::submenu(accounting, daybooktext::cashSubmenu());
   cash->addAction(f.action(QStringLiteral("ActSanBalance")));
   cash->addAction(f.action(QStringLiteral("actInitializeCash")));
   MenuActions::submenu(accounting, acttext::taxSystemMenu())->addAction(f.action(QStringLiteral("actRunMoadian")));

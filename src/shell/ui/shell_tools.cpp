@@ -12,6 +12,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_new_pref.h"
@@ -223,7 +224,7 @@ void ShellTools::openWizard() {
   try {
     loadFeatureToggles(startupSettings());
   } catch (const std::exception& e) {
-    fail(shelltext::programCaption(), exceptionText(e));
+    failWith(shelltext::programCaption(), QString(), e);
   }
   afterSettingsChanged();
 }

@@ -15,6 +15,7 @@
 #include "books/startup_settings.h"
 #include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
+#include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/window_helpers.h"
@@ -181,7 +182,7 @@ bool WizardWindow::saveWith(const std::function<void()>& save) {
     save();
     return true;
   } catch (const std::exception& e) {
-    fail(windowTitle(), userErrorText(e));
+    failWith(windowTitle(), QString(), e);
     return false;
   }
 }
@@ -227,7 +228,7 @@ bool WizardWindow::savePage2() {
       wizard::saveInventoryPage(p);
       return true;
     } catch (const std::exception& e) {
-      fail(windowTitle(), userErrorText(e));
+      failWith(windowTitle(), QString(), e);
       return false;
     }
   }();
@@ -279,7 +280,7 @@ void WizardWindow::loadPage5() {
     memHeader->setPlainText(t.header);
     memFooter->setPlainText(t.footer);
   } catch (const std::exception& e) {
-    fail(windowTitle(), userErrorText(e));
+    failWith(windowTitle(), QString(), e);
   }
 }
 
@@ -322,7 +323,7 @@ void WizardWindow::done(int result) {
   try {
     wizard::finish();
   } catch (const std::exception& e) {
-    fail(windowTitle(), userErrorText(e));
+    failWith(windowTitle(), QString(), e);
   }
   QDialog::done(result);
 }

@@ -120,9 +120,9 @@ TEST_P(DayBookWindowsTest, ActionsSitInTheAccountingMenuAndTheJournalOpensOnTheL
   EXPECT_EQ(expenses->actions(),
             (QList<QAction*>{host->action("actnewexpense"), host->action("actnewIncome"), host->action("actexpenselist"),
                              host->action("actIncomeList"), host->action("acthazineh")}));
-  EXPECT_EQ(accounting->actions().at(1)->menu()->title(), dbtext::cashSubmenu());
+  EXPECT_EQ(accounting->actions().at(1)->menu()->title(), daybooktext::cashSubmenu());
   EXPECT_EQ(accounting->actions().at(1)->menu()->actions().at(0), host->action("actCashReport"));
-  EXPECT_EQ(accounting->actions().at(2)->menu()->title(), dbtext::booksMenu());
+  EXPECT_EQ(accounting->actions().at(2)->menu()->title(), daybooktext::booksMenu());
   EXPECT_EQ(accounting->actions().at(2)->menu()->actions().at(0), host->action("actdaily"));
   EXPECT_EQ(accounting->actions().at(2)->menu()->actions().at(1), host->action("actkol"));
 
@@ -165,10 +165,10 @@ TEST_P(DayBookWindowsTest, LedgerTabsAndTheFilterTypedIntoTheDialog) {
   DayBookWindow* book = trigger("actkol");
   ASSERT_NE(book, nullptr);
   ASSERT_EQ(book->pgkol->count(), kLedgerTabCount);
-  EXPECT_EQ(book->pgkol->tabText(6), dbtext::assetsTab());
+  EXPECT_EQ(book->pgkol->tabText(6), daybooktext::assetsTab());
   // The cash tab: all dates, its own row first, the balance in red.
   EXPECT_EQ(keys(*book->model()), (QList<qint64>{-1, k1}));
-  EXPECT_EQ(book->model()->headerData(kDbColTotal, Qt::Horizontal).toString(), dbtext::colBalance());
+  EXPECT_EQ(book->model()->headerData(kDbColTotal, Qt::Horizontal).toString(), daybooktext::colBalance());
   EXPECT_EQ(book->view()->columnWidth(kDbColTotal), 100);
   TRY_EXPECT_TRUE(book->edtMj->isVisible());
   db().exec("UPDATE asandooghs SET sanMj = -5 WHERE akey = 1");
@@ -182,7 +182,7 @@ TEST_P(DayBookWindowsTest, LedgerTabsAndTheFilterTypedIntoTheDialog) {
   TRY_EXPECT_FALSE(book->edtMj->isVisible());
   book->pgkol->setCurrentIndex(6);
   EXPECT_EQ(keys(*book->model()), (QList<qint64>{-7, k7}));
-  EXPECT_EQ(book->model()->headerData(kDbColTotal, Qt::Horizontal).toString(), dbtext::colTotal());
+  EXPECT_EQ(book->model()->headerData(kDbColTotal, Qt::Horizontal).toString(), daybooktext::colTotal());
   TRY_EXPECT_FALSE(book->btnRevDoc->isVisible());
 
   // Back on the bank tab, the dialog: one bank, typed and chosen through the keyboard.
@@ -219,7 +219,7 @@ TEST_P(DayBookWindowsTest, CashStatementShowsTheDialogAndBankStatementKeepsItsBa
   onNextDialog([](DayBookFilterDialog* d) { EXPECT_FALSE(d->chkstarikh->isChecked()); });
   DayBookWindow* cash = trigger("actCashReport");
   ASSERT_NE(cash, nullptr);
-  EXPECT_EQ(cash->windowTitle(), dbtext::cashStatementCaption());
+  EXPECT_EQ(cash->windowTitle(), daybooktext::cashStatementCaption());
   EXPECT_EQ(cash->pgkol->count(), 1);
   EXPECT_EQ(keys(*cash->model()), (QList<qint64>{-1, k1}));
 
@@ -228,7 +228,7 @@ TEST_P(DayBookWindowsTest, CashStatementShowsTheDialogAndBankStatementKeepsItsBa
   DayBookWindow* bank = DayBookWindow::instance();
   ASSERT_NE(bank, nullptr);
   EXPECT_EQ(bank->mode(), kDayBookBankStatement);
-  EXPECT_EQ(bank->windowTitle(), dbtext::bankStatementCaption());
+  EXPECT_EQ(bank->windowTitle(), daybooktext::bankStatementCaption());
   // The bank's own archived total (none archived here) and its rows only.
   EXPECT_EQ(keys(*bank->model()), (QList<qint64>{-4, k2}));
   EXPECT_EQ(bank->model()->row(0).amount, 0);
@@ -255,7 +255,7 @@ TEST_P(DayBookWindowsTest, ReverseFromTheBankTabRefreshesTheList) {
   ASSERT_GE(row, 0);
   book->selectRows({row});
   ScriptedMessages m;
-  m.expect(dbtext::reverseConfirm(), MR_YES);
+  m.expect(daybooktext::reverseConfirm(), MR_YES);
   QTest::mouseClick(book->btnRevDoc, Qt::LeftButton);
   EXPECT_DOUBLE_EQ(db().scalar("SELECT moojodi FROM bank WHERE code = ?", {code}).toDouble(), 0);
   EXPECT_DOUBLE_EQ(readCashBalance(db()), 0);
@@ -265,9 +265,9 @@ TEST_P(DayBookWindowsTest, ReverseFromTheBankTabRefreshesTheList) {
   // The document of no selected row, and without a printer.
   book->view()->clearSelection();
   book->printDocument();
-  EXPECT_EQ(m.last(), dbtext::docNoRowSelected());
+  EXPECT_EQ(m.last(), daybooktext::docNoRowSelected());
   book->printList();
-  EXPECT_EQ(m.last(), dbtext::noRowSelected());
+  EXPECT_EQ(m.last(), daybooktext::noRowSelected());
 }
 
 // The printed day book closes with the debit and credit totals of the rows
@@ -290,8 +290,8 @@ TEST_P(DayBookWindowsTest, ThePrintedListCarriesItsDebitAndCreditTotals) {
   const QString printed = pdfLayoutText(file);
   QFile::remove(file);
   auto folded = [](const QString& t) { return t.normalized(QString::NormalizationForm_KC).trimmed(); };
-  for (const QString& part : {folded(QStringLiteral("جمع ") + dbtext::debitWord()), formatAmount(debit),
-                              folded(QStringLiteral("جمع ") + dbtext::creditWord()), formatAmount(credit),
+  for (const QString& part : {folded(QStringLiteral("جمع ") + daybooktext::debitWord()), formatAmount(debit),
+                              folded(QStringLiteral("جمع ") + daybooktext::creditWord()), formatAmount(credit),
                               folded(QStringLiteral("موجودی صندوق"))})
     EXPECT_TRUE(printed.contains(part)) << part.toStdString() << "\n" << printed.toStdString();
   // Only the selected row: its own amount on its side, 0 on the other.
@@ -304,7 +304,7 @@ TEST_P(DayBookWindowsTest, ThePrintedListCarriesItsDebitAndCreditTotals) {
   QFile::remove(second);
   QString totals;
   for (const QString& line : row.split(QLatin1Char('\n')))
-    if (line.contains(folded(QStringLiteral("جمع ") + dbtext::debitWord()))) totals = line;
+    if (line.contains(folded(QStringLiteral("جمع ") + daybooktext::debitWord()))) totals = line;
   EXPECT_TRUE(totals.contains(formatAmount(std::fabs(one)))) << row.toStdString();
 }
 

@@ -412,7 +412,7 @@ TEST_P(GoodsWindowsTest, AWorkbookTooLargeIsRefusedAndNothingWritten) {
     ScriptedMessages m;
     pressButton(dialog.btnOK);
     ASSERT_EQ(m.shown().size(), 1);
-    EXPECT_TRUE(m.last().startsWith(gtext::importWorkbookUnreadable())) << m.last().toStdString();
+    EXPECT_TRUE(m.last().startsWith(importtext::importWorkbookUnreadable())) << m.last().toStdString();
     EXPECT_TRUE(m.last().contains(sheetTooLarge())) << m.last().toStdString();
     EXPECT_EQ(count("SELECT count(*) FROM anbar"), 0);
     EXPECT_TRUE(dialog.btnOK->isEnabled());
@@ -451,7 +451,7 @@ TEST_P(GoodsWindowsTest, ImportFromAWorkbookThroughTheGoodsList) {
     });
     EXPECT_FALSE(dialog->cmbInitCount->isVisible());
     pressButton(dialog->btnOK);
-    EXPECT_TRUE(m.wasShown(gtext::importNameColumnRequired()));
+    EXPECT_TRUE(m.wasShown(importtext::importNameColumnRequired()));
     EXPECT_FALSE(asked);
     dialog->cmbArticleName->setCurrentIndex(1);
     dialog->cmbBuyPrice->setCurrentIndex(2);
@@ -463,7 +463,7 @@ TEST_P(GoodsWindowsTest, ImportFromAWorkbookThroughTheGoodsList) {
     dialog->cmbVahed2->setCurrentIndex(0);
     pressButton(dialog->btnOK);
     EXPECT_TRUE(asked);
-    EXPECT_EQ(dialog->lbl->text(), gtext::importDone());
+    EXPECT_EQ(dialog->lbl->text(), importtext::importDone());
     EXPECT_TRUE(dialog->imported());
     pressButton(dialog->btnCan);
   });
@@ -476,8 +476,8 @@ TEST_P(GoodsWindowsTest, ImportFromAWorkbookThroughTheGoodsList) {
   });
   QTest::mouseClick(list->btnExcel, Qt::LeftButton);
   TRY_EXPECT_TRUE(seen);
-  EXPECT_TRUE(m.wasShown(gtext::importedCount(2)));
-  EXPECT_TRUE(m.wasShown(gtext::importRefusedRow(3, gtext::importBadPrice("خرید", "oil").replace("\r\n", " - "))));
+  EXPECT_TRUE(m.wasShown(importtext::importedCount(2)));
+  EXPECT_TRUE(m.wasShown(importtext::importRefusedRow(3, importtext::importBadPrice("خرید", "oil").replace("\r\n", " - "))));
   EXPECT_DOUBLE_EQ(db().scalar("SELECT tedad FROM anbar WHERE kala = 'rice'").toDouble(), 5);
   // The list that opened the import shows the new rows.
   TRY_EXPECT_EQ(list->model()->rowCount(), 3);

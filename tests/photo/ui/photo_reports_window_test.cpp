@@ -51,7 +51,7 @@ class PhotoReportsWindowTest : public PhotoReportTest {
     ASSERT_TRUE(Session::instance().setWorkingDate(saveDay()));
     studioBefore = startupSettings().photoStudioMode;
     startupSettings().photoStudioMode = true;
-    using namespace words;
+    using namespace photowords;
     addReportReceipt(photoSale(), QStringLiteral("1403/02/08"), {{goods, 1, 100, 150, {}, {}, 10}, {service, 2, 0, 500}});
     addReportReceipt(photoSale(), QStringLiteral("1403/02/09"), {{goods, 1, 100, 150, {}, {}, 20}});
     addReportReceipt(photoSale(), QStringLiteral("1403/02/10"), {{goods, 1, 100, 150}});
@@ -189,7 +189,7 @@ TEST_P(PhotoReportsWindowTest, LinesReportIsOneWindowRefreshedByChanges) {
   TRY_ASSERT_EQ(w->shownCount(), 6);
   activate(w);
   // A receipt saved meanwhile: the active report reads it at once.
-  addReportReceipt(words::photoSale(), saveDay(), {{goods, 2, 100, 150}});
+  addReportReceipt(photowords::photoSale(), saveDay(), {{goods, 2, 100, 150}});
   ChangeNotifier::announce({{QStringLiteral("AFish"), QStringLiteral("AFishDet")}, true});
   TRY_EXPECT_EQ(w->shownCount(), 7);
   // Closed, it is hidden; the action shows the same window, and a cancelled

@@ -77,13 +77,13 @@ class ReceiptListWindowTest : public EngineTest {
     print.gooroh = words::goodsServices();
     service = insertGoodsItem(db(), print).toLongLong();
     // Two sales coming up, a purchase and a personnel receipt of today.
-    first = save(PhotoFamily::Service, words::photoSale(), QStringLiteral("1403/06/14"), QStringLiteral("مشتری اول"),
+    first = save(PhotoFamily::Service, photowords::photoSale(), QStringLiteral("1403/06/14"), QStringLiteral("مشتری اول"),
                  300, 200, QStringLiteral("1403/06/20"));
-    soon = save(PhotoFamily::Service, words::photoSale(), QStringLiteral("1403/06/14"), QStringLiteral("مشتری سوم"),
+    soon = save(PhotoFamily::Service, photowords::photoSale(), QStringLiteral("1403/06/14"), QStringLiteral("مشتری سوم"),
                 150, 150, QStringLiteral("1403/06/16"));
-    bought = save(PhotoFamily::Service, words::photoPurchase(), kReceiptListDay, QStringLiteral("فروشنده کاغذ"), 500, 500,
+    bought = save(PhotoFamily::Service, photowords::photoPurchase(), kReceiptListDay, QStringLiteral("فروشنده کاغذ"), 500, 500,
                   QStringLiteral("____/__/__"));
-    personnel = save(PhotoFamily::Personnel, words::photoSale(), kReceiptListDay, QStringLiteral("مشتری دوم"), 120, 120,
+    personnel = save(PhotoFamily::Personnel, photowords::photoSale(), kReceiptListDay, QStringLiteral("مشتری دوم"), 120, 120,
                      QString());
     prefs = openSettingsDatabase(dir.filePath("pref.db"));
     host = std::make_unique<TestHost>(db(), prefs.get());
@@ -319,7 +319,7 @@ TEST_P(ReceiptListWindowTest, DeletesWithTheRightAfterTheQuestion) {
   EXPECT_EQ(w->edtbuy->text(), QStringLiteral("0"));
 
   // A receipt saved elsewhere while the list is in front comes in at once.
-  save(PhotoFamily::Service, words::photoSale(), kReceiptListDay, QStringLiteral("مشتری تازه"), 80, 80, QString());
+  save(PhotoFamily::Service, photowords::photoSale(), kReceiptListDay, QStringLiteral("مشتری تازه"), 80, 80, QString());
   TRY_EXPECT_EQ(w->shownCount(), 4);
 }
 

@@ -472,9 +472,9 @@ TEST_P(PhotoReceiptWindowTest, AStatementRowOpensItsReceiptForAChange) {
   };
   ScriptedMessages msgs;
   const std::optional<SavedPhotoReceipt> sale =
-      saveServiceReceipt(ctx, receipt(words::photoSale(), service, 2, 50000), QStringLiteral("قبض"));
+      saveServiceReceipt(ctx, receipt(photowords::photoSale(), service, 2, 50000), QStringLiteral("قبض"));
   const std::optional<SavedPhotoReceipt> personnel =
-      savePersonnelReceipt(ctx, receipt(words::photoSale(), 1, 1, 20000), QStringLiteral("قبض"));
+      savePersonnelReceipt(ctx, receipt(photowords::photoSale(), 1, 1, 20000), QStringLiteral("قبض"));
   ASSERT_TRUE(sale && personnel) << msgs.last().toStdString();
 
   const StatementRowWindow* open = statementRowWindow(words::entryPhotoReceipt());

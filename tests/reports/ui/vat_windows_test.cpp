@@ -21,6 +21,7 @@
 #include "books/menu_texts.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/dates.h"
@@ -172,6 +173,32 @@ TEST_P(VatWindowsTest, SettingsAreTypedConfirmedAndOpenTheGoodsReview) {
   EXPECT_EQ(again.cmbYear->count(), 0);
   EXPECT_EQ(again.edtVAT->text(), QStringLiteral("0"));
   EXPECT_FALSE(again.chkTTMS->isChecked());
+}
+
+// The window holds the year's row as it read it: another computer's change
+// of the rates since is not overwritten by its save, nor undone by its
+// delete; each is refused as changed by another user, the window staying.
+TEST_P(VatWindowsTest, RatesAnotherComputerChangedSinceTheWindowReadThemAreKept) {
+  vatReady();
+  VatSettingsDialog d(db());
+  showActive(&d);
+  ASSERT_EQ(d.edtVAT->text(), QStringLiteral("9"));
+  onAnotherConnection([](Database& other, BooksTransaction&) {
+    other.exec(QStringLiteral("UPDATE VATInfo SET vVAT = 8, vMuni = 2 WHERE vYear = '1403'"));
+  });
+  ScriptedMessages m;
+  focusOn(d.edtVAT);
+  pressKey(Qt::Key_A, Qt::ControlModifier);
+  typeText(QStringLiteral("10"));
+  EXPECT_EQ(d.edtVAT->text(), QStringLiteral("10"));
+  m.expect(vattext::confirmStart(), MR_YES);
+  QTest::mouseClick(d.btnSave, Qt::LeftButton);
+  EXPECT_EQ(m.last(), dbtext::rowChangedOrDeleted());
+  EXPECT_TRUE(d.isVisible());
+  m.expect(QStringLiteral("*سال شمسی 1403*"), MR_YES);
+  d.deleteYear();
+  EXPECT_EQ(m.last(), dbtext::rowChangedOrDeleted());
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VATInfo WHERE vYear = '1403' AND vVAT = 8 AND vMuni = 2")), 1);
 }
 
 TEST_P(VatWindowsTest, GoodsAreFilteredSearchedAndTheirTypeSet) {

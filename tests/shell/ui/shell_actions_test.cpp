@@ -99,6 +99,32 @@ class ShellActionsTest : public MainWindowFixture {
     return sub;
   }
   void setCash(double amount) { db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = ? WHERE akey = 1"), {amount}); }
+  // A loaf of bread in warehouse 0 at 100; gives its code.
+  QString insertBread() {
+    GoodsItem bread;
+    bread.kala = QStringLiteral("نان");
+    bread.vahed1 = QStringLiteral("عدد");
+    bread.anbarnum = QStringLiteral("0");
+    bread.ghymatf = 100;
+    return insertGoodsItem(db(), bread);
+  }
+  // A new sale window with one row of the article typed into it as a user
+  // would: code, count and price, each with Enter.
+  InvoiceWindow* saleWithOneRow(const QString& code) {
+    trigger("actfooroosh");
+    QMdiSubWindow* sub = form->mdiArea()->activeSubWindow();
+    auto* invoice = sub ? qobject_cast<InvoiceWindow*>(sub->widget()) : nullptr;
+    if (!invoice) return nullptr;
+    invoice->mnuPartialSearch->setChecked(false);
+    EXPECT_TRUE(activate(form.get()));
+    focusOn(invoice->cmbkala);
+    for (const QString& typed : {code, QStringLiteral("1"), QStringLiteral("100")}) {
+      typeText(typed);
+      pressKey(Qt::Key_Return);
+      QApplication::processEvents();
+    }
+    return invoice;
+  }
 };
 
 TEST_P(ShellActionsTest, TheChecksOfTheActionsRefuseBeforeAnythingOpens) {
@@ -448,23 +474,9 @@ TEST_P(ShellActionsTest, TheLoginGreysTheToolbarAndHidesTheOpenWindowsUntilSomeo
 TEST_P(ShellActionsTest, AChangeOfUserLeftEndsTheProgramOrBringsTheLoginBack) {
   installPersons(*form);
   users->insertUser(QStringLiteral("clerk"), QStringLiteral("1234"), QStringLiteral("1"));
-  GoodsItem bread;
-  bread.kala = QStringLiteral("نان");
-  bread.vahed1 = QStringLiteral("عدد");
-  bread.anbarnum = QStringLiteral("0");
-  bread.ghymatf = 100;
-  const QString code = insertGoodsItem(db(), bread);
-  trigger("actfooroosh");
-  auto* invoice = qobject_cast<InvoiceWindow*>(form->mdiArea()->subWindowList().value(0)->widget());
+  const QString code = insertBread();
+  InvoiceWindow* invoice = saleWithOneRow(code);
   ASSERT_NE(invoice, nullptr);
-  invoice->mnuPartialSearch->setChecked(false);
-  ASSERT_TRUE(activate(form.get()));
-  focusOn(invoice->cmbkala);
-  for (const QString& typed : {code, QStringLiteral("1"), QStringLiteral("100")}) {
-    typeText(typed);
-    pressKey(Qt::Key_Return);
-    QApplication::processEvents();
-  }
   ASSERT_EQ(invoice->rows().count(), 1);
   QMdiSubWindow* sub = form->mdiArea()->subWindowList().value(0);
 
@@ -567,12 +579,7 @@ TEST_P(ShellActionsTest, TheProgramEndedFromTheLoginKeepsWhatTheUserLeft) {
   const bool autoShow = getAutoShowHlp();
   const auto restore = qScopeGuard([autoShow] { setAutoShowHlp(autoShow); });
   setAutoShowHlp(true);
-  GoodsItem bread;
-  bread.kala = QStringLiteral("نان");
-  bread.vahed1 = QStringLiteral("عدد");
-  bread.anbarnum = QStringLiteral("0");
-  bread.ghymatf = 100;
-  const QString code = insertGoodsItem(db(), bread);
+  const QString code = insertBread();
   ASSERT_TRUE(loadInvoiceWindowPrefs(InvoiceKind::Sale).rightPanel);
 
   // The help, whose box the user unticks.
@@ -584,17 +591,8 @@ TEST_P(ShellActionsTest, TheProgramEndedFromTheLoginKeepsWhatTheUserLeft) {
   TRY_ASSERT_FALSE(help->autoShow()->isChecked());
 
   // A sale with a row, its settlement panel showing.
-  trigger("actfooroosh");
-  auto* invoice = qobject_cast<InvoiceWindow*>(form->mdiArea()->activeSubWindow()->widget());
+  InvoiceWindow* invoice = saleWithOneRow(code);
   ASSERT_NE(invoice, nullptr);
-  invoice->mnuPartialSearch->setChecked(false);
-  ASSERT_TRUE(activate(form.get()));
-  focusOn(invoice->cmbkala);
-  for (const QString& typed : {code, QStringLiteral("1"), QStringLiteral("100")}) {
-    typeText(typed);
-    pressKey(Qt::Key_Return);
-    QApplication::processEvents();
-  }
   ASSERT_EQ(invoice->rows().count(), 1);
   ASSERT_TRUE(invoice->pnlRight->isVisible());
 
