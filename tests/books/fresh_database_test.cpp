@@ -86,14 +86,14 @@ const std::vector<TestDid>& whatTestsDo() {
        }},
       {"a transaction left open", true, false,
        [](FreshDatabase& f) {
-         f.db().execRaw(QStringLiteral("BEGIN"));
+         execBehindTheGuards(f.db(), QStringLiteral("BEGIN"));
          f.db().execRaw(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', 'open')"));
          return nullptr;
        }},
       {"another computer still connected, in the middle of a write", true, false,
        [](FreshDatabase& f) {
          std::unique_ptr<Database> other = f.openAnother();
-         other->execRaw(QStringLiteral("BEGIN"));
+         execBehindTheGuards(*other, QStringLiteral("BEGIN"));
          other->execRaw(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', 'other')"));
          return other;
        }},

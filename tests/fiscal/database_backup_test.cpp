@@ -1031,7 +1031,7 @@ TEST_P(DatabaseBackupTest, TheServersProgramDiesWithTheProgramAndGetsNoPasswordF
   ASSERT_TRUE(QDir().mkpath(data));
   // Another computer holds a table: the dump waits for it.
   auto other = openAnother();
-  other->execRaw(QStringLiteral("BEGIN"));
+  execBehindTheGuards(*other, QStringLiteral("BEGIN"));
   other->execRaw(QStringLiteral("LOCK TABLE faktor01 IN ACCESS EXCLUSIVE MODE"));
   QList<qint64> dumps;
   {
@@ -1054,7 +1054,7 @@ TEST_P(DatabaseBackupTest, TheServersProgramDiesWithTheProgramAndGetsNoPasswordF
   clock.start();
   while (processRuns(dumps.first()) && clock.elapsed() < 30000) QThread::msleep(20);
   const bool outlived = processRuns(dumps.first());
-  other->execRaw(QStringLiteral("ROLLBACK"));
+  execBehindTheGuards(*other, QStringLiteral("ROLLBACK"));
   EXPECT_FALSE(outlived) << "the dump outlived the program";
   EXPECT_FALSE(QFile::exists(path));
 }

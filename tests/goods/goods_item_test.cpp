@@ -12,6 +12,7 @@
 #include "goods/goods_texts.h"
 #include "goods_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ TEST_P(GoodsItemTest, ChangeNeedsTheRightAndAFreeNameAndKeepsReservedRows) {
 }
 
 TEST_P(GoodsItemTest, ATransactionLeftOpenIsRolledBackBeforeTheSave) {
-  db().execRaw(db().dialect().beginTransaction());
+  execBehindTheGuards(db(), db().dialect().beginTransaction());
   db().exec("INSERT INTO gooroh (kind, esm) VALUES ('x', 'left-open')");
   ScriptedMessages m;
   ASSERT_TRUE(saveNewGoodsItem(ctx(), form("soap")).saved);

@@ -183,7 +183,7 @@ class ServerDatabases {
         // What the test left on its session ends: a transaction, settings,
         // a role taken on, locks, prepared statements.
         db->clearStatementCache();
-        db->execRaw(QStringLiteral("ROLLBACK"));
+        execBehindTheGuards(*db, QStringLiteral("ROLLBACK"));
         db->execRaw(QStringLiteral("DISCARD ALL"));
         db->execRaw(QStringLiteral("SET client_min_messages TO ERROR"));
         endOtherSessions(name, db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong());

@@ -23,3 +23,9 @@ class TestTransaction : public Transaction {
 // holds it so opens (an archive's rows keep the moments it gives them), and
 // commits after it. Raises AppError when another session holds the database.
 void whileHeldAlone(Database& db, const std::function<void(ExclusiveTransaction& tx)>& work);
+
+// Runs a statement that begins, ends or marks a transaction behind the
+// guards' back (Database refuses such statements from the program), as a
+// connection left in a transaction by a fault, or another program holding
+// the file or a table, would. Raises std::runtime_error when it fails.
+void execBehindTheGuards(Database& db, const QString& sql);
