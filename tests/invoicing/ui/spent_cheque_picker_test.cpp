@@ -160,6 +160,9 @@ TEST_P(SpentChequePickerTest, MoreChequesThanAByteCountsArePickedAtOnce) {
   const SettlementRequest r = save::request(InvoiceKind::Purchase, save::kAli, QString::number(save::kAliCode),
                                             {save::row(*books, tea, 1, 2600)});
   SettlementWindow window(books->db(), r, host.get());
+  // Closing with the picked lines unsaved asks first; the user agrees.
+  ScriptedMessages msgs;
+  msgs.expect(settletext::dropLinesOnClose(), MR_YES);
   bool driven = false;
   onNextModal([&](QWidget*) {
     pickFrom(&window, 260, [](ChequeRegisterWindow* p) {
