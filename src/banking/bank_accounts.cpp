@@ -46,10 +46,11 @@ bool nameTaken(Database& db, const QString& name, qint64 exceptCode = 0) {
              .toLongLong() > 0;
 }
 
-// A one-line journal row of the bank book without an amount.
-void bankNoteRow(const PostingContext& ctx, const QString& dateTime, const QString& amal, const QString& sharh,
+// A one-line journal row of the bank book without an amount: a note of the
+// bank's name.
+void bankNoteRow(const PostingContext& ctx, const NoteMoment& at, const QString& amal, const QString& sharh,
                  const QString& other) {
-  insertCashRow(ctx.db, {dateTime, amal, sharh, 0, words::bookBank(), words::noDirection(), ctx.user, other});
+  insertNoteRow(ctx.db, at, words::bookBank(), amal, sharh, ctx.user, other);
 }
 
 // The amount an input box gave; nothing for Cancel.
@@ -278,10 +279,9 @@ bool createBankAccount(const PostingContext& ctx, const NewBankAccount& a, BankS
     }
   }
   try {
-    const QString d = ctx.nowDateTime();
     BooksTransaction tx(db);
     insertBank(db, QStringLiteral("bank"), a.name, a.accountNumber, 0, QStringLiteral("0"));
-    bankNoteRow(ctx, d, words::opAdd(), banktext::bankDefinedJournal() + a.name, a.name);
+    bankNoteRow(ctx, tx.noteMoment(ctx), words::opAdd(), banktext::bankDefinedJournal() + a.name, a.name);
     setBankInitialBalance(ctx, a.name, a.openingBalance);
     tx.commit();
   } catch (const std::exception& e) {
@@ -345,8 +345,8 @@ bool renameBankAccount(const PostingContext& ctx, const BankAccount& shown, cons
   const QString paid = words::paid();
   const QString transfer = words::chequeTransfer();
   try {
-    const QString d = ctx.nowDateTime();
     BooksTransaction tx(db);
+    const NoteMoment d = tx.noteMoment(ctx);
     // The account as the list showed it: renamed by another user meanwhile, nothing is written.
     execExactlyOne(db, QStringLiteral("UPDATE bank SET Esmbank=?, shhesab=? WHERE code=? AND Esmbank=?"),
                    {newName, newAccountNumber, shown.code, oldName}, QStringLiteral("UPDATE"));
@@ -421,8 +421,8 @@ BankDeleteResult deleteBankAccounts(const PostingContext& ctx, const QList<BankA
   for (const BankAccount& shown : accounts) {
     QString refusal;
     try {
-      const QString d = ctx.nowDateTime();
       BooksTransaction tx(db);
+      const NoteMoment d = tx.noteMoment(ctx);
       const std::optional<BankAccount> account = readBankAccount(db, shown.code);
       // Deleted by another user meanwhile: the delete's own refusal.
       if (!account) throw AppError(deletedFirstText());
@@ -444,7 +444,7 @@ BankDeleteResult deleteBankAccounts(const PostingContext& ctx, const QList<BankA
         refusal = banktext::transfersOfBank(name);
       } else {
         logDeletedRecord(db, QStringLiteral("bank"), QString::number(account->code));
-        deleteBankInitialBalance(ctx, name);
+        deleteBankInitialBalance(ctx, tx, name);
         deleteWhere(db, QStringLiteral("bank"), {eq(QStringLiteral("code"), account->code)}, true);
         for (const char* journal : {"sandoogh", "bsandoogh"})
           db.exec(QStringLiteral("UPDATE %1 SET B_darsad_other=? WHERE B_darsad_other=?").arg(QLatin1String(journal)),
@@ -520,22 +520,21 @@ void postBankCharge(const PostingContext& ctx, const BankCharge& c, const QStrin
   const int bankSign = c.income ? 1 : -1;
   const QString word = c.income ? banktext::incomeWord() : banktext::chargeWord();
   const QString pardar = c.income ? words::pardarIncome() : words::pardarExpense();
-  const QString d = ctx.nowDateTime();
-  BooksTransaction tx(db, d);
+  BooksTransaction tx(db);
+  const PostingMoment d = tx.check(ctx.nowDateTime());
   updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), bankSign * c.amount)},
               {eq(QStringLiteral("code"), c.bankCode)}, true);
   ExpenseRow row;
   row.code = nextHazinehID(db).toLongLong();
   row.kind = words::expenseBank();
   row.mablagh = c.amount;
-  row.tarikh = d;
   row.sharh = banktext::bankChargeSharh() + c.bankName;
   row.pardar = pardar;
-  insertExpenseRow(db, QStringLiteral("hazineh"), row);
+  insertExpenseRow(db, QStringLiteral("hazineh"), d, row);
   const QString sharh = banktext::asWord() + word + QLatin1Char(' ') + QLatin1Char('-') + c.description;
-  insertCashRow(db, {d, amal, sharh + QLatin1Char('-') + c.bankName, bankSign * c.amount, words::bookBank(), pardar,
+  insertCashRow(db, d, {amal, sharh + QLatin1Char('-') + c.bankName, bankSign * c.amount, words::bookBank(), pardar,
                      ctx.user, c.bankName});
-  insertCashRow(db, {d, amal, sharh, -bankSign * c.amount, words::bookExpense(), words::noDirection(), ctx.user,
+  insertCashRow(db, d, {amal, sharh, -bankSign * c.amount, words::bookExpense(), words::noDirection(), ctx.user,
                      QString()});
   tx.commit();
 }

@@ -224,17 +224,19 @@ Plan planRow(Database& db, const QString& today, const ChequeActionRequest& req,
 // A paid transfer's bank: empty or "-" for one paid from the cash box.
 bool paidFromBank(const ChequeRecord& r) { return !r.bank.isEmpty() && r.bank != QLatin1String("-"); }
 
-void applyRow(const PostingContext& ctx, const ChequeActionRequest& req, const ChequeRecord& r, const QString& bank,
-              const QString& dateTime) {
+void applyRow(const PostingContext& ctx, BooksTransaction& tx, const ChequeActionRequest& req, const ChequeRecord& r,
+              const QString& bank, const QString& now) {
   // Asked under the row's transaction, which holds the year: every action
   // posts on this moment, and a delete also undoes the entry of its own date;
   // neither may lie in a closed year.
+  std::optional<PostingMoment> moment;
   if (isDelete(req.action)) {
-    FiscalYearGuard::canDelete(ctx.db, r.tarikhvoorod);
-    FiscalYearGuard::canPost(ctx.db, dateTime, true);
+    tx.checkRemoval(r.tarikhvoorod);
+    moment = tx.checkRemoval(now);
   } else {
-    FiscalYearGuard::canPost(ctx.db, dateTime);
+    moment = tx.check(now);
   }
+  const PostingMoment& dateTime = *moment;
   switch (req.action) {
     case ChequeAction::CashPass: cashPassCheque(ctx, r, dateTime); break;
     case ChequeAction::Deposit: depositCheque(ctx.db, r, bank); break;
@@ -251,8 +253,7 @@ void applyRow(const PostingContext& ctx, const ChequeActionRequest& req, const C
       break;
     case ChequeAction::DeletePaidTransfer:
       if (paidFromBank(r))
-        deleteTransfer(ctx, r.code, r.ledgerTable(),
-                       r.bookWord(), words::opDelete());
+        deleteTransfer(ctx, dateTime, r.code, r.ledgerTable(), r.bookWord(), words::opDelete());
       else
         reverseCashPaidTransfer(ctx, r, dateTime);
       break;
@@ -357,7 +358,7 @@ ChequeActionResult runChequeAction(const PostingContext& ctx, const ChequeAction
         if (now) {
           try {
             BooksTransaction tx(db);
-            applyRow(ctx, req, *now, *bank, dateTime);
+            applyRow(ctx, tx, req, *now, *bank, dateTime);
             tx.commit();
             ++result.done;
           } catch (const std::exception& e) {

@@ -191,16 +191,17 @@ std::optional<std::pair<qint64, QString>> companionOf(Database& db, const Cheque
 // of the posting, a new entry after the context's write that goes with it; a
 // failure's box is shown and nothing stays. After the commit the lists are
 // told, `appended` when a new entry came.
-std::optional<qint64> postInOneTransaction(const PostingContext& ctx, bool appended,
-                                           const std::function<qint64(const QString& dateTime)>& post) {
-  const QString dateTime = ctx.nowDateTime();
+std::optional<qint64> postInOneTransaction(
+    const PostingContext& ctx, bool appended,
+    const std::function<qint64(BooksTransaction& tx, const PostingMoment& dateTime)>& post) {
   qint64 code = 0;
   try {
     // Holding the year: the entry lands wholly before a year switch, or is
     // refused when the moment it posts on lies in the year the switch closed.
-    BooksTransaction tx(ctx.db, dateTime);
+    BooksTransaction tx(ctx.db);
+    const PostingMoment dateTime = tx.check(ctx.nowDateTime());
     if (appended && ctx.alongside) ctx.alongside(ctx.db);
-    code = post(dateTime);
+    code = post(tx, dateTime);
     tx.commit();
   } catch (const std::exception& e) {
     showSaveError(e);
@@ -221,7 +222,7 @@ ChequeRecord storedNow(Database& db, qint64 code) {
 }  // namespace
 
 std::optional<qint64> saveNewCheque(const PostingContext& ctx, const ChequeEntry& entry) {
-  return postInOneTransaction(ctx, true, [&](const QString& dateTime) {
+  return postInOneTransaction(ctx, true, [&](BooksTransaction&, const PostingMoment& dateTime) {
     return postChequeEntry(ctx, entry, words::opAdd(), dateTime, dateTime);
   });
 }
@@ -241,20 +242,20 @@ std::optional<qint64> changeCheque(const PostingContext& ctx, const ChequeRecord
   }
   entry.pid = ledger->first;
   entry.pk = ledger->second;
-  return postInOneTransaction(ctx, false, [&](const QString& dateTime) {
+  return postInOneTransaction(ctx, false, [&](BooksTransaction& tx, const PostingMoment& dateTime) {
     // The cheque as it is stored now is what the change undoes.
     const ChequeRecord now = storedNow(db, old.code);
     // The change posts again on the stored entry date: not one of a closed year.
-    FiscalYearGuard::canPost(db, now.tarikhvoorod);
+    const PostingMoment entryTime = tx.check(now.tarikhvoorod);
     reverseChequeEntry(ctx, now, words::opChange(), dateTime, chequeDueLine(now));
-    return postChequeEntry(ctx, entry, words::opChange(), now.tarikhvoorod, dateTime);
+    return postChequeEntry(ctx, entry, words::opChange(), entryTime, dateTime);
   });
 }
 
 std::optional<qint64> saveNewTransfer(const PostingContext& ctx, const TransferEntry& entry, bool constructionMode) {
-  return postInOneTransaction(ctx, true, [&](const QString& dateTime) {
+  return postInOneTransaction(ctx, true, [&](BooksTransaction&, const PostingMoment& dateTime) {
     return postReceivedTransfer(ctx, entry, words::opAdd(), dateTime, dateTime,
-                                constructionMode ? entry.date : dateTime.left(10));
+                                constructionMode ? entry.date : dateTime.date());
   });
 }
 
@@ -273,11 +274,11 @@ std::optional<qint64> changeTransfer(const PostingContext& ctx, const ChequeReco
   }
   entry.pid = ledger->first;
   entry.pk = ledger->second;
-  return postInOneTransaction(ctx, false, [&](const QString& dateTime) {
+  return postInOneTransaction(ctx, false, [&](BooksTransaction& tx, const PostingMoment& dateTime) {
     const ChequeRecord now = storedNow(db, old.code);
-    FiscalYearGuard::canPost(db, now.tarikhvoorod);
+    const PostingMoment entryTime = tx.check(now.tarikhvoorod);
     reverseReceivedTransfer(ctx, now, words::opChange(), dateTime);
-    return postReceivedTransfer(ctx, entry, words::opChange(), now.tarikhvoorod, dateTime,
-                                constructionMode ? entry.date : dateTime.left(10));
+    return postReceivedTransfer(ctx, entry, words::opChange(), entryTime, dateTime,
+                                constructionMode ? entry.date : dateTime.date());
   });
 }

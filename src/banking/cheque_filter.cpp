@@ -218,11 +218,8 @@ void saveChequeFilter(Database& prefDb, int tab, const ChequeFilterChoices& c) {
       c.dateTo,          c.numberFrom,       c.numberTo,        c.numberList,      b(c.archive),
       b(c.voided),       b(c.transfer),      i(c.kind)};
   const QString group = chequeFilterGroup(tab);
-  Transaction tx(prefDb);
   // One group whatever the case its rows were stored under.
-  prefDb.exec(QStringLiteral("DELETE FROM tbl_Pref WHERE lower(fileName) = ? AND fileName <> ?"), {group, group});
-  for (int n = 0; n < values.size(); ++n) writePref(prefDb, values[n], group, n);
-  tx.commit();
+  writePrefGroup(prefDb, group, values, OtherCases::Removed);
 }
 
 // ---------------------------------------------------------------- checks

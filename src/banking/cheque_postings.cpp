@@ -13,9 +13,9 @@
 
 namespace {
 
-void journal(const PostingContext& ctx, const QString& dateTime, const QString& amal, const QString& sharh,
+void journal(const PostingContext& ctx, const PostingMoment& dateTime, const QString& amal, const QString& sharh,
              double amount, const QString& nov, const QString& karkard, const QString& other = QString()) {
-  insertCashRow(ctx.db, CashRow{dateTime, amal, sharh, amount, nov, karkard, ctx.user, other});
+  insertCashRow(ctx.db, dateTime, {amal, sharh, amount, nov, karkard, ctx.user, other});
 }
 
 // The cheque row goes from `from` to `to` with its deposit bank; another
@@ -47,8 +47,8 @@ void deleteChequeRow(Database& db, const ChequeRecord& cheque) {
 
 // ---------------------------------------------------------------- cheques on a person's account
 
-qint64 postChequeEntry(const PostingContext& ctx, const ChequeEntry& e, const QString& amal, const QString& entryTime,
-                       const QString& dateTime) {
+qint64 postChequeEntry(const PostingContext& ctx, const ChequeEntry& e, const QString& amal, const PostingMoment& entryTime,
+                       const PostingMoment& dateTime) {
   Database& db = ctx.db;
   const QString kind = e.paid ? words::paid() : words::received();
   const QString word = e.paid ? chqtext::payWord() : chqtext::receiveWord();
@@ -63,11 +63,10 @@ qint64 postChequeEntry(const PostingContext& ctx, const ChequeEntry& e, const QS
   row.sharh = e.sharh;
   row.shhesab = e.account;
   row.mablaghch = e.amount;
-  row.tarikhvoorod = entryTime;
   row.status = words::chequeNotPassed();
   row.ashkhasTable = e.ledgerTable;
   row.fAshkhasTable = e.bookWord;
-  const qint64 code = insertChequeRecord(db, row).toLongLong();
+  const qint64 code = insertChequeRecord(db, entryTime, row).toLongLong();
 
   // The bank and the due date run together, as the ledger has always shown them.
   const QString sharh = word + chqtext::chequeInSharh() + e.bank + e.due + QLatin1Char('-') + e.number;
@@ -75,13 +74,12 @@ qint64 postChequeEntry(const PostingContext& ctx, const ChequeEntry& e, const QS
   ledger.fchcode = code;
   ledger.kind = words::entryCheque();
   ledger.esmcode = e.person;
-  ledger.tarikh = entryTime;
   ledger.sharh = sharh;
   ledger.amount = personSide;
   ledger.pid = e.pid;
   ledger.pk = e.pk;
-  ledger.st = dateTime.left(10);
-  insertLedgerRow(db, e.ledgerTable, ledger);
+  ledger.st = dateTime.date();
+  insertLedgerRow(db, e.ledgerTable, entryTime, ledger);
   updateBalance(db, QLatin1Char('m') + e.ledgerTable, e.person, personSide, dateTime);
   journal(ctx, dateTime, amal, sharh, -personSide, words::bookCheque(), kind);
   journal(ctx, dateTime, amal, sharh + QLatin1Char('-') + e.person, personSide, e.bookWord, words::noDirection());
@@ -94,7 +92,7 @@ bool hasCompanionRow(Database& db, const ChequeRecord& cheque, const QString& ki
 }
 
 void reverseChequeEntry(const PostingContext& ctx, const ChequeRecord& c, const QString& amal,
-                        const QString& dateTime, const QString& line) {
+                        const PostingMoment& dateTime, const QString& line) {
   Database& db = ctx.db;
   const double personSide = c.isPaid() ? c.mablaghch : -c.mablaghch;
   logDeletedRecord(db, QStringLiteral("checkk"), QString::number(c.code));
@@ -110,7 +108,7 @@ void reverseChequeEntry(const PostingContext& ctx, const ChequeRecord& c, const 
 // ---------------------------------------------------------------- transfers
 
 qint64 postReceivedTransfer(const PostingContext& ctx, const TransferEntry& e, const QString& amal,
-                            const QString& entryTime, const QString& dateTime, const QString& ledgerDate) {
+                            const PostingMoment& entryTime, const PostingMoment& dateTime, const QString& ledgerDate) {
   Database& db = ctx.db;
   ChequeRow row;
   row.esmcode = e.person;
@@ -121,24 +119,22 @@ qint64 postReceivedTransfer(const PostingContext& ctx, const TransferEntry& e, c
   row.sharh = e.sharh;
   row.shhesab = e.account;
   row.mablaghch = e.amount;
-  row.tarikhvoorod = entryTime;
   row.status = words::chequeTransfer();
   row.ashkhasTable = e.ledgerTable;
   row.fAshkhasTable = e.bookWord;
-  const qint64 code = insertChequeRecord(db, row).toLongLong();
+  const qint64 code = insertChequeRecord(db, entryTime, row).toLongLong();
 
   const QString sharh = chqtext::transferReceivedSharh() + e.bank + QLatin1Char('-') + e.date + QLatin1Char('-') + e.number;
   LedgerRow ledger;
   ledger.fchcode = code;
   ledger.kind = words::entryTransfer();
   ledger.esmcode = e.person;
-  ledger.tarikh = entryTime;
   ledger.sharh = sharh;
   ledger.amount = -e.amount;
   ledger.pid = e.pid;
   ledger.pk = e.pk;
   ledger.st = ledgerDate;
-  insertLedgerRow(db, e.ledgerTable, ledger);
+  insertLedgerRow(db, e.ledgerTable, entryTime, ledger);
   updateBalance(db, QLatin1Char('m') + e.ledgerTable, e.person, -e.amount, dateTime);
   moveBank(db, e.bank, e.amount);
   const QString text = sharh + QLatin1Char('-') + e.person;
@@ -148,7 +144,7 @@ qint64 postReceivedTransfer(const PostingContext& ctx, const TransferEntry& e, c
 }
 
 void reverseReceivedTransfer(const PostingContext& ctx, const ChequeRecord& t, const QString& amal,
-                             const QString& dateTime) {
+                             const PostingMoment& dateTime) {
   Database& db = ctx.db;
   logDeletedRecord(db, QStringLiteral("checkk"), QString::number(t.code));
   deleteChequeRow(db, t);
@@ -162,7 +158,7 @@ void reverseReceivedTransfer(const PostingContext& ctx, const ChequeRecord& t, c
   journal(ctx, dateTime, amal, text, t.mablaghch, book, words::noDirection());
 }
 
-void reverseCashPaidTransfer(const PostingContext& ctx, const ChequeRecord& t, const QString& dateTime) {
+void reverseCashPaidTransfer(const PostingContext& ctx, const ChequeRecord& t, const PostingMoment& dateTime) {
   Database& db = ctx.db;
   const QString amal = words::opDelete();
   logDeletedRecord(db, QStringLiteral("checkk"), QString::number(t.code));
@@ -178,7 +174,7 @@ void reverseCashPaidTransfer(const PostingContext& ctx, const ChequeRecord& t, c
 
 // ---------------------------------------------------------------- received cheques
 
-void cashPassCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& dateTime) {
+void cashPassCheque(const PostingContext& ctx, const ChequeRecord& c, const PostingMoment& dateTime) {
   const double a = c.mablaghch;
   setStatus(ctx.db, c, words::chequeNotPassed(), words::chequeCashPassed(), words::bankhesabCashBox());
   addCashBalance(ctx.db, a);
@@ -192,7 +188,7 @@ void depositCheque(Database& db, const ChequeRecord& c, const QString& bank) {
 }
 
 void passReceivedCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& bank,
-                        const QString& dateTime) {
+                        const PostingMoment& dateTime) {
   const double a = c.mablaghch;
   const bool deposited = c.status == words::chequeDeposited();
   const QString into = deposited ? c.bankhesab : bank;
@@ -216,7 +212,7 @@ std::optional<QString> spentChequePayeeLedger(Database& db, const ChequeRecord& 
   return std::nullopt;
 }
 
-void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& dateTime,
+void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& c, const PostingMoment& dateTime,
                           const QString& named) {
   Database& db = ctx.db;
   const double a = c.mablaghch;
@@ -257,7 +253,7 @@ void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& c, cons
 
 // ---------------------------------------------------------------- paid cheques
 
-void passPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& dateTime) {
+void passPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const PostingMoment& dateTime) {
   const double a = c.mablaghch;
   setStatus(ctx.db, c, words::chequeNotPassed(), words::chequePassed(), c.bank);
   moveBank(ctx.db, c.bank, -a);
@@ -266,7 +262,7 @@ void passPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const QStr
   journal(ctx, dateTime, words::opAdd(), sharh, a, words::bookCheque(), words::paid());
 }
 
-void reopenPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& dateTime) {
+void reopenPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const PostingMoment& dateTime) {
   Database& db = ctx.db;
   const double a = c.mablaghch;
   const QString sharh = chqtext::backToOpenSharh() + chequeLine(c) + QLatin1Char('-') + c.sharh;
@@ -282,12 +278,11 @@ void reopenPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const QS
     ledger.fchcode = c.code;
     ledger.kind = words::entryCheque();
     ledger.esmcode = c.esmcode;
-    ledger.tarikh = dateTime;
     ledger.sharh = chqtext::paidChequeLedgerSharh() + c.bank + QLatin1Char('-') + c.shoomarehch + QLatin1Char('-') +
                    c.tarikh;
     ledger.amount = a;
-    ledger.st = dateTime.left(10);
-    insertLedgerRow(db, c.ledgerTable(), ledger);
+    ledger.st = dateTime.date();
+    insertLedgerRow(db, c.ledgerTable(), dateTime, ledger);
     const QString book = c.bookWord();
     journal(ctx, dateTime, words::opAdd(), sharh, -a, words::bookCheque(), words::paid());
     journal(ctx, dateTime, words::opAdd(), sharh, a, book, words::noDirection());
@@ -296,7 +291,7 @@ void reopenPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const QS
   }
 }
 
-void voidPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const QString& dateTime) {
+void voidPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const PostingMoment& dateTime) {
   Database& db = ctx.db;
   const double a = c.mablaghch;
   setStatus(db, c, words::chequeNotPassed(), words::chequeVoid(), c.bankhesab);

@@ -45,13 +45,13 @@ struct ChequeEntry : PersonBankEntry {
 // balance (a paid cheque raises it, a received one lowers it) and the cheque
 // and person journal rows with `amal`. Gives the cheque's code.
 qint64 postChequeEntry(const PostingContext& ctx, const ChequeEntry& entry, const QString& amal,
-                       const QString& entryTime, const QString& dateTime);
+                       const PostingMoment& entryTime, const PostingMoment& dateTime);
 // Undoes a cheque posted on a person's account: the cheque row (refused
 // unless it is still open), its ledger row of kind "c" (refused when it is no
 // longer there), the person's balance and two journal rows with `amal` that
 // name the cheque by `line` ("چك " + kind + " " + line + "-" + person).
 void reverseChequeEntry(const PostingContext& ctx, const ChequeRecord& cheque, const QString& amal,
-                        const QString& dateTime, const QString& line);
+                        const PostingMoment& dateTime, const QString& line);
 // The ledger row of kind `kind` with the cheque's code in the cheque's own
 // ledger table.
 bool hasCompanionRow(Database& db, const ChequeRecord& cheque, const QString& kind);
@@ -69,15 +69,15 @@ struct TransferEntry : PersonBankEntry {
 // bank's balance (raised; the account must exist) and two journal rows.
 // Gives the transfer's code.
 qint64 postReceivedTransfer(const PostingContext& ctx, const TransferEntry& entry, const QString& amal,
-                            const QString& entryTime, const QString& dateTime, const QString& ledgerDate);
+                            const PostingMoment& entryTime, const PostingMoment& dateTime, const QString& ledgerDate);
 // Undoes it: the deleted-records line, the transfer row, its ledger row of
 // kind "h", the person's balance, the bank's balance and two journal rows.
 void reverseReceivedTransfer(const PostingContext& ctx, const ChequeRecord& transfer, const QString& amal,
-                             const QString& dateTime);
+                             const PostingMoment& dateTime);
 // Undoes a transfer paid to a person from the cash box (ledger kind "v"): the
 // deleted-records line, the rows, the person's balance and the cash box, and
 // two journal rows with "حذف".
-void reverseCashPaidTransfer(const PostingContext& ctx, const ChequeRecord& transfer, const QString& dateTime);
+void reverseCashPaidTransfer(const PostingContext& ctx, const ChequeRecord& transfer, const PostingMoment& dateTime);
 
 // ---------------------------------------------------------------- status changes of the register
 
@@ -85,24 +85,24 @@ void reverseCashPaidTransfer(const PostingContext& ctx, const ChequeRecord& tran
 // "changed by another user" error) and writes its money and journal rows.
 
 // Received, open → cashed into the cash box.
-void cashPassCheque(const PostingContext& ctx, const ChequeRecord& cheque, const QString& dateTime);
+void cashPassCheque(const PostingContext& ctx, const ChequeRecord& cheque, const PostingMoment& dateTime);
 // Received, open → deposited in the bank account; no money moves.
 void depositCheque(Database& db, const ChequeRecord& cheque, const QString& bank);
 // Received, open or deposited → passed: the money reaches the bank (the
 // deposit's bank, or `bank` for an open cheque).
 void passReceivedCheque(const PostingContext& ctx, const ChequeRecord& cheque, const QString& bank,
-                        const QString& dateTime);
+                        const PostingMoment& dateTime);
 // The ledger table of the person a received cheque was spent on (its "j"
 // row, in that person's own book), or nothing when the row is gone.
 std::optional<QString> spentChequePayeeLedger(Database& db, const ChequeRecord& cheque);
 // Received, deposited, passed, cashed or spent on a person's account → open,
 // each with the reversal of its money.
 // The journal rows name the cheque by `line` (chequeLine when empty).
-void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& cheque, const QString& dateTime,
+void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& cheque, const PostingMoment& dateTime,
                           const QString& line = QString());
 // Paid, open → passed: the money leaves the account the cheque is drawn on.
-void passPaidCheque(const PostingContext& ctx, const ChequeRecord& cheque, const QString& dateTime);
+void passPaidCheque(const PostingContext& ctx, const ChequeRecord& cheque, const PostingMoment& dateTime);
 // Paid, passed or void → open.
-void reopenPaidCheque(const PostingContext& ctx, const ChequeRecord& cheque, const QString& dateTime);
+void reopenPaidCheque(const PostingContext& ctx, const ChequeRecord& cheque, const PostingMoment& dateTime);
 // Paid, open → void: its ledger row goes and the person's balance with it.
-void voidPaidCheque(const PostingContext& ctx, const ChequeRecord& cheque, const QString& dateTime);
+void voidPaidCheque(const PostingContext& ctx, const ChequeRecord& cheque, const PostingMoment& dateTime);

@@ -42,9 +42,9 @@ const QString kChequeColumns = QStringLiteral(
     "fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,mablaghch,tarikhvoorod,bankhesab,status,"
     "ashkhas_table,f_ashkhas_table,kfakcode");
 
-QVariantList chequeValues(const ChequeRow& r) {
+QVariantList chequeValues(const PostingMoment& entry, const ChequeRow& r) {
   return {r.fakcode, r.faknum, r.esmcode, r.kind, r.shoomarehch, r.bank, r.tarikh, r.sharh, r.shhesab, r.mablaghch,
-          r.tarikhvoorod, r.bankhesab, r.status, r.ashkhasTable, r.fAshkhasTable, r.kfakcode};
+          entry.text(), r.bankhesab, r.status, r.ashkhasTable, r.fAshkhasTable, r.kfakcode};
 }
 
 // A new cheque or transfer: its description is cut to its column; its
@@ -73,7 +73,7 @@ void insertBank(Database& db, const QString& table, const QString& bankName, con
           {bankName, accountNumber, balance, lastChequeNumber});
 }
 
-QString insertVoucher(Database& db, const QString& table, const VoucherRow& r) {
+QString insertVoucher(Database& db, const QString& table, const PostingMoment& entry, const VoucherRow& r) {
   // The voucher table is written by position: its first column is the key
   // the database fills, the next eight take the values in order.
   const QStringList cols = tableColumns(db, table);
@@ -82,19 +82,20 @@ QString insertVoucher(Database& db, const QString& table, const VoucherRow& r) {
                       cols.mid(1, 8).join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + placeholders(8) +
                       QLatin1Char(')');
   return QString::number(db.insertReturningKey(
-      sql, {r.fakcode, r.hcode, r.person, r.direction, r.amount, r.percent, r.finalAmount, r.tarikhvoorod},
+      sql, {r.fakcode, r.hcode, r.person, r.direction, r.amount, r.percent, r.finalAmount, entry.text()},
       cols.first()));
 }
 
-QString insertChequeRecord(Database& db, const ChequeRow& row) {
+QString insertChequeRecord(Database& db, const PostingMoment& entry, const ChequeRow& row) {
   return QString::number(db.insertReturningKey(QStringLiteral("INSERT INTO checkk (") + kChequeColumns +
                                                    QStringLiteral(") VALUES (") + placeholders(16) + QLatin1Char(')'),
-                                               chequeValues(fittedCheque(row)), QStringLiteral("code")));
+                                               chequeValues(entry, fittedCheque(row)), QStringLiteral("code")));
 }
 
-void insertChequeRowWithCode(Database& db, const QString& table, qint64 code, const ChequeRow& row) {
+void insertChequeRowWithCode(Database& db, const QString& table, qint64 code, const PostingMoment& entry,
+                             const ChequeRow& row) {
   QVariantList values{code};
-  values << chequeValues(row);
+  values << chequeValues(entry, row);
   db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) + QStringLiteral(" (code,") + kChequeColumns +
               QStringLiteral(") VALUES (") + placeholders(17) + QLatin1Char(')'),
           values);
@@ -104,10 +105,8 @@ void insertChequeRowWithCode(Database& db, const QString& table, qint64 code, co
   }
 }
 
-void moveChequeToArchive(Database& db, qint64 code, const ChequeRow& stored) {
-  ChequeRow copy = stored;
-  copy.tarikhvoorod = stored.tarikhvoorod.left(10);
-  insertChequeRowWithCode(db, QStringLiteral("bcheckk"), code, copy);
+void moveChequeToArchive(Database& db, qint64 code, const PostingMoment& entryDate, const ChequeRow& stored) {
+  insertChequeRowWithCode(db, QStringLiteral("bcheckk"), code, entryDate, stored);
   // Its postings stay where they are: the row lives on in the archive.
   execExactlyOne(db, QStringLiteral("DELETE FROM checkk WHERE code=? AND status=?"), {code, stored.status},
                  QStringLiteral("DELETE"));

@@ -21,6 +21,7 @@ class QSqlQuery;
 // A stored row: its code and its columns.
 struct ChequeRecord : ChequeRow {
   qint64 code = 0;
+  QString tarikhvoorod;  // the stored entry moment
 
   bool isTransfer() const;
   bool isPaid() const;  // kind "پرداختی"

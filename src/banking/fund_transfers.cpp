@@ -51,7 +51,8 @@ FundTransferRows postFundTransfer(const PostingContext& ctx, const FundTransfer&
   Database& db = ctx.db;
 
   // Holding the year; a transfer dated in a closed year is refused.
-  BooksTransaction tx(db, t.dateTime);
+  BooksTransaction tx(db);
+  const PostingMoment at = tx.check(t.dateTime);
   if (t.otherIsCashBox)
     addCashBalance(db, otherSign * t.amount);
   else
@@ -66,7 +67,6 @@ FundTransferRows postFundTransfer(const PostingContext& ctx, const FundTransfer&
   const QString otherName = t.otherIsCashBox ? words::bookCash() : storedName(t.otherId);
 
   CashRow bankRow;
-  bankRow.tarikh = t.dateTime;
   bankRow.amal = t.amal;
   bankRow.sharh = cashSharhPrefix() + t.docNum + QLatin1Char('-') + bankName + transferWord() + bankPrep +
                   QLatin1Char(' ') + otherName;
@@ -76,11 +76,10 @@ FundTransferRows postFundTransfer(const PostingContext& ctx, const FundTransfer&
   bankRow.user = ctx.user;
   bankRow.other = bankName;
   FundTransferRows rows;
-  rows.bankRow = insertCashRowGetId(db, bankRow);
+  rows.bankRow = insertCashRowGetId(db, at, bankRow);
   insertBankBalanceChange(db, rows.bankRow, t.bankCode, t.otherId, t.direction, t.docNum);
 
   CashRow otherRow;
-  otherRow.tarikh = t.dateTime;
   otherRow.amal = t.amal;
   otherRow.amount = otherSign * t.amount;
   otherRow.karkard = otherKarkard;
@@ -94,14 +93,14 @@ FundTransferRows postFundTransfer(const PostingContext& ctx, const FundTransfer&
     otherRow.nov = words::bookBank();
     otherRow.other = otherName;
   }
-  rows.otherRow = insertCashRowGetId(db, otherRow);
+  rows.otherRow = insertCashRowGetId(db, at, otherRow);
   insertBankBalanceChange(db, rows.otherRow, t.bankCode, t.otherId, t.direction, t.docNum);
   tx.commit();
   return rows;
 }
 
-void deleteTransfer(const PostingContext& ctx, qint64 code, const QString& ledgerTable, const QString& personBook,
-                    const QString& amal) {
+void deleteTransfer(const PostingContext& ctx, const PostingMoment& now, qint64 code, const QString& ledgerTable,
+                    const QString& personBook, const QString& amal) {
   Database& db = ctx.db;
   // Read under its lock: a second computer deleting it at the same moment
   // waits here and then finds it gone.
@@ -134,13 +133,12 @@ void deleteTransfer(const PostingContext& ctx, qint64 code, const QString& ledge
   logDeletedRecord(db, QStringLiteral("checkk"), QString::number(code));
   updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), amount)},
               {eq(QStringLiteral("esmbank"), bank)}, true);
-  const QString now = ctx.nowDateTime();
   updateBalance(db, QLatin1Char('m') + ledgerTable, person, -amount, now);
   deleteWhere(db, ledgerTable, ledgerRow, true);
 
   const QString sharh = transferPaidSharh() + bank + QLatin1Char(' ') + due + QLatin1Char('-') + number +
                         QLatin1Char('-') + person;
-  insertCashRow(db, {now, amal, sharh, amount, words::bookBank(), words::received(), ctx.user, bank});
-  insertCashRow(db, {now, amal, sharh, -amount, personBook, words::noDirection(), ctx.user, QString()});
+  insertCashRow(db, now, {amal, sharh, amount, words::bookBank(), words::received(), ctx.user, bank});
+  insertCashRow(db, now, {amal, sharh, -amount, personBook, words::noDirection(), ctx.user, QString()});
   deleteCheques(db, QStringLiteral("checkk"), {eq(QStringLiteral("code"), code)}, true);
 }

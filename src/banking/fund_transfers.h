@@ -38,14 +38,16 @@ struct FundTransferRows {
 };
 // Moves the amount between the bank account and the other side, both found by
 // their code, with two day-book rows and their BankBalanceChg links, in a
-// transaction of its own (a savepoint inside the caller's). The day-book rows
-// name the accounts as stored.
+// transaction of its own (a savepoint inside the caller's) that checks the
+// transfer's moment `dateTime`, which the rows carry. The day-book rows name
+// the accounts as stored.
 FundTransferRows postFundTransfer(const PostingContext& ctx, const FundTransfer& transfer);
 
 // Removes a bank transfer paid to a person (checkk code `code`): gives the
 // money back to the bank, reverses the person's balance and ledger row, and
 // writes two day-book rows. Refuses a transfer whose ledger row or cheque row
 // was archived. `personBook` is the day-book book of the person side
-// ("اشخاص" or "سرمایه"); `amal` "حذف" or "تغییر".
-void deleteTransfer(const PostingContext& ctx, qint64 code, const QString& ledgerTable, const QString& personBook,
-                    const QString& amal);
+// ("اشخاص" or "سرمایه"); `amal` "حذف" or "تغییر"; the rows carry `now`, the
+// moment the caller's transaction checked.
+void deleteTransfer(const PostingContext& ctx, const PostingMoment& now, qint64 code, const QString& ledgerTable,
+                    const QString& personBook, const QString& amal);

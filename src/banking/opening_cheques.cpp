@@ -25,7 +25,7 @@ StatementBook openingChequesBook() {
 bool ensureOpeningChequesCapital(const PostingContext& ctx) {
   try {
     BooksTransaction tx(ctx.db);
-    ensureCapitalPerson(ctx, ctx.nowDateTime());
+    ensureCapitalPerson(ctx, tx.check(ctx.nowDateTime()));
     tx.commit();
   } catch (const std::exception& e) {
     failWith(QString(), openingtext::capitalFailed(), e, {.fontSize = 10});

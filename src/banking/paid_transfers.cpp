@@ -27,7 +27,7 @@ namespace {
 
 // The transfer row of a payment to the person.
 qint64 insertPaidTransferRow(Database& db, const PaidTransfer& t, const QString& bank, const QString& accountNumber,
-                             const QString& entryDateTime) {
+                             const PostingMoment& entryDateTime) {
   ChequeRow row;
   row.esmcode = t.book.person;
   row.kind = words::paid();
@@ -37,26 +37,24 @@ qint64 insertPaidTransferRow(Database& db, const PaidTransfer& t, const QString&
   row.sharh = t.sharh;
   row.shhesab = accountNumber;
   row.mablaghch = t.amount;
-  row.tarikhvoorod = entryDateTime;
   row.status = words::chequeTransfer();
   row.ashkhasTable = t.book.ledgerTable;
   row.fAshkhasTable = t.book.bookWord;
-  return insertChequeRecord(db, row).toLongLong();
+  return insertChequeRecord(db, entryDateTime, row).toLongLong();
 }
 
-void paidLedgerRow(Database& db, const PaidTransfer& t, qint64 code, const QString& kind, const QString& tarikh,
+void paidLedgerRow(Database& db, const PaidTransfer& t, qint64 code, const QString& kind, const PostingMoment& tarikh,
                    const QString& sharh, const QString& st) {
   LedgerRow row;
   row.fchcode = code;
   row.kind = kind;
   row.esmcode = t.book.person;
-  row.tarikh = tarikh;
   row.sharh = sharh;
   row.amount = t.amount;
   row.pid = t.book.projectId;
   row.pk = t.book.pk;
   row.st = st;
-  insertLedgerRow(db, t.book.ledgerTable, row);
+  insertLedgerRow(db, t.book.ledgerTable, tarikh, row);
 }
 
 QString ledgerKind(const PaidTransfer& t) { return t.fromBank() ? QStringLiteral("l") : QStringLiteral("v"); }
@@ -95,41 +93,41 @@ std::optional<PaidTransferToOpen> readPaidTransfer(Database& db, const Statement
 }
 
 qint64 postCashTransfer(const PostingContext& ctx, const PaidTransfer& t, const QString& amal,
-                        const QString& dateTime) {
+                        const PostingMoment& dateTime, const PostingMoment& entry) {
   Database& db = ctx.db;
-  const QString entry = t.isChange() ? t.entryDateTime : dateTime;
   addCashBalance(db, -t.amount);
   updateBalance(db, t.book.masterTable(), t.book.person, t.amount, dateTime);
   const qint64 code = insertPaidTransferRow(db, t, QString(), QString(), entry);
   const QString head = banktext::paidTransferSharh() + t.date + QLatin1Char('-') + t.number + QLatin1Char('-');
   const QString ledgerSharh = head + t.sharh;
-  paidLedgerRow(db, t, code, QStringLiteral("v"), entry, ledgerSharh, dateTime.left(10));
-  insertCashRow(db, {dateTime, amal, ledgerSharh, -t.amount, words::bookCash(), words::paid(), ctx.user, QString()});
-  insertCashRow(db, {dateTime, amal, head + t.book.person, t.amount, t.book.bookWord, words::noDirection(), ctx.user,
+  paidLedgerRow(db, t, code, QStringLiteral("v"), entry, ledgerSharh, dateTime.date());
+  insertCashRow(db, dateTime, {amal, ledgerSharh, -t.amount, words::bookCash(), words::paid(), ctx.user, QString()});
+  insertCashRow(db, dateTime, {amal, head + t.book.person, t.amount, t.book.bookWord, words::noDirection(), ctx.user,
                      QString()});
   return code;
 }
 
-qint64 postBankTransfer(const PostingContext& ctx, const PaidTransfer& t, const QString& amal) {
+qint64 postBankTransfer(const PostingContext& ctx, const PaidTransfer& t, const QString& amal,
+                        const PostingMoment& entry) {
   Database& db = ctx.db;
   const std::optional<BankAccount> bank = readBankAccount(db, t.bankCode.value_or(0));
   if (!bank) throw AppError(banktext::chooseBank());
   updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), -t.amount)},
               {eq(QStringLiteral("code"), t.bankCode.value_or(0))}, true);
-  const QString entry = t.entryDateTime;
   updateBalance(db, t.book.masterTable(), t.book.person, t.amount, entry);
   const qint64 code = insertPaidTransferRow(db, t, bank->name, bank->accountNumber, entry);
   const bool construction = startupSettings().edition == Edition::Construction;
   const QString ledgerSharh = banktext::paidTransferSharh() + QLatin1Char(' ') + bank->name + QLatin1Char(' ') +
                               t.date + QLatin1Char('-') + t.number;
-  paidLedgerRow(db, t, code, QStringLiteral("l"), entry, ledgerSharh, construction ? t.date : entry.left(10));
+  paidLedgerRow(db, t, code, QStringLiteral("l"), entry, ledgerSharh, construction ? t.date : entry.date());
   const QString journal = ledgerSharh + QLatin1Char('-') + t.book.person;
-  insertCashRow(db, {entry, amal, journal, -t.amount, words::bookBank(), words::paid(), ctx.user, bank->name});
-  insertCashRow(db, {entry, amal, journal, t.amount, t.book.bookWord, words::noDirection(), ctx.user, QString()});
+  insertCashRow(db, entry, {amal, journal, -t.amount, words::bookBank(), words::paid(), ctx.user, bank->name});
+  insertCashRow(db, entry, {amal, journal, t.amount, t.book.bookWord, words::noDirection(), ctx.user, QString()});
   return code;
 }
 
-void reverseCashTransfer(const PostingContext& ctx, const StatementBook& book, qint64 code, const QString& dateTime) {
+void reverseCashTransfer(const PostingContext& ctx, const StatementBook& book, qint64 code,
+                         const PostingMoment& dateTime) {
   Database& db = ctx.db;
   QSqlQuery q =
       db.query(QStringLiteral("SELECT tarikh, shoomarehch, sharh, mablaghch FROM checkk WHERE code=?"), {code});
@@ -149,9 +147,9 @@ void reverseCashTransfer(const PostingContext& ctx, const StatementBook& book, q
   deleteWhere(db, book.ledgerTable, {eq(QStringLiteral("fchcode"), code), eq(QStringLiteral("kind"), QStringLiteral("v"))},
               true);
   deleteCheques(db, QStringLiteral("checkk"), {eq(QStringLiteral("code"), code)}, true);
-  insertCashRow(db, {dateTime, change, head + book.person, -amount, book.bookWord, words::noDirection(), ctx.user,
+  insertCashRow(db, dateTime, {change, head + book.person, -amount, book.bookWord, words::noDirection(), ctx.user,
                      QString()});
-  insertCashRow(db, {dateTime, change, head + sharh + QLatin1Char('-') + book.person, amount, words::bookCash(),
+  insertCashRow(db, dateTime, {change, head + sharh + QLatin1Char('-') + book.person, amount, words::bookCash(),
                      words::paid(), ctx.user, QString()});
 }
 
@@ -196,15 +194,18 @@ bool savePaidTransfer(const PostingContext& ctx, PaidTransfer t, const QString& 
     if (!t.isChange() && t.entryDateTime.isEmpty()) t.entryDateTime = dateTime;
     const QString amal = t.isChange() ? words::opChange() : words::opAdd();
     BooksTransaction tx(db);
-    // Asked again inside, holding the year: a year switched meanwhile refuses it.
-    FiscalYearGuard::canInsert_Edit(db, t.entryDateTime);
+    // Asked again inside, holding the year: a year switched meanwhile refuses
+    // it. The payment's entry moment, and the moment of the rows the save
+    // writes now (a change's reversal, a payment from the cash box).
+    const PostingMoment entry = tx.check(t.entryDateTime);
+    const PostingMoment now = tx.check(dateTime);
     if (!t.isChange() && ctx.alongside) ctx.alongside(db);
     if (t.fromBank()) {
-      if (t.isChange()) deleteTransfer(ctx, *t.changing, t.book.ledgerTable, t.book.bookWord, amal);
-      postBankTransfer(ctx, t, amal);
+      if (t.isChange()) deleteTransfer(ctx, now, *t.changing, t.book.ledgerTable, t.book.bookWord, amal);
+      postBankTransfer(ctx, t, amal, entry);
     } else {
-      if (t.isChange()) reverseCashTransfer(ctx, t.book, *t.changing, dateTime);
-      postCashTransfer(ctx, t, amal, dateTime);
+      if (t.isChange()) reverseCashTransfer(ctx, t.book, *t.changing, now);
+      postCashTransfer(ctx, t, amal, now, t.isChange() ? entry : now);
     }
     tx.commit();
   } catch (const std::exception& e) {

@@ -47,13 +47,18 @@ struct PaidTransferToOpen {
 std::optional<PaidTransferToOpen> readPaidTransfer(Database& db, const StatementBook& book, qint64 code);
 
 // Posts the payment inside the caller's transaction with `amal` at
-// `dateTime`; gives its `checkk` code (the key of its ledger row).
+// `dateTime`, its transfer and ledger rows at `entry` (the payment's entry
+// moment: `dateTime` for a new one, kept by a change); gives its `checkk` code
+// (the key of its ledger row).
 qint64 postCashTransfer(const PostingContext& ctx, const PaidTransfer& transfer, const QString& amal,
-                        const QString& dateTime);
-qint64 postBankTransfer(const PostingContext& ctx, const PaidTransfer& transfer, const QString& amal);
+                        const PostingMoment& dateTime, const PostingMoment& entry);
+// The same from a bank account: every row at the entry moment.
+qint64 postBankTransfer(const PostingContext& ctx, const PaidTransfer& transfer, const QString& amal,
+                        const PostingMoment& entry);
 // Takes back a payment from the cash box as its row stores it, inside the
 // caller's transaction (the first half of a change, amal "تغییر").
-void reverseCashTransfer(const PostingContext& ctx, const StatementBook& book, qint64 code, const QString& dateTime);
+void reverseCashTransfer(const PostingContext& ctx, const StatementBook& book, qint64 code,
+                         const PostingMoment& dateTime);
 
 // The refusal of a change whose ledger row (of `kind`) or transfer row was
 // archived, or nothing. The ledger row's project and partnership kind become

@@ -19,7 +19,7 @@ double amountOf(const SettlementDocument& doc, const QString& text) {
 
 void journal(Database& db, const SettlementDocument& doc, const QString& sharh, double amount, const QString& book,
              const QString& karkard, const QString& other = QString()) {
-  insertCashRow(db, {doc.at, doc.amal, sharh, amount, book, karkard, doc.user, other});
+  insertCashRow(db, doc.at, {doc.amal, sharh, amount, book, karkard, doc.user, other});
 }
 
 ChequeRow chequeRow(const SettlementDocument& doc, const formcheckh& part, double amount, const QString& status) {
@@ -33,7 +33,6 @@ ChequeRow chequeRow(const SettlementDocument& doc, const formcheckh& part, doubl
   row.sharh = part.sharh;
   row.shhesab = part.shoomarehhesab;
   row.mablaghch = amount;
-  row.tarikhvoorod = doc.entryDate;
   row.status = status;
   row.ashkhasTable = words::ledgerPersons();
   row.fAshkhasTable = words::bookPersons();
@@ -93,7 +92,8 @@ void moveTransferMoney(Database& db, const SettlementDocument& doc, const formch
 }
 
 // Raised when received, lowered when paid.
-void postTransfer(Database& db, const SettlementDocument& doc, const TransferPosting& t) {
+void postTransfer(Database& db, const SettlementDocument& doc, const PostingMoment& entryDate,
+                  const TransferPosting& t) {
   const formcheckh& part = t.part;
   const double amount = amountOf(doc, part.mablagh);
   ChequeRow row = chequeRow(doc, part, amount, words::chequeTransfer());
@@ -101,7 +101,7 @@ void postTransfer(Database& db, const SettlementDocument& doc, const TransferPos
   const bool paidByCode = byCode && doc.direction == words::paid();
   const std::optional<qint64> bankCode = byCode ? t.bankCode : std::nullopt;
   if (paidByCode) row.bankhesab = bankCode ? QString::number(*bankCode) : words::bankhesabCashBox();
-  insertChequeRecord(db, row);
+  insertChequeRecord(db, entryDate, row);
   moveTransferMoney(db, doc, part, transferBankOf(paidByCode, part.bank, bankCode), doc.sign * amount);
 }
 
@@ -211,36 +211,36 @@ QString voucherPercentWords(const QString& darsad) {
                                              : QStringLiteral("به علاوه") + darsad;
 }
 
-void postTransfers(Database& db, const SettlementDocument& doc, const QList<TransferPosting>& transfers) {
-  for (const TransferPosting& t : transfers) postTransfer(db, doc, t);
+void postTransfers(Database& db, const SettlementDocument& doc, const PostingMoment& entryDate,
+                   const QList<TransferPosting>& transfers) {
+  for (const TransferPosting& t : transfers) postTransfer(db, doc, entryDate, t);
 }
 
-void postSettlementParts(Database& db, const SettlementDocument& doc, const SettlementParts& parts,
-                         const QList<OtherAccountPosting>& others) {
+void postSettlementParts(Database& db, const SettlementDocument& doc, const PostingMoment& entryDate,
+                         const SettlementParts& parts, const QList<OtherAccountPosting>& others) {
   const SettlementPostingTexts& texts = doc.texts;
   for (const formcheckh& c : parts.cheques) {
     const double amount = amountOf(doc, c.mablagh);
-    insertChequeRecord(db, chequeRow(doc, c, amount, words::chequeNotPassed()));
+    insertChequeRecord(db, entryDate, chequeRow(doc, c, amount, words::chequeNotPassed()));
     journal(db, doc, texts.cheque(c), doc.sign * amount, words::bookCheque(), doc.direction);
   }
   for (const formcheckh& c : parts.spentCheques) {
     spendCheque(db, doc, c);
     journal(db, doc, texts.spentCheque(c), doc.sign * amountOf(doc, c.mablagh), words::bookCheque(), doc.direction);
   }
-  for (const formcheckh& t : parts.transfers) postTransfer(db, doc, {t, std::nullopt});
+  for (const formcheckh& t : parts.transfers) postTransfer(db, doc, entryDate, {t, std::nullopt});
   const OtherAccountBook& book = doc.others;
   for (const OtherAccountPosting& p : others) {
     LedgerRow ledger;
     ledger.fchcode = doc.key;
     ledger.kind = book.kind;
     ledger.esmcode = p.person;
-    ledger.tarikh = doc.entryDate;
     ledger.sharh = p.sharh;
     ledger.amount = doc.sign * p.amount;
     ledger.pid = book.pid;
     ledger.pk = book.pk;
     ledger.st = book.st;
-    insertLedgerRow(db, book.ledgerTable, ledger);
+    insertLedgerRow(db, book.ledgerTable, entryDate, ledger);
     updateBalance(db, book.masterTable, p.person, doc.sign * p.amount, doc.at);
     journal(db, doc, texts.otherAccount(p), doc.sign * p.amount, book.bookWord, words::noDirection());
   }
@@ -252,8 +252,7 @@ void postSettlementParts(Database& db, const SettlementDocument& doc, const Sett
     row.amount = toFloat(v.mablagh);
     row.percent = toFloat(v.darsad);
     row.finalAmount = toFloat(v.chmablagh);
-    row.tarikhvoorod = doc.entryDate;
-    insertVoucher(db, QStringLiteral("bon"), row);
+    insertVoucher(db, QStringLiteral("bon"), entryDate, row);
     addCashBalance(db, doc.sign * row.amount);
     journal(db, doc,
             texts.voucherLead + v.mablagh + texts.currencyWord + QStringLiteral(" بن ") + voucherPercentWords(v.darsad) +

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "banking/settlement_types.h"
+#include "books/posting_moment.h"
 
 class Database;
 
@@ -74,8 +75,10 @@ struct SettlementPostingTexts {
   SpentChequeTexts spentRefusal;
 };
 
-// The document the parts belong to.
+// The document the parts belong to. Its rows of the day book and its balances
+// carry `at`, the moment its transaction checked.
 struct SettlementDocument {
+  explicit SettlementDocument(const PostingMoment& at) : at(at) {}
   qint64 key = 0;  // `fakcode` of its cheque, voucher and ledger rows; `faknum` of the cheques it spends
   qint64 chequeKfakcode = 0;  // `kfakcode` of its cheque rows
   QString person;  // `esmcode` of its cheque rows
@@ -83,8 +86,7 @@ struct SettlementDocument {
   QString spentTo;  // `bankhesab` of the cheques it spends
   QString direction;  // "دریافتی" or "پرداختی"
   double sign = 1;  // the sign of every part's amount in the books
-  QString entryDate;  // `tarikhvoorod` of cheques and vouchers, `tarikh` of ledger rows
-  QString at;  // the journal rows' date-time and the balances' date
+  PostingMoment at;  // the journal rows' date-time and the balances' date
   QString amal;
   QString user;
   PaidTransferSource paidTransfers = PaidTransferSource::NamedBank;
@@ -102,11 +104,14 @@ struct TransferPosting {
 // Posts, in this order, the cheques, the spent cheques (refused with the
 // document's text when another computer passed, spent or voided one since it
 // was picked), the transfers with their bank or cash-box balances, the
-// other-account parts and the vouchers.
-void postSettlementParts(Database& db, const SettlementDocument& doc, const SettlementParts& parts,
-                         const QList<OtherAccountPosting>& others = {});
+// other-account parts and the vouchers. `entryDate` is the document's own
+// moment: `tarikhvoorod` of its cheques and vouchers, `tarikh` of its ledger
+// rows.
+void postSettlementParts(Database& db, const SettlementDocument& doc, const PostingMoment& entryDate,
+                         const SettlementParts& parts, const QList<OtherAccountPosting>& others = {});
 // The same for transfers whose paying bank is chosen by code.
-void postTransfers(Database& db, const SettlementDocument& doc, const QList<TransferPosting>& transfers);
+void postTransfers(Database& db, const SettlementDocument& doc, const PostingMoment& entryDate,
+                   const QList<TransferPosting>& transfers);
 
 // Takes back, inside the caller's transaction, every part the two routines
 // above posted for a document, as the books hold it now; `doc` names the

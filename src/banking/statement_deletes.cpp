@@ -21,8 +21,8 @@ bool goneEverywhere(Database& db, const StatementBook& book, const StatementRow&
          !readCheque(db, QStringLiteral("checkk"), row.fchcode) && !readCheque(db, QStringLiteral("bcheckk"), row.fchcode);
 }
 
-std::optional<RowRefusal> deleteCheque(const PostingContext& ctx, const StatementBook& book, const StatementRow& row,
-                                       const QString& dateTime) {
+std::optional<RowRefusal> deleteCheque(const PostingContext& ctx, BooksTransaction&, const StatementBook& book,
+                                       const StatementRow& row, const PostingMoment& dateTime) {
   Database& db = ctx.db;
   const QString caption = chqtext::deleteChequeCaption();
   if (goneEverywhere(db, book, row, words::entryCheque())) return RowRefusal{caption, chqtext::rowChanged() + row.sharh};
@@ -48,8 +48,8 @@ std::optional<RowRefusal> liveTransfer(Database& db, const StatementBook& book, 
   return std::nullopt;
 }
 
-std::optional<RowRefusal> deleteReceivedTransfer(const PostingContext& ctx, const StatementBook& book,
-                                                 const StatementRow& row, const QString& dateTime) {
+std::optional<RowRefusal> deleteReceivedTransfer(const PostingContext& ctx, BooksTransaction&, const StatementBook& book,
+                                                 const StatementRow& row, const PostingMoment& dateTime) {
   std::optional<ChequeRecord> transfer;
   if (auto refusal = liveTransfer(ctx.db, book, row, words::entryTransfer(), chqtext::statementTransferArchivedOnPersons(),
                                   chqtext::statementTransferArchivedInRegister(), transfer))
@@ -59,8 +59,8 @@ std::optional<RowRefusal> deleteReceivedTransfer(const PostingContext& ctx, cons
   return std::nullopt;
 }
 
-std::optional<RowRefusal> deleteCashPaidTransfer(const PostingContext& ctx, const StatementBook& book,
-                                                 const StatementRow& row, const QString& dateTime) {
+std::optional<RowRefusal> deleteCashPaidTransfer(const PostingContext& ctx, BooksTransaction&, const StatementBook& book,
+                                                 const StatementRow& row, const PostingMoment& dateTime) {
   std::optional<ChequeRecord> transfer;
   if (auto refusal = liveTransfer(ctx.db, book, row, words::entryTransferFromCash(),
                                   chqtext::statementPaidTransferArchivedOnPersons(),
@@ -70,8 +70,8 @@ std::optional<RowRefusal> deleteCashPaidTransfer(const PostingContext& ctx, cons
   return std::nullopt;
 }
 
-std::optional<RowRefusal> deleteSpentCheque(const PostingContext& ctx, const StatementBook& book,
-                                            const StatementRow& row, const QString& dateTime) {
+std::optional<RowRefusal> deleteSpentCheque(const PostingContext& ctx, BooksTransaction&, const StatementBook& book,
+                                            const StatementRow& row, const PostingMoment& dateTime) {
   Database& db = ctx.db;
   const QString caption = chqtext::deleteChequeCaption();
   const std::optional<ChequeRecord> cheque = readCheque(db, QStringLiteral("checkk"), row.fchcode);
@@ -97,9 +97,8 @@ void registerBankingStatementDeletes() {
   const QStringList cheques{QStringLiteral("checkk"), QStringLiteral("bank")};
   registerStatementDeleter(
       words::entryVoucher(),
-      [](const PostingContext& ctx, const StatementBook& book, const StatementRow& row, const QString& dateTime) {
-        return deleteVoucher(ctx, book, row, words::opDelete(), dateTime);
-      },
+      [](const PostingContext& ctx, BooksTransaction&, const StatementBook& book, const StatementRow& row,
+         const PostingMoment& dateTime) { return deleteVoucher(ctx, book, row, words::opDelete(), dateTime); },
       {QStringLiteral("bon")});
   registerStatementDeleter(words::entryCheque(), deleteCheque, cheques);
   registerStatementDeleter(words::entryTransfer(), deleteReceivedTransfer, cheques);
@@ -107,9 +106,9 @@ void registerBankingStatementDeletes() {
   registerStatementDeleter(words::entryTransferFromCash(), deleteCashPaidTransfer, cheques);
   registerStatementDeleter(
       words::entryTransferFromBank(),
-      [](const PostingContext& ctx, const StatementBook& book, const StatementRow& row,
-         const QString&) -> std::optional<RowRefusal> {
-        deleteTransfer(ctx, row.fchcode, book.ledgerTable, book.bookWord, words::opDelete());
+      [](const PostingContext& ctx, BooksTransaction&, const StatementBook& book, const StatementRow& row,
+         const PostingMoment& at) -> std::optional<RowRefusal> {
+        deleteTransfer(ctx, at, row.fchcode, book.ledgerTable, book.bookWord, words::opDelete());
         return std::nullopt;
       },
       cheques);

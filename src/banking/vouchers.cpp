@@ -36,10 +36,10 @@ QString voucherJournalText(const QString& sharh, double face, double signedPerce
          shortestDecimal(std::abs(signedPercent)) + banktext::percentTail() + person;
 }
 
-void journalPair(const PostingContext& ctx, const QString& dateTime, const QString& amal, const QString& text,
+void journalPair(const PostingContext& ctx, const PostingMoment& dateTime, const QString& amal, const QString& text,
                  double moneySide, const QString& direction, const QString& other, const QString& personBook) {
-  insertCashRow(ctx.db, {dateTime, amal, text, moneySide, words::bookVoucher(), direction, ctx.user, other});
-  insertCashRow(ctx.db, {dateTime, amal, text, -moneySide, personBook, words::noDirection(), ctx.user, QString()});
+  insertCashRow(ctx.db, dateTime, {amal, text, moneySide, words::bookVoucher(), direction, ctx.user, other});
+  insertCashRow(ctx.db, dateTime, {amal, text, -moneySide, personBook, words::noDirection(), ctx.user, QString()});
 }
 
 }  // namespace
@@ -83,12 +83,11 @@ QStringList voucherTables() {
           QStringLiteral("mashkhas2"), QStringLiteral("sandoogh"), QStringLiteral("asandooghs")};
 }
 
-qint64 postVoucher(const PostingContext& ctx, const Voucher& v, const QString& amal, const QString& dateTime,
-                   bool decimalsAllowed) {
+qint64 postVoucher(const PostingContext& ctx, const Voucher& v, const QString& amal, const PostingMoment& dateTime,
+                   const PostingMoment& voucherDate, bool decimalsAllowed) {
   Database& db = ctx.db;
   const double finalAmount = v.finalAmount(decimalsAllowed);
   const int person = personFactorOf(v.received);
-  const QString voucherDate = v.isChange() ? v.changing->tarikh : dateTime;
   updateBalance(db, v.book.masterTable(), v.book.person, person * finalAmount, dateTime);
   VoucherRow row;
   row.person = v.book.person;
@@ -96,21 +95,19 @@ qint64 postVoucher(const PostingContext& ctx, const Voucher& v, const QString& a
   row.amount = v.face;
   row.percent = v.signedPercent();
   row.finalAmount = finalAmount;
-  row.tarikhvoorod = voucherDate;
-  const qint64 code = insertVoucher(db, QStringLiteral("bon"), row).toLongLong();
+  const qint64 code = insertVoucher(db, QStringLiteral("bon"), voucherDate, row).toLongLong();
   const QString sharh = v.sharh.contains(banktext::voucherWord()) ? v.sharh
                                                                    : v.sharh + QLatin1Char('-') + banktext::voucherWord();
   LedgerRow ledger;
   ledger.fchcode = code;
   ledger.kind = QStringLiteral("b");
   ledger.esmcode = v.book.person;
-  ledger.tarikh = voucherDate;
   ledger.sharh = sharh;
   ledger.amount = person * finalAmount;
   ledger.pid = v.book.projectId;
   ledger.pk = v.book.pk;
-  ledger.st = dateTime.left(10);
-  insertLedgerRow(db, v.book.ledgerTable, ledger);
+  ledger.st = dateTime.date();
+  insertLedgerRow(db, v.book.ledgerTable, voucherDate, ledger);
   // The cash box takes the face amount; the person the final amount.
   addCashBalance(db, -person * v.face);
   journalPair(ctx, dateTime, amal, voucherJournalText(sharh, v.face, v.signedPercent(), v.book.person),
@@ -119,7 +116,7 @@ qint64 postVoucher(const PostingContext& ctx, const Voucher& v, const QString& a
 }
 
 std::optional<RowRefusal> deleteVoucher(const PostingContext& ctx, const StatementBook& book, const StatementRow& row,
-                                        const QString& amal, const QString& dateTime) {
+                                        const QString& amal, const PostingMoment& dateTime) {
   Database& db = ctx.db;
   const QList<Condition> ledgerRow{eq(QStringLiteral("fchcode"), row.fchcode), eq(QStringLiteral("kind"), row.kind)};
   // A delete refuses a voucher that was archived; a change finds it gone
@@ -174,17 +171,20 @@ bool saveVoucher(const PostingContext& ctx, const Voucher& v, const QString& cap
   }
   const bool decimals = startupSettings().decimalsAllowed;
   try {
-    const QString dateTime = ctx.nowDateTime();
     BooksTransaction tx(ctx.db);
-    // Asked again inside, holding the year: a year switched meanwhile refuses it.
-    FiscalYearGuard::canInsert_Edit(ctx.db, v.tarikh);
+    // Asked again inside, holding the year: a year switched meanwhile refuses
+    // it. The rows carry the moment of the save; a change keeps the date of
+    // the voucher it replaces, asked as well.
+    tx.check(v.tarikh);
+    const PostingMoment dateTime = tx.check(ctx.nowDateTime());
     if (v.isChange()) {
+      const PostingMoment voucherDate = tx.check(v.changing->tarikh);
       const std::optional<RowRefusal> refusal =
           deleteVoucher(ctx, v.book, *v.changing, words::opChange(), dateTime);
       if (refusal) throw AppError(refusal->text);
-      postVoucher(ctx, v, words::opChange(), dateTime, decimals);
+      postVoucher(ctx, v, words::opChange(), dateTime, voucherDate, decimals);
     } else {
-      postVoucher(ctx, v, words::opAdd(), dateTime, decimals);
+      postVoucher(ctx, v, words::opAdd(), dateTime, dateTime, decimals);
     }
     tx.commit();
   } catch (const std::exception& e) {

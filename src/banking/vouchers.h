@@ -52,16 +52,17 @@ QStringList voucherTables();
 
 // Posts the voucher inside the caller's transaction with `amal` at
 // `dateTime`: the person's balance, the `bon` row, the ledger row, the cash
-// box by the face amount, two journal rows. A change keeps the date of the
-// row it replaces. Gives the voucher's code.
-qint64 postVoucher(const PostingContext& ctx, const Voucher& voucher, const QString& amal, const QString& dateTime,
-                   bool decimalsAllowed);
+// box by the face amount, two journal rows; the `bon` and ledger rows carry
+// `voucherDate` (the same moment for a new voucher, the date of the row it
+// replaces for a change). Gives the voucher's code.
+qint64 postVoucher(const PostingContext& ctx, const Voucher& voucher, const QString& amal,
+                   const PostingMoment& dateTime, const PostingMoment& voucherDate, bool decimalsAllowed);
 
 // Removes a voucher row of the book with its postings, inside the caller's
 // transaction, with `amal` ("حذف" or "تغییر") at `dateTime`. A delete of a
 // row no longer in the live ledger is refused; anything gone raises.
 std::optional<RowRefusal> deleteVoucher(const PostingContext& ctx, const StatementBook& book, const StatementRow& row,
-                                        const QString& amal, const QString& dateTime);
+                                        const QString& amal, const PostingMoment& dateTime);
 
 enum class VoucherCheck {
   Passed,

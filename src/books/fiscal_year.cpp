@@ -88,7 +88,7 @@ QString FiscalYearGuard::nowTime() { return PostingContext::clockTime(); }
 
 QString FiscalYearGuard::createYear(Database& db, const QString& yearName, const QString& startDateTime,
                             const QString& activeFlag) {
-  Transaction tx(db);
+  YearAloneTransaction tx(db, YearAloneKey());
   const qint64 key = db.insertReturningKey(
       QStringLiteral("INSERT INTO NYYearInfo (yearName, startDate, isActive) VALUES (?, ?, ?)"),
       {yearName, startDateTime, activeFlag.trimmed().toInt()}, QStringLiteral("aKey"));
@@ -189,10 +189,54 @@ bool insideActiveYear(Database& db, const QString& dateTime) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- the kinds of transaction
+
 BooksTransaction::BooksTransaction(Database& db) : Transaction(db) { FiscalYearGuard::holdYear(db); }
 
-BooksTransaction::BooksTransaction(Database& db, const QString& postedAt) : Transaction(db) {
-  FiscalYearGuard::canPost(db, postedAt);  // holds the year first
+namespace {
+
+void refuseClosedTransaction(const Transaction& tx) {
+  if (!tx.active()) throw AppError(QStringLiteral("a moment asked of a transaction that has ended"));
+}
+
+}  // namespace
+
+PostingMoment BooksTransaction::check(const QString& dateTime) {
+  refuseClosedTransaction(*this);
+  FiscalYearGuard::canInsert_Edit(database(), dateTime);
+  return PostingMoment(dateTime);
+}
+
+PostingMoment BooksTransaction::checkRemoval(const QString& dateTime) {
+  refuseClosedTransaction(*this);
+  FiscalYearGuard::canDelete(database(), dateTime);
+  return PostingMoment(dateTime);
+}
+
+NoteMoment BooksTransaction::noteMoment(const PostingContext& ctx) const {
+  refuseClosedTransaction(*this);
+  return NoteMoment(ctx.nowDateTime());
+}
+
+YearAloneTransaction::YearAloneTransaction(Database& db, YearAloneKey) : Transaction(db) {
+  FiscalYearGuard::holdYearAlone(db);
+}
+
+PostingMoment YearAloneTransaction::storedMoment(const QString& dateTime) const {
+  refuseClosedTransaction(*this);
+  return PostingMoment(dateTime);
+}
+
+NoteMoment YearAloneTransaction::noteMoment(const PostingContext& ctx) const {
+  refuseClosedTransaction(*this);
+  return NoteMoment(ctx.nowDateTime());
+}
+
+ExclusiveTransaction::ExclusiveTransaction(const ExclusiveAccess& alone) : Transaction(alone.database()) {}
+
+PostingMoment ExclusiveTransaction::storedMoment(const QString& dateTime) const {
+  refuseClosedTransaction(*this);
+  return PostingMoment(dateTime);
 }
 
 void FiscalYearGuard::holdYear(Database& db) {
@@ -222,13 +266,6 @@ void FiscalYearGuard::canDelete(Database& db, const QString& dateText) {
   QString d = dateText.trimmed();
   if (d.size() <= 8) d += QLatin1Char('-') + nowTime();
   if (!insideActiveYear(db, d)) throw ClosedYearRefusal(text::cannotDelete());
-}
-
-void FiscalYearGuard::canPost(Database& db, const QString& dateText, bool deleting) {
-  if (deleting)
-    canDelete(db, dateText);
-  else
-    canInsert_Edit(db, dateText);
 }
 
 bool FiscalYearGuard::isBeforeActiveYear(Database& db, const QString& date) {

@@ -12,10 +12,12 @@
 #include <QString>
 #include <functional>
 
+#include "books/posting_moment.h"
 #include "foundation/db/database.h"
 #include "foundation/window_registry.h"
 
 class Database;
+struct PostingContext;
 
 // The guard's refusal of a document whose date lies outside the active year,
 // or of any document while the books have no active year ("no current fiscal
@@ -30,20 +32,62 @@ class ClosedYearRefusal : public DataRuleRefusal {
 // transfer, a stock move, an opening balance, a note of the day book. It
 // takes the year's hold (FiscalYearGuard::holdYear) where it begins, before
 // anything is read or written, so that it lands wholly before a year switch or
-// is judged by the year the switch made. Given the date-time it posts on, it
-// also refuses a posting outside the active year (FiscalYearGuard::canPost: a
-// ClosedYearRefusal) before anything is written. Inside another transaction
-// it is a savepoint that holds the year as well.
+// is judged by the year the switch made. Inside another transaction it is a
+// savepoint that holds the year as well.
 //
-// Every transaction of the program's logic is one, but for those that write
-// no books or hold more than the year (scripts/check_year_hold.sh names them):
-// the schema's, the years' own, the year switch (holdYearAlone), the work
-// that holds the database alone (archive, compaction, restore, deleting all
-// data) and the settings and users files.
+// A row of the books carries a PostingMoment (books/posting_moment.h), and
+// only the checks below make one: a transaction that posts asks first, and
+// writes its rows with what the check gave back. A moment outside the active
+// year (or any moment while the books have no active year) is refused with a
+// ClosedYearRefusal before anything is written.
 class BooksTransaction : public Transaction {
  public:
   explicit BooksTransaction(Database& db);
-  BooksTransaction(Database& db, const QString& postedAt);
+  // The moment a posting carries (a new document's, a payment's, the moment
+  // a change writes its rows at), as FiscalYearGuard::canInsert_Edit asks a
+  // document's date: a bare date is asked with the current time, and the
+  // moment keeps the text as given.
+  PostingMoment check(const QString& dateTime);
+  // The stored moment of what a delete or change takes away, or the moment a
+  // delete's reversing rows carry, as FiscalYearGuard::canDelete asks it (its
+  // refusal says "no delete").
+  PostingMoment checkRemoval(const QString& dateTime);
+  // The moment of a note of names (ctx.nowDateTime()): held by the year, not
+  // refused by it.
+  NoteMoment noteMoment(const PostingContext& ctx) const;
+};
+
+// The key of the transactions that hold the year alone: made only by the
+// years' own writes (FiscalYearGuard), the year switch (fiscal/new_year.cpp)
+// and the deletion of all data (shell/maintenance.cpp), each of which defines
+// its friend in its own source file.
+class YearAloneKey {
+ private:
+  YearAloneKey() {}
+  friend class FiscalYearGuard;
+  friend class YearSwitchKey;
+  friend class AllDataDeletionKey;
+};
+
+// A transaction that holds the year alone where it begins
+// (FiscalYearGuard::holdYearAlone): no save runs beside it, those begun have
+// ended and later ones wait for it. The rows it carries from one year to the
+// next keep their stored moments.
+class YearAloneTransaction : public Transaction {
+ public:
+  YearAloneTransaction(Database& db, YearAloneKey key);
+  PostingMoment storedMoment(const QString& dateTime) const;
+  NoteMoment noteMoment(const PostingContext& ctx) const;
+};
+
+// A transaction of the work that holds the database alone (archive,
+// compaction, backup and restore): no other session is connected, so no year
+// needs holding; the proof of the hold is its argument. The rows it moves or
+// sums keep the moments it gives them from what is stored.
+class ExclusiveTransaction : public Transaction {
+ public:
+  explicit ExclusiveTransaction(const ExclusiveAccess& alone);
+  PostingMoment storedMoment(const QString& dateTime) const;
 };
 
 // The new-year reminder window, provided by the fiscal-year windows.
@@ -90,18 +134,11 @@ class FiscalYearGuard {
   // canInsert_Edit completes a bare date (10 characters or fewer) with the
   // current time; canDelete compares a bare date as it stands, so a bare date
   // of the first day of a year that starts later that day is refused.
-  // Called inside the save's own transaction, both first take the year's hold
-  // (holdYear), so the save and a year switch never overlap: a save that
-  // asks inside its transaction lands wholly before the switch, or is judged
-  // by the year the switch made.
+  // A window asks them early, before its questions; the save asks again inside
+  // its transaction, through BooksTransaction's checks, which hold the year
+  // first and give the moment back for the rows.
   static void canInsert_Edit(Database& db, const QString& dateText);
   static void canDelete(Database& db, const QString& dateText);
-  // The same for a posting that asked no fiscal year before (a cheque's
-  // state, a fund transfer, a stock move, an opening balance, a later
-  // settlement), on the date-time it carries: canInsert_Edit's refusal, or
-  // canDelete's for what a delete takes away, and "no current fiscal year"
-  // as theirs.
-  static void canPost(Database& db, const QString& dateText, bool deleting = false);
 
   // ---- the year's hold
   // A save's share of the year, for the rest of its transaction: it waits

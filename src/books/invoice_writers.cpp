@@ -6,11 +6,11 @@
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 
-void insertInvoiceHeader(Database& db, const QString& table, const InvoiceHeader& h) {
+void insertInvoiceHeader(Database& db, const QString& table, const PostingMoment& at, const InvoiceHeader& h) {
   db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
               QStringLiteral(" (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,tozihat,gn,invIden,"
                              "taxStatus,billType) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-          {h.fakcode, h.kind, h.faknum, h.esmcode, h.tarikh, h.total, h.naghd, h.mondeh,
+          {h.fakcode, h.kind, h.faknum, h.esmcode, at.text(), h.total, h.naghd, h.mondeh,
            cutToColumn(table, QStringLiteral("tozihat"), h.tozihat), h.gn,
            h.invIden.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : h.invIden, h.taxStatus, h.billType});
 }
@@ -31,13 +31,14 @@ InvoiceRow splitVatInclusive(const InvoiceRow& row) {
   return r;
 }
 
-InvoiceRow insertInvoiceRow(Database& db, const QString& table, const InvoiceRow& row, bool split) {
+InvoiceRow insertInvoiceRow(Database& db, const QString& table, const PostingMoment& at, const InvoiceRow& row,
+                            bool split) {
   const InvoiceRow r = split ? splitVatInclusive(row) : row;
   db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
               QStringLiteral(" (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,kalacode,esm,"
                              "gooroh,rowDiscount,rowDesc,rowWage,rowWagePercent,VATPercentL,VATIncludedL,VATVal) "
                              "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-          {r.fakcode, r.faknum, r.kind, r.kala, r.tedad, r.ghymat, r.ghymat_2, r.tarikh, r.joz, r.vahed, r.anbarnum,
+          {r.fakcode, r.faknum, r.kind, r.kala, r.tedad, r.ghymat, r.ghymat_2, at.text(), r.joz, r.vahed, r.anbarnum,
            r.kalacode, r.esm, r.gooroh, r.rowDiscount, r.rowDesc, r.rowWage, r.rowWagePercent, r.vatPercent,
            r.vatIncluded, r.vatVal});
   return r;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "books/posting_moment.h"
+
 class Database;
 
 struct InvoiceHeader {
@@ -13,7 +15,6 @@ struct InvoiceHeader {
   QString kind;  // "خرید", "فروش", "مرجوعی از", "مرجوعی به", "موقت"
   qint64 faknum = 0;
   QString esmcode;
-  QString tarikh;
   double total = 0;  // ghymatkolyfkh
   double naghd = 0;
   double mondeh = 0;  // mondehfkh
@@ -24,7 +25,8 @@ struct InvoiceHeader {
   int billType = 0;
 };
 
-void insertInvoiceHeader(Database& db, const QString& table, const InvoiceHeader& header);
+// The header's date-time `tarikh` is the moment it is written with.
+void insertInvoiceHeader(Database& db, const QString& table, const PostingMoment& at, const InvoiceHeader& header);
 
 struct InvoiceRow {
   qint64 fakcode = 0;
@@ -34,7 +36,6 @@ struct InvoiceRow {
   double tedad = 0;
   double ghymat = 0;  // cost price (purchases: the row's price)
   double ghymat_2 = 0;  // row price of sales and purchase returns
-  QString tarikh;
   double joz = 1;
   QString vahed;
   QString anbarnum;
@@ -55,4 +56,6 @@ struct InvoiceRow {
 // amount becomes quantity x (gross - net) of the row's price. Gives the row as
 // stored.
 InvoiceRow splitVatInclusive(const InvoiceRow& row);
-InvoiceRow insertInvoiceRow(Database& db, const QString& table, const InvoiceRow& row, bool splitVatInclusive);
+// The row's date-time `tarikh` is the moment it is written with.
+InvoiceRow insertInvoiceRow(Database& db, const QString& table, const PostingMoment& at, const InvoiceRow& row,
+                            bool splitVatInclusive);

@@ -9,6 +9,14 @@
 #include "books/reader_role.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
+#include "books/schema/schema_transaction.h"
+
+// The key of this file's transactions (the main database's making; books/schema/schema_transaction.h):
+// its definition is seen here alone.
+class MainDatabaseKey {
+ public:
+  static SchemaKey make() { return SchemaKey(); }
+};
 
 namespace {
 
@@ -78,7 +86,7 @@ void moveLaggingKeyCountersAtStart(Database& db) {
   for (const KeyCounter& c : readKeyCounters(db)) lagging = lagging || c.lags();
   if (!lagging) return;
   try {
-    Transaction tx(db);
+    SchemaTransaction tx(db, MainDatabaseKey::make());
     db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '30s'"));
     const QStringList moved = moveLaggingKeyCounters(db);
     tx.commit();
@@ -152,7 +160,7 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
   try {
     if (!db) db = Database::open(info);
     if (schemaIsEmpty(*db)) {
-      Transaction tx(*db);
+      SchemaTransaction tx(*db, MainDatabaseKey::make());
       createSchema(*db);
       if (fill)
         fill(*db);

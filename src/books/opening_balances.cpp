@@ -41,26 +41,25 @@ QString bankDeletedSharh() { return QStringLiteral("حذف بانک - موجود
 qint64 newLedgerKey(Database& db) { return nextAshkhasKey(db).toLongLong(); }
 
 // A ledger row of the capital account.
-void capitalLedgerRow(const PostingContext& ctx, qint64 key, const QString& kind, const QString& tarikh,
+void capitalLedgerRow(const PostingContext& ctx, qint64 key, const QString& kind, const PostingMoment& at,
                       const QString& sharh, double amount) {
   LedgerRow row;
   row.fchcode = key;
   row.kind = kind;
   row.esmcode = words::personCapital();
-  row.tarikh = tarikh;
   row.sharh = sharh;
   row.amount = amount;
-  insertLedgerRow(ctx.db, words::ledgerCapital(), row);
+  insertLedgerRow(ctx.db, words::ledgerCapital(), at, row);
 }
 
-void journal(const PostingContext& ctx, const QString& tarikh, const QString& amal, const QString& sharh,
+void journal(const PostingContext& ctx, const PostingMoment& at, const QString& amal, const QString& sharh,
              double amount, const QString& nov, const QString& karkard, const QString& other = QString()) {
-  insertCashRow(ctx.db, {tarikh, amal, sharh, amount, nov, karkard, ctx.user, other});
+  insertCashRow(ctx.db, at, {amal, sharh, amount, nov, karkard, ctx.user, other});
 }
 
 // The day-book rows of one opening-stock value: the invoice, the cash it
 // passes through and the capital account. `factor` -1 reverses.
-void initialStockRows(const PostingContext& ctx, const QString& tarikh, qint64 faknum, double value, int factor,
+void initialStockRows(const PostingContext& ctx, const PostingMoment& tarikh, qint64 faknum, double value, int factor,
                       bool withCapitalInBetween) {
   const QString n = QString::number(faknum);
   const bool reversing = factor < 0;
@@ -80,21 +79,21 @@ void initialStockRows(const PostingContext& ctx, const QString& tarikh, qint64 f
 
 }  // namespace
 
-void ensureCapitalPerson(const PostingContext& ctx, const QString& dateTime) {
+void ensureCapitalPerson(const PostingContext& ctx, const PostingMoment& at) {
   const QVariant found =
       ctx.db.scalar(QStringLiteral("SELECT code FROM mashkhas2 WHERE esm=?"), {words::personCapital()});
   if (found.isValid()) return;
   PersonRow capital;
   capital.esm = words::personCapital();
   capital.gooroh = words::groupAll();
-  capital.tarikh = dateTime;
+  capital.tarikh = at.text();
   // Insert or take: another computer posting its first opening balance at
   // the same moment may make the account first (the name is unique); then
   // this one waits for it and uses it.
   BooksTransaction sp(ctx.db);
   try {
     insertPerson(ctx.db, QStringLiteral("mashkhas2"), capital);
-    journal(ctx, dateTime, words::opAdd(), capitalCreatedSharh(), 0, words::bookCapital(), words::noDirection());
+    journal(ctx, at, words::opAdd(), capitalCreatedSharh(), 0, words::bookCapital(), words::noDirection());
     sp.commit();
   } catch (const DbError& e) {
     if (e.kind() != DbError::Kind::UniqueViolation) throw;
@@ -102,8 +101,8 @@ void ensureCapitalPerson(const PostingContext& ctx, const QString& dateTime) {
   }
 }
 
-void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, double amount, bool creditor,
-                              const QString& ledgerTable) {
+void postPersonOpeningBalance(const PostingContext& ctx, const PostingMoment& d, const QString& person, double amount,
+                              bool creditor, const QString& ledgerTable) {
   const bool capitalBook = ledgerTable.compare(words::ledgerCapital(), Qt::CaseInsensitive) == 0;
   const QString ledger = capitalBook ? words::ledgerCapital() : words::ledgerPersons();
   const QString book = capitalBook ? words::bookCapital() : words::bookPersons();
@@ -111,10 +110,6 @@ void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, 
   const int o = -s;
   const QString w1 = creditor ? words::received() : words::paid();
   const QString w2 = creditor ? words::paid() : words::received();
-  const QString d = ctx.nowDateTime();
-  // An opening balance is posted on this moment: never into a closed year
-  // (a person without one writes only rows of nothing).
-  if (amount != 0) FiscalYearGuard::canPost(ctx.db, d);
   const qint64 key = newLedgerKey(ctx.db);
   const QString sharh = previousBalanceSharh() + person;
   const QString add = words::opAdd();
@@ -126,10 +121,9 @@ void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, 
   row.fchcode = key;
   row.kind = words::entryMisc();
   row.esmcode = person;
-  row.tarikh = d;
   row.sharh = previousBalanceLedgerSharh();
   row.amount = s * amount;
-  insertLedgerRow(ctx.db, ledger, row);
+  insertLedgerRow(ctx.db, ledger, d, row);
   ensureCapitalPerson(ctx, d);
   journal(ctx, d, add, sharh, s * amount, words::bookMisc(), w2);
   journal(ctx, d, add, sharh, o * amount, words::bookCapital(), words::noDirection());
@@ -147,7 +141,7 @@ std::optional<InitialStockInvoice> findInitialStockInvoice(Database& db) {
 }
 }  // namespace
 
-InitialStockInvoice getInitialStockInvoice(const PostingContext& ctx, const QString& dateTime) {
+InitialStockInvoice getInitialStockInvoice(const PostingContext& ctx, const PostingMoment& at) {
   Database& db = ctx.db;
   if (const auto found = findInitialStockInvoice(db)) return *found;
   // Insert or select: the unique index on the live header's person lets
@@ -163,11 +157,10 @@ InitialStockInvoice getInitialStockInvoice(const PostingContext& ctx, const QStr
     h.kind = words::invoicePurchase();
     h.faknum = inv.faknum;
     h.esmcode = words::personOpeningStock();
-    h.tarikh = dateTime;
     h.tozihat = initialStockDescription();
     h.taxStatus = -1;
     h.billType = -1;
-    insertInvoiceHeader(db, QStringLiteral("faktor01"), h);
+    insertInvoiceHeader(db, QStringLiteral("faktor01"), at, h);
     sp.commit();
     return inv;
   } catch (const DbError& e) {
@@ -182,7 +175,7 @@ namespace {
 // New opening-stock lines on the opening-stock invoice, each with its day-book
 // and capital ledger rows; the invoice total and the capital balance move
 // once by their sum.
-void postNewStockLines(const PostingContext& ctx, const InitialStockInvoice& inv, const QString& d,
+void postNewStockLines(const PostingContext& ctx, const InitialStockInvoice& inv, const PostingMoment& d,
                        const QList<GoodInitialStock>& lines) {
   Database& db = ctx.db;
   double total = 0;
@@ -198,7 +191,6 @@ void postNewStockLines(const PostingContext& ctx, const InitialStockInvoice& inv
     row.tedad = g.quantity;
     row.ghymat = g.price;
     row.ghymat_2 = g.price;
-    row.tarikh = d;
     row.joz = 1;
     row.vahed = g.vahed;
     row.anbarnum = g.anbarnum;
@@ -207,7 +199,7 @@ void postNewStockLines(const PostingContext& ctx, const InitialStockInvoice& inv
     row.gooroh = g.gooroh;
     row.vatPercent = g.vatPercent;
     row.vatIncluded = g.vatIncluded ? 1 : 0;
-    insertInvoiceRow(db, QStringLiteral("faktorl"), row, true);
+    insertInvoiceRow(db, QStringLiteral("faktorl"), d, row, true);
     initialStockRows(ctx, d, inv.faknum, value, 1, first);
     first = false;
     capitalLedgerRow(ctx, newLedgerKey(db), words::entryCash(), d, initialStockLedgerSharh() + g.kala, -value);
@@ -219,11 +211,8 @@ void postNewStockLines(const PostingContext& ctx, const InitialStockInvoice& inv
 }
 }  // namespace
 
-void setGoodInitialStock(const PostingContext& ctx, const GoodInitialStock& g) {
+void setGoodInitialStock(const PostingContext& ctx, const PostingMoment& d, const GoodInitialStock& g) {
   Database& db = ctx.db;
-  const QString d = ctx.nowDateTime();
-  // A change or a new opening stock posts on this moment: never into a closed year.
-  FiscalYearGuard::canPost(db, d);
   const InitialStockInvoice inv = getInitialStockInvoice(ctx, d);
   const QString header = inv.tablePrefix + QStringLiteral("faktor01");
 
@@ -275,13 +264,11 @@ void setGoodInitialStock(const PostingContext& ctx, const GoodInitialStock& g) {
   if (g.quantity != 0) postNewStockLines(ctx, inv, d, {g});
 }
 
-void addGoodsInitialStock(const PostingContext& ctx, const QList<GoodInitialStock>& goods) {
+void addGoodsInitialStock(const PostingContext& ctx, const PostingMoment& d, const QList<GoodInitialStock>& goods) {
   QList<GoodInitialStock> lines;
   for (const GoodInitialStock& g : goods)
     if (g.quantity != 0) lines << g;
   if (lines.isEmpty()) return;
-  const QString d = ctx.nowDateTime();
-  FiscalYearGuard::canPost(ctx.db, d);
   postNewStockLines(ctx, getInitialStockInvoice(ctx, d), d, lines);
 }
 
@@ -312,11 +299,11 @@ bool postInitialCash(const PostingContext& ctx, double amount) {
     showDlg(1, QString(), initialCashNegativeText());
     return false;
   }
-  const QString d = ctx.nowDateTime();
   const QString add = words::opAdd();
   const QString sharh = initialCashSharh();
   // Holding the year; posted on this moment, never into a closed year.
-  BooksTransaction tx(db, d);
+  BooksTransaction tx(db);
+  const PostingMoment d = tx.check(ctx.nowDateTime());
   // The amount it replaces is read under the write lock: another computer
   // setting it at the same moment waits, and then reverses this one.
   const double old = db.scalar(QStringLiteral("SELECT initBalance FROM asandooghs WHERE sanName=?") +
@@ -353,8 +340,7 @@ void setBankInitialBalance(const PostingContext& ctx, const QString& bank, doubl
   if (!oldValue.isValid()) throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged);
   const double old = oldValue.toDouble();
   if (old == newBalance) return;
-  const QString d = ctx.nowDateTime();
-  FiscalYearGuard::canPost(db, d);
+  const PostingMoment d = tx.check(ctx.nowDateTime());
   updateWhere(db, QStringLiteral("bank"),
               {setTo(QStringLiteral("initBalance"), newBalance), addTo(QStringLiteral("moojodi"), newBalance - old)},
               {eq(QStringLiteral("esmbank"), bank)}, true);
@@ -380,12 +366,11 @@ void setBankInitialBalance(const PostingContext& ctx, const QString& bank, doubl
   tx.commit();
 }
 
-void deleteBankInitialBalance(const PostingContext& ctx, const QString& bank) {
+void deleteBankInitialBalance(const PostingContext& ctx, BooksTransaction& tx, const QString& bank) {
   Database& db = ctx.db;
   const double amount = db.scalar(QStringLiteral("SELECT initBalance FROM bank WHERE esmbank=?"), {bank}).toDouble();
   if (amount == 0) return;
-  const QString d = ctx.nowDateTime();
-  FiscalYearGuard::canPost(db, d);
+  const PostingMoment d = tx.check(ctx.nowDateTime());
   const QString del = words::opDelete();
   journal(ctx, d, del, bankInitialCapitalSharh(), -amount, words::bookMisc(), words::received());
   journal(ctx, d, del, bankInitialCapitalSharh(), amount, words::bookCapital(), words::noDirection());

@@ -8,16 +8,21 @@
 
 #include "books/postings.h"
 
+class BooksTransaction;
+
+// Their rows carry the moment the caller's transaction checked (`at`: the
+// moment of the posting, ctx.nowDateTime()).
+
 // Creates the capital account when it is missing (with a day-book row of 0).
-void ensureCapitalPerson(const PostingContext& ctx, const QString& dateTime);
+void ensureCapitalPerson(const PostingContext& ctx, const PostingMoment& at);
 
 // Posts a person's previous balance on the person's own book (`ledgerTable`
 // "ashkhas" or "ashkhas2": its ledger row, its balance and its day-book word),
 // mirrored on the capital account: debtor (`creditor` false) means the person
 // owes `amount`. The person's ledger row and the capital account's share one
-// key.
-void postPersonOpeningBalance(const PostingContext& ctx, const QString& person, double amount, bool creditor,
-                              const QString& ledgerTable = QStringLiteral("ashkhas"));
+// key. A person without one writes its rows of nothing at the moment alike.
+void postPersonOpeningBalance(const PostingContext& ctx, const PostingMoment& at, const QString& person, double amount,
+                              bool creditor, const QString& ledgerTable = QStringLiteral("ashkhas"));
 
 struct InitialStockInvoice {
   qint64 faknum = 0;
@@ -26,7 +31,7 @@ struct InitialStockInvoice {
 };
 // The initial-stock invoice, created (number taken, header written) when
 // there is none.
-InitialStockInvoice getInitialStockInvoice(const PostingContext& ctx, const QString& dateTime);
+InitialStockInvoice getInitialStockInvoice(const PostingContext& ctx, const PostingMoment& at);
 
 struct GoodInitialStock {
   QString kala;
@@ -47,11 +52,11 @@ struct GoodInitialStock {
 // Writes, changes or removes a good's opening-stock row with its postings. A
 // change reverses exactly what the old row posted (its net value plus its
 // VAT). Raises when another computer changed the row since the dialog opened.
-void setGoodInitialStock(const PostingContext& ctx, const GoodInitialStock& stock);
+void setGoodInitialStock(const PostingContext& ctx, const PostingMoment& at, const GoodInitialStock& stock);
 // The opening stock of many new goods at once (changedGood false), as
 // setGoodInitialStock posts each, with the invoice total and the capital
 // balance moved once.
-void addGoodsInitialStock(const PostingContext& ctx, const QList<GoodInitialStock>& goods);
+void addGoodsInitialStock(const PostingContext& ctx, const PostingMoment& at, const QList<GoodInitialStock>& goods);
 
 // Asks the new opening cash (before any transaction) and posts the change in
 // a transaction of its own.
@@ -60,7 +65,11 @@ void setInitialCash(const PostingContext& ctx);
 // (the refusal is shown) or unchanged.
 bool postInitialCash(const PostingContext& ctx, double newAmount);
 
-// Sets or changes a bank account's opening balance (bank found by its name).
+// Sets or changes a bank account's opening balance (bank found by its name),
+// in a savepoint of the caller's transaction that checks the moment it posts
+// on, ctx.nowDateTime(), when the balance changes.
 void setBankInitialBalance(const PostingContext& ctx, const QString& bank, double newBalance);
-// Reverses a bank account's opening balance before the caller deletes it.
-void deleteBankInitialBalance(const PostingContext& ctx, const QString& bank);
+// Reverses a bank account's opening balance before the caller deletes it; the
+// caller's transaction checks the moment of the reversal, ctx.nowDateTime(),
+// when there is a balance to reverse.
+void deleteBankInitialBalance(const PostingContext& ctx, BooksTransaction& tx, const QString& bank);

@@ -19,11 +19,8 @@ QString processErrorText() {
          QStringLiteral("برای مشاهده جزییات ، دكمه  تایید را بزنید");
 }
 
-// The first 10 characters of a date-time: its date.
-QString datePart(const QString& dateTime) { return dateTime.left(10); }
-
-QVariantList cashValues(const CashRow& r) {
-  return {r.tarikh, r.amal, r.sharh, r.amount, r.nov, r.karkard, r.user, r.other};
+QVariantList cashValues(const QString& at, const CashRow& r) {
+  return {at, r.amal, r.sharh, r.amount, r.nov, r.karkard, r.user, r.other};
 }
 
 const QString kCashColumns =
@@ -112,33 +109,35 @@ double selectAggregate(Database& db, const QString& table, const QString& column
 
 // ---------------------------------------------------------------- day book
 
-void insertNoteRow(Database& db, const QString& book, const QString& tarikh, const QString& operation,
-                   const QString& description, const QString& user) {
+void insertNoteRow(Database& db, const NoteMoment& at, const QString& book, const QString& operation,
+                   const QString& description, const QString& user, const QString& other) {
   CashRow row;
-  row.tarikh = tarikh;
   row.amal = operation;
   row.sharh = description;
   row.amount = 0;
   row.nov = book;
   row.karkard = words::noDirection();
   row.user = user;
-  insertCashRow(db, row);
-}
-
-void insertCashRow(Database& db, const CashRow& row) {
+  row.other = other;
   db.exec(QStringLiteral("INSERT INTO sandoogh (") + kCashColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?)"),
-          cashValues(row));
+          cashValues(at.text(), row));
 }
 
-qint64 insertCashRowGetId(Database& db, const CashRow& row) {
+void insertCashRow(Database& db, const PostingMoment& at, const CashRow& row) {
+  db.exec(QStringLiteral("INSERT INTO sandoogh (") + kCashColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?)"),
+          cashValues(at.text(), row));
+}
+
+qint64 insertCashRowGetId(Database& db, const PostingMoment& at, const CashRow& row) {
   return db.insertReturningKey(
       QStringLiteral("INSERT INTO sandoogh (") + kCashColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?)"),
-      cashValues(row), QStringLiteral("keylid"));
+      cashValues(at.text(), row), QStringLiteral("keylid"));
 }
 
-void insertCashRowWithKey(Database& db, const QString& table, qint64 keylid, double moojodi, const CashRow& row) {
+void insertCashRowWithKey(Database& db, const QString& table, qint64 keylid, double moojodi, const PostingMoment& at,
+                          const CashRow& row) {
   QVariantList values{moojodi};
-  values << cashValues(row) << keylid;
+  values << cashValues(at.text(), row) << keylid;
   db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) + QStringLiteral(" (moojodi,") + kCashColumns +
               QStringLiteral(",keylid) VALUES (?,?,?,?,?,?,?,?,?,?)"),
           values);
@@ -150,25 +149,24 @@ void insertCashRowWithKey(Database& db, const QString& table, qint64 keylid, dou
 
 // ---------------------------------------------------------------- ledgers
 
-void insertLedgerRow(Database& db, const QString& table, const LedgerRow& row) {
+void insertLedgerRow(Database& db, const QString& table, const PostingMoment& at, const LedgerRow& row) {
   // The description, made of what was typed and the words each entry adds,
   // is cut to its column alike on both engines.
   db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
               QStringLiteral(" (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) VALUES (?,?,?,?,?,?,?,?,?)"),
-          {row.fchcode, row.kind, row.esmcode, row.tarikh, cutToColumn(table, QStringLiteral("sharh"), row.sharh),
-           row.amount, row.pid, row.pk,
-           row.st.isEmpty() ? datePart(row.tarikh) : row.st});
+          {row.fchcode, row.kind, row.esmcode, at.text(), cutToColumn(table, QStringLiteral("sharh"), row.sharh),
+           row.amount, row.pid, row.pk, row.st.isEmpty() ? at.date() : row.st});
 }
 
 void updateBalance(Database& db, const QString& table, const QString& name, double signedAmount,
-                   const QString& tarikh) {
+                   const PostingMoment& at) {
   // The cash box before the person, in every writer alike (a sale, a receipt
   // and a construction deal of one person would otherwise take the two in
   // opposite orders and deadlock on a server).
   holdCashBox(db);
   db.execOne(QStringLiteral("UPDATE ") + checkedIdentifier(table) +
                  QStringLiteral(" SET mondeh=mondeh+?, tarikh=? WHERE esm=?"),
-             {signedAmount, tarikh, name});
+             {signedAmount, at.text(), name});
 }
 
 // ---------------------------------------------------------------- persons
@@ -212,9 +210,9 @@ QString insertPerson(Database& db, const QString& table, const PersonRow& person
 
 // ---------------------------------------------------------------- expenses
 
-void insertExpenseRow(Database& db, const QString& table, const ExpenseRow& r) {
+void insertExpenseRow(Database& db, const QString& table, const PostingMoment& at, const ExpenseRow& r) {
   db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
               QStringLiteral(" (code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar) VALUES (?,?,?,?,?,?,?,?,?)"),
-          {r.code, r.kind, r.fakcode, r.naghd, r.mablagh, r.tarikh,
+          {r.code, r.kind, r.fakcode, r.naghd, r.mablagh, at.text(),
            cutToColumn(table, QStringLiteral("sharh"), r.sharh), r.gn, r.pardar});
 }

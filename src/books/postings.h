@@ -1,7 +1,9 @@
 #pragma once
 // The writers every document saves through: the day book (`sandoogh`), the
 // person ledgers and balances, persons and expense rows. They run inside the caller's transaction and raise their errors
-// (DbError, AppError) to it, so that the whole document rolls back.
+// (DbError, AppError) to it, so that the whole document rolls back. Each row
+// is stamped with the PostingMoment its transaction's check gave
+// (books/posting_moment.h): no row carries a moment of its own.
 //
 // Amounts are signed numbers computed by the caller: a positive ledger amount
 // or balance means the person owes the business; a positive day-book amount is
@@ -13,6 +15,8 @@
 #include <QVariantList>
 #include <exception>
 #include <functional>
+
+#include "books/posting_moment.h"
 
 class Database;
 
@@ -74,9 +78,8 @@ double selectAggregate(Database& db, const QString& table, const QString& column
 
 // ---------------------------------------------------------------- day book
 
-// One day-book row.
+// One day-book row; its date-time is the moment it is written with.
 struct CashRow {
-  QString tarikh;  // date-time, 19 characters
   QString amal;  // "اضافه", "تغییر", "حذف"
   QString sharh;
   double amount = 0;  // signed
@@ -86,39 +89,42 @@ struct CashRow {
   QString other;  // B_darsad_other: on bank rows the bank
 };
 
-void insertCashRow(Database& db, const CashRow& row);
+void insertCashRow(Database& db, const PostingMoment& at, const CashRow& row);
 // A day-book row that records a change without money (groups, users, goods,
-// logins): amount 0, no direction, in the given book.
-void insertNoteRow(Database& db, const QString& book, const QString& tarikh, const QString& operation,
-                   const QString& description, const QString& user);
-// The same, giving the new row's `keylid`.
-qint64 insertCashRowGetId(Database& db, const CashRow& row);
+// banks, logins): amount 0, no direction, in the given book (`other`: the
+// bank a row of the bank book names).
+void insertNoteRow(Database& db, const NoteMoment& at, const QString& book, const QString& operation,
+                   const QString& description, const QString& user, const QString& other = QString());
+// insertCashRow, giving the new row's `keylid`.
+qint64 insertCashRowGetId(Database& db, const PostingMoment& at, const CashRow& row);
 // Copies a row between `sandoogh` and `bsandoogh` keeping its key, or writes an
 // archive carry-forward row (keys -1 to -10).
-void insertCashRowWithKey(Database& db, const QString& table, qint64 keylid, double moojodi, const CashRow& row);
+void insertCashRowWithKey(Database& db, const QString& table, qint64 keylid, double moojodi, const PostingMoment& at,
+                          const CashRow& row);
 
 // ---------------------------------------------------------------- ledgers
 
+// One row of a person ledger; its date-time `tarikh` is the moment it is
+// written with.
 struct LedgerRow {
   qint64 fchcode = 0;  // from nextAshkhasKey; an invoice's row uses the invoice key
   QString kind;  // entry-kind letter
   QString esmcode;  // person name
-  QString tarikh;
   QString sharh;
   double amount = 0;  // signed: > 0 the person owes
   qint64 pid = -1;  // construction project, -1 none
   QString pk = QStringLiteral("o");
-  QString st;  // date part; empty: the first 10 characters of tarikh
+  QString st;  // the document's date; empty: the date of the row's moment
 };
 
-void insertLedgerRow(Database& db, const QString& table, const LedgerRow& row);
+void insertLedgerRow(Database& db, const QString& table, const PostingMoment& at, const LedgerRow& row);
 
 // Adds `signedAmount` to the running balance of the person `name` in the
-// master table (`mashkhas`, `mashkhas2`) and stamps its date. The person must
+// master table (`mashkhas`, `mashkhas2`) and stamps it with the moment. The person must
 // exist: no row changed raises the "changed by another user" error. The cash
 // box is held first (holdCashBox), so every writer takes the two in one order.
 void updateBalance(Database& db, const QString& table, const QString& name, double signedAmount,
-                   const QString& tarikh);
+                   const PostingMoment& at);
 
 // ---------------------------------------------------------------- persons
 
@@ -152,9 +158,9 @@ struct ExpenseRow {
   qint64 fakcode = 0;
   double naghd = 0;
   double mablagh = 0;
-  QString tarikh;
   QString sharh;
   double gn = 0;
   QString pardar;
 };
-void insertExpenseRow(Database& db, const QString& table, const ExpenseRow& row);
+// Its date-time `tarikh` is the moment it is written with.
+void insertExpenseRow(Database& db, const QString& table, const PostingMoment& at, const ExpenseRow& row);

@@ -5,7 +5,15 @@
 #include <QStringList>
 #include <QThread>
 
+#include "books/schema/schema_transaction.h"
 #include "foundation/db/database.h"
+
+// The key of this file's transactions (the reader role; books/schema/schema_transaction.h):
+// its definition is seen here alone.
+class ReaderRoleKey {
+ public:
+  static SchemaKey make() { return SchemaKey(); }
+};
 
 namespace {
 
@@ -143,7 +151,7 @@ ReaderState readState(Database& db, const QString& name) {
 void changeTempFileLimitRight(Database& db, const QString& statement) {
   for (int attempt = 1;; ++attempt) {
     try {
-      Transaction change(db);
+      SchemaTransaction change(db, ReaderRoleKey::make());
       db.execRaw(statement);
       change.commit();
       return;
@@ -156,7 +164,7 @@ void changeTempFileLimitRight(Database& db, const QString& statement) {
 }
 
 void makeReady(Database& db, const QString& name) {
-  Transaction tx(db);
+  SchemaTransaction tx(db, ReaderRoleKey::make());
   db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
   db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kReaderLock});
   // Read again under the lock: another computer may have done it meanwhile.
@@ -175,7 +183,7 @@ void makeReady(Database& db, const QString& name) {
   if (!s.schemaUsage || s.unreadable) {
     const QString schema = db.scalar(QStringLiteral("SELECT quote_ident(current_schema())")).toString();
     try {
-      Transaction tables(db);
+      SchemaTransaction tables(db, ReaderRoleKey::make());
       db.execRaw(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, name));
       db.execRaw(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2").arg(schema, name));
       db.execRaw(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(schema, name));
@@ -213,7 +221,7 @@ void makeReady(Database& db, const QString& name) {
   // that leaves it for another time.
   if (!s.ownerMember && !s.owner.isEmpty()) {
     try {
-      Transaction owner(db);
+      SchemaTransaction owner(db, ReaderRoleKey::make());
       db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, s.owner));
       owner.commit();
     } catch (const DbError&) {

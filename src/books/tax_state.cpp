@@ -74,13 +74,13 @@ int readInvoiceTaxState(Database& db, const QString& table, qint64 fakcode) {
   return q.value(0).isNull() ? TaxNotSent : q.value(0).toInt();
 }
 
-bool ensureTaxTableRow(Database& db, qint64 invoiceIden, const QString& invoiceDateTime) {
+bool ensureTaxTableRow(Database& db, qint64 invoiceIden, const PostingMoment& invoiceDateTime) {
   const QVariant pending = db.scalar(
       QStringLiteral("SELECT count(*) FROM TaxTable WHERE invoiceIden=? AND uploadStatus IN (0,2)"), {invoiceIden});
   if (pending.toInt() > 0) return false;
   const QUuid id = QUuid::createUuid();
   if (id.isNull()) throw AppError(guidFailedText());
   db.exec(QStringLiteral("INSERT INTO TaxTable (invoiceIden,invDateTime,uploadStatus,uuqid) VALUES (?,?,0,?)"),
-          {invoiceIden, invoiceDateTime, id.toString(QUuid::WithoutBraces)});
+          {invoiceIden, invoiceDateTime.text(), id.toString(QUuid::WithoutBraces)});
   return true;
 }

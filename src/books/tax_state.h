@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "books/posting_moment.h"
+
 class Database;
 
 // Tax states as this program reads them: 1 not sent; 2, 5, 9 in processing;
@@ -31,4 +33,4 @@ int readInvoiceTaxState(Database& db, const QString& table, qint64 fakcode);
 
 // Makes sure the invoice has a pending TaxTable row (upload status 0 or 2);
 // gives true when a row was added.
-bool ensureTaxTableRow(Database& db, qint64 invoiceIden, const QString& invoiceDateTime);
+bool ensureTaxTableRow(Database& db, qint64 invoiceIden, const PostingMoment& invoiceDateTime);

@@ -28,20 +28,20 @@ namespace ct = constructiontext;
 namespace {
 
 // The reversal of a stored deal of any member (its header as stored).
-void reverseStoredDeal(const PostingContext& ctx, const DealHeader& d, const QString& projectName, bool deleteDeal) {
+void reverseStoredDeal(const PostingContext& ctx, BooksTransaction& tx, const DealHeader& d, const QString& projectName,
+                       bool deleteDeal) {
   Database& db = ctx.db;
   const DealMemberTraits& member = d.traits();
   const bool expense = d.member == DealMember::Expense;
   // What the reversal takes away was posted at the deal's entry moment, and
   // every row it writes carries this one: neither may lie in a closed year.
-  const QString at = ctx.nowDateTime();
-  FiscalYearGuard::canDelete(db, d.tarikhv);
-  FiscalYearGuard::canDelete(db, at);
+  tx.checkRemoval(d.tarikhv);
+  const PostingMoment at = tx.checkRemoval(ctx.nowDateTime());
   const DealDirection dir = d.direction();
   const double undo = -dir.sign();
   auto journal = [&](const QString& sharh, double amount, const QString& nov, const QString& karkard,
                      const QString& other = QString()) {
-    insertCashRow(db, {at, words::opDelete(), sharh, amount, nov, karkard, ctx.user, other});
+    insertCashRow(db, at, {words::opDelete(), sharh, amount, nov, karkard, ctx.user, other});
   };
 
   if (expense)
@@ -70,11 +70,10 @@ void reverseStoredDeal(const PostingContext& ctx, const DealHeader& d, const QSt
   // The cheques, transfers and to-account amounts, through the reversal of
   // what the settlement posted: a transfer gives its money back to the bank
   // or cash box it moved, whatever the member.
-  SettlementDocument settled;
+  SettlementDocument settled(at);
   settled.key = d.key;
   settled.direction = dir.opposite();
   settled.sign = undo;
-  settled.at = at;
   settled.amal = words::opDelete();
   settled.user = ctx.user;
   settled.texts = dealPartTexts(dir.word());
@@ -113,16 +112,17 @@ void reverseStoredDeal(const PostingContext& ctx, const DealHeader& d, const QSt
 
 }  // namespace
 
-void reverseDealOf(const PostingContext& ctx, DealMember member, const QString& projectName, qint64 key,
-                   bool deleteDeal, const QVariantList& asRead) {
+void reverseDealOf(const PostingContext& ctx, BooksTransaction& tx, DealMember member, const QString& projectName,
+                   qint64 key, bool deleteDeal, const QVariantList& asRead) {
   // Locked first: a deal another computer deleted meanwhile is refused as
   // such, not by the archive tests, and one it changed is not reversed with
   // the amounts this computer read.
-  reverseStoredDeal(ctx, lockDealAsRead(ctx.db, member, key, asRead), projectName, deleteDeal);
+  reverseStoredDeal(ctx, tx, lockDealAsRead(ctx.db, member, key, asRead), projectName, deleteDeal);
 }
 
-void reverseLandDeal(const PostingContext& ctx, const QString& projectName, qint64 fakcode, bool deleteDeal) {
-  reverseDealOf(ctx, DealMember::Land, projectName, fakcode, deleteDeal);
+void reverseLandDeal(const PostingContext& ctx, BooksTransaction& tx, const QString& projectName, qint64 fakcode,
+                     bool deleteDeal) {
+  reverseDealOf(ctx, tx, DealMember::Land, projectName, fakcode, deleteDeal);
 }
 
 std::optional<DealMember> dealMemberOfLetter(QChar letter) {
@@ -131,10 +131,10 @@ std::optional<DealMember> dealMemberOfLetter(QChar letter) {
   return std::nullopt;
 }
 
-void reverseUnitInvoice(const PostingContext& ctx, const QString& projectName, qint64 fid, bool deleteDeal,
-                        const QVariantList& asRead) {
+void reverseUnitInvoice(const PostingContext& ctx, BooksTransaction& tx, const QString& projectName, qint64 fid,
+                        bool deleteDeal, const QVariantList& asRead) {
   const DealHeader found = lockDealAsRead(ctx.db, DealMember::Unit, fid, asRead);
-  reverseStoredDeal(ctx, found, projectName, deleteDeal);
+  reverseStoredDeal(ctx, tx, found, projectName, deleteDeal);
   if (deleteDeal) {
     const QString link = found.kind == words::invoiceSale() ? QStringLiteral("FID") : QStringLiteral("KID");
     ctx.db.exec(QStringLiteral("UPDATE uvaheds SET ") + link + QStringLiteral(" = 0 WHERE ") + link +
@@ -143,15 +143,15 @@ void reverseUnitInvoice(const PostingContext& ctx, const QString& projectName, q
   }
 }
 
-bool reverseDeal(const PostingContext& ctx, QChar letter, const QString& projectName, qint64 key, bool deleteDeal,
-                 const QVariantList& asRead) {
+bool reverseDeal(const PostingContext& ctx, BooksTransaction& tx, QChar letter, const QString& projectName, qint64 key,
+                 bool deleteDeal, const QVariantList& asRead) {
   const auto member = dealMemberOfLetter(letter);
   if (!member) return false;
   // Unit invoices free their units as well.
   if (*member == DealMember::Unit)
-    reverseUnitInvoice(ctx, projectName, key, deleteDeal, asRead);
+    reverseUnitInvoice(ctx, tx, projectName, key, deleteDeal, asRead);
   else
-    reverseDealOf(ctx, *member, projectName, key, deleteDeal, asRead);
+    reverseDealOf(ctx, tx, *member, projectName, key, deleteDeal, asRead);
   return true;
 }
 
@@ -176,10 +176,10 @@ bool deleteProjectDeal(const PostingContext& ctx, QChar letter, qint64 key, cons
   try {
     BooksTransaction tx(ctx.db);
     if (letter == transferLetter()) {
-      deleteTransferPair(ctx.db, key);
+      deleteTransferPair(tx, key);
       deleted = true;
     } else {
-      deleted = reverseDeal(ctx, letter, projectName, key, true, asRead);
+      deleted = reverseDeal(ctx, tx, letter, projectName, key, true, asRead);
     }
     tx.commit();
   } catch (const std::exception& e) {
@@ -204,8 +204,8 @@ void registerConstructionStatementDeletes() {
     if (member == DealMember::Unit) tables << QStringLiteral("uvaheds");
     registerStatementDeleter(
         QString(t.letter),
-        [member](const PostingContext& ctx, const StatementBook&, const StatementRow& row,
-                 const QString&) -> std::optional<RowRefusal> {
+        [member](const PostingContext& ctx, BooksTransaction& tx, const StatementBook&, const StatementRow& row,
+                 const PostingMoment&) -> std::optional<RowRefusal> {
           if (!Session::instance().mayChangeDelete()) return RowRefusal{QString(), sessiontext::changeDeleteRefused()};
           // The deal locked, then its party's row compared with the row the
           // statement shows: a deal another computer changed meanwhile is
@@ -220,9 +220,9 @@ void registerConstructionStatementDeletes() {
             throw ChangedByOthers(dbtext::rowChangedOrDeleted());
           const QString project = getProjectName(ctx.db, row.pid);
           if (member == DealMember::Unit)
-            reverseUnitInvoice(ctx, project, row.fchcode, true);
+            reverseUnitInvoice(ctx, tx, project, row.fchcode, true);
           else
-            reverseDealOf(ctx, member, project, row.fchcode, true);
+            reverseDealOf(ctx, tx, member, project, row.fchcode, true);
           return std::nullopt;
         },
         tables);

@@ -7,7 +7,7 @@
 // key) and the whole of a delete; the hub and the person statement call the
 // same routine.
 //
-// It runs inside the caller's transaction. A refusal (an archived or no
+// It runs inside the caller's transaction (`tx`). A refusal (an archived or no
 // longer open cheque, an archived ledger or discount row, a closed fiscal
 // year) is raised as AppError before the caller commits, so a refused
 // reversal leaves nothing changed. The fiscal-year guard is asked for the
@@ -23,6 +23,8 @@
 
 #include "books/postings.h"
 #include "construction/deal_members.h"
+
+class BooksTransaction;
 
 // The ledger letters of the deals: "i" land, "p" materials, "q" expense, "r"
 // unit invoice; "w" is a materials transfer in the hub's list.
@@ -41,24 +43,25 @@ std::optional<DealMember> dealMemberOfLetter(QChar letter);
 // amounts put on other persons' accounts are taken back.
 // The deal is locked first and refused as changed by another user when it is
 // gone or no longer `asRead` (storedDealState; empty: not compared).
-void reverseDealOf(const PostingContext& ctx, DealMember member, const QString& projectName, qint64 key,
-                   bool deleteDeal, const QVariantList& asRead = {});
+void reverseDealOf(const PostingContext& ctx, BooksTransaction& tx, DealMember member, const QString& projectName,
+                   qint64 key, bool deleteDeal, const QVariantList& asRead = {});
 
 // Undoes a land deal of `uzamin` and, with `deleteDeal`, deletes it (the
 // delete is logged in the deleted-rows log).
-void reverseLandDeal(const PostingContext& ctx, const QString& projectName, qint64 fakcode, bool deleteDeal);
+void reverseLandDeal(const PostingContext& ctx, BooksTransaction& tx, const QString& projectName, qint64 fakcode,
+                     bool deleteDeal);
 
 // Undoes a unit invoice of `uvhfak` like a land deal; with `deleteDeal` the
 // invoice is deleted and the units it had sold (`FID`) or bought (`KID`) are
 // free again.
-void reverseUnitInvoice(const PostingContext& ctx, const QString& projectName, qint64 fid, bool deleteDeal,
-                        const QVariantList& asRead = {});
+void reverseUnitInvoice(const PostingContext& ctx, BooksTransaction& tx, const QString& projectName, qint64 fid,
+                        bool deleteDeal, const QVariantList& asRead = {});
 
 // The reversal of the deal a hub or statement row names by its letter and
 // key, with the delete flag. A letter this edition does not reverse yet
 // changes nothing and gives false.
-bool reverseDeal(const PostingContext& ctx, QChar letter, const QString& projectName, qint64 key, bool deleteDeal,
-                 const QVariantList& asRead = {});
+bool reverseDeal(const PostingContext& ctx, BooksTransaction& tx, QChar letter, const QString& projectName, qint64 key,
+                 bool deleteDeal, const QVariantList& asRead = {});
 
 // The hub's delete of one deal: the right to change and delete, the question
 // "آیا عمل حذف انجام شود؟", then the reversal with the delete flag in one

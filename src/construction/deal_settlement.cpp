@@ -100,10 +100,10 @@ double writeDealPostings(const PostingContext& ctx, const DealPostingPlan& plan,
   const double op = dir.sign();
   const QString word = dir.word();
   const double mondeh = pay.remainder(plan.total);
-  const QString& at = plan.at;
+  const PostingMoment& at = plan.at;
   auto journal = [&](const QString& sharh, double amount, const QString& nov, const QString& karkard,
                      const QString& other = QString()) {
-    insertCashRow(db, {at, words::opAdd(), sharh, amount, nov, karkard, ctx.user, other});
+    insertCashRow(db, at, {words::opAdd(), sharh, amount, nov, karkard, ctx.user, other});
   };
   journal(plan.documentText, dir.documentSign() * plan.total, plan.documentBook, plan.documentKarkard);
   // The cash box before any bank, as every writer takes them (a sale with a
@@ -111,13 +111,11 @@ double writeDealPostings(const PostingContext& ctx, const DealPostingPlan& plan,
   // deadlock with it on a server).
   holdCashBox(db);
 
-  SettlementDocument doc;
+  SettlementDocument doc(at);
   doc.key = plan.key;
   doc.person = plan.party;
   doc.direction = word;
   doc.sign = op;
-  doc.entryDate = at;
-  doc.at = at;
   doc.amal = words::opAdd();
   doc.user = ctx.user;
   doc.amountOf = settlementAmount;
@@ -140,7 +138,7 @@ double writeDealPostings(const PostingContext& ctx, const DealPostingPlan& plan,
     for (formcheckh& t : parts.transfers) t.bank.clear();
   QList<OtherAccountPosting> others;
   for (const ToAccountPart& a : pay.toAccount) others.append({a.person, a.amount, a.sharh});
-  postSettlementParts(db, doc, parts, others);
+  postSettlementParts(db, doc, at, parts, others);
   if (plan.afterLines) plan.afterLines();
 
   if (plan.partyDefined) {
@@ -149,13 +147,12 @@ double writeDealPostings(const PostingContext& ctx, const DealPostingPlan& plan,
     row.fchcode = plan.key;
     row.kind = plan.ledgerKind;
     row.esmcode = plan.party;
-    row.tarikh = at;
     row.sharh = plan.ledgerText;
     row.amount = op * mondeh;
     row.pid = plan.pid;
     row.pk = words::sourceProjectDeal();
     row.st = plan.date;
-    insertLedgerRow(db, words::ledgerPersons(), row);
+    insertLedgerRow(db, words::ledgerPersons(), at, row);
   }
   if (mondeh != 0) journal(plan.partText, op * mondeh, words::bookPersons(), words::noDirection());
   if (pay.naghd != 0) {
@@ -170,16 +167,15 @@ double writeDealPostings(const PostingContext& ctx, const DealPostingPlan& plan,
     e.kind = words::expenseDiscount();
     e.fakcode = plan.key;
     e.mablagh = pay.takhfif;
-    e.tarikh = at;
     e.sharh = plan.discountExpenseText;
     e.pardar = dir.opposite();
-    insertExpenseRow(db, QStringLiteral("hazineh"), e);
+    insertExpenseRow(db, QStringLiteral("hazineh"), at, e);
   }
   return mondeh;
 }
 
 DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& checks, const QString& caption,
-                          const std::function<qint64()>& write) {
+                          const std::function<qint64(BooksTransaction& tx)>& write) {
   DealSaveResult result;
   Database& db = ctx.db;
   if (checks.change && !Session::instance().mayChangeDelete()) {
@@ -203,8 +199,8 @@ DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& che
   try {
     BooksTransaction tx(db);
     // Asked again inside, holding the year: a year switched meanwhile refuses it.
-    FiscalYearGuard::canInsert_Edit(db, checks.date);
-    result.key = write();
+    tx.check(checks.date);
+    result.key = write(tx);
     tx.commit();
   } catch (const std::exception& e) {
     failWith(caption, ct::processErrorCrLf(), e);
@@ -216,15 +212,18 @@ DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& che
   return result;
 }
 
-qint64 writeLandDeal(const PostingContext& ctx, const LandDealSave& request) {
-  return writeDealSave(ctx, landDealSave(request));
-}
-
 DealSaveResult settleLandDeal(const PostingContext& ctx, const LandDealSave& request, const QString& caption) {
   return settleDealSave(ctx, landDealSave(request), caption);
 }
 
-qint64 writeDealSave(const PostingContext& ctx, const DealSave& request) {
+
+namespace {
+
+// The writes alone, inside the caller's transaction `tx`, which checks the
+// moment every row carries (the deal's entry moment: now for a new deal, the
+// stored one for a change) and the moment of a change's reversal; gives the
+// deal's key.
+qint64 writeDealSave(const PostingContext& ctx, BooksTransaction& tx, const DealSave& request) {
   Database& db = ctx.db;
   DealHeader deal = request.header;
   const DealMemberTraits& member = deal.traits();
@@ -243,16 +242,18 @@ qint64 writeDealSave(const PostingContext& ctx, const DealSave& request) {
     // it: a deal another computer changed or deleted meanwhile is refused.
     const DealHeader stored = lockDealAsRead(db, deal.member, deal.key, request.header.asStored);
     deal.tarikhv = stored.tarikhv;
-    reverseDealOf(ctx, deal.member, request.projectName, deal.key, false);
+    reverseDealOf(ctx, tx, deal.member, request.projectName, deal.key, false);
   } else {
     deal.key = (member.expenseKey ? nextHazinehID(db) : nextFakID(db)).toLongLong();
     deal.tarikhv = ctx.nowDateTime();
   }
+  // Every row of the deal carries its entry moment: now for a new deal, the
+  // stored one for a change.
+  const PostingMoment at = tx.check(deal.tarikhv);
   const QString& project = request.projectName;
   const bool expense = deal.member == DealMember::Expense;
-  DealPostingPlan plan;
+  DealPostingPlan plan(at);
   plan.key = deal.key;
-  plan.at = deal.tarikhv;
   plan.direction = deal.direction();
   plan.total = deal.total;
   plan.party = deal.party;
@@ -279,6 +280,8 @@ qint64 writeDealSave(const PostingContext& ctx, const DealSave& request) {
   return deal.key;
 }
 
+}  // namespace
+
 DealSaveResult settleDealSave(const PostingContext& ctx, const DealSave& request, const QString& caption) {
   DealSettleChecks checks;
   checks.change = request.change;
@@ -290,5 +293,5 @@ DealSaveResult settleDealSave(const PostingContext& ctx, const DealSave& request
   checks.tables << QStringLiteral("sandoogh") << QStringLiteral("asandooghs") << QStringLiteral("checkk")
                 << QStringLiteral("bank") << QStringLiteral("mashkhas") << QStringLiteral("ashkhas")
                 << QStringLiteral("hazineh") << QStringLiteral("unos");
-  return settleDeal(ctx, checks, caption, [&] { return writeDealSave(ctx, request); });
+  return settleDeal(ctx, checks, caption, [&](BooksTransaction& tx) { return writeDealSave(ctx, tx, request); });
 }

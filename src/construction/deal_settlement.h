@@ -16,6 +16,7 @@
 #include "construction/deal_members.h"
 #include "construction/land_deals.h"
 
+class BooksTransaction;
 class Database;
 
 // An amount put on another person's account (materials and expenses).
@@ -85,8 +86,6 @@ struct DealSave {
 // باید تسویه شود"), the confirmation with the remainder, then the
 // transaction. Errors are shown under `caption`.
 DealSaveResult settleDealSave(const PostingContext& ctx, const DealSave& request, const QString& caption);
-// The writes alone, inside the caller's transaction; gives the deal's key.
-qint64 writeDealSave(const PostingContext& ctx, const DealSave& request);
 
 // The whole save of the settlement's "ثبت سند": the right to change (for a
 // change), the fiscal-year guard for the deal's date, the remainder on a
@@ -94,19 +93,15 @@ qint64 writeDealSave(const PostingContext& ctx, const DealSave& request);
 // remainder, then the transaction. Errors are shown under `caption`.
 DealSaveResult settleLandDeal(const PostingContext& ctx, const LandDealSave& request, const QString& caption);
 
-// The writes alone, inside the caller's transaction; gives the deal's key.
-// The person is found by name now and posted with the code found (-1 when
-// the name is no defined person); a remainder on a name that is no person
-// with a group raises the refusal.
-qint64 writeLandDeal(const PostingContext& ctx, const LandDealSave& request);
 
 // ---- what every member of the settlement shares
 
 // The postings of a deal's payment, the same for every member; what differs
 // per member is in the plan (the descriptions, the ledger letter, the books).
 struct DealPostingPlan {
+  explicit DealPostingPlan(const PostingMoment& at) : at(at) {}
   qint64 key = 0;
-  QString at;  // the entry date-time of every row
+  PostingMoment at;  // the entry date-time of every row
   DealDirection direction;
   double total = 0;  // before the discount
   QString party;  // the person's name
@@ -161,7 +156,7 @@ struct DealSettleChecks {
   QStringList tables;
 };
 DealSaveResult settleDeal(const PostingContext& ctx, const DealSettleChecks& checks, const QString& caption,
-                          const std::function<qint64()>& write);
+                          const std::function<qint64(BooksTransaction& tx)>& write);
 
 // The person a deal names: its code and whether it has a group (only such a
 // person may carry a remainder). No row: code -1.

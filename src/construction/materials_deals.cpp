@@ -104,7 +104,3 @@ DealSaveResult settleMaterialsDeal(const PostingContext& ctx, const MaterialsDea
                                    const QString& caption) {
   return settleDealSave(ctx, materialsDealSave(request), caption);
 }
-
-qint64 writeMaterialsDeal(const PostingContext& ctx, const MaterialsDealSave& request) {
-  return writeDealSave(ctx, materialsDealSave(request));
-}

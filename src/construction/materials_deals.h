@@ -58,5 +58,3 @@ struct MaterialsDealSave {
 // The settlement's save of a materials deal (settleDeal with this member).
 DealSaveResult settleMaterialsDeal(const PostingContext& ctx, const MaterialsDealSave& request,
                                    const QString& caption);
-// The writes alone, inside the caller's transaction; gives the key.
-qint64 writeMaterialsDeal(const PostingContext& ctx, const MaterialsDealSave& request);

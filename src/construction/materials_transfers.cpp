@@ -19,26 +19,32 @@ qint64 saveMaterialsTransfer(Database& db, const MaterialsTransfer& t) {
     throw AppError(constructiontext::transferIncomplete());
   // Holding the year: a transfer dated in a closed year is refused, as a deal is.
   BooksTransaction tx(db);
-  FiscalYearGuard::canInsert_Edit(db, t.tarikh);
+  // The transfer's date and its entry moment, which its rows carry.
+  const PostingMoment date = tx.check(t.tarikh);
+  const PostingMoment entry = tx.check(t.tarikhv);
   const QString insert = QStringLiteral(
       "INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid, bakhsh, "
       "pairid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   const qint64 first = db.insertReturningKey(insert,
                                              {t.fpid, t.topid, t.toname, t.kind, t.mname, t.tsize, t.tvahed, t.tprice,
-                                              t.tarikh, t.tarikhv, 1, t.bakhsh, QVariant()},
+                                              date.text(), entry.text(), 1, t.bakhsh, QVariant()},
                                              QStringLiteral("TID"));
   db.execOne(QStringLiteral("UPDATE utrans SET pairid = ? WHERE TID = ?"), {first, first});
   db.exec(insert, {t.topid, t.fpid, t.projectName, mirrorTransferKind(t.kind), t.mname, t.tsize, t.tvahed, t.tprice,
-                   t.tarikh, t.tarikhv, -1, t.bakhsh, first});
+                   date.text(), entry.text(), -1, t.bakhsh, first});
   tx.commit();
   return first;
 }
 
-void deleteTransferPair(Database& db, qint64 tid) {
+void deleteTransferPair(BooksTransaction& tx, qint64 tid) {
+  Database& db = tx.database();
   QSqlQuery q = db.query(QStringLiteral("SELECT pairid, fPID, topid, kind, mname, tsize, tprice, tarikh, tarikhv, rid "
                                         "FROM utrans WHERE TID = ?"),
                          {tid});
   if (!q.next()) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+  // What the delete takes away was entered at the transfer's entry moment, as
+  // a deal's reversal asks.
+  tx.checkRemoval(q.value(8).toString());
   if (!q.value(0).isNull()) {
     const qint64 pair = q.value(0).toLongLong();
     if (db.scalar(QStringLiteral("SELECT count(*) FROM utrans WHERE pairid = ?"), {pair}).toLongLong() != 2)

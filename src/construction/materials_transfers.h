@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class BooksTransaction;
 class Database;
 
 inline QString transferIncrease() { return QStringLiteral("افزایش"); }
@@ -42,4 +43,6 @@ qint64 saveMaterialsTransfer(Database& db, const MaterialsTransfer& transfer);
 // caller's transaction, and logs both deletes. A row gone, or a pair that is not whole, raises the
 // refusal of a row changed by others and deletes nothing. A row written
 // before pairs carried their key is matched with its mirror by its values.
-void deleteTransferPair(Database& db, qint64 tid);
+// The pair's entry moment must still lie in the active year (asked of the
+// caller's transaction `tx`: a closed year's transfer stays as it is).
+void deleteTransferPair(BooksTransaction& tx, qint64 tid);

@@ -203,7 +203,8 @@ bool postProfitShares(const PostingContext& ctx, qint64 projectId, double profit
   bool already = false;
   try {
     // Holding the year; the profit is posted on this moment, never into a closed year.
-    BooksTransaction tx(db, ctx.nowDateTime());
+    BooksTransaction tx(db);
+    const PostingMoment at = tx.check(ctx.nowDateTime());
     // The project's row is held before the count: of two computers posting
     // at once the second counts only after the first has committed, and
     // finds its rows. Its name, read here, labels the rows (the window's may
@@ -213,19 +214,17 @@ bool postProfitShares(const PostingContext& ctx, qint64 projectId, double profit
     const QString profitText = ct::profitLead() + project->pname;
     already = projectProfitPosted(db, projectId);
     if (!already) {
-      const QString at = ctx.nowDateTime();
       for (const ProfitShare& s : shares) {
         LedgerRow row;
         row.fchcode = nextAshkhasKey(db).toLongLong();
         row.kind = words::entryMisc();
         row.esmcode = s.esm;
-        row.tarikh = at;
         row.sharh = profitText;
         row.amount = -s.sood;
         row.pid = projectId;
         row.pk = words::sourcePartnership();
         row.st = ctx.today();
-        insertLedgerRow(db, words::ledgerPersons(), row);
+        insertLedgerRow(db, words::ledgerPersons(), at, row);
         updateBalance(db, QStringLiteral("mashkhas"), s.esm, -s.sood, at);
       }
       tx.commit();

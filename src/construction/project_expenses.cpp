@@ -75,7 +75,3 @@ DealSaveResult settleProjectExpense(const PostingContext& ctx, const ProjectExpe
                                     const QString& caption) {
   return settleDealSave(ctx, projectExpenseSave(request), caption);
 }
-
-qint64 writeProjectExpense(const PostingContext& ctx, const ProjectExpenseSave& request) {
-  return writeDealSave(ctx, projectExpenseSave(request));
-}

@@ -44,4 +44,3 @@ struct ProjectExpenseSave {
 // person it stands only in the day book.
 DealSaveResult settleProjectExpense(const PostingContext& ctx, const ProjectExpenseSave& request,
                                     const QString& caption);
-qint64 writeProjectExpense(const PostingContext& ctx, const ProjectExpenseSave& request);

@@ -185,16 +185,16 @@ ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& pr
   }
   try {
     BooksTransaction tx(db);
-    const QString at = ctx.nowDateTime();
+    const NoteMoment at = tx.noteMoment(ctx);
     qint64 id = project.proId;
     if (change) {
-      writeProjectChange(ctx, project);
+      writeProjectChange(ctx, at, project);
     } else {
       id = db.insertReturningKey(
           QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) VALUES (?, ?, ?, ?, ?)"),
           {project.prMo, project.pname, ctx.today(), project.tozihat, 0}, QStringLiteral("ProID"));
-      insertNoteRow(db, words::bookProject(), at, words::opAdd(), projectNoteText(ct::projectCreated(), project.pname, id),
-                    ctx.user);
+      insertNoteRow(db, at, words::bookProject(), words::opAdd(),
+                    projectNoteText(ct::projectCreated(), project.pname, id), ctx.user);
     }
     tx.commit();
     result.proId = id;
@@ -210,7 +210,7 @@ ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& pr
   return result;
 }
 
-void writeProjectChange(const PostingContext& ctx, const ProjectRecord& project) {
+void writeProjectChange(const PostingContext& ctx, const NoteMoment& at, const ProjectRecord& project) {
   Database& db = ctx.db;
   const qint64 id = project.proId;
   // The project as the list read it, held: another computer's rename or
@@ -222,7 +222,7 @@ void writeProjectChange(const PostingContext& ctx, const ProjectRecord& project)
   if (stored->pname != project.pname) renameProjectInRows(db, id, stored->pname, project.pname);
   db.execOne(QStringLiteral("UPDATE uprj SET PrMo = ?, Pname = ?, tozihat = ? WHERE ProID = ?"),
              {project.prMo, project.pname, project.tozihat, id});
-  insertNoteRow(db, words::bookProject(), ctx.nowDateTime(), words::opChange(),
+  insertNoteRow(db, at, words::bookProject(), words::opChange(),
                 ct::projectChanged() + stored->pname + ct::projectTo() + projectNoteText(QString(), project.pname, id),
                 ctx.user);
 }
@@ -252,7 +252,7 @@ bool deleteProject(const PostingContext& ctx, qint64 proId, const QString& capti
     // checks, refused without a further message.
     if (projectDeleteRefusal(db, proId)) return false;
     db.execOne(QStringLiteral("DELETE FROM uprj WHERE ProID = ?"), {proId});
-    insertNoteRow(db, words::bookProject(), ctx.nowDateTime(), words::opDelete(),
+    insertNoteRow(db, tx.noteMoment(ctx), words::bookProject(), words::opDelete(),
                   projectNoteText(ct::projectDeleted(), stored->pname, proId), ctx.user);
     tx.commit();
   } catch (const std::exception& e) {

@@ -61,7 +61,7 @@ ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& pr
 // The change's writes inside the caller's transaction: the stored project
 // held and compared with `project.asRead` (ChangedByOthers when gone or
 // changed), the rename in its rows, the row and its day-book note.
-void writeProjectChange(const PostingContext& ctx, const ProjectRecord& project);
+void writeProjectChange(const PostingContext& ctx, const NoteMoment& at, const ProjectRecord& project);
 
 // The list's delete: the right, the refusals (rows in the person ledgers, in
 // the materials transfers, or any deal of the project), the question, and in

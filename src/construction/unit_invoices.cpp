@@ -158,10 +158,6 @@ DealSave unitInvoiceSave(const UnitInvoiceSave& request) {
 
 }  // namespace
 
-qint64 writeUnitInvoice(const PostingContext& ctx, const UnitInvoiceSave& request) {
-  return writeDealSave(ctx, unitInvoiceSave(request));
-}
-
 DealSaveResult settleUnitInvoice(const PostingContext& ctx, const UnitInvoiceSave& request, const QString& caption) {
   return settleDealSave(ctx, unitInvoiceSave(request), caption);
 }

@@ -90,7 +90,6 @@ struct UnitInvoiceSave {
 // (each only while no other invoice took it), the invoice row and, for a new
 // invoice, the counter "cvahed".
 DealSaveResult settleUnitInvoice(const PostingContext& ctx, const UnitInvoiceSave& request, const QString& caption);
-qint64 writeUnitInvoice(const PostingContext& ctx, const UnitInvoiceSave& request);
 
 // A stored unit invoice's payment, to be changed.
 DealPaymentEntry storedUnitPayment(Database& db, const UnitInvoice& invoice);

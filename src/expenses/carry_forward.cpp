@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
 #include "expenses/day_book_texts.h"
@@ -46,11 +47,12 @@ bool carryForwardRowsExist(Database& db) {
   return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sandoogh WHERE keylid<0")).toInt() > 0;
 }
 
-void createCarryForwardRows(Database& db, const QString& user) {
+void createCarryForwardRows(const ExclusiveTransaction& tx, const QString& user) {
+  Database& db = tx.database();
   if (carryForwardRowsExist(db)) return;
+  const PostingMoment carried = tx.storedMoment(words::archiveCarryDateTime());
   for (const CarryForwardRow& r : carryForwardRows()) {
     CashRow row;
-    row.tarikh = words::archiveCarryDateTime();
     row.amal = words::opAdd();
     row.sharh = r.sharh;
     row.amount = 0;
@@ -58,14 +60,15 @@ void createCarryForwardRows(Database& db, const QString& user) {
     row.karkard = words::noDirection();
     row.user = user;
     row.other = QStringLiteral("0");
-    insertCashRowWithKey(db, QStringLiteral("sandoogh"), r.keylid, 0, row);
+    insertCashRowWithKey(db, QStringLiteral("sandoogh"), r.keylid, 0, carried, row);
   }
 }
 
-bool addToCarryForward(Database& db, const QString& book, double signedAmount, const QString& user) {
+bool addToCarryForward(const ExclusiveTransaction& tx, const QString& book, double signedAmount, const QString& user) {
+  Database& db = tx.database();
   const CarryForwardRow* r = carryForwardOfBook(book);
   if (!r) return false;
-  createCarryForwardRows(db, user);
+  createCarryForwardRows(tx, user);
   db.execOne(QStringLiteral("UPDATE sandoogh SET Bestankar_bdehkar=Bestankar_bdehkar+? WHERE keylid=?"),
              {signedAmount, r->keylid});
   return true;

@@ -4,8 +4,9 @@
 // were moved to the archive twin `bsandoogh`, so that the day book's running
 // totals stay whole. Journal rows proper always have positive keys.
 //
-// The writers run inside the caller's transaction (the archive's and its
-// restore's) and raise their errors to it.
+// The writers run inside the caller's transaction (the archive's, which holds
+// the database alone and gives the rows their fixed moment) and raise their
+// errors to it.
 
 #include <QList>
 #include <QString>
@@ -13,6 +14,7 @@
 #include "expenses/journal_rows.h"
 
 class Database;
+class ExclusiveTransaction;
 
 // One of the ten rows: every column but the amount is fixed.
 struct CarryForwardRow {
@@ -33,11 +35,11 @@ bool carryForwardRowsExist(Database& db);
 // Writes the ten rows with amount 0 when they are missing: the empty date
 // (before every real date), operation "اضافه", no direction, `moojodi` 0,
 // other party "0" and `user` as their writer.
-void createCarryForwardRows(Database& db, const QString& user);
+void createCarryForwardRows(const ExclusiveTransaction& tx, const QString& user);
 // Adds the signed amount of archived rows of `book` to that book's row,
 // creating the ten first when they are missing. A book without a row (notes
 // of groups, goods, projects) adds nothing and gives false.
-bool addToCarryForward(Database& db, const QString& book, double signedAmount, const QString& user);
+bool addToCarryForward(const ExclusiveTransaction& tx, const QString& book, double signedAmount, const QString& user);
 // Removes the ten rows once the archive holds no journal row; gives whether
 // it did.
 bool removeCarryForwardRowsIfArchiveEmpty(Database& db);

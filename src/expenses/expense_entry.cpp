@@ -129,7 +129,8 @@ ExpenseCheck checkExpenseBeforeSave(Database& db, const ExpenseSaveRequest& requ
   return ExpenseCheck::Passed;
 }
 
-ExpenseWriteResult writeExpense(const PostingContext& ctx, const ExpenseSaveRequest& request, const QString& d) {
+ExpenseWriteResult writeExpense(const PostingContext& ctx, BooksTransaction& tx, const ExpenseSaveRequest& request,
+                                const QString& dateTime) {
   Database& db = ctx.db;
   const ExpenseDocument& doc = request.document;
   const SettlementValues& settlement = request.settlement;
@@ -139,7 +140,10 @@ ExpenseWriteResult writeExpense(const PostingContext& ctx, const ExpenseSaveRequ
   ExpenseWriteResult result;
 
   QString amal = words::opAdd();
-  QString documentDate = d;
+  // Every row carries the moment of the save; a change first takes the stored
+  // document away with rows of that moment, as a delete does.
+  const PostingMoment d = request.change ? tx.checkRemoval(dateTime) : tx.check(dateTime);
+  PostingMoment documentDate = d;
   QString ledgerKind = request.ledgerKind;
   if (request.change) {
     amal = words::opChange();
@@ -147,9 +151,9 @@ ExpenseWriteResult writeExpense(const PostingContext& ctx, const ExpenseSaveRequ
     // statement) the kind of its own on-account rows.
     const auto stored = readExpense(db, request.change->storedCode);
     const StoredExpenseParts storedParts = readStoredExpenseParts(db, request.change->storedCode, request.book);
-    result.refusal = removeStoredExpense(ctx, request.change->storedCode, amal, d, request.book);
+    result.refusal = removeStoredExpense(ctx, tx, request.change->storedCode, amal, d, request.book);
     if (result.refusal) return result;
-    if (stored) documentDate = stored->tarikh;
+    if (stored) documentDate = tx.check(stored->tarikh);
     ledgerKind = request.change->fromStatement && !storedParts.ledgerKind.isEmpty() ? storedParts.ledgerKind
                                                                                      : QStringLiteral("z");
   }
@@ -163,7 +167,7 @@ ExpenseWriteResult writeExpense(const PostingContext& ctx, const ExpenseSaveRequ
   const QChar dash = QLatin1Char('-');
   auto journal = [&](const QString& sharh, double amount, const QString& nov, const QString& karkard,
                      const QString& other = QString()) {
-    insertCashRow(db, {d, amal, sharh, amount, nov, karkard, ctx.user, other});
+    insertCashRow(db, d, {amal, sharh, amount, nov, karkard, ctx.user, other});
   };
 
   journal(doc.kind + dash + doc.sharh, o * doc.amount, words::bookExpense(), words::noDirection());
@@ -178,20 +182,17 @@ ExpenseWriteResult writeExpense(const PostingContext& ctx, const ExpenseSaveRequ
   row.kind = doc.kind;
   row.naghd = cash;
   row.mablagh = doc.amount;
-  row.tarikh = documentDate;
   row.sharh = doc.sharh;
   row.gn = nonCash;
   row.pardar = direction;
-  insertExpenseRow(db, QStringLiteral("hazineh"), row);
+  insertExpenseRow(db, QStringLiteral("hazineh"), documentDate, row);
 
-  SettlementDocument posting;
+  SettlementDocument posting(d);
   posting.key = code;
   posting.person = words::bankhesabExpense();
   posting.spentTo = words::bankhesabExpense();
   posting.direction = direction;
   posting.sign = s;
-  posting.entryDate = documentDate;
-  posting.at = d;
   posting.amal = amal;
   posting.user = ctx.user;
   posting.texts = expensePartTexts(doc, lead);
@@ -199,12 +200,12 @@ ExpenseWriteResult writeExpense(const PostingContext& ctx, const ExpenseSaveRequ
   posting.others.ledgerTable = request.book.ledgerTable;
   posting.others.masterTable = request.book.masterTable();
   posting.others.bookWord = request.book.bookWord;
-  posting.others.st = d.left(10);
+  posting.others.st = d.date();
   QList<OtherAccountPosting> others;
   for (const SettlementLine& line : settlement.lines)
     if (line.letter == QLatin1Char('s')) others.append({line.name, toFloat(line.amount), lead + doc.sharh});
-  postSettlementParts(db, posting, parts, others);
-  result.saved = SavedExpense{code, documentDate};
+  postSettlementParts(db, posting, documentDate, parts, others);
+  result.saved = SavedExpense{code, documentDate.text()};
   return result;
 }
 
@@ -217,8 +218,8 @@ std::optional<SavedExpense> saveExpense(const PostingContext& ctx, const Expense
   try {
     BooksTransaction tx(ctx.db);
     // Asked again inside, holding the year: a year switched meanwhile refuses it.
-    FiscalYearGuard::canInsert_Edit(ctx.db, request.entryDate);
-    written = writeExpense(ctx, request, ctx.nowDateTime());
+    tx.check(request.entryDate);
+    written = writeExpense(ctx, tx, request, ctx.nowDateTime());
     if (!written.refusal) tx.commit();
   } catch (const std::exception& e) {
     // The transaction has rolled back: nothing of the document was written.

@@ -19,6 +19,7 @@
 #include "invoicing/settlement.h"
 #include "invoicing/settlement_entry.h"
 
+class BooksTransaction;
 class Database;
 
 struct ExpenseDocument {
@@ -94,7 +95,10 @@ struct ExpenseWriteResult {
   std::optional<ExpenseRefusal> refusal;
   SavedExpense saved;
 };
-ExpenseWriteResult writeExpense(const PostingContext& ctx, const ExpenseSaveRequest& request, const QString& dateTime);
+// `tx` is the caller's transaction, which checks `dateTime` (and the stored
+// moment of a changed document).
+ExpenseWriteResult writeExpense(const PostingContext& ctx, BooksTransaction& tx, const ExpenseSaveRequest& request,
+                                const QString& dateTime);
 
 // The whole save: the checks, one transaction, the refusal of a change's
 // reversal after the rollback, or after a failure the system's error box with

@@ -134,8 +134,9 @@ std::optional<ExpenseRefusal> expenseOpenRefusal(const ExpenseRecord& row) {
   return std::nullopt;
 }
 
-std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, qint64 code, const QString& amal,
-                                                  const QString& dateTime, const ExpenseLedgerBook& book) {
+std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, BooksTransaction& tx, qint64 code,
+                                                  const QString& amal, const PostingMoment& dateTime,
+                                                  const ExpenseLedgerBook& book) {
   Database& db = ctx.db;
   if (code > 0) return ExpenseRefusal{exptext::viewOrChangeCaption(), exptext::photoNotDeleted()};
   bool archived = false;
@@ -147,9 +148,9 @@ std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, qin
   if (h.fakcode != 0) return refusal(exptext::invoiceExpenseNotDeleted() + h.sharh, true);
   if (h.isRowDiscount()) return refusal(exptext::rowDiscountNotDeleted(), true);
   if (archived) return refusal(exptext::archivedNotDeleted());
-  FiscalYearGuard::canDelete(db, h.tarikh);
-  // The reversal's rows carry this moment: a closed year's they may not.
-  FiscalYearGuard::canDelete(db, dateTime);
+  // What it takes away was posted at its own moment; the reversal's rows
+  // carry `dateTime`, which the caller checked.
+  tx.checkRemoval(h.tarikh);
 
   // R undoes the money of the save's parts, its opposite the document's own row.
   const double r = h.pardar == words::paid() ? 1 : -1;
@@ -163,7 +164,7 @@ std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, qin
   const QChar dash = QLatin1Char('-');
   auto journal = [&](const QString& sharh, double amount, const QString& nov, const QString& karkard,
                      const QString& other = QString()) {
-    insertCashRow(db, {dateTime, amal, sharh, amount, nov, karkard, ctx.user, other});
+    insertCashRow(db, dateTime, {amal, sharh, amount, nov, karkard, ctx.user, other});
   };
 
   logDeletedRecord(db, QStringLiteral("hazineh"), QString::number(code));
@@ -177,11 +178,10 @@ std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, qin
 
   // Its parts (every one still open: the refusals above), through the
   // reversal of what the save posted.
-  SettlementDocument settled;
+  SettlementDocument settled(dateTime);
   settled.key = code;
   settled.direction = h.pardar;
   settled.sign = r;
-  settled.at = dateTime;
   settled.amal = amal;
   settled.user = ctx.user;
   settled.texts = expenseReversalTexts(h);
@@ -215,7 +215,8 @@ ExpenseDeleteResult deleteExpenseRows(const PostingContext& ctx, const QList<Exp
     bool deleted = false;
     try {
       BooksTransaction tx(ctx.db);
-      refused = removeStoredExpense(ctx, row.code, words::opDelete(), dateTime);
+      // The reversal's rows carry this moment: a closed year's they may not.
+      refused = removeStoredExpense(ctx, tx, row.code, words::opDelete(), tx.checkRemoval(dateTime));
       if (!refused) {
         tx.commit();
         deleted = true;

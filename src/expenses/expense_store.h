@@ -18,6 +18,7 @@
 #include "books/postings.h"
 #include "expenses/expense_list.h"
 
+class BooksTransaction;
 class Database;
 
 // The book of the on-account parts: the ledger table and its journal word.
@@ -66,11 +67,12 @@ std::optional<ExpenseRefusal> expenseOpenRefusal(const ExpenseRecord& row);
 // (banking/settlement_postings.h). A refusal (photo-studio or invoice row,
 // compaction summary, row discounts, archived document or parts, a cheque that
 // moved on, a document of older versions without parts) gives its message and
-// writes nothing. The fiscal-year guard (the stored date-time and `dateTime`),
-// the one-row checks of the writers and database errors raise to the caller,
+// writes nothing. The fiscal-year guard (the stored date-time, asked of the
+// caller's transaction `tx`, which checked `dateTime` as a removal's), the
+// one-row checks of the writers and database errors raise to the caller,
 // which rolls back.
-std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, qint64 code, const QString& amal,
-                                                  const QString& dateTime,
+std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, BooksTransaction& tx, qint64 code,
+                                                  const QString& amal, const PostingMoment& dateTime,
                                                   const ExpenseLedgerBook& book = ExpenseLedgerBook());
 
 struct ExpenseDeleteResult {

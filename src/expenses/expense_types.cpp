@@ -24,8 +24,8 @@ const char* const kLedgers[] = {"ashkhas", "ashkhas2", "bashkhas", "bashkhas2"};
 // The ledger's description column holds this many characters.
 constexpr int kLedgerSharhLength = 255;
 
-void journal(const PostingContext& ctx, const QString& op, const QString& text) {
-  insertNoteRow(ctx.db, words::bookExpense(), ctx.nowDateTime(), op, text, ctx.user);
+void journal(const PostingContext& ctx, const BooksTransaction& tx, const QString& op, const QString& text) {
+  insertNoteRow(ctx.db, tx.noteMoment(ctx), words::bookExpense(), op, text, ctx.user);
 }
 
 QString askName(const QString& caption, const QString& defaultText) {
@@ -154,7 +154,7 @@ std::optional<QString> createExpenseType(const PostingContext& ctx, const QStrin
     if (refuseExisting(ctx.db, name, caption)) return std::nullopt;
     BooksTransaction tx(ctx.db);
     ctx.db.exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), name});
-    journal(ctx, words::opAdd(), exptext::createJournal() + name);
+    journal(ctx, tx, words::opAdd(), exptext::createJournal() + name);
     tx.commit();
   } catch (const std::exception& e) {
     showFailure(e);
@@ -191,7 +191,7 @@ bool renameExpenseType(const PostingContext& ctx, const QList<ExpenseType>& sele
     // Archived expense rows keep the name they were archived with.
     ctx.db.exec(QStringLiteral("UPDATE hazineh SET kind = ? WHERE kind = ?"), {name, old});
     for (const char* ledger : kLedgers) renameInLedger(ctx.db, QLatin1String(ledger), old, name);
-    journal(ctx, words::opChange(), exptext::changeJournal() + old + exptext::toWord() + name);
+    journal(ctx, tx, words::opChange(), exptext::changeJournal() + old + exptext::toWord() + name);
     tx.commit();
   } catch (const std::exception& e) {
     showFailure(e);
@@ -225,7 +225,7 @@ int deleteExpenseTypes(const PostingContext& ctx, const QList<ExpenseType>& sele
       BooksTransaction tx(ctx.db);
       logDeletedRecord(ctx.db, QStringLiteral("gooroh"), QString::number(t.code));
       ctx.db.execOne(QStringLiteral("DELETE FROM gooroh WHERE code = ? AND kind = ?"), {t.code, words::groupExpense()});
-      journal(ctx, words::opDelete(), exptext::deleteJournal() + t.name);
+      journal(ctx, tx, words::opDelete(), exptext::deleteJournal() + t.name);
       tx.commit();
       ++deleted;
     } catch (const std::exception& e) {

@@ -6,13 +6,13 @@
 
 namespace {
 
-std::optional<RowRefusal> deleteExpenseRow(const PostingContext& ctx, const StatementBook& book,
-                                           const StatementRow& row, const QString& dateTime) {
+std::optional<RowRefusal> deleteExpenseRow(const PostingContext& ctx, BooksTransaction& tx, const StatementBook& book,
+                                           const StatementRow& row, const PostingMoment& dateTime) {
   ExpenseLedgerBook ledger;
   ledger.ledgerTable = book.ledgerTable;
   ledger.bookWord = book.bookWord;
   const std::optional<ExpenseRefusal> refusal =
-      removeStoredExpense(ctx, row.fchcode, words::opDelete(), dateTime, ledger);
+      removeStoredExpense(ctx, tx, row.fchcode, words::opDelete(), dateTime, ledger);
   if (!refusal) return std::nullopt;
   return RowRefusal{refusal->caption, refusal->text, refusal->information};
 }

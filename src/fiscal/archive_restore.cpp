@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <array>
 
+#include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "books/stored_words.h"
 #include "expenses/carry_forward.h"
@@ -202,7 +203,7 @@ bool runArchiveRestore(Database& db, const ArchiveRestoreRequest& request, bool 
   if (!ask(caption, archivetext::restoreQuestion(), DefaultAnswer::Yes, {.fontSize = 10})) return false;
   int restored = 0;
   try {
-    Transaction tx(db);
+    ExclusiveTransaction tx(*alone);
     restored = restoreArchivedRows(db, request, step);
     tx.commit();
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "banking/cheque_writers.h"
 #include "banking/cheques.h"
+#include "books/fiscal_year.h"
 #include "books/stored_words.h"
 #include "fiscal/exclusive_access.h"
 #include "fiscal/row_archive_texts.h"
@@ -15,11 +16,10 @@
 namespace {
 
 // The placeholder row: it stands first in the register and opens the archive.
-ChequeRow chequeArchivePlaceholderRow(const QString& dateTime) {
+ChequeRow chequeArchivePlaceholderRow() {
   ChequeRow row;
   row.tarikh = words::dateMask();
   row.sharh = words::chequeArchivePlaceholder();
-  row.tarikhvoorod = dateTime;
   row.status = words::chequeArchivePlaceholder();
   return row;
 }
@@ -57,19 +57,21 @@ bool archiveChequeRows(const PostingContext& ctx, const QList<ChequeActionRow>& 
   if (!ask(caption, rowarchivetext::question(), DefaultAnswer::No)) return false;
 
   try {
-    Transaction tx(ctx.db);
+    ExclusiveTransaction tx(*alone);
     int done = 0;
     for (const ChequeActionRow& r : rows) {
       // The row as it stands now, moved with its stored values.
       const std::optional<ChequeRecord> stored = readCheque(ctx.db, QStringLiteral("checkk"), r.record.code);
       if (!stored || !isArchivableChequeStatus(stored->status))
         throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged);
-      moveChequeToArchive(ctx.db, stored->code, *stored);
+      moveChequeToArchive(ctx.db, stored->code, tx.storedMoment(stored->tarikhvoorod.left(10)), *stored);
       // A cancel keeps the rows moved so far.
       if (step && !step(++done)) break;
     }
     if (ctx.db.scalar(QStringLiteral("SELECT count(*) FROM checkk WHERE code=?"), {qint64(-1)}).toInt() == 0)
-      insertChequeRowWithCode(ctx.db, QStringLiteral("checkk"), -1, chequeArchivePlaceholderRow(ctx.nowDateTime()));
+      // The placeholder stands at the moment of the archive.
+      insertChequeRowWithCode(ctx.db, QStringLiteral("checkk"), -1, tx.storedMoment(ctx.nowDateTime()),
+                              chequeArchivePlaceholderRow());
     tx.commit();
   } catch (const DbError& e) {
     switch (e.kind()) {

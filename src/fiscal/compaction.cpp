@@ -63,8 +63,9 @@ struct PersonSum {
 
 // One summary row per person of `master`: the sum of the ledger rows up to
 // the end of the day, then those rows go.
-void compactLedger(Database& db, const QString& master, const QString& ledger, const CompactionDates& dates,
-                   const QString& end, const Stages& stages) {
+void compactLedger(const ExclusiveTransaction& tx, const QString& master, const QString& ledger,
+                   const CompactionDates& dates, const QString& end, const Stages& stages) {
+  Database& db = tx.database();
   std::vector<PersonSum> sums;
   QSqlQuery q = db.query(QStringLiteral("SELECT m.esm, COALESCE(SUM(a.mondehf), 0) FROM %1 m LEFT JOIN %2 a "
                                         "ON a.esmcode = m.esm AND a.tarikh <= ? GROUP BY m.esm ORDER BY m.esm")
@@ -81,13 +82,12 @@ void compactLedger(Database& db, const QString& master, const QString& ledger, c
     row.fchcode = nextAshkhasKey(db).toLongLong();
     row.kind = words::entryMisc();
     row.esmcode = s.name;
-    row.tarikh = dates.date + QStringLiteral("-00:00:00");
     row.sharh = fiscaltext::compactionWord();
     row.amount = s.amount;
     row.pid = -1;
     row.pk = QStringLiteral("o");
     row.st = dates.date;
-    insertLedgerRow(db, ledger, row);
+    insertLedgerRow(db, ledger, tx.storedMoment(dates.date + QStringLiteral("-00:00:00")), row);
     ++written;
   }
   stages.rows(written);
@@ -142,11 +142,11 @@ qint64 belowSummaryKeys(Database& db, const QString& table) {
   return db.scalar(QStringLiteral("SELECT MIN(fakcode) FROM %1 WHERE fakcode <= 0").arg(table)).toLongLong() - 2;
 }
 
-void writeDayBookSums(Database& db, const std::vector<BookSum>& sums, bool banks, const QString& user,
-                      const Stages& stages) {
+void writeDayBookSums(const ExclusiveTransaction& tx, const std::vector<BookSum>& sums, bool banks,
+                      const QString& user, const Stages& stages) {
+  Database& db = tx.database();
   for (const BookSum& s : sums) {
     CashRow row;
-    row.tarikh = summaryDate(s.year);
     row.amal = words::opAdd();
     row.sharh = fiscaltext::compactionWord() + QLatin1Char(' ') + s.nov;
     if (banks) row.sharh += QLatin1Char(' ') + s.bank;
@@ -155,7 +155,7 @@ void writeDayBookSums(Database& db, const std::vector<BookSum>& sums, bool banks
     row.karkard = s.total < 0 ? words::paid() : words::received();
     row.user = user;
     row.other = banks ? s.bank : (s.nov == words::bookVoucher() ? QStringLiteral("0") : QString());
-    insertCashRow(db, row);
+    insertCashRow(db, tx.storedMoment(summaryDate(s.year)), row);
   }
   stages.rows(static_cast<int>(sums.size()));
 }
@@ -182,12 +182,13 @@ CompactionRefusal checkCompactionDates(Database& db, const CompactionDates& date
   return {};
 }
 
-void compactBooks(Database& db, const CompactionDates& dates, const QString& user,
+void compactBooks(const ExclusiveAccess& alone, const CompactionDates& dates, const QString& user,
                   const CompactionProgress& progress) {
+  Database& db = alone.database();
   Stages stages(progress);
   const QString end = dates.date + QStringLiteral("-23:59:59");
   const QString y = db.dialect().left(QStringLiteral("tarikh"), 4);
-  Transaction tx(db);
+  ExclusiveTransaction tx(alone);
 
   // The sums of what goes, read before anything goes. The header keys go on
   // below every key the invoice headers have now, summaries of an earlier
@@ -235,9 +236,9 @@ void compactBooks(Database& db, const CompactionDates& dates, const QString& use
   };
 
   stages.next(fiscaltext::stagePersons());
-  compactLedger(db, QStringLiteral("mashkhas"), QStringLiteral("ashkhas"), dates, end, stages);
+  compactLedger(tx, QStringLiteral("mashkhas"), QStringLiteral("ashkhas"), dates, end, stages);
   stages.next(fiscaltext::stagePersons());
-  compactLedger(db, QStringLiteral("mashkhas2"), QStringLiteral("ashkhas2"), dates, end, stages);
+  compactLedger(tx, QStringLiteral("mashkhas2"), QStringLiteral("ashkhas2"), dates, end, stages);
   stages.next(fiscaltext::stagePersons());
   removeAll(QStringLiteral("bashkhas"));
   stages.next(fiscaltext::stagePersons());
@@ -289,9 +290,9 @@ void compactBooks(Database& db, const CompactionDates& dates, const QString& use
   stages.rows(db.exec(QStringLiteral("DELETE FROM tghest WHERE tarikh <= ?"), {dates.installmentDueLimit}));
 
   stages.next(fiscaltext::stageDayBookSums());
-  writeDayBookSums(db, books, false, user, stages);
+  writeDayBookSums(tx, books, false, user, stages);
   stages.next(fiscaltext::stageBankSums());
-  writeDayBookSums(db, banks, true, user, stages);
+  writeDayBookSums(tx, banks, true, user, stages);
 
   stages.next(fiscaltext::stageInvoiceRowSums());
   qint64 rowKey = belowSummaryKeys(db, QStringLiteral("faktorl"));
@@ -304,7 +305,6 @@ void compactBooks(Database& db, const CompactionDates& dates, const QString& use
     row.tedad = 1;
     row.ghymat = s.sum1;
     row.ghymat_2 = s.sum2;
-    row.tarikh = summaryDate(s.year);
     row.joz = 1;
     row.vahed = QStringLiteral("-");
     row.anbarnum = QStringLiteral("-");
@@ -318,7 +318,7 @@ void compactBooks(Database& db, const CompactionDates& dates, const QString& use
     row.vatPercent = 0;
     row.vatIncluded = 0;
     row.vatVal = s.vat;
-    insertInvoiceRow(db, QStringLiteral("faktorl"), row, false);
+    insertInvoiceRow(db, QStringLiteral("faktorl"), tx.storedMoment(summaryDate(s.year)), row, false);
   }
   stages.rows(static_cast<int>(rowSums.size()));
 
@@ -330,7 +330,6 @@ void compactBooks(Database& db, const CompactionDates& dates, const QString& use
     h.kind = s.kind;
     h.faknum = 0;
     h.esmcode = settletext::compactionName();
-    h.tarikh = summaryDate(s.year);
     h.total = s.total;
     h.naghd = s.naghd;
     h.mondeh = s.mondeh;
@@ -339,7 +338,7 @@ void compactBooks(Database& db, const CompactionDates& dates, const QString& use
     h.invIden = QVariant();
     h.taxStatus = -1;
     h.billType = -1;
-    insertInvoiceHeader(db, QStringLiteral("faktor01"), h);
+    insertInvoiceHeader(db, QStringLiteral("faktor01"), tx.storedMoment(summaryDate(s.year)), h);
   }
   stages.rows(static_cast<int>(headerSums.size()));
 
@@ -351,11 +350,10 @@ void compactBooks(Database& db, const CompactionDates& dates, const QString& use
     row.fakcode = 0;
     row.naghd = s.naghd;
     row.mablagh = s.mablagh;
-    row.tarikh = summaryDate(s.year);
     row.sharh = exptext::compactionName();
     row.gn = s.gn;
     row.pardar = s.pardar;
-    insertExpenseRow(db, QStringLiteral("hazineh"), row);
+    insertExpenseRow(db, QStringLiteral("hazineh"), tx.storedMoment(summaryDate(s.year)), row);
   }
   stages.rows(static_cast<int>(expenseSums.size()));
 
@@ -407,7 +405,7 @@ bool runCompaction(Database& db, const CompactionDates& dates, const QString& ba
                           [&busy](bool on) { busy.set(on); }) == MandatoryBackup::Stopped)
     return false;
   try {
-    compactBooks(db, dates, Session::instance().currentUser(), progress);
+    compactBooks(*alone, dates, Session::instance().currentUser(), progress);
   } catch (const std::exception& e) {
     busy.set(false);
     failWith(caption, fiscaltext::compactionErrorPrefix(), e);

@@ -15,6 +15,7 @@
 #include <functional>
 
 class Database;
+class ExclusiveAccess;
 
 // The three dates of the window: the compaction date, and the due dates up
 // to which cheques and installments go ("1400/12/29").
@@ -50,10 +51,10 @@ struct CompactionRefusal {
 };
 CompactionRefusal checkCompactionDates(Database& db, const CompactionDates& dates, const QString& today);
 
-// The data work alone, inside the caller's hold: one transaction that
-// removes the rows and writes the summaries; raises on any error after
-// rolling back. `user` signs the day-book rows.
-void compactBooks(Database& db, const CompactionDates& dates, const QString& user,
+// The data work alone, inside the caller's hold `alone`: one transaction that
+// removes the rows and writes the summaries at the moments it gives them;
+// raises on any error after rolling back. `user` signs the day-book rows.
+void compactBooks(const ExclusiveAccess& alone, const CompactionDates& dates, const QString& user,
                   const CompactionProgress& progress = {});
 
 // Shrinks the database file (VACUUM, outside any transaction). Raises on failure.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <zlib.h>
 
+#include "books/fiscal_year.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 #include "fiscal/exclusive_access.h"
@@ -392,18 +393,21 @@ void restoreTable(Database& db, const TableDef& table, const QByteArray& text) {
   }
 }
 
-// Holds the database alone for the caller unless it already is.
+// Holds the database alone for the caller, or gives the proof of the hold
+// the caller already took.
 std::unique_ptr<ExclusiveAccess> holdAloneForContainer(Database& db) {
-  if (db.heldAlone()) return nullptr;
-  if (!db.holdAlone()) throw AppError(othersUsing());
-  return std::make_unique<ExclusiveAccess>(db);
+  std::unique_ptr<ExclusiveAccess> alone = ExclusiveAccess::take(db);
+  if (!alone) throw AppError(othersUsing());
+  return alone;
 }
 
-QByteArray containerBytes(Database& db, const QString& header, ContainerLevel level, const QStringList& tables) {
+QByteArray containerBytes(const ExclusiveAccess& alone, const QString& header, ContainerLevel level,
+                          const QStringList& tables) {
+  Database& db = alone.database();
   QSet<QString> wanted;
   for (const QString& t : tables) wanted.insert(t.toLower());
   QList<ContainerTable> entries;
-  Transaction tx(db);  // one moment of the books
+  ExclusiveTransaction tx(alone);  // one moment of the books
   for (const TableDef& t : schemaTables()) {
     if (!wanted.isEmpty() && !wanted.contains(t.name.toLower())) continue;
     entries << ContainerTable{t.name, dumpTable(db, t.name)};
@@ -539,10 +543,11 @@ void saveContainer(Database& db, const QString& path, const QString& header, Con
                    const QStringList& tables) {
   if (QFileInfo::exists(path) && !ask(caption(), fileExists(), DefaultAnswer::No)) throw AppError(cancelled(QStringLiteral("EC006")));
   std::unique_ptr<ExclusiveAccess> alone = holdAloneForContainer(db);
-  writeFile(path, containerBytes(db, header, level, tables));
+  writeFile(path, containerBytes(*alone, header, level, tables));
 }
 
-void restoreContainerBytes(Database& db, const QByteArray& bytes, const ContainerRestoreOptions& options) {
+void restoreContainerBytes(const ExclusiveAccess& alone, const QByteArray& bytes, const ContainerRestoreOptions& options) {
+  Database& db = alone.database();
   const QList<ContainerTable> entries = unpackContainer(bytes);
   // Every name must be a table of the schema, once; the tables are then
   // emptied children first and filled parents first, whatever the
@@ -557,7 +562,7 @@ void restoreContainerBytes(Database& db, const QByteArray& bytes, const Containe
   for (const TableDef& t : schemaTables())
     if (byName.contains(t.name)) order << &t;
 
-  Transaction tx(db);
+  ExclusiveTransaction tx(alone);
   if (options.clean) {
     const QList<TableDef>& all = schemaTables();
     for (qsizetype i = all.size() - 1; i >= 0; --i) db.exec(QStringLiteral("DELETE FROM ") + all[i].name);
@@ -582,14 +587,14 @@ bool runContainerRestore(Database& db, const QString& path, const QString& safet
   }
   QByteArray safety;
   try {
-    safety = containerBytes(db, QString(), ContainerLevel::Fastest, {});
+    safety = containerBytes(*alone, QString(), ContainerLevel::Fastest, {});
     writeFile(safetyCopyPath, safety);
   } catch (const std::exception&) {
     fail(caption(), QStringLiteral("خطایی در روند برنامه پیش آمد ، مجددا سعی كنید"));
     return false;
   }
   try {
-    restoreContainerBytes(db, bytes, options);
+    restoreContainerBytes(*alone, bytes, options);
     ChangeNotifier::announce({containerTables(), false});
     return true;
   } catch (const std::exception& e) {
@@ -597,7 +602,7 @@ bool runContainerRestore(Database& db, const QString& path, const QString& safet
     // all the same, in case the rollback was cut short with the connection.
     QString text = failureText(restoreFailed(), e);
     try {
-      restoreContainerBytes(db, safety);
+      restoreContainerBytes(*alone, safety);
     } catch (const std::exception& again) {
       text += QStringLiteral("\r\n") + userErrorText(again);
     }

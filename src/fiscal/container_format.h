@@ -27,6 +27,7 @@
 #include <functional>
 
 class Database;
+class ExclusiveAccess;
 
 // The compression the user chooses: none, fastest, zlib's default, maximum.
 enum class ContainerLevel { None = 0, Fastest = 1, Default = 2, Maximum = 3 };
@@ -105,8 +106,9 @@ struct ContainerRestoreOptions {
 // emptied and refilled; the key generators are moved past the restored keys
 // and past the keys of the archive tables. A row the database refuses rolls
 // everything back and raises AppError naming the table and the row. The
-// caller holds the database alone.
-void restoreContainerBytes(Database& db, const QByteArray& bytes, const ContainerRestoreOptions& options = {});
+// caller holds the database alone (`alone`, the proof of that hold).
+void restoreContainerBytes(const ExclusiveAccess& alone, const QByteArray& bytes,
+                           const ContainerRestoreOptions& options = {});
 
 // The whole restore as the user runs it: holds the database alone (refused
 // with the container's message while others use it), writes the safety copy

@@ -23,6 +23,7 @@
 #include <functional>
 #include <limits>
 
+#include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
 #include "fiscal/exclusive_access.h"
@@ -46,11 +47,9 @@ QString line(const QString& first, const QString& detail) {
   return detail.isEmpty() ? first : first + QStringLiteral("\r\n") + detail;
 }
 
-// The database alone for the work, unless the caller already holds it so.
-std::unique_ptr<ExclusiveAccess> holdAloneFor(Database& db) {
-  if (db.heldAlone()) return nullptr;
-  return takeExclusiveAccess(db);
-}
+// The database alone for the work, or the proof of the hold the caller
+// already took.
+std::unique_ptr<ExclusiveAccess> holdAloneFor(Database& db) { return takeExclusiveAccess(db); }
 
 void refuseInsideTransaction(Database& db) {
   if (db.inTransaction()) throw AppError(fiscaltext::transactionLeftOpen());
@@ -969,7 +968,7 @@ class ServerBackup : public DatabaseBackup {
       for (const char* table : kCoreTables)
         if (!plan.dataTables.contains(QString::fromLatin1(table).toLower()))
           throw AppError(fiscaltext::wrongFileSelected());
-      restoreData(QFileInfo(path).absoluteFilePath(), plan, schema);
+      restoreData(*alone, QFileInfo(path).absoluteFilePath(), plan, schema);
     } catch (const DbError& e) {
       failed(ltrIsolate(e.text()));
     } catch (const AppError& e) {
@@ -1038,7 +1037,7 @@ class ServerBackup : public DatabaseBackup {
   // the books are as they were; a counter is no part of a transaction and
   // never moves back, so whatever moment stops the work (a kill included),
   // the counters lie past the keys of whichever books stand.
-  void restoreData(const QString& archive, const DumpPlan& plan, const QString& schema) {
+  void restoreData(const ExclusiveAccess& alone, const QString& archive, const DumpPlan& plan, const QString& schema) {
     static const QRegularExpression plainName(QStringLiteral("^[a-z_][a-z0-9_]*$"));
     const QString quotedSchema = quoteName(schema);
     QStringList tables;
@@ -1058,7 +1057,7 @@ class ServerBackup : public DatabaseBackup {
     script.write((plan.restoreList.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     script.closeWriteChannel();
 
-    Transaction tx(db_);
+    ExclusiveTransaction tx(alone);
     if (!role.isEmpty()) db_.execRaw(QStringLiteral("SET LOCAL ROLE ") + role);
     db_.execRaw(QStringLiteral("TRUNCATE TABLE ") + tables.join(QStringLiteral(", ")));
     const ScriptCopied copied = copyScript(script, schema, live.columns, DumpBounds(QFileInfo(archive).size()));

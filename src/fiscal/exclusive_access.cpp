@@ -10,11 +10,10 @@ const QString kCaption = QStringLiteral("** *  *   * توجه *   *  * **");
 QString othersUsingText() { return fiscaltext::othersUsing(); }
 }  // namespace
 
-ExclusiveAccess::~ExclusiveAccess() { db_.releaseAlone(); }
-
 std::unique_ptr<ExclusiveAccess> takeExclusiveAccess(Database& db) {
-  if (!db.holdAlone()) throw AppError(othersUsingText());
-  return std::make_unique<ExclusiveAccess>(db);
+  std::unique_ptr<ExclusiveAccess> alone = ExclusiveAccess::take(db);
+  if (!alone) throw AppError(othersUsingText());
+  return alone;
 }
 
 bool othersConnected(Database& db) {

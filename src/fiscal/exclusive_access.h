@@ -9,21 +9,10 @@
 // write. Sessions are told apart by the server itself (a session each), not
 // by a process id that two computers may share.
 
+#include <QString>
 #include <memory>
 
-class Database;
-
-// Holds the database alone for as long as it lives.
-class ExclusiveAccess {
- public:
-  explicit ExclusiveAccess(Database& db) : db_(db) {}
-  ~ExclusiveAccess();
-  ExclusiveAccess(const ExclusiveAccess&) = delete;
-  ExclusiveAccess& operator=(const ExclusiveAccess&) = delete;
-
- private:
-  Database& db_;
-};
+#include "foundation/db/database.h"
 
 // Takes the database alone; raises AppError "کاربران دیگر در حال استفاده از
 // برنامه می باشند" when another session is connected (the caller's error box

@@ -1,5 +1,6 @@
 #include "fiscal/expense_archive.h"
 
+#include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "expenses/expense_texts.h"
 #include "fiscal/exclusive_access.h"
@@ -28,7 +29,7 @@ bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& r
   if (!confirm(caption, exptext::archiveQuestion())) return false;
 
   try {
-    Transaction tx(ctx.db);
+    ExclusiveTransaction tx(*alone);
     int done = 0;
     for (const ExpenseRecord& r : rows) {
       // The row as it stands now: another user may have changed it.
@@ -40,11 +41,10 @@ bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& r
       row.fakcode = stored->fakcode;
       row.naghd = stored->naghd;
       row.mablagh = stored->mablagh;
-      row.tarikh = stored->tarikh;
       row.sharh = stored->sharh;
       row.gn = stored->gn;
       row.pardar = stored->pardar;
-      insertExpenseRow(ctx.db, QStringLiteral("bhazineh"), row);
+      insertExpenseRow(ctx.db, QStringLiteral("bhazineh"), tx.storedMoment(stored->tarikh), row);
       deleteWhere(ctx.db, QStringLiteral("hazineh"), {eq(QStringLiteral("code"), r.code)}, true);
       if (step && !step(++done)) return false;
     }
@@ -52,10 +52,10 @@ bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& r
       ExpenseRow marker;
       marker.code = 0;
       marker.kind = exptext::archiveWord();
-      marker.tarikh = ctx.nowDateTime();
       marker.sharh = exptext::archiveWord();
       marker.pardar = exptext::archiveWord();
-      insertExpenseRow(ctx.db, QStringLiteral("hazineh"), marker);
+      // The archive's marker stands at the moment of the archive.
+      insertExpenseRow(ctx.db, QStringLiteral("hazineh"), tx.storedMoment(ctx.nowDateTime()), marker);
     }
     tx.commit();
   } catch (const DbError& e) {

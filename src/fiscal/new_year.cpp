@@ -17,6 +17,13 @@
 #include "foundation/text/dates.h"
 #include "reports/profit_calc.h"
 
+// The key of the year switch's transactions (books/fiscal_year.h); its
+// definition is seen here alone.
+class YearSwitchKey {
+ public:
+  static YearAloneKey make() { return YearAloneKey(); }
+};
+
 namespace {
 
 constexpr int kOneYearDays = 330;
@@ -111,10 +118,9 @@ QString newYearBackupName(const QString& closingYearName, const QString& newDate
 
 QString switchFiscalYear(Database& db, const QString& yearName, const QString& startDateTime,
                          const std::function<void(int position)>& step) {
-  Transaction tx(db);
   // No save of a document runs beside the switch: those begun have ended,
   // later ones wait and then find the new year.
-  FiscalYearGuard::holdYearAlone(db);
+  YearAloneTransaction tx(db, YearSwitchKey::make());
   FiscalYearGuard::getActiveYearName(db);  // raises "no current fiscal year" without one
   // The window checked before its questions and the backup; what other
   // computers saved meanwhile is seen only now.
@@ -258,8 +264,7 @@ NewYearResult runNewYear(Database& db, const QString& yearName, const QString& n
 
   // The switch; its success is told only once it is committed.
   try {
-    Transaction tx(db);
-    FiscalYearGuard::holdYearAlone(db);
+    YearAloneTransaction tx(db, YearSwitchKey::make());
     switchFiscalYear(db, yearName, newDate + QLatin1Char('-') + FiscalYearGuard::nowTime(), hooks.step);
     reportStep(hooks.step, 19);
     tx.commit();

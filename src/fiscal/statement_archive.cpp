@@ -1,5 +1,6 @@
 #include "fiscal/statement_archive.h"
 
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
 #include "fiscal/exclusive_access.h"
@@ -22,7 +23,8 @@ bool isConstructionDealRow(const QString& kind) {
 
 // Moves one row (its copies, should the key repeat) into the archive; gives
 // the amount moved.
-double moveLedgerRowToArchive(Database& db, const StatementBook& book, const StatementRow& shown) {
+double moveLedgerRowToArchive(const ExclusiveTransaction& tx, const StatementBook& book, const StatementRow& shown) {
+  Database& db = tx.database();
   const QList<Condition> key = {eq(QStringLiteral("kind"), shown.kind), eq(QStringLiteral("fchcode"), shown.fchcode),
                                 eq(QStringLiteral("esmcode"), book.person)};
   QVariantList values;
@@ -41,13 +43,12 @@ double moveLedgerRowToArchive(Database& db, const StatementBook& book, const Sta
     row.fchcode = r.fchcode;
     row.kind = r.kind;
     row.esmcode = r.esmcode;
-    row.tarikh = r.tarikh;
     row.sharh = r.sharh;
     row.amount = r.amount;
     row.pid = r.pid;
     row.pk = r.pk;
     row.st = r.st;
-    insertLedgerRow(db, book.archiveTable(), row);
+    insertLedgerRow(db, book.archiveTable(), tx.storedMoment(r.tarikh), row);
     moved += r.amount;
   }
   deleteWhere(db, book.ledgerTable, key, true);
@@ -83,11 +84,11 @@ bool archiveStatementRows(const PostingContext& ctx, const StatementBook& book, 
 
   const QString table = book.ledgerTable;
   try {
-    Transaction tx(ctx.db);
+    ExclusiveTransaction tx(*alone);
     double total = 0;
     int done = 0;
     for (const StatementRow& r : moving) {
-      total += moveLedgerRowToArchive(ctx.db, book, r);
+      total += moveLedgerRowToArchive(tx, book, r);
       // A cancel keeps the rows done so far: their total still goes into the summary row.
       if (step && !step(++done)) break;
     }
@@ -104,13 +105,12 @@ bool archiveStatementRows(const PostingContext& ctx, const StatementBook& book, 
       row.fchcode = nextAshkhasKey(ctx.db).toLongLong();
       row.kind = words::entryArchiveBalance();
       row.esmcode = book.person;
-      row.tarikh = words::dateMask();
       row.sharh = rowarchivetext::summaryDescription() + ctx.nowDateTime();
       row.amount = total;
       row.pid = -1;
       row.pk = words::sourceDocument();
       row.st = words::dateMask();
-      insertLedgerRow(ctx.db, table, row);
+      insertLedgerRow(ctx.db, table, tx.storedMoment(words::dateMask()), row);
     }
     tx.commit();
   } catch (const std::exception& e) {

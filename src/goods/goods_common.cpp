@@ -28,8 +28,9 @@ void splitArticleInWarehouse(const QString& item, QString* name, QString* wareho
 
 namespace goods {
 
-void writeJournal(const PostingContext& ctx, const QString& operation, const QString& description) {
-  insertNoteRow(ctx.db, words::bookGoods(), ctx.nowDateTime(), operation, description, ctx.user);
+void writeJournal(const PostingContext& ctx, const NoteMoment& at, const QString& operation,
+                  const QString& description) {
+  insertNoteRow(ctx.db, at, words::bookGoods(), operation, description, ctx.user);
 }
 
 std::optional<double> readNumber(const QString& text, const QString& caption) {

@@ -9,6 +9,7 @@
 #include <exception>
 #include <optional>
 
+#include "books/posting_moment.h"
 #include "books/stock.h"
 
 struct PostingContext;
@@ -29,8 +30,10 @@ void splitArticleInWarehouse(const QString& item, QString* name, QString* wareho
 
 namespace goods {
 
-// A day-book row of book "انبار", amount 0, no direction, the current user.
-void writeJournal(const PostingContext& ctx, const QString& operation, const QString& description);
+// A day-book row of book "انبار", amount 0, no direction, the current user:
+// a note at the moment its transaction gave.
+void writeJournal(const PostingContext& ctx, const NoteMoment& at, const QString& operation,
+                  const QString& description);
 
 // The number typed, "" and "-" counting 0; nothing (after the system's
 // message about unreadable digits) when it is no number.

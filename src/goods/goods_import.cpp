@@ -190,19 +190,19 @@ GoodsImportPlan planGoodsImport(Database& db, const ImportedTable& sheet, const 
 int importGoods(const PostingContext& ctx, const GoodsImportPlan& plan) {
   if (plan.goods.isEmpty()) return 0;
   Database& db = ctx.db;
-  const QString d = ctx.nowDateTime();
   QSet<QString> groupsSeen;
   QList<GoodInitialStock> stocks;
   BooksTransaction tx(db);
+  const NoteMoment note = tx.noteMoment(ctx);
   for (const ImportedGoods& g : plan.goods) {
     const GoodsItem& i = g.item;
     if (i.gooroh != words::groupAll() && !groupsSeen.contains(i.gooroh)) {
       groupsSeen.insert(i.gooroh);
       if (addGroupIfMissing(db, GroupKind::Goods, i.gooroh))
-        insertNoteRow(db, words::bookGroup(), d, words::opAdd(), importtext::importGroupJournal() + i.gooroh, ctx.user);
+        insertNoteRow(db, note, words::bookGroup(), words::opAdd(), importtext::importGroupJournal() + i.gooroh, ctx.user);
     }
     const QString code = insertGoodsItem(db, i);
-    insertNoteRow(db, words::bookGoods(), d, words::opAdd(),
+    insertNoteRow(db, note, words::bookGoods(), words::opAdd(),
                   importtext::importJournal() + i.kala + importtext::importWarehouseTag() + i.anbarnum +
                       QStringLiteral("-كد") + code,
                   ctx.user);
@@ -218,7 +218,8 @@ int importGoods(const PostingContext& ctx, const GoodsImportPlan& plan) {
       stocks << s;
     }
   }
-  addGoodsInitialStock(ctx, stocks);
+  // The opening stock posts on the moment of the import: never into a closed year.
+  if (!stocks.isEmpty()) addGoodsInitialStock(ctx, tx.check(note.text()), stocks);
   tx.commit();
   ChangeNotifier::announce({goodsItemChange().tables << QStringLiteral("gooroh"), true});
   return static_cast<int>(plan.goods.size());

@@ -264,11 +264,10 @@ GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm&
   try {
     BooksTransaction t(db);
     code = insertGoodsItem(db, g).toLongLong();
-    goods::writeJournal(ctx, words::opAdd(),
+    goods::writeJournal(ctx, t.noteMoment(ctx), words::opAdd(),
                         gtext::defineJournal() + itemTag(g.kala, g.anbarnum) + gtext::codeTag() + QString::number(code));
-    if (c.initialStock > 0) {
-      setGoodInitialStock(ctx, initialStockOf(g, code, c.initialStock));
-    }
+    // An opening stock posts on the moment of the save: never into a closed year.
+    if (c.initialStock > 0) setGoodInitialStock(ctx, t.check(ctx.nowDateTime()), initialStockOf(g, code, c.initialStock));
     t.commit();
   } catch (const std::exception& e) {
     goods::showSaveError(e, gtext::saveFailed());
@@ -307,7 +306,7 @@ GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemF
 
   try {
     BooksTransaction t(db);
-    writeGoodsItemChange(ctx, c.item, c.initialStock, change);
+    writeGoodsItemChange(ctx, t, c.item, c.initialStock, change);
     t.commit();
   } catch (const std::exception& e) {
     // A refusal under the item's caption, a program error under the error caption.
@@ -318,7 +317,7 @@ GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemF
   return {true, GoodsField::None, change.code};
 }
 
-void writeGoodsItemChange(const PostingContext& ctx, const GoodsItem& g, double initialStock,
+void writeGoodsItemChange(const PostingContext& ctx, BooksTransaction& tx, const GoodsItem& g, double initialStock,
                           const GoodsChange& change) {
   Database& db = ctx.db;
   const QString codeText = QString::number(change.code);
@@ -342,7 +341,7 @@ void writeGoodsItemChange(const PostingContext& ctx, const GoodsItem& g, double 
                 {setTo(QStringLiteral("kala"), g.kala), setTo(QStringLiteral("anbarnum"), g.anbarnum),
                  setTo(QStringLiteral("gooroh"), g.gooroh)},
                 {eq(QStringLiteral("kalacode"), change.code)}, false);
-  goods::writeJournal(ctx, words::opChange(),
+  goods::writeJournal(ctx, tx.noteMoment(ctx), words::opChange(),
                       gtext::changeJournal() + itemTag(change.oldName, change.oldWarehouse) + gtext::toWord() +
                           itemTag(g.kala, g.anbarnum) + gtext::codeTag() + codeText);
   const double oldCount = toFloat(change.oldInitCount);
@@ -356,7 +355,7 @@ void writeGoodsItemChange(const PostingContext& ctx, const GoodsItem& g, double 
     s.changedGood = true;
     s.oldTable = change.oldTable;
     s.oldRowId = change.oldRowId;
-    setGoodInitialStock(ctx, s);
+    setGoodInitialStock(ctx, tx.check(ctx.nowDateTime()), s);
   }
 }
 
@@ -472,7 +471,7 @@ GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsR
       } else {
         logDeletedRecord(db, QStringLiteral("anbar"), QString::number(ref.code));
         deleteWhere(db, QStringLiteral("anbar"), {eq(QStringLiteral("cod"), ref.code)}, true);
-        goods::writeJournal(ctx, words::opDelete(),
+        goods::writeJournal(ctx, t.noteMoment(ctx), words::opDelete(),
                             gtext::deleteJournal() + itemTag(name, warehouse) + gtext::codeTag() +
                                 QString::number(ref.code));
         t.commit();

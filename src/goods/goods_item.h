@@ -13,6 +13,7 @@
 
 #include "foundation/change_notifier.h"
 
+class BooksTransaction;
 class Database;
 struct PostingContext;
 
@@ -127,8 +128,8 @@ GoodsSaveResult saveChangedGoodsItem(const PostingContext& ctx, const GoodsItemF
 // The change's writes, inside the caller's transaction, once the dialog's
 // checks passed: the stored row locked and compared with `change.asRead`
 // (ChangedByOthers when gone or changed), then the row, its invoice rows, the
-// journal row and a changed initial stock.
-void writeGoodsItemChange(const PostingContext& ctx, const GoodsItem& item, double initialStock,
+// journal row and a changed initial stock (posted on the moment `tx` checks).
+void writeGoodsItemChange(const PostingContext& ctx, BooksTransaction& tx, const GoodsItem& item, double initialStock,
                           const GoodsChange& change);
 
 struct GoodsChangeOpening {

@@ -46,7 +46,8 @@ TransferOutcome transferBetweenWarehouses(const PostingContext& ctx, const Trans
   const QString tag = QStringLiteral("ANBAR  TRANS");
   try {
     // Holding the year; the move is posted on this moment, never into a closed year.
-    BooksTransaction t(db, ctx.nowDateTime());
+    BooksTransaction t(db);
+    const PostingMoment at = t.check(ctx.nowDateTime());
     // The source row by its code, still holding this article in this warehouse.
     execExactlyOne(db, QStringLiteral("UPDATE anbar SET tedad = tedad + ? WHERE cod = ? AND kala = ? AND anbarnum = ?"),
                    {-q, r.sourceCode, r.kala, r.sourceWarehouse}, tag);
@@ -68,7 +69,7 @@ TransferOutcome transferBetweenWarehouses(const PostingContext& ctx, const Trans
     execExactlyOne(db, QStringLiteral("UPDATE anbar SET ") + price +
                            QStringLiteral("tedad = tedad + ? WHERE kala = ? AND anbarnum = ?"),
                    values, tag);
-    goods::writeJournal(ctx, words::opAdd(),
+    goods::writeJournal(ctx, NoteMoment(at), words::opAdd(),
                         gtext::transferJournalHead() + goods::numberText(q) + gtext::transferJournalUnits() + r.kala +
                             gtext::fromWarehouse() + r.sourceWarehouse + gtext::toWord() + r.destination);
     t.commit();

@@ -43,7 +43,7 @@ QString storedKitchenMoment(const QString& tarikh, const QString& saat) {
 // The part of a delete and a change that takes the old row away: inside the
 // caller's transaction, after the rights check. A row of a closed year is
 // neither deleted nor changed (the fiscal-year guard's refusal).
-void removeKitchenRow(Database& db, KitchenBook book, qint64 tid, bool forChange) {
+void removeKitchenRow(BooksTransaction& tx, Database& db, KitchenBook book, qint64 tid, bool forChange) {
   logDeletedRecord(db, kitchenLogName(book), QString::number(tid));
   QSqlQuery q = db.query(QStringLiteral("SELECT tedad, kid, tarikh, saat FROM ") + kitchenTable(book) +
                              QStringLiteral(" WHERE TId = ?") + db.dialect().forUpdate(),
@@ -52,7 +52,10 @@ void removeKitchenRow(Database& db, KitchenBook book, qint64 tid, bool forChange
   const StoredKitchenRow stored{q.value(0).toDouble(), q.value(1).toLongLong()};
   const QString moment = storedKitchenMoment(q.value(2).toString(), q.value(3).toString());
   q.finish();
-  FiscalYearGuard::canPost(db, moment, !forChange);
+  if (forChange)
+    tx.check(moment);
+  else
+    tx.checkRemoval(moment);
   // The group is the article's as it stands now (the view's `gooroh`).
   const QString group =
       db.scalar(QStringLiteral("SELECT gooroh FROM anbar WHERE cod = ?"), {stored.kid}).toString();
@@ -177,17 +180,18 @@ bool saveKitchenEntry(const PostingContext& ctx, const KitchenEntry& e) {
   try {
     // Holding the year; the row's moment (its date and time) in a closed
     // year is refused.
-    BooksTransaction tx(db, e.tarikh + QLatin1Char('-') + saat);
+    BooksTransaction tx(db);
+    const PostingMoment at = tx.check(e.tarikh + QLatin1Char('-') + saat);
     if (e.replaces) {
       if (e.book == KitchenBook::Transfers) {
         const QVariant time = db.scalar(QStringLiteral("SELECT saat FROM RTrans WHERE TId = ?"), {*e.replaces});
         if (time.toString() == ktext::automaticTime()) throw AppError(ktext::automaticRow());
       }
-      removeKitchenRow(db, e.book, *e.replaces, true);
+      removeKitchenRow(tx, db, e.book, *e.replaces, true);
     }
     db.exec(QStringLiteral("INSERT INTO ") + kitchenTable(e.book) +
                 QStringLiteral(" (kid, tarikh, saat, tedad, ghymat, sharh) VALUES (?, ?, ?, ?, ?, ?)"),
-            {article->cod, e.tarikh, saat, q, p, cutToLength(e.sharh, 60)});
+            {article->cod, at.date(), at.time(), q, p, cutToLength(e.sharh, 60)});
     // The signed quantity is bound: a return adds to the stock.
     if (stock) db.execOne(QStringLiteral("UPDATE anbar SET tedad = tedad - ? WHERE cod = ?"), {q, article->cod});
     tx.commit();
@@ -208,7 +212,7 @@ bool deleteKitchenRow(const PostingContext& ctx, KitchenBook book, const Kitchen
   try {
     Session::instance().requireChangeDelete();
     BooksTransaction tx(db);
-    removeKitchenRow(db, book, row.tid, false);
+    removeKitchenRow(tx, db, book, row.tid, false);
     tx.commit();
   } catch (const std::exception& error) {
     showKitchenError(error);

@@ -28,8 +28,8 @@ bool groupExists(Database& db, GroupKind kind, const QString& name) {
              .toInt() > 0;
 }
 
-void journal(PostingContext& ctx, const QString& op, const QString& text) {
-  insertNoteRow(ctx.db, words::bookGroup(), ctx.nowDateTime(), op, text, ctx.user);
+void journal(PostingContext& ctx, const BooksTransaction& tx, const QString& op, const QString& text) {
+  insertNoteRow(ctx.db, tx.noteMoment(ctx), words::bookGroup(), op, text, ctx.user);
 }
 
 QString askName(const QString& caption, const QString& defaultText) {
@@ -90,7 +90,7 @@ bool newGroup(PostingContext& ctx, GroupKind kind) {
   try {
     BooksTransaction tx(ctx.db);
     insertGroup(ctx.db, groupKindWord(kind), name);
-    journal(ctx, words::opAdd(), grouptext::createWord() + groupKindWord(kind) + QLatin1Char(':') + name);
+    journal(ctx, tx, words::opAdd(), grouptext::createWord() + groupKindWord(kind) + QLatin1Char(':') + name);
     tx.commit();
   } catch (const std::exception& e) {
     failWith(QStringLiteral("E r r o r"), grouptext::processErrorNotSaved() + QLatin1Char('\r'), e);
@@ -129,7 +129,7 @@ bool renameGroup(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
                    {name, groupKindWord(kind), old});
     for (const QString& table : memberTables(kind))
       ctx.db.exec(QStringLiteral("UPDATE %1 SET gooroh = ? WHERE gooroh = ?").arg(table), {name, old});
-    journal(ctx, words::opChange(),
+    journal(ctx, tx, words::opChange(),
             grouptext::changeWord() + groupKindWord(kind) + QLatin1Char(':') + old + grouptext::toWord() + name);
     tx.commit();
   } catch (const std::exception& e) {
@@ -159,7 +159,7 @@ int deleteGroups(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
       ctx.db.execOne(QStringLiteral("DELETE FROM gooroh WHERE code = ? AND kind = ?"), {g.code, groupKindWord(kind)});
       for (const QString& table : memberTables(kind))
         ctx.db.exec(QStringLiteral("UPDATE %1 SET gooroh = ? WHERE gooroh = ?").arg(table), {words::groupAll(), g.name});
-      journal(ctx, words::opDelete(), grouptext::deleteWord() + groupKindWord(kind) + QLatin1Char(':') + g.name);
+      journal(ctx, tx, words::opDelete(), grouptext::deleteWord() + groupKindWord(kind) + QLatin1Char(':') + g.name);
       tx.commit();
       ++deleted;
     } catch (const std::exception& e) {

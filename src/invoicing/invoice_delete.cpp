@@ -129,8 +129,8 @@ QString storedInvoiceRefusal(Database& db, qint64 fakcode, bool deleting, const 
   return planRemoval(db, fakcode, deleting, statementRow).refusal;
 }
 
-bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QString& amal, const QString& dateTime,
-                         bool deleting, const std::optional<QString>& statementRow) {
+bool removeStoredInvoice(const PostingContext& ctx, BooksTransaction& tx, qint64 fakcode, const QString& amal,
+                         const PostingMoment& dateTime, bool deleting, const std::optional<QString>& statementRow) {
   Database& db = ctx.db;
   const Removal plan = planRemoval(db, fakcode, deleting, statementRow);
   if (!plan.refusal.isEmpty()) return refuse(plan.refusal);
@@ -139,8 +139,9 @@ bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QStrin
     removeTemporary(db, fakcode);
     return true;
   }
-  // The reversal's rows carry this moment: a closed year's they may not.
-  FiscalYearGuard::canDelete(db, dateTime);
+  // What the removal takes away was posted at the invoice's own moment; the
+  // reversal's rows carry `dateTime`, which the caller checked.
+  const PostingMoment invoiceAt = tx.checkRemoval(h.dateTime);
   const QString number = QString::number(h.number);
   const QString label = settletext::invoiceSharhLead() + h.kindWord + number;
   // S follows the direction of the money, O the invoice's own row.
@@ -155,7 +156,7 @@ bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QStrin
 
   auto journal = [&](const QString& sharh, double amount, const QString& book, const QString& karkard,
                      const QString& other = QString()) {
-    insertCashRow(db, {dateTime, amal, sharh, amount, book, karkard, ctx.user, other});
+    insertCashRow(db, dateTime, {amal, sharh, amount, book, karkard, ctx.user, other});
   };
   const QChar dash = QLatin1Char('-');
 
@@ -168,11 +169,10 @@ bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QStrin
 
   // The settlement's parts (all still open: the refusals above), through the
   // reversal of what the save posted; then the invoice's own person.
-  SettlementDocument settled;
+  SettlementDocument settled(dateTime);
   settled.key = fakcode;
   settled.direction = d;
   settled.sign = s;
-  settled.at = dateTime;
   settled.amal = amal;
   settled.user = ctx.user;
   settled.texts = invoiceReversalTexts(label, d, currency);
@@ -218,11 +218,9 @@ bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QStrin
   holdStockRows(db, stockCodes);
   deleteWhere(db, QStringLiteral("faktorl"), {key(QStringLiteral("fakcode"), fakcode)}, false);
   if (rowDiscounts != 0) {
-    RowDiscountPosting p;
+    RowDiscountPosting p(dateTime, invoiceAt);
     p.pardar = dInvoice;
     p.factor = -1;
-    p.dateTime = dateTime;
-    p.invoiceDate = h.dateTime;
     p.total = rowDiscounts;
     p.amal = amal;
     p.invoiceKind = h.kindWord;
@@ -284,8 +282,9 @@ DeleteOutcome deleteInvoice(const PostingContext& ctx, qint64 fakcode) {
       return DeleteOutcome::Refused;
     }
     BooksTransaction tx(ctx.db);
-    const QString now = FiscalYearGuard::today() + QLatin1Char('-') + FiscalYearGuard::nowTime();
-    if (!removeStoredInvoice(ctx, fakcode, words::opDelete(), now, true)) return DeleteOutcome::Refused;
+    // The reversal's rows carry this moment: a closed year's they may not.
+    const PostingMoment now = tx.checkRemoval(FiscalYearGuard::today() + QLatin1Char('-') + FiscalYearGuard::nowTime());
+    if (!removeStoredInvoice(ctx, tx, fakcode, words::opDelete(), now, true)) return DeleteOutcome::Refused;
     tx.commit();
   } catch (const std::exception& e) {
     // Another user changed or deleted it first: a refusal, the books as they were.

@@ -10,6 +10,7 @@
 
 #include "books/postings.h"
 
+class BooksTransaction;
 class Database;
 
 // Removes the invoice inside the caller's transaction; the list's delete and
@@ -25,8 +26,11 @@ class Database;
 // reverseSettlementParts (banking/settlement_postings.h). From a person statement (`statementRow`, the row's
 // description) the refusals end with the row's description in place of the
 // invoice's name, and a marketer's wage row that was archived refuses too.
-bool removeStoredInvoice(const PostingContext& ctx, qint64 fakcode, const QString& amal, const QString& dateTime,
-                         bool deleting, const std::optional<QString>& statementRow = std::nullopt);
+// `tx` is the caller's transaction, which checked `dateTime` as the moment of
+// a removal and checks the stored one here.
+bool removeStoredInvoice(const PostingContext& ctx, BooksTransaction& tx, qint64 fakcode, const QString& amal,
+                         const PostingMoment& dateTime, bool deleting,
+                         const std::optional<QString>& statementRow = std::nullopt);
 
 // The refusal the removal would give (its message), found without writing;
 // empty when the invoice may go. The right and the guards raise as in the

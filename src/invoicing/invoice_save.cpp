@@ -191,14 +191,14 @@ namespace {
 struct InvoiceWriting {
   const PostingContext& ctx;
   const SettlementRequest& r;
+  PostingMoment d;  // the save's date-time
+  PostingMoment k;  // the invoice's own date-time (a change keeps the stored one)
   QString kindWord{};
   bool received = true;
   QString direction{};  // of its payments
   QString opposite{};  // of its own row
   double l = 1;  // L: the settlement's parts
   double m = -1;  // M: the invoice's own row and its goods
-  QString d{};  // the save's date-time
-  QString k{};  // the invoice's own date-time (a change keeps the stored one)
   QString amal{};
   qint64 fakcode = 0;
   qint64 number = 0;
@@ -212,7 +212,7 @@ struct InvoiceWriting {
   QString tight() const { return settletext::invoiceWord() + kindWord + numberText(); }
   void journal(const QString& sharh, double amount, const QString& book, const QString& karkard,
                const QString& other = QString()) const {
-    insertCashRow(ctx.db, {d, amal, sharh, amount, book, karkard, ctx.user, other});
+    insertCashRow(ctx.db, d, {amal, sharh, amount, book, karkard, ctx.user, other});
   }
 };
 
@@ -253,10 +253,10 @@ RowTotals writeRowsAndStock(const InvoiceWriting& w) {
     } else if (r.kind == InvoiceKind::SalesReturn) {
       std::swap(p2, cost);
     }
-    InvoiceRow row = storedRow(line, w.fakcode, w.number, w.kindWord, w.k, r.person);
+    InvoiceRow row = storedRow(line, w.fakcode, w.number, w.kindWord, r.person);
     row.ghymat = cost;
     row.ghymat_2 = p2;
-    insertInvoiceRow(db, QStringLiteral("faktorl"), row, true);
+    insertInvoiceRow(db, QStringLiteral("faktorl"), w.k, row, true);
     totals.wageSum += line.wageAmount;
     totals.wagePercent = line.wagePercent;
     if (!stock) continue;
@@ -327,10 +327,9 @@ void writeJournalAndPerson(const InvoiceWriting& w, const InvoiceAmounts& a) {
     e.kind = words::expenseDiscount();
     e.fakcode = w.fakcode;
     e.mablagh = a.discount;
-    e.tarikh = w.k;
     e.sharh = settletext::discountSharhLead() + w.kindWord + w.numberText();
     e.pardar = w.opposite;
-    insertExpenseRow(db, QStringLiteral("hazineh"), e);
+    insertExpenseRow(db, QStringLiteral("hazineh"), w.k, e);
     w.journal(e.sharh, w.l * a.discount, words::bookExpense(), words::noDirection());
   }
   updateBalance(db, QStringLiteral("mashkhas"), r.person, w.l * a.person, w.d);
@@ -338,11 +337,10 @@ void writeJournalAndPerson(const InvoiceWriting& w, const InvoiceAmounts& a) {
   ledger.fchcode = w.fakcode;
   ledger.kind = QStringLiteral("k");
   ledger.esmcode = r.person;
-  ledger.tarikh = w.k;
   ledger.sharh = w.tight();
   ledger.amount = w.l * a.person;
-  ledger.st = w.k.left(10);
-  insertLedgerRow(db, words::ledgerPersons(), ledger);
+  ledger.st = w.k.date();
+  insertLedgerRow(db, words::ledgerPersons(), w.k, ledger);
   if (a.person != 0) w.journal(personLabel, w.l * a.person, words::bookPersons(), words::noDirection());
 }
 
@@ -358,7 +356,6 @@ void writeHeaderAndTaxRow(const InvoiceWriting& w, const InvoiceAmounts& a) {
   h.kind = w.kindWord;
   h.faknum = w.number;
   h.esmcode = r.person;
-  h.tarikh = w.k;
   h.total = r.total;
   h.naghd = a.cash;
   h.mondeh = a.person;
@@ -367,7 +364,7 @@ void writeHeaderAndTaxRow(const InvoiceWriting& w, const InvoiceAmounts& a) {
   h.invIden = identity;
   h.taxStatus = taxState;
   h.billType = choices.billType;
-  insertInvoiceHeader(db, QStringLiteral("faktor01"), h);
+  insertInvoiceHeader(db, QStringLiteral("faktor01"), w.k, h);
   if (r.newInvoice || choices.invIden.isEmpty())
     ensureTaxTableRow(db, identity, w.k);
   else if (choices.taxStatus != TaxSentChanged && taxState == TaxSentChanged)
@@ -379,25 +376,23 @@ void writeHeaderAndTaxRow(const InvoiceWriting& w, const InvoiceAmounts& a) {
 // vouchers of the settlement.
 void writeSettlementParts(const InvoiceWriting& w, const SettlementValues& settlement, const QString& currencyWord) {
   const QString tight = w.tight();
-  SettlementDocument doc;
+  SettlementDocument doc(w.d);
   doc.key = w.fakcode;
   doc.person = w.r.person;
   doc.voucherPerson = w.r.person;
   doc.spentTo = w.r.person;
   doc.direction = w.direction;
   doc.sign = w.l;
-  doc.entryDate = w.k;
-  doc.at = w.d;
   doc.amal = w.amal;
   doc.user = w.ctx.user;
   doc.texts = invoicePartTexts(tight + QLatin1Char('-'), w.direction, currencyWord);
   doc.others.kind = QStringLiteral("k");
   doc.others.bookWord = words::bookPersons();
-  doc.others.st = w.d.left(10);
+  doc.others.st = w.d.date();
   QList<OtherAccountPosting> others;
   for (const SettlementLine& s : settlement.lines)
     if (s.letter == QLatin1Char('s')) others.append({s.name, toFloat(s.amount), tight + QLatin1Char('-') + w.r.person});
-  postSettlementParts(w.db(), doc, settlement.parts, others);
+  postSettlementParts(w.db(), doc, w.k, settlement.parts, others);
 }
 
 // The row discounts, the marketer's commission (given back) and the
@@ -406,11 +401,9 @@ double writeDiscountsCommissionAndInstallments(const InvoiceWriting& w, const Ro
                                                const InvoiceAmounts& a) {
   const SettlementRequest& r = w.r;
   if (rows.rowDiscounts != 0) {
-    RowDiscountPosting p;
+    RowDiscountPosting p(w.d, w.k);
     p.pardar = w.opposite;
     p.factor = 1;
-    p.dateTime = w.d;
-    p.invoiceDate = w.k;
     p.total = rows.rowDiscounts;
     p.amal = w.amal;
     p.invoiceKind = w.kindWord;
@@ -423,15 +416,13 @@ double writeDiscountsCommissionAndInstallments(const InvoiceWriting& w, const Ro
   }
   double commission = 0;
   if (r.marketer.isSet()) {
-    MarketerPosting p;
+    MarketerPosting p(w.d, w.k);
     p.marketer = r.marketer;
     p.fakcode = w.fakcode;
     p.kindWord = w.kindWord;
     p.number = w.numberText();
     p.person = r.person;
     p.received = w.received;
-    p.dateTime = w.d;
-    p.invoiceDateTime = w.k;
     p.amal = w.amal;
     p.user = w.ctx.user;
     p.rowWageSum = rows.wageSum;
@@ -447,22 +438,26 @@ double writeDiscountsCommissionAndInstallments(const InvoiceWriting& w, const Ro
   return commission;
 }
 
-}  // namespace
-
-std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const InvoiceToSave& invoice,
+// Writes the invoice inside the caller's transaction `tx`, at `dateTime` (D),
+// which `tx` checks (with the stored moment of a changed invoice). Nothing
+// when the stored invoice of a change refused its removal (after its
+// message): the caller rolls back. Raises AppError (a spent cheque moved on,
+// a refused tax state, a closed year) and DbError.
+std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, BooksTransaction& tx, const InvoiceToSave& invoice,
                                          const SettlementValues& settlement, const QString& dateTime) {
   Database& db = ctx.db;
   const SettlementRequest& r = invoice.request;
   const InvoiceKindInfo& info = kindInfo(r.kind);
-  InvoiceWriting w{ctx, r};
+  // Every row carries the moment of the save; a change first takes the stored
+  // invoice away with rows of that moment, as a delete does.
+  const PostingMoment d = r.newInvoice ? tx.check(dateTime) : tx.checkRemoval(dateTime);
+  InvoiceWriting w{ctx, r, d, d};
   w.kindWord = info.word;
   w.received = !moneyIsPaid(r.kind);
   w.direction = w.received ? words::received() : words::paid();
   w.opposite = w.received ? words::paid() : words::received();
   w.l = w.received ? 1 : -1;
   w.m = -w.l;
-  w.d = dateTime;
-  w.k = dateTime;
   w.amal = words::opAdd();
 
   // The number of a new invoice, or the stored invoice of a change removed
@@ -475,8 +470,8 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const Invoic
     const qint64 stored = r.choices.fakCode.toLongLong();
     // The changed invoice keeps the date-time of its own header.
     const auto header = readStoredHeader(db, stored);
-    if (header) w.k = header->dateTime;
-    if (!removeStoredInvoice(ctx, stored, w.amal, w.d, false)) return std::nullopt;
+    if (header) w.k = tx.check(header->dateTime);
+    if (!removeStoredInvoice(ctx, tx, stored, w.amal, w.d, false)) return std::nullopt;
   }
   w.fakcode = nextFakID(db).toLongLong();
   w.personCode = readPerson(db, r.person).code;
@@ -489,11 +484,13 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const Invoic
   SavedInvoice saved;
   saved.fakcode = w.fakcode;
   saved.number = w.number;
-  saved.dateTime = w.k;
+  saved.dateTime = w.k.text();
   saved.personAmount = amounts.person;
   saved.commission = writeDiscountsCommissionAndInstallments(w, rows, amounts);
   return saved;
 }
+
+}  // namespace
 
 std::optional<SavedInvoice> saveInvoice(const PostingContext& ctx, const InvoiceToSave& invoice,
                                         Settlement& settlement, const QString& caption) {
@@ -510,8 +507,9 @@ std::optional<SavedInvoice> saveCheckedInvoice(const PostingContext& ctx, const 
     // The year's check of the save: where its transaction begins, holding
     // the year, so that a year closed or switched since the invoice window
     // checked it refuses the sale whole.
-    BooksTransaction tx(ctx.db, invoice.request.date);
-    saved = writeInvoice(ctx, invoice, checked.settlement(), ctx.nowDateTime());
+    BooksTransaction tx(ctx.db);
+    tx.check(invoice.request.date);
+    saved = writeInvoice(ctx, tx, invoice, checked.settlement(), ctx.nowDateTime());
     if (!saved) return std::nullopt;  // the stored invoice refused its removal, after its message
     tx.commit();
   } catch (const std::exception& e) {

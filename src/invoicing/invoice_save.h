@@ -75,13 +75,6 @@ class CheckedInvoice {
   SettlementValues settlement_;
 };
 
-// Writes the invoice inside the caller's transaction, at `dateTime` (D).
-// Nothing when the stored invoice of a change refused its removal (after its
-// message): the caller rolls back. Raises AppError (a spent cheque moved on,
-// a refused tax state) and DbError.
-std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, const InvoiceToSave& invoice,
-                                         const SettlementValues& settlement, const QString& dateTime);
-
 // The save of a checked invoice: one transaction that refuses where it
 // begins an invoice date outside the active year, stamped by the context's
 // clock; after a failure the system's message with the error text (the books

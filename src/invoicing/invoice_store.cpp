@@ -27,7 +27,7 @@ qint64 invoiceNumberValue(const QString& text) {
 }
 
 InvoiceRow storedRow(const InvoiceLine& l, qint64 fakcode, qint64 faknum, const QString& kind,
-                     const QString& dateTime, const QString& person) {
+                     const QString& person) {
   InvoiceRow r;
   r.fakcode = fakcode;
   r.faknum = faknum;
@@ -36,7 +36,6 @@ InvoiceRow storedRow(const InvoiceLine& l, qint64 fakcode, qint64 faknum, const 
   r.tedad = l.quantity;
   r.ghymat = l.costPrice;
   r.ghymat_2 = l.price;
-  r.tarikh = dateTime;
   r.joz = l.ratio;
   r.vahed = l.unit;
   r.anbarnum = l.warehouse;
@@ -60,6 +59,8 @@ qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const Invoic
   qint64 key = 0;
   try {
     BooksTransaction tx(db);
+    // A temporary invoice is a document of the year its moment lies in.
+    const PostingMoment at = tx.check(dateTime);
     key = nextFakID(db).toLongLong();
     if (invoice.fromConvertor) insertConvertorDoc(db, key, words::converterInvoice());
     InvoiceHeader h;
@@ -67,15 +68,14 @@ qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const Invoic
     h.kind = kind;
     h.faknum = number;
     h.esmcode = invoice.person;
-    h.tarikh = dateTime;
     h.total = rows.total();
     h.tozihat = invoice.description;
     h.invIden = key;
     h.taxStatus = 1;
     h.billType = -1;
-    insertInvoiceHeader(db, QStringLiteral("faktor01"), h);
+    insertInvoiceHeader(db, QStringLiteral("faktor01"), at, h);
     for (const InvoiceLine& l : rows.lines())
-      insertInvoiceRow(db, QStringLiteral("faktorl"), storedRow(l, key, number, kind, dateTime, invoice.person), true);
+      insertInvoiceRow(db, QStringLiteral("faktorl"), at, storedRow(l, key, number, kind, invoice.person), true);
     saveTemporaryMarketer(db, key, invoice.marketer, !moneyIsPaid(invoice.kind), rows);
     tx.commit();
   } catch (const std::exception& e) {

@@ -18,9 +18,9 @@ void insertConvertorDoc(Database& db, qint64 docId, const QString& kind);
 // The number of a number box's text; 0 for what is no number.
 qint64 invoiceNumberValue(const QString& text);
 
-// The `faktorl` row an invoice row becomes.
+// The `faktorl` row an invoice row becomes (its moment is the writer's).
 InvoiceRow storedRow(const InvoiceLine& line, qint64 fakcode, qint64 faknum, const QString& kind,
-                     const QString& dateTime, const QString& person);
+                     const QString& person);
 
 struct TemporaryInvoice {
   InvoiceKind kind = InvoiceKind::Sale;  // the window's, for its messages

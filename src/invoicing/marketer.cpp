@@ -160,13 +160,12 @@ double postMarketerCommission(Database& db, const MarketerPosting& p) {
   ledger.fchcode = p.fakcode;
   ledger.kind = QStringLiteral("d");
   ledger.esmcode = m.name;
-  ledger.tarikh = p.invoiceDateTime;
   ledger.sharh = settletext::marketerLedgerLead() + p.kindWord + p.number + QLatin1Char(' ') + p.person;
   ledger.amount = -same;
-  ledger.st = p.invoiceDateTime.left(10);
-  insertLedgerRow(db, words::ledgerPersons(), ledger);
+  ledger.st = p.invoiceDateTime.date();
+  insertLedgerRow(db, words::ledgerPersons(), p.invoiceDateTime, ledger);
   updateBalance(db, QStringLiteral("mashkhas"), m.name, -same, p.dateTime);
-  insertCashRow(db, {p.dateTime, p.amal,
+  insertCashRow(db, p.dateTime, {p.amal,
                      (settletext::marketerJournalLead() + p.number + settletext::marketerBy() + m.name).left(255), -same,
                      words::bookPersons(), words::noDirection(), p.user, {}});
   const QString expense = settletext::marketerLedgerLead() + p.kindWord + p.number + settletext::marketerBy() + m.name;
@@ -175,11 +174,10 @@ double postMarketerCommission(Database& db, const MarketerPosting& p) {
   e.kind = words::expenseMarketer();
   e.fakcode = p.fakcode;
   e.mablagh = c;
-  e.tarikh = p.invoiceDateTime;
   e.sharh = expense.left(200);
   e.pardar = p.received ? words::paid() : words::received();
-  insertExpenseRow(db, QStringLiteral("hazineh"), e);
-  insertCashRow(db, {p.dateTime, p.amal, expense.left(255), same, words::bookExpense(), words::noDirection(), p.user, {}});
+  insertExpenseRow(db, QStringLiteral("hazineh"), p.invoiceDateTime, e);
+  insertCashRow(db, p.dateTime, {p.amal, expense.left(255), same, words::bookExpense(), words::noDirection(), p.user, {}});
   return c;
 }
 

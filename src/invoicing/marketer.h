@@ -71,14 +71,16 @@ QString marketerLineText(const MarketerChoice& marketer, double wage, double dis
 
 // What the save posts for the marketer, inside the invoice's transaction.
 struct MarketerPosting {
+  MarketerPosting(const PostingMoment& dateTime, const PostingMoment& invoiceDateTime)
+      : dateTime(dateTime), invoiceDateTime(invoiceDateTime) {}
+  PostingMoment dateTime;  // N, the save's date-time
+  PostingMoment invoiceDateTime;  // I, the invoice's own
   MarketerChoice marketer;
   qint64 fakcode = 0;
   QString kindWord;
   QString number;
   QString person;  // the invoice's person
   bool received = true;  // the invoice's direction: money received (sale, purchase return)
-  QString dateTime;  // N, the save's date-time
-  QString invoiceDateTime;  // I, the invoice's own
   QString amal;
   QString user;
   double rowWageSum = 0;

@@ -51,19 +51,19 @@ void postRowDiscounts(const PostingContext& ctx, const RowDiscountPosting& p) {
   Database& db = ctx.db;
   // The month of the invoice's own date: a reversal finds the row its posting
   // changed, whenever it runs.
-  const QString month = rowDiscountMonthKey(p.invoiceDate.isEmpty() ? p.dateTime : p.invoiceDate);
+  const PostingMoment month = p.invoiceDate.monthStart();
   const double delta = p.factor * p.total;
   // One row per month and direction (a unique index): update it, or insert
   // it when the month has none. The insert runs under a savepoint: when
   // another computer inserts the month's row at the same moment, the insert
   // waits for it, is refused, and the row it made is updated instead.
   const QString update = QStringLiteral("UPDATE hazineh SET mablagh=mablagh+? WHERE tarikh=? AND kind=? AND pardar=?");
-  const QVariantList values{delta, month, words::expenseRowDiscount(), p.pardar};
+  const QVariantList values{delta, month.text(), words::expenseRowDiscount(), p.pardar};
   if (db.exec(update, values) == 0) {
     BooksTransaction sp(db);
     try {
-      insertExpenseRow(db, QStringLiteral("hazineh"),
-                       {nextHazinehID(db).toLongLong(), words::expenseRowDiscount(), 0, 0, delta, month,
+      insertExpenseRow(db, QStringLiteral("hazineh"), month,
+                       {nextHazinehID(db).toLongLong(), words::expenseRowDiscount(), 0, 0, delta,
                         rowDiscountTotalSharh(), 0, p.pardar});
       sp.commit();
     } catch (const DbError& e) {
@@ -72,9 +72,9 @@ void postRowDiscounts(const PostingContext& ctx, const RowDiscountPosting& p) {
       execExactlyOne(db, update, values, QStringLiteral("UPDATE"));
     }
   }
-  insertCashRow(db, {p.dateTime, p.amal, rowDiscountExpenseSharh() + p.invoiceKind + p.invoiceNumber,
+  insertCashRow(db, p.dateTime, {p.amal, rowDiscountExpenseSharh() + p.invoiceKind + p.invoiceNumber,
                      p.expenseSign * p.total, words::bookExpense(), words::noDirection(), ctx.user, QString()});
-  insertCashRow(db, {p.dateTime, p.amal,
+  insertCashRow(db, p.dateTime, {p.amal,
                      invoiceSharh() + p.invoiceKind + p.invoiceNumber + QLatin1Char('-') + p.person + codeWord() +
                          p.personCode,
                      p.invoiceSign * p.total, words::bookInvoice(), p.pardar, ctx.user, QString()});

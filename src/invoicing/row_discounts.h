@@ -17,10 +17,12 @@ bool saveRowDiscount(Database& db, qint64 goodsCode, double percent, const QStri
                      double amount, double res4, double res5, QString* errorText = nullptr);
 
 struct RowDiscountPosting {
+  RowDiscountPosting(const PostingMoment& dateTime, const PostingMoment& invoiceDate)
+      : dateTime(dateTime), invoiceDate(invoiceDate) {}
+  PostingMoment dateTime;  // of the day-book rows
+  PostingMoment invoiceDate;  // the invoice's own date: its month holds the total
   QString pardar;  // direction: "دریافتی" or "پرداختی"
   int factor = 1;  // 1 to post, -1 to reverse
-  QString dateTime;  // of the day-book rows
-  QString invoiceDate;  // the invoice's own date: its month holds the total
   double total = 0;
   QString amal;
   QString invoiceKind;

@@ -10,13 +10,13 @@
 
 namespace {
 
-std::optional<RowRefusal> deleteInvoiceRow(const PostingContext& ctx, const StatementBook&, const StatementRow& row,
-                                           const QString& dateTime) {
+std::optional<RowRefusal> deleteInvoiceRow(const PostingContext& ctx, BooksTransaction& tx, const StatementBook&,
+                                           const StatementRow& row, const PostingMoment& dateTime) {
   // The refusal is found first, so that its message waits for the row's
   // transaction to end; the guards raise.
   const QString refusal = storedInvoiceRefusal(ctx.db, row.fchcode, true, row.sharh);
   if (!refusal.isEmpty()) return RowRefusal{settletext::removeCaption(), refusal};
-  if (!removeStoredInvoice(ctx, row.fchcode, words::opDelete(), dateTime, true, row.sharh))
+  if (!removeStoredInvoice(ctx, tx, row.fchcode, words::opDelete(), dateTime, true, row.sharh))
     throw ChangedByOthers(dbtext::rowChangedOrDeleted());
   return std::nullopt;
 }

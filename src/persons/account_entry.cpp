@@ -29,11 +29,10 @@ QString directionOf(double personAmount) { return personAmount < 0 ? words::rece
 // The two day-book rows of a posting on a person: the money side in its own
 // book with the direction word, and the person side, of opposite sign.
 // The direction word is the entry's own, also on the rows that reverse it.
-void journalPair(const PostingContext& ctx, const QString& dateTime, const QString& amal, const QString& description,
+void journalPair(const PostingContext& ctx, const PostingMoment& at, const QString& amal, const QString& description,
                  double personAmount, const QString& moneyBook, const QString& direction, const QString& personBook) {
-  insertCashRow(ctx.db, {dateTime, amal, description, -personAmount, moneyBook, direction, ctx.user, QString()});
-  insertCashRow(ctx.db,
-                {dateTime, amal, description, personAmount, personBook, words::noDirection(), ctx.user, QString()});
+  insertCashRow(ctx.db, at, {amal, description, -personAmount, moneyBook, direction, ctx.user, QString()});
+  insertCashRow(ctx.db, at, {amal, description, personAmount, personBook, words::noDirection(), ctx.user, QString()});
 }
 
 // The one row of the key and kind of another person than `person`.
@@ -53,7 +52,7 @@ std::optional<StatementRow> readOtherPersonRow(Database& db, const QString& tabl
 // of a capital-book person's opening balance share its ledger).
 void reverseLedgerRow(const PostingContext& ctx, const QString& table, const QString& person,
                       const QString& personBook, const StatementRow& row, const QString& moneyBook,
-                      const QString& amal, const QString& dateTime, bool log = true) {
+                      const QString& amal, const PostingMoment& dateTime, bool log = true) {
   const QString description = row.sharh + QLatin1Char('-') + person;
   journalPair(ctx, dateTime, amal, description, -row.amount, moneyBook, directionOf(row.amount), personBook);
   updateBalance(ctx.db, QStringLiteral("m") + table, person, -row.amount, dateTime);
@@ -157,7 +156,7 @@ EntryToOpen openStatementEntry(Database& db, const StatementBook& book, const St
 }
 
 PostedEntry postAccountEntry(const PostingContext& ctx, const AccountEntry& e, const QString& amal,
-                             const QString& dateTime) {
+                             const PostingMoment& dateTime, const PostingMoment& ledgerAt) {
   Database& db = ctx.db;
   const QString nov = entryBookWord(e.kind);
   const double personAmount = e.personAmount();
@@ -173,18 +172,18 @@ PostedEntry postAccountEntry(const PostingContext& ctx, const AccountEntry& e, c
   row.fchcode = posted.key;
   row.kind = entryKindLetter(e.kind);
   row.esmcode = e.book.person;
-  row.tarikh = e.isChange() ? e.changing->tarikh : dateTime;
   row.sharh = posted.sharh;
   row.amount = personAmount;
   row.pid = e.book.projectId;
   row.pk = e.book.pk;
-  row.st = dateTime.left(10);
-  insertLedgerRow(db, e.book.ledgerTable, row);
+  row.st = dateTime.date();
+  insertLedgerRow(db, e.book.ledgerTable, ledgerAt, row);
   return posted;
 }
 
 void postOpeningBalanceMirror(const PostingContext& ctx, const OpeningBalanceMirror& m, qint64 key,
-                              double personAmount, const QString& amal, const QString& dateTime) {
+                              double personAmount, const QString& amal, const PostingMoment& dateTime,
+                              const PostingMoment& ledgerAt) {
   const double amount = -personAmount;
   const QString person = m.row.esmcode;
   journalPair(ctx, dateTime, amal, m.row.sharh + QLatin1Char('-') + person, amount, words::bookMisc(),
@@ -194,17 +193,17 @@ void postOpeningBalanceMirror(const PostingContext& ctx, const OpeningBalanceMir
   row.fchcode = key;
   row.kind = m.row.kind;
   row.esmcode = person;
-  row.tarikh = m.row.tarikh;
   row.sharh = m.row.sharh;
   row.amount = amount;
   row.pid = m.row.pid;
   row.pk = m.row.pk;
-  row.st = dateTime.left(10);
-  insertLedgerRow(ctx.db, m.ledgerTable, row);
+  row.st = dateTime.date();
+  insertLedgerRow(ctx.db, m.ledgerTable, ledgerAt, row);
 }
 
 std::optional<RowRefusal> deleteAccountEntry(const PostingContext& ctx, const StatementBook& book,
-                                             const StatementRow& shown, const QString& amal, const QString& dateTime,
+                                             const StatementRow& shown, const QString& amal,
+                                             const PostingMoment& dateTime,
                                              std::optional<OpeningBalanceMirror>* mirror) {
   Session::instance().requireChangeDelete();
   const std::optional<EntryKind> kind = entryKindOfLetter(shown.kind);
@@ -254,7 +253,6 @@ EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, con
     return EntrySave::NotSaved;
   }
   if (!confirmAmount(shortestDecimal(e.amount), caption)) return EntrySave::AmountDeclined;
-  const QString dateTime = ctx.nowDateTime();
   if (e.isChange()) {
     try {
       Session::instance().requireChangeDelete();
@@ -265,16 +263,22 @@ EntrySave saveAccountEntry(const PostingContext& ctx, const AccountEntry& e, con
   }
   try {
     BooksTransaction tx(db);
-    // Asked again inside, holding the year: a year switched meanwhile refuses it.
-    FiscalYearGuard::canInsert_Edit(db, e.tarikh);
+    // Asked again inside, holding the year: a year switched meanwhile refuses
+    // it. The rows carry the moment of the save; a change keeps the ledger
+    // moment of the row it replaces, asked as well.
+    tx.check(e.tarikh);
+    const PostingMoment dateTime = tx.check(ctx.nowDateTime());
     if (e.isChange()) {
+      const PostingMoment ledgerAt = tx.check(e.changing->tarikh);
       std::optional<OpeningBalanceMirror> mirror;
       deleteAccountEntry(ctx, e.book, *e.changing, words::opChange(), dateTime, &mirror);
-      const PostedEntry posted = postAccountEntry(ctx, e, words::opChange(), dateTime);
-      if (mirror) postOpeningBalanceMirror(ctx, *mirror, posted.key, e.personAmount(), words::opChange(), dateTime);
+      const PostedEntry posted = postAccountEntry(ctx, e, words::opChange(), dateTime, ledgerAt);
+      if (mirror)
+        postOpeningBalanceMirror(ctx, *mirror, posted.key, e.personAmount(), words::opChange(), dateTime,
+                                 tx.check(mirror->row.tarikh));
     } else {
       if (ctx.alongside) ctx.alongside(db);
-      postAccountEntry(ctx, e, words::opAdd(), dateTime);
+      postAccountEntry(ctx, e, words::opAdd(), dateTime, dateTime);
     }
     tx.commit();
   } catch (const std::exception& error) {

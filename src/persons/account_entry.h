@@ -90,13 +90,16 @@ struct PostedEntry {
   QString sharh;  // as the ledger row holds it
 };
 // Posts the entry inside the caller's transaction, with `amal` ("اضافه" or
-// "تغییر") at `dateTime`; a change keeps the ledger date of the row it replaces.
+// "تغییر") at `dateTime`; its ledger row carries `ledgerAt`: the same moment
+// for a new entry, the ledger moment of the row it replaces for a change.
 PostedEntry postAccountEntry(const PostingContext& ctx, const AccountEntry& entry, const QString& amal,
-                             const QString& dateTime);
+                             const PostingMoment& dateTime, const PostingMoment& ledgerAt);
 // Posts the other side of an opening balance again under `key`, mirroring the
-// person-side amount `personAmount`.
+// person-side amount `personAmount`; its ledger row carries `ledgerAt`, the
+// ledger moment of the row it replaces.
 void postOpeningBalanceMirror(const PostingContext& ctx, const OpeningBalanceMirror& mirror, qint64 key,
-                              double personAmount, const QString& amal, const QString& dateTime);
+                              double personAmount, const QString& amal, const PostingMoment& dateTime,
+                              const PostingMoment& ledgerAt);
 
 // Removes a cash, non-cash or miscellaneous row of the book with all its
 // postings, inside the caller's transaction, with `amal` ("حذف" or "تغییر")
@@ -105,7 +108,8 @@ void postOpeningBalanceMirror(const PostingContext& ctx, const OpeningBalanceMir
 // change or delete. The other side of an opening balance goes with it and is
 // handed back in `mirror`.
 std::optional<RowRefusal> deleteAccountEntry(const PostingContext& ctx, const StatementBook& book,
-                                             const StatementRow& row, const QString& amal, const QString& dateTime,
+                                             const StatementRow& row, const QString& amal,
+                                             const PostingMoment& dateTime,
                                              std::optional<OpeningBalanceMirror>* mirror = nullptr);
 
 enum class EntrySave {

@@ -121,8 +121,8 @@ void renameInToAccountRows(Database& db, const PersonBook& book, const QString& 
 }
 
 void journalPersonChange(const PostingContext& ctx, const PersonBook& book, const QString& amal, const QString& text,
-             const QString& dateTime) {
-  insertNoteRow(ctx.db, book.bookWord, dateTime, amal, text, ctx.user);
+             const NoteMoment& at) {
+  insertNoteRow(ctx.db, at, book.bookWord, amal, text, ctx.user);
 }
 
 }  // namespace
@@ -176,10 +176,13 @@ QString saveNewPerson(const PostingContext& ctx, const PersonBook& book, const P
   // An opening balance belongs to the first fiscal year only.
   const double amount = FiscalYearGuard::isFirstYearActive(db) ? typedAmount(e.balance) : 0;
   BooksTransaction tx(db);
+  // The person's rows in the books (its opening balance, or rows of nothing)
+  // carry the moment of the save.
+  const PostingMoment at = tx.check(d);
   const QString code = insertPerson(db, book.masterTable(), personRow(e, d));
   journalPersonChange(ctx, book, words::opAdd(),
-                      persontext::personCreatedJournal() + name + persontext::codeTag() + code, d);
-  postPersonOpeningBalance(ctx, name, amount, e.balanceKind != 0, book.ledgerTable);
+                      persontext::personCreatedJournal() + name + persontext::codeTag() + code, NoteMoment(at));
+  postPersonOpeningBalance(ctx, at, name, amount, e.balanceKind != 0, book.ledgerTable);
   if (!book.isCapital() && identity) insertTaxIdentity(db, *identity, code);
   tx.commit();
   ChangeNotifier::announce({personTables(), true});
@@ -213,7 +216,7 @@ void saveChangedPerson(const PostingContext& ctx, const PersonBook& book, const 
   journalPersonChange(ctx, book, words::opChange(),
           persontext::personChangedJournal() + e.oldName + persontext::toWord() + p.esm + persontext::codeTag() +
               e.code.trimmed(),
-          d);
+          tx.noteMoment(ctx));
   tx.commit();
   ChangeNotifier::announce({personTables(), false});
 }

@@ -119,16 +119,20 @@ int importPersons(const PostingContext& ctx, const ImportPlan& plan) {
   Database& db = ctx.db;
   const QString d = ctx.nowDateTime();
   BooksTransaction tx(db);
+  // Each person's rows in the books (its opening balance, or rows of nothing)
+  // carry the moment of the import.
+  const PostingMoment at = tx.check(d);
+  const NoteMoment note(at);
   for (const ImportedPerson& p : plan.persons) {
     if (p.person.gooroh != words::groupAll() && addGroupIfMissing(db, GroupKind::Persons, p.person.gooroh))
-      insertNoteRow(db, words::bookGroup(), d, words::opAdd(), persontext::groupCreatedJournal() + p.person.gooroh,
+      insertNoteRow(db, note, words::bookGroup(), words::opAdd(), persontext::groupCreatedJournal() + p.person.gooroh,
                     ctx.user);
     PersonRow row = p.person;
     row.tarikh = d;
     const QString code = insertPerson(db, QStringLiteral("mashkhas"), row);
-    insertNoteRow(db, words::bookPersons(), d, words::opAdd(),
+    insertNoteRow(db, note, words::bookPersons(), words::opAdd(),
                   persontext::personCreatedJournal() + row.esm + persontext::codeTag() + code, ctx.user);
-    postPersonOpeningBalance(ctx, row.esm, p.amount, p.creditor);
+    postPersonOpeningBalance(ctx, at, row.esm, p.amount, p.creditor);
     insertTaxIdentity(db, defaultTaxIdentity(QStringLiteral("-1"), row.address, d), code);
   }
   tx.commit();

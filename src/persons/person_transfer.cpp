@@ -48,9 +48,9 @@ QString otherSharh(const QString& person, const QString& sharh) {
   return sharh + persontext::toAccountTail() + person;
 }
 
-void journalTransfer(const PostingContext& ctx, const QString& dateTime, const QString& amal, const QString& text,
+void journalTransfer(const PostingContext& ctx, const PostingMoment& dateTime, const QString& amal, const QString& text,
              double amount, const QString& book) {
-  insertCashRow(ctx.db, {dateTime, amal, text, amount, book, words::noDirection(), ctx.user, QString()});
+  insertCashRow(ctx.db, dateTime, {amal, text, amount, book, words::noDirection(), ctx.user, QString()});
 }
 
 // No other party, or the first party himself: nothing would move.
@@ -83,10 +83,9 @@ TransferSave guardAndAmount(Database& db, const PersonTransfer& t, const QString
 }  // namespace
 
 qint64 postPersonTransfer(const PostingContext& ctx, const PersonTransfer& t, const QString& amal,
-                          const QString& dateTime) {
+                          const PostingMoment& dateTime, const PostingMoment& ledgerDate) {
   Database& db = ctx.db;
   const qint64 key = nextAshkhasKey(db).toLongLong();
-  const QString ledgerDate = t.isChange() && !t.tarikh.isEmpty() ? t.tarikh : dateTime;
   const QString& person = t.book.person;
   const double a = t.signedAmount();
   const QString master = t.book.masterTable();
@@ -94,16 +93,15 @@ qint64 postPersonTransfer(const PostingContext& ctx, const PersonTransfer& t, co
   LedgerRow row;
   row.fchcode = key;
   row.kind = QStringLiteral("s");
-  row.tarikh = ledgerDate;
   row.pid = t.book.projectId;
   row.pk = t.book.pk;
-  row.st = dateTime.left(10);
+  row.st = dateTime.date();
 
   const QString pSharh = firstSharh(t.other, t.sharh);
   row.esmcode = person;
   row.sharh = pSharh;
   row.amount = a;
-  insertLedgerRow(db, t.book.ledgerTable, row);
+  insertLedgerRow(db, t.book.ledgerTable, ledgerDate, row);
   updateBalance(db, master, person, a, dateTime);
   journalTransfer(ctx, dateTime, amal, pSharh + QLatin1Char('-') + person, a, t.book.bookWord);
 
@@ -111,14 +109,14 @@ qint64 postPersonTransfer(const PostingContext& ctx, const PersonTransfer& t, co
   row.esmcode = t.other;
   row.sharh = qSharh;
   row.amount = -a;
-  insertLedgerRow(db, t.book.ledgerTable, row);
+  insertLedgerRow(db, t.book.ledgerTable, ledgerDate, row);
   updateBalance(db, master, t.other, -a, dateTime);
   journalTransfer(ctx, dateTime, amal, qSharh + QLatin1Char('-') + t.other, -a, t.book.bookWord);
   return key;
 }
 
 void deletePersonTransfer(const PostingContext& ctx, const StatementBook& book, qint64 key,
-                          const QString& description, const QString& amal, const QString& dateTime) {
+                          const QString& description, const QString& amal, const PostingMoment& dateTime) {
   Session::instance().requireChangeDelete();
   Database& db = ctx.db;
   const QList<TransferSide> sides = livePair(db, book, key);
@@ -217,16 +215,18 @@ TransferSave savePersonTransfer(const PostingContext& ctx, const PersonTransfer&
     inform(caption, sessiontext::changeDeleteRefused());
     return TransferSave::NotSaved;
   }
-  const QString dateTime = ctx.nowDateTime();
   try {
     BooksTransaction tx(db);
-    // Asked again inside, holding the year: a year switched meanwhile refuses it.
-    FiscalYearGuard::canInsert_Edit(db, t.tarikh);
+    // Asked again inside, holding the year: a year switched meanwhile refuses
+    // it. The rows carry the moment of the save; a change keeps the ledger
+    // moment of the pair it replaces (the date shown).
+    const PostingMoment shown = tx.check(t.tarikh);
+    const PostingMoment dateTime = tx.check(ctx.nowDateTime());
     if (t.isChange()) {
       deletePersonTransfer(ctx, t.book, t.changingKey, t.changingSharh, words::opChange(), dateTime);
-      postPersonTransfer(ctx, t, words::opChange(), dateTime);
+      postPersonTransfer(ctx, t, words::opChange(), dateTime, t.tarikh.isEmpty() ? dateTime : shown);
     } else {
-      postPersonTransfer(ctx, t, words::opAdd(), dateTime);
+      postPersonTransfer(ctx, t, words::opAdd(), dateTime, dateTime);
     }
     tx.commit();
   } catch (const std::exception& error) {

@@ -35,17 +35,18 @@ struct PersonTransfer {
 };
 
 // Posts the transfer inside the caller's transaction with `amal` ("اضافه" or
-// "تغییر") at `dateTime`; a change keeps the ledger date of the row it
-// replaces. Gives the new key.
+// "تغییر") at `dateTime`; its ledger rows carry `ledgerDate`: the same moment
+// for a new transfer, the ledger moment of the pair it replaces for a change.
+// Gives the new key.
 qint64 postPersonTransfer(const PostingContext& ctx, const PersonTransfer& transfer, const QString& amal,
-                          const QString& dateTime);
+                          const PostingMoment& dateTime, const PostingMoment& ledgerDate);
 
 // Removes the pair of key `key` with all its postings, inside the caller's
 // transaction. Needs the change/delete right; raises the system's refusal
 // with `description` when a row of the pair went to the archive, and
 // ChangedByOthers when another user changed or deleted the pair.
 void deletePersonTransfer(const PostingContext& ctx, const StatementBook& book, qint64 key,
-                          const QString& description, const QString& amal, const QString& dateTime);
+                          const QString& description, const QString& amal, const PostingMoment& dateTime);
 
 // A row of kind "s" of the book's person's statement opened for a change: the other
 // party from the pair's other row, the direction and amount from the row's

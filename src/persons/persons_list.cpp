@@ -377,7 +377,7 @@ PersonsDeleteResult deletePersons(const PostingContext& ctx, const PersonBook& b
         logDeletedRecord(db, QStringLiteral("WSHNames"), code);
         deleteWhere(db, book.masterTable(), {eq(QStringLiteral("esm"), p.esm)}, true);
         deleteWhere(db, QStringLiteral("WSHNames"), {eq(QStringLiteral("shcode"), p.code)}, true);
-        insertNoteRow(db, book.bookWord, ctx.nowDateTime(), words::opDelete(),
+        insertNoteRow(db, tx.noteMoment(ctx), book.bookWord, words::opDelete(),
                       persontext::personDeletedJournal() + p.esm + persontext::codeTag() + code, ctx.user);
         tx.commit();
         ++result.deleted;

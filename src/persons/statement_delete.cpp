@@ -19,27 +19,28 @@
 namespace {
 
 StatementRowDeleter refuseWith(const std::function<QString(const StatementRow&)>& text) {
-  return [text](const PostingContext&, const StatementBook&, const StatementRow& row,
-                const QString&) -> std::optional<RowRefusal> {
+  return [text](const PostingContext&, BooksTransaction&, const StatementBook&, const StatementRow& row,
+                const PostingMoment&) -> std::optional<RowRefusal> {
     return RowRefusal{persontext::deleteCaption(), text(row)};
   };
 }
 
 QHash<QString, StatementRowDeleter> builtInDeleters() {
   QHash<QString, StatementRowDeleter> map;
-  const StatementRowDeleter entry = [](const PostingContext& ctx, const StatementBook& book, const StatementRow& row,
-                                       const QString& dateTime) {
-    return deleteAccountEntry(ctx, book, row, words::opDelete(), dateTime);
+  const StatementRowDeleter entry = [](const PostingContext& ctx, BooksTransaction&, const StatementBook& book,
+                                       const StatementRow& row, const PostingMoment& at) {
+    return deleteAccountEntry(ctx, book, row, words::opDelete(), at);
   };
   for (EntryKind k : {EntryKind::Cash, EntryKind::NonCash, EntryKind::Misc}) map.insert(entryKindLetter(k), entry);
   // A posting between two persons goes with both its rows.
-  map.insert(QStringLiteral("s"), [](const PostingContext& ctx, const StatementBook& book, const StatementRow& row,
-                                     const QString& dateTime) -> std::optional<RowRefusal> {
-    deletePersonTransfer(ctx, book, row.fchcode, row.sharh, words::opDelete(), dateTime);
+  map.insert(QStringLiteral("s"), [](const PostingContext& ctx, BooksTransaction&, const StatementBook& book,
+                                     const StatementRow& row, const PostingMoment& at) -> std::optional<RowRefusal> {
+    deletePersonTransfer(ctx, book, row.fchcode, row.sharh, words::opDelete(), at);
     return std::nullopt;
   });
-  map.insert(words::entryDescription(), [](const PostingContext& ctx, const StatementBook& book, const StatementRow& row,
-                                           const QString&) { return deleteDescriptionLine(ctx, book, row); });
+  map.insert(words::entryDescription(),
+             [](const PostingContext& ctx, BooksTransaction&, const StatementBook& book, const StatementRow& row,
+                const PostingMoment&) { return deleteDescriptionLine(ctx, book, row); });
   // Rows of an invoice go with the invoice.
   const StatementRowDeleter invoicePart = refuseWith(
       [](const StatementRow& row) { return persontext::deleteThroughInvoice() + QLatin1Char('\r') + row.sharh; });
@@ -106,8 +107,9 @@ StatementDeleteResult deleteStatementRows(const PostingContext& ctx, const State
     if (deleter) {
       try {
         BooksTransaction tx(db);
-        FiscalYearGuard::canDelete(db, row.tarikh);
-        refusal = deleter(ctx, book, row, dateTime);
+        // The row's own moment, and the moment the rows that reverse it carry.
+        tx.checkRemoval(row.tarikh);
+        refusal = deleter(ctx, tx, book, row, tx.checkRemoval(dateTime));
         tx.commit();
         deleted = !refusal;
       } catch (const std::exception& e) {

@@ -13,10 +13,15 @@
 #include "persons/account_entry.h"
 #include "persons/statement.h"
 
-// Removes one row inside the row's transaction (amal "حذف", `dateTime` the
-// moment of the delete); a refusal writes nothing; an error rolls the row back.
-using StatementRowDeleter = std::function<std::optional<RowRefusal>(
-    const PostingContext& ctx, const StatementBook& book, const StatementRow& row, const QString& dateTime)>;
+class BooksTransaction;
+
+// Removes one row inside the row's transaction `tx` (amal "حذف"); the rows
+// that reverse it carry `at`, the moment of the delete, which `tx` checked
+// with the row's own; a further stored moment the routine takes away it asks
+// of `tx`. A refusal writes nothing; an error rolls the row back.
+using StatementRowDeleter =
+    std::function<std::optional<RowRefusal>(const PostingContext& ctx, BooksTransaction& tx, const StatementBook& book,
+                                            const StatementRow& row, const PostingMoment& at)>;
 
 // The routine of a ledger kind letter and the tables it writes beyond the
 // person's (announced after a delete of such a row); a later registration

@@ -106,9 +106,7 @@ void saveStatementFilter(Database& prefDb, const StatementFilterChoices& c) {
                         b(c.archived),     b(c.advancedOpen),  i(c.likeIndex),   c.pattern,     i(c.operatorIndex),
                         c.compareValue,    b(c.dateOn),        c.dateFrom,       c.dateTo,      i(c.compareField)};
   for (StatementKindBox box : kSavedBoxes) values << b(c.kinds[box]);
-  Transaction tx(prefDb);
-  for (int n = 0; n < values.size(); ++n) writePref(prefDb, values[n], kStatementGroup, n);
-  tx.commit();
+  writePrefGroup(prefDb, kStatementGroup, values);
 }
 
 StatementFilterField checkStatementFilterDates(StatementFilterChoices& c) {

@@ -18,17 +18,15 @@
 
 namespace {
 
-LedgerRow descriptionRow(Database& db, const StatementBook& book, const QString& date, const QString& text) {
+LedgerRow descriptionRow(Database& db, const StatementBook& book, const QString& text) {
   LedgerRow r;
   r.fchcode = nextAshkhasKey(db).toLongLong();
   r.kind = words::entryDescription();
   r.esmcode = book.person;
-  r.tarikh = date;
   r.sharh = text;
   r.amount = 0;
   r.pid = book.projectId;
   r.pk = book.pk;
-  r.st = date.left(10);
   return r;
 }
 
@@ -61,10 +59,13 @@ bool mayPlaceDescriptionBeside(const StatementRow& row) {
   return row.tarikh != words::dateMask() && row.st != words::dateMask();
 }
 
-qint64 postDescriptionLine(const PostingContext& ctx, const StatementBook& book, const StatementRow& beside,
-                           const QString& typed, bool byDay) {
-  const LedgerRow r = descriptionRow(ctx.db, book, byDay ? beside.st : beside.tarikh, descriptionLineText(typed));
-  insertLedgerRow(ctx.db, book.ledgerTable, r);
+qint64 postDescriptionLine(const PostingContext& ctx, BooksTransaction& tx, const StatementBook& book,
+                           const StatementRow& beside, const QString& typed, bool byDay) {
+  // The line stands at the moment of the row beside it, which its year must
+  // still take, as a change of the line asks.
+  const PostingMoment at = tx.check(byDay ? beside.st : beside.tarikh);
+  const LedgerRow r = descriptionRow(ctx.db, book, descriptionLineText(typed));
+  insertLedgerRow(ctx.db, book.ledgerTable, at, r);
   return r.fchcode;
 }
 
@@ -89,7 +90,7 @@ std::optional<qint64> addDescriptionLine(const PostingContext& ctx, const Statem
   try {
     // The key and the row together, or neither.
     BooksTransaction tx(ctx.db);
-    key = postDescriptionLine(ctx, book, selected.first(), typed, byDay);
+    key = postDescriptionLine(ctx, tx, book, selected.first(), typed, byDay);
     tx.commit();
   } catch (const std::exception& e) {
     showWriteError(caption, e);
@@ -99,21 +100,22 @@ std::optional<qint64> addDescriptionLine(const PostingContext& ctx, const Statem
   return key;
 }
 
-std::optional<RowRefusal> replaceDescriptionLine(const PostingContext& ctx, const StatementBook& book,
-                                                 const StatementRow& shown, const QString& typed) {
+std::optional<RowRefusal> replaceDescriptionLine(const PostingContext& ctx, BooksTransaction& tx,
+                                                 const StatementBook& book, const StatementRow& shown,
+                                                 const QString& typed) {
   Session::instance().requireChangeDelete();
   Database& db = ctx.db;
   const std::optional<StatementRow> row =
       readLedgerRow(db, book.ledgerTable, shown.fchcode, words::entryDescription(), book.person);
   if (!row)
     return RowRefusal{persontext::viewOrChangeCaption(), persontext::archivedDescriptionNotChanged(shown.sharh)};
-  FiscalYearGuard::canInsert_Edit(db, row->tarikh);
+  const PostingMoment at = tx.check(row->tarikh);
   logDeletedRecord(db, book.ledgerTable, QString::number(row->fchcode), row->kind);
   deleteWhere(db, book.ledgerTable,
               {eq(QStringLiteral("fchcode"), row->fchcode), eq(QStringLiteral("kind"), row->kind),
                eq(QStringLiteral("esmcode"), book.person)},
               true);
-  insertLedgerRow(db, book.ledgerTable, descriptionRow(db, book, row->tarikh, descriptionLineText(typed)));
+  insertLedgerRow(db, book.ledgerTable, at, descriptionRow(db, book, descriptionLineText(typed)));
   return std::nullopt;
 }
 
@@ -142,7 +144,7 @@ bool changeDescriptionLine(const PostingContext& ctx, const StatementBook& book,
   std::optional<RowRefusal> refusal;
   try {
     BooksTransaction tx(db);
-    refusal = replaceDescriptionLine(ctx, book, row, typed);
+    refusal = replaceDescriptionLine(ctx, tx, book, row, typed);
     tx.commit();
   } catch (const std::exception& e) {
     showWriteError(QString::number(row.fchcode), e);
@@ -176,7 +178,7 @@ std::optional<RowRefusal> deleteDescriptionLine(const PostingContext& ctx, const
 
 // ---------------------------------------------------------------- handing cheques over
 
-void handOverCheque(const PostingContext& ctx, const StatementBook& book, qint64 code, const QString& dateTime) {
+void handOverCheque(const PostingContext& ctx, const StatementBook& book, qint64 code, const PostingMoment& dateTime) {
   Database& db = ctx.db;
   QSqlQuery q = db.query(
       QStringLiteral("SELECT kind, status, bank, shoomarehch, tarikh, mablaghch FROM checkk WHERE code=?") +
@@ -201,17 +203,15 @@ void handOverCheque(const PostingContext& ctx, const StatementBook& book, qint64
   r.fchcode = code;
   r.kind = words::entrySpentCheque();
   r.esmcode = book.person;
-  r.tarikh = dateTime;
   r.sharh = sharh;
   r.amount = amount;
   r.pid = book.projectId;
   r.pk = book.pk;
-  r.st = dateTime.left(10);
-  insertLedgerRow(db, book.ledgerTable, r);
+  insertLedgerRow(db, book.ledgerTable, dateTime, r);
   updateBalance(db, book.masterTable(), book.person, amount, dateTime);
-  insertCashRow(db, {dateTime, words::opAdd(), sharh, -amount, words::bookCheque(), words::paid(), ctx.user, QString()});
-  insertCashRow(db, {dateTime, words::opAdd(), sharh + QLatin1Char('-') + book.person, amount, book.bookWord,
-                     words::noDirection(), ctx.user, QString()});
+  insertCashRow(db, dateTime, {words::opAdd(), sharh, -amount, words::bookCheque(), words::paid(), ctx.user, QString()});
+  insertCashRow(db, dateTime, {words::opAdd(), sharh + QLatin1Char('-') + book.person, amount, book.bookWord,
+                               words::noDirection(), ctx.user, QString()});
 }
 
 HandOverResult handOverCheques(const PostingContext& ctx, const StatementBook& book, const QList<qint64>& codes,
@@ -221,8 +221,8 @@ HandOverResult handOverCheques(const PostingContext& ctx, const StatementBook& b
   for (qint64 code : codes) {
     try {
       // Holding the year; handed over on this moment, never into a closed year.
-      BooksTransaction tx(ctx.db, dateTime);
-      handOverCheque(ctx, book, code, dateTime);
+      BooksTransaction tx(ctx.db);
+      handOverCheque(ctx, book, code, tx.check(dateTime));
       tx.commit();
       ++result.posted;
     } catch (const std::exception& e) {

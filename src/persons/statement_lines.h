@@ -12,6 +12,8 @@
 #include "persons/account_entry.h"
 #include "persons/statement.h"
 
+class BooksTransaction;
+
 // The text a description line stores: "-شرح" is added unless the text holds
 // the word already.
 QString descriptionLineText(const QString& typed);
@@ -24,8 +26,10 @@ bool mayPlaceDescriptionBeside(const StatementRow& row);
 // `byDay`, the detailed view's date): a new ledger key, amount 0, the
 // statement's project and partnership kind; no day-book row, no balance.
 // Gives the new row's key.
-qint64 postDescriptionLine(const PostingContext& ctx, const StatementBook& book, const StatementRow& beside,
-                           const QString& typed, bool byDay = false);
+// The moment of the row beside it is asked of the year inside the caller's
+// transaction `tx`.
+qint64 postDescriptionLine(const PostingContext& ctx, BooksTransaction& tx, const StatementBook& book,
+                           const StatementRow& beside, const QString& typed, bool byDay = false);
 
 // The description command on the statement's selected rows: exactly one row,
 // not an archive or detail row, then the text asked with the input box. Gives
@@ -37,8 +41,9 @@ std::optional<qint64> addDescriptionLine(const PostingContext& ctx, const Statem
 // inside the caller's transaction. The user must hold the change and delete
 // right and the row's date must be open for changes (both raise AppError); a
 // row no longer in the live ledger gives the refusal.
-std::optional<RowRefusal> replaceDescriptionLine(const PostingContext& ctx, const StatementBook& book,
-                                                 const StatementRow& row, const QString& typed);
+std::optional<RowRefusal> replaceDescriptionLine(const PostingContext& ctx, BooksTransaction& tx,
+                                                 const StatementBook& book, const StatementRow& row,
+                                                 const QString& typed);
 
 // Opening a description row: the right and the fiscal year first, the text
 // asked with the current one as its default, then the change in one
@@ -58,7 +63,7 @@ std::optional<RowRefusal> deleteDescriptionLine(const PostingContext& ctx, const
 // (the person owes its amount), the balance, and the cheque and person
 // day-book rows. A cheque that is no longer open (or not a received cheque)
 // raises the refusal that names it with its status.
-void handOverCheque(const PostingContext& ctx, const StatementBook& book, qint64 code, const QString& dateTime);
+void handOverCheque(const PostingContext& ctx, const StatementBook& book, qint64 code, const PostingMoment& dateTime);
 
 struct HandOverResult {
   int posted = 0;

@@ -84,13 +84,14 @@ bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
     const QString now = ctx.nowDateTime();
     // Holding the year: the move is dated, and noted on this moment; neither
     // may lie in a closed year.
-    BooksTransaction t(ctx.db, move.date + QLatin1Char('-') + now.mid(11));
-    FiscalYearGuard::canPost(ctx.db, now);
+    BooksTransaction t(ctx.db);
+    const PostingMoment dated = t.check(move.date + QLatin1Char('-') + now.mid(11));
+    const PostingMoment noted = t.check(now);
     ctx.db.exec(QStringLiteral("INSERT INTO amasraf (Tarikh, Saat, KalaID, tedad, Vahed, joz, ghymat, sharh, FID) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                {move.date, now.mid(11), move.cod, take ? move.quantity : -move.quantity, move.unit, move.factor,
+                {dated.date(), dated.time(), move.cod, take ? move.quantity : -move.quantity, move.unit, move.factor,
                  price, cutToColumn(QStringLiteral("AMasraf"), QStringLiteral("sharh"), move.description)});
-    insertNoteRow(ctx.db, words::bookGoods(), now, words::opAdd(),
+    insertNoteRow(ctx.db, NoteMoment(noted), words::bookGoods(), words::opAdd(),
                   consumableJournalText(move.direction, mainUnits, article.kala), ctx.user);
     if (keepsStock &&
         ctx.db.exec(QStringLiteral("UPDATE anbar SET tedad = tedad + ? WHERE cod = ?"),

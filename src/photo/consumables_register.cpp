@@ -93,8 +93,8 @@ ConsumableDelete deleteConsumableRow(const PostingContext& ctx, qint64 mid) {
     const QString tarikh = q.value(4).toString(), saat = q.value(5).toString();
     q.finish();
     // A row of a closed year stays, and the delete's note is not one of a closed year either.
-    FiscalYearGuard::canPost(db, saat.size() == 8 ? tarikh + QLatin1Char('-') + saat : tarikh, true);
-    FiscalYearGuard::canPost(db, now, true);
+    tx.checkRemoval(saat.size() == 8 ? tarikh + QLatin1Char('-') + saat : tarikh);
+    const NoteMoment noted(tx.checkRemoval(now));
     QSqlQuery a = db.query(QStringLiteral("SELECT kala, gooroh FROM anbar WHERE cod = ?"), {kalaid});
     const bool articleThere = a.next();
     const QString kala = articleThere ? a.value(0).toString() : QString();
@@ -103,7 +103,7 @@ ConsumableDelete deleteConsumableRow(const PostingContext& ctx, qint64 mid) {
     logDeletedRecord(db, QStringLiteral("amasraf"), QString::number(mid));
     deleteWhere(db, QStringLiteral("AMasraf"), {eq(QStringLiteral("MID"), mid)}, true);
     const double mainUnits = roundTo(tedad * joz, 3);
-    insertNoteRow(db, words::bookGoods(), now, words::opDelete(),
+    insertNoteRow(db, noted, words::bookGoods(), words::opDelete(),
                   consumableKindWord(tedad) + phototext::journalMiddle() + shortestDecimal(mainUnits) +
                       consumetext::mainUnitWords() + kala,
                   ctx.user);

@@ -72,18 +72,17 @@ QStringList laterSettlementTables() {
 
 }  // namespace
 
-void writeRemainderSettlement(const PostingContext& ctx, const PhotoReceiptHeader& asRead,
+void writeRemainderSettlement(const PostingContext& ctx, BooksTransaction& tx, const PhotoReceiptHeader& asRead,
                               const QuickPayChoice& choice) {
   Database& db = ctx.db;
   const double remainder = roundTo(asRead.remainder(), 3);
   if (!laterDiscountFits(remainder, choice.discount)) throw AppError(receiptlisttext::discountOutOfRange());
   const PhotoReceiptHeader h = lockReceiptAsRead(db, asRead);
-  const QString dt = ctx.nowDateTime();
   // The settlement changes the receipt and its person's row, and posts on
   // this moment: neither may lie in a closed year (the caller's transaction
   // holds the year).
-  FiscalYearGuard::canPost(db, h.moment());
-  FiscalYearGuard::canPost(db, dt);
+  tx.check(h.moment());
+  const PostingMoment dt = tx.check(ctx.nowDateTime());
   // Money comes in for a sale and a purchase return, goes out otherwise.
   const PhotoKindSigns& signs = photoKindSigns(photoKindOfWord(h.khf).value_or(PhotoKind::Purchase));
   const double money = signs.moneySign;
@@ -92,7 +91,7 @@ void writeRemainderSettlement(const PostingContext& ctx, const PhotoReceiptHeade
   const QString lead = receiptlisttext::settleLead() + h.fnum;
   auto journal = [&](const QString& sharh, double amount, const QString& book, const QString& karkard,
                      const QString& other = QString()) {
-    insertCashRow(db, {dt, words::opAdd(), sharh, amount, book, karkard, ctx.user, other});
+    insertCashRow(db, dt, {words::opAdd(), sharh, amount, book, karkard, ctx.user, other});
   };
 
   const bool byCard = choice.kind == QuickPayKind::CardTransfer;
@@ -118,7 +117,7 @@ void writeRemainderSettlement(const PostingContext& ctx, const PhotoReceiptHeade
     };
     const formcheckh part{choice.date, bank, choice.number, choice.sharh, choice.accountNumber,
                           QString::number(paid, 'g', 17)};
-    postTransfers(db, posting, {{part, choice.bankCode}});
+    postTransfers(db, posting, dt, {{part, choice.bankCode}});
   }
 
   // The ledger row a person with an account got at the save, and the
@@ -146,12 +145,11 @@ void writeRemainderSettlement(const PostingContext& ctx, const PhotoReceiptHeade
       e.code = h.fid;
       e.kind = words::expenseDiscount();
       e.mablagh = discount;
-      e.tarikh = dt;
       e.sharh = (h.perother == words::receiptPersonnel() ? receiptlisttext::personnelDiscountLead()
                                                           : receiptlisttext::serviceDiscountLead()) +
                 h.fnum;
       e.pardar = signs.opposite;
-      insertExpenseRow(db, QStringLiteral("hazineh"), e);
+      insertExpenseRow(db, QStringLiteral("hazineh"), dt, e);
     }
     journal(lead + QLatin1Char('-') + phototext::discountWord(), money * discount, words::bookExpense(),
             words::noDirection());
@@ -179,7 +177,7 @@ LaterSettlement settleRemainderLater(const PostingContext& ctx, const PhotoRecei
   }
   try {
     BooksTransaction tx(ctx.db);
-    writeRemainderSettlement(ctx, asRead, choice);
+    writeRemainderSettlement(ctx, tx, asRead, choice);
     tx.commit();
   } catch (const std::exception& e) {
     const bool changed = isChangedByOthers(e);

@@ -12,6 +12,8 @@
 #include "photo/photo_receipt.h"
 #include "photo/receipt_settlement.h"
 
+class BooksTransaction;
+
 // The description the settlement dialog opens with: "قبض شماره ", the
 // receipt's number, a blank and the person's name.
 QString laterSettlementSharh(const PhotoReceiptHeader& receipt);
@@ -44,7 +46,7 @@ LaterSettlement settleRemainderLater(const PostingContext& ctx, const PhotoRecei
 // the receipt is gone or no longer what was read, AppError for a discount
 // below zero or above the remainder, and AppError or DbError on another
 // failure, for the caller to roll back.
-void writeRemainderSettlement(const PostingContext& ctx, const PhotoReceiptHeader& asRead,
+void writeRemainderSettlement(const PostingContext& ctx, BooksTransaction& tx, const PhotoReceiptHeader& asRead,
                               const QuickPayChoice& choice);
 
 // The pictures of a stored receipt: its picture path and folder, written in

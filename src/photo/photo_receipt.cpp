@@ -53,15 +53,13 @@ QString photoTransferSource(const std::optional<qint64>& paidFromBank) {
   return paidFromBank ? QString::number(*paidFromBank) : words::bankhesabCashBox();
 }
 
-SettlementDocument photoPaymentPosting(qint64 fid, const PhotoKindSigns& signs, const QString& dateTime,
+SettlementDocument photoPaymentPosting(qint64 fid, const PhotoKindSigns& signs, const PostingMoment& dateTime,
                                        const QString& user) {
-  SettlementDocument doc;
+  SettlementDocument doc(dateTime);
   doc.chequeKfakcode = fid;
   doc.person = words::personStudio();
   doc.direction = signs.direction;
   doc.sign = signs.moneySign;
-  doc.entryDate = dateTime;
-  doc.at = dateTime;
   doc.amal = words::opAdd();
   doc.user = user;
   doc.paidTransfers = PaidTransferSource::BankCode;

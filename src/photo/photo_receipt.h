@@ -146,7 +146,7 @@ QString photoTransferSource(const std::optional<qint64>& paidFromBank);
 // cheque rows keep the receipt in `kfakcode`, a paid transfer leaves the bank
 // account chosen by code or the cash box, and the day book names each
 // "بانک " or "حواله " + bank + " تاریخ " + date + " شماره " + number.
-SettlementDocument photoPaymentPosting(qint64 fid, const PhotoKindSigns& signs, const QString& dateTime,
+SettlementDocument photoPaymentPosting(qint64 fid, const PhotoKindSigns& signs, const PostingMoment& dateTime,
                                        const QString& user);
 
 // The stored header of a receipt, none when the row is gone. On PostgreSQL

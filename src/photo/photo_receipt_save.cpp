@@ -196,8 +196,8 @@ bool askNegativeStock(Database& db, PhotoFamily family, const PhotoReceiptToSave
   return true;
 }
 
-SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, PhotoFamily family, const PhotoReceiptToSave& r,
-                                    const QString& nowTime) {
+SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction& tx, PhotoFamily family,
+                                    const PhotoReceiptToSave& r, const QString& nowTime) {
   Database& db = ctx.db;
   const PhotoFamilyTexts texts = familyTexts(family);
   const PhotoKind kind = familyKind(family, r);
@@ -223,7 +223,7 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, PhotoFamily famil
     h.taxStatus = checkInvoiceTaxState(DocChange, stored->taxStatus.value_or(TaxNotSent), false);
     if (stored->taxStatus) keptIdentity = stored->invIden;
     h.billType = stored->billType;
-    removePhotoReceipt(ctx, *r.changeOf, ctx.nowDateTime(), false);
+    removePhotoReceipt(ctx, tx, *r.changeOf, tx.checkRemoval(ctx.nowDateTime()), false);
   } else {
     h.saatv = nowTime;
     h.taxStatus = checkInvoiceTaxState(DocNew, TaxNotSent, false);
@@ -235,10 +235,12 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, PhotoFamily famil
                  : counters.takeTypedNumber(counter, in.fnum.trimmed());
   }
   const QString number = h.fnum;
-  const QString dt = h.tarikhv + QLatin1Char('-') + h.saatv;
+  // The receipt's date and the time of its first save: the moment every row
+  // carries, asked as such (a change to another date asks the new one).
+  const PostingMoment dt = tx.check(h.tarikhv + QLatin1Char('-') + h.saatv);
   auto journal = [&](const QString& sharh, double amount, const QString& book, const QString& karkard,
                      const QString& other = QString()) {
-    insertCashRow(db, {dt, words::opAdd(), sharh, amount, book, karkard, ctx.user, other});
+    insertCashRow(db, dt, {words::opAdd(), sharh, amount, book, karkard, ctx.user, other});
   };
 
   const qint64 fid = db.insertReturningKey(
@@ -304,10 +306,12 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, PhotoFamily famil
     const auto goods = goodsRows.constFind(g.kalaid);
     if (goods == goodsRows.cend()) raiseGoodsGone(g.kalaid, g.kala);
     if (!isNonStockGroup(goods->gooroh)) movePhotoStock(db, g.kalaid, g.kala, g.tedad * signs.stockSign * g.joz);
+    // A gift's stock moves on its own date, at the receipt's time.
+    const PostingMoment moved = g.tarikh.isEmpty() ? dt : tx.check(g.tarikh + QLatin1Char('-') + h.saatv);
     db.exec(QStringLiteral("INSERT INTO AMasraf (Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID) "
                            "VALUES (?,?,?,?,?,?,?,?,?)"),
-            {g.tarikh.isEmpty() ? h.tarikhv : g.tarikh, h.saatv, g.kalaid, g.tedad * -signs.stockSign, g.vahed, g.joz,
-             g.ghymat, g.sharh, fid});
+            {moved.date(), moved.time(), g.kalaid, g.tedad * -signs.stockSign, g.vahed, g.joz, g.ghymat, g.sharh,
+             fid});
   }
 
   const QString lead = texts.lead + number;
@@ -323,10 +327,9 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, PhotoFamily famil
     e.code = fid;
     e.kind = words::expenseDiscount();
     e.mablagh = h.takhfif;
-    e.tarikh = dt;
     e.sharh = texts.discountSharhLead + number;
     e.pardar = signs.opposite;
-    insertExpenseRow(db, QStringLiteral("hazineh"), e);
+    insertExpenseRow(db, QStringLiteral("hazineh"), dt, e);
   }
 
   // The payments, in their order: cheques, and transfers paid from the bank
@@ -337,9 +340,9 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, PhotoFamily famil
     if (p.type == QLatin1Char('c')) {
       SettlementParts parts;
       parts.cheques = {part};
-      postSettlementParts(db, posting, parts);
+      postSettlementParts(db, posting, dt, parts);
     } else {
-      postTransfers(db, posting, {{part, signs.direction == words::paid() ? p.paidFromBank : std::nullopt}});
+      postTransfers(db, posting, dt, {{part, signs.direction == words::paid() ? p.paidFromBank : std::nullopt}});
     }
   }
   // The personnel receipt records its service's price after its payments.
@@ -356,14 +359,13 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, PhotoFamily famil
     ledger.fchcode = fid;
     ledger.kind = words::entryPhotoReceipt();
     ledger.esmcode = h.shakhs;
-    ledger.tarikh = dt;
     ledger.sharh = signs.word + phototext::ledgerMiddle() + number;
     ledger.amount = money * remainder;
     ledger.st = h.tarikhv;
-    insertLedgerRow(db, words::ledgerPersons(), ledger);
+    insertLedgerRow(db, words::ledgerPersons(), dt, ledger);
     updateBalance(db, QStringLiteral("mashkhas"), h.shakhs, money * remainder, dt);
   }
-  return {fid, number, h.saatv, dt, remainder};
+  return {fid, number, h.saatv, dt.text(), remainder};
 }
 
 std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, PhotoFamily family,
@@ -393,8 +395,8 @@ std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, Pho
   try {
     BooksTransaction tx(db);
     // Asked again inside, holding the year: a year switched meanwhile refuses it.
-    FiscalYearGuard::canInsert_Edit(db, r.receipt.header.tarikhv);
-    saved = writePhotoReceipt(ctx, family, r, FiscalYearGuard::nowTime());
+    tx.check(r.receipt.header.tarikhv);
+    saved = writePhotoReceipt(ctx, tx, family, r, FiscalYearGuard::nowTime());
     tx.commit();
   } catch (const std::exception& e) {
     failWith(caption, phototext::processErrorLine(), e);

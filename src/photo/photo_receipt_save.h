@@ -16,6 +16,7 @@
 #include "invoicing/settlement_request.h"
 #include "photo/photo_receipt.h"
 
+class BooksTransaction;
 class Database;
 
 enum class PhotoFamily { Service, Personnel };
@@ -62,11 +63,14 @@ double photoAveragePrice(double storedPrice, double stock, double unitPrice, dou
 // change counts the stock the stored receipt gives back first.
 bool askNegativeStock(Database& db, PhotoFamily family, const PhotoReceiptToSave& r, const QString& caption);
 
-// Writes the receipt inside the caller's transaction; `nowTime` is the time
-// of a new receipt. Raises AppError (a refusal of the stored receipt, its tax
-// state, goods that are gone) and DbError for the caller to roll back.
-SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, PhotoFamily family, const PhotoReceiptToSave& r,
-                                    const QString& nowTime);
+// Writes the receipt inside the caller's transaction `tx`; `nowTime` is the
+// time of a new receipt. Every row carries the receipt's date and the time of
+// its first save, which `tx` checks (a gift's row its own date at that time),
+// and a change's reversal the moment of the save. Raises AppError (a refusal
+// of the stored receipt, its tax state, goods that are gone, a closed year)
+// and DbError for the caller to roll back.
+SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction& tx, PhotoFamily family,
+                                    const PhotoReceiptToSave& r, const QString& nowTime);
 
 // The whole save: a change needs the change-and-delete right and a stored
 // receipt that may go; the stock questions; then one transaction. A failure

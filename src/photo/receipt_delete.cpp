@@ -86,13 +86,13 @@ void reverseStockRows(Database& db, const QList<ReceiptStockRow>& rows, int stoc
   }
 }
 
-std::optional<RowRefusal> deletePhotoStatementRow(const PostingContext& ctx, const StatementBook&,
-                                                  const StatementRow& row, const QString& dateTime) {
+std::optional<RowRefusal> deletePhotoStatementRow(const PostingContext& ctx, BooksTransaction& tx, const StatementBook&,
+                                                  const StatementRow& row, const PostingMoment& dateTime) {
   // The refusal is found first, so that its message waits for the row's
   // transaction to end; the guards raise.
   const QString refusal = photoReceiptRefusal(ctx.db, row.fchcode, true);
   if (!refusal.isEmpty()) return RowRefusal{persontext::deleteCaption(), refusal};
-  removePhotoReceipt(ctx, row.fchcode, dateTime, true);
+  removePhotoReceipt(ctx, tx, row.fchcode, dateTime, true);
   return std::nullopt;
 }
 
@@ -129,12 +129,13 @@ QString photoReceiptRefusal(Database& db, qint64 fid, bool deleting) {
   return QString();
 }
 
-void removePhotoReceipt(const PostingContext& ctx, qint64 fid, const QString& dateTime, bool deleting) {
+void removePhotoReceipt(const PostingContext& ctx, BooksTransaction&, qint64 fid, const PostingMoment& dateTime,
+                        bool deleting) {
   Database& db = ctx.db;
   const QString refusal = photoReceiptRefusal(db, fid, deleting);
   if (!refusal.isEmpty()) throw AppError(refusal);
-  // Every row below carries this moment: a closed year's neither.
-  FiscalYearGuard::canDelete(db, dateTime);
+  // The refusal asked the year about the receipt's own moment; the rows below
+  // carry `dateTime`, which the caller's transaction checked.
   const PhotoReceiptHeader h = *readPhotoReceiptHeader(db, fid);
   // The delete's signs are the opposite of the save's.
   const PhotoKindSigns& save = photoKindSigns(photoKindOfWord(h.khf).value_or(PhotoKind::Sale));
@@ -147,7 +148,7 @@ void removePhotoReceipt(const PostingContext& ctx, qint64 fid, const QString& da
   const QString named = lead + QLatin1Char('-') + h.shakhs;
   auto journal = [&](const QString& sharh, double amount, const QString& book, const QString& karkard,
                      const QString& other = QString()) {
-    insertCashRow(db, {dateTime, words::opDelete(), sharh, amount, book, karkard, ctx.user, other});
+    insertCashRow(db, dateTime, {words::opDelete(), sharh, amount, book, karkard, ctx.user, other});
   };
 
   logDeletedRecord(db, QStringLiteral("afish"), QString::number(fid));
@@ -204,13 +205,18 @@ void removePhotoReceipt(const PostingContext& ctx, qint64 fid, const QString& da
 
 void deletePhotoReceipt(const PostingContext& ctx, qint64 fid, bool ownTransaction, bool refreshLists) {
   if (!ownTransaction) {
-    removePhotoReceipt(ctx, fid, ctx.nowDateTime(), true);
+    // A savepoint of the caller's transaction, which checks the moment of the
+    // rows the delete writes.
+    BooksTransaction sp(ctx.db);
+    removePhotoReceipt(ctx, sp, fid, sp.checkRemoval(ctx.nowDateTime()), true);
+    sp.commit();
     return;
   }
   try {
     {
       BooksTransaction tx(ctx.db);
-      removePhotoReceipt(ctx, fid, ctx.nowDateTime(), true);
+      // Every row the delete writes carries this moment: a closed year's neither.
+      removePhotoReceipt(ctx, tx, fid, tx.checkRemoval(ctx.nowDateTime()), true);
       tx.commit();
     }
     if (refreshLists) ChangeNotifier::announce({photoReceiptTables(), false});

@@ -10,6 +10,7 @@
 
 #include "books/postings.h"
 
+class BooksTransaction;
 class Database;
 
 // The tables the delete writes.
@@ -24,14 +25,15 @@ QStringList photoReceiptTables();
 // fiscal-year guard on the receipt's date raise AppError.
 QString photoReceiptRefusal(Database& db, qint64 fid, bool deleting = true);
 
-// Deletes the receipt inside the caller's transaction at `dateTime` (the
-// date and time of every journal row, asked of the fiscal-year guard too);
+// Deletes the receipt inside the caller's transaction `tx` at `dateTime` (the
+// date and time of every journal row, which `tx` checked as a removal's);
 // its cheques and transfers, a later settlement's as well, go back through
 // reverseSettlementParts (banking/settlement_postings.h). A refusal raises AppError with its
 // text before anything is written, and so does any other failure, for the
 // caller to roll back. Stock, the cash box, banks and balances move by
 // relative updates that must each find exactly one row.
-void removePhotoReceipt(const PostingContext& ctx, qint64 fid, const QString& dateTime, bool deleting = true);
+void removePhotoReceipt(const PostingContext& ctx, BooksTransaction& tx, qint64 fid, const PostingMoment& dateTime,
+                        bool deleting = true);
 
 // The receipt list's and the save's entry: with `ownTransaction` the delete
 // runs in a transaction of its own, and on a failure rolls it back and shows

@@ -53,7 +53,10 @@ QString vatYearStart(const QString& year) { return year + QStringLiteral("/01/01
 // outside the active fiscal year, nothing when the rates may change.
 std::optional<QString> closedVatYearRefusal(Database& db, const QString& year, bool deleting) {
   try {
-    FiscalYearGuard::canPost(db, vatYearStart(year), deleting);
+    if (deleting)
+      FiscalYearGuard::canDelete(db, vatYearStart(year));
+    else
+      FiscalYearGuard::canInsert_Edit(db, vatYearStart(year));
   } catch (const AppError& e) {
     return e.text();
   }
@@ -102,7 +105,7 @@ VatYearShown loadYearVATInfo(Database& db, const QString& yearOrDate) {
 
 void writeVatYear(Database& db, const QString& year, double vat, double muni, double limit,
                   const std::optional<QVariantList>& asRead) {
-  FiscalYearGuard::canPost(db, vatYearStart(year));
+  FiscalYearGuard::canInsert_Edit(db, vatYearStart(year));
   if (asRead) lockVatYearAsRead(db, year, *asRead);
   try {
     // Where the window read no row, only a new one: a row another computer
@@ -219,7 +222,7 @@ bool deleteVatYear(Database& db, const QString& typedYear, const std::optional<Q
   if (!ask(vattext::settingsCaption(), vattext::deleteYearQuestion(year), DefaultAnswer::No)) return false;
   try {
     BooksTransaction tx(db);
-    if (wholeYear) FiscalYearGuard::canPost(db, vatYearStart(year), true);
+    if (wholeYear) tx.checkRemoval(vatYearStart(year));
     if (asRead) lockVatYearAsRead(db, year, *asRead);
     VatRateTable::deleteRow(db, year);
     tx.commit();

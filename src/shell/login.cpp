@@ -1,5 +1,6 @@
 #include "shell/login.h"
 
+#include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/session.h"
 #include "books/stored_words.h"
@@ -38,7 +39,10 @@ LoginCheck::Outcome LoginCheck::tryClose(const QString& chosenUser, bool chosenH
 
 namespace {
 void writeUserRow(Database& db, const QString& prefix, const QString& user) {
-  insertNoteRow(db, words::bookGroup(), todayShamsi() + QLatin1Char('-') + nowTime(), words::opAdd(), prefix + user, user);
+  // A note of the day book: it holds the year, as every write of the books does.
+  BooksTransaction tx(db);
+  insertNoteRow(db, tx.noteMoment(PostingContext{db, user}), words::bookGroup(), words::opAdd(), prefix + user, user);
+  tx.commit();
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "shell/maintenance.h"
 
+#include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
 #include "foundation/change_notifier.h"
@@ -14,6 +15,13 @@
 #include "photo/photo_defaults.h"
 #include "printing/table_import.h"
 #include "shell/maintenance_texts.h"
+
+// The key of the deletion of all data's transaction (books/fiscal_year.h);
+// its definition is seen here alone.
+class AllDataDeletionKey {
+ public:
+  static YearAloneKey make() { return YearAloneKey(); }
+};
 
 namespace {
 
@@ -71,7 +79,8 @@ void deleteAllData(Database& db, const DefaultRowsOptions& rows) {
     if (db.tableExists(QLatin1String(obsolete))) db.execRaw(QStringLiteral("DROP TABLE ") + QLatin1String(obsolete));
 
   {
-    Transaction tx(db);
+    // The years go with everything else: no save runs beside the emptying.
+    YearAloneTransaction tx(db, AllDataDeletionKey::make());
     // Kept through the emptying: the password, and the two version records,
     // since the layout and the updates done on it stay as they were.
     const bool hasPrefs = db.tableExists(QStringLiteral("Pref_Mng"));

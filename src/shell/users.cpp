@@ -197,9 +197,8 @@ bool UsersAdmin::checkNameAndPasswords(const QString& name, const QString& p1, c
   return true;
 }
 
-void UsersAdmin::journal(const QString& operation, const QString& text) {
-  if (!main_) return;
-  insertNoteRow(*main_, words::bookGroup(), todayShamsi() + QLatin1Char('-') + nowTime(), operation, text, actor_);
+void UsersAdmin::journal(const BooksTransaction& tx, const QString& operation, const QString& text) {
+  insertNoteRow(*main_, tx.noteMoment(PostingContext{*main_, actor_}), words::bookGroup(), operation, text, actor_);
 }
 
 bool UsersAdmin::createUser(const QString& nameIn, const QString& password1, const QString& password2,
@@ -224,7 +223,11 @@ bool UsersAdmin::createUser(const QString& nameIn, const QString& password1, con
       picture.save(picturePath(QString::number(n)), "BMP");
     }
     store_.insertUser(name, p1, QString::number(n));
-    journal(words::opAdd(), createUserJournal() + name);
+    if (main_) {
+      BooksTransaction t(*main_);
+      journal(t, words::opAdd(), createUserJournal() + name);
+      t.commit();
+    }
   } catch (const std::exception& e) {
     failWith(usersTabCaption(), userOpError(), e);
     return false;
@@ -288,7 +291,7 @@ bool UsersAdmin::deleteUser(const QString& name) {
     // The row and its journal line go together: the journal lives in the main
     // database, so the users row goes only once the journal row is written.
     BooksTransaction t(*main_);
-    journal(words::opDelete(), deleteUserJournal() + name);
+    journal(t, words::opDelete(), deleteUserJournal() + name);
     store_.removeUser(name);
     t.commit();
   } else {

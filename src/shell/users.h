@@ -17,6 +17,7 @@
 
 #include "books/rights.h"
 
+class BooksTransaction;
 class Database;
 
 struct UserRow {
@@ -83,7 +84,8 @@ class UsersAdmin {
  private:
   bool isAdmin() const;
   bool checkNameAndPasswords(const QString& name, const QString& p1, const QString& p2);
-  void journal(const QString& operation, const QString& text);
+  // A note of the day book in the main database, inside `tx`.
+  void journal(const BooksTransaction& tx, const QString& operation, const QString& text);
 
   UsersStore& store_;
   Database* main_;

@@ -14,6 +14,7 @@
 #include "books/opening_balances.h"
 #include "foundation/db/db_texts.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -110,13 +111,12 @@ void BankAccountsTest::seedAccountRows(const QString& name, qint64 archivedCode)
   LedgerRow row;
   row.kind = QStringLiteral("c");
   row.esmcode = QStringLiteral("payee");
-  row.tarikh = books::dateTime();
   row.amount = 10;
   row.fchcode = paidCheque;
   row.sharh = QStringLiteral("پرداخت چك ") + name + QStringLiteral("1403/05/01-777");
-  insertLedgerRow(d, QStringLiteral("ashkhas"), row);
+  insertLedgerRow(d, QStringLiteral("ashkhas"), testMoment(books::dateTime()), row);
   row.fchcode = archivedCode;
-  insertLedgerRow(d, QStringLiteral("bashkhas2"), row);
+  insertLedgerRow(d, QStringLiteral("bashkhas2"), testMoment(books::dateTime()), row);
 }
 
 // The rows that carry the name, as keys and the columns a rename touches.

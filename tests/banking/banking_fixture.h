@@ -8,6 +8,7 @@
 #include "books/books_fixture.h"
 #include "books/first_year_fixture.h"
 #include "books/stored_words.h"
+#include "support/test_transactions.h"
 
 class BankingTest : public FirstYearTest {
  protected:
@@ -47,11 +48,10 @@ class BankingTest : public FirstYearTest {
     r.tarikh = QStringLiteral("1403/05/01");
     r.shoomarehch = QStringLiteral("777");
     r.mablaghch = 10;
-    r.tarikhvoorod = books::dateTime();
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    if (table == QLatin1String("checkk")) return insertChequeRecord(db(), r).toLongLong();
-    insertChequeRowWithCode(db(), table, code, r);
+    if (table == QLatin1String("checkk")) return insertChequeRecord(db(), testMoment(books::dateTime()), r).toLongLong();
+    insertChequeRowWithCode(db(), table, code, testMoment(books::dateTime()), r);
     return code;
   }
 };

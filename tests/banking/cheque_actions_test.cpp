@@ -13,6 +13,7 @@
 #include "books/cash_box.h"
 #include "foundation/db/db_texts.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -66,11 +67,10 @@ class ChequeActionsTest : public ChequeTest {
     j.fchcode = code;
     j.kind = words::entrySpentCheque();
     j.esmcode = payee;
-    j.tarikh = books::dateTime();
     j.sharh = QStringLiteral("خرج چك");
     j.amount = A;
-    insertLedgerRow(db(), ledgerTable, j);
-    updateBalance(db(), QLatin1Char('m') + ledgerTable, payee, A, books::dateTime());
+    insertLedgerRow(db(), ledgerTable, testMoment(books::dateTime()), j);
+    updateBalance(db(), QLatin1Char('m') + ledgerTable, payee, A, testMoment(books::dateTime()));
     return code;
   }
   // A transfer paid to Ali from the cash box (empty bank) or a bank account.
@@ -82,25 +82,23 @@ class ChequeActionsTest : public ChequeTest {
     r.bank = bank;
     r.tarikh = kToday;
     r.mablaghch = A;
-    r.tarikhvoorod = books::dateTime();
     r.status = words::chequeTransfer();
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    const qint64 code = insertChequeRecord(db(), r).toLongLong();
+    const qint64 code = insertChequeRecord(db(), testMoment(books::dateTime()), r).toLongLong();
     LedgerRow l;
     l.fchcode = code;
     l.kind = bank.isEmpty() ? words::entryTransferFromCash() : words::entryTransferFromBank();
     l.esmcode = kAli;
-    l.tarikh = books::dateTime();
     l.amount = A;
-    insertLedgerRow(db(), words::ledgerPersons(), l);
-    updateBalance(db(), QStringLiteral("mashkhas"), kAli, A, books::dateTime());
+    insertLedgerRow(db(), words::ledgerPersons(), testMoment(books::dateTime()), l);
+    updateBalance(db(), QStringLiteral("mashkhas"), kAli, A, testMoment(books::dateTime()));
     if (bank.isEmpty()) {
       addCashBalance(db(), -A);
-      insertCashRow(db(), {books::dateTime(), words::opAdd(), QString(), -A, words::bookCash(), words::paid(), kUserName(), {}});
+      insertCashRow(db(), testMoment(books::dateTime()), {words::opAdd(), QString(), -A, words::bookCash(), words::paid(), kUserName(), {}});
     } else {
       db().exec(QStringLiteral("UPDATE bank SET moojodi=moojodi-? WHERE Esmbank=?"), {A, bank});
-      insertCashRow(db(), {books::dateTime(), words::opAdd(), QString(), -A, words::bookBank(), words::paid(), kUserName(), bank});
+      insertCashRow(db(), testMoment(books::dateTime()), {words::opAdd(), QString(), -A, words::bookBank(), words::paid(), kUserName(), bank});
     }
     return code;
   }
@@ -205,7 +203,7 @@ TEST_P(ChequeActionsTest, EachActionAndItsReversal) {
          e.bank = kMellat;
          e.number = QStringLiteral("9");
          e.amount = A;
-         const QString now = books::dateTime();
+         const PostingMoment now = testMoment(books::dateTime());
          return postReceivedTransfer(ctx(), e, words::opAdd(), now, now, kToday);
        },
        {ChequeAction::DeleteReceivedTransfer, {}, {}, {}, {{person, A}, {ledger, A}, {mellat, -A}},
@@ -421,9 +419,9 @@ TEST_P(ChequeActionsTest, OneChequeCashPassedOnSeveralComputersAtOnceMovesOnce) 
   const qint64 code = postCheque(false, A);
   const ChequeRecord listed = cheque(code);  // as every computer's list read it
   const double cash0 = cash();
-  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn) -> std::optional<QString> {
+  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn, BooksTransaction& tx) -> std::optional<QString> {
     const PostingContext here{conn, sessiontext::administrator(), kToday};
-    cashPassCheque(here, listed, here.nowDateTime());
+    cashPassCheque(here, listed, tx.check(here.nowDateTime()));
     return std::nullopt;
   });
   ASSERT_TRUE(race.errors.isEmpty()) << race.errors.join('\n').toStdString();

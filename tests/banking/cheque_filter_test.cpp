@@ -9,6 +9,7 @@
 #include "banking/cheque_texts.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_P(ChequeFilterTest, ArchiveOptionAddsArchivedRowsByUnion) {
   archived.kind = words::received();
   archived.tarikh = QStringLiteral("1403/01/01");
   archived.status = words::chequePassed();
-  insertChequeRowWithCode(db(), QStringLiteral("bcheckk"), 500, archived);
+  insertChequeRowWithCode(db(), QStringLiteral("bcheckk"), 500, testMoment(QString()), archived);
 
   ChequeFilterChoices c = defaultChequeFilter(kTabReceived);
   ChequeFillResult r;
@@ -219,9 +220,8 @@ TEST_P(ChequeFilterTest, PatternsKeepTheUsersWildcardsAndEntryDatesTheirDay) {
     r.esmcode = kAli;
     r.kind = words::paid();
     r.status = words::chequeTransfer();
-    r.tarikhvoorod = entered;
     r.sharh = sharh;
-    return insertChequeRecord(db(), r).toLongLong();
+    return insertChequeRecord(db(), testMoment(entered), r).toLongLong();
   };
   const qint64 before = addEntered(QStringLiteral("1403/02/09-23:00:00"), QStringLiteral("شرح اول"));
   const qint64 first = addEntered(QStringLiteral("1403/02/10-00:00:00"), QStringLiteral("شاهد"));

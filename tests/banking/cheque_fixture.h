@@ -15,6 +15,7 @@
 #include "books/session_texts.h"
 #include "books/stored_words.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ class ChequeTest : public EngineTest {
     e.due = due;
     e.number = QString::number(static_cast<qint64>(amount));
     const QString now = kToday + QStringLiteral("-09:00:00");
-    return postChequeEntry(ctx(), e, words::opAdd(), now, now);
+    return postChequeEntry(ctx(), e, words::opAdd(), testMoment(now), testMoment(now));
   }
   // A row written straight into the table, as a document's settlement writes it.
   qint64 addRow(const QString& kind, const QString& status, double amount, const QString& number = QString(),
@@ -103,11 +104,10 @@ class ChequeTest : public EngineTest {
     r.bank = kMellat;
     r.tarikh = due;
     r.mablaghch = amount;
-    r.tarikhvoorod = kToday + QStringLiteral("-08:00:00");
     r.status = status;
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    return insertChequeRecord(db(), r).toLongLong();
+    return insertChequeRecord(db(), testMoment(kToday + QStringLiteral("-08:00:00")), r).toLongLong();
   }
 };
 

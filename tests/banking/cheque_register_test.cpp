@@ -60,9 +60,9 @@ TEST_P(ChequeRegisterTest, PlaceholderIsRowOneAndRefusedByEveryAction) {
   ChequeRow placeholder;
   placeholder.tarikh = words::dateMask();
   placeholder.sharh = QStringLiteral("بایگانی");
-  placeholder.tarikhvoorod = kToday + QStringLiteral("-08:00:00");
   placeholder.status = words::chequeArchivePlaceholder();
-  insertChequeRowWithCode(db(), QStringLiteral("checkk"), -1, placeholder);
+  insertChequeRowWithCode(db(), QStringLiteral("checkk"), -1, testMoment(kToday + QStringLiteral("-08:00:00")),
+                          placeholder);
   const qint64 a = postCheque(false, 100);
   const qint64 b = postCheque(false, 200);
 

@@ -15,6 +15,7 @@
 #include "books/startup_settings.h"
 #include "foundation/db/changed_by_others.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -136,15 +137,16 @@ TEST_P(PaidTransfersTest, EachReversalBringsEveryBalanceBack) {
   ScriptedMessages m;
   ASSERT_TRUE(savePaidTransfer(ctx(), transfer(700, false), "c"));
   {
-    Transaction tx(db());
-    reverseCashTransfer(ctx(), book(), lastTransfer(), ctx().nowDateTime());
+    BooksTransaction tx(db());
+    reverseCashTransfer(ctx(), book(), lastTransfer(), tx.checkRemoval(ctx().nowDateTime()));
     tx.commit();
   }
   EXPECT_EQ(books::snapshot(db()), start);
   ASSERT_TRUE(savePaidTransfer(ctx(), transfer(900, true), "c"));
   {
-    Transaction tx(db());
-    deleteTransfer(ctx(), lastTransfer(), words::ledgerPersons(), words::bookPersons(), words::opDelete());
+    BooksTransaction tx(db());
+    deleteTransfer(ctx(), tx.checkRemoval(ctx().nowDateTime()), lastTransfer(), words::ledgerPersons(),
+                   words::bookPersons(), words::opDelete());
     tx.commit();
   }
   EXPECT_EQ(books::snapshot(db()), start);
@@ -188,23 +190,25 @@ TEST_P(PaidTransfersTest, APaymentAnotherUserDeletedIsRefusedAsChangedOrDeleted)
     const qint64 code = lastTransfer();
     PaidTransfer change = readPaidTransfer(db(), book(), code)->transfer;
     change.amount = 50;
-    onAnotherConnection([&](Database& other) {
+    onAnotherConnection([&](Database& other, BooksTransaction& tx) {
       const PostingContext there{other, ctx().user, ctx().today()};
       if (fromBank)
-        deleteTransfer(there, code, words::ledgerPersons(), words::bookPersons(), words::opDelete());
+        deleteTransfer(there, tx.checkRemoval(there.nowDateTime()), code, words::ledgerPersons(), words::bookPersons(),
+                       words::opDelete());
       else
-        reverseCashTransfer(there, book(), code, there.nowDateTime());
+        reverseCashTransfer(there, book(), code, tx.checkRemoval(there.nowDateTime()));
     });
     const auto before = books::snapshot(db());
     EXPECT_FALSE(savePaidTransfer(ctx(), change, "c"));
     EXPECT_EQ(m.last(), banktext::transferChangedOrDeleted());
     EXPECT_EQ(books::snapshot(db()), before);
-    Transaction tx(db());
+    BooksTransaction tx(db());
     if (fromBank)
-      EXPECT_THROW(deleteTransfer(ctx(), code, words::ledgerPersons(), words::bookPersons(), words::opDelete()),
+      EXPECT_THROW(deleteTransfer(ctx(), tx.checkRemoval(ctx().nowDateTime()), code, words::ledgerPersons(),
+                                  words::bookPersons(), words::opDelete()),
                    ChangedByOthers);
     else
-      EXPECT_THROW(reverseCashTransfer(ctx(), book(), code, ctx().nowDateTime()), ChangedByOthers);
+      EXPECT_THROW(reverseCashTransfer(ctx(), book(), code, tx.checkRemoval(ctx().nowDateTime())), ChangedByOthers);
   }
 }
 
@@ -217,9 +221,10 @@ TEST_P(PaidTransfersTest, OnePaymentDeletedOnSeveralComputersAtOnceGoesOnce) {
   ASSERT_TRUE(savePaidTransfer(ctx(), transfer(900, true), "c"));
   const qint64 code = lastTransfer();
   const QString user = ctx().user;
-  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn) -> std::optional<QString> {
+  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn, BooksTransaction& tx) -> std::optional<QString> {
     const PostingContext here{conn, user, QStringLiteral("1403/02/10")};
-    deleteTransfer(here, code, words::ledgerPersons(), words::bookPersons(), words::opDelete());
+    deleteTransfer(here, tx.checkRemoval(here.nowDateTime()), code, words::ledgerPersons(), words::bookPersons(),
+                   words::opDelete());
     return std::nullopt;
   });
   ASSERT_TRUE(race.errors.isEmpty()) << race.errors.join('\n').toStdString();

@@ -12,6 +12,7 @@
 #include "books/startup_settings.h"
 #include "persons/statement_filter.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -49,8 +50,9 @@ class VouchersTest : public BankingTest {
     return readStatementRow(q);
   }
   qint64 post(const Voucher& v) {
-    Transaction tx(db());
-    const qint64 code = postVoucher(ctx(), v, words::opAdd(), ctx().nowDateTime(), false);
+    TestTransaction tx(db());
+    const PostingMoment at = testMoment(ctx().nowDateTime());
+    const qint64 code = postVoucher(ctx(), v, words::opAdd(), at, at, false);
     tx.commit();
     return code;
   }
@@ -128,8 +130,8 @@ TEST_P(VouchersTest, RemovingAVoucherTakesBackEveryPosting) {
   const double balanceBefore = mondeh(QStringLiteral("علی"));
   const QString dateTime = QStringLiteral("1403/02/10-11:00:00");
   {
-    Transaction tx(db());
-    EXPECT_FALSE(deleteVoucher(ctx(), book(), row(code), words::opDelete(), dateTime).has_value());
+    TestTransaction tx(db());
+    EXPECT_FALSE(deleteVoucher(ctx(), book(), row(code), words::opDelete(), testMoment(dateTime)).has_value());
     tx.commit();
   }
   EXPECT_DOUBLE_EQ(cash() - cashBefore, -100);
@@ -151,8 +153,8 @@ TEST_P(VouchersTest, RemovingAVoucherTakesBackEveryPosting) {
   // Both directions and a percent added come back where they started.
   for (const Voucher& v : {voucher(false, 250, 4, false), voucher(true, 77, 50, false), voucher(false, 10, 0, true)}) {
     const qint64 c = post(v);
-    Transaction tx(db());
-    deleteVoucher(ctx(), book(), row(c), words::opDelete(), dateTime);
+    TestTransaction tx(db());
+    deleteVoucher(ctx(), book(), row(c), words::opDelete(), testMoment(dateTime));
     tx.commit();
   }
   EXPECT_EQ(books::snapshot(db()), start);
@@ -166,8 +168,8 @@ TEST_P(VouchersTest, ArchivedVoucherIsRefusedOrRaises) {
   db().exec("DELETE FROM ashkhas WHERE fchcode=?", {code});
   const auto before = books::snapshot(db());
   {
-    Transaction tx(db());
-    const std::optional<RowRefusal> refusal = deleteVoucher(ctx(), book(), shown, words::opDelete(), "d");
+    TestTransaction tx(db());
+    const std::optional<RowRefusal> refusal = deleteVoucher(ctx(), book(), shown, words::opDelete(), testMoment("d"));
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->text, banktext::voucherArchivedNotDeleted(shown.sharh));
   }

@@ -9,24 +9,26 @@
 #include "banking/cheque_writers.h"
 #include "banking/fund_transfers.h"
 #include "banking/sample_banks.h"
+#include "books/fiscal_year.h"
 #include "books/opening_balances.h"
 #include "books/writers_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
 TEST_P(WritersTest, RowsCopiedWithTheirKeysNeverHandTheirKeysOutAgain) {
-  const CashRow row{books::dateTime(), words::opAdd(), QStringLiteral("بایگانی"), 10, words::bookCash(),
-                    words::received(), kUser, {}};
+  const PostingMoment at = testMoment(books::dateTime());
+  const CashRow row{words::opAdd(), QStringLiteral("بایگانی"), 10, words::bookCash(), words::received(), kUser, {}};
   // A journal row and a cheque come back from the archive with their keys.
-  insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 40, 0, row);
-  insertCashRowWithKey(db(), QStringLiteral("sandoogh"), 41, 0, row);
-  insertCashRowWithKey(db(), QStringLiteral("sandoogh"), -3, 0, row);  // a carry-forward row
-  EXPECT_GT(insertCashRowGetId(db(), row), 41);
+  insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 40, 0, at, row);
+  insertCashRowWithKey(db(), QStringLiteral("sandoogh"), 41, 0, at, row);
+  insertCashRowWithKey(db(), QStringLiteral("sandoogh"), -3, 0, at, row);  // a carry-forward row
+  EXPECT_GT(insertCashRowGetId(db(), at, row), 41);
   ChequeRow cheque;
   cheque.status = words::chequeNotPassed();
-  insertChequeRowWithCode(db(), QStringLiteral("checkk"), 55, cheque);
-  EXPECT_GT(insertChequeRecord(db(), cheque).toLongLong(), 55);
+  insertChequeRowWithCode(db(), QStringLiteral("checkk"), 55, at, cheque);
+  EXPECT_GT(insertChequeRecord(db(), at, cheque).toLongLong(), 55);
 
   VoucherRow v;
   v.fakcode = 9;
@@ -35,7 +37,7 @@ TEST_P(WritersTest, RowsCopiedWithTheirKeysNeverHandTheirKeysOutAgain) {
   v.amount = 1000;
   v.percent = -5;
   v.finalAmount = 950;
-  const QString code = insertVoucher(db(), QStringLiteral("bon"), v);
+  const QString code = insertVoucher(db(), QStringLiteral("bon"), at, v);
   QSqlQuery q = db().query(QStringLiteral("SELECT * FROM bon WHERE code=?"), {code.toLongLong()});
   ASSERT_TRUE(q.next());
   EXPECT_EQ(q.value(3).toString(), QStringLiteral("رضا"));
@@ -54,7 +56,7 @@ TEST_P(WritersTest, ChequesThatMovedOnAreNotDeleted) {
     row.bank = QStringLiteral("ملی");
     row.tarikh = QStringLiteral("1403/03/01");
     row.status = c.status;
-    const QString code = insertChequeRecord(db(), row);
+    const QString code = insertChequeRecord(db(), testMoment(books::dateTime()), row);
     if (c.deleted) {
       EXPECT_EQ(deleteCheques(db(), QStringLiteral("checkk"), {eq(QStringLiteral("code"), code.toLongLong())}, true), 1);
       EXPECT_THROW(deleteCheques(db(), QStringLiteral("checkk"), {eq(QStringLiteral("code"), code.toLongLong())}, true),
@@ -79,7 +81,8 @@ TEST_P(WritersTest, ChequeTextsFitTheirColumns) {
   row.tarikh = QStringLiteral("1403/03/01");
   row.status = words::chequeNotPassed();
   row.sharh = QString(70, QChar(0x0634));
-  const QString code = insertChequeRecord(db(), row);
+  const PostingMoment at = testMoment(books::dateTime());
+  const QString code = insertChequeRecord(db(), at, row);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT sharh FROM checkk WHERE code=?"), {code.toLongLong()}).toString(),
             QString(60, QChar(0x0634)));
   struct Case {
@@ -94,13 +97,13 @@ TEST_P(WritersTest, ChequeTextsFitTheirColumns) {
     ChequeRow r = row;
     r.*c.field = QString(c.size + 1, QLatin1Char('7'));
     try {
-      insertChequeRecord(db(), r);
+      insertChequeRecord(db(), at, r);
       FAIL();
     } catch (const AppError& e) {
       EXPECT_EQ(e.text(), c.refusal);
     }
     r.*c.field = QString(c.size, QLatin1Char('7'));
-    EXPECT_NO_THROW(insertChequeRecord(db(), r));
+    EXPECT_NO_THROW(insertChequeRecord(db(), at, r));
   }
   EXPECT_EQ(count(QStringLiteral("checkk")), 4);
 }
@@ -162,7 +165,7 @@ TEST_P(WritersTest, TransferPaidToAPersonIsRemovedWithItsPostings) {
   books::addPerson(db(), QStringLiteral("حسن"));
   const qint64 bank = books::addBank(db(), QStringLiteral("ملی"));
   auto payTransfer = [&](double amount) {
-    Transaction tx(db());
+    TestTransaction tx(db());
     ChequeRow r;
     r.esmcode = QStringLiteral("حسن");
     r.kind = words::paid();
@@ -171,12 +174,13 @@ TEST_P(WritersTest, TransferPaidToAPersonIsRemovedWithItsPostings) {
     r.shoomarehch = QStringLiteral("88");
     r.mablaghch = amount;
     r.status = words::chequeTransfer();
-    const qint64 code = insertChequeRecord(db(), r).toLongLong();
-    insertLedgerRow(db(), words::ledgerPersons(),
-                    {code, words::entryTransferFromBank(), QStringLiteral("حسن"), books::dateTime(), {}, amount, -1, words::sourceDocument(), {}});
-    updateBalance(db(), QStringLiteral("mashkhas"), QStringLiteral("حسن"), amount, books::dateTime());
+    const PostingMoment at = testMoment(books::dateTime());
+    const qint64 code = insertChequeRecord(db(), at, r).toLongLong();
+    insertLedgerRow(db(), words::ledgerPersons(), at,
+                    {code, words::entryTransferFromBank(), QStringLiteral("حسن"), {}, amount, -1, words::sourceDocument(), {}});
+    updateBalance(db(), QStringLiteral("mashkhas"), QStringLiteral("حسن"), amount, at);
     updateWhere(db(), QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), -amount)}, {eq(QStringLiteral("code"), bank)}, true);
-    insertCashRow(db(), {books::dateTime(), words::opAdd(), {}, -amount, words::bookBank(), words::paid(), kUser, QStringLiteral("ملی")});
+    insertCashRow(db(), testMoment(books::dateTime()), {words::opAdd(), {}, -amount, words::bookBank(), words::paid(), kUser, QStringLiteral("ملی")});
     tx.commit();
     return code;
   };
@@ -184,8 +188,8 @@ TEST_P(WritersTest, TransferPaidToAPersonIsRemovedWithItsPostings) {
   const qint64 second = payTransfer(300);
   books::expectBooksBalanced(db());
   {
-    Transaction tx(db());
-    deleteTransfer(c, first, words::ledgerPersons(), words::bookPersons(), words::opDelete());
+    TestTransaction tx(db());
+    deleteTransfer(c, testMoment(c.nowDateTime()), first, words::ledgerPersons(), words::bookPersons(), words::opDelete());
     tx.commit();
   }
   EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm=?"), {QStringLiteral("حسن")}), 300);
@@ -201,8 +205,9 @@ TEST_P(WritersTest, TransferPaidToAPersonIsRemovedWithItsPostings) {
   db().exec(QStringLiteral("DELETE FROM ashkhas WHERE fchcode=?"), {second});
   const auto before = books::snapshot(db());
   try {
-    Transaction tx(db());
-    deleteTransfer(c, second, words::ledgerPersons(), words::bookPersons(), words::opDelete());
+    TestTransaction tx(db());
+    deleteTransfer(c, testMoment(c.nowDateTime()), second, words::ledgerPersons(), words::bookPersons(),
+                   words::opDelete());
     FAIL();
   } catch (const AppError& e) {
     EXPECT_TRUE(e.text().startsWith(QStringLiteral("حواله مورد نظر یا در لیست اشخاص بایگانی شده")));
@@ -225,7 +230,7 @@ TEST_P(WritersTest, OpeningCashAndBankBalances) {
 
   books::addBank(db());
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     setBankInitialBalance(ctx(), books::bankName(), 1000);
     setBankInitialBalance(ctx(), books::bankName(), 1500);
     const int journal = count(QStringLiteral("sandoogh"));
@@ -237,8 +242,8 @@ TEST_P(WritersTest, OpeningCashAndBankBalances) {
   EXPECT_DOUBLE_EQ(capital(), -1800);
   books::expectBooksBalanced(db());
   {
-    Transaction tx(db());
-    deleteBankInitialBalance(ctx(), books::bankName());
+    BooksTransaction tx(db());
+    deleteBankInitialBalance(ctx(), tx, books::bankName());
     deleteWhere(db(), QStringLiteral("bank"), {eq(QStringLiteral("Esmbank"), books::bankName())}, true);
     tx.commit();
   }

@@ -8,6 +8,7 @@
 
 #include "books/schema/schema.h"
 #include "schema_test_support.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -229,13 +230,13 @@ TEST_P(SchemaTest, ArchivedRowsComeBackWithTheirKeysAndKeysAreNotReused) {
                                               {QStringLiteral("x"), 5}, QStringLiteral("keylid"));
   for (const auto& [table, key, value] : {std::tuple{QStringLiteral("checkk"), QStringLiteral("code"), cheque},
                                           std::tuple{QStringLiteral("sandoogh"), QStringLiteral("keylid"), journal}}) {
-    Transaction tx(d);
+    TestTransaction tx(d);
     d.exec(QStringLiteral("INSERT INTO b%1 SELECT * FROM %1 WHERE %2=?").arg(table, key), {value});
     d.exec(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table, key), {value});
     // The archive's placeholder key lives in the twin too.
     d.exec(QStringLiteral("INSERT INTO b%1 (%2) VALUES (-1)").arg(table, key));
     tx.commit();
-    Transaction back(d);
+    TestTransaction back(d);
     d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM b%1 WHERE %2=?").arg(table, key), {value});
     const QString after = d.dialect().afterExplicitKey(table, key);
     if (!after.isEmpty()) d.execRaw(after);

@@ -46,14 +46,19 @@ class FiscalYearTest : public EngineTest {
     for (const bool deleting : {false, true}) {
       SCOPED_TRACE(deleting ? "a delete" : "a save");
       try {
-        FiscalYearGuard::canPost(db(), at, deleting);
+        BooksTransaction tx(db());
+        if (deleting)
+          tx.checkRemoval(at);
+        else
+          tx.check(at);
         ADD_FAILURE() << "posted without an active year";
       } catch (const ClosedYearRefusal& e) {
         EXPECT_EQ(e.text(), kNoActiveYear);
       }
     }
     try {
-      BooksTransaction tx(db(), at);
+      BooksTransaction tx(db());
+      tx.check(at);
       db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = sanMj + 1"));
       tx.commit();
       ADD_FAILURE() << "a transaction posted without an active year";

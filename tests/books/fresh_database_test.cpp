@@ -12,6 +12,7 @@
 #include "books/reader_role.h"
 #include "books/schema/schema.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -78,21 +79,21 @@ const std::vector<TestDid>& whatTestsDo() {
        }},
       {"keys taken by a transaction rolled back", true, false,
        [](FreshDatabase& f) {
-         Transaction tx(f.db());
+         TestTransaction tx(f.db());
          for (int i = 0; i < 5; ++i)
            f.db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', ?)"), {QString::number(i)});
          return nullptr;
        }},
       {"a transaction left open", true, false,
        [](FreshDatabase& f) {
-         f.db().execRaw(QStringLiteral("BEGIN"));
+         execBehindTheGuards(f.db(), QStringLiteral("BEGIN"));
          f.db().execRaw(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', 'open')"));
          return nullptr;
        }},
       {"another computer still connected, in the middle of a write", true, false,
        [](FreshDatabase& f) {
          std::unique_ptr<Database> other = f.openAnother();
-         other->execRaw(QStringLiteral("BEGIN"));
+         execBehindTheGuards(*other, QStringLiteral("BEGIN"));
          other->execRaw(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', 'other')"));
          return other;
        }},

@@ -10,6 +10,7 @@
 #include "foundation/db/db_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_P(InvoiceCounterRefusalTest, AnUncountableCounterIsRefusedAndStaysAsItWas) 
     storeCounter(QString::fromLatin1(c.literal));
     const QString before = counterText();
     {
-      Transaction tx(db());
+      TestTransaction tx(db());
       try {
         const QString taken = nextInvoiceNumber(db(), InvoiceCounter::Foorosh);
         ADD_FAILURE() << "numbered " << taken.toStdString();

@@ -10,6 +10,7 @@
 #include "foundation/db/database.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 class KeysTest : public EngineTest {};
 
@@ -44,12 +45,12 @@ TEST_P(KeysTest, InvoiceNumberTakesOnlyItsOwnColumn) {
 
 TEST_P(KeysTest, NumberTakenInsideARolledBackSaveIsGivenBack) {
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     EXPECT_EQ(nextInvoiceNumber(db(), InvoiceCounter::Kharid), QStringLiteral("1"));
   }
   EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Kharid), QStringLiteral("1"));
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     EXPECT_EQ(nextInvoiceNumber(db(), InvoiceCounter::Kharid), QStringLiteral("1"));
     tx.commit();
   }
@@ -78,7 +79,7 @@ TEST_P(KeysTest, ConcurrentConnectionsNeverShareAKeyOrNumber) {
       try {
         auto conn = Database::open(info);
         for (int i = 0; i < kEach; ++i) {
-          Transaction tx(*conn);
+          TestTransaction tx(*conn);
           keys[t] << nextAshkhasKey(*conn);
           hazineh[t] << nextHazinehID(*conn);
           numbers[t] << nextInvoiceNumber(*conn, InvoiceCounter::Foorosh);
@@ -110,14 +111,14 @@ TEST_P(KeysTest, SecondDeleteOfTheSameRowIsRefusedAndRolledBack) {
   db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('a','1')"));
   db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('b','2')"));
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     logDeletedRecord(db(), QStringLiteral("Pref_Mng"), QStringLiteral("a"));
     db().exec(QStringLiteral("DELETE FROM Pref_Mng WHERE akey='a'"));
     tx.commit();
   }
   auto other = openAnother();
   try {
-    Transaction tx(*other);
+    TestTransaction tx(*other);
     other->exec(QStringLiteral("DELETE FROM Pref_Mng WHERE akey='b'"));
     logDeletedRecord(*other, QStringLiteral("Pref_Mng"), QStringLiteral("a"));
     FAIL() << "the second delete was not refused";

@@ -7,6 +7,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST_P(OpeningConcurrencyTest, CashAndABanksOpeningBalanceSetFromSeveralComputer
     const PostingContext ctx{conn, QStringLiteral("user%1").arg(c), QStringLiteral("1403/01/05")};
     for (int i = 0; i < kEach; ++i) {
       postInitialCash(ctx, 1000 + 100 * c + i);
-      Transaction tx(conn);
+      TestTransaction tx(conn);
       setBankInitialBalance(ctx, kBank, 500 + 100 * c + i);
       tx.commit();
     }

@@ -10,6 +10,7 @@
 #include "books/starting_database.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -355,12 +356,12 @@ struct FailureCase {
 std::function<void()> lockedByAnother(ScratchDatabase& s) {
   std::shared_ptr<Database> other = s.openAnother();
   if (other->isSQLite()) {
-    other->execRaw("BEGIN IMMEDIATE");
+    execBehindTheGuards(*other, "BEGIN IMMEDIATE");
   } else {
-    other->execRaw("BEGIN");
+    execBehindTheGuards(*other, "BEGIN");
     other->execRaw("LOCK TABLE anbar IN ACCESS EXCLUSIVE MODE");
   }
-  return [other] { other->execRaw("ROLLBACK"); };
+  return [other] { execBehindTheGuards(*other, "ROLLBACK"); };
 }
 
 // SQLite: the file may not grow (a full disk); the server: the session may

@@ -7,6 +7,7 @@
 #include "books/main_database.h"
 #include "books/schema/schema.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int oldWidth(const QString& table, const QString& column) {
 }  // namespace
 
 void createStartingLayout(Database& db) {
-  Transaction tx(db);
+  TestTransaction tx(db);
   for (const QString& name : coreTableNames()) {
     const TableDef* full = findTable(name);
     if (!full) throw std::runtime_error("unknown core table");

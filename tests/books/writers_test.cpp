@@ -12,6 +12,7 @@
 #include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -52,10 +53,10 @@ TEST_P(WritersTest, UpdateBuilderRefusesWholeTablesAndMissingRows) {
 TEST_P(WritersTest, PersonsOpeningBalanceIsPostedAgainstCapital) {
   books::addPerson(db(), QStringLiteral("بدهکار"));
   books::addPerson(db(), QStringLiteral("بستانکار"));
-  Transaction tx(db());
-  postPersonOpeningBalance(ctx(), QStringLiteral("بدهکار"), 1000, false);
+  BooksTransaction tx(db());
+  postPersonOpeningBalance(ctx(), tx.check(ctx().nowDateTime()), QStringLiteral("بدهکار"), 1000, false);
   EXPECT_EQ(count(QStringLiteral("sandoogh")), 5);  // four rows and the capital account's creation
-  postPersonOpeningBalance(ctx(), QStringLiteral("بستانکار"), 400, true);
+  postPersonOpeningBalance(ctx(), tx.check(ctx().nowDateTime()), QStringLiteral("بستانکار"), 400, true);
   tx.commit();
   EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm=?"), {QStringLiteral("بدهکار")}), 1000);
   EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm=?"), {QStringLiteral("بستانکار")}), -400);
@@ -104,26 +105,24 @@ TEST_P(WritersTest, DescriptionsAreCutToTheirColumns) {
   ledger.fchcode = 7;
   ledger.kind = QStringLiteral("n");
   ledger.esmcode = QStringLiteral("الف");
-  ledger.tarikh = QStringLiteral("1403/02/10-10:00:00");
   ledger.sharh = longText(255);
-  insertLedgerRow(db(), QStringLiteral("ashkhas2"), ledger);
+  const PostingMoment at = testMoment(QStringLiteral("1403/02/10-10:00:00"));
+  insertLedgerRow(db(), QStringLiteral("ashkhas2"), at, ledger);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT sharh FROM ashkhas2 WHERE fchcode=7")).toString(), cut(255));
 
   ExpenseRow expense;
   expense.code = -3;
   expense.kind = QStringLiteral("آب");
-  expense.tarikh = ledger.tarikh;
   expense.sharh = longText(200);
-  insertExpenseRow(db(), QStringLiteral("hazineh"), expense);
+  insertExpenseRow(db(), QStringLiteral("hazineh"), at, expense);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT sharh FROM hazineh WHERE code=-3")).toString(), cut(200));
 
   InvoiceHeader header;
   header.fakcode = 9;
   header.kind = words::invoiceSale();
   header.esmcode = QStringLiteral("الف");
-  header.tarikh = ledger.tarikh;
   header.tozihat = longText(200);
-  insertInvoiceHeader(db(), QStringLiteral("faktor01"), header);
+  insertInvoiceHeader(db(), QStringLiteral("faktor01"), at, header);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT tozihat FROM faktor01 WHERE fakcode=9")).toString(), cut(200));
 }
 

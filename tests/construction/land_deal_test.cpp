@@ -17,6 +17,7 @@
 #include "persons/person_texts.h"
 #include "persons/statement_delete.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -235,10 +236,21 @@ TEST_P(LandDealTest, PartiesWithoutARemainderAndUndefinedNames) {
   EXPECT_TRUE(messages.wasShown(ct::wholeMustBeSettled()));
   EXPECT_EQ(lastJournalKey(), before);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM uzamin")), 2);
-  // The writer itself refuses it too, should the name have gone meanwhile.
-  Transaction tx(db());
-  EXPECT_THROW(writeLandDeal(ctx(), saveOf(landDeal(words::invoicePurchase(), 5'000, QStringLiteral("x")), all)),
-               AppError);
+  // The save asks again inside its transaction: a person another computer
+  // deleted while the confirmation was open is refused there too.
+  books::addPerson(db(), QStringLiteral("x"));
+  messages.expect(ct::confirmSave(), MR_YES);
+  messages.whileShown(ct::confirmSave(), [this] {
+    onAnotherConnection([](Database& other, BooksTransaction&) {
+      other.exec(QStringLiteral("DELETE FROM mashkhas WHERE esm = ?"), {QStringLiteral("x")});
+    });
+  });
+  const DealSaveResult gone = settleLandDeal(
+      ctx(), saveOf(landDeal(words::invoicePurchase(), 5'000, QStringLiteral("x")), all), ct::landSettlementCaption());
+  EXPECT_EQ(gone.outcome, DealSaveOutcome::Failed);
+  EXPECT_TRUE(messages.last().contains(ct::wholeMustBeSettled())) << messages.last().toStdString();
+  EXPECT_EQ(lastJournalKey(), before);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM uzamin")), 2);
 }
 
 // A person defined after the deal window was opened is found at the save:

@@ -191,6 +191,7 @@ TEST_P(MaterialsTransferTest, ATransferDatedInAClosedYearIsRefused) {
   EXPECT_TRUE(rows().isEmpty());
   MaterialsTransfer later = transfer(otherId_, otherName());
   later.tarikh = QStringLiteral("1404/01/05");
+  later.tarikhv = QStringLiteral("1404/01/05-10:11:12");  // entered in the new year
   saveMaterialsTransfer(db(), later);
   EXPECT_EQ(rows().size(), 2);
 }

@@ -116,7 +116,7 @@ TEST_P(PartnersTest, TwoComputersAddingPartnersAtOnceStayWithin100) {
     const qint64 one = books::addPerson(db(), QStringLiteral("شریک %1").arg(round * 3 + 1));
     const qint64 two = books::addPerson(db(), QStringLiteral("شریک %1").arg(round * 3 + 2));
     std::atomic<int> next{0};
-    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn) -> std::optional<QString> {
+    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn, BooksTransaction&) -> std::optional<QString> {
       try {
         storeProjectPartner(conn, projectId_, next++ == 0 ? one : two, 40);
       } catch (const DataRuleRefusal& e) {
@@ -145,7 +145,7 @@ TEST_P(PartnersTest, ASharePassing100WithAnotherComputersUncommittedRaiseIsRefus
   const bool server = db().isPostgres();
   const QStringList errors = runOnConnections(fresh().info(), 2, [&](Database& conn, int index) {
     if (index == 0) {
-      Transaction tx(conn);
+      BooksTransaction tx(conn);
       storePartnerShare(conn, projectId_, x, 60);
       firstWrote = true;
       QElapsedTimer waited;
@@ -165,7 +165,7 @@ TEST_P(PartnersTest, ASharePassing100WithAnotherComputersUncommittedRaiseIsRefus
     while (!firstWrote) QThread::msleep(5);
     secondStarted = true;
     try {
-      Transaction tx(conn);
+      BooksTransaction tx(conn);
       storePartnerShare(conn, projectId_, y, 50);
       tx.commit();
     } catch (const DataRuleRefusal& e) {

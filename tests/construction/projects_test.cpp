@@ -95,10 +95,11 @@ TEST_P(ProjectsTest, TwoRenamesFromOneReadSaveOnlyTheFirst) {
     const ProjectRecord read = *readProject(db(), projectId_);
     std::atomic<int> n{0};
     const PostingContext here = ctx();
-    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn) -> std::optional<QString> {
+    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn, BooksTransaction& tx) -> std::optional<QString> {
       ProjectRecord typed = read;
       typed.pname = QStringLiteral("برج %1-%2").arg(round).arg(n++);
-      writeProjectChange(PostingContext{conn, here.user, QString()}, typed);
+      const PostingContext there{conn, here.user, QString()};
+      writeProjectChange(there, tx.noteMoment(there), typed);
       return std::nullopt;
     });
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
@@ -107,7 +108,7 @@ TEST_P(ProjectsTest, TwoRenamesFromOneReadSaveOnlyTheFirst) {
   }
 
   const ProjectRecord gone = *readProject(db(), projectId_);
-  onAnotherConnection([&](Database& other) { other.exec(QStringLiteral("DELETE FROM uprj WHERE ProID = ?"), {projectId_}); });
+  onAnotherConnection([&](Database& other, BooksTransaction&) { other.exec(QStringLiteral("DELETE FROM uprj WHERE ProID = ?"), {projectId_}); });
   ProjectRecord late = gone;
   late.pname = QStringLiteral("برج سوم");
   EXPECT_EQ(saveProject(ctx(), late, kCaption).outcome, ProjectSaveOutcome::Failed);

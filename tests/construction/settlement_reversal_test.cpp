@@ -30,6 +30,7 @@
 #include "invoicing/save_fixture.h"
 #include "invoicing/settlement_texts.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -76,10 +77,9 @@ class SettlementReversalTest : public ConstructionTest {
     r.tarikh = QStringLiteral("1403/07/01");
     r.shoomarehch = QStringLiteral("6001");
     r.mablaghch = 40'000;
-    r.tarikhvoorod = QStringLiteral("1403/01/10-09:00:00");
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    openCheque_ = insertChequeRecord(db(), r).toLongLong();
+    openCheque_ = insertChequeRecord(db(), testMoment(QStringLiteral("1403/01/10-09:00:00")), r).toLongLong();
     db().exec(QStringLiteral("UPDATE uprj SET vaheds = 5 WHERE ProID = ?"), {projectId_});
     BuildingUnit u;
     u.pid = projectId_;

@@ -35,6 +35,7 @@
 #include "reports/report_books.h"
 #include "support/child_test.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -334,7 +335,7 @@ TEST_P(SharedRowsRaceTest, ASaveCancelledForAnotherComputerSaysTryAgainAlone) {
           auto conn = Database::open(info);
           // This side waits long before it looks for a deadlock: the save finds it.
           conn->execRaw(QStringLiteral("SET deadlock_timeout = '30s'"));
-          Transaction tx(*conn);
+          TestTransaction tx(*conn);
           conn->exec(QStringLiteral("UPDATE mashkhas SET mondeh = mondeh WHERE esm = ?"), {person()});
           held = true;
           QElapsedTimer waited;
@@ -358,7 +359,7 @@ TEST_P(SharedRowsRaceTest, ASaveCancelledForAnotherComputerSaysTryAgainAlone) {
     } else {
       // The other computer writes; this one gives up its wait soon.
       auto conn = Database::open(info);
-      Transaction tx(*conn);
+      TestTransaction tx(*conn);
       conn->exec(QStringLiteral("UPDATE mashkhas SET mondeh = mondeh WHERE esm = ?"), {person()});
       ConnectionInfo impatient = info;
       impatient.options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=200");

@@ -138,7 +138,7 @@ TEST_P(UnitInvoiceTest, TwoChangesOfOneUnitFromOneReadSaveOnlyTheFirst) {
     SCOPED_TRACE(round);
     const BuildingUnit read = *readUnit(db(), vid);
     std::atomic<int> n{0};
-    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn) -> std::optional<QString> {
+    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn, BooksTransaction&) -> std::optional<QString> {
       BuildingUnit typed = read;
       typed.vtozihat = QStringLiteral("%1-%2").arg(round).arg(n++);
       writeUnitChange(conn, typed);
@@ -152,12 +152,12 @@ TEST_P(UnitInvoiceTest, TwoChangesOfOneUnitFromOneReadSaveOnlyTheFirst) {
   // Sold on another computer since the read, then deleted there.
   BuildingUnit late = *readUnit(db(), vid);
   late.vname = QStringLiteral("103");
-  onAnotherConnection([&](Database& o) { o.exec(QStringLiteral("UPDATE uvaheds SET FID = 9 WHERE VID = ?"), {vid}); });
+  onAnotherConnection([&](Database& o, BooksTransaction&) { o.exec(QStringLiteral("UPDATE uvaheds SET FID = 9 WHERE VID = ?"), {vid}); });
   EXPECT_FALSE(saveUnit(ctx(), late, kDivision).vid);
   EXPECT_EQ(messages.last(), dbtext::rowChangedOrDeleted());
   late = *readUnit(db(), vid);
   late.vname = QStringLiteral("103");
-  onAnotherConnection([&](Database& o) { o.exec(QStringLiteral("DELETE FROM uvaheds WHERE VID = ?"), {vid}); });
+  onAnotherConnection([&](Database& o, BooksTransaction&) { o.exec(QStringLiteral("DELETE FROM uvaheds WHERE VID = ?"), {vid}); });
   EXPECT_FALSE(saveUnit(ctx(), late, kDivision).vid);
   EXPECT_EQ(messages.last(), dbtext::rowChangedOrDeleted());
 }

@@ -10,6 +10,7 @@
 #include "day_book_fixture.h"
 #include "expenses/carry_forward.h"
 #include "expenses/day_book_texts.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -25,17 +26,17 @@ class CarryForwardTest : public DayBookTest {
 TEST_P(CarryForwardTest, ArchiveWriterCreatesTheTenAndAddsSignedAmounts) {
   EXPECT_FALSE(carryForwardRowsExist(db()));
   // A book without a row adds nothing and creates nothing.
-  EXPECT_FALSE(addToCarryForward(db(), words::bookGroup(), 5, daybook::user1()));
+  whileHeldAlone(db(), [](ExclusiveTransaction& tx) {
+    EXPECT_FALSE(addToCarryForward(tx, words::bookGroup(), 5, daybook::user1()));
+  });
   EXPECT_FALSE(carryForwardRowsExist(db()));
 
-  {
-    Transaction tx(db());
-    EXPECT_TRUE(addToCarryForward(db(), words::bookBank(), 1500, daybook::user1()));
-    EXPECT_TRUE(addToCarryForward(db(), words::bookCash(), -300.5, daybook::user1()));
-    EXPECT_TRUE(addToCarryForward(db(), words::bookBank(), -200, daybook::user2()));
-    EXPECT_TRUE(addToCarryForward(db(), words::bookCash(), 100, daybook::user2()));
-    tx.commit();
-  }
+  whileHeldAlone(db(), [](ExclusiveTransaction& tx) {
+    EXPECT_TRUE(addToCarryForward(tx, words::bookBank(), 1500, daybook::user1()));
+    EXPECT_TRUE(addToCarryForward(tx, words::bookCash(), -300.5, daybook::user1()));
+    EXPECT_TRUE(addToCarryForward(tx, words::bookBank(), -200, daybook::user2()));
+    EXPECT_TRUE(addToCarryForward(tx, words::bookCash(), 100, daybook::user2()));
+  });
 
   QSqlQuery q = db().query(QStringLiteral("SELECT keylid, moojodi, tarikh, amal, sharh, Bestankar_bdehkar, nov, "
                                           "karkard, code_karbar, B_darsad_other FROM sandoogh WHERE keylid<0 "
@@ -62,9 +63,8 @@ TEST_P(CarryForwardTest, ArchiveWriterCreatesTheTenAndAddsSignedAmounts) {
   EXPECT_EQ(carryForwardRows().at(9).sharh, daybooktext::carryReceipt());
 
   // Once the archive holds no journal row, the ten go together.
-  CashRow archived{"1401/01/01-10:00:00", words::opAdd(), "x", 10, words::bookCash(), words::received(),
-                   daybook::user1(), QString()};
-  insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 7, 0, archived);
+  CashRow archived{words::opAdd(), "x", 10, words::bookCash(), words::received(), daybook::user1(), QString()};
+  insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 7, 0, testMoment("1401/01/01-10:00:00"), archived);
   EXPECT_FALSE(removeCarryForwardRowsIfArchiveEmpty(db()));
   db().exec(QStringLiteral("DELETE FROM bsandoogh"));
   EXPECT_TRUE(removeCarryForwardRowsIfArchiveEmpty(db()));
@@ -76,13 +76,11 @@ TEST_P(CarryForwardTest, NegativeKeysNeverBringBackAnArchivedKey) {
   const qint64 highest = k8;
   // The whole journal goes to the archive with its keys, and the carry-forward
   // rows stand in for it.
-  {
-    Transaction tx(db());
+  whileHeldAlone(db(), [this](ExclusiveTransaction& tx) {
     db().exec(QStringLiteral("INSERT INTO bsandoogh SELECT * FROM sandoogh"));
     db().exec(QStringLiteral("DELETE FROM sandoogh"));
-    addToCarryForward(db(), words::bookBank(), 300, daybook::user1());
-    tx.commit();
-  }
+    addToCarryForward(tx, words::bookBank(), 300, daybook::user1());
+  });
   const qint64 next = add("1403/01/07-10:00:00", words::bookCash(), 5, "بعد از بایگانی");
   EXPECT_GT(next, highest);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM bsandoogh WHERE keylid=?"), {next}).toInt(), 0);
@@ -94,21 +92,18 @@ TEST_P(CarryForwardTest, ReadersGiveEachListItsOpeningRows) {
   EXPECT_TRUE(bankStatementCarryForward(db(), daybook::bank1()).isEmpty());
 
   // The archived bank rows of two banks, and their total on row -4.
-  CashRow r{"1401/01/01-10:00:00", words::opAdd(), "x", 0, words::bookBank(), words::received(), daybook::user1(),
-            daybook::bank1()};
+  CashRow r{words::opAdd(), "x", 0, words::bookBank(), words::received(), daybook::user1(), daybook::bank1()};
   const QList<std::pair<QString, double>> archived = {
       {daybook::bank1(), 400}, {daybook::bank2(), 1000}, {daybook::bank1(), -150}};
   qint64 key = 100;
-  {
-    Transaction tx(db());
+  whileHeldAlone(db(), [&](ExclusiveTransaction& tx) {
     for (const auto& [bank, amount] : archived) {
       r.other = bank;
       r.amount = amount;
-      insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), ++key, 0, r);
-      addToCarryForward(db(), words::bookBank(), amount, daybook::user1());
+      insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), ++key, 0, testMoment("1401/01/01-10:00:00"), r);
+      addToCarryForward(tx, words::bookBank(), amount, daybook::user1());
     }
-    tx.commit();
-  }
+  });
 
   const QList<JournalRow> all = journalCarryForward(db());
   ASSERT_EQ(all.size(), 10);

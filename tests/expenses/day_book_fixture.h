@@ -14,6 +14,7 @@
 #include "expenses/day_book_model.h"
 #include "foundation/db/database.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace daybook {
 
@@ -28,7 +29,7 @@ class DayBookTest : public BooksTest {
   qint64 add(const QString& tarikh, const QString& book, double amount, const QString& sharh,
              const QString& amal = words::opAdd(), const QString& karkard = words::noDirection(),
              const QString& user = user1(), const QString& other = QString()) {
-    return insertCashRowGetId(db(), CashRow{tarikh, amal, sharh, amount, book, karkard, user, other});
+    return insertCashRowGetId(db(), testMoment(tarikh), {amal, sharh, amount, book, karkard, user, other});
   }
 
   // Eight rows from 1402/12/26 to 1403/01/06 (today is 1403/01/05).

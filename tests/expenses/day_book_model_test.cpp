@@ -8,6 +8,7 @@
 #include "expenses/carry_forward.h"
 #include "expenses/day_book_model.h"
 #include "expenses/day_book_texts.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ using daybook::DayBookTest;
 class DayBookModelTest : public DayBookTest {
  protected:
   void archiveTotals() {
-    Transaction tx(db());
-    addToCarryForward(db(), words::bookBank(), 1000, daybook::user1());
-    addToCarryForward(db(), words::bookCash(), -300, daybook::user1());
-    addToCarryForward(db(), words::bookReceipt(), 50, daybook::user1());
-    tx.commit();
+    whileHeldAlone(db(), [](ExclusiveTransaction& tx) {
+      addToCarryForward(tx, words::bookBank(), 1000, daybook::user1());
+      addToCarryForward(tx, words::bookCash(), -300, daybook::user1());
+      addToCarryForward(tx, words::bookReceipt(), 50, daybook::user1());
+    });
   }
   std::unique_ptr<DayBookModel> fill(const DayBookScope& scope,
                                      const std::function<void(DayBookFilterChoices&)>& set = {}) {

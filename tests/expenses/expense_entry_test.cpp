@@ -21,6 +21,7 @@
 #include "persons/person_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -109,11 +110,10 @@ class ExpenseEntryTest : public EngineTest {
     c.bank = QStringLiteral("صادرات");
     c.tarikh = QStringLiteral("1403/03/01");
     c.mablaghch = amount;
-    c.tarikhvoorod = books::dateTime();
     c.status = status;
     c.ashkhasTable = words::ledgerPersons();
     c.fAshkhasTable = words::bookPersons();
-    return insertChequeRecord(db(), c).toLongLong();
+    return insertChequeRecord(db(), testMoment(books::dateTime()), c).toLongLong();
   }
   static formcheckh spent(qint64 code, double amount) {
     return formcheckh{QStringLiteral("1403/03/01"), QStringLiteral("صادرات"), QStringLiteral("7788"), QString(),
@@ -280,10 +280,9 @@ TEST_P(ExpenseEntryTest, SelectionWithACompactedRowRefusesOnlyThatRow) {
   compacted.kind = kType;
   compacted.mablagh = 50;
   compacted.naghd = 50;
-  compacted.tarikh = QStringLiteral("1403/01/01-00:00:00");
   compacted.sharh = exptext::compactionName();
   compacted.pardar = words::paid();
-  insertExpenseRow(db(), QStringLiteral("hazineh"), compacted);
+  insertExpenseRow(db(), QStringLiteral("hazineh"), testMoment(QStringLiteral("1403/01/01-00:00:00")), compacted);
   rows.insert(1, *readExpense(db(), -900));
 
   ScriptedMessages m;

@@ -18,6 +18,7 @@
 #include "foundation/text/dates.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -49,10 +50,9 @@ class ExpenseFilterTest : public EngineTest {
     r.kind = kind;
     r.mablagh = amount;
     r.naghd = amount;
-    r.tarikh = tarikh;
     r.sharh = sharh;
     r.pardar = pardar;
-    insertExpenseRow(db(), table, r);
+    insertExpenseRow(db(), table, testMoment(tarikh), r);
   }
   QList<qint64> codes(const ExpenseFilterChoices& c, ExpenseFilterTarget target = ExpenseFilterTarget::List) {
     const ExpenseQuery q = buildExpenseQuery(c, target);

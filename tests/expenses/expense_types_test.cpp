@@ -17,6 +17,7 @@
 #include "expenses/expense_types.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -49,20 +50,18 @@ class ExpenseTypesTest : public EngineTest {
     r.kind = kind;
     r.mablagh = 100;
     r.naghd = 100;
-    r.tarikh = QStringLiteral("1403/02/01-10:00:00");
     r.sharh = QStringLiteral("شرح");
     r.pardar = words::paid();
-    insertExpenseRow(db(), table, r);
+    insertExpenseRow(db(), table, testMoment(QStringLiteral("1403/02/01-10:00:00")), r);
   }
   void addLedger(const QString& table, const QString& kind, const QString& sharh) {
     LedgerRow r;
     r.fchcode = -5;
     r.kind = kind;
     r.esmcode = QStringLiteral("علی");
-    r.tarikh = QStringLiteral("1403/02/01-10:00:00");
     r.sharh = sharh;
     r.amount = -10;
-    insertLedgerRow(db(), table, r);
+    insertLedgerRow(db(), table, testMoment(QStringLiteral("1403/02/01-10:00:00")), r);
   }
   QStringList ledgerTexts(const QString& table) {
     QStringList texts;
@@ -113,8 +112,8 @@ TEST_P(ExpenseTypesTest, RenameReachesLiveRowsAndTheOnAccountTextsOfItsOwnName) 
     addLedger(QLatin1String(table), QStringLiteral("z"), QStringLiteral("هزینه حمل بار-کرایه شیراز"));
     addLedger(QLatin1String(table), QStringLiteral("t"), QStringLiteral("هزینه حمل-تخفیف"));
   }
-  insertNoteRow(db(), words::bookExpense(), QStringLiteral("1403/02/01-10:00:00"), words::opAdd(),
-                QStringLiteral("حمل-کرایه تهران"), kUser);
+  insertNoteRow(db(), NoteMoment(testMoment(QStringLiteral("1403/02/01-10:00:00"))), words::bookExpense(),
+                words::opAdd(), QStringLiteral("حمل-کرایه تهران"), kUser);
 
   ScriptedMessages m;
   m.expectInput(exptext::typeNamePrompt(), b);

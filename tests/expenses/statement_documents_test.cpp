@@ -38,6 +38,7 @@
 #include "persons/statement_delete.h"
 #include "persons/statement_lines.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ class StatementDocumentsTest : public FirstYearTest {
     registerBankingStatementDeletes();
     registerInvoiceStatementDeletes();
     registerExpenseStatementDeletes();
-    Transaction tx(db());
+    TestTransaction tx(db());
     for (const QString& name : {customer(), supplier()}) {
       PersonRow p;
       p.esm = name;
@@ -102,9 +103,10 @@ class StatementDocumentsTest : public FirstYearTest {
     EXPECT_TRUE(q.next()) << kind.toStdString();
     return readStatementRow(q);
   }
-  void inTransaction(const std::function<void()>& post) {
-    Transaction tx(db());
-    post();
+  // Posts as the program does, in the kind of transaction it posts in.
+  void inTransaction(const std::function<void(BooksTransaction& tx)>& post) {
+    BooksTransaction tx(db());
+    post(tx);
     tx.commit();
   }
   ChequeEntry chequeEntry(bool paid, double amount) {
@@ -119,7 +121,10 @@ class StatementDocumentsTest : public FirstYearTest {
   }
   qint64 postCheque(const ChequeEntry& e) {
     qint64 code = 0;
-    inTransaction([&] { code = postChequeEntry(ctx(), e, words::opAdd(), ctx().nowDateTime(), ctx().nowDateTime()); });
+    inTransaction([&](BooksTransaction& tx) { 
+      const PostingMoment now = tx.check(ctx().nowDateTime());
+      code = postChequeEntry(ctx(), e, words::opAdd(), now, now);
+    });
     return code;
   }
   StatementRow postReceivedTransferRow(double amount) {
@@ -129,8 +134,10 @@ class StatementDocumentsTest : public FirstYearTest {
     e.bank = mellat();
     e.number = QStringLiteral("7001");
     e.amount = amount;
-    const QString now = ctx().nowDateTime();
-    inTransaction([&] { postReceivedTransfer(ctx(), e, words::opAdd(), now, now, now.left(10)); });
+    inTransaction([&](BooksTransaction& tx) {
+      const PostingMoment now = tx.check(ctx().nowDateTime());
+      postReceivedTransfer(ctx(), e, words::opAdd(), now, now, now.date());
+    });
     return lastRow(QStringLiteral("h"));
   }
   qint64 openReceivedCheque(double amount) {
@@ -142,11 +149,10 @@ class StatementDocumentsTest : public FirstYearTest {
     r.tarikh = QStringLiteral("1403/06/01");
     r.shoomarehch = QStringLiteral("6001");
     r.mablaghch = amount;
-    r.tarikhvoorod = ctx().nowDateTime();
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
     qint64 code = 0;
-    inTransaction([&] { code = insertChequeRecord(db(), r).toLongLong(); });
+    inTransaction([&](BooksTransaction&) { code = insertChequeRecord(db(), testMoment(ctx().nowDateTime()), r).toLongLong(); });
     return code;
   }
   QString chequeStatus(qint64 code) {
@@ -196,8 +202,8 @@ class StatementDocumentsTest : public FirstYearTest {
     r.settlement.lines << SettlementLine{QLatin1Char('s'), QString::number(amount - cash),
                                          QStringLiteral("به حساب ") + supplier(), 0, supplier()};
     qint64 code = 0;
-    inTransaction([&] {
-      const ExpenseWriteResult w = writeExpense(ctx(), r, ctx().nowDateTime());
+    inTransaction([&](BooksTransaction& tx) {
+      const ExpenseWriteResult w = writeExpense(ctx(), tx, r, ctx().nowDateTime());
       EXPECT_FALSE(w.refusal.has_value());
       code = w.saved.code;
     });
@@ -228,10 +234,10 @@ QList<KindCase> everyKind() {
   return {
       {"a",
        [](StatementDocumentsTest& t) {
-         t.inTransaction([&] {
+         t.inTransaction([&](BooksTransaction& tx) {
            StatementRow beside;
            beside.tarikh = QStringLiteral("1403/02/10-09:00:00");
-           postDescriptionLine(t.ctx(), t.book(), beside, QStringLiteral("یادداشت"));
+           postDescriptionLine(t.ctx(), tx, t.book(), beside, QStringLiteral("یادداشت"));
          });
          return t.lastRow(QStringLiteral("a"));
        },
@@ -246,7 +252,10 @@ QList<KindCase> everyKind() {
          v.subtract = true;
          v.sharh = QStringLiteral("بن");
          v.tarikh = t.ctx().today();
-         t.inTransaction([&] { postVoucher(t.ctx(), v, words::opAdd(), t.ctx().nowDateTime(), false); });
+         t.inTransaction([&](BooksTransaction& tx) {
+           const PostingMoment now = tx.check(t.ctx().nowDateTime());
+           postVoucher(t.ctx(), v, words::opAdd(), now, now, false);
+         });
          return t.lastRow(QStringLiteral("b"));
        }},
       {"g",
@@ -257,7 +266,10 @@ QList<KindCase> everyKind() {
          e.amount = 250;
          e.sharh = QStringLiteral("غیر نقد");
          e.tarikh = t.ctx().today();
-         t.inTransaction([&] { postAccountEntry(t.ctx(), e, words::opAdd(), t.ctx().nowDateTime()); });
+         t.inTransaction([&](BooksTransaction& tx) {
+           const PostingMoment now = tx.check(t.ctx().nowDateTime());
+           postAccountEntry(t.ctx(), e, words::opAdd(), now, now);
+         });
          return t.lastRow(QStringLiteral("g"));
        }},
       {"c",
@@ -274,7 +286,9 @@ QList<KindCase> everyKind() {
        [](StatementDocumentsTest& t) {
          // A received cheque of the register handed over to the supplier.
          const qint64 code = t.openReceivedCheque(300);
-         t.inTransaction([&] { handOverCheque(t.ctx(), t.book(supplier()), code, t.ctx().nowDateTime()); });
+         t.inTransaction([&](BooksTransaction& tx) {
+           handOverCheque(t.ctx(), t.book(supplier()), code, tx.check(t.ctx().nowDateTime()));
+         });
          return t.lastRow(QStringLiteral("j"), supplier());
        },
        true,
@@ -291,7 +305,10 @@ QList<KindCase> everyKind() {
          p.number = QStringLiteral("9002");
          p.amount = 350;
          p.sharh = QStringLiteral("کرایه");
-         t.inTransaction([&] { postCashTransfer(t.ctx(), p, words::opAdd(), t.ctx().nowDateTime()); });
+         t.inTransaction([&](BooksTransaction& tx) {
+           const PostingMoment now = tx.check(t.ctx().nowDateTime());
+           postCashTransfer(t.ctx(), p, words::opAdd(), now, now);
+         });
          return t.lastRow(QStringLiteral("v"));
        }},
       {"s",
@@ -302,7 +319,10 @@ QList<KindCase> everyKind() {
          p.amount = 120;
          p.sharh = QStringLiteral("انتقال");
          p.tarikh = t.ctx().today();
-         t.inTransaction([&] { postPersonTransfer(t.ctx(), p, words::opAdd(), t.ctx().nowDateTime()); });
+         t.inTransaction([&](BooksTransaction& tx) {
+           const PostingMoment now = tx.check(t.ctx().nowDateTime());
+           postPersonTransfer(t.ctx(), p, words::opAdd(), now, now);
+         });
          return t.lastRow(QStringLiteral("s"));
        },
        true,
@@ -331,7 +351,9 @@ QList<KindCase> everyKind() {
          p.fromBankAccount = true;
          p.entryDateTime = t.ctx().nowDateTime();
          p.bankCode = t.number(QStringLiteral("SELECT code FROM bank WHERE Esmbank=?"), {mellat()});
-         t.inTransaction([&] { postBankTransfer(t.ctx(), p, words::opAdd()); });
+         t.inTransaction([&](BooksTransaction& tx) {
+           postBankTransfer(t.ctx(), p, words::opAdd(), tx.check(p.entryDateTime));
+         });
          return t.lastRow(QStringLiteral("l"));
        }},
       {"n",
@@ -343,7 +365,10 @@ QList<KindCase> everyKind() {
          e.amount = 1000;
          e.sharh = QStringLiteral("نقد");
          e.tarikh = t.ctx().today();
-         t.inTransaction([&] { postAccountEntry(t.ctx(), e, words::opAdd(), t.ctx().nowDateTime()); });
+         t.inTransaction([&](BooksTransaction& tx) {
+           const PostingMoment now = tx.check(t.ctx().nowDateTime());
+           postAccountEntry(t.ctx(), e, words::opAdd(), now, now);
+         });
          return t.lastRow(QStringLiteral("n"));
        }},
       {"u",
@@ -354,7 +379,10 @@ QList<KindCase> everyKind() {
          e.amount = 75;
          e.sharh = QStringLiteral("متفرقه");
          e.tarikh = t.ctx().today();
-         t.inTransaction([&] { postAccountEntry(t.ctx(), e, words::opAdd(), t.ctx().nowDateTime()); });
+         t.inTransaction([&](BooksTransaction& tx) {
+           const PostingMoment now = tx.check(t.ctx().nowDateTime());
+           postAccountEntry(t.ctx(), e, words::opAdd(), now, now);
+         });
          return t.lastRow(QStringLiteral("u"));
        }},
   };
@@ -399,10 +427,11 @@ TEST_P(StatementDocumentsTest, EveryKindAnotherUserDeletedIsRefusedAsChangedOrDe
     SCOPED_TRACE(c.kind);
     const StatementRow row = c.post(*this);
     // Another computer deletes it first.
-    onAnotherConnection([&](Database& other) {
+    onAnotherConnection([&](Database& other, BooksTransaction& tx) {
       const PostingContext there{other, Session::instance().currentUser(), QStringLiteral("1403/02/10")};
-      FiscalYearGuard::canDelete(other, row.tarikh);
-      ASSERT_FALSE(statementDeleter(row.kind)(there, book(row.esmcode), row, there.nowDateTime()).has_value());
+      tx.checkRemoval(row.tarikh);
+      ASSERT_FALSE(statementDeleter(row.kind)(there, tx, book(row.esmcode), row, tx.checkRemoval(there.nowDateTime()))
+                       .has_value());
     });
     const Books before = books();
     const int journal = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
@@ -533,7 +562,7 @@ TEST_P(StatementDocumentsTest, ChequeRowsRefuseWhatMovedOnOrWasArchived) {
   const StatementRow depositedRow = lastRow(QStringLiteral("c"));
   // A cheque handed over and handed back by another computer meanwhile.
   const qint64 spent = openReceivedCheque(300);
-  inTransaction([&] { handOverCheque(ctx(), book(supplier()), spent, ctx().nowDateTime()); });
+  inTransaction([&](BooksTransaction& tx) { handOverCheque(ctx(), book(supplier()), spent, tx.check(ctx().nowDateTime())); });
   const StatementRow spentRow = lastRow(QStringLiteral("j"), supplier());
   db().exec(QStringLiteral("UPDATE checkk SET status=?, bankhesab='' WHERE code=?"), {words::chequeNotPassed(), spent});
   // A received transfer the register archived.

@@ -31,6 +31,7 @@
 #include "foundation/db/sql_builders.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -104,7 +105,9 @@ class ArchiveRestoreTest : public EngineTest {
                              "code_karbar,B_darsad_other) VALUES (?,0,'1403/01/04-08:00:00','اضافه','شرح',?,?,'-',"
                              "'مدیر سیستم','0')"),
               {keylid, amount, book});
-    addToCarryForward(db(), book, amount, QStringLiteral("مدیر سیستم"));
+    whileHeldAlone(db(), [&](ExclusiveTransaction& tx) {
+      addToCarryForward(tx, book, amount, QStringLiteral("مدیر سیستم"));
+    });
   }
   void archiveLine(qint64 mrowid, double quantity, double cost, double sale) {
     db().exec(QStringLiteral("INSERT INTO bfaktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,"
@@ -211,10 +214,9 @@ TEST_P(ArchiveRestoreTest, ExpensesArchivedByTheListComeBackToTheThousandth) {
     e.kind = QStringLiteral("اجاره");
     e.mablagh = 1234.567;
     e.naghd = 1234.567;
-    e.tarikh = QStringLiteral("1403/02/01-10:00:00");
     e.sharh = QStringLiteral("شرح");
     e.pardar = words::paid();
-    insertExpenseRow(db(), QStringLiteral("hazineh"), e);
+    insertExpenseRow(db(), QStringLiteral("hazineh"), testMoment(QStringLiteral("1403/02/01-10:00:00")), e);
   }
   {
     QList<ExpenseRecord> rows;

@@ -17,6 +17,7 @@
 #include "foundation/db/sql_builders.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -55,12 +56,11 @@ class ChequeArchiveTest : public EngineTest {
     r.tarikh = kArchiveToday;
     r.sharh = QStringLiteral("شرح");
     r.mablaghch = amount;
-    r.tarikhvoorod = kArchiveToday + QStringLiteral("-08:00:00");
     r.bankhesab = QStringLiteral("ملی");
     r.status = status;
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    return insertChequeRecord(db(), r).toLongLong();
+    return insertChequeRecord(db(), testMoment(kArchiveToday + QStringLiteral("-08:00:00")), r).toLongLong();
   }
   void expectAlone(ScriptedMessages& m) {
     m.expect(QStringLiteral("هنگام انجام عمل بایگانی"), MR_YES);
@@ -86,7 +86,7 @@ class ChequeArchiveTest : public EngineTest {
   // A change another computer made and committed; the server lets go of
   // its closed session a moment later, and only then is this one alone.
   void byAnotherComputer(const std::function<void(Database&)>& change) {
-    onAnotherConnection(change);
+    onAnotherConnection([&](Database& other, BooksTransaction&) { change(other); });
     for (int i = 0; i < 100 && othersConnected(db()); ++i) QThread::msleep(100);
   }
   std::unique_ptr<Database> otherComputer() {
@@ -149,11 +149,10 @@ TEST_P(ChequeArchiveTest, ATransferOfTheAllTabIsStoredAsItIsNotAsShown) {
   r.shoomarehch = QStringLiteral("555");
   r.tarikh = kArchiveToday;
   r.mablaghch = 300;
-  r.tarikhvoorod = kArchiveToday + QStringLiteral("-08:00:00");
   r.status = words::chequeTransfer();
   r.ashkhasTable = words::ledgerPersons();
   r.fAshkhasTable = words::bookPersons();
-  const qint64 code = insertChequeRecord(db(), r).toLongLong();
+  const qint64 code = insertChequeRecord(db(), testMoment(kArchiveToday + QStringLiteral("-08:00:00")), r).toLongLong();
   ChequeListModel model;
   model.setAllTab(true);
   model.appendRecord(cheque(code));

@@ -25,6 +25,7 @@
 #include "foundation/text/dates.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -60,16 +61,14 @@ class CompactionTest : public EngineTest {
     r.fchcode = nextAshkhasKey(db()).toLongLong();
     r.kind = QStringLiteral("f");
     r.esmcode = name;
-    r.tarikh = tarikh;
     r.sharh = QStringLiteral("سند");
     r.amount = amount;
-    insertLedgerRow(db(), ledger, r);
+    insertLedgerRow(db(), ledger, testMoment(tarikh), r);
     updateBalance(db(), ledger == QStringLiteral("ashkhas") ? QStringLiteral("mashkhas") : QStringLiteral("mashkhas2"),
-                  name, amount, tarikh);
+                  name, amount, testMoment(tarikh));
   }
   void cash(const QString& tarikh, const QString& book, double amount, const QString& bank = QString()) {
     CashRow r;
-    r.tarikh = tarikh;
     r.amal = words::opAdd();
     r.sharh = QStringLiteral("سند");
     r.amount = amount;
@@ -77,7 +76,7 @@ class CompactionTest : public EngineTest {
     r.karkard = amount < 0 ? words::paid() : words::received();
     r.user = sessiontext::administrator();
     r.other = bank;
-    insertCashRow(db(), r);
+    insertCashRow(db(), testMoment(tarikh), r);
   }
   void invoice(qint64 key, const QString& kind, const QString& tarikh, double price, double count) {
     InvoiceHeader h;
@@ -85,11 +84,10 @@ class CompactionTest : public EngineTest {
     h.kind = kind;
     h.faknum = key;
     h.esmcode = QStringLiteral("علی");
-    h.tarikh = tarikh;
     h.total = price * count;
     h.naghd = price * count;
     h.gn = 1;
-    insertInvoiceHeader(db(), QStringLiteral("faktor01"), h);
+    insertInvoiceHeader(db(), QStringLiteral("faktor01"), testMoment(tarikh), h);
     InvoiceRow r;
     r.fakcode = key;
     r.faknum = key;
@@ -98,12 +96,11 @@ class CompactionTest : public EngineTest {
     r.tedad = count;
     r.ghymat = price / 2;
     r.ghymat_2 = price;
-    r.tarikh = tarikh;
     r.vahed = QStringLiteral("عدد");
     r.anbarnum = QStringLiteral("1");
     r.kalacode = 7;
     r.rowDiscount = 3;
-    insertInvoiceRow(db(), QStringLiteral("faktorl"), r, false);
+    insertInvoiceRow(db(), QStringLiteral("faktorl"), testMoment(tarikh), r, false);
   }
   void expense(const QString& tarikh, double amount) {
     ExpenseRow r;
@@ -111,10 +108,9 @@ class CompactionTest : public EngineTest {
     r.kind = QStringLiteral("اجاره");
     r.naghd = amount;
     r.mablagh = amount;
-    r.tarikh = tarikh;
     r.sharh = QStringLiteral("سند");
     r.pardar = words::paid();
-    insertExpenseRow(db(), QStringLiteral("hazineh"), r);
+    insertExpenseRow(db(), QStringLiteral("hazineh"), testMoment(tarikh), r);
   }
   void cheque(const QString& entered, const QString& due, const QString& status, const QString& table = "checkk") {
     db().exec(QStringLiteral("INSERT INTO %1 (esmcode, kind, tarikh, mablaghch, status, tarikhvoorod) "

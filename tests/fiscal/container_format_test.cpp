@@ -13,6 +13,7 @@
 #include "foundation/db/database.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ class ContainerFormatTest : public EngineTest {
   // amount with decimals, the journal and its archive, cheques live and
   // archived, an empty text and a NULL.
   void seed() {
-    Transaction tx(db());
+    TestTransaction tx(db());
     db().exec(QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,phone,address,tozihat) VALUES (?,?,?,?,?,?)"),
               {1001, QStringLiteral("علی \"رضایی\""), 1234567.125, QString(QLatin1String("")), QVariant(),
                QStringLiteral("خط یک\r\nخط دو \\ پایان")});
@@ -121,7 +122,7 @@ class ContainerFormatTest : public EngineTest {
   }
 
   void changeEverything() {
-    Transaction tx(db());
+    TestTransaction tx(db());
     db().exec(QStringLiteral("DELETE FROM mashkhas WHERE code=?"), {1001});
     db().exec(QStringLiteral("UPDATE sandoogh SET sharh=?"), {QStringLiteral("تغییر")});
     db().exec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {QStringLiteral("کالا"), QStringLiteral("تازه")});
@@ -153,7 +154,7 @@ TEST_P(ContainerFormatTest, SaveAndRestoreGiveBackTheSameBooks) {
   db().exec(QStringLiteral("INSERT INTO sandoogh (tarikh) VALUES (?)"), {QStringLiteral("1403/06/01-00:00:00")});
   EXPECT_GT(db().scalar(QStringLiteral("SELECT MAX(keylid) FROM sandoogh")).toInt(), 40);
   // The safety copy holds the books as they were before the restore.
-  restoreContainerBytes(db(), readContainerFile(path(QStringLiteral("Backup.smz"))));
+  restoreContainerBytes(*ExclusiveAccess::take(db()), readContainerFile(path(QStringLiteral("Backup.smz"))));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mashkhas WHERE code=1001")).toInt(), 0);
 }
 

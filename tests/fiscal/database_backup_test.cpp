@@ -52,6 +52,7 @@
 #include "support/server_dump.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ class DatabaseBackupTest : public EngineTest {
   void seed() {
     // A database of the program has its layout version recorded.
     ASSERT_TRUE(upgradeSchema(db()).ok);
-    Transaction tx(db());
+    TestTransaction tx(db());
     addPerson(db(), QStringLiteral("علی 'قاسمی'"));
     addPerson(db(), QStringLiteral("مریم"));
     addInvoice(QStringLiteral("faktor01"), -5, QStringLiteral("مریم"));
@@ -95,16 +96,14 @@ class DatabaseBackupTest : public EngineTest {
     c.shoomarehch = QStringLiteral("123456");
     c.mablaghch = 250000;
     c.tarikh = QStringLiteral("1403/03/01");
-    c.tarikhvoorod = QStringLiteral("1403/02/01-10:00:00");
-    insertChequeRecord(db(), c);
+    insertChequeRecord(db(), testMoment(QStringLiteral("1403/02/01-10:00:00")), c);
     CashRow r;
-    r.tarikh = QStringLiteral("1403/02/01-10:00:00");
     r.amal = QStringLiteral("اضافه");
     r.sharh = QStringLiteral("فروش");
     r.amount = 500;
     r.nov = QStringLiteral("صندوق");
     r.user = QStringLiteral("مدیر سیستم");
-    insertCashRow(db(), r);
+    insertCashRow(db(), testMoment(QStringLiteral("1403/02/01-10:00:00")), r);
     tx.commit();
   }
   // Every table's rows, sorted.
@@ -140,7 +139,7 @@ class DatabaseBackupTest : public EngineTest {
     return text;
   }
   void change() {
-    Transaction tx(db());
+    TestTransaction tx(db());
     db().exec(QStringLiteral("DELETE FROM faktorl WHERE fakcode = ?"), {-5});
     db().exec(QStringLiteral("DELETE FROM faktor01 WHERE fakcode = ?"), {-5});
     addPerson(db(), QStringLiteral("رضا"));
@@ -279,10 +278,9 @@ TEST_P(DatabaseBackupTest, RestoreGivesBackEveryTableAsItWasBackedUp) {
   seed();
   // A key given and let go before the backup is never given again.
   CashRow passing;
-  passing.tarikh = QStringLiteral("1403/02/01-11:00:00");
   passing.amal = QStringLiteral("اضافه");
   passing.nov = QStringLiteral("صندوق");
-  const qint64 passingKey = insertCashRowGetId(db(), passing);
+  const qint64 passingKey = insertCashRowGetId(db(), testMoment(QStringLiteral("1403/02/01-11:00:00")), passing);
   db().exec(QStringLiteral("DELETE FROM sandoogh WHERE keylid = ?"), {passingKey});
   const Snapshot before = snapshot();
   const QString path = file(QStringLiteral("14030201_1000"));
@@ -303,7 +301,7 @@ TEST_P(DatabaseBackupTest, RestoreGivesBackEveryTableAsItWasBackedUp) {
   // The restored books go on: new keys follow the restored ones, and the
   // database is no longer held alone.
   addPerson(db(), QStringLiteral("رضا"));
-  EXPECT_GT(insertCashRowGetId(db(), passing), passingKey);
+  EXPECT_GT(insertCashRowGetId(db(), testMoment(QStringLiteral("1403/02/01-11:00:00")), passing), passingKey);
   auto other = openAnother();
   EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM mashkhas WHERE esm = ?"), {QStringLiteral("رضا")}).toInt(), 1);
 }
@@ -350,15 +348,14 @@ TEST_P(DatabaseBackupTest, ABackupTakenWhileAnotherComputerWritesIsWhole) {
   std::thread writer([&] {
     auto other = Database::open(info);
     while (!stop) {
-      Transaction tx(*other);
+      TestTransaction tx(*other);
       const QString name = QStringLiteral("شخص %1").arg(written.load());
       addPerson(*other, name);
       CashRow r;
-      r.tarikh = QStringLiteral("1403/02/01-10:00:00");
       r.amal = QStringLiteral("اضافه");
       r.sharh = name;
       r.nov = QStringLiteral("گروه");
-      insertCashRow(*other, r);
+      insertCashRow(*other, testMoment(QStringLiteral("1403/02/01-10:00:00")), r);
       tx.commit();
       ++written;
     }
@@ -1034,7 +1031,7 @@ TEST_P(DatabaseBackupTest, TheServersProgramDiesWithTheProgramAndGetsNoPasswordF
   ASSERT_TRUE(QDir().mkpath(data));
   // Another computer holds a table: the dump waits for it.
   auto other = openAnother();
-  other->execRaw(QStringLiteral("BEGIN"));
+  execBehindTheGuards(*other, QStringLiteral("BEGIN"));
   other->execRaw(QStringLiteral("LOCK TABLE faktor01 IN ACCESS EXCLUSIVE MODE"));
   QList<qint64> dumps;
   {
@@ -1057,7 +1054,7 @@ TEST_P(DatabaseBackupTest, TheServersProgramDiesWithTheProgramAndGetsNoPasswordF
   clock.start();
   while (processRuns(dumps.first()) && clock.elapsed() < 30000) QThread::msleep(20);
   const bool outlived = processRuns(dumps.first());
-  other->execRaw(QStringLiteral("ROLLBACK"));
+  execBehindTheGuards(*other, QStringLiteral("ROLLBACK"));
   EXPECT_FALSE(outlived) << "the dump outlived the program";
   EXPECT_FALSE(QFile::exists(path));
 }

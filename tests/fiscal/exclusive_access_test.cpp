@@ -6,6 +6,7 @@
 #include "foundation/db/database.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 const QString kOthersUsing = QStringLiteral("کاربران دیگر در حال استفاده از برنامه می باشند");
@@ -48,7 +49,7 @@ TEST_P(ExclusiveAccessTest, AloneIsConfirmedAndTheConnectionStaysUsable) {
   expectThreeYes(m);
   auto alone = confirmExclusiveAccess(db(), false);
   EXPECT_TRUE(alone);
-  Transaction tx(db());
+  TestTransaction tx(db());
   db().exec(QStringLiteral("UPDATE WFakNums SET kharid = kharid + 1"));
   tx.commit();
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT kharid FROM WFakNums")).toInt(), 1);
@@ -92,7 +93,7 @@ TEST_P(ExclusiveAccessTest, HoldLastsUntilItIsLetGo) {
   // The other session now holds the database shared: this one is refused.
   EXPECT_THROW(takeExclusiveAccess(db()), AppError);
   EXPECT_TRUE(othersConnected(db()));
-  Transaction tx(*other);
+  TestTransaction tx(*other);
   other->exec(QStringLiteral("UPDATE WFakNums SET foorosh = foorosh + 1"));
   tx.commit();
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT foorosh FROM WFakNums")).toInt(), 6);

@@ -14,6 +14,7 @@
 #include "foundation/db/database.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -26,10 +27,9 @@ class ExpenseArchiveTest : public EngineTest {
     r.kind = QStringLiteral("اجاره");
     r.mablagh = 100;
     r.naghd = 100;
-    r.tarikh = QStringLiteral("1403/02/01-10:00:00");
     r.sharh = QStringLiteral("شرح");
     r.pardar = words::paid();
-    insertExpenseRow(db(), QStringLiteral("hazineh"), r);
+    insertExpenseRow(db(), QStringLiteral("hazineh"), testMoment(QStringLiteral("1403/02/01-10:00:00")), r);
     return *readExpense(db(), code);
   }
   void expectAlone(ScriptedMessages& m) {

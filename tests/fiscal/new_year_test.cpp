@@ -625,7 +625,7 @@ TEST_P(NewYearTest, SavesWhileTheBackupIsTakenAreCheckedUnderTheSwitchsHold) {
     ScriptedMessages m;
     NewYearHooks hooks;
     hooks.chooseBackup = [&](const QString&) {
-      onAnotherConnection(c.save);
+      onAnotherConnection([&](Database& other, BooksTransaction&) { c.save(other); });
       return file;
     };
     EXPECT_EQ(runNewYear(db(), QStringLiteral("1404"), g_newYearToday, hooks), NewYearResult::Checked);

@@ -36,6 +36,7 @@
 #include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ class PostingSwitchRaceTest : public EngineTest {
     FiscalYearGuard::setClock([] { return QStringLiteral("1403/01/10"); }, [] { return QStringLiteral("09:00:00"); });
     FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
     FiscalYearGuard::resetClock();
-    Transaction tx(db());
+    TestTransaction tx(db());
     for (const QString& warehouse : {kRaceFirstWarehouse, kRaceSecondWarehouse}) {
       GoodsItem g;
       g.kala = kRaceArticle;
@@ -167,11 +168,10 @@ class PostingSwitchRaceTest : public EngineTest {
       r.bank = QStringLiteral("other");
       r.tarikh = QStringLiteral("1403/01/10");
       r.mablaghch = 1000;
-      r.tarikhvoorod = QStringLiteral("1403/01/10-09:00:00");
       r.status = words::chequeNotPassed();
       r.ashkhasTable = words::ledgerPersons();
       r.fAshkhasTable = words::bookPersons();
-      insertChequeRecord(db(), r);
+      insertChequeRecord(db(), testMoment(QStringLiteral("1403/01/10-09:00:00")), r);
     }
     tx.commit();
   }

@@ -14,6 +14,7 @@
 #include "foundation/db/sql_builders.h"
 #include "persons/statement_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -152,14 +153,13 @@ TEST_P(StatementArchiveTest, OnlyThisPersonsHalfMovesAndConstructionRowsStay) {
   // A person-to-person posting: one key, a half on each account.
   const qint64 shared = addRow(QStringLiteral("s"), 70, QStringLiteral("1403/02/01-10:00:00"));
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     LedgerRow other;
     other.fchcode = shared;
     other.kind = QStringLiteral("s");
     other.esmcode = partner();
-    other.tarikh = QStringLiteral("1403/02/01-10:00:00");
     other.amount = -70;
-    insertLedgerRow(db(), QStringLiteral("ashkhas"), other);
+    insertLedgerRow(db(), QStringLiteral("ashkhas"), testMoment(QStringLiteral("1403/02/01-10:00:00")), other);
     tx.commit();
   }
   const qint64 deal = addRow(QStringLiteral("i"), 500, QStringLiteral("1403/02/02-10:00:00"));
@@ -237,7 +237,7 @@ TEST_P(StatementArchiveTest, RefusalsAndFailuresLeaveTheBooksAsTheyWere) {
   for (int i = 0; i < 100 && othersConnected(db()); ++i) QThread::msleep(100);
   {
     SCOPED_TRACE("a row gone since the list was read: the whole run rolls back");
-    onAnotherConnection([&](Database& other) {
+    onAnotherConnection([&](Database& other, BooksTransaction&) {
       deleteWhere(other, QStringLiteral("ashkhas"), {eq(QStringLiteral("fchcode"), gone)}, true);
     });
     for (int i = 0; i < 100 && othersConnected(db()); ++i) QThread::msleep(100);

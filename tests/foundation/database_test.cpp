@@ -8,17 +8,18 @@
 #include "foundation/db/sql_builders.h"
 #include "foundation/text/input_clean.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 class DatabaseTest : public EngineTest {};
 
 TEST_P(DatabaseTest, TransactionRollsBackWhenNotCommitted) {
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,?)"), {QStringLiteral("k1"), QStringLiteral("v")});
   }
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey=?"), {QStringLiteral("k1")}).toInt(), 0);
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,?)"), {QStringLiteral("k1"), QStringLiteral("v")});
     tx.commit();
   }
@@ -91,7 +92,7 @@ TEST_P(DatabaseTest, LostConnectionIsOpenedAgainByTheNextAction) {
   }
   EXPECT_TRUE(lost);
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('back','1')"));
     tx.commit();
   }
@@ -99,7 +100,7 @@ TEST_P(DatabaseTest, LostConnectionIsOpenedAgainByTheNextAction) {
   EXPECT_EQ(admin->scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey='back'")).toInt(), 1);
 
   try {
-    Transaction tx(db());
+    TestTransaction tx(db());
     db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('lost','1')"));
     pid = terminate();
     db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('lost2','1')"));

@@ -26,6 +26,7 @@
 #include "foundation/messages.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -63,10 +64,10 @@ void writeRowAnotherComputerHolds(FreshDatabase& fresh) {
   Database& db = fresh.db();
   db.exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('k', 'v')"));
   std::unique_ptr<Database> other = fresh.openAnother();
-  Transaction held(*other);
+  TestTransaction held(*other);
   other->exec(QStringLiteral("UPDATE Pref_Mng SET aValue = 'x' WHERE akey = 'k'"));
   db.execRaw(db.isSQLite() ? QStringLiteral("PRAGMA busy_timeout = 50") : QStringLiteral("SET lock_timeout = '50ms'"));
-  Transaction tx(db);
+  TestTransaction tx(db);
   db.exec(QStringLiteral("UPDATE Pref_Mng SET aValue = 'w' WHERE akey = 'k'"));
 }
 
@@ -76,21 +77,21 @@ const FailureCase kFailureCases[] = {
     {"ChangedByOthersAsRead",
      [](FreshDatabase& fresh) {
        deleteReadRowElsewhere(fresh);
-       Transaction tx(fresh.db());
+       TestTransaction tx(fresh.db());
        lockRowAsRead(fresh.db(), QStringLiteral("SELECT aValue FROM Pref_Mng WHERE akey = 'k'"), {}, {});
      },
      QLatin1Char('w'), [](const std::exception&) { return dbtext::rowChangedOrDeleted(); }, true},
     {"ChangedByOthersOnWrite",
      [](FreshDatabase& fresh) {
        deleteReadRowElsewhere(fresh);
-       Transaction tx(fresh.db());
+       TestTransaction tx(fresh.db());
        fresh.db().execOne(kUpdateOfDeletedRow);
      },
      QLatin1Char('w'), [](const std::exception&) { return dbtext::rowChangedByOthers(); }, true},
     {"ChangedByOthersOnTaggedWrite",
      [](FreshDatabase& fresh) {
        deleteReadRowElsewhere(fresh);
-       Transaction tx(fresh.db());
+       TestTransaction tx(fresh.db());
        execExactlyOne(fresh.db(), kUpdateOfDeletedRow, {}, QStringLiteral("UPDATE"));
      },
      QLatin1Char('w'), [](const std::exception&) { return dbtext::rowChangedOrDeleted(); }, true},

@@ -12,6 +12,7 @@
 #include "goods/goods_texts.h"
 #include "goods_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ TEST_P(GoodsItemTest, ChangeNeedsTheRightAndAFreeNameAndKeepsReservedRows) {
 }
 
 TEST_P(GoodsItemTest, ATransactionLeftOpenIsRolledBackBeforeTheSave) {
-  db().execRaw(db().dialect().beginTransaction());
+  execBehindTheGuards(db(), db().dialect().beginTransaction());
   db().exec("INSERT INTO gooroh (kind, esm) VALUES ('x', 'left-open')");
   ScriptedMessages m;
   ASSERT_TRUE(saveNewGoodsItem(ctx(), form("soap")).saved);
@@ -291,7 +292,7 @@ TEST_P(GoodsItemTest, TwoComputersChangingOneItemAtOnceWriteOne) {
     const qint64 code = addGoods(name, "w1", 0, 1'000, 1'200);
     const GoodsChange read = changeOf(code);
     std::atomic<int> price{2'000};
-    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn) -> std::optional<QString> {
+    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn, BooksTransaction& tx) -> std::optional<QString> {
       GoodsItem g;
       g.kala = name;
       g.anbarnum = QStringLiteral("w1");
@@ -299,7 +300,7 @@ TEST_P(GoodsItemTest, TwoComputersChangingOneItemAtOnceWriteOne) {
       g.vahed1 = QStringLiteral("u");
       g.ghymat = 1'000;
       g.ghymatf = price++;
-      writeGoodsItemChange(PostingContext{conn, user, QString()}, g, 0, read);
+      writeGoodsItemChange(PostingContext{conn, user, QString()}, tx, g, 0, read);
       return std::nullopt;
     });
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
@@ -317,7 +318,7 @@ TEST_P(GoodsItemTest, ADeleteFromAListReadBeforeAChangeIsRefused) {
   const qint64 moved = addGoods("desk", "w1", 0, 1'000);
   const qint64 kept = addGoods("cup", "w1", 0, 1'000);
   const QList<GoodsRef> listed = {{renamed, "lamp", "w1"}, {moved, "desk", "w1"}, {kept, "cup", "w1"}};
-  onAnotherConnection([&](Database& other) {
+  onAnotherConnection([&](Database& other, BooksTransaction&) {
     other.exec("UPDATE anbar SET kala = 'lamp2' WHERE cod = ?", {renamed});
     other.exec("UPDATE anbar SET anbarnum = 'w2' WHERE cod = ?", {moved});
   });

@@ -158,7 +158,7 @@ TEST_P(KitchenTest, RefusedChangesAndDeletesWriteNothing) {
   unchanged();
   logInAdministrator();
   // Another computer deleted the row (and logged it) meanwhile.
-  onAnotherConnection([&](Database& other) {
+  onAnotherConnection([&](Database& other, BooksTransaction&) {
     other.exec("INSERT INTO WDeletedRecords VALUES ('rtrans', ?, '', '')", {QString::number(list[1].tid)});
     other.exec("DELETE FROM RTrans WHERE TId = ?", {list[1].tid});
   });

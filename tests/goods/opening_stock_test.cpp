@@ -7,6 +7,7 @@
 #include "books/writers_fixture.h"
 #include "foundation/db/db_texts.h"
 #include "goods/sample_goods.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ TEST_P(WritersTest, ChangedVatInclusiveOpeningStockLeavesNoResidue) {
   g.vatPercent = 9;
   g.vatIncluded = true;
   {
-    Transaction tx(db());
-    setGoodInitialStock(ctx(), g);
+    BooksTransaction tx(db());
+    setGoodInitialStock(ctx(), tx.check(ctx().nowDateTime()), g);
     tx.commit();
   }
   EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT ghymatkolyfkh FROM faktor01 WHERE esmcode=?"), {words::personOpeningStock()}), 550000);
@@ -53,12 +54,15 @@ TEST_P(WritersTest, ChangedVatInclusiveOpeningStockLeavesNoResidue) {
   g.oldTable = QStringLiteral("faktorl");
   g.oldRowId = QStringLiteral("-3");
   g.quantity = 3;
-  EXPECT_THROW(setGoodInitialStock(ctx(), g), AppError);
+  {
+    BooksTransaction tx(db());
+    EXPECT_THROW(setGoodInitialStock(ctx(), tx.check(ctx().nowDateTime()), g), AppError);
+  }
 
   g.oldRowId = rowId;
   {
-    Transaction tx(db());
-    setGoodInitialStock(ctx(), g);
+    BooksTransaction tx(db());
+    setGoodInitialStock(ctx(), tx.check(ctx().nowDateTime()), g);
     tx.commit();
   }
   EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT ghymatkolyfkh FROM faktor01 WHERE esmcode=?"), {words::personOpeningStock()}), 330000);
@@ -67,8 +71,8 @@ TEST_P(WritersTest, ChangedVatInclusiveOpeningStockLeavesNoResidue) {
   g.oldRowId = db().scalar(QStringLiteral("SELECT mrowid FROM faktorl")).toString();
   g.quantity = 0;
   {
-    Transaction tx(db());
-    setGoodInitialStock(ctx(), g);
+    BooksTransaction tx(db());
+    setGoodInitialStock(ctx(), tx.check(ctx().nowDateTime()), g);
     tx.commit();
   }
   EXPECT_EQ(count(QStringLiteral("faktorl")), 0);
@@ -94,7 +98,7 @@ TEST_P(WritersTest, FirstOpeningStocksSavedAtOnceShareOneInvoice) {
   const QStringList errors = runOnConnections(fresh().info(), kComputers, [&](Database& conn, int c) {
     const PostingContext here{conn, kUser, QStringLiteral("1403/02/10")};
     for (int i = 0; i < kEach; ++i) {
-      Transaction tx(conn);
+      BooksTransaction tx(conn);
       GoodInitialStock g;
       g.kala = QStringLiteral("کالای %1-%2").arg(c).arg(i);
       g.kalacode = books::addGoods(conn, g.kala, 0, 100);
@@ -102,7 +106,7 @@ TEST_P(WritersTest, FirstOpeningStocksSavedAtOnceShareOneInvoice) {
       g.quantity = 2;
       g.price = 100 + c;
       g.anbarnum = books::warehouse();
-      setGoodInitialStock(here, g);
+      setGoodInitialStock(here, tx.check(here.nowDateTime()), g);
       tx.commit();
     }
   });

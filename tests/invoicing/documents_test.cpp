@@ -8,6 +8,7 @@
 #include "sample_books.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ TEST_P(DocumentTest, PostedAndReversedLeavesEveryBalanceWhereItWas) {
   Books b(db());
   // Opening balances first, so that the document moves non-zero figures.
   {
-    Transaction tx(db());
-    postPersonOpeningBalance(b.ctx, b.person, 250000, false);
+    BooksTransaction tx(db());
+    postPersonOpeningBalance(b.ctx, tx.check(b.ctx.nowDateTime()), b.person, 250000, false);
     setBankInitialBalance(b.ctx, books::bankName(), 1000000);
     tx.commit();
   }
@@ -47,7 +48,7 @@ TEST_P(DocumentTest, PostedAndReversedLeavesEveryBalanceWhereItWas) {
 
   books::Sale s = b.sale();
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     books::postSale(b.ctx, s);
     tx.commit();
   }
@@ -62,7 +63,7 @@ TEST_P(DocumentTest, PostedAndReversedLeavesEveryBalanceWhereItWas) {
   books::expectBooksBalanced(db());
 
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     books::reverseSale(b.ctx, s, QStringLiteral("1403/05/01-08:00:00"));
     tx.commit();
   }
@@ -79,7 +80,7 @@ TEST_P(DocumentTest, InvoiceTakenByTheTaxTerminalCannotBeDeleted) {
   Books b(db());
   books::Sale s = b.sale();
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     books::postSale(b.ctx, s);
     tx.commit();
   }
@@ -88,7 +89,7 @@ TEST_P(DocumentTest, InvoiceTakenByTheTaxTerminalCannotBeDeleted) {
   openAnother()->exec(QStringLiteral("UPDATE faktor01 SET taxStatus=3 WHERE fakcode=?"), {s.fakcode});
   const auto sent = books::snapshot(db());
   try {
-    Transaction tx(db());
+    TestTransaction tx(db());
     books::reverseSale(b.ctx, s, books::dateTime());
     tx.commit();
     FAIL() << "a sent invoice was deleted";
@@ -98,12 +99,12 @@ TEST_P(DocumentTest, InvoiceTakenByTheTaxTerminalCannotBeDeleted) {
   EXPECT_EQ(books::snapshot(db()), sent);
 
   // A change of it goes on as state 4, queued once more only the first time.
-  Transaction tx(db());
+  TestTransaction tx(db());
   const int state = readInvoiceTaxState(db(), QStringLiteral("faktor01"), s.fakcode);
   EXPECT_EQ(checkInvoiceTaxState(DocChange, state, false), TaxSentChanged);
-  EXPECT_TRUE(ensureTaxTableRow(db(), s.fakcode + 1000, s.tarikh));
-  EXPECT_FALSE(ensureTaxTableRow(db(), s.fakcode + 1000, s.tarikh));
-  EXPECT_FALSE(ensureTaxTableRow(db(), s.fakcode, s.tarikh));
+  EXPECT_TRUE(ensureTaxTableRow(db(), s.fakcode + 1000, testMoment(s.tarikh)));
+  EXPECT_FALSE(ensureTaxTableRow(db(), s.fakcode + 1000, testMoment(s.tarikh)));
+  EXPECT_FALSE(ensureTaxTableRow(db(), s.fakcode, testMoment(s.tarikh)));
   tx.commit();
 }
 
@@ -141,7 +142,7 @@ TEST_P(MissingRowTest, RaisesAndRollsTheWholeDocumentBack) {
 
   ScriptedMessages messages;
   try {
-    Transaction tx(db());
+    TestTransaction tx(db());
     books::postSale(b.ctx, s);
     tx.commit();
     FAIL() << "the document was saved";
@@ -184,13 +185,14 @@ TEST_P(NamesTest, NamesThatLookLikeSqlArePostedAndFoundExactly) {
                           QStringLiteral("x--y"),     QStringLiteral("x"),         QStringLiteral("علی"),
                           QStringLiteral("علي"),      QStringLiteral("کاوه"),      QStringLiteral("كاوه"),
                           QStringLiteral("x'); --")};
-  Transaction tx(d);
+  TestTransaction tx(d);
   for (int i = 0; i < names.size(); ++i) {
     books::addPerson(d, names[i]);
-    updateBalance(d, QStringLiteral("mashkhas"), names[i], 100.0 * (i + 1), books::dateTime());
-    insertLedgerRow(d, words::ledgerPersons(),
-                    {nextAshkhasKey(d).toLongLong(), words::entryCash(), names[i], books::dateTime(), names[i],
-                     100.0 * (i + 1), -1, words::sourceDocument(), {}});
+    const PostingMoment at = testMoment(books::dateTime());
+    updateBalance(d, QStringLiteral("mashkhas"), names[i], 100.0 * (i + 1), at);
+    insertLedgerRow(d, words::ledgerPersons(), at,
+                    {nextAshkhasKey(d).toLongLong(), words::entryCash(), names[i], names[i], 100.0 * (i + 1), -1,
+                     words::sourceDocument(), {}});
   }
   tx.commit();
   for (int i = 0; i < names.size(); ++i) {

@@ -26,6 +26,7 @@
 #include "persons/account_entry.h"
 #include "support/child_test.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ TEST(InstallmentSettleChild, DISABLED_SettleLoop) {
 
 TEST_P(InstallmentSettleTest, AKillBetweenTheStepsNeverLeavesMoneyTakenAndTheInstallmentOpen) {
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     for (int i = 0; i < 400; ++i) addOpenInstallment(db(), true);
     tx.commit();
   }

@@ -347,7 +347,7 @@ TEST_P(InstallmentBookTest, StateChangesAndTheOneTimeMark) {
   EXPECT_EQ(books().count(QStringLiteral("SELECT count(*) FROM tghest WHERE state = 0")), 2);
 
   // Two computers settling one open installment at once: one marks it.
-  const RacedChange race = raceOnConnections(books().fresh().info(), 4, [&](Database& conn) -> std::optional<QString> {
+  const RacedChange race = raceOnConnections(books().fresh().info(), 4, [&](Database& conn, BooksTransaction&) -> std::optional<QString> {
     markInstallmentSettled(conn, ids_[0]);
     return std::nullopt;
   });

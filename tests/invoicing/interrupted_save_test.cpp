@@ -18,6 +18,7 @@
 #include "save_fixture.h"
 #include "support/child_test.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(InterruptedSaveChild, DISABLED_SaveLoop) {
   clock.start();
   for (int i = 0; clock.elapsed() < 60000 && i < 100000; ++i) {
     books::Sale s = books::makeSale(QStringLiteral("مشتری"), personCode, goods, bankCode, i);
-    Transaction tx(*db);
+    TestTransaction tx(*db);
     books::postSale(ctx, s);
     // Hold the written document open a moment, so that most kills land while
     // a transaction holds uncommitted rows.
@@ -91,7 +92,7 @@ class InterruptedSaveTest : public EngineTest {};
 
 TEST_P(InterruptedSaveTest, KilledMidDocumentLeavesNoPartOfIt) {
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     books::addPerson(db(), QStringLiteral("مشتری"));
     for (int i = 0; i < 4; ++i) books::addGoods(db(), QStringLiteral("کالا %1").arg(i), 1000000, 1000 * (i + 1));
     books::addBank(db());

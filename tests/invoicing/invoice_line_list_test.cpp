@@ -15,6 +15,7 @@
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -44,7 +45,6 @@ void addRow(Database& db, const QString& table, const RowSpec& s) {
   r.tedad = s.tedad;
   r.ghymat = s.buy;
   r.ghymat_2 = s.sale;
-  r.tarikh = s.date;
   r.joz = s.joz;
   r.vahed = QStringLiteral("عدد");
   r.anbarnum = s.warehouse;
@@ -53,7 +53,7 @@ void addRow(Database& db, const QString& table, const RowSpec& s) {
   r.gooroh = s.group;
   r.rowDiscount = s.discount;
   r.rowDesc = QString::fromLatin1(s.tag);
-  insertInvoiceRow(db, table, r, false);
+  insertInvoiceRow(db, table, testMoment(s.date), r, false);
 }
 
 const QString kScrew = QStringLiteral("پیچ");

@@ -15,6 +15,7 @@
 #include "invoicing/invoice_list_texts.h"
 #include "invoicing_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -26,11 +27,10 @@ void addHeader(Database& db, const QString& table, qint64 fakcode, const QString
   h.kind = kind;
   h.faknum = number;
   h.esmcode = person;
-  h.tarikh = dateTime;
   h.total = total;
   h.mondeh = remainder;
   h.tozihat = description;
-  insertInvoiceHeader(db, table, h);
+  insertInvoiceHeader(db, table, testMoment(dateTime), h);
 }
 
 // Headers of every kind over a few days, the archive marker and one

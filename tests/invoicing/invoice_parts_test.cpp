@@ -25,6 +25,7 @@
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -46,11 +47,11 @@ class InvoiceParts : public EngineTest {
     h.kind = words::invoiceSale();
     h.faknum = 4321;
     h.esmcode = person;
-    h.tarikh = QStringLiteral("1403/02/11-10:20:30");
     h.total = 59240;
     h.mondeh = 59240;
-    insertInvoiceHeader(db(), QStringLiteral("faktor01"), h);
-    insertSampleRows(db(), h, person, 3240);
+    const PostingMoment at = testMoment(QStringLiteral("1403/02/11-10:20:30"));
+    insertInvoiceHeader(db(), QStringLiteral("faktor01"), at, h);
+    insertSampleRows(db(), h, at, person, 3240);
     return fakcode;
   }
 
@@ -117,10 +118,9 @@ TEST_P(InvoiceParts, SpentChequesAndVouchersAreSettlementLines) {
     c.bank = QStringLiteral("ملت");
     c.tarikh = QStringLiteral("1403/03/01");
     c.mablaghch = spentOn == fakcode ? 12345 : 54321;
-    c.tarikhvoorod = QStringLiteral("1403/01/20-09:00:00");
     c.status = words::chequeSpent();
     c.ashkhasTable = QStringLiteral("ashkhas");
-    insertChequeRecord(db(), c);
+    insertChequeRecord(db(), testMoment(QStringLiteral("1403/01/20-09:00:00")), c);
   }
   VoucherRow v;
   v.fakcode = fakcode;
@@ -129,8 +129,7 @@ TEST_P(InvoiceParts, SpentChequesAndVouchersAreSettlementLines) {
   v.amount = 10000;
   v.percent = -10;
   v.finalAmount = 9000;
-  v.tarikhvoorod = QStringLiteral("1403/02/11-10:20:30");
-  insertVoucher(db(), QStringLiteral("bon"), v);
+  insertVoucher(db(), QStringLiteral("bon"), testMoment(QStringLiteral("1403/02/11-10:20:30")), v);
 
   const InvoicePrintData data = loadInvoicePrint(db(), fakcode, InvoicePrintOrigin::InvoiceList);
   const QString text = printToText(data, PrintSettings{});

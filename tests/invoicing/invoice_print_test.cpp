@@ -16,6 +16,7 @@
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -52,10 +53,10 @@ class InvoicePrint : public EngineTest {
     earlier.fchcode = 900;
     earlier.kind = words::entryInvoice();
     earlier.esmcode = kPerson;
-    earlier.tarikh = QStringLiteral("1403/01/05-09:00:00");
     earlier.amount = c.previous;
-    insertLedgerRow(db(), QStringLiteral("ashkhas"), earlier);
-    updateBalance(db(), QStringLiteral("mashkhas"), kPerson, c.previous, earlier.tarikh);
+    const PostingMoment earlierAt = testMoment(QStringLiteral("1403/01/05-09:00:00"));
+    insertLedgerRow(db(), QStringLiteral("ashkhas"), earlierAt, earlier);
+    updateBalance(db(), QStringLiteral("mashkhas"), kPerson, c.previous, earlierAt);
 
     const qint64 fakcode = c.fakcode;
     const double total = 20000 + 36000;
@@ -64,22 +65,21 @@ class InvoicePrint : public EngineTest {
     h.kind = c.word;
     h.faknum = 4321;
     h.esmcode = kPerson;
-    h.tarikh = QStringLiteral("1403/02/11-10:20:30");
     h.total = total;
     h.naghd = total - c.onAccount;
     h.mondeh = c.onAccount;
     h.tozihat = QStringLiteral("تحویل در محل");
-    insertInvoiceHeader(db(), QStringLiteral("faktor01"), h);
-    insertSampleRows(db(), h, kPerson, secondRowVat);
+    const PostingMoment at = testMoment(QStringLiteral("1403/02/11-10:20:30"));
+    insertInvoiceHeader(db(), QStringLiteral("faktor01"), at, h);
+    insertSampleRows(db(), h, at, kPerson, secondRowVat);
     const double signedAmount = (c.kind == 1 || c.kind == 3) ? c.onAccount : -c.onAccount;
     LedgerRow own;
     own.fchcode = fakcode;
     own.kind = words::entryInvoice();
     own.esmcode = kPerson;
-    own.tarikh = h.tarikh;
     own.amount = signedAmount;
-    insertLedgerRow(db(), QStringLiteral("ashkhas"), own);
-    updateBalance(db(), QStringLiteral("mashkhas"), kPerson, signedAmount, h.tarikh);
+    insertLedgerRow(db(), QStringLiteral("ashkhas"), at, own);
+    updateBalance(db(), QStringLiteral("mashkhas"), kPerson, signedAmount, at);
     return fakcode;
   }
 

@@ -21,6 +21,7 @@
 #include "invoicing/stored_invoice.h"
 #include "save_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -179,19 +180,20 @@ TEST_P(InvoiceSaveTest, NumberIsTakenOnceAndGivenBackByAFailedSave) {
 
 TEST_P(InvoiceSaveTest, TwoConnectionsSavingAtOnceGetDifferentNumbers) {
   const SettlementRequest r = sale();
-  SettlementValues cash;
-  cash.lines << SettlementLine{QLatin1Char('n'), QStringLiteral("1000000"), settletext::cash()};
   const ConnectionInfo info = books().fresh().info();
   QList<qint64> numbers[2];
+  // Each computer saves as the settlement window does: the whole save, its
+  // checks and its one transaction.
   auto saver = [&](int which) {
     auto db = Database::open(info);
     PostingContext ctx{*db, kUser, QString()};
     InvoiceToSave invoice;
     invoice.request = r;
     for (int i = 0; i < 5; ++i) {
-      Transaction tx(*db);
-      const auto saved = writeInvoice(ctx, invoice, cash, QStringLiteral("1402/05/10-10:20:30"));
-      tx.commit();
+      Settlement cash(SettlementDirection::Received);
+      cash.setAmountLine(QLatin1Char('n'), QStringLiteral("1000000"));
+      const auto saved = saveInvoice(ctx, invoice, cash, kindInfo(r.kind).word);
+      ASSERT_TRUE(saved.has_value());
       numbers[which] << saved->number;
     }
   };

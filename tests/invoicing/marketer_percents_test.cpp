@@ -89,7 +89,7 @@ TEST_P(MarketerPercentsTest, AKeyWrittenTwiceKeepsOneRowWithTheSecondPercent) {
 // The database itself keeps a key single: an empty goods or marketer counts
 // as one value, also when several computers write the default at once.
 TEST_P(MarketerPercentsTest, SeveralComputersWritingTheDefaultAtOnceLeaveOneRow) {
-  const RacedChange raced = raceOnConnections(books().fresh().info(), 4, [](Database& other) {
+  const RacedChange raced = raceOnConnections(books().fresh().info(), 4, [](Database& other, BooksTransaction&) {
     storeMarketerPercent(other, -1, -1, 4);
     return std::optional<QString>();
   });
@@ -157,7 +157,7 @@ TEST_P(MarketerPercentsTest, TwoChangesOfOnePercentFromOneReadWriteOnlyTheFirst)
     SCOPED_TRACE(round);
     const MarketerPercentRow read = marketerPercentRows(db(), 3).at(0);
     std::atomic<int> percent{10 + round * 2};
-    const RacedChange raced = raceOnConnections(books().fresh().info(), 2, [&](Database& conn) {
+    const RacedChange raced = raceOnConnections(books().fresh().info(), 2, [&](Database& conn, BooksTransaction&) {
       writeMarketerPercentChange(conn, read, percent++);
       return std::optional<QString>();
     });

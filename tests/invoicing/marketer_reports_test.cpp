@@ -15,6 +15,7 @@
 #include "invoicing/marketer_texts.h"
 #include "save_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -63,9 +64,8 @@ class MarketerReportsTest : public InvoicingTest {
     h.kind = kind;
     h.faknum = fakcode;
     h.esmcode = kAli;
-    h.tarikh = dateTime;
     h.total = total;
-    insertInvoiceHeader(db(), QStringLiteral("faktor01"), h);
+    insertInvoiceHeader(db(), QStringLiteral("faktor01"), testMoment(dateTime), h);
     InvoiceRow r;
     r.fakcode = fakcode;
     r.faknum = fakcode;
@@ -75,12 +75,11 @@ class MarketerReportsTest : public InvoicingTest {
     r.tedad = 1;
     r.ghymat = total / 2;
     r.ghymat_2 = total;
-    r.tarikh = dateTime;
     r.vahed = QStringLiteral("عدد");
     r.anbarnum = QStringLiteral("1");
     r.esm = kAli;
     r.rowWage = rowWage;
-    insertInvoiceRow(db(), QStringLiteral("faktorl"), r, false);
+    insertInvoiceRow(db(), QStringLiteral("faktorl"), testMoment(dateTime), r, false);
     saveInvoiceMarketer(db(), fakcode, marketer, 2, storedWage, 10);
   }
   QList<qint64> invoicesOf(const MarketerInvoiceModel& m) {

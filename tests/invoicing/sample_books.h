@@ -21,6 +21,7 @@
 #include "goods/sample_goods.h"
 #include "invoicing/installments.h"
 #include "invoicing/row_discounts.h"
+#include "support/test_transactions.h"
 
 namespace books {
 
@@ -84,6 +85,7 @@ inline QString invoiceSharh(const Sale& s) {
 // document's own ledger rows carry the invoice key.
 inline void postSale(const PostingContext& ctx, Sale& s) {
   Database& db = ctx.db;
+  const PostingMoment at = testMoment(s.tarikh);
   if (s.fakcode == 0) s.fakcode = nextFakID(db).toLongLong();
   if (s.faknum == 0) s.faknum = nextInvoiceNumber(db, InvoiceCounter::Foorosh).toLongLong();
   for (const Line& l : s.lines) {
@@ -95,26 +97,25 @@ inline void postSale(const PostingContext& ctx, Sale& s) {
     r.tedad = l.qty;
     r.ghymat = l.price * 0.8;
     r.ghymat_2 = l.price;
-    r.tarikh = s.tarikh;
     r.vahed = QStringLiteral("عدد");
     r.anbarnum = warehouse();
     r.kalacode = l.cod;
     r.esm = s.person;
     r.rowDiscount = l.discount;
-    insertInvoiceRow(db, QStringLiteral("faktorl"), r, true);
+    insertInvoiceRow(db, QStringLiteral("faktorl"), at, r, true);
     updateStock(db, l.kala, warehouse(), -l.qty);
   }
   const QString sharh = invoiceSharh(s);
-  insertCashRow(db, {s.tarikh, words::opAdd(), sharh, s.total(), words::bookInvoice(), words::received(), ctx.user, {}});
-  insertLedgerRow(db, words::ledgerPersons(),
-                  {s.fakcode, words::entryInvoice(), s.person, s.tarikh, sharh, s.total(), -1, words::sourceDocument(), {}});
-  updateBalance(db, QStringLiteral("mashkhas"), s.person, s.total(), s.tarikh);
+  insertCashRow(db, at, {words::opAdd(), sharh, s.total(), words::bookInvoice(), words::received(), ctx.user, {}});
+  insertLedgerRow(db, words::ledgerPersons(), at,
+                  {s.fakcode, words::entryInvoice(), s.person, sharh, s.total(), -1, words::sourceDocument(), {}});
+  updateBalance(db, QStringLiteral("mashkhas"), s.person, s.total(), at);
   // Cash part.
   addCashBalance(db, s.cash);
-  insertCashRow(db, {s.tarikh, words::opAdd(), sharh, s.cash, words::bookCash(), words::received(), ctx.user, {}});
-  insertLedgerRow(db, words::ledgerPersons(),
-                  {s.fakcode, words::entryCash(), s.person, s.tarikh, sharh, -s.cash, -1, words::sourceDocument(), {}});
-  updateBalance(db, QStringLiteral("mashkhas"), s.person, -s.cash, s.tarikh);
+  insertCashRow(db, at, {words::opAdd(), sharh, s.cash, words::bookCash(), words::received(), ctx.user, {}});
+  insertLedgerRow(db, words::ledgerPersons(), at,
+                  {s.fakcode, words::entryCash(), s.person, sharh, -s.cash, -1, words::sourceDocument(), {}});
+  updateBalance(db, QStringLiteral("mashkhas"), s.person, -s.cash, at);
   // Transfer into the bank.
   ChequeRow c;
   c.fakcode = s.fakcode;
@@ -124,26 +125,23 @@ inline void postSale(const PostingContext& ctx, Sale& s) {
   c.bank = bankName();
   c.tarikh = s.tarikh.left(10);
   c.mablaghch = s.bankPart;
-  c.tarikhvoorod = s.tarikh;
   c.bankhesab = bankName();
   c.status = words::chequeTransfer();
   c.ashkhasTable = words::ledgerPersons();
   c.fAshkhasTable = words::bookPersons();
-  insertChequeRecord(db, c);
+  insertChequeRecord(db, at, c);
   updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), s.bankPart)},
               {eq(QStringLiteral("code"), s.bankCode)}, true);
-  insertCashRow(db, {s.tarikh, words::opAdd(), sharh, s.bankPart, words::bookBank(), words::received(), ctx.user,
+  insertCashRow(db, at, {words::opAdd(), sharh, s.bankPart, words::bookBank(), words::received(), ctx.user,
                      bankName()});
-  insertLedgerRow(db, words::ledgerPersons(),
-                  {s.fakcode, words::entryTransfer(), s.person, s.tarikh, sharh, -s.bankPart, -1, words::sourceDocument(), {}});
-  updateBalance(db, QStringLiteral("mashkhas"), s.person, -s.bankPart, s.tarikh);
+  insertLedgerRow(db, words::ledgerPersons(), at,
+                  {s.fakcode, words::entryTransfer(), s.person, sharh, -s.bankPart, -1, words::sourceDocument(), {}});
+  updateBalance(db, QStringLiteral("mashkhas"), s.person, -s.bankPart, at);
   // Row discounts and the installment.
   if (s.discounts() != 0) {
-    RowDiscountPosting p;
+    RowDiscountPosting p(at, at);
     p.pardar = words::paid();
     p.factor = 1;
-    p.dateTime = s.tarikh;
-    p.invoiceDate = s.tarikh;
     p.total = s.discounts();
     p.amal = words::opAdd();
     p.invoiceKind = words::invoiceSale();
@@ -160,15 +158,14 @@ inline void postSale(const PostingContext& ctx, Sale& s) {
   h.kind = words::invoiceSale();
   h.faknum = s.faknum;
   h.esmcode = s.person;
-  h.tarikh = s.tarikh;
   h.total = s.total();
   h.naghd = s.cash;
   h.mondeh = s.remainder();
   h.gn = s.bankPart;
   h.invIden = s.fakcode;
   h.taxStatus = checkInvoiceTaxState(DocNew, 0, false);
-  insertInvoiceHeader(db, QStringLiteral("faktor01"), h);
-  ensureTaxTableRow(db, s.fakcode, s.tarikh);
+  insertInvoiceHeader(db, QStringLiteral("faktor01"), at, h);
+  ensureTaxTableRow(db, s.fakcode, at);
 }
 
 // Reverses everything postSale wrote, through the same writers, inside the
@@ -176,6 +173,7 @@ inline void postSale(const PostingContext& ctx, Sale& s) {
 // day-book rows.
 inline void reverseSale(const PostingContext& ctx, const Sale& s, const QString& reverseDate) {
   Database& db = ctx.db;
+  const PostingMoment at = testMoment(reverseDate);
   checkInvoiceTaxState(DocChange, readInvoiceTaxState(db, QStringLiteral("faktor01"), s.fakcode), true);
   logDeletedRecord(db, QStringLiteral("faktor01"), QString::number(s.fakcode));
   for (const Line& l : s.lines) updateStock(db, l.kala, warehouse(), l.qty);
@@ -183,24 +181,22 @@ inline void reverseSale(const PostingContext& ctx, const Sale& s, const QString&
   deleteWhere(db, QStringLiteral("faktor01"), {eq(QStringLiteral("fakcode"), s.fakcode)}, true);
   const QString sharh = invoiceSharh(s);
   const QString del = words::opDelete();
-  insertCashRow(db, {reverseDate, del, sharh, -s.total(), words::bookInvoice(), words::paid(), ctx.user, {}});
+  insertCashRow(db, at, {del, sharh, -s.total(), words::bookInvoice(), words::paid(), ctx.user, {}});
   // Ledger keys of other rows may equal the invoice key: the kind tells them apart.
   for (const QString& kind : {words::entryInvoice(), words::entryCash(), words::entryTransfer()})
     deleteWhere(db, words::ledgerPersons(), {eq(QStringLiteral("fchcode"), s.fakcode), eq(QStringLiteral("kind"), kind)},
                 true);
-  updateBalance(db, QStringLiteral("mashkhas"), s.person, -s.remainder(), reverseDate);
+  updateBalance(db, QStringLiteral("mashkhas"), s.person, -s.remainder(), at);
   addCashBalance(db, -s.cash);
-  insertCashRow(db, {reverseDate, del, sharh, -s.cash, words::bookCash(), words::paid(), ctx.user, {}});
+  insertCashRow(db, at, {del, sharh, -s.cash, words::bookCash(), words::paid(), ctx.user, {}});
   deleteCheques(db, QStringLiteral("checkk"), {eq(QStringLiteral("fakcode"), s.fakcode)}, true);
   updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), -s.bankPart)},
               {eq(QStringLiteral("code"), s.bankCode)}, true);
-  insertCashRow(db, {reverseDate, del, sharh, -s.bankPart, words::bookBank(), words::paid(), ctx.user, bankName()});
+  insertCashRow(db, at, {del, sharh, -s.bankPart, words::bookBank(), words::paid(), ctx.user, bankName()});
   if (s.discounts() != 0) {
-    RowDiscountPosting p;
+    RowDiscountPosting p(at, testMoment(s.tarikh));
     p.pardar = words::paid();
     p.factor = -1;
-    p.dateTime = reverseDate;
-    p.invoiceDate = s.tarikh;
     p.total = s.discounts();
     p.amal = del;
     p.invoiceKind = words::invoiceSale();

@@ -9,6 +9,7 @@
 #include "invoicing/installments.h"
 #include "invoicing/invoice_rows.h"
 #include "invoicing/row_discounts.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -25,9 +26,10 @@ TEST_P(WritersTest, VatInclusiveRowIsStoredNetAndListedGross) {
   r.kalacode = 1;
   r.vatPercent = 10;
   r.vatIncluded = 1;
-  insertInvoiceRow(db(), QStringLiteral("faktorl"), r, true);
+  const PostingMoment at = testMoment(books::dateTime());
+  insertInvoiceRow(db(), QStringLiteral("faktorl"), at, r, true);
   r.fakcode = 78;
-  insertInvoiceRow(db(), QStringLiteral("bfaktorl"), r, false);
+  insertInvoiceRow(db(), QStringLiteral("bfaktorl"), at, r, false);
 
   QSqlQuery q = db().query(QStringLiteral("SELECT ghymat_2,ghymat,VATVal FROM faktorl WHERE fakcode=77"));
   ASSERT_TRUE(q.next());
@@ -52,11 +54,9 @@ TEST_P(WritersTest, VatInclusiveRowIsStoredNetAndListedGross) {
 TEST_P(WritersTest, RowDiscountsAddUpInTheMonthOfTheInvoice) {
   PostingContext c = ctx();
   auto post = [&](const QString& invoiceDate, const QString& when, double total, int factor, const QString& kind) {
-    RowDiscountPosting p;
+    RowDiscountPosting p(testMoment(when), testMoment(invoiceDate));
     p.pardar = words::paid();
     p.factor = factor;
-    p.dateTime = when;
-    p.invoiceDate = invoiceDate;
     p.total = total;
     p.amal = factor > 0 ? words::opAdd() : words::opDelete();
     p.invoiceKind = kind;
@@ -91,17 +91,16 @@ TEST_P(WritersTest, RowDiscountsOfOneMonthPostedAtOnceKeepOneRow) {
   const QStringList errors = runOnConnections(fresh().info(), kComputers, [&](Database& conn, int c) {
     const PostingContext here{conn, kUser, QStringLiteral("1403/02/10")};
     for (int i = 0; i < kEach; ++i) {
-      RowDiscountPosting p;
+      BooksTransaction tx(conn);
+      const PostingMoment at = tx.check(QStringLiteral("1403/02/10-10:00:00"));
+      RowDiscountPosting p(at, at);
       p.pardar = words::paid();
-      p.dateTime = QStringLiteral("1403/02/10-10:00:00");
-      p.invoiceDate = p.dateTime;
       p.total = 10 + c;
       p.amal = words::opAdd();
       p.invoiceKind = words::invoiceSale();
       p.invoiceNumber = QString::number(c * 10 + i);
       p.person = QStringLiteral("رضا");
       p.personCode = QStringLiteral("4");
-      Transaction tx(conn);
       postRowDiscounts(here, p);
       tx.commit();
     }

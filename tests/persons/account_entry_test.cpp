@@ -15,6 +15,7 @@
 #include "persons/statement_delete.h"
 #include "statement_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -221,9 +222,9 @@ TEST_P(AccountEntryTest, AnEntryAnotherUserDeletedIsRefusedAsChangedOrDeleted) {
   ASSERT_EQ(saveAccountEntry(ctx(), entry(EntryKind::Cash, false, 700, book()), persontext::cashCaption()),
             EntrySave::Saved);
   const StatementRow row = ledger().at(0);
-  onAnotherConnection([&](Database& other) {
+  onAnotherConnection([&](Database& other, BooksTransaction& tx) {
     const PostingContext there{other, Session::instance().currentUser(), QString()};
-    ASSERT_FALSE(deleteAccountEntry(there, book(), row, words::opDelete(), there.nowDateTime()));
+    ASSERT_FALSE(deleteAccountEntry(there, book(), row, words::opDelete(), tx.checkRemoval(there.nowDateTime())));
   });
   const int journal0 = journalCount();
   const double box0 = cashBox();
@@ -270,9 +271,9 @@ TEST_P(AccountEntryTest, OneEntryDeletedOnSeveralComputersAtOnceIsReversedOnce) 
   const int journal0 = journalCount();
   const StatementBook b = book();
   const QString user = Session::instance().currentUser();
-  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn) -> std::optional<QString> {
+  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn, BooksTransaction& tx) -> std::optional<QString> {
     const PostingContext here{conn, user, QString()};
-    if (const std::optional<RowRefusal> r = deleteAccountEntry(here, b, row, words::opDelete(), here.nowDateTime()))
+    if (const std::optional<RowRefusal> r = deleteAccountEntry(here, b, row, words::opDelete(), tx.checkRemoval(here.nowDateTime())))
       return r->text;
     return std::nullopt;
   });
@@ -304,8 +305,8 @@ TEST_P(AccountEntryTest, WithoutTheRightNoWindowChangesOrDeletes) {
     EXPECT_EQ(msgs.last(), sessiontext::changeDeleteRefused());
   }
   {
-    Transaction tx(db());
-    EXPECT_THROW(deleteAccountEntry(ctx(), book(), row, words::opDelete(), ctx().nowDateTime()), AppError);
+    BooksTransaction tx(db());
+    EXPECT_THROW(deleteAccountEntry(ctx(), book(), row, words::opDelete(), tx.checkRemoval(ctx().nowDateTime())), AppError);
   }
   EXPECT_EQ(journalCount(), journal0);
   EXPECT_EQ(ledger().size(), 1);
@@ -367,8 +368,8 @@ TEST_P(AccountEntryTest, AmountQuestionFiscalYearAndDatabaseErrorsLeaveNothing) 
 
 TEST_P(AccountEntryTest, AnOpeningBalanceMovesWithItsCapitalSide) {
   {
-    Transaction tx(db());
-    postPersonOpeningBalance(ctx(), person(), 250, false);
+    BooksTransaction tx(db());
+    postPersonOpeningBalance(ctx(), tx.check(ctx().nowDateTime()), person(), 250, false);
     tx.commit();
   }
   const QString capital = words::personCapital();

@@ -12,6 +12,7 @@
 #include "persons/full_statement.h"
 #include "persons/full_statement_lines.h"
 #include "persons/statement_fixture.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -32,11 +33,10 @@ class FullStatementTest : public StatementTest {
     r.fchcode = key;
     r.kind = kind;
     r.esmcode = name;
-    r.tarikh = tarikh;
     r.sharh = sharh;
     r.amount = amount;
     r.pid = pid;
-    insertLedgerRow(db(), QStringLiteral("ashkhas"), r);
+    insertLedgerRow(db(), QStringLiteral("ashkhas"), testMoment(tarikh), r);
   }
   void cheque(qint64 fakcode, const QString& status, const QString& bank, const QString& due, const QString& number,
               double amount, const QString& entered, const QString& sharh = QString(), qint64 code = 0) {
@@ -171,7 +171,7 @@ TEST_P(FullStatementTest, PlainRowsTheChequeDescriptionAndTheOpeningRow) {
 TEST_P(FullStatementTest, ASelectFailingPartWayKeepsTheLinesListedBefore) {
   // More rows than one block reads at a time, then an invoice whose voucher
   // table is gone.
-  Transaction tx(db());
+  TestTransaction tx(db());
   for (int i = 0; i < 450; ++i)
     ledger(QStringLiteral("n"), 1000 + i, 1, QStringLiteral("1403/01/01-10:00:00"));
   ledger(QStringLiteral("k"), 5000, 10, QStringLiteral("1403/01/02-10:00:00"));

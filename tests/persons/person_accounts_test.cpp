@@ -105,7 +105,7 @@ TEST_P(PersonAccountsTest, TwoChangesOfOneAccountFromOneReadWriteOnlyTheFirst) {
     SCOPED_TRACE(round);
     const PersonAccount read = personAccounts(db(), p).at(0);
     std::atomic<int> n{0};
-    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn) -> std::optional<QString> {
+    const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn, BooksTransaction&) -> std::optional<QString> {
       PersonAccount typed = read;
       typed.tozihat = QStringLiteral("race %1-%2").arg(round).arg(n++);
       writePersonAccountChange(conn, typed);

@@ -11,6 +11,7 @@
 #include "persons/statement_delete.h"
 #include "persons/persons_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -117,8 +118,8 @@ TEST_P(PersonTransferTest, AChangeReturnsBothBalancesExactly) {
   // Deleting the pair returns both balances to 0.
   const qint64 now = db().scalar("SELECT fchcode FROM ashkhas WHERE kind = 's' AND esmcode = 'p'").toLongLong();
   {
-    Transaction tx(db());
-    deletePersonTransfer(ctx(), bookOf("p"), now, "x", words::opDelete(), ctx().nowDateTime());
+    BooksTransaction tx(db());
+    deletePersonTransfer(ctx(), bookOf("p"), now, "x", words::opDelete(), tx.checkRemoval(ctx().nowDateTime()));
     tx.commit();
   }
   EXPECT_EQ(balance("p"), 0);
@@ -156,9 +157,9 @@ TEST_P(PersonTransferTest, APairAnotherUserDeletedIsRefusedAsChangedOrDeleted) {
   ASSERT_EQ(savePersonTransfer(ctx(), transfer(500, false), "c"), TransferSave::Saved);
   const qint64 key = db().scalar("SELECT fchcode FROM ashkhas WHERE kind = 's' AND esmcode = 'p'").toLongLong();
   const StatementRow row = rowOf(key, "به حساب q-loan", 500, ctx().nowDateTime());
-  onAnotherConnection([&](Database& other) {
+  onAnotherConnection([&](Database& other, BooksTransaction& tx) {
     const PostingContext there{other, Session::instance().currentUser(), QString()};
-    deletePersonTransfer(there, bookOf("p"), key, row.sharh, words::opDelete(), there.nowDateTime());
+    deletePersonTransfer(there, bookOf("p"), key, row.sharh, words::opDelete(), tx.checkRemoval(there.nowDateTime()));
   });
   const int journal = count("SELECT count(*) FROM sandoogh");
   const QString refusal = persontext::rowChangedOrDeleted(row.sharh);
@@ -186,9 +187,9 @@ TEST_P(PersonTransferTest, OnePairDeletedOnSeveralComputersAtOnceGoesOnce) {
   const QString sharh = "به حساب q-loan";
   const int journal = count("SELECT count(*) FROM sandoogh");
   const QString user = Session::instance().currentUser();
-  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn) -> std::optional<QString> {
+  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn, BooksTransaction& tx) -> std::optional<QString> {
     const PostingContext here{conn, user, QString()};
-    deletePersonTransfer(here, bookOf("p"), key, sharh, words::opDelete(), here.nowDateTime());
+    deletePersonTransfer(here, bookOf("p"), key, sharh, words::opDelete(), tx.checkRemoval(here.nowDateTime()));
     return std::nullopt;
   });
   ASSERT_TRUE(race.errors.isEmpty()) << race.errors.join('\n').toStdString();

@@ -14,6 +14,7 @@
 #include "books/stored_words.h"
 #include "persons/statement.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 class StatementTest : public EngineTest {
  protected:
@@ -44,7 +45,7 @@ class StatementTest : public EngineTest {
   }
 
   void addPerson(const QString& table, const QString& name) {
-    Transaction tx(db());
+    TestTransaction tx(db());
     PersonRow p;
     p.esm = name;
     p.tarikh = words::defaultPersonDateTime();
@@ -54,17 +55,16 @@ class StatementTest : public EngineTest {
   // A ledger row written as a posting would, with its balance.
   qint64 addRow(const QString& kind, double amount, const QString& tarikh, const QString& sharh = QStringLiteral("ردیف"),
                 const QString& name = person(), const QString& table = QStringLiteral("ashkhas")) {
-    Transaction tx(db());
+    TestTransaction tx(db());
     const qint64 key = nextAshkhasKey(db()).toLongLong();
     LedgerRow r;
     r.fchcode = key;
     r.kind = kind;
     r.esmcode = name;
-    r.tarikh = tarikh;
     r.sharh = sharh;
     r.amount = amount;
-    insertLedgerRow(db(), table, r);
-    updateBalance(db(), QStringLiteral("m") + table, name, amount, tarikh);
+    insertLedgerRow(db(), table, testMoment(tarikh), r);
+    updateBalance(db(), QStringLiteral("m") + table, name, amount, testMoment(tarikh));
     tx.commit();
     return key;
   }

@@ -12,6 +12,7 @@
 #include "persons/statement_lines.h"
 #include "statement_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 class StatementLinesTest : public StatementTest {
  protected:
@@ -85,8 +86,8 @@ TEST_P(StatementLinesTest, ChangingADescriptionNeedsTheRightAndAnOpenYearAndGive
   const QString when = QStringLiteral("1403/02/01-10:00:00");
   const qint64 cash = addRow(QStringLiteral("n"), 100, when);
   {
-    Transaction tx(db());
-    postDescriptionLine(ctx(), book(), shown(cash, QStringLiteral("n"), when), QStringLiteral("قدیم"));
+    BooksTransaction tx(db());
+    postDescriptionLine(ctx(), tx, book(), shown(cash, QStringLiteral("n"), when), QStringLiteral("قدیم"));
     tx.commit();
   }
   const StatementRow line = *descriptionRow();
@@ -98,8 +99,8 @@ TEST_P(StatementLinesTest, ChangingADescriptionNeedsTheRightAndAnOpenYearAndGive
     ScriptedMessages msgs;
     EXPECT_FALSE(changeDescriptionLine(ctx(), book(), line));
     EXPECT_EQ(msgs.last(), sessiontext::changeDeleteRefused());
-    Transaction tx(db());
-    EXPECT_THROW(replaceDescriptionLine(ctx(), book(), line, QStringLiteral("نو")), AppError);
+    BooksTransaction tx(db());
+    EXPECT_THROW(replaceDescriptionLine(ctx(), tx, book(), line, QStringLiteral("نو")), AppError);
   }
   Session::instance().logIn(sessiontext::administrator(), fullRights());
 
@@ -147,8 +148,8 @@ TEST_P(StatementLinesTest, DeletingADescriptionRowWritesNoMoneyAndRefusesAnArchi
   const QString when = QStringLiteral("1403/02/01-10:00:00");
   const qint64 cash = addRow(QStringLiteral("n"), 100, when);
   {
-    Transaction tx(db());
-    postDescriptionLine(ctx(), book(), shown(cash, QStringLiteral("n"), when), QStringLiteral("یادداشت"));
+    BooksTransaction tx(db());
+    postDescriptionLine(ctx(), tx, book(), shown(cash, QStringLiteral("n"), when), QStringLiteral("یادداشت"));
     tx.commit();
   }
   const StatementRow line = *descriptionRow();
@@ -171,8 +172,8 @@ TEST_P(StatementLinesTest, DeletingADescriptionRowWritesNoMoneyAndRefusesAnArchi
   EXPECT_FALSE(msgs.wasShown(persontext::archivedDescriptionNotDeleted(line.sharh)));
   // A line the archive holds is refused as archived.
   {
-    Transaction tx(db());
-    postDescriptionLine(ctx(), book(), shown(cash, QStringLiteral("n"), when), QStringLiteral("یادداشت"));
+    BooksTransaction tx(db());
+    postDescriptionLine(ctx(), tx, book(), shown(cash, QStringLiteral("n"), when), QStringLiteral("یادداشت"));
     tx.commit();
   }
   const StatementRow archived = *descriptionRow();

@@ -30,6 +30,7 @@
 #include "postings_fixture.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class CancelledSavesTest : public PostingsTest {
   void whileAnotherHoldsTheRows(const std::function<void(const PostingContext&)>& save) {
     ConnectionInfo info = fresh().info();
     auto other = Database::open(info);
-    Transaction held(*other);
+    TestTransaction held(*other);
     std::unique_ptr<Database> own;
     if (db().isPostgres()) {
       other->execRaw(QStringLiteral("LOCK TABLE sandoogh, ashkhas, checkk, faktor01 IN EXCLUSIVE MODE"));

@@ -107,7 +107,7 @@ class ClosedYearPostingsTest : public PostingsTest {
     e.sharh = QStringLiteral("شرح");
     e.account = QStringLiteral("1-1");
     e.amount = 1000;
-    return postChequeEntry(ctx(), e, words::opAdd(), entered, entered);
+    return postChequeEntry(ctx(), e, words::opAdd(), testMoment(entered), testMoment(entered));
   }
   KitchenEntry kitchenEntry(KitchenBook book, double quantity, int direction) {
     KitchenEntry e;

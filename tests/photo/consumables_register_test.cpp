@@ -11,6 +11,7 @@
 #include "photo/consumable_texts.h"
 #include "photo/consumables_register.h"
 #include "photo/photo_texts.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class ConsumablesRegisterTest : public FirstYearTest {
  protected:
   void SetUp() override {
     FirstYearTest::SetUp();
-    Transaction tx(db());
+    TestTransaction tx(db());
     film = addItem(QStringLiteral("فیلم"), QStringLiteral("لوازم"), 100, 10);
     service = addItem(QStringLiteral("چاپ عکس"), words::goodsServices(), 0, 1);
     tx.commit();

@@ -19,6 +19,7 @@
 #include "photo_save_fixture.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_P(LaterSettlementTest, RefusalsWriteNothing) {
   logInAdministrator();
 
   // Changed by another user since the list read it: in cash, or deleted.
-  onAnotherConnection([&](Database& other) {
+  onAnotherConnection([&](Database& other, BooksTransaction&) {
     other.exec(QStringLiteral("UPDATE AFish SET naghd = naghd + 50 WHERE FID = ?"), {fid});
   });
   now = state();
@@ -227,7 +228,7 @@ TEST_P(LaterSettlementTest, RefusalsWriteNothing) {
   EXPECT_EQ(messages.last(), receiptlisttext::changedByOthers());
   EXPECT_EQ(state(), now);
   const PhotoReceiptHeader reread = listed(fid);
-  onAnotherConnection([&](Database& other) {
+  onAnotherConnection([&](Database& other, BooksTransaction&) {
     other.exec(QStringLiteral("DELETE FROM AFish WHERE FID = ?"), {fid});
   });
   messages.clear();
@@ -263,8 +264,8 @@ TEST_P(LaterSettlementTest, ADiscountAboveTheRemainderOrBelowZeroIsRefused) {
     EXPECT_EQ(messages.last(), receiptlisttext::discountOutOfRange());
     EXPECT_EQ(messages.shown().size(), 1);
     {
-      Transaction tx(db());
-      EXPECT_THROW(writeRemainderSettlement(ctx(), read, choice(c.pay, c.discount)), AppError);
+      BooksTransaction tx(db());
+      EXPECT_THROW(writeRemainderSettlement(ctx(), tx, read, choice(c.pay, c.discount)), AppError);
     }
     EXPECT_EQ(state(), now);
     EXPECT_EQ(readCashBalance(db()), cash);
@@ -309,8 +310,8 @@ TEST_P(LaterSettlementTest, OneOfSeveralComputersSettlesTheReceipt) {
   const double cash = readCashBalance(db());
   const QString user = ctx().user;
   const QuickPayChoice inCash = choice(QuickPayKind::Cash, 10);
-  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn) -> std::optional<QString> {
-    writeRemainderSettlement(PostingContext{conn, user, saveDay()}, read, inCash);
+  const RacedChange race = raceOnConnections(fresh().info(), 4, [&](Database& conn, BooksTransaction& tx) -> std::optional<QString> {
+    writeRemainderSettlement(PostingContext{conn, user, saveDay()}, tx, read, inCash);
     return std::nullopt;
   });
   EXPECT_EQ(race.done, 1);

@@ -9,6 +9,7 @@
 #include "photo/photo_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 class PhotoListsTest : public EngineTest {};
 
 TEST_P(PhotoListsTest, OneRowPerServiceTypeAndSizeAndPerName) {
-  Transaction tx(db());
+  TestTransaction tx(db());
   storeServicePrice(db(), 5, QStringLiteral("رنگي"), QStringLiteral("10*15"), 1200, PhotoKind::Sale);
   storeServicePrice(db(), 5, QStringLiteral("رنگي"), QStringLiteral("10*15"), 900, PhotoKind::Purchase);
   storeServicePrice(db(), 5, QStringLiteral("رنگي"), QStringLiteral("10*15"), 1300, PhotoKind::SaleReturn);

@@ -17,6 +17,7 @@
 #include "photo/photo_defaults.h"
 #include "photo/photo_receipt_save.h"
 #include "photo/photo_texts.h"
+#include "support/test_transactions.h"
 
 inline QString saveCustomer() { return QStringLiteral("مشتری عکاسی"); }
 inline QString saveMellat() { return QStringLiteral("ملت"); }
@@ -43,7 +44,7 @@ class PhotoSaveTest : public FirstYearTest {
     FirstYearTest::SetUp();
     FiscalYearGuard::setClock([] { return saveDay(); }, [this] { return clock; });
     ensurePhotoStudioDefaults(db());
-    Transaction tx(db());
+    TestTransaction tx(db());
     books::addPerson(db(), saveCustomer());
     insertBank(db(), QStringLiteral("bank"), saveMellat(), QStringLiteral("1-1"), 0, QStringLiteral("0"));
     insertBank(db(), QStringLiteral("bank"), saveTejarat(), QStringLiteral("2-2"), 0, QStringLiteral("0"));

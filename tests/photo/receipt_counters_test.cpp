@@ -7,6 +7,7 @@
 
 #include "photo/receipt_counters.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_P(SharedDataTest, ReceiptNumbersAreDistinctUnderConcurrentSaves) {
         ReceiptCounters other(*own);
         for (int i = 0; i < kEach; ++i) {
           // Each number is taken inside the save of a receipt.
-          Transaction save(*own);
+          TestTransaction save(*own);
           taken[t] << other.NextNum(ReceiptCounters::personnelCounter());
           save.commit();
         }

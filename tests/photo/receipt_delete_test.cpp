@@ -24,6 +24,7 @@
 #include "photo/photo_texts.h"
 #include "photo/receipt_delete.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class PhotoReceiptDeleteTest : public FirstYearTest {
   void SetUp() override {
     FirstYearTest::SetUp();
     registerPhotoStatementDeletes();
-    Transaction tx(db());
+    TestTransaction tx(db());
     books::addPerson(db(), photoCustomer());
     insertBank(db(), QStringLiteral("bank"), photoMellat(), QStringLiteral("1-1"), 0, QStringLiteral("0"));
     insertBank(db(), QStringLiteral("bank"), photoTejarat(), QStringLiteral("2-2"), 0, QStringLiteral("0"));
@@ -91,7 +92,7 @@ class PhotoReceiptDeleteTest : public FirstYearTest {
     const PhotoKindSigns& s = photoKindSigns(kind);
     const double m = s.moneySign;
     const QString dt = photoDate() + QStringLiteral("-09:00:00");
-    Transaction tx(d);
+    TestTransaction tx(d);
     const qint64 fid = d.insertReturningKey(
         QStringLiteral("INSERT INTO AFish (FNum,tarikhv,saatv,shakhs,KHF,tarikht,saatt,ghymatkol,pish,naghd,gn,c_heck,"
                        "takhfif,makan,pic,tozihat,perother,tanjam,sanjam,tel_mob,archive_no,taxStatus,billType) "
@@ -101,7 +102,7 @@ class PhotoReceiptDeleteTest : public FirstYearTest {
     d.exec(QStringLiteral("UPDATE AFish SET invIden = FID WHERE FID = ?"), {fid});
     auto journal = [&](const QString& sharh, double amount, const QString& book, const QString& karkard,
                        const QString& other = QString()) {
-      insertCashRow(d, {dt, QStringLiteral("اضافه"), sharh, amount, book, karkard, ctx().user, other});
+      insertCashRow(d, testMoment(dt), {QStringLiteral("اضافه"), sharh, amount, book, karkard, ctx().user, other});
     };
     const QString lead = QStringLiteral("قبض ") + number;
     journal(lead, s.receiptSign * 3500, words::bookReceipt(), s.opposite);
@@ -130,12 +131,11 @@ class PhotoReceiptDeleteTest : public FirstYearTest {
     c.bank = photoMellat();
     c.tarikh = QStringLiteral("1403/05/01");
     c.mablaghch = 600;
-    c.tarikhvoorod = dt;
     c.status = words::chequeNotPassed();
     c.ashkhasTable = words::ledgerPersons();
     c.fAshkhasTable = words::bookPersons();
     c.kfakcode = fid;
-    insertChequeRecord(d, c);
+    insertChequeRecord(d, testMoment(dt), c);
     journal(QStringLiteral("چک"), m * 600, words::bookCheque(), s.direction);
     ChequeRow t = c;
     t.shoomarehch = QStringLiteral("9911");
@@ -158,11 +158,11 @@ class PhotoReceiptDeleteTest : public FirstYearTest {
         journal(QStringLiteral("حواله"), m * 400, words::bookCash(), s.direction);
       }
     }
-    insertChequeRecord(d, t);
+    insertChequeRecord(d, testMoment(dt), t);
     journal(lead + QLatin1Char('-') + photoCustomer(), m * 1000, words::bookPersons(), words::noDirection());
-    insertLedgerRow(d, words::ledgerPersons(),
-                    {fid, words::entryPhotoReceipt(), photoCustomer(), dt, lead, m * 1000, -1, QStringLiteral("o"), photoDate()});
-    updateBalance(d, QStringLiteral("mashkhas"), photoCustomer(), m * 1000, dt);
+    insertLedgerRow(d, words::ledgerPersons(), testMoment(dt),
+                    {fid, words::entryPhotoReceipt(), photoCustomer(), lead, m * 1000, -1, QStringLiteral("o"), photoDate()});
+    updateBalance(d, QStringLiteral("mashkhas"), photoCustomer(), m * 1000, testMoment(dt));
     tx.commit();
     return fid;
   }

@@ -15,6 +15,7 @@
 #include "photo/receipt_loader.h"
 #include "photo/service_receipt_save.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -375,7 +376,7 @@ TEST_P(ServiceReceiptSaveTest, TheNumberIsTakenInsideTheSave) {
   EXPECT_EQ(r.shownNumber, QStringLiteral("101"));
 
   // A failed save gives the number back: the goods row went meanwhile.
-  onAnotherConnection([&](Database& other) { other.exec("DELETE FROM anbar WHERE cod=?", {goods}); });
+  onAnotherConnection([&](Database& other, BooksTransaction&) { other.exec("DELETE FROM anbar WHERE cod=?", {goods}); });
   {
     ScriptedMessages msgs;
     EXPECT_FALSE(saveServiceReceipt(ctx(), r, QStringLiteral("قبض")).has_value());
@@ -422,8 +423,8 @@ TEST_P(ServiceReceiptSaveTest, TheNumberIsTakenInsideTheSave) {
       PhotoReceiptToSave mine = r;
       mine.receipt.header.fnum = mine.shownNumber = QStringLiteral("x");
       mine.receipt.lines[0].kalaid = key;
-      Transaction tx(own);
-      writePhotoReceipt(PostingContext{own, user, saveDay()}, PhotoFamily::Service, mine, QStringLiteral("12:00:00"));
+      BooksTransaction tx(own);
+      writePhotoReceipt(PostingContext{own, user, saveDay()}, tx, PhotoFamily::Service, mine, QStringLiteral("12:00:00"));
       tx.commit();
     }
   });

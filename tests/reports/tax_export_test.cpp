@@ -19,6 +19,7 @@
 #include "reports/tax_export_books.h"
 #include "reports/tax_export_texts.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST_P(TaxExportFlowTest, ChecksStopTheExportBeforeAnythingIsBuiltOrOffered) {
   saleAndPurchase();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Transaction tx(db());
+    TestTransaction tx(db());
     c.obstacle();
     opened.clear();
     offered.clear();

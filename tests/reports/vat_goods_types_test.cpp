@@ -132,7 +132,7 @@ TEST_P(VatGoodsTypesTest, TheBulkChangeTouchesTheListedRowsAfterTwoYesInOneTrans
   EXPECT_FALSE(changeListedVatTypes(db(), listed, -1));
   EXPECT_EQ(m.shown(), QStringList({vattext::chooseType()}));
   // A listed row another computer deleted: none of the rows changes.
-  onAnotherConnection([&](Database& o) { o.exec(QStringLiteral("DELETE FROM anbar WHERE cod = ?"), {b}); });
+  onAnotherConnection([&](Database& o, BooksTransaction&) { o.exec(QStringLiteral("DELETE FROM anbar WHERE cod = ?"), {b}); });
   m.expect(vattext::bulkFirstQuestion(vatTypeBoxText(2)), MR_YES);
   m.expect(vattext::bulkSecondQuestion(vatTypeBoxText(2)), MR_YES);
   EXPECT_FALSE(changeListedVatTypes(db(), listed, 2));

@@ -422,7 +422,7 @@ TEST_P(VatSettingsTest, TwoComputersSavingOneYearAtOnceStoreOne) {
       forgetVATInfoCache();
       const QVariantList read = loadYearVATInfo(db(), QStringLiteral("1403")).asRead;
       std::atomic<int> vat{10};
-      const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn) -> std::optional<QString> {
+      const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn, BooksTransaction&) -> std::optional<QString> {
         writeVatYear(conn, QStringLiteral("1403"), vat++, 2, 0, read);
         return std::nullopt;
       });

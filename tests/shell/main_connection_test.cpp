@@ -18,6 +18,7 @@
 #include "shell/main_connection.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 const QString kConnectError = QStringLiteral("خطای اتصال به پایگاه داده");
@@ -247,7 +248,7 @@ TEST(MainConnection, StartAfterAStartKilledWhileTheServerMadeTheDatabaseOpensIt)
 
   // Another session holds the name for a moment.
   auto holder = Database::open(super);
-  auto hold = std::make_unique<Transaction>(*holder);
+  auto hold = std::make_unique<TestTransaction>(*holder);
   holder->execRaw(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(spare, books));
 
   // The first start's creation reaches the server; the program is killed.
@@ -303,7 +304,7 @@ TEST(MainConnection, StartAfterAStartKilledWhileMakingTheFileMakesItWhole) {
   const QString path = dir.filePath(QStringLiteral("main.db"));
   {
     auto half = Database::open(ConnectionInfo::sqliteFile(path));
-    Transaction tx(*half);
+    TestTransaction tx(*half);
     half->execRaw(QStringLiteral("CREATE TABLE anbar (cod integer)"));
   }
   auto r = connectMainDatabase(path);

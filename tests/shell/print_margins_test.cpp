@@ -16,6 +16,7 @@
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 class NewInstallationPrint : public EngineTest {
  protected:
@@ -37,11 +38,11 @@ TEST_P(NewInstallationPrint, AnInvoiceKeepsTheSameMarginAtTheRightAsAtTheLeft) {
   h.kind = words::invoiceSale();
   h.faknum = 12;
   h.esmcode = QStringLiteral("فروشگاه لاله زار");
-  h.tarikh = QStringLiteral("1403/02/11-10:20:30");
   h.total = 56000;
   h.naghd = 56000;
-  insertInvoiceHeader(db(), QStringLiteral("faktor01"), h);
-  insertSampleRows(db(), h, h.esmcode);
+  const PostingMoment at = testMoment(QStringLiteral("1403/02/11-10:20:30"));
+  insertInvoiceHeader(db(), QStringLiteral("faktor01"), at, h);
+  insertSampleRows(db(), h, at, h.esmcode);
   ReportSpec spec;
   ScriptedMessages messages;
   ASSERT_TRUE(prepareInvoicePrint(db(), loadInvoicePrint(db(), h.fakcode, InvoicePrintOrigin::InvoiceList), settings,

@@ -29,6 +29,7 @@
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -815,7 +816,7 @@ TEST_F(QueryServerTest, AQueryCannotKeepTheOtherComputersOut) {
   EXPECT_FALSE(run(QStringLiteral("select pg_try_advisory_lock(%1)").arg(key)).rows.at(0).at(0).toBool());
   // A table another computer holds alone is not waited for either.
   auto other = fresh_->openAnother();
-  other->execRaw(QStringLiteral("BEGIN"));
+  execBehindTheGuards(*other, QStringLiteral("BEGIN"));
   other->execRaw(QStringLiteral("LOCK TABLE mes IN ACCESS EXCLUSIVE MODE"));
   try {
     run(QStringLiteral("select count(*) from mes"));
@@ -823,7 +824,7 @@ TEST_F(QueryServerTest, AQueryCannotKeepTheOtherComputersOut) {
   } catch (const DbError& e) {
     EXPECT_TRUE(e.text().startsWith(querytext::noLockWait())) << e.text().toStdString();
   }
-  other->execRaw(QStringLiteral("ROLLBACK"));
+  execBehindTheGuards(*other, QStringLiteral("ROLLBACK"));
   EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
 }
 
@@ -911,13 +912,13 @@ TEST_F(QueryServerTest, AUserWhoMayMakeRolesButIsNoSuperuserWaitsForTheSuperuser
 TEST(QueryReaderChild, DISABLED_HoldsAGrantOfTheTempFileLimit) {
   auto db = childDatabase();
   ASSERT_TRUE(db);
-  db->execRaw(QStringLiteral("BEGIN"));
+  execBehindTheGuards(*db, QStringLiteral("BEGIN"));
   db->execRaw(
       QStringLiteral("GRANT SET ON PARAMETER temp_file_limit TO %1").arg(qEnvironmentVariable("DAFTAR_CHILD_ROLE")));
   fputs("granted\n", stdout);
   fflush(stdout);
   QThread::msleep(1500);
-  db->execRaw(QStringLiteral("COMMIT"));
+  execBehindTheGuards(*db, QStringLiteral("COMMIT"));
 }
 
 // One row of the server's catalogue holds the right on temp_file_limit of

@@ -23,6 +23,7 @@
 #include "shell/startup.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 using namespace shelltext;
 
@@ -258,8 +259,8 @@ TEST_P(StartupDbTest, TransactionLeftOpenAtClosingIsRolledBackNotCommitted) {
   ScriptedMessages messages;
   auto conn = openAnother();
   // A writer that never closed its guard (it stays in this buffer, never destroyed).
-  alignas(Transaction) unsigned char buffer[sizeof(Transaction)];
-  new (buffer) Transaction(*conn);
+  alignas(TestTransaction) unsigned char buffer[sizeof(TestTransaction)];
+  new (buffer) TestTransaction(*conn);
   conn->exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('LEFT_OPEN', '1')"));
   EXPECT_TRUE(startup::rollbackLeftOpenTransaction(conn));
   EXPECT_TRUE(messages.wasShown(transactionLeftOpen()));

@@ -144,7 +144,8 @@ bool pdfToPng(const QString& pdfPath, const QString& pngPrefix) {
   return ok;
 }
 
-void insertSampleRows(Database& db, const InvoiceHeader& header, const QString& person, double secondRowVat) {
+void insertSampleRows(Database& db, const InvoiceHeader& header, const PostingMoment& at, const QString& person,
+                      double secondRowVat) {
   const QStringList goods = {QStringLiteral("آچار"), QStringLiteral("چکش")};
   const double prices[] = {10000, 12000};
   const double quantities[] = {2, 3};
@@ -157,7 +158,6 @@ void insertSampleRows(Database& db, const InvoiceHeader& header, const QString& 
     r.tedad = quantities[i];
     r.ghymat = prices[i];
     r.ghymat_2 = prices[i];
-    r.tarikh = header.tarikh;
     r.vahed = QStringLiteral("عدد");
     r.anbarnum = QStringLiteral("1");
     r.kalacode = 10 + i;
@@ -166,6 +166,6 @@ void insertSampleRows(Database& db, const InvoiceHeader& header, const QString& 
       r.vatPercent = 9;
       r.vatVal = secondRowVat;
     }
-    insertInvoiceRow(db, QStringLiteral("faktorl"), r, false);
+    insertInvoiceRow(db, QStringLiteral("faktorl"), at, r, false);
   }
 }

@@ -9,12 +9,14 @@
 #include <QStringList>
 
 class Database;
+class PostingMoment;
 struct InvoiceHeader;
 
 // The two rows every sample invoice carries: 2 "آچار" at 10,000 and 3 "چکش"
-// at 12,000, of the header's invoice, person and date; the second row carries
-// `secondRowVat` of tax at 9 percent when it is not 0.
-void insertSampleRows(Database& db, const InvoiceHeader& header, const QString& person, double secondRowVat = 0);
+// at 12,000, of the header's invoice and person, at the header's moment `at`;
+// the second row carries `secondRowVat` of tax at 9 percent when it is not 0.
+void insertSampleRows(Database& db, const InvoiceHeader& header, const PostingMoment& at, const QString& person,
+                      double secondRowVat = 0);
 
 // The text of every page of a PDF, folded; empty when pdftotext fails.
 QString pdfText(const QString& pdfPath);

@@ -22,7 +22,17 @@ bool ScriptedMessages::wasShown(const QString& part) const {
   return false;
 }
 
+void ScriptedMessages::whileShown(const QString& textPart, std::function<void()> work) {
+  meanwhilePart_ = textPart;
+  meanwhile_ = std::move(work);
+}
+
 int ScriptedMessages::answer(const QString& caption, const QString& text, int buttons) {
+  if (meanwhile_ && text.contains(meanwhilePart_)) {
+    const std::function<void()> work = std::move(meanwhile_);
+    meanwhile_ = nullptr;
+    work();
+  }
   shown_ << text;
   lastButtons_ = buttons;
   if (!expects_.empty() && !expects_.front().isInput &&

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -20,6 +21,9 @@ class ScriptedMessages : public MessageHandler {
   void expect(const QString& textPart, int answer);
   // The next input box whose prompt or caption contains `promptPart` gets `answer`.
   void expectInput(const QString& promptPart, const QString& answer);
+  // Runs `work` while the next box or dialog whose text contains `textPart` is
+  // open, before it is answered: what another computer does meanwhile.
+  void whileShown(const QString& textPart, std::function<void()> work);
 
   int msgBox(const MsgBoxRequest& r) override;
   int dlg(const DlgRequest& r) override;
@@ -58,6 +62,8 @@ class ScriptedMessages : public MessageHandler {
     bool isInput = false;
   };
   std::deque<Expect> expects_;
+  QString meanwhilePart_;
+  std::function<void()> meanwhile_;
   QStringList shown_;
   std::vector<ShownBox> boxes_;
   int lastButtons_ = 0;

@@ -19,6 +19,7 @@
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 #include "foundation/db/changed_by_others.h"
+#include "support/test_transactions.h"
 
 QString makeFirstYear(Database& db, const QString& name) {
   return FiscalYearGuard::createYear(db, name, QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
@@ -182,7 +183,7 @@ class ServerDatabases {
         // What the test left on its session ends: a transaction, settings,
         // a role taken on, locks, prepared statements.
         db->clearStatementCache();
-        db->execRaw(QStringLiteral("ROLLBACK"));
+        execBehindTheGuards(*db, QStringLiteral("ROLLBACK"));
         db->execRaw(QStringLiteral("DISCARD ALL"));
         db->execRaw(QStringLiteral("SET client_min_messages TO ERROR"));
         endOtherSessions(name, db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong());
@@ -364,13 +365,13 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() { fresh_.reset(); }
 
-void EngineTest::onAnotherConnection(const std::function<void(Database& other)>& work) {
+void EngineTest::onAnotherConnection(const std::function<void(Database& other, BooksTransaction& tx)>& work) {
   std::unique_ptr<Database> other = openAnother();
   const qint64 pid =
       other->isPostgres() ? other->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
   {
-    Transaction tx(*other);
-    work(*other);
+    BooksTransaction tx(*other);
+    work(*other, tx);
     tx.commit();
   }
   other.reset();
@@ -404,14 +405,14 @@ QStringList runOnConnections(const ConnectionInfo& info, int count,
 }
 
 RacedChange raceOnConnections(const ConnectionInfo& info, int count,
-                              const std::function<std::optional<QString>(Database& db)>& change) {
+                              const std::function<std::optional<QString>(Database& db, BooksTransaction& tx)>& change) {
   RacedChange result;
   std::mutex guard;
   result.errors = runOnConnections(info, count, [&](Database& conn, int) {
     std::optional<QString> refused;
     try {
-      Transaction tx(conn);
-      refused = change(conn);
+      BooksTransaction tx(conn);
+      refused = change(conn, tx);
       tx.commit();
     } catch (const std::exception& e) {
       refused = isChangedByOthers(e) ? changedByOthersText(e) : QStringLiteral("error: ") + exceptionText(e);

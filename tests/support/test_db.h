@@ -17,6 +17,7 @@
 #include <ostream>
 #include <vector>
 
+#include "books/fiscal_year.h"
 #include "foundation/db/database.h"
 
 // The server address tests use, or empty when none is configured.
@@ -57,8 +58,9 @@ class EngineTest : public ::testing::TestWithParam<Engine> {
   FreshDatabase& fresh() { return *fresh_; }
   std::unique_ptr<Database> openAnother() { return fresh_->openAnother(); }
   // Runs `work` on another connection, in a transaction that commits after
-  // it, as a second computer would (a row it deletes is gone when this returns).
-  void onAnotherConnection(const std::function<void(Database& other)>& work);
+  // it, as a second computer would (a row it deletes is gone when this
+  // returns): the program's kind of transaction, which holds the year.
+  void onAnotherConnection(const std::function<void(Database& other, BooksTransaction& tx)>& work);
 
  private:
   std::unique_ptr<FreshDatabase> fresh_;
@@ -89,11 +91,12 @@ struct RacedChange {
   QStringList errors;
 };
 // Runs `change` on `count` connections at once (runOnConnections), each in a
-// transaction of its own that commits after it. A change that gives back a
+// transaction of its own that commits after it, of the program's kind (it
+// holds the year, and checks the moments the change asks). A change that gives back a
 // text was refused with it, one that raises ChangedByOthers with the
 // refusal's text; any other error counts as the refusal "error: " and its text.
 RacedChange raceOnConnections(const ConnectionInfo& info, int count,
-                              const std::function<std::optional<QString>(Database& db)>& change);
+                              const std::function<std::optional<QString>(Database& db, BooksTransaction& tx)>& change);
 
 // Test names show the engine by name.
 inline void PrintTo(Engine engine, std::ostream* os) { *os << engineName(engine).toStdString(); }

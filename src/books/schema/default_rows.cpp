@@ -1,8 +1,16 @@
 #include "books/schema/default_rows.h"
 
+#include "books/schema/schema_transaction.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+
+// The key of this file's transactions (the default rows; books/schema/schema_transaction.h):
+// its definition is seen here alone.
+class DefaultRowsKey {
+ public:
+  static SchemaKey make() { return SchemaKey(); }
+};
 
 QString rebuildDoneMessage() { return QStringLiteral("عملیات بازسازی اطلاعات به پایان رسید"); }
 
@@ -28,7 +36,7 @@ bool insertWithKey(Database& db, const QString& table, const QString& keyColumn,
 // never leaves one half of a new pair behind.
 void ensureDefaultPerson(Database& db) {
   const QString name = words::personDefault();
-  Transaction tx(db);
+  SchemaTransaction tx(db, DefaultRowsKey::make());
   insertWithKey(db, QStringLiteral("WSHNames"), QStringLiteral("shcode"),
                 QStringLiteral("INSERT INTO WSHNames (shcode,shname) VALUES (1,?)"), {name});
   db.tryExec(QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,phone,address,gooroh,tozihat,ezamen,tozihatzamen,"

@@ -2,8 +2,16 @@
 
 #include <QSqlQuery>
 
+#include "books/schema/schema_transaction.h"
 #include "foundation/db/database.h"
 #include "foundation/text/input_clean.h"
+
+// The key of this file's transactions (the tables' creation; books/schema/schema_transaction.h):
+// its definition is seen here alone.
+class SchemaCreationKey {
+ public:
+  static SchemaKey make() { return SchemaKey(); }
+};
 
 namespace {
 
@@ -106,7 +114,7 @@ bool schemaIsEmpty(Database& db) {
 
 void createSchema(Database& db) {
   const Dialect& d = db.dialect();
-  Transaction tx(db);
+  SchemaTransaction tx(db, SchemaCreationKey::make());
   for (const TableDef& t : schemaTables()) {
     if (db.tableExists(t.name)) continue;
     for (const QString& sql : createTableSql(t, d)) db.execRaw(sql);

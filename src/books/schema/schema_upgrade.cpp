@@ -6,9 +6,17 @@
 #include <QSqlQuery>
 
 #include "books/schema/schema.h"
+#include "books/schema/schema_transaction.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/settings_pref_mng.h"
+
+// The key of this file's transactions (the upgrade of the layout; books/schema/schema_transaction.h):
+// its definition is seen here alone.
+class SchemaUpgradeKey {
+ public:
+  static SchemaKey make() { return SchemaKey(); }
+};
 
 // The upgrade's data scripts are compiled into the program.
 static void initSchemaScripts() { Q_INIT_RESOURCE(schema_scripts); }
@@ -599,7 +607,7 @@ SchemaUpgradeResult upgradeSchema(Database& db, const SchemaUpgradeOptions& opti
   if (db.isSQLite()) db.execRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(options.lockWaitMs));
   Upgrader up(db, result);
   try {
-    Transaction tx(db);
+    SchemaTransaction tx(db, SchemaUpgradeKey::make());
     if (db.isPostgres()) db.execRaw(QStringLiteral("SET LOCAL lock_timeout = %1").arg(options.lockWaitMs));
     up.run();
     up.current_ = QStringLiteral("commit");
@@ -646,7 +654,7 @@ void runScriptFile(Database& db, const QString& resourcePath) {
 }
 
 int rebuildBraces(Database& db) {
-  Transaction tx(db);
+  SchemaTransaction tx(db, SchemaUpgradeKey::make());
   QList<QPair<qint64, QString>> rows;
   {
     QSqlQuery q = db.query(QStringLiteral("SELECT sn, referenceNO FROM TaxTable WHERE referenceNO LIKE ? ESCAPE '\\'"),

@@ -5,6 +5,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -123,6 +124,85 @@ QString errorText(const QSqlError& e) {
   if (t.isEmpty()) return d;
   if (!d.isEmpty() && !t.contains(d)) t = d + QStringLiteral(": ") + t;
   return t;
+}
+
+// The first word of each statement of a text, upper-cased, skipping blanks,
+// comments ("--" to the line's end, "/* */") and quoted text ('', "", and
+// PostgreSQL's $tag$ quotes). A trigger's body (CREATE ... TRIGGER ... BEGIN
+// ... END) is one statement.
+QStringList statementHeads(const QString& sql) {
+  QStringList heads;
+  QString head;
+  bool atStart = true;  // no word of the statement read yet
+  bool inHead = false;
+  const qsizetype n = sql.size();
+  for (qsizetype i = 0; i < n;) {
+    const QChar c = sql.at(i);
+    if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+      while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
+      inHead = false;
+      continue;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+      const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+      i = end < 0 ? n : end + 2;
+      inHead = false;
+      continue;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      const qsizetype end = sql.indexOf(c, i + 1);
+      i = end < 0 ? n : end + 1;
+      atStart = inHead = false;
+      continue;
+    }
+    if (c == QLatin1Char('$')) {
+      const qsizetype close = sql.indexOf(QLatin1Char('$'), i + 1);
+      const QString tag = close < 0 ? QString() : sql.mid(i, close - i + 1);
+      static const QRegularExpression tagForm(QStringLiteral("^\\$[A-Za-z_]*\\$$"));
+      if (!tag.isEmpty() && tagForm.match(tag).hasMatch()) {
+        const qsizetype end = sql.indexOf(tag, close + 1);
+        i = end < 0 ? n : end + tag.size();
+        atStart = inHead = false;
+        continue;
+      }
+    }
+    if (c == QLatin1Char(';')) {
+      if (!head.isEmpty()) heads << head.toUpper();
+      if (heads.size() == 1 && heads.first() == QLatin1String("CREATE") &&
+          sql.left(i).contains(QLatin1String("TRIGGER"), Qt::CaseInsensitive))
+        return heads;  // the rest is the trigger's body
+      head.clear();
+      atStart = true;
+      inHead = false;
+      ++i;
+      continue;
+    }
+    if (c.isLetter() && (atStart || inHead)) {
+      head += c;
+      atStart = false;
+      inHead = true;
+    } else if (!c.isSpace()) {
+      atStart = inHead = false;
+    } else {
+      inHead = false;
+    }
+    ++i;
+  }
+  if (!head.isEmpty()) heads << head.toUpper();
+  return heads;
+}
+
+// A statement that would begin, end or mark a transaction outside the guards
+// is a fault of the program: the guards are the only way.
+void refuseTransactionControl(const QString& sql) {
+  static const QStringList control = {QStringLiteral("BEGIN"),    QStringLiteral("START"),
+                                      QStringLiteral("COMMIT"),   QStringLiteral("END"),
+                                      QStringLiteral("ROLLBACK"), QStringLiteral("ABORT"),
+                                      QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
+  for (const QString& head : statementHeads(sql))
+    if (control.contains(head))
+      throw AppError(QStringLiteral("a transaction is opened and closed by its guard alone, not by a statement: ") +
+                     sql.left(80));
 }
 
 QAtomicInt g_connectionSeq;
@@ -342,6 +422,7 @@ QSqlQuery& Database::prepared(const QString& sql) {
   // Statements built from a varying number of values would fill the cache
   // without end; it starts over once it is large.
   if (cache_.size() >= kStatementCacheSize) clearStatementCache();
+  refuseTransactionControl(sql);
   auto* q = new QSqlQuery(db_);
   if (!q->prepare(sql)) {
     const QSqlError error = q->lastError();
@@ -376,11 +457,12 @@ void Database::execOne(const QString& sql, const QVariantList& values) {
 }
 
 bool Database::tryExec(const QString& sql, const QVariantList& values, QString* error) {
+  refuseTransactionControl(sql);
   ensureConnected();
   QString sp;
   if (depth_ > 0) {
     sp = QStringLiteral("sp_try_%1").arg(++savepointSeq_);
-    execRaw(QStringLiteral("SAVEPOINT ") + sp);
+    execControl(QStringLiteral("SAVEPOINT ") + sp);
   }
   // The statement lives until after the rollback to the savepoint: PostgreSQL
   // cannot free a prepared statement inside an aborted transaction.
@@ -393,17 +475,18 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
   if (!ok) {
     if (error) *error = errorText(q.lastError());
     if (!sp.isEmpty()) {
-      execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
-      execRaw(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+      execControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+      execControl(QStringLiteral("RELEASE SAVEPOINT ") + sp);
     }
     return false;
   }
   q.finish();
-  if (!sp.isEmpty()) execRaw(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+  if (!sp.isEmpty()) execControl(QStringLiteral("RELEASE SAVEPOINT ") + sp);
   return true;
 }
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
+  refuseTransactionControl(sql);
   ensureConnected();
   QSqlQuery q(db_);
   q.setForwardOnly(true);
@@ -420,6 +503,11 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
 }
 
 void Database::execRaw(const QString& sql) {
+  refuseTransactionControl(sql);
+  execControl(sql);
+}
+
+void Database::execControl(const QString& sql) {
   ensureConnected();
   QSqlQuery q(db_);
   if (!q.exec(sql)) fail(q.lastError(), sql);
@@ -469,13 +557,13 @@ bool Database::connectionInTransaction() {
 }
 
 void Database::begin() {
-  execRaw(dialect_.beginTransaction());
+  execControl(dialect_.beginTransaction());
   depth_ = 1;
 }
 
 void Database::commit() {
   try {
-    execRaw(QStringLiteral("COMMIT"));
+    execControl(QStringLiteral("COMMIT"));
   } catch (...) {
     QSqlQuery q(db_);
     q.exec(QStringLiteral("ROLLBACK"));
@@ -537,7 +625,7 @@ QStringList Database::views() { return namesOf(true); }
 Transaction::Transaction(Database& db) : db_(db) {
   if (db_.depth_ > 0) {
     savepoint_ = QStringLiteral("sp_tx_%1").arg(++db_.savepointSeq_);
-    db_.execRaw(QStringLiteral("SAVEPOINT ") + savepoint_);
+    db_.execControl(QStringLiteral("SAVEPOINT ") + savepoint_);
     ++db_.depth_;
   } else {
     // A transaction left open on the connection is never committed: whatever
@@ -562,7 +650,7 @@ void Transaction::commit() {
   active_ = false;
   if (!savepoint_.isEmpty()) {
     --db_.depth_;
-    db_.execRaw(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
+    db_.execControl(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
   } else {
     db_.commit();
   }
@@ -573,11 +661,23 @@ void Transaction::rollback() {
   active_ = false;
   if (!savepoint_.isEmpty()) {
     --db_.depth_;
-    db_.execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint_);
-    db_.execRaw(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
+    db_.execControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint_);
+    db_.execControl(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
   } else {
     db_.rollback();
   }
+}
+
+// ---------------------------------------------------------------- ExclusiveAccess
+
+std::unique_ptr<ExclusiveAccess> ExclusiveAccess::take(Database& db) {
+  if (db.heldAlone()) return std::unique_ptr<ExclusiveAccess>(new ExclusiveAccess(db, false));
+  if (!db.holdAlone()) return nullptr;
+  return std::unique_ptr<ExclusiveAccess>(new ExclusiveAccess(db, true));
+}
+
+ExclusiveAccess::~ExclusiveAccess() {
+  if (owns_) db_.releaseAlone();
 }
 
 // ---------------------------------------------------------------- error texts

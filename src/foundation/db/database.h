@@ -112,10 +112,14 @@ class Database {
   QVariant scalar(const QString& sql, const QVariantList& values = {});
   // Runs a statement text without parameters (DDL, pragmas).
   void execRaw(const QString& sql);
+  // Every statement above is refused (AppError) when it would begin, end or
+  // mark a transaction itself (BEGIN, START, COMMIT, END, ROLLBACK, ABORT,
+  // SAVEPOINT, RELEASE): a transaction is only ever one of the kinds derived
+  // from Transaction below, so that none can be opened past them.
   // Inserts a row and gives the key the database filled in `keyColumn`.
   qint64 insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn);
 
-  // Transactions. Use the Transaction guard rather than these.
+  // Whether a transaction (one of the kinds of Transaction) is open.
   bool inTransaction() const { return depth_ > 0; }
   int transactionDepth() const { return depth_; }
 
@@ -154,6 +158,9 @@ class Database {
  private:
   friend class Transaction;
   Database(const ConnectionInfo& info, const QString& name);
+  // Runs a statement that begins, ends or marks a transaction: the guards'
+  // own, and nobody else's.
+  void execControl(const QString& sql);
   void connect();
   // Opens the connection again when the server dropped it (outside a transaction).
   void ensureConnected();
@@ -178,20 +185,50 @@ class Database {
 
 // A transaction on a connection. Goes out of scope without commit(): rolls back.
 // Inside another guard it becomes a savepoint of the outer transaction.
+//
+// Nobody opens a plain one: its constructor is for the kinds derived from it,
+// each of which says in its type what it holds, or why it holds less than the
+// layers above ask of a write (the kinds and the places that may open each
+// are listed in docs/developing.md, "Fiscal-year guard"). A statement that
+// would begin or end a transaction past them is refused (execRaw above).
 class Transaction {
  public:
-  explicit Transaction(Database& db);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   void commit();
   void rollback();
   bool active() const { return active_; }
+  Database& database() const { return db_; }
+
+ protected:
+  explicit Transaction(Database& db);
 
  private:
   Database& db_;
   bool active_ = false;
   QString savepoint_;
+};
+
+// Holds the database alone (Database::holdAlone) for as long as it lives: the
+// proof the work that must be alone (archive, compaction, backup and restore)
+// hands to what it calls. Made only by take(), so that one exists only while
+// the hold does.
+class ExclusiveAccess {
+ public:
+  // Takes the database alone, or gives the proof of the hold an outer caller
+  // already took (which then stays when this one ends); nothing when another
+  // session has the database.
+  static std::unique_ptr<ExclusiveAccess> take(Database& db);
+  ~ExclusiveAccess();
+  ExclusiveAccess(const ExclusiveAccess&) = delete;
+  ExclusiveAccess& operator=(const ExclusiveAccess&) = delete;
+  Database& database() const { return db_; }
+
+ private:
+  ExclusiveAccess(Database& db, bool owns) : db_(db), owns_(owns) {}
+  Database& db_;
+  bool owns_;
 };
 
 // The text an error carries, as it stands.

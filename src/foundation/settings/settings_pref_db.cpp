@@ -37,6 +37,24 @@ void writePref(Database& prefDb, const QString& value, const QString& group, int
   prefDb.exec(QStringLiteral("INSERT INTO tbl_Pref (fileName, recNO, val) VALUES (?, ?, ?)"), {group, number, value});
 }
 
+namespace {
+
+// The settings file's own transaction: it holds that file, never the books.
+class SettingsFileTransaction : public Transaction {
+ public:
+  explicit SettingsFileTransaction(Database& prefDb) : Transaction(prefDb) {}
+};
+
+}  // namespace
+
+void writePrefGroup(Database& prefDb, const QString& group, const QStringList& values, OtherCases otherCases) {
+  SettingsFileTransaction tx(prefDb);
+  if (otherCases == OtherCases::Removed)
+    prefDb.exec(QStringLiteral("DELETE FROM tbl_Pref WHERE lower(fileName) = ? AND fileName <> ?"), {group, group});
+  for (int n = 0; n < values.size(); ++n) writePref(prefDb, values[n], group, n);
+  tx.commit();
+}
+
 bool readPrefBool(Database& prefDb, const QString& group, int number) {
   return settingTextToBool(readPref(prefDb, group, number));
 }

@@ -5,6 +5,7 @@
 // stored as "-1" and "0". Every read runs a query.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class Database;
@@ -28,6 +29,13 @@ int readPrefInt(Database& prefDb, const QString& group, int number);
 bool hasPref(Database& prefDb, const QString& group, int number);
 // Stores the value, adding the row when there is none; one row per pair.
 void writePref(Database& prefDb, const QString& value, const QString& group, int number);
+// Stores the values as the group's records 0, 1, 2, ... in one transaction of
+// the settings file: all of them or none. With `OtherCases::Removed` the
+// group's rows stored under another case of its name go in the same
+// transaction.
+enum class OtherCases { Kept, Removed };
+void writePrefGroup(Database& prefDb, const QString& group, const QStringList& values,
+                    OtherCases otherCases = OtherCases::Kept);
 
 // The records of one group as a filter dialog keeps its controls: Booleans as
 // "-1"/"0", indexes as integer text. A missing or unreadable record reads

@@ -35,6 +35,7 @@
 #include "persons/ui/statement_window.h"
 #include "printing/ui/report_print.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 #include "support/ui/preview_pdf.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
@@ -151,10 +152,9 @@ TEST_P(ChequeToolsTest, TheStatementsWeightedDueDateOfSelectedRows) {
   cash.fchcode = 9001;
   cash.kind = words::entryCash();
   cash.esmcode = kAli;
-  cash.tarikh = QStringLiteral("1403/03/11-10:00:00");
   cash.sharh = QStringLiteral("نقد");
   cash.amount = -1000;
-  insertLedgerRow(db(), QStringLiteral("ashkhas"), cash);
+  insertLedgerRow(db(), QStringLiteral("ashkhas"), testMoment(QStringLiteral("1403/03/11-10:00:00")), cash);
   s->refresh();
   ASSERT_EQ(s->model()->rowCount(), 3);
   s->selectRows({0, 2});

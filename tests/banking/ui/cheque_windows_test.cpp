@@ -264,9 +264,9 @@ TEST_P(ChequeWindowsTest, TheArchiveRowTellsWhenThereIsNoArchiveWindow) {
   ChequeRow placeholder;
   placeholder.tarikh = words::dateMask();
   placeholder.sharh = QStringLiteral("بایگانی");
-  placeholder.tarikhvoorod = todayShamsi() + QStringLiteral("-08:00:00");
   placeholder.status = words::chequeArchivePlaceholder();
-  insertChequeRowWithCode(db(), QStringLiteral("checkk"), -1, placeholder);
+  insertChequeRowWithCode(db(), QStringLiteral("checkk"), -1, testMoment(todayShamsi() + QStringLiteral("-08:00:00")),
+                          placeholder);
   postCheque(false, 100);
   ChequeRegisterWindow* r = open(QStringLiteral("actcheckd"));
   ASSERT_NE(r, nullptr);

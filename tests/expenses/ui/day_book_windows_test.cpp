@@ -53,6 +53,7 @@
 #include "printing/ui/report_print.h"
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 #include "support/ui/preview_pdf.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
@@ -82,12 +83,10 @@ class DayBookWindowsTest : public DayBookTest {
     prefs = openSettingsDatabase(dir.filePath("pref.db"));
     Session::instance().logIn(QStringLiteral("ali"), fullRights());
     addJournal();
-    {
-      Transaction tx(db());
-      addToCarryForward(db(), words::bookBank(), 1000, daybook::user1());
-      addToCarryForward(db(), words::bookCash(), -300, daybook::user1());
-      tx.commit();
-    }
+    whileHeldAlone(db(), [](ExclusiveTransaction& tx) {
+      addToCarryForward(tx, words::bookBank(), 1000, daybook::user1());
+      addToCarryForward(tx, words::bookCash(), -300, daybook::user1());
+    });
     host = std::make_unique<TestHost>(db(), prefs.get());
     installExpenses(*host);
     host->show();

@@ -31,6 +31,7 @@
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "expenses/ui/expense_window_fixture.h"
+#include "support/test_transactions.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 
@@ -50,11 +51,10 @@ class ExpenseSpentChequesTest : public ExpenseWindowTest {
     r.bank = QStringLiteral("ملی");
     r.tarikh = QStringLiteral("1403/03/01");
     r.mablaghch = amount;
-    r.tarikhvoorod = kExpenseDay + QStringLiteral("-09:00:00");
     r.status = words::chequeNotPassed();
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    return insertChequeRecord(db(), r).toLongLong();
+    return insertChequeRecord(db(), testMoment(kExpenseDay + QStringLiteral("-09:00:00")), r).toLongLong();
   }
 };
 

@@ -27,6 +27,7 @@
 #include "persons/ui/statement_filter_dialog.h"
 #include "persons/ui/statement_window.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 
@@ -68,11 +69,10 @@ class RowArchiveWindowsTest : public StatementTest {
     r.bank = QStringLiteral("ملت");
     r.tarikh = QStringLiteral("1403/02/10");
     r.mablaghch = amount;
-    r.tarikhvoorod = QStringLiteral("1403/02/01-08:00:00");
     r.status = status;
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    return insertChequeRecord(db(), r).toLongLong();
+    return insertChequeRecord(db(), testMoment(QStringLiteral("1403/02/01-08:00:00")), r).toLongLong();
   }
   QTemporaryDir dir;
   std::unique_ptr<Database> prefs;

@@ -56,6 +56,7 @@
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
+#include "support/test_transactions.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 
@@ -70,9 +71,8 @@ void addHeader(Database& db, const QString& table, qint64 fakcode, const QString
   h.kind = kind;
   h.faknum = number;
   h.esmcode = person;
-  h.tarikh = dateTime;
   h.total = total;
-  insertInvoiceHeader(db, table, h);
+  insertInvoiceHeader(db, table, testMoment(dateTime), h);
 }
 
 void addRow(Database& db, qint64 fakcode, const QString& kind, const QString& kala, qint64 code, double tedad,
@@ -87,7 +87,6 @@ void addRow(Database& db, qint64 fakcode, const QString& kind, const QString& ka
   r.tedad = tedad;
   r.ghymat = buy;
   r.ghymat_2 = sale;
-  r.tarikh = date;
   r.vahed = QStringLiteral("عدد");
   r.anbarnum = QStringLiteral("1");
   r.esm = QStringLiteral("علی");
@@ -95,7 +94,7 @@ void addRow(Database& db, qint64 fakcode, const QString& kind, const QString& ka
   r.rowDiscount = discount;
   r.vatPercent = vatPercent;
   r.vatIncluded = vatIncluded;
-  insertInvoiceRow(db, QStringLiteral("faktorl"), r, false);
+  insertInvoiceRow(db, QStringLiteral("faktorl"), testMoment(date), r, false);
 }
 
 class InvoiceListsTest : public ::testing::Test {

@@ -51,6 +51,7 @@
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
+#include "support/test_transactions.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 
@@ -254,9 +255,8 @@ class MarketerReportWindowsTest : public MarketerWindowsTest {
     h.kind = kind;
     h.faknum = 100 + fakcode;
     h.esmcode = QStringLiteral("مشتری");
-    h.tarikh = dateTime;
     h.total = total;
-    insertInvoiceHeader(db(), QStringLiteral("faktor01"), h);
+    insertInvoiceHeader(db(), QStringLiteral("faktor01"), testMoment(dateTime), h);
     for (int i = 0; i < 2; ++i) {
       InvoiceRow r;
       r.fakcode = fakcode;
@@ -269,12 +269,11 @@ class MarketerReportWindowsTest : public MarketerWindowsTest {
       const bool back = kind == words::invoiceSalesReturn();
       r.ghymat = back ? total / 2 : total / 4;
       r.ghymat_2 = back ? total / 4 : total / 2;
-      r.tarikh = dateTime;
       r.vahed = QStringLiteral("عدد");
       r.anbarnum = QStringLiteral("1");
       r.esm = h.esmcode;
       r.rowWage = std::abs(wage) / 2;
-      insertInvoiceRow(db(), QStringLiteral("faktorl"), r, false);
+      insertInvoiceRow(db(), QStringLiteral("faktorl"), testMoment(dateTime), r, false);
     }
     saveInvoiceMarketer(db(), fakcode, marketer, 2, wage, 10);
   }

@@ -26,6 +26,7 @@
 #include "invoicing/ui/settlement_window.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
+#include "support/test_transactions.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 
@@ -58,11 +59,10 @@ class SpentChequePickerTest : public ::testing::TestWithParam<Engine> {
     r.tarikh = due;
     r.sharh = QStringLiteral("از رضا");
     r.mablaghch = amount;
-    r.tarikhvoorod = QStringLiteral("1402/05/01-09:00:00");
     r.status = words::chequeNotPassed();
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    return insertChequeRecord(books->db(), r).toLongLong();
+    return insertChequeRecord(books->db(), testMoment(QStringLiteral("1402/05/01-09:00:00")), r).toLongLong();
   }
   // Chooses "خرج كردن چك" in the line-kind box and picks the rows of the
   // register that `pick` selects.
@@ -153,7 +153,7 @@ TEST_P(SpentChequePickerTest, PickedChequesBecomeLinesOnceAndTheSaveSpendsThem) 
 
 TEST_P(SpentChequePickerTest, MoreChequesThanAByteCountsArePickedAtOnce) {
   {
-    Transaction tx(books->db());
+    TestTransaction tx(books->db());
     for (int i = 1; i <= 260; ++i) received(10, QString::number(1000 + i), QStringLiteral("1402/06/01"));
     tx.commit();
   }

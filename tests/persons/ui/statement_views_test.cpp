@@ -35,6 +35,7 @@
 #include "printing/ui/report_print.h"
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 #include "support/ui/preview_pdf.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
@@ -294,24 +295,22 @@ TEST_P(StatementViewsTest, TheAccountReviewCountsFromTheSetDaysBeforeToday) {
 
 TEST_P(StatementViewsTest, AFullViewFailingPartWayClosesItsProgressAndKeepsTheLines) {
   {
-    Transaction tx(db());
+    TestTransaction tx(db());
     for (int i = 0; i < 450; ++i) {
       LedgerRow r;
       r.fchcode = 1000 + i;
       r.kind = QStringLiteral("n");
       r.esmcode = person();
-      r.tarikh = QStringLiteral("1403/01/01-10:00:00");
       r.sharh = QStringLiteral("ردیف");
       r.amount = 1;
-      insertLedgerRow(db(), QStringLiteral("ashkhas"), r);
+      insertLedgerRow(db(), QStringLiteral("ashkhas"), testMoment(QStringLiteral("1403/01/01-10:00:00")), r);
     }
     LedgerRow k;
     k.fchcode = 5000;
     k.kind = QStringLiteral("k");
     k.esmcode = person();
-    k.tarikh = QStringLiteral("1403/01/02-10:00:00");
     k.amount = 10;
-    insertLedgerRow(db(), QStringLiteral("ashkhas"), k);
+    insertLedgerRow(db(), QStringLiteral("ashkhas"), testMoment(QStringLiteral("1403/01/02-10:00:00")), k);
     tx.commit();
   }
   ScriptedMessages msgs;

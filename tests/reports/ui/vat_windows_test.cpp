@@ -183,7 +183,7 @@ TEST_P(VatWindowsTest, RatesAnotherComputerChangedSinceTheWindowReadThemAreKept)
   VatSettingsDialog d(db());
   showActive(&d);
   ASSERT_EQ(d.edtVAT->text(), QStringLiteral("9"));
-  onAnotherConnection([](Database& other) {
+  onAnotherConnection([](Database& other, BooksTransaction&) {
     other.exec(QStringLiteral("UPDATE VATInfo SET vVAT = 8, vMuni = 2 WHERE vYear = '1403'"));
   });
   ScriptedMessages m;

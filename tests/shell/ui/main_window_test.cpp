@@ -40,6 +40,7 @@
 #include "shell/ui/main_window.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 #include "support/ui/widget_test_helper.h"
 
 using namespace shelltext;
@@ -102,8 +103,8 @@ TEST_P(MainWindowTest, LoginAndClosingWriteTheirRowsAndAnOpenTransactionIsRolled
   EXPECT_EQ(journal(userLoginPrefix() + administrator()), 1);
   EXPECT_TRUE(form->versionPanel()->text().startsWith(editionWord() + QStringLiteral("12.64")));
 
-  alignas(Transaction) unsigned char buffer[sizeof(Transaction)];
-  new (buffer) Transaction(*form->connections().adc);  // a writer that never closed its guard
+  alignas(TestTransaction) unsigned char buffer[sizeof(TestTransaction)];
+  new (buffer) TestTransaction(*form->connections().adc);  // a writer that never closed its guard
   form->connections().adc->exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('LEFT_OPEN', '1')"));
   form->close();
   EXPECT_TRUE(messages.wasShown(transactionLeftOpen()));
@@ -122,7 +123,7 @@ TEST_P(MainWindowTest, TheDueChequeCheckWaitsForTheLogin) {
   due.tarikh = todayShamsi();
   due.mablaghch = 10;
   due.status = QStringLiteral("پاس نشده");
-  insertChequeRecord(db(), due);
+  insertChequeRecord(db(), testMoment(QString()), due);
   ChequeReminderSettings on;
   on.autoRemind = true;
   saveChequeReminderSettings(on);

@@ -1,0 +1,68 @@
+#pragma once
+// The moment a row of the books carries, as the year's check passed it.
+//
+// A row of the day book, a person's ledger, a balance's stamp, an expense
+// row, an invoice's header and rows, a cheque's or voucher's entry moment is
+// written only with a PostingMoment, and a PostingMoment is made only where
+// the moment was checked: by a BooksTransaction's check (books/fiscal_year.h),
+// which holds the year and refuses a moment outside the active one. So a
+// writer cannot check one moment and write another, nor write a moment
+// nobody checked: there is no way from a text to a PostingMoment but the
+// check. The kinds of transaction that copy stored rows under a stronger hold
+// (the year alone, the database alone) keep the rows' stored moments with
+// their own `storedMoment`.
+//
+// The note of a change of names in the day book (a group, person, goods row,
+// bank, project, user or login defined, renamed or deleted) is no posting: it
+// holds the year but is not refused by its moment. It carries a NoteMoment,
+// which only a BooksTransaction gives (`noteMoment`), and only the note's
+// writer takes.
+
+#include <QString>
+
+class BooksTransaction;
+class YearAloneTransaction;
+class ExclusiveTransaction;
+class PostingMoment;
+
+// The tests' own moments for the rows they plant as fixtures; defined in the
+// tests' support alone (tests/support/test_moment.h).
+PostingMoment testMoment(const QString& text);
+
+class PostingMoment {
+ public:
+  // The date-time as the row stores it ("1403/01/15-10:20:30"; a date alone
+  // where the caller checked a date alone).
+  const QString& text() const { return text_; }
+  // Its date, the first 10 characters, and its time of day after the "-".
+  QString date() const { return text_.left(10); }
+  QString time() const { return text_.mid(11); }
+  // The first moment of its month ("1403/01/01-00:00:00"): the key of the
+  // one row that holds a month's total (the row discounts'), which moves with
+  // every posting of that month whatever day the year began.
+  PostingMoment monthStart() const { return PostingMoment(text_.left(8) + QStringLiteral("01-00:00:00")); }
+  bool operator==(const PostingMoment&) const = default;
+
+ private:
+  explicit PostingMoment(const QString& text) : text_(text) {}
+  friend class BooksTransaction;
+  friend class YearAloneTransaction;
+  friend class ExclusiveTransaction;
+  friend PostingMoment testMoment(const QString& text);
+
+  QString text_;
+};
+
+class NoteMoment {
+ public:
+  // A note written with the postings of a transaction carries their moment.
+  explicit NoteMoment(const PostingMoment& checked) : text_(checked.text()) {}
+  const QString& text() const { return text_; }
+
+ private:
+  explicit NoteMoment(const QString& text) : text_(text) {}
+  friend class BooksTransaction;
+  friend class YearAloneTransaction;
+
+  QString text_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The tests' own ways past the program's kinds of transaction and moments,
+// for what they plant beside the program's writes: fixture rows at the
+// moments a case needs (a closed year's, a moment of the past), and another
+// computer holding a table while a test waits on it.
+
+#include <functional>
+
+#include "books/fiscal_year.h"
+#include "books/posting_moment.h"
+#include "foundation/db/database.h"
+
+// A transaction of the tests' own: it holds no year and checks no moment.
+class TestTransaction : public Transaction {
+ public:
+  explicit TestTransaction(Database& db) : Transaction(db) {}
+};
+
+// testMoment(text) (books/posting_moment.h): a moment as the text says, for a
+// fixture row; defined here, in the tests' support alone.
+
+// Runs `work` with the database held alone, in the transaction the work that
+// holds it so opens (an archive's rows keep the moments it gives them), and
+// commits after it. Raises AppError when another session holds the database.
+void whileHeldAlone(Database& db, const std::function<void(ExclusiveTransaction& tx)>& work);
+
+// Runs a statement that begins, ends or marks a transaction behind the
+// guards' back (Database refuses such statements from the program), as a
+// connection left in a transaction by a fault, or another program holding
+// the file or a table, would. Raises std::runtime_error when it fails.
+void execBehindTheGuards(Database& db, const QString& sql);
