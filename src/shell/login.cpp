@@ -41,7 +41,7 @@ namespace {
 void writeUserRow(Database& db, const QString& prefix, const QString& user) {
   // A note of the day book: it holds the year, as every write of the books does.
   BooksTransaction tx(db);
-  insertNoteRow(db, tx.noteMoment(PostingContext{db, user}), words::bookGroup(), words::opAdd(), prefix + user, user);
+  insertNoteRow(db, tx.noteMoment(PostingContext{db, user, QString()}), words::bookGroup(), words::opAdd(), prefix + user, user);
   tx.commit();
 }
 }  // namespace

@@ -198,7 +198,7 @@ bool UsersAdmin::checkNameAndPasswords(const QString& name, const QString& p1, c
 }
 
 void UsersAdmin::journal(const BooksTransaction& tx, const QString& operation, const QString& text) {
-  insertNoteRow(*main_, tx.noteMoment(PostingContext{*main_, actor_}), words::bookGroup(), operation, text, actor_);
+  insertNoteRow(*main_, tx.noteMoment(PostingContext{*main_, actor_, QString()}), words::bookGroup(), operation, text, actor_);
 }
 
 bool UsersAdmin::createUser(const QString& nameIn, const QString& password1, const QString& password2,
