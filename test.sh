@@ -10,8 +10,6 @@ cd "$(dirname "$0")"
 # No two definitions of one qualified name at namespace scope: of a class,
 # struct, union or enum, of an inline function or of an inline variable.
 ./scripts/check_definitions.py
-# Every transaction takes the fiscal year's hold, but for the listed ones.
-./scripts/check_year_hold.sh
 BUILD_DIR=${BUILD_DIR:-build}
 # Compiled objects are shared between checkouts in other folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true

@@ -191,7 +191,9 @@ bool insideActiveYear(Database& db, const QString& dateTime) {
 
 // ---------------------------------------------------------------- the kinds of transaction
 
-BooksTransaction::BooksTransaction(Database& db) : Transaction(db) { FiscalYearGuard::holdYear(db); }
+BooksTransaction::BooksTransaction(Database& db) : Transaction(db, TransactionKindKey()) {
+  FiscalYearGuard::holdYear(db);
+}
 
 namespace {
 
@@ -218,7 +220,7 @@ NoteMoment BooksTransaction::noteMoment(const PostingContext& ctx) const {
   return NoteMoment(ctx.nowDateTime());
 }
 
-YearAloneTransaction::YearAloneTransaction(Database& db, YearAloneKey) : Transaction(db) {
+YearAloneTransaction::YearAloneTransaction(Database& db, YearAloneKey) : Transaction(db, TransactionKindKey()) {
   FiscalYearGuard::holdYearAlone(db);
 }
 
@@ -232,7 +234,8 @@ NoteMoment YearAloneTransaction::noteMoment(const PostingContext& ctx) const {
   return NoteMoment(ctx.nowDateTime());
 }
 
-ExclusiveTransaction::ExclusiveTransaction(const ExclusiveAccess& alone) : Transaction(alone.database()) {}
+ExclusiveTransaction::ExclusiveTransaction(const ExclusiveAccess& alone)
+    : Transaction(alone.database(), TransactionKindKey()) {}
 
 PostingMoment ExclusiveTransaction::storedMoment(const QString& dateTime) const {
   refuseClosedTransaction(*this);

@@ -13,7 +13,7 @@
 // A transaction of the tests' own: it holds no year and checks no moment.
 class TestTransaction : public Transaction {
  public:
-  explicit TestTransaction(Database& db) : Transaction(db) {}
+  explicit TestTransaction(Database& db) : Transaction(db, TransactionKindKey()) {}
 };
 
 // testMoment(text) (books/posting_moment.h): a moment as the text says, for a

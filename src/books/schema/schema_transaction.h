@@ -22,5 +22,5 @@ class SchemaKey {
 
 class SchemaTransaction : public Transaction {
  public:
-  SchemaTransaction(Database& db, SchemaKey) : Transaction(db) {}
+  SchemaTransaction(Database& db, SchemaKey) : Transaction(db, TransactionKindKey()) {}
 };

@@ -622,7 +622,7 @@ QStringList Database::views() { return namesOf(true); }
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db) : db_(db) {
+Transaction::Transaction(Database& db, TransactionKindKey) : db_(db) {
   if (db_.depth_ > 0) {
     savepoint_ = QStringLiteral("sp_tx_%1").arg(++db_.savepointSeq_);
     db_.execControl(QStringLiteral("SAVEPOINT ") + savepoint_);

@@ -189,8 +189,21 @@ class Database {
 // Nobody opens a plain one: its constructor is for the kinds derived from it,
 // each of which says in its type what it holds, or why it holds less than the
 // layers above ask of a write (the kinds and the places that may open each
-// are listed in docs/developing.md, "Fiscal-year guard"). A statement that
-// would begin or end a transaction past them is refused (execRaw above).
+// are listed in docs/developing.md, "Fiscal-year guard"). Its constructor
+// takes a TransactionKindKey, which only those kinds make, so no other class
+// derives a kind of its own. A statement that would begin or end a
+// transaction past them is refused (execRaw above).
+class TransactionKindKey {
+ private:
+  TransactionKindKey() {}
+  friend class BooksTransaction;         // books/fiscal_year.h
+  friend class YearAloneTransaction;     // books/fiscal_year.h
+  friend class ExclusiveTransaction;     // books/fiscal_year.h
+  friend class SchemaTransaction;        // books/schema/schema_transaction.h
+  friend class SettingsFileTransaction;  // foundation/settings/settings_pref_db.cpp
+  friend class TestTransaction;          // the tests' support alone
+};
+
 class Transaction {
  public:
   ~Transaction();
@@ -202,7 +215,7 @@ class Transaction {
   Database& database() const { return db_; }
 
  protected:
-  explicit Transaction(Database& db);
+  Transaction(Database& db, TransactionKindKey key);
 
  private:
   Database& db_;

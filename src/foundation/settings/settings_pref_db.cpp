@@ -37,15 +37,13 @@ void writePref(Database& prefDb, const QString& value, const QString& group, int
   prefDb.exec(QStringLiteral("INSERT INTO tbl_Pref (fileName, recNO, val) VALUES (?, ?, ?)"), {group, number, value});
 }
 
-namespace {
-
 // The settings file's own transaction: it holds that file, never the books.
+// Outside an anonymous namespace, as the kind TransactionKindKey names
+// (foundation/db/database.h); no other file defines it.
 class SettingsFileTransaction : public Transaction {
  public:
-  explicit SettingsFileTransaction(Database& prefDb) : Transaction(prefDb) {}
+  explicit SettingsFileTransaction(Database& prefDb) : Transaction(prefDb, TransactionKindKey()) {}
 };
-
-}  // namespace
 
 void writePrefGroup(Database& prefDb, const QString& group, const QStringList& values, OtherCases otherCases) {
   SettingsFileTransaction tx(prefDb);
