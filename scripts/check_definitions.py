@@ -12,7 +12,7 @@ file's own and may repeat; nested types and members defined in their class
 belong to it; one name in two namespaces, or a function's overloads, are
 different names.
 
-Usage: check_definitions.py [SRC_DIR]   (default: src next to this script)
+Usage: check_definitions.py [DIR ...]   (default: src and tests/support next to this script)
 Prints each duplicate with every file and line that defines it; exit 1 if any.
 """
 import os
@@ -250,15 +250,23 @@ def definitions(path):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'src')
+    here = os.path.dirname(os.path.abspath(__file__))
+    # The program's sources and the tests' support: the support is linked into
+    # every test program with the program's libraries, and defines the names
+    # the program's headers leave to the tests (TestTransaction, TestMoments),
+    # so that the program cannot define them too.
+    roots = sys.argv[1:] or [os.path.join(here, '..', 'src'), os.path.join(here, '..', 'tests', 'support')]
+    # One folder: paths within it; several: paths from the folder above them.
+    base = roots[0] if len(roots) == 1 else os.path.commonpath([os.path.abspath(r) for r in roots])
     seen = {}
-    for folder, folders, files in os.walk(root):
-        folders.sort()
-        for name in sorted(files):
-            if name.endswith(('.h', '.cpp')):
-                path = os.path.join(folder, name)
-                for defined, line in definitions(path):
-                    seen.setdefault(defined, []).append('%s:%d' % (os.path.relpath(path, root), line))
+    for root in roots:
+        for folder, folders, files in os.walk(root):
+            folders.sort()
+            for name in sorted(files):
+                if name.endswith(('.h', '.cpp')):
+                    path = os.path.join(folder, name)
+                    for defined, line in definitions(path):
+                        seen.setdefault(defined, []).append('%s:%d' % (os.path.relpath(os.path.abspath(path), os.path.abspath(base)), line))
     duplicates = {k: v for k, v in seen.items() if len(v) > 1}
     for defined in sorted(duplicates):
         print('%s is defined %d times: %s' % (defined, len(duplicates[defined]), ', '.join(duplicates[defined])))

@@ -7,7 +7,8 @@
 # definitions of one inline function, constexpr function, function template
 # or inline variable; it lets the types of an anonymous namespace, nested
 # types, types of one name in two namespaces, overloads and the file's own
-# (static) functions repeat.
+# (static) functions repeat; and it checks the tests' support with the
+# sources, so the program cannot define a name left to the tests.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 check=(python3 "$here/check_definitions.py")
@@ -116,5 +117,16 @@ put expenses/texts.h '#pragma once' 'namespace dbtext {' \
   'namespace daybooktext {' 'inline QString processError() { return {}; }' 'inline constexpr int kWidth = 80;' '}'
 expect 0 ""
 rm "$tree/src/expenses/texts.h" "$tree/src/foundation/texts.h"
+
+# The tests' support is checked with the sources: a name the program's headers
+# leave to it (a friend of a moment or of a transaction's key) defined in the
+# program as well is refused.
+mkdir -p "$tree/tests/support"
+printf '%s\n' '#pragma once' 'class TestMoments {' ' public:' '  static int make();' '};' >"$tree/tests/support/test_transactions.h"
+put books/moments.h '#pragma once' 'class TestMoments {};'
+check=(python3 "$here/check_definitions.py" "$tree/tests/support")
+expect 1 "TestMoments is defined 2 times: tests/support/test_transactions.h:2, src/books/moments.h:2"
+rm "$tree/src/books/moments.h"
+expect 0 ""
 
 finish "check_definitions_test: all cases passed"

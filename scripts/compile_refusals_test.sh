@@ -172,6 +172,11 @@ plant note_row_text "invalid initialization of reference of type 'const NoteMome
 plant note_row_made_of_text "'NoteMoment::NoteMoment(const QString&)' is private within this context" \
   "${checked[@]}" \
   '  insertNoteRow(db, NoteMoment(date), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x"), QString());'
+# The tests' own ways to a moment are not the program's.
+plant tests_moment "'testMoment' was not declared in this scope" \
+  "${checked[@]}" '  insertCashRow(db, testMoment(date), CashRow{});'
+plant tests_moments_class "incomplete type 'TestMoments'" \
+  "${checked[@]}" '  insertCashRow(db, TestMoments::make(date), CashRow{});'
 # A transaction opened without a check has no moment to give.
 plant unchecked_moment "'class BooksTransaction' has no member named 'moment'" \
   '  BooksTransaction tx(db);' \

@@ -23,11 +23,10 @@
 class BooksTransaction;
 class YearAloneTransaction;
 class ExclusiveTransaction;
-class PostingMoment;
-
-// The tests' own moments for the rows they plant as fixtures; defined in the
-// tests' support alone (tests/support/test_moment.h).
-PostingMoment testMoment(const QString& text);
+// The tests' own moments for the rows they plant as fixtures: a class the
+// tests' support alone defines (tests/support/test_transactions.h), which the
+// one-definition check keeps the program from defining again.
+class TestMoments;
 
 class PostingMoment {
  public:
@@ -48,7 +47,7 @@ class PostingMoment {
   friend class BooksTransaction;
   friend class YearAloneTransaction;
   friend class ExclusiveTransaction;
-  friend PostingMoment testMoment(const QString& text);
+  friend class TestMoments;
 
   QString text_;
 };

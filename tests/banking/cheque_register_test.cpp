@@ -10,6 +10,7 @@
 #include "banking/cheque_texts.h"
 #include "foundation/text/dates.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "expenses/day_book_filter.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 

@@ -40,6 +40,7 @@
 #include "photo/receipt_list.h"
 #include "postings_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 #include "support/test_db.h"
 
 namespace {

@@ -16,8 +16,12 @@ class TestTransaction : public Transaction {
   explicit TestTransaction(Database& db) : Transaction(db, TransactionKindKey()) {}
 };
 
-// testMoment(text) (books/posting_moment.h): a moment as the text says, for a
-// fixture row; defined here, in the tests' support alone.
+// A moment as the text says, for a fixture row.
+class TestMoments {
+ public:
+  static PostingMoment make(const QString& text) { return PostingMoment(text); }
+};
+inline PostingMoment testMoment(const QString& text) { return TestMoments::make(text); }
 
 // Runs `work` with the database held alone, in the transaction the work that
 // holds it so opens (an archive's rows keep the moments it gives them), and

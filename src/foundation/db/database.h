@@ -201,7 +201,7 @@ class TransactionKindKey {
   friend class ExclusiveTransaction;     // books/fiscal_year.h
   friend class SchemaTransaction;        // books/schema/schema_transaction.h
   friend class SettingsFileTransaction;  // foundation/settings/settings_pref_db.cpp
-  friend class TestTransaction;          // the tests' support alone
+  friend class TestTransaction;          // the tests' support alone (one definition, checked)
 };
 
 class Transaction {

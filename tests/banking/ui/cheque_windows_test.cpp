@@ -42,6 +42,7 @@
 #include "persons/ui/persons_installer.h"
 #include "persons/ui/statement_window.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 
