@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 # Every include goes left in the layer order; no logic includes a window.
 ./scripts/check_layers.sh
 # No two definitions of one qualified name at namespace scope: of a class,
-# struct, union or enum, of an inline function or of an inline variable.
+# struct, union or enum, of an inline function or of an inline variable, in
+# the sources and the tests' support.
 ./scripts/check_definitions.py
 BUILD_DIR=${BUILD_DIR:-build}
 # Compiled objects are shared between checkouts in other folders.
