@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
@@ -112,6 +116,52 @@ TEST_P(DatabaseTest, LostConnectionIsOpenedAgainByTheNextAction) {
   EXPECT_FALSE(db().inTransaction());
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey LIKE 'lost%'")).toInt(), 0);
   EXPECT_NE(db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid);
+}
+
+// A statement that would begin, end or mark a transaction is refused on every
+// road a statement takes, however it is written, and the connection stays out
+// of any transaction: a row written after the refusal is seen at once by
+// another computer. Text that only holds such a word runs.
+TEST_P(DatabaseTest, TransactionStatementsAreRefusedOnEveryRoad) {
+  const QStringList refused = {QStringLiteral("BEGIN"),
+                               QStringLiteral("begin immediate"),
+                               QStringLiteral("START TRANSACTION"),
+                               QStringLiteral("COMMIT"),
+                               QStringLiteral("END"),
+                               QStringLiteral("ROLLBACK"),
+                               QStringLiteral("ABORT"),
+                               QStringLiteral("SAVEPOINT s1"),
+                               QStringLiteral("RELEASE s1"),
+                               QStringLiteral("-- a note\nBEGIN"),
+                               QStringLiteral("/* a note */ BEGIN"),
+                               QStringLiteral("SELECT 1; BEGIN")};
+  const std::vector<std::pair<const char*, std::function<void(const QString&)>>> roads = {
+      {"exec", [this](const QString& sql) { db().exec(sql); }},
+      {"execRaw", [this](const QString& sql) { db().execRaw(sql); }},
+      {"query", [this](const QString& sql) { db().query(sql); }},
+      {"scalar", [this](const QString& sql) { db().scalar(sql); }},
+      {"tryExec", [this](const QString& sql) { db().tryExec(sql); }}};
+  std::unique_ptr<Database> other = openAnother();
+  int written = 0;
+  for (const auto& [road, run] : roads) {
+    for (const QString& sql : refused) {
+      SCOPED_TRACE(std::string(road) + ": " + sql.toStdString());
+      EXPECT_THROW(run(sql), AppError);
+      EXPECT_FALSE(db().inTransaction());
+      const QString key = QStringLiteral("after%1").arg(++written);
+      db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,'v')"), {key});
+      EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey=?"), {key}).toInt(), 1);
+    }
+  }
+
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT 'BEGIN'")).toString(), QStringLiteral("BEGIN"));
+  EXPECT_EQ(db().scalar(QStringLiteral("-- COMMIT\nSELECT 2")).toInt(), 2);
+  if (db().isPostgres()) {
+    db().execRaw(QStringLiteral("DO $body$ BEGIN PERFORM 1; END $body$"));
+  } else {
+    db().execRaw(QStringLiteral("CREATE TEMP TRIGGER pref_noted AFTER INSERT ON Pref_Mng BEGIN SELECT 1; END"));
+    db().execRaw(QStringLiteral("DROP TRIGGER pref_noted"));
+  }
 }
 
 INSTANTIATE_ENGINES(DatabaseTest);
