@@ -82,7 +82,7 @@ void saveGoodsFilter(Database& prefDb, const GoodsFilterChoices& c) {
                               c.pattern,       i(c.operatorIndex), c.compareValue,    b(c.warehouseOn),
                               c.warehouse,     i(c.numberField),   b(c.reorder),      b(c.available),
                               b(c.zero)};
-  for (int n = 0; n < values.size(); ++n) writePref(prefDb, values[n], kGroup, n);
+  writePrefGroup(prefDb, kGroup, values);
 }
 
 GoodsQuery buildGoodsQuery(Database& db, const GoodsFilterChoices& c) {

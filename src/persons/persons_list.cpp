@@ -87,7 +87,7 @@ void savePersonsFilter(Database& prefDb, const PersonsFilterChoices& c) {
   const QStringList values = {i(c.sortField),     i(c.sortDirection), b(c.balanceOn), i(c.balanceIndex), c.group,
                               b(c.autoShow),      b(c.advancedOpen),  i(c.textField), i(c.likeIndex),    c.pattern,
                               i(c.operatorIndex), c.compareValue,     i(c.numberField)};
-  for (int n = 0; n < values.size(); ++n) writePref(prefDb, values[n], kPersonsListGroup, n);
+  writePrefGroup(prefDb, kPersonsListGroup, values);
 }
 
 bool personsFilterAutoShow(Database& prefDb) { return listFilterShowsFirst(prefDb, kPersonsListGroup, 5); }

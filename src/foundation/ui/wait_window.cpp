@@ -122,7 +122,7 @@ bool fillUnderWait(QWidget* over, const QString& caption,
     fill([](int read) { return waitStep(read); });
   } catch (const AppError& e) {
     endWait(over);
-    fail(caption, e.text());
+    failWith(caption, QString(), e);
     return false;
   } catch (const DbError& e) {
     endWait(over);
