@@ -222,11 +222,15 @@ bool UsersAdmin::createUser(const QString& nameIn, const QString& password1, con
       QDir().mkpath(pictures_);
       picture.save(picturePath(QString::number(n)), "BMP");
     }
-    store_.insertUser(name, p1, QString::number(n));
     if (main_) {
+      // As a delete: the users row is stored only once its journal line is
+      // written, so a failure shown leaves no user behind.
       BooksTransaction t(*main_);
       journal(t, words::opAdd(), createUserJournal() + name);
+      store_.insertUser(name, p1, QString::number(n));
       t.commit();
+    } else {
+      store_.insertUser(name, p1, QString::number(n));
     }
   } catch (const std::exception& e) {
     failWith(usersTabCaption(), userOpError(), e);

@@ -250,4 +250,15 @@ TEST_P(UsersAdminTest, AdministratorCreatesRestrictsAndDeletesWithJournalRows) {
   EXPECT_FALSE(QFile::exists(admin.picturePath(QStringLiteral("3"))));
 }
 
+// The journal line and the users row go together: a journal that cannot be
+// written leaves no user behind the failure shown.
+TEST_P(UsersAdminTest, AUserWhoseJournalLineFailsIsNotCreated) {
+  ScriptedMessages messages;
+  UsersAdmin admin(users.store, &db(), administrator(), users.dir.path());
+  db().execRaw(db().isPostgres() ? QStringLiteral("DROP TABLE sandoogh CASCADE") : QStringLiteral("DROP TABLE sandoogh"));
+  EXPECT_FALSE(admin.createUser(QStringLiteral("sara"), QStringLiteral("p1"), QStringLiteral("p1")));
+  EXPECT_TRUE(messages.wasShown(userOpError()));
+  EXPECT_FALSE(users.store.find(QStringLiteral("sara")));
+}
+
 INSTANTIATE_ENGINES(UsersAdminTest);
