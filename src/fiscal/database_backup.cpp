@@ -47,10 +47,6 @@ QString line(const QString& first, const QString& detail) {
   return detail.isEmpty() ? first : first + QStringLiteral("\r\n") + detail;
 }
 
-// The database alone for the work, or the proof of the hold the caller
-// already took.
-std::unique_ptr<ExclusiveAccess> holdAloneFor(Database& db) { return takeExclusiveAccess(db); }
-
 void refuseInsideTransaction(Database& db) {
   if (db.inTransaction()) throw AppError(fiscaltext::transactionLeftOpen());
 }
@@ -350,7 +346,7 @@ class FileBackup : public DatabaseBackup {
 
   void loadFrom(const QString& path) override {
     refuseInsideTransaction(db_);
-    const auto alone = holdAloneFor(db_);
+    const auto alone = takeExclusiveAccess(db_);
     // 1. The safety copy, readable by this user only; nothing has changed
     // when it fails.
     const QString safety = dataPath(QStringLiteral("load_pre_bk.db"));
@@ -949,7 +945,7 @@ class ServerBackup : public DatabaseBackup {
 
   void loadFrom(const QString& path) override {
     refuseInsideTransaction(db_);
-    const auto alone = holdAloneFor(db_);
+    const auto alone = takeExclusiveAccess(db_);
     // Sessions of other programs (a query tool) hold no hold of ours.
     const int others = db_.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
                                                  "current_database() AND pid <> pg_backend_pid() AND "

@@ -43,8 +43,6 @@ bool saveRowDiscount(Database& db, qint64 goodsCode, double percent, const QStri
   }
 }
 
-QString rowDiscountMonthKey(const QString& date) { return date.left(8) + QStringLiteral("01-00:00:00"); }
-
 void postRowDiscounts(const PostingContext& ctx, const RowDiscountPosting& p) {
   const bool purchaseSide = p.invoiceKind == words::invoicePurchase() || p.invoiceKind == words::invoicePurchaseReturn();
   if (purchaseSide && !ctx.buyRowDiscountAsIncome) return;

@@ -37,6 +37,3 @@ struct RowDiscountPosting {
 // day-book rows. Purchases and purchase returns post only when row discounts
 // of purchases count as income.
 void postRowDiscounts(const PostingContext& ctx, const RowDiscountPosting& posting);
-
-// The month key of a date: year/month/01 at midnight.
-QString rowDiscountMonthKey(const QString& date);

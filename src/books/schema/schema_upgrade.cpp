@@ -458,7 +458,7 @@ class Upgrader {
       const QVariantList kind{words::expenseRowDiscount()};
       const QString month =
           QStringLiteral("kind = ? AND code IS NOT NULL AND tarikh IS NOT NULL AND pardar IS NOT NULL");
-      const QStringList columns = readCatalogue(db_).columns.value(QStringLiteral("hazineh"));
+      const QStringList columns = have.columns.value(QStringLiteral("hazineh"));
       QStringList merged;
       for (const QString& c : columns) merged << (c == QLatin1String("mablagh") ? QStringLiteral("merged_total") : c);
       db_.execRaw(QStringLiteral("CREATE TEMP TABLE upgrade_merged AS SELECT *, mablagh AS merged_total FROM hazineh "
