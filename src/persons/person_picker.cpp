@@ -124,8 +124,7 @@ QList<PartnerRow> projectPartners(Database& db, qint64 projectId) {
 }
 
 void holdProjectShares(Database& db, qint64 projectId) {
-  QSqlQuery q = db.query(QStringLiteral("SELECT ProID FROM uprj WHERE ProID = ?") + db.dialect().forUpdate(), {projectId});
-  if (!q.next()) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
+  lockRowAsRead(db, QStringLiteral("SELECT ProID FROM uprj WHERE ProID = ?"), {projectId}, {});
 }
 
 namespace {
