@@ -281,7 +281,6 @@ void reopenPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const Po
     ledger.sharh = chqtext::paidChequeLedgerSharh() + c.bank + QLatin1Char('-') + c.shoomarehch + QLatin1Char('-') +
                    c.tarikh;
     ledger.amount = a;
-    ledger.st = dateTime.date();
     insertLedgerRow(db, c.ledgerTable(), dateTime, ledger);
     const QString book = c.bookWord();
     journal(ctx, dateTime, words::opAdd(), sharh, -a, words::bookCheque(), words::paid());

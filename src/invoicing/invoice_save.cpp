@@ -339,7 +339,6 @@ void writeJournalAndPerson(const InvoiceWriting& w, const InvoiceAmounts& a) {
   ledger.esmcode = r.person;
   ledger.sharh = w.tight();
   ledger.amount = w.l * a.person;
-  ledger.st = w.k.date();
   insertLedgerRow(db, words::ledgerPersons(), w.k, ledger);
   if (a.person != 0) w.journal(personLabel, w.l * a.person, words::bookPersons(), words::noDirection());
 }

@@ -162,7 +162,6 @@ double postMarketerCommission(Database& db, const MarketerPosting& p) {
   ledger.esmcode = m.name;
   ledger.sharh = settletext::marketerLedgerLead() + p.kindWord + p.number + QLatin1Char(' ') + p.person;
   ledger.amount = -same;
-  ledger.st = p.invoiceDateTime.date();
   insertLedgerRow(db, words::ledgerPersons(), p.invoiceDateTime, ledger);
   updateBalance(db, QStringLiteral("mashkhas"), m.name, -same, p.dateTime);
   insertCashRow(db, p.dateTime, {p.amal,
