@@ -1,7 +1,6 @@
 #include "goods/kitchen.h"
 
 #include <QColor>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -33,13 +32,6 @@ struct StoredKitchenRow {
   qint64 kid = 0;
 };
 
-// The moment a stored row was written: its date and time, or its date alone
-// when the time is not one (an automatic row's "__:__:__").
-QString storedKitchenMoment(const QString& tarikh, const QString& saat) {
-  static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
-  return time.match(saat).hasMatch() ? tarikh + QLatin1Char('-') + saat : tarikh;
-}
-
 // The part of a delete and a change that takes the old row away: inside the
 // caller's transaction, after the rights check. A row of a closed year is
 // neither deleted nor changed (the fiscal-year guard's refusal).
@@ -50,7 +42,7 @@ void removeKitchenRow(BooksTransaction& tx, Database& db, KitchenBook book, qint
                          {tid});
   if (!q.next()) throw ChangedByOthers(dbtext::alreadyDeleted().trimmed());
   const StoredKitchenRow stored{q.value(0).toDouble(), q.value(1).toLongLong()};
-  const QString moment = storedKitchenMoment(q.value(2).toString(), q.value(3).toString());
+  const QString moment = storedRowMoment(q.value(2).toString(), q.value(3).toString());
   q.finish();
   if (forChange)
     tx.check(moment);

@@ -1,11 +1,11 @@
 #include "photo/photo_receipt.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/text/dates.h"
 #include "photo/photo_texts.h"
 
 const std::array<PhotoKindSigns, 4>& photoKindTable() {
@@ -44,10 +44,7 @@ double PhotoReceipt::paymentsTotal() const {
   return sum;
 }
 
-QString PhotoReceiptHeader::moment() const {
-  static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
-  return time.match(saatv).hasMatch() ? tarikhv + QLatin1Char('-') + saatv : tarikhv;
-}
+QString PhotoReceiptHeader::moment() const { return storedRowMoment(tarikhv, saatv); }
 
 QString photoTransferSource(const std::optional<qint64>& paidFromBank) {
   return paidFromBank ? QString::number(*paidFromBank) : words::bankhesabCashBox();

@@ -1,5 +1,6 @@
 #include "foundation/text/dates.h"
 
+#include <QRegularExpression>
 #include <QTime>
 #include <array>
 #include <cstdlib>
@@ -290,6 +291,11 @@ bool isValidTime(const QString& text) {
   const int h = latinDigits(text.left(2)).toInt(&okH);
   const int m = latinDigits(text.mid(3, 2)).toInt(&okM);
   return okH && okM && h >= 0 && h < 24 && m >= 0 && m < 60;
+}
+
+QString storedRowMoment(const QString& date, const QString& time) {
+  static const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+  return clock.match(time).hasMatch() ? date + QLatin1Char('-') + time : date;
 }
 
 // ---- masked date entry -------------------------------------------------------

@@ -63,6 +63,10 @@ QString badDateText();
 QString dateMessageCaption();
 // "HH:MM": false for a blank, hours from 24 or minutes from 60.
 bool isValidTime(const QString& text);
+// The moment a stored row was written from its date and time columns:
+// "date-HH:MM:SS", or the date alone when the time is not one (an automatic
+// row's "__:__:__", an empty time).
+QString storedRowMoment(const QString& date, const QString& time);
 
 // ---- masked date entry ---------------------------------------------------
 
