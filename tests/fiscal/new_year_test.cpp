@@ -28,6 +28,7 @@
 #include "goods/goods_item.h"
 #include "goods/goods_texts.h"
 #include "invoicing/invoice_save.h"
+#include "invoicing/save_fixture.h"
 #include "invoicing/settlement.h"
 #include "invoicing/settlement_request.h"
 #include "reports/profit_calc.h"
@@ -468,27 +469,10 @@ TEST_P(NewYearTest, AnArticleMovedToAGroupWithoutStockMovesNoYearAtTheClosing) {
   const GoodsSaveResult made = saveNewGoodsItem(ctx, form);
   ASSERT_TRUE(made.saved) << qPrintable(m.shown().join(QLatin1Char('\n')));
 
-  InvoiceLine line;
-  line.name = form.name;
-  line.warehouse = form.warehouse;
-  line.group = form.group;
-  line.code = made.code;
-  line.number = 1;
-  line.quantity = 7;
-  line.price = 250;
-  line.ratio = 1;
-  line.unit = QStringLiteral("عدد");
-  line.amount = 1750;
   InvoiceToSave sale;
-  SettlementRequest& r = sale.request;
-  r.kind = InvoiceKind::Sale;
-  r.number = QStringLiteral("1");
-  r.date = g_newYearToday;
-  r.person = words::personDefault();
-  r.personCode = QStringLiteral("0");
-  r.rows = {line};
-  r.total = line.amount;
-  r.choices.stockPriceRule = StockPriceRule::NoChange;
+  sale.request = save::request(InvoiceKind::Sale, words::personDefault(), QStringLiteral("0"),
+                               {save::row(db(), made.code, 7, 250)});
+  sale.request.date = g_newYearToday;
   Settlement settlement(SettlementDirection::Received);
   settlement.setAmountLine(QLatin1Char('n'), QStringLiteral("1650"));
   settlement.setAmountLine(QLatin1Char('t'), QStringLiteral("100"));

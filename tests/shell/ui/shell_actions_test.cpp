@@ -125,6 +125,20 @@ class ShellActionsTest : public MainWindowFixture {
     }
     return invoice;
   }
+  // The persons list opened with F3 as a user does, the filter it shows first
+  // taken with OK: the list and its sub-window, active.
+  void openPersonsList(PersonsListWindow*& persons, QMdiSubWindow*& sub) {
+    ModalWatcher filters([](QWidget* modal) {
+      if (auto* filter = qobject_cast<FilterDialog*>(modal)) filter->btnok->click();
+    });
+    pressKey(Qt::Key_F3);
+    TRY_ASSERT_NE(PersonsListWindow::instance(), nullptr);
+    persons = PersonsListWindow::instance();
+    TRY_ASSERT_TRUE(persons->isVisible());
+    sub = form->mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(sub->widget(), persons);
+  }
 };
 
 TEST_P(ShellActionsTest, TheChecksOfTheActionsRefuseBeforeAnythingOpens) {
@@ -710,16 +724,9 @@ TEST_P(ShellActionsTest, TheHelpStandsClearOfTheCommandsAndColumnsOfTheWindowInU
   TRY_ASSERT_TRUE(help->isVisible());
   TRY_ASSERT_EQ(QApplication::activeWindow(), form.get());
 
-  ModalWatcher filters([](QWidget* modal) {
-    if (auto* filter = qobject_cast<FilterDialog*>(modal)) filter->btnok->click();
-  });
-  pressKey(Qt::Key_F3);
-  TRY_ASSERT_NE(PersonsListWindow::instance(), nullptr);
-  PersonsListWindow* persons = PersonsListWindow::instance();
-  TRY_ASSERT_TRUE(persons->isVisible());
-  QMdiSubWindow* personsSub = form->mdiArea()->activeSubWindow();
-  ASSERT_NE(personsSub, nullptr);
-  ASSERT_EQ(personsSub->widget(), persons);
+  PersonsListWindow* persons = nullptr;
+  QMdiSubWindow* personsSub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openPersonsList(persons, personsSub));
   waitUntil([&] { return clearOf(help, persons); });
   expectClearOf(help, persons);
   // A click on a command of the list reaches it, not the help.
@@ -755,15 +762,9 @@ TEST_P(ShellActionsTest, TheHelpAListsButtonOpensIsLargeEnoughToRead) {
   installPersons(*form);
   form->showMaximized();
   ASSERT_TRUE(activate(form.get()));
-  ModalWatcher filters([](QWidget* modal) {
-    if (auto* filter = qobject_cast<FilterDialog*>(modal)) filter->btnok->click();
-  });
-  pressKey(Qt::Key_F3);
-  TRY_ASSERT_NE(PersonsListWindow::instance(), nullptr);
-  PersonsListWindow* persons = PersonsListWindow::instance();
-  TRY_ASSERT_TRUE(persons->isVisible());
-  QMdiSubWindow* personsSub = form->mdiArea()->activeSubWindow();
-  ASSERT_NE(personsSub, nullptr);
+  PersonsListWindow* persons = nullptr;
+  QMdiSubWindow* personsSub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openPersonsList(persons, personsSub));
 
   HelpWindow* help = form->helpWindow();
   QTest::mouseClick(persons->BitBtn4, Qt::LeftButton);
