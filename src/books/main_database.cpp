@@ -10,6 +10,7 @@
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_transaction.h"
+#include "foundation/db/sql_builders.h"
 
 // The key of this file's transactions (the main database's making; books/schema/schema_transaction.h):
 // its definition is seen here alone.
@@ -103,7 +104,7 @@ QString quotedDatabaseName(const QString& name) {
   for (const QChar c : name)
     if (c.category() == QChar::Other_Control || c.isNull()) plain = false;
   if (!plain) throw DbError(QStringLiteral("invalid database name: %1").arg(name), DbError::Kind::Connection);
-  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+  return quotedName(name);
 }
 
 bool createDatabaseIfMissing(const ConnectionInfo& info) {

@@ -34,6 +34,7 @@
 #include "foundation/change_notifier.h"
 #include "foundation/child_process.h"
 #include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/text/bidi_text.h"
@@ -306,7 +307,7 @@ const OwnNames& ownNames() {
     for (const TableDef& t : schemaTables()) {
       const QString table = t.name.toLower();
       n.tables << table;
-      n.indexes << (t.primaryKeyName.isEmpty() ? table + QStringLiteral("_pk") : t.primaryKeyName.toLower());
+      n.indexes << primaryKeyIndexName(t).toLower();
       for (const ColumnDef& c : t.columns)
         if (c.type == ColType::AutoNumber) n.sequences << table + QLatin1Char('_') + c.name.toLower() + QStringLiteral("_seq");
     }
@@ -1035,7 +1036,7 @@ class ServerBackup : public DatabaseBackup {
   // the counters lie past the keys of whichever books stand.
   void restoreData(const ExclusiveAccess& alone, const QString& archive, const DumpPlan& plan, const QString& schema) {
     static const QRegularExpression plainName(QStringLiteral("^[a-z_][a-z0-9_]*$"));
-    const QString quotedSchema = quoteName(schema);
+    const QString quotedSchema = quotedName(schema);
     QStringList tables;
     const Catalogue live = readCatalogue(db_);
     for (const TableDef& t : schemaTables()) {
@@ -1097,9 +1098,9 @@ class ServerBackup : public DatabaseBackup {
             throw refusedLine(step.text);
           case ScriptStep::CopyStarts: {
             QStringList names;
-            for (const QString& c : step.columns) names << quoteName(c);
+            for (const QString& c : step.columns) names << quotedName(c);
             copy.start(QStringLiteral("COPY %1.%2 (%3) FROM STDIN")
-                           .arg(quoteName(schema), quoteName(step.table), names.join(QStringLiteral(", "))));
+                           .arg(quotedName(schema), quotedName(step.table), names.join(QStringLiteral(", "))));
             table = step.table;
             rows = &copied.rows[table];
             break;
@@ -1143,10 +1144,6 @@ class ServerBackup : public DatabaseBackup {
   }
 
   // A name within double quotes: the server reads it as it stands.
-  static QString quoteName(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-  }
-
   QString connectionString() const {
     const ConnectionInfo& info = db_.info();
     QStringList parts{QStringLiteral("host=") + conninfoValue(info.host),

@@ -9,6 +9,7 @@
 #include "books/key_counters.h"
 #include "fiscal/fiscal_texts.h"
 #include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/values.h"
 
@@ -63,12 +64,9 @@ void DumpBounds::take(const QString& table, qint64 bytes) {
 }
 
 void checkRowsArrived(Database& db, const QString& schema, const QMap<QString, qint64>& rowsGiven) {
-  const auto quoted = [](const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-  };
   for (auto it = rowsGiven.begin(); it != rowsGiven.end(); ++it) {
     const qint64 held =
-        db.scalar(QStringLiteral("SELECT count(*) FROM %1.%2").arg(quoted(schema), quoted(it.key()))).toLongLong();
+        db.scalar(QStringLiteral("SELECT count(*) FROM %1.%2").arg(quotedName(schema), quotedName(it.key()))).toLongLong();
     if (held != it.value())
       refuseServerDump(fiscaltext::dumpRowsLost(ltrIsolate(it.key()), groupedNumber(it.value()), groupedNumber(held)));
   }

@@ -14,6 +14,7 @@
 #include "fiscal/fiscal_texts.h"
 #include "fiscal/sqlite_restore_texts.h"
 #include "foundation/db/database.h"
+#include "foundation/db/sql_builders.h"
 #include "foundation/text/bidi_text.h"
 
 namespace {
@@ -78,10 +79,6 @@ class RestoreStatement {
 };
 
 void runRestoreSql(sqlite3* db, const QString& sql) { RestoreStatement(db, sql).run(); }
-
-QString restoreQuoted(const QString& name) {
-  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 // ---------------------------------------------------------------- definitions
 
@@ -346,7 +343,7 @@ const QHash<QString, OwnRestoreIndex>& ownRestoreIndexes() {
     const Dialect sqlite(Engine::SQLite);
     for (const TableDef& t : schemaTables()) {
       const QStringList statements = createTableSql(t, sqlite);
-      const QString keyName = t.primaryKeyName.isEmpty() ? t.name + QStringLiteral("_pk") : t.primaryKeyName;
+      const QString keyName = primaryKeyIndexName(t);
       // The row key an autonumber leaves to a unique index, or that the
       // upgrade makes one.
       out.insert(keyName.toLower(), {t.name, statements.value(1)});
@@ -633,13 +630,13 @@ QString firstRefusedValue(sqlite3* books, const RestoredTable& t, const QString&
   QStringList faults;
   for (qsizetype i = 0; i < t.columns.size(); ++i) {
     const RestoreBounds b = restoreBoundsOf(*t.columns[i]);
-    const QString x = restoreQuoted(t.columns[i]->name);
+    const QString x = quotedName(t.columns[i]->name);
     const QString cases = asStored ? storedValueFault(x, b) : keptValueFault(x, b);
     if (!cases.isEmpty())
       faults << QStringLiteral("CASE WHEN %1 IS NULL THEN NULL%2 END * 1000 + %3").arg(x, cases).arg(i);
   }
   if (faults.isEmpty()) return QString();
-  const QString row = t.key ? restoreQuoted(t.key->name) : QStringLiteral("rowid");
+  const QString row = t.key ? quotedName(t.key->name) : QStringLiteral("rowid");
   faults << QStringLiteral("NULL");
   RestoreStatement q(books, QStringLiteral("SELECT %1, fault FROM (SELECT %1, coalesce(%2) AS fault FROM %3) "
                                            "WHERE fault IS NOT NULL LIMIT 1")
@@ -675,7 +672,7 @@ QString constraintColumns(const QString& error) {
 QString refusedRowOf(sqlite3* books, const RestoredTable& t, const QString& insert, const RestoreSqlFailure& whole) {
   RestoreStatement rows(
       books, QStringLiteral("SELECT rowid, %1 FROM backup.%2 ORDER BY rowid")
-                 .arg(t.key ? restoreQuoted(t.key->name) : QStringLiteral("rowid"), restoreQuoted(t.fileName)));
+                 .arg(t.key ? quotedName(t.key->name) : QStringLiteral("rowid"), quotedName(t.fileName)));
   RestoreStatement one(books, insert + QStringLiteral(" WHERE rowid = ?1"));
   while (rows.next()) {
     try {
@@ -748,24 +745,24 @@ std::optional<qint64> fileKeyCounter(sqlite3* books, const RestoredTable& t) {
 }
 
 void copyTableRows(sqlite3* books, const RestoredTable& t, bool fileHasCounters) {
-  const QString source = QStringLiteral("backup.") + restoreQuoted(t.fileName);
+  const QString source = QStringLiteral("backup.") + quotedName(t.fileName);
   const QString before = firstRefusedValue(books, t, source, true);
   if (!before.isEmpty()) throw AppError(before);
   QStringList names;
-  for (const ColumnDef* c : t.columns) names << restoreQuoted(c->name);
+  for (const ColumnDef* c : t.columns) names << quotedName(c->name);
   // A table whose rows have no number of their own keeps the file's rowids,
   // so that a refusal after the copy names the row as the file has it.
   const bool ownNumber = rowNumberColumn(*t.def) != nullptr;
   const QString rowid = ownNumber ? QString() : QStringLiteral("rowid, ");
   const QString list = names.join(QStringLiteral(", "));
   const QString insert = QStringLiteral("INSERT INTO main.%1 (%2%3) SELECT %2%3 FROM %4")
-                             .arg(restoreQuoted(t.def->name), rowid, list, source);
+                             .arg(quotedName(t.def->name), rowid, list, source);
   try {
     runRestoreSql(books, insert);
   } catch (const RestoreSqlFailure& e) {
     throw AppError(refusedRowOf(books, t, insert, e));
   }
-  const QString after = firstRefusedValue(books, t, QStringLiteral("main.") + restoreQuoted(t.def->name), false);
+  const QString after = firstRefusedValue(books, t, QStringLiteral("main.") + quotedName(t.def->name), false);
   if (!after.isEmpty()) throw AppError(after);
   if (!fileHasCounters || !t.key || t.key->type != ColType::AutoNumber) return;
   const std::optional<qint64> last = fileKeyCounter(books, t);

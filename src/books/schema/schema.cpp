@@ -27,6 +27,10 @@ bool samePk(const QStringList& a, const QString& b) {
 
 }  // namespace
 
+QString primaryKeyIndexName(const TableDef& t) {
+  return t.primaryKeyName.isEmpty() ? t.name + QStringLiteral("_pk") : t.primaryKeyName;
+}
+
 QStringList createTableSql(const TableDef& t, const Dialect& d) {
   QStringList out;
   QStringList parts;
@@ -62,8 +66,7 @@ QStringList createTableSql(const TableDef& t, const Dialect& d) {
   }
   out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(t.name, parts.join(QStringLiteral(",\n  ")));
   if (sqliteAutoKey && !t.primaryKey.isEmpty()) {
-    const QString name = t.primaryKeyName.isEmpty() ? t.name + QStringLiteral("_pk") : t.primaryKeyName;
-    out << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(name, t.name, t.primaryKey.join(QLatin1Char(',')));
+    out << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(primaryKeyIndexName(t), t.name, t.primaryKey.join(QLatin1Char(',')));
   }
   return out;
 }

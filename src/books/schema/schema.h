@@ -73,6 +73,9 @@ bool fitsColumn(const QString& table, const QString& column, const QString& text
 
 // DDL of one table, its indexes and a view, in a dialect.
 QStringList createTableSql(const TableDef& table, const Dialect& dialect);
+// The name of the unique index that holds a table's key where the engine
+// makes one (SQLite with an autonumber column), as createTableSql gives it.
+QString primaryKeyIndexName(const TableDef& table);
 QString createIndexSql(const IndexDef& index, const Dialect& dialect);
 QString createViewSql(const ViewDef& view, const Dialect& dialect);
 

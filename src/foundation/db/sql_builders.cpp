@@ -24,6 +24,10 @@ const QString& checkedIdentifier(const QString& name) {
   return name;
 }
 
+QString quotedName(const QString& name) {
+  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 void execExactlyOne(Database& db, const QString& sql, const QVariantList& values, const QString& tag) {
   if (db.exec(sql, values) != 1)
     throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged, tag + QStringLiteral(": ") + sql);

@@ -37,6 +37,10 @@ inline Assignment addTo(const QString& column, double signedAmount) { return {co
 // Raises AppError unless `name` is a plain SQL identifier. Table and column
 // names are the program's own; this keeps a wrong one from becoming SQL.
 const QString& checkedIdentifier(const QString& name);
+// A name as a quoted SQL identifier, any double quote in it doubled: for a
+// name that is not the program's own (a file's, a server's), which then
+// names one thing whatever it holds.
+QString quotedName(const QString& name);
 
 // The WHERE clause (with its leading blank) of the conditions, appending their
 // values to `values`; empty for no condition.
