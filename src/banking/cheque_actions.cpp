@@ -229,14 +229,8 @@ void applyRow(const PostingContext& ctx, BooksTransaction& tx, const ChequeActio
   // Asked under the row's transaction, which holds the year: every action
   // posts on this moment, and a delete also undoes the entry of its own date;
   // neither may lie in a closed year.
-  std::optional<PostingMoment> moment;
-  if (isDelete(req.action)) {
-    tx.checkRemoval(r.tarikhvoorod);
-    moment = tx.checkRemoval(now);
-  } else {
-    moment = tx.check(now);
-  }
-  const PostingMoment& dateTime = *moment;
+  if (isDelete(req.action)) tx.checkRemoval(r.tarikhvoorod);
+  const PostingMoment dateTime = isDelete(req.action) ? tx.checkRemoval(now) : tx.check(now);
   switch (req.action) {
     case ChequeAction::CashPass: cashPassCheque(ctx, r, dateTime); break;
     case ChequeAction::Deposit: depositCheque(ctx.db, r, bank); break;
