@@ -86,6 +86,10 @@ QString FiscalYearGuard::nowTime() { return PostingContext::clockTime(); }
 
 // ---------------------------------------------------------------- years
 
+QString FiscalYearGuard::createFirstYear(Database& db, const QString& yearName) {
+  return createYear(db, yearName, firstYearStart(), QStringLiteral("1"));
+}
+
 QString FiscalYearGuard::createYear(Database& db, const QString& yearName, const QString& startDateTime,
                             const QString& activeFlag) {
   YearAloneTransaction tx(db, YearAloneKey());

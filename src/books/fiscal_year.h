@@ -102,6 +102,10 @@ class FiscalYearGuard {
   // the moment of the first login in `NYFirstLogIn`.
   static QString createYear(Database& db, const QString& yearName, const QString& startDateTime,
                             const QString& activeFlag);
+  // The first year of an installation: active, from firstYearStart(), so that
+  // it takes every date before the first switch.
+  static QString createFirstYear(Database& db, const QString& yearName);
+  static QString firstYearStart() { return QStringLiteral("0000/00/00-00:00:00"); }
   // The active year's key; "-1" when there is no year at all. Years without an
   // active one raise AppError.
   static QString getActiveYearId(Database& db);

@@ -45,8 +45,6 @@ QString carried(const QString& from, const QString& to) {
 }
 }  // namespace text
 
-const QString kFirstYearStart = QStringLiteral("0000/00/00-00:00:00");
-
 void showVatMessage(int kind, const QString& message) {
   showDlg(kind, QString(), message, MB_OK, 8, QStringLiteral("tahoma"));
 }
@@ -94,7 +92,7 @@ std::optional<Row> rowOf(Database& db, const QString& year) {
 // The year a lookup date stands for.
 QString yearOf(Database& db, const QString& date) {
   QString d = date.trimmed();
-  if (d == kFirstYearStart) {
+  if (d == FiscalYearGuard::firstYearStart()) {
     d = FiscalYearGuard::getFirstLoginDate(db);
     if (d.isEmpty()) throw AppError(QStringLiteral("NYFirstLogIn: no first login date"));
   }

@@ -255,7 +255,7 @@ GateResult runVersionGates(Database& mainDb, const QString& folder, const std::f
 void createFirstYear(Database& mainDb) {
   try {
     if (FiscalYearGuard::getActiveYearId(mainDb) == QLatin1String("-1"))
-      FiscalYearGuard::createYear(mainDb, FiscalYearGuard::today().left(4), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+      FiscalYearGuard::createFirstYear(mainDb, FiscalYearGuard::today().left(4));
   } catch (const std::exception& e) {
     showDlg(0, programCaption(), failureText(firstYearError(), e));
   }

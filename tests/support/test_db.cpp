@@ -22,7 +22,7 @@
 #include "support/test_transactions.h"
 
 QString makeFirstYear(Database& db, const QString& name) {
-  return FiscalYearGuard::createYear(db, name, QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+  return FiscalYearGuard::createFirstYear(db, name);
 }
 
 QString testPostgresUrl() { return QString::fromLocal8Bit(qgetenv("DAFTAR_TEST_PG")); }
