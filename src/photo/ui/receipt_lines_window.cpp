@@ -422,10 +422,6 @@ int ReceiptLinesWindow::sourceRow(int shownRow) const {
   return proxy_->mapToSource(proxy_->index(shownRow, 0)).row();
 }
 
-int ReceiptLinesWindow::shownRow(int sourceRow) const {
-  return proxy_->mapFromSource(model_->index(sourceRow, 0)).row();
-}
-
 QList<int> ReceiptLinesWindow::selectedSourceRows() const {
   QList<int> rows;
   for (int shown : selectedRows()) rows << sourceRow(shown);

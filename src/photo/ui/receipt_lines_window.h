@@ -103,9 +103,8 @@ class ReceiptLinesWindow : public ListWindow {
   void showSelectedProfit();
 
   ReceiptLineModel& model() { return *model_; }
-  // The line of a row as shown (sorted, filtered) and back.
+  // The line of a row as shown (sorted, filtered).
   int sourceRow(int shownRow) const;
-  int shownRow(int sourceRow) const;
 
   QPushButton* btnsort = nullptr;
   QPushButton* btnrefresh = nullptr;
