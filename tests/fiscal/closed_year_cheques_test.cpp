@@ -180,7 +180,10 @@ class ClosedYearChequesTest : public EngineTest {
                                               "WHERE esmcode = ? AND tarikh < ?"),
                                {person, start_});
       q.next();
-      persons << QStringLiteral("%1 rows %2 sum %3").arg(person).arg(q.value(0).toLongLong()).arg(q.value(1).toDouble());
+      persons << QStringLiteral("%1 rows %2 sum %3")
+                     .arg(person)
+                     .arg(q.value(0).toLongLong())
+                     .arg(q.value(1).toDouble());
     }
     return persons.join(QStringLiteral(" | "));
   }
@@ -196,6 +199,9 @@ class ClosedYearChequesTest : public EngineTest {
         .arg(q.value(1).toDouble())
         .arg(q.value(2).toDouble())
         .arg(q.value(3).toDouble());
+  }
+  double bankBalance() {
+    return db().scalar(QStringLiteral("SELECT moojodi FROM bank WHERE Esmbank = ?"), {kMellat}).toDouble();
   }
   double balance(const QString& person) {
     return db().scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {person}).toDouble();
@@ -224,12 +230,13 @@ class ClosedYearChequesTest : public EngineTest {
   // Each person's balance is the sum of his ledger rows, and the bank's the
   // sum of its day-book rows.
   void expectBalanced() {
-    QSqlQuery q = db().query(QStringLiteral("SELECT m.esm, m.mondeh, (SELECT COALESCE(sum(l.mondehf), 0) FROM ashkhas l "
-                                            "WHERE l.esmcode = m.esm) FROM mashkhas m"));
+    QSqlQuery q = db().query(QStringLiteral("SELECT m.esm, m.mondeh, (SELECT COALESCE(sum(l.mondehf), 0) "
+                                            "FROM ashkhas l WHERE l.esmcode = m.esm) FROM mashkhas m"));
     while (q.next())
-      EXPECT_DOUBLE_EQ(q.value(1).toDouble(), q.value(2).toDouble()) << "balance of " << q.value(0).toString().toStdString();
+      EXPECT_DOUBLE_EQ(q.value(1).toDouble(), q.value(2).toDouble())
+          << "balance of " << q.value(0).toString().toStdString();
     EXPECT_DOUBLE_EQ(
-        db().scalar(QStringLiteral("SELECT moojodi FROM bank WHERE Esmbank = ?"), {kMellat}).toDouble(),
+        bankBalance(),
         db().scalar(QStringLiteral("SELECT COALESCE(sum(Bestankar_bdehkar), 0) FROM sandoogh WHERE nov = ? AND "
                                    "B_darsad_other = ?"),
                     {words::bookBank(), kMellat})
@@ -274,7 +281,8 @@ TEST_P(ClosedYearChequesTest, WhatWouldTakeAClosedYearsRowAwayIsRefusedAndChange
     const ChequeActionResult result = act(c.action, c.code, &answers);
     EXPECT_EQ(result.done, 0);
     EXPECT_TRUE(answers.shown.filter(c.text).size() == 1) << qPrintable(answers.shown.join(QStringLiteral("\n---\n")));
-    EXPECT_EQ(answers.questions.size(), c.asked ? 1 : 0) << qPrintable(answers.questions.join(QStringLiteral("\n---\n")));
+    EXPECT_EQ(answers.questions.size(), c.asked ? 1 : 0)
+        << qPrintable(answers.questions.join(QStringLiteral("\n---\n")));
     EXPECT_EQ(status(c.code), statusBefore);
     EXPECT_EQ(allRows(), before) << "written";
     expectClosedYearAsSwitched();
@@ -290,7 +298,7 @@ TEST_P(ClosedYearChequesTest, TheNewYearsOwnRoadsStayOpen) {
   // The closed year's paid cheque passes now: the money leaves the bank today.
   EXPECT_EQ(act(ChequeAction::PaidPass, paidToAli_).done, 1) << qPrintable(last_.join('\n'));
   EXPECT_EQ(status(paidToAli_), words::chequePassed());
-  EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT moojodi FROM bank WHERE Esmbank = ?"), {kMellat}).toDouble(), -1'000);
+  EXPECT_DOUBLE_EQ(bankBalance(), -1'000);
   expectClosedYearAsSwitched();
 
   // A cheque voided in the closed year comes back to open now, with a ledger
