@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "books/books_fixture.h"
 #include "books/invoice_writers.h"
 #include "books/vat_rates.h"
 #include "books/writers_fixture.h"
@@ -63,7 +64,9 @@ TEST_P(WritersTest, RowDiscountsAddUpInTheMonthOfTheInvoice) {
     p.invoiceNumber = QStringLiteral("9");
     p.person = QStringLiteral("رضا");
     p.personCode = QStringLiteral("4");
-    postRowDiscounts(c, p);
+    BooksTransaction tx(db());
+    postRowDiscounts(c, tx, p);
+    tx.commit();
   };
   const QString sale = words::invoiceSale();
   post(QStringLiteral("1403/02/10-10:00:00"), QStringLiteral("1403/02/10-10:00:00"), 100, 1, sale);
@@ -101,7 +104,7 @@ TEST_P(WritersTest, RowDiscountsOfOneMonthPostedAtOnceKeepOneRow) {
       p.invoiceNumber = QString::number(c * 10 + i);
       p.person = QStringLiteral("رضا");
       p.personCode = QStringLiteral("4");
-      postRowDiscounts(here, p);
+      postRowDiscounts(here, tx, p);
       tx.commit();
     }
   });
