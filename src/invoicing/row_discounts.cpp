@@ -22,12 +22,15 @@ QString rowDiscountErrorText() { return QStringLiteral("خطا در ثبت تخ�
 // later in that month (a year switched at the day's time). The invoice's own
 // moment passed the check, so this one lies between the year's start and it;
 // the check says so again and gives the moment, a posting's as a posting, a
-// reversal's as a removal.
+// reversal's as a removal. An invoice's moment before the year's start (of a
+// closed year, which no check of this year gave) is asked first as it
+// stands, and refused: no row of its month is the active year's to change.
 PostingMoment monthTotalMoment(BooksTransaction& tx, const RowDiscountPosting& p) {
-  const QString monthStart = p.invoiceDate.text().left(8) + QStringLiteral("01-00:00:00");
+  const auto check = [&](const QString& at) { return p.factor < 0 ? tx.checkRemoval(at) : tx.check(at); };
+  const QString& invoiceAt = p.invoiceDate.text();
   const QString yearStart = FiscalYearGuard::getCurrentYearStart(tx.database());
-  const QString at = std::max(monthStart, yearStart);
-  return p.factor < 0 ? tx.checkRemoval(at) : tx.check(at);
+  if (invoiceAt < yearStart) check(invoiceAt);
+  return check(std::max(invoiceAt.left(8) + QStringLiteral("01-00:00:00"), yearStart));
 }
 
 }  // namespace
