@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QThread>
 #include <iostream>
 #include <memory>
@@ -48,7 +49,9 @@
 #include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/server_dump.h"
+#include "support/starting_database.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -596,6 +599,177 @@ TEST_P(ServerRestoreTest, ADumpOfMoreRowsThanItsSizeCanHoldIsRefused) {
     makeDatabaseBackup(db())->loadFrom(within);
   }
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM amakan")).toInt(), 1000);
+}
+
+// ---------------------------------------------------------------- a table's data twice
+
+// A text of a dump's table of contents as it is stored there: its length (a
+// sign byte and four bytes, lowest first), then the text.
+QByteArray tocText(const QByteArray& text) {
+  QByteArray stored(5, '\0');
+  for (int i = 0; i < 4; ++i) stored[1 + i] = static_cast<char>((text.size() >> (8 * i)) & 0xff);
+  return stored + text;
+}
+
+// pg_dump writes each table's data once. A dump whose second persons' book
+// (the same columns as the persons') was made a second entry of the
+// persons' data restored that one and dropped the persons' own rows, and
+// said it was done: the default person and the customer were gone and every
+// later sale was refused. A dump whose second book's data went into the
+// persons' table would add them to the persons'. Either is refused naming
+// the table, and the books are as they were and sell.
+TEST_P(ServerRestoreTest, ADumpWithOneTablesDataTwiceIsRefused) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's dump";
+  const qint64 tea = makeBooks();
+  struct Case {
+    const char* name;
+    bool entryRenamed;  // the entry is named the persons' too, not only its data's statement
+  };
+  for (const Case& c : {Case{"two entries of the persons' data", true},
+                        Case{"the second book's data into the persons' table", false}}) {
+    SCOPED_TRACE(c.name);
+    const QString path = backupPath(QStringLiteral("twice-%1").arg(c.entryRenamed));
+    craftServerBackup(fresh().info(), path, [&](QMap<QString, QByteArray>& files) {
+      QByteArray& toc = files[QStringLiteral("toc.dat")];
+      QByteArray personsCopy;
+      EXPECT_TRUE(changeTocText(toc, "COPY public.mashkhas (", [&](const QByteArray& text) {
+        personsCopy = text;
+        return text;
+      }));
+      EXPECT_TRUE(changeTocText(toc, "COPY public.mashkhas2 (", [&](const QByteArray&) { return personsCopy; }));
+      if (c.entryRenamed) {
+        const QByteArray entry = tocText("mashkhas2") + tocText("TABLE DATA");
+        const qsizetype at = toc.indexOf(entry);
+        ASSERT_GE(at, 0);
+        toc.replace(at, entry.size(), tocText("mashkhas") + tocText("TABLE DATA"));
+      }
+    });
+    growBooks(QStringLiteral("پس از %1").arg(c.entryRenamed), 1, tea);
+    const auto before = restoreTestRows(db());
+    const QString refusal = refusedServerRestore(db(), path);
+    EXPECT_TRUE(refusal.contains(fiscaltext::dumpTableDataTwice(ltrIsolate(QStringLiteral("mashkhas")))))
+        << refusal.toStdString();
+    EXPECT_EQ(restoreTestRows(db()), before);
+  }
+  EXPECT_EQ(failedNextSaves(db(), tea, QStringLiteral("پس از بازیابی")), QStringList());
+}
+
+// ---------------------------------------------------------------- an earlier layout
+
+// Books an earlier version kept, in the starting layout `on` has and its
+// store of settings (no layout recorded): installments due in two-digit years
+// and an unset mask in their narrow column, the month totals of row discounts and
+// two opening-stock invoices an older program wrote twice, the photo price
+// list's purchase-side price under its earlier name with a price and a
+// customer name stored twice, and the percent key's earlier index with the
+// default percent twice.
+void makeEarlierBooks(Database& on) {
+  for (const char* name : {"Pref_Mng", "ANovAn", "AAshkhas", "M_Marketer_Percent"}) {
+    TableDef t = *findTable(QString::fromLatin1(name));
+    for (ColumnDef& c : t.columns)
+      if (c.name == QLatin1String("ghk")) c.name = QStringLiteral("res1");
+    for (const QString& sql : createTableSql(t, on.dialect())) on.execRaw(sql);
+  }
+  on.execRaw(QStringLiteral("CREATE UNIQUE INDEX ix_MarketerPercent ON M_Marketer_Percent (articleId, marketerId)"));
+  on.clearStatementCache();
+  TestTransaction tx(on);
+  on.exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (1, ?, 0, '')"),
+          {words::personDefault()});
+  on.exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (2, ?, 150, '')"),
+          {QStringLiteral("مشتری")});
+  on.exec(QStringLiteral("INSERT INTO anbar (kala, tedad, gooroh, anbarnum) VALUES (?, 5, ?, '0')"),
+          {QStringLiteral("قند"), QStringLiteral("خوراکی")});
+  on.exec(QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh) VALUES (5, ?, 1, ?, "
+                         "'1403/05/01-10:00:00')"),
+          {QStringLiteral("فروش"), QStringLiteral("مشتری")});
+  on.exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
+                         "VALUES (5, 1, ?, 'a', 1, 10, 12, 'u', 1)"),
+          {QStringLiteral("فروش")});
+  for (const char* due : {"03/05/01", "99/01/15", "__/__/__"})
+    on.exec(QStringLiteral("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 2, ?, 100, 'x')"),
+            {QString::fromLatin1(due)});
+  const QString discount = QStringLiteral("تخفیف ردیفی");
+  for (const auto& [code, amount] : {std::pair{-3, 100.0}, std::pair{-5, 40.0}, std::pair{-4, 2.5}})
+    on.exec(QStringLiteral("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
+                           "VALUES (?, ?, 0, 0, ?, '1403/02/01-00:00:00', 'x', 0, ?)"),
+            {code, discount, amount, QStringLiteral("پرداختی")});
+  const QString opening = QStringLiteral("موجودی اولیه_");
+  for (const auto& [fakcode, faknum, total] : {std::tuple{11, 1, 300.0}, std::tuple{12, 2, 50.0}}) {
+    on.exec(QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd) "
+                           "VALUES (?, ?, ?, ?, '1402/01/01-10:00:00', ?, ?)"),
+            {fakcode, QStringLiteral("خرید"), faknum, opening, total, total});
+    on.exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode, "
+                           "esm) VALUES (?, ?, ?, 'a', 1, ?, ?, 'u', ?, ?)"),
+            {fakcode, faknum, QStringLiteral("خرید"), total, total, fakcode, opening});
+  }
+  const QString color = QStringLiteral("رنگي");
+  for (const auto& [sale, purchase] : {std::pair{1000.0, 0.0}, std::pair{1200.0, 700.0}})
+    on.exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (3, ?, '10*15', ?, ?)"),
+            {color, sale, purchase});
+  for (int i = 0; i < 2; ++i) on.exec(QStringLiteral("INSERT INTO AAshkhas (esm) VALUES (?)"), {QStringLiteral("مریم")});
+  for (double p : {3.0, 4.0}) on.exec(QStringLiteral("INSERT INTO M_Marketer_Percent (percent) VALUES (?)"), {p});
+  tx.commit();
+}
+
+// Every row of every table of the program's, its columns named in the
+// program's order (an upgraded table has its added columns last), sorted;
+// the settings' store as its keys and values (its rows that the upgrade
+// writes take the keys the live counter gives, and a restore never moves a
+// counter back).
+QMap<QString, QStringList> rowsByName(Database& on) {
+  QMap<QString, QStringList> out;
+  for (const TableDef& t : schemaTables()) {
+    QStringList columns;
+    for (const ColumnDef& c : t.columns)
+      if (t.name != QLatin1String("Pref_Mng") || c.name != QLatin1String("tbl_id")) columns << c.name;
+    QSqlQuery q = on.query(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), t.name));
+    QStringList rows;
+    while (q.next()) rows << rowText(q);
+    std::sort(rows.begin(), rows.end());
+    out.insert(t.name, rows);
+  }
+  return out;
+}
+
+// A backup of an earlier layout comes back as the upgrade in place makes the
+// same books, every table row by row, on both roads: the installments' due
+// dates get their century (the server's restore gave "03/05/01" back, its
+// rows taken into tables of today's widths), the rows the new indexes refuse
+// are merged, the purchase-side price keeps its values under its name. The
+// layout is the current one, type for type.
+TEST_P(ServerRestoreTest, ABackupOfAnEarlierLayoutComesBackAsTheUpgradeMakesIt) {
+  ScratchDatabase earlier(GetParam(), true);
+  makeEarlierBooks(earlier.db());
+  const QString path = backupPath(QStringLiteral("earlier"));
+  makeDatabaseBackup(earlier.db())->saveTo(path);
+  const SchemaUpgradeResult upgrade = upgradeSchema(earlier.db());
+  ASSERT_TRUE(upgrade.ok) << upgrade.failedStep.toStdString() << ": " << upgrade.error.toStdString();
+  const QMap<QString, QStringList> upgraded = rowsByName(earlier.db());
+  ASSERT_TRUE(upgraded.value(QStringLiteral("tghest")).join(QLatin1Char('\n')).contains(QLatin1String("1303/05/01")));
+
+  QElapsedTimer clock;
+  clock.start();
+  {
+    ScriptedMessages m;
+    makeDatabaseBackup(db())->loadFrom(path);
+    EXPECT_EQ(m.shown(), QStringList());
+  }
+  std::cout << "a backup of the starting layout restored in " << clock.elapsed() << " ms\n";
+  const QMap<QString, QStringList> restored = rowsByName(db());
+  for (auto it = upgraded.begin(); it != upgraded.end(); ++it)
+    EXPECT_EQ(restored.value(it.key()).join(QLatin1Char('\n')).toStdString(), it.value().join(QLatin1Char('\n')).toStdString())
+        << it.key().toStdString();
+  EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
+  FreshDatabase program(GetParam());
+  const Catalogue have = readCatalogue(db());
+  const Catalogue want = readCatalogue(program.db());
+  EXPECT_EQ(have.columns, want.columns);
+  EXPECT_EQ(have.indexes, want.indexes);
+  EXPECT_EQ(have.views, want.views);
+  EXPECT_EQ(indexColumns(db()), indexColumns(program.db()));
+  if (GetParam() == Engine::PostgreSQL) {
+    EXPECT_EQ(columnTypes(db()), columnTypes(program.db()));
+  }
 }
 
 INSTANTIATE_ENGINES(ServerRestoreTest);
