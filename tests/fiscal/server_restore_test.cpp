@@ -657,20 +657,10 @@ TEST_P(ServerRestoreTest, ADumpWithOneTablesDataTwiceIsRefused) {
 // ---------------------------------------------------------------- an earlier layout
 
 // Books an earlier version kept, in the starting layout `on` has and its
-// store of settings (no layout recorded): installments due in two-digit years
-// and an unset mask in their narrow column, the month totals of row discounts and
-// two opening-stock invoices an older program wrote twice, the photo price
-// list's purchase-side price under its earlier name with a price and a
-// customer name stored twice, and the percent key's earlier index with the
-// default percent twice.
+// store of settings (no layout recorded): the default person, a customer
+// and a sale.
 void makeEarlierBooks(Database& on) {
-  for (const char* name : {"Pref_Mng", "ANovAn", "AAshkhas", "M_Marketer_Percent"}) {
-    TableDef t = *findTable(QString::fromLatin1(name));
-    for (ColumnDef& c : t.columns)
-      if (c.name == QLatin1String("ghk")) c.name = QStringLiteral("res1");
-    for (const QString& sql : createTableSql(t, on.dialect())) on.execRaw(sql);
-  }
-  on.execRaw(QStringLiteral("CREATE UNIQUE INDEX ix_MarketerPercent ON M_Marketer_Percent (articleId, marketerId)"));
+  for (const QString& sql : createTableSql(*findTable(QStringLiteral("Pref_Mng")), on.dialect())) on.execRaw(sql);
   on.clearStatementCache();
   TestTransaction tx(on);
   on.exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (1, ?, 0, '')"),
@@ -685,30 +675,90 @@ void makeEarlierBooks(Database& on) {
   on.exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
                          "VALUES (5, 1, ?, 'a', 1, 10, 12, 'u', 1)"),
           {QStringLiteral("فروش")});
-  for (const char* due : {"03/05/01", "99/01/15", "__/__/__"})
-    on.exec(QStringLiteral("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 2, ?, 100, 'x')"),
-            {QString::fromLatin1(due)});
-  const QString discount = QStringLiteral("تخفیف ردیفی");
-  for (const auto& [code, amount] : {std::pair{-3, 100.0}, std::pair{-5, 40.0}, std::pair{-4, 2.5}})
-    on.exec(QStringLiteral("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
-                           "VALUES (?, ?, 0, 0, ?, '1403/02/01-00:00:00', 'x', 0, ?)"),
-            {code, discount, amount, QStringLiteral("پرداختی")});
-  const QString opening = QStringLiteral("موجودی اولیه_");
-  for (const auto& [fakcode, faknum, total] : {std::tuple{11, 1, 300.0}, std::tuple{12, 2, 50.0}}) {
-    on.exec(QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd) "
-                           "VALUES (?, ?, ?, ?, '1402/01/01-10:00:00', ?, ?)"),
-            {fakcode, QStringLiteral("خرید"), faknum, opening, total, total});
-    on.exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode, "
-                           "esm) VALUES (?, ?, ?, 'a', 1, ?, ?, 'u', ?, ?)"),
-            {fakcode, faknum, QStringLiteral("خرید"), total, total, fakcode, opening});
-  }
-  const QString color = QStringLiteral("رنگي");
-  for (const auto& [sale, purchase] : {std::pair{1000.0, 0.0}, std::pair{1200.0, 700.0}})
-    on.exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (3, ?, '10*15', ?, ?)"),
-            {color, sale, purchase});
-  for (int i = 0; i < 2; ++i) on.exec(QStringLiteral("INSERT INTO AAshkhas (esm) VALUES (?)"), {QStringLiteral("مریم")});
-  for (double p : {3.0, 4.0}) on.exec(QStringLiteral("INSERT INTO M_Marketer_Percent (percent) VALUES (?)"), {p});
   tx.commit();
+}
+
+// A table of the program's made in `on` as the schema declares it, less its
+// indexes, its column `renamed` under the name `as`.
+void makeEarlierTable(Database& on, const QString& name, const QString& renamed = QString(),
+                      const QString& as = QString()) {
+  TableDef t = *findTable(name);
+  for (ColumnDef& c : t.columns)
+    if (c.name == renamed) c.name = as;
+  for (const QString& sql : createTableSql(t, on.dialect())) on.execRaw(sql);
+  on.clearStatementCache();
+}
+
+struct EarlierBooks {
+  const char* name;
+  std::function<void(Database& on)> make;  // on the books of makeEarlierBooks
+  // A value a row of the table holds once the upgrade has made it.
+  QString table;
+  QString upgradedValue;
+};
+
+const std::vector<EarlierBooks>& earlierBooks() {
+  static const std::vector<EarlierBooks> cases = {
+      // Installments due in two-digit years and an unset mask, in their
+      // column of the old width; DAFTAR_EARLIER_ROWS adds as many more (none
+      // here), for the time of the restore.
+      {"two-digit years",
+       [](Database& on) {
+         for (const char* due : {"03/05/01", "99/01/15", "__/__/__"})
+           on.exec(QStringLiteral("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 2, ?, 100, 'x')"),
+                   {QString::fromLatin1(due)});
+         if (const int more = qEnvironmentVariableIntValue("DAFTAR_EARLIER_ROWS"); more > 0)
+           on.exec(QStringLiteral("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) WITH RECURSIVE n(i) AS "
+                                  "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT 5, 2, '02/01/01', i, "
+                                  "'x' FROM n"),
+                   {more});
+       },
+       QStringLiteral("tghest"), QStringLiteral("1303/05/01")},
+      // Rows an older program wrote twice, that the new indexes refuse: the
+      // month totals of row discounts, two opening-stock invoices, a customer
+      // name, and the default percent under the percent key's earlier index.
+      {"rows the new indexes refuse",
+       [](Database& on) {
+         makeEarlierTable(on, QStringLiteral("AAshkhas"));
+         makeEarlierTable(on, QStringLiteral("M_Marketer_Percent"));
+         on.execRaw(
+             QStringLiteral("CREATE UNIQUE INDEX ix_MarketerPercent ON M_Marketer_Percent (articleId, marketerId)"));
+         on.clearStatementCache();
+         TestTransaction tx(on);
+         const QString discount = QStringLiteral("تخفیف ردیفی");
+         for (const auto& [code, amount] : {std::pair{-3, 100.0}, std::pair{-5, 40.0}, std::pair{-4, 2.5}})
+           on.exec(QStringLiteral("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
+                                  "VALUES (?, ?, 0, 0, ?, '1403/02/01-00:00:00', 'x', 0, ?)"),
+                   {code, discount, amount, QStringLiteral("پرداختی")});
+         const QString opening = QStringLiteral("موجودی اولیه_");
+         for (const auto& [fakcode, faknum, total] : {std::tuple{11, 1, 300.0}, std::tuple{12, 2, 50.0}}) {
+           on.exec(QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd) "
+                                  "VALUES (?, ?, ?, ?, '1402/01/01-10:00:00', ?, ?)"),
+                   {fakcode, QStringLiteral("خرید"), faknum, opening, total, total});
+           on.exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, "
+                                  "kalacode, esm) VALUES (?, ?, ?, 'a', 1, ?, ?, 'u', ?, ?)"),
+                   {fakcode, faknum, QStringLiteral("خرید"), total, total, fakcode, opening});
+         }
+         for (int i = 0; i < 2; ++i)
+           on.exec(QStringLiteral("INSERT INTO AAshkhas (esm) VALUES (?)"), {QStringLiteral("مریم")});
+         for (double p : {3.0, 4.0}) on.exec(QStringLiteral("INSERT INTO M_Marketer_Percent (percent) VALUES (?)"), {p});
+         tx.commit();
+       },
+       QStringLiteral("hazineh"), QStringLiteral("142.5")},
+      // The photo price list's purchase-side price under its earlier name,
+      // with the price of a type and size stored twice.
+      {"the price list's earlier column",
+       [](Database& on) {
+         makeEarlierTable(on, QStringLiteral("ANovAn"), QStringLiteral("ghk"), QStringLiteral("res1"));
+         TestTransaction tx(on);
+         for (const auto& [sale, purchase] : {std::pair{1000.0, 0.0}, std::pair{1200.0, 700.0}})
+           on.exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (3, ?, '10*15', ?, ?)"),
+                   {QStringLiteral("رنگي"), sale, purchase});
+         tx.commit();
+       },
+       QStringLiteral("ANovAn"), QStringLiteral("|700")},
+  };
+  return cases;
 }
 
 // Every row of every table of the program's, its columns named in the
@@ -732,43 +782,51 @@ QMap<QString, QStringList> rowsByName(Database& on) {
 }
 
 // A backup of an earlier layout comes back as the upgrade in place makes the
-// same books, every table row by row, on both roads: the installments' due
-// dates get their century (the server's restore gave "03/05/01" back, its
-// rows taken into tables of today's widths), the rows the new indexes refuse
-// are merged, the purchase-side price keeps its values under its name. The
-// layout is the current one, type for type.
+// same books, every table row by row, on both roads, and in the current
+// layout, type for type. The server's restore took a dump's rows into tables
+// of today's layout: the installments came back due in "03/05/01" (no
+// century), rows the new indexes refuse and the price list's earlier column
+// refused the file.
 TEST_P(ServerRestoreTest, ABackupOfAnEarlierLayoutComesBackAsTheUpgradeMakesIt) {
-  ScratchDatabase earlier(GetParam(), true);
-  makeEarlierBooks(earlier.db());
-  const QString path = backupPath(QStringLiteral("earlier"));
-  makeDatabaseBackup(earlier.db())->saveTo(path);
-  const SchemaUpgradeResult upgrade = upgradeSchema(earlier.db());
-  ASSERT_TRUE(upgrade.ok) << upgrade.failedStep.toStdString() << ": " << upgrade.error.toStdString();
-  const QMap<QString, QStringList> upgraded = rowsByName(earlier.db());
-  ASSERT_TRUE(upgraded.value(QStringLiteral("tghest")).join(QLatin1Char('\n')).contains(QLatin1String("1303/05/01")));
-
-  QElapsedTimer clock;
-  clock.start();
-  {
-    ScriptedMessages m;
-    makeDatabaseBackup(db())->loadFrom(path);
-    EXPECT_EQ(m.shown(), QStringList());
-  }
-  std::cout << "a backup of the starting layout restored in " << clock.elapsed() << " ms\n";
-  const QMap<QString, QStringList> restored = rowsByName(db());
-  for (auto it = upgraded.begin(); it != upgraded.end(); ++it)
-    EXPECT_EQ(restored.value(it.key()).join(QLatin1Char('\n')).toStdString(), it.value().join(QLatin1Char('\n')).toStdString())
-        << it.key().toStdString();
-  EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
   FreshDatabase program(GetParam());
-  const Catalogue have = readCatalogue(db());
   const Catalogue want = readCatalogue(program.db());
-  EXPECT_EQ(have.columns, want.columns);
-  EXPECT_EQ(have.indexes, want.indexes);
-  EXPECT_EQ(have.views, want.views);
-  EXPECT_EQ(indexColumns(db()), indexColumns(program.db()));
-  if (GetParam() == Engine::PostgreSQL) {
-    EXPECT_EQ(columnTypes(db()), columnTypes(program.db()));
+  for (const EarlierBooks& c : earlierBooks()) {
+    SCOPED_TRACE(c.name);
+    ScratchDatabase earlier(GetParam(), true);
+    makeEarlierBooks(earlier.db());
+    c.make(earlier.db());
+    const QString path = backupPath(QStringLiteral("earlier"));
+    makeDatabaseBackup(earlier.db())->saveTo(path);
+    const SchemaUpgradeResult upgrade = upgradeSchema(earlier.db());
+    ASSERT_TRUE(upgrade.ok) << upgrade.failedStep.toStdString() << ": " << upgrade.error.toStdString();
+    const QMap<QString, QStringList> upgraded = rowsByName(earlier.db());
+    ASSERT_TRUE(upgraded.value(c.table).join(QLatin1Char('\n')).contains(c.upgradedValue));
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+      ScriptedMessages m;
+      makeDatabaseBackup(db())->loadFrom(path);
+      EXPECT_EQ(m.shown(), QStringList());
+    } catch (const AppError& e) {
+      ADD_FAILURE() << e.text().toStdString();
+      continue;
+    }
+    std::cout << "a backup of the starting layout (" << c.name << ") restored in " << clock.elapsed() << " ms\n";
+    const QMap<QString, QStringList> restored = rowsByName(db());
+    for (auto it = upgraded.begin(); it != upgraded.end(); ++it)
+      EXPECT_EQ(restored.value(it.key()).join(QLatin1Char('\n')).toStdString(),
+                it.value().join(QLatin1Char('\n')).toStdString())
+          << it.key().toStdString();
+    EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
+    const Catalogue have = readCatalogue(db());
+    EXPECT_EQ(have.columns, want.columns);
+    EXPECT_EQ(have.indexes, want.indexes);
+    EXPECT_EQ(have.views, want.views);
+    EXPECT_EQ(indexColumns(db()), indexColumns(program.db()));
+    if (GetParam() == Engine::PostgreSQL) {
+      EXPECT_EQ(columnTypes(db()), columnTypes(program.db()));
+    }
   }
 }
 
