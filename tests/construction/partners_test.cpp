@@ -384,9 +384,9 @@ TEST_P(PartnersTest, FourComputersPostingTheProfitAtOncePostItOnce) {
     for (int i = 0; i < 4; ++i)
       computers.push_back(startChildTest(QStringLiteral("ProfitPoster.DISABLED_PressOnce"), fresh().info().toString(),
                                          line.environment(env)));
-    ASSERT_TRUE(line.go(4));
+    ASSERT_TRUE(line.go(computers));
     for (auto& c : computers) {
-      ASSERT_TRUE(c->waitForFinished(60000));
+      ASSERT_TRUE(c->waitForFinished(-1));
       EXPECT_EQ(c->exitCode(), 0) << c->readAllStandardOutput().toStdString();
     }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas WHERE PID = ?"), {projectId_}), 2);

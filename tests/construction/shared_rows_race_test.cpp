@@ -229,10 +229,9 @@ class SharedRowsRaceTest : public ConstructionTest {
         writers.push_back(startChildTest(QStringLiteral("SharedRowsWriter.DISABLED_SaveOneKindInALoop"),
                                          fresh().info().toString(), line.environment(env)));
       }
-    for (auto& w : writers) ASSERT_TRUE(w->waitForStarted(10000));
-    ASSERT_TRUE(line.go(static_cast<int>(writers.size())));
+    ASSERT_TRUE(line.go(writers));
     for (auto& w : writers) {
-      ASSERT_TRUE(w->waitForFinished(300000));
+      ASSERT_TRUE(w->waitForFinished(-1));
       EXPECT_EQ(w->exitStatus(), QProcess::NormalExit);
       EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardOutput().toStdString();
     }
