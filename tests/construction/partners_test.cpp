@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -148,12 +147,11 @@ TEST_P(PartnersTest, ASharePassing100WithAnotherComputersUncommittedRaiseIsRefus
       BooksTransaction tx(conn);
       storePartnerShare(conn, projectId_, x, 60);
       firstWrote = true;
-      QElapsedTimer waited;
-      waited.start();
-      while (!secondStarted && waited.elapsed() < 30000) QThread::msleep(5);
+      // As long as the second takes (or until it has ended).
+      while (!secondStarted && !secondDone) QThread::msleep(5);
       // On the server: until the second waits for a lock, or has ended
       // without waiting.
-      while (server && !secondDone && waited.elapsed() < 30000 &&
+      while (server && !secondDone &&
              conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted"),
                          {secondPid.load()})
                      .toLongLong() == 0)
@@ -161,6 +159,11 @@ TEST_P(PartnersTest, ASharePassing100WithAnotherComputersUncommittedRaiseIsRefus
       tx.commit();
       return;
     }
+    // Done on every way out, an error's too, so the first never waits for nothing.
+    struct Done {
+      std::atomic<bool>& flag;
+      ~Done() { flag = true; }
+    } done{secondDone};
     if (server) secondPid = conn.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
     while (!firstWrote) QThread::msleep(5);
     secondStarted = true;
@@ -171,7 +174,6 @@ TEST_P(PartnersTest, ASharePassing100WithAnotherComputersUncommittedRaiseIsRefus
     } catch (const DataRuleRefusal& e) {
       secondRefusal = e.text();
     }
-    secondDone = true;
   });
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
   EXPECT_EQ(secondRefusal, persontext::sharesAbove100());
