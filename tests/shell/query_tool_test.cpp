@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include "books/main_database.h"
 #include "books/reader_role.h"
 #include "books/rights.h"
@@ -919,9 +920,10 @@ TEST(QueryReaderChild, DISABLED_HoldsAGrantOfTheTempFileLimit) {
   fputs("granted\n", stdout);
   fflush(stdout);
   const QString done = qEnvironmentVariable("DAFTAR_CHILD_DONE");
-  // Another session waits behind this transaction.
+  // Another session waits behind this transaction (read from the live locks:
+  // the sessions' view keeps one picture for the whole transaction).
   const auto waitedFor = [&] {
-    return db->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pg_backend_pid() = "
+    return db->scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND pg_backend_pid() = "
                                      "ANY(pg_blocking_pids(pid))"))
                .toInt() > 0;
   };
