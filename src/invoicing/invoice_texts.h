@@ -75,7 +75,8 @@ inline QString entryPriceMissing(const QString& article) {
          entryLineTail();
 }
 inline QString entryBarcodeNotRead(const QString& typed) {
-  return QStringLiteral("بارکد «") + typed + QStringLiteral("» هنوز خوانده نشده و کالای آن به فاکتور افزوده نشده است.\r") +
+  return QStringLiteral("بارکد «") + typed +
+         QStringLiteral("» هنوز خوانده نشده و کالای آن به فاکتور افزوده نشده است.\r") +
          QStringLiteral("آن را ثبت کنید، یا کادر بارکد را پاک کنید تا فاکتور بدون آن ثبت شود.");
 }
 
