@@ -75,36 +75,72 @@ QStringList takenAgain(const QMap<QString, int>& before, const QMap<QString, int
   return out;
 }
 
+// The key the engine's counter of `table`.`column` gives next.
+qint64 nextKeyOf(Database& db, const QString& table, const QString& column) {
+  if (db.isPostgres()) {
+    const QString sequence =
+        db.scalar(QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"), {table.toLower(), column.toLower()})
+            .toString();
+    return db.scalar(QStringLiteral("SELECT CASE WHEN is_called THEN last_value + 1 ELSE last_value END FROM ") +
+                     sequence)
+        .toLongLong();
+  }
+  return db.scalar(QStringLiteral("SELECT max(v) + 1 FROM (SELECT seq AS v FROM sqlite_sequence WHERE name = ? "
+                                  "UNION ALL SELECT max(%1) FROM %2) k")
+                       .arg(column, table),
+                   {table})
+      .toLongLong();
+}
+
 // A change that puts one key or number past its counter, as an edited backup
 // would bring it.
 struct AheadCase {
   const char* name;
-  QStringList statements;
+  std::function<QStringList(Database& db)> statements;
 };
 
 const QList<AheadCase>& aheadCases() {
   static const QList<AheadCase> cases = {
       {"the last invoice's key 5 past WNextFakID",
-       {QStringLiteral("UPDATE faktorl SET fakcode = fakcode + 5 WHERE fakcode = (SELECT max(fakcode) FROM faktor01)"),
-        QStringLiteral("UPDATE faktor01 SET fakcode = fakcode + 5 WHERE fakcode = (SELECT max(fakcode) FROM faktor01)")}},
+       [](Database&) {
+         return QStringList{
+             QStringLiteral("UPDATE faktorl SET fakcode = fakcode + 5 WHERE fakcode = (SELECT max(fakcode) FROM "
+                            "faktor01)"),
+             QStringLiteral("UPDATE faktor01 SET fakcode = fakcode + 5 WHERE fakcode = (SELECT max(fakcode) FROM "
+                            "faktor01)")};
+       }},
       {"the last sale's number 5 past WFakNums",
-       {QStringLiteral("UPDATE faktor01 SET faknum = faknum + 5 WHERE fakcode = (SELECT max(fakcode) FROM faktor01 "
-                       "WHERE kind = '%1')")
-            .arg(words::invoiceSale())}},
+       [](Database&) {
+         return QStringList{QStringLiteral("UPDATE faktor01 SET faknum = faknum + 5 WHERE fakcode = (SELECT "
+                                           "max(fakcode) FROM faktor01 WHERE kind = '%1')")
+                                .arg(words::invoiceSale())};
+       }},
       {"the last person's code 5 past WSHNames",
-       {QStringLiteral("UPDATE mashkhas SET code = code + 5 WHERE code = (SELECT max(code) FROM mashkhas)")}},
+       [](Database&) {
+         return QStringList{
+             QStringLiteral("UPDATE mashkhas SET code = code + 5 WHERE code = (SELECT max(code) FROM mashkhas)")};
+       }},
       {"the last entry's key 5 past WAshkhasKeys",
-       {QStringLiteral("UPDATE ashkhas SET fchcode = (SELECT max(AKey) FROM WAshkhasKeys) + 5 WHERE kind = '%1' AND "
-                       "fchcode = (SELECT max(fchcode) FROM ashkhas WHERE kind = '%1')")
-            .arg(words::entryCash())}},
+       [](Database& db) {
+         return QStringList{QStringLiteral("UPDATE ashkhas SET fchcode = %1 WHERE kind = '%2' AND fchcode = (SELECT "
+                                           "max(fchcode) FROM ashkhas WHERE kind = '%2')")
+                                .arg(nextKeyOf(db, QStringLiteral("WAshkhasKeys"), QStringLiteral("AKey")) + 4)
+                                .arg(words::entryCash())};
+       }},
       {"the last expense's code 5 past WNextHazinehID",
-       {QStringLiteral("UPDATE hazineh SET code = code - 5 WHERE code = (SELECT min(code) FROM hazineh)")}},
+       [](Database&) {
+         return QStringList{
+             QStringLiteral("UPDATE hazineh SET code = code - 5 WHERE code = (SELECT min(code) FROM hazineh)")};
+       }},
       {"an archived day-book row 5 past the day book's counter",
-       {QStringLiteral("INSERT INTO bsandoogh (keylid, moojodi, tarikh, amal, sharh, Bestankar_bdehkar, nov, karkard, "
-                       "code_karbar, B_darsad_other) SELECT keylid + 5, moojodi, tarikh, amal, sharh, Bestankar_bdehkar, "
-                       "nov, karkard, code_karbar, B_darsad_other FROM sandoogh WHERE keylid = (SELECT max(keylid) "
-                       "FROM sandoogh)"),
-        QStringLiteral("DELETE FROM sandoogh WHERE keylid = (SELECT max(keylid) FROM sandoogh)")}},
+       [](Database&) {
+         return QStringList{
+             QStringLiteral("INSERT INTO bsandoogh (keylid, moojodi, tarikh, amal, sharh, Bestankar_bdehkar, nov, "
+                            "karkard, code_karbar, B_darsad_other) SELECT keylid + 5, moojodi, tarikh, amal, sharh, "
+                            "Bestankar_bdehkar, nov, karkard, code_karbar, B_darsad_other FROM sandoogh WHERE keylid = "
+                            "(SELECT max(keylid) FROM sandoogh)"),
+             QStringLiteral("DELETE FROM sandoogh WHERE keylid = (SELECT max(keylid) FROM sandoogh)")};
+       }},
   };
   return cases;
 }
@@ -205,7 +241,7 @@ class KeyCounterRestoreTest : public EngineTest {
     int n = 0;
     for (const AheadCase& c : aheadCases()) {
       SCOPED_TRACE(c.name);
-      for (const QString& sql : c.statements) ASSERT_GT(db().exec(sql), 0) << sql.toStdString();
+      for (const QString& sql : c.statements(db())) ASSERT_GT(db().exec(sql), 0) << sql.toStdString();
       saveAndRestore(road, QStringLiteral("ahead%1").arg(++n));
       const QMap<QString, int> before = givenKeys(db());
       const QStringList failed = failedSaves(QStringLiteral("پس از %1").arg(n), 7);

@@ -69,16 +69,16 @@ class KeyCounterDoubtTest : public InvoicingTest {
   KeyCounterWaits waits_;
 };
 
-// The last sale's key stands 5 past WNextFakID (as a restore of an earlier
-// version could leave it). Another computer holds the counter's table (on the
+// The last sale's key moved to the key WNextFakID gives next (as a restore of
+// an earlier version could leave it). Another computer holds the counter's table (on the
 // server a lock that stops the start's locked move, on SQLite the file) while
 // the program starts: the start gives up and the counters are in doubt. The
 // first sale settles them before it writes: its key is a key of its own, not
 // the last sale's again.
 TEST_P(KeyCounterDoubtTest, TheFirstSaveAfterAStartThatCouldNotSettleTheCountersGetsAKeyOfItsOwn) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(sell(db()).has_value());
-  db().exec(QStringLiteral("UPDATE faktor01 SET fakcode = fakcode + 5 WHERE fakcode = (SELECT max(fakcode) FROM faktor01)"));
-  db().exec(QStringLiteral("UPDATE faktorl SET fakcode = fakcode + 5 WHERE fakcode = (SELECT max(fakcode) FROM faktorl)"));
+  db().exec(QStringLiteral("UPDATE faktor01 SET fakcode = fakcode + 1 WHERE fakcode = (SELECT max(fakcode) FROM faktor01)"));
+  db().exec(QStringLiteral("UPDATE faktorl SET fakcode = fakcode + 1 WHERE fakcode = (SELECT max(fakcode) FROM faktorl)"));
   ASSERT_TRUE(keyCountersLag(db(), KeyCounterScope::Start));
 
   auto other = books().fresh().openAnother();
