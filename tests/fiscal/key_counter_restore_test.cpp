@@ -171,14 +171,24 @@ class KeyCounterRestoreTest : public EngineTest {
 
   PostingContext context() { return PostingContext{db(), Session::instance().currentUser(), QString()}; }
 
-  // `count` of each: a cash sale, a new person, a cash entry on the
-  // customer's account and a paid expense, through their services as the
+  // `count` of each: a cash entry on the customer's account, a cash sale, a
+  // new person and a paid expense, through their services as the
   // windows call them. Gives what each failed with, empty when all saved.
   QStringList failedSaves(const QString& tag, int count) {
     QStringList failed;
     ScriptedMessages m;
     for (int i = 0; i < count; ++i) {
       const QString what = QStringLiteral("%1 %2").arg(tag).arg(i);
+      m.clear();
+      AccountEntry entry;
+      entry.kind = EntryKind::Cash;
+      entry.book.person = kCustomer;
+      entry.received = true;
+      entry.amount = 100;
+      entry.sharh = QStringLiteral("دریافت ") + what;
+      entry.tarikh = kDay;
+      if (saveAccountEntry(context(), entry, QStringLiteral("entry")) != EntrySave::Saved)
+        failed << QStringLiteral("entry: ") + m.shown().join(QLatin1Char(' '));
       m.clear();
       InvoiceToSave invoice;
       invoice.request = save::request(InvoiceKind::Sale, words::personDefault(), QStringLiteral("0"),
@@ -196,16 +206,6 @@ class KeyCounterRestoreTest : public EngineTest {
       } catch (const std::exception& e) {
         failed << QStringLiteral("person: ") + userErrorText(e);
       }
-      m.clear();
-      AccountEntry entry;
-      entry.kind = EntryKind::Cash;
-      entry.book.person = kCustomer;
-      entry.received = true;
-      entry.amount = 100;
-      entry.sharh = QStringLiteral("دریافت ") + what;
-      entry.tarikh = kDay;
-      if (saveAccountEntry(context(), entry, QStringLiteral("entry")) != EntrySave::Saved)
-        failed << QStringLiteral("entry: ") + m.shown().join(QLatin1Char(' '));
       m.clear();
       ExpenseSaveRequest expense;
       expense.document = ExpenseDocument{words::paid(), kExpenseType, 200, QStringLiteral("اجاره ") + what};
