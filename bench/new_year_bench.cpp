@@ -12,9 +12,7 @@
 //   inside the inserts, rolled back alike.
 //
 // Then the whole-database backup of the same books and its restore, once
-// each, with the file's size, and the reading of the key counters as the
-// program's start and every restore read them (the check of the columns they
-// feed; a restore's settling of counters that lag adds a move of each).
+// each, with the file's size.
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +26,6 @@
 
 #include "bench_support.h"
 #include "books/fiscal_year.h"
-#include "books/key_counters.h"
 #include "books/main_database.h"
 #include "books/stored_words.h"
 #include "fiscal/database_backup.h"
@@ -260,8 +257,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   // The backup and the restore of the same books, once each.
-  std::printf("\n%-12s %10s %10s %10s %12s %14s\n", "engine", "backup s", "MB", "restore s", "counters ms",
-              "at start ms");
+  std::printf("\n%-12s %10s %10s %10s\n", "engine", "backup s", "MB", "restore s");
   for (int i = 0; i < targets.size(); ++i) {
     Database& db = *opened[i];
     const QString file = dir.filePath(QStringLiteral("books_") + targets[i].label + backupExtension(db));
@@ -272,14 +268,8 @@ int main(int argc, char** argv) {
     timer.restart();
     makeDatabaseBackup(db)->loadFrom(file);
     const double restored = timer.elapsed() / 1000.0;
-    timer.restart();
-    benchmark::DoNotOptimize(keyCountersLag(db, KeyCounterScope::Restore));
-    const double counters = timer.nsecsElapsed() / 1e6;
-    timer.restart();
-    benchmark::DoNotOptimize(keyCountersLag(db, KeyCounterScope::Start));
-    const double atStart = timer.nsecsElapsed() / 1e6;
-    std::printf("%-12s %10.1f %10.1f %10.1f %12.1f %14.1f\n", qPrintable(targets[i].label), saved,
-                QFileInfo(file).size() / 1e6, restored, counters, atStart);
+    std::printf("%-12s %10.1f %10.1f %10.1f\n", qPrintable(targets[i].label), saved,
+                QFileInfo(file).size() / 1e6, restored);
     std::fflush(stdout);
   }
 
