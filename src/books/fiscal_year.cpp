@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/main_database.h"
 #include "books/postings.h"
 #include "books/stock.h"
 #include "books/stored_words.h"
@@ -195,7 +196,18 @@ bool insideActiveYear(Database& db, const QString& dateTime) {
 
 // ---------------------------------------------------------------- the kinds of transaction
 
-BooksTransaction::BooksTransaction(Database& db) : Transaction(db, TransactionKindKey()) {
+namespace {
+
+// Key counters the program's start could not settle are settled before the
+// books are written, outside the write's own transaction.
+Database& withKeyCountersSettled(Database& db) {
+  if (db.keyCountersInDoubt() && !db.inTransaction()) settleKeyCountersInDoubt(db);
+  return db;
+}
+
+}  // namespace
+
+BooksTransaction::BooksTransaction(Database& db) : Transaction(withKeyCountersSettled(db), TransactionKindKey()) {
   FiscalYearGuard::holdYear(db);
 }
 

@@ -33,7 +33,9 @@ class ClosedYearRefusal : public DataRuleRefusal {
 // takes the year's hold (FiscalYearGuard::holdYear) where it begins, before
 // anything is read or written, so that it lands wholly before a year switch or
 // is judged by the year the switch made. Inside another transaction it is a
-// savepoint that holds the year as well.
+// savepoint that holds the year as well. Before it begins, key counters the
+// program's start could not settle are settled (settleKeyCountersInDoubt,
+// books/main_database.h).
 //
 // A row of the books carries a PostingMoment (books/posting_moment.h), and
 // only the checks below make one: a transaction that posts asks first, and

@@ -412,6 +412,10 @@ QString Database::applicationName() {
 
 void Database::fail(const QSqlError& e, const QString& sql) {
   const DbError::Kind kind = connectionLost() ? DbError::Kind::Connection : classify(e, engine());
+  // A repeated key while the key counters are in doubt is most likely one a
+  // lagging counter gave: the next try, once they are settled, gets its own.
+  if (kind == DbError::Kind::UniqueViolation && keyCountersInDoubt_)
+    throw DbError(dbtext::tryAgain(), DbError::Kind::Busy, sql);
   throw DbError(errorText(e), kind, sql);
 }
 

@@ -150,6 +150,16 @@ class Database {
   void releaseAlone();
   bool heldAlone() const { return alone_; }
 
+  // Whether a key counter of the connection's database may stand behind a
+  // column it feeds: the work that moves the counters (books/key_counters.h)
+  // could not finish, for another computer held a table. While it is so, a
+  // statement refused for a repeated key is told as cancelled for others
+  // (kind Busy, "try again", never the server's words): the counters are
+  // settled before the next write of the books, which then gets keys of its
+  // own.
+  void setKeyCountersInDoubt(bool inDoubt) { keyCountersInDoubt_ = inDoubt; }
+  bool keyCountersInDoubt() const { return keyCountersInDoubt_; }
+
   // The name every PostgreSQL session of this process carries: the computer's
   // name and the process id, so that sessions of two computers whose
   // processes have the same id are told apart.
@@ -181,6 +191,7 @@ class Database {
   int depth_ = 0;
   int savepointSeq_ = 0;
   bool alone_ = false;
+  bool keyCountersInDoubt_ = false;
 };
 
 // A transaction on a connection. Goes out of scope without commit(): rolls back.
