@@ -74,6 +74,16 @@ bool toKey(const QString& yearId, qint64* key) {
 
 }  // namespace
 
+// The active year as one reading found it: its start and the start of the
+// year after it ("9999/99/99-23:59:59" for the last), or none.
+struct ActiveYearReading {
+  bool read = false;
+  quint64 yearChanges = 0;  // yearsHeldAlone() when read
+  bool found = false;
+  QString start;
+  QString end;
+};
+
 // ---------------------------------------------------------------- clock
 
 // The postings' clock is the one clock.
@@ -119,6 +129,12 @@ QString FiscalYearGuard::getActiveYearName(Database& db) {
 }
 
 QString FiscalYearGuard::getCurrentYearStart(Database& db) {
+  // Inside a BooksTransaction, which holds the year, its reading serves.
+  if (BooksTransaction* open = BooksTransaction::innermostOpen(db)) {
+    const ActiveYearReading& year = open->activeYear();
+    if (!year.found) throw AppError(text::noActiveYear());
+    return year.start;
+  }
   QSqlQuery q = db.query(QStringLiteral("SELECT startDate FROM NYYearInfo WHERE isActive = 1 ORDER BY aKey"));
   if (!q.next()) throw AppError(text::noActiveYear());
   return q.value(0).toString();
@@ -177,16 +193,6 @@ QString FiscalYearGuard::getFirstLoginDate(Database& db) {
 }
 
 // ---------------------------------------------------------------- guards
-
-// The active year as one reading found it: its start and the start of the
-// year after it ("9999/99/99-23:59:59" for the last), or none.
-struct ActiveYearReading {
-  bool read = false;
-  quint64 yearChanges = 0;  // yearsHeldAlone() when read
-  bool found = false;
-  QString start;
-  QString end;
-};
 
 namespace {
 

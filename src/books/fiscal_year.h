@@ -141,6 +141,7 @@ class FiscalYearGuard {
   static QString getActiveYearId(Database& db);
   // Name and start of the active year; AppError when there is none.
   static QString getActiveYearName(Database& db);
+  // Inside a BooksTransaction, from the year it read under its hold.
   static QString getCurrentYearStart(Database& db);
   // Start of the year, or an empty text for a key without a row.
   static QString getStartDate(Database& db, const QString& yearId);
