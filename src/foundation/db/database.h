@@ -110,6 +110,10 @@ class Database {
   QSqlQuery query(const QString& sql, const QVariantList& values = {});
   // The first column of the first row, or an invalid value when there is none.
   QVariant scalar(const QString& sql, const QVariantList& values = {});
+  // The values of the first row of a query (in the order of its select
+  // list), or an empty list when it gives none. The statement is prepared once
+  // and reused, as exec's are: for a small read a connection repeats.
+  QVariantList firstRow(const QString& sql, const QVariantList& values = {});
   // Runs a statement text without parameters (DDL, pragmas).
   void execRaw(const QString& sql);
   // Every statement above is refused (AppError) when it would begin, end or
@@ -130,6 +134,12 @@ class Database {
 
   // Drops the cached prepared statements (after a schema change).
   void clearStatementCache();
+
+  // While a list is given, the text of every statement this connection runs
+  // (those above, and the beginnings, savepoints and ends of its transactions)
+  // is appended to it: what a piece of work costs in statements, for the tests
+  // and the benchmarks. nullptr stops it.
+  void setStatementLog(QStringList* log) { log_ = log; }
 
   // Closes the connection, runs `whileClosed`, and opens it again (also when
   // `whileClosed` raises). Refused inside a transaction.
@@ -187,7 +197,12 @@ class Database {
   Dialect dialect_;
   QString name_;
   QSqlDatabase db_;
+  void logStatement(const QString& sql) {
+    if (log_) log_->append(sql);
+  }
+
   QHash<QString, QSqlQuery*> cache_;
+  QStringList* log_ = nullptr;
   int depth_ = 0;
   int savepointSeq_ = 0;
   bool alone_ = false;
