@@ -24,10 +24,21 @@ QString fieldOf(const QString& table, const QString& column, const QString& subj
 }
 
 // A number as the refusal shows it: its thousands separated, whole numbers
-// without places.
+// without places. Beyond fifteen digits a double holds no more digits than
+// its shortest decimal, which is shown, so that no digit shows that the
+// number does not hold.
 QString shownNumber(double value) {
-  QString text = formatAmount(value);
-  if (text.endsWith(QLatin1String(".000"))) text.chop(4);
+  QString text;
+  if (std::fabs(value) < 1e15) {
+    text = formatAmount(value);
+    if (text.endsWith(QLatin1String(".000"))) text.chop(4);
+  } else {
+    text = shortestDecimal(value);
+    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    qsizetype end = text.indexOf(QLatin1Char('.'));
+    if (end < 0) end = text.size();
+    for (qsizetype i = end - 3; i > start; i -= 3) text.insert(i, QLatin1Char(','));
+  }
   return ltrIsolate(text);
 }
 
