@@ -136,7 +136,7 @@ QString columnFitsCondition(const Dialect& d, const QString& table, const QStrin
     case ColumnBounds::Whole:
       return QStringLiteral("coalesce(%1,0) BETWEEN %2 AND %3").arg(expression).arg(b.lowest).arg(b.highest);
     default:
-      return QStringLiteral("1=1");
+      return QString();
   }
 }
 

@@ -162,12 +162,13 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
       const QString rows = QStringLiteral(" WHERE cod IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
       // A price its column cannot hold refuses the change, named by its article.
       const QString anbar = QStringLiteral("anbar");
-      QSqlQuery beyond = db.query(QStringLiteral("SELECT kala, ") + value + QStringLiteral(" FROM anbar") + rows +
-                                      QStringLiteral(" AND NOT (") +
-                                      columnFitsCondition(db.dialect(), anbar, target, value) + QLatin1Char(')'),
-                                  values + QVariantList{*amount});
-      if (beyond.next()) requireColumnFits(anbar, target, beyond.value(1).toDouble(), beyond.value(0).toString());
-      beyond.finish();
+      const QString fits = columnFitsCondition(db.dialect(), anbar, target, value);
+      if (!fits.isEmpty()) {
+        QSqlQuery beyond = db.query(QStringLiteral("SELECT kala, ") + value + QStringLiteral(" FROM anbar") + rows +
+                                        QStringLiteral(" AND NOT (") + fits + QLatin1Char(')'),
+                                    values + QVariantList{*amount});
+        if (beyond.next()) requireColumnFits(anbar, target, beyond.value(1).toDouble(), beyond.value(0).toString());
+      }
       changed += db.exec(QStringLiteral("UPDATE anbar SET ") + target + QStringLiteral(" = ") + value + rows, values);
     }
     t.commit();
