@@ -1,5 +1,6 @@
 #include "books/column_values.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -25,20 +26,24 @@ QString fieldOf(const QString& table, const QString& column, const QString& subj
 
 // A number as the refusal shows it: its thousands separated, whole numbers
 // without places. Beyond fifteen digits a double holds no more digits than
-// its shortest decimal, which is shown, so that no digit shows that the
-// number does not hold.
+// its shortest form, which is shown with zeros after them, so that no digit
+// shows that the number does not hold.
 QString shownNumber(double value) {
   QString text;
   if (std::fabs(value) < 1e15) {
     text = formatAmount(value);
     if (text.endsWith(QLatin1String(".000"))) text.chop(4);
-  } else {
-    text = shortestDecimal(value);
-    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    qsizetype end = text.indexOf(QLatin1Char('.'));
-    if (end < 0) end = text.size();
-    for (qsizetype i = end - 3; i > start; i -= 3) text.insert(i, QLatin1Char(','));
+    return ltrIsolate(text);
   }
+  // "d.ddde+N": the digits, the first of them at the place of 10^N.
+  const QString shortest = QString::number(std::fabs(value), 'e', QLocale::FloatingPointShortest);
+  const qsizetype e = shortest.indexOf(QLatin1Char('e'));
+  const QString digits = shortest.left(e).remove(QLatin1Char('.'));
+  const qsizetype whole = shortest.mid(e + 1).toInt() + 1;
+  text = digits.left(whole).leftJustified(whole, QLatin1Char('0'));
+  for (qsizetype i = text.size() - 3; i > 0; i -= 3) text.insert(i, QLatin1Char(','));
+  if (digits.size() > whole) text += QLatin1Char('.') + digits.mid(whole);
+  if (value < 0) text.prepend(QLatin1Char('-'));
   return ltrIsolate(text);
 }
 

@@ -123,13 +123,15 @@ void insertNoteRow(Database& db, const NoteMoment& at, const QString& book, cons
   insertCheckedRow(db, QStringLiteral("sandoogh"), kCashColumns, cashValues(at.text(), row));
 }
 
+// A day-book row is named in a refusal by its description, which names its
+// document.
 void insertCashRow(Database& db, const PostingMoment& at, const CashRow& row) {
-  insertCheckedRow(db, QStringLiteral("sandoogh"), kCashColumns, cashValues(at.text(), row));
+  insertCheckedRow(db, QStringLiteral("sandoogh"), kCashColumns, cashValues(at.text(), row), row.sharh);
 }
 
 qint64 insertCashRowGetId(Database& db, const PostingMoment& at, const CashRow& row) {
   return insertCheckedRowReturningKey(db, QStringLiteral("sandoogh"), kCashColumns, cashValues(at.text(), row),
-                                      QStringLiteral("keylid"));
+                                      QStringLiteral("keylid"), row.sharh);
 }
 
 void insertCashRowWithKey(Database& db, const QString& table, qint64 keylid, double moojodi, const PostingMoment& at,

@@ -271,7 +271,8 @@ GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm&
     if (c.initialStock > 0) setGoodInitialStock(ctx, t.check(ctx.nowDateTime()), initialStockOf(g, code, c.initialStock));
     t.commit();
   } catch (const std::exception& e) {
-    goods::showSaveError(e, gtext::saveFailed());
+    // A refusal under the item's caption, a program error under the error caption.
+    if (!warnRefusal(caption(), e)) goods::showSaveError(e, gtext::saveFailed());
     return {false, GoodsField::None, 0};
   }
   ChangeNotifier::announce(goodsItemChange());

@@ -110,10 +110,14 @@ class ColumnBoundsTest : public EngineTest {
 std::string shownText(const ScriptedMessages& m) { return m.shown().join(QLatin1Char('\n')).toStdString(); }
 
 // What a refused save showed: one warning, the Persian refusal alone.
+void expectPersianOnly(const QString& text) {
+  static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+  EXPECT_FALSE(text.contains(latin)) << text.toStdString();
+}
+
 void expectRefusalAlone(const ScriptedMessages& m, const QString& refusal) {
   EXPECT_EQ(m.shown(), QStringList{refusal});
-  static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
-  EXPECT_FALSE(m.last().contains(latin)) << m.last().toStdString();
+  expectPersianOnly(m.last());
 }
 
 TEST_P(ColumnBoundsTest, ASaleWhoseTotalItsColumnCannotHoldIsRefusedAndTheBooksRestore) {
@@ -157,8 +161,13 @@ TEST_P(ColumnBoundsTest, AnOpeningStockWhoseValueTheBooksCannotHoldIsRefusedAndT
   // The boxes' largest: 9,999,999,999 at 999,999,999,999,999 is worth about
   // 10^25, beyond every amount column of the day book and the capital.
   EXPECT_FALSE(article(QStringLiteral("طلا"), QStringLiteral("999,999,999,999,999"), QStringLiteral("9,999,999,999")));
-  expectRefusalAlone(m, beyondColumnText(QStringLiteral("sandoogh"), QStringLiteral("Bestankar_bdehkar"),
-                                         9999999999.0 * 999999999999999.0));
+  // The first of its day-book rows, named by its description: the value as
+  // the double holds it, no digit beyond its own, and the bound exact.
+  ASSERT_EQ(m.shown().size(), 1);
+  EXPECT_TRUE(m.last().startsWith(QStringLiteral("مبلغ ردیف دفتر روزنامه «"))) << m.last().toStdString();
+  EXPECT_TRUE(m.last().contains(QStringLiteral("9,999,999,998,999,990,000,000,000"))) << m.last().toStdString();
+  EXPECT_TRUE(m.last().contains(QStringLiteral("100,000,000,000,000,000"))) << m.last().toStdString();
+  expectPersianOnly(m.last());
   EXPECT_EQ(rows(), before);
   m.clear();
   EXPECT_EQ(backupAndRestore(), QString());
