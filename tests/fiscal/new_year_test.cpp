@@ -21,6 +21,7 @@
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
+#include "books/vat_rates.h"
 #include "fiscal/database_backup.h"
 #include "fiscal/fiscal_texts.h"
 #include "fiscal/new_year.h"
@@ -34,6 +35,8 @@
 #include "reports/profit_calc.h"
 #include "reports/profit_loss.h"
 #include "reports/report_books.h"
+#include "reports/vat_settings.h"
+#include "reports/vat_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 
@@ -685,6 +688,122 @@ TEST_P(NewYearTest, FailedBackupAsksAndAFileThereIsAskedAbout) {
   EXPECT_FALSE(m.wasShown(fiscaltext::newYearBackupSaved()));
   EXPECT_EQ(m.last(), fiscaltext::newYearCreated());
   EXPECT_EQ(FiscalYearGuard::getActiveYearName(db()), QStringLiteral("1404"));
+}
+
+// The turn of the year as a shop meets it: the new year is made on a day of
+// the solar year at that day's time (the 15th, or the very first day after
+// midnight), so a few hours or days of the solar year lie in the closed year.
+// The first lookup of the new solar year carries last year's VAT rates over,
+// unconfirmed, and every later one reminds the user to confirm them in the VAT
+// window; the window's service then confirms (and changes) them from the
+// window's own read, after which no lookup reminds, and deletes them. Last
+// solar year's rates, wholly in the closed year, stay refused with the guard's
+// text.
+TEST_P(NewYearTest, TheNewSolarYearsVatRatesAreTheUsersAfterTheSwitch) {
+  for (const QString& day : {QStringLiteral("1404/01/15"), QStringLiteral("1404/01/01")}) {
+    SCOPED_TRACE(day.toStdString());
+    if (day != kNewYearToday) {
+      // The first year again, from its first login.
+      for (const char* t : {"NYYearInfo", "NYFirstLogIn", "NYInvenVal", "NYCashHolders", "NYBanks", "NYOldTotals", "VATInfo"})
+        db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+      g_newYearToday = QStringLiteral("1403/01/10");
+      year1403_ = FiscalYearGuard::createFirstYear(db(), QStringLiteral("1403"));
+    }
+    forgetVATInfoCache();
+    // The rates of 1403, confirmed in its year.
+    g_newYearToday = QStringLiteral("1403/05/06");
+    {
+      ScriptedMessages m;
+      m.expect(vattext::confirmStart(), MR_YES);
+      const VatSettingsForm rates{true, QStringLiteral("1403"), QStringLiteral("9"), QStringLiteral("3"), false,
+                                  QStringLiteral("0"), loadYearVATInfo(db(), QStringLiteral("1403")).asRead};
+      ASSERT_TRUE(saveVatSettings(db(), rates, FiscalYearGuard::today()).saved) << qPrintable(m.shown().join('\n'));
+    }
+    g_newYearToday = day;
+    {
+      ScriptedMessages m;
+      ASSERT_EQ(run(QStringLiteral("1404"), backupPath(QStringLiteral("turn-") + QString(day).remove(QLatin1Char('/')))),
+                NewYearResult::Created)
+          << qPrintable(m.shown().join('\n'));
+    }
+    ASSERT_EQ(FiscalYearGuard::getCurrentYearStart(db()), day + QLatin1Char('-') + kNewYearNow);
+
+    // The first sale of the new year carries 1403's rates over, and every
+    // later one asks for their confirmation.
+    {
+      ScriptedMessages m;
+      EXPECT_DOUBLE_EQ(getVATPercent(db(), day), 9);
+      EXPECT_EQ(count(QStringLiteral("SELECT vConfirmed FROM VATInfo WHERE vYear = '1404'")), 0);
+      forgetVATInfoCache();
+      EXPECT_DOUBLE_EQ(getVATPercent(db(), day), 9);
+      EXPECT_TRUE(m.last().startsWith(QStringLiteral("هنوز درصدهای ارزش افزوده برای سال 1404 تایید نشده اند")))
+          << qPrintable(m.last());
+    }
+
+    // The VAT window as it opens: today's year, the check of VAT's state,
+    // and the row a save compares with read after it.
+    const QString today = FiscalYearGuard::today();
+    {
+      ScriptedMessages m;
+      loadYearVATInfo(db(), today);
+      EXPECT_TRUE(checkVATReady(db(), today, {}));
+    }
+    const VatYearShown shown = loadYearVATInfo(db(), today);
+    ASSERT_TRUE(shown.found);
+    ASSERT_EQ(shown.year, QStringLiteral("1404"));
+    {
+      ScriptedMessages m;
+      m.expect(vattext::confirmStart(), MR_YES);
+      const VatSettingsForm confirmed{true, shown.year, QStringLiteral("10"), QStringLiteral("3"), false,
+                                      QStringLiteral("0"), shown.asRead};
+      EXPECT_TRUE(saveVatSettings(db(), confirmed, today).saved) << qPrintable(m.shown().join('\n'));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT vConfirmed FROM VATInfo WHERE vYear = '1404'")), 1);
+    {
+      ScriptedMessages quiet;
+      forgetVATInfoCache();
+      EXPECT_DOUBLE_EQ(getVATPercent(db(), today), 10);
+      EXPECT_TRUE(quiet.shown().isEmpty()) << qPrintable(quiet.shown().join('\n'));
+    }
+
+    // Last solar year's rates lie wholly in the closed year: refused, as a
+    // document of that year is, before any question.
+    const auto refusalOf = [this](void (*ask)(Database&, const QString&)) {
+      try {
+        ask(db(), QStringLiteral("1403/12/29-23:00:00"));
+      } catch (const ClosedYearRefusal& e) {
+        return e.text();
+      }
+      return QString();
+    };
+    const QString noSave = refusalOf(&FiscalYearGuard::canInsert_Edit);
+    const QString noDelete = refusalOf(&FiscalYearGuard::canDelete);
+    ASSERT_FALSE(noSave.isEmpty());
+    ASSERT_FALSE(noDelete.isEmpty());
+    {
+      ScriptedMessages m;
+      const VatSettingsForm last{true, QStringLiteral("1403"), QStringLiteral("8"), QStringLiteral("2"), false,
+                                 QStringLiteral("0"), loadYearVATInfo(db(), QStringLiteral("1403")).asRead};
+      const VatSettingsResult r = saveVatSettings(db(), last, today);
+      EXPECT_FALSE(r.saved);
+      EXPECT_EQ(r.focus, VatSettingsField::Year);
+      EXPECT_EQ(m.last(), noSave);
+      m.clear();
+      EXPECT_FALSE(deleteVatYear(db(), QStringLiteral("1403"), loadYearVATInfo(db(), QStringLiteral("1403")).asRead));
+      EXPECT_EQ(m.last(), noDelete);
+      EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT vVAT FROM VATInfo WHERE vYear = '1403'")), 9);
+    }
+
+    // And the new solar year's rates are deleted as the window deletes them.
+    {
+      ScriptedMessages m;
+      m.expect(QStringLiteral("*سال شمسی 1404*"), MR_YES);
+      EXPECT_TRUE(deleteVatYear(db(), QStringLiteral("1404"), loadYearVATInfo(db(), QStringLiteral("1404")).asRead))
+          << qPrintable(m.shown().join('\n'));
+      EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VATInfo WHERE vYear = '1404'")), 0);
+    }
+    forgetVATInfoCache();
+  }
 }
 
 INSTANTIATE_ENGINES(NewYearTest);
