@@ -28,10 +28,12 @@
 #include "foundation/db/database.h"
 #include "goods/goods_item.h"
 #include "goods/goods_texts.h"
+#include "invoicing/invoice_delete.h"
 #include "invoicing/invoice_save.h"
 #include "invoicing/save_fixture.h"
 #include "invoicing/settlement.h"
 #include "invoicing/settlement_request.h"
+#include "reports/monthly_reports.h"
 #include "reports/profit_calc.h"
 #include "reports/profit_loss.h"
 #include "reports/report_books.h"
@@ -565,6 +567,104 @@ TEST_P(NewYearTest, DeletesInTheNextYearLeaveTheClosedYearAlone) {
         << qPrintable(m.shown().join(QStringLiteral("\n---\n")));
     EXPECT_EQ(count(c.gone), 0);
     EXPECT_EQ(statementFigures(db(), year1403_, QStringLiteral("1403")), closed) << "after the delete";
+  }
+}
+
+// The month the year turns in, at the day's time, through the program's own
+// command and saves: a sale of the closed year with a row discount of 50 in
+// Ordibehesht, the year switched at 10:20:30 on the month's first day or in
+// its middle, and a sale of the new year in that month with 100. The closed
+// year's month row stays at 50, as it was closed; the new year's part of the
+// month has its own row, dated at the year's start, which the new year's
+// delete takes its 100 back from. The month's report reads both rows; the
+// closed year's sale can no longer be deleted and its statement stays.
+TEST_P(NewYearTest, RowDiscountsOfTheMonthTheYearTurnedInKeepTheClosedYearsRow) {
+  struct Case {
+    const char* name;
+    QString closedSaleDay;  // at 09:00:00
+    QString switchDay;  // at 10:20:30
+    QString newSaleDay;  // at 11:00:00
+  };
+  const QList<Case> cases = {
+      {"switched in the middle of the month", QStringLiteral("1404/02/05"), QStringLiteral("1404/02/15"),
+       QStringLiteral("1404/02/20")},
+      {"switched on the month's first day", QStringLiteral("1404/02/01"), QStringLiteral("1404/02/01"),
+       QStringLiteral("1404/02/01")},
+  };
+  const QString monthRow = QStringLiteral("1404/02/01-00:00:00");
+  QString time;  // the clock's time of day, which outlives the cases
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    FiscalYearGuard::setClock({}, [&time] { return time; });
+    ScriptedMessages m;
+    const qint64 pen = addGood(db(), QStringLiteral("pen"), QStringLiteral("x"), 10, 600);
+    const PostingContext ctx{db(), QStringLiteral("tester"), QString()};
+    // A sale of one pen at 1,000 less the row discount, paid in cash.
+    auto sell = [&](double discount) {
+      InvoiceToSave sale;
+      sale.request = save::request(InvoiceKind::Sale, words::personDefault(), QStringLiteral("0"),
+                                   {save::row(db(), pen, 1, 1000, 600, discount)});
+      sale.request.date = g_newYearToday;
+      Settlement settlement(SettlementDirection::Received);
+      settlement.setAmountLine(QLatin1Char('n'), QString::number(1000 - discount));
+      const std::optional<SavedInvoice> saved = saveInvoice(ctx, sale, settlement, QStringLiteral("sale"));
+      EXPECT_TRUE(saved.has_value()) << qPrintable(m.shown().join(QLatin1Char('\n')));
+      return saved ? saved->fakcode : -1;
+    };
+    // The row-discount totals, by their moment.
+    auto monthRows = [&] {
+      QStringList rows;
+      QSqlQuery q = db().query(QStringLiteral("SELECT tarikh, mablagh FROM hazineh WHERE kind = ? AND pardar = ? "
+                                              "ORDER BY tarikh"),
+                               {words::expenseRowDiscount(), words::paid()});
+      while (q.next()) rows << q.value(0).toString() + QLatin1Char('=') + QString::number(amountOf(q.value(1)));
+      return rows;
+    };
+    // The row-discount totals dated within a year, from its start to the next one's.
+    auto yearTotal = [&](const QString& yearId) {
+      return number(QStringLiteral("SELECT sum(mablagh) FROM hazineh WHERE kind = ? AND tarikh >= ? AND tarikh < ?"),
+                    {words::expenseRowDiscount(), FiscalYearGuard::getStartDate(db(), yearId),
+                     FiscalYearGuard::getEndDate(db(), yearId)});
+    };
+    auto monthReport = [&] {
+      return monthlyHazinehReport(db(), QString(), words::paid(), {QStringLiteral("1404/02")}).total;
+    };
+
+    g_newYearToday = c.closedSaleDay;
+    time = QStringLiteral("09:00:00");
+    const qint64 closedSale = sell(50);
+    ASSERT_EQ(monthRows(), QStringList{monthRow + QStringLiteral("=50")});
+
+    g_newYearToday = c.switchDay;
+    time = QStringLiteral("10:20:30");
+    ASSERT_EQ(run(QStringLiteral("1404"), backupPath(QStringLiteral("closing"))), NewYearResult::Created)
+        << qPrintable(m.shown().join(QLatin1Char('\n')));
+    const QString year1404 = FiscalYearGuard::getActiveYearId(db());
+    const QString start = c.switchDay + QStringLiteral("-10:20:30");
+    ASSERT_EQ(FiscalYearGuard::getCurrentYearStart(db()), start);
+    const QStringList closedStatement = statementFigures(db(), year1403_, QStringLiteral("1403"));
+
+    g_newYearToday = c.newSaleDay;
+    time = QStringLiteral("11:00:00");
+    const qint64 newSale = sell(100);
+    EXPECT_EQ(monthRows(), QStringList({monthRow + QStringLiteral("=50"), start + QStringLiteral("=100")}));
+    EXPECT_DOUBLE_EQ(yearTotal(year1403_), 50);
+    EXPECT_DOUBLE_EQ(yearTotal(year1404), 100);
+    EXPECT_DOUBLE_EQ(monthReport(), 150);
+
+    // The closed year's sale is refused and moves nothing.
+    EXPECT_EQ(deleteInvoice(ctx, closedSale), DeleteOutcome::Refused);
+    EXPECT_EQ(monthRows(), QStringList({monthRow + QStringLiteral("=50"), start + QStringLiteral("=100")}));
+
+    // The new year's sale takes its 100 back from the new year's row.
+    EXPECT_EQ(deleteInvoice(ctx, newSale), DeleteOutcome::Deleted) << qPrintable(m.shown().join(QLatin1Char('\n')));
+    EXPECT_EQ(monthRows(), QStringList({monthRow + QStringLiteral("=50"), start + QStringLiteral("=0")}));
+    EXPECT_DOUBLE_EQ(yearTotal(year1403_), 50);
+    EXPECT_DOUBLE_EQ(yearTotal(year1404), 0);
+    EXPECT_DOUBLE_EQ(monthReport(), 50);
+    EXPECT_EQ(statementFigures(db(), year1403_, QStringLiteral("1403")), closedStatement);
   }
 }
 

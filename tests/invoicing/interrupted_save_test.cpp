@@ -83,7 +83,8 @@ TEST(InterruptedSaveChild, DISABLED_InvoiceSaveLoop) {
   }
 }
 
-class InterruptedSaveTest : public EngineTest {};
+// Books in their first year, which the sales' row discounts ask.
+class InterruptedSaveTest : public BooksTest {};
 
 TEST_P(InterruptedSaveTest, KilledMidDocumentLeavesNoPartOfIt) {
   {
