@@ -720,6 +720,9 @@ QString adoErrorText(const QString& text) {
       text.contains(QLatin1String("database is locked")) || text.contains(QLatin1String("could not obtain lock")) ||
       text.contains(QLatin1String("could not serialize access")) || text.contains(QLatin1String("deadlock detected")))
     return dbtext::tryAgain();
+  if (text.contains(QLatin1String("numeric field overflow")) || text.contains(QLatin1String("out of range for type")) ||
+      text.contains(QLatin1String("integer out of range")))
+    return dbtext::numberBeyondColumn();
   if (text.contains(QLatin1String("The changes you requested to the table were not successful because they would create duplicate values ")) ||
       text.contains(QLatin1String("UNIQUE constraint failed")) || text.contains(QLatin1String("duplicate key value")))
     return dbtext::duplicateData() + text;
