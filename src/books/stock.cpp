@@ -29,11 +29,9 @@ void holdStockRows(Database& db, QList<qint64> codes) {
     marks << QStringLiteral("?");
     values << code;
   }
-  QSqlQuery q = db.query(QStringLiteral("SELECT cod FROM anbar WHERE cod IN (%1) ORDER BY cod FOR UPDATE")
-                             .arg(marks.join(QStringLiteral(", "))),
-                         values);
-  while (q.next()) {
-  }
+  db.exec(
+      QStringLiteral("SELECT cod FROM anbar WHERE cod IN (%1) ORDER BY cod FOR UPDATE").arg(marks.join(QStringLiteral(", "))),
+      values);
 }
 
 QString keepsStockCondition(const QString& groupColumn) {

@@ -55,11 +55,11 @@ struct PersonRead {
 
 PersonRead readPerson(Database& db, const QString& person) {
   PersonRead p;
-  QSqlQuery q = db.query(QStringLiteral("SELECT gooroh, code FROM mashkhas WHERE esm = ?"), {person});
-  if (q.next()) {
+  const QVariantList r = db.firstRow(QStringLiteral("SELECT gooroh, code FROM mashkhas WHERE esm = ?"), {person});
+  if (!r.isEmpty()) {
     p.found = true;
-    p.group = q.value(0).toString();
-    p.code = q.value(1).toString();
+    p.group = r.at(0).toString();
+    p.code = r.at(1).toString();
   }
   return p;
 }

@@ -522,9 +522,8 @@ QVariantList Database::firstRow(const QString& sql, const QVariantList& values) 
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) {
-  QSqlQuery q = query(sql, values);
-  if (q.next()) return q.value(0);
-  return QVariant();
+  const QVariantList row = firstRow(sql, values);
+  return row.isEmpty() ? QVariant() : row.first();
 }
 
 void Database::execRaw(const QString& sql) {

@@ -108,7 +108,8 @@ class Database {
   bool tryExec(const QString& sql, const QVariantList& values = {}, QString* error = nullptr);
   // Runs a query and gives it positioned before its first row.
   QSqlQuery query(const QString& sql, const QVariantList& values = {});
-  // The first column of the first row, or an invalid value when there is none.
+  // The first column of the first row, or an invalid value when there is none;
+  // prepared once and reused, as firstRow's statement is.
   QVariant scalar(const QString& sql, const QVariantList& values = {});
   // The values of the first row of a query (in the order of its select
   // list), or an empty list when it gives none. The statement is prepared once
