@@ -104,17 +104,21 @@ struct ContainerRestoreOptions {
 // Restores the container's tables in one transaction: each table of the
 // container (a table of the schema; any other name refuses the container) is
 // emptied and refilled; the key generators are moved past the restored keys
-// and past the keys of the archive tables. A row the database refuses rolls
-// everything back and raises AppError naming the table and the row. The
-// caller holds the database alone (`alone`, the proof of that hold).
+// and past the keys of the archive tables. Every value passes the check every
+// restore shares (fiscal/restored_values.h) before it is bound: a value the
+// program never writes, or a row the database refuses (a key that repeats),
+// rolls everything back and raises AppError naming, in Persian, the table,
+// the column and the row. The caller holds the database alone (`alone`, the
+// proof of that hold).
 void restoreContainerBytes(const ExclusiveAccess& alone, const QByteArray& bytes,
                            const ContainerRestoreOptions& options = {});
 
 // The whole restore as the user runs it: holds the database alone (refused
 // with the container's message while others use it), writes the safety copy
 // of every table to `safetyCopyPath`, restores `path`; a failure rolls back,
-// puts the safety copy back where the rollback could not, and shows
-// restoreFailed() with the reason. Gives whether the restore succeeded.
+// so that the books are as they were (the safety copy stays in its file),
+// and shows restoreFailed() with the reason. Gives whether the restore
+// succeeded.
 bool runContainerRestore(Database& db, const QString& path, const QString& safetyCopyPath,
                          const ContainerRestoreOptions& options = {});
 

@@ -22,12 +22,14 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
 #include "fiscal/exclusive_access.h"
 #include "fiscal/fiscal_texts.h"
+#include "fiscal/restored_values.h"
 #include "fiscal/server_restore_checks.h"
 #include "fiscal/sqlite_restore_checks.h"
 #include "fiscal/sqlite_restore_texts.h"
@@ -702,36 +704,6 @@ DumpPlan planRestore(const QList<TocEntry>& entries, const QString& schema) {
   return plan;
 }
 
-// The longest line of a dump's data that a row of the program's can make:
-// every column at its widest (a text column's characters at four bytes each,
-// the most the dump writes for one; a text of no fixed size, the day book's
-// descriptions, counted as a million characters, far past anything the
-// program writes there; a number, a date or a key at 64 bytes) and the tabs
-// between them. A longer line is no row of the program's.
-qsizetype longestDataLine() {
-  static const qsizetype longest = [] {
-    constexpr qsizetype kBytesPerCharacter = 4;
-    constexpr qsizetype kMemoCharacters = 1000000;
-    constexpr qsizetype kOtherValue = 64;
-    qsizetype widest = 0;
-    for (const TableDef& t : schemaTables()) {
-      qsizetype row = 0;
-      for (const ColumnDef& c : t.columns) {
-        if (c.type == ColType::Text || c.type == ColType::FixedText)
-          row += kBytesPerCharacter * (c.size > 0 ? c.size : 255);
-        else if (c.type == ColType::Memo)
-          row += kBytesPerCharacter * kMemoCharacters;
-        else
-          row += kOtherValue;
-        row += 1;  // the tab after it
-      }
-      widest = std::max(widest, row);
-    }
-    return widest;
-  }();
-  return longest;
-}
-
 // What one line of pg_restore's script asks for.
 struct ScriptStep {
   enum Kind {
@@ -851,6 +823,18 @@ class ScriptCheck {
   bool copying_ = false;
 };
 
+// What the server said when it refused a table's data: its text, and the
+// fields that name what it refused (the error's code, the constraint, the
+// column, and where in the data it was).
+struct ServerCopyError {
+  QString text;
+  QString state;
+  QString constraint;
+  QString column;
+  QString context;
+  bool failed() const { return !text.isEmpty(); }
+};
+
 // The data of one table copied into the server on the program's own
 // connection, inside its transaction (COPY … FROM STDIN through the client
 // library). The statement is the program's; the lines are the dump's, which
@@ -868,7 +852,7 @@ class ServerCopy {
   void start(const QString& statement) {
     PGresult* result = PQexec(conn_, statement.toUtf8().constData());
     const bool copying = PQresultStatus(result) == PGRES_COPY_IN;
-    const QString error = copying ? QString() : errorOf(result);
+    const QString error = copying ? QString() : errorOf(result).text;
     PQclear(result);
     if (!copying) {
       drain();
@@ -879,11 +863,8 @@ class ServerCopy {
   void put(const char* data, qsizetype size) {
     if (PQputCopyData(conn_, data, static_cast<int>(size)) != 1) throw AppError(ltrIsolate(connectionError()));
   }
-  // Ends the data; raises the server's error when it refused them.
-  void finish() {
-    const QString error = end(QByteArray());
-    if (!error.isEmpty()) throw AppError(ltrIsolate(error));
-  }
+  // Ends the data; gives the server's error when it refused them.
+  ServerCopyError finish() { return end(QByteArray()); }
 
  private:
   static PGconn* pgConnection(Database& db) {
@@ -893,18 +874,25 @@ class ServerCopy {
     throw AppError(QStringLiteral("no PostgreSQL connection"));
   }
   QString connectionError() const { return QString::fromUtf8(PQerrorMessage(conn_)).trimmed(); }
-  static QString errorOf(const PGresult* result) {
-    const QString text = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
-    return text.isEmpty() ? QString::fromUtf8(PQresStatus(PQresultStatus(result))) : text;
+  static ServerCopyError errorOf(const PGresult* result) {
+    const auto field = [result](int code) { return QString::fromUtf8(PQresultErrorField(result, code)); };
+    ServerCopyError e;
+    e.text = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+    if (e.text.isEmpty()) e.text = QString::fromUtf8(PQresStatus(PQresultStatus(result)));
+    e.state = field(PG_DIAG_SQLSTATE);
+    e.constraint = field(PG_DIAG_CONSTRAINT_NAME);
+    e.column = field(PG_DIAG_COLUMN_NAME);
+    e.context = field(PG_DIAG_CONTEXT);
+    return e;
   }
   // Ends the copy, as failed when `failure` is given; gives the error, empty
   // when the server took the data.
-  QString end(const QByteArray& failure) {
+  ServerCopyError end(const QByteArray& failure) {
     open_ = false;
-    QString error;
-    if (PQputCopyEnd(conn_, failure.isEmpty() ? nullptr : failure.constData()) != 1) error = connectionError();
+    ServerCopyError error;
+    if (PQputCopyEnd(conn_, failure.isEmpty() ? nullptr : failure.constData()) != 1) error.text = connectionError();
     for (PGresult* result; (result = PQgetResult(conn_)) != nullptr; PQclear(result))
-      if (error.isEmpty() && PQresultStatus(result) != PGRES_COMMAND_OK) error = errorOf(result);
+      if (!error.failed() && PQresultStatus(result) != PGRES_COMMAND_OK) error = errorOf(result);
     return error;
   }
   void drain() {
@@ -914,6 +902,63 @@ class ServerCopy {
   PGconn* conn_;
   bool open_ = false;
 };
+
+// The check of the values of a table's data in a dump, of its columns in the
+// order the data gives them (lower-case names, each a column of the live
+// table); a column the program's schema does not declare refuses the file.
+RestoredTableCheck dumpedTableCheck(const QString& table, const QStringList& columns) {
+  const TableDef* t = findTable(table);
+  if (!t) throw AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::foreignBackupItem(ltrIsolate(table))));
+  QList<const ColumnDef*> defs;
+  for (const QString& name : columns) {
+    const ColumnDef* found = nullptr;
+    for (const ColumnDef& c : t->columns)
+      if (c.name.compare(name, Qt::CaseInsensitive) == 0) found = &c;
+    if (!found)
+      throw AppError(line(fiscaltext::wrongFileSelected(),
+                          fiscaltext::foreignBackupItem(ltrIsolate(table + QLatin1Char('.') + name))));
+    defs << found;
+  }
+  return RestoredTableCheck(*t, t->name, defs);
+}
+
+// The server refused a table's data that passed the values' check: a key
+// that repeats, a reference to a row the file does not hold, a missing
+// value. Told in Persian, naming the table, the columns and the row (by its
+// key when the table has one, found by its place in the data, which the
+// server gives); anything else is no refusal of a value, and its text
+// follows the table's.
+QString serverCopyRefusal(const RestoredTableCheck& check, const ServerCopyError& e,
+                          const QList<std::optional<qint64>>& keys) {
+  const TableDef& t = check.table();
+  const QString table = ltrIsolate(check.fileName());
+  static const QRegularExpression place(QStringLiteral("^COPY [^,]+, \\D*(\\d+)"));
+  const QRegularExpressionMatch m = place.match(e.context);
+  const qint64 at = m.hasMatch() ? m.captured(1).toLongLong() : 0;
+  QString row;
+  if (at > 0 && at <= keys.size() && keys.at(at - 1)) {
+    const QString key = QString::number(*keys.at(at - 1));
+    row = check.rowName(&key, at);
+  } else {
+    row = check.rowName(nullptr, at);
+  }
+  if (e.state == QLatin1String("23505")) {
+    QStringList columns = t.primaryKey;
+    for (const IndexDef& i : schemaIndexes())
+      if (i.name.compare(e.constraint, Qt::CaseInsensitive) == 0) columns = i.columns;
+    return restoretext::valueRepeated(table, ltrIsolate(columns.join(QStringLiteral(", "))), row);
+  }
+  if (e.state == QLatin1String("23503")) {
+    for (const ForeignKeyDef& fk : t.foreignKeys)
+      if (e.constraint.startsWith(t.name.toLower() + QLatin1Char('_') + fk.columns.join(QLatin1Char('_')).toLower()) ||
+          t.foreignKeys.size() == 1)
+        return restoretext::referenceMissing(table, ltrIsolate(fk.columns.join(QStringLiteral(", "))), row,
+                                             ltrIsolate(fk.refTable));
+  }
+  if (e.state == QLatin1String("23502"))
+    return restoretext::valueMissing(table, ltrIsolate(e.column), row);
+  return restoretext::rowsNotCopied(table) + QStringLiteral("\r\n") + ltrIsolate(e.text);
+}
 
 // What the script of a dump brought: the rows of each table's data
 // (lower-case name -> rows) and the sequences' positions.
@@ -1004,7 +1049,10 @@ class ServerBackup : public DatabaseBackup {
   QList<TocEntry> readToc(const QString& archive, const QString& refusal) {
     const ProgramRun listed =
         runProgram(checkedProgram(QStringLiteral("pg_restore")), {QStringLiteral("--list"), archive}, environment());
-    if (listed.exitCode != 0) throw AppError(line(refusal, toolFailureText(listed.errors, listed.exitCode)));
+    if (listed.exitCode != 0) {
+      qWarning() << "pg_restore could not list" << archive << ":" << listed.errors;
+      throw AppError(line(refusal, restoretext::fileNotRead()));
+    }
     return parseToc(listed.output);
   }
 
@@ -1075,11 +1123,13 @@ class ServerBackup : public DatabaseBackup {
     const auto refusedLine = [](const QString& text) {
       return AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::foreignBackupItem(ltrIsolate(text))));
     };
-    const qsizetype longest = longestDataLine();
+    const qsizetype longest = longestRowBytes();
     ScriptCopied copied;
     QString table;  // the table whose data are being copied
     qint64* rows = nullptr;  // its rows so far
     ScriptCheck check(schema, columns);
+    std::optional<RestoredTableCheck> values;  // the check of the table's values
+    QList<std::optional<qint64>> keys;  // the keys of its rows so far, by their place
     db_.clearStatementCache();
     ServerCopy copy(db_);
     QByteArray pending;
@@ -1099,6 +1149,8 @@ class ServerBackup : public DatabaseBackup {
           case ScriptStep::CopyStarts: {
             QStringList names;
             for (const QString& c : step.columns) names << quotedName(c);
+            values.emplace(dumpedTableCheck(step.table, step.columns));
+            keys.clear();
             copy.start(QStringLiteral("COPY %1.%2 (%3) FROM STDIN")
                            .arg(quotedName(schema), quotedName(step.table), names.join(QStringLiteral(", "))));
             table = step.table;
@@ -1117,12 +1169,19 @@ class ServerBackup : public DatabaseBackup {
                                       ltrIsolate(table), QString::number(*rows), ltrIsolate(shown)))));
             }
             bounds.take(table, data.size() + 1);
+            std::optional<qint64> key;
+            const QString refused = dumpDataLineRefusal(*values, data, *rows, &key);
+            if (!refused.isEmpty()) throw AppError(line(fiscaltext::wrongFileSelected(), refused));
+            if (values->keyColumn() >= 0) keys << key;
             copy.put(data.data(), data.size() + 1);
             break;
           }
-          case ScriptStep::CopyEnds:
-            copy.finish();
+          case ScriptStep::CopyEnds: {
+            const ServerCopyError error = copy.finish();
+            if (error.failed())
+              throw AppError(line(fiscaltext::wrongFileSelected(), serverCopyRefusal(*values, error, keys)));
             break;
+          }
           case ScriptStep::Position:
             copied.positions.append({step.sequence, step.value, step.called});
             break;
@@ -1136,10 +1195,12 @@ class ServerBackup : public DatabaseBackup {
     script.waitForFinished(-1);
     pending += script.readAllStandardOutput();
     if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0 || !pending.isEmpty() ||
-        !check.finished())
+        !check.finished()) {
+      // pg_restore's own words stay in the log; the user reads what was not read.
+      qWarning() << "pg_restore ended early:" << QString::fromLocal8Bit(script.readAllStandardError()).trimmed();
       throw AppError(line(fiscaltext::wrongFileSelected(),
-                          toolFailureText(QString::fromLocal8Bit(script.readAllStandardError()).trimmed(),
-                                      script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1)));
+                          check.finished() ? restoretext::fileNotRead() : restoretext::dataNotRead(ltrIsolate(table))));
+    }
     return copied;
   }
 

@@ -8,6 +8,8 @@
 
 #include "books/key_counters.h"
 #include "fiscal/fiscal_texts.h"
+#include "fiscal/restored_values.h"
+#include "fiscal/sqlite_restore_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/text/bidi_text.h"
@@ -46,6 +48,101 @@ bool dataLineEscapesSound(QByteArrayView line) {
     if (at >= end) break;
   }
   return true;
+}
+
+namespace {
+
+int octalValue(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A value of a data line with its escapes undone, as the server reads it: a
+// backslash and an octal number of up to three digits, or "x" and up to two
+// hexadecimal digits, is that byte; "\b", "\f", "\n", "\r", "\t", "\v" the
+// control characters; a backslash before any other byte is that byte.
+QByteArrayView unescapedValue(QByteArrayView raw, QByteArray& buffer) {
+  if (!raw.contains('\\')) return raw;
+  buffer.clear();
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    char c = raw[i];
+    if (c != '\\' || i + 1 == raw.size()) {
+      buffer.append(c);
+      continue;
+    }
+    c = raw[++i];
+    if (octalValue(c) >= 0) {
+      int value = octalValue(c);
+      for (int n = 0; n < 2 && i + 1 < raw.size() && octalValue(raw[i + 1]) >= 0; ++n) value = value * 8 + octalValue(raw[++i]);
+      buffer.append(static_cast<char>(value & 0xff));
+    } else if (c == 'x' && i + 1 < raw.size() && hexValue(raw[i + 1]) >= 0) {
+      int value = hexValue(raw[++i]);
+      if (i + 1 < raw.size() && hexValue(raw[i + 1]) >= 0) value = value * 16 + hexValue(raw[++i]);
+      buffer.append(static_cast<char>(value));
+    } else {
+      switch (c) {
+        case 'b': c = '\b'; break;
+        case 'f': c = '\f'; break;
+        case 'n': c = '\n'; break;
+        case 'r': c = '\r'; break;
+        case 't': c = '\t'; break;
+        case 'v': c = '\v'; break;
+        default: break;
+      }
+      buffer.append(c);
+    }
+  }
+  return buffer;
+}
+
+}  // namespace
+
+QString dumpDataLineRefusal(const RestoredTableCheck& check, QByteArrayView line, qint64 place,
+                            std::optional<qint64>* key) {
+  const QString table = ltrIsolate(check.fileName());
+  // The values' places in the line: a tab ends one, unless a backslash
+  // escapes it.
+  QList<QByteArrayView> values;
+  values.reserve(check.size());
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '\t') {
+      values << line.sliced(start, i - start);
+      start = i + 1;
+    } else if (c == '\r') {
+      // pg_dump writes a carriage return of a value as "\r"; the server
+      // refuses one as it stands.
+      return fiscaltext::foreignBackupItem(fiscaltext::dumpDataLine(
+          table, QString::number(place), ltrIsolate(QString::fromUtf8(line.first(std::min<qsizetype>(line.size(), 120))))));
+    }
+  }
+  values << line.sliced(start);
+  if (values.size() != check.size())
+    return restoretext::rowValueCount(table, check.rowName(nullptr, place), values.size(), check.size());
+  QByteArray buffer;
+  qint64 keyValue = 0;
+  const qsizetype keyColumn = check.keyColumn();
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    const bool isNull = values[i] == QByteArrayView("\\N");
+    const QByteArrayView value = isNull ? QByteArrayView() : unescapedValue(values[i], buffer);
+    qint64 whole = 0;
+    const ColumnValueFault fault = writtenValueFault(check.bounds(i), isNull ? nullptr : &value, &whole);
+    if (fault != ColumnValueFault::None) {
+      QString keyText;
+      const bool keyGiven = keyColumn >= 0 && values[keyColumn] != QByteArrayView("\\N");
+      if (keyGiven) keyText = QString::fromUtf8(unescapedValue(values[keyColumn], buffer));
+      return check.refusal(i, fault, check.rowName(keyGiven ? &keyText : nullptr, place));
+    }
+    if (i == keyColumn && !isNull) keyValue = whole;
+  }
+  if (key) *key = keyColumn >= 0 && values[keyColumn] != QByteArrayView("\\N") ? std::optional<qint64>(keyValue) : std::nullopt;
+  return QString();
 }
 
 DumpBounds::DumpBounds(qint64 fileBytes)

@@ -17,12 +17,24 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <optional>
 
 class Database;
+class RestoredTableCheck;
 
 // Whether the escapes of one data line (without its line end) are those
 // pg_dump writes.
 bool dataLineEscapesSound(QByteArrayView line);
+
+// The refusal of one data line of a dump (without its line end, its escapes
+// already found sound) of the table and columns of `check`, in their order,
+// or empty when the line passes: it holds one value for each column, split
+// at its tabs, no carriage return of its own, and each value, its escapes
+// undone, passes the check every restore shares (fiscal/restored_values.h).
+// `place` is the line's place in the table's data (1 for the first); the
+// row's key, when the table has one and the line gives it, goes to `key`.
+QString dumpDataLineRefusal(const RestoredTableCheck& check, QByteArrayView line, qint64 place,
+                            std::optional<qint64>* key = nullptr);
 
 // The rows and bytes of data a dump may bring, for the size of its file.
 //

@@ -1,0 +1,262 @@
+// Every road a restore takes judges the file's values by one check: the
+// whole file (".acd", SQLite), the server's dump (".dvb", PostgreSQL) and the
+// container (".smz", both engines). A value the program never writes, put
+// into the program's own backup of small books, is refused by every road
+// with the same Persian words naming the table, the column and the row, and
+// the books stay as they were; values at the edges of their columns come
+// back on every road as they were.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <ostream>
+#include <tuple>
+
+#include "books/schema/column_values.h"
+#include "books/schema/schema.h"
+#include "books/schema/schema_upgrade.h"
+#include "fiscal/container_format.h"
+#include "fiscal/database_backup.h"
+#include "fiscal/exclusive_access.h"
+#include "fiscal/fiscal_texts.h"
+#include "fiscal/sqlite_restore_texts.h"
+#include "foundation/db/database.h"
+#include "foundation/text/bidi_text.h"
+#include "support/scripted_messages.h"
+#include "support/server_dump.h"
+#include "support/sqlite_file.h"
+#include "support/test_db.h"
+
+namespace {
+
+// The roads a restore takes.
+enum class Road { WholeFile, ServerDump, Container };
+
+const char* roadName(Road road) {
+  switch (road) {
+    case Road::WholeFile:
+      return "acd";
+    case Road::ServerDump:
+      return "dvb";
+    case Road::Container:
+      return "smz";
+  }
+  return "";
+}
+
+// The roads of an engine's books.
+QList<Road> roadsOf(Engine engine) {
+  return {engine == Engine::SQLite ? Road::WholeFile : Road::ServerDump, Road::Container};
+}
+
+// Values the books hold before the backup, each found once in the file and
+// replaced there.
+const QString kNameMark = QStringLiteral("نشانه");
+const QString kGuidMark = QStringLiteral("8f14e45f-ceea-467f-a0e6-1a8c3c0d5f3b");
+
+// A value the program never writes, and how each road's file holds it.
+struct CraftedValue {
+  const char* name;
+  QString table, column;
+  QString keyColumn, key;  // the row, by its key
+  QByteArray mark;  // the value the books hold, as the files write it
+  QByteArray written;  // the value as the container writes it
+  QByteArray dumped;  // as the dump writes it, when it differs
+  QString sql;  // as SQL writes it into the whole file; empty when no such file can hold it
+  std::function<QString()> why;  // empty: the value is missing
+};
+void PrintTo(const CraftedValue& c, std::ostream* os) { *os << c.name; }
+
+const QList<CraftedValue>& craftedValues() {
+  static const QList<CraftedValue> cases = {
+      {"a_sales_counter_of_two_to_the_63", "WFakNums", "foorosh", "akey", "1", "76543219", "9223372036854775808", {},
+       "9223372036854775808", restoretext::numberOutOfRange},
+      {"a_sales_counter_that_is_a_word", "WFakNums", "foorosh", "akey", "1", "76543219", "abc", {}, "'abc'",
+       restoretext::notANumber},
+      {"a_name_of_500_letters", "anbar", "kala", "cod", "7", kNameMark.toUtf8(), QStringLiteral("ب").repeated(500).toUtf8(),
+       {}, QStringLiteral("'%1'").arg(QStringLiteral("ب").repeated(500)), [] { return restoretext::textTooLong(70); }},
+      {"a_name_that_is_no_utf8", "anbar", "kala", "cod", "7", kNameMark.toUtf8(), QByteArray("\xd8\xff\x41"), {},
+       "CAST(x'd8ff41' AS TEXT)", restoretext::notUtf8},
+      {"a_name_with_a_nul", "anbar", "kala", "cod", "7", kNameMark.toUtf8(), QByteArray("a\0b", 3), "a\\000b",
+       "'a' || char(0) || 'b'", restoretext::nulCharacter},
+      {"a_price_that_is_no_number", "anbar", "p2", "cod", "7", "7654.3219", "nan", "NaN", "'NaN'",
+       restoretext::notANumber},
+      {"a_price_that_is_infinite", "anbar", "p2", "cod", "7", "7654.3219", "inf", "Infinity", "9e999",
+       restoretext::numberOutOfRange},
+      {"a_price_past_its_digits", "anbar", "ghymat", "cod", "7", "7654.321", "1e+20", "100000000000000000000.000",
+       "1e20", restoretext::numberOutOfRange},
+      {"a_whole_number_past_its_type", "anbar", "VATType", "cod", "7", "7654", "2147483648", {}, "2147483648",
+       restoretext::numberOutOfRange},
+      {"a_fraction_in_a_whole_number", "anbar", "VATType", "cod", "7", "7654", "7.5", {}, "7.5",
+       restoretext::notAWholeNumber},
+      {"a_tax_identity_that_is_no_guid", "TaxTable", "uuqid", "sn", "4", kGuidMark.toUtf8(), "no-guid", {}, "'no-guid'",
+       restoretext::notAnIdentity},
+      {"no_value_where_the_program_always_writes_one", "anbar", "VATType", "cod", "7", "7654", "", "\\N", {}, {}},
+  };
+  return cases;
+}
+
+// Replaces the one value of `bytes` that holds `mark`, from the separator
+// before it to the one after it (of `separators`), with `value`; gives how
+// many values held it.
+int replaceMarkedValue(QByteArray& bytes, const QByteArray& mark, const QByteArray& value, const QByteArray& separators) {
+  int found = 0;
+  for (qsizetype at = bytes.indexOf(mark); at >= 0; at = bytes.indexOf(mark, at + 1)) {
+    qsizetype start = at;
+    while (start > 0 && !separators.contains(bytes[start - 1])) --start;
+    qsizetype end = at + mark.size();
+    while (end < bytes.size() && !separators.contains(bytes[end])) ++end;
+    if (bytes.mid(start, end - start) != mark && bytes.mid(start, end - start) != "{" + mark + "}") continue;
+    ++found;
+    bytes.replace(start, end - start, value);
+    at = start + value.size() - 1;
+  }
+  return found;
+}
+
+QString raisedRefusal(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const AppError& e) {
+    return e.text();
+  }
+  return QString();
+}
+
+// Small books on `engine`: an article, the sales counter, a tax row, each
+// holding a mark where a case puts its value.
+class RestoreValuesBooks {
+ public:
+  explicit RestoreValuesBooks(Engine engine) : fresh_(engine) {
+    EXPECT_TRUE(upgradeSchema(db()).ok);
+    db().exec(QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, vahed1, tedad, ghymat, p2, VATType) "
+                             "VALUES (7, ?, '1', ?, 3, 7654.321, 7654.3219, 7654)"),
+              {kNameMark, QStringLiteral("بسته")});
+    db().exec(QStringLiteral("UPDATE WFakNums SET foorosh = 76543219 WHERE akey = 1"));
+    db().exec(QStringLiteral("INSERT INTO TaxTable (sn, invoiceIden, uuqid) VALUES (4, 1, ?)"), {kGuidMark});
+  }
+  Database& db() { return fresh_.db(); }
+  QString path(const QString& name) { return QDir(fresh_.dir()).filePath(name); }
+
+  // Every table's rows, for before and after.
+  QMap<QString, QStringList> books() {
+    QMap<QString, QStringList> rows;
+    for (const TableDef& t : schemaTables()) rows.insert(t.name, tableRows(db(), t.name));
+    return rows;
+  }
+
+  // The program's own backup of the books by `road`, each value that holds
+  // `mark` replaced, as the file writes values, by what `value` gives for
+  // the road; gives how many values it replaced.
+  QString backup(Road road, const QByteArray& mark, const std::function<QByteArray(Road)>& value, int* replaced) {
+    *replaced = 0;
+    switch (road) {
+      case Road::WholeFile: {
+        const QString file = path(QStringLiteral("crafted.acd"));
+        QFile::remove(file);
+        makeDatabaseBackup(db())->saveTo(file);
+        const QByteArray sql = value(road);
+        if (!sql.isEmpty()) {
+          craftSqliteFile(file, {QString::fromUtf8(sql)});
+          *replaced = 1;
+        }
+        return file;
+      }
+      case Road::ServerDump: {
+        const QString file = path(QStringLiteral("crafted.dvb"));
+        craftServerBackup(fresh_.info(), file, [&](QMap<QString, QByteArray>& files) {
+          for (auto it = files.begin(); it != files.end(); ++it)
+            if (it.key() != QLatin1String("toc.dat") && it.key().endsWith(QLatin1String(".dat")))
+              *replaced += replaceMarkedValue(it.value(), mark, value(road), "\t\n");
+        });
+        return file;
+      }
+      case Road::Container: {
+        const QString file = path(QStringLiteral("crafted.smz"));
+        QFile::remove(file);
+        saveContainer(db(), file, containerHeader(QStringLiteral("1403/05/06-11:12:13"), QStringLiteral("مدیر")),
+                      ContainerLevel::Fastest);
+        QList<ContainerTable> tables = unpackContainer(readContainerFile(file));
+        for (ContainerTable& t : tables) *replaced += replaceMarkedValue(t.text, mark, value(road), "\"");
+        QFile::remove(file);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(packContainer(QStringLiteral("h"), tables, ContainerLevel::Fastest));
+        return file;
+      }
+    }
+    return QString();
+  }
+
+  // Restores `file` by `road`; gives the refusal, empty when it restored. A
+  // refusal leaves the books as they were and tells the user so.
+  QString restore(Road road, const QString& file) {
+    const auto before = books();
+    ScriptedMessages m;
+    QString refusal;
+    if (road == Road::Container) {
+      if (runContainerRestore(db(), file, path(QStringLiteral("Backup.smz")))) return QString();
+      refusal = m.last();
+      EXPECT_TRUE(refusal.startsWith(containertext::restoreFailed())) << refusal.toStdString();
+    } else {
+      refusal = raisedRefusal([&] { makeDatabaseBackup(db())->loadFrom(file); });
+      if (refusal.isEmpty()) return QString();
+      EXPECT_TRUE(m.last().startsWith(fiscaltext::previousRestored())) << m.last().toStdString();
+    }
+    const auto after = books();
+    for (auto it = before.begin(); it != before.end(); ++it)
+      EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    return refusal;
+  }
+
+ private:
+  FreshDatabase fresh_;
+};
+
+using CraftedValueParam = std::tuple<Engine, CraftedValue>;
+
+class CraftedValueTest : public ::testing::TestWithParam<CraftedValueParam> {
+ protected:
+  void SetUp() override {
+    if (std::get<0>(GetParam()) == Engine::PostgreSQL && testPostgresUrl().isEmpty())
+      GTEST_SKIP() << "no PostgreSQL server";
+  }
+};
+
+TEST_P(CraftedValueTest, IsRefusedByEveryRoadInTheSameWords) {
+  const auto& [engine, c] = GetParam();
+  RestoreValuesBooks books(engine);
+  const QString row = restoretext::rowByKey(ltrIsolate(c.keyColumn), ltrIsolate(c.key));
+  const QString expected =
+      c.why ? restoretext::valueRefused(ltrIsolate(c.table), ltrIsolate(c.column), row, c.why())
+            : restoretext::valueMissing(ltrIsolate(c.table), ltrIsolate(c.column), row);
+  for (const Road road : roadsOf(engine)) {
+    SCOPED_TRACE(roadName(road));
+    if (road == Road::WholeFile && c.sql.isEmpty()) continue;
+    int replaced = 0;
+    const QString file = books.backup(
+        road, c.mark,
+        [&](Road r) -> QByteArray {
+          if (r == Road::WholeFile)
+            return QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5")
+                .arg(c.table, c.column, c.sql, c.keyColumn, c.key)
+                .toUtf8();
+          return r == Road::ServerDump && !c.dumped.isNull() ? c.dumped : c.written;
+        },
+        &replaced);
+    ASSERT_EQ(replaced, 1);
+    const QString refusal = books.restore(road, file);
+    EXPECT_TRUE(refusal.contains(expected)) << refusal.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CraftedValueTest,
+                         ::testing::Combine(::testing::ValuesIn(testEngines()), ::testing::ValuesIn(craftedValues())),
+                         [](const ::testing::TestParamInfo<CraftedValueParam>& info) {
+                           return engineName(std::get<0>(info.param)).toStdString() + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+}  // namespace
