@@ -903,45 +903,20 @@ class ServerCopy {
   bool open_ = false;
 };
 
-// The check of the values of a table's data in a dump, of its columns in the
-// order the data gives them (lower-case names, each a column of the live
-// table); a column the program's schema does not declare refuses the file.
-RestoredTableCheck dumpedTableCheck(const QString& table, const QStringList& columns) {
-  const TableDef* t = findTable(table);
-  if (!t) throw AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::foreignBackupItem(ltrIsolate(table))));
-  QList<const ColumnDef*> defs;
-  for (const QString& name : columns) {
-    const ColumnDef* found = nullptr;
-    for (const ColumnDef& c : t->columns)
-      if (c.name.compare(name, Qt::CaseInsensitive) == 0) found = &c;
-    if (!found)
-      throw AppError(line(fiscaltext::wrongFileSelected(),
-                          fiscaltext::foreignBackupItem(ltrIsolate(table + QLatin1Char('.') + name))));
-    defs << found;
-  }
-  return RestoredTableCheck(*t, t->name, defs);
-}
-
 // The server refused a table's data that passed the values' check: a key
 // that repeats, a reference to a row the file does not hold, a missing
 // value. Told in Persian, naming the table, the columns and the row (by its
 // key when the table has one, found by its place in the data, which the
 // server gives); anything else is no refusal of a value, and its text
-// follows the table's.
-QString serverCopyRefusal(const RestoredTableCheck& check, const ServerCopyError& e,
-                          const QList<std::optional<qint64>>& keys) {
+// follows the table's. (A reference to no row is refused before the server
+// sees it, DumpDataCheck.)
+QString serverCopyRefusal(const DumpDataCheck& data, const ServerCopyError& e) {
+  const RestoredTableCheck& check = data.table();
   const TableDef& t = check.table();
   const QString table = ltrIsolate(check.fileName());
   static const QRegularExpression place(QStringLiteral("^COPY [^,]+, \\D*(\\d+)"));
   const QRegularExpressionMatch m = place.match(e.context);
-  const qint64 at = m.hasMatch() ? m.captured(1).toLongLong() : 0;
-  QString row;
-  if (at > 0 && at <= keys.size() && keys.at(at - 1)) {
-    const QString key = QString::number(*keys.at(at - 1));
-    row = check.rowName(&key, at);
-  } else {
-    row = check.rowName(nullptr, at);
-  }
+  const QString row = data.rowAt(m.hasMatch() ? m.captured(1).toLongLong() : 0);
   if (e.state == QLatin1String("23505")) {
     QStringList columns = t.primaryKey;
     for (const IndexDef& i : schemaIndexes())
@@ -1128,8 +1103,7 @@ class ServerBackup : public DatabaseBackup {
     QString table;  // the table whose data are being copied
     qint64* rows = nullptr;  // its rows so far
     ScriptCheck check(schema, columns);
-    std::optional<RestoredTableCheck> values;  // the check of the table's values
-    QList<std::optional<qint64>> keys;  // the keys of its rows so far, by their place
+    DumpDataCheck values;  // the check of the data's values
     db_.clearStatementCache();
     ServerCopy copy(db_);
     QByteArray pending;
@@ -1149,8 +1123,7 @@ class ServerBackup : public DatabaseBackup {
           case ScriptStep::CopyStarts: {
             QStringList names;
             for (const QString& c : step.columns) names << quotedName(c);
-            values.emplace(dumpedTableCheck(step.table, step.columns));
-            keys.clear();
+            values.start(step.table, step.columns);
             copy.start(QStringLiteral("COPY %1.%2 (%3) FROM STDIN")
                            .arg(quotedName(schema), quotedName(step.table), names.join(QStringLiteral(", "))));
             table = step.table;
@@ -1169,17 +1142,15 @@ class ServerBackup : public DatabaseBackup {
                                       ltrIsolate(table), QString::number(*rows), ltrIsolate(shown)))));
             }
             bounds.take(table, data.size() + 1);
-            std::optional<qint64> key;
-            const QString refused = dumpDataLineRefusal(*values, data, *rows, &key);
+            const QString refused = values.take(data, *rows);
             if (!refused.isEmpty()) throw AppError(line(fiscaltext::wrongFileSelected(), refused));
-            if (values->keyColumn() >= 0) keys << key;
             copy.put(data.data(), data.size() + 1);
             break;
           }
           case ScriptStep::CopyEnds: {
             const ServerCopyError error = copy.finish();
             if (error.failed())
-              throw AppError(line(fiscaltext::wrongFileSelected(), serverCopyRefusal(*values, error, keys)));
+              throw AppError(line(fiscaltext::wrongFileSelected(), serverCopyRefusal(values, error)));
             break;
           }
           case ScriptStep::Position:

@@ -675,6 +675,31 @@ void copyTableRows(sqlite3* books, const RestoredTable& t, bool fileHasCounters)
       .run();
 }
 
+// The first row of the copied tables whose reference names a row its table
+// does not hold, as a refusal; empty when there is none. The program's
+// references hold on every save, and on the server the same file is
+// refused, so a copy that skipped them while tables came in any order is
+// checked once all are in.
+QString firstDanglingReference(sqlite3* books, const QList<RestoredTable>& tables) {
+  // Its rows: the table, the rowid, the table referred to, the reference.
+  RestoreStatement q(books, QStringLiteral("PRAGMA main.foreign_key_check"));
+  if (!q.next()) return QString();
+  const QString child = q.text(0);
+  const QString parent = q.text(2);
+  for (const RestoredTable& t : tables) {
+    if (t.def->name.compare(child, Qt::CaseInsensitive) != 0) continue;
+    const RestoredTableCheck check = t.check();
+    const QString key = QString::number(q.integer(1));
+    const QString row = check.rowName(check.keyColumn() >= 0 ? &key : nullptr, q.integer(1));
+    QStringList columns;
+    for (const ForeignKeyDef& fk : t.def->foreignKeys)
+      if (fk.refTable.compare(parent, Qt::CaseInsensitive) == 0) columns = fk.columns;
+    return restoretext::referenceMissing(ltrIsolate(t.fileName), ltrIsolate(columns.join(QStringLiteral(", "))), row,
+                                         ltrIsolate(parent));
+  }
+  return restoretext::referenceMissing(ltrIsolate(child), QString(), restoretext::rowByPlace(q.text(1)), ltrIsolate(parent));
+}
+
 }  // namespace
 
 QString sqliteBackupDefinitionRefusal(sqlite3* file) {
@@ -725,7 +750,10 @@ void copySqliteBackupRows(sqlite3* books, const QString& source) {
                                                "name = 'sqlite_sequence'"));
       counters = q.next() && q.integer(0) > 0;
     }
-    for (const RestoredTable& t : restoredTables(books)) copyTableRows(books, t, counters);
+    const QList<RestoredTable> tables = restoredTables(books);
+    for (const RestoredTable& t : tables) copyTableRows(books, t, counters);
+    const QString dangling = firstDanglingReference(books, tables);
+    if (!dangling.isEmpty()) throw AppError(dangling);
     runRestoreSql(books, QStringLiteral("COMMIT"));
     begun = false;
     runRestoreSql(books, QStringLiteral("DETACH DATABASE backup"));

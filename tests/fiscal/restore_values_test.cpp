@@ -55,6 +55,8 @@ QList<Road> roadsOf(Engine engine) {
 // replaced there.
 const QString kNameMark = QStringLiteral("نشانه");
 const QString kGuidMark = QStringLiteral("8f14e45f-ceea-467f-a0e6-1a8c3c0d5f3b");
+const QString kPersonMark = QStringLiteral("شخص نشانه");
+const QString kCodeMark = QStringLiteral("کد نشانه");
 
 // A value the program never writes, and how each road's file holds it.
 struct CraftedValue {
@@ -125,6 +127,77 @@ QString raisedRefusal(const std::function<void()>& work) {
   return QString();
 }
 
+using RowEdit = std::function<void(QList<QMap<QString, QByteArray>>& rows)>;
+
+// The row of a dump's data file (of the table `t`, its columns in the
+// schema's order) that holds `mark` as a value, edited; gives how many rows
+// held it.
+int editDumpedRow(QByteArray& data, const TableDef& t, const QByteArray& mark, const RowEdit& edit) {
+  QList<QByteArray> lines = data.split('\n');
+  int found = 0;
+  for (qsizetype n = 0; n < lines.size(); ++n) {
+    const QList<QByteArray> fields = lines[n].split('\t');
+    if (!fields.contains(mark) || fields.size() != t.columns.size()) continue;
+    ++found;
+    QList<QMap<QString, QByteArray>> rows(1);
+    for (qsizetype i = 0; i < fields.size(); ++i) rows[0].insert(t.columns[i].name.toLower(), fields[i]);
+    edit(rows);
+    QList<QByteArray> edited;
+    for (const QMap<QString, QByteArray>& row : rows) {
+      QList<QByteArray> values;
+      for (const ColumnDef& c : t.columns) values << row.value(c.name.toLower());
+      edited << values.join('\t');
+    }
+    lines.removeAt(n);
+    for (qsizetype i = 0; i < edited.size(); ++i) lines.insert(n + i, edited[i]);
+    n += edited.size() - 1;
+  }
+  data = lines.join('\n');
+  return found;
+}
+
+// The same in a container's table text (values after a double quote each,
+// "\\" escaping the next byte).
+int editContainedRow(QByteArray& text, const QByteArray& mark, const RowEdit& edit) {
+  const qsizetype eol = text.indexOf("\r\n");
+  const QByteArray head = text.left(eol + 2);
+  const QList<QByteArray> names = text.mid(text.indexOf('\t') + 1, eol - text.indexOf('\t') - 1).split('\t');
+  QList<QByteArray> values;
+  QByteArray value;
+  for (qsizetype i = eol + 3; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      value.append(text[++i]);
+    } else if (text[i] == '"') {
+      values << value;
+      value.clear();
+    } else {
+      value.append(text[i]);
+    }
+  }
+  const auto escaped = [](const QByteArray& v) {
+    QByteArray out;
+    for (char c : v) {
+      if (c == '"' || c == '\\') out.append('\\');
+      out.append(c);
+    }
+    return out;
+  };
+  int found = 0;
+  QByteArray body;
+  for (qsizetype r = 0; r + names.size() <= values.size(); r += names.size()) {
+    QList<QMap<QString, QByteArray>> rows(1);
+    for (qsizetype i = 0; i < names.size(); ++i) rows[0].insert(QString::fromUtf8(names[i]).toLower(), values[r + i]);
+    if (values.mid(r, names.size()).contains(mark)) {
+      ++found;
+      edit(rows);
+    }
+    for (const QMap<QString, QByteArray>& row : rows)
+      for (const QByteArray& name : names) body += '"' + escaped(row.value(QString::fromUtf8(name).toLower()));
+  }
+  text = head + body + '"';
+  return found;
+}
+
 // Small books on `engine`: an article, the sales counter, a tax row, each
 // holding a mark where a case puts its value.
 class RestoreValuesBooks {
@@ -136,6 +209,9 @@ class RestoreValuesBooks {
               {kNameMark, QStringLiteral("بسته")});
     db().exec(QStringLiteral("UPDATE WFakNums SET foorosh = 76543219 WHERE akey = 1"));
     db().exec(QStringLiteral("INSERT INTO TaxTable (sn, invoiceIden, uuqid) VALUES (4, 1, ?)"), {kGuidMark});
+    db().exec(QStringLiteral("INSERT INTO mashkhas (code, esm) VALUES (5, ?)"), {kPersonMark});
+    db().exec(QStringLiteral("INSERT INTO PersonExtraInfo (aKey, personId, economicCode) VALUES (3, 5, ?)"),
+              {kCodeMark});
   }
   Database& db() { return fresh_.db(); }
   QString path(const QString& name) { return QDir(fresh_.dir()).filePath(name); }
@@ -188,6 +264,46 @@ class RestoreValuesBooks {
       }
     }
     return QString();
+  }
+
+  // The program's own backup of the books by `road`, the row of `table` that
+  // holds `mark` changed there by `edit` (its values by column, as the file
+  // writes them; rows may be added after it), or, in the whole file, by
+  // `sql`.
+  QString backupWithRow(Road road, const QString& table, const QByteArray& mark, const QStringList& sql,
+                        const std::function<void(QList<QMap<QString, QByteArray>>& rows)>& edit) {
+    int edited = 0;
+    QString file;
+    switch (road) {
+      case Road::WholeFile:
+        file = backup(road, mark, [&](Road) { return QByteArray(); }, &edited);
+        craftSqliteFile(file, sql);
+        return file;
+      case Road::ServerDump:
+        file = path(QStringLiteral("crafted.dvb"));
+        craftServerBackup(fresh_.info(), file, [&](QMap<QString, QByteArray>& files) {
+          for (auto it = files.begin(); it != files.end(); ++it)
+            if (it.key() != QLatin1String("toc.dat") && it.key().endsWith(QLatin1String(".dat")))
+              edited += editDumpedRow(it.value(), *findTable(table), mark, edit);
+        });
+        break;
+      case Road::Container: {
+        file = path(QStringLiteral("crafted.smz"));
+        QFile::remove(file);
+        saveContainer(db(), file, containerHeader(QStringLiteral("1403/05/06-11:12:13"), QStringLiteral("مدیر")),
+                      ContainerLevel::Fastest);
+        QList<ContainerTable> tables = unpackContainer(readContainerFile(file));
+        for (ContainerTable& t : tables)
+          if (t.name.compare(table, Qt::CaseInsensitive) == 0) edited += editContainedRow(t.text, mark, edit);
+        QFile::remove(file);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(packContainer(QStringLiteral("h"), tables, ContainerLevel::Fastest));
+        break;
+      }
+    }
+    EXPECT_EQ(edited, 1);
+    return file;
   }
 
   // Restores `file` by `road`; gives the refusal, empty when it restored. A
@@ -255,6 +371,73 @@ TEST_P(CraftedValueTest, IsRefusedByEveryRoadInTheSameWords) {
 INSTANTIATE_TEST_SUITE_P(Cases, CraftedValueTest,
                          ::testing::Combine(::testing::ValuesIn(testEngines()), ::testing::ValuesIn(craftedValues())),
                          [](const ::testing::TestParamInfo<CraftedValueParam>& info) {
+                           return engineName(std::get<0>(info.param)).toStdString() + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+// A row the program never writes: a key another row of the file has, a
+// reference to a row the file does not hold. Every road refuses it in the
+// same words, naming the table, the columns and the row.
+struct CraftedRow {
+  const char* name;
+  QString table;
+  QByteArray mark;
+  QStringList sql;  // the same in the whole file
+  RowEdit edit;
+  std::function<QString()> expected;
+};
+void PrintTo(const CraftedRow& c, std::ostream* os) { *os << c.name; }
+
+const QList<CraftedRow>& craftedRows() {
+  static const QList<CraftedRow> cases = {
+      {"a_person_named_twice", "mashkhas", kPersonMark.toUtf8(),
+       {QStringLiteral("DROP INDEX ix_mashkhas_esm"),
+        QStringLiteral("INSERT INTO mashkhas (code, esm) SELECT 99, esm FROM mashkhas WHERE code = 5")},
+       [](QList<QMap<QString, QByteArray>>& rows) {
+         rows << rows[0];
+         rows[1]["code"] = "99";
+       },
+       [] {
+         return restoretext::valueRepeated(
+             ltrIsolate(QStringLiteral("mashkhas")), ltrIsolate(QStringLiteral("esm")),
+             restoretext::rowByKey(ltrIsolate(QStringLiteral("code")), ltrIsolate(QStringLiteral("99"))));
+       }},
+      {"a_reference_to_no_person", "PersonExtraInfo", kCodeMark.toUtf8(),
+       {QStringLiteral("UPDATE PersonExtraInfo SET personId = 999 WHERE aKey = 3")},
+       [](QList<QMap<QString, QByteArray>>& rows) { rows[0]["personid"] = "999"; },
+       [] {
+         return restoretext::referenceMissing(
+             ltrIsolate(QStringLiteral("PersonExtraInfo")), ltrIsolate(QStringLiteral("personId")),
+             restoretext::rowByKey(ltrIsolate(QStringLiteral("aKey")), ltrIsolate(QStringLiteral("3"))),
+             ltrIsolate(QStringLiteral("mashkhas")));
+       }},
+  };
+  return cases;
+}
+
+using CraftedRowParam = std::tuple<Engine, CraftedRow>;
+
+class CraftedRowTest : public ::testing::TestWithParam<CraftedRowParam> {
+ protected:
+  void SetUp() override {
+    if (std::get<0>(GetParam()) == Engine::PostgreSQL && testPostgresUrl().isEmpty())
+      GTEST_SKIP() << "no PostgreSQL server";
+  }
+};
+
+TEST_P(CraftedRowTest, IsRefusedByEveryRoadInTheSameWords) {
+  const auto& [engine, c] = GetParam();
+  RestoreValuesBooks books(engine);
+  for (const Road road : roadsOf(engine)) {
+    SCOPED_TRACE(roadName(road));
+    const QString refusal = books.restore(road, books.backupWithRow(road, c.table, c.mark, c.sql, c.edit));
+    EXPECT_TRUE(refusal.contains(c.expected())) << refusal.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CraftedRowTest,
+                         ::testing::Combine(::testing::ValuesIn(testEngines()), ::testing::ValuesIn(craftedRows())),
+                         [](const ::testing::TestParamInfo<CraftedRowParam>& info) {
                            return engineName(std::get<0>(info.param)).toStdString() + "_" +
                                   std::get<1>(info.param).name;
                          });
