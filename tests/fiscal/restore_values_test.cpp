@@ -105,6 +105,7 @@ const QList<CraftedValue>& craftedValues() {
 // many values held it.
 int replaceMarkedValue(QByteArray& bytes, const QByteArray& mark, const QByteArray& value, const QByteArray& separators) {
   int found = 0;
+  if (mark.isEmpty()) return found;
   for (qsizetype at = bytes.indexOf(mark); at >= 0; at = bytes.indexOf(mark, at + 1)) {
     qsizetype start = at;
     while (start > 0 && !separators.contains(bytes[start - 1])) --start;
@@ -145,7 +146,8 @@ int editDumpedRow(QByteArray& data, const TableDef& t, const QByteArray& mark, c
     QList<QByteArray> edited;
     for (const QMap<QString, QByteArray>& row : rows) {
       QList<QByteArray> values;
-      for (const ColumnDef& c : t.columns) values << row.value(c.name.toLower());
+      for (const ColumnDef& c : t.columns)
+        if (row.contains(c.name.toLower())) values << row.value(c.name.toLower());
       edited << values.join('\t');
     }
     lines.removeAt(n);
@@ -441,5 +443,81 @@ INSTANTIATE_TEST_SUITE_P(Cases, CraftedRowTest,
                            return engineName(std::get<0>(info.param)).toStdString() + "_" +
                                   std::get<1>(info.param).name;
                          });
+
+// Values at the edges of their columns, as the program writes them, come
+// back on every road as they were.
+class RestoreValuesEdgeTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Engine::PostgreSQL && testPostgresUrl().isEmpty()) GTEST_SKIP() << "no PostgreSQL server";
+  }
+};
+
+TEST_P(RestoreValuesEdgeTest, ValuesAtTheEdgesOfTheirColumnsComeBackOnEveryRoad) {
+  RestoreValuesBooks books(GetParam());
+  Database& db = books.db();
+  // Seventy letters, one of them outside the basic plane.
+  const QString name = QStringLiteral("چای") + QStringLiteral("ب").repeated(66) + QStringLiteral("\U0001F600");
+  ASSERT_EQ(name.toUcs4().size(), 70);
+  db.exec(QStringLiteral("UPDATE anbar SET kala = ?, ghymat = ?, tedad = ?, p2 = ?, VATType = ? WHERE cod = 7"),
+          {name, -99999999999.999, 9999999999.999, 1.5e-07, 2147483647});
+  db.exec(QStringLiteral("UPDATE WFakNums SET foorosh = ?, kharid = ? WHERE akey = 1"),
+          {999999999999999.0, -999999999999999.0});
+  db.exec(QStringLiteral("UPDATE TaxTable SET uploadStatus = ? WHERE sn = 4"), {-2147483647 - 1});
+  const auto rows = [&] {
+    QStringList out;
+    for (const char* table : {"anbar", "WFakNums", "TaxTable"})
+      out << tableRows(db, QString::fromLatin1(table));
+    return out;
+  };
+  const QStringList before = rows();
+  for (const Road road : roadsOf(GetParam())) {
+    SCOPED_TRACE(roadName(road));
+    int replaced = 0;
+    const QString file = books.backup(road, QByteArray(), [](Road) { return QByteArray(); }, &replaced);
+    db.exec(QStringLiteral("UPDATE anbar SET kala = ?, ghymat = 0 WHERE cod = 7"), {QStringLiteral("دیگر")});
+    EXPECT_EQ(books.restore(road, file), QString());
+    EXPECT_EQ(rows(), before);
+  }
+}
+
+INSTANTIATE_ENGINES(RestoreValuesEdgeTest);
+
+// What the server would refuse with its own English words is refused in
+// Persian before the server sees it, naming the table and the row: a data
+// line with a value too few, a file cut short.
+TEST(ServerDumpRefusalsTest, AreToldInPersian) {
+  if (testPostgresUrl().isEmpty()) GTEST_SKIP() << "no PostgreSQL server";
+  RestoreValuesBooks books(Engine::PostgreSQL);
+  const QString refusal = books.restore(
+      Road::ServerDump, books.backupWithRow(Road::ServerDump, QStringLiteral("mashkhas"), kPersonMark.toUtf8(), {},
+                                            [](QList<QMap<QString, QByteArray>>& rows) { rows[0].remove(QStringLiteral("phone")); }));
+  EXPECT_TRUE(refusal.contains(restoretext::rowValueCount(ltrIsolate(QStringLiteral("mashkhas")),
+                                                          restoretext::rowByPlace(ltrIsolate(QStringLiteral("2"))),
+                                                          findTable(QStringLiteral("mashkhas"))->columns.size() - 1,
+                                                          findTable(QStringLiteral("mashkhas"))->columns.size())))
+      << refusal.toStdString();
+
+  // The program's backup, cut at its end (in its last table's data), and
+  // within its table of contents.
+  const QString whole = books.path(QStringLiteral("whole.dvb"));
+  makeDatabaseBackup(books.db())->saveTo(whole);
+  QFile file(whole);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  file.close();
+  for (const qsizetype kept : {bytes.size() - 40, qsizetype(900)}) {
+    SCOPED_TRACE(kept);
+    const QString cut = books.path(QStringLiteral("cut.dvb"));
+    QFile out(cut);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes.left(kept));
+    out.close();
+    const QString text = books.restore(Road::ServerDump, cut);
+    EXPECT_TRUE(text.contains(QStringLiteral("این فایل ناقص یا آسیب دیده است"))) << text.toStdString();
+    for (const char* english : {"pg_restore", "error", "could not"})
+      EXPECT_FALSE(text.contains(QLatin1String(english))) << text.toStdString();
+  }
+}
 
 }  // namespace
