@@ -179,6 +179,9 @@ Plan planRow(Database& db, const QString& today, const ChequeActionRequest& req,
     case ChequeAction::Void:
     case ChequeAction::DeleteCheque: {
       const bool voiding = req.action == ChequeAction::Void;
+      if (voiding && !r.isPaid())
+        return Plan::refuse(caption,
+                            chqtext::voidReceived() + lineWithRow(row) + QLatin1Char('\r') + chqtext::voidNotDone());
       const bool companion = hasCompanionRow(db, r, words::entryCheque());
       if (!open)
         return Plan::refuse(caption, (voiding ? chqtext::voidNotOpen() : chqtext::deleteNotOpen()) + lineWithRow(row) +
@@ -228,17 +231,18 @@ void applyRow(const PostingContext& ctx, BooksTransaction& tx, const ChequeActio
               const QString& bank, const QString& now) {
   // Asked under the row's transaction, which holds the year: every action
   // posts on this moment, and a delete also undoes the entry of its own date;
-  // neither may lie in a closed year.
+  // neither may lie in a closed year. A void and the back to open of a spent
+  // cheque ask the same of the ledger row they take away (cheque_postings.h).
   if (isDelete(req.action)) tx.checkRemoval(r.tarikhvoorod);
   const PostingMoment dateTime = isDelete(req.action) ? tx.checkRemoval(now) : tx.check(now);
   switch (req.action) {
     case ChequeAction::CashPass: cashPassCheque(ctx, r, dateTime); break;
     case ChequeAction::Deposit: depositCheque(ctx.db, r, bank); break;
     case ChequeAction::Pass: passReceivedCheque(ctx, r, bank, dateTime); break;
-    case ChequeAction::ReceivedBackToOpen: reopenReceivedCheque(ctx, r, dateTime); break;
+    case ChequeAction::ReceivedBackToOpen: reopenReceivedCheque(ctx, tx, r, dateTime); break;
     case ChequeAction::PaidPass: passPaidCheque(ctx, r, dateTime); break;
     case ChequeAction::PaidBackToOpen: reopenPaidCheque(ctx, r, dateTime); break;
-    case ChequeAction::Void: voidPaidCheque(ctx, r, dateTime); break;
+    case ChequeAction::Void: voidPaidCheque(ctx, tx, r, dateTime); break;
     case ChequeAction::DeleteCheque:
       reverseChequeEntry(ctx, r, words::opDelete(), dateTime, chequeLine(r));
       break;

@@ -4,6 +4,7 @@
 
 #include "banking/cheque_texts.h"
 #include "books/cash_box.h"
+#include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
 #include "foundation/db/changed_by_others.h"
@@ -37,6 +38,27 @@ void moveBank(Database& db, const QString& bank, double signedAmount) {
 
 QList<Condition> companionRow(const ChequeRecord& cheque, const QString& kind) {
   return {eq(QStringLiteral("fchcode"), cheque.code), eq(QStringLiteral("kind"), kind)};
+}
+
+// The payee's row of a received cheque spent on his account.
+QList<Condition> payeeRow(const ChequeRecord& cheque) {
+  return {eq(QStringLiteral("fchcode"), cheque.code), eq(QStringLiteral("kind"), words::entrySpentCheque()),
+          eq(QStringLiteral("esmcode"), cheque.bankhesab)};
+}
+
+// The ledger rows a status change takes away are asked as a delete asks what
+// it removes, by their stored moments, under the change's transaction (held
+// for it on a server): a row of a closed year stays where it is and the
+// change is refused with the closed year's text.
+void checkRowsRemoved(BooksTransaction& tx, Database& db, const QString& table, const QList<Condition>& conditions) {
+  QVariantList values;
+  QSqlQuery q = db.query(QStringLiteral("SELECT tarikh FROM ") + checkedIdentifier(table) +
+                             whereClause(db, conditions, values) + db.dialect().forUpdate(),
+                         values);
+  QStringList moments;
+  while (q.next()) moments << q.value(0).toString();
+  q.finish();
+  for (const QString& moment : moments) tx.checkRemoval(moment);
 }
 
 void deleteChequeRow(Database& db, const ChequeRecord& cheque) {
@@ -203,17 +225,14 @@ std::optional<QString> spentChequePayeeLedger(Database& db, const ChequeRecord& 
   // The spend wrote the "j" row into the payee's own book, which need not be
   // the book of the person the cheque came from.
   for (const QString& table : {words::ledgerPersons(), words::ledgerCapital()}) {
-    QSqlQuery q = selectWhere(db, table,
-                              {eq(QStringLiteral("fchcode"), c.code),
-                               eq(QStringLiteral("kind"), words::entrySpentCheque()),
-                               eq(QStringLiteral("esmcode"), c.bankhesab)});
+    QSqlQuery q = selectWhere(db, table, payeeRow(c));
     if (q.next()) return table;
   }
   return std::nullopt;
 }
 
-void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& c, const PostingMoment& dateTime,
-                          const QString& named) {
+void reopenReceivedCheque(const PostingContext& ctx, BooksTransaction& tx, const ChequeRecord& c,
+                          const PostingMoment& dateTime, const QString& named) {
   Database& db = ctx.db;
   const double a = c.mablaghch;
   const QString line = named.isEmpty() ? chequeLine(c) : named;
@@ -236,12 +255,11 @@ void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& c, cons
   } else if (c.status == words::chequeSpent()) {
     const std::optional<QString> payeeTable = spentChequePayeeLedger(db, c);
     if (!payeeTable) throw AppError(deletedFirstText());
+    // Spent in a closed year: the payee's row is that year's.
+    checkRowsRemoved(tx, db, *payeeTable, payeeRow(c));
     setStatus(db, c, c.status, words::chequeNotPassed(), QString());
     updateBalance(db, QLatin1Char('m') + *payeeTable, c.bankhesab, -a, dateTime);
-    deleteWhere(db, *payeeTable,
-                {eq(QStringLiteral("fchcode"), c.code), eq(QStringLiteral("kind"), words::entrySpentCheque()),
-                 eq(QStringLiteral("esmcode"), c.bankhesab)},
-                true);
+    deleteWhere(db, *payeeTable, payeeRow(c), true);
     const QString sharh = chqtext::spentBackToOpenSharh() + line;
     journal(ctx, dateTime, del, sharh, a, words::bookCheque(), words::paid());
     journal(ctx, dateTime, del, sharh + QLatin1Char('-') + c.bankhesab, -a, bookWordOf(*payeeTable),
@@ -290,9 +308,15 @@ void reopenPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const Po
   }
 }
 
-void voidPaidCheque(const PostingContext& ctx, const ChequeRecord& c, const PostingMoment& dateTime) {
+void voidPaidCheque(const PostingContext& ctx, BooksTransaction& tx, const ChequeRecord& c,
+                    const PostingMoment& dateTime) {
   Database& db = ctx.db;
   const double a = c.mablaghch;
+  // A received cheque's row is the other way round: voided as a paid one, the
+  // balance would move away from the ledger instead of back.
+  if (!c.isPaid()) throw AppError(chqtext::voidReceived() + chequeLine(c));
+  // Entered (or put back to open) in a closed year: its ledger row is that year's.
+  checkRowsRemoved(tx, db, c.ledgerTable(), companionRow(c, words::entryCheque()));
   setStatus(db, c, words::chequeNotPassed(), words::chequeVoid(), c.bankhesab);
   deleteWhere(db, c.ledgerTable(), companionRow(c, words::entryCheque()), true);
   updateBalance(db, c.masterTable(), c.esmcode, -a, dateTime);

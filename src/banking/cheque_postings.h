@@ -15,6 +15,7 @@
 #include "banking/cheques.h"
 #include "books/postings.h"
 
+class BooksTransaction;
 class Database;
 
 // ---------------------------------------------------------------- cheques on a person's account
@@ -97,12 +98,17 @@ void passReceivedCheque(const PostingContext& ctx, const ChequeRecord& cheque, c
 std::optional<QString> spentChequePayeeLedger(Database& db, const ChequeRecord& cheque);
 // Received, deposited, passed, cashed or spent on a person's account → open,
 // each with the reversal of its money.
-// The journal rows name the cheque by `line` (chequeLine when empty).
-void reopenReceivedCheque(const PostingContext& ctx, const ChequeRecord& cheque, const PostingMoment& dateTime,
-                          const QString& line = QString());
+// The journal rows name the cheque by `line` (chequeLine when empty). A spent
+// cheque takes the payee's "j" row away: a row of a closed year is refused
+// (ClosedYearRefusal, asked of `tx` with the row's stored moment).
+void reopenReceivedCheque(const PostingContext& ctx, BooksTransaction& tx, const ChequeRecord& cheque,
+                          const PostingMoment& dateTime, const QString& line = QString());
 // Paid, open → passed: the money leaves the account the cheque is drawn on.
 void passPaidCheque(const PostingContext& ctx, const ChequeRecord& cheque, const PostingMoment& dateTime);
 // Paid, passed or void → open.
 void reopenPaidCheque(const PostingContext& ctx, const ChequeRecord& cheque, const PostingMoment& dateTime);
 // Paid, open → void: its ledger row goes and the person's balance with it.
-void voidPaidCheque(const PostingContext& ctx, const ChequeRecord& cheque, const PostingMoment& dateTime);
+// A received cheque is refused (AppError), and so is a ledger row of a
+// closed year (ClosedYearRefusal, asked of `tx` with the row's stored moment).
+void voidPaidCheque(const PostingContext& ctx, BooksTransaction& tx, const ChequeRecord& cheque,
+                    const PostingMoment& dateTime);

@@ -149,6 +149,8 @@ inline QString payeeRowArchived() { return QStringLiteral("چك زیر در لی
 inline QString voidCaption() { return QStringLiteral("باطل كردن چك"); }
 inline QString voidNotOpen() { return QStringLiteral("برای باطل كردن چك ، چك باید پاس نشده باشد\rچك "); }
 inline QString voidNotDone() { return QStringLiteral("چك انتخاب شده باطل نشد"); }
+// A void asked of a received cheque (no window offers one).
+inline QString voidReceived() { return QStringLiteral("باطل كردن فقط برای چك های پرداختی است\rچك "); }
 inline QString voidThroughDocuments() {
   return QStringLiteral("برای باطل كردن آن از طریق فاكتورها یا هزینه ها اقدام كنید");
 }

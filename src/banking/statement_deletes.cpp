@@ -70,7 +70,7 @@ std::optional<RowRefusal> deleteCashPaidTransfer(const PostingContext& ctx, Book
   return std::nullopt;
 }
 
-std::optional<RowRefusal> deleteSpentCheque(const PostingContext& ctx, BooksTransaction&, const StatementBook& book,
+std::optional<RowRefusal> deleteSpentCheque(const PostingContext& ctx, BooksTransaction& tx, const StatementBook& book,
                                             const StatementRow& row, const PostingMoment& dateTime) {
   Database& db = ctx.db;
   const QString caption = chqtext::deleteChequeCaption();
@@ -87,7 +87,7 @@ std::optional<RowRefusal> deleteSpentCheque(const PostingContext& ctx, BooksTran
   // Handed back or handed on meanwhile: nothing is written.
   if (cheque->status != words::chequeSpent())
     return RowRefusal{QString(), chqtext::statementSpentChequeChanged() + row.sharh, true};
-  reopenReceivedCheque(ctx, *cheque, dateTime, chequeDueLine(*cheque));
+  reopenReceivedCheque(ctx, tx, *cheque, dateTime, chequeDueLine(*cheque));
   return std::nullopt;
 }
 
