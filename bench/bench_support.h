@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "books/fiscal_year.h"
 #include "books/main_database.h"
 #include "foundation/db/database.h"
 
@@ -228,7 +229,10 @@ inline void insertRows(Database& db, const QString& head, int columns, int count
                        const std::function<void(int, QVariantList&)>& row, int batch = 500) {
   auto statement = [&](int rows) { return multiRowInsert(head, columns, rows); };
   const QString full = statement(batch);
-  Transaction tx(db);
+  // Seeding holds the database alone, as the program's own bulk work does.
+  const std::unique_ptr<ExclusiveAccess> alone = ExclusiveAccess::take(db);
+  if (!alone) throw std::runtime_error("another session holds the database");
+  ExclusiveTransaction tx(*alone);
   QVariantList values;
   int inBatch = 0;
   for (int i = 0; i < count; ++i) {
