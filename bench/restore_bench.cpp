@@ -7,13 +7,16 @@
 // written once and restored three times, every value of the file passing the
 // check every restore shares; each restore's wall time and the process's
 // peak memory during it (its highest resident size, the mark set back before
-// each restore) are printed, the median of the three and the largest peak.
+// each restore) are printed, the median of the three and the largest peak,
+// with the processor time of this process (on the server most of the work is
+// the server's own).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -134,8 +137,16 @@ void resetPeakMemory() {
   if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
+// The time this process has run on a processor so far, in seconds.
+double processorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 struct Measured {
   double seconds = 0;  // the median
+  double processor = 0;  // the median of this process's processor time
   double peakMb = 0;  // the largest
   double baseMb = 0;  // resident before the restores
 };
@@ -144,16 +155,21 @@ Measured measure(const std::function<void()>& restore) {
   Measured m;
   m.baseMb = memoryOf("VmRSS:");
   std::vector<double> seconds;
+  std::vector<double> processor;
   for (int run = 0; run < 3; ++run) {
     resetPeakMemory();
     QElapsedTimer timer;
     timer.start();
+    const double before = processorSeconds();
     restore();
     seconds.push_back(timer.elapsed() / 1000.0);
+    processor.push_back(processorSeconds() - before);
     m.peakMb = std::max(m.peakMb, memoryOf("VmHWM:"));
   }
   std::sort(seconds.begin(), seconds.end());
+  std::sort(processor.begin(), processor.end());
   m.seconds = seconds[1];
+  m.processor = processor[1];
   return m;
 }
 
@@ -166,7 +182,8 @@ int main(int argc, char** argv) {
   const QList<BenchTarget> targets = benchTargets(dir, QStringLiteral("restore.db"));
   std::vector<std::unique_ptr<Database>> dbs;
 
-  std::printf("%-12s %-5s %10s %10s %12s %12s\n", "engine", "file", "MB", "restore s", "resident MB", "peak MB");
+  std::printf("%-12s %-5s %8s %10s %8s %12s %9s\n", "engine", "file", "MB", "restore s", "cpu s", "resident MB",
+              "peak MB");
   for (const BenchTarget& t : targets) {
     Database& db = *openSeeded(t, dbs, seedBooks);
     const QString whole = dir.filePath(QStringLiteral("books_") + t.label + backupExtension(db));
@@ -175,8 +192,9 @@ int main(int argc, char** argv) {
     saveContainer(db, container, containerHeader(QStringLiteral("1403/12/29-23:59:59"), QStringLiteral("مدیر سیستم")),
                   ContainerLevel::Default);
     const auto print = [&](const QString& file, const Measured& m) {
-      std::printf("%-12s %-5s %10.1f %10.2f %12.0f %12.0f\n", qPrintable(t.label), qPrintable(QFileInfo(file).suffix()),
-                  QFileInfo(file).size() / 1e6, m.seconds, m.baseMb, m.peakMb);
+      std::printf("%-12s %-5s %8.1f %10.2f %8.2f %12.0f %9.0f\n", qPrintable(t.label),
+                  qPrintable(QFileInfo(file).suffix()), QFileInfo(file).size() / 1e6, m.seconds, m.processor, m.baseMb,
+                  m.peakMb);
       std::fflush(stdout);
     };
     print(whole, measure([&] { makeDatabaseBackup(db)->loadFrom(whole); }));

@@ -16,7 +16,9 @@
 #include "books/schema/column_values.h"
 #include "books/schema/schema.h"
 #include "fiscal/exclusive_access.h"
+#include "fiscal/fiscal_texts.h"
 #include "fiscal/restored_values.h"
+#include "fiscal/server_restore_checks.h"
 #include "fiscal/sqlite_restore_texts.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
@@ -66,6 +68,10 @@ namespace {
 using namespace containertext;
 
 // ------------------------------------------------------------------ bytes
+
+QString megabytesText(qint64 bytes) {
+  return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', bytes < (qint64(10) << 20) ? 1 : 0);
+}
 
 void putInt(QByteArray& out, qint32 v) {
   const quint32 u = static_cast<quint32>(v);
@@ -275,20 +281,21 @@ class RowReader {
     row.resize(p_.columns.size());
     for (qsizetype c = 0; c < p_.columns.size(); ++c) {
       QByteArray& value = row[c];
-      value.clear();
+      value.resize(0);
       bool closed = false;
       while (pos_ < b.size()) {
-        const char ch = b[pos_++];
-        if (ch == '"') {
+        // The run of bytes up to the next double quote or escape.
+        qsizetype end = pos_;
+        while (end < b.size() && b[end] != '"' && !(p_.utf8 && b[end] == '\\')) ++end;
+        value.append(b.constData() + pos_, end - pos_);
+        pos_ = end;
+        if (pos_ >= b.size()) break;
+        if (b[pos_++] == '"') {
           closed = true;
           break;
         }
-        if (ch == '\\' && p_.utf8) {
-          if (pos_ >= b.size()) break;
-          value.append(b[pos_++]);
-          continue;
-        }
-        value.append(ch);
+        if (pos_ >= b.size()) break;
+        value.append(b[pos_++]);
       }
       if (!closed) throw AppError(damaged());
       if (!p_.utf8) value = QString(decoder_.decode(value)).toUtf8();
@@ -417,7 +424,7 @@ void moveKeysPastRestored(Database& db, const QList<const TableDef*>& restored) 
 // every restore shares before it is bound; a row the database refuses (a key
 // that repeats, a reference to a row that is not there) is told in Persian,
 // naming the table, the columns and the row.
-void restoreTable(Database& db, const TableDef& table, const QByteArray& text) {
+void restoreTable(Database& db, const TableDef& table, const QByteArray& text, DumpBounds& bounds) {
   const ParsedTable p = parseHead(table, text);
   const RestoredTableCheck check(table, table.name, p.columns);
   QStringList names;
@@ -440,6 +447,9 @@ void restoreTable(Database& db, const TableDef& table, const QByteArray& text) {
   qint64 n = 0;
   while (reader.next(row)) {
     ++n;
+    // The rows a container of its size may bring (its bytes are bound as it
+    // is unpacked).
+    bounds.take(table.name, 0);
     values.clear();
     for (qsizetype i = 0; i < row.size(); ++i) {
       ContainerValue v = containerValue(*p.columns[i], check.bounds(i), row[i]);
@@ -536,11 +546,21 @@ QList<ContainerTable> unpackContainer(const QByteArray& bytes, QString* header) 
   const qint32 count = r.int32();
   // An entry takes at least 4 + 4 + the smallest zlib stream (8) bytes.
   if (count < 0 || qint64(count) * 16 > r.left()) throw AppError(damaged());
+  // The texts a container of this size may hold in all (the bound of a
+  // dump's data, fiscal/server_restore_checks.h): a stream gives no more
+  // than the size it claims, so no more than that comes into memory.
+  const DumpBounds bounds(bytes.size());
+  qint64 total = 0;
   QList<ContainerTable> tables;
   for (qint32 i = 0; i < count; ++i) {
     ContainerTable t;
     t.name = r.text();
-    t.text = r.stream(r.int32());
+    const qint32 size = r.int32();
+    total += std::max(size, 0);
+    if (total > bounds.maxBytes())
+      throw AppError(fiscaltext::dumpTooManyBytes(ltrIsolate(t.name), megabytesText(bounds.maxBytes()),
+                                                  megabytesText(bytes.size())));
+    t.text = r.stream(size);
     tables << t;
   }
   if (r.left() != 0) throw AppError(damaged());
@@ -641,7 +661,8 @@ void restoreContainerBytes(const ExclusiveAccess& alone, const QByteArray& bytes
     rebuildDefaultRows(db, DefaultRowsOptions{});
   }
   for (qsizetype i = order.size() - 1; i >= 0; --i) db.exec(QStringLiteral("DELETE FROM ") + order[i]->name);
-  for (const TableDef* t : order) restoreTable(db, *t, byName.value(t->name)->text);
+  DumpBounds bounds(bytes.size());
+  for (const TableDef* t : order) restoreTable(db, *t, byName.value(t->name)->text, bounds);
   moveKeysPastRestored(db, order);
   tx.commit();
 }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <ostream>
 #include <tuple>
@@ -21,9 +22,11 @@
 #include "fiscal/database_backup.h"
 #include "fiscal/exclusive_access.h"
 #include "fiscal/fiscal_texts.h"
+#include "fiscal/server_restore_checks.h"
 #include "fiscal/sqlite_restore_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/text/bidi_text.h"
+#include "foundation/text/values.h"
 #include "support/scripted_messages.h"
 #include "support/server_dump.h"
 #include "support/sqlite_file.h"
@@ -518,6 +521,27 @@ TEST(ServerDumpRefusalsTest, AreToldInPersian) {
     for (const char* english : {"pg_restore", "error", "could not"})
       EXPECT_FALSE(text.contains(QLatin1String(english))) << text.toStdString();
   }
+}
+
+// A small container of very many empty rows (a file of a few kilobytes that
+// would make a million rows and more) is refused as soon as it passes the
+// rows a backup of its size may bring, the books as they were.
+TEST(ContainerBoundsTest, AContainerOfMoreRowsThanItsSizeCanHoldIsRefused) {
+  RestoreValuesBooks books(Engine::SQLite);
+  const qint64 rows = DumpBounds::kRowsAtLeast + 100000;
+  const QByteArray text = QByteArray("y\tmakan\r\n") + QByteArray(rows, '"') + '"';
+  const QString file = books.path(QStringLiteral("places.smz"));
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(packContainer(QStringLiteral("h"), {{QStringLiteral("AMakan"), text}}, ContainerLevel::Maximum));
+  }
+  const qint64 fileBytes = QFileInfo(file).size();
+  ASSERT_LT(fileBytes, 10000);
+  const QString refusal = books.restore(Road::Container, file);
+  EXPECT_TRUE(refusal.contains(formatAmount(static_cast<double>(DumpBounds(fileBytes).maxRows()))))
+      << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains(ltrIsolate(QStringLiteral("AMakan")))) << refusal.toStdString();
 }
 
 }  // namespace

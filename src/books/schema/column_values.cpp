@@ -11,15 +11,26 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A number as it is written: its sign and significant digits (no zero at
-// either end), the value being 0.d1d2d3… × 10^point; or one of the words
-// for what is no finite number.
+// A number as it is written: its sign and digits, the value being the
+// digits before and after the point × 10^exponent; or one of the words for
+// what is no finite number. Read in place, without a copy.
 struct WrittenNumber {
   enum Special { Finite, NotANumber, Infinite } special = Finite;
   bool negative = false;
-  QByteArray digits;  // empty for zero
+  QByteArrayView intDigits;
+  QByteArrayView fracDigits;
+  qint64 exponent = 0;
+
+  // The significant digits (no zero at either end) are those of the digits
+  // written, from `lead` for `count`; the value is 0.d1d2… × 10^point.
+  qsizetype lead = 0;
+  qsizetype count = 0;
   qint64 point = 0;
-  bool hasFraction = false;  // written with a point or an exponent
+
+  char digit(qsizetype k) const {
+    const qsizetype at = lead + k;
+    return at < intDigits.size() ? intDigits[at] : fracDigits[at - intDigits.size()];
+  }
 };
 
 bool equalsWord(QByteArrayView text, const char* word) {
@@ -53,49 +64,46 @@ bool readWrittenNumber(QByteArrayView text, WrittenNumber& n) {
   }
   const qsizetype intStart = at;
   while (at < text.size() && isDigit(text[at])) ++at;
-  const QByteArrayView intDigits = text.sliced(intStart, at - intStart);
-  QByteArrayView fracDigits;
+  n.intDigits = text.sliced(intStart, at - intStart);
   if (at < text.size() && text[at] == '.') {
-    n.hasFraction = true;
     const qsizetype fracStart = ++at;
     while (at < text.size() && isDigit(text[at])) ++at;
-    fracDigits = text.sliced(fracStart, at - fracStart);
+    n.fracDigits = text.sliced(fracStart, at - fracStart);
   }
-  if (intDigits.isEmpty() && fracDigits.isEmpty()) return false;
-  qint64 exponent = 0;
+  if (n.intDigits.isEmpty() && n.fracDigits.isEmpty()) return false;
   if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    n.hasFraction = true;
     ++at;
     bool negativeExponent = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negativeExponent = text[at++] == '-';
     const qsizetype expStart = at;
     // Held within bounds past which any number is zero or no double.
-    while (at < text.size() && isDigit(text[at])) exponent = std::min<qint64>(exponent * 10 + (text[at++] - '0'), 1000000);
+    while (at < text.size() && isDigit(text[at]))
+      n.exponent = std::min<qint64>(n.exponent * 10 + (text[at++] - '0'), 1000000);
     if (at == expStart) return false;
-    if (negativeExponent) exponent = -exponent;
+    if (negativeExponent) n.exponent = -n.exponent;
   }
   if (at != text.size()) return false;
-  QByteArray digits = intDigits.toByteArray() + fracDigits.toByteArray();
-  qint64 point = intDigits.size() + exponent;
-  qsizetype lead = 0;
-  while (lead < digits.size() && digits[lead] == '0') ++lead;
-  digits.remove(0, lead);
-  point -= lead;
-  while (!digits.isEmpty() && digits.back() == '0') digits.chop(1);
-  n.digits = digits;
-  n.point = digits.isEmpty() ? 0 : point;
+  const qsizetype written = n.intDigits.size() + n.fracDigits.size();
+  const auto writtenDigit = [&](qsizetype k) {
+    return k < n.intDigits.size() ? n.intDigits[k] : n.fracDigits[k - n.intDigits.size()];
+  };
+  qsizetype end = written;
+  while (n.lead < end && writtenDigit(n.lead) == '0') ++n.lead;
+  while (end > n.lead && writtenDigit(end - 1) == '0') --end;
+  n.count = end - n.lead;
+  n.point = n.count == 0 ? 0 : n.intDigits.size() + n.exponent - n.lead;
   return true;
 }
 
 // The whole number written, when it is one and within the 64-bit range.
 bool wholeOf(const WrittenNumber& n, qint64& value, bool& fraction) {
-  fraction = n.point < n.digits.size();
+  fraction = n.point < n.count;
   if (fraction) return false;
   if (n.point > 19) return false;
   // Built on the negative side, which reaches one further.
   qint64 v = 0;
   for (qint64 i = 0; i < n.point; ++i) {
-    const int d = i < n.digits.size() ? n.digits[i] - '0' : 0;
+    const int d = i < n.count ? n.digit(i) - '0' : 0;
     if (v < (std::numeric_limits<qint64>::min() + d) / 10) return false;
     v = v * 10 - d;
   }
@@ -110,14 +118,14 @@ bool wholeOf(const WrittenNumber& n, qint64& value, bool& fraction) {
 // The digits before the point of the number rounded to `scale` places, as
 // the server rounds a decimal (half away from zero).
 qint64 integerDigitsRounded(const WrittenNumber& n, int scale) {
-  if (n.digits.isEmpty()) return 0;
+  if (n.count == 0) return 0;
   const qint64 keep = n.point + scale;
   if (keep < 0) return 0;
-  if (keep >= n.digits.size()) return std::max<qint64>(n.point, 0);
-  if (n.digits[keep] < '5') return std::max<qint64>(n.point, 0);
+  if (keep >= n.count) return std::max<qint64>(n.point, 0);
+  if (n.digit(keep) < '5') return std::max<qint64>(n.point, 0);
   // Rounded up: a carry past the first digit adds one before the point.
   bool allNines = true;
-  for (qint64 i = 0; i < keep && allNines; ++i) allNines = n.digits[i] == '9';
+  for (qint64 i = 0; i < keep && allNines; ++i) allNines = n.digit(i) == '9';
   return std::max<qint64>(allNines ? n.point + 1 : n.point, 0);
 }
 
