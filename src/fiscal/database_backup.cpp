@@ -27,6 +27,7 @@
 #include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
+#include "fiscal/dump_layout.h"
 #include "fiscal/exclusive_access.h"
 #include "fiscal/fiscal_texts.h"
 #include "fiscal/restored_values.h"
@@ -276,11 +277,12 @@ void refuseNewerLayout(int layout) {
 }
 
 // A database restored from an earlier version of the program gets the
-// current layout (its views are made again as this program writes them).
-void bringToCurrentLayout(Database& db) {
+// current layout (its views are made again as this program writes them);
+// so do tables that took an earlier layout for a dump's rows (`tookLayout`).
+void bringToCurrentLayout(Database& db, bool tookLayout = false) {
   const int layout = recordedSchemaVersion(db);
   refuseNewerLayout(layout);
-  if (layout == kSchemaVersion) return;
+  if (layout == kSchemaVersion && !tookLayout) return;
   const SchemaUpgradeResult upgrade = upgradeSchema(db);
   if (!upgrade.ok) throw AppError(line(upgrade.failedStep, ltrIsolate(upgrade.error)));
 }
@@ -647,9 +649,14 @@ QList<TocEntry> parseToc(const QString& listing) {
 // What of a dump is restored: the data of the program's tables, in the
 // schema's order (referenced tables first), and its sequences' positions.
 struct DumpPlan {
-  QString refusal;  // the first item the program's schema does not make, if any
+  // Why the dump is refused, if it is: the first item the program's schema
+  // does not make, or a table whose data come twice.
+  QString refusal;
   QStringList restoreList;  // the entries' lines, for "--use-list"
   QSet<QString> dataTables;  // lower-case
+  // The entries of the program's tables and indexes, whose definitions tell
+  // the dump's layout (fiscal/dump_layout.h), for "--use-list".
+  QStringList layoutList;
 };
 
 DumpPlan planRestore(const QList<TocEntry>& entries, const QString& schema) {
@@ -666,6 +673,9 @@ DumpPlan planRestore(const QList<TocEntry>& entries, const QString& schema) {
     const bool inSchema = e.schema == schema;
     bool ours = false;
     if (e.kind == QLatin1String("TABLE DATA") && inSchema && own.tables.contains(name)) {
+      // pg_dump writes a table's data once; of two, one would be left out.
+      if (plan.dataTables.contains(name) && plan.refusal.isEmpty())
+        plan.refusal = fiscaltext::dumpTableDataTwice(ltrIsolate(name));
       data.insert(order.value(name), e.line);
       plan.dataTables << name;
       ours = true;
@@ -674,6 +684,7 @@ DumpPlan planRestore(const QList<TocEntry>& entries, const QString& schema) {
       ours = true;
     } else if (e.kind == QLatin1String("TABLE")) {
       ours = inSchema && own.tables.contains(name);
+      if (ours) plan.layoutList << e.line;
     } else if (e.kind == QLatin1String("SEQUENCE") || e.kind == QLatin1String("SEQUENCE OWNED BY")) {
       ours = inSchema && own.sequences.contains(name);
     } else if (e.kind == QLatin1String("DEFAULT") || e.kind == QLatin1String("CONSTRAINT") ||
@@ -681,6 +692,7 @@ DumpPlan planRestore(const QList<TocEntry>& entries, const QString& schema) {
       ours = inSchema && own.tables.contains(firstWord);
     } else if (e.kind == QLatin1String("INDEX")) {
       ours = inSchema && own.indexes.contains(name);
+      if (ours) plan.layoutList << e.line;
     } else if (e.kind == QLatin1String("VIEW")) {
       ours = inSchema && own.views.contains(name);
     } else if (e.kind == QLatin1String("SCHEMA")) {
@@ -698,7 +710,7 @@ DumpPlan planRestore(const QList<TocEntry>& entries, const QString& schema) {
       else if (e.schema == QLatin1String("pg_catalog") && firstWord == QLatin1String("function"))
         ours = true;
     }
-    if (!ours && plan.refusal.isEmpty()) plan.refusal = e.item();
+    if (!ours && plan.refusal.isEmpty()) plan.refusal = fiscaltext::foreignBackupItem(ltrIsolate(e.item()));
   }
   plan.restoreList = data.values() + positions;
   return plan;
@@ -980,8 +992,7 @@ class ServerBackup : public DatabaseBackup {
       file.close();
       const QString schema = liveSchema();
       const DumpPlan plan = planRestore(readToc(QFileInfo(path).absoluteFilePath(), fiscaltext::wrongFileSelected()), schema);
-      if (!plan.refusal.isEmpty())
-        throw AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::foreignBackupItem(ltrIsolate(plan.refusal))));
+      if (!plan.refusal.isEmpty()) throw AppError(line(fiscaltext::wrongFileSelected(), plan.refusal));
       for (const char* table : kCoreTables)
         if (!plan.dataTables.contains(QString::fromLatin1(table).toLower()))
           throw AppError(fiscaltext::wrongFileSelected());
@@ -1043,8 +1054,38 @@ class ServerBackup : public DatabaseBackup {
         .toString();
   }
 
-  // Empties the program's tables and copies the dump's data into them, in one
-  // transaction of the program's own connection: pg_restore writes the
+  // The layout the dump was written in, read from the text pg_restore writes
+  // of its tables' and indexes' definitions (never run). No definition of the
+  // program's is longer than a few kilobytes: more than the bound refuses the
+  // file.
+  DumpLayout dumpLayout(const QString& archive, const DumpPlan& plan, const QString& schema) {
+    constexpr qint64 kMostDefinitionBytes = qint64(16) << 20;
+    QProcess script;
+    startProgram(script, checkedProgram(QStringLiteral("pg_restore")),
+                 {QStringLiteral("--schema-only"), QStringLiteral("--use-list=/dev/stdin"), QStringLiteral("--file=-"),
+                  archive},
+                 environment());
+    const EndsRunning endsScript{script};
+    script.write((plan.layoutList.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    script.closeWriteChannel();
+    QByteArray text;
+    while (script.waitForReadyRead(-1)) {
+      text += script.readAllStandardOutput();
+      if (text.size() > kMostDefinitionBytes) throw AppError(fiscaltext::wrongFileSelected());
+    }
+    script.waitForFinished(-1);
+    text += script.readAllStandardOutput();
+    if (text.size() > kMostDefinitionBytes) throw AppError(fiscaltext::wrongFileSelected());
+    if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
+      throw AppError(line(fiscaltext::wrongFileSelected(),
+                          toolFailureText(QString::fromLocal8Bit(script.readAllStandardError()).trimmed(),
+                                          script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1)));
+    return readDumpLayout(text, schema);
+  }
+
+  // Empties the program's tables, gives them the dump's layout where it is an
+  // earlier one (fiscal/dump_layout.h), and copies the dump's data into them,
+  // in one transaction of the program's own connection: pg_restore writes the
   // planned entries as a script (it never connects), which is read line by
   // line and never run; the program copies each table's data itself, within
   // the bounds of what a dump of the file's size may bring
@@ -1052,7 +1093,8 @@ class ServerBackup : public DatabaseBackup {
   // server stored them, are they judged: every table holds the rows the file
   // gave it, and a newer layout than the program's refuses the file. The key
   // counters then move forward to the dump's positions and past their
-  // columns' keys, the layout is brought to the current one, and only then
+  // columns' keys, the layout is brought to the current one (the upgrade
+  // does to the rows what it does to the same books in place), and only then
   // does the transaction commit. A refusal or any failure rolls it back, so
   // the books are as they were; a counter is no part of a transaction and
   // never moves back, so whatever moment stops the work (a kill included),
@@ -1060,8 +1102,9 @@ class ServerBackup : public DatabaseBackup {
   void restoreData(const ExclusiveAccess& alone, const QString& archive, const DumpPlan& plan, const QString& schema) {
     static const QRegularExpression plainName(QStringLiteral("^[a-z_][a-z0-9_]*$"));
     const QString quotedSchema = quotedName(schema);
+    const DumpLayout layout = dumpLayout(archive, plan, schema);
     QStringList tables;
-    const Catalogue live = readCatalogue(db_);
+    Catalogue live = readCatalogue(db_);
     for (const TableDef& t : schemaTables()) {
       const QString name = t.name.toLower();
       if (live.columns.contains(name) && plainName.match(name).hasMatch()) tables << quotedSchema + QLatin1Char('.') + name;
@@ -1080,13 +1123,19 @@ class ServerBackup : public DatabaseBackup {
     ExclusiveTransaction tx(alone);
     if (!role.isEmpty()) db_.execRaw(QStringLiteral("SET LOCAL ROLE ") + role);
     db_.execRaw(QStringLiteral("TRUNCATE TABLE ") + tables.join(QStringLiteral(", ")));
+    // The dump's rows go into tables of its own layout; the upgrade brings
+    // them to the current one below, as it brings the same books in place.
+    if (!role.isEmpty()) db_.execRaw(QStringLiteral("RESET ROLE"));
+    const bool tookLayout = takeDumpLayout(db_, layout);
+    if (tookLayout) live = readCatalogue(db_);
+    if (!role.isEmpty()) db_.execRaw(QStringLiteral("SET LOCAL ROLE ") + role);
     const ScriptCopied copied = copyScript(script, schema, live.columns, DumpBounds(QFileInfo(archive).size()));
     if (!role.isEmpty()) db_.execRaw(QStringLiteral("RESET ROLE"));
     db_.clearStatementCache();
     checkRowsArrived(db_, schema, copied.rows);
     refuseNewerLayout(recordedSchemaVersion(db_));
     settleKeyCounters(db_, copied.positions);
-    bringToCurrentLayout(db_);
+    bringToCurrentLayout(db_, tookLayout);
     tx.commit();
   }
 
@@ -1121,6 +1170,9 @@ class ServerBackup : public DatabaseBackup {
           case ScriptStep::Refused:
             throw refusedLine(step.text);
           case ScriptStep::CopyStarts: {
+            // A second COPY into a table would add its rows to the first's.
+            if (copied.rows.contains(step.table))
+              throw AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::dumpTableDataTwice(ltrIsolate(step.table))));
             QStringList names;
             for (const QString& c : step.columns) names << quotedName(c);
             values.start(step.table, step.columns);

@@ -37,7 +37,8 @@
 //   database owner's role when the connection is a superuser's), pg_restore
 //   writes the data as a script that is read line by line and never run, and
 //   the program copies each table's data lines into the server with its own
-//   statement. A line that is not what pg_restore writes (a data line whose
+//   statement; a dump holds each table's data once, and a second refuses
+//   it. A line that is not what pg_restore writes (a data line whose
 //   escapes pg_dump would not write), longer than any row of the program's
 //   can be, or past the rows and bytes a dump of the file's size may bring
 //   (fiscal/server_restore_checks.h) refuses the file, and so does a value
@@ -52,7 +53,11 @@
 //   counter that could give no further key refuses the file; none ever moves
 //   back, so no moment of a kill leaves one behind its column) and the layout
 //   is brought to the current one, all before the commit: a refusal or any
-//   failure leaves the books as they were, and the user is told so.
+//   failure leaves the books as they were, and the user is told so. The rows
+//   of a dump of an earlier layout go into tables of that layout (read from
+//   the text of the dump's definitions, never run: the program's own
+//   statements shape the emptied tables, fiscal/dump_layout.h), so that the
+//   upgrade makes of them what it makes of the same books in place.
 //
 // A restore holds the database alone (fiscal/exclusive_access.h) for its
 // whole work and is refused while another session uses the database. After

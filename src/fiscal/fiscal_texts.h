@@ -122,6 +122,13 @@ inline QString dumpRowsLost(const QString& table, const QString& inFile, const Q
 inline QString dumpDataLine(const QString& table, const QString& row, const QString& text) {
   return QStringLiteral("جدول %1، ردیف %2: %3").arg(table, row, text);
 }
+// A dump that holds the data of one table twice: pg_dump writes each table's
+// data once.
+inline QString dumpTableDataTwice(const QString& table) {
+  return QStringLiteral("این فایل اطلاعات جدول %1 را دو بار دارد؛ پشتیبانی که برنامه بسازد اطلاعات هر جدول را یک "
+                        "بار دارد")
+      .arg(table);
+}
 
 // ---- compaction of earlier years
 inline QString compactionCaption() { return QStringLiteral("بايگاني اطلاعات"); }

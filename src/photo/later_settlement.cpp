@@ -78,11 +78,16 @@ void writeRemainderSettlement(const PostingContext& ctx, BooksTransaction& tx, c
   const double remainder = roundTo(asRead.remainder(), 3);
   if (!laterDiscountFits(remainder, choice.discount)) throw AppError(receiptlisttext::discountOutOfRange());
   const PhotoReceiptHeader h = lockReceiptAsRead(db, asRead);
-  // The settlement changes the receipt and its person's row, and posts on
-  // this moment: neither may lie in a closed year (the caller's transaction
-  // holds the year).
-  tx.check(h.moment());
+  // Every row the settlement writes carries this moment, which must lie in
+  // the active year (the caller's transaction holds the year). The receipt
+  // itself may be of a year closed since: its customer pays at pickup, after
+  // the year's turn. Its settled columns change where it stands, as a carried
+  // cheque's state does, and what it posted in that year stays as it closed:
+  // its ledger row and discount row there are settled by rows of their own at
+  // this moment, never changed.
   const PostingMoment dt = tx.check(ctx.nowDateTime());
+  const QString yearStart = FiscalYearGuard::getCurrentYearStart(db);
+  const Condition ofThisYear{QStringLiteral("tarikh"), QStringLiteral(">="), yearStart};
   // Money comes in for a sale and a purchase return, goes out otherwise.
   const PhotoKindSigns& signs = photoKindSigns(photoKindOfWord(h.khf).value_or(PhotoKind::Purchase));
   const double money = signs.moneySign;
@@ -121,26 +126,46 @@ void writeRemainderSettlement(const PostingContext& ctx, BooksTransaction& tx, c
   }
 
   // The ledger row a person with an account got at the save, and the
-  // person's balance, are settled.
+  // person's balance, are settled: a row of this year comes to 0, one of a
+  // closed year is met by a row of the settlement.
   {
-    QSqlQuery q = db.query(QStringLiteral("SELECT esmcode, mondehf FROM ashkhas WHERE kind = ? AND fchcode = ?") +
-                               db.dialect().forUpdate(),
-                           {words::entryPhotoReceipt(), h.fid});
-    QList<std::pair<QString, double>> owed;
-    while (q.next()) owed.append({q.value(0).toString(), q.value(1).toDouble()});
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT esmcode, mondehf, tarikh FROM ashkhas WHERE kind = ? AND fchcode = ?") +
+                     db.dialect().forUpdate(),
+                 {words::entryPhotoReceipt(), h.fid});
+    struct Owed {
+      QString person;
+      double amount = 0;
+      bool closedYear = false;
+    };
+    QList<Owed> owed;
+    while (q.next())
+      owed.append({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toString() < yearStart});
     q.finish();
-    for (const auto& [person, amount] : owed)
-      if (amount != 0) updateBalance(db, QStringLiteral("mashkhas"), person, -amount, dt);
     if (!owed.isEmpty())
       updateWhere(db, words::ledgerPersons(), {setTo(QStringLiteral("mondehf"), 0.0)},
-                  {eq(QStringLiteral("kind"), words::entryPhotoReceipt()), eq(QStringLiteral("fchcode"), h.fid)},
+                  {eq(QStringLiteral("kind"), words::entryPhotoReceipt()), eq(QStringLiteral("fchcode"), h.fid),
+                   ofThisYear},
                   false);
+    for (const Owed& o : owed) {
+      if (o.amount == 0) continue;
+      updateBalance(db, QStringLiteral("mashkhas"), o.person, -o.amount, dt);
+      if (!o.closedYear) continue;
+      LedgerRow settled;
+      settled.fchcode = h.fid;
+      settled.kind = words::entryPhotoReceipt();
+      settled.esmcode = o.person;
+      settled.sharh = lead;
+      settled.amount = -o.amount;
+      insertLedgerRow(db, words::ledgerPersons(), dt, settled);
+    }
   }
 
-  // The extra discount: an expense of the receipt, and its day-book row.
+  // The extra discount: an expense of the receipt, added to its discount row
+  // of this year or else a row of its own, and its day-book row.
   if (discount != 0) {
     if (updateWhere(db, QStringLiteral("hazineh"), {addTo(QStringLiteral("mablagh"), discount)},
-                    {eq(QStringLiteral("code"), h.fid)}, false) == 0) {
+                    {eq(QStringLiteral("code"), h.fid), ofThisYear}, false) == 0) {
       ExpenseRow e;
       e.code = h.fid;
       e.kind = words::expenseDiscount();

@@ -36,8 +36,13 @@ enum class LaterSettlement {
 // register when by card, the discount as an expense of the receipt (added to
 // its discount row when it has one) and in the day book, the person side of
 // the whole remainder in the day book, and settles the ledger row and the
-// balance of a person with an account. Messages go under `caption`; the
-// change is announced after the commit.
+// balance of a person with an account. Every row written carries the moment
+// of the settlement, which the active year must hold; the receipt may be of a
+// year closed since (paid at pickup after the year's turn): its settled
+// columns change, but its ledger and discount rows of that year stay as they
+// closed, and a ledger row of the settlement and a discount row of its own
+// stand beside them. Messages go under `caption`; the change is announced
+// after the commit.
 LaterSettlement settleRemainderLater(const PostingContext& ctx, const PhotoReceiptHeader& asRead,
                                      const QuickPayChoice& choice, const QString& caption);
 

@@ -7,7 +7,7 @@
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
 #include "books/schema_test_support.h"
-#include "books/starting_database.h"
+#include "support/starting_database.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "support/test_db.h"
 #include "support/test_transactions.h"

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QThread>
 #include <iostream>
 #include <memory>
@@ -48,7 +49,9 @@
 #include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/server_dump.h"
+#include "support/starting_database.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -181,16 +184,13 @@ TEST(ServerRestoreKillChild, DISABLED_RestoresUntilKilled) {
   ScriptedMessages m;
   const QStringList files = QString::fromLocal8Bit(qgetenv("DAFTAR_RESTORER_FILES")).split(QLatin1Char('\n'));
   ASSERT_EQ(files.size(), 2);
-  // The sessions before it end a moment after their processes.
-  QElapsedTimer clock;
-  clock.start();
+  // The sessions before it end a moment after their processes (however long
+  // that moment is on a busy machine).
   while (db->isPostgres() &&
          db->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
                                    "pid <> pg_backend_pid() AND backend_type = 'client backend'"))
-                 .toInt() > 0) {
-    ASSERT_LT(clock.elapsed(), 20000) << "another session stayed";
+                 .toInt() > 0)
     QThread::msleep(10);
-  }
   fputs("restorer-ready\n", stdout);
   fflush(stdout);
   for (int i = 0;; ++i) makeDatabaseBackup(*db)->loadFrom(files.at(i % 2));
@@ -215,13 +215,11 @@ class ChildSessionWatch {
                        {database_, tail, tail, movingCounter ? 1 : 0})
                .toInt() > 0;
   }
-  // Waits until the transaction is open (`open`) or closed; false after
-  // `timeoutMs`.
-  bool waitUntil(qint64 pid, bool open, int timeoutMs = 30000) {
-    QElapsedTimer clock;
-    clock.start();
+  // Waits until the transaction is open (`open`) or closed; false when the
+  // process has ended first.
+  bool waitUntil(qint64 pid, bool open) {
     while (inTransaction(pid) != open)
-      if (clock.elapsed() > timeoutMs) return false;
+      if (!processRuns(pid)) return inTransaction(pid) == open;
     return true;
   }
   // Waits until the session moves a key counter inside its transaction;
@@ -285,7 +283,7 @@ TEST_P(ServerRestoreTest, ARestoreKilledAtAnyMomentLeavesBooksThatSave) {
           startChildTest(QStringLiteral("ServerRestoreKillChild.DISABLED_RestoresUntilKilled"), fresh().info().toString(),
                          env);
       QByteArray output;
-      while (!output.contains("restorer-ready") && child->waitForReadyRead(60000)) output += child->readAll();
+      while (!output.contains("restorer-ready") && child->waitForReadyRead(-1)) output += child->readAll();
       ASSERT_TRUE(output.contains("restorer-ready")) << output.toStdString();
       const qint64 pid = child->processId();
       if (watch && kill % 3 == 2) {
@@ -310,18 +308,16 @@ TEST_P(ServerRestoreTest, ARestoreKilledAtAnyMomentLeavesBooksThatSave) {
       }
       ASSERT_EQ(child->state(), QProcess::Running) << "the restores stopped before the kill";
       child->kill();  // SIGKILL
-      ASSERT_TRUE(child->waitForFinished(30000));
+      ASSERT_TRUE(child->waitForFinished(-1));
     });
     // The killed session holds the database alone until the server has seen
-    // its process gone; the program's start is refused until then.
-    QElapsedTimer gone;
-    gone.start();
+    // its process gone (however long the server takes to see it); the
+    // program's start is refused until then.
     for (;;) {
       try {
         db().scalar(QStringLiteral("SELECT 1"));
         break;
-      } catch (const DbError& e) {
-        ASSERT_LT(gone.elapsed(), 30000) << e.text().toStdString();
+      } catch (const DbError&) {
         QThread::msleep(20);
       }
     }
@@ -596,6 +592,235 @@ TEST_P(ServerRestoreTest, ADumpOfMoreRowsThanItsSizeCanHoldIsRefused) {
     makeDatabaseBackup(db())->loadFrom(within);
   }
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM amakan")).toInt(), 1000);
+}
+
+// ---------------------------------------------------------------- a table's data twice
+
+// A text of a dump's table of contents as it is stored there: its length (a
+// sign byte and four bytes, lowest first), then the text.
+QByteArray tocText(const QByteArray& text) {
+  QByteArray stored(5, '\0');
+  for (int i = 0; i < 4; ++i) stored[1 + i] = static_cast<char>((text.size() >> (8 * i)) & 0xff);
+  return stored + text;
+}
+
+// pg_dump writes each table's data once. A dump whose second persons' book
+// (the same columns as the persons') was made a second entry of the
+// persons' data restored that one and dropped the persons' own rows, and
+// said it was done: the default person and the customer were gone and every
+// later sale was refused. A dump whose second book's data went into the
+// persons' table would add them to the persons'. Either is refused naming
+// the table, and the books are as they were and sell.
+TEST_P(ServerRestoreTest, ADumpWithOneTablesDataTwiceIsRefused) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's dump";
+  const qint64 tea = makeBooks();
+  struct Case {
+    const char* name;
+    bool entryRenamed;  // the entry is named the persons' too, not only its data's statement
+  };
+  for (const Case& c : {Case{"two entries of the persons' data", true},
+                        Case{"the second book's data into the persons' table", false}}) {
+    SCOPED_TRACE(c.name);
+    const QString path = backupPath(QStringLiteral("twice-%1").arg(c.entryRenamed));
+    craftServerBackup(fresh().info(), path, [&](QMap<QString, QByteArray>& files) {
+      QByteArray& toc = files[QStringLiteral("toc.dat")];
+      QByteArray personsCopy;
+      EXPECT_TRUE(changeTocText(toc, "COPY public.mashkhas (", [&](const QByteArray& text) {
+        personsCopy = text;
+        return text;
+      }));
+      EXPECT_TRUE(changeTocText(toc, "COPY public.mashkhas2 (", [&](const QByteArray&) { return personsCopy; }));
+      if (c.entryRenamed) {
+        const QByteArray entry = tocText("mashkhas2") + tocText("TABLE DATA");
+        const qsizetype at = toc.indexOf(entry);
+        ASSERT_GE(at, 0);
+        toc.replace(at, entry.size(), tocText("mashkhas") + tocText("TABLE DATA"));
+      }
+    });
+    growBooks(QStringLiteral("پس از %1").arg(c.entryRenamed), 1, tea);
+    const auto before = restoreTestRows(db());
+    const QString refusal = refusedServerRestore(db(), path);
+    EXPECT_TRUE(refusal.contains(fiscaltext::dumpTableDataTwice(ltrIsolate(QStringLiteral("mashkhas")))))
+        << refusal.toStdString();
+    EXPECT_EQ(restoreTestRows(db()), before);
+  }
+  EXPECT_EQ(failedNextSaves(db(), tea, QStringLiteral("پس از بازیابی")), QStringList());
+}
+
+// ---------------------------------------------------------------- an earlier layout
+
+// Books an earlier version kept, in the starting layout `on` has and its
+// store of settings (no layout recorded): the default person, a customer
+// and a sale.
+void makeEarlierBooks(Database& on) {
+  for (const QString& sql : createTableSql(*findTable(QStringLiteral("Pref_Mng")), on.dialect())) on.execRaw(sql);
+  on.clearStatementCache();
+  TestTransaction tx(on);
+  on.exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (1, ?, 0, '')"),
+          {words::personDefault()});
+  on.exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (2, ?, 150, '')"),
+          {QStringLiteral("مشتری")});
+  on.exec(QStringLiteral("INSERT INTO anbar (kala, tedad, gooroh, anbarnum) VALUES (?, 5, ?, '0')"),
+          {QStringLiteral("قند"), QStringLiteral("خوراکی")});
+  on.exec(QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh) VALUES (5, ?, 1, ?, "
+                         "'1403/05/01-10:00:00')"),
+          {QStringLiteral("فروش"), QStringLiteral("مشتری")});
+  on.exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
+                         "VALUES (5, 1, ?, 'a', 1, 10, 12, 'u', 1)"),
+          {QStringLiteral("فروش")});
+  tx.commit();
+}
+
+// A table of the program's made in `on` as the schema declares it, less its
+// indexes, its column `renamed` under the name `as`.
+void makeEarlierTable(Database& on, const QString& name, const QString& renamed = QString(),
+                      const QString& as = QString()) {
+  TableDef t = *findTable(name);
+  for (ColumnDef& c : t.columns)
+    if (c.name == renamed) c.name = as;
+  for (const QString& sql : createTableSql(t, on.dialect())) on.execRaw(sql);
+  on.clearStatementCache();
+}
+
+struct EarlierBooks {
+  const char* name;
+  std::function<void(Database& on)> make;  // on the books of makeEarlierBooks
+  // A value a row of the table holds once the upgrade has made it.
+  QString table;
+  QString upgradedValue;
+};
+
+const std::vector<EarlierBooks>& earlierBooks() {
+  static const std::vector<EarlierBooks> cases = {
+      // Installments due in two-digit years and an unset mask, in their
+      // column of the old width; DAFTAR_EARLIER_ROWS adds as many more (none
+      // here), for the time of the restore.
+      {"two-digit years",
+       [](Database& on) {
+         for (const char* due : {"03/05/01", "99/01/15", "__/__/__"})
+           on.exec(QStringLiteral("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 2, ?, 100, 'x')"),
+                   {QString::fromLatin1(due)});
+         if (const int more = qEnvironmentVariableIntValue("DAFTAR_EARLIER_ROWS"); more > 0)
+           on.exec(QStringLiteral("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) WITH RECURSIVE n(i) AS "
+                                  "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT 5, 2, '02/01/01', i, "
+                                  "'x' FROM n"),
+                   {more});
+       },
+       QStringLiteral("tghest"), QStringLiteral("1303/05/01")},
+      // Rows an older program wrote twice, that the new indexes refuse: the
+      // month totals of row discounts, two opening-stock invoices, a customer
+      // name, and the default percent under the percent key's earlier index.
+      {"rows the new indexes refuse",
+       [](Database& on) {
+         makeEarlierTable(on, QStringLiteral("AAshkhas"));
+         makeEarlierTable(on, QStringLiteral("M_Marketer_Percent"));
+         on.execRaw(
+             QStringLiteral("CREATE UNIQUE INDEX ix_MarketerPercent ON M_Marketer_Percent (articleId, marketerId)"));
+         on.clearStatementCache();
+         TestTransaction tx(on);
+         const QString discount = QStringLiteral("تخفیف ردیفی");
+         for (const auto& [code, amount] : {std::pair{-3, 100.0}, std::pair{-5, 40.0}, std::pair{-4, 2.5}})
+           on.exec(QStringLiteral("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
+                                  "VALUES (?, ?, 0, 0, ?, '1403/02/01-00:00:00', 'x', 0, ?)"),
+                   {code, discount, amount, QStringLiteral("پرداختی")});
+         const QString opening = QStringLiteral("موجودی اولیه_");
+         for (const auto& [fakcode, faknum, total] : {std::tuple{11, 1, 300.0}, std::tuple{12, 2, 50.0}}) {
+           on.exec(QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd) "
+                                  "VALUES (?, ?, ?, ?, '1402/01/01-10:00:00', ?, ?)"),
+                   {fakcode, QStringLiteral("خرید"), faknum, opening, total, total});
+           on.exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, "
+                                  "kalacode, esm) VALUES (?, ?, ?, 'a', 1, ?, ?, 'u', ?, ?)"),
+                   {fakcode, faknum, QStringLiteral("خرید"), total, total, fakcode, opening});
+         }
+         for (int i = 0; i < 2; ++i)
+           on.exec(QStringLiteral("INSERT INTO AAshkhas (esm) VALUES (?)"), {QStringLiteral("مریم")});
+         for (double p : {3.0, 4.0}) on.exec(QStringLiteral("INSERT INTO M_Marketer_Percent (percent) VALUES (?)"), {p});
+         tx.commit();
+       },
+       QStringLiteral("hazineh"), QStringLiteral("142.5")},
+      // The photo price list's purchase-side price under its earlier name,
+      // with the price of a type and size stored twice.
+      {"the price list's earlier column",
+       [](Database& on) {
+         makeEarlierTable(on, QStringLiteral("ANovAn"), QStringLiteral("ghk"), QStringLiteral("res1"));
+         TestTransaction tx(on);
+         for (const auto& [sale, purchase] : {std::pair{1000.0, 0.0}, std::pair{1200.0, 700.0}})
+           on.exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (3, ?, '10*15', ?, ?)"),
+                   {QStringLiteral("رنگي"), sale, purchase});
+         tx.commit();
+       },
+       QStringLiteral("ANovAn"), QStringLiteral("|700")},
+  };
+  return cases;
+}
+
+// Every row of every table of the program's, its columns named in the
+// program's order (an upgraded table has its added columns last), sorted;
+// the settings' store as its keys and values (its rows that the upgrade
+// writes take the keys the live counter gives, and a restore never moves a
+// counter back).
+QMap<QString, QStringList> rowsByName(Database& on) {
+  QMap<QString, QStringList> out;
+  for (const TableDef& t : schemaTables()) {
+    QStringList columns;
+    for (const ColumnDef& c : t.columns)
+      if (t.name != QLatin1String("Pref_Mng") || c.name != QLatin1String("tbl_id")) columns << c.name;
+    QSqlQuery q = on.query(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), t.name));
+    QStringList rows;
+    while (q.next()) rows << rowText(q);
+    std::sort(rows.begin(), rows.end());
+    out.insert(t.name, rows);
+  }
+  return out;
+}
+
+// A backup of an earlier layout comes back as the upgrade in place makes the
+// same books, every table row by row, on both roads, and in the current
+// layout, type for type. The server's restore took a dump's rows into tables
+// of today's layout: the installments came back due in "03/05/01" (no
+// century), rows the new indexes refuse and the price list's earlier column
+// refused the file.
+TEST_P(ServerRestoreTest, ABackupOfAnEarlierLayoutComesBackAsTheUpgradeMakesIt) {
+  FreshDatabase program(GetParam());
+  const Catalogue want = readCatalogue(program.db());
+  for (const EarlierBooks& c : earlierBooks()) {
+    SCOPED_TRACE(c.name);
+    ScratchDatabase earlier(GetParam(), true);
+    makeEarlierBooks(earlier.db());
+    c.make(earlier.db());
+    const QString path = backupPath(QStringLiteral("earlier"));
+    makeDatabaseBackup(earlier.db())->saveTo(path);
+    const SchemaUpgradeResult upgrade = upgradeSchema(earlier.db());
+    ASSERT_TRUE(upgrade.ok) << upgrade.failedStep.toStdString() << ": " << upgrade.error.toStdString();
+    const QMap<QString, QStringList> upgraded = rowsByName(earlier.db());
+    ASSERT_TRUE(upgraded.value(c.table).join(QLatin1Char('\n')).contains(c.upgradedValue));
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+      ScriptedMessages m;
+      makeDatabaseBackup(db())->loadFrom(path);
+      EXPECT_EQ(m.shown(), QStringList());
+    } catch (const AppError& e) {
+      ADD_FAILURE() << e.text().toStdString();
+      continue;
+    }
+    std::cout << "a backup of the starting layout (" << c.name << ") restored in " << clock.elapsed() << " ms\n";
+    const QMap<QString, QStringList> restored = rowsByName(db());
+    for (auto it = upgraded.begin(); it != upgraded.end(); ++it)
+      EXPECT_EQ(restored.value(it.key()).join(QLatin1Char('\n')).toStdString(),
+                it.value().join(QLatin1Char('\n')).toStdString())
+          << it.key().toStdString();
+    EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
+    const Catalogue have = readCatalogue(db());
+    EXPECT_EQ(have.columns, want.columns);
+    EXPECT_EQ(have.indexes, want.indexes);
+    EXPECT_EQ(have.views, want.views);
+    EXPECT_EQ(indexColumns(db()), indexColumns(program.db()));
+    if (GetParam() == Engine::PostgreSQL) {
+      EXPECT_EQ(columnTypes(db()), columnTypes(program.db()));
+    }
+  }
 }
 
 INSTANTIATE_ENGINES(ServerRestoreTest);

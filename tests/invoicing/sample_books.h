@@ -81,7 +81,8 @@ inline QString invoiceSharh(const Sale& s) {
   return QStringLiteral("فاكتور ") + words::invoiceSale() + QString::number(s.faknum) + QStringLiteral("-") + s.person;
 }
 
-// Writes everything a sale posts, inside the caller's transaction. The
+// Writes everything a sale posts, inside the caller's transaction, in books
+// with an active year (the month's row discounts ask its check). The
 // document's own ledger rows carry the invoice key.
 inline void postSale(const PostingContext& ctx, Sale& s) {
   Database& db = ctx.db;
@@ -148,7 +149,11 @@ inline void postSale(const PostingContext& ctx, Sale& s) {
     p.invoiceNumber = QString::number(s.faknum);
     p.person = s.person;
     p.personCode = QString::number(s.personCode);
-    postRowDiscounts(ctx, p);
+    // The month's total takes its moment from the year's check: a savepoint
+    // of the books' kind inside the caller's transaction.
+    BooksTransaction month(db);
+    postRowDiscounts(ctx, month, p);
+    month.commit();
   }
   insertInstallment(db, s.fakcode, s.personCode, QStringLiteral("1403/03/10"), s.installment, QStringLiteral("False"),
                     words::installmentReceive());
@@ -205,7 +210,9 @@ inline void reverseSale(const PostingContext& ctx, const Sale& s, const QString&
     p.personCode = QString::number(s.personCode);
     p.expenseSign = -1;
     p.invoiceSign = 1;
-    postRowDiscounts(ctx, p);
+    BooksTransaction month(db);
+    postRowDiscounts(ctx, month, p);
+    month.commit();
   }
   deleteWhere(db, QStringLiteral("tghest"), {eq(QStringLiteral("fakid"), s.fakcode)}, true);
 }

@@ -8,15 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "books/cash_box.h"
+#include "books/fiscal_year.h"
 #include "books/session_texts.h"
 #include "fiscal/new_year.h"
+#include "persons/person_texts.h"
+#include "persons/statement.h"
+#include "persons/statement_delete.h"
+#include "persons/statement_filter.h"
 #include "photo/later_settlement.h"
 #include "photo/receipt_delete.h"
 #include "photo/receipt_list.h"
 #include "photo/receipt_list_texts.h"
 #include "photo_save_fixture.h"
+#include "reports/profit_calc.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/test_transactions.h"
@@ -340,42 +347,205 @@ TEST_P(LaterSettlementTest, StoresThePicturesOfTheReceiptAsRead) {
   EXPECT_EQ(readPhotoReceiptHeader(db(), fid)->pic, QString());
 }
 
+// The rows of `table` dated before `moment`, each whole as a line, in one
+// order: what a closed year holds of that table.
+QStringList rowsBefore(Database& db, const QString& table, const QString& moment) {
+  QStringList rows;
+  QSqlQuery q = db.query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE tarikh < ?"), {moment});
+  while (q.next()) {
+    QStringList values;
+    for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
+    rows << values.join(QLatin1Char('|'));
+  }
+  rows.sort();
+  return rows;
+}
+
 }  // namespace
 
-// A year that starts during the receipts' day: a receipt saved before the
-// start belongs to the year just closed, whatever its date reads, so its
-// later settlement and its delete are refused with the closed year's text
-// and write nothing; one saved after the start is settled and deleted.
-TEST_P(LaterSettlementTest, AYearStartingWithinTheDayDividesTheReceiptsByTheirMoment) {
+// A year switched as its window switches it, at today's date and the time of
+// day: a receipt saved that morning with a remainder belongs to the year just
+// closed. Its customer pays at pickup after the switch, in cash or by card,
+// with a discount: the settlement is made in the new year, on the new year's
+// moment. Its money, day-book, ledger and discount rows carry that moment;
+// the closed year's rows (its day book, the person's ledger, its discount
+// rows) and its profit stay exactly as they closed, while the person's
+// balance and the new year's figures take the payment and the receipt's own
+// settled columns change. The receipt's delete stays refused, from the list
+// and from the settlement's own ledger row in the statement, and writes
+// nothing. A receipt of the new year is settled and deleted as before.
+TEST_P(LaterSettlementTest, AReceiptOfAClosedYearIsSettledInTheNewYearOnItsMoment) {
+  registerPhotoStatementDeletes();
+  const struct {
+    const char* name;
+    QuickPayKind pay;
+    const char* at;  // the time of day of the settlement
+  } cases[] = {{"in_cash_at_the_years_first_moment", QuickPayKind::Cash, "10:00:00"},
+               {"by_card_later_that_day", QuickPayKind::CardTransfer, "11:15:00"}};
   clock = QStringLiteral("09:00:00");
-  const qint64 closed = saveWithRemainder(PhotoKind::Sale, PhotoFamily::Service, 0, true);
-  switchFiscalYear(db(), QStringLiteral("1404"), saveDay() + QStringLiteral("-10:00:00"));
-  clock = QStringLiteral("10:30:00");
-  const qint64 open = saveWithRemainder(PhotoKind::Sale, PhotoFamily::Service, 0, true);
-  const QMap<QString, double> before = state();
-  const qint64 journal = lastJournalKey();
-  {
-    ScriptedMessages messages;
-    EXPECT_NE(settleRemainderLater(ctx(), listed(closed), choice(QuickPayKind::Cash, 0), caption()),
-              LaterSettlement::Settled);
-    EXPECT_TRUE(messages.shown().contains(
-        QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان ثبت وجود ندارد")))
-        << messages.shown().join('\n').toStdString();
-  }
-  {
-    ScriptedMessages messages;
-    EXPECT_ANY_THROW(deletePhotoReceipt(ctx(), closed, true, false));
-    EXPECT_TRUE(messages.wasShown(QStringLiteral("امکان حذف وجود ندارد"))) << messages.shown().join('\n').toStdString();
-  }
-  EXPECT_EQ(state(), before);
-  EXPECT_EQ(lastJournalKey(), journal);
+  QMap<QString, qint64> receipts;
+  for (const auto& c : cases)
+    receipts.insert(QLatin1String(c.name), saveWithRemainder(PhotoKind::Sale, PhotoFamily::Service, 20, true));
+  const QString closedYear = FiscalYearGuard::getActiveYearId(db());
+  clock = QStringLiteral("10:00:00");
+  switchFiscalYear(db(), QStringLiteral("1404"),
+                   FiscalYearGuard::today() + QLatin1Char('-') + FiscalYearGuard::nowTime());
+  const QString start = FiscalYearGuard::getCurrentYearStart(db());
+  ASSERT_EQ(start, saveDay() + QStringLiteral("-10:00:00"));
+  const QString newYear = FiscalYearGuard::getActiveYearId(db());
 
+  auto closedFigures = [&] {
+    ProfitCalculator closed(db(), FiscalYearGuard::getStartDate(db(), closedYear),
+                            FiscalYearGuard::getEndDate(db(), closedYear), closedYear);
+    closed.calculate();
+    return QStringList{QString::number(closed.getProfit(), 'f', 3),
+                       QString::number(closed.getTotalDiscountGive(), 'f', 3),
+                       text(QStringLiteral("SELECT COALESCE(sum(mablagh),0) FROM hazineh WHERE kind=? AND tarikh<?"),
+                            {words::expenseDiscount(), start})} +
+           rowsBefore(db(), QStringLiteral("sandoogh"), start) + rowsBefore(db(), QStringLiteral("ashkhas"), start) +
+           rowsBefore(db(), QStringLiteral("hazineh"), start);
+  };
+  auto newYearDiscounts = [&] {
+    ProfitCalculator year(db(), start, FiscalYearGuard::getEndDate(db(), newYear), newYear);
+    year.calculate();
+    return year.getTotalDiscountGive();
+  };
+  const QStringList closedBefore = closedFigures();
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock = QLatin1String(c.at);
+    const QString moment = saveDay() + QLatin1Char('-') + clock;
+    const bool byCard = c.pay == QuickPayKind::CardTransfer;
+    const qint64 fid = receipts.value(QLatin1String(c.name));
+    const PhotoReceiptHeader read = listed(fid);
+    ASSERT_EQ(read.remainder(), 100);
+    ASSERT_LT(read.moment(), start);
+    const double cash = readCashBalance(db());
+    const double bank = value(QStringLiteral("SELECT moojodi FROM bank WHERE Esmbank=?"), {saveMellat()});
+    const double person = value(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm=?"), {saveCustomer()});
+    const double discounts = newYearDiscounts();
+    const qint64 journal = lastJournalKey();
+    const int ledgerRows = count(QStringLiteral("SELECT count(*) FROM ashkhas"));
+
+    {
+      ScriptedMessages messages;
+      ASSERT_EQ(settleRemainderLater(ctx(), read, choice(c.pay, 10), caption()), LaterSettlement::Settled)
+          << messages.shown().join('\n').toStdString();
+      EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('\n').toStdString();
+    }
+
+    // The receipt's own settled columns.
+    const PhotoReceiptHeader after = *readPhotoReceiptHeader(db(), fid);
+    EXPECT_EQ(after.naghd, byCard ? 200 : 290);
+    EXPECT_EQ(after.cheque, byCard ? 90 : 0);
+    EXPECT_EQ(after.takhfif, 30);
+    EXPECT_EQ(after.remainder(), 0);
+
+    // The closed year's figures are those it closed with.
+    EXPECT_EQ(closedFigures(), closedBefore);
+
+    // Every row the settlement wrote carries the new year's moment.
+    const QStringList journalMoments = [&] {
+      QStringList m;
+      QSqlQuery q = db().query(QStringLiteral("SELECT tarikh FROM sandoogh WHERE keylid > ?"), {journal});
+      while (q.next()) m << q.value(0).toString();
+      return m;
+    }();
+    EXPECT_EQ(journalMoments, QStringList(3, moment));
+    EXPECT_EQ(text(QStringLiteral("SELECT tarikh FROM mashkhas WHERE esm=?"), {saveCustomer()}), moment);
+    if (byCard)
+      EXPECT_EQ(text(QStringLiteral("SELECT tarikhvoorod FROM checkk WHERE kfakcode=?"), {fid}), moment);
+    // The discount: the closed year's row as it was, the settlement's own row
+    // in the new year.
+    QSqlQuery e = db().query(QStringLiteral("SELECT tarikh, mablagh, kind, pardar FROM hazineh WHERE code=? "
+                                            "ORDER BY tarikh"),
+                             {fid});
+    ASSERT_TRUE(e.next());
+    EXPECT_LT(e.value(0).toString(), start);
+    EXPECT_EQ(e.value(1).toDouble(), 20);
+    ASSERT_TRUE(e.next());
+    EXPECT_EQ(e.value(0).toString(), moment);
+    EXPECT_EQ(e.value(1).toDouble(), 10);
+    EXPECT_EQ(e.value(2).toString(), words::expenseDiscount());
+    EXPECT_EQ(e.value(3).toString(), words::paid());
+    EXPECT_FALSE(e.next());
+    e.finish();
+    // The person's ledger: the closed year's row as it was, the settlement's
+    // row in the new year, the balance down by the remainder.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas")), ledgerRows + 1);
+    QSqlQuery l = db().query(QStringLiteral("SELECT tarikh, mondehf, st, sharh, esmcode FROM ashkhas "
+                                            "WHERE kind='w' AND fchcode=? ORDER BY tarikh"),
+                             {fid});
+    ASSERT_TRUE(l.next());
+    EXPECT_LT(l.value(0).toString(), start);
+    EXPECT_EQ(l.value(1).toDouble(), 100);
+    ASSERT_TRUE(l.next());
+    EXPECT_EQ(l.value(0).toString(), moment);
+    EXPECT_EQ(l.value(1).toDouble(), -100);
+    EXPECT_EQ(l.value(2).toString(), saveDay());
+    EXPECT_EQ(l.value(3).toString(), QStringLiteral("تسویه قبض ") + read.fnum);
+    EXPECT_EQ(l.value(4).toString(), saveCustomer());
+    EXPECT_FALSE(l.next());
+    l.finish();
+    EXPECT_EQ(value(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm=?"), {saveCustomer()}), person - 100);
+
+    // The new year's figures take the payment and the discount.
+    EXPECT_EQ(readCashBalance(db()), cash + (byCard ? 0 : 90));
+    EXPECT_EQ(value(QStringLiteral("SELECT moojodi FROM bank WHERE Esmbank=?"), {saveMellat()}),
+              bank + (byCard ? 90 : 0));
+    EXPECT_EQ(newYearDiscounts(), discounts + 10);
+    books::expectBooksBalanced(db());
+
+
+    // The receipt's delete stays refused, and so does the statement's delete
+    // of the settlement's ledger row: nothing is written.
+    const QMap<QString, double> settled = state();
+    const qint64 settledJournal = lastJournalKey();
+    {
+      ScriptedMessages messages;
+      EXPECT_ANY_THROW(deletePhotoReceipt(ctx(), fid, true, false));
+      EXPECT_TRUE(messages.wasShown(QStringLiteral("امکان حذف وجود ندارد")))
+          << messages.shown().join('\n').toStdString();
+    }
+    {
+      QSqlQuery q = db().query(QStringLiteral("SELECT ") + ledgerSelectColumns() +
+                                   QStringLiteral(" FROM ashkhas WHERE kind=? AND fchcode=? AND tarikh=?"),
+                               {words::entryPhotoReceipt(), fid, moment});
+      ASSERT_TRUE(q.next());
+      const StatementRow row = readStatementRow(q);
+      q.finish();
+      StatementBook book;
+      book.person = saveCustomer();
+      ScriptedMessages messages;
+      messages.expect(persontext::deleteQuestion(), MR_YES);
+      const StatementDeleteResult r = deleteStatementRows(ctx(), book, {row}, QStringLiteral("اشخاص"));
+      EXPECT_EQ(r.deleted, 0);
+      EXPECT_EQ(r.kept, 1);
+      EXPECT_TRUE(messages.wasShown(QStringLiteral("امکان حذف وجود ندارد")))
+          << messages.shown().join('\n').toStdString();
+    }
+    EXPECT_EQ(state(), settled);
+    EXPECT_EQ(lastJournalKey(), settledJournal);
+    EXPECT_EQ(closedFigures(), closedBefore);
+  }
+
+  // A receipt of the new year is settled on its discount row and its ledger
+  // row as before, and its delete takes everything back.
+  const QMap<QString, double> before = state();
+  const qint64 open = saveWithRemainder(PhotoKind::Sale, PhotoFamily::Service, 20, true);
   ScriptedMessages messages;
-  EXPECT_EQ(settleRemainderLater(ctx(), listed(open), choice(QuickPayKind::Cash, 0), caption()),
+  EXPECT_EQ(settleRemainderLater(ctx(), listed(open), choice(QuickPayKind::Cash, 10), caption()),
             LaterSettlement::Settled)
       << messages.shown().join('\n').toStdString();
+  EXPECT_EQ(value(QStringLiteral("SELECT sum(mablagh) FROM hazineh WHERE code=?"), {open}), 30);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM hazineh WHERE code=?"), {open}), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas WHERE fchcode=? AND kind='w' AND mondehf=0"), {open}),
+            1);
   EXPECT_NO_THROW(deletePhotoReceipt(ctx(), open, true, false)) << messages.shown().join('\n').toStdString();
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AFish WHERE FID = ?"), {open}), 0);
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(closedFigures(), closedBefore);
 }
 
 INSTANTIATE_ENGINES(LaterSettlementTest);

@@ -1,4 +1,4 @@
-#include "books/starting_database.h"
+#include "support/starting_database.h"
 
 #include <QSqlQuery>
 #include <QUuid>

@@ -1,7 +1,7 @@
 #pragma once
 // A main database at the starting layout: the core tables only, without the
 // columns, widths, keys, indexes and tables that later versions added. The
-// upgrade tests bring it to the current layout.
+// upgrade and restore tests bring it to the current layout.
 
 #include <QTemporaryDir>
 #include <memory>
