@@ -1129,7 +1129,8 @@ class ServerBackup : public DatabaseBackup {
     const bool tookLayout = takeDumpLayout(db_, layout);
     if (tookLayout) live = readCatalogue(db_);
     if (!role.isEmpty()) db_.execRaw(QStringLiteral("SET LOCAL ROLE ") + role);
-    const ScriptCopied copied = copyScript(script, schema, live.columns, DumpBounds(QFileInfo(archive).size()));
+    const ScriptCopied copied =
+        copyScript(script, schema, live.columns, layout, DumpBounds(QFileInfo(archive).size()));
     if (!role.isEmpty()) db_.execRaw(QStringLiteral("RESET ROLE"));
     db_.clearStatementCache();
     checkRowsArrived(db_, schema, copied.rows);
@@ -1143,7 +1144,7 @@ class ServerBackup : public DatabaseBackup {
   // gives the rows of each table's data and the sequences' positions it
   // names. A refused line, or a bound passed, ends the work.
   ScriptCopied copyScript(QProcess& script, const QString& schema, const QMap<QString, QStringList>& columns,
-                          DumpBounds bounds) {
+                          const DumpLayout& layout, DumpBounds bounds) {
     const auto refusedLine = [](const QString& text) {
       return AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::foreignBackupItem(ltrIsolate(text))));
     };
@@ -1175,7 +1176,7 @@ class ServerBackup : public DatabaseBackup {
               throw AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::dumpTableDataTwice(ltrIsolate(step.table))));
             QStringList names;
             for (const QString& c : step.columns) names << quotedName(c);
-            values.start(step.table, step.columns);
+            values.start(step.table, step.columns, layout.columns.value(step.table));
             copy.start(QStringLiteral("COPY %1.%2 (%3) FROM STDIN")
                            .arg(quotedName(schema), quotedName(step.table), names.join(QStringLiteral(", "))));
             table = step.table;

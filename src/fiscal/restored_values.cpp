@@ -35,6 +35,11 @@ RestoredTableCheck::RestoredTableCheck(const TableDef& table, const QString& fil
   }
 }
 
+void RestoredTableCheck::narrowWidth(qsizetype column, int width) {
+  ColumnBounds& b = bounds_[column];
+  if (b.kind == ColumnBounds::Text && width > 0 && width < b.width) b.width = width;
+}
+
 QString RestoredTableCheck::rowName(const QString* keyText, qint64 place) const {
   if (key_ >= 0 && keyText)
     return restoretext::rowByKey(ltrIsolate(columns_[key_]->name), ltrIsolate(shownValue(*keyText)));

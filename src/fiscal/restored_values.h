@@ -33,6 +33,10 @@ class RestoredTableCheck {
   const ColumnBounds& bounds(qsizetype column) const { return bounds_[column]; }
   // The column whose value names a row, -1 when the file does not hold one.
   qsizetype keyColumn() const { return key_; }
+  // A text column the file's table declares narrower than the program's:
+  // its values are bound by that width (the table the rows go into takes
+  // it, as an earlier layout had it, until the upgrade widens it).
+  void narrowWidth(qsizetype column, int width);
 
   // A row of the file, by its key as the file writes it (`keyText` null
   // when the row gives none), else by its place (1 for the first).

@@ -129,18 +129,24 @@ struct DumpDataCheck::State {
 DumpDataCheck::DumpDataCheck() : d_(std::make_unique<State>()) {}
 DumpDataCheck::~DumpDataCheck() = default;
 
-void DumpDataCheck::start(const QString& table, const QStringList& columns) {
+void DumpDataCheck::start(const QString& table, const QStringList& columns, const QHash<QString, int>& textWidths) {
   const TableDef* t = findTable(table);
   if (!t) refuseServerDump(fiscaltext::foreignBackupItem(ltrIsolate(table)));
   QList<const ColumnDef*> defs;
   for (const QString& name : columns) {
+    // The price list's purchase-side price had no name of its own before.
+    const QString own = t->name.compare(QLatin1String("ANovAn"), Qt::CaseInsensitive) == 0 &&
+                                name.compare(QLatin1String("res1"), Qt::CaseInsensitive) == 0
+                            ? QStringLiteral("ghk")
+                            : name;
     const ColumnDef* found = nullptr;
     for (const ColumnDef& c : t->columns)
-      if (c.name.compare(name, Qt::CaseInsensitive) == 0) found = &c;
+      if (c.name.compare(own, Qt::CaseInsensitive) == 0) found = &c;
     if (!found) refuseServerDump(fiscaltext::foreignBackupItem(ltrIsolate(table + QLatin1Char('.') + name)));
     defs << found;
   }
   d_->check.emplace(*t, t->name, defs);
+  for (qsizetype i = 0; i < columns.size(); ++i) d_->check->narrowWidth(i, textWidths.value(columns[i].toLower()));
   d_->keys.clear();
   d_->keeps.clear();
   d_->references.clear();

@@ -14,6 +14,7 @@
 //   within what the column can hold; it only ever moves forward.
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -44,8 +45,11 @@ class DumpDataCheck {
 
   // The data of `table` begin, of `columns` in that order (lower-case, as
   // the script names them); raises AppError naming a column the program's
-  // schema does not declare.
-  void start(const QString& table, const QStringList& columns);
+  // schema does not declare (but the price list's purchase-side price under
+  // its earlier name). `textWidths` (lower-case column -> width) are those
+  // the dump declares: a text column narrower than the program's bounds its
+  // values so, as the table the rows go into takes the dump's layout.
+  void start(const QString& table, const QStringList& columns, const QHash<QString, int>& textWidths = {});
   // The refusal of the table's next data line, at `place` (1 for the
   // first), or empty when it passes.
   QString take(QByteArrayView line, qint64 place);
