@@ -30,7 +30,7 @@ RestoredTableCheck::RestoredTableCheck(const TableDef& table, const QString& fil
     : table_(&table), fileName_(fileName), columns_(columns) {
   const ColumnDef* key = rowNumberColumn(table);
   for (qsizetype i = 0; i < columns_.size(); ++i) {
-    bounds_ << columnBoundsOf(*columns_[i]);
+    bounds_ << columnBounds(*columns_[i]);
     if (columns_[i] == key) key_ = i;
   }
 }
@@ -90,7 +90,7 @@ qsizetype longestRowBytes() {
     for (const TableDef& t : schemaTables()) {
       qsizetype row = 0;
       for (const ColumnDef& c : t.columns) {
-        const ColumnBounds b = columnBoundsOf(c);
+        const ColumnBounds b = columnBounds(c);
         row += (b.kind == ColumnBounds::Text ? kBytesPerCharacter * b.width : kOtherValue) + 1;
       }
       widest = std::max(widest, row);

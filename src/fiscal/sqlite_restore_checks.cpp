@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 #include "books/schema/schema.h"

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
@@ -72,9 +73,12 @@ void postRowDiscounts(const PostingContext& ctx, BooksTransaction& tx, const Row
   // it when the month has none. The insert runs under a savepoint: when
   // another computer inserts the month's row at the same moment, the insert
   // waits for it, is refused, and the row it made is updated instead.
-  const QString update = QStringLiteral("UPDATE hazineh SET mablagh=mablagh+? WHERE tarikh=? AND kind=? AND pardar=?");
-  const QVariantList values{delta, month.text(), words::expenseRowDiscount(), p.pardar};
-  if (db.exec(update, values) == 0) {
+  const QList<Condition> monthRow{eq(QStringLiteral("tarikh"), month.text()),
+                                   eq(QStringLiteral("kind"), words::expenseRowDiscount()),
+                                   eq(QStringLiteral("pardar"), p.pardar)};
+  const QString hazineh = QStringLiteral("hazineh");
+  const QList<ColumnMove> move{{QStringLiteral("mablagh"), delta}};
+  if (addToRow(db, hazineh, move, monthRow, {.subject = words::expenseRowDiscount()}) == 0) {
     BooksTransaction sp(db);
     try {
       insertExpenseRow(db, QStringLiteral("hazineh"), month,
@@ -84,7 +88,7 @@ void postRowDiscounts(const PostingContext& ctx, BooksTransaction& tx, const Row
     } catch (const DbError& e) {
       if (e.kind() != DbError::Kind::UniqueViolation) throw;
       sp.rollback();
-      execExactlyOne(db, update, values, QStringLiteral("UPDATE"));
+      addToRow(db, hazineh, move, monthRow, {.subject = words::expenseRowDiscount(), .noRow = NoRow::ChangedOrDeleted});
     }
   }
   insertCashRow(db, p.dateTime, {p.amal, rowDiscountExpenseSharh() + p.invoiceKind + p.invoiceNumber,

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/column_values.h"
 #include "books/tax_state.h"
 #include "books/vat_rates.h"
 #include "foundation/change_notifier.h"
@@ -203,6 +204,7 @@ RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOption
     a.buyPrice = *typed;
     if (a.buyPrice != 0) {
       try {
+        requireColumnFits(QStringLiteral("anbar"), QStringLiteral("ghymat"), a.buyPrice, a.name);
         db.execOne(QStringLiteral("UPDATE anbar SET ghymat=? WHERE cod=?"), {a.buyPrice, a.code});
         ChangeNotifier::announce({{QStringLiteral("anbar")}, false});
       } catch (const std::exception& e) {

@@ -48,8 +48,8 @@ TEST_P(WrittenValueTest, IsJudgedAsTheServerTakesIt) {
   const Written& c = GetParam();
   const QByteArrayView text = c.text ? QByteArrayView(*c.text) : QByteArrayView();
   qint64 whole = -1;
-  EXPECT_EQ(writtenValueFault(columnBoundsOf(*c.column), c.text ? &text : nullptr, &whole), c.fault);
-  if (c.fault == ColumnValueFault::None && columnBoundsOf(*c.column).kind == ColumnBounds::Whole && c.text)
+  EXPECT_EQ(writtenValueFault(columnBounds(*c.column), c.text ? &text : nullptr, &whole), c.fault);
+  if (c.fault == ColumnValueFault::None && columnBounds(*c.column).kind == ColumnBounds::Whole && c.text)
     EXPECT_EQ(whole, c.whole);
 }
 
@@ -133,7 +133,7 @@ TEST(StoredValueTest, IsJudgedAsTheServerTakesIt) {
       {"nothing where a value is needed", &kRequired, StoredValue{}, F::Missing},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(storedValueFault(columnBoundsOf(*c.column), c.value), c.fault) << c.name;
+    EXPECT_EQ(storedValueFault(columnBounds(*c.column), c.value), c.fault) << c.name;
 }
 
 }  // namespace

@@ -35,23 +35,23 @@
 namespace {
 
 // The roads a restore takes.
-enum class Road { WholeFile, ServerDump, Container };
+enum class ValuesRoad { WholeFile, ServerDump, Container };
 
-const char* roadName(Road road) {
+const char* roadName(ValuesRoad road) {
   switch (road) {
-    case Road::WholeFile:
+    case ValuesRoad::WholeFile:
       return "acd";
-    case Road::ServerDump:
+    case ValuesRoad::ServerDump:
       return "dvb";
-    case Road::Container:
+    case ValuesRoad::Container:
       return "smz";
   }
   return "";
 }
 
 // The roads of an engine's books.
-QList<Road> roadsOf(Engine engine) {
-  return {engine == Engine::SQLite ? Road::WholeFile : Road::ServerDump, Road::Container};
+QList<ValuesRoad> roadsOf(Engine engine) {
+  return {engine == Engine::SQLite ? ValuesRoad::WholeFile : ValuesRoad::ServerDump, ValuesRoad::Container};
 }
 
 // Values the books hold before the backup, each found once in the file and
@@ -231,10 +231,10 @@ class RestoreValuesBooks {
   // The program's own backup of the books by `road`, each value that holds
   // `mark` replaced, as the file writes values, by what `value` gives for
   // the road; gives how many values it replaced.
-  QString backup(Road road, const QByteArray& mark, const std::function<QByteArray(Road)>& value, int* replaced) {
+  QString backup(ValuesRoad road, const QByteArray& mark, const std::function<QByteArray(ValuesRoad)>& value, int* replaced) {
     *replaced = 0;
     switch (road) {
-      case Road::WholeFile: {
+      case ValuesRoad::WholeFile: {
         const QString file = path(QStringLiteral("crafted.acd"));
         QFile::remove(file);
         makeDatabaseBackup(db())->saveTo(file);
@@ -245,7 +245,7 @@ class RestoreValuesBooks {
         }
         return file;
       }
-      case Road::ServerDump: {
+      case ValuesRoad::ServerDump: {
         const QString file = path(QStringLiteral("crafted.dvb"));
         craftServerBackup(fresh_.info(), file, [&](QMap<QString, QByteArray>& files) {
           for (auto it = files.begin(); it != files.end(); ++it)
@@ -254,7 +254,7 @@ class RestoreValuesBooks {
         });
         return file;
       }
-      case Road::Container: {
+      case ValuesRoad::Container: {
         const QString file = path(QStringLiteral("crafted.smz"));
         QFile::remove(file);
         saveContainer(db(), file, containerHeader(QStringLiteral("1403/05/06-11:12:13"), QStringLiteral("مدیر")),
@@ -275,16 +275,16 @@ class RestoreValuesBooks {
   // holds `mark` changed there by `edit` (its values by column, as the file
   // writes them; rows may be added after it), or, in the whole file, by
   // `sql`.
-  QString backupWithRow(Road road, const QString& table, const QByteArray& mark, const QStringList& sql,
+  QString backupWithRow(ValuesRoad road, const QString& table, const QByteArray& mark, const QStringList& sql,
                         const std::function<void(QList<QMap<QString, QByteArray>>& rows)>& edit) {
     int edited = 0;
     QString file;
     switch (road) {
-      case Road::WholeFile:
-        file = backup(road, mark, [&](Road) { return QByteArray(); }, &edited);
+      case ValuesRoad::WholeFile:
+        file = backup(road, mark, [&](ValuesRoad) { return QByteArray(); }, &edited);
         craftSqliteFile(file, sql);
         return file;
-      case Road::ServerDump:
+      case ValuesRoad::ServerDump:
         file = path(QStringLiteral("crafted.dvb"));
         craftServerBackup(fresh_.info(), file, [&](QMap<QString, QByteArray>& files) {
           for (auto it = files.begin(); it != files.end(); ++it)
@@ -292,7 +292,7 @@ class RestoreValuesBooks {
               edited += editDumpedRow(it.value(), *findTable(table), mark, edit);
         });
         break;
-      case Road::Container: {
+      case ValuesRoad::Container: {
         file = path(QStringLiteral("crafted.smz"));
         QFile::remove(file);
         saveContainer(db(), file, containerHeader(QStringLiteral("1403/05/06-11:12:13"), QStringLiteral("مدیر")),
@@ -313,11 +313,11 @@ class RestoreValuesBooks {
 
   // Restores `file` by `road`; gives the refusal, empty when it restored. A
   // refusal leaves the books as they were and tells the user so.
-  QString restore(Road road, const QString& file) {
+  QString restore(ValuesRoad road, const QString& file) {
     const auto before = books();
     ScriptedMessages m;
     QString refusal;
-    if (road == Road::Container) {
+    if (road == ValuesRoad::Container) {
       if (runContainerRestore(db(), file, path(QStringLiteral("Backup.smz")))) return QString();
       refusal = m.last();
       EXPECT_TRUE(refusal.startsWith(containertext::restoreFailed())) << refusal.toStdString();
@@ -353,18 +353,18 @@ TEST_P(CraftedValueTest, IsRefusedByEveryRoadInTheSameWords) {
   const QString expected =
       c.why ? restoretext::valueRefused(ltrIsolate(c.table), ltrIsolate(c.column), row, c.why())
             : restoretext::valueMissing(ltrIsolate(c.table), ltrIsolate(c.column), row);
-  for (const Road road : roadsOf(engine)) {
+  for (const ValuesRoad road : roadsOf(engine)) {
     SCOPED_TRACE(roadName(road));
-    if (road == Road::WholeFile && c.sql.isEmpty()) continue;
+    if (road == ValuesRoad::WholeFile && c.sql.isEmpty()) continue;
     int replaced = 0;
     const QString file = books.backup(
         road, c.mark,
-        [&](Road r) -> QByteArray {
-          if (r == Road::WholeFile)
+        [&](ValuesRoad r) -> QByteArray {
+          if (r == ValuesRoad::WholeFile)
             return QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5")
                 .arg(c.table, c.column, c.sql, c.keyColumn, c.key)
                 .toUtf8();
-          return r == Road::ServerDump && !c.dumped.isNull() ? c.dumped : c.written;
+          return r == ValuesRoad::ServerDump && !c.dumped.isNull() ? c.dumped : c.written;
         },
         &replaced);
     ASSERT_EQ(replaced, 1);
@@ -433,7 +433,7 @@ class CraftedRowTest : public ::testing::TestWithParam<CraftedRowParam> {
 TEST_P(CraftedRowTest, IsRefusedByEveryRoadInTheSameWords) {
   const auto& [engine, c] = GetParam();
   RestoreValuesBooks books(engine);
-  for (const Road road : roadsOf(engine)) {
+  for (const ValuesRoad road : roadsOf(engine)) {
     SCOPED_TRACE(roadName(road));
     const QString refusal = books.restore(road, books.backupWithRow(road, c.table, c.mark, c.sql, c.edit));
     EXPECT_TRUE(refusal.contains(c.expected())) << refusal.toStdString();
@@ -474,10 +474,10 @@ TEST_P(RestoreValuesEdgeTest, ValuesAtTheEdgesOfTheirColumnsComeBackOnEveryRoad)
     return out;
   };
   const QStringList before = rows();
-  for (const Road road : roadsOf(GetParam())) {
+  for (const ValuesRoad road : roadsOf(GetParam())) {
     SCOPED_TRACE(roadName(road));
     int replaced = 0;
-    const QString file = books.backup(road, QByteArray(), [](Road) { return QByteArray(); }, &replaced);
+    const QString file = books.backup(road, QByteArray(), [](ValuesRoad) { return QByteArray(); }, &replaced);
     db.exec(QStringLiteral("UPDATE anbar SET kala = ?, ghymat = 0 WHERE cod = 7"), {QStringLiteral("دیگر")});
     EXPECT_EQ(books.restore(road, file), QString());
     EXPECT_EQ(rows(), before);
@@ -493,7 +493,7 @@ TEST(ServerDumpRefusalsTest, AreToldInPersian) {
   if (testPostgresUrl().isEmpty()) GTEST_SKIP() << "no PostgreSQL server";
   RestoreValuesBooks books(Engine::PostgreSQL);
   const QString refusal = books.restore(
-      Road::ServerDump, books.backupWithRow(Road::ServerDump, QStringLiteral("mashkhas"), kPersonMark.toUtf8(), {},
+      ValuesRoad::ServerDump, books.backupWithRow(ValuesRoad::ServerDump, QStringLiteral("mashkhas"), kPersonMark.toUtf8(), {},
                                             [](QList<QMap<QString, QByteArray>>& rows) { rows[0].remove(QStringLiteral("phone")); }));
   EXPECT_TRUE(refusal.contains(restoretext::rowValueCount(ltrIsolate(QStringLiteral("mashkhas")),
                                                           restoretext::rowByPlace(ltrIsolate(QStringLiteral("2"))),
@@ -516,7 +516,7 @@ TEST(ServerDumpRefusalsTest, AreToldInPersian) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     out.write(bytes.left(kept));
     out.close();
-    const QString text = books.restore(Road::ServerDump, cut);
+    const QString text = books.restore(ValuesRoad::ServerDump, cut);
     EXPECT_TRUE(text.contains(QStringLiteral("این فایل ناقص یا آسیب دیده است"))) << text.toStdString();
     for (const char* english : {"pg_restore", "error", "could not"})
       EXPECT_FALSE(text.contains(QLatin1String(english))) << text.toStdString();
@@ -538,7 +538,7 @@ TEST(ContainerBoundsTest, AContainerOfMoreRowsThanItsSizeCanHoldIsRefused) {
   }
   const qint64 fileBytes = QFileInfo(file).size();
   ASSERT_LT(fileBytes, 10000);
-  const QString refusal = books.restore(Road::Container, file);
+  const QString refusal = books.restore(ValuesRoad::Container, file);
   EXPECT_TRUE(refusal.contains(formatAmount(static_cast<double>(DumpBounds(fileBytes).maxRows()))))
       << refusal.toStdString();
   EXPECT_TRUE(refusal.contains(ltrIsolate(QStringLiteral("AMakan")))) << refusal.toStdString();

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "books/fiscal_year.h"
+#include "books/key_counter_texts.h"
 #include "books/key_counters.h"
 #include "books/main_database.h"
 #include "books/postings.h"
@@ -470,7 +471,7 @@ TEST_P(ServerPositionsTest, ARestoredCounterLiesPastItsColumnOrTheFileIsRefused)
   } else {
     const auto before = restoreTestRows(target.db());
     const QString refusal = refusedServerRestore(target.db(), path);
-    EXPECT_TRUE(refusal.contains(fiscaltext::keyCounterPastColumn(ltrIsolate(c.refusedTable), ltrIsolate(c.refusedColumn),
+    EXPECT_TRUE(refusal.contains(keytext::counterPastColumn(ltrIsolate(c.refusedTable), ltrIsolate(c.refusedColumn),
                                                                   QStringLiteral("2,147,483,648"),
                                                                   QStringLiteral("2,147,483,647"))))
         << refusal.toStdString();

@@ -131,8 +131,7 @@ inline void postSale(const PostingContext& ctx, Sale& s) {
   c.ashkhasTable = words::ledgerPersons();
   c.fAshkhasTable = words::bookPersons();
   insertChequeRecord(db, at, c);
-  updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), s.bankPart)},
-              {eq(QStringLiteral("code"), s.bankCode)}, true);
+  moveBankBalance(db, eq(QStringLiteral("code"), s.bankCode), s.bankPart);
   insertCashRow(db, at, {words::opAdd(), sharh, s.bankPart, words::bookBank(), words::received(), ctx.user,
                      bankName()});
   insertLedgerRow(db, words::ledgerPersons(), at,
@@ -195,8 +194,7 @@ inline void reverseSale(const PostingContext& ctx, const Sale& s, const QString&
   addCashBalance(db, -s.cash);
   insertCashRow(db, at, {del, sharh, -s.cash, words::bookCash(), words::paid(), ctx.user, {}});
   deleteCheques(db, QStringLiteral("checkk"), {eq(QStringLiteral("fakcode"), s.fakcode)}, true);
-  updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), -s.bankPart)},
-              {eq(QStringLiteral("code"), s.bankCode)}, true);
+  moveBankBalance(db, eq(QStringLiteral("code"), s.bankCode), -s.bankPart);
   insertCashRow(db, at, {del, sharh, -s.bankPart, words::bookBank(), words::paid(), ctx.user, bankName()});
   if (s.discounts() != 0) {
     RowDiscountPosting p(at, testMoment(s.tarikh));

@@ -176,56 +176,6 @@ double powerOfTen(int digits) { return std::pow(10.0, digits); }
 
 }  // namespace
 
-ColumnBounds columnBoundsOf(const ColumnDef& c) {
-  ColumnBounds b;
-  b.required = c.notNull && c.type != ColType::AutoNumber;
-  switch (c.type) {
-    case ColType::AutoNumber:
-    case ColType::Integer:
-      b.kind = ColumnBounds::Whole;
-      b.lowest = std::numeric_limits<qint32>::min();
-      b.highest = std::numeric_limits<qint32>::max();
-      break;
-    case ColType::SmallInt:
-    case ColType::Bit:
-      b.kind = ColumnBounds::Whole;
-      b.lowest = std::numeric_limits<qint16>::min();
-      b.highest = std::numeric_limits<qint16>::max();
-      break;
-    case ColType::BigInt:
-      b.kind = ColumnBounds::Whole;
-      b.lowest = std::numeric_limits<qint64>::min();
-      b.highest = std::numeric_limits<qint64>::max();
-      break;
-    case ColType::Decimal:
-      b.kind = ColumnBounds::Decimal;
-      b.integerDigits = c.precision - c.scale;
-      b.scale = c.scale;
-      break;
-    case ColType::Money:
-      b.kind = ColumnBounds::Decimal;
-      b.integerDigits = 15;
-      b.scale = 4;
-      break;
-    case ColType::Float:
-      b.kind = ColumnBounds::Real;
-      break;
-    case ColType::Text:
-    case ColType::FixedText:
-      b.kind = ColumnBounds::Text;
-      b.width = c.size > 0 ? c.size : 255;
-      break;
-    case ColType::Memo:
-      b.kind = ColumnBounds::Text;
-      b.width = kLongestMemo;
-      break;
-    case ColType::Guid:
-      b.kind = ColumnBounds::Identity;
-      break;
-  }
-  return b;
-}
-
 ColumnValueFault storedValueFault(const ColumnBounds& b, const StoredValue& v) {
   switch (v.kind) {
     case StoredValue::Null:

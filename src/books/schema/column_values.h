@@ -16,24 +16,10 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
-struct ColumnDef;
+#include "books/schema/schema.h"
 
-// How a column's type bounds its values.
-struct ColumnBounds {
-  enum Kind { Whole, Decimal, Real, Text, Identity } kind = Text;
-  qint64 lowest = 0;  // Whole
-  qint64 highest = 0;
-  int integerDigits = 0;  // Decimal: digits before the point
-  int scale = 0;  // Decimal: places after it
-  int width = 0;  // Text: characters
-  bool required = false;  // NOT NULL (an autonumber, which fills itself, is not)
-};
-
-// The characters a text of no declared width (a memo) holds at most: far past
-// anything the program writes there.
-inline constexpr int kLongestMemo = 1000000;
-
-ColumnBounds columnBoundsOf(const ColumnDef& column);
+// The bounds of a column are columnBounds (books/schema/schema.h), those the
+// saves write within.
 
 // Why a value is refused.
 enum class ColumnValueFault {
