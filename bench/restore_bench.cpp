@@ -32,12 +32,13 @@
 
 namespace {
 
-constexpr int kInvoices = 60000;
-constexpr int kJournalRows = 250000;
-constexpr int kGoods = 5000;
-constexpr int kPersons = 5000;
-constexpr int kExpenses = 10000;
-constexpr int kBanks = 20;
+// At the small size the tests run it at, a hundredth of the books.
+const int kInvoices = benchSize(60000, 600);
+const int kJournalRows = benchSize(250000, 2500);
+const int kGoods = benchSize(5000, 50);
+const int kPersons = benchSize(5000, 50);
+const int kExpenses = benchSize(10000, 100);
+const int kBanks = 20;
 
 QString seedBooks(Database& db) {
   FiscalYearGuard::createYear(db, QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
@@ -181,6 +182,7 @@ int main(int argc, char** argv) {
   setDataFolder(dir.path());
   const QList<BenchTarget> targets = benchTargets(dir, QStringLiteral("restore.db"));
   std::vector<std::unique_ptr<Database>> dbs;
+  bool refused = false;
 
   std::printf("%-12s %-5s %8s %10s %8s %12s %9s\n", "engine", "file", "MB", "restore s", "cpu s", "resident MB",
               "peak MB");
@@ -201,10 +203,12 @@ int main(int argc, char** argv) {
     const QString safety = dir.filePath(QStringLiteral("safety.smz"));
     print(container, measure([&] {
             QFile::remove(safety);
-            if (!runContainerRestore(db, container, safety)) std::fprintf(stderr, "the container was refused\n");
+            if (runContainerRestore(db, container, safety)) return;
+            std::fprintf(stderr, "the container was refused\n");
+            refused = true;
           }));
   }
   dbs.clear();
   dropBenchDatabases(targets);
-  return 0;
+  return refused ? 1 : 0;
 }
