@@ -320,6 +320,39 @@ std::optional<QString> percentPrice(const InvoiceRows& rows, const QString& perc
   return percentEntry(rows.total() - rows.vatTotal(), percent, caption, wholeNumber);
 }
 
+EntryLineCheck checkEntryLine(const EntryLine& line) {
+  EntryLineCheck c;
+  const QString typed = line.articleText.trimmed();
+  if (typed.isEmpty()) {
+    // A barcode typed and not yet read (one read fills the article box).
+    const QString barcode = line.barcodeText.trimmed();
+    if (barcode.isEmpty()) return c;
+    c.state = EntryLineCheck::State::Lacking;
+    c.focus = EntryFocus::Article;
+    c.atBarcode = true;
+    c.message = itext::entryBarcodeNotRead(barcode);
+    return c;
+  }
+  c.state = EntryLineCheck::State::Lacking;
+  if (line.pickedText.isEmpty() || typed != line.pickedText.trimmed()) {
+    c.focus = EntryFocus::Article;
+    c.message = itext::entryArticleNotChosen(typed);
+    return c;
+  }
+  if (!line.quantityGiven || line.quantity.trimmed().isEmpty()) {
+    c.focus = EntryFocus::Quantity;
+    c.message = itext::entryQuantityMissing(typed);
+    return c;
+  }
+  if (line.price.trimmed().isEmpty()) {
+    c.focus = EntryFocus::Price;
+    c.message = itext::entryPriceMissing(typed);
+    return c;
+  }
+  c.state = EntryLineCheck::State::Complete;
+  return c;
+}
+
 bool removeChosenRows(InvoiceRows& rows, const QList<int>& chosen, int taxStatus) {
   if (!checkInvoiceSentToTax(taxStatus, true, false)) return false;
   if (chosen.isEmpty()) {
