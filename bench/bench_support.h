@@ -27,6 +27,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "books/fiscal_year.h"
 #include "books/main_database.h"
 #include "foundation/db/database.h"
 #include "support/test_transactions.h"

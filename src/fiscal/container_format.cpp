@@ -14,8 +14,13 @@
 #include "books/fiscal_year.h"
 #include "books/key_counters.h"
 #include "books/schema/default_rows.h"
+#include "books/schema/column_values.h"
 #include "books/schema/schema.h"
 #include "fiscal/exclusive_access.h"
+#include "fiscal/fiscal_texts.h"
+#include "fiscal/restored_values.h"
+#include "fiscal/server_restore_checks.h"
+#include "fiscal/sqlite_restore_texts.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/failures.h"
@@ -64,6 +69,10 @@ namespace {
 using namespace containertext;
 
 // ------------------------------------------------------------------ bytes
+
+QString megabytesText(qint64 bytes) {
+  return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', bytes < (qint64(10) << 20) ? 1 : 0);
+}
 
 void putInt(QByteArray& out, qint32 v) {
   const quint32 u = static_cast<quint32>(v);
@@ -204,11 +213,6 @@ QByteArray joinVolumes(const QString& first) {
 
 bool isTextColumn(ColType t) { return t == ColType::Text || t == ColType::FixedText || t == ColType::Memo; }
 
-bool isIntegerColumn(ColType t) {
-  return t == ColType::AutoNumber || t == ColType::Integer || t == ColType::SmallInt || t == ColType::BigInt ||
-         t == ColType::Bit;
-}
-
 const TableDef& schemaTable(const QString& name) {
   const TableDef* t = findTable(name);
   if (!t) {
@@ -266,33 +270,36 @@ ParsedTable parseHead(const TableDef& table, const QByteArray& text) {
   return p;
 }
 
-// Reads the values of a table's text one row at a time.
+// Reads the values of a table's text one row at a time, each as its UTF-8
+// bytes (an older container's, in the Persian code page, made UTF-8).
 class RowReader {
  public:
   explicit RowReader(const ParsedTable& p) : p_(p), pos_(1), decoder_("windows-1256") {}
   // False at the end of the text.
-  bool next(QStringList& row) {
+  bool next(QList<QByteArray>& row) {
     const QByteArray& b = p_.body;
     if (pos_ >= b.size()) return false;
-    row.clear();
+    row.resize(p_.columns.size());
     for (qsizetype c = 0; c < p_.columns.size(); ++c) {
-      QByteArray value;
+      QByteArray& value = row[c];
+      value.resize(0);
       bool closed = false;
       while (pos_ < b.size()) {
-        const char ch = b[pos_++];
-        if (ch == '"') {
+        // The run of bytes up to the next double quote or escape.
+        qsizetype end = pos_;
+        while (end < b.size() && b[end] != '"' && !(p_.utf8 && b[end] == '\\')) ++end;
+        value.append(b.constData() + pos_, end - pos_);
+        pos_ = end;
+        if (pos_ >= b.size()) break;
+        if (b[pos_++] == '"') {
           closed = true;
           break;
         }
-        if (ch == '\\' && p_.utf8) {
-          if (pos_ >= b.size()) break;
-          value.append(b[pos_++]);
-          continue;
-        }
-        value.append(ch);
+        if (pos_ >= b.size()) break;
+        value.append(b[pos_++]);
       }
       if (!closed) throw AppError(damaged());
-      row << (p_.utf8 ? QString::fromUtf8(value) : decoder_.decode(value));
+      if (!p_.utf8) value = QString(decoder_.decode(value)).toUtf8();
     }
     return true;
   }
@@ -303,18 +310,69 @@ class RowReader {
   QStringDecoder decoder_;
 };
 
-QVariant boundValue(const ColumnDef& c, const QString& text) {
-  if (text.isEmpty()) return c.notNull && isTextColumn(c.type) ? QVariant(QString(QLatin1String(""))) : QVariant();
-  if (isIntegerColumn(c.type)) {
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    if (ok) return n;
-  }
-  return text;
+// A value of the container as its column takes it, judged first by the check
+// every restore shares (fiscal/restored_values.h): an empty value is NULL,
+// but an empty text where the column needs a value; a whole number is bound
+// as one, any other number as its text, which the database reads exactly.
+struct ContainerValue {
+  ColumnValueFault fault = ColumnValueFault::None;
+  QVariant bound;
+};
+
+ContainerValue containerValue(const ColumnDef& c, const ColumnBounds& b, const QByteArray& raw) {
+  ContainerValue v;
+  const bool isNull = raw.isEmpty() && !(c.notNull && isTextColumn(c.type));
+  const QByteArrayView text(raw);
+  qint64 whole = 0;
+  v.fault = writtenValueFault(b, isNull ? nullptr : &text, &whole);
+  if (v.fault != ColumnValueFault::None || isNull) return v;
+  if (b.kind == ColumnBounds::Whole)
+    v.bound = whole;
+  else
+    v.bound = raw.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(raw);
+  return v;
 }
 
-void restoreTable(Database& db, const TableDef& table, const QByteArray& text) {
+// The columns of the table's unique key that the row at `place` shares with
+// an earlier row of the same text, empty when it shares none.
+QStringList repeatedKeyOf(const TableDef& table, const ParsedTable& p, qint64 place) {
+  QList<QList<qsizetype>> keys;  // each key as its columns' places in the text
+  QList<QStringList> names;
+  for (const QStringList& key : uniqueKeysOf(table)) {
+    QList<qsizetype> at;
+    for (const QString& column : key)
+      for (qsizetype i = 0; i < p.columns.size(); ++i)
+        if (p.columns[i]->name.compare(column, Qt::CaseInsensitive) == 0) at << i;
+    if (at.size() == key.size()) {
+      keys << at;
+      names << key;
+    }
+  }
+  const auto tuple = [&](const QList<QByteArray>& row, const QList<qsizetype>& at) {
+    QList<QVariant> values;
+    for (qsizetype i : at) values << containerValue(*p.columns[i], columnBounds(*p.columns[i]), row[i]).bound;
+    return values;
+  };
+  QList<QList<QByteArray>> rows;
+  RowReader reader(p);
+  QList<QByteArray> row;
+  for (qint64 n = 1; n <= place && reader.next(row); ++n) rows << row;
+  if (rows.size() != place) return {};
+  for (qsizetype k = 0; k < keys.size(); ++k) {
+    const QList<QVariant> repeated = tuple(rows.last(), keys[k]);
+    for (qsizetype n = 0; n + 1 < rows.size(); ++n)
+      if (tuple(rows[n], keys[k]) == repeated) return names[k];
+  }
+  return {};
+}
+
+// Fills a table from its text, row by row: every value passes the check
+// every restore shares before it is bound; a row the database refuses (a key
+// that repeats, a reference to a row that is not there) is told in Persian,
+// naming the table, the columns and the row.
+void restoreTable(Database& db, const TableDef& table, const QByteArray& text, DumpBounds& bounds) {
   const ParsedTable p = parseHead(table, text);
+  const RestoredTableCheck check(table, table.name, p.columns);
   QStringList names;
   QStringList marks;
   for (const ColumnDef* c : p.columns) {
@@ -323,18 +381,42 @@ void restoreTable(Database& db, const TableDef& table, const QByteArray& text) {
   }
   const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(table.name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+  const auto rowName = [&](const QList<QByteArray>& row, qint64 place) {
+    const qsizetype key = check.keyColumn();
+    if (key < 0 || row[key].isEmpty()) return check.rowName(nullptr, place);
+    const QString keyText = QString::fromUtf8(row[key]);
+    return check.rowName(&keyText, place);
+  };
   RowReader reader(p);
-  QStringList row;
-  int n = 0;
+  QList<QByteArray> row;
+  QVariantList values;
+  qint64 n = 0;
   while (reader.next(row)) {
     ++n;
-    QVariantList values;
-    values.reserve(row.size());
-    for (qsizetype i = 0; i < row.size(); ++i) values << boundValue(*p.columns[i], row[i]);
+    // The rows a container of its size may bring (its bytes are bound as it
+    // is unpacked).
+    bounds.take(table.name, 0);
+    values.clear();
+    for (qsizetype i = 0; i < row.size(); ++i) {
+      ContainerValue v = containerValue(*p.columns[i], check.bounds(i), row[i]);
+      if (v.fault != ColumnValueFault::None) check.refuse(i, v.fault, rowName(row, n));
+      values << std::move(v.bound);
+    }
     try {
       db.exec(sql, values);
     } catch (const DbError& e) {
-      throw AppError(rowRefused(table.name, n, e.text()));
+      const QString tableName = ltrIsolate(table.name);
+      if (e.kind() == DbError::Kind::UniqueViolation) {
+        QStringList key = repeatedKeyOf(table, p, n);
+        if (key.isEmpty()) key = table.primaryKey;
+        throw AppError(restoretext::valueRepeated(tableName, ltrIsolate(key.join(QStringLiteral(", "))), rowName(row, n)));
+      }
+      if (!table.foreignKeys.isEmpty() && e.text().contains(QLatin1String("foreign key"), Qt::CaseInsensitive)) {
+        const ForeignKeyDef& fk = table.foreignKeys.first();
+        throw AppError(restoretext::referenceMissing(tableName, ltrIsolate(fk.columns.join(QStringLiteral(", "))),
+                                                     rowName(row, n), ltrIsolate(fk.refTable)));
+      }
+      throw AppError(rowRefused(table.name, static_cast<int>(n), ltrIsolate(e.text())));
     }
   }
 }
@@ -410,11 +492,21 @@ QList<ContainerTable> unpackContainer(const QByteArray& bytes, QString* header) 
   const qint32 count = r.int32();
   // An entry takes at least 4 + 4 + the smallest zlib stream (8) bytes.
   if (count < 0 || qint64(count) * 16 > r.left()) throw AppError(damaged());
+  // The texts a container of this size may hold in all (the bound of a
+  // dump's data, fiscal/server_restore_checks.h): a stream gives no more
+  // than the size it claims, so no more than that comes into memory.
+  const DumpBounds bounds(bytes.size());
+  qint64 total = 0;
   QList<ContainerTable> tables;
   for (qint32 i = 0; i < count; ++i) {
     ContainerTable t;
     t.name = r.text();
-    t.text = r.stream(r.int32());
+    const qint32 size = r.int32();
+    total += std::max(size, 0);
+    if (total > bounds.maxBytes())
+      throw AppError(fiscaltext::dumpTooManyBytes(ltrIsolate(t.name), megabytesText(bounds.maxBytes()),
+                                                  megabytesText(bytes.size())));
+    t.text = r.stream(size);
     tables << t;
   }
   if (r.left() != 0) throw AppError(damaged());
@@ -515,7 +607,8 @@ void restoreContainerBytes(const ExclusiveAccess& alone, const QByteArray& bytes
     rebuildDefaultRows(db, DefaultRowsOptions{});
   }
   for (qsizetype i = order.size() - 1; i >= 0; --i) db.exec(QStringLiteral("DELETE FROM ") + order[i]->name);
-  for (const TableDef* t : order) restoreTable(db, *t, byName.value(t->name)->text);
+  DumpBounds bounds(bytes.size());
+  for (const TableDef* t : order) restoreTable(db, *t, byName.value(t->name)->text, bounds);
   settleKeyCounters(db);
   tx.commit();
 }
@@ -531,10 +624,8 @@ bool runContainerRestore(Database& db, const QString& path, const QString& safet
     failWith(caption(), QString(), e);
     return false;
   }
-  QByteArray safety;
   try {
-    safety = containerBytes(*alone, QString(), ContainerLevel::Fastest, {});
-    writeFile(safetyCopyPath, safety);
+    writeFile(safetyCopyPath, containerBytes(*alone, QString(), ContainerLevel::Fastest, {}));
   } catch (const std::exception&) {
     fail(caption(), QStringLiteral("خطایی در روند برنامه پیش آمد ، مجددا سعی كنید"));
     return false;
@@ -544,14 +635,11 @@ bool runContainerRestore(Database& db, const QString& path, const QString& safet
     ChangeNotifier::announce({containerTables(), false});
     return true;
   } catch (const std::exception& e) {
-    // The restore's transaction has rolled back; the safety copy is put back
-    // all the same, in case the rollback was cut short with the connection.
-    QString text = failureText(restoreFailed(), e);
-    try {
-      restoreContainerBytes(*alone, safety);
-    } catch (const std::exception& again) {
-      text += QStringLiteral("\r\n") + userErrorText(again);
-    }
+    // The restore's transaction has rolled back (the server drops one whose
+    // connection is lost), and the books are as they were. The safety copy
+    // stays in its file and is not put back: a container gives an empty text
+    // back as NULL, so putting it back would change the books.
+    const QString text = failureText(restoreFailed(), e);
     fail(caption(), text);
     return false;
   }

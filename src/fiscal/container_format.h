@@ -106,9 +106,11 @@ struct ContainerRestoreOptions {
 // emptied and refilled; the key counters are then settled as every restore
 // settles them (settleKeyCounters, books/key_counters.h: past the restored
 // keys, the archive tables' and the documents' keys their key tables gave,
-// the invoice number counters past their numbers). A row the database
-// refuses, or a key counter with no key left, rolls everything back and
-// raises AppError naming the table (and the row). The
+// the invoice number counters past their numbers). Every value passes the
+// check every restore shares (fiscal/restored_values.h) before it is bound: a
+// value the program never writes, a row the database refuses (a key that
+// repeats), or a key counter with no key left rolls everything back and
+// raises AppError naming, in Persian, the table, the column and the row. The
 // caller holds the database alone (`alone`, the proof of that hold).
 void restoreContainerBytes(const ExclusiveAccess& alone, const QByteArray& bytes,
                            const ContainerRestoreOptions& options = {});
@@ -116,8 +118,9 @@ void restoreContainerBytes(const ExclusiveAccess& alone, const QByteArray& bytes
 // The whole restore as the user runs it: holds the database alone (refused
 // with the container's message while others use it), writes the safety copy
 // of every table to `safetyCopyPath`, restores `path`; a failure rolls back,
-// puts the safety copy back where the rollback could not, and shows
-// restoreFailed() with the reason. Gives whether the restore succeeded.
+// so that the books are as they were (the safety copy stays in its file),
+// and shows restoreFailed() with the reason. Gives whether the restore
+// succeeded.
 bool runContainerRestore(Database& db, const QString& path, const QString& safetyCopyPath,
                          const ContainerRestoreOptions& options = {});
 

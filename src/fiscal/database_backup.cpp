@@ -22,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "books/fiscal_year.h"
 #include "books/key_counters.h"
@@ -30,6 +31,7 @@
 #include "fiscal/dump_layout.h"
 #include "fiscal/exclusive_access.h"
 #include "fiscal/fiscal_texts.h"
+#include "fiscal/restored_values.h"
 #include "fiscal/server_restore_checks.h"
 #include "fiscal/sqlite_restore_checks.h"
 #include "fiscal/sqlite_restore_texts.h"
@@ -724,36 +726,6 @@ DumpPlan planRestore(const QList<TocEntry>& entries, const QString& schema) {
   return plan;
 }
 
-// The longest line of a dump's data that a row of the program's can make:
-// every column at its widest (a text column's characters at four bytes each,
-// the most the dump writes for one; a text of no fixed size, the day book's
-// descriptions, counted as a million characters, far past anything the
-// program writes there; a number, a date or a key at 64 bytes) and the tabs
-// between them. A longer line is no row of the program's.
-qsizetype longestDataLine() {
-  static const qsizetype longest = [] {
-    constexpr qsizetype kBytesPerCharacter = 4;
-    constexpr qsizetype kMemoCharacters = 1000000;
-    constexpr qsizetype kOtherValue = 64;
-    qsizetype widest = 0;
-    for (const TableDef& t : schemaTables()) {
-      qsizetype row = 0;
-      for (const ColumnDef& c : t.columns) {
-        if (c.type == ColType::Text || c.type == ColType::FixedText)
-          row += kBytesPerCharacter * (c.size > 0 ? c.size : 255);
-        else if (c.type == ColType::Memo)
-          row += kBytesPerCharacter * kMemoCharacters;
-        else
-          row += kOtherValue;
-        row += 1;  // the tab after it
-      }
-      widest = std::max(widest, row);
-    }
-    return widest;
-  }();
-  return longest;
-}
-
 // What one line of pg_restore's script asks for.
 struct ScriptStep {
   enum Kind {
@@ -873,6 +845,18 @@ class ScriptCheck {
   bool copying_ = false;
 };
 
+// What the server said when it refused a table's data: its text, and the
+// fields that name what it refused (the error's code, the constraint, the
+// column, and where in the data it was).
+struct ServerCopyError {
+  QString text;
+  QString state;
+  QString constraint;
+  QString column;
+  QString context;
+  bool failed() const { return !text.isEmpty(); }
+};
+
 // The data of one table copied into the server on the program's own
 // connection, inside its transaction (COPY … FROM STDIN through the client
 // library). The statement is the program's; the lines are the dump's, which
@@ -890,7 +874,7 @@ class ServerCopy {
   void start(const QString& statement) {
     PGresult* result = PQexec(conn_, statement.toUtf8().constData());
     const bool copying = PQresultStatus(result) == PGRES_COPY_IN;
-    const QString error = copying ? QString() : errorOf(result);
+    const QString error = copying ? QString() : errorOf(result).text;
     PQclear(result);
     if (!copying) {
       drain();
@@ -901,11 +885,8 @@ class ServerCopy {
   void put(const char* data, qsizetype size) {
     if (PQputCopyData(conn_, data, static_cast<int>(size)) != 1) throw AppError(ltrIsolate(connectionError()));
   }
-  // Ends the data; raises the server's error when it refused them.
-  void finish() {
-    const QString error = end(QByteArray());
-    if (!error.isEmpty()) throw AppError(ltrIsolate(error));
-  }
+  // Ends the data; gives the server's error when it refused them.
+  ServerCopyError finish() { return end(QByteArray()); }
 
  private:
   static PGconn* pgConnection(Database& db) {
@@ -915,18 +896,25 @@ class ServerCopy {
     throw AppError(QStringLiteral("no PostgreSQL connection"));
   }
   QString connectionError() const { return QString::fromUtf8(PQerrorMessage(conn_)).trimmed(); }
-  static QString errorOf(const PGresult* result) {
-    const QString text = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
-    return text.isEmpty() ? QString::fromUtf8(PQresStatus(PQresultStatus(result))) : text;
+  static ServerCopyError errorOf(const PGresult* result) {
+    const auto field = [result](int code) { return QString::fromUtf8(PQresultErrorField(result, code)); };
+    ServerCopyError e;
+    e.text = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+    if (e.text.isEmpty()) e.text = QString::fromUtf8(PQresStatus(PQresultStatus(result)));
+    e.state = field(PG_DIAG_SQLSTATE);
+    e.constraint = field(PG_DIAG_CONSTRAINT_NAME);
+    e.column = field(PG_DIAG_COLUMN_NAME);
+    e.context = field(PG_DIAG_CONTEXT);
+    return e;
   }
   // Ends the copy, as failed when `failure` is given; gives the error, empty
   // when the server took the data.
-  QString end(const QByteArray& failure) {
+  ServerCopyError end(const QByteArray& failure) {
     open_ = false;
-    QString error;
-    if (PQputCopyEnd(conn_, failure.isEmpty() ? nullptr : failure.constData()) != 1) error = connectionError();
+    ServerCopyError error;
+    if (PQputCopyEnd(conn_, failure.isEmpty() ? nullptr : failure.constData()) != 1) error.text = connectionError();
     for (PGresult* result; (result = PQgetResult(conn_)) != nullptr; PQclear(result))
-      if (error.isEmpty() && PQresultStatus(result) != PGRES_COMMAND_OK) error = errorOf(result);
+      if (!error.failed() && PQresultStatus(result) != PGRES_COMMAND_OK) error = errorOf(result);
     return error;
   }
   void drain() {
@@ -936,6 +924,38 @@ class ServerCopy {
   PGconn* conn_;
   bool open_ = false;
 };
+
+// The server refused a table's data that passed the values' check: a key
+// that repeats, a reference to a row the file does not hold, a missing
+// value. Told in Persian, naming the table, the columns and the row (by its
+// key when the table has one, found by its place in the data, which the
+// server gives); anything else is no refusal of a value, and its text
+// follows the table's. (A reference to no row is refused before the server
+// sees it, DumpDataCheck.)
+QString serverCopyRefusal(const DumpDataCheck& data, const ServerCopyError& e) {
+  const RestoredTableCheck& check = data.table();
+  const TableDef& t = check.table();
+  const QString table = ltrIsolate(check.fileName());
+  static const QRegularExpression place(QStringLiteral("^COPY [^,]+, \\D*(\\d+)"));
+  const QRegularExpressionMatch m = place.match(e.context);
+  const QString row = data.rowAt(m.hasMatch() ? m.captured(1).toLongLong() : 0);
+  if (e.state == QLatin1String("23505")) {
+    QStringList columns = t.primaryKey;
+    for (const IndexDef& i : schemaIndexes())
+      if (i.name.compare(e.constraint, Qt::CaseInsensitive) == 0) columns = i.columns;
+    return restoretext::valueRepeated(table, ltrIsolate(columns.join(QStringLiteral(", "))), row);
+  }
+  if (e.state == QLatin1String("23503")) {
+    for (const ForeignKeyDef& fk : t.foreignKeys)
+      if (e.constraint.startsWith(t.name.toLower() + QLatin1Char('_') + fk.columns.join(QLatin1Char('_')).toLower()) ||
+          t.foreignKeys.size() == 1)
+        return restoretext::referenceMissing(table, ltrIsolate(fk.columns.join(QStringLiteral(", "))), row,
+                                             ltrIsolate(fk.refTable));
+  }
+  if (e.state == QLatin1String("23502"))
+    return restoretext::valueMissing(table, ltrIsolate(e.column), row);
+  return restoretext::rowsNotCopied(table) + QStringLiteral("\r\n") + ltrIsolate(e.text);
+}
 
 // What the script of a dump brought: the rows of each table's data
 // (lower-case name -> rows) and the sequences' positions.
@@ -1025,7 +1045,10 @@ class ServerBackup : public DatabaseBackup {
   QList<TocEntry> readToc(const QString& archive, const QString& refusal) {
     const ProgramRun listed =
         runProgram(checkedProgram(QStringLiteral("pg_restore")), {QStringLiteral("--list"), archive}, environment());
-    if (listed.exitCode != 0) throw AppError(line(refusal, toolFailureText(listed.errors, listed.exitCode)));
+    if (listed.exitCode != 0) {
+      qWarning() << "pg_restore could not list" << archive << ":" << listed.errors;
+      throw AppError(line(refusal, restoretext::fileNotRead()));
+    }
     return parseToc(listed.output);
   }
 
@@ -1116,7 +1139,8 @@ class ServerBackup : public DatabaseBackup {
     const bool tookLayout = takeDumpLayout(db_, layout);
     if (tookLayout) live = readCatalogue(db_);
     if (!role.isEmpty()) db_.execRaw(QStringLiteral("SET LOCAL ROLE ") + role);
-    const ScriptCopied copied = copyScript(script, schema, live.columns, DumpBounds(QFileInfo(archive).size()));
+    const ScriptCopied copied =
+        copyScript(script, schema, live.columns, layout, DumpBounds(QFileInfo(archive).size()));
     if (!role.isEmpty()) db_.execRaw(QStringLiteral("RESET ROLE"));
     db_.clearStatementCache();
     checkRowsArrived(db_, schema, copied.rows);
@@ -1130,15 +1154,16 @@ class ServerBackup : public DatabaseBackup {
   // gives the rows of each table's data and the sequences' positions it
   // names. A refused line, or a bound passed, ends the work.
   ScriptCopied copyScript(QProcess& script, const QString& schema, const QMap<QString, QStringList>& columns,
-                          DumpBounds bounds) {
+                          const DumpLayout& layout, DumpBounds bounds) {
     const auto refusedLine = [](const QString& text) {
       return AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::foreignBackupItem(ltrIsolate(text))));
     };
-    const qsizetype longest = longestDataLine();
+    const qsizetype longest = longestRowBytes();
     ScriptCopied copied;
     QString table;  // the table whose data are being copied
     qint64* rows = nullptr;  // its rows so far
     ScriptCheck check(schema, columns);
+    DumpDataCheck values;  // the check of the data's values
     db_.clearStatementCache();
     ServerCopy copy(db_);
     QByteArray pending;
@@ -1161,6 +1186,7 @@ class ServerBackup : public DatabaseBackup {
               throw AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::dumpTableDataTwice(ltrIsolate(step.table))));
             QStringList names;
             for (const QString& c : step.columns) names << quotedName(c);
+            values.start(step.table, step.columns, layout.columns.value(step.table));
             copy.start(QStringLiteral("COPY %1.%2 (%3) FROM STDIN")
                            .arg(quotedName(schema), quotedName(step.table), names.join(QStringLiteral(", "))));
             table = step.table;
@@ -1179,12 +1205,17 @@ class ServerBackup : public DatabaseBackup {
                                       ltrIsolate(table), QString::number(*rows), ltrIsolate(shown)))));
             }
             bounds.take(table, data.size() + 1);
+            const QString refused = values.take(data, *rows);
+            if (!refused.isEmpty()) throw AppError(line(fiscaltext::wrongFileSelected(), refused));
             copy.put(data.data(), data.size() + 1);
             break;
           }
-          case ScriptStep::CopyEnds:
-            copy.finish();
+          case ScriptStep::CopyEnds: {
+            const ServerCopyError error = copy.finish();
+            if (error.failed())
+              throw AppError(line(fiscaltext::wrongFileSelected(), serverCopyRefusal(values, error)));
             break;
+          }
           case ScriptStep::Position:
             copied.positions.append({step.sequence, step.value, step.called});
             break;
@@ -1198,10 +1229,12 @@ class ServerBackup : public DatabaseBackup {
     script.waitForFinished(-1);
     pending += script.readAllStandardOutput();
     if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0 || !pending.isEmpty() ||
-        !check.finished())
+        !check.finished()) {
+      // pg_restore's own words stay in the log; the user reads what was not read.
+      qWarning() << "pg_restore ended early:" << QString::fromLocal8Bit(script.readAllStandardError()).trimmed();
       throw AppError(line(fiscaltext::wrongFileSelected(),
-                          toolFailureText(QString::fromLocal8Bit(script.readAllStandardError()).trimmed(),
-                                      script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1)));
+                          check.finished() ? restoretext::fileNotRead() : restoretext::dataNotRead(ltrIsolate(table))));
+    }
     return copied;
   }
 

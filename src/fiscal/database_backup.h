@@ -15,8 +15,10 @@
 //   current one. Of the file only the rows are taken: the books are made anew
 //   beside the database with the program's own tables, indexes and views and
 //   filled with the rows of the program's tables, so that no definition of
-//   the file's (a conflict clause, a check, a key or an index) comes along,
-//   and their key counters are settled as every restore settles them
+//   the file's (a conflict clause, a check, a key or an index) comes along;
+//   every value copied passes the check every restore shares, every
+//   reference names a row of the file (fiscal/sqlite_restore_checks.h), and
+//   their key counters are settled as every restore settles them
 //   (books/key_counters.h; a counter with no key left refuses the file).
 //   Their pages are copied into the live connection in one write
 //   transaction; on any failure after that the safety copy goes back and the
@@ -41,7 +43,12 @@
 //   it. A line that is not what pg_restore writes (a data line whose
 //   escapes pg_dump would not write), longer than any row of the program's
 //   can be, or past the rows and bytes a dump of the file's size may bring
-//   (fiscal/server_restore_checks.h) refuses the file. The data are judged
+//   (fiscal/server_restore_checks.h) refuses the file, and so does a value
+//   of a line that fails the check every restore shares, or a reference to
+//   a row the dump did not give, before the server sees the line
+//   (DumpDataCheck); what the server itself refuses (a key another row
+//   holds) is told in Persian, naming the table, columns and row. The data
+//   are judged
 //   as the server stored them: every table holds the rows the file gave it,
 //   and a layout newer than the program's is refused. The key counters then
 //   move forward to the dump's positions and past the columns they feed (a

@@ -1,13 +1,20 @@
 #include "fiscal/server_restore_checks.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include "books/key_counters.h"
+#include "books/schema/schema.h"
 #include "fiscal/fiscal_texts.h"
+#include "fiscal/restored_values.h"
+#include "fiscal/sqlite_restore_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/text/bidi_text.h"
@@ -46,6 +53,195 @@ bool dataLineEscapesSound(QByteArrayView line) {
     if (at >= end) break;
   }
   return true;
+}
+
+namespace {
+
+int octalValue(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A value of a data line with its escapes undone, as the server reads it: a
+// backslash and an octal number of up to three digits, or "x" and up to two
+// hexadecimal digits, is that byte; "\b", "\f", "\n", "\r", "\t", "\v" the
+// control characters; a backslash before any other byte is that byte.
+QByteArrayView unescapedValue(QByteArrayView raw, QByteArray& buffer) {
+  if (!raw.contains('\\')) return raw;
+  buffer.clear();
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    char c = raw[i];
+    if (c != '\\' || i + 1 == raw.size()) {
+      buffer.append(c);
+      continue;
+    }
+    c = raw[++i];
+    if (octalValue(c) >= 0) {
+      int value = octalValue(c);
+      for (int n = 0; n < 2 && i + 1 < raw.size() && octalValue(raw[i + 1]) >= 0; ++n) value = value * 8 + octalValue(raw[++i]);
+      buffer.append(static_cast<char>(value & 0xff));
+    } else if (c == 'x' && i + 1 < raw.size() && hexValue(raw[i + 1]) >= 0) {
+      int value = hexValue(raw[++i]);
+      if (i + 1 < raw.size() && hexValue(raw[i + 1]) >= 0) value = value * 16 + hexValue(raw[++i]);
+      buffer.append(static_cast<char>(value));
+    } else {
+      switch (c) {
+        case 'b': c = '\b'; break;
+        case 'f': c = '\f'; break;
+        case 'n': c = '\n'; break;
+        case 'r': c = '\r'; break;
+        case 't': c = '\t'; break;
+        case 'v': c = '\v'; break;
+        default: break;
+      }
+      buffer.append(c);
+    }
+  }
+  return buffer;
+}
+
+}  // namespace
+
+struct DumpDataCheck::State {
+  std::optional<RestoredTableCheck> check;
+  QList<std::optional<qint64>> keys;  // the current table's keys so far, by place
+  // The keys of the columns other tables refer to ("table.column",
+  // lower-case), as their data gave them; sorted once they are all in.
+  std::map<QString, std::vector<qint64>> referred;
+  QSet<QString> sorted;
+  // The current table's columns that keep their keys for others, and those
+  // that refer to another table's.
+  QList<std::pair<qsizetype, std::vector<qint64>*>> keeps;
+  struct Reference {
+    qsizetype column;
+    QString table;  // referred to
+    const std::vector<qint64>* keys;
+  };
+  QList<Reference> references;
+  QByteArray buffer;
+  QList<QByteArrayView> values;
+  QList<qint64> wholes;
+};
+
+DumpDataCheck::DumpDataCheck() : d_(std::make_unique<State>()) {}
+DumpDataCheck::~DumpDataCheck() = default;
+
+void DumpDataCheck::start(const QString& table, const QStringList& columns, const QHash<QString, int>& textWidths) {
+  const TableDef* t = findTable(table);
+  if (!t) refuseServerDump(fiscaltext::foreignBackupItem(ltrIsolate(table)));
+  QList<const ColumnDef*> defs;
+  for (const QString& name : columns) {
+    // The price list's purchase-side price had no name of its own before.
+    const QString own = t->name.compare(QLatin1String("ANovAn"), Qt::CaseInsensitive) == 0 &&
+                                name.compare(QLatin1String("res1"), Qt::CaseInsensitive) == 0
+                            ? QStringLiteral("ghk")
+                            : name;
+    const ColumnDef* found = nullptr;
+    for (const ColumnDef& c : t->columns)
+      if (c.name.compare(own, Qt::CaseInsensitive) == 0) found = &c;
+    if (!found) refuseServerDump(fiscaltext::foreignBackupItem(ltrIsolate(table + QLatin1Char('.') + name)));
+    defs << found;
+  }
+  d_->check.emplace(*t, t->name, defs);
+  for (qsizetype i = 0; i < columns.size(); ++i) d_->check->narrowWidth(i, textWidths.value(columns[i].toLower()));
+  d_->keys.clear();
+  d_->keeps.clear();
+  d_->references.clear();
+  const auto columnOf = [&](const QString& name) -> qsizetype {
+    for (qsizetype i = 0; i < defs.size(); ++i)
+      if (defs[i]->name.compare(name, Qt::CaseInsensitive) == 0 && d_->check->bounds(i).kind == ColumnBounds::Whole)
+        return i;
+    return -1;
+  };
+  for (const TableDef& other : schemaTables())
+    for (const ForeignKeyDef& fk : other.foreignKeys) {
+      if (fk.columns.size() != 1) continue;
+      const QString referred = (fk.refTable + QLatin1Char('.') + fk.refColumns.first()).toLower();
+      // This table's keys others refer to.
+      if (fk.refTable.compare(t->name, Qt::CaseInsensitive) == 0) {
+        const qsizetype at = columnOf(fk.refColumns.first());
+        std::vector<qint64>& kept = d_->referred[referred];
+        kept.clear();
+        d_->sorted.remove(referred);
+        if (at >= 0) d_->keeps.append({at, &kept});
+      }
+      // This table's references to others' keys.
+      if (&other == t) {
+        const qsizetype at = columnOf(fk.columns.first());
+        if (at < 0) continue;
+        std::vector<qint64>& keys = d_->referred[referred];
+        if (!d_->sorted.contains(referred)) {
+          std::sort(keys.begin(), keys.end());
+          d_->sorted.insert(referred);
+        }
+        d_->references.append({at, fk.refTable, &keys});
+      }
+    }
+}
+
+const RestoredTableCheck& DumpDataCheck::table() const { return *d_->check; }
+
+QString DumpDataCheck::rowAt(qint64 place) const {
+  if (place > 0 && place <= d_->keys.size() && d_->keys.at(place - 1)) {
+    const QString key = QString::number(*d_->keys.at(place - 1));
+    return d_->check->rowName(&key, place);
+  }
+  return d_->check->rowName(nullptr, place);
+}
+
+QString DumpDataCheck::take(QByteArrayView line, qint64 place) {
+  const RestoredTableCheck& check = *d_->check;
+  const QString table = ltrIsolate(check.fileName());
+  // The values' places in the line: a tab ends one, unless a backslash
+  // escapes it.
+  QList<QByteArrayView>& values = d_->values;
+  values.clear();
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '\t') {
+      values << line.sliced(start, i - start);
+      start = i + 1;
+    } else if (c == '\r') {
+      // pg_dump writes a carriage return of a value as "\r"; the server
+      // refuses one as it stands.
+      const QString shown = QString::fromUtf8(line.first(std::min<qsizetype>(line.size(), 120)));
+      return fiscaltext::foreignBackupItem(fiscaltext::dumpDataLine(table, QString::number(place), ltrIsolate(shown)));
+    }
+  }
+  values << line.sliced(start);
+  if (values.size() != check.size())
+    return restoretext::rowValueCount(table, check.rowName(nullptr, place), values.size(), check.size());
+  const QByteArrayView null("\\N");
+  const qsizetype keyColumn = check.keyColumn();
+  const auto rowName = [&] {
+    if (keyColumn < 0 || values[keyColumn] == null) return check.rowName(nullptr, place);
+    const QString key = QString::fromUtf8(unescapedValue(values[keyColumn], d_->buffer));
+    return check.rowName(&key, place);
+  };
+  QList<qint64>& wholes = d_->wholes;
+  wholes.fill(0, values.size());
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    const bool isNull = values[i] == null;
+    const QByteArrayView value = isNull ? QByteArrayView() : unescapedValue(values[i], d_->buffer);
+    const ColumnValueFault fault = writtenValueFault(check.bounds(i), isNull ? nullptr : &value, &wholes[i]);
+    if (fault != ColumnValueFault::None) return check.refusal(i, fault, rowName());
+  }
+  for (const State::Reference& r : d_->references) {
+    if (values[r.column] == null || std::binary_search(r.keys->begin(), r.keys->end(), wholes[r.column])) continue;
+    return restoretext::referenceMissing(table, ltrIsolate(check.columns()[r.column]->name), rowName(),
+                                         ltrIsolate(r.table));
+  }
+  for (const auto& [column, kept] : d_->keeps)
+    if (values[column] != null) kept->push_back(wholes[column]);
+  if (keyColumn >= 0)
+    d_->keys << (values[keyColumn] == null ? std::nullopt : std::optional<qint64>(wholes[keyColumn]));
+  return QString();
 }
 
 DumpBounds::DumpBounds(qint64 fileBytes)

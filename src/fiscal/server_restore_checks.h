@@ -14,15 +14,55 @@
 //   within what the column can hold; it only ever moves forward.
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <memory>
 
 class Database;
+class RestoredTableCheck;
 
 // Whether the escapes of one data line (without its line end) are those
 // pg_dump writes.
 bool dataLineEscapesSound(QByteArrayView line);
+
+// The data of a dump's tables judged line by line before the server sees
+// them, as pg_restore's script gives them (each line without its line end,
+// its escapes already found sound): a line holds one value for each column
+// its table's data name, split at its tabs, and no carriage return of its
+// own; each value, its escapes undone, passes the check every restore shares
+// (fiscal/restored_values.h); and a reference names a row the dump's data of
+// the table referred to gave (the tables are emptied before the copy, and
+// their data come referred tables first). The keys other tables refer to are
+// kept as they come, eight bytes a row.
+class DumpDataCheck {
+ public:
+  DumpDataCheck();
+  ~DumpDataCheck();
+  DumpDataCheck(const DumpDataCheck&) = delete;
+  DumpDataCheck& operator=(const DumpDataCheck&) = delete;
+
+  // The data of `table` begin, of `columns` in that order (lower-case, as
+  // the script names them); raises AppError naming a column the program's
+  // schema does not declare (but the price list's purchase-side price under
+  // its earlier name). `textWidths` (lower-case column -> width) are those
+  // the dump declares: a text column narrower than the program's bounds its
+  // values so, as the table the rows go into takes the dump's layout.
+  void start(const QString& table, const QStringList& columns, const QHash<QString, int>& textWidths = {});
+  // The refusal of the table's next data line, at `place` (1 for the
+  // first), or empty when it passes.
+  QString take(QByteArrayView line, qint64 place);
+  // The check of the current table's values.
+  const RestoredTableCheck& table() const;
+  // How a refusal names the current table's row at `place`: by the key its
+  // line gave, when the table has one.
+  QString rowAt(qint64 place) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> d_;
+};
 
 // The rows and bytes of data a dump may bring, for the size of its file.
 //

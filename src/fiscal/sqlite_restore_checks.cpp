@@ -11,6 +11,7 @@
 
 #include "books/schema/schema.h"
 #include "fiscal/fiscal_texts.h"
+#include "fiscal/restored_values.h"
 #include "fiscal/sqlite_restore_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
@@ -68,6 +69,7 @@ class RestoreStatement {
                              sqlite3_column_bytes(st_, column));
   }
   qint64 integer(int column) const { return sqlite3_column_int64(st_, column); }
+  sqlite3_stmt* handle() const { return st_; }
 
  private:
   [[noreturn]] void fail() {
@@ -446,97 +448,6 @@ QString definitionRefusal(sqlite3* file) {
 
 // ---------------------------------------------------------------- values
 
-// How the server's type of a column bounds its values is columnBounds
-// (books/schema/schema.h), the bounds every save writes within.
-
-// Reasons a value is refused, as the checks' expressions give them.
-enum class RestoreValueFault { None, Binary, TooLong, Nul, NotNumber, NotWhole, OutOfRange, NotIdentity };
-
-QString restoreFaultText(RestoreValueFault fault, const ColumnBounds& b) {
-  switch (fault) {
-    case RestoreValueFault::Binary:
-      return restoretext::binaryData();
-    case RestoreValueFault::TooLong:
-      return restoretext::textTooLong(b.width);
-    case RestoreValueFault::Nul:
-      return restoretext::nulCharacter();
-    case RestoreValueFault::NotNumber:
-      return restoretext::notANumber();
-    case RestoreValueFault::NotWhole:
-      return restoretext::notAWholeNumber();
-    case RestoreValueFault::OutOfRange:
-      return restoretext::numberOutOfRange();
-    case RestoreValueFault::NotIdentity:
-      return restoretext::notAnIdentity();
-    case RestoreValueFault::None:
-      break;
-  }
-  return QString();
-}
-
-QString restoreFaultCase(const QString& condition, RestoreValueFault fault) {
-  return QStringLiteral(" WHEN %1 THEN %2").arg(condition, QString::number(static_cast<int>(fault)));
-}
-
-// The fault of a value as the file stores it, read before it is copied, so
-// that nothing large comes into the books only to be refused: binary data,
-// a text beyond any value of the column, a NUL inside a text. typeof()
-// reads no value.
-QString storedValueFault(const QString& x, const ColumnBounds& b) {
-  QString out = restoreFaultCase(QStringLiteral("typeof(%1) = 'blob'").arg(x), RestoreValueFault::Binary);
-  const QString isText = QStringLiteral("typeof(%1) = 'text'").arg(x);
-  if (b.kind == ColumnBounds::Text || b.kind == ColumnBounds::Identity) {
-    if (b.width > 0)
-      out += restoreFaultCase(QStringLiteral("%1 AND length(%2) > %3").arg(isText, x).arg(b.width),
-                              RestoreValueFault::TooLong);
-    if (b.kind == ColumnBounds::Identity)
-      out += restoreFaultCase(QStringLiteral("%1 AND length(%2) > 38").arg(isText, x), RestoreValueFault::NotIdentity);
-    out += restoreFaultCase(QStringLiteral("%1 AND instr(CAST(%2 AS BLOB), x'00') > 0").arg(isText, x),
-                            RestoreValueFault::Nul);
-  } else {
-    // No number the column holds is written with so many characters.
-    out += restoreFaultCase(QStringLiteral("%1 AND length(%2) > 40").arg(isText, x), RestoreValueFault::NotNumber);
-  }
-  return out;
-}
-
-// The fault of a value as the program's column took it (its affinity has
-// made a number of a text that reads as one, and a text of a number).
-QString keptValueFault(const QString& x, const ColumnBounds& b) {
-  const QString type = QStringLiteral("typeof(%1)").arg(x);
-  switch (b.kind) {
-    case ColumnBounds::Whole:
-      // A real that is a whole number within the range became an integer.
-      return restoreFaultCase(type + QStringLiteral(" NOT IN ('integer', 'real')"), RestoreValueFault::NotNumber) +
-             restoreFaultCase(QStringLiteral("%1 < %2 OR %1 > %3").arg(x).arg(b.lowest).arg(b.highest),
-                              RestoreValueFault::OutOfRange) +
-             restoreFaultCase(type + QStringLiteral(" = 'real'"), RestoreValueFault::NotWhole);
-    case ColumnBounds::Decimal: {
-      const QString limit = QStringLiteral("1e%1").arg(b.integerDigits);
-      return restoreFaultCase(type + QStringLiteral(" NOT IN ('integer', 'real')"), RestoreValueFault::NotNumber) +
-             restoreFaultCase(
-                 QStringLiteral("round(%1, %2) <= -%3 OR round(%1, %2) >= %3").arg(x).arg(b.scale).arg(limit),
-                 RestoreValueFault::OutOfRange);
-    }
-    case ColumnBounds::Real:
-      return restoreFaultCase(type + QStringLiteral(" NOT IN ('integer', 'real')"), RestoreValueFault::NotNumber) +
-             restoreFaultCase(QStringLiteral("%1 <= -9e999 OR %1 >= 9e999").arg(x), RestoreValueFault::OutOfRange);
-    case ColumnBounds::Text:
-      return b.width > 0
-                 ? restoreFaultCase(QStringLiteral("length(%1) > %2").arg(x).arg(b.width), RestoreValueFault::TooLong)
-                 : QString();
-    case ColumnBounds::Identity: {
-      const QString hex = QStringLiteral("[0-9A-Fa-f]");
-      const QString dashed = hex.repeated(8) + QLatin1Char('-') + hex.repeated(4) + QLatin1Char('-') + hex.repeated(4) +
-                             QLatin1Char('-') + hex.repeated(4) + QLatin1Char('-') + hex.repeated(12);
-      return restoreFaultCase(QStringLiteral("NOT (%1 = 'text' AND (%2 GLOB '%3' OR %2 GLOB '{%3}' OR %2 GLOB '%4'))")
-                                  .arg(type, x, dashed, hex.repeated(32)),
-                              RestoreValueFault::NotIdentity);
-    }
-  }
-  return QString();
-}
-
 // A table of the program and the columns of it the file holds.
 struct RestoredTable {
   const TableDef* def = nullptr;
@@ -545,52 +456,89 @@ struct RestoredTable {
   // The column that is the row's own number in the program's table (an
   // autonumber, or a whole-number key of one column), when the file has it.
   const ColumnDef* key = nullptr;
+  RestoredTableCheck check() const { return RestoredTableCheck(*def, fileName, columns); }
 };
-
-// The column of the program's SQLite table that SQLite keeps as the row's
-// own number (its rowid), if any.
-const ColumnDef* rowNumberColumn(const TableDef& t) {
-  for (const ColumnDef& c : t.columns)
-    if (c.type == ColType::AutoNumber) return &c;
-  if (t.primaryKey.size() != 1) return nullptr;
-  for (const ColumnDef& c : t.columns)
-    if (c.name.compare(t.primaryKey.first(), Qt::CaseInsensitive) == 0 &&
-        (c.type == ColType::Integer || c.type == ColType::SmallInt || c.type == ColType::BigInt))
-      return &c;
-  return nullptr;
-}
 
 // How a refusal names a row: by its key, else by its place in the file (its
 // rowid, which the copy keeps).
-QString restoreRowName(const RestoredTable& t, const QString& value) {
-  return t.key ? restoretext::rowByKey(ltrIsolate(t.key->name), ltrIsolate(value))
-               : restoretext::rowByPlace(ltrIsolate(value));
+QString restoreRowName(const RestoredTableCheck& check, RestoreStatement& q, int keyColumn, qint64 rowid) {
+  if (check.keyColumn() < 0 || q.isNull(keyColumn)) return check.rowName(nullptr, rowid);
+  const QString key = q.text(keyColumn);
+  return check.rowName(&key, rowid);
 }
 
-// The first row of `from` (a table of the file, or the program's after the
-// copy) whose value of a column is refused, as a refusal; empty when there
-// is none. One pass over the table.
-QString firstRefusedValue(sqlite3* books, const RestoredTable& t, const QString& from, bool asStored) {
-  QStringList faults;
-  for (qsizetype i = 0; i < t.columns.size(); ++i) {
-    const ColumnBounds b = columnBounds(*t.columns[i]);
-    const QString x = quotedName(t.columns[i]->name);
-    const QString cases = asStored ? storedValueFault(x, b) : keptValueFault(x, b);
-    if (!cases.isEmpty())
-      faults << QStringLiteral("CASE WHEN %1 IS NULL THEN NULL%2 END * 1000 + %3").arg(x, cases).arg(i);
+// The value of a column of the current row, as SQLite keeps it.
+StoredValue storedValueOf(sqlite3_stmt* st, int column) {
+  StoredValue v;
+  switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER:
+      v.kind = StoredValue::Integer;
+      v.integer = sqlite3_column_int64(st, column);
+      break;
+    case SQLITE_FLOAT:
+      v.kind = StoredValue::Real;
+      v.real = sqlite3_column_double(st, column);
+      break;
+    case SQLITE_TEXT:
+      v.kind = StoredValue::Text;
+      v.bytes = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                               sqlite3_column_bytes(st, column));
+      break;
+    case SQLITE_BLOB:
+      v.kind = StoredValue::Blob;
+      break;
+    default:
+      break;
   }
-  if (faults.isEmpty()) return QString();
-  const QString row = t.key ? quotedName(t.key->name) : QStringLiteral("rowid");
-  faults << QStringLiteral("NULL");
-  RestoreStatement q(books, QStringLiteral("SELECT %1, fault FROM (SELECT %1, coalesce(%2) AS fault FROM %3) "
-                                           "WHERE fault IS NOT NULL LIMIT 1")
-                                .arg(row, faults.join(QStringLiteral(", ")), from));
-  if (!q.next()) return QString();
-  const qint64 code = q.integer(1);
-  const ColumnDef* column = t.columns.value(code % 1000);
-  return restoretext::valueRefused(
-      ltrIsolate(t.fileName), ltrIsolate(column->name), restoreRowName(t, q.text(0)),
-      restoreFaultText(static_cast<RestoreValueFault>(code / 1000), columnBounds(*column)));
+  return v;
+}
+
+// The first value of the program's table after the copy (each value as the
+// program's column keeps it: its affinity has made a number of a text that
+// reads as one, and a text of a number) that the column cannot hold, as a
+// refusal; empty when there is none. One pass over the table, through the
+// check every restore shares.
+QString firstRefusedValue(sqlite3* books, const RestoredTable& t) {
+  const RestoredTableCheck check = t.check();
+  QStringList names;
+  for (const ColumnDef* c : t.columns) names << quotedName(c->name);
+  RestoreStatement q(books, QStringLiteral("SELECT rowid, %1 FROM main.%2")
+                                .arg(names.join(QStringLiteral(", ")), quotedName(t.def->name)));
+  const int count = static_cast<int>(check.size());
+  while (q.next()) {
+    for (int i = 0; i < count; ++i) {
+      const ColumnValueFault fault = storedValueFault(check.bounds(i), storedValueOf(q.handle(), i + 1));
+      if (fault != ColumnValueFault::None)
+        return check.refusal(i, fault, restoreRowName(check, q, static_cast<int>(check.keyColumn()) + 1, q.integer(0)));
+    }
+  }
+  return QString();
+}
+
+// A row of the file SQLite would not copy for a value larger than it reads
+// (SQLITE_LIMIT_LENGTH, set for the copy): its values are read one at a
+// time, as the file stores them, and the first the column cannot hold is
+// refused.
+QString refusedValueOfRow(sqlite3* books, const RestoredTable& t, qint64 rowid, const QString& row) {
+  const RestoredTableCheck check = t.check();
+  for (qsizetype i = 0; i < check.size(); ++i) {
+    RestoreStatement q(books, QStringLiteral("SELECT typeof(%1), %1 FROM backup.%2 WHERE rowid = ?1")
+                                  .arg(quotedName(t.columns[i]->name), quotedName(t.fileName)));
+    q.bind(1, rowid);
+    ColumnValueFault fault = ColumnValueFault::None;
+    try {
+      if (q.next()) fault = storedValueFault(check.bounds(i), storedValueOf(q.handle(), 1));
+    } catch (const RestoreSqlFailure& e) {
+      if (e.code != SQLITE_TOOBIG) throw;
+      fault = check.bounds(i).kind == ColumnBounds::Text ? ColumnValueFault::TooLong : ColumnValueFault::NotNumber;
+      RestoreStatement type(books, QStringLiteral("SELECT typeof(%1) FROM backup.%2 WHERE rowid = ?1")
+                                       .arg(quotedName(t.columns[i]->name), quotedName(t.fileName)));
+      type.bind(1, rowid);
+      if (type.next() && type.text(0) == QLatin1String("blob")) fault = ColumnValueFault::Binary;
+    }
+    if (fault != ColumnValueFault::None) return check.refusal(i, fault, row);
+  }
+  return QString();
 }
 
 // The columns SQLite names in a refusal of a constraint ("NOT NULL constraint
@@ -614,6 +562,7 @@ QString constraintColumns(const QString& error) {
 // The copy of a table's rows failed: copies them one at a time to find the
 // first row the program's definitions refuse, and gives the refusal.
 QString refusedRowOf(sqlite3* books, const RestoredTable& t, const QString& insert, const RestoreSqlFailure& whole) {
+  const RestoredTableCheck check = t.check();
   RestoreStatement rows(
       books, QStringLiteral("SELECT rowid, %1 FROM backup.%2 ORDER BY rowid")
                  .arg(t.key ? quotedName(t.key->name) : QStringLiteral("rowid"), quotedName(t.fileName)));
@@ -623,7 +572,7 @@ QString refusedRowOf(sqlite3* books, const RestoredTable& t, const QString& inse
       one.reset();
       one.bind(1, rows.integer(0)).run();
     } catch (const RestoreSqlFailure& e) {
-      const QString row = restoreRowName(t, rows.text(1));
+      const QString row = restoreRowName(check, rows, 1, rows.integer(0));
       const QString table = ltrIsolate(t.fileName);
       switch (e.code) {
         case SQLITE_CONSTRAINT_NOTNULL:
@@ -634,6 +583,11 @@ QString refusedRowOf(sqlite3* books, const RestoredTable& t, const QString& inse
         case SQLITE_MISMATCH:
           return restoretext::valueRefused(table, ltrIsolate(t.key ? t.key->name : QString()), row,
                                            restoretext::notAWholeNumber());
+        case SQLITE_TOOBIG: {
+          const QString refusal = refusedValueOfRow(books, t, rows.integer(0), row);
+          if (!refusal.isEmpty()) return refusal;
+          [[fallthrough]];
+        }
         default:
           return restoretext::rowsNotCopied(table) + QStringLiteral("\r\n") + row + QStringLiteral("\r\n") +
                  ltrIsolate(e.text);
@@ -690,8 +644,6 @@ std::optional<qint64> fileKeyCounter(sqlite3* books, const RestoredTable& t) {
 
 void copyTableRows(sqlite3* books, const RestoredTable& t, bool fileHasCounters) {
   const QString source = QStringLiteral("backup.") + quotedName(t.fileName);
-  const QString before = firstRefusedValue(books, t, source, true);
-  if (!before.isEmpty()) throw AppError(before);
   QStringList names;
   for (const ColumnDef* c : t.columns) names << quotedName(c->name);
   // A table whose rows have no number of their own keeps the file's rowids,
@@ -706,8 +658,8 @@ void copyTableRows(sqlite3* books, const RestoredTable& t, bool fileHasCounters)
   } catch (const RestoreSqlFailure& e) {
     throw AppError(refusedRowOf(books, t, insert, e));
   }
-  const QString after = firstRefusedValue(books, t, QStringLiteral("main.") + quotedName(t.def->name), false);
-  if (!after.isEmpty()) throw AppError(after);
+  const QString refused = firstRefusedValue(books, t);
+  if (!refused.isEmpty()) throw AppError(refused);
   if (!fileHasCounters || !t.key || t.key->type != ColType::AutoNumber) return;
   const std::optional<qint64> last = fileKeyCounter(books, t);
   if (!last) return;
@@ -720,6 +672,31 @@ void copyTableRows(sqlite3* books, const RestoredTable& t, bool fileHasCounters)
       .bind(1, t.def->name)
       .bind(2, *last)
       .run();
+}
+
+// The first row of the copied tables whose reference names a row its table
+// does not hold, as a refusal; empty when there is none. The program's
+// references hold on every save, and on the server the same file is
+// refused, so a copy that skipped them while tables came in any order is
+// checked once all are in.
+QString firstDanglingReference(sqlite3* books, const QList<RestoredTable>& tables) {
+  // Its rows: the table, the rowid, the table referred to, the reference.
+  RestoreStatement q(books, QStringLiteral("PRAGMA main.foreign_key_check"));
+  if (!q.next()) return QString();
+  const QString child = q.text(0);
+  const QString parent = q.text(2);
+  for (const RestoredTable& t : tables) {
+    if (t.def->name.compare(child, Qt::CaseInsensitive) != 0) continue;
+    const RestoredTableCheck check = t.check();
+    const QString key = QString::number(q.integer(1));
+    const QString row = check.rowName(check.keyColumn() >= 0 ? &key : nullptr, q.integer(1));
+    QStringList columns;
+    for (const ForeignKeyDef& fk : t.def->foreignKeys)
+      if (fk.refTable.compare(parent, Qt::CaseInsensitive) == 0) columns = fk.columns;
+    return restoretext::referenceMissing(ltrIsolate(t.fileName), ltrIsolate(columns.join(QStringLiteral(", "))), row,
+                                         ltrIsolate(parent));
+  }
+  return restoretext::referenceMissing(ltrIsolate(child), QString(), restoretext::rowByPlace(q.text(1)), ltrIsolate(parent));
 }
 
 }  // namespace
@@ -751,6 +728,14 @@ QString sqliteBackupViewRefusal(sqlite3* file, bool currentLayout) {
 void copySqliteBackupRows(sqlite3* books, const QString& source) {
   bool attached = false;
   bool begun = false;
+  // No value larger than the widest row of the program's comes into memory:
+  // SQLite refuses to read it (SQLITE_TOOBIG), and the value is then named.
+  const int lengthBefore = sqlite3_limit(books, SQLITE_LIMIT_LENGTH, static_cast<int>(longestRowBytes()));
+  const struct LengthBack {
+    sqlite3* db;
+    int length;
+    ~LengthBack() { sqlite3_limit(db, SQLITE_LIMIT_LENGTH, length); }
+  } lengthBack{books, lengthBefore};
   try {
     // The rows as the file holds them, whatever the order of the tables.
     runRestoreSql(books, QStringLiteral("PRAGMA foreign_keys=OFF"));
@@ -764,7 +749,10 @@ void copySqliteBackupRows(sqlite3* books, const QString& source) {
                                                "name = 'sqlite_sequence'"));
       counters = q.next() && q.integer(0) > 0;
     }
-    for (const RestoredTable& t : restoredTables(books)) copyTableRows(books, t, counters);
+    const QList<RestoredTable> tables = restoredTables(books);
+    for (const RestoredTable& t : tables) copyTableRows(books, t, counters);
+    const QString dangling = firstDanglingReference(books, tables);
+    if (!dangling.isEmpty()) throw AppError(dangling);
     runRestoreSql(books, QStringLiteral("COMMIT"));
     begun = false;
     runRestoreSql(books, QStringLiteral("DETACH DATABASE backup"));

@@ -35,10 +35,13 @@ QString sqliteBackupViewRefusal(sqlite3* file, bool currentLayout);
 // into the program's tables of `books` (a new file holding the program's
 // definitions and no row), column by column, in one transaction, with the
 // last keys of the autonumbers. Each value comes as the program's column
-// takes it and must be one the server's type of that column holds (a whole
-// number within its range, a decimal within its digits, a finite number, a
-// text within its width and without NUL, a GUID); a value outside them, a
-// missing value where the program always writes one, a key that repeats or
-// a key counter beyond what the keys can take raises AppError naming the
-// table, column and row, and nothing of the file stays in `books`.
+// takes it and must pass the check every restore shares
+// (fiscal/restored_values.h: what the server's type of that column holds, a
+// whole number within its range, a decimal within its digits, a finite
+// number, a text in UTF-8 within its width and without NUL, a GUID); no
+// value larger than the program's widest row is read into memory. A value
+// outside them, a missing value where the program always writes one, a key
+// that repeats, a reference to a row the file does not hold or a key
+// counter beyond what the keys can take raises AppError naming the table,
+// column and row, and nothing of the file stays in `books`.
 void copySqliteBackupRows(sqlite3* books, const QString& source);

@@ -1,6 +1,8 @@
 #pragma once
-// The Persian texts of a refused restore of the SQLite books: what is wrong
-// with the file. Tables and columns are named as the file stores them.
+// The Persian texts of a refused restore: what is wrong with the file (the
+// SQLite books, and the values every restore road judges alike,
+// fiscal/restored_values.h). Tables and columns are named as the file
+// stores them.
 
 #include <QString>
 
@@ -44,6 +46,31 @@ inline QString textTooLong(int width) {
 }
 inline QString nulCharacter() { return QStringLiteral("نویسه تهی (NUL) دارد"); }
 inline QString notAnIdentity() { return QStringLiteral("شناسه یکتا (GUID) نیست"); }
+inline QString notUtf8() { return QStringLiteral("متنی با کدگذاری UTF-8 نیست"); }
+// A row of a file's data that holds more or fewer values than the columns
+// the file names for its table.
+inline QString rowValueCount(const QString& table, const QString& row, qsizetype values, qsizetype columns) {
+  return QStringLiteral("%2 جدول %1 در این فایل %3 مقدار دارد، ولی این فایل برای این جدول %4 ستون نام برده است؛ "
+                        "این فایل بازیابی نمی شود")
+      .arg(table, row)
+      .arg(values)
+      .arg(columns);
+}
+// A row whose value refers to a row of another table that the file does not
+// hold.
+inline QString referenceMissing(const QString& table, const QString& columns, const QString& row,
+                                const QString& referred) {
+  return QStringLiteral("%3 جدول %1 در ستون %2 به ردیفی از جدول %4 اشاره می کند که در این فایل نیست؛ "
+                        "این فایل بازیابی نمی شود")
+      .arg(table, columns, row, referred);
+}
+// The data of a table, or the file, that could not be read to its end.
+inline QString dataNotRead(const QString& table) {
+  return QStringLiteral("داده های جدول %1 در این فایل تا پایان خوانده نشد؛ این فایل ناقص یا آسیب دیده است").arg(table);
+}
+inline QString fileNotRead() {
+  return QStringLiteral("این فایل تا پایان خوانده نشد؛ این فایل ناقص یا آسیب دیده است، یا پشتیبان برنامه نیست");
+}
 // A column that must hold a value and has none in the row.
 inline QString valueMissing(const QString& table, const QString& column, const QString& row) {
   return QStringLiteral("ستون %2 جدول %1 در %3 مقداری ندارد، ولی برنامه این ستون را هیچ گاه خالی نمی گذارد؛ "

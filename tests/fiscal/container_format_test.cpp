@@ -10,7 +10,9 @@
 
 #include "books/schema/schema.h"
 #include "fiscal/container_format.h"
+#include "fiscal/sqlite_restore_texts.h"
 #include "foundation/db/database.h"
+#include "foundation/text/bidi_text.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/test_transactions.h"
@@ -283,7 +285,8 @@ TEST_P(ContainerFormatTest, OlderContainerInThePersianCodePageFromAnotherZlibRea
 
 TEST_P(ContainerFormatTest, RefusedRowRollsEverythingBackNamingTableAndRow) {
   seed();
-  // Two persons of one name: the second row of mashkhas is refused.
+  // Two persons of one name: the second row of mashkhas is refused, naming
+  // the name's column in Persian (the server's words are not shown).
   QList<ContainerTable> tables;
   tables << ContainerTable{QStringLiteral("gooroh"), QByteArray("nyy\tcode\tkind\tesm\r\n\"77\"a\"b\"")};
   tables << ContainerTable{QStringLiteral("mashkhas"),
@@ -294,7 +297,10 @@ TEST_P(ContainerFormatTest, RefusedRowRollsEverythingBackNamingTableAndRow) {
   ScriptedMessages m;
   EXPECT_FALSE(runContainerRestore(db(), path(QStringLiteral("bad.smz")), path(QStringLiteral("Backup.smz"))));
   EXPECT_TRUE(m.last().startsWith(QStringLiteral("خطایی در روند برنامه پیش آمد\r\nاطلاعات قبلی ، برگردانده شدند\r\n")));
-  EXPECT_TRUE(m.last().contains(QStringLiteral("ردیف 2 جدول «mashkhas» پذیرفته نشد"))) << m.last().toStdString();
+  EXPECT_TRUE(m.last().contains(restoretext::valueRepeated(
+      ltrIsolate(QStringLiteral("mashkhas")), ltrIsolate(QStringLiteral("esm")),
+      restoretext::rowByKey(ltrIsolate(QStringLiteral("code")), ltrIsolate(QStringLiteral("2"))))))
+      << m.last().toStdString();
   EXPECT_EQ(differences(before, books(db())), "");
 }
 

@@ -37,6 +37,7 @@
 #include "fiscal/database_backup.h"
 #include "fiscal/fiscal_texts.h"
 #include "fiscal/server_restore_checks.h"
+#include "fiscal/sqlite_restore_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/text/bidi_text.h"
@@ -822,6 +823,41 @@ TEST_P(ServerRestoreTest, ABackupOfAnEarlierLayoutComesBackAsTheUpgradeMakesIt) 
       EXPECT_EQ(columnTypes(db()), columnTypes(program.db()));
     }
   }
+}
+
+// A dump of an earlier layout is judged by the widths its own tables declare:
+// its rows go into tables of that layout, so a date past the earlier column's
+// eight characters is refused in Persian, naming the table and the column,
+// before the server sees it (the server refused it in its English, "value too
+// long for type character varying(8)").
+TEST_P(ServerRestoreTest, ADumpOfAnEarlierLayoutIsBoundByItsOwnWidths) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "a server's dump";
+  ScratchDatabase earlier(GetParam(), true);
+  makeEarlierBooks(earlier.db());
+  earlierBooks().front().make(earlier.db());
+  const QString path = backupPath(QStringLiteral("earlier-wide"));
+  int replaced = 0;
+  craftServerBackup(earlier.info(), path, [&](QMap<QString, QByteArray>& files) {
+    for (auto it = files.begin(); it != files.end(); ++it)
+      if (it.key() != QLatin1String("toc.dat") && it.key().endsWith(QLatin1String(".dat"))) {
+        replaced += it.value().count("\t99/01/15\t");
+        it.value().replace("\t99/01/15\t", "\t1399/01/15\t");
+      }
+  });
+  ASSERT_EQ(replaced, 1);
+  const QStringList before = tableRows(db(), QStringLiteral("tghest"));
+  ScriptedMessages m;
+  QString refusal;
+  try {
+    makeDatabaseBackup(db())->loadFrom(path);
+  } catch (const AppError& e) {
+    refusal = e.text();
+  }
+  EXPECT_TRUE(refusal.contains(QStringLiteral("tghest")) && refusal.contains(QStringLiteral("tarikh")) &&
+              refusal.contains(restoretext::textTooLong(8)))
+      << refusal.toStdString();
+  EXPECT_FALSE(refusal.contains(QStringLiteral("character varying"))) << refusal.toStdString();
+  EXPECT_EQ(tableRows(db(), QStringLiteral("tghest")), before);
 }
 
 INSTANTIATE_ENGINES(ServerRestoreTest);

@@ -103,6 +103,7 @@ int textColumnSize(const QString& table, const QString& column) {
 
 ColumnBounds columnBounds(const ColumnDef& c) {
   ColumnBounds b;
+  b.required = c.notNull && c.type != ColType::AutoNumber;
   switch (c.type) {
     case ColType::AutoNumber:
     case ColType::Integer:
@@ -141,6 +142,7 @@ ColumnBounds columnBounds(const ColumnDef& c) {
       break;
     case ColType::Memo:
       b.kind = ColumnBounds::Text;
+      b.width = kLongestMemo;
       break;
     case ColType::Guid:
       b.kind = ColumnBounds::Identity;

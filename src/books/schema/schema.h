@@ -75,16 +75,20 @@ bool fitsColumn(const QString& table, const QString& column, const QString& text
 // How a column's declared type bounds the values it holds: what the server's
 // type of the column takes (PostgreSQL refuses anything else, SQLite would
 // store it and no backup of the books would restore). The saves write only
-// such values (books/column_values.h) and a restore takes only such values
-// (fiscal/sqlite_restore_checks.h), from this one place.
+// such values (books/column_values.h) and every restore takes only such
+// values (books/schema/column_values.h judges them), from this one place.
 struct ColumnBounds {
   enum Kind { Whole, Decimal, Real, Text, Identity } kind = Text;
   qint64 lowest = 0;  // Whole
   qint64 highest = 0;
   int integerDigits = 0;  // Decimal: digits before the point
   int scale = 0;  // Decimal: places after it
-  int width = 0;  // Text: characters, 0 for none
+  int width = 0;  // Text: characters (a memo's kLongestMemo)
+  bool required = false;  // NOT NULL (an autonumber, which fills itself, is not)
 };
+// The characters a text of no declared width (a memo) holds at most: far past
+// anything the program writes there.
+inline constexpr int kLongestMemo = 1000000;
 ColumnBounds columnBounds(const ColumnDef& column);
 // Of a column of the program's tables; none for a column the schema does not
 // declare.
