@@ -142,6 +142,13 @@ void answerDeleteDialogs(QWidget* dialog, QStringList* seen) {
   else pressKey(Qt::Key_Return);
 }
 
+// The window active again once the dialogs closed, as the window system makes
+// it: the keyboard is where it was before the command, on `widget`.
+void backInTheWindow(QWidget* window, QWidget* widget) {
+  ASSERT_TRUE(activate(window));
+  TRY_ASSERT_EQ(QApplication::focusWidget(), widget);
+}
+
 // A shop deleting goods one after another keeps its place: after each delete
 // the row now standing at the deleted one's place is selected and current, the
 // new last row after the last one went, and the Delete key goes on from there.
@@ -189,19 +196,19 @@ TEST_P(GoodsWindowsTest, AfterADeleteTheRowNowAtItsPlaceIsSelectedAndTheNextDele
   EXPECT_EQ(currentName(), "d");
 
   // Delete again, with the keyboard, from there.
-  focusOn(table);  // back in the list, as after the dialogs closed
+  backInTheWindow(form.get(), table);
   pressKey(Qt::Key_Delete);
   TRY_ASSERT_EQ(names(), (QStringList{"a", "b", "e"}));
   EXPECT_EQ(selectedNames(), QStringList{"e"});
   EXPECT_EQ(currentName(), "e");
 
   // "e" is the last row: once it goes, the new last row is selected.
-  focusOn(table);  // back in the list, as after the dialogs closed
+  backInTheWindow(form.get(), table);
   pressKey(Qt::Key_Delete);
   TRY_ASSERT_EQ(names(), (QStringList{"a", "b"}));
   EXPECT_EQ(selectedNames(), QStringList{"b"});
   EXPECT_EQ(currentName(), "b");
-  focusOn(table);  // back in the list, as after the dialogs closed
+  backInTheWindow(form.get(), table);
   pressKey(Qt::Key_Delete);
   TRY_ASSERT_EQ(names(), QStringList{"a"});
   EXPECT_EQ(selectedNames(), QStringList{"a"});

@@ -411,18 +411,24 @@ TEST_P(PersonsWindowsTest, AfterADeleteTheRowNowAtItsPlaceIsSelectedAndTheNextDe
   EXPECT_EQ(selectedNames(), QStringList{"d"});
   EXPECT_EQ(currentName(), "d");
 
-  // The button from the keyboard deletes again, from there.
-  pressButton(list->btndel);
+  // The button keeps the keyboard: Space deletes again, from there.
+  ASSERT_TRUE(activate(form.get()));  // the window system's, once the dialogs closed
+  TRY_ASSERT_EQ(focused(), list->btndel);
+  pressKey(Qt::Key_Space);
   TRY_ASSERT_EQ(names(), (QStringList{"0", "a", "b", "e"}));
   EXPECT_EQ(selectedNames(), QStringList{"e"});
   EXPECT_EQ(currentName(), "e");
 
   // "e" is the last row: once it goes, the new last row is selected.
-  pressButton(list->btndel);
+  ASSERT_TRUE(activate(form.get()));  // the window system's, once the dialogs closed
+  TRY_ASSERT_EQ(focused(), list->btndel);
+  pressKey(Qt::Key_Space);
   TRY_ASSERT_EQ(names(), (QStringList{"0", "a", "b"}));
   EXPECT_EQ(selectedNames(), QStringList{"b"});
   EXPECT_EQ(currentName(), "b");
-  pressButton(list->btndel);
+  ASSERT_TRUE(activate(form.get()));  // the window system's, once the dialogs closed
+  TRY_ASSERT_EQ(focused(), list->btndel);
+  pressKey(Qt::Key_Space);
   TRY_ASSERT_EQ(names(), (QStringList{"0", "a"}));
   EXPECT_EQ(selectedNames(), QStringList{"a"});
   EXPECT_EQ(seen.size(), 8);
